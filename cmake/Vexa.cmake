@@ -1,0 +1,40 @@
+# Helpers shared by every folder.
+
+# Precompiled headers: Qt's widely used headers, per target.
+function(vexa_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString>
+    <QtCore/QStringList>
+    <QtCore/QVariant>
+    <QtCore/QDate>
+    <QtCore/QDateTime>
+    <QtCore/QHash>
+    <QtCore/QList>
+    <memory>
+    <optional>
+    <functional>
+    <vector>)
+endfunction()
+
+# vexa_library(NAME SOURCES ... LIBS ...): a shared library of the framework,
+# the services or a package; sources and headers of the folder.
+function(vexa_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  vexa_pch(${name})
+endfunction()
+
+# vexa_test(NAME SOURCES ... LIBS ...): one GoogleTest executable per folder,
+# registered with ctest test by test.
+function(vexa_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} VexaTesting GTest::gtest)
+  vexa_pch(${name})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 600)
+endfunction()
