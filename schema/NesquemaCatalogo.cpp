@@ -1,0 +1,908 @@
+#include "NesquemaCatalogo.h"
+
+#include "Nesquema.h"
+
+using namespace Nesquema;
+
+namespace {
+
+// ---- Logical types -------------------------------------------------------------
+const TTipo si{TTipoLogico::SmallInt};
+const TTipo in{TTipoLogico::Integer};
+const TTipo bi{TTipoLogico::BigInt};
+const TTipo fl{TTipoLogico::Float};
+const TTipo dt{TTipoLogico::Date};
+const TTipo ts{TTipoLogico::Timestamp};
+TTipo dec(int p, int s) { return TTipo{TTipoLogico::Decimal, p, s}; }
+TTipo ch(int n) { return TTipo{TTipoLogico::Char, n}; }
+TTipo vc(int n) { return TTipo{TTipoLogico::Varchar, n}; }
+
+constexpr bool NN = true;
+constexpr bool NUL = false;
+QVariant txt(const char *s) { return QVariant(QString::fromLatin1(s)); }
+
+// Exclusion and update actions of a declared reference.
+enum TAcao { Restrito = 0, Cascata = 1, CascataAlteracao = 2 };
+
+// Collects one table; the destructor hands it to the catalogue, so that a table
+// reads as one statement: Tab(c, "X").C(...).Pk(...);
+class Tab {
+public:
+    Tab(TCatalogo &catalogo, const char *nome) : FCatalogo(catalogo) { FTabela.Nome = QString::fromLatin1(nome); }
+    Tab(const Tab &) = delete;
+    Tab &operator=(const Tab &) = delete;
+    ~Tab()
+    {
+        if (FTabela.NomeChave.isEmpty() && !FTabela.ChavePrimaria.isEmpty())
+            FTabela.NomeChave = QStringLiteral("PK") + FTabela.Nome;
+        FCatalogo.Tabelas << FTabela;
+    }
+
+    Tab &C(const char *nome, TTipo tipo, bool obrigatoria = NUL, QVariant padrao = QVariant())
+    {
+        FTabela.Colunas << TColuna{QString::fromLatin1(nome), tipo, obrigatoria, padrao};
+        return *this;
+    }
+    Tab &Pk(const QStringList &colunas)
+    {
+        FTabela.ChavePrimaria = colunas;
+        return *this;
+    }
+    Tab &PkNomeada(const char *nome, const QStringList &colunas)
+    {
+        FTabela.NomeChave = QString::fromLatin1(nome);
+        FTabela.ChavePrimaria = colunas;
+        return *this;
+    }
+    Tab &Uq(const QStringList &colunas)
+    {
+        FTabela.Unicos << TIndice{QStringLiteral("UQ_%1_%2").arg(FTabela.Nome).arg(FTabela.Unicos.size() + 1), colunas};
+        return *this;
+    }
+    Tab &Ix(const QStringList &colunas)
+    {
+        FTabela.Indices << TIndice{QStringLiteral("IX_%1_%2").arg(FTabela.Nome).arg(FTabela.Indices.size() + 1), colunas};
+        return *this;
+    }
+    // FK_<CHILD>_<PARENT>; a second reference to the same parent gets "_2".
+    Tab &Fk(const QStringList &colunas, const char *pai, const QStringList &colunasPai, int acao)
+    {
+        const QString nomePai = QString::fromLatin1(pai);
+        QString nome = QStringLiteral("FK_%1_%2").arg(FTabela.Nome, nomePai);
+        int mesmoPai = 0;
+        for (const TReferencia &r : FTabela.Referencias)
+            if (r.TabelaPai == nomePai)
+                ++mesmoPai;
+        if (mesmoPai > 0)
+            nome += QStringLiteral("_%1").arg(mesmoPai + 1);
+        FTabela.Referencias << TReferencia{nome, colunas, nomePai, colunasPai, acao != Restrito,
+                                           acao == CascataAlteracao};
+        return *this;
+    }
+    Tab &SomenteSQLite()
+    {
+        FTabela.SomenteSQLite = true;
+        return *this;
+    }
+
+private:
+    TCatalogo &FCatalogo;
+    TTabela FTabela;
+};
+
+void Gerador(TCatalogo &c, const char *nome, const char *tabela, const char *coluna, qint64 maximo = 0)
+{
+    c.Geradores << TGerador{QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(coluna), maximo};
+}
+
+const QStringList BEM{QStringLiteral("CODIGOBEM")};
+const QStringList ITEM{QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOPATRIMONIOOBJCTB")};
+
+// Nine classification masks of a chart, MASCGRUPO1..MASCGRUPO9.
+void Mascaras(Tab &t, bool obrigatorias)
+{
+    static const char *const nomes[] = {"MASCGRUPO1", "MASCGRUPO2", "MASCGRUPO3", "MASCGRUPO4", "MASCGRUPO5",
+                                        "MASCGRUPO6", "MASCGRUPO7", "MASCGRUPO8", "MASCGRUPO9"};
+    for (const char *n : nomes)
+        t.C(n, vc(30), obrigatorias);
+}
+
+// ---- Company asset settings -----------------------------------------------------
+void ConfiguracaoEmpresa(TCatalogo &c)
+{
+    Tab(c, "CFGEMPRESAPAT")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("DATAINICIALEXERC", dt, NN)
+        .C("DATAFINALEXERC", dt, NN)
+        .C("USANUMERACAOAUTO", ch(1), NN, txt("0"))
+        .C("USACONTROLECHAPEIRA", ch(1), NN, txt("0"))
+        .C("USACONTROLEGARANTIA", ch(1), NN, txt("0"))
+        .C("USACONTROLEGRUPO", ch(1), NN, txt("0"))
+        .C("DEPRECIACAORETROATIVA", vc(1), NUL, txt("0"))
+        .C("UTILCENTROCUSTO", vc(1), NN, txt("0"))
+        .C("INICIOUTILCENTROCUSTO", dt)
+        .C("UTILIZARATEIOGERENCIAL", ch(1), NN, txt("0"))
+        .C("UTILLOCALFISICO", vc(1), NN, txt("0"))
+        .C("INICIOUTILLOCALFISICO", dt)
+        .C("DATAINICIALLCTOUSU", dt)
+        .C("DATAFINALLCTOUSU", dt)
+        .C("TIPOCONTABILIZACAO", si)
+        .C("TIPOCONTABILIZACAODACON", si, NN, 2)
+        .C("CONTROLEENCARGO", ch(1), NN, txt("1"))
+        .C("ALTERARBSCALCULOVLOPERACAO", vc(1), NN, txt("0"))
+        .Pk({"CODIGOEMPRESA"});
+}
+
+// ---- Asset register ---------------------------------------------------------------
+void RegistroBens(TCatalogo &c)
+{
+    Tab(c, "PATBEM")
+        .C("CODIGOBEM", bi, NN)
+        .C("CODIGOEMPRESA", si, NN)
+        .C("NUMEROBEM", bi, NN)
+        .C("ADICAO", si, NN)
+        .C("DATAAQUISICAO", dt, NN)
+        .C("TIPOPATRIMONIO", si, NUL, 1)
+        .C("DATAINCORPORACAO", dt, NN)
+        .C("QUANTIDADE", fl, NN)
+        .C("VALOR", fl, NN)
+        .C("CODIGOGRUPO", si)
+        .C("CHAVELCTOFISENT", bi)
+        .C("NUMEROCHAPEIRA", vc(15))
+        .C("DATAGARANTIA", dt)
+        .C("TIPOLANCAMENTOCONTABIL", si, NN, 1)
+        .C("DESCRISAO", vc(300), NN)
+        .C("SITUACAO", si, NUL, 0)
+        .C("DATASITUACAO", dt)
+        .C("BEMAGLUTINADO", ch(1), NN, txt("0"))
+        .C("DATAFINALDEPRFISCAL", dt)
+        .C("DATAFINALDEPRSOCIETARIA", dt)
+        .Pk(BEM)
+        .Ix({"CODIGOEMPRESA", "NUMEROBEM", "ADICAO"})
+        .Ix({"CODIGOEMPRESA", "NUMEROCHAPEIRA"})
+        .Ix({"CODIGOEMPRESA", "DATAINCORPORACAO"});
+    Gerador(c, "GEN_CODIGOBEM", "PATBEM", "CODIGOBEM");
+
+    Tab(c, "PATCFGBEM")
+        .C("CODIGOCFGBEM", bi, NN)
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOBEM", bi, NN)
+        .C("TIPODEPRECIACAO", si, NN)
+        .C("TIPOCONFIGURACAO", si, NN, 1)
+        .C("DATAINICIAL", dt, NN)
+        .C("DATAFINAL", dt)
+        .C("VALORSOCIETARIO", fl)
+        .C("VALORRESIDUAL", fl, NUL, 0)
+        .C("PERCENTUALENCARGO", dec(18, 2))
+        .C("VIDAUTIL", in)
+        .C("UNIDADEMEDIDA", vc(10), NUL, txt("UN"))
+        .C("PRODUCAOMENSALUNIDADES", dec(18, 2))
+        .C("PRODUCAOTOTALUNIDADES", dec(18, 2))
+        .C("ENCARGOACUMULADO", fl, NUL, 0)
+        .C("CONTACTBENCARGO", bi)
+        .Pk({"CODIGOCFGBEM"})
+        .Ix({"CODIGOBEM", "TIPODEPRECIACAO", "DATAINICIAL"})
+        .Fk(BEM, "PATBEM", BEM, Cascata);
+    Gerador(c, "GEN_CODIGOCFGBEM", "PATCFGBEM", "CODIGOCFGBEM");
+
+    Tab(c, "PATCFGBEMUNIDADEPRODUZIDA")
+        .C("CODIGOCFGBEMUNIDADEPRODUZIDA", bi, NN)
+        .C("CODIGOCFGBEM", bi, NN)
+        .C("DATACFG", dt, NN)
+        .C("UNIDADESPRODUZIDAS", dec(18, 2), NN)
+        .Pk({"CODIGOCFGBEMUNIDADEPRODUZIDA"})
+        .Uq({"CODIGOCFGBEM", "DATACFG"})
+        .Fk({"CODIGOCFGBEM"}, "PATCFGBEM", {"CODIGOCFGBEM"}, Cascata);
+    Gerador(c, "GEN_CODIGOCFGUNIDADEPRODUZIDA", "PATCFGBEMUNIDADEPRODUZIDA", "CODIGOCFGBEMUNIDADEPRODUZIDA");
+
+    Tab(c, "PATENCCONTACONTABIL")
+        .C("CODIGOENCCONTACONTABIL", bi, NN)
+        .C("CODIGOBEM", bi, NN)
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("CONTACTB", bi, NN)
+        .C("CODIGOCENTROCUSTO", bi)
+        .C("CODIGOLOCALFISICO", bi)
+        .C("DATAINICIAL", dt, NN)
+        .C("DATAFINAL", dt, NN)
+        .C("VALOR", fl, NN, 0)
+        .C("TIPOENCARGO", si, NN)
+        .C("TIPODEPRECIACAO", si, NN)
+        .C("TIPOCONFIGURACAO", si, NN, 1)
+        .Pk({"CODIGOENCCONTACONTABIL"})
+        .Ix({"CODIGOBEM", "DATAINICIAL"})
+        .Ix({"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL"})
+        .Ix({"CODIGOEMPRESA", "CONTACTB"})
+        .Fk(BEM, "PATBEM", BEM, Cascata);
+    Gerador(c, "GEN_CODIGOENCCONTACONTABIL", "PATENCCONTACONTABIL", "CODIGOENCCONTACONTABIL");
+
+    Tab(c, "PATAGLUTINACAO")
+        .C("CODIGOAGLUTINACAO", bi, NN)
+        .C("CODIGOBEM", bi, NN)
+        .C("CODIGOBEMAGLUTINADO", bi, NN)
+        .C("DATAAGLUTINACAO", dt, NN)
+        .Pk({"CODIGOAGLUTINACAO"})
+        .Ix(BEM)
+        .Ix({"CODIGOBEMAGLUTINADO"})
+        .Ix({"DATAAGLUTINACAO"})
+        .Fk(BEM, "PATBEM", BEM, Cascata)
+        .Fk({"CODIGOBEMAGLUTINADO"}, "PATBEM", BEM, Cascata);
+    Gerador(c, "GEN_CODIGOAGLUTINACAO", "PATAGLUTINACAO", "CODIGOAGLUTINACAO");
+
+    Tab(c, "PATREAVALIACAO")
+        .C("CODIGOREAVALIACAO", bi, NN)
+        .C("CODIGOCFGBEM", bi, NN)
+        .C("DATA", dt, NN)
+        .C("VALORANTIGO", fl, NN)
+        .C("VALORNOVO", fl, NN)
+        .C("VALORRESIDUALENCARGO", fl, NN)
+        .Pk({"CODIGOREAVALIACAO"})
+        .Ix({"CODIGOCFGBEM", "DATA"})
+        .Fk({"CODIGOCFGBEM"}, "PATCFGBEM", {"CODIGOCFGBEM"}, Cascata);
+
+    Tab(c, "PATBEMCONTACONTABIL")
+        .C("CODIGOBEMCONTACONTABIL", bi, NN)
+        .C("CODIGOORIGEM", bi)
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOBEM", bi, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("CONTACTB", bi, NN)
+        .C("CODIGOCENTROCUSTO", bi)
+        .C("CODIGOLOCALFISICO", bi)
+        .C("DATAINICIAL", dt, NN)
+        .C("DATAFINAL", dt)
+        .C("QUANTIDADE", fl, NN)
+        .C("VALOR", fl, NN)
+        .C("VALORSOCIETARIO", fl)
+        .Pk({"CODIGOBEMCONTACONTABIL"})
+        .Ix({"CODIGOBEM", "DATAINICIAL"})
+        .Ix({"CODIGOORIGEM"})
+        .Ix({"CODIGOEMPRESA", "CONTACTB"})
+        .Ix({"CODIGOEMPRESA", "CODIGOCENTROCUSTO"})
+        .Ix({"CODIGOEMPRESA", "CODIGOLOCALFISICO"})
+        .Fk(BEM, "PATBEM", BEM, Cascata);
+    Gerador(c, "GEN_CODIGOBEMCONTACONTABIL", "PATBEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL");
+
+    Tab(c, "PATBEMDOCUMENTOFISCAL")
+        .C("CODIGOBEM", bi, NN)
+        .C("CODIGODOCUMENTOFISCAL", bi, NN)
+        .C("TIPODOCUMENTO", in, NN, 0)
+        .C("CODIGOCONTROLEOPERACAO", bi)
+        .Pk({"CODIGOBEM", "CODIGODOCUMENTOFISCAL"})
+        .Ix({"CODIGODOCUMENTOFISCAL"})
+        .Fk(BEM, "PATBEM", BEM, Cascata);
+
+    Tab(c, "DOCUMENTOVALORADICIONAL")
+        .C("CODIGODOCUMENTOFISCAL", bi, NN)
+        .C("CODIGOVALORADICIONAL", si, NN)
+        .C("VALOR", dec(18, 2), NN)
+        .Pk({"CODIGODOCUMENTOFISCAL", "CODIGOVALORADICIONAL"});
+
+    Tab(c, "VALORADICIONAL")
+        .C("CODIGOVALORADICIONAL", si, NN)
+        .C("DESCRICAO", vc(100), NN)
+        .Pk({"CODIGOVALORADICIONAL"});
+
+    Tab(c, "PATCFGDACON")
+        .C("CODIGOBEM", bi, NN)
+        .C("SEQ", in, NN)
+        .C("TIPODACONCREDITO", si, NN, 1)
+        .C("DATAINICIAL", dt)
+        .C("DATAFINAL", dt)
+        .C("VALOROPERACAO", fl)
+        .C("BASECALCULO", fl)
+        .C("TIPOAPURACAO", si)
+        .C("IDENTIFICACAOBEM", si, NUL, 1)
+        .C("ORIGEMBEM", si, NUL, 0)
+        .C("UTILIZACAOBEM", si, NUL, 1)
+        .C("CDSITUATRIBUTPIS", in)
+        .C("CDSITUATRIBUTCOFINS", in)
+        .C("DATAFINALAPROVEITAMENTO", dt)
+        .Pk({"CODIGOBEM", "SEQ"})
+        .Fk(BEM, "PATBEM", BEM, Cascata);
+
+    Tab(c, "PATCREDITODACON")
+        .C("CODIGOBEM", bi, NN)
+        .C("SEQ", in, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("PARCELA", si, NN)
+        .C("PERIODO", dt, NN)
+        .C("VALOROPERACAO", dec(14, 2), NN)
+        .C("QUOTAMENSAL", dec(18, 2), NN)
+        .C("VALORPIS", dec(18, 2), NN)
+        .C("VALORCOFINS", dec(18, 2), NN)
+        .C("CDSITUATRIBUTPIS", si, NN)
+        .C("CDSITUATRIBUTCOFINS", si, NN)
+        .Pk({"CODIGOBEM", "SEQ", "CODIGOESTAB", "PARCELA"})
+        .Ix({"CODIGOESTAB", "PERIODO"})
+        .Fk(BEM, "PATBEM", BEM, Cascata);
+
+    Tab(c, "PATBEMGRUPODETALHE")
+        .C("CODIGOBEM", bi, NN)
+        .C("CODIGODETALHE", si, NN)
+        .C("VALOR", vc(500))
+        .Pk({"CODIGOBEM", "CODIGODETALHE"})
+        .Fk(BEM, "PATBEM", BEM, Cascata);
+}
+
+// ---- Asset movements and postings ---------------------------------------------
+void Movimentos(TCatalogo &c)
+{
+    const QStringList alocacao{QStringLiteral("CODIGOBEMCONTACONTABIL")};
+
+    Tab(c, "PATCONTROLEOPERACAO")
+        .C("CODIGOCONTROLEOPERACAO", bi, NN)
+        .C("DATAOPERACAO", dt, NN)
+        .Pk({"CODIGOCONTROLEOPERACAO"});
+    Gerador(c, "GEN_CODIGOCONTROLEOPERACAO", "PATCONTROLEOPERACAO", "CODIGOCONTROLEOPERACAO");
+
+    Tab(c, "PATBAIXABEMCONTACONTABIL")
+        .C("CODIGOBAIXABEMCONTACONTABIL", bi, NN)
+        .C("CODIGOBEMCONTACONTABIL", bi, NN)
+        .C("DATABAIXA", dt, NN)
+        .C("QUANTIDADE", fl, NN)
+        .C("VALOR", fl, NN)
+        .C("TIPOBAIXA", si, NN)
+        .C("SUMARIABAIXA", vc(100), NN)
+        .C("CODIGOCONTROLEBAIXA", bi, NN)
+        .Pk({"CODIGOBAIXABEMCONTACONTABIL"})
+        .Ix(alocacao)
+        .Ix({"CODIGOCONTROLEBAIXA"})
+        .Fk(alocacao, "PATBEMCONTACONTABIL", alocacao, Cascata);
+    Gerador(c, "GEN_CODIGOBAIXABEMCONTACONTABIL", "PATBAIXABEMCONTACONTABIL", "CODIGOBAIXABEMCONTACONTABIL");
+
+    Tab(c, "PATTRANSFBEMCONTACONTABIL")
+        .C("CODIGOTRANSFBEMCONTACONTABIL", bi, NN)
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOCONTROLETRANSF", bi)
+        .C("CODIGOBEMCONTACONTABIL", bi, NN)
+        .C("DATATRANSF", dt, NN)
+        .C("QUANTIDADE", fl, NN)
+        .C("VALOR", fl, NN)
+        .C("CONTACTB", bi, NN)
+        .C("CODIGOCENTROCUSTO", bi)
+        .C("CODIGOLOCALFISICO", bi)
+        .Pk({"CODIGOTRANSFBEMCONTACONTABIL"})
+        .Ix(alocacao)
+        .Ix({"CODIGOCONTROLETRANSF"})
+        .Ix({"CODIGOEMPRESA", "DATATRANSF"})
+        .Fk(alocacao, "PATBEMCONTACONTABIL", alocacao, Cascata);
+    Gerador(c, "GEN_CODIGOTRANSFBEMCONTACONTABIL", "PATTRANSFBEMCONTACONTABIL", "CODIGOTRANSFBEMCONTACONTABIL");
+
+    Tab(c, "MOVTO_IMOB_OSTRANE")
+        .C("MOVIMOBOST_ID", bi, NN)
+        .C("TP_REQ", si, NN)
+        .C("DT", dt, NN)
+        .C("CD_UNID_DEST", in)
+        .C("CD_TPCENTATIV_DEST", vc(20))
+        .C("CD_AREA_DEST", vc(20))
+        .C("DESCR", vc(300))
+        .C("NRO_IMOB", bi, NN)
+        .C("ADICAO_IMOB", si, NN)
+        .C("NRO_CONTACTB", bi)
+        .C("SIT", si)
+        .Pk({"MOVIMOBOST_ID"})
+        .Ix({"NRO_IMOB", "ADICAO_IMOB"});
+
+    Tab(c, "PATTABELACTB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CONTACTB", bi, NN)
+        .C("DESCRISAO", vc(50), NN)
+        .PkNomeada("PKPATTABELACTB", {"CODIGOEMPRESA", "CONTACTB"});
+
+    Tab(c, "PATTABELACTBLCTO")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CONTACTB", bi, NN)
+        .C("SEQ", si, NN)
+        .C("CODIGOESTAB", si)
+        .C("TIPOLANCAMENTO", ch(2), NN, txt("LF"))
+        .C("NATUREZA", si, NN, 1)
+        .C("CONTACTBLCTO", bi, NN)
+        .C("CODIGOHISTCTB", si, NN)
+        .C("COMPLHISTCTB", vc(300), NN)
+        .C("LOTE", si)
+        .C("REGRAVALORLCTOCTB", vc(100), NN)
+        .PkNomeada("PKPATTABELACTBLCTO", {"CODIGOEMPRESA", "CONTACTB", "SEQ"})
+        .Ix({"CODIGOEMPRESA", "CONTACTBLCTO"})
+        .Fk({"CODIGOEMPRESA", "CONTACTB"}, "PATTABELACTB", {"CODIGOEMPRESA", "CONTACTB"}, CascataAlteracao);
+
+    Tab(c, "PATTABELACTBLCTOCTB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CONTACTB", bi, NN)
+        .C("SEQ", si, NN)
+        .C("CHAVELCTOCTB", bi, NN)
+        .C("PERIODO", dt, NN)
+        .C("CODIGOBEM", bi, NN)
+        .C("VALOR", dec(15, 2), NN)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOCTB", "CODIGOBEM", "CONTACTB", "SEQ"})
+        .Ix({"CODIGOEMPRESA", "PERIODO"})
+        .Fk({"CODIGOEMPRESA", "CHAVELCTOCTB"}, "LCTOCTB", {"CODIGOEMPRESA", "CHAVELCTOCTB"}, Cascata);
+
+    Tab(c, "PATPERIODOCONTABILIZADO")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("DATAINICIAL", dt, NN)
+        .C("DATAFINAL", dt, NN)
+        .C("CODIGOUSUARIO", si, NN)
+        .C("DATAHORAUSUARIO", ts, NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL"});
+
+    Tab(c, "PATHISTORICOCONVERSAO")
+        .C("CODIGOHISTORICOCONVERSAO", bi, NN)
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("CODIGOPATRIMONIOOBJCTB", bi, NN)
+        .C("DATA", dt, NN)
+        .C("CODIGOBEM", bi, NN)
+        .Pk({"CODIGOHISTORICOCONVERSAO"})
+        .Ix({"CODIGOEMPRESA"});
+    Gerador(c, "GEN_CODIGOHISTORICOCONVERSAO", "PATHISTORICOCONVERSAO", "CODIGOHISTORICOCONVERSAO");
+
+    Tab(c, "PATINFOCTBADICVANDRA")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOLOCALFISICO", bi, NN)
+        .C("CONTACTBENCFISCAL", bi, NN)
+        .C("CONTACTBENCSOCIETARIO", bi, NN)
+        .C("CONTACTBENCJUSTO", bi, NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOLOCALFISICO"});
+}
+
+// ---- Location and group charts -------------------------------------------------------
+void LocaisEGrupos(TCatalogo &c)
+{
+    {
+        Tab t(c, "CFGLOCALFISICO");
+        t.C("CODIGOEMPRESA", si, NN);
+        Mascaras(t, NN);
+        t.Pk({"CODIGOEMPRESA"});
+    }
+    Tab(c, "LOCALFISICO")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOLOCALFISICO", bi, NN)
+        .C("TIPOLOCALFISICO", si, NN)
+        .C("CLASSIFLOCALFISICO", vc(30), NN)
+        .C("DESCRLOCALFISICO", vc(50), NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOLOCALFISICO"})
+        .Ix({"CODIGOEMPRESA", "CLASSIFLOCALFISICO"});
+    {
+        Tab t(c, "PATCFGGRUPO");
+        t.C("CODIGOEMPRESA", si, NN);
+        Mascaras(t, NN);
+        t.Pk({"CODIGOEMPRESA"});
+    }
+    Tab(c, "PATGRUPO")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOGRUPO", si, NN)
+        .C("TIPO", si, NN)
+        .C("CLASSIFICACAO", vc(30), NN)
+        .C("DESCRICAO", vc(50), NN)
+        .Pk({"CODIGOGRUPO"})
+        .Ix({"CODIGOEMPRESA", "CLASSIFICACAO"});
+    Gerador(c, "GEN_CODIGOGRUPO", "PATGRUPO", "CODIGOGRUPO", 32767);
+
+    Tab(c, "PATGRUPODETALHE")
+        .C("CODIGODETALHE", si, NN)
+        .C("CODIGOGRUPO", si, NN)
+        .C("DESCRICAO", vc(50), NN)
+        .C("TIPODETALHE", vc(30), NN)
+        .C("VALORES", vc(500))
+        .Pk({"CODIGODETALHE"})
+        .Ix({"CODIGOGRUPO"});
+    Gerador(c, "GEN_CODIGODETALHE", "PATGRUPODETALHE", "CODIGODETALHE", 32767);
+
+    Tab(c, "PATRELACBEMLCTOCTB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CHAVELCTOCTB", bi, NN)
+        .C("CODIGOBEM", bi, NN)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOCTB"})
+        .Ix(BEM);
+}
+
+// ---- Item model ------------------------------------------------------------------------
+// The two dated allocations of an item share one layout; so do the two charge levels.
+void AlocacaoItem(TCatalogo &c, const char *tabela, const char *dimensao, const char *origem)
+{
+    Tab(c, tabela)
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPATRIMONIOOBJCTB", bi, NN)
+        .C(dimensao, bi, NN)
+        .C("DATALCTOPAT", dt, NN)
+        .C("CODIGOPESSOA", in)
+        .C("NUMERONF", in)
+        .C("QUANTIDADE", in, NN)
+        .C("VALORPATRIMONIO", dec(18, 2), NN)
+        .C("CODIGOUSUARIO", si, NN)
+        .C("DATAHORAUSUARIO", ts, NN)
+        .C(origem, bi)
+        .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", dimensao, "DATALCTOPAT"})
+        .Ix({"CODIGOEMPRESA", dimensao, "DATALCTOPAT"})
+        .Fk(ITEM, "PATRIMONIOOBJCTB", ITEM, Cascata);
+}
+
+void EncargoItemAlocacao(TCatalogo &c, const char *tabela, const char *dimensao)
+{
+    Tab(c, tabela)
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPATRIMONIOOBJCTB", bi, NN)
+        .C(dimensao, bi, NN)
+        .C("DATAINICIAL", dt, NN)
+        .C("DATAFINAL", dt, NN)
+        .C("CONTACTB", bi, NN)
+        .C("VALORENCARGO", dec(15, 2), NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", dimensao, "DATAINICIAL"})
+        .Ix({"CODIGOEMPRESA", "DATAINICIAL"});
+}
+
+void ModeloItens(TCatalogo &c)
+{
+    Tab(c, "PATRIMONIOOBJCTB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPATRIMONIOOBJCTB", bi, NN)
+        .C("CODIGOPATRIMONIOOBJ", bi, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("CONTACTB", bi, NN)
+        .C("NUMEROITEM", bi, NN)
+        .C("NUMEROADICAO", in, NN)
+        .C("DATALCTOPAT", dt, NN)
+        .C("CODIGOPESSOA", in)
+        .C("NUMERONF", in)
+        .C("QUANTIDADE", in, NN)
+        .C("VALORPATRIMONIO", dec(14, 2), NN)
+        .C("PERCENTENCARGO", dec(5, 2), NN)
+        .C("VALORENCARGOACUM", dec(14, 2), NN)
+        .C("CONTACTBENCARGO", bi)
+        .C("BAIXADO", vc(1), NUL, txt("0"))
+        .C("CODIGOUSUARIO", si, NN)
+        .C("DATAHORAUSUARIO", ts, NN)
+        .C("ORIGEMDADO", si, NN)
+        .C("CODIGOPATRIMONIOOBJCTBORI", bi)
+        .C("TIPOENTRADA", si)
+        .C("DATAINICIALCRED", dt)
+        .C("DATAFINALCRED", dt)
+        .C("DACONBASECALCULO", dec(14, 2))
+        .Pk(ITEM)
+        .Ix({"CODIGOEMPRESA", "CODIGOESTAB", "CONTACTB", "NUMEROITEM"})
+        .Ix({"CODIGOEMPRESA", "CONTACTB"})
+        .Ix({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ"})
+        .Ix({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTBORI"})
+        .Ix({"CODIGOEMPRESA", "DATALCTOPAT"});
+
+    AlocacaoItem(c, "PATRIMONIOOBJCCUSTO", "CODIGOCENTROCUSTO", "CODIGOCENTROCUSTOORIG");
+    AlocacaoItem(c, "PATRIMONIOOBJLFISICO", "CODIGOLOCALFISICO", "CODIGOLOCALFISICOORIG");
+
+    // The column order is binding: statements are built from this column list.
+    Tab(c, "PATRIMONIOOBJ")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPATRIMONIOOBJ", bi, NN)
+        .C("TIPOPATRIMONIO", si, NN, 1)
+        .C("DATALCTOPAT", dt, NN)
+        .C("QUANTIDADE", in, NN)
+        .C("VALORPATRIMONIO", dec(14, 2), NN)
+        .C("DACONCREDITO", si, NN, 1)
+        .C("DACONBASECALCULO", dec(14, 2))
+        .C("NUMEROCHAP", vc(15))
+        .C("DATAGARANTIA", dt)
+        .C("DESCRPATRIMONIO", vc(300), NN)
+        .C("DATAINICIALCRED", dt)
+        .C("DATAFINALCRED", dt)
+        .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ"});
+
+    Tab(c, "PATRIMONIOOBJPERC")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPATRIMONIOOBJCTB", bi, NN)
+        .C("DATAINICIAL", dt, NN)
+        .C("DATAFINAL", dt, NN)
+        .C("PERCENTUAL", dec(5, 2), NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "DATAINICIAL"})
+        .Fk(ITEM, "PATRIMONIOOBJCTB", ITEM, Cascata);
+
+    Tab(c, "PERIODOAPURADOPAT")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("DATAINICIAL", dt, NN)
+        .C("DATAFINAL", dt, NN)
+        .C("CODIGOUSUARIO", si, NN)
+        .C("DATAHORAUSUARIO", ts, NN)
+        .Pk({"CODIGOEMPRESA", "DATAINICIAL"})
+        .Ix({"CODIGOEMPRESA", "DATAFINAL"});
+
+    Tab(c, "PATRIMONIOOBJBAIXA")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("CODIGOPATRIMONIOOBJCTB", bi, NN)
+        .C("CONTACTB", bi, NN)
+        .C("SEQ", si, NN)
+        .C("TIPOBAIXA", si, NN)
+        .C("DATABAIXA", dt, NN)
+        .C("QUANTIDADE", in, NN)
+        .C("VALORPATRIMONIO", dec(14, 2), NN)
+        .C("QUANTIDADEBAIXA", in, NN)
+        .C("VALORBAIXA", dec(14, 2), NN)
+        .C("SUMARIABAIXA", vc(100))
+        .C("CODIGOUSUARIO", si, NN)
+        .C("DATAHORAUSUARIO", ts, NN)
+        .C("ORIGEMDADO", si, NN)
+        .C("BAIXA", si)
+        .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "SEQ"})
+        .Ix({"CODIGOEMPRESA", "DATABAIXA"})
+        .Fk(ITEM, "PATRIMONIOOBJCTB", ITEM, Cascata);
+
+    {
+        // The column order is binding: rows are copied by position.
+        Tab t(c, "TABELACTBPAT");
+        t.C("CODIGOEMPRESA", si, NN).C("CONTACTB", bi, NN).C("CODIGOESTAB", si, NN);
+        struct Papel { const char *conta, *historico, *complemento; };
+        static const Papel papeis[] = {
+            {"CONTACTBDEBENC", "CODIGOHISTCTBDEBENC", "COMPLHISTCTBDEBENC"},
+            {"CONTACTBCREDENC", "CODIGOHISTCTBCREDENC", "COMPLHISTCTBCREDENC"},
+            {"CONTACTBREAVCUSTO", "CODIGOHISTCTBREAVCUSTO", "COMPLHISTCTBREAVCUSTO"},
+            {"CONTACTBVENDACUSTO", "CODIGOHISTCTBVENDACUSTO", "COMPLHISTCTBVENDACUSTO"},
+            {"CONTACTBPERDACUSTO", "CODIGOHISTCTBPERDACUSTO", "COMPLHISTCTBPERDACUSTO"},
+            {"CONTACTBBAIXAENC", "CODIGOHISTCTBBAIXAENC", "COMPLHISTCTBBAIXAENC"},
+            {"CONTACTBTRANSFENCFILIAIS", "CODIGOHISTCTBTRANSFENC", "COMPLHISTCTBTRANSFENC"},
+            {"CONTACTBTRANSFCUSTOFILIAIS", "CODIGOHISTCTBTRANSFCUSTO", "COMPLHISTCTBTRANSFCUSTO"},
+            {"CONTACTBDEBITOPIS", "CODIGOHISTCTBDEBITOPIS", "COMPLHISTCTBDEBITOPIS"},
+            {"CONTACTBDEBITOCOFINS", "CODIGOHISTCTBDEBITOCOFINS", "COMPLHISTCTBDEBITOCOFINS"},
+            {"CONTACTBCREDITOPIS", "CODIGOHISTCTBCREDITOPIS", "COMPLHISTCTBCREDITOPIS"},
+            {"CONTACTBCREDITOCOFINS", "CODIGOHISTCTBCREDITOCOFINS", "COMPLHISTCTBCREDITOCOFINS"},
+        };
+        for (const Papel &p : papeis)
+            t.C(p.conta, bi).C(p.historico, si).C(p.complemento, vc(300));
+        t.Pk({"CODIGOEMPRESA", "CONTACTB", "CODIGOESTAB"});
+    }
+
+    Tab(c, "PATRIMONIOOBJGRUPO")
+        .C("CODIGOEMPRESA", in, NN)
+        .C("CODIGOPATRIMONIOOBJCTB", bi, NN)
+        .C("CODIGOPATRIMONIOOBJCTBORI", bi, NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTBORI"})
+        .Fk(ITEM, "PATRIMONIOOBJCTB", ITEM, Cascata)
+        .Fk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTBORI"}, "PATRIMONIOOBJCTB", ITEM, Cascata);
+
+    Tab(c, "PATRIMONIOENCCTB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPATRIMONIOOBJCTB", bi, NN)
+        .C("CONTACTB", bi, NN)
+        .C("DATAINICIAL", dt, NN)
+        .C("DATAFINAL", dt, NN)
+        .C("VALORENCARGO", dec(15, 2), NN)
+        .C("VALORPATRIMONIO", dec(15, 2), NN)
+        .C("QUANTIDADE", in, NN)
+        .C("CODIGOESTAB", si, NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "DATAINICIAL"})
+        .Ix({"CODIGOEMPRESA", "DATAINICIAL"})
+        .Ix({"CODIGOEMPRESA", "CONTACTB", "DATAINICIAL"});
+    EncargoItemAlocacao(c, "PATRIMONIOENCCCUSTO", "CODIGOCENTROCUSTO");
+    EncargoItemAlocacao(c, "PATRIMONIOENCLFISICO", "CODIGOLOCALFISICO");
+}
+
+// ---- Stand-ins of the other suite modules ---------------------------------------------
+void Suite(TCatalogo &c)
+{
+    Tab(c, "EMPRESA")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("NOMEEMPRESA", vc(100), NN)
+        .Pk({"CODIGOEMPRESA"});
+
+    Tab(c, "ESTAB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("NOMEESTAB", vc(100), NN)
+        .C("APELIDOESTAB", vc(30), NN)
+        .C("INSCRFEDERAL", vc(20))
+        .C("USACONTABILIDADE", ch(1), NN, txt("1"))
+        .C("ATIVO", ch(1), NN, txt("1"))
+        .Pk({"CODIGOEMPRESA", "CODIGOESTAB"});
+
+    Tab(c, "CFGEMPRESACTB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPADRAO", si)
+        .C("DATAINICIALLCTOUSU", dt)
+        .C("DATAFINALLCTOUSU", dt)
+        .Pk({"CODIGOEMPRESA"});
+
+    Tab(c, "PLANOESPEC")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CONTACTB", bi, NN)
+        .C("CLASSIFCONTA", vc(30), NN)
+        .C("DESCRCONTA", vc(50), NN)
+        .C("TIPOCONTA", si, NN)
+        .C("CONTAIMOB", ch(1), NN, txt("0"))
+        .C("TIPOENCARGO", si)
+        .C("LIMITEENCARGO", dec(5, 2))
+        .C("TAXAENCARGO", dec(5, 2))
+        .C("CONTAGERENCIAL", ch(1), NN, txt("0"))
+        .Pk({"CODIGOEMPRESA", "CONTACTB"})
+        .Ix({"CODIGOEMPRESA", "CLASSIFCONTA"});
+
+    for (const char *nome : {"CFGPLANOESPEC", "CFGCENTROCUSTO"}) {
+        Tab t(c, nome);
+        t.C("CODIGOEMPRESA", si, NN);
+        Mascaras(t, NUL);
+        t.Pk({"CODIGOEMPRESA"});
+    }
+
+    Tab(c, "CONTAEXCLUIDA")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPADRAO", si, NN)
+        .C("CONTACTB", bi, NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOPADRAO", "CONTACTB"});
+
+    Tab(c, "CENTROCUSTO")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOCENTROCUSTO", bi, NN)
+        .C("CLASSIFCENTROCUSTO", vc(30), NN)
+        .C("DESCRCENTROCUSTO", vc(50), NN)
+        .C("TIPOCENTROCUSTO", si, NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOCENTROCUSTO"})
+        .Ix({"CODIGOEMPRESA", "CLASSIFCENTROCUSTO"});
+
+    Tab(c, "HISTORICOCTB")
+        .C("CODIGOHISTCTB", si, NN)
+        .C("DESCRHISTCTB", vc(100), NN)
+        .C("ATIVO", ch(1), NN, txt("1"))
+        .Pk({"CODIGOHISTCTB"});
+
+    Tab(c, "PESSOA")
+        .C("CODIGOPESSOA", in, NN)
+        .C("NOMEPESSOA", vc(150), NN)
+        .C("INSCRFEDERAL", vc(20))
+        .Pk({"CODIGOPESSOA"});
+
+    // The login name is unique: it identifies the user at sign-in.
+    Tab(c, "USUARIO")
+        .C("CODIGOUSUARIO", si, NN)
+        .C("NOMEUSUARIO", vc(20), NN)
+        .C("SENHAHASH", vc(128))
+        .C("SENHASALT", vc(64))
+        .C("ADMINISTRADOR", ch(1), NN, txt("0"))
+        .C("ATIVO", ch(1), NN, txt("1"))
+        .Pk({"CODIGOUSUARIO"})
+        .Uq({"NOMEUSUARIO"});
+
+    Tab(c, "LCTOCTB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CHAVELCTOCTB", bi, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("DATALCTOCTB", dt, NN)
+        .C("TRANSCTB", bi)
+        .C("TIPOLANCAMENTO", ch(2), NN, txt("LN"))
+        .C("CONTACTBDEB", bi)
+        .C("CONTACTBCRED", bi)
+        .C("CODIGOHISTCTB", si)
+        .C("COMPLHIST", vc(300))
+        .C("VALORLCTOCTB", dec(15, 2), NN)
+        .C("SITUACAOLCTO", si, NN, 1)
+        .C("CODIGOORIGEM", vc(2))
+        .C("CHAVEORIGEM", vc(30))
+        .C("SEQORIGEM", in)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOCTB"})
+        .Ix({"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTB"});
+    Gerador(c, "GEN_CHAVELCTOCTB", "LCTOCTB", "CHAVELCTOCTB");
+
+    Tab(c, "LCTOGER")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CHAVELCTOCTB", bi, NN)
+        .C("SEQLCTOGER", si, NN)
+        .C("CODIGOCENTROCUSTO", bi, NN)
+        .C("NATURLCTOCTB", si, NN)
+        .C("VALORLCTOGER", dec(15, 2), NN)
+        .C("SITUACAOLCTO", si, NN, 1)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOCTB", "SEQLCTOGER"})
+        .Fk({"CODIGOEMPRESA", "CHAVELCTOCTB"}, "LCTOCTB", {"CODIGOEMPRESA", "CHAVELCTOCTB"}, Cascata);
+
+    Tab(c, "LCTODOCUMENTOFISCAL")
+        .C("CODIGODOCUMENTOFISCAL", bi, NN)
+        .C("CODIGOPESSOA", in, NN)
+        .C("NUMERONF", in, NN)
+        .C("ESPECIENF", vc(8), NN)
+        .C("SERIENF", vc(4))
+        .C("SUBSERIENF", vc(2))
+        .C("DATALCTO", dt, NN)
+        .C("VALORCONTABIL", dec(18, 2), NN)
+        .C("EMITENTENF", ch(1), NN, txt("T"))
+        .C("CDMODELO", ch(2))
+        .C("CHAVENFE", vc(44))
+        .Pk({"CODIGODOCUMENTOFISCAL"})
+        .Ix({"CODIGOPESSOA", "NUMERONF", "ESPECIENF"});
+    Gerador(c, "GEN_CODIGODOCUMENTOFISCAL", "LCTODOCUMENTOFISCAL", "CODIGODOCUMENTOFISCAL");
+
+    Tab(c, "LCTOFISENT")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CHAVELCTOFISENT", bi, NN)
+        .C("DATALCTOFIS", dt, NN)
+        .C("CODIGODOCUMENTOFISCAL", bi)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOFISENT"});
+
+    Tab(c, "LCTOFISENTPRODUTO")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CHAVELCTOFISENT", bi, NN)
+        .C("SEQ", si, NN)
+        .C("CODIGOPRODUTO", bi, NN)
+        .C("VALORUNITARIO", fl)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOFISENT", "SEQ"});
+
+    Tab(c, "PRODUTO")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOPRODUTO", bi, NN)
+        .C("DESCRPRODUTO", vc(120), NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOPRODUTO"});
+
+    Tab(c, "LCTOBEM")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CHAVELCTOBEM", bi, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("DESCRBEM", vc(300))
+        .C("CODIGOPATRIMONIOOBJCTB", bi)
+        .C("CODIGOBEM", bi)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOBEM"})
+        .Ix({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB"});
+
+    Tab(c, "CSTPISCOFINSENT")
+        .C("CODIGOIMPOSTO", si, NN)
+        .C("CODIGOCST", si, NN)
+        .C("DESCRICAOCST", vc(200), NN)
+        .Pk({"CODIGOIMPOSTO", "CODIGOCST"});
+
+    Tab(c, "MODELOSPED")
+        .C("CDMODELO", ch(2), NN)
+        .C("DESCRMODELO", vc(100), NN)
+        .Pk({"CDMODELO"});
+}
+
+// ---- Framework tables ----------------------------------------------------------------------
+void Framework(TCatalogo &c)
+{
+    Tab(c, "GERADOR")
+        .C("NOME", vc(63), NN)
+        .C("VALOR", bi, NN, 0)
+        .Pk({"NOME"})
+        .SomenteSQLite();
+
+    Tab(c, "USUARIODIREITO")
+        .C("CODIGOUSUARIO", si, NN)
+        .C("NOMEACAO", vc(100), NN)
+        .Pk({"CODIGOUSUARIO", "NOMEACAO"});
+
+    // One row per schema version applied to the database.
+    Tab(c, "VERSAOESQUEMA")
+        .C("VERSAO", in, NN)
+        .C("DATAHORAATUALIZACAO", ts, NN)
+        .Pk({"VERSAO"});
+}
+
+void Visoes(TCatalogo &c)
+{
+    c.Visoes << TVisao{
+        QStringLiteral("PATBEMDOCUMENTOFISCALCOMP"),
+        QStringLiteral("SELECT L.CODIGOBEM, L.CODIGODOCUMENTOFISCAL, D.CODIGOPESSOA, D.NUMERONF, D.ESPECIENF,\n"
+                       "       D.SERIENF, D.SUBSERIENF, D.DATALCTO, D.VALORCONTABIL, D.EMITENTENF, D.CDMODELO,\n"
+                       "       D.CHAVENFE, L.TIPODOCUMENTO\n"
+                       "  FROM PATBEMDOCUMENTOFISCAL L\n"
+                       "  LEFT JOIN LCTODOCUMENTOFISCAL D ON D.CODIGODOCUMENTOFISCAL = L.CODIGODOCUMENTOFISCAL")};
+}
+
+TCatalogo Construir()
+{
+    TCatalogo c;
+    ConfiguracaoEmpresa(c);
+    RegistroBens(c);
+    Movimentos(c);
+    LocaisEGrupos(c);
+    ModeloItens(c);
+    Suite(c);
+    Framework(c);
+    Visoes(c);
+    return c;
+}
+
+} // namespace
+
+namespace NesquemaCatalogo {
+
+const TCatalogo &Catalogo()
+{
+    static const TCatalogo catalogo = Construir();
+    return catalogo;
+}
+
+} // namespace NesquemaCatalogo
