@@ -1,0 +1,977 @@
+#include "TnClientDataSet.h"
+
+#include "EnErro.h"
+#include "TnClientDataSetPrivado.h"
+#include "TnFiltroCDS.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <algorithm>
+
+namespace {
+
+const QString &MsgNaoEdicao()
+{
+    static const QString s = QStringLiteral("O dataset não está em modo de edição ou inserção");
+    return s;
+}
+
+struct RestaurarEstado {
+    TnDataSetState &Estado;
+    TnDataSetState Antes;
+    ~RestaurarEstado() { Estado = Antes; }
+};
+
+} // namespace
+
+int TnDadosCDS::ColunaPorNome(const QString &nome) const
+{
+    for (size_t i = 0; i < Colunas.size(); ++i)
+        if (Colunas[i].Name.compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+TnClientDataSet::TnClientDataSet(QObject *owner)
+    : QObject(owner), P(std::make_unique<Privado>())
+{
+}
+
+TnClientDataSet::~TnClientDataSet() = default;
+
+// ---- Structure ------------------------------------------------------------------
+
+TnFieldDefs *TnClientDataSet::FieldDefs()
+{
+    return &P->Defs;
+}
+
+int TnClientDataSet::FieldCount() const
+{
+    return int(P->Campos.size());
+}
+
+TnField *TnClientDataSet::Fields(int i) const
+{
+    if (i < 0 || i >= int(P->Campos.size()))
+        throw EnErro(QStringLiteral("Índice de campo fora da faixa: %1").arg(i));
+    return P->Campos[size_t(i)].get();
+}
+
+TnField *TnClientDataSet::FindField(const QString &name) const
+{
+    const QString nome = name.trimmed();
+    for (const auto &c : P->Campos)
+        if (c->FieldName().compare(nome, Qt::CaseInsensitive) == 0)
+            return c.get();
+    return nullptr;
+}
+
+TnField *TnClientDataSet::FieldByName(const QString &name) const
+{
+    TnField *f = FindField(name);
+    if (!f)
+        throw EnErro(QStringLiteral("%1: Campo '%2' não encontrado").arg(objectName(), name));
+    return f;
+}
+
+TnField *TnClientDataSet::AddField(const QString &name, TnFieldType dataType, int size, TnFieldKind kind)
+{
+    if (Active())
+        throw EnErro(QStringLiteral("Não é possível incluir o campo '%1' com o dataset aberto").arg(name));
+    P->Campos.push_back(std::make_unique<TnField>(this, name, dataType, size, kind));
+    return P->Campos.back().get();
+}
+
+void TnClientDataSet::ClearFields()
+{
+    if (Active())
+        throw EnErro(QStringLiteral("Não é possível excluir campos com o dataset aberto"));
+    P->Campos.clear();
+}
+
+int TnClientDataSet::IndiceDoCampo(const TnField *f) const
+{
+    for (size_t i = 0; i < P->Campos.size(); ++i)
+        if (P->Campos[i].get() == f)
+            return int(i);
+    return -1;
+}
+
+void TnClientDataSet::ExigirAtivo() const
+{
+    if (P->Estado == dsInactive)
+        throw EnErro(QStringLiteral("%1: Não é possível executar esta operação com o dataset fechado")
+                         .arg(objectName()));
+}
+
+// Binds the fields to the columns of the shared rows, building the fields of the
+// definitions when none is declared.
+void TnClientDataSet::CriarEstrutura(bool comEventos)
+{
+    Q_UNUSED(comEventos);
+    auto &d = P->Dados;
+    if (!d) {
+        d = std::make_shared<TnDadosCDS>();
+        d->LogChanges = P->LogInicial;
+        bool temDeclarados = false;
+        for (const auto &c : P->Campos)
+            if (!c->FDinamico)
+                temDeclarados = true;
+        if (P->Defs.Count() > 0) {
+            for (int i = 0; i < P->Defs.Count(); ++i)
+                d->Colunas.push_back(P->Defs.Items(i));
+        } else {
+            for (const auto &c : P->Campos)
+                if (c->FFieldKind == fkData || c->FFieldKind == fkInternalCalc) {
+                    TnFieldDef def;
+                    def.Name = c->FieldName();
+                    def.DataType = c->DataType();
+                    def.Size = c->Size();
+                    def.Precision = c->Precision();
+                    def.Required = c->Required;
+                    d->Colunas.push_back(def);
+                    if (c->FFieldKind == fkData)
+                        P->Defs.Add(def.Name, def.DataType, def.Size, def.Required);
+                }
+        }
+        if (d->Colunas.empty() && !temDeclarados)
+            throw EnErro(QStringLiteral("%1: Não há definição de campos para abrir o dataset").arg(objectName()));
+        if (!temDeclarados) {
+            P->Campos.clear();
+            for (const auto &def : d->Colunas) {
+                auto f = std::make_unique<TnField>(this, def.Name, def.DataType, def.Size, fkData);
+                f->FPrecision = def.Precision;
+                f->Required = def.Required;
+                f->FDinamico = true;
+                P->Campos.push_back(std::move(f));
+            }
+        }
+    }
+    // Internal-calculated fields declared without a column get one.
+    int numCalc = 0;
+    int posicao = 0;
+    for (const auto &c : P->Campos) {
+        c->FColuna = -1;
+        c->FCalc = -1;
+        if (c->FFieldKind == fkCalculated || c->FFieldKind == fkLookup) {
+            c->FCalc = numCalc++;
+            continue;
+        }
+        // Fields built from the definitions follow the columns by position, so that
+        // columns of the same name stay apart; declared fields go by name.
+        int col = -1;
+        if (c->FDinamico && posicao < int(d->Colunas.size())
+            && d->Colunas[size_t(posicao)].Name.compare(c->FieldName(), Qt::CaseInsensitive) == 0)
+            col = posicao;
+        ++posicao;
+        if (col < 0)
+            col = d->ColunaPorNome(c->FieldName());
+        if (col < 0) {
+            if (c->FFieldKind != fkInternalCalc && !d->Linhas.empty())
+                throw EnErro(QStringLiteral("%1: Campo '%2' não encontrado").arg(objectName(), c->FieldName()));
+            TnFieldDef def;
+            def.Name = c->FieldName();
+            def.DataType = c->DataType();
+            def.Size = c->Size();
+            d->Colunas.push_back(def);
+            for (auto &r : d->Linhas)
+                r->Valores.push_back(QVariant());
+            col = int(d->Colunas.size()) - 1;
+        }
+        c->FColuna = col;
+    }
+    P->NumCalc = numCalc;
+    P->Calc = QVariantList(numCalc);
+    P->CalcValido = false;
+    P->Estado = dsBrowse;
+    P->Modificado = false;
+    P->Vista.clear();
+    P->VersaoEstruturaVista = 0;
+    P->Pos = -1;
+    P->IdAtual = 0;
+    P->FBof = true;
+    P->FEof = true;
+    PrepararVista();
+    GarantirVista();
+    P->FEof = P->Vista.empty();
+}
+
+void TnClientDataSet::CreateDataSet()
+{
+    if (Active())
+        Close();
+    if (BeforeOpen)
+        BeforeOpen(this);
+    P->Dados.reset();
+    CriarEstrutura(true);
+    if (AfterOpen)
+        AfterOpen(this);
+}
+
+void TnClientDataSet::Open()
+{
+    if (Active())
+        return;
+    if (BeforeOpen)
+        BeforeOpen(this);
+    P->Dados.reset();
+    if (Carregador) {
+        Carregador(this);
+        if (!Active())
+            CriarEstrutura(false);
+        FinalizarCarga();
+    } else {
+        CriarEstrutura(true);
+    }
+    if (AfterOpen)
+        AfterOpen(this);
+    if (!IsEmpty() && AfterScroll)
+        AfterScroll(this);
+}
+
+void TnClientDataSet::Close()
+{
+    if (!Active())
+        return;
+    if (BeforeClose)
+        BeforeClose(this);
+    P->Estado = dsInactive;
+    P->Buffer.clear();
+    P->Dados.reset();
+    P->Vista.clear();
+    P->Pos = -1;
+    P->IdAtual = 0;
+    P->FBof = P->FEof = true;
+    P->Campos.erase(std::remove_if(P->Campos.begin(), P->Campos.end(),
+                                   [](const std::unique_ptr<TnField> &f) { return f->FDinamico; }),
+                    P->Campos.end());
+    if (AfterClose)
+        AfterClose(this);
+}
+
+bool TnClientDataSet::Active() const
+{
+    return P->Estado != dsInactive;
+}
+
+void TnClientDataSet::SetActive(bool ativo)
+{
+    if (ativo)
+        Open();
+    else
+        Close();
+}
+
+// ---- Fast loading ----------------------------------------------------------------
+
+void TnClientDataSet::IniciarCarga()
+{
+    if (!Active()) {
+        P->Dados.reset();
+        CriarEstrutura(false);
+    } else {
+        if (P->Estado != dsBrowse)
+            P->Estado = dsBrowse;
+        auto &d = *P->Dados;
+        d.Linhas.clear();
+        d.Apagados.clear();
+        d.Marcas.clear();
+        d.MudouEstrutura();
+    }
+}
+
+void TnClientDataSet::CarregarLinha(QVariantList valores)
+{
+    auto &d = *P->Dados;
+    const int n = int(d.Colunas.size());
+    if (valores.size() < n)
+        valores.resize(n);
+    else if (valores.size() > n)
+        valores.resize(n);
+    for (int i = 0; i < n; ++i) {
+        QVariant &v = valores[i];
+        if (v.isNull())
+            continue;
+        const TnFieldDef &c = d.Colunas[size_t(i)];
+        v = TnField::ConverterValor(c.DataType, c.Size, v);
+    }
+    auto r = std::make_unique<TnRegistro>();
+    r->Id = d.ProximoId++;
+    r->Valores = std::move(valores);
+    d.Linhas.push_back(std::move(r));
+    d.MudouEstrutura();
+}
+
+void TnClientDataSet::FinalizarCarga()
+{
+    P->Pos = -1;
+    P->IdAtual = 0;
+    GarantirVista();
+    P->Pos = P->Vista.empty() ? -1 : 0;
+    P->IdAtual = P->Vista.empty() ? 0 : P->Vista[0]->Id;
+    P->FBof = true;
+    P->FEof = P->Vista.empty();
+    P->CalcValido = false;
+}
+
+// ---- View -------------------------------------------------------------------------
+
+void TnClientDataSet::GarantirVista() const
+{
+    if (!P->Dados)
+        return;
+    const auto &d = *P->Dados;
+    bool reconstruir = P->VersaoEstruturaVista != d.VersaoEstrutura
+                       || (P->DependeDeValores() && P->VersaoValoresVista != d.VersaoValores);
+    if (!reconstruir && P->Mestre) {
+        QVariantList chave;
+        const QStringList nomes = P->CamposMestre.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (P->Mestre->Active() && !P->Mestre->IsEmpty())
+            for (const QString &n : nomes)
+                chave.push_back(P->Mestre->FieldByName(n)->Value());
+        reconstruir = chave != P->ChaveMestreVista;
+    }
+    if (reconstruir)
+        ReconstruirVista();
+}
+
+void TnClientDataSet::Rolar(const std::function<void()> &mover)
+{
+    ExigirAtivo();
+    CheckBrowseMode();
+    if (BeforeScroll)
+        BeforeScroll(this);
+    GarantirVista();
+    mover();
+    P->IdAtual = P->Pos >= 0 ? P->Vista[size_t(P->Pos)]->Id : 0;
+    if (AfterScroll)
+        AfterScroll(this);
+}
+
+// ---- Values -------------------------------------------------------------------------
+
+namespace {
+
+const QVariant &Nulo()
+{
+    static const QVariant v;
+    return v;
+}
+
+} // namespace
+
+QVariant TnClientDataSet::ValorDoCampo(const TnField *f) const
+{
+    if (P->Estado == dsInactive)
+        throw EnErro(QStringLiteral("%1: Não é possível ler o campo '%2' com o dataset fechado")
+                         .arg(objectName(), f->FieldName()));
+    if (f->FCalc >= 0) {
+        if (P->Estado != dsCalcFields && !P->RegistroTemp)
+            CalcularCampos();
+        return P->Calc[f->FCalc];
+    }
+    if (P->RegistroTemp)
+        return P->RegistroTemp->Valores[f->FColuna];
+    const TnDataSetState e = P->Estado == dsCalcFields ? P->EstadoAntesCalc : P->Estado;
+    if (e == dsEdit || e == dsInsert)
+        return P->Buffer[f->FColuna];
+    GarantirVista();
+    if (P->Pos < 0)
+        return Nulo();
+    return P->Vista[size_t(P->Pos)]->Valores[f->FColuna];
+}
+
+QVariant TnClientDataSet::ValorAntigoDoCampo(const TnField *f) const
+{
+    ExigirAtivo();
+    if (f->FColuna < 0)
+        return ValorDoCampo(f);
+    if (P->Estado == dsInsert)
+        return Nulo();
+    GarantirVista();
+    const TnRegistro *r = P->RegistroTemp;
+    if (!r && P->Pos >= 0)
+        r = P->Vista[size_t(P->Pos)];
+    if (!r || r->Status == usInserted)
+        return Nulo();
+    if (!r->Antigos.isEmpty())
+        return r->Antigos[f->FColuna];
+    return r->Valores[f->FColuna];
+}
+
+void TnClientDataSet::DefinirValorDoCampo(TnField *f, const QVariant &v)
+{
+    ExigirAtivo();
+    if (f->FCalc >= 0) {
+        if (P->Estado != dsCalcFields)
+            CalcularCampos();
+        P->Calc[f->FCalc] = v.isNull() ? QVariant() : f->Converter(v);
+        return;
+    }
+    if (P->Estado != dsEdit && P->Estado != dsInsert)
+        throw EnErro(QStringLiteral("%1: %2").arg(objectName(), MsgNaoEdicao()));
+    const QVariant novo = f->Converter(v);
+    QVariant &atual = P->Buffer[f->FColuna];
+    const QVariant antes = atual;
+    atual = novo;
+    if (f->OnValidate) {
+        try {
+            f->OnValidate(f);
+        } catch (...) {
+            P->Buffer[f->FColuna] = antes;
+            throw;
+        }
+    }
+    P->Modificado = true;
+    P->CalcValido = false;
+    if (f->OnChange)
+        f->OnChange(f);
+}
+
+void TnClientDataSet::CalcularCampos() const
+{
+    if (P->NumCalc == 0)
+        return;
+    const bool editando = P->Estado == dsEdit || P->Estado == dsInsert;
+    if (!editando) {
+        GarantirVista();
+        if (P->CalcValido && P->CalcId == P->IdAtual && P->CalcVersao == P->Dados->VersaoValores)
+            return;
+    } else if (P->CalcValido && P->CalcId == -1) {
+        return;
+    }
+    auto *self = const_cast<TnClientDataSet *>(this);
+    P->Calc = QVariantList(P->NumCalc);
+    P->CalcValido = true;
+    P->CalcId = editando ? -1 : P->IdAtual;
+    P->CalcVersao = P->Dados->VersaoValores;
+    if (!editando && P->Pos < 0)
+        return;
+    P->EstadoAntesCalc = P->Estado;
+    RestaurarEstado restaurar{P->Estado, P->Estado};
+    P->Estado = dsCalcFields;
+    for (const auto &c : P->Campos)
+        if (c->FFieldKind == fkLookup && c->LookupDataSet) {
+            QVariantList chave;
+            for (const QString &n : c->KeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                chave.push_back(FieldByName(n)->Value());
+            P->Calc[c->FCalc] = c->LookupDataSet->Lookup(c->LookupKeyFields, chave, c->LookupResultField);
+        }
+    if (OnCalcFields)
+        OnCalcFields(self);
+}
+
+// ---- State and editing -----------------------------------------------------------------
+
+TnDataSetState TnClientDataSet::State() const
+{
+    return P->Estado;
+}
+
+bool TnClientDataSet::Modified() const
+{
+    return P->Modificado;
+}
+
+void TnClientDataSet::CheckBrowseMode()
+{
+    ExigirAtivo();
+    if (P->Estado == dsEdit || P->Estado == dsInsert) {
+        if (P->Modificado)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TnClientDataSet::Append()
+{
+    ExigirAtivo();
+    CheckBrowseMode();
+    if (BeforeInsert)
+        BeforeInsert(this);
+    if (BeforeScroll)
+        BeforeScroll(this);
+    GarantirVista();
+    P->Anexando = true;
+    P->IdInsercao = 0;
+    P->Buffer = QVariantList(int(P->Dados->Colunas.size()));
+    P->Estado = dsInsert;
+    P->CalcValido = false;
+    P->Modificado = false;
+    // A detail row takes the master's values.
+    if (P->Mestre && P->Mestre->Active() && !P->Mestre->IsEmpty()) {
+        const QStringList mestre = P->CamposMestre.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (int i = 0; i < int(mestre.size()) && i < int(P->Indice.size()); ++i)
+            P->Buffer[P->Indice[size_t(i)].Coluna] = P->Mestre->FieldByName(mestre[i])->Value();
+    }
+    try {
+        if (OnNewRecord)
+            OnNewRecord(this);
+    } catch (...) {
+        P->Estado = dsBrowse;
+        P->Buffer.clear();
+        throw;
+    }
+    P->Modificado = false;
+    if (AfterInsert)
+        AfterInsert(this);
+    if (AfterScroll)
+        AfterScroll(this);
+}
+
+void TnClientDataSet::Insert()
+{
+    ExigirAtivo();
+    CheckBrowseMode();
+    GarantirVista();
+    const qint64 antes = P->Pos >= 0 ? P->Vista[size_t(P->Pos)]->Id : 0;
+    Append();
+    P->Anexando = antes == 0;
+    P->IdInsercao = antes;
+}
+
+void TnClientDataSet::Edit()
+{
+    ExigirAtivo();
+    if (P->Estado == dsEdit || P->Estado == dsInsert)
+        return;
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    if (BeforeEdit)
+        BeforeEdit(this);
+    GarantirVista();
+    P->Buffer = P->Vista[size_t(P->Pos)]->Valores;
+    P->IdAtual = P->Vista[size_t(P->Pos)]->Id;
+    P->Estado = dsEdit;
+    P->Modificado = false;
+    P->CalcValido = false;
+    if (AfterEdit)
+        AfterEdit(this);
+}
+
+void TnClientDataSet::Post()
+{
+    ExigirAtivo();
+    if (P->Estado != dsEdit && P->Estado != dsInsert)
+        return;
+    if (BeforePost)
+        BeforePost(this);
+    for (const auto &c : P->Campos)
+        if (c->Required && c->FFieldKind == fkData && P->Buffer[c->FColuna].isNull())
+            throw EnErro(QStringLiteral("Campo '%1' deve ter um valor").arg(c->DisplayName()));
+    auto &d = *P->Dados;
+    if (P->Estado == dsInsert) {
+        auto r = std::make_unique<TnRegistro>();
+        r->Id = d.ProximoId++;
+        r->Valores = std::move(P->Buffer);
+        r->Status = d.LogChanges ? usInserted : usUnmodified;
+        const qint64 id = r->Id;
+        auto pos = d.Linhas.end();
+        if (!P->Anexando && P->IdInsercao)
+            pos = std::find_if(d.Linhas.begin(), d.Linhas.end(),
+                               [&](const std::unique_ptr<TnRegistro> &x) { return x->Id == P->IdInsercao; });
+        d.Linhas.insert(pos, std::move(r));
+        d.MudouEstrutura();
+        P->IdAtual = id;
+    } else {
+        TnRegistro *r = nullptr;
+        for (auto &x : d.Linhas)
+            if (x->Id == P->IdAtual) {
+                r = x.get();
+                break;
+            }
+        if (!r)
+            throw EnErro(QStringLiteral("%1: O registro em edição não existe mais").arg(objectName()));
+        if (r->Status == usUnmodified && d.LogChanges && r->Valores != P->Buffer) {
+            r->Antigos = r->Valores;
+            r->Status = usModified;
+        }
+        r->Valores = std::move(P->Buffer);
+        d.MudouValores();
+    }
+    P->Buffer.clear();
+    P->Estado = dsBrowse;
+    P->Modificado = false;
+    P->CalcValido = false;
+    GarantirVista();
+    if (AfterPost)
+        AfterPost(this);
+}
+
+void TnClientDataSet::Cancel()
+{
+    ExigirAtivo();
+    if (P->Estado != dsEdit && P->Estado != dsInsert)
+        return;
+    if (BeforeCancel)
+        BeforeCancel(this);
+    P->Buffer.clear();
+    P->Estado = dsBrowse;
+    P->Modificado = false;
+    P->CalcValido = false;
+    GarantirVista();
+    if (AfterCancel)
+        AfterCancel(this);
+}
+
+void TnClientDataSet::Delete()
+{
+    ExigirAtivo();
+    if (P->Estado == dsInsert) {
+        Cancel();
+        return;
+    }
+    GarantirVista();
+    if (P->Vista.empty())
+        throw EnErro(QStringLiteral("%1: Não é possível executar esta operação em um dataset vazio")
+                         .arg(objectName()));
+    if (BeforeDelete)
+        BeforeDelete(this);
+    if (BeforeScroll)
+        BeforeScroll(this);
+    GarantirVista();
+    P->Buffer.clear();
+    P->Estado = dsBrowse;
+    P->Modificado = false;
+    auto &d = *P->Dados;
+    const qint64 id = P->Vista[size_t(P->Pos)]->Id;
+    auto it = std::find_if(d.Linhas.begin(), d.Linhas.end(),
+                           [&](const std::unique_ptr<TnRegistro> &x) { return x->Id == id; });
+    if (it != d.Linhas.end()) {
+        std::unique_ptr<TnRegistro> r = std::move(*it);
+        d.Linhas.erase(it);
+        if (d.LogChanges && r->Status != usInserted) {
+            r->Status = usDeleted;
+            d.Apagados.push_back(std::move(r));
+        }
+        d.MudouEstrutura();
+    }
+    // The next row becomes current (the new last one when the last was deleted).
+    P->IdAtual = 0;
+    GarantirVista();
+    P->FBof = P->Pos <= 0;
+    P->FEof = P->Vista.empty();
+    P->CalcValido = false;
+    if (AfterDelete)
+        AfterDelete(this);
+    if (AfterScroll)
+        AfterScroll(this);
+}
+
+void TnClientDataSet::EmptyDataSet()
+{
+    ExigirAtivo();
+    if (P->Estado == dsEdit || P->Estado == dsInsert) {
+        P->Buffer.clear();
+        P->Estado = dsBrowse;
+        P->Modificado = false;
+    }
+    auto &d = *P->Dados;
+    d.Linhas.clear();
+    d.Apagados.clear();
+    d.Marcas.clear();
+    d.MudouEstrutura();
+    P->IdAtual = 0;
+    P->Pos = -1;
+    GarantirVista();
+    P->FBof = P->FEof = true;
+    P->CalcValido = false;
+}
+
+void TnClientDataSet::Refresh()
+{
+    ExigirAtivo();
+    CheckBrowseMode();
+    if (BeforeRefresh)
+        BeforeRefresh(this);
+    if (Carregador) {
+        const qint64 pos = RecNo();
+        Carregador(this);
+        GarantirVista();
+        if (!P->Vista.empty()) {
+            P->Pos = std::clamp(int(pos) - 1, 0, int(P->Vista.size()) - 1);
+            P->IdAtual = P->Vista[size_t(P->Pos)]->Id;
+        }
+        P->FBof = P->Pos <= 0;
+        P->FEof = P->Vista.empty();
+    }
+    P->CalcValido = false;
+    if (AfterRefresh)
+        AfterRefresh(this);
+}
+
+// ---- Cursor ---------------------------------------------------------------------------------
+
+void TnClientDataSet::First()
+{
+    Rolar([this] {
+        P->Pos = P->Vista.empty() ? -1 : 0;
+        P->FBof = true;
+        P->FEof = P->Vista.empty();
+    });
+}
+
+void TnClientDataSet::Last()
+{
+    Rolar([this] {
+        P->Pos = int(P->Vista.size()) - 1;
+        P->FEof = true;
+        P->FBof = P->Vista.empty();
+    });
+}
+
+void TnClientDataSet::Next()
+{
+    MoveBy(1);
+}
+
+void TnClientDataSet::Prior()
+{
+    MoveBy(-1);
+}
+
+int TnClientDataSet::MoveBy(int distancia)
+{
+    int movidos = 0;
+    Rolar([&] {
+        const int n = int(P->Vista.size());
+        if (n == 0) {
+            P->FBof = P->FEof = true;
+            return;
+        }
+        if (distancia > 0 && !P->FEof) {
+            P->FBof = false;
+            const int alvo = P->Pos + distancia;
+            if (alvo >= n) {
+                movidos = n - 1 - P->Pos;
+                P->Pos = n - 1;
+                P->FEof = true;
+            } else {
+                movidos = distancia;
+                P->Pos = alvo;
+            }
+        } else if (distancia < 0 && !P->FBof) {
+            P->FEof = false;
+            const int alvo = P->Pos + distancia;
+            if (alvo < 0) {
+                movidos = -P->Pos;
+                P->Pos = 0;
+                P->FBof = true;
+            } else {
+                movidos = distancia;
+                P->Pos = alvo;
+            }
+        }
+    });
+    P->CalcValido = P->CalcValido && movidos == 0;
+    return movidos;
+}
+
+bool TnClientDataSet::Eof() const
+{
+    if (!Active())
+        return true;
+    GarantirVista();
+    return P->FEof || P->Vista.empty();
+}
+
+bool TnClientDataSet::Bof() const
+{
+    if (!Active())
+        return true;
+    GarantirVista();
+    return P->FBof || P->Vista.empty();
+}
+
+int TnClientDataSet::RecNo() const
+{
+    if (!Active())
+        return 0;
+    GarantirVista();
+    return P->Pos + 1;
+}
+
+void TnClientDataSet::SetRecNo(int recNo)
+{
+    Rolar([&] {
+        if (P->Vista.empty())
+            return;
+        P->Pos = std::clamp(recNo - 1, 0, int(P->Vista.size()) - 1);
+        P->FBof = P->FEof = false;
+    });
+}
+
+int TnClientDataSet::RecordCount() const
+{
+    if (!Active())
+        return 0;
+    GarantirVista();
+    return int(P->Vista.size());
+}
+
+bool TnClientDataSet::IsEmpty() const
+{
+    return RecordCount() == 0;
+}
+
+TnBookmark TnClientDataSet::GetBookmark() const
+{
+    if (!Active())
+        return 0;
+    GarantirVista();
+    return P->Pos >= 0 ? P->Vista[size_t(P->Pos)]->Id : 0;
+}
+
+bool TnClientDataSet::BookmarkValid(TnBookmark b) const
+{
+    if (!Active() || b == 0)
+        return false;
+    GarantirVista();
+    return std::any_of(P->Vista.begin(), P->Vista.end(), [b](const TnRegistro *r) { return r->Id == b; });
+}
+
+void TnClientDataSet::GotoBookmark(TnBookmark b)
+{
+    ExigirAtivo();
+    GarantirVista();
+    auto it = std::find_if(P->Vista.begin(), P->Vista.end(), [b](const TnRegistro *r) { return r->Id == b; });
+    if (it == P->Vista.end())
+        throw EnErro(QStringLiteral("%1: Registro não encontrado").arg(objectName()));
+    const int alvo = int(it - P->Vista.begin());
+    Rolar([&] {
+        P->Pos = alvo;
+        P->FBof = P->FEof = false;
+    });
+}
+
+void TnClientDataSet::DisableControls()
+{
+    ++P->ControlesDesabilitados;
+}
+
+void TnClientDataSet::EnableControls()
+{
+    if (P->ControlesDesabilitados > 0)
+        --P->ControlesDesabilitados;
+}
+
+bool TnClientDataSet::ControlsDisabled() const
+{
+    return P->ControlesDesabilitados > 0;
+}
+
+// ---- Change log ----------------------------------------------------------------------------
+
+bool TnClientDataSet::LogChanges() const
+{
+    return P->Dados ? P->Dados->LogChanges : P->LogInicial;
+}
+
+void TnClientDataSet::SetLogChanges(bool log)
+{
+    P->LogInicial = log;
+    if (P->Dados)
+        P->Dados->LogChanges = log;
+}
+
+int TnClientDataSet::ChangeCount() const
+{
+    if (!P->Dados)
+        return 0;
+    const auto &d = *P->Dados;
+    int n = int(d.Apagados.size());
+    for (const auto &r : d.Linhas)
+        if (r->Status != usUnmodified)
+            ++n;
+    return n;
+}
+
+void TnClientDataSet::MergeChangeLog()
+{
+    ExigirAtivo();
+    auto &d = *P->Dados;
+    for (auto &r : d.Linhas) {
+        r->Status = usUnmodified;
+        r->Antigos.clear();
+    }
+    d.Apagados.clear();
+}
+
+void TnClientDataSet::CancelUpdates()
+{
+    ExigirAtivo();
+    if (P->Estado == dsEdit || P->Estado == dsInsert)
+        Cancel();
+    auto &d = *P->Dados;
+    d.Linhas.erase(std::remove_if(d.Linhas.begin(), d.Linhas.end(),
+                                  [](const std::unique_ptr<TnRegistro> &r) { return r->Status == usInserted; }),
+                   d.Linhas.end());
+    for (auto &r : d.Linhas)
+        if (r->Status == usModified) {
+            r->Valores = std::move(r->Antigos);
+            r->Antigos.clear();
+            r->Status = usUnmodified;
+        }
+    for (auto &r : d.Apagados) {
+        if (!r->Antigos.isEmpty()) {
+            r->Valores = std::move(r->Antigos);
+            r->Antigos.clear();
+        }
+        r->Status = usUnmodified;
+        d.Linhas.push_back(std::move(r));
+    }
+    d.Apagados.clear();
+    d.MudouEstrutura();
+    P->CalcValido = false;
+    GarantirVista();
+}
+
+int TnClientDataSet::SavePoint()
+{
+    ExigirAtivo();
+    auto &d = *P->Dados;
+    TnDadosCDS::Marca m;
+    for (const auto &r : d.Linhas)
+        m.Linhas.push_back(*r);
+    for (const auto &r : d.Apagados)
+        m.Apagados.push_back(*r);
+    const int marca = d.ProximaMarca++;
+    d.Marcas[marca] = std::move(m);
+    return marca;
+}
+
+void TnClientDataSet::SetSavePoint(int marca)
+{
+    ExigirAtivo();
+    auto &d = *P->Dados;
+    auto it = d.Marcas.find(marca);
+    if (it == d.Marcas.end())
+        throw EnErro(QStringLiteral("%1: Ponto de retorno inválido").arg(objectName()));
+    if (P->Estado == dsEdit || P->Estado == dsInsert)
+        Cancel();
+    d.Linhas.clear();
+    d.Apagados.clear();
+    for (const auto &r : it->second.Linhas)
+        d.Linhas.push_back(std::make_unique<TnRegistro>(r));
+    for (const auto &r : it->second.Apagados)
+        d.Apagados.push_back(std::make_unique<TnRegistro>(r));
+    d.MudouEstrutura();
+    P->CalcValido = false;
+    GarantirVista();
+}
+
+TnUpdateStatus TnClientDataSet::UpdateStatus() const
+{
+    if (!Active())
+        return usUnmodified;
+    if (P->Estado == dsInsert)
+        return usInserted;
+    GarantirVista();
+    if (P->RegistroTemp)
+        return P->RegistroTemp->Status;
+    return P->Pos >= 0 ? P->Vista[size_t(P->Pos)]->Status : usUnmodified;
+}

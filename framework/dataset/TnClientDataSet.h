@@ -1,0 +1,188 @@
+#pragma once
+// The in-memory dataset: typed fields, rows with their stored (old) and current
+// values, a cursor with states and events, an optional change log, bookmarks,
+// indexes, filters, ranges, cursor clones and master-detail links.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "TnField.h"
+
+enum TnDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields, dsFilter };
+enum TnUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+
+// Locate options (may be or'ed).
+enum TnLocateOption { loNenhum = 0, loCaseInsensitive = 1, loPartialKey = 2 };
+
+// Named index options (may be or'ed).
+enum TnIndexOption { ixNenhum = 0, ixDescending = 1, ixCaseInsensitive = 2 };
+
+// Identifies a row for GotoBookmark; 0 is no row.
+using TnBookmark = qint64;
+
+class TnClientDataSet;
+using TnDataSetNotifyEvent = std::function<void(TnClientDataSet *)>;
+
+class TnClientDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TnClientDataSet(QObject *owner = nullptr);
+    ~TnClientDataSet() override;
+
+    // ---- Structure -------------------------------------------------------------
+    TnFieldDefs *FieldDefs();
+    int FieldCount() const;
+    TnField *Fields(int i) const;
+    // Case ignored; the first field of the name wins. FieldByName raises when absent.
+    TnField *FieldByName(const QString &name) const;
+    TnField *FindField(const QString &name) const;
+    // A declared ("persistent") field, kept across Close/Open.
+    TnField *AddField(const QString &name, TnFieldType dataType, int size = 0,
+                      TnFieldKind kind = fkData);
+    // Frees every field (declared or built) of a closed dataset.
+    void ClearFields();
+
+    // ---- Opening -----------------------------------------------------------------
+    // Opens an empty dataset from the declared fields or the field definitions.
+    void CreateDataSet();
+    // Opens through Carregador when it is set, else as CreateDataSet.
+    void Open();
+    void Close();
+    bool Active() const;
+    void SetActive(bool ativo);
+    // Fills the rows on Open and Refresh (set by the database layer for command texts).
+    TnDataSetNotifyEvent Carregador;
+    QString CommandText;
+
+    // ---- Fast loading (no events, no change log) ----------------------------------
+    // Opens the dataset when closed (from the definitions, without events) and empties
+    // it; then each row gives the values of the columns in definition order. Loaded
+    // values are the stored ones (OldValue). FinalizarCarga goes to the first row.
+    void IniciarCarga();
+    void CarregarLinha(QVariantList valores);
+    void FinalizarCarga();
+
+    // ---- State and editing --------------------------------------------------------
+    TnDataSetState State() const;
+    bool Modified() const;
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void EmptyDataSet();
+    // Posts a modified row being edited or inserted, cancels an unmodified one.
+    void CheckBrowseMode();
+    // Runs BeforeRefresh, reloads through Carregador when set, AfterRefresh.
+    void Refresh();
+
+    // ---- Cursor ---------------------------------------------------------------------
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    int MoveBy(int distancia);
+    bool Eof() const;
+    bool Bof() const;
+    // 1-based position among the visible rows; 0 when there is none.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    int RecordCount() const;
+    bool IsEmpty() const;
+    TnBookmark GetBookmark() const;
+    TnBookmark Bookmark() const { return GetBookmark(); }
+    void GotoBookmark(TnBookmark b);
+    void SetBookmark(TnBookmark b) { GotoBookmark(b); }
+    bool BookmarkValid(TnBookmark b) const;
+    void FreeBookmark(TnBookmark) {}
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const;
+
+    // ---- Order and search -------------------------------------------------------------
+    // "CAMPO1;CAMPO2": ascending, nulls first. Empty: the order of insertion.
+    QString IndexFieldNames() const;
+    void SetIndexFieldNames(const QString &campos);
+    // Named indexes; "DEFAULT_ORDER" and "CHANGEINDEX" are the order of insertion.
+    void AddIndex(const QString &nome, const QString &campos, int opcoes = ixNenhum,
+                  const QString &camposDescendentes = QString());
+    QString IndexName() const;
+    void SetIndexName(const QString &nome);
+    // Exact match of the leading fields of the active index.
+    bool FindKey(const QVariantList &valores);
+    // The first row at or after the values on the active index.
+    void FindNearest(const QVariantList &valores);
+    // Fields "A;B" with one value each (a single value for one field).
+    bool Locate(const QString &campos, const QVariant &valores, int opcoes = loNenhum);
+    // The result field(s) of the first row matching, without moving; null when none.
+    QVariant Lookup(const QString &campos, const QVariant &valores, const QString &camposResultado) const;
+    // Rows whose leading index fields lie between the values (inclusive).
+    void SetRange(const QVariantList &inicio, const QVariantList &fim);
+    void CancelRange();
+
+    QString Filter() const;
+    void SetFilter(const QString &texto);
+    bool Filtered() const;
+    void SetFiltered(bool filtrado);
+
+    // ---- Clones, master-detail, copies -------------------------------------------------
+    // This dataset becomes a second cursor over the rows of the source; with reset it
+    // takes neither the source's order nor its filter nor its range.
+    void CloneCursor(TnClientDataSet *fonte, bool reset = false, bool keepSettings = false);
+    // Detail rows: the leading fields of the index equal the master's fields.
+    void SetMasterSource(TnClientDataSet *mestre, const QString &camposMestre);
+    TnClientDataSet *MasterSource() const;
+    QString MasterFields() const;
+    // Replaces structure and rows (with their change log) by a copy of the source's.
+    void CopiarDados(TnClientDataSet *fonte);
+    // Sum, count, minimum, maximum, average over the visible rows ("SUM(VALOR)",
+    // "COUNT(*)", "MIN(DATA)", "MAX(DATA)", "AVG(VALOR)"); null over no row.
+    QVariant Agregado(const QString &expressao) const;
+
+    // ---- Change log ---------------------------------------------------------------
+    bool LogChanges() const;
+    void SetLogChanges(bool log);
+    int ChangeCount() const;
+    // The logged changes become the stored values.
+    void MergeChangeLog();
+    // Discards every logged change.
+    void CancelUpdates();
+    // A mark of the current data; SetSavePoint returns to it.
+    int SavePoint();
+    void SetSavePoint(int marca);
+    TnUpdateStatus UpdateStatus() const;
+
+    // ---- Events ---------------------------------------------------------------------
+    TnDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TnDataSetNotifyEvent BeforeInsert, AfterInsert, OnNewRecord;
+    TnDataSetNotifyEvent BeforeEdit, AfterEdit, BeforePost, AfterPost;
+    TnDataSetNotifyEvent BeforeCancel, AfterCancel, BeforeDelete, AfterDelete;
+    TnDataSetNotifyEvent BeforeScroll, AfterScroll, OnCalcFields;
+    TnDataSetNotifyEvent BeforeRefresh, AfterRefresh;
+    std::function<void(TnClientDataSet *, bool &accept)> OnFilterRecord;
+
+    // ---- Internal use of the fields ---------------------------------------------------
+    QVariant ValorDoCampo(const TnField *f) const;
+    QVariant ValorAntigoDoCampo(const TnField *f) const;
+    void DefinirValorDoCampo(TnField *f, const QVariant &v);
+    int IndiceDoCampo(const TnField *f) const;
+
+    struct Privado;
+
+private:
+    std::unique_ptr<Privado> P;
+
+    void GarantirVista() const;
+    void ReconstruirVista() const;
+    void CriarEstrutura(bool comEventos);
+    void PrepararVista();
+    void Rolar(const std::function<void()> &mover);
+    void ExigirAtivo() const;
+    void CalcularCampos() const;
+};
