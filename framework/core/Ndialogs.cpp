@@ -1,0 +1,125 @@
+#include "Ndialogs.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "Nmodos.h"
+#include "TnControleMensagem.h"
+
+#include <QDebug>
+
+TnResponder::~TnResponder() = default;
+
+namespace {
+TnResponder *gResponder = nullptr;
+
+// Outside the headless modes a question needs a responder: asking without one
+// is a fault of the program (or an unscripted question in a test).
+bool SemResponder(const QString &texto)
+{
+    if (Nmodos::SemDialogos())
+        return true;
+    if (!gResponder)
+        throw EnErro(QStringLiteral("Nenhum responder instalado para a pergunta: %1").arg(texto));
+    return false;
+}
+} // namespace
+
+namespace Ndialogs {
+
+TnResponder *InstalarResponder(TnResponder *responder)
+{
+    TnResponder *anterior = gResponder;
+    gResponder = responder;
+    return anterior;
+}
+
+TnResponder *Responder() { return gResponder; }
+
+int BotaoEscape(const QStringList &botoes)
+{
+    for (const char *nome : {"Não", "Cancelar"})
+        for (qsizetype i = 0; i < botoes.size(); ++i)
+            if (botoes[i].trimmed().compare(QString::fromUtf8(nome), Qt::CaseInsensitive) == 0)
+                return int(i);
+    return -1;
+}
+
+int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes, int, int, int)
+{
+    if (SemResponder(texto)) {
+        const int r = BotaoEscape(botoes);
+        qWarning().noquote() << "Pergunta sem diálogo:" << texto << "- resposta:" << (r >= 0 ? botoes[r] : QStringLiteral("-1"));
+        return r;
+    }
+    return gResponder->Perguntar({texto, tipo, botoes});
+}
+
+void nShowMessage(const QString &texto)
+{
+    if (SemResponder(texto)) {
+        qWarning().noquote() << "Mensagem sem diálogo:" << texto;
+        return;
+    }
+    gResponder->Perguntar({texto, TnTipoDialogo::Informacao, {QStringLiteral("Ok")}});
+}
+
+void nShowMessageConclusion(const QString &texto)
+{
+    if (SemResponder(texto)) {
+        ControleMensagem().AddInformacao(texto);
+        return;
+    }
+    gResponder->Perguntar({texto, TnTipoDialogo::Informacao, {QStringLiteral("Ok")}});
+}
+
+std::optional<QString> nInputQueryBox(const QString &dicionario, const QString &titulo, const QString &rotulo,
+                                      const QString &texto)
+{
+    if (SemResponder(titulo + QLatin1Char(' ') + rotulo)) {
+        qWarning().noquote() << "Pedido de texto sem diálogo:" << titulo << rotulo;
+        return std::nullopt;
+    }
+    return gResponder->PedirTexto({dicionario, titulo, rotulo, texto});
+}
+
+int ExibirModal(const TnPedidoModal &pedido)
+{
+    if (SemResponder(pedido.Titulo)) {
+        qWarning().noquote() << "Formulário modal sem diálogo:" << pedido.Titulo;
+        return mrCancel;
+    }
+    return gResponder->ExibirModal(pedido);
+}
+
+QString TratarExcecao(std::exception_ptr excecao)
+{
+    QString texto;
+    try {
+        std::rethrow_exception(excecao);
+    } catch (const EAbort &) {
+        return QString();
+    } catch (const EnErro &e) {
+        texto = e.Mensagem();
+    } catch (const std::exception &e) {
+        texto = QString::fromUtf8(e.what());
+    } catch (...) {
+        texto = QStringLiteral("Erro desconhecido.");
+    }
+    if (Nmodos::SemDialogos() || !gResponder)
+        ControleMensagem().AddErro(texto);
+    else
+        gResponder->Perguntar({texto, TnTipoDialogo::Erro, {QStringLiteral("Ok")}});
+    return texto;
+}
+
+} // namespace Ndialogs
+
+TnResponderInstalado::TnResponderInstalado(TnResponder *responder)
+    : FAnterior(Ndialogs::InstalarResponder(responder))
+{
+}
+
+TnResponderInstalado::~TnResponderInstalado()
+{
+    Ndialogs::InstalarResponder(FAnterior);
+}

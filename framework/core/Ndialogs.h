@@ -1,0 +1,88 @@
+#pragma once
+// Questions and modal interactions. Every one goes through the installed
+// responder: the desktop shows boxes and forms, tests answer from a script.
+// In the web and job-executor modes no dialog is shown: a question gets its
+// escape answer ("Não", else "Cancelar", else -1), a modal form is cancelled,
+// and each is logged as a warning.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <optional>
+
+enum class TnTipoDialogo { Confirmacao, Aviso, Informacao, Erro };
+
+struct TnPergunta {
+    QString Texto;
+    TnTipoDialogo Tipo = TnTipoDialogo::Confirmacao;
+    QStringList Botoes;
+};
+
+struct TnPedidoTexto {
+    QString Dicionario;
+    QString Titulo;
+    QString Rotulo;
+    QString Texto;
+};
+
+// A modal form or chooser. Modelo is the form's model (a data module, a
+// dataset to choose rows from); the responder may change it before answering.
+struct TnPedidoModal {
+    QString Titulo;
+    QObject *Modelo = nullptr;
+};
+
+// Modal results of forms.
+enum { mrOk = 1, mrCancel = 2 };
+
+class TnResponder {
+public:
+    virtual ~TnResponder();
+    // The 0-based index of the button pressed, -1 when closed.
+    virtual int Perguntar(const TnPergunta &pergunta) = 0;
+    // The text confirmed, or nothing when cancelled.
+    virtual std::optional<QString> PedirTexto(const TnPedidoTexto &pedido) = 0;
+    // mrOk or mrCancel.
+    virtual int ExibirModal(const TnPedidoModal &pedido) = 0;
+};
+
+namespace Ndialogs {
+
+// Installs a responder (not owned) and returns the previous one. Outside the
+// headless modes, a question asked with no responder installed raises EnErro.
+TnResponder *InstalarResponder(TnResponder *responder);
+TnResponder *Responder();
+
+// The trailing integers of the classic call are accepted and ignored.
+int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes, int = 0, int = 0, int = 0);
+// An information box with one "Ok".
+void nShowMessage(const QString &texto);
+// A closing notice: a box on the desktop; in headless modes an information
+// message of the message sink.
+void nShowMessageConclusion(const QString &texto);
+std::optional<QString> nInputQueryBox(const QString &dicionario, const QString &titulo, const QString &rotulo,
+                                      const QString &texto);
+int ExibirModal(const TnPedidoModal &pedido);
+
+// The button that closing the box stands for: "Não", else "Cancelar", else -1.
+int BotaoEscape(const QStringList &botoes);
+
+// The top-level handler: EnErro and other errors are shown in an error box
+// (or written to the message sink in headless modes); Abort shows nothing.
+// Returns the text shown, empty for Abort.
+QString TratarExcecao(std::exception_ptr excecao);
+
+} // namespace Ndialogs
+
+// Installs a responder for a scope and restores the previous one.
+class TnResponderInstalado {
+public:
+    explicit TnResponderInstalado(TnResponder *responder);
+    ~TnResponderInstalado();
+    TnResponderInstalado(const TnResponderInstalado &) = delete;
+    TnResponderInstalado &operator=(const TnResponderInstalado &) = delete;
+
+private:
+    TnResponder *FAnterior;
+};

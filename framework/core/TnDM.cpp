@@ -1,0 +1,107 @@
+#include "TnDM.h"
+
+#include "EnErro.h"
+
+#include <QList>
+
+namespace {
+QList<TnDM *> &Abertas()
+{
+    static QList<TnDM *> lista;
+    return lista;
+}
+} // namespace
+
+TnDM::TnDM(QObject *parent) : QObject(parent)
+{
+    Abertas().append(this);
+}
+
+TnDM::~TnDM()
+{
+    Abertas().removeOne(this);
+}
+
+QString TnDM::NomeClasse() const
+{
+    return FNomeClasse.isEmpty() ? QString::fromLatin1(metaObject()->className()) : FNomeClasse;
+}
+
+void TnDM::DefinirIdentidade(const QString &nomeClasse, const QString &acao, const QString &chave)
+{
+    FNomeClasse = nomeClasse;
+    FAcao = acao;
+    FChave = chave;
+    if (FNomeInstancia.isEmpty()) {
+        FNomeInstancia = nomeClasse.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) ? nomeClasse.mid(1) : nomeClasse;
+        setObjectName(FNomeInstancia);
+    }
+}
+
+void TnDM::Criar()
+{
+    if (FCriado)
+        return;
+    FCriado = true;
+    DataModuleCreate();
+}
+
+void TnDM::Liberar()
+{
+    if (FLiberando)
+        return;
+    FLiberando = true;
+    if (FCriado) {
+        try {
+            DataModuleDestroy();
+        } catch (...) {
+            delete this;
+            throw;
+        }
+    }
+    delete this;
+}
+
+void TnDM::DataModuleCreate() {}
+void TnDM::DataModuleDestroy() {}
+void TnDM::Refresh() {}
+
+void TnDM::CriarForm()
+{
+    FTemForm = true;
+}
+
+void TnDM::SetVerificaSelecaoManual(const QString &texto)
+{
+    FVerificaSelecaoManual = texto;
+    FTemVerificaSelecaoManual = true;
+}
+
+QObject *TnDM::FindComponent(const QString &nome) const
+{
+    if (nome.isEmpty())
+        return nullptr;
+    const auto filhos = findChildren<QObject *>();
+    for (QObject *o : filhos)
+        if (o->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return o;
+    return nullptr;
+}
+
+QObject *TnDM::Componente(const QString &nome) const
+{
+    QObject *c = FindComponent(nome);
+    if (!c)
+        throw EnErro(QStringLiteral("Componente \"%1\" não encontrado em %2.").arg(nome, NomeClasse()));
+    return c;
+}
+
+void TnDM::ErroTipoComponente(const QString &nome) const
+{
+    throw EnErro(QStringLiteral("Componente \"%1\" de %2 não é do tipo esperado.").arg(nome, NomeClasse()));
+}
+
+QList<TnDM *> TnDM::InstanciasAbertas()
+{
+    return Abertas();
+}

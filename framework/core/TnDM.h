@@ -1,0 +1,81 @@
+#pragma once
+// The base of every data module: table modules, lookups and processes derive
+// from it. The registry creates modules by class name and gives each its
+// identity (class, instance name, key, action) before the creation step runs.
+
+#include <QObject>
+#include <QString>
+
+class TnDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TnDM(QObject *parent = nullptr);
+    ~TnDM() override;
+
+    // Identity. NomeClasse is the registered name ("TVexaDMPatBem"); without a
+    // registry it is the meta-object's class name.
+    QString NomeClasse() const;
+    const QString &NomeInstancia() const { return FNomeInstancia; }
+    void SetNomeInstancia(const QString &nome) { FNomeInstancia = nome; }
+    const QString &Chave() const { return FChave; }
+    const QString &Acao() const { return FAcao; }
+    void DefinirIdentidade(const QString &nomeClasse, const QString &acao, const QString &chave);
+
+    // The company the module was opened for (0: none).
+    qint64 CodigoEmpresa() const { return FCodigoEmpresa; }
+    void SetCodigoEmpresa(qint64 codigo) { FCodigoEmpresa = codigo; }
+
+    // Life cycle. The registry calls Criar() once after construction and
+    // Liberar() instead of a plain delete, so that both steps dispatch to the
+    // derived class.
+    void Criar();
+    void Liberar();
+    virtual void DataModuleCreate();
+    virtual void DataModuleDestroy();
+
+    // Reloads the module's data (Nutildb::AtualizarDM). Nothing to do here.
+    virtual void Refresh();
+
+    // Builds the module's form model. Instances created by name have none until
+    // this runs.
+    virtual void CriarForm();
+    bool TemForm() const { return FTemForm; }
+
+    // The selection names this module requires for one opening instead of its
+    // class's own ("CODIGOEMPRESA;CODIGOESTAB;CODIGOPATRIMONIOOBJCTB").
+    void SetVerificaSelecaoManual(const QString &texto);
+    const QString &VerificaSelecaoManual() const { return FVerificaSelecaoManual; }
+    bool TemVerificaSelecaoManual() const { return FTemVerificaSelecaoManual; }
+
+    // Components (child objects, at any depth) by object name, ignoring case.
+    QObject *FindComponent(const QString &nome) const;
+    // The same, raising EnErro when absent.
+    QObject *Componente(const QString &nome) const;
+    template <class T> T *Componente(const QString &nome) const
+    {
+        T *c = qobject_cast<T *>(Componente(nome));
+        if (!c)
+            ErroTipoComponente(nome);
+        return c;
+    }
+
+    // Every data module alive, in order of creation.
+    static QList<TnDM *> InstanciasAbertas();
+
+protected:
+    void SetTemForm(bool temForm) { FTemForm = temForm; }
+
+private:
+    [[noreturn]] void ErroTipoComponente(const QString &nome) const;
+
+    QString FNomeClasse;
+    QString FNomeInstancia;
+    QString FChave;
+    QString FAcao;
+    QString FVerificaSelecaoManual;
+    qint64 FCodigoEmpresa = 0;
+    bool FTemForm = false;
+    bool FTemVerificaSelecaoManual = false;
+    bool FCriado = false;
+    bool FLiberando = false;
+};

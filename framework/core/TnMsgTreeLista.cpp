@@ -1,0 +1,142 @@
+#include "TnMsgTreeLista.h"
+
+#include "EnErro.h"
+
+TnMsgNode::TnMsgNode(TnTipoMensagem tipo, QString texto, TnMsgNode *pai)
+    : FTipo(tipo), FTexto(std::move(texto)), FPai(pai)
+{
+}
+
+TnMsgNode::~TnMsgNode() = default;
+
+TnMsgTreeLista::TnMsgTreeLista() = default;
+TnMsgTreeLista::~TnMsgTreeLista() = default;
+
+namespace {
+bool Pertence(const std::vector<std::unique_ptr<TnMsgNode>> &raizes, const TnMsgNode *no)
+{
+    while (no->Pai())
+        no = no->Pai();
+    for (const auto &r : raizes)
+        if (r.get() == no)
+            return true;
+    return false;
+}
+
+void Contar(const TnMsgNode *no, TnTipoMensagem tipo, int &n)
+{
+    if (no->Tipo() == tipo)
+        ++n;
+    for (int i = 0; i < no->Count(); ++i)
+        Contar(no->Filho(i), tipo, n);
+}
+
+const TnMsgNode *AcharErro(const TnMsgNode *no)
+{
+    if (no->Tipo() == ntMsgErro)
+        return no;
+    for (int i = 0; i < no->Count(); ++i)
+        if (const TnMsgNode *e = AcharErro(no->Filho(i)))
+            return e;
+    return nullptr;
+}
+
+void Escrever(const TnMsgNode *no, int nivel, QString &saida)
+{
+    saida += QString(nivel * 2, QLatin1Char(' ')) + TnMsgTreeLista::NomeTipo(no->Tipo()) + QLatin1String(": ")
+        + no->Texto() + QLatin1Char('\n');
+    for (int i = 0; i < no->Count(); ++i)
+        Escrever(no->Filho(i), nivel + 1, saida);
+}
+} // namespace
+
+TnMsgNode *TnMsgTreeLista::MsgTree(TnTipoMensagem tipo, const QString &texto, TnMsgNode *pai)
+{
+    if (pai && !Pertence(FRaizes, pai))
+        throw EnErro(QStringLiteral("Nó de mensagem de outra árvore."));
+    auto no = std::make_unique<TnMsgNode>(tipo, texto, pai);
+    TnMsgNode *r = no.get();
+    (pai ? pai->FFilhos : FRaizes).push_back(std::move(no));
+    if (tipo == ntMsgErro)
+        ++FErrosAdicionados;
+    Alterou();
+    return r;
+}
+
+void TnMsgTreeLista::Msg(TnTipoMensagem tipo, const QString &texto)
+{
+    FLista.append({tipo, texto});
+    if (tipo == ntMsgErro)
+        ++FErrosAdicionados;
+    Alterou();
+}
+
+void TnMsgTreeLista::LimparListaMensagem()
+{
+    FRaizes.clear();
+    FLista.clear();
+    Alterou();
+}
+
+int TnMsgTreeLista::Quantidade(TnTipoMensagem tipo) const
+{
+    int n = 0;
+    for (const auto &r : FRaizes)
+        Contar(r.get(), tipo, n);
+    for (const TnMensagem &m : FLista)
+        if (m.Tipo == tipo)
+            ++n;
+    return n;
+}
+
+QString TnMsgTreeLista::PrimeiroErro() const
+{
+    for (const auto &r : FRaizes)
+        if (const TnMsgNode *e = AcharErro(r.get()))
+            return e->Texto();
+    for (const TnMensagem &m : FLista)
+        if (m.Tipo == ntMsgErro)
+            return m.Texto;
+    return QString();
+}
+
+QString TnMsgTreeLista::Texto() const
+{
+    QString s;
+    for (const auto &r : FRaizes)
+        Escrever(r.get(), 0, s);
+    for (const TnMensagem &m : FLista)
+        s += NomeTipo(m.Tipo) + QLatin1String(": ") + m.Texto + QLatin1Char('\n');
+    return s;
+}
+
+QString TnMsgTreeLista::NomeTipo(TnTipoMensagem tipo)
+{
+    switch (tipo) {
+    case ntMsgErro: return QStringLiteral("Erro");
+    case ntMsgAviso: return QStringLiteral("Aviso");
+    case ntMsgInconsistencia: return QStringLiteral("Inconsistência");
+    case ntMsgSQL: return QStringLiteral("SQL");
+    case ntMsgInformacao: return QStringLiteral("Informação");
+    case ntMsgConfirmacao: return QStringLiteral("Confirmação");
+    case ntMsgExclusao: return QStringLiteral("Exclusão");
+    case ntMsgRobo: return QStringLiteral("Robô");
+    case ntMsgAlertaRobo: return QStringLiteral("Alerta do robô");
+    case ntMsgHome: return QStringLiteral("Início");
+    }
+    return QString::number(int(tipo));
+}
+
+void TnMsgTreeLista::Alterou()
+{
+    if (FAoAlterar)
+        FAoAlterar();
+}
+
+namespace Kxsfuncoes_u {
+void SetarIconErro(TnMsgNode *node)
+{
+    if (node)
+        node->SetErro(true);
+}
+} // namespace Kxsfuncoes_u

@@ -1,0 +1,111 @@
+#pragma once
+// The messages of a run: a tree of nodes {kind, text, error mark, children}
+// and a flat list. Views render it; tests and the job executor read it.
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum TnTipoMensagem : int {
+    ntMsgErro = 0,
+    ntMsgAviso = 1,
+    ntMsgInconsistencia = 2,
+    ntMsgSQL = 3,
+    ntMsgInformacao = 4,
+    ntMsgConfirmacao = 5,
+    ntMsgExclusao = 6,
+    ntMsgRobo = 7,
+    ntMsgAlertaRobo = 8,
+    ntMsgHome = 9,
+};
+
+class TnMsgNode {
+public:
+    TnMsgNode(TnTipoMensagem tipo, QString texto, TnMsgNode *pai);
+    ~TnMsgNode();
+
+    TnTipoMensagem Tipo() const { return FTipo; }
+    const QString &Texto() const { return FTexto; }
+    TnMsgNode *Pai() const { return FPai; }
+    int Count() const { return int(FFilhos.size()); }
+    TnMsgNode *Filho(int i) const { return FFilhos.at(size_t(i)).get(); }
+
+    // Marked as failed (a company or branch that did not complete).
+    bool Erro() const { return FErro; }
+    void SetErro(bool erro) { FErro = erro; }
+    bool Expandido() const { return FExpandido; }
+    void Expand(bool expandir = true) { FExpandido = expandir; }
+
+private:
+    friend class TnMsgTreeLista;
+    TnTipoMensagem FTipo;
+    QString FTexto;
+    TnMsgNode *FPai;
+    bool FErro = false;
+    bool FExpandido = false;
+    std::vector<std::unique_ptr<TnMsgNode>> FFilhos;
+};
+
+struct TnMensagem {
+    TnTipoMensagem Tipo;
+    QString Texto;
+};
+
+class TnMsgTreeLista {
+public:
+    TnMsgTreeLista();
+    ~TnMsgTreeLista();
+    TnMsgTreeLista(const TnMsgTreeLista &) = delete;
+    TnMsgTreeLista &operator=(const TnMsgTreeLista &) = delete;
+
+    // A node under the parent; a null parent makes a top-level node. The parent
+    // must belong to this tree.
+    TnMsgNode *MsgTree(TnTipoMensagem tipo, const QString &texto, TnMsgNode *pai = nullptr);
+    // An entry of the flat list.
+    void Msg(TnTipoMensagem tipo, const QString &texto);
+
+    void SetMsgTreeExibir(bool exibir) { FMsgTreeExibir = exibir; }
+    bool MsgTreeExibir() const { return FMsgTreeExibir; }
+    void SetMsgExibir(bool exibir) { FMsgExibir = exibir; }
+    bool MsgExibir() const { return FMsgExibir; }
+
+    // Empties the tree and the list.
+    void LimparListaMensagem();
+
+    int Count() const { return int(FRaizes.size()); }
+    TnMsgNode *Raiz(int i) const { return FRaizes.at(size_t(i)).get(); }
+    const QList<TnMensagem> &Lista() const { return FLista; }
+    bool Vazia() const { return FRaizes.empty() && FLista.isEmpty(); }
+
+    // Messages of a kind now in the tree and the list.
+    int Quantidade(TnTipoMensagem tipo) const;
+    // Error messages added since this object was made; clearing does not reset
+    // it, so a caller can tell what one run added.
+    int ErrosAdicionados() const { return FErrosAdicionados; }
+    // The first error text in the tree (depth first) or else the list.
+    QString PrimeiroErro() const;
+
+    // The tree then the list as text, one message per line, two spaces of
+    // indent per level, each line prefixed by its kind ("Erro: ").
+    QString Texto() const;
+    static QString NomeTipo(TnTipoMensagem tipo);
+
+    // Called after every change (views repaint).
+    void SetAoAlterar(std::function<void()> f) { FAoAlterar = std::move(f); }
+
+private:
+    void Alterou();
+    std::vector<std::unique_ptr<TnMsgNode>> FRaizes;
+    QList<TnMensagem> FLista;
+    std::function<void()> FAoAlterar;
+    int FErrosAdicionados = 0;
+    bool FMsgTreeExibir = false;
+    bool FMsgExibir = false;
+};
+
+namespace Kxsfuncoes_u {
+// Marks a company or branch node as failed.
+void SetarIconErro(TnMsgNode *node);
+} // namespace Kxsfuncoes_u
