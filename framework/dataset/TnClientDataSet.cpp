@@ -564,26 +564,41 @@ void TnClientDataSet::Post()
         if (c->Required && c->FFieldKind == fkData && P->Buffer[c->FColuna].isNull())
             throw EnErro(QStringLiteral("Campo '%1' deve ter um valor").arg(c->DisplayName()));
     auto &d = *P->Dados;
+    GarantirVista();
+    auto &vista = P->Vista;
+    // The view is kept in step here instead of being rebuilt.
+    auto posicionar = [&](TnRegistro *linha, int natural) {
+        if (RegistroVisivel(linha)) {
+            const int pos = P->Indice.empty() ? natural : PosicaoOrdenada(linha);
+            vista.insert(vista.begin() + pos, linha);
+            P->Pos = pos;
+        } else {
+            P->Pos = std::min(P->Pos, int(vista.size()) - 1);
+            if (P->Pos < 0 && !vista.empty())
+                P->Pos = 0;
+        }
+        P->IdAtual = P->Pos >= 0 ? vista[size_t(P->Pos)]->Id : 0;
+    };
     if (P->Estado == dsInsert) {
         auto r = std::make_unique<TnRegistro>();
         r->Id = d.ProximoId++;
         r->Valores = std::move(P->Buffer);
         r->Status = d.LogChanges ? usInserted : usUnmodified;
-        const qint64 id = r->Id;
+        TnRegistro *linha = r.get();
         auto pos = d.Linhas.end();
-        if (!P->Anexando && P->IdInsercao)
+        int natural = int(vista.size());
+        if (!P->Anexando && P->IdInsercao) {
             pos = std::find_if(d.Linhas.begin(), d.Linhas.end(),
                                [&](const std::unique_ptr<TnRegistro> &x) { return x->Id == P->IdInsercao; });
+            for (int i = 0; i < int(vista.size()); ++i)
+                if (vista[size_t(i)]->Id == P->IdInsercao)
+                    natural = i;
+        }
         d.Linhas.insert(pos, std::move(r));
         d.MudouEstrutura();
-        P->IdAtual = id;
+        posicionar(linha, natural);
     } else {
-        TnRegistro *r = nullptr;
-        for (auto &x : d.Linhas)
-            if (x->Id == P->IdAtual) {
-                r = x.get();
-                break;
-            }
+        TnRegistro *r = P->Pos >= 0 && vista[size_t(P->Pos)]->Id == P->IdAtual ? vista[size_t(P->Pos)] : nullptr;
         if (!r)
             throw EnErro(QStringLiteral("%1: O registro em edição não existe mais").arg(objectName()));
         if (r->Status == usUnmodified && d.LogChanges && r->Valores != P->Buffer) {
@@ -592,7 +607,13 @@ void TnClientDataSet::Post()
         }
         r->Valores = std::move(P->Buffer);
         d.MudouValores();
+        if (P->DependeDeValores()) {
+            const int natural = P->Pos;
+            vista.erase(vista.begin() + P->Pos);
+            posicionar(r, natural);
+        }
     }
+    AcertarVersoesDaVista();
     P->Buffer.clear();
     P->Estado = dsBrowse;
     P->Modificado = false;
@@ -651,8 +672,10 @@ void TnClientDataSet::Delete()
         d.MudouEstrutura();
     }
     // The next row becomes current (the new last one when the last was deleted).
-    P->IdAtual = 0;
-    GarantirVista();
+    P->Vista.erase(P->Vista.begin() + P->Pos);
+    P->Pos = std::min(P->Pos, int(P->Vista.size()) - 1);
+    P->IdAtual = P->Pos >= 0 ? P->Vista[size_t(P->Pos)]->Id : 0;
+    AcertarVersoesDaVista();
     P->FBof = P->Pos <= 0;
     P->FEof = P->Vista.empty();
     P->CalcValido = false;

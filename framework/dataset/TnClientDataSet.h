@@ -25,6 +25,7 @@ enum TnIndexOption { ixNenhum = 0, ixDescending = 1, ixCaseInsensitive = 2 };
 using TnBookmark = qint64;
 
 class TnClientDataSet;
+struct TnRegistro;
 using TnDataSetNotifyEvent = std::function<void(TnClientDataSet *)>;
 
 class TnClientDataSet : public QObject {
@@ -182,6 +183,9 @@ private:
     void ReconstruirVista() const;
     void CriarEstrutura(bool comEventos);
     void PrepararVista();
+    bool RegistroVisivel(const TnRegistro *r) const;
+    int PosicaoOrdenada(const TnRegistro *r) const;
+    void AcertarVersoesDaVista() const;
     void Rolar(const std::function<void()> &mover);
     void ExigirAtivo() const;
     void CalcularCampos() const;

@@ -45,6 +45,18 @@ int CompararChave(const TnRegistro *r, const std::vector<TnParteIndice> &indice,
     return 0;
 }
 
+bool MenorNoIndice(const std::vector<TnParteIndice> &indice, const TnRegistro *a, const TnRegistro *b)
+{
+    for (const auto &p : indice) {
+        int c = TnCompararValores(a->Valores[p.Coluna], b->Valores[p.Coluna], p.SemCaixa);
+        if (p.Descendente)
+            c = -c;
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
 } // namespace
 
 // The visible rows: master link, filter, order and range.
@@ -66,54 +78,15 @@ void TnClientDataSet::ReconstruirVista() const
         mestreMudou = chaveMestre != P->ChaveMestreVista;
         P->ChaveMestreVista = chaveMestre;
     }
-    const bool filtrar = P->Filtrado && (P->Filtro || OnFilterRecord);
     if (!semMestre)
-        for (const auto &r : d.Linhas) {
-            if (P->Mestre && CompararChave(r.get(), P->Indice, chaveMestre) != 0)
-                continue;
-            if (filtrar) {
-                if (P->Filtro && !P->Filtro->Avaliar(r->Valores))
-                    continue;
-                if (OnFilterRecord) {
-                    bool aceito = true;
-                    P->RegistroTemp = r.get();
-                    try {
-                        OnFilterRecord(const_cast<TnClientDataSet *>(this), aceito);
-                    } catch (...) {
-                        P->RegistroTemp = nullptr;
-                        throw;
-                    }
-                    P->RegistroTemp = nullptr;
-                    if (!aceito)
-                        continue;
-                }
-            }
-            v.push_back(r.get());
-        }
+        for (const auto &r : d.Linhas)
+            if (RegistroVisivel(r.get()))
+                v.push_back(r.get());
     if (!P->Indice.empty()) {
         const auto &indice = P->Indice;
-        std::stable_sort(v.begin(), v.end(), [&indice](const TnRegistro *a, const TnRegistro *b) {
-            for (const auto &p : indice) {
-                int c = TnCompararValores(a->Valores[p.Coluna], b->Valores[p.Coluna], p.SemCaixa);
-                if (p.Descendente)
-                    c = -c;
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        });
+        std::stable_sort(v.begin(), v.end(), [&indice](const TnRegistro *a, const TnRegistro *b) { return MenorNoIndice(indice, a, b); });
     }
-    if (P->TemFaixa) {
-        const auto &indice = P->Indice;
-        v.erase(std::remove_if(v.begin(), v.end(),
-                               [&](const TnRegistro *r) {
-                                   return CompararChave(r, indice, P->FaixaInicio) < 0
-                                          || CompararChave(r, indice, P->FaixaFim) > 0;
-                               }),
-                v.end());
-    }
-    P->VersaoEstruturaVista = d.VersaoEstrutura;
-    P->VersaoValoresVista = d.VersaoValores;
+    AcertarVersoesDaVista();
     const int n = int(v.size());
     int pos = -1;
     if (!mestreMudou && P->IdAtual)
@@ -136,6 +109,49 @@ void TnClientDataSet::ReconstruirVista() const
     if (n == 0)
         P->FBof = P->FEof = true;
     P->CalcValido = false;
+}
+
+// Whether a row belongs to the view: master link, range, filter.
+bool TnClientDataSet::RegistroVisivel(const TnRegistro *r) const
+{
+    if (P->Mestre) {
+        if (P->ChaveMestreVista.isEmpty() || CompararChave(r, P->Indice, P->ChaveMestreVista) != 0)
+            return false;
+    }
+    if (P->TemFaixa
+        && (CompararChave(r, P->Indice, P->FaixaInicio) < 0 || CompararChave(r, P->Indice, P->FaixaFim) > 0))
+        return false;
+    if (!P->Filtrado)
+        return true;
+    if (P->Filtro && !P->Filtro->Avaliar(r->Valores))
+        return false;
+    if (OnFilterRecord) {
+        bool aceito = true;
+        P->RegistroTemp = r;
+        try {
+            OnFilterRecord(const_cast<TnClientDataSet *>(this), aceito);
+        } catch (...) {
+            P->RegistroTemp = nullptr;
+            throw;
+        }
+        P->RegistroTemp = nullptr;
+        return aceito;
+    }
+    return true;
+}
+
+// Where a row goes in the ordered view: after the rows of equal key.
+int TnClientDataSet::PosicaoOrdenada(const TnRegistro *r) const
+{
+    const auto &indice = P->Indice;
+    auto it = std::upper_bound(P->Vista.begin(), P->Vista.end(), r, [&indice](const TnRegistro *a, const TnRegistro *b) { return MenorNoIndice(indice, a, b); });
+    return int(it - P->Vista.begin());
+}
+
+void TnClientDataSet::AcertarVersoesDaVista() const
+{
+    P->VersaoEstruturaVista = P->Dados->VersaoEstrutura;
+    P->VersaoValoresVista = P->Dados->VersaoValores;
 }
 
 // ---- Order --------------------------------------------------------------------------------
