@@ -1,3 +1,4 @@
+#include "CdsTeste.h"
 #include "EnErro.h"
 #include "NutilCDS.h"
 #include "TnClientDataSet.h"
@@ -30,17 +31,6 @@ std::unique_ptr<TnClientDataSet> Bens()
     ds->CarregarLinha({6, QStringLiteral("1.2"), QStringLiteral("O'Neil"), 10.0, QDate(2024, 1, 10), 0, nulo});
     ds->FinalizarCarga();
     return ds;
-}
-
-QString Codigos(TnClientDataSet *ds)
-{
-    QStringList r;
-    const TnBookmark b = ds->GetBookmark();
-    for (ds->First(); !ds->Eof(); ds->Next())
-        r << ds->FieldByName(QStringLiteral("CODIGO"))->AsString();
-    if (ds->BookmarkValid(b))
-        ds->GotoBookmark(b);
-    return r.join(QLatin1Char(','));
 }
 
 qint64 Codigo(TnClientDataSet *ds)

@@ -1,3 +1,4 @@
+#include "CdsTeste.h"
 #include "EnErro.h"
 #include "TnClientDataSet.h"
 
@@ -25,17 +26,6 @@ void Incluir(TnClientDataSet *ds, qint64 codigo, const QString &nome, double val
     ds->FieldByName(QStringLiteral("NOME"))->SetAsString(nome);
     ds->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(valor);
     ds->Post();
-}
-
-QStringList Codigos(TnClientDataSet *ds)
-{
-    QStringList r;
-    const TnBookmark b = ds->GetBookmark();
-    for (ds->First(); !ds->Eof(); ds->Next())
-        r << ds->FieldByName(QStringLiteral("CODIGO"))->AsString();
-    if (ds->BookmarkValid(b))
-        ds->GotoBookmark(b);
-    return r;
 }
 
 // Records every dataset event by name.
@@ -174,7 +164,7 @@ TEST(TnClientDataSet, InsertPoeAntesDoAtualEAppendNoFim)
     ds->FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(9);
     ds->Post();
     EXPECT_EQ(ds->FieldByName(QStringLiteral("CODIGO"))->AsInteger(), 9);
-    EXPECT_EQ(Codigos(ds.get()), QStringList({"1", "9", "2"}));
+    EXPECT_EQ(Codigos(ds.get()), QStringLiteral("1,9,2"));
 }
 
 TEST(TnClientDataSet, ApagarAoPercorrerTornaAtualOProximo)
@@ -190,7 +180,7 @@ TEST(TnClientDataSet, ApagarAoPercorrerTornaAtualOProximo)
         else
             ds->Next();
     }
-    EXPECT_EQ(Codigos(ds.get()), QStringList({"1", "3"}));
+    EXPECT_EQ(Codigos(ds.get()), QStringLiteral("1,3"));
     ds->First();
     ds->Delete();
     ds->Delete();
@@ -224,7 +214,7 @@ TEST(TnClientDataSet, ValorAntigoLogDeAlteracoesEPontoDeRetorno)
     EXPECT_EQ(ds->ChangeCount(), 3);
     ds->SetSavePoint(marca);
     EXPECT_EQ(ds->ChangeCount(), 1);
-    EXPECT_EQ(Codigos(ds.get()), QStringList({"1", "2"}));
+    EXPECT_EQ(Codigos(ds.get()), QStringLiteral("1,2"));
     ds->CancelUpdates();
     ds->First();
     EXPECT_EQ(valor->AsFloat(), 10);
