@@ -3,6 +3,8 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "Nmodos.h"
+#include "Nutilform.h"
+#include "TnDM.h"
 #include "TnControleMensagem.h"
 
 #include <QDebug>
@@ -89,6 +91,19 @@ int ExibirModal(const TnPedidoModal &pedido)
         return mrCancel;
     }
     return gResponder->ExibirModal(pedido);
+}
+
+int ExibirFormModal(TnDM *dm)
+{
+    if (!dm->TemForm())
+        dm->CriarForm();
+    return ExibirModal({dm->NomeClasse(), dm});
+}
+
+bool ShowFormModal(QObject *, const QString &nomeClasse)
+{
+    TnDMPtr dm = Nutilform::CriarDMNovo(nomeClasse);
+    return ExibirFormModal(dm.get()) == mrOk;
 }
 
 QString TratarExcecao(std::exception_ptr excecao)

@@ -5,11 +5,13 @@
 // escape answer ("Não", else "Cancelar", else -1), a modal form is cancelled,
 // and each is logged as a warning.
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <optional>
+
+class QObject;
+class TnDM;
 
 enum class TnTipoDialogo { Confirmacao, Aviso, Informacao, Erro };
 
@@ -64,6 +66,13 @@ void nShowMessageConclusion(const QString &texto);
 std::optional<QString> nInputQueryBox(const QString &dicionario, const QString &titulo, const QString &rotulo,
                                       const QString &texto);
 int ExibirModal(const TnPedidoModal &pedido);
+
+// A module's form shown modally: the form is built when the module has none,
+// and the module is the model the responder receives (titled with its class
+// name). Gives mrOk or mrCancel.
+int ExibirFormModal(TnDM *dm);
+// A new instance of the class shown modally and freed afterwards; true on OK.
+bool ShowFormModal(QObject *sender, const QString &nomeClasse);
 
 // The button that closing the box stands for: "Não", else "Cancelar", else -1.
 int BotaoEscape(const QStringList &botoes);

@@ -8,6 +8,7 @@
 namespace {
 
 unsigned gFlags = 0;
+int gModulo = 12;
 
 unsigned Bit(TnFlagModo f) { return 1u << unsigned(f); }
 
@@ -68,6 +69,9 @@ bool EhHttp() { return Flag(TnFlagModo::Http); }
 bool EhWeb() { return Flag(TnFlagModo::Web); }
 bool EhExecutorJobs() { return Flag(TnFlagModo::ExecutorJobs); }
 bool SemDialogos() { return gFlags & kModos; }
+
+int PegarModuloAtual() { return gModulo; }
+void DefinirModuloAtual(int modulo) { gModulo = modulo; }
 
 void DefinirModo(const QString &modo)
 {

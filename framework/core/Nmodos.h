@@ -35,6 +35,11 @@ void LerConfiguracao(const QString &arquivo);
 // flag names above (case ignored), in order; returns the other arguments.
 QStringList LerLinhaComando(const QStringList &argumentos);
 
+// The suite module this program is: 12 (fixed assets) unless set. Menus are
+// built for it; 4 (fiscal) exists for tests.
+int PegarModuloAtual();
+void DefinirModuloAtual(int modulo);
+
 // Saves the flags and restores them when it leaves scope (tests).
 class TnGuardaModos {
 public:

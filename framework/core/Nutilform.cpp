@@ -15,6 +15,7 @@ struct Classe {
     QString Nome;
     TnFabricaDM Fabrica;
     int Registros = 0;
+    std::shared_ptr<TnDM> Modelo;
 };
 
 struct Instancia {
@@ -99,6 +100,7 @@ void nRegisterClass(TnFabricaDM fabrica, const QString &nomeClasse)
     Classe &c = Reg().Classes[Norm(nomeClasse)];
     c.Nome = nomeClasse.trimmed();
     c.Fabrica = std::move(fabrica);
+    c.Modelo.reset();
     ++c.Registros;
 }
 
@@ -120,6 +122,21 @@ void nUnRegisterClass(const QString &nomeClasse)
             daClasse.push_back(i.DM);
     for (auto r = daClasse.rbegin(); r != daClasse.rend(); ++r)
         Liberar(*r);
+}
+
+const TnDM *ClasseModelo(const QString &nomeClasse)
+{
+    const auto it = Reg().Classes.find(Norm(nomeClasse));
+    if (it == Reg().Classes.end() || !it->Fabrica)
+        return nullptr;
+    if (!it->Modelo) {
+        TnDM *dm = it->Fabrica();
+        if (!dm)
+            return nullptr;
+        dm->DefinirIdentidade(it->Nome, QString(), QString());
+        it->Modelo.reset(dm);
+    }
+    return it->Modelo.get();
 }
 
 bool ClasseRegistrada(const QString &nomeClasse)
@@ -217,7 +234,7 @@ void AtualizarDM(const QString &nomeClasse, const QString &chave, qint64 empresa
     const QString k = chave.trimmed();
     QList<QPointer<TnDM>> lista;
     for (TnDM *dm : TnDM::InstanciasAbertas())
-        if (SemT(dm->NomeClasse()).compare(alvo, Qt::CaseInsensitive) == 0
+        if (dm->Criado() && SemT(dm->NomeClasse()).compare(alvo, Qt::CaseInsensitive) == 0
             && (k.isEmpty() || dm->Chave().compare(k, Qt::CaseInsensitive) == 0)
             && (empresa == 0 || dm->CodigoEmpresa() == empresa))
             lista.append(dm);

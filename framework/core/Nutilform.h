@@ -31,6 +31,11 @@ bool ClasseRegistrada(const QString &nomeClasse);
 QString NomeClasseRegistrada(const QString &nomeClasse);
 QStringList ClassesRegistradas();
 
+// A constructed but not created instance that stands for its class, for
+// class-level questions (declared extras, class operations) without running the
+// creation step. Owned by the registry; nullptr when absent or abstract.
+const TnDM *ClasseModelo(const QString &nomeClasse);
+
 // The framework-owned instance of (class, key), created on first use.
 TnDM *CriarDM(const QString &nomeClasse, const QString &acao = QString(), const QString &chave = QString());
 // A new instance owned by the caller.

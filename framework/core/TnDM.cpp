@@ -5,10 +5,11 @@
 #include <QList>
 
 namespace {
+// Never freed: modules may outlive other statics at exit.
 QList<TnDM *> &Abertas()
 {
-    static QList<TnDM *> lista;
-    return lista;
+    static auto *lista = new QList<TnDM *>;
+    return *lista;
 }
 } // namespace
 

@@ -6,6 +6,20 @@
 #include <QObject>
 #include <QString>
 
+// The module's declared extras: the library it belongs to ("Pb", "PbCfg"), the
+// default order and its caption, the attribute list, the selection it requires
+// and its lookup and maintenance partners (by instance name). Menu entries are
+// not kept here: the actions the class builds at run time stand for them.
+struct TnDefAdic {
+    QString Pacote;
+    QString Ordem;
+    QString OrdemCaption;
+    QString Atributos;
+    QString VerificaSelecao;
+    QString Lookup;
+    QString Manutencao;
+};
+
 class TnDM : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +44,7 @@ public:
     // derived class.
     void Criar();
     void Liberar();
+    bool Criado() const { return FCriado; }
     virtual void DataModuleCreate();
     virtual void DataModuleDestroy();
 
@@ -46,6 +61,10 @@ public:
     void SetVerificaSelecaoManual(const QString &texto);
     const QString &VerificaSelecaoManual() const { return FVerificaSelecaoManual; }
     bool TemVerificaSelecaoManual() const { return FTemVerificaSelecaoManual; }
+
+    // Set by the derived class's constructor.
+    TnDefAdic &DefAdic() { return FDefAdic; }
+    const TnDefAdic &DefAdic() const { return FDefAdic; }
 
     // Components (child objects, at any depth) by object name, ignoring case.
     QObject *FindComponent(const QString &nome) const;
@@ -68,6 +87,7 @@ protected:
 private:
     [[noreturn]] void ErroTipoComponente(const QString &nome) const;
 
+    TnDefAdic FDefAdic;
     QString FNomeClasse;
     QString FNomeInstancia;
     QString FChave;

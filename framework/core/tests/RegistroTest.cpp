@@ -1,9 +1,11 @@
 #include "EnErro.h"
+#include "Ndialogs.h"
 #include "Npacotes.h"
 #include "Nutilform.h"
 #include "TnDM.h"
 #include "TnSelecao.h"
 #include "Utilitarios.h"
+#include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,8 @@ public:
         cds->setObjectName(QStringLiteral("cdsEncargo"));
         auto *interno = new QObject(cds);
         interno->setObjectName(QStringLiteral("Encargo"));
+        DefAdic().VerificaSelecao = QStringLiteral("CODIGOEMPRESA");
+        DefAdic().Pacote = QStringLiteral("Pb");
     }
     void DataModuleCreate() override { Eventos << QStringLiteral("create ") + NomeClasse() + QLatin1Char(' ') + Chave(); }
     void DataModuleDestroy() override { Eventos << QStringLiteral("destroy ") + NomeClasse() + QLatin1Char(' ') + Chave(); }
@@ -174,6 +178,32 @@ TEST_F(Registro, RegistroRepetidoEDesregistroLiberaInstancias)
     Nutilform::nUnRegisterClass(QStringLiteral("TVexaDMDuplo"));
     EXPECT_FALSE(Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMDuplo")));
     EXPECT_EQ(Nutilform::FindGlobalDataModule(QStringLiteral("VexaDMDuplo")), nullptr);
+}
+
+TEST_F(Registro, ModeloDaClasseEFormularioModal)
+{
+    // The class's model answers class-level questions without being created or refreshed.
+    const TnDM *modelo = Nutilform::ClasseModelo(QStringLiteral("tvexadmpatbem"));
+    ASSERT_NE(modelo, nullptr);
+    EXPECT_EQ(Nutilform::ClasseModelo(QStringLiteral("TVexaDMPatBem")), modelo);
+    EXPECT_EQ(modelo->DefAdic().VerificaSelecao, QStringLiteral("CODIGOEMPRESA"));
+    EXPECT_EQ(modelo->NomeClasse(), QStringLiteral("TVexaDMPATBEM"));
+    EXPECT_EQ(Nutilform::ClasseModelo(QStringLiteral("TVexaDMNaoExiste")), nullptr);
+    Nutildb::AtualizarDM(QStringLiteral("TVexaDMPatBem"));
+    EXPECT_EQ(static_cast<const TVexaDMTeste *>(modelo)->Atualizacoes, 0);
+    EXPECT_TRUE(TVexaDMTeste::Eventos.isEmpty());
+
+    // A modal form gets a new instance with its form; the answer decides the result.
+    VexaTest::Respostas r;
+    r.EsperarModal(QStringLiteral("TVexaDMPATBEM"), [](const TnPedidoModal &p) {
+        EXPECT_TRUE(static_cast<TnDM *>(p.Modelo)->TemForm());
+        return int(mrOk);
+    });
+    r.EsperarModal(QStringLiteral("TVexaDMPATBEM"), [](const TnPedidoModal &) { return int(mrCancel); });
+    EXPECT_TRUE(Ndialogs::ShowFormModal(nullptr, QStringLiteral("TVexaDMPatBem")));
+    EXPECT_FALSE(Ndialogs::ShowFormModal(nullptr, QStringLiteral("TVexaDMPatBem")));
+    EXPECT_EQ(TVexaDMTeste::Eventos.size(), 4); // two created and freed
+    EXPECT_EQ(Nutilform::FindGlobalDataModule(QStringLiteral("VexaDMPatBem")), nullptr);
 }
 
 struct UtilA {
