@@ -116,12 +116,13 @@ void nUnRegisterClass(const QString &nomeClasse)
     // The class's code may leave with its library: its framework-owned
     // instances go first.
     Podar();
-    std::vector<TnDM *> daClasse;
+    std::vector<QPointer<TnDM>> daClasse;
     for (const Instancia &i : Reg().Instancias)
         if (i.Classe == n)
             daClasse.push_back(i.DM);
     for (auto r = daClasse.rbegin(); r != daClasse.rend(); ++r)
-        Liberar(*r);
+        if (*r)
+            Liberar(*r);
 }
 
 const TnDM *ClasseModelo(const QString &nomeClasse)

@@ -235,7 +235,17 @@ private:
     qsizetype P = 0;
 };
 
-bool EhNulo(const QVariant &v) { return !v.isValid() || v.isNull(); }
+// The zero date means "no date" and behaves as null.
+bool EhNulo(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (v.typeId() == QMetaType::QDate)
+        return Nutil::EhDataZero(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime)
+        return Nutil::EhDataZero(v.toDateTime());
+    return false;
+}
 
 bool EhTexto(const QVariant &v) { return v.typeId() == QMetaType::QString; }
 

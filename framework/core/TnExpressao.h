@@ -75,7 +75,7 @@ private:
 // The value rules of the language, for callers that compare the same way.
 namespace Nexpressao {
 // Numbers when both sides read as numbers ('1' = 1), else texts with case;
-// null equals only null or the empty text.
+// null (and the zero date) equals only null or the empty text.
 bool Igual(const QVariant &a, const QVariant &b);
 // Null, blank text, the zero date or an empty list.
 bool Vazio(const QVariant &v);

@@ -55,6 +55,7 @@ TEST_F(Expressao, FuncoesLogicas)
         {"IGUAL(TEXTO1, 1)", true}, {"IGUAL('1', 1.0)", true}, {"IGUAL(\"1,5\", 1.5)", true},
         {"IGUAL(NOME, \"Abc\")", true}, {"IGUAL(NOME, \"ABC\")", false}, {"IGUAL(NOME, 0)", false},
         {"IGUAL(NULO, \"\")", true}, {"IGUAL(NULO, VAZIO1)", true}, {"IGUAL(NULO, NULO)", true},
+        {"IGUAL(DATAZERO, NULO)", true}, {"IGUAL(SEMDATA, \"\")", true},
         {"IGUAL(NULO, 0)", false}, {"IGUAL(ZERO, NULO)", false}, {"IGUAL(NULO, BRANCO)", false},
         {"IGUAL(DATAINICIAL, \"31/12/2020\")", true}, {"IGUAL(MARCADO, true)", true}, {"IGUAL(MARCADO, 1)", true},
         {"DIFERENTE (PTIPOCONTABILIZAR_AUSENTE_NAO_LIDO, 0)", false},
