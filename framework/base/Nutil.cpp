@@ -22,6 +22,32 @@ double ArredondarDecimal(double x, int casas, Modo modo)
     if (!std::isfinite(x) || x == 0.0)
         return x;
     const bool negativo = x < 0;
+    // Fast path: when the scaled value is clearly away from the point where the
+    // decision is taken (a half, or a whole number when truncating), its binary
+    // and 15-digit decimal forms decide alike; the digit work below is only
+    // needed near that point. The margin covers both representation errors.
+    static constexpr double Potencias[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (casas >= 0 && casas <= 8) {
+        const double y = std::fabs(x) * Potencias[casas];
+        if (y < 1e13) {
+            const double inteiro = std::floor(y);
+            const double frac = y - inteiro;
+            const double margem = y * 1e-14 + 1e-12;
+            double mantissa = -1;
+            if (modo == Modo::Trunca) {
+                if (frac > margem && frac < 1 - margem)
+                    mantissa = inteiro;
+            } else if (std::fabs(frac - 0.5) > margem) {
+                mantissa = frac > 0.5 ? inteiro + 1 : inteiro;
+            }
+            if (mantissa == 0)
+                return 0.0;
+            if (mantissa > 0) {
+                const double r = mantissa / Potencias[casas];
+                return negativo ? -r : r;
+            }
+        }
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
     // buf: d.dddddddddddddde[+-]XX

@@ -20,6 +20,24 @@ TEST(Arredondamento, RoundValorMeioAfastaDoZeroNoValorDecimal)
         EXPECT_DOUBLE_EQ(RoundValor(c.x, c.casas), c.esperado) << c.x << " a " << c.casas;
 }
 
+// Every value with three decimals rounds to two by its decimal digits, and
+// truncates to them, whatever its binary form; likewise with one decimal more.
+TEST(Arredondamento, DecisaoPelosDigitosDecimaisEmQualquerFaixa)
+{
+    for (long long base : {0LL, 99990LL, 12345670LL, 99999999990LL}) {
+        for (long long k = base; k < base + 20000; ++k) {
+            const double x = double(k) / 1000.0;
+            const long long centavos = k / 10 + (k % 10 >= 5 ? 1 : 0);
+            ASSERT_EQ(RoundValor(x, 2), double(centavos) / 100.0) << k;
+            ASSERT_EQ(RoundValor(-x, 2), k == 0 || centavos == 0 ? 0.0 : -double(centavos) / 100.0) << k;
+            ASSERT_EQ(TruncateValor(x, 2), double(k / 10) / 100.0) << k;
+            const double y = double(k) / 10000.0;
+            const long long milesimos = k / 10 + (k % 10 >= 5 ? 1 : 0);
+            ASSERT_EQ(RoundValor(y, 3), double(milesimos) / 1000.0) << k;
+        }
+    }
+}
+
 TEST(Arredondamento, TruncarInteiroParEDividir)
 {
     EXPECT_DOUBLE_EQ(TruncateValor(10.0 / 12.0, 6), 0.833333);

@@ -1,0 +1,907 @@
+#include "TVexaMotorEncargos.h"
+
+#include "Nutil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+using Nutil::RoundValor;
+
+namespace {
+
+constexpr double Meio = 0.005;          // half a cent: amounts closer than this are equal
+constexpr int HorizonteMeses = 1200;   // no schedule runs longer than 100 years
+
+double R2(double x) { return RoundValor(x, 2); }
+
+int IndiceMes(const QDate &d) { return d.year() * 12 + d.month() - 1; }
+QDate PrimeiroDia(int indice) { return QDate(indice / 12, indice % 12 + 1, 1); }
+
+// Days of a month counted for proration: at least 30.
+int DiasBase(int diasMes) { return std::max(diasMes, 30); }
+// Day offset reached at the end of day `dia`: the month's last day reaches the base.
+int Marco(int dia, int diasMes) { return dia >= diasMes ? DiasBase(diasMes) : dia; }
+
+bool ConfiguracaoValida(const TConfiguracaoEncargo &c)
+{
+    return c.DataInicial.isValid() && !(c.DataFinal.isValid() && c.DataFinal < c.DataInicial);
+}
+
+// Share of the life elapsed between positions 0 and p (months) under a method.
+double PesoAcumulado(int metodo, int n, double p)
+{
+    if (n <= 0)
+        return 1;
+    if (p <= 0)
+        return 0;
+    if (p >= n)
+        return 1;
+    const double k = std::floor(p);
+    const double frac = p - k;
+    const double s = double(n) * (n + 1) / 2;
+    switch (metodo) {
+    case tdSaldosDecrescentes:
+        return (k * n - k * (k - 1) / 2 + frac * (n - k)) / s;
+    case tdSaldosCrescentes:
+        return (k * (k + 1) / 2 + frac * (k + 1)) / s;
+    default:
+        return p / n;
+    }
+}
+
+} // namespace
+
+TLivroEncargo LivroDe(int tipoDepreciacao, int tipoConfiguracao)
+{
+    if (tipoDepreciacao == tdFiscal)
+        return leFiscal;
+    return tipoConfiguracao == 2 ? leValorJusto : leSocietario;
+}
+
+void TEntradaEncargos::Limpar()
+{
+    DataAquisicao = QDate();
+    ControleEncargo = 1;
+    DataParada = QDate();
+    DataRegeracao = QDate();
+    Alocacoes.clear();
+    Configuracoes.clear();
+    UnidadesProduzidas.clear();
+    Baixas.clear();
+    Transferencias.clear();
+    EncargosGravados.clear();
+}
+
+void TSaidaEncargos::Limpar()
+{
+    DataInicioRegeracao = QDate();
+    Linhas.clear();
+    for (auto &l : Livros)
+        l = TResumoLivroEncargo();
+}
+
+namespace VexaEncargos {
+
+void Ratear(double valor, const double *pesos, int n, double *partes)
+{
+    if (n <= 0)
+        return;
+    double total = 0;
+    for (int i = 0; i < n; ++i)
+        total += pesos[i];
+    const double alvo = R2(valor);
+    double usado = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        partes[i] = R2(total != 0 ? alvo * pesos[i] / total : alvo / n);
+        usado += partes[i];
+    }
+    partes[n - 1] = R2(alvo - usado);
+}
+
+void CalcularDatasFinais(std::vector<TConfiguracaoEncargo> &cfgs)
+{
+    std::vector<int> ordem(cfgs.size());
+    for (int livro = 0; livro < QtdeLivrosEncargo; ++livro) {
+        ordem.clear();
+        for (int i = 0; i < int(cfgs.size()); ++i)
+            if (LivroDe(cfgs[i].TipoDepreciacao, cfgs[i].TipoConfiguracao) == livro)
+                ordem.push_back(i);
+        std::sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+            if (cfgs[a].DataInicial != cfgs[b].DataInicial)
+                return cfgs[a].DataInicial < cfgs[b].DataInicial;
+            return cfgs[a].CodigoCfgBem < cfgs[b].CodigoCfgBem;
+        });
+        for (size_t k = 0; k < ordem.size(); ++k)
+            cfgs[ordem[k]].DataFinal =
+                k + 1 < ordem.size() ? cfgs[ordem[k + 1]].DataInicial.addDays(-1) : QDate();
+    }
+}
+
+TSituacaoDepreciacao CalcularSituacaoDepreciacao(const TResumoLivroEncargo &fiscal,
+                                                 const TResumoLivroEncargo &societario,
+                                                 const QDate &data)
+{
+    auto fim = [&](const TResumoLivroEncargo &l) {
+        if (!l.Existe || !l.DataFinalUltimoEncargo.isValid() || l.Base <= 0)
+            return QDate();
+        if (std::fabs(l.TotalApropriado - l.Base) >= Meio)
+            return QDate();
+        return data.isValid() && l.DataFinalUltimoEncargo <= data ? l.DataFinalUltimoEncargo : QDate();
+    };
+    TSituacaoDepreciacao s;
+    s.DataFinalDeprFiscal = fim(fiscal);
+    s.DataFinalDeprSocietaria = fim(societario);
+    const bool f = s.DataFinalDeprFiscal.isValid();
+    const bool c = s.DataFinalDeprSocietaria.isValid();
+    s.Situacao = f && c ? 6 : f ? 4 : c ? 5 : 0;
+    s.DataSituacao = f && c ? std::max(s.DataFinalDeprFiscal, s.DataFinalDeprSocietaria)
+                     : f    ? s.DataFinalDeprFiscal
+                            : s.DataFinalDeprSocietaria;
+    return s;
+}
+
+} // namespace VexaEncargos
+
+// ---------------------------------------------------------------------------
+// The simulation of one book.
+
+struct TVexaMotorEncargos::TEstado {
+    // A chain of allocations linked by transfers: one state per book.
+    struct Trilha {
+        int Aloc = -1;              // current allocation (index into the input)
+        QDate VigorDesde;           // first day it is charged
+        bool Viva = true;
+        double BaseFiscal = 0;      // allocation value less its write-offs
+        double FatorBaixa = 1;      // what is left after write-offs
+        bool Iniciada = false;      // has a configuration state
+        bool Encerrada = false;     // its configuration's schedule is complete
+        double Acum = 0;            // net accumulated charge of the book
+        double Alvo = 0;            // what Acum reaches at the end of life
+        double Espalhar = 0;        // amount spread from PosInicio to the life's end
+        double PosInicio = 0;
+        double Quota = 0;           // fiscal full-month quota
+        double CustoUnidade = 0;    // units produced: amount per unit
+        // open row of the month
+        bool Pendente = false;
+        QDate PendIni, PendFim;
+        double PendValor = 0;
+        bool PendFinal = false;
+    };
+    // The life of the configuration in force.
+    struct Vida {
+        int Cfg = -1;               // index into the input
+        bool Primeira = false;
+        int Metodo = 0;
+        int N = 0;
+        int MesInicio = 0;          // month index of the life start
+        int Piso = 0;               // day offset not charged in that month
+        int BaseInicio = 30;        // day base of that month
+        QDate E;                    // last charged day (null: no date limit)
+        bool Encerrada = false;
+    };
+    struct Ajuste {
+        int Livro;
+        int Estab;
+        qint64 Conta, CCusto, LFisico;
+        double Valor;
+    };
+
+    const TEntradaEncargos *In = nullptr;
+    TSaidaEncargos *Out = nullptr;
+    std::vector<Trilha> Trilhas;
+    std::vector<int> Cfgs;          // the book's configurations, in order
+    std::vector<int> Dias;          // cut days of the month
+    std::vector<double> Pesos, Partes;
+    std::vector<int> Indices;
+    std::vector<Ajuste> Ajustes;
+    std::vector<TLinhaEncargo> Linhas;   // rows of the book being simulated
+    Vida V;
+    int Livro = 0;
+    QDate D0;                       // first day regenerated (null: all)
+    bool AplicarAjustes = false;
+    QDate L0;
+
+    // --- input helpers
+    const TAlocacaoEncargo &Aloc(const Trilha &t) const { return In->Alocacoes[size_t(t.Aloc)]; }
+    const TConfiguracaoEncargo &Cfg(int i) const { return In->Configuracoes[size_t(i)]; }
+
+    double PesoAlocacao(int aloc, bool fiscal) const
+    {
+        const auto &a = In->Alocacoes[size_t(aloc)];
+        if (fiscal)
+            return a.Valor;
+        bool algum = false;
+        for (const auto &x : In->Alocacoes)
+            if (x.ValorSocietario != 0)
+                algum = true;
+        return algum ? a.ValorSocietario : a.Valor;
+    }
+
+    QDate FimAlocacao(int aloc) const
+    {
+        const auto &a = In->Alocacoes[size_t(aloc)];
+        QDate fim = a.DataFinal;
+        for (const auto &t : In->Transferencias)
+            if (t.CodigoBemContaContabil == a.CodigoBemContaContabil && t.DataTransf.isValid())
+                if (!fim.isValid() || t.DataTransf < fim)
+                    fim = t.DataTransf;
+        return fim;
+    }
+
+    bool TemTransferencia(int aloc, const QDate &dia) const
+    {
+        const qint64 cod = In->Alocacoes[size_t(aloc)].CodigoBemContaContabil;
+        for (const auto &t : In->Transferencias)
+            if (t.CodigoBemContaContabil == cod && t.DataTransf == dia)
+                return true;
+        return false;
+    }
+
+    void Emitir(int aloc, const QDate &ini, const QDate &fim, int cfg, int tipo, double valor)
+    {
+        valor = R2(valor);
+        if (valor < Meio)
+            return;
+        TLinhaEncargo l;
+        l.CodigoBemContaContabil = In->Alocacoes[size_t(aloc)].CodigoBemContaContabil;
+        l.DataInicial = ini;
+        l.DataFinal = fim;
+        l.TipoDepreciacao = Cfg(cfg).TipoDepreciacao;
+        l.TipoConfiguracao = Cfg(cfg).TipoConfiguracao;
+        l.TipoEncargo = tipo;
+        l.Valor = valor;
+        Linhas.push_back(l);
+    }
+
+    // Position in the life (months) at the end of `dia` (a day offset) of month `mes`.
+    double Posicao(int mes, int marco, int base) const
+    {
+        if (mes < V.MesInicio)
+            return 0;
+        if (mes == V.MesInicio)
+            return std::max(0, marco - V.Piso) / double(base);
+        return double(V.BaseInicio - V.Piso) / V.BaseInicio + (mes - V.MesInicio - 1) + marco / double(base);
+    }
+    double PosicaoNoDia(const QDate &d) const
+    {
+        return Posicao(IndiceMes(d), Marco(d.day(), d.daysInMonth()), DiasBase(d.daysInMonth()));
+    }
+
+    void Fechar(Trilha &t)
+    {
+        if (!t.Pendente)
+            return;
+        t.Pendente = false;
+        double valor = t.PendFinal ? t.Alvo - t.Acum : R2(t.PendValor);
+        valor = R2(std::min(valor, t.Alvo - t.Acum));
+        if (t.PendFinal)
+            t.Encerrada = true;
+        if (valor >= Meio) {
+            Emitir(t.Aloc, t.PendIni, t.PendFim, V.Cfg, teEncargoMes, valor);
+            t.Acum = R2(t.Acum + valor);
+        }
+        if (t.Alvo - t.Acum < Meio && V.Metodo != 0)
+            t.Encerrada = true;
+    }
+
+    void IniciarVida(int cfg, bool primeira)
+    {
+        const auto &c = Cfg(cfg);
+        V = Vida();
+        V.Cfg = cfg;
+        V.Primeira = primeira;
+        V.Metodo = c.TipoDepreciacao;
+        QDate inicio;                       // the life's first day, not charged unless the 1st
+        if (primeira) {
+            inicio = L0;
+            V.Piso = L0.day() > 1 ? L0.day() : 0;
+        } else {
+            inicio = c.DataInicial;
+            V.Piso = c.DataInicial.day() - 1;
+        }
+        V.MesInicio = IndiceMes(inicio);
+        V.BaseInicio = DiasBase(inicio.daysInMonth());
+        // The last uncharged day before the life; its date plus the life gives the end.
+        const QDate ref = V.Piso > 0 ? QDate(inicio.year(), inicio.month(), std::min(V.Piso, inicio.daysInMonth()))
+                                     : inicio.addDays(-1);
+        // A life that starts on the 1st ends on a month's last day.
+        auto fimVida = [&](int meses) {
+            const QDate e = Nutil::IncMonth(ref, meses);
+            return ref == Nutil::EndOfTheMonth(ref) ? Nutil::EndOfTheMonth(e) : e;
+        };
+        if (c.TipoDepreciacao == tdFiscal) {
+            const qint64 pc = qint64(std::llround(c.PercentualEncargo * 100));
+            V.N = pc > 0 ? int(std::min<qint64>(120000 / pc, HorizonteMeses)) : 0;
+            if (primeira && In->ControleEncargo != 2 && V.N > 0)
+                V.E = fimVida(V.N);
+            V.Encerrada = pc <= 0;
+        } else if (c.TipoDepreciacao == tdUnidadesProduzidas) {
+            V.Encerrada = c.ProducaoTotalUnidades <= 0;
+        } else {
+            V.N = c.VidaUtil;
+            if (V.N > 0)
+                V.E = fimVida(V.N);
+            V.Encerrada = V.N <= 0;
+        }
+    }
+
+    // Gives the tracks their state under a configuration starting on its DataInicial.
+    void IniciarConfiguracao(int cfg, bool primeira)
+    {
+        const auto &c = Cfg(cfg);
+        for (auto &t : Trilhas)
+            Fechar(t);
+        IniciarVida(cfg, primeira);
+        const bool fiscal = Livro == leFiscal;
+        const int metodo = c.TipoDepreciacao;
+        Indices.clear();
+        for (int i = 0; i < int(Trilhas.size()); ++i)
+            if (Trilhas[size_t(i)].Viva)
+                Indices.push_back(i);
+        OrdenarPorAlocacao();
+        const int n = int(Indices.size());
+        Pesos.resize(size_t(n));
+        Partes.resize(size_t(n));
+        for (int k = 0; k < n; ++k)
+            Pesos[size_t(k)] = PesoAlocacao(Trilhas[size_t(Indices[size_t(k)])].Aloc, fiscal);
+
+        double acumLivro = 0;
+        for (int i : Indices)
+            acumLivro += Trilhas[size_t(i)].Acum;
+        const double posInicio = primeira && c.DataInicial > L0 ? PosicaoNoDia(c.DataInicial.addDays(-1)) : 0;
+
+        if (!fiscal && n > 0) {
+            const double valor = Livro == leValorJusto ? c.ValorSocietario : c.ValorSocietario - c.ValorResidual;
+            VexaEncargos::Ratear(primeira ? valor : valor - acumLivro, Pesos.data(), n, Partes.data());
+        }
+        for (int k = 0; k < n; ++k) {
+            auto &t = Trilhas[size_t(Indices[size_t(k)])];
+            t.Iniciada = true;
+            t.Encerrada = V.Encerrada;
+            t.PosInicio = posInicio;
+            if (fiscal) {
+                t.Alvo = t.BaseFiscal;
+                t.Quota = R2(t.BaseFiscal * c.PercentualEncargo / 1200);
+            } else {
+                const double parte = primeira ? R2(Partes[size_t(k)] * t.FatorBaixa) : Partes[size_t(k)];
+                t.Alvo = R2(t.Acum + parte);
+                t.CustoUnidade = c.ProducaoTotalUnidades > 0 ? parte / c.ProducaoTotalUnidades : 0;
+            }
+        }
+        if (primeira && c.EncargoAcumulado > 0 && n > 0) {
+            VexaEncargos::Ratear(c.EncargoAcumulado, Pesos.data(), n, Partes.data());
+            const QDate dia = c.DataInicial.addDays(-1);
+            for (int k = 0; k < n; ++k) {
+                auto &t = Trilhas[size_t(Indices[size_t(k)])];
+                Emitir(t.Aloc, dia, dia, cfg, teSaldoAnterior, Partes[size_t(k)]);
+                t.Acum = R2(t.Acum + Partes[size_t(k)]);
+            }
+        }
+        for (int i : Indices) {
+            auto &t = Trilhas[size_t(i)];
+            t.Espalhar = t.Alvo - t.Acum;
+            if (t.Alvo - t.Acum < Meio && metodo != tdFiscal)
+                t.Encerrada = true;
+        }
+    }
+
+    double Unidades(int cfg, int mes) const
+    {
+        const auto &c = Cfg(cfg);
+        for (const auto &u : In->UnidadesProduzidas)
+            if (u.CodigoCfgBem == c.CodigoCfgBem && u.DataCfg.isValid() && IndiceMes(u.DataCfg) == mes)
+                return u.UnidadesProduzidas;
+        return c.ProducaoMensalUnidades;
+    }
+
+    bool UnidadesFuturas(int cfg, int mes) const
+    {
+        const auto &c = Cfg(cfg);
+        if (c.ProducaoMensalUnidades > 0)
+            return true;
+        for (const auto &u : In->UnidadesProduzidas)
+            if (u.CodigoCfgBem == c.CodigoCfgBem && u.DataCfg.isValid() && IndiceMes(u.DataCfg) > mes
+                && u.UnidadesProduzidas > 0)
+                return true;
+        return false;
+    }
+
+    // Charge of days (d1..d2] of month `mes` for a track, unrounded.
+    double Parcela(Trilha &t, int mes, int marcoIni, int marcoFim, int base, int vaoIni, int vaoFim,
+                   bool &final)
+    {
+        const int piso = mes == V.MesInicio ? V.Piso : 0;
+        const int de = std::max(marcoIni, piso);
+        const int d = marcoFim - de;
+        if (d <= 0 || mes < V.MesInicio)
+            return 0;
+        switch (V.Metodo) {
+        case tdFiscal:
+            return t.Quota * d / base;
+        case tdUnidadesProduzidas: {
+            const int vao = vaoFim - std::max(vaoIni, piso);
+            return vao > 0 ? t.CustoUnidade * Unidades(V.Cfg, mes) * d / vao : 0;
+        }
+        default: {
+            const double p0 = Posicao(mes, de, base);
+            const double p1 = Posicao(mes, marcoFim, base);
+            const double resto = 1 - PesoAcumulado(V.Metodo, V.N, t.PosInicio);
+            if (p1 >= V.N - 1e-9 || resto <= 1e-12)
+                final = true;
+            if (resto <= 1e-12)
+                return 0;
+            return t.Espalhar
+                   * (PesoAcumulado(V.Metodo, V.N, p1) - PesoAcumulado(V.Metodo, V.N, std::max(p0, t.PosInicio)))
+                   / resto;
+        }
+        }
+    }
+
+    void Baixar(Trilha &t, const TBaixaEncargo &b, int cfg)
+    {
+        const double base = t.BaseFiscal;
+        const double r = base > 0 ? std::min(1.0, b.Valor / base) : 1.0;
+        if (t.Iniciada && cfg >= 0) {
+            const double linha = R2(r * t.Acum);
+            Emitir(t.Aloc, b.DataBaixa, b.DataBaixa, cfg, b.TipoBaixa, linha);
+            if (linha >= Meio)
+                t.Acum = R2(t.Acum - linha);
+            if (Livro == leFiscal)
+                t.Alvo = R2(std::max(0.0, t.Alvo - std::min(b.Valor, base)));
+            else
+                t.Alvo = R2(t.Alvo * (1 - r));
+            t.Espalhar *= 1 - r;
+            if (Livro == leFiscal)
+                t.Quota = R2(std::max(0.0, base - b.Valor) * Cfg(cfg).PercentualEncargo / 1200);
+        }
+        t.BaseFiscal = R2(std::max(0.0, base - b.Valor));
+        t.FatorBaixa *= 1 - r;
+        if (r >= 1 - 1e-12)
+            t.Viva = false;
+    }
+
+    // The allocation of track `i` ends on `dia`: its successors carry on.
+    void Encerrar(int i, const QDate &dia, int cfg)
+    {
+        const int aloc = Trilhas[size_t(i)].Aloc;
+        const bool transf = TemTransferencia(aloc, dia);
+        const qint64 cod = In->Alocacoes[size_t(aloc)].CodigoBemContaContabil;
+        Indices.clear();
+        for (int k = 0; k < int(In->Alocacoes.size()); ++k)
+            if (In->Alocacoes[size_t(k)].CodigoOrigem == cod && k != aloc)
+                Indices.push_back(k);
+        std::sort(Indices.begin(), Indices.end(), [&](int a, int b) {
+            return In->Alocacoes[size_t(a)].CodigoBemContaContabil < In->Alocacoes[size_t(b)].CodigoBemContaContabil;
+        });
+        Trilha origem = Trilhas[size_t(i)];
+        Trilhas[size_t(i)].Viva = false;
+        Trilhas[size_t(i)].Alvo = 0;
+        Trilhas[size_t(i)].Acum = 0;
+        if (transf && origem.Iniciada && cfg >= 0)
+            Emitir(aloc, dia, dia, cfg, teBaixaTransferencia, origem.Acum);
+        const int n = int(Indices.size());
+        if (n == 0)
+            return;
+        Pesos.resize(size_t(n));
+        for (int k = 0; k < n; ++k)
+            Pesos[size_t(k)] = In->Alocacoes[size_t(Indices[size_t(k)])].Valor;
+        // Shares of every carried figure, one list each.
+        std::vector<double> &acum = Partes;
+        acum.resize(size_t(n) * 4);
+        VexaEncargos::Ratear(origem.Acum, Pesos.data(), n, acum.data());
+        VexaEncargos::Ratear(origem.Alvo, Pesos.data(), n, acum.data() + n);
+        VexaEncargos::Ratear(origem.BaseFiscal, Pesos.data(), n, acum.data() + 2 * n);
+        double soma = 0;
+        for (int k = 0; k < n; ++k)
+            soma += Pesos[size_t(k)];
+        const QDate seguinte = dia.addDays(1);
+        const std::vector<int> sucessores(Indices);
+        for (int k = 0; k < n; ++k) {
+            const double f = soma != 0 ? Pesos[size_t(k)] / soma : 1.0 / n;
+            Trilha t = origem;
+            t.Aloc = sucessores[size_t(k)];
+            t.VigorDesde = seguinte;
+            t.Viva = true;
+            t.Pendente = false;
+            t.Acum = acum[size_t(k)];
+            t.Alvo = acum[size_t(n + k)];
+            t.BaseFiscal = acum[size_t(2 * n + k)];
+            t.Espalhar = origem.Espalhar * f;
+            if (Livro == leFiscal && cfg >= 0)
+                t.Quota = n == 1 ? origem.Quota : R2(t.BaseFiscal * Cfg(cfg).PercentualEncargo / 1200);
+            t.CustoUnidade = origem.CustoUnidade * f;
+            if (transf && t.Iniciada && cfg >= 0)
+                Emitir(t.Aloc, seguinte, seguinte, cfg, teSaldoTransferencia, t.Acum);
+            Trilhas.push_back(t);
+        }
+    }
+
+    int ConfiguracaoNoDia(const QDate &d) const
+    {
+        int r = -1;
+        for (int i : Cfgs) {
+            const auto &c = Cfg(i);
+            if (c.DataInicial <= d && (!c.DataFinal.isValid() || c.DataFinal >= d))
+                r = i;
+        }
+        return r;
+    }
+
+    // Splits give the last allocation by code the remainder.
+    void OrdenarPorAlocacao()
+    {
+        std::sort(Indices.begin(), Indices.end(), [&](int a, int b) {
+            return Aloc(Trilhas[size_t(a)]).CodigoBemContaContabil < Aloc(Trilhas[size_t(b)]).CodigoBemContaContabil;
+        });
+    }
+
+    bool Ativa(const Trilha &t) const { return t.Viva && t.Iniciada && !t.Encerrada; }
+
+    void AplicarAjustesHistorico()
+    {
+        for (const auto &a : Ajustes) {
+            if (a.Livro != Livro)
+                continue;
+            Indices.clear();
+            for (int i = 0; i < int(Trilhas.size()); ++i) {
+                const auto &t = Trilhas[size_t(i)];
+                const auto &al = Aloc(t);
+                if (t.Viva && t.Iniciada && al.CodigoEstab == a.Estab && al.ContaCtb == a.Conta
+                    && al.CodigoCentroCusto == a.CCusto && al.CodigoLocalFisico == a.LFisico)
+                    Indices.push_back(i);
+            }
+            OrdenarPorAlocacao();
+            const int n = int(Indices.size());
+            if (n == 0)
+                continue;
+            Pesos.resize(size_t(n));
+            Partes.resize(size_t(n));
+            for (int k = 0; k < n; ++k)
+                Pesos[size_t(k)] = Trilhas[size_t(Indices[size_t(k)])].Alvo;
+            VexaEncargos::Ratear(a.Valor, Pesos.data(), n, Partes.data());
+            for (int k = 0; k < n; ++k) {
+                auto &t = Trilhas[size_t(Indices[size_t(k)])];
+                t.Acum = R2(t.Acum + Partes[size_t(k)]);
+                if (t.Alvo - t.Acum < Meio)
+                    t.Encerrada = true;
+            }
+        }
+    }
+
+    void Simular(int livro, bool ajustar);
+};
+
+void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
+{
+    Livro = livro;
+    AplicarAjustes = ajustar;
+    Linhas.clear();
+    Trilhas.clear();
+    Cfgs.clear();
+    for (int i = 0; i < int(In->Configuracoes.size()); ++i) {
+        const auto &c = Cfg(i);
+        if (LivroDe(c.TipoDepreciacao, c.TipoConfiguracao) == livro && ConfiguracaoValida(c))
+            Cfgs.push_back(i);
+    }
+    std::sort(Cfgs.begin(), Cfgs.end(), [&](int a, int b) {
+        if (Cfg(a).DataInicial != Cfg(b).DataInicial)
+            return Cfg(a).DataInicial < Cfg(b).DataInicial;
+        return Cfg(a).CodigoCfgBem < Cfg(b).CodigoCfgBem;
+    });
+    if (Cfgs.empty())
+        return;
+    const auto &primeira = Cfg(Cfgs.front());
+    L0 = In->DataAquisicao.isValid() && In->DataAquisicao < primeira.DataInicial ? In->DataAquisicao
+                                                                                 : primeira.DataInicial;
+
+    // Tracks start with the typed allocations; transfers add the others.
+    QDate inicio = L0;
+    QDate ultimoEvento = Cfg(Cfgs.back()).DataInicial;
+    for (int k = 0; k < int(In->Alocacoes.size()); ++k) {
+        const auto &a = In->Alocacoes[size_t(k)];
+        bool raiz = a.CodigoOrigem == 0;
+        if (!raiz) {
+            raiz = true;
+            for (const auto &o : In->Alocacoes)
+                if (o.CodigoBemContaContabil == a.CodigoOrigem && &o != &a)
+                    raiz = false;
+        }
+        const QDate fim = FimAlocacao(k);
+        if (fim.isValid() && fim > ultimoEvento)
+            ultimoEvento = fim;
+        if (!raiz)
+            continue;
+        Trilha t;
+        t.Aloc = k;
+        t.VigorDesde = a.DataInicial.isValid() ? a.DataInicial : L0;
+        t.BaseFiscal = R2(a.Valor);
+        if (t.VigorDesde < inicio)
+            inicio = t.VigorDesde;
+        Trilhas.push_back(t);
+    }
+    if (Trilhas.empty())
+        return;
+    std::sort(Trilhas.begin(), Trilhas.end(), [&](const Trilha &a, const Trilha &b) {
+        return Aloc(a).CodigoBemContaContabil < Aloc(b).CodigoBemContaContabil;
+    });
+    for (const auto &b : In->Baixas)
+        if (b.DataBaixa.isValid() && b.DataBaixa > ultimoEvento)
+            ultimoEvento = b.DataBaixa;
+
+    V = Vida();
+    int cfgAtual = -1;
+    bool houvePrimeira = false;
+    const int mesD0 = D0.isValid() ? IndiceMes(D0) : -1;
+    const int ultimoMes = std::max(IndiceMes(ultimoEvento), IndiceMes(Cfg(Cfgs.back()).DataInicial)) + HorizonteMeses;
+    const int mesEvento = IndiceMes(ultimoEvento);
+    const QDate parada = In->DataParada;
+
+    for (int mes = IndiceMes(inicio); mes <= ultimoMes; ++mes) {
+        if (ajustar && mes == mesD0)
+            AplicarAjustesHistorico();
+        const QDate dia1 = PrimeiroDia(mes);
+        const int diasMes = dia1.daysInMonth();
+        const int base = DiasBase(diasMes);
+        if (parada.isValid() && dia1 > parada)
+            break;
+
+        // Cut days: something changes at the end of each.
+        Dias.clear();
+        Dias.push_back(diasMes);
+        auto corte = [&](const QDate &d) {
+            if (d.isValid() && IndiceMes(d) == mes)
+                Dias.push_back(d.day());
+        };
+        for (int i : Cfgs) {
+            corte(Cfg(i).DataInicial.addDays(-1));
+            corte(Cfg(i).DataFinal);
+        }
+        corte(L0);
+        corte(parada);
+        if (V.E.isValid())
+            corte(V.E);
+        for (const auto &b : In->Baixas)
+            corte(b.DataBaixa);
+        for (const auto &t : Trilhas)
+            if (t.Viva) {
+                corte(t.VigorDesde.addDays(-1));
+                corte(FimAlocacao(t.Aloc));
+            }
+        std::sort(Dias.begin(), Dias.end());
+        Dias.erase(std::unique(Dias.begin(), Dias.end()), Dias.end());
+
+        int anterior = 0;
+        for (int x : Dias) {
+            if (x <= 0)
+                continue;
+            const QDate d1 = dia1.addDays(anterior);
+            const QDate d2 = dia1.addDays(x - 1);
+            const bool parado = parada.isValid() && d1 > parada;
+            // Configuration in force over the interval.
+            const int cfg = parado ? -1 : ConfiguracaoNoDia(d1);
+            if (cfg != cfgAtual) {
+                if (cfg >= 0) {
+                    IniciarConfiguracao(cfg, !houvePrimeira);
+                    houvePrimeira = true;
+                } else {
+                    for (auto &t : Trilhas)
+                        Fechar(t);
+                    V = Vida();
+                }
+                cfgAtual = cfg;
+            }
+            if (cfg >= 0 && !V.Encerrada) {
+                const auto &c = Cfg(cfg);
+                const int vaoIni = c.DataInicial > dia1 ? Marco(c.DataInicial.day() - 1, diasMes) : 0;
+                const int vaoFim = c.DataFinal.isValid() && IndiceMes(c.DataFinal) == mes
+                                       ? Marco(c.DataFinal.day(), diasMes)
+                                       : base;
+                const int marcoIni = Marco(anterior, diasMes);
+                const int marcoFim = Marco(x, diasMes);
+                for (auto &t : Trilhas) {
+                    if (!Ativa(t) || t.VigorDesde > d1)
+                        continue;
+                    bool final = V.E.isValid() && d2 == V.E;
+                    const double v = Parcela(t, mes, marcoIni, marcoFim, base, vaoIni, vaoFim, final);
+                    if (v == 0 && !final)
+                        continue;
+                    if (!t.Pendente) {
+                        t.Pendente = true;
+                        const int piso = mes == V.MesInicio ? V.Piso : 0;
+                        t.PendIni = std::max(d1, dia1.addDays(std::min(piso, diasMes - 1)));
+                        t.PendValor = 0;
+                        t.PendFinal = false;
+                    }
+                    t.PendFim = d2;
+                    t.PendValor += v;
+                    t.PendFinal = t.PendFinal || final;
+                }
+            }
+
+            // Events at the end of day x.
+            const bool globalCut = x == diasMes || (V.E.isValid() && d2 == V.E) || (parada.isValid() && d2 == parada)
+                                   || ConfiguracaoNoDia(d2.addDays(1)) != cfgAtual;
+            for (int i = 0; i < int(Trilhas.size()); ++i) {
+                auto &t = Trilhas[size_t(i)];
+                if (!t.Viva)
+                    continue;
+                bool evento = globalCut;
+                const qint64 cod = Aloc(t).CodigoBemContaContabil;
+                for (const auto &b : In->Baixas)
+                    if (b.CodigoBemContaContabil == cod && b.DataBaixa == d2)
+                        evento = true;
+                if (FimAlocacao(t.Aloc) == d2)
+                    evento = true;
+                if (evento)
+                    Fechar(t);
+            }
+            if (V.E.isValid() && d2 >= V.E) {
+                V.Encerrada = true;
+                for (auto &t : Trilhas)
+                    t.Encerrada = true;
+            }
+            // Write-offs of the day, in code order.
+            Indices.clear();
+            for (int k = 0; k < int(In->Baixas.size()); ++k)
+                if (In->Baixas[size_t(k)].DataBaixa == d2)
+                    Indices.push_back(k);
+            if (!Indices.empty()) {
+                std::sort(Indices.begin(), Indices.end(), [&](int a, int b) {
+                    return In->Baixas[size_t(a)].CodigoBaixa < In->Baixas[size_t(b)].CodigoBaixa;
+                });
+                const std::vector<int> baixas(Indices);
+                for (int k : baixas) {
+                    const auto &b = In->Baixas[size_t(k)];
+                    for (auto &t : Trilhas)
+                        if (t.Viva && Aloc(t).CodigoBemContaContabil == b.CodigoBemContaContabil) {
+                            Baixar(t, b, cfgAtual >= 0 ? cfgAtual : (V.Cfg >= 0 ? V.Cfg : -1));
+                            break;
+                        }
+                }
+            }
+            // Allocations that end on the day.
+            const int n = int(Trilhas.size());
+            for (int i = 0; i < n; ++i)
+                if (Trilhas[size_t(i)].Viva && FimAlocacao(Trilhas[size_t(i)].Aloc) == d2)
+                    Encerrar(i, d2, cfgAtual);
+            anterior = x;
+        }
+        for (auto &t : Trilhas)
+            Fechar(t);
+
+        // Stop once nothing is left to charge and no event is to come.
+        if (mes >= mesEvento && (!ajustar || mes >= mesD0)) {
+            bool algum = false;
+            for (const auto &t : Trilhas)
+                if (Ativa(t)) {
+                    if (V.Metodo == tdUnidadesProduzidas && !UnidadesFuturas(V.Cfg, mes))
+                        continue;
+                    algum = true;
+                }
+            if (!algum)
+                break;
+        }
+    }
+}
+
+TVexaMotorEncargos::TVexaMotorEncargos() : FEstado(new TEstado) {}
+TVexaMotorEncargos::~TVexaMotorEncargos() { delete FEstado; }
+
+void TVexaMotorEncargos::Calcular(const TEntradaEncargos &entrada, TSaidaEncargos &saida)
+{
+    TEstado &e = *FEstado;
+    saida.Limpar();
+    e.In = &entrada;
+    e.Out = &saida;
+    e.D0 = entrada.DataRegeracao.isValid() ? Nutil::StartOfTheMonth(entrada.DataRegeracao) : QDate();
+    saida.DataInicioRegeracao = e.D0;
+
+    auto guardada = [&](const TEncargoGravado &g) {
+        return e.D0.isValid() && g.DataFinal.isValid() && g.DataFinal < e.D0 && g.TipoEncargo != teSaldoAnterior;
+    };
+    auto sinal = [](int tipo) {
+        return tipo == teEncargoMes || tipo == teSaldoTransferencia || tipo == teSaldoAnterior ? 1.0 : -1.0;
+    };
+
+    for (int livro = 0; livro < QtdeLivrosEncargo; ++livro) {
+        auto &resumo = saida.Livros[livro];
+        for (const auto &c : entrada.Configuracoes)
+            if (LivroDe(c.TipoDepreciacao, c.TipoConfiguracao) == livro && ConfiguracaoValida(c))
+                resumo.Existe = true;
+        e.Ajustes.clear();
+        e.Simular(livro, false);
+
+        // Stored history before the regenerated month: where it differs from what
+        // the schedule would have given, the schedule continues from the history.
+        if (e.D0.isValid()) {
+            for (const auto &g : entrada.EncargosGravados)
+                if (guardada(g) && LivroDe(g.TipoDepreciacao, g.TipoConfiguracao) == livro) {
+                    TEstado::Ajuste a{livro, g.CodigoEstab, g.ContaCtb, g.CodigoCentroCusto, g.CodigoLocalFisico,
+                                      sinal(g.TipoEncargo) * g.Valor};
+                    e.Ajustes.push_back(a);
+                }
+            for (const auto &l : e.Linhas)
+                if (l.DataFinal < e.D0 && l.TipoEncargo != teSaldoAnterior) {
+                    const auto *al = &entrada.Alocacoes.front();
+                    for (const auto &x : entrada.Alocacoes)
+                        if (x.CodigoBemContaContabil == l.CodigoBemContaContabil)
+                            al = &x;
+                    TEstado::Ajuste a{livro, al->CodigoEstab, al->ContaCtb, al->CodigoCentroCusto,
+                                      al->CodigoLocalFisico, -sinal(l.TipoEncargo) * l.Valor};
+                    e.Ajustes.push_back(a);
+                }
+            // Net the adjustments per allocation key.
+            auto &aj = e.Ajustes;
+            std::sort(aj.begin(), aj.end(), [](const TEstado::Ajuste &a, const TEstado::Ajuste &b) {
+                return std::tie(a.Estab, a.Conta, a.CCusto, a.LFisico) < std::tie(b.Estab, b.Conta, b.CCusto, b.LFisico);
+            });
+            size_t w = 0;
+            for (size_t r = 0; r < aj.size(); ++r) {
+                if (w > 0 && std::tie(aj[w - 1].Estab, aj[w - 1].Conta, aj[w - 1].CCusto, aj[w - 1].LFisico)
+                                 == std::tie(aj[r].Estab, aj[r].Conta, aj[r].CCusto, aj[r].LFisico))
+                    aj[w - 1].Valor += aj[r].Valor;
+                else
+                    aj[w++] = aj[r];
+            }
+            aj.resize(w);
+            bool difere = false;
+            for (auto &a : aj) {
+                a.Valor = R2(a.Valor);
+                if (std::fabs(a.Valor) >= Meio)
+                    difere = true;
+            }
+            if (difere)
+                e.Simular(livro, true);
+        }
+
+        for (const auto &t : e.Trilhas)
+            if (t.Viva || t.Alvo != 0)
+                resumo.Base = R2(resumo.Base + t.Alvo);
+        for (const auto &l : e.Linhas) {
+            if (e.D0.isValid() && l.DataFinal < e.D0 && l.TipoEncargo != teSaldoAnterior)
+                continue;
+            saida.Linhas.push_back(l);
+            resumo.TotalApropriado = R2(resumo.TotalApropriado + sinal(l.TipoEncargo) * l.Valor);
+            if (l.TipoEncargo == teEncargoMes && (!resumo.DataFinalUltimoEncargo.isValid() || l.DataFinal > resumo.DataFinalUltimoEncargo))
+                resumo.DataFinalUltimoEncargo = l.DataFinal;
+        }
+        for (const auto &g : entrada.EncargosGravados)
+            if (guardada(g) && LivroDe(g.TipoDepreciacao, g.TipoConfiguracao) == livro) {
+                resumo.TotalApropriado = R2(resumo.TotalApropriado + sinal(g.TipoEncargo) * g.Valor);
+                if (g.TipoEncargo == teEncargoMes && (!resumo.DataFinalUltimoEncargo.isValid() || g.DataFinal > resumo.DataFinalUltimoEncargo))
+                    resumo.DataFinalUltimoEncargo = g.DataFinal;
+            }
+    }
+    e.In = nullptr;
+    e.Out = nullptr;
+}
+
+double TVexaMotorEncargos::EncargoAcumuladoAte(const TConfiguracaoEncargo &cfg, const QDate &dataAquisicao,
+                                               double valorBem, int controleEncargo, const QDate &data)
+{
+    if (!dataAquisicao.isValid() || !data.isValid() || data <= dataAquisicao)
+        return 0;
+    TEntradaEncargos entrada;
+    entrada.DataAquisicao = dataAquisicao;
+    entrada.ControleEncargo = controleEncargo;
+    entrada.DataParada = data.addDays(-1);
+    TAlocacaoEncargo a;
+    a.CodigoBemContaContabil = 1;
+    a.DataInicial = dataAquisicao;
+    a.Valor = valorBem;
+    a.ValorSocietario = cfg.ValorSocietario;
+    entrada.Alocacoes.push_back(a);
+    TConfiguracaoEncargo c = cfg;
+    c.DataInicial = dataAquisicao;
+    c.DataFinal = QDate();
+    c.EncargoAcumulado = 0;
+    entrada.Configuracoes.push_back(c);
+    TSaidaEncargos saida;
+    Calcular(entrada, saida);
+    double soma = 0;
+    for (const auto &l : saida.Linhas)
+        if (l.TipoEncargo == teEncargoMes)
+            soma += l.Valor;
+    return R2(soma);
+}

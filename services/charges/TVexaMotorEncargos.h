@@ -1,0 +1,194 @@
+#pragma once
+// The charge engine's computing core: from an asset's allocations, depreciation
+// configurations, movements and stored charges to its charge rows (table
+// PATENCCONTACONTABIL), with no database access. The database layer
+// (TVexaServicos::RegerarEncargos) loads the inputs and writes the rows.
+// See docs/charges.md for the rules.
+
+#include <QDate>
+#include <QtGlobal>
+#include <vector>
+
+// Charge kinds (PATENCCONTACONTABIL.TIPOENCARGO).
+enum TTipoEncargo : int {
+    teEncargoMes = 1,
+    teBaixaPerda = 2,
+    teBaixaVenda = 3,
+    teBaixaTransferencia = 4,
+    teSaldoTransferencia = 5,
+    teSaldoAnterior = 6,
+    teBaixaDevolucao = 7,
+};
+
+// Depreciation methods (PATCFGBEM.TIPODEPRECIACAO).
+enum TTipoDepreciacao : int {
+    tdFiscal = 1,
+    tdLinhaReta = 2,
+    tdSaldosDecrescentes = 3,
+    tdUnidadesProduzidas = 4,
+    tdSaldosCrescentes = 5,
+};
+
+// The three books of an asset.
+enum TLivroEncargo : int { leFiscal = 0, leSocietario = 1, leValorJusto = 2 };
+constexpr int QtdeLivrosEncargo = 3;
+
+// The book of a configuration or a charge row.
+TLivroEncargo LivroDe(int tipoDepreciacao, int tipoConfiguracao);
+
+// An allocation (PATBEMCONTACONTABIL).
+struct TAlocacaoEncargo {
+    qint64 CodigoBemContaContabil = 0;
+    qint64 CodigoOrigem = 0;          // allocation it continues (transfer); 0 for typed ones
+    int CodigoEstab = 0;
+    qint64 ContaCtb = 0;
+    qint64 CodigoCentroCusto = 0;
+    qint64 CodigoLocalFisico = 0;
+    QDate DataInicial;
+    QDate DataFinal;                  // null while current
+    double Valor = 0;
+    double ValorSocietario = 0;
+};
+
+// A depreciation configuration (PATCFGBEM).
+struct TConfiguracaoEncargo {
+    qint64 CodigoCfgBem = 0;
+    int TipoDepreciacao = tdFiscal;
+    int TipoConfiguracao = 1;
+    QDate DataInicial;
+    QDate DataFinal;                  // null for the latest of its book
+    double ValorSocietario = 0;
+    double ValorResidual = 0;
+    double PercentualEncargo = 0;     // annual %
+    int VidaUtil = 0;                 // months
+    double ProducaoMensalUnidades = 0;
+    double ProducaoTotalUnidades = 0;
+    double EncargoAcumulado = 0;      // charged before DataInicial
+};
+
+// Units produced by a configuration in a month (PATCFGBEMUNIDADEPRODUZIDA).
+struct TUnidadeProduzidaEncargo {
+    qint64 CodigoCfgBem = 0;
+    QDate DataCfg;                    // any day of the month
+    double UnidadesProduzidas = 0;
+};
+
+// A write-off of an allocation (PATBAIXABEMCONTACONTABIL).
+struct TBaixaEncargo {
+    qint64 CodigoBaixa = 0;           // orders write-offs of one day
+    qint64 CodigoBemContaContabil = 0;
+    QDate DataBaixa;
+    double Valor = 0;
+    int TipoBaixa = teBaixaPerda;     // 2, 3 or 7
+};
+
+// A transfer of an allocation (PATTRANSFBEMCONTACONTABIL): the allocation ends
+// on DataTransf and its successors (CodigoOrigem) start the next day.
+struct TTransferenciaEncargo {
+    qint64 CodigoBemContaContabil = 0;
+    QDate DataTransf;
+};
+
+// A stored charge row, as the database holds it (no allocation code).
+struct TEncargoGravado {
+    int CodigoEstab = 0;
+    qint64 ContaCtb = 0;
+    qint64 CodigoCentroCusto = 0;
+    qint64 CodigoLocalFisico = 0;
+    QDate DataInicial;
+    QDate DataFinal;
+    double Valor = 0;
+    int TipoEncargo = teEncargoMes;
+    int TipoDepreciacao = tdFiscal;
+    int TipoConfiguracao = 1;
+};
+
+// Everything the engine needs about one asset.
+struct TEntradaEncargos {
+    QDate DataAquisicao;
+    int ControleEncargo = 1;          // CFGEMPRESAPAT.CONTROLEENCARGO: 1 useful life, 2 residual value
+    QDate DataParada;                 // no charge after this day (merged source); null: none
+    QDate DataRegeracao;              // regenerate from this day's month; null: everything
+    std::vector<TAlocacaoEncargo> Alocacoes;
+    std::vector<TConfiguracaoEncargo> Configuracoes;
+    std::vector<TUnidadeProduzidaEncargo> UnidadesProduzidas;
+    std::vector<TBaixaEncargo> Baixas;
+    std::vector<TTransferenciaEncargo> Transferencias;
+    std::vector<TEncargoGravado> EncargosGravados;   // the asset's stored rows
+    void Limpar();                    // empties every list, keeps their capacity
+};
+
+// One charge row to store.
+struct TLinhaEncargo {
+    qint64 CodigoBemContaContabil = 0;   // gives branch, account, cost centre, location
+    QDate DataInicial;
+    QDate DataFinal;
+    int TipoDepreciacao = tdFiscal;
+    int TipoConfiguracao = 1;
+    int TipoEncargo = teEncargoMes;
+    double Valor = 0;
+};
+
+// What a book comes to, over stored and new rows.
+struct TResumoLivroEncargo {
+    bool Existe = false;              // the book has a configuration
+    double Base = 0;                  // amount to depreciate, net of write-offs
+    double TotalApropriado = 0;       // signed sum: + kinds 1, 5, 6; - kinds 2, 3, 4, 7
+    QDate DataFinalUltimoEncargo;     // DATAFINAL of the last month charge
+};
+
+struct TSaidaEncargos {
+    QDate DataInicioRegeracao;        // first day of the regenerated month (null: all)
+    std::vector<TLinhaEncargo> Linhas;   // rows to insert, in date order per book
+    TResumoLivroEncargo Livros[QtdeLivrosEncargo];
+    void Limpar();
+};
+
+// The engine. One object serves many assets in turn: its buffers are reused.
+class TVexaMotorEncargos {
+public:
+    TVexaMotorEncargos();
+    ~TVexaMotorEncargos();
+    TVexaMotorEncargos(const TVexaMotorEncargos &) = delete;
+    TVexaMotorEncargos &operator=(const TVexaMotorEncargos &) = delete;
+
+    // Computes the rows from the month of entrada.DataRegeracao on (all rows when
+    // it is null), plus every opening-balance row; stored rows dated before that
+    // month stand as the history the new rows continue.
+    void Calcular(const TEntradaEncargos &entrada, TSaidaEncargos &saida);
+
+    // The charge a single unsaved configuration would accumulate from the
+    // acquisition date up to the day before `data` (fiscal base: the asset's value).
+    double EncargoAcumuladoAte(const TConfiguracaoEncargo &cfg, const QDate &dataAquisicao,
+                               double valorBem, int controleEncargo, const QDate &data);
+
+    struct TEstado;
+private:
+    TEstado *FEstado;
+};
+
+// Helpers shared with the database layer.
+namespace VexaEncargos {
+
+// Splits `valor` by `pesos` (cents; the last share takes the remainder); equal
+// shares when every weight is 0. `partes` gets one entry per weight.
+void Ratear(double valor, const double *pesos, int n, double *partes);
+
+// End dates of configurations: per book, ordered by (DataInicial, CodigoCfgBem),
+// each ends the day before the next one starts; the last stays open.
+void CalcularDatasFinais(std::vector<TConfiguracaoEncargo> &cfgs);
+
+// Fully-depreciated state of an asset.
+struct TSituacaoDepreciacao {
+    QDate DataFinalDeprFiscal;
+    QDate DataFinalDeprSocietaria;
+    int Situacao = 0;                 // 0, 4 fiscal, 5 corporate, 6 both
+    QDate DataSituacao;
+};
+// A book is done on its last month charge's DATAFINAL when its signed total
+// reaches its base to the cent and that day is not after `data`.
+TSituacaoDepreciacao CalcularSituacaoDepreciacao(const TResumoLivroEncargo &fiscal,
+                                                 const TResumoLivroEncargo &societario,
+                                                 const QDate &data);
+
+} // namespace VexaEncargos

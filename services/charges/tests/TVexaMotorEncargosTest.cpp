@@ -1,0 +1,516 @@
+#include "TVexaMotorEncargos.h"
+
+#include "Nutil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+QDate D(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
+
+TAlocacaoEncargo Alocacao(qint64 codigo, double valor, const QDate &inicio, qint64 origem = 0)
+{
+    TAlocacaoEncargo a;
+    a.CodigoBemContaContabil = codigo;
+    a.CodigoOrigem = origem;
+    a.CodigoEstab = 1;
+    a.ContaCtb = 100 + codigo;
+    a.DataInicial = inicio;
+    a.Valor = valor;
+    a.ValorSocietario = valor;
+    return a;
+}
+
+TConfiguracaoEncargo Fiscal(qint64 codigo, const QDate &inicio, double taxa, double acumulado = 0)
+{
+    TConfiguracaoEncargo c;
+    c.CodigoCfgBem = codigo;
+    c.TipoDepreciacao = tdFiscal;
+    c.DataInicial = inicio;
+    c.PercentualEncargo = taxa;
+    c.EncargoAcumulado = acumulado;
+    return c;
+}
+
+TConfiguracaoEncargo Societaria(qint64 codigo, int metodo, const QDate &inicio, double valor, double residual,
+                                int vida, int tipoCfg = 1)
+{
+    TConfiguracaoEncargo c;
+    c.CodigoCfgBem = codigo;
+    c.TipoDepreciacao = metodo;
+    c.TipoConfiguracao = tipoCfg;
+    c.DataInicial = inicio;
+    c.ValorSocietario = valor;
+    c.ValorResidual = residual;
+    c.VidaUtil = vida;
+    return c;
+}
+
+std::string Texto(const TLinhaEncargo &l)
+{
+    return std::to_string(l.CodigoBemContaContabil) + " " + l.DataInicial.toString("dd/MM/yyyy").toStdString() + "-"
+           + l.DataFinal.toString("dd/MM/yyyy").toStdString() + " k" + std::to_string(l.TipoEncargo) + " "
+           + std::to_string(l.Valor);
+}
+
+double Sinal(int tipo) { return tipo == 1 || tipo == 5 || tipo == 6 ? 1 : -1; }
+
+// The rows of a book, in the engine's order.
+std::vector<TLinhaEncargo> DoLivro(const TSaidaEncargos &s, TLivroEncargo livro)
+{
+    std::vector<TLinhaEncargo> r;
+    for (const auto &l : s.Linhas)
+        if (LivroDe(l.TipoDepreciacao, l.TipoConfiguracao) == livro)
+            r.push_back(l);
+    return r;
+}
+
+// Every book with a configuration: the rows' signed sum is the summary's total,
+// every value is positive with cents only, and the total reaches `base`.
+void ConferirLivro(const TSaidaEncargos &s, TLivroEncargo livro, double base)
+{
+    const auto &resumo = s.Livros[livro];
+    ASSERT_TRUE(resumo.Existe);
+    double soma = 0;
+    for (const auto &l : DoLivro(s, livro)) {
+        EXPECT_GT(l.Valor, 0) << Texto(l);
+        EXPECT_EQ(l.Valor, Nutil::RoundValor(l.Valor, 2)) << Texto(l);
+        EXPECT_LE(l.DataInicial, l.DataFinal) << Texto(l);
+        EXPECT_EQ(Nutil::StartOfTheMonth(l.DataInicial), Nutil::StartOfTheMonth(l.DataFinal)) << Texto(l);
+        soma += Sinal(l.TipoEncargo) * l.Valor;
+    }
+    if (!s.DataInicioRegeracao.isValid()) {
+        EXPECT_NEAR(soma, resumo.TotalApropriado, 0.001);
+    }
+    EXPECT_NEAR(resumo.TotalApropriado, base, 0.001) << "book " << livro;
+    EXPECT_NEAR(resumo.Base, base, 0.001) << "book " << livro;
+}
+
+struct Linha {
+    qint64 aloc;
+    QDate ini, fim;
+    int tipo;
+    double valor;
+};
+
+// Expects `esperadas` among the book's rows, in order, as a contiguous run
+// starting at the row with the first one's start.
+void ConferirLinhas(const std::vector<TLinhaEncargo> &linhas, const std::vector<Linha> &esperadas)
+{
+    size_t i = 0;
+    while (i < linhas.size()
+           && !(linhas[i].DataInicial == esperadas.front().ini && linhas[i].TipoEncargo == esperadas.front().tipo
+                && linhas[i].CodigoBemContaContabil == esperadas.front().aloc))
+        ++i;
+    ASSERT_LT(i, linhas.size()) << "no row starting " << esperadas.front().ini.toString().toStdString();
+    for (const auto &e : esperadas) {
+        ASSERT_LT(i, linhas.size());
+        const auto &l = linhas[i++];
+        EXPECT_EQ(l.CodigoBemContaContabil, e.aloc) << Texto(l);
+        EXPECT_EQ(l.DataInicial, e.ini) << Texto(l);
+        EXPECT_EQ(l.DataFinal, e.fim) << Texto(l);
+        EXPECT_EQ(l.TipoEncargo, e.tipo) << Texto(l);
+        EXPECT_NEAR(l.Valor, e.valor, 0.0001) << Texto(l);
+    }
+}
+
+class MotorEncargos : public ::testing::Test {
+protected:
+    TVexaMotorEncargos motor;
+    TEntradaEncargos in;
+    TSaidaEncargos out;
+    void Calcular() { motor.Calcular(in, out); }
+};
+
+// 12,000.00 at 10 % from 10/01/2024: 67.74, then 119 x 100.00, then 32.26 up to
+// 10/01/2034; the straight line over 120 months on the same value gives the same rows.
+TEST_F(MotorEncargos, FiscalELinhaRetaComAquisicaoNoMeioDoMes)
+{
+    in.DataAquisicao = D(10, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao)};
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10), Societaria(2, tdLinhaReta, in.DataAquisicao, 12000, 0, 120)};
+    Calcular();
+    for (auto livro : {leFiscal, leSocietario}) {
+        SCOPED_TRACE(livro);
+        const auto linhas = DoLivro(out, livro);
+        ASSERT_EQ(linhas.size(), 121u);
+        ConferirLinhas(linhas, {{1, D(11, 1, 2024), D(31, 1, 2024), 1, 67.74},
+                                {1, D(1, 2, 2024), D(29, 2, 2024), 1, 100.00},
+                                {1, D(1, 3, 2024), D(31, 3, 2024), 1, 100.00}});
+        ConferirLinhas(linhas, {{1, D(1, 12, 2033), D(31, 12, 2033), 1, 100.00},
+                                {1, D(1, 1, 2034), D(10, 1, 2034), 1, 32.26}});
+        for (size_t i = 1; i + 1 < linhas.size(); ++i)
+            EXPECT_EQ(linhas[i].Valor, 100.00) << Texto(linhas[i]);
+        ConferirLivro(out, livro, 12000);
+    }
+    EXPECT_FALSE(out.Livros[leValorJusto].Existe);
+    EXPECT_EQ(out.Livros[leFiscal].DataFinalUltimoEncargo, D(10, 1, 2034));
+}
+
+// Sum-of-digits per month, first month prorated; a life from the 1st takes whole months.
+TEST_F(MotorEncargos, SaldosDecrescentesECrescentes)
+{
+    struct Caso {
+        int metodo;
+        QDate inicio;
+        std::vector<Linha> linhas;
+    };
+    const Caso casos[] = {
+        {tdSaldosDecrescentes, D(11, 4, 2024),
+         {{1, D(12, 4, 2024), D(30, 4, 2024), 1, 190.00},
+          {1, D(1, 5, 2024), D(31, 5, 2024), 1, 236.67},
+          {1, D(1, 6, 2024), D(30, 6, 2024), 1, 136.67},
+          {1, D(1, 7, 2024), D(11, 7, 2024), 1, 36.66}}},
+        {tdSaldosCrescentes, D(1, 4, 2024),
+         {{1, D(1, 4, 2024), D(30, 4, 2024), 1, 100.00},
+          {1, D(1, 5, 2024), D(31, 5, 2024), 1, 200.00},
+          {1, D(1, 6, 2024), D(30, 6, 2024), 1, 300.00}}},
+        {tdSaldosDecrescentes, D(1, 4, 2024),
+         {{1, D(1, 4, 2024), D(30, 4, 2024), 1, 300.00},
+          {1, D(1, 5, 2024), D(31, 5, 2024), 1, 200.00},
+          {1, D(1, 6, 2024), D(30, 6, 2024), 1, 100.00}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.metodo);
+        in.Limpar();
+        in.DataAquisicao = c.inicio;
+        in.Alocacoes = {Alocacao(1, 600, c.inicio)};
+        in.Configuracoes = {Societaria(1, c.metodo, c.inicio, 600, 0, 3)};
+        Calcular();
+        const auto linhas = DoLivro(out, leSocietario);
+        EXPECT_EQ(linhas.size(), c.linhas.size());
+        ConferirLinhas(linhas, c.linhas);
+        ConferirLivro(out, leSocietario, 600);
+    }
+}
+
+// Units produced: A x U / capacity per month, the stored figure before the
+// estimate, capped at what is left; no proration of the acquisition month.
+TEST_F(MotorEncargos, UnidadesProduzidas)
+{
+    in.DataAquisicao = D(15, 3, 2024);
+    in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao)};
+    auto cfg = Societaria(7, tdUnidadesProduzidas, in.DataAquisicao, 12000, 2000, 0);
+    cfg.ProducaoTotalUnidades = 1000;
+    cfg.ProducaoMensalUnidades = 50;
+    in.Configuracoes = {cfg};
+    in.UnidadesProduzidas = {{7, D(1, 3, 2024), 30}, {7, D(1, 5, 2024), 0}};
+    Calcular();
+    const auto linhas = DoLivro(out, leSocietario);
+    ConferirLinhas(linhas, {{1, D(16, 3, 2024), D(31, 3, 2024), 1, 300.00},
+                            {1, D(1, 4, 2024), D(30, 4, 2024), 1, 500.00},
+                            {1, D(1, 6, 2024), D(30, 6, 2024), 1, 500.00}});
+    // 300 + 19 x 500 = 9,800.00; the 21st month takes the 200.00 left.
+    EXPECT_EQ(linhas.size(), 21u);
+    EXPECT_EQ(linhas.back().Valor, 200.00);
+    EXPECT_EQ(linhas.back().DataInicial, D(1, 12, 2025));
+    ConferirLivro(out, leSocietario, 10000);
+}
+
+// Under '1' the month of the end of life takes the remainder and ends on that day;
+// under '2' whole quotas go on until the base is reached.
+TEST_F(MotorEncargos, ControleEncargoPorDataOuPorValor)
+{
+    struct Caso {
+        int controle;
+        std::vector<Linha> fim;
+    };
+    const Caso casos[] = {
+        {1, {{1, D(1, 3, 2038), D(31, 3, 2038), 1, 70.00}, {1, D(1, 4, 2038), D(25, 4, 2038), 1, 86.45}}},
+        {2,
+         {{1, D(1, 3, 2038), D(31, 3, 2038), 1, 70.00},
+          {1, D(1, 4, 2038), D(30, 4, 2038), 1, 70.00},
+          {1, D(1, 5, 2038), D(31, 5, 2038), 1, 16.45}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.controle);
+        in.Limpar();
+        in.ControleEncargo = c.controle;
+        in.DataAquisicao = D(25, 1, 2024);
+        in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao)};
+        in.Configuracoes = {Fiscal(1, in.DataAquisicao, 7)};
+        Calcular();
+        const auto linhas = DoLivro(out, leFiscal);
+        ConferirLinhas(linhas, {{1, D(26, 1, 2024), D(31, 1, 2024), 1, 13.55}});
+        ConferirLinhas(linhas, c.fim);
+        EXPECT_EQ(linhas.back().DataFinal, c.fim.back().fim);
+        ConferirLivro(out, leFiscal, 12000);
+    }
+}
+
+// A residual change on 01/07/2024: the new configuration spreads V - R - what
+// was charged over its own life. A fiscal rate change keeps the base.
+TEST_F(MotorEncargos, MudancaDeConfiguracaoNoMeioDaVida)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 1200, in.DataAquisicao)};
+    in.Configuracoes = {Societaria(1, tdLinhaReta, in.DataAquisicao, 1200, 0, 12),
+                        Societaria(2, tdLinhaReta, D(1, 7, 2024), 1200, 300, 6),
+                        Fiscal(3, in.DataAquisicao, 100), Fiscal(4, D(16, 3, 2024), 50)};
+    VexaEncargos::CalcularDatasFinais(in.Configuracoes);
+    EXPECT_EQ(in.Configuracoes[0].DataFinal, D(30, 6, 2024));
+    EXPECT_FALSE(in.Configuracoes[1].DataFinal.isValid());
+    EXPECT_EQ(in.Configuracoes[2].DataFinal, D(15, 3, 2024));
+    Calcular();
+    const auto soc = DoLivro(out, leSocietario);
+    ASSERT_EQ(soc.size(), 12u);
+    for (size_t i = 0; i < soc.size(); ++i)
+        EXPECT_EQ(soc[i].Valor, i < 6 ? 100.00 : 50.00) << Texto(soc[i]);
+    EXPECT_EQ(soc[6].TipoDepreciacao, tdLinhaReta);
+    ConferirLivro(out, leSocietario, 900);
+    // 100 a month: 100, 100, 15/31 of 100 under the first rate; then 50 a month
+    // on the same base: 16/31 of 50 and whole months up to the base.
+    const auto fis = DoLivro(out, leFiscal);
+    ConferirLinhas(fis, {{1, D(1, 3, 2024), D(15, 3, 2024), 1, 48.39},
+                         {1, D(16, 3, 2024), D(31, 3, 2024), 1, 25.81},
+                         {1, D(1, 4, 2024), D(30, 4, 2024), 1, 50.00}});
+    ConferirLivro(out, leFiscal, 1200);
+}
+
+// An opening balance stands for what was charged before the configuration; the
+// rest follows the method's proportions. The fake configuration gives that balance.
+TEST_F(MotorEncargos, SaldoAnterior)
+{
+    TConfiguracaoEncargo fake = Fiscal(0, QDate(), 10);
+    EXPECT_EQ(motor.EncargoAcumuladoAte(fake, D(10, 1, 2020), 12000, 1, D(1, 4, 2020)), 267.74);
+    EXPECT_EQ(motor.EncargoAcumuladoAte(fake, D(10, 1, 2020), 12000, 1, D(10, 1, 2020)), 0);
+    TConfiguracaoEncargo linha = Societaria(0, tdLinhaReta, QDate(), 1200, 0, 12);
+    EXPECT_EQ(motor.EncargoAcumuladoAte(linha, D(1, 1, 2024), 0, 1, D(1, 4, 2024)), 300.00);
+
+    in.DataAquisicao = D(10, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 8000, in.DataAquisicao), Alocacao(2, 4000, in.DataAquisicao)};
+    in.Configuracoes = {Fiscal(1, D(1, 4, 2024), 10, 267.74),
+                        Societaria(2, tdLinhaReta, D(1, 4, 2024), 1200, 0, 12)};
+    in.Configuracoes[1].EncargoAcumulado = 270;
+    in.Alocacoes[0].ValorSocietario = 800;
+    in.Alocacoes[1].ValorSocietario = 400;
+    Calcular();
+    const auto fis = DoLivro(out, leFiscal);
+    ConferirLinhas(fis, {{1, D(31, 3, 2024), D(31, 3, 2024), 6, 178.49},
+                         {2, D(31, 3, 2024), D(31, 3, 2024), 6, 89.25},
+                         {1, D(1, 4, 2024), D(30, 4, 2024), 1, 66.67},
+                         {2, D(1, 4, 2024), D(30, 4, 2024), 1, 33.33}});
+    ConferirLinhas(fis, {{1, D(1, 1, 2034), D(10, 1, 2034), 1, 21.12}});
+    ConferirLivro(out, leFiscal, 12000);
+    // Corporate: 930.00 left over the 9 + 10/31 months that remain of 12, in equal parts.
+    const auto soc = DoLivro(out, leSocietario);
+    ConferirLinhas(soc, {{1, D(31, 3, 2024), D(31, 3, 2024), 6, 180.00},
+                         {2, D(31, 3, 2024), D(31, 3, 2024), 6, 90.00},
+                         {1, D(1, 4, 2024), D(30, 4, 2024), 1, 66.51}});
+    ConferirLivro(out, leSocietario, 1200);
+}
+
+// Write-offs: the written-off share of what was charged goes out on the day, the
+// rest of the month runs on the reduced base; a total write-off ends the allocation.
+TEST_F(MotorEncargos, BaixaParcialETotal)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao), Alocacao(2, 3000, in.DataAquisicao)};
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10), Societaria(2, tdLinhaReta, in.DataAquisicao, 15000, 0, 120)};
+    in.Baixas = {{10, 1, D(20, 3, 2024), 3000, teBaixaVenda}, {11, 2, D(20, 3, 2024), 3000, teBaixaPerda}};
+    Calcular();
+    const auto fis = DoLivro(out, leFiscal);
+    ConferirLinhas(fis, {{1, D(1, 3, 2024), D(20, 3, 2024), 1, 64.52},
+                         {2, D(1, 3, 2024), D(20, 3, 2024), 1, 16.13},
+                         {1, D(20, 3, 2024), D(20, 3, 2024), 3, 66.13},
+                         {2, D(20, 3, 2024), D(20, 3, 2024), 2, 66.13},
+                         {1, D(21, 3, 2024), D(31, 3, 2024), 1, 26.61},
+                         {1, D(1, 4, 2024), D(30, 4, 2024), 1, 75.00}});
+    for (const auto &l : fis)
+        if (l.CodigoBemContaContabil == 2) {
+            EXPECT_LE(l.DataFinal, D(20, 3, 2024)) << Texto(l);
+        }
+    EXPECT_EQ(fis.back().DataFinal, D(31, 12, 2033));
+    ConferirLivro(out, leFiscal, 9000);
+    // The corporate book loses the same shares: 12,000 x 3/4 on the first allocation.
+    ConferirLinhas(DoLivro(out, leSocietario), {{1, D(20, 3, 2024), D(20, 3, 2024), 3, 66.13},
+                                                {2, D(20, 3, 2024), D(20, 3, 2024), 2, 66.13}});
+    ConferirLivro(out, leSocietario, 9000);
+}
+
+// A transfer on 20/03 with a 100.00 quota: the origin is charged 20/31, the
+// destination 11/31 and carries the balance; no day is lost.
+TEST_F(MotorEncargos, TransferenciaNoMeioDoMes)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao), Alocacao(2, 12000, D(21, 3, 2024), 1)};
+    in.Alocacoes[0].DataFinal = D(20, 3, 2024);
+    in.Alocacoes[1].ContaCtb = 999;
+    in.Transferencias = {{1, D(20, 3, 2024)}};
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
+    Calcular();
+    const auto fis = DoLivro(out, leFiscal);
+    ConferirLinhas(fis, {{1, D(1, 3, 2024), D(20, 3, 2024), 1, 64.52},
+                         {1, D(20, 3, 2024), D(20, 3, 2024), 4, 264.52},
+                         {2, D(21, 3, 2024), D(21, 3, 2024), 5, 264.52},
+                         {2, D(21, 3, 2024), D(31, 3, 2024), 1, 35.48},
+                         {2, D(1, 4, 2024), D(30, 4, 2024), 1, 100.00}});
+    EXPECT_EQ(fis.back().CodigoBemContaContabil, 2);
+    EXPECT_EQ(fis.back().DataFinal, D(31, 12, 2033));
+    ConferirLivro(out, leFiscal, 12000);
+}
+
+// Fair value ignores the residual value; a revaluation spreads the new fair value
+// less what was charged over its own life.
+TEST_F(MotorEncargos, ValorJustoEReavaliacao)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 1000, in.DataAquisicao)};
+    in.Configuracoes = {Societaria(1, tdLinhaReta, in.DataAquisicao, 1000, 400, 3, 2)};
+    Calcular();
+    ConferirLinhas(DoLivro(out, leValorJusto), {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 333.33},
+                                                {1, D(1, 2, 2024), D(29, 2, 2024), 1, 333.33},
+                                                {1, D(1, 3, 2024), D(31, 3, 2024), 1, 333.34}});
+    EXPECT_EQ(out.Livros[leValorJusto].DataFinalUltimoEncargo, D(31, 3, 2024));
+    ConferirLivro(out, leValorJusto, 1000);
+
+    in.Configuracoes.push_back(Societaria(2, tdLinhaReta, D(1, 2, 2024), 1500, 333.33, 2, 2));
+    VexaEncargos::CalcularDatasFinais(in.Configuracoes);
+    Calcular();
+    ConferirLinhas(DoLivro(out, leValorJusto), {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 333.33},
+                                                {1, D(1, 2, 2024), D(29, 2, 2024), 1, 583.34},
+                                                {1, D(1, 3, 2024), D(31, 3, 2024), 1, 583.33}});
+    ConferirLivro(out, leValorJusto, 1500);
+}
+
+// A merged source is charged up to its situation date and no further.
+TEST_F(MotorEncargos, BemAglutinadoParaNoDia)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.DataParada = D(15, 3, 2024);
+    in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao)};
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
+    Calcular();
+    const auto fis = DoLivro(out, leFiscal);
+    ASSERT_EQ(fis.size(), 3u);
+    ConferirLinhas(fis, {{1, D(1, 3, 2024), D(15, 3, 2024), 1, 48.39}});
+}
+
+// Regenerating from a month: stored rows before it stand, the new rows continue
+// from them, and the end of life takes whatever the history left.
+TEST_F(MotorEncargos, RegeracaoApartirDeUmMesRespeitaOHistorico)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 1200, in.DataAquisicao)};
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
+    Calcular();
+    const TSaidaEncargos completo = out;
+    ASSERT_EQ(completo.Linhas.size(), 120u);
+    auto gravado = [&](const TLinhaEncargo &l, double valor) {
+        TEncargoGravado g;
+        g.CodigoEstab = 1;
+        g.ContaCtb = 101;
+        g.DataInicial = l.DataInicial;
+        g.DataFinal = l.DataFinal;
+        g.Valor = valor;
+        g.TipoDepreciacao = l.TipoDepreciacao;
+        g.TipoConfiguracao = l.TipoConfiguracao;
+        g.TipoEncargo = l.TipoEncargo;
+        return g;
+    };
+    struct Caso {
+        double fevereiro;     // stored February charge
+        double ultimo;        // the last new row
+    };
+    for (const Caso c : {Caso{10.00, 10.00}, Caso{7.50, 12.50}}) {
+        SCOPED_TRACE(c.fevereiro);
+        in.EncargosGravados = {gravado(completo.Linhas[0], 10.00), gravado(completo.Linhas[1], c.fevereiro)};
+        in.DataRegeracao = D(17, 3, 2024);
+        Calcular();
+        EXPECT_EQ(out.DataInicioRegeracao, D(1, 3, 2024));
+        ASSERT_EQ(out.Linhas.size(), 118u);
+        EXPECT_EQ(out.Linhas.front().DataInicial, D(1, 3, 2024));
+        EXPECT_EQ(out.Linhas.front().Valor, 10.00);
+        EXPECT_EQ(out.Linhas.back().Valor, c.ultimo);
+        EXPECT_NEAR(out.Livros[leFiscal].TotalApropriado, 1200, 0.001);
+    }
+}
+
+// Three allocations share the corporate amount by weight, the last takes the cents.
+TEST_F(MotorEncargos, RateioEntreAlocacoes)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(3, 100, in.DataAquisicao), Alocacao(1, 100, in.DataAquisicao),
+                    Alocacao(2, 100, in.DataAquisicao)};
+    in.Configuracoes = {Societaria(1, tdSaldosDecrescentes, in.DataAquisicao, 1000, 0, 7)};
+    Calcular();
+    ConferirLivro(out, leSocietario, 1000);
+    double porAlocacao[4] = {};
+    for (const auto &l : out.Linhas)
+        porAlocacao[l.CodigoBemContaContabil] += l.Valor;
+    EXPECT_NEAR(porAlocacao[1], 333.33, 0.001);
+    EXPECT_NEAR(porAlocacao[2], 333.33, 0.001);
+    EXPECT_NEAR(porAlocacao[3], 333.34, 0.001);
+
+    double partes[3];
+    const double pesos[3] = {0, 0, 0};
+    VexaEncargos::Ratear(100, pesos, 3, partes);
+    EXPECT_EQ(partes[0], 33.33);
+    EXPECT_EQ(partes[2], 33.34);
+}
+
+// Without allocations or configurations there is nothing to charge; a zero rate
+// or life charges nothing but the opening balance.
+TEST_F(MotorEncargos, SemEncargos)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
+    Calcular();
+    EXPECT_TRUE(out.Linhas.empty());
+    in.Alocacoes = {Alocacao(1, 1000, in.DataAquisicao)};
+    in.Configuracoes = {Fiscal(1, D(1, 2, 2024), 0, 50), Societaria(2, tdLinhaReta, in.DataAquisicao, 1000, 0, 0)};
+    Calcular();
+    ASSERT_EQ(out.Linhas.size(), 1u);
+    EXPECT_EQ(out.Linhas[0].TipoEncargo, teSaldoAnterior);
+    EXPECT_EQ(out.Linhas[0].DataFinal, D(31, 1, 2024));
+}
+
+TEST(SituacaoDepreciacao, LivrosConcluidosAteAData)
+{
+    auto livro = [](bool existe, double base, double total, const QDate &fim) {
+        TResumoLivroEncargo r;
+        r.Existe = existe;
+        r.Base = base;
+        r.TotalApropriado = total;
+        r.DataFinalUltimoEncargo = fim;
+        return r;
+    };
+    const QDate f = D(31, 12, 2025), s = D(30, 6, 2026);
+    struct Caso {
+        TResumoLivroEncargo fiscal, soc;
+        QDate data;
+        int situacao;
+        QDate dataSituacao;
+    };
+    const Caso casos[] = {
+        {livro(true, 100, 100, f), livro(true, 50, 50, s), D(1, 7, 2026), 6, s},
+        {livro(true, 100, 100, f), livro(true, 50, 50, s), D(1, 1, 2026), 4, f},
+        {livro(true, 100, 99.99, f), livro(true, 50, 50, s), D(1, 7, 2026), 5, s},
+        {livro(true, 100, 100, f), livro(false, 0, 0, QDate()), D(31, 12, 2025), 4, f},
+        {livro(true, 100, 100, f), livro(true, 50, 50, s), QDate(), 0, QDate()},
+    };
+    for (const auto &c : casos) {
+        const auto r = VexaEncargos::CalcularSituacaoDepreciacao(c.fiscal, c.soc, c.data);
+        EXPECT_EQ(r.Situacao, c.situacao);
+        EXPECT_EQ(r.DataSituacao, c.dataSituacao);
+    }
+}
+
+TEST(DatasFinaisConfiguracoes, PorLivroNaOrdemDeInicio)
+{
+    std::vector<TConfiguracaoEncargo> cfgs = {
+        Societaria(5, tdLinhaReta, D(1, 7, 2023), 0, 0, 1, 2), Societaria(3, tdLinhaReta, D(1, 1, 2023), 0, 0, 1, 2),
+        Fiscal(4, D(1, 1, 2023), 10), Fiscal(2, D(1, 1, 2023), 10),
+        Societaria(1, tdLinhaReta, D(1, 1, 2023), 0, 0, 1, 1)};
+    cfgs[4].DataFinal = D(1, 1, 2020);
+    VexaEncargos::CalcularDatasFinais(cfgs);
+    EXPECT_FALSE(cfgs[0].DataFinal.isValid());
+    EXPECT_EQ(cfgs[1].DataFinal, D(30, 6, 2023));
+    EXPECT_FALSE(cfgs[2].DataFinal.isValid());
+    EXPECT_EQ(cfgs[3].DataFinal, D(31, 12, 2022));   // same day: ended before it starts, ignored
+    EXPECT_FALSE(cfgs[4].DataFinal.isValid());
+}
+
+} // namespace
