@@ -106,6 +106,20 @@ bool ShowFormModal(QObject *, const QString &nomeClasse)
     return ExibirFormModal(dm.get()) == mrOk;
 }
 
+bool nEscolherRegistro(QObject *dataset, const QString &titulo, const QString &confirmar,
+                       const QList<TnColunaEscolha> &colunas, const QString &indice, int largura, int altura)
+{
+    TnPedidoModal p;
+    p.Titulo = titulo;
+    p.Modelo = dataset;
+    p.Confirmar = confirmar;
+    p.Colunas = colunas;
+    p.Indice = indice;
+    p.Largura = largura;
+    p.Altura = altura;
+    return ExibirModal(p) == mrOk;
+}
+
 QString TratarExcecao(std::exception_ptr excecao)
 {
     QString texto;

@@ -5,6 +5,7 @@
 // escape answer ("Não", else "Cancelar", else -1), a modal form is cancelled,
 // and each is logged as a warning.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -28,11 +29,28 @@ struct TnPedidoTexto {
     QString Texto;
 };
 
-// A modal form or chooser. Modelo is the form's model (a data module, a
-// dataset to choose rows from); the responder may change it before answering.
+struct TnColunaEscolha {
+    QString Campo;
+    QString Titulo;
+    int Largura = 0;   // in characters
+};
+
+// A modal form or chooser. Modelo is the form's model (a data module, or the
+// dataset to choose a row from); the responder may change it (move the
+// dataset's cursor, edit values) before answering.
 struct TnPedidoModal {
+    TnPedidoModal() = default;
+    TnPedidoModal(const QString &titulo, QObject *modelo) : Titulo(titulo), Modelo(modelo) {}
+
     QString Titulo;
     QObject *Modelo = nullptr;
+    // Choosers only: the confirm button's caption, the columns shown, the
+    // index fields ("CLASSIFCONTA;CONTACTB") and the window's size in pixels.
+    QString Confirmar;
+    QList<TnColunaEscolha> Colunas;
+    QString Indice;
+    int Largura = 0;
+    int Altura = 0;
 };
 
 // Modal results of forms.
@@ -73,6 +91,12 @@ int ExibirModal(const TnPedidoModal &pedido);
 int ExibirFormModal(TnDM *dm);
 // A new instance of the class shown modally and freed afterwards; true on OK.
 bool ShowFormModal(QObject *sender, const QString &nomeClasse);
+
+// A modal chooser over a dataset: true when confirmed, the dataset's current
+// row being the choice.
+bool nEscolherRegistro(QObject *dataset, const QString &titulo, const QString &confirmar,
+                       const QList<TnColunaEscolha> &colunas, const QString &indice = QString(), int largura = 0,
+                       int altura = 0);
 
 // The button that closing the box stands for: "Não", else "Cancelar", else -1.
 int BotaoEscape(const QStringList &botoes);

@@ -82,6 +82,12 @@ QStringList PacotesCarregados()
     return r;
 }
 
+QStringList PacotesPadrao()
+{
+    return {QStringLiteral("VexaPk"), QStringLiteral("VexaPkPb"), QStringLiteral("VexaPkDevExpress"),
+            QStringLiteral("VexaPkPbCfg")};
+}
+
 void Finalizar()
 {
     Nutilform::DestruirTodosDM();

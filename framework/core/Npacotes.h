@@ -13,6 +13,8 @@ namespace Npacotes {
 void CarregarPacote(const QString &nome);
 void CarregarPacotes(const QStringList &nomes);
 QStringList PacotesCarregados();
+// The module's packages, in the order the programs load them.
+QStringList PacotesPadrao();
 
 // Shutdown: frees the framework-owned data modules, then the utilities, then
 // unloads the packages in reverse order of loading.

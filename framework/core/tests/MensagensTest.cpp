@@ -87,6 +87,12 @@ TEST(Dialogos, RoteiroRespondeEmOrdemEFalhaNoInesperado)
             .EsperarModal(QStringLiteral("Empresa"), [](const TnPedidoModal &p) {
                 p.Modelo->setObjectName(QStringLiteral("editado"));
                 return int(mrOk);
+            })
+            .EsperarModal(QStringLiteral("Escolha uma conta"), [](const TnPedidoModal &p) {
+                EXPECT_EQ(p.Confirmar, QStringLiteral("Adicionar"));
+                EXPECT_EQ(p.Colunas.size(), 2);
+                EXPECT_EQ(p.Indice, QStringLiteral("CLASSIFCONTA;CONTACTB"));
+                return int(mrCancel);
             });
         const QStringList simNao{QStringLiteral("Sim"), QStringLiteral("Não")};
         EXPECT_EQ(Ndialogs::nMessageDlg(QStringLiteral("Deseja excluir o bem?"), TnTipoDialogo::Confirmacao, simNao, 0, 1, 1), 1);
@@ -96,6 +102,10 @@ TEST(Dialogos, RoteiroRespondeEmOrdemEFalhaNoInesperado)
         QObject modelo;
         EXPECT_EQ(Ndialogs::ExibirModal({QStringLiteral("Empresa"), &modelo}), int(mrOk));
         EXPECT_EQ(modelo.objectName(), QStringLiteral("editado"));
+        EXPECT_FALSE(Ndialogs::nEscolherRegistro(&modelo, QStringLiteral("Escolha uma conta contábil"), QStringLiteral("Adicionar"),
+                                                 {{QStringLiteral("CONTACTB"), QStringLiteral("Conta Ctb"), 10},
+                                                  {QStringLiteral("DESCRCONTA"), QStringLiteral("Descrição"), 50}},
+                                                 QStringLiteral("CLASSIFCONTA;CONTACTB"), 600, 400));
         EXPECT_EQ(r.Recebidas().size(), 2);
         EXPECT_EQ(r.Recebidas().at(0).Botoes, simNao);
     }

@@ -234,8 +234,9 @@ TEST(Utilitarios, UmaInstanciaLiberadaEmOrdemInversa)
 TEST(Pacotes, CarregarRegistraEFinalizarDescarrega)
 {
     EXPECT_FALSE(Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMDoPacote")));
-    Npacotes::CarregarPacote(QStringLiteral(VEXA_TESTE_PACOTE));
-    Npacotes::CarregarPacote(QStringLiteral(VEXA_TESTE_PACOTE));
+    // By base name, beside the program or in the library folder.
+    Npacotes::CarregarPacote(QStringLiteral("VexaFwCoreTestePacote"));
+    Npacotes::CarregarPacote(QStringLiteral("vexafwcoretestepacote"));
     EXPECT_EQ(Npacotes::PacotesCarregados().size(), 1);
     ASSERT_TRUE(Nutilform::ClasseRegistrada(QStringLiteral("tvexadmdopacote")));
     TnDM *dm = Nutilform::CriarDM(QStringLiteral("TVexaDMDoPacote"));
