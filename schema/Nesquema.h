@@ -43,6 +43,12 @@ struct TReferencia {
     bool AlterarEmCascata = false;
 };
 
+// A check constraint; the expression is a constant of the description.
+struct TVerificacao {
+    QString Nome;
+    QString Expressao;
+};
+
 struct TTabela {
     QString Nome;
     QList<TColuna> Colunas;
@@ -51,6 +57,7 @@ struct TTabela {
     QList<TIndice> Unicos;
     QList<TIndice> Indices;
     QList<TReferencia> Referencias;
+    QList<TVerificacao> Verificacoes;
     bool SomenteSQLite = false; // the generator table
 
     // Lookups ignore letter case; nullptr when absent.

@@ -79,6 +79,12 @@ public:
                                            acao == CascataAlteracao};
         return *this;
     }
+    Tab &Ck(const char *expressao)
+    {
+        FTabela.Verificacoes << TVerificacao{QStringLiteral("CK_%1_%2").arg(FTabela.Nome).arg(FTabela.Verificacoes.size() + 1),
+                                             QString::fromLatin1(expressao)};
+        return *this;
+    }
     Tab &SomenteSQLite()
     {
         FTabela.SomenteSQLite = true;
@@ -852,10 +858,14 @@ void Suite(TCatalogo &c)
 // ---- Framework tables ----------------------------------------------------------------------
 void Framework(TCatalogo &c)
 {
+    // A generator with a limit (the codes kept in smallint columns) refuses to pass it,
+    // as a PostgreSQL sequence with MAXVALUE does.
     Tab(c, "GERADOR")
         .C("NOME", vc(63), NN)
         .C("VALOR", bi, NN, 0)
+        .C("VALORMAXIMO", bi)
         .Pk({"NOME"})
+        .Ck("VALORMAXIMO IS NULL OR VALOR <= VALORMAXIMO")
         .SomenteSQLite();
 
     Tab(c, "USUARIODIREITO")

@@ -91,6 +91,8 @@ QString CriarTabela(const TTabela &tabela, TMotor motor)
         partes << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(tabela.NomeChave, Lista(tabela.ChavePrimaria));
     for (const TIndice &u : tabela.Unicos)
         partes << QStringLiteral("CONSTRAINT %1 UNIQUE (%2)").arg(u.Nome, Lista(u.Colunas));
+    for (const TVerificacao &v : tabela.Verificacoes)
+        partes << QStringLiteral("CONSTRAINT %1 CHECK (%2)").arg(v.Nome, v.Expressao);
     for (const TReferencia &r : tabela.Referencias)
         partes << ClausulaReferencia(r);
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(tabela.Nome, partes.join(QStringLiteral(",\n  ")));

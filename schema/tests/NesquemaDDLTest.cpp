@@ -142,6 +142,8 @@ TEST(NesquemaCatalogo, DescricaoConsistente)
                 for (const QString &k : i.Colunas)
                     EXPECT_NE(t.Coluna(k), nullptr) << S(i.Nome) << "." << S(k);
             }
+        for (const TVerificacao &v : t.Verificacoes)
+            registrar(v.Nome);
         QSet<QString> nomesReferencias;
         for (const TReferencia &r : t.Referencias) {
             EXPECT_LE(r.Nome.size(), 63) << S(r.Nome);

@@ -1,0 +1,53 @@
+// Passwords are kept as salted PBKDF2 hashes and checked against them.
+
+#include "EnErro.h"
+#include "Nsenha.h"
+
+#include <gtest/gtest.h>
+
+TEST(Nsenha, GuardaComSaltProprioEConfere)
+{
+    const Nsenha::TSenhaGuardada a = Nsenha::Guardar(QStringLiteral("Patrimônio#2026"));
+    const Nsenha::TSenhaGuardada b = Nsenha::Guardar(QStringLiteral("Patrimônio#2026"));
+    EXPECT_NE(a.Salt, b.Salt);
+    EXPECT_NE(a.Hash, b.Hash);
+    EXPECT_FALSE(a.Hash.contains(QStringLiteral("Patrim")));
+    EXPECT_LE(a.Hash.size(), 128);   // USUARIO.SENHAHASH
+    EXPECT_LE(a.Salt.size(), 64);    // USUARIO.SENHASALT
+
+    EXPECT_TRUE(Nsenha::Conferir(QStringLiteral("Patrimônio#2026"), a.Hash, a.Salt));
+    EXPECT_FALSE(Nsenha::Conferir(QStringLiteral("patrimônio#2026"), a.Hash, a.Salt));
+    EXPECT_FALSE(Nsenha::Conferir(QStringLiteral("Patrimônio#2026"), a.Hash, b.Salt));
+    EXPECT_FALSE(Nsenha::Conferir(QString(), a.Hash, a.Salt));
+}
+
+// The standard PBKDF2-HMAC-SHA256 result for "password" and salt "salt", one round.
+TEST(Nsenha, ConfereHashPadraoERecusaFormasInvalidas)
+{
+    const QString salt = QStringLiteral("73616c74");
+    const QString hash = QStringLiteral("PBKDF2-SHA256$1$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    EXPECT_TRUE(Nsenha::Conferir(QStringLiteral("password"), hash, salt));
+    EXPECT_FALSE(Nsenha::Conferir(QStringLiteral("passworD"), hash, salt));
+
+    const QString invalidos[] = {
+        QString(),
+        QStringLiteral("password"),
+        QStringLiteral("PBKDF2-SHA256$0$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"),
+        QStringLiteral("PBKDF2-SHA256$x$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"),
+        QStringLiteral("PBKDF2-SHA256$1$120fb6"),
+        QStringLiteral("PBKDF2-SHA1$1$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"),
+    };
+    for (const QString &h : invalidos)
+        EXPECT_FALSE(Nsenha::Conferir(QStringLiteral("password"), h, salt)) << h.toStdString();
+    EXPECT_FALSE(Nsenha::Conferir(QStringLiteral("password"), hash, QString()));
+    EXPECT_THROW(Nsenha::Guardar(QString()), EnErro);
+}
+
+TEST(Nsenha, SenhaAleatoria)
+{
+    const QString a = Nsenha::GerarSenhaAleatoria();
+    EXPECT_EQ(a.size(), 20);
+    EXPECT_NE(a, Nsenha::GerarSenhaAleatoria());
+    for (QChar c : a)
+        EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128) << a.toStdString();
+}
