@@ -15,6 +15,7 @@ struct Classe {
     QString Nome;
     TnFabricaDM Fabrica;
     int Registros = 0;
+    bool Abstrata = false;
     std::shared_ptr<TnDM> Modelo;
 };
 
@@ -37,12 +38,13 @@ Registro &Reg()
 
 QString Norm(const QString &s) { return s.trimmed().toUpper(); }
 
-const Classe &ClasseOuErro(const QString &nome)
+// A copy: creating a module may register classes and move the table's entries.
+Classe ClasseOuErro(const QString &nome)
 {
     const auto it = Reg().Classes.constFind(Norm(nome));
     if (it == Reg().Classes.constEnd())
         throw EnErro(QStringLiteral("Classe não registrada: %1").arg(nome));
-    if (!it->Fabrica)
+    if (!it->Fabrica || it->Abstrata)
         throw EnErro(QStringLiteral("Classe abstrata: %1").arg(it->Nome));
     return *it;
 }
@@ -57,7 +59,11 @@ TnDM *Novo(const Classe &c, const QString &acao, const QString &chave)
     try {
         dm->Criar();
     } catch (...) {
-        dm->Liberar();
+        // The creation error is the one to report.
+        try {
+            dm->Liberar();
+        } catch (...) {
+        }
         throw;
     }
     return dm;
@@ -93,15 +99,28 @@ void TnLiberadorDM::operator()(TnDM *dm) const
 
 namespace Nutilform {
 
-void nRegisterClass(TnFabricaDM fabrica, const QString &nomeClasse)
+namespace {
+void Registrar(TnFabricaDM fabrica, const QString &nomeClasse, bool abstrata)
 {
     if (nomeClasse.trimmed().isEmpty())
         throw EnErro(QStringLiteral("Nome de classe vazio."));
     Classe &c = Reg().Classes[Norm(nomeClasse)];
     c.Nome = nomeClasse.trimmed();
     c.Fabrica = std::move(fabrica);
+    c.Abstrata = abstrata || !c.Fabrica;
     c.Modelo.reset();
     ++c.Registros;
+}
+} // namespace
+
+void nRegisterClass(TnFabricaDM fabrica, const QString &nomeClasse)
+{
+    Registrar(std::move(fabrica), nomeClasse, false);
+}
+
+void nRegisterClassAbstrata(TnFabricaDM fabricaModelo, const QString &nomeClasse)
+{
+    Registrar(std::move(fabricaModelo), nomeClasse, true);
 }
 
 void nUnRegisterClass(const QString &nomeClasse)
@@ -127,17 +146,22 @@ void nUnRegisterClass(const QString &nomeClasse)
 
 const TnDM *ClasseModelo(const QString &nomeClasse)
 {
-    const auto it = Reg().Classes.find(Norm(nomeClasse));
+    const QString n = Norm(nomeClasse);
+    auto it = Reg().Classes.find(n);
     if (it == Reg().Classes.end() || !it->Fabrica)
         return nullptr;
-    if (!it->Modelo) {
-        TnDM *dm = it->Fabrica();
-        if (!dm)
-            return nullptr;
-        dm->DefinirIdentidade(it->Nome, QString(), QString());
-        it->Modelo.reset(dm);
-    }
-    return it->Modelo.get();
+    if (it->Modelo)
+        return it->Modelo.get();
+    const Classe c = *it;
+    std::shared_ptr<TnDM> dm(c.Fabrica());
+    if (!dm)
+        return nullptr;
+    dm->DefinirIdentidade(c.Nome, QString(), QString());
+    it = Reg().Classes.find(n);
+    if (it == Reg().Classes.end())
+        return nullptr;
+    it->Modelo = dm;
+    return dm.get();
 }
 
 bool ClasseRegistrada(const QString &nomeClasse)
@@ -168,7 +192,7 @@ TnDM *CriarDM(const QString &nomeClasse, const QString &acao, const QString &cha
     for (const Instancia &i : Reg().Instancias)
         if (i.Classe == n && i.Chave == k)
             return i.DM;
-    const Classe &c = ClasseOuErro(nomeClasse);
+    const Classe c = ClasseOuErro(nomeClasse);
     TnDM *dm = Novo(c, acao, chave);
     Reg().Instancias.push_back({n, k, dm});
     return dm;
@@ -176,7 +200,7 @@ TnDM *CriarDM(const QString &nomeClasse, const QString &acao, const QString &cha
 
 TnDMPtr CriarDMNovo(const QString &nomeClasse, const QString &acao)
 {
-    const Classe &c = ClasseOuErro(nomeClasse);
+    const Classe c = ClasseOuErro(nomeClasse);
     return TnDMPtr(Novo(c, acao, QString()));
 }
 
@@ -246,10 +270,13 @@ void AtualizarDM(const QString &nomeClasse, const QString &chave, qint64 empresa
 
 } // namespace Nutildb
 
-TnRegistroClasse::TnRegistroClasse(const char *nomeClasse, TnFabricaDM fabrica)
+TnRegistroClasse::TnRegistroClasse(const char *nomeClasse, TnFabricaDM fabrica, bool abstrata)
     : FNome(QString::fromLatin1(nomeClasse))
 {
-    Nutilform::nRegisterClass(std::move(fabrica), FNome);
+    if (abstrata)
+        Nutilform::nRegisterClassAbstrata(std::move(fabrica), FNome);
+    else
+        Nutilform::nRegisterClass(std::move(fabrica), FNome);
 }
 
 TnRegistroClasse::~TnRegistroClasse()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class TnDM;
 
@@ -24,6 +25,9 @@ namespace Nutilform {
 // factory and is counted, so that each library may unregister its own. A null
 // factory registers an abstract class: it is listed, but creating it raises.
 void nRegisterClass(TnFabricaDM fabrica, const QString &nomeClasse);
+// An abstract class whose factory still serves its class model (action lists,
+// declared extras); creating an instance raises.
+void nRegisterClassAbstrata(TnFabricaDM fabricaModelo, const QString &nomeClasse);
 void nUnRegisterClass(const QString &nomeClasse);
 
 bool ClasseRegistrada(const QString &nomeClasse);
@@ -66,19 +70,28 @@ inline void DestruirDM(const QString &nomeClasse, const QString &chave = QString
 
 // Registers a class while its library is loaded:
 //   VEXA_REGISTRAR_CLASSE(TVexaDMPatBem);
+//   VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPGerarRazao);   // listed, never created
 // at namespace scope of the class's source file.
 class TnRegistroClasse {
 public:
-    TnRegistroClasse(const char *nomeClasse, TnFabricaDM fabrica);
+    TnRegistroClasse(const char *nomeClasse, TnFabricaDM fabrica, bool abstrata = false);
     ~TnRegistroClasse();
     TnRegistroClasse(const TnRegistroClasse &) = delete;
     TnRegistroClasse &operator=(const TnRegistroClasse &) = delete;
+
+    template <class T> static TnFabricaDM Fabrica()
+    {
+        if constexpr (std::is_abstract_v<T>)
+            return TnFabricaDM();
+        else
+            return []() -> TnDM * { return new T(); };
+    }
 
 private:
     QString FNome;
 };
 
 #define VEXA_REGISTRAR_CLASSE(Classe) \
-    static const TnRegistroClasse vexaRegistro_##Classe(#Classe, []() -> TnDM * { return new Classe(); })
+    static const TnRegistroClasse vexaRegistro_##Classe(#Classe, TnRegistroClasse::Fabrica<Classe>())
 #define VEXA_REGISTRAR_CLASSE_ABSTRATA(Classe) \
-    static const TnRegistroClasse vexaRegistro_##Classe(#Classe, TnFabricaDM())
+    static const TnRegistroClasse vexaRegistro_##Classe(#Classe, TnRegistroClasse::Fabrica<Classe>(), true)

@@ -108,6 +108,12 @@ TEST_F(Registro, ClassesAusentesAbstratasEFalhasNaCriacao)
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Classe abstrata: TVexaDPGerarRazao"));
     }
     Nutilform::nUnRegisterClass(QStringLiteral("TVexaDPGerarRazao"));
+    // With a factory the abstract class still has its class model.
+    Nutilform::nRegisterClassAbstrata([] { return new TVexaDMTeste; }, QStringLiteral("TVexaDPGerarSaldoEncargo"));
+    EXPECT_THROW(Nutilform::CriarDM(QStringLiteral("TVexaDPGerarSaldoEncargo")), EnErro);
+    ASSERT_NE(Nutilform::ClasseModelo(QStringLiteral("TVexaDPGerarSaldoEncargo")), nullptr);
+    EXPECT_EQ(Nutilform::ClasseModelo(QStringLiteral("TVexaDPGerarSaldoEncargo"))->DefAdic().Pacote, QStringLiteral("Pb"));
+    Nutilform::nUnRegisterClass(QStringLiteral("TVexaDPGerarSaldoEncargo"));
 
     // A creation step that fails leaves no half-made instance behind.
     Nutilform::nRegisterClass([] { return new TVexaDMFalhaAoCriar; }, QStringLiteral("TVexaDMFalha"));
@@ -241,9 +247,12 @@ TEST(Pacotes, CarregarRegistraEFinalizarDescarrega)
     ASSERT_TRUE(Nutilform::ClasseRegistrada(QStringLiteral("tvexadmdopacote")));
     TnDM *dm = Nutilform::CriarDM(QStringLiteral("TVexaDMDoPacote"));
     EXPECT_EQ(dm->NomeInstancia(), QStringLiteral("VexaDMDoPacote"));
+    EXPECT_TRUE(Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPAbstratoDoPacote")));
+    EXPECT_THROW(Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAbstratoDoPacote")), EnErro);
 
     Npacotes::Finalizar();
     EXPECT_FALSE(Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMDoPacote")));
+    EXPECT_FALSE(Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPAbstratoDoPacote")));
     EXPECT_TRUE(Npacotes::PacotesCarregados().isEmpty());
 
     try {
