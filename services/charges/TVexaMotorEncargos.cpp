@@ -50,6 +50,20 @@ double PesoAcumulado(int metodo, int n, double p)
     }
 }
 
+// + for charges and balances brought in, - for what leaves the allocation.
+double Sinal(int tipo)
+{
+    return tipo == teEncargoMes || tipo == teSaldoTransferencia || tipo == teSaldoAnterior ? 1.0 : -1.0;
+}
+
+void Somar(TResumoLivroEncargo &r, int tipo, double valor, const QDate &dataFinal)
+{
+    r.TotalApropriado = R2(r.TotalApropriado + Sinal(tipo) * valor);
+    if (tipo == teEncargoMes && dataFinal.isValid()
+        && (!r.DataFinalUltimoEncargo.isValid() || dataFinal > r.DataFinalUltimoEncargo))
+        r.DataFinalUltimoEncargo = dataFinal;
+}
+
 } // namespace
 
 TLivroEncargo LivroDe(int tipoDepreciacao, int tipoConfiguracao)
@@ -191,6 +205,7 @@ struct TVexaMotorEncargos::TEstado {
     TSaidaEncargos *Out = nullptr;
     std::vector<Trilha> Trilhas;
     std::vector<int> Cfgs;          // the book's configurations, in order
+    std::vector<QDate> Fins;        // last day of each allocation (null: current)
     std::vector<int> Dias;          // cut days of the month
     std::vector<double> Pesos, Partes;
     std::vector<int> Indices;
@@ -218,7 +233,9 @@ struct TVexaMotorEncargos::TEstado {
         return algum ? a.ValorSocietario : a.Valor;
     }
 
-    QDate FimAlocacao(int aloc) const
+    QDate FimAlocacao(int aloc) const { return Fins[size_t(aloc)]; }
+
+    QDate CalcularFimAlocacao(int aloc) const
     {
         const auto &a = In->Alocacoes[size_t(aloc)];
         QDate fim = a.DataFinal;
@@ -598,6 +615,9 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
     // Tracks start with the typed allocations; transfers add the others.
     QDate inicio = L0;
     QDate ultimoEvento = Cfg(Cfgs.back()).DataInicial;
+    Fins.resize(In->Alocacoes.size());
+    for (int k = 0; k < int(In->Alocacoes.size()); ++k)
+        Fins[size_t(k)] = CalcularFimAlocacao(k);
     for (int k = 0; k < int(In->Alocacoes.size()); ++k) {
         const auto &a = In->Alocacoes[size_t(k)];
         bool raiz = a.CodigoOrigem == 0;
@@ -614,7 +634,11 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
             continue;
         Trilha t;
         t.Aloc = k;
-        t.VigorDesde = a.DataInicial.isValid() ? a.DataInicial : L0;
+        // Allocations typed with the acquisition are in force from the life start,
+        // which is earlier under retroactive depreciation.
+        const bool inicial = !a.DataInicial.isValid() || !In->DataAquisicao.isValid()
+                             || a.DataInicial <= In->DataAquisicao;
+        t.VigorDesde = inicial ? std::min(L0, a.DataInicial.isValid() ? a.DataInicial : L0) : a.DataInicial;
         t.BaseFiscal = R2(a.Valor);
         if (t.VigorDesde < inicio)
             inicio = t.VigorDesde;
@@ -664,10 +688,12 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
         for (const auto &b : In->Baixas)
             corte(b.DataBaixa);
         for (const auto &t : Trilhas)
-            if (t.Viva) {
+            if (t.Viva)
                 corte(t.VigorDesde.addDays(-1));
-                corte(FimAlocacao(t.Aloc));
-            }
+        for (size_t k = 0; k < In->Alocacoes.size(); ++k) {
+            corte(In->Alocacoes[k].DataInicial.addDays(-1));
+            corte(Fins[k]);
+        }
         std::sort(Dias.begin(), Dias.end());
         Dias.erase(std::unique(Dias.begin(), Dias.end()), Dias.end());
 
@@ -800,9 +826,6 @@ void TVexaMotorEncargos::Calcular(const TEntradaEncargos &entrada, TSaidaEncargo
     auto guardada = [&](const TEncargoGravado &g) {
         return e.D0.isValid() && g.DataFinal.isValid() && g.DataFinal < e.D0 && g.TipoEncargo != teSaldoAnterior;
     };
-    auto sinal = [](int tipo) {
-        return tipo == teEncargoMes || tipo == teSaldoTransferencia || tipo == teSaldoAnterior ? 1.0 : -1.0;
-    };
 
     for (int livro = 0; livro < QtdeLivrosEncargo; ++livro) {
         auto &resumo = saida.Livros[livro];
@@ -818,7 +841,7 @@ void TVexaMotorEncargos::Calcular(const TEntradaEncargos &entrada, TSaidaEncargo
             for (const auto &g : entrada.EncargosGravados)
                 if (guardada(g) && LivroDe(g.TipoDepreciacao, g.TipoConfiguracao) == livro) {
                     TEstado::Ajuste a{livro, g.CodigoEstab, g.ContaCtb, g.CodigoCentroCusto, g.CodigoLocalFisico,
-                                      sinal(g.TipoEncargo) * g.Valor};
+                                      Sinal(g.TipoEncargo) * g.Valor};
                     e.Ajustes.push_back(a);
                 }
             for (const auto &l : e.Linhas)
@@ -828,7 +851,7 @@ void TVexaMotorEncargos::Calcular(const TEntradaEncargos &entrada, TSaidaEncargo
                         if (x.CodigoBemContaContabil == l.CodigoBemContaContabil)
                             al = &x;
                     TEstado::Ajuste a{livro, al->CodigoEstab, al->ContaCtb, al->CodigoCentroCusto,
-                                      al->CodigoLocalFisico, -sinal(l.TipoEncargo) * l.Valor};
+                                      al->CodigoLocalFisico, -Sinal(l.TipoEncargo) * l.Valor};
                     e.Ajustes.push_back(a);
                 }
             // Net the adjustments per allocation key.
@@ -856,23 +879,39 @@ void TVexaMotorEncargos::Calcular(const TEntradaEncargos &entrada, TSaidaEncargo
         }
 
         for (const auto &t : e.Trilhas)
-            if (t.Viva || t.Alvo != 0)
-                resumo.Base = R2(resumo.Base + t.Alvo);
+            resumo.Base = R2(resumo.Base + t.Alvo);
         for (const auto &l : e.Linhas) {
             if (e.D0.isValid() && l.DataFinal < e.D0 && l.TipoEncargo != teSaldoAnterior)
                 continue;
             saida.Linhas.push_back(l);
-            resumo.TotalApropriado = R2(resumo.TotalApropriado + sinal(l.TipoEncargo) * l.Valor);
-            if (l.TipoEncargo == teEncargoMes && (!resumo.DataFinalUltimoEncargo.isValid() || l.DataFinal > resumo.DataFinalUltimoEncargo))
-                resumo.DataFinalUltimoEncargo = l.DataFinal;
+            Somar(resumo, l.TipoEncargo, l.Valor, l.DataFinal);
         }
         for (const auto &g : entrada.EncargosGravados)
-            if (guardada(g) && LivroDe(g.TipoDepreciacao, g.TipoConfiguracao) == livro) {
-                resumo.TotalApropriado = R2(resumo.TotalApropriado + sinal(g.TipoEncargo) * g.Valor);
-                if (g.TipoEncargo == teEncargoMes && (!resumo.DataFinalUltimoEncargo.isValid() || g.DataFinal > resumo.DataFinalUltimoEncargo))
-                    resumo.DataFinalUltimoEncargo = g.DataFinal;
-            }
+            if (guardada(g) && LivroDe(g.TipoDepreciacao, g.TipoConfiguracao) == livro)
+                Somar(resumo, g.TipoEncargo, g.Valor, g.DataFinal);
     }
+    e.In = nullptr;
+    e.Out = nullptr;
+}
+
+void TVexaMotorEncargos::Resumir(const TEntradaEncargos &entrada, TSaidaEncargos &saida)
+{
+    TEstado &e = *FEstado;
+    saida.Limpar();
+    e.In = &entrada;
+    e.Out = &saida;
+    e.D0 = QDate();
+    for (int livro = 0; livro < QtdeLivrosEncargo; ++livro) {
+        auto &resumo = saida.Livros[livro];
+        e.Simular(livro, false);
+        resumo.Existe = !e.Cfgs.empty();
+        for (const auto &t : e.Trilhas)
+            resumo.Base = R2(resumo.Base + t.Alvo);
+        for (const auto &g : entrada.EncargosGravados)
+            if (LivroDe(g.TipoDepreciacao, g.TipoConfiguracao) == livro)
+                Somar(resumo, g.TipoEncargo, g.Valor, g.DataFinal);
+    }
+    e.Linhas.clear();
     e.In = nullptr;
     e.Out = nullptr;
 }

@@ -157,6 +157,10 @@ public:
     // month stand as the history the new rows continue.
     void Calcular(const TEntradaEncargos &entrada, TSaidaEncargos &saida);
 
+    // The books' summaries over the stored rows alone (entrada.EncargosGravados,
+    // all of them), with the bases the schedule aims at; no rows are produced.
+    void Resumir(const TEntradaEncargos &entrada, TSaidaEncargos &saida);
+
     // The charge a single unsaved configuration would accumulate from the
     // acquisition date up to the day before `data` (fiscal base: the asset's value).
     double EncargoAcumuladoAte(const TConfiguracaoEncargo &cfg, const QDate &dataAquisicao,

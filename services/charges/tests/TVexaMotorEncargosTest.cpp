@@ -352,6 +352,41 @@ TEST_F(MotorEncargos, TransferenciaNoMeioDoMes)
     ConferirLivro(out, leFiscal, 12000);
 }
 
+// Two transfers in one month: each allocation keeps its own days.
+TEST_F(MotorEncargos, DuasTransferenciasNoMesmoMes)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao), Alocacao(2, 12000, D(6, 3, 2024), 1),
+                    Alocacao(3, 12000, D(21, 3, 2024), 2)};
+    in.Alocacoes[0].DataFinal = D(5, 3, 2024);
+    in.Alocacoes[1].DataFinal = D(20, 3, 2024);
+    in.Transferencias = {{1, D(5, 3, 2024)}, {2, D(20, 3, 2024)}};
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
+    Calcular();
+    ConferirLinhas(DoLivro(out, leFiscal), {{1, D(1, 3, 2024), D(5, 3, 2024), 1, 16.13},
+                                            {1, D(5, 3, 2024), D(5, 3, 2024), 4, 216.13},
+                                            {2, D(6, 3, 2024), D(6, 3, 2024), 5, 216.13},
+                                            {2, D(6, 3, 2024), D(20, 3, 2024), 1, 48.39},
+                                            {2, D(20, 3, 2024), D(20, 3, 2024), 4, 264.52},
+                                            {3, D(21, 3, 2024), D(21, 3, 2024), 5, 264.52},
+                                            {3, D(21, 3, 2024), D(31, 3, 2024), 1, 35.48}});
+    ConferirLivro(out, leFiscal, 12000);
+}
+
+// A configuration that starts before the acquisition starts the life.
+TEST_F(MotorEncargos, DepreciacaoRetroativa)
+{
+    in.DataAquisicao = D(10, 3, 2024);
+    in.Alocacoes = {Alocacao(1, 1200, in.DataAquisicao)};
+    in.Configuracoes = {Fiscal(1, D(1, 1, 2024), 10)};
+    Calcular();
+    const auto fis = DoLivro(out, leFiscal);
+    ASSERT_EQ(fis.size(), 120u);
+    ConferirLinhas(fis, {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 10.00}});
+    EXPECT_EQ(fis.back().DataFinal, D(31, 12, 2033));
+    ConferirLivro(out, leFiscal, 1200);
+}
+
 // Fair value ignores the residual value; a revaluation spreads the new fair value
 // less what was charged over its own life.
 TEST_F(MotorEncargos, ValorJustoEReavaliacao)
@@ -465,6 +500,44 @@ TEST_F(MotorEncargos, SemEncargos)
     ASSERT_EQ(out.Linhas.size(), 1u);
     EXPECT_EQ(out.Linhas[0].TipoEncargo, teSaldoAnterior);
     EXPECT_EQ(out.Linhas[0].DataFinal, D(31, 1, 2024));
+}
+
+// The summary of stored rows: a book is done once its rows reach the base the
+// schedule aims at (the corporate one net of the residual value).
+TEST_F(MotorEncargos, ResumoDosEncargosGravados)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 1200, in.DataAquisicao)};
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 50), Societaria(2, tdLinhaReta, in.DataAquisicao, 1200, 200, 12)};
+    Calcular();
+    for (const auto &l : out.Linhas) {
+        TEncargoGravado g;
+        g.DataInicial = l.DataInicial;
+        g.DataFinal = l.DataFinal;
+        g.Valor = l.Valor;
+        g.TipoEncargo = l.TipoEncargo;
+        g.TipoDepreciacao = l.TipoDepreciacao;
+        g.TipoConfiguracao = l.TipoConfiguracao;
+        in.EncargosGravados.push_back(g);
+    }
+    in.EncargosGravados.pop_back();      // the corporate book misses its last month
+    TSaidaEncargos resumo;
+    motor.Resumir(in, resumo);
+    EXPECT_TRUE(resumo.Linhas.empty());
+    EXPECT_EQ(resumo.Livros[leFiscal].Base, 1200);
+    EXPECT_EQ(resumo.Livros[leFiscal].TotalApropriado, 1200);
+    EXPECT_EQ(resumo.Livros[leFiscal].DataFinalUltimoEncargo, D(31, 12, 2025));
+    EXPECT_EQ(resumo.Livros[leSocietario].Base, 1000);
+    EXPECT_NEAR(resumo.Livros[leSocietario].TotalApropriado, 1000 - 83.37, 0.001);
+    auto s = VexaEncargos::CalcularSituacaoDepreciacao(resumo.Livros[leFiscal], resumo.Livros[leSocietario], D(1, 1, 2026));
+    EXPECT_EQ(s.Situacao, 4);
+    EXPECT_EQ(s.DataFinalDeprFiscal, D(31, 12, 2025));
+    in.EncargosGravados.push_back({0, 0, 0, 0, D(1, 12, 2024), D(31, 12, 2024), 83.37, teEncargoMes, tdLinhaReta, 1});
+    motor.Resumir(in, resumo);
+    s = VexaEncargos::CalcularSituacaoDepreciacao(resumo.Livros[leFiscal], resumo.Livros[leSocietario], D(1, 1, 2026));
+    EXPECT_EQ(s.Situacao, 6);
+    EXPECT_EQ(s.DataFinalDeprSocietaria, D(31, 12, 2024));
+    EXPECT_EQ(s.DataSituacao, D(31, 12, 2025));
 }
 
 TEST(SituacaoDepreciacao, LivrosConcluidosAteAData)
