@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 using Nutil::RoundValor;
 
@@ -207,6 +208,7 @@ struct TVexaMotorEncargos::TEstado {
     std::vector<int> Cfgs;          // the book's configurations, in order
     std::vector<QDate> Fins;        // last day of each allocation (null: current)
     std::vector<int> Dias;          // cut days of the month
+    std::vector<std::pair<int, int>> Cortes;   // cut days of the whole run
     std::vector<double> Pesos, Partes;
     std::vector<int> Indices;
     std::vector<Ajuste> Ajustes;
@@ -298,7 +300,7 @@ struct TVexaMotorEncargos::TEstado {
             Emitir(t.Aloc, t.PendIni, t.PendFim, V.Cfg, teEncargoMes, valor);
             t.Acum = R2(t.Acum + valor);
         }
-        if (t.Alvo - t.Acum < Meio && V.Metodo != 0)
+        if (t.Alvo - t.Acum < Meio)
             t.Encerrada = true;
     }
 
@@ -398,7 +400,7 @@ struct TVexaMotorEncargos::TEstado {
         for (int i : Indices) {
             auto &t = Trilhas[size_t(i)];
             t.Espalhar = t.Alvo - t.Acum;
-            if (t.Alvo - t.Acum < Meio && metodo != tdFiscal)
+            if (t.Alvo - t.Acum < Meio || (metodo == tdFiscal && t.Quota <= 0))
                 t.Encerrada = true;
         }
     }
@@ -653,6 +655,29 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
         if (b.DataBaixa.isValid() && b.DataBaixa > ultimoEvento)
             ultimoEvento = b.DataBaixa;
 
+    // Days at whose end something happens, as (month index, day), in order.
+    Cortes.clear();
+    auto corte = [&](const QDate &d) {
+        if (d.isValid())
+            Cortes.emplace_back(IndiceMes(d), d.day());
+    };
+    for (int i : Cfgs) {
+        corte(Cfg(i).DataInicial.addDays(-1));
+        corte(Cfg(i).DataFinal);
+    }
+    corte(L0);
+    corte(In->DataParada);
+    for (const auto &b : In->Baixas)
+        corte(b.DataBaixa);
+    for (const auto &t : Trilhas)
+        corte(t.VigorDesde.addDays(-1));
+    for (size_t k = 0; k < In->Alocacoes.size(); ++k) {
+        corte(In->Alocacoes[k].DataInicial.addDays(-1));
+        corte(Fins[k]);
+    }
+    std::sort(Cortes.begin(), Cortes.end());
+    size_t proximoCorte = 0;
+
     V = Vida();
     int cfgAtual = -1;
     bool houvePrimeira = false;
@@ -673,27 +698,12 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
         // Cut days: something changes at the end of each.
         Dias.clear();
         Dias.push_back(diasMes);
-        auto corte = [&](const QDate &d) {
-            if (d.isValid() && IndiceMes(d) == mes)
-                Dias.push_back(d.day());
-        };
-        for (int i : Cfgs) {
-            corte(Cfg(i).DataInicial.addDays(-1));
-            corte(Cfg(i).DataFinal);
-        }
-        corte(L0);
-        corte(parada);
-        if (V.E.isValid())
-            corte(V.E);
-        for (const auto &b : In->Baixas)
-            corte(b.DataBaixa);
-        for (const auto &t : Trilhas)
-            if (t.Viva)
-                corte(t.VigorDesde.addDays(-1));
-        for (size_t k = 0; k < In->Alocacoes.size(); ++k) {
-            corte(In->Alocacoes[k].DataInicial.addDays(-1));
-            corte(Fins[k]);
-        }
+        while (proximoCorte < Cortes.size() && Cortes[proximoCorte].first < mes)
+            ++proximoCorte;
+        while (proximoCorte < Cortes.size() && Cortes[proximoCorte].first == mes)
+            Dias.push_back(Cortes[proximoCorte++].second);
+        if (V.E.isValid() && IndiceMes(V.E) == mes)
+            Dias.push_back(V.E.day());
         std::sort(Dias.begin(), Dias.end());
         Dias.erase(std::unique(Dias.begin(), Dias.end()), Dias.end());
 
