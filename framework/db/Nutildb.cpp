@@ -1,0 +1,125 @@
+#include "Nutildb.h"
+#include "EnErro.h"
+#include "EnErroBanco.h"
+#include "SqlExecucao.h"
+#include "SqlTexto.h"
+#include "TnDMConexao.h"
+
+namespace Nutildb {
+
+qint64 ExecutarSQLDireto(const QString &sql, const QVariantList &valores)
+{
+    SqlExecucao::TComando c(nDMConexao(), sql);
+    return c.Executar(valores);
+}
+
+qint64 ExecutarSQLDireto(const QString &sql, const QVariantMap &valores)
+{
+    return ExecutarSQLDireto(sql, ValoresDoMapa(sql, valores));
+}
+
+TResultadoSQL ConsultarSQL(const QString &sql, const QVariantList &valores)
+{
+    SqlExecucao::TComando c(nDMConexao(), sql);
+    return c.Consultar(valores);
+}
+
+TResultadoSQL ConsultarSQL(const QString &sql, const QVariantMap &valores)
+{
+    return ConsultarSQL(sql, ValoresDoMapa(sql, valores));
+}
+
+QVariantList ValoresDoMapa(const QString &sql, const QVariantMap &valores)
+{
+    QHash<QString, QVariant> porNome;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        porNome.insert(it.key().toUpper(), it.value());
+    QVariantList lista;
+    for (const QString &nome : SqlTexto::SepararParametros(sql).Nomes) {
+        auto it = porNome.constFind(nome);
+        if (it == porNome.cend())
+            throw EnErro(QStringLiteral("Parâmetro sem valor: %1").arg(nome));
+        lista.append(it.value());
+    }
+    return lista;
+}
+
+QStringList ChavePrimaria(const QString &tabela)
+{
+    const bool pg = nDMConexao().Dialeto().EhPostgreSQL();
+    const TResultadoSQL r = ConsultarSQL(
+        pg ? QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid "
+                            "AND a.attnum = ANY(i.indkey) WHERE i.indrelid = CAST(:TABELA AS regclass) "
+                            "AND i.indisprimary ORDER BY array_position(CAST(i.indkey AS int2[]), a.attnum)")
+           : QStringLiteral("SELECT name FROM pragma_table_info(:TABELA) WHERE pk > 0 ORDER BY pk"),
+        {pg ? tabela.trimmed().toLower() : tabela.trimmed()});
+    QStringList colunas;
+    for (const QVariantList &l : r.Linhas)
+        colunas.append(l[0].toString().toUpper());
+    return colunas;
+}
+
+qint64 PegarProximaSequence(const QString &gerador)
+{
+    TnDMConexao &c = nDMConexao();
+    const QString expr = c.Dialeto().GetGenCommand(gerador);
+    if (c.Dialeto().EhPostgreSQL())
+        return ConsultarSQL(QStringLiteral("SELECT ") + expr).Linhas.at(0).at(0).toLongLong();
+    const TResultadoSQL r = ConsultarSQL(
+        QStringLiteral("UPDATE GERADOR SET VALOR = VALOR + 1 WHERE NOME = :NOME RETURNING VALOR"),
+        {gerador.toUpper()});
+    if (r.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Gerador inexistente: %1").arg(gerador.toUpper()));
+    return r.Linhas[0][0].toLongLong();
+}
+
+QString GetGenCommand(const QString &gerador)
+{
+    return nDMConexao().Dialeto().GetGenCommand(gerador);
+}
+
+void CriarGerador(const QString &gerador, qint64 valorAtual)
+{
+    TnDMConexao &c = nDMConexao();
+    c.Dialeto().GetGenCommand(gerador);   // refuses a name that is not plain
+    if (c.Dialeto().EhPostgreSQL()) {
+        c.Executar(QStringLiteral("CREATE SEQUENCE %1 MINVALUE 0 START WITH %2").arg(gerador.toUpper()).arg(valorAtual + 1));
+        return;
+    }
+    c.Executar(QStringLiteral("CREATE TABLE IF NOT EXISTS GERADOR (NOME VARCHAR(60) NOT NULL PRIMARY KEY, "
+                              "VALOR BIGINT NOT NULL)"));
+    ExecutarSQLDireto(QStringLiteral("INSERT INTO GERADOR (NOME, VALOR) VALUES (:NOME, :VALOR)"),
+                      {gerador.toUpper(), valorAtual});
+}
+
+void DefinirValorGerador(const QString &gerador, qint64 valorAtual)
+{
+    TnDMConexao &c = nDMConexao();
+    c.Dialeto().GetGenCommand(gerador);
+    if (c.Dialeto().EhPostgreSQL()) {
+        ConsultarSQL(QStringLiteral("SELECT setval(:GERADOR, :VALOR, false)"), {gerador.toLower(), valorAtual + 1});
+        return;
+    }
+    if (ExecutarSQLDireto(QStringLiteral("UPDATE GERADOR SET VALOR = :VALOR WHERE NOME = :NOME"),
+                          {valorAtual, gerador.toUpper()}) == 0)
+        throw EnErro(QStringLiteral("Gerador inexistente: %1").arg(gerador.toUpper()));
+}
+
+int ErroBanco(const std::exception &erro)
+{
+    const auto *e = dynamic_cast<const EnErroBanco *>(&erro);
+    if (!e)
+        return 0;
+    const QString &codigo = e->CodigoNativo();
+    // SQLITE_CONSTRAINT_PRIMARYKEY, SQLITE_CONSTRAINT_UNIQUE; SQLSTATE unique_violation.
+    if (codigo == QLatin1String("1555") || codigo == QLatin1String("2067") || codigo == QLatin1String("23505"))
+        return 1;
+    return 0;
+}
+
+QString ConcatenarSQL(const QStringList &partes)
+{
+    return partes.join(QLatin1String(" || "));
+}
+
+} // namespace Nutildb

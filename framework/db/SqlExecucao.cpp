@@ -1,0 +1,373 @@
+#include "SqlExecucao.h"
+#include "EnErro.h"
+#include "EnErroBanco.h"
+#include "Nutil.h"
+#include "SqlTexto.h"
+#include "TnDMConexao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+int TResultadoSQL::IndiceColuna(const QString &nome) const
+{
+    for (int i = 0; i < Colunas.size(); ++i)
+        if (Colunas[i].Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+namespace SqlExecucao {
+
+void LancarErro(const TnDMConexao &conexao, const QSqlError &erro, const QString &sql)
+{
+    QString codigo = erro.nativeErrorCode();
+    if (conexao.TipoBanco() == TTipoBanco::SQLite) {
+        if (auto *db = static_cast<sqlite3 *>(conexao.HandleNativo()))
+            codigo = QString::number(sqlite3_extended_errcode(db));
+    }
+    QString texto = erro.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = erro.text().trimmed();
+    throw EnErroBanco(texto, codigo, sql);
+}
+
+TTipoValorSQL TipoDoValor(const QVariant &valor)
+{
+    switch (valor.metaType().id()) {
+    case QMetaType::QString: case QMetaType::QChar: return TTipoValorSQL::Texto;
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
+        return TTipoValorSQL::Inteiro;
+    case QMetaType::Double: case QMetaType::Float: return TTipoValorSQL::Numero;
+    case QMetaType::QDate: return TTipoValorSQL::Data;
+    case QMetaType::QDateTime: return TTipoValorSQL::DataHora;
+    case QMetaType::Bool: return TTipoValorSQL::Logico;
+    case QMetaType::QByteArray: return TTipoValorSQL::Binario;
+    default: return TTipoValorSQL::Indefinido;
+    }
+}
+
+QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo)
+{
+    if (!valor.isValid() || valor.isNull())
+        return QVariant();
+    switch (valor.metaType().id()) {
+    case QMetaType::QDate: {
+        const QDate d = valor.toDate();
+        if (Nutil::EhDataZero(d))
+            return QVariant();
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = valor.toDateTime();
+        if (Nutil::EhDataZero(dt))
+            return QVariant();
+        if (tipo == TTipoBanco::SQLite && dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+        QString t = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (dt.time().msec())
+            t += dt.toString(QStringLiteral(".zzz"));
+        return t;
+    }
+    case QMetaType::Bool: return qint64(valor.toBool() ? 1 : 0);
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::ULongLong:
+        return valor.toLongLong();
+    case QMetaType::Float: return valor.toDouble();
+    case QMetaType::QChar: return valor.toString();
+    default: return valor;
+    }
+}
+
+namespace {
+
+QString CastPostgreSQL(TTipoValorSQL t)
+{
+    switch (t) {
+    case TTipoValorSQL::Texto: return QStringLiteral("varchar");
+    case TTipoValorSQL::Inteiro: return QStringLiteral("bigint");
+    case TTipoValorSQL::Numero: return QStringLiteral("double precision");
+    case TTipoValorSQL::Data: return QStringLiteral("date");
+    case TTipoValorSQL::DataHora: return QStringLiteral("timestamp");
+    case TTipoValorSQL::Logico: return QStringLiteral("smallint");
+    case TTipoValorSQL::Binario: return QStringLiteral("bytea");
+    default: return QString();
+    }
+}
+
+// Kind of a column from its declared type on SQLite.
+TTipoValorSQL TipoDeclarado(const char *decl)
+{
+    if (!decl)
+        return TTipoValorSQL::Indefinido;
+    const QByteArray t = QByteArray(decl).toUpper();
+    if (t.startsWith("DATETIME") || t.startsWith("TIMESTAMP"))
+        return TTipoValorSQL::DataHora;
+    if (t.startsWith("DATE"))
+        return TTipoValorSQL::Data;
+    if (t.contains("INT"))
+        return TTipoValorSQL::Inteiro;
+    if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB"))
+        return TTipoValorSQL::Texto;
+    if (t.contains("NUMERIC") || t.contains("DECIMAL") || t.contains("REAL") || t.contains("FLOA")
+        || t.contains("DOUB"))
+        return TTipoValorSQL::Numero;
+    if (t.contains("BLOB"))
+        return TTipoValorSQL::Binario;
+    return TTipoValorSQL::Indefinido;
+}
+
+TTipoValorSQL TipoDoCampo(const QSqlField &f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong:
+        return TTipoValorSQL::Inteiro;
+    case QMetaType::Double: return TTipoValorSQL::Numero;
+    case QMetaType::QDate: return TTipoValorSQL::Data;
+    case QMetaType::QDateTime: return TTipoValorSQL::DataHora;
+    case QMetaType::Bool: return TTipoValorSQL::Logico;
+    case QMetaType::QByteArray: return TTipoValorSQL::Binario;
+    case QMetaType::QString: return TTipoValorSQL::Texto;
+    default: return TTipoValorSQL::Indefinido;
+    }
+}
+
+const QRegularExpression &PadraoData()
+{
+    static const QRegularExpression r(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return r;
+}
+const QRegularExpression &PadraoDataHora()
+{
+    static const QRegularExpression r(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,6})?)?$"));
+    return r;
+}
+
+QDateTime LerDataHora(const QString &s)
+{
+    QString t = s;
+    t.replace(QLatin1Char(' '), QLatin1Char('T'));
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid() && t.size() >= 10)
+        dt = QDateTime(QDate::fromString(t.left(10), Qt::ISODate), QTime(0, 0));
+    return dt;
+}
+
+// Kind of a column of unknown declared type, from its values.
+TTipoValorSQL TipoPelosValores(const QList<QVariantList> &linhas, int coluna)
+{
+    bool inteiro = false, numero = false, texto = false, data = false, dataHora = false, binario = false;
+    for (const QVariantList &l : linhas) {
+        const QVariant &v = l[coluna];
+        if (v.isNull())
+            continue;
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong: case QMetaType::Int: inteiro = true; break;
+        case QMetaType::Double: numero = true; break;
+        case QMetaType::QByteArray: binario = true; break;
+        default: {
+            const QString s = v.toString();
+            if (PadraoData().match(s).hasMatch())
+                data = true;
+            else if (PadraoDataHora().match(s).hasMatch())
+                dataHora = true;
+            else
+                texto = true;
+        }
+        }
+    }
+    if (binario)
+        return TTipoValorSQL::Binario;
+    if (texto || ((data || dataHora) && (inteiro || numero)))
+        return TTipoValorSQL::Texto;
+    if (dataHora)
+        return TTipoValorSQL::DataHora;
+    if (data)
+        return TTipoValorSQL::Data;
+    if (numero)
+        return TTipoValorSQL::Numero;
+    if (inteiro)
+        return TTipoValorSQL::Inteiro;
+    return TTipoValorSQL::Texto;
+}
+
+QVariant Normalizar(const QVariant &v, TTipoValorSQL tipo)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (tipo) {
+    case TTipoValorSQL::Inteiro:
+        if (v.metaType().id() == QMetaType::Double)
+            return qint64(v.toDouble());
+        return v.toLongLong();
+    case TTipoValorSQL::Numero: return v.toDouble();
+    case TTipoValorSQL::Data:
+        if (v.metaType().id() == QMetaType::QDate)
+            return v;
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        return QDate::fromString(v.toString().left(10), Qt::ISODate);
+    case TTipoValorSQL::DataHora:
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v;
+        if (v.metaType().id() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        return LerDataHora(v.toString());
+    case TTipoValorSQL::Logico: return qint64(v.toBool() ? 1 : 0);
+    case TTipoValorSQL::Binario: return v.toByteArray();
+    default: return v.toString();
+    }
+}
+
+} // namespace
+
+struct TComando::TDados {
+    SqlTexto::TSqlParametrizado Partes;
+    QList<TTipoValorSQL> Declarados;
+    QList<TTipoValorSQL> CastsPreparados;   // casts of the prepared text
+    bool Preparado = false;
+    std::unique_ptr<QSqlQuery> Query;
+    QString TextoMotor;
+};
+
+TComando::TComando(TnDMConexao &conexao, const QString &sql)
+    : FConexao(conexao), FSQL(sql), d(new TDados)
+{
+    d->Partes = SqlTexto::SepararParametros(conexao.Dialeto().Reescrever(sql));
+}
+
+TComando::~TComando() = default;
+
+const QStringList &TComando::Nomes() const { return d->Partes.Nomes; }
+
+void TComando::DeclararTipos(const QList<TTipoValorSQL> &tipos)
+{
+    d->Declarados = tipos;
+    d->Preparado = false;
+}
+
+void TComando::Preparar(const QList<TTipoValorSQL> &casts)
+{
+    const bool pg = FConexao.TipoBanco() == TTipoBanco::PostgreSQL;
+    QString texto = d->Partes.Trechos[0];
+    for (int i = 0; i < d->Partes.Indices.size(); ++i) {
+        const int k = d->Partes.Indices[i];
+        // PostgreSQL reads $n once per name; SQLite (through Qt) takes one "?" per occurrence.
+        const QString marca = pg ? QStringLiteral("$") + QString::number(k + 1) : QStringLiteral("?");
+        const QString cast = pg && k < casts.size() ? CastPostgreSQL(casts[k]) : QString();
+        texto += cast.isEmpty() ? marca : QStringLiteral("CAST(%1 AS %2)").arg(marca, cast);
+        texto += d->Partes.Trechos[i + 1];
+    }
+    d->TextoMotor = texto;
+    d->Query.reset(new QSqlQuery(FConexao.Banco()));
+    d->Query->setForwardOnly(true);
+    d->Query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!d->Partes.Nomes.isEmpty() && !d->Query->prepare(texto))
+        LancarErro(FConexao, d->Query->lastError(), FSQL);
+    d->CastsPreparados = casts;
+    d->Preparado = true;
+}
+
+void TComando::Rodar(const QVariantList &valores)
+{
+    const int n = int(d->Partes.Nomes.size());
+    if (valores.size() != n)
+        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
+                         .arg(valores.size()).arg(n).arg(FSQL));
+    const TTipoBanco motor = FConexao.TipoBanco();
+    // On PostgreSQL a declared kind, or the kind of a typed null, casts its placeholder.
+    QList<TTipoValorSQL> casts;
+    if (motor == TTipoBanco::PostgreSQL) {
+        for (int i = 0; i < n; ++i) {
+            TTipoValorSQL t = i < d->Declarados.size() ? d->Declarados[i] : TTipoValorSQL::Indefinido;
+            if (t == TTipoValorSQL::Indefinido && valores[i].isNull())
+                t = TipoDoValor(valores[i]);
+            casts.append(t);
+        }
+        while (!casts.isEmpty() && casts.last() == TTipoValorSQL::Indefinido)
+            casts.removeLast();
+    }
+    if (!d->Preparado || casts != d->CastsPreparados)
+        Preparar(casts);
+    QSqlQuery &q = *d->Query;
+    bool ok;
+    if (n == 0) {
+        ok = q.exec(d->TextoMotor);
+    } else {
+        if (motor == TTipoBanco::PostgreSQL) {
+            for (int i = 0; i < n; ++i)
+                q.bindValue(i, ValorParaMotor(valores[i], motor));
+        } else {
+            const QList<int> &indices = d->Partes.Indices;
+            for (int i = 0; i < indices.size(); ++i)
+                q.bindValue(i, ValorParaMotor(valores[indices[i]], motor));
+        }
+        ok = q.exec();
+    }
+    if (!ok)
+        LancarErro(FConexao, q.lastError(), FSQL);
+}
+
+qint64 TComando::Executar(const QVariantList &valores)
+{
+    Rodar(valores);
+    const qint64 linhas = d->Query->numRowsAffected();
+    d->Query->finish();
+    return linhas;
+}
+
+TResultadoSQL TComando::Consultar(const QVariantList &valores)
+{
+    Rodar(valores);
+    QSqlQuery &q = *d->Query;
+    TResultadoSQL r;
+    const QSqlRecord reg = q.record();
+    const int n = reg.count();
+    const bool sqlite = FConexao.TipoBanco() == TTipoBanco::SQLite;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite) {
+        const QVariant h = q.result()->handle();
+        if (qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+            st = *static_cast<sqlite3_stmt *const *>(h.constData());
+    }
+    for (int i = 0; i < n; ++i) {
+        TColunaSQL c;
+        c.Nome = reg.fieldName(i).toUpper();
+        if (sqlite)
+            c.Tipo = st ? TipoDeclarado(sqlite3_column_decltype(st, i)) : TTipoValorSQL::Indefinido;
+        else
+            c.Tipo = TipoDoCampo(reg.field(i));
+        r.Colunas.append(c);
+    }
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(n);
+        for (int i = 0; i < n; ++i)
+            linha.append(q.value(i));
+        r.Linhas.append(std::move(linha));
+    }
+    if (q.lastError().isValid())
+        LancarErro(FConexao, q.lastError(), FSQL);
+    q.finish();
+    for (int i = 0; i < n; ++i) {
+        TColunaSQL &c = r.Colunas[i];
+        if (c.Tipo == TTipoValorSQL::Indefinido)
+            c.Tipo = TipoPelosValores(r.Linhas, i);
+        for (QVariantList &l : r.Linhas)
+            l[i] = Normalizar(l[i], c.Tipo);
+    }
+    return r;
+}
+
+} // namespace SqlExecucao

@@ -1,0 +1,58 @@
+#pragma once
+// Running statements on a connection: rewrite for the engine, named parameters
+// turned into positional ones, values converted for the engine, results read
+// into typed rows. The building block of the helpers of this library.
+
+#include "TResultadoSQL.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlError;
+class TnDMConexao;
+
+namespace SqlExecucao {
+
+// Raises EnErroBanco from a driver error.
+[[noreturn]] void LancarErro(const TnDMConexao &conexao, const QSqlError &erro, const QString &sql);
+
+// The value as bound on the engine: dates and date-times as ISO texts (on SQLite a
+// date-time at midnight as its date), the zero date as NULL, booleans as 1/0,
+// integers as 64-bit.
+QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo);
+// The kind of a value (of its type when it is null).
+TTipoValorSQL TipoDoValor(const QVariant &valor);
+
+// A statement prepared once and run many times with new values.
+class TComando {
+public:
+    TComando(TnDMConexao &conexao, const QString &sql);
+    ~TComando();
+
+    TnDMConexao &Conexao() const { return FConexao; }
+    const QString &SQL() const { return FSQL; }
+    // Distinct parameter names (upper case), in order of first appearance.
+    const QStringList &Nomes() const;
+    // Declared kinds of the parameters (by position in Nomes): on PostgreSQL
+    // their placeholders carry a cast, so that a null binds with its type.
+    void DeclararTipos(const QList<TTipoValorSQL> &tipos);
+
+    // Runs with one value per distinct name; raises EnErro on a count mismatch
+    // and EnErroBanco on an engine error. Gives the rows affected.
+    qint64 Executar(const QVariantList &valores);
+    // Runs and reads every row.
+    TResultadoSQL Consultar(const QVariantList &valores);
+
+private:
+    struct TDados;
+    TnDMConexao &FConexao;
+    QString FSQL;
+    std::unique_ptr<TDados> d;
+    void Preparar(const QList<TTipoValorSQL> &casts);
+    void Rodar(const QVariantList &valores);
+};
+
+} // namespace SqlExecucao

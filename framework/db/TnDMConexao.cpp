@@ -1,0 +1,337 @@
+#include "TnDMConexao.h"
+#include "EnErro.h"
+#include "Nutil.h"
+#include "SqlExecucao.h"
+
+#include <QAtomicInt>
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+TnDMConexao *GSessao = nullptr;
+thread_local TnDMConexao *GThread = nullptr;
+QAtomicInt GContador;
+
+// ---- Functions registered on every SQLite connection ---------------------------
+
+void FuncGenId(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_error(ctx, "GEN_ID: gerador nulo", -1);
+        return;
+    }
+    const QByteArray nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])))
+                                .toUpper().toUtf8();
+    const sqlite3_int64 incremento = argc > 1 ? sqlite3_value_int64(argv[1]) : 1;
+    sqlite3 *db = sqlite3_context_db_handle(ctx);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "UPDATE GERADOR SET VALOR = VALOR + ?1 WHERE NOME = ?2 RETURNING VALOR", -1, &st,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_bind_int64(st, 1, incremento);
+    sqlite3_bind_text(st, 2, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const sqlite3_int64 valor = sqlite3_column_int64(st, 0);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_result_int64(ctx, valor);
+    } else {
+        const QByteArray msg = rc == SQLITE_DONE
+                                   ? QStringLiteral("Gerador inexistente: %1").arg(QString::fromUtf8(nome)).toUtf8()
+                                   : QByteArray(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+    }
+}
+
+void FuncRoundValor(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int casas = sqlite3_value_type(argv[1]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[1]);
+    sqlite3_result_double(ctx, Nutil::RoundValor(sqlite3_value_double(argv[0]), casas));
+}
+
+template <bool Maiuscula>
+void FuncCaixa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                            sqlite3_value_bytes(argv[0]));
+    const QByteArray r = (Maiuscula ? texto.toUpper() : texto.toLower()).toUtf8();
+    sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+void RegistrarFuncoes(sqlite3 *db)
+{
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    bool ok = sqlite3_create_function_v2(db, "GEN_ID", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, FuncGenId,
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_function_v2(db, "GEN_ID", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, FuncGenId,
+                                          nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_function_v2(db, "ROUNDVALOR", 2, det, nullptr, FuncRoundValor, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_function_v2(db, "UPPER", 1, det, nullptr, FuncCaixa<true>, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_create_function_v2(db, "LOWER", 1, det, nullptr, FuncCaixa<false>, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+    if (!ok)
+        throw EnErro(QStringLiteral("Não foi possível registrar as funções do SQLite: %1")
+                         .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+// libpq key=value pairs; a value may be single-quoted.
+QList<QPair<QString, QString>> LerPares(const QString &texto)
+{
+    QList<QPair<QString, QString>> pares;
+    int i = 0;
+    const int n = texto.size();
+    while (i < n) {
+        while (i < n && texto[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        const int igual = texto.indexOf(QLatin1Char('='), i);
+        if (igual < 0)
+            throw EnErro(QStringLiteral("Configuração de banco inválida: %1").arg(texto));
+        const QString chave = texto.mid(i, igual - i).trimmed().toLower();
+        i = igual + 1;
+        QString valor;
+        if (i < n && texto[i] == QLatin1Char('\'')) {
+            ++i;
+            while (i < n && texto[i] != QLatin1Char('\'')) {
+                if (texto[i] == QLatin1Char('\\') && i + 1 < n)
+                    ++i;
+                valor += texto[i++];
+            }
+            ++i;
+        } else {
+            while (i < n && !texto[i].isSpace())
+                valor += texto[i++];
+        }
+        pares.append({chave, valor});
+    }
+    return pares;
+}
+
+} // namespace
+
+TnDMConexao::TnDMConexao(const QString &configuracao)
+    : FConfiguracao(configuracao.trimmed()),
+      FNome(QStringLiteral("vexa-%1").arg(GContador.fetchAndAddRelaxed(1))),
+      FDialeto(FConfiguracao.startsWith(QLatin1String("postgres:")) ? TTipoBanco::PostgreSQL : TTipoBanco::SQLite)
+{
+    if (FConfiguracao.isEmpty())
+        throw EnErro(QStringLiteral("Banco de dados não informado (--db ou VEXA_DB)"));
+    try {
+        if (FDialeto.EhPostgreSQL())
+            AbrirPostgreSQL(FConfiguracao.mid(int(qstrlen("postgres:"))));
+        else
+            AbrirSQLite(FConfiguracao.startsWith(QLatin1String("sqlite:")) ? FConfiguracao.mid(7) : FConfiguracao);
+    } catch (...) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(FNome, false);
+            if (db.isValid())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(FNome);
+        throw;
+    }
+}
+
+TnDMConexao::~TnDMConexao()
+{
+    if (!FNiveis.empty()) {
+        try {
+            Executar(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    }
+    if (GSessao == this)
+        GSessao = nullptr;
+    if (GThread == this)
+        GThread = nullptr;
+    {
+        QSqlDatabase db = QSqlDatabase::database(FNome, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(FNome);
+}
+
+QString TnDMConexao::ConfiguracaoDoAmbiente(const QStringList &args)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--db") && i + 1 < args.size())
+            return args[i + 1];
+        if (args[i].startsWith(QLatin1String("--db=")))
+            return args[i].mid(5);
+    }
+    return qEnvironmentVariable("VEXA_DB");
+}
+
+QSqlDatabase TnDMConexao::Banco() const
+{
+    return QSqlDatabase::database(FNome, false);
+}
+
+void *TnDMConexao::HandleNativo() const
+{
+    const QVariant h = Banco().driver()->handle();
+    if (!h.isValid() || !h.data())
+        return nullptr;
+    return *static_cast<void *const *>(h.constData());
+}
+
+void TnDMConexao::AbrirSQLite(const QString &caminho)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FNome);
+    db.setDatabaseName(caminho);
+    if (!db.open())
+        throw EnErro(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                         .arg(caminho, db.lastError().text()));
+    const QVariant h = db.driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0 || !HandleNativo())
+        throw EnErro(QStringLiteral("Driver SQLite sem acesso nativo"));
+    RegistrarFuncoes(static_cast<sqlite3 *>(HandleNativo()));
+    Executar(QStringLiteral("PRAGMA busy_timeout = 30000"));
+    Executar(QStringLiteral("PRAGMA journal_mode = WAL"));
+    Executar(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    Executar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    Executar(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+void TnDMConexao::AbrirPostgreSQL(const QString &parametros)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), FNome);
+    QStringList opcoes;
+    for (const auto &[chave, valor] : LerPares(parametros)) {
+        if (chave == QLatin1String("host"))
+            db.setHostName(valor);
+        else if (chave == QLatin1String("dbname"))
+            db.setDatabaseName(valor);
+        else if (chave == QLatin1String("user"))
+            db.setUserName(valor);
+        else if (chave == QLatin1String("password"))
+            db.setPassword(valor);
+        else if (chave == QLatin1String("port"))
+            db.setPort(valor.toInt());
+        else
+            opcoes << chave + QLatin1Char('=') + valor;
+    }
+    db.setConnectOptions(opcoes.join(QLatin1Char(';')));
+    if (!db.open())
+        throw EnErro(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
+                         .arg(db.databaseName(), db.lastError().text()));
+    const char *tipo = db.driver()->handle().typeName();
+    if ((qstrcmp(tipo, "PGconn*") != 0 && qstrcmp(tipo, "pg_conn*") != 0) || !HandleNativo())
+        throw EnErro(QStringLiteral("Driver PostgreSQL sem acesso nativo"));
+    Executar(QStringLiteral("SET standard_conforming_strings = on"));
+    Executar(QStringLiteral("SET client_min_messages = warning"));
+    Executar(QStringLiteral("SET DateStyle = ISO, YMD"));
+}
+
+void TnDMConexao::Executar(const QString &sql)
+{
+    QSqlQuery q(Banco());
+    if (!q.exec(sql))
+        SqlExecucao::LancarErro(*this, q.lastError(), sql);
+}
+
+void TnDMConexao::Iniciar(bool somenteLeitura)
+{
+    if (FNiveis.empty()) {
+        if (FDialeto.EhSQLite())
+            Executar(somenteLeitura ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE"));
+        else
+            Executar(somenteLeitura ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"));
+        FNiveis.push_back(nvReal);
+    } else if (somenteLeitura) {
+        FNiveis.push_back(nvJunto);
+    } else {
+        Executar(QStringLiteral("SAVEPOINT SP%1").arg(FNiveis.size()));
+        FNiveis.push_back(nvSavepoint);
+    }
+}
+
+void TnDMConexao::StartTransaction(int, bool, bool) { Iniciar(false); }
+void TnDMConexao::StartTransactionRO(int) { Iniciar(true); }
+
+void TnDMConexao::Commit(int)
+{
+    if (FNiveis.empty())
+        throw EnErro(QStringLiteral("Commit sem transação aberta"));
+    const TNivel nivel = FNiveis.back();
+    if (nivel == nvSavepoint)
+        Executar(QStringLiteral("RELEASE SAVEPOINT SP%1").arg(FNiveis.size() - 1));
+    else if (nivel == nvReal) {
+        try {
+            Executar(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A failed commit leaves nothing open behind it.
+            FNiveis.clear();
+            try {
+                Executar(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    FNiveis.pop_back();
+}
+
+void TnDMConexao::CommitRO(int transacao) { Commit(transacao); }
+
+void TnDMConexao::RollBack(int)
+{
+    if (FNiveis.empty()) {
+#ifndef NDEBUG
+        qDebug() << "RollBack sem transação aberta";
+#endif
+        return;
+    }
+    const TNivel nivel = FNiveis.back();
+    FNiveis.pop_back();
+    if (nivel == nvSavepoint) {
+        const QString sp = QStringLiteral("SP%1").arg(FNiveis.size());
+        Executar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+        Executar(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+    } else if (nivel == nvReal) {
+        FNiveis.clear();
+        Executar(QStringLiteral("ROLLBACK"));
+    }
+}
+
+bool TnDMConexao::EmTransacao() const { return !FNiveis.empty(); }
+int TnDMConexao::NivelTransacao() const { return int(FNiveis.size()); }
+
+void TnDMConexao::TornarAtual() { GSessao = this; }
+void TnDMConexao::TornarAtualNestaThread() { GThread = this; }
+
+TnDMConexao *nDMConexaoAtual()
+{
+    return GThread ? GThread : GSessao;
+}
+
+TnDMConexao &nDMConexao()
+{
+    TnDMConexao *c = nDMConexaoAtual();
+    if (!c)
+        throw EnErro(QStringLiteral("Nenhuma conexão com o banco de dados"));
+    return *c;
+}

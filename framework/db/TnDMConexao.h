@@ -1,0 +1,82 @@
+#pragma once
+// The connection of a user session: the engine named by one setting, its
+// dialect, the user code stamped on rows and the transaction brackets.
+//
+// Setting text: "sqlite:PATH" (also a bare PATH) or "postgres:" followed by
+// libpq key=value pairs ("postgres:host=/tmp/x dbname=vexa user=postgres",
+// also port and password). Programs take it from "--db TEXT" (or "--db=TEXT")
+// on the command line, else from VEXA_DB in the environment.
+//
+// Brackets: the outermost StartTransaction opens the real transaction (SQLite
+// BEGIN IMMEDIATE); a nested one opens a savepoint, a nested Commit releases it
+// and a nested RollBack rolls back to it, so only the outermost Commit makes
+// anything durable. Read-only brackets (StartTransactionRO) open BEGIN DEFERRED
+// on SQLite and BEGIN READ ONLY on PostgreSQL, and join an open transaction.
+// Statements outside any bracket run in autocommit. The transaction number and
+// the trailing arguments are accepted and ignored (there is one transaction).
+
+#include "SqlDialeto.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QSqlDatabase;
+
+class TnDMConexao {
+public:
+    // Opens the database; raises EnErro when it cannot.
+    explicit TnDMConexao(const QString &configuracao);
+    TnDMConexao(const TnDMConexao &) = delete;
+    TnDMConexao &operator=(const TnDMConexao &) = delete;
+    // Rolls back an open transaction and closes.
+    ~TnDMConexao();
+
+    // The setting of a program: "--db" in args, else VEXA_DB; empty when neither.
+    static QString ConfiguracaoDoAmbiente(const QStringList &args);
+
+    const QString &Configuracao() const { return FConfiguracao; }
+    TTipoBanco TipoBanco() const { return FDialeto.TipoBanco(); }
+    const SqlDialeto &Dialeto() const { return FDialeto; }
+    QSqlDatabase Banco() const;
+    QString NomeConexao() const { return FNome; }
+    // The engine's native handle: sqlite3* or PGconn*.
+    void *HandleNativo() const;
+
+    qint64 CodigoUsuario() const { return FCodigoUsuario; }
+    void SetCodigoUsuario(qint64 codigo) { FCodigoUsuario = codigo; }
+
+    void StartTransaction(int transacao = 1, bool = true, bool = false);
+    void Commit(int transacao = 1);
+    // Without an open bracket: nothing (an error path must not hide the first error).
+    void RollBack(int transacao = 1);
+    void StartTransactionRO(int transacao = 1);
+    void CommitRO(int transacao = 1);
+    bool EmTransacao() const;
+    int NivelTransacao() const;
+
+    // Makes this the connection of the session (nDMConexao), or of the calling
+    // thread only (a connection is used by the thread that opened it).
+    void TornarAtual();
+    void TornarAtualNestaThread();
+
+    // Runs a statement without parameters (DDL, settings); raises EnErroBanco.
+    void Executar(const QString &sql);
+
+private:
+    void AbrirSQLite(const QString &caminho);
+    void AbrirPostgreSQL(const QString &parametros);
+    void Iniciar(bool somenteLeitura);
+
+    QString FConfiguracao;
+    QString FNome;
+    SqlDialeto FDialeto;
+    qint64 FCodigoUsuario = 0;
+    enum TNivel : char { nvReal, nvSavepoint, nvJunto };
+    std::vector<TNivel> FNiveis;   // the open brackets, outermost first
+};
+
+// The connection of the calling thread, else of the session; raises EnErro when none.
+TnDMConexao &nDMConexao();
+// The same, or nullptr.
+TnDMConexao *nDMConexaoAtual();

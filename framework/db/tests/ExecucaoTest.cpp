@@ -1,0 +1,197 @@
+#include "EnErro.h"
+#include "EnErroBanco.h"
+#include "Nutil.h"
+#include "NutilSQL.h"
+#include "Nutildb.h"
+#include "TBlockCommand.h"
+#include "TMergeUpsert.h"
+#include "TnDMSQLDataSet.h"
+#include "VexaTestBanco.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Execucao : public VexaTest::TesteBanco {
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        Nutildb::ExecutarSQLDireto("CREATE TABLE BEM (CODIGOBEM BIGINT NOT NULL PRIMARY KEY, EMPRESA INTEGER NOT NULL, "
+                                   "DESCRICAO VARCHAR(60), VALOR NUMERIC(15,2), DATAAQUISICAO DATE, "
+                                   "ALTERADO TIMESTAMP)");
+        const QVariantList linhas[] = {
+            {1, 10, "Mesa", 100.25, QDate(2024, 1, 15)},
+            {2, 10, "Cadeira", 50.0, QDate(2024, 2, 1)},
+            {3, 20, "Torno", 1000.5, QVariant(QMetaType(QMetaType::QDate))},
+        };
+        for (const auto &l : linhas)
+            Nutildb::ExecutarSQLDireto("insert into BEM (CODIGOBEM, EMPRESA, DESCRICAO, VALOR, DATAAQUISICAO) "
+                                       "values (:pCodigo, :pEmpresa, :pDescricao, :pValor, :pData)",
+                                       l);
+    }
+};
+
+} // namespace
+
+TEST_F(Execucao, ParametrosNomeadosRepetidosETipados)
+{
+    // :pEmpresa twice and in another case; values bind in order of first appearance.
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        "select CODIGOBEM, descricao, VALOR, DATAAQUISICAO, VALOR * 2 as dobro, count(*) over () as total "
+        "from BEM where (EMPRESA = :pEmpresa or :PEMPRESA = 0) and DESCRICAO <> ':pNada' "
+        "and VALOR >= :pValor order by CODIGOBEM",
+        {10, 0.0});
+    ASSERT_EQ(r.Linhas.size(), 2);
+    QStringList nomes;
+    for (const auto &c : r.Colunas)
+        nomes << c.Nome;
+    EXPECT_EQ(nomes, QStringList({"CODIGOBEM", "DESCRICAO", "VALOR", "DATAAQUISICAO", "DOBRO", "TOTAL"}));
+    EXPECT_EQ(r.Colunas[0].Tipo, TTipoValorSQL::Inteiro);
+    EXPECT_EQ(r.Colunas[2].Tipo, TTipoValorSQL::Numero);
+    EXPECT_EQ(r.Colunas[3].Tipo, TTipoValorSQL::Data);
+    EXPECT_EQ(r.Linhas[0][0].metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(r.Linhas[0][2].metaType().id(), QMetaType::Double);
+    EXPECT_EQ(r.Linhas[1][2].toDouble(), 50.0);
+    EXPECT_EQ(r.Linhas[0][3].toDate(), QDate(2024, 1, 15));
+    EXPECT_DOUBLE_EQ(r.Linhas[0][4].toDouble(), 200.5);
+    EXPECT_EQ(r.IndiceColuna("Descricao"), 1);
+
+    EXPECT_EQ(Nutildb::ConsultarSQL("select CODIGOBEM from BEM where EMPRESA = :pEmpresa or :pEmpresa = 0",
+                                    QVariantMap{{"PEMPRESA", 0}})
+                  .Linhas.size(),
+              3);
+    EXPECT_THROW(Nutildb::ConsultarSQL("select 1 from BEM where EMPRESA = :a and VALOR > :b", {1}), EnErro);
+    EXPECT_THROW(Nutildb::ConsultarSQL("select 1 from BEM where EMPRESA = :a", QVariantMap{{"b", 1}}), EnErro);
+
+    // Dates bound and compared on both engines; a null date binds as NULL.
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto("update BEM set DATAAQUISICAO = :d, ALTERADO = :h where DATAAQUISICAO >= :d0",
+                                         {QDate(2025, 3, 1), QDateTime(QDate(2025, 3, 1), QTime(10, 30)),
+                                          QDate(2024, 2, 1)}),
+              1);
+    const auto linha = TnDMSQLDataSet::PegarValoresCampos("BEM", "DATAAQUISICAO, ALTERADO", "CODIGOBEM = 2");
+    ASSERT_TRUE(linha.has_value());
+    EXPECT_EQ(linha->at(0).toDate(), QDate(2025, 3, 1));
+    EXPECT_EQ(linha->at(1).toDateTime(), QDateTime(QDate(2025, 3, 1), QTime(10, 30)));
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto("update BEM set DATAAQUISICAO = :d where CODIGOBEM = 1", {QDate(1899, 12, 30)}),
+              1);
+    EXPECT_TRUE(TnDMSQLDataSet::PegarTemRegistro("BEM", "CODIGOBEM = 1 and DATAAQUISICAO IS NULL"));
+}
+
+TEST_F(Execucao, GeradoresEmInsertSelect)
+{
+    Nutildb::CriarGerador("GEN_CODIGOBEM", 100);
+    EXPECT_EQ(Nutildb::PegarProximaSequence("GEN_CODIGOBEM"), 101);
+    EXPECT_EQ(Nutildb::PegarProximaSequence("gen_codigobem"), 102);
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto("insert into BEM (CODIGOBEM, EMPRESA, DESCRICAO) select "
+                                         + Nutildb::GetGenCommand("GEN_CODIGOBEM")
+                                         + ", EMPRESA + 1, DESCRICAO from BEM order by CODIGOBEM"),
+              3);
+    const TResultadoSQL r = Nutildb::ConsultarSQL("select CODIGOBEM from BEM where CODIGOBEM > 100 order by 1");
+    ASSERT_EQ(r.Linhas.size(), 3);
+    EXPECT_EQ(r.Linhas[0][0].toLongLong(), 103);
+    EXPECT_EQ(r.Linhas[2][0].toLongLong(), 105);
+    Nutildb::DefinirValorGerador("GEN_CODIGOBEM", 500);
+    EXPECT_EQ(Nutildb::PegarProximaSequence("GEN_CODIGOBEM"), 501);
+    EXPECT_THROW(Nutildb::GetGenCommand("GEN_X'); DROP TABLE BEM; --"), EnErro);
+    EXPECT_THROW(Nutildb::PegarProximaSequence("GEN_INEXISTENTE"), EnErro);
+}
+
+TEST_F(Execucao, ErroBancoClassificaChaveDuplicada)
+{
+    struct Caso { const char *sql; int esperado; };
+    const Caso casos[] = {
+        {"insert into BEM (CODIGOBEM, EMPRESA) values (1, 10)", 1},
+        {"insert into BEM (CODIGOBEM, EMPRESA) values (9, NULL)", 0},
+        {"select * from TABELA_INEXISTENTE", 0},
+    };
+    Nutildb::ExecutarSQLDireto("create unique index UQBEM on BEM (DESCRICAO)");
+    for (const auto &c : casos) {
+        try {
+            Nutildb::ExecutarSQLDireto(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const EnErro &e) {
+            EXPECT_EQ(Nutildb::ErroBanco(e), c.esperado) << c.sql << ": " << e.what();
+        }
+    }
+    try {
+        Nutildb::ExecutarSQLDireto("insert into BEM (CODIGOBEM, EMPRESA, DESCRICAO) values (7, 1, :d)", {"Mesa"});
+        ADD_FAILURE();
+    } catch (const EnErro &e) {
+        EXPECT_EQ(Nutildb::ErroBanco(e), 1) << e.what();
+    }
+    EXPECT_EQ(Nutildb::ErroBanco(EnErro("outro")), 0);
+}
+
+TEST_F(Execucao, DialetoReescritaEFuncoesNosDoisMotores)
+{
+    auto ler = [](const QString &expr) { return Nutildb::ConsultarSQL("select " + expr).Linhas.at(0).at(0); };
+    // Decimal rounding half away from zero, also where binary error sits below the half.
+    EXPECT_DOUBLE_EQ(ler("CAST(2.675 AS NUMERIC(15,2))").toDouble(), 2.68);
+    EXPECT_DOUBLE_EQ(ler("cast(-1.005 as decimal(15, 2))").toDouble(), -1.01);
+    EXPECT_DOUBLE_EQ(ler(Conexao().Dialeto().Arredondar("VALOR * 0.005", 2) + " from BEM where CODIGOBEM = 3").toDouble(), 5.0);
+    EXPECT_EQ(ler("CAST('2024-05-06' AS DATE)").toDate(), QDate(2024, 5, 6));
+    EXPECT_EQ(ler(Conexao().Dialeto().Truncar("'abcdef'", 3)).toString(), "abc");
+    EXPECT_EQ(ler(Nutildb::ConcatenarSQL({"'a'", "'b'", "'c'"})).toString(), "abc");
+    EXPECT_TRUE(ler(Nutildb::ConcatenarSQL({"'a'", "NULL"})).isNull());
+    EXPECT_EQ(ler("UPPER('ação')").toString(), "AÇÃO");
+    EXPECT_EQ(ler("LOWER('ÉDIÇÃO')").toString(), "édição");
+    // LIKE is case-sensitive on both engines.
+    EXPECT_EQ(ler("count(*) from BEM where DESCRICAO like 'mesa%'").toLongLong(), 0);
+    EXPECT_EQ(ler("count(*) from BEM where DESCRICAO like 'Mesa%'").toLongLong(), 1);
+    // DELETE with an alias.
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto("DELETE FROM BEM B WHERE B.EMPRESA = :e", {10}), 2);
+    EXPECT_EQ(ler("count(*) from BEM " + Conexao().Dialeto().Limite(1)).toLongLong(), 1);
+}
+
+TEST_F(Execucao, AjudantesDeLeituraEEscrita)
+{
+    EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("BEM", "max(VALOR)", "EMPRESA = 10").toDouble(), 100.25);
+    EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("BEM B", "B.DESCRICAO", "", "B.CODIGOBEM desc").toString(), "Torno");
+    EXPECT_TRUE(TnDMSQLDataSet::PegarValorCampo("BEM", "DESCRICAO", "EMPRESA = 99").isNull());
+    EXPECT_FALSE(TnDMSQLDataSet::PegarValoresCampos("BEM", "DESCRICAO, VALOR", "EMPRESA = 99").has_value());
+    EXPECT_DOUBLE_EQ(TnDMSQLDataSet::PegarValorCampo("BEM", "coalesce(sum(VALOR), 0)", "EMPRESA = 99").toDouble(), 0);
+    EXPECT_TRUE(TnDMSQLDataSet::PegarTemRegistro("BEM", "CODIGOBEM", "EMPRESA = 20"));
+    EXPECT_FALSE(TnDMSQLDataSet::PegarTemRegistro("BEM", "EMPRESA = 30"));
+    EXPECT_EQ(TnDMSQLDataSet::UpDateValorCampo("BEM", "VALOR", Nutil::ValorParaSQL(1.5), "EMPRESA = 10"), 2);
+    EXPECT_EQ(TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", ""), 4);
+    EXPECT_EQ(TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", "EMPRESA = 10", 0, 10), 12);
+    EXPECT_EQ(TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", "EMPRESA = 77"), 1);
+    try {
+        TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", "", 3);
+        ADD_FAILURE();
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Limite de códigos atingido"));
+    }
+
+    TBlockCommand bloco(Conexao().TipoBanco());
+    bloco.Add("update BEM set EMPRESA = :e where CODIGOBEM = :c", {30, 1});
+    bloco.Add("  ");
+    bloco.Add("delete from BEM where CODIGOBEM = :c", {2});
+    EXPECT_EQ(bloco.Executar(), 2);
+    EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("BEM", "count(*)", "").toLongLong(), 2);
+}
+
+TEST_F(Execucao, MergeUpsertInsereNovasEAtualizaOuMantemExistentes)
+{
+    Nutildb::ExecutarSQLDireto("create table COPIA (EMPRESA INTEGER NOT NULL, CODIGOBEM BIGINT NOT NULL, "
+                               "DESCRICAO VARCHAR(60), PRIMARY KEY (EMPRESA, CODIGOBEM))");
+    Nutildb::ExecutarSQLDireto("insert into COPIA values (50, 1, 'Antiga')");
+    const QString select = "select cast(50 as integer) EMPRESA, T.CODIGOBEM, T.DESCRICAO from BEM T where T.EMPRESA = 10";
+    TMergeUpsert m;
+    m.getComum("COPIA", "DEST", "EMPRESA, CODIGOBEM, DESCRICAO", select, "ORI",
+               "DEST.EMPRESA = ORI.EMPRESA and DEST.CODIGOBEM = ORI.CODIGOBEM ",
+               "ORI.EMPRESA, ORI.CODIGOBEM, ORI.DESCRICAO");
+    Nutildb::ExecutarSQLDireto(m.toSQL());
+    EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("COPIA", "DESCRICAO", "CODIGOBEM = 1").toString(), "Antiga");
+    EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("COPIA", "DESCRICAO", "CODIGOBEM = 2").toString(), "Cadeira");
+    m.getMerge("DESCRICAO = ORI.DESCRICAO");
+    Nutildb::ExecutarSQLDireto(m.toSQL());
+    EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("COPIA", "DESCRICAO", "CODIGOBEM = 1").toString(), "Mesa");
+    Nutildb::ExecutarSQLDireto("update BEM set DESCRICAO = 'Mesa nova' where CODIGOBEM = 1");
+    m.getUpsert("DESCRICAO = EXCLUDED. DESCRICAO");
+    Nutildb::ExecutarSQLDireto(m.toSQL());
+    EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("COPIA", "DESCRICAO", "CODIGOBEM = 1").toString(), "Mesa nova");
+    EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("COPIA", "count(*)", "").toLongLong(), 2);
+}

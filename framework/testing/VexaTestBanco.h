@@ -1,0 +1,58 @@
+#pragma once
+// Database fixture: every test gets a clean database of its own on the engine of
+// the environment (VexaTestAmbiente.h), cheaply.
+//
+//   class MeuTeste : public VexaTest::TesteBanco {
+//   protected:
+//       VexaTest::TModeloBanco Modelo() const override { return {"esquema-1", &CriarEsquema}; }
+//   };
+//   TEST_F(MeuTeste, Algo) { Nutildb::ExecutarSQLDireto(...); }   // nDMConexao() is this test's database
+//
+// - Modelo(): the content every database starts with (schema, demo data). Criar
+//   runs once per run into a template, with nDMConexao() on the template; Chave
+//   names the template (the identity of the test program and of its Vexa
+//   libraries is added, so a rebuild gives a new template). Default: empty.
+// - SQLite: the template is a file in the temporary folder, built under a file
+//   lock by the first test process that needs it; each test copies it.
+// - PostgreSQL (VEXA_TEST_DB="postgres:..."): the template is a database built
+//   under an advisory lock; each test clones it (CREATE DATABASE ... TEMPLATE)
+//   and drops its clone at the end.
+// - The database is the test's own: transaction tests open, commit and roll back
+//   freely; NovaConexao() gives a second session on the same database (e.g. for
+//   concurrency tests, used from another thread with TornarAtualNestaThread).
+
+#include "TnDMConexao.h"
+
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace VexaTest {
+
+struct TModeloBanco {
+    QString Chave;
+    std::function<void(TnDMConexao &)> Criar;
+};
+
+class TesteBanco : public ::testing::Test {
+protected:
+    virtual TModeloBanco Modelo() const { return {QStringLiteral("vazio"), nullptr}; }
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // This test's connection (also nDMConexao()).
+    TnDMConexao &Conexao() { return *FConexao; }
+    bool EhPostgreSQL() const;
+    // Setting text of this test's database.
+    const QString &Configuracao() const { return FConfiguracao; }
+    std::unique_ptr<TnDMConexao> NovaConexao() const;
+
+private:
+    QString FConfiguracao;
+    QString FBancoClone;      // PostgreSQL database to drop
+    std::unique_ptr<TnDMConexao> FConexao;
+};
+
+} // namespace VexaTest
