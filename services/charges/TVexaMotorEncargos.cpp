@@ -388,13 +388,19 @@ struct TVexaMotorEncargos::TEstado {
                 t.CustoUnidade = c.ProducaoTotalUnidades > 0 ? parte / c.ProducaoTotalUnidades : 0;
             }
         }
+        // The opening balance goes to the allocations in proportion to what each
+        // has to reach, and never beyond it.
         if (primeira && c.EncargoAcumulado > 0 && n > 0) {
+            for (int k = 0; k < n; ++k)
+                Pesos[size_t(k)] = Trilhas[size_t(Indices[size_t(k)])].Alvo;
             VexaEncargos::Ratear(c.EncargoAcumulado, Pesos.data(), n, Partes.data());
             const QDate dia = c.DataInicial.addDays(-1);
             for (int k = 0; k < n; ++k) {
                 auto &t = Trilhas[size_t(Indices[size_t(k)])];
-                Emitir(t.Aloc, dia, dia, cfg, teSaldoAnterior, Partes[size_t(k)]);
-                t.Acum = R2(t.Acum + Partes[size_t(k)]);
+                const double parte = R2(std::min(Partes[size_t(k)], t.Alvo - t.Acum));
+                Emitir(t.Aloc, dia, dia, cfg, teSaldoAnterior, parte);
+                if (parte >= Meio)
+                    t.Acum = R2(t.Acum + parte);
             }
         }
         for (int i : Indices) {
@@ -468,8 +474,8 @@ struct TVexaMotorEncargos::TEstado {
                 t.Acum = R2(t.Acum - linha);
             if (Livro == leFiscal)
                 t.Alvo = R2(std::max(0.0, t.Alvo - std::min(b.Valor, base)));
-            else
-                t.Alvo = R2(t.Alvo * (1 - r));
+            else   // rounded like the write-off row, so a finished book stays at its target
+                t.Alvo = R2(t.Alvo - R2(r * t.Alvo));
             t.Espalhar *= 1 - r;
             if (Livro == leFiscal)
                 t.Quota = R2(std::max(0.0, base - b.Valor) * Cfg(cfg).PercentualEncargo / 1200);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace {
@@ -538,6 +540,107 @@ TEST_F(MotorEncargos, ResumoDosEncargosGravados)
     EXPECT_EQ(s.Situacao, 6);
     EXPECT_EQ(s.DataFinalDeprSocietaria, D(31, 12, 2024));
     EXPECT_EQ(s.DataSituacao, D(31, 12, 2025));
+}
+
+// Generated assets: several allocations, all books and methods, opening balances,
+// later configurations, write-offs and transfers. Every book reaches its base to
+// the cent; regenerating from any month over the stored history changes nothing.
+TEST_F(MotorEncargos, BensGeradosFechamOsLivrosERegeneramIgual)
+{
+    std::mt19937 gerador(20240131);
+    auto sorteio = [&](int de, int ate) { return std::uniform_int_distribution<int>(de, ate)(gerador); };
+    auto centavos = [&](int de, int ate) { return sorteio(de * 100, ate * 100) / 100.0; };
+    const double taxas[] = {5, 7, 10, 12.5, 20, 33.33, 100};
+    for (int caso = 0; caso < 300; ++caso) {
+        SCOPED_TRACE(caso);
+        in.Limpar();
+        in.ControleEncargo = sorteio(1, 2);
+        in.DataAquisicao = D(1, 1, 2020).addDays(sorteio(0, 1500));
+        const QDate aq = in.DataAquisicao;
+        const int nAloc = sorteio(1, 3);
+        for (int k = 1; k <= nAloc; ++k)
+            in.Alocacoes.push_back(Alocacao(k, centavos(100, 20000), aq));
+        double total = 0;
+        for (const auto &a : in.Alocacoes)
+            total += a.Valor;
+        // Books.
+        const QDate inicioFiscal = sorteio(0, 2) ? aq : aq.addDays(sorteio(1, 200));
+        in.Configuracoes.push_back(Fiscal(1, inicioFiscal, taxas[sorteio(0, 6)]));
+        const int metodo = sorteio(2, 5);
+        const double residual = centavos(0, int(total / 4));
+        auto soc = Societaria(2, metodo, aq, total, residual, sorteio(1, 60));
+        soc.ProducaoTotalUnidades = sorteio(10, 1000);
+        soc.ProducaoMensalUnidades = sorteio(1, int(soc.ProducaoTotalUnidades));
+        in.Configuracoes.push_back(soc);
+        if (sorteio(0, 1))
+            in.Configuracoes.push_back(Societaria(3, sorteio(2, 5) == 4 ? 2 : metodo == 4 ? 2 : metodo,
+                                                  aq, total, 0, sorteio(1, 48), 2));
+        if (sorteio(0, 2) == 0 && inicioFiscal > aq)
+            in.Configuracoes[0].EncargoAcumulado =
+                motor.EncargoAcumuladoAte(in.Configuracoes[0], aq, total, in.ControleEncargo, inicioFiscal);
+        if (sorteio(0, 2) == 0 && metodo != 4)
+            in.Configuracoes.push_back(Societaria(4, metodo, aq.addDays(sorteio(20, 400)), total,
+                                                  residual / 2, sorteio(1, 36)));
+        if (sorteio(0, 2) == 0)
+            in.Configuracoes.push_back(Fiscal(5, inicioFiscal.addDays(sorteio(1, 500)), taxas[sorteio(0, 6)]));
+        VexaEncargos::CalcularDatasFinais(in.Configuracoes);
+        // Movements on the first allocation, in date order.
+        QDate dia = aq.addDays(sorteio(1, 400));
+        if (sorteio(0, 1)) {
+            in.Baixas.push_back({1, 1, dia, Nutil::RoundValor(in.Alocacoes[0].Valor * sorteio(1, 99) / 100.0, 2),
+                                 teBaixaVenda});
+            dia = dia.addDays(sorteio(0, 300));
+        }
+        if (sorteio(0, 1)) {
+            auto destino = Alocacao(9, in.Alocacoes[0].Valor, dia.addDays(1), 1);
+            in.Alocacoes[0].DataFinal = dia;
+            in.Transferencias.push_back({1, dia});
+            in.Alocacoes.push_back(destino);
+            dia = dia.addDays(sorteio(1, 300));
+            if (sorteio(0, 1))
+                in.Baixas.push_back({2, 9, dia, in.Alocacoes.back().Valor, teBaixaPerda});
+        }
+        Calcular();
+        const TSaidaEncargos completo = out;
+        for (int livro = 0; livro < QtdeLivrosEncargo; ++livro)
+            if (completo.Livros[livro].Existe) {
+                SCOPED_TRACE(livro);
+                ConferirLivro(completo, TLivroEncargo(livro), completo.Livros[livro].Base);
+            }
+        // The fiscal base: the value less the sale, or less the whole first
+        // allocation when its transferred remainder is lost.
+        double baseFiscal = total;
+        for (const auto &b : in.Baixas)
+            baseFiscal -= b.CodigoBemContaContabil == 1 ? b.Valor : 0;
+        if (in.Baixas.size() > 0 && in.Baixas.back().CodigoBemContaContabil == 9)
+            baseFiscal = total - in.Alocacoes[0].Valor;
+        EXPECT_NEAR(completo.Livros[leFiscal].Base, baseFiscal, 0.001);
+
+        // Regenerate from a month over the stored rows before it.
+        in.DataRegeracao = aq.addDays(sorteio(0, 1200));
+        const QDate d0 = Nutil::StartOfTheMonth(in.DataRegeracao);
+        std::vector<TLinhaEncargo> esperadas;
+        for (const auto &l : completo.Linhas) {
+            if (l.DataFinal >= d0 || l.TipoEncargo == teSaldoAnterior) {
+                esperadas.push_back(l);
+                continue;
+            }
+            const auto &a = *std::find_if(in.Alocacoes.begin(), in.Alocacoes.end(), [&](const TAlocacaoEncargo &x) {
+                return x.CodigoBemContaContabil == l.CodigoBemContaContabil;
+            });
+            in.EncargosGravados.push_back({a.CodigoEstab, a.ContaCtb, a.CodigoCentroCusto, a.CodigoLocalFisico,
+                                           l.DataInicial, l.DataFinal, l.Valor, l.TipoEncargo, l.TipoDepreciacao,
+                                           l.TipoConfiguracao});
+        }
+        Calcular();
+        ASSERT_EQ(out.Linhas.size(), esperadas.size());
+        for (size_t i = 0; i < esperadas.size(); ++i) {
+            EXPECT_EQ(Texto(out.Linhas[i]), Texto(esperadas[i]));
+            EXPECT_EQ(out.Linhas[i].TipoDepreciacao, esperadas[i].TipoDepreciacao);
+        }
+        for (int livro = 0; livro < QtdeLivrosEncargo; ++livro)
+            EXPECT_NEAR(out.Livros[livro].TotalApropriado, completo.Livros[livro].TotalApropriado, 0.001);
+    }
 }
 
 TEST(SituacaoDepreciacao, LivrosConcluidosAteAData)
