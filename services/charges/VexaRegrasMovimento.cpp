@@ -1,0 +1,49 @@
+#include "VexaRegrasMovimento.h"
+
+namespace VexaRegrasMovimento {
+
+namespace {
+
+bool Operacao(const TMovimentoBem &m) { return m.Tipo != TMovimentoBem::Aglutinacao; }
+
+} // namespace
+
+bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data)
+{
+    if (!data.isValid())
+        return !movimentos.empty();
+    qint64 primeiraDoDia = 0;
+    for (const auto &m : movimentos) {
+        if (m.Data > data)
+            return true;
+        if (m.Data == data && Operacao(m)) {
+            if (primeiraDoDia == 0)
+                primeiraDoDia = m.CodigoOperacao;
+            else if (m.CodigoOperacao != primeiraDoDia)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool EhUltimaBaixaDoDia(const std::vector<TMovimentoBem> &movimentos, qint64 operacao)
+{
+    QDate dia;
+    bool baixa = false;
+    for (const auto &m : movimentos)
+        if (Operacao(m) && m.CodigoOperacao == operacao) {
+            dia = m.Data;
+            baixa = m.Tipo == TMovimentoBem::Baixa;
+        }
+    if (!baixa || !dia.isValid())
+        return false;
+    for (const auto &m : movimentos) {
+        if (m.Data > dia)
+            return false;
+        if (m.Data == dia && Operacao(m) && m.CodigoOperacao > operacao)
+            return false;
+    }
+    return true;
+}
+
+} // namespace VexaRegrasMovimento

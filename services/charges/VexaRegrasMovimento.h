@@ -1,0 +1,28 @@
+#pragma once
+// Rules on an asset's movements (write-offs, transfers, merges) that decide
+// whether an operation can still be changed or undone. The database layer loads
+// the asset's movements and asks these rules.
+
+#include <QDate>
+#include <QtGlobal>
+#include <vector>
+
+struct TMovimentoBem {
+    enum TTipo { Baixa, Transferencia, Aglutinacao };
+    TTipo Tipo = Baixa;
+    qint64 CodigoOperacao = 0;        // CODIGOCONTROLEOPERACAO; 0 for a merge
+    QDate Data;                       // DATABAIXA, DATATRANSF or DATAAGLUTINACAO
+};
+
+namespace VexaRegrasMovimento {
+
+// True when a movement is dated after `data`, when two or more write-off or
+// transfer operations share `data` itself, or, for a null date, when any exists.
+bool PossuiMovimentoAposData(const std::vector<TMovimentoBem> &movimentos, const QDate &data);
+
+// True when `operacao` is a write-off and nothing follows it: no other write-off
+// or transfer operation of its day has a higher number and no movement is dated
+// after its day.
+bool EhUltimaBaixaDoDia(const std::vector<TMovimentoBem> &movimentos, qint64 operacao);
+
+} // namespace VexaRegrasMovimento

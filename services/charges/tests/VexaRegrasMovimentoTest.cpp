@@ -1,0 +1,54 @@
+#include "VexaRegrasMovimento.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using M = TMovimentoBem;
+const QDate Dia(2024, 3, 20);
+
+// A write-off is cancelled when no movement follows it, or when it is the last
+// write-off of its day with nothing after that day.
+bool PodeCancelarBaixa(const std::vector<M> &movs, qint64 operacao)
+{
+    for (const auto &m : movs)
+        if (m.CodigoOperacao == operacao)
+            return !VexaRegrasMovimento::PossuiMovimentoAposData(movs, m.Data)
+                   || VexaRegrasMovimento::EhUltimaBaixaDoDia(movs, operacao);
+    return false;
+}
+
+TEST(RegrasMovimento, CancelamentoDeOperacoesDoMesmoDia)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<M> movimentos;
+        qint64 operacao;
+        bool podeCancelar;
+    };
+    const Caso casos[] = {
+        {"lone write-off", {{M::Baixa, 10, Dia}}, 10, true},
+        {"two write-offs of a day: the later one", {{M::Baixa, 10, Dia}, {M::Baixa, 11, Dia}}, 11, true},
+        {"two write-offs of a day: the earlier one", {{M::Baixa, 10, Dia}, {M::Baixa, 11, Dia}}, 10, false},
+        {"one operation on two allocations", {{M::Baixa, 10, Dia}, {M::Baixa, 10, Dia}}, 10, true},
+        {"a transfer later that day", {{M::Baixa, 10, Dia}, {M::Transferencia, 11, Dia}}, 10, false},
+        {"last of its day, a movement days later",
+         {{M::Baixa, 10, Dia}, {M::Baixa, 11, Dia}, {M::Transferencia, 12, Dia.addDays(3)}}, 11, false},
+        {"a merge the next day", {{M::Baixa, 10, Dia}, {M::Aglutinacao, 0, Dia.addDays(1)}}, 10, false},
+        {"earlier movements do not count", {{M::Transferencia, 9, Dia.addDays(-5)}, {M::Baixa, 10, Dia}}, 10, true},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(PodeCancelarBaixa(c.movimentos, c.operacao), c.podeCancelar) << c.nome;
+}
+
+TEST(RegrasMovimento, MovimentoAposData)
+{
+    const std::vector<M> movs = {{M::Transferencia, 10, Dia}, {M::Aglutinacao, 0, Dia}};
+    EXPECT_FALSE(VexaRegrasMovimento::PossuiMovimentoAposData(movs, Dia));           // a lone transfer of the day
+    EXPECT_TRUE(VexaRegrasMovimento::PossuiMovimentoAposData(movs, Dia.addDays(-1)));
+    EXPECT_TRUE(VexaRegrasMovimento::PossuiMovimentoAposData(movs, QDate()));        // no date: any movement
+    EXPECT_FALSE(VexaRegrasMovimento::PossuiMovimentoAposData({}, QDate()));
+    EXPECT_FALSE(VexaRegrasMovimento::EhUltimaBaixaDoDia(movs, 10));                 // a transfer, not a write-off
+}
+
+} // namespace
