@@ -264,6 +264,7 @@ struct TVexaMotorEncargos::TEstado {
             return;
         TLinhaEncargo l;
         l.CodigoBemContaContabil = In->Alocacoes[size_t(aloc)].CodigoBemContaContabil;
+        l.IndiceAlocacao = aloc;
         l.DataInicial = ini;
         l.DataFinal = fim;
         l.TipoDepreciacao = Cfg(cfg).TipoDepreciacao;
@@ -862,10 +863,7 @@ void TVexaMotorEncargos::Calcular(const TEntradaEncargos &entrada, TSaidaEncargo
                 }
             for (const auto &l : e.Linhas)
                 if (l.DataFinal < e.D0 && l.TipoEncargo != teSaldoAnterior) {
-                    const auto *al = &entrada.Alocacoes.front();
-                    for (const auto &x : entrada.Alocacoes)
-                        if (x.CodigoBemContaContabil == l.CodigoBemContaContabil)
-                            al = &x;
+                    const auto *al = &entrada.Alocacoes[size_t(l.IndiceAlocacao)];
                     TEstado::Ajuste a{livro, al->CodigoEstab, al->ContaCtb, al->CodigoCentroCusto,
                                       al->CodigoLocalFisico, -Sinal(l.TipoEncargo) * l.Valor};
                     e.Ajustes.push_back(a);

@@ -121,6 +121,7 @@ struct TEntradaEncargos {
 // One charge row to store.
 struct TLinhaEncargo {
     qint64 CodigoBemContaContabil = 0;   // gives branch, account, cost centre, location
+    int IndiceAlocacao = -1;             // its position in TEntradaEncargos::Alocacoes
     QDate DataInicial;
     QDate DataFinal;
     int TipoDepreciacao = tdFiscal;

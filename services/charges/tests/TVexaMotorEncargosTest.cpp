@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 
@@ -625,9 +624,8 @@ TEST_F(MotorEncargos, BensGeradosFechamOsLivrosERegeneramIgual)
                 esperadas.push_back(l);
                 continue;
             }
-            const auto &a = *std::find_if(in.Alocacoes.begin(), in.Alocacoes.end(), [&](const TAlocacaoEncargo &x) {
-                return x.CodigoBemContaContabil == l.CodigoBemContaContabil;
-            });
+            const auto &a = in.Alocacoes[size_t(l.IndiceAlocacao)];
+            EXPECT_EQ(a.CodigoBemContaContabil, l.CodigoBemContaContabil);
             in.EncargosGravados.push_back({a.CodigoEstab, a.ContaCtb, a.CodigoCentroCusto, a.CodigoLocalFisico,
                                            l.DataInicial, l.DataFinal, l.Valor, l.TipoEncargo, l.TipoDepreciacao,
                                            l.TipoConfiguracao});
