@@ -374,6 +374,24 @@ TEST_F(MotorEncargos, DuasTransferenciasNoMesmoMes)
     ConferirLivro(out, leFiscal, 12000);
 }
 
+// A transfer to two allocations shares the balance and the schedule by value.
+TEST_F(MotorEncargos, TransferenciaParaDuasAlocacoes)
+{
+    in.DataAquisicao = D(1, 1, 2024);
+    in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao), Alocacao(3, 4000, D(1, 4, 2024), 1),
+                    Alocacao(2, 8000, D(1, 4, 2024), 1)};
+    in.Alocacoes[0].DataFinal = D(31, 3, 2024);
+    in.Transferencias = {{1, D(31, 3, 2024)}};
+    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
+    Calcular();
+    ConferirLinhas(DoLivro(out, leFiscal), {{1, D(31, 3, 2024), D(31, 3, 2024), 4, 300.00},
+                                            {2, D(1, 4, 2024), D(1, 4, 2024), 5, 200.00},
+                                            {3, D(1, 4, 2024), D(1, 4, 2024), 5, 100.00},
+                                            {2, D(1, 4, 2024), D(30, 4, 2024), 1, 66.67},
+                                            {3, D(1, 4, 2024), D(30, 4, 2024), 1, 33.33}});
+    ConferirLivro(out, leFiscal, 12000);
+}
+
 // A configuration that starts before the acquisition starts the life.
 TEST_F(MotorEncargos, DepreciacaoRetroativa)
 {
