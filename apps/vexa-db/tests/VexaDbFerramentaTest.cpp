@@ -1,0 +1,173 @@
+// vexa-db on the engine of the environment: create refuses without a password,
+// creates the schema and the first administrator, adds only the administrator to a
+// schema without users, changes nothing on a second run; demo, upgrade and version.
+
+#include "NesquemaAtualizacao.h"
+#include "Nsenha.h"
+#include "Nutildb.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
+#include "VexaDbFerramenta.h"
+#include "VexaTestBanco.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TResultado {
+    int Status;
+    QString Saida;
+    QString Erros;
+};
+
+class VexaDb : public VexaTest::TesteBanco {
+protected:
+    void SetUp() override
+    {
+        FSenhaAmbiente = qgetenv("VEXA_ADMIN_PASSWORD");
+        qunsetenv("VEXA_ADMIN_PASSWORD");
+        VexaTest::TesteBanco::SetUp();
+    }
+    void TearDown() override
+    {
+        VexaTest::TesteBanco::TearDown();
+        if (!FSenhaAmbiente.isNull())
+            qputenv("VEXA_ADMIN_PASSWORD", FSenhaAmbiente);
+    }
+
+    TResultado Rodar(QStringList args, const QString &configuracao = QString())
+    {
+        args.prepend(configuracao.isEmpty() ? Configuracao() : configuracao);
+        args.prepend(QStringLiteral("--db"));
+        args.prepend(QStringLiteral("vexa-db"));
+        TResultado r;
+        QTextStream saida(&r.Saida);
+        QTextStream erros(&r.Erros);
+        r.Status = VexaDbFerramenta::Executar(args, saida, erros);
+        saida.flush();
+        erros.flush();
+        return r;
+    }
+
+    qint64 Valor(const QString &sql)
+    {
+        return Nutildb::ConsultarSQL(sql).Linhas.at(0).at(0).toLongLong();
+    }
+
+    bool SenhaConfere(const QString &senha)
+    {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(
+            QStringLiteral("SELECT SENHAHASH, SENHASALT FROM USUARIO WHERE NOMEUSUARIO = 'admin'"));
+        return r.Linhas.size() == 1 &&
+               Nsenha::Conferir(senha, r.Linhas.at(0).at(0).toString(), r.Linhas.at(0).at(1).toString());
+    }
+
+private:
+    QByteArray FSenhaAmbiente;
+};
+
+} // namespace
+
+TEST_F(VexaDb, CreateSemSenhaRecusaENadaCria)
+{
+    const TResultado r = Rodar({QStringLiteral("create")});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Erros.contains(QStringLiteral("--generate-admin-password"))) << r.Erros.toStdString();
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
+}
+
+TEST_F(VexaDb, CreateCriaEsquemaEAdministradorESegundaVezNadaAltera)
+{
+    TResultado r = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")});
+    ASSERT_EQ(r.Status, 0) << r.Erros.toStdString();
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), NesquemaAtualizacao::VersaoAtual());
+    EXPECT_TRUE(SenhaConfere(QStringLiteral("Abc-123-xyz")));
+    EXPECT_FALSE(r.Saida.contains(QStringLiteral("Abc-123-xyz")));
+
+    r = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Outra-senha-9")});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM USUARIO")), 1);
+    EXPECT_TRUE(SenhaConfere(QStringLiteral("Abc-123-xyz")));
+
+    r = Rodar({QStringLiteral("upgrade")});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_TRUE(r.Saida.contains(QStringLiteral("já está na versão atual"))) << r.Saida.toStdString();
+    r = Rodar({QStringLiteral("version")});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_TRUE(r.Saida.contains(QStringLiteral("esquema versão %1").arg(NesquemaAtualizacao::VersaoAtual())));
+}
+
+TEST_F(VexaDb, SenhaDoAmbienteOuGeradaEEsquemaSemUsuarioSoGanhaAdministrador)
+{
+    NesquemaAtualizacao::Criar(Conexao());
+    qputenv("VEXA_ADMIN_PASSWORD", "Senha-do-ambiente-7");
+    TResultado r = Rodar({QStringLiteral("create")});
+    ASSERT_EQ(r.Status, 0) << r.Erros.toStdString();
+    EXPECT_TRUE(SenhaConfere(QStringLiteral("Senha-do-ambiente-7")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM VERSAOESQUEMA")), 1);
+
+    // A generated password is printed once and is the one kept.
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM USUARIO"));
+    r = Rodar({QStringLiteral("create"), QStringLiteral("--generate-admin-password")});
+    ASSERT_EQ(r.Status, 0) << r.Erros.toStdString();
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(": ([A-Za-z0-9]{20})\\n")).match(r.Saida);
+    ASSERT_TRUE(m.hasMatch()) << r.Saida.toStdString();
+    EXPECT_TRUE(SenhaConfere(m.captured(1)));
+
+    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("x"),
+                     QStringLiteral("--generate-admin-password")})
+                  .Status,
+              2);
+}
+
+TEST_F(VexaDb, DemoCarregaUmaVezEUpgradeExigeEsquema)
+{
+    EXPECT_EQ(Rodar({QStringLiteral("upgrade")}).Status, 1);
+    EXPECT_EQ(Rodar({QStringLiteral("demo")}).Status, 1);
+    ASSERT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}).Status, 0);
+    TResultado r = Rodar({QStringLiteral("demo")});
+    ASSERT_EQ(r.Status, 0) << r.Erros.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n  PATBEM +%1\\n").arg(Valor(QStringLiteral("SELECT COUNT(*) FROM PATBEM"))))
+                    .match(r.Saida)
+                    .hasMatch())
+        << r.Saida.toStdString();
+    r = Rodar({QStringLiteral("demo")});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_FALSE(r.Erros.isEmpty());
+}
+
+TEST_F(VexaDb, UsoErrado)
+{
+    EXPECT_EQ(Rodar({QStringLiteral("destroy")}).Status, 2);
+    EXPECT_EQ(Rodar({}).Status, 2);
+}
+
+// On PostgreSQL, create makes the database when the server lacks it.
+TEST_F(VexaDb, CreateCriaOBancoQueFaltaNoPostgreSQL)
+{
+    if (!EhPostgreSQL())
+        GTEST_SKIP() << "só no PostgreSQL";
+    const QString nome = QStringLiteral("vexa_db_teste_%1").arg(QCoreApplication::applicationPid());
+    QString configuracao = Configuracao();
+    configuracao.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + nome);
+
+    EXPECT_EQ(Rodar({QStringLiteral("create")}, configuracao).Status, 1);   // no password: nothing is created
+    const TResultado r = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")},
+                               configuracao);
+    EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
+    {
+        TnDMConexao nova(configuracao);
+        EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(nova), NesquemaAtualizacao::VersaoAtual());
+        const TResultadoSQL collate = SqlExecucao::TComando(nova, QStringLiteral(
+            "SELECT datcollate FROM pg_database WHERE datname = current_database()")).Consultar({});
+        EXPECT_EQ(collate.Linhas.at(0).at(0).toString().toStdString(), "C");
+    }
+    Conexao().Executar(QStringLiteral("DROP DATABASE IF EXISTS ") + nome);
+
+    QString invalida = Configuracao();
+    invalida.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=Banco-Invalido"));
+    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("x")}, invalida).Status, 1);
+}

@@ -1,0 +1,144 @@
+#include "NesquemaAtualizacao.h"
+
+#include "EnErro.h"
+#include "Nesquema.h"
+#include "NesquemaCatalogo.h"
+#include "NesquemaDDL.h"
+#include "Nutil.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
+#include "TnTransacao.h"
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <functional>
+
+using namespace Nesquema;
+
+namespace NesquemaAtualizacao {
+
+namespace {
+
+const QString TabelaVersao = QStringLiteral("VERSAOESQUEMA");
+
+// Version 1 is the creation. A later change of the description adds here the step
+// that brings a database of the previous version to the new one.
+struct TPasso {
+    int Versao;
+    std::function<void(TnDMConexao &)> Aplicar;
+};
+const QList<TPasso> &Passos()
+{
+    static const QList<TPasso> passos;
+    return passos;
+}
+
+TMotor Motor(const TnDMConexao &conexao)
+{
+    return conexao.TipoBanco() == TTipoBanco::PostgreSQL ? TMotor::PostgreSQL : TMotor::SQLite;
+}
+
+QSet<QString> TabelasDoBanco(TnDMConexao &conexao)
+{
+    QSet<QString> nomes;
+    const QStringList tabelas = conexao.Banco().tables(QSql::Tables);
+    for (const QString &t : tabelas)
+        nomes.insert(t.toUpper());
+    return nomes;
+}
+
+void RegistrarVersao(TnDMConexao &conexao, int versao)
+{
+    SqlExecucao::TComando(conexao, QStringLiteral("INSERT INTO VERSAOESQUEMA (VERSAO, DATAHORAATUALIZACAO) "
+                                                  "VALUES (:VERSAO, :DATAHORA)"))
+        .Executar({versao, Nutil::Now()});
+}
+
+} // namespace
+
+int VersaoAtual()
+{
+    int versao = 1;
+    for (const TPasso &p : Passos())
+        versao = std::max(versao, p.Versao);
+    return versao;
+}
+
+int VersaoDoBanco(TnDMConexao &conexao)
+{
+    const QSet<QString> existentes = TabelasDoBanco(conexao);
+    if (!existentes.contains(TabelaVersao)) {
+        for (const TTabela *t : NesquemaCatalogo::Catalogo().TabelasDoMotor(Motor(conexao)))
+            if (existentes.contains(t->Nome))
+                throw EnErro(QStringLiteral("O banco de dados contém a tabela %1, mas não registra a versão do esquema.")
+                                 .arg(t->Nome));
+        return 0;
+    }
+    const TResultadoSQL r =
+        SqlExecucao::TComando(conexao, QStringLiteral("SELECT MAX(VERSAO) FROM VERSAOESQUEMA")).Consultar({});
+    return r.Linhas.isEmpty() ? 0 : r.Linhas.at(0).at(0).toInt();
+}
+
+void Criar(TnDMConexao &conexao)
+{
+    if (VersaoDoBanco(conexao) != 0)
+        throw EnErro(QStringLiteral("O esquema já existe neste banco de dados."));
+    const TCatalogo &catalogo = NesquemaCatalogo::Catalogo();
+    const TMotor motor = Motor(conexao);
+    TnTransacao transacao(&conexao);
+    for (const QString &comando : NesquemaDDL::ScriptCriacao(catalogo, motor))
+        conexao.Executar(comando);
+    if (motor == TMotor::SQLite) {
+        SqlExecucao::TComando gerador(conexao, QStringLiteral("INSERT INTO GERADOR (NOME, VALOR, VALORMAXIMO) "
+                                                              "VALUES (:NOME, 0, :VALORMAXIMO)"));
+        for (const TGerador &g : catalogo.Geradores)
+            gerador.Executar({g.Nome, g.ValorMaximo > 0 ? QVariant(g.ValorMaximo) : QVariant(QMetaType::fromType<qint64>())});
+    }
+    RegistrarVersao(conexao, VersaoAtual());
+    transacao.Commit();
+}
+
+int Atualizar(TnDMConexao &conexao)
+{
+    const int versao = VersaoDoBanco(conexao);
+    if (versao == 0) {
+        Criar(conexao);
+        return 1;
+    }
+    if (versao > VersaoAtual())
+        throw EnErro(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2).")
+                         .arg(versao)
+                         .arg(VersaoAtual()));
+    int aplicados = 0;
+    for (const TPasso &p : Passos()) {
+        if (p.Versao <= versao)
+            continue;
+        TnTransacao transacao(&conexao);
+        p.Aplicar(conexao);
+        RegistrarVersao(conexao, p.Versao);
+        transacao.Commit();
+        ++aplicados;
+    }
+    return aplicados;
+}
+
+void AjustarGeradores(TnDMConexao &conexao)
+{
+    const TCatalogo &catalogo = NesquemaCatalogo::Catalogo();
+    const bool pg = Motor(conexao) == TMotor::PostgreSQL;
+    TnTransacao transacao(&conexao);
+    for (const TGerador &g : catalogo.Geradores) {
+        // Table and column names come from the description, never from outside.
+        const QString maximo = QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(g.Coluna, g.Tabela);
+        const qint64 valor = SqlExecucao::TComando(conexao, maximo).Consultar({}).Linhas.at(0).at(0).toLongLong();
+        if (pg)
+            SqlExecucao::TComando(conexao, QStringLiteral("SELECT setval(:NOME, :VALOR, false)"))
+                .Consultar({g.Nome.toLower(), valor + 1});
+        else
+            SqlExecucao::TComando(conexao, QStringLiteral("UPDATE GERADOR SET VALOR = :VALOR WHERE NOME = :NOME"))
+                .Executar({valor, g.Nome});
+    }
+    transacao.Commit();
+}
+
+} // namespace NesquemaAtualizacao

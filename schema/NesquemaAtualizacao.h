@@ -1,0 +1,29 @@
+#pragma once
+// Creation and upgrade of a database. VERSAOESQUEMA keeps one row per version
+// applied. A new database gets the current description at once; an existing one
+// takes the numbered steps above its version, each in its own transaction, so
+// that an upgrade keeps every row it finds.
+
+class TnDMConexao;
+
+namespace NesquemaAtualizacao {
+
+// The version this program creates and upgrades to.
+int VersaoAtual();
+// The version of the database: 0 when it holds none of the schema's tables.
+// Raises EnErro when it holds tables of the schema but no version.
+int VersaoDoBanco(TnDMConexao &conexao);
+
+// Creates every table, index, view and generator in one transaction. Raises EnErro
+// when the database already holds any table of the schema.
+void Criar(TnDMConexao &conexao);
+// Creates an empty database, or applies the steps above its version. Gives the
+// number of versions applied (0: already current). Raises EnErro for a database of
+// a later version than this program's.
+int Atualizar(TnDMConexao &conexao);
+
+// Sets every generator to the greatest key of its column, after rows were written
+// with explicit keys.
+void AjustarGeradores(TnDMConexao &conexao);
+
+} // namespace NesquemaAtualizacao

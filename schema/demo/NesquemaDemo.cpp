@@ -1,0 +1,500 @@
+#include "NesquemaDemo.h"
+
+#include "EnErro.h"
+#include "Nesquema.h"
+#include "NesquemaAtualizacao.h"
+#include "NesquemaCatalogo.h"
+#include "Nutil.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
+#include "TnTransacao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <memory>
+
+using namespace Nesquema;
+
+namespace NesquemaDemo {
+
+namespace {
+
+const QVariant N;   // NULL
+
+QDate D(int a, int m, int d)
+{
+    return QDate(a, m, d);
+}
+
+QVariant T(const char *texto)
+{
+    return QVariant(QString::fromUtf8(texto));
+}
+
+// A null of the column's type, so that it binds typed on every engine.
+QVariant NuloDoTipo(const TTipo &tipo)
+{
+    switch (tipo.Logico) {
+    case TTipoLogico::SmallInt:
+    case TTipoLogico::Integer:
+    case TTipoLogico::BigInt: return QVariant(QMetaType::fromType<qint64>());
+    case TTipoLogico::Float:
+    case TTipoLogico::Decimal: return QVariant(QMetaType::fromType<double>());
+    case TTipoLogico::Date: return QVariant(QMetaType::fromType<QDate>());
+    case TTipoLogico::Timestamp: return QVariant(QMetaType::fromType<QDateTime>());
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+// Inserts rows of one table with bound values. Table and column names are checked
+// against the schema description; decimals are rounded to their scale.
+class TInsercao {
+public:
+    TInsercao(TnDMConexao &conexao, const char *tabela, const QStringList &colunas)
+    {
+        FTabela = NesquemaCatalogo::Catalogo().Tabela(QString::fromLatin1(tabela));
+        if (!FTabela)
+            throw EnErro(QStringLiteral("Tabela desconhecida: %1").arg(QString::fromLatin1(tabela)));
+        QStringList parametros;
+        for (const QString &c : colunas) {
+            const TColuna *coluna = FTabela->Coluna(c);
+            if (!coluna)
+                throw EnErro(QStringLiteral("Coluna desconhecida: %1.%2").arg(FTabela->Nome, c));
+            FColunas << coluna;
+            parametros << QLatin1Char(':') + coluna->Nome;
+        }
+        FComando = std::make_unique<SqlExecucao::TComando>(
+            conexao, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(FTabela->Nome, colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", "))));
+    }
+
+    TInsercao &L(const QVariantList &valores)
+    {
+        if (valores.size() != FColunas.size())
+            throw EnErro(QStringLiteral("Linha de %1 com %2 valores para %3 colunas.")
+                             .arg(FTabela->Nome)
+                             .arg(valores.size())
+                             .arg(FColunas.size()));
+        QVariantList prontos;
+        for (int i = 0; i < valores.size(); ++i) {
+            const TColuna &c = *FColunas.at(i);
+            const QVariant &v = valores.at(i);
+            if (!v.isValid() || v.isNull())
+                prontos << NuloDoTipo(c.Tipo);
+            else if ((c.Tipo.Logico == TTipoLogico::Varchar || c.Tipo.Logico == TTipoLogico::Char) &&
+                     v.toString().size() > c.Tipo.Tamanho)
+                // SQLite would keep it; PostgreSQL refuses it.
+                throw EnErro(QStringLiteral("Texto maior que %1.%2 (%3): %4")
+                                 .arg(FTabela->Nome, c.Nome)
+                                 .arg(c.Tipo.Tamanho)
+                                 .arg(v.toString()));
+            else if (c.Tipo.Logico == TTipoLogico::Decimal)
+                prontos << Nutil::RoundValor(v.toDouble(), c.Tipo.Escala);
+            else
+                prontos << v;
+        }
+        FComando->Executar(prontos);
+        return *this;
+    }
+
+private:
+    const TTabela *FTabela = nullptr;
+    QList<const TColuna *> FColunas;
+    std::unique_ptr<SqlExecucao::TComando> FComando;
+};
+
+constexpr int E = CodigoEmpresa;
+
+void Empresa(TnDMConexao &c)
+{
+    TInsercao(c, "EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"})
+        .L({E, T("Metalúrgica Vale do Itajaí Ltda.")});
+    TInsercao(c, "ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB", "INSCRFEDERAL",
+                           "USACONTABILIDADE", "ATIVO"})
+        .L({E, 1, T("Metalúrgica Vale do Itajaí Ltda. - Matriz Blumenau"), T("MATRIZ BLUMENAU"), T("12.345.678/0001-95"), T("1"), T("1")})
+        .L({E, 2, T("Metalúrgica Vale do Itajaí Ltda. - Filial Joinville"), T("FILIAL JOINVILLE"), T("12.345.678/0002-76"), T("1"), T("1")});
+    TInsercao(c, "CFGEMPRESACTB", {"CODIGOEMPRESA", "CODIGOPADRAO", "DATAINICIALLCTOUSU", "DATAFINALLCTOUSU"})
+        .L({E, 1, N, N});
+    TInsercao(c, "CFGEMPRESAPAT",
+              {"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC", "USANUMERACAOAUTO", "USACONTROLECHAPEIRA",
+               "USACONTROLEGARANTIA", "USACONTROLEGRUPO", "DEPRECIACAORETROATIVA", "UTILCENTROCUSTO",
+               "INICIOUTILCENTROCUSTO", "UTILIZARATEIOGERENCIAL", "UTILLOCALFISICO", "INICIOUTILLOCALFISICO",
+               "DATAINICIALLCTOUSU", "DATAFINALLCTOUSU", "TIPOCONTABILIZACAO", "TIPOCONTABILIZACAODACON",
+               "CONTROLEENCARGO", "ALTERARBSCALCULOVLOPERACAO"})
+        .L({E, D(2026, 1, 1), D(2026, 12, 31), T("1"), T("1"), T("1"), T("1"), T("0"), T("1"), D(2026, 1, 1), T("0"),
+            T("1"), D(2026, 1, 1), N, N, 1, 2, T("1"), T("0")});
+}
+
+// Chart of accounts: synthetic levels (TIPOCONTA 1) and analytic accounts (2).
+void PlanoDeContas(TnDMConexao &c)
+{
+    TInsercao(c, "CFGPLANOESPEC", {"CODIGOEMPRESA", "MASCGRUPO1", "MASCGRUPO3", "MASCGRUPO4"})
+        .L({E, T("9.9.9.99"), T("9.9.99"), T("9.9.99")});
+    TInsercao p(c, "PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA", "CONTAIMOB",
+                                  "TIPOENCARGO", "LIMITEENCARGO", "TAXAENCARGO", "CONTAGERENCIAL"});
+    p.L({E, 1, T("1"), T("ATIVO"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 2, T("1.1"), T("ATIVO CIRCULANTE"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 3, T("1.1.5"), T("TRIBUTOS A RECUPERAR"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 101, T("1.1.5.01"), T("PIS a Recuperar"), 2, T("0"), N, N, N, T("0")})
+        .L({E, 102, T("1.1.5.02"), T("COFINS a Recuperar"), 2, T("0"), N, N, N, T("0")})
+        .L({E, 4, T("1.2"), T("ATIVO NÃO CIRCULANTE"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 5, T("1.2.3"), T("IMOBILIZADO"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 201, T("1.2.3.01"), T("Máquinas e Equipamentos"), 2, T("1"), N, 100, 10, T("0")})
+        .L({E, 202, T("1.2.3.02"), T("Móveis e Utensílios"), 2, T("1"), N, 100, 10, T("0")})
+        .L({E, 203, T("1.2.3.03"), T("Veículos"), 2, T("1"), N, 100, 20, T("0")})
+        .L({E, 204, T("1.2.3.04"), T("Equipamentos de Informática"), 2, T("1"), N, 100, 20, T("0")})
+        .L({E, 205, T("1.2.3.05"), T("Edificações"), 2, T("1"), N, 100, 4, T("0")})
+        .L({E, 206, T("1.2.3.06"), T("Terrenos"), 2, T("1"), 1, N, 0, T("0")})
+        .L({E, 6, T("1.2.4"), T("(-) DEPRECIAÇÃO ACUMULADA"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 301, T("1.2.4.01"), T("(-) Depreciação Acumulada de Máquinas e Equip."), 2, T("0"), N, N, N, T("0")})
+        .L({E, 302, T("1.2.4.02"), T("(-) Depreciação Acumulada de Móveis e Utensílios"), 2, T("0"), N, N, N, T("0")})
+        .L({E, 303, T("1.2.4.03"), T("(-) Depreciação Acumulada de Veículos"), 2, T("0"), N, N, N, T("0")})
+        .L({E, 304, T("1.2.4.04"), T("(-) Depreciação Acumulada de Equip. de Informática"), 2, T("0"), N, N, N, T("0")})
+        .L({E, 305, T("1.2.4.05"), T("(-) Depreciação Acumulada de Edificações"), 2, T("0"), N, N, N, T("0")})
+        .L({E, 7, T("3"), T("RECEITAS"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 8, T("3.1"), T("OUTRAS RECEITAS OPERACIONAIS"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 401, T("3.1.01"), T("Ganho na Alienação de Bens do Imobilizado"), 2, T("0"), N, N, N, T("0")})
+        .L({E, 9, T("4"), T("DESPESAS"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 10, T("4.1"), T("DESPESAS OPERACIONAIS"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 501, T("4.1.01"), T("Despesa com Depreciação"), 2, T("0"), N, N, N, T("1")})
+        .L({E, 502, T("4.1.02"), T("Perda na Baixa de Bens do Imobilizado"), 2, T("0"), N, N, N, T("1")})
+        .L({E, 503, T("4.1.03"), T("Custo dos Bens do Imobilizado Baixados"), 2, T("0"), N, N, N, T("1")});
+
+    TInsercao(c, "HISTORICOCTB", {"CODIGOHISTCTB", "DESCRHISTCTB", "ATIVO"})
+        .L({1, T("Depreciação referente ao mês"), T("1")})
+        .L({2, T("Baixa de bem do imobilizado por venda"), T("1")})
+        .L({3, T("Baixa de bem do imobilizado por perda"), T("1")})
+        .L({4, T("Transferência de bem entre estabelecimentos"), T("1")})
+        .L({5, T("Aquisição de bem do ativo imobilizado"), T("1")})
+        .L({6, T("Crédito de PIS sobre bens do ativo imobilizado"), T("1")})
+        .L({7, T("Crédito de COFINS sobre bens do ativo imobilizado"), T("1")})
+        .L({8, T("Depreciação (histórico antigo, fora de uso)"), T("0")});
+}
+
+void CentrosDeCusto(TnDMConexao &c)
+{
+    TInsercao(c, "CFGCENTROCUSTO", {"CODIGOEMPRESA", "MASCGRUPO1", "MASCGRUPO2", "MASCGRUPO3"})
+        .L({E, T("9.99"), T("9.99"), T("9.99")});
+    TInsercao(c, "CENTROCUSTO", {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
+                                 "TIPOCENTROCUSTO"})
+        .L({E, 1, T("1"), T("ADMINISTRAÇÃO"), 1})
+        .L({E, 11, T("1.01"), T("Diretoria"), 2})
+        .L({E, 12, T("1.02"), T("Financeiro"), 2})
+        .L({E, 13, T("1.03"), T("Tecnologia da Informação"), 2})
+        .L({E, 2, T("2"), T("PRODUÇÃO"), 1})
+        .L({E, 21, T("2.01"), T("Usinagem"), 2})
+        .L({E, 22, T("2.02"), T("Montagem e Caldeiraria"), 2})
+        .L({E, 23, T("2.03"), T("Manutenção Industrial"), 2})
+        .L({E, 3, T("3"), T("COMERCIAL"), 1})
+        .L({E, 31, T("3.01"), T("Vendas"), 2})
+        .L({E, 32, T("3.02"), T("Logística e Expedição"), 2});
+}
+
+void LocaisEGrupos(TnDMConexao &c)
+{
+    const QStringList mascaras{"MASCGRUPO1", "MASCGRUPO2", "MASCGRUPO3", "MASCGRUPO4", "MASCGRUPO5",
+                               "MASCGRUPO6", "MASCGRUPO7", "MASCGRUPO8", "MASCGRUPO9"};
+    QVariantList locais{E}, grupos{E};
+    for (int i = 0; i < mascaras.size(); ++i) {
+        locais << T("9.99.999");
+        grupos << T("9.99");
+    }
+    TInsercao(c, "CFGLOCALFISICO", QStringList{"CODIGOEMPRESA"} + mascaras).L(locais);
+    TInsercao(c, "PATCFGGRUPO", QStringList{"CODIGOEMPRESA"} + mascaras).L(grupos);
+
+    TInsercao(c, "LOCALFISICO", {"CODIGOEMPRESA", "CODIGOLOCALFISICO", "TIPOLOCALFISICO", "CLASSIFLOCALFISICO",
+                                 "DESCRLOCALFISICO"})
+        .L({E, 1, 1, T("1"), T("MATRIZ - BLUMENAU")})
+        .L({E, 2, 1, T("1.01"), T("Prédio Administrativo")})
+        .L({E, 3, 2, T("1.01.001"), T("Sala da Diretoria")})
+        .L({E, 4, 2, T("1.01.002"), T("Setor Financeiro")})
+        .L({E, 5, 2, T("1.01.003"), T("Sala de Servidores")})
+        .L({E, 6, 1, T("1.02"), T("Galpão Industrial")})
+        .L({E, 7, 2, T("1.02.001"), T("Linha de Usinagem")})
+        .L({E, 8, 2, T("1.02.002"), T("Linha de Montagem")})
+        .L({E, 9, 2, T("1.02.003"), T("Casa de Máquinas")})
+        .L({E, 10, 1, T("1.03"), T("Parque Fabril")})
+        .L({E, 11, 2, T("1.03.001"), T("Área Construída")})
+        .L({E, 12, 2, T("1.03.002"), T("Terreno")})
+        .L({E, 13, 1, T("2"), T("FILIAL - JOINVILLE")})
+        .L({E, 14, 1, T("2.01"), T("Loja e Depósito")})
+        .L({E, 15, 2, T("2.01.001"), T("Showroom")})
+        .L({E, 16, 2, T("2.01.002"), T("Depósito de Expedição")})
+        .L({E, 17, 2, T("2.01.003"), T("Pátio de Veículos")});
+
+    TInsercao(c, "PATGRUPO", {"CODIGOEMPRESA", "CODIGOGRUPO", "TIPO", "CLASSIFICACAO", "DESCRICAO"})
+        .L({E, 1, 1, T("1"), T("BENS PRODUTIVOS")})
+        .L({E, 2, 2, T("1.01"), T("Máquinas e Equipamentos Industriais")})
+        .L({E, 3, 2, T("1.02"), T("Equipamentos de Movimentação")})
+        .L({E, 4, 1, T("2"), T("BENS ADMINISTRATIVOS")})
+        .L({E, 5, 2, T("2.01"), T("Mobiliário")})
+        .L({E, 6, 2, T("2.02"), T("Informática")})
+        .L({E, 7, 1, T("3"), T("FROTA")})
+        .L({E, 8, 2, T("3.01"), T("Veículos Leves")})
+        .L({E, 9, 2, T("3.02"), T("Veículos Pesados")})
+        .L({E, 10, 1, T("4"), T("IMÓVEIS")})
+        .L({E, 11, 2, T("4.01"), T("Edificações e Terrenos")});
+    TInsercao(c, "PATGRUPODETALHE", {"CODIGODETALHE", "CODIGOGRUPO", "DESCRICAO", "TIPODETALHE", "VALORES"})
+        .L({1, 2, T("Número de Série"), T("DICTEXTO"), N})
+        .L({2, 2, T("Fabricante"), T("DICTEXTO"), N})
+        .L({3, 6, T("Número de Série"), T("DICTEXTO"), N})
+        .L({4, 8, T("Placa"), T("DICTEXTO"), N})
+        .L({5, 8, T("Combustível"), T("LISTA"), T("Gasolina;Etanol;Diesel;Flex")})
+        .L({6, 9, T("Placa"), T("DICTEXTO"), N})
+        .L({7, 9, T("Combustível"), T("LISTA"), T("Gasolina;Etanol;Diesel;Flex")});
+}
+
+void PessoasEDocumentos(TnDMConexao &c)
+{
+    TInsercao(c, "PESSOA", {"CODIGOPESSOA", "NOMEPESSOA", "INSCRFEDERAL"})
+        .L({101, T("Máquinas Vale Industrial Ltda."), T("45.987.321/0001-60")})
+        .L({102, T("InfoSul Tecnologia e Sistemas S.A."), T("08.765.432/0001-19")});
+    TInsercao(c, "MODELOSPED", {"CDMODELO", "DESCRMODELO"})
+        .L({T("01"), T("Nota Fiscal")})
+        .L({T("55"), T("Nota Fiscal Eletrônica")})
+        .L({T("65"), T("Nota Fiscal de Consumidor Eletrônica")});
+    TInsercao cst(c, "CSTPISCOFINSENT", {"CODIGOIMPOSTO", "CODIGOCST", "DESCRICAOCST"});
+    for (int imposto : {15, 16})
+        cst.L({imposto, 50, T("Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado Interno")})
+            .L({imposto, 70, T("Operação de Aquisição sem Direito a Crédito")})
+            .L({imposto, 98, T("Outras Operações de Entrada")});
+
+    TInsercao(c, "LCTODOCUMENTOFISCAL", {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF",
+                                         "SUBSERIENF", "DATALCTO", "VALORCONTABIL", "EMITENTENF", "CDMODELO", "CHAVENFE"})
+        .L({1, 101, 4512, T("NFE"), T("1"), N, D(2025, 3, 10), 46050.00, T("T"), T("55"),
+            T("42250345987321000160550010000045121000045120")})
+        .L({2, 102, 88213, T("NFE"), T("1"), N, D(2025, 1, 20), 64300.00, T("T"), T("55"),
+            T("42250108765432000119550010000882131000882137")})
+        .L({3, 101, 4780, T("NFE"), T("1"), N, D(2026, 1, 12), 87400.00, T("T"), T("55"),
+            T("42260145987321000160550010000047801000047803")});
+    TInsercao(c, "VALORADICIONAL", {"CODIGOVALORADICIONAL", "DESCRICAO"})
+        .L({1, T("Frete")})
+        .L({2, T("Seguro")})
+        .L({3, T("Outras despesas acessórias")});
+    TInsercao(c, "DOCUMENTOVALORADICIONAL", {"CODIGODOCUMENTOFISCAL", "CODIGOVALORADICIONAL", "VALOR"})
+        .L({1, 1, 850.00});
+
+    TInsercao(c, "PRODUTO", {"CODIGOEMPRESA", "CODIGOPRODUTO", "DESCRPRODUTO"})
+        .L({E, 7001, T("Alimentador automático de barras para torno CNC")})
+        .L({E, 7002, T("Servidor de rede para rack 2U")})
+        .L({E, 7003, T("Grupo gerador a diesel 150 kVA")});
+    TInsercao(c, "LCTOFISENT", {"CODIGOEMPRESA", "CHAVELCTOFISENT", "DATALCTOFIS", "CODIGODOCUMENTOFISCAL"})
+        .L({E, 5001, D(2025, 3, 10), 1})
+        .L({E, 5002, D(2025, 1, 20), 2})
+        .L({E, 5003, D(2026, 1, 12), 3});
+    TInsercao(c, "LCTOFISENTPRODUTO", {"CODIGOEMPRESA", "CHAVELCTOFISENT", "SEQ", "CODIGOPRODUTO", "VALORUNITARIO"})
+        .L({E, 5001, 1, 7001, 45200.00})
+        .L({E, 5002, 1, 7002, 64300.00})
+        .L({E, 5003, 1, 7003, 87400.00});
+}
+
+// One asset (number and addition) with its fiscal and corporate configurations and
+// its allocation; a second allocation takes part of the quantity when given.
+struct TBem {
+    qint64 Codigo;
+    qint64 Numero;
+    int Adicao;
+    QDate Aquisicao;
+    double Quantidade;
+    double Valor;
+    int Grupo;
+    const char *Chapeira;
+    QDate Garantia;
+    const char *Descricao;
+    qint64 ChaveLctoFisEnt;   // 0 = none
+    int Estab;
+    qint64 Conta;
+    double TaxaFiscal;        // annual %
+    int VidaFiscal;           // months; 0 = not depreciated
+    int VidaSocietaria;       // months; 0 = no corporate book
+    double ResidualPerc;      // residual value of the corporate book, % of the value
+    qint64 Centro;
+    qint64 Local;
+    double Quantidade2 = 0;
+    qint64 Centro2 = 0;
+    qint64 Local2 = 0;
+};
+
+const QList<TBem> &ListaBens()
+{
+    static const QList<TBem> bens{
+        {1, 1, 0, D(2024, 2, 15), 1, 385000.00, 2, "000001", D(2027, 2, 15), "Torno CNC Romi GL 240 com comando Fanuc", 0, 1, 201, 10, 120, 180, 10, 21, 7},
+        {2, 1, 1, D(2025, 3, 10), 1, 45200.00, 2, "000001-1", QDate(), "Kit de automação com alimentador de barras para o torno CNC Romi GL 240", 5001, 1, 201, 10, 120, 120, 0, 21, 7},
+        {3, 2, 0, D(2023, 6, 20), 1, 298500.00, 2, "000002", D(2025, 6, 20), "Centro de usinagem vertical Haas VF-2", 0, 1, 201, 10, 120, 180, 10, 21, 7},
+        {4, 3, 0, D(2022, 9, 5), 1, 142000.00, 2, "000003", QDate(), "Prensa hidráulica de 100 toneladas", 0, 1, 201, 10, 120, 240, 5, 22, 8},
+        {5, 4, 0, D(2024, 11, 12), 1, 68900.00, 2, "000004", D(2026, 11, 12), "Compressor de ar parafuso de 40 HP com secador", 0, 1, 201, 10, 120, 120, 5, 23, 9},
+        {6, 5, 0, D(2021, 4, 1), 1, 210000.00, 3, "000005", QDate(), "Ponte rolante de 10 toneladas do galpão industrial", 0, 1, 201, 10, 120, 240, 10, 22, 8},
+        {7, 5, 1, D(2025, 8, 20), 1, 36500.00, 3, "000005-1", QDate(), "Reforma da ponte rolante com troca do trole e do painel elétrico", 0, 1, 201, 10, 120, 120, 0, 22, 8},
+        {8, 6, 0, D(2025, 2, 3), 1, 134700.00, 3, "000006", D(2027, 2, 3), "Empilhadeira elétrica de 2,5 toneladas", 0, 2, 201, 10, 120, 120, 10, 32, 16},
+        {9, 7, 0, D(2023, 1, 10), 1, 8700.00, 5, "000007", QDate(), "Mesa de reunião em madeira maciça para 12 lugares", 0, 1, 202, 10, 120, 120, 0, 11, 3},
+        {10, 8, 0, D(2024, 5, 2), 20, 23800.00, 5, "000008", D(2029, 5, 2), "Cadeiras ergonômicas com apoio de braço", 0, 1, 202, 10, 120, 120, 0, 11, 3, 8, 12, 4},
+        {11, 9, 0, D(2022, 3, 18), 6, 7440.00, 5, "000009", QDate(), "Armários de aço para arquivo com quatro gavetas", 0, 1, 202, 10, 120, 120, 0, 12, 4},
+        {12, 10, 0, D(2025, 1, 20), 1, 64300.00, 6, "000010", D(2028, 1, 20), "Servidor Dell PowerEdge R750 com dois processadores", 5002, 1, 204, 20, 60, 60, 0, 13, 5},
+        {13, 10, 1, D(2026, 2, 5), 1, 12900.00, 6, "000010-1", QDate(), "Ampliação de memória do servidor para 256 GB", 0, 1, 204, 20, 60, 48, 0, 13, 5},
+        {14, 11, 0, D(2025, 7, 14), 15, 97500.00, 6, "000011", D(2028, 7, 14), "Notebooks Dell Latitude 5440", 0, 1, 204, 20, 60, 48, 0, 12, 4, 5, 11, 3},
+        {15, 12, 0, D(2024, 10, 3), 1, 9870.00, 6, "000012", QDate(), "Switch gerenciável de 48 portas", 0, 1, 204, 20, 60, 60, 0, 13, 5},
+        {16, 13, 0, D(2024, 3, 28), 1, 389000.00, 9, "000013", D(2025, 3, 28), "Caminhão Volkswagen Delivery 11.180 com baú", 0, 2, 203, 20, 60, 96, 20, 32, 17},
+        {17, 14, 0, D(2025, 9, 9), 1, 98990.00, 8, "000014", D(2028, 9, 9), "Automóvel Fiat Cronos 1.3 Drive", 0, 2, 203, 20, 60, 60, 30, 31, 17},
+        {18, 15, 0, D(2023, 12, 18), 1, 112500.00, 8, "000015", QDate(), "Utilitário Fiat Strada Freedom cabine dupla", 0, 2, 203, 20, 60, 60, 30, 31, 17},
+        {19, 16, 0, D(2020, 1, 15), 1, 2450000.00, 11, "000016", QDate(), "Galpão industrial de 2.400 m² em estrutura metálica", 0, 1, 205, 4, 300, 300, 0, 22, 11},
+        {20, 17, 0, D(2020, 1, 15), 1, 1200000.00, 11, "000017", QDate(), "Terreno do parque fabril com 12.000 m²", 0, 1, 206, 0, 0, 0, 0, 23, 12},
+        {21, 18, 0, D(2025, 5, 20), 2, 15800.00, 5, "000018", D(2026, 5, 20), "Balcões refrigerados expositores", 0, 2, 202, 10, 120, 120, 0, 31, 15},
+        {22, 19, 0, D(2026, 1, 12), 1, 87400.00, 2, "000019", D(2028, 1, 12), "Grupo gerador a diesel de 150 kVA", 5003, 1, 201, 10, 120, 180, 5, 23, 9},
+    };
+    return bens;
+}
+
+void Bens(TnDMConexao &c)
+{
+    TInsercao bem(c, "PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "TIPOPATRIMONIO",
+                                "DATAINCORPORACAO", "QUANTIDADE", "VALOR", "CODIGOGRUPO", "CHAVELCTOFISENT",
+                                "NUMEROCHAPEIRA", "DATAGARANTIA", "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "SITUACAO",
+                                "DATASITUACAO", "BEMAGLUTINADO"});
+    TInsercao cfg(c, "PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
+                                   "DATAINICIAL", "DATAFINAL", "VALORSOCIETARIO", "VALORRESIDUAL", "PERCENTUALENCARGO",
+                                   "VIDAUTIL", "UNIDADEMEDIDA", "ENCARGOACUMULADO", "CONTACTBENCARGO"});
+    TInsercao alocacao(c, "PATBEMCONTACONTABIL",
+                       {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB",
+                        "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL", "QUANTIDADE", "VALOR",
+                        "VALORSOCIETARIO"});
+    qint64 codigoCfg = 0;
+    qint64 codigoAlocacao = 0;
+    for (const TBem &b : ListaBens()) {
+        bem.L({b.Codigo, E, b.Numero, b.Adicao, b.Aquisicao, 1, b.Aquisicao, b.Quantidade, b.Valor, b.Grupo,
+               b.ChaveLctoFisEnt ? QVariant(b.ChaveLctoFisEnt) : N, T(b.Chapeira), b.Garantia.isValid() ? QVariant(b.Garantia) : N,
+               1, T(b.Descricao), 0, N, T("0")});
+
+        // Fiscal book: the tax rate; corporate book: straight line over the useful life.
+        cfg.L({++codigoCfg, E, b.Codigo, 1, 1, b.Aquisicao, N, N, 0, b.TaxaFiscal, b.VidaFiscal ? QVariant(b.VidaFiscal) : N,
+               T("UN"), 0, 501});
+        if (b.VidaSocietaria > 0)
+            cfg.L({++codigoCfg, E, b.Codigo, 2, 1, b.Aquisicao, N, b.Valor, Nutil::RoundValor(b.Valor * b.ResidualPerc / 100, 2),
+                   Nutil::RoundValor(1200.0 / b.VidaSocietaria, 2), b.VidaSocietaria, T("UN"), 0, 501});
+
+        const double quantidade1 = b.Quantidade - b.Quantidade2;
+        const double valor1 = Nutil::RoundValor(b.Valor * quantidade1 / b.Quantidade, 2);
+        alocacao.L({++codigoAlocacao, N, E, b.Codigo, b.Estab, b.Conta, b.Centro, b.Local, b.Aquisicao, N, quantidade1,
+                    valor1, valor1});
+        if (b.Quantidade2 > 0) {
+            const double valor2 = Nutil::RoundValor(b.Valor - valor1, 2);
+            alocacao.L({++codigoAlocacao, N, E, b.Codigo, b.Estab, b.Conta, b.Centro2, b.Local2, b.Aquisicao, N,
+                        b.Quantidade2, valor2, valor2});
+        }
+    }
+
+    TInsercao(c, "PATBEMDOCUMENTOFISCAL", {"CODIGOBEM", "CODIGODOCUMENTOFISCAL", "TIPODOCUMENTO", "CODIGOCONTROLEOPERACAO"})
+        .L({2, 1, 0, N})
+        .L({12, 2, 0, N})
+        .L({22, 3, 0, N});
+    TInsercao(c, "PATBEMGRUPODETALHE", {"CODIGOBEM", "CODIGODETALHE", "VALOR"})
+        .L({1, 1, T("GL240-2023-0457")})
+        .L({1, 2, T("Indústrias Romi S.A.")})
+        .L({12, 3, T("CN7R750X21")})
+        .L({16, 6, T("QJK-4B21")})
+        .L({16, 7, T("Diesel")})
+        .L({17, 4, T("RLP-7C34")})
+        .L({17, 5, T("Flex")});
+}
+
+// Items of the older model, with the charge accumulated up to the end of 2025.
+void ItensAntigos(TnDMConexao &c)
+{
+    struct TItem {
+        qint64 Codigo;
+        int Estab;
+        qint64 Conta;
+        qint64 NumeroItem;
+        QDate Data;
+        int Quantidade;
+        double Valor;
+        double Percentual;
+        double EncargoAcumulado;
+        qint64 Centro;
+        qint64 Local;
+        const char *Chapa;
+        const char *Descricao;
+        QVariant Pessoa;
+        QVariant NumeroNF;
+    };
+    const QList<TItem> itens{
+        {1, 1, 201, 1, D(2018, 5, 10), 1, 74000.00, 10, 56733.33, 21, 7, "P-0001", "Fresadora ferramenteira universal", 101, 2231},
+        {2, 1, 201, 2, D(2019, 8, 22), 2, 18600.00, 10, 11780.00, 22, 8, "P-0002", "Furadeiras de coluna industriais", 101, 2398},
+        {3, 2, 202, 1, D(2017, 3, 15), 10, 42500.00, 10, 37187.50, 32, 16, "P-0003", "Estantes metálicas porta-paletes", N, N},
+        {4, 1, 204, 1, D(2021, 2, 1), 8, 28800.00, 20, 28320.00, 12, 4, "P-0004", "Microcomputadores de mesa Intel Core i5", 102, 51877},
+        {5, 1, 204, 2, D(2022, 6, 30), 1, 6900.00, 20, 4830.00, 12, 4, "P-0005", "Impressora multifuncional a laser", 102, 60412},
+    };
+    const QDateTime gravacao(D(2026, 1, 2), QTime(8, 30));
+
+    TInsercao cabecalho(c, "PATRIMONIOOBJ", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT",
+                                             "QUANTIDADE", "VALORPATRIMONIO", "DACONCREDITO", "DACONBASECALCULO",
+                                             "NUMEROCHAP", "DATAGARANTIA", "DESCRPATRIMONIO", "DATAINICIALCRED",
+                                             "DATAFINALCRED"});
+    TInsercao item(c, "PATRIMONIOOBJCTB",
+                   {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
+                    "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "CODIGOPESSOA", "NUMERONF", "QUANTIDADE",
+                    "VALORPATRIMONIO", "PERCENTENCARGO", "VALORENCARGOACUM", "CONTACTBENCARGO", "BAIXADO",
+                    "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO", "CODIGOPATRIMONIOOBJCTBORI", "TIPOENTRADA",
+                    "DATAINICIALCRED", "DATAFINALCRED", "DACONBASECALCULO"});
+    TInsercao centro(c, "PATRIMONIOOBJCCUSTO", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOCENTROCUSTO",
+                                                "DATALCTOPAT", "CODIGOPESSOA", "NUMERONF", "QUANTIDADE",
+                                                "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO",
+                                                "CODIGOCENTROCUSTOORIG"});
+    TInsercao local(c, "PATRIMONIOOBJLFISICO", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOLOCALFISICO",
+                                                "DATALCTOPAT", "CODIGOPESSOA", "NUMERONF", "QUANTIDADE",
+                                                "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO",
+                                                "CODIGOLOCALFISICOORIG"});
+    for (const TItem &i : itens) {
+        cabecalho.L({E, i.Codigo, 1, i.Data, i.Quantidade, i.Valor, 1, N, T(i.Chapa), N, T(i.Descricao), N, N});
+        item.L({E, i.Codigo, i.Codigo, i.Estab, i.Conta, i.NumeroItem, 0, i.Data, i.Pessoa, i.NumeroNF, i.Quantidade,
+                i.Valor, i.Percentual, i.EncargoAcumulado, N, T("0"), CodigoUsuario, gravacao, 2, N, N, N, N, N});
+        centro.L({E, i.Codigo, i.Centro, i.Data, i.Pessoa, i.NumeroNF, i.Quantidade, i.Valor, CodigoUsuario, gravacao, N});
+        local.L({E, i.Codigo, i.Local, i.Data, i.Pessoa, i.NumeroNF, i.Quantidade, i.Valor, CodigoUsuario, gravacao, N});
+    }
+}
+
+qint64 Contar(TnDMConexao &conexao, const QString &tabela)
+{
+    // The table name comes from the schema description.
+    return SqlExecucao::TComando(conexao, QStringLiteral("SELECT COUNT(*) FROM ") + tabela)
+        .Consultar({})
+        .Linhas.at(0)
+        .at(0)
+        .toLongLong();
+}
+
+} // namespace
+
+void Carregar(TnDMConexao &conexao)
+{
+    const int versao = NesquemaAtualizacao::VersaoDoBanco(conexao);
+    if (versao != NesquemaAtualizacao::VersaoAtual())
+        throw EnErro(QStringLiteral("O esquema do banco de dados não está na versão atual (%1); crie-o ou atualize-o antes.")
+                         .arg(NesquemaAtualizacao::VersaoAtual()));
+    if (Contar(conexao, QStringLiteral("EMPRESA")) > 0)
+        throw EnErro(QStringLiteral("O banco de dados já tem empresas: os dados de demonstração só entram num banco vazio."));
+    TnTransacao transacao(&conexao);
+    Empresa(conexao);
+    PlanoDeContas(conexao);
+    CentrosDeCusto(conexao);
+    LocaisEGrupos(conexao);
+    PessoasEDocumentos(conexao);
+    Bens(conexao);
+    ItensAntigos(conexao);
+    NesquemaAtualizacao::AjustarGeradores(conexao);
+    transacao.Commit();
+}
+
+QList<QPair<QString, qint64>> Contagens(TnDMConexao &conexao)
+{
+    QList<QPair<QString, qint64>> lista;
+    const Nesquema::TMotor motor =
+        conexao.TipoBanco() == TTipoBanco::PostgreSQL ? Nesquema::TMotor::PostgreSQL : Nesquema::TMotor::SQLite;
+    for (const TTabela *t : NesquemaCatalogo::Catalogo().TabelasDoMotor(motor)) {
+        const qint64 n = Contar(conexao, t->Nome);
+        if (n > 0)
+            lista << qMakePair(t->Nome, n);
+    }
+    return lista;
+}
+
+} // namespace NesquemaDemo

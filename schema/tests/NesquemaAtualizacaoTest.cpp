@@ -1,0 +1,199 @@
+// Creation and upgrade of a database on the engine of the environment: every table
+// exists as described, a second run changes nothing, generators and declared
+// references behave alike on both engines.
+
+#include "EnErro.h"
+#include "Nesquema.h"
+#include "NesquemaAdministrador.h"
+#include "NesquemaAtualizacao.h"
+#include "NesquemaCatalogo.h"
+#include "Nsenha.h"
+#include "Nutildb.h"
+#include "TnDMConexao.h"
+#include "VexaTestBanco.h"
+#include "VexaTestEsquema.h"
+
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace Nesquema;
+
+namespace {
+
+std::string S(const QString &s)
+{
+    return s.toStdString();
+}
+
+qint64 Valor(const QString &sql, const QVariantList &valores = {})
+{
+    return Nutildb::ConsultarSQL(sql, valores).Linhas.at(0).at(0).toLongLong();
+}
+
+TMotor MotorDe(const TnDMConexao &c)
+{
+    return c.TipoBanco() == TTipoBanco::PostgreSQL ? TMotor::PostgreSQL : TMotor::SQLite;
+}
+
+// A database without anything: the creation itself is under test.
+class CriacaoEsquema : public VexaTest::TesteBanco {};
+
+// A database with the schema.
+class Esquema : public VexaTest::TesteEsquema {};
+
+} // namespace
+
+TEST_F(CriacaoEsquema, CriaTodasAsTabelasComoDescritasESegundaExecucaoNadaFaz)
+{
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao()), 1);
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), NesquemaAtualizacao::VersaoAtual());
+
+    // Every table with its columns in the described order (PostgreSQL folds names).
+    const QSqlDatabase banco = Conexao().Banco();
+    for (const TTabela *t : NesquemaCatalogo::Catalogo().TabelasDoMotor(MotorDe(Conexao()))) {
+        const QSqlRecord registro = banco.record(EhPostgreSQL() ? t->Nome.toLower() : t->Nome);
+        QStringList colunas;
+        for (int i = 0; i < registro.count(); ++i)
+            colunas << registro.fieldName(i).toUpper();
+        EXPECT_EQ(S(colunas.join(QLatin1Char(','))), S(t->NomesColunas().join(QLatin1Char(',')))) << S(t->Nome);
+    }
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATBEMDOCUMENTOFISCALCOMP")), 0);
+
+    // Nothing is lost by a second run: the row stays, no version is added.
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (:C, :N)"),
+                               {7, QStringLiteral("Empresa Teste")});
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao()), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM VERSAOESQUEMA")), 1);
+    EXPECT_THROW(NesquemaAtualizacao::Criar(Conexao()), EnErro);
+}
+
+TEST_F(CriacaoEsquema, RecusaBancoComTabelasDoEsquemaSemVersao)
+{
+    Conexao().Executar(QStringLiteral("CREATE TABLE PATBEM (CODIGOBEM BIGINT NOT NULL)"));
+    EXPECT_THROW(NesquemaAtualizacao::VersaoDoBanco(Conexao()), EnErro);
+    EXPECT_THROW(NesquemaAtualizacao::Atualizar(Conexao()), EnErro);
+}
+
+TEST_F(Esquema, RecusaBancoDeVersaoMaisNova)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO VERSAOESQUEMA (VERSAO, DATAHORAATUALIZACAO) VALUES (:V, :D)"),
+                               {NesquemaAtualizacao::VersaoAtual() + 1, QDateTime(QDate(2026, 3, 1), QTime(10, 0))});
+    EXPECT_THROW(NesquemaAtualizacao::Atualizar(Conexao()), EnErro);
+}
+
+TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)
+{
+    Conexao().StartTransaction();
+    for (const TGerador &g : NesquemaCatalogo::Catalogo().Geradores) {
+        const qint64 a = Nutildb::PegarProximaSequence(g.Nome);
+        const qint64 b = Nutildb::PegarProximaSequence(g.Nome);
+        EXPECT_GT(a, 0) << S(g.Nome);
+        EXPECT_GT(b, a) << S(g.Nome);
+    }
+    Conexao().RollBack();
+
+    // One new key per row of an INSERT ... SELECT.
+    Conexao().StartTransaction();
+    for (int e = 1; e <= 3; ++e)
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (:C, 'E')"), {e});
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO PATCONTROLEOPERACAO (CODIGOCONTROLEOPERACAO, DATAOPERACAO) "
+                                              "SELECT %1, :D FROM EMPRESA")
+                                   .arg(Nutildb::GetGenCommand(QStringLiteral("GEN_CODIGOCONTROLEOPERACAO"))),
+                               {QDate(2026, 2, 1)});
+    Conexao().Commit();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(DISTINCT CODIGOCONTROLEOPERACAO) FROM PATCONTROLEOPERACAO")), 3);
+    EXPECT_GT(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCONTROLEOPERACAO")),
+              Valor(QStringLiteral("SELECT MAX(CODIGOCONTROLEOPERACAO) FROM PATCONTROLEOPERACAO")));
+}
+
+// The codes kept in smallint columns stop at 32767 on both engines.
+TEST_F(Esquema, GeradorDeCodigoCurtoParaNoLimite)
+{
+    Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOGRUPO"), 32766);
+    EXPECT_EQ(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOGRUPO")), 32767);
+    EXPECT_THROW(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOGRUPO")), EnErro);
+}
+
+TEST_F(Esquema, AjusteDosGeradoresSegueAsChavesGravadas)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral(
+        "INSERT INTO PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, QUANTIDADE, "
+        "VALOR, DESCRISAO) VALUES (41, 1, 1, 0, :D, :D, 1, 100, 'Bem')"),
+                               {QDate(2026, 1, 5)});
+    NesquemaAtualizacao::AjustarGeradores(Conexao());
+    EXPECT_EQ(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOBEM")), 42);
+    EXPECT_EQ(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")), 1);
+}
+
+// Declared references wait for the commit, and their cascades remove the details.
+TEST_F(Esquema, ReferenciasAdiadasEExclusaoEmCascata)
+{
+    const QString bem = QStringLiteral(
+        "INSERT INTO PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, QUANTIDADE, "
+        "VALOR, DESCRISAO) VALUES (:B, 1, :B, 0, :D, :D, 1, 100, 'Bem')");
+    const QString configuracao = QStringLiteral(
+        "INSERT INTO PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, DATAINICIAL) "
+        "VALUES (:C, 1, :B, 1, :D)");
+    const QDate d(2026, 1, 5);
+
+    // The detail before its asset: accepted, because the check waits for the commit.
+    Conexao().StartTransaction();
+    Nutildb::ExecutarSQLDireto(configuracao, {10, 1, d});
+    Nutildb::ExecutarSQLDireto(bem, {1, d});
+    Conexao().Commit();
+
+    // A detail without its asset fails at the commit and leaves nothing.
+    Conexao().StartTransaction();
+    Nutildb::ExecutarSQLDireto(configuracao, {11, 99, d});
+    EXPECT_THROW(Conexao().Commit(), EnErro);
+    if (Conexao().EmTransacao())
+        Conexao().RollBack();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATCFGBEM")), 1);
+
+    // Deleting the asset removes its configuration and that configuration's units.
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, "
+                                              "CODIGOCFGBEM, DATACFG, UNIDADESPRODUZIDAS) VALUES (1, 10, :D, 5)"),
+                               {d});
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATBEM WHERE CODIGOBEM = 1")), 1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATCFGBEM")), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATCFGBEMUNIDADEPRODUZIDA")), 0);
+}
+
+// Renumbering an accounting table carries its entry templates along.
+TEST_F(Esquema, TabelaContabilRenumeradaLevaSeusModelos)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO PATTABELACTB (CODIGOEMPRESA, CONTACTB, DESCRISAO) "
+                                              "VALUES (1, 201, 'Máquinas')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral(
+        "INSERT INTO PATTABELACTBLCTO (CODIGOEMPRESA, CONTACTB, SEQ, CONTACTBLCTO, CODIGOHISTCTB, COMPLHISTCTB, "
+        "REGRAVALORLCTOCTB) VALUES (1, 201, 1, 501, 1, 'Depreciação', 'ENCARGO')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE PATTABELACTB SET CONTACTB = 209 WHERE CODIGOEMPRESA = 1"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATTABELACTBLCTO WHERE CONTACTB = 209")), 1);
+    // The defaults of the description hold on both engines.
+    EXPECT_EQ(S(Nutildb::ConsultarSQL(QStringLiteral("SELECT TIPOLANCAMENTO FROM PATTABELACTBLCTO")).Linhas.at(0).at(0).toString()),
+              "LF");
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATTABELACTB"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATTABELACTBLCTO")), 0);
+}
+
+TEST_F(Esquema, AdministradorGuardaSoOHashDaSenha)
+{
+    EXPECT_FALSE(NesquemaAdministrador::ExisteUsuario(Conexao()));
+    const qint64 codigo = NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"),
+                                                                     QStringLiteral("Senha-de-teste-1"));
+    EXPECT_EQ(codigo, 1);
+    EXPECT_TRUE(NesquemaAdministrador::ExisteUsuario(Conexao()));
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT NOMEUSUARIO, SENHAHASH, SENHASALT, ADMINISTRADOR, ATIVO FROM USUARIO"));
+    ASSERT_EQ(r.Linhas.size(), 1);
+    const QVariantList &u = r.Linhas.at(0);
+    EXPECT_EQ(S(u.at(0).toString()), "admin");
+    EXPECT_FALSE(u.at(1).toString().contains(QStringLiteral("Senha-de-teste")));
+    EXPECT_TRUE(Nsenha::Conferir(QStringLiteral("Senha-de-teste-1"), u.at(1).toString(), u.at(2).toString()));
+    EXPECT_EQ(S(u.at(3).toString()), "1");
+    EXPECT_EQ(S(u.at(4).toString()), "1");
+    EXPECT_THROW(NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("outro"), QString()), EnErro);
+}
