@@ -77,10 +77,18 @@ TnField *TnClientDataSet::FieldByName(const QString &name) const
 
 TnField *TnClientDataSet::AddField(const QString &name, TnFieldType dataType, int size, TnFieldKind kind)
 {
-    if (Active())
+    const bool calculado = kind == fkCalculated || kind == fkLookup;
+    if (Active() && !calculado)
         throw EnErro(QStringLiteral("Não é possível incluir o campo '%1' com o dataset aberto").arg(name));
     P->Campos.push_back(std::make_unique<TnField>(this, name, dataType, size, kind));
-    return P->Campos.back().get();
+    TnField *f = P->Campos.back().get();
+    if (Active()) {
+        // A calculated or lookup field joins an open dataset with a slot of its own.
+        f->FCalc = P->NumCalc++;
+        P->Calc = QVariantList(P->NumCalc);
+        P->CalcValido = false;
+    }
+    return f;
 }
 
 void TnClientDataSet::ClearFields()
@@ -114,9 +122,11 @@ void TnClientDataSet::CriarEstrutura(bool comEventos)
     if (!d) {
         d = std::make_shared<TnDadosCDS>();
         d->LogChanges = P->LogInicial;
+        // Declared data fields replace the definitions' fields; declared calculated
+        // and lookup fields join them.
         bool temDeclarados = false;
         for (const auto &c : P->Campos)
-            if (!c->FDinamico)
+            if (!c->FDinamico && (c->FFieldKind == fkData || c->FFieldKind == fkInternalCalc))
                 temDeclarados = true;
         if (P->Defs.Count() > 0) {
             for (int i = 0; i < P->Defs.Count(); ++i)
@@ -138,6 +148,10 @@ void TnClientDataSet::CriarEstrutura(bool comEventos)
         if (d->Colunas.empty() && !temDeclarados)
             throw EnErro(QStringLiteral("%1: Não há definição de campos para abrir o dataset").arg(objectName()));
         if (!temDeclarados) {
+            std::vector<std::unique_ptr<TnField>> calculados;
+            for (auto &c : P->Campos)
+                if (!c->FDinamico)
+                    calculados.push_back(std::move(c));
             P->Campos.clear();
             for (const auto &def : d->Colunas) {
                 auto f = std::make_unique<TnField>(this, def.Name, def.DataType, def.Size, fkData);
@@ -146,6 +160,8 @@ void TnClientDataSet::CriarEstrutura(bool comEventos)
                 f->FDinamico = true;
                 P->Campos.push_back(std::move(f));
             }
+            for (auto &c : calculados)
+                P->Campos.push_back(std::move(c));
         }
     }
     // Internal-calculated fields declared without a column get one.
@@ -347,6 +363,8 @@ void TnClientDataSet::Rolar(const std::function<void()> &mover)
     P->IdAtual = P->Pos >= 0 ? P->Vista[size_t(P->Pos)]->Id : 0;
     if (AfterScroll)
         AfterScroll(this);
+    if (OnDataChange)
+        OnDataChange(this, nullptr);
 }
 
 // ---- Values -------------------------------------------------------------------------
@@ -427,6 +445,8 @@ void TnClientDataSet::DefinirValorDoCampo(TnField *f, const QVariant &v)
     P->CalcValido = false;
     if (f->OnChange)
         f->OnChange(f);
+    if (OnDataChange)
+        OnDataChange(this, f);
 }
 
 void TnClientDataSet::CalcularCampos() const
@@ -519,6 +539,8 @@ void TnClientDataSet::Append()
         AfterInsert(this);
     if (AfterScroll)
         AfterScroll(this);
+    if (OnDataChange)
+        OnDataChange(this, nullptr);
 }
 
 void TnClientDataSet::Insert()
@@ -551,6 +573,8 @@ void TnClientDataSet::Edit()
     P->CalcValido = false;
     if (AfterEdit)
         AfterEdit(this);
+    if (OnDataChange)
+        OnDataChange(this, nullptr);
 }
 
 void TnClientDataSet::Post()
@@ -637,6 +661,8 @@ void TnClientDataSet::Cancel()
     GarantirVista();
     if (AfterCancel)
         AfterCancel(this);
+    if (OnDataChange)
+        OnDataChange(this, nullptr);
 }
 
 void TnClientDataSet::Delete()
@@ -997,4 +1023,70 @@ TnUpdateStatus TnClientDataSet::UpdateStatus() const
     if (P->RegistroTemp)
         return P->RegistroTemp->Status;
     return P->Pos >= 0 ? P->Vista[size_t(P->Pos)]->Status : usUnmodified;
+}
+
+// ---- Applying the change log -----------------------------------------------------------------
+
+std::vector<TnFieldDef> TnClientDataSet::Colunas() const
+{
+    return P->Dados ? P->Dados->Colunas : std::vector<TnFieldDef>();
+}
+
+std::vector<TnAlteracaoCDS> TnClientDataSet::Alteracoes() const
+{
+    std::vector<TnAlteracaoCDS> r;
+    if (!P->Dados)
+        return r;
+    const auto &d = *P->Dados;
+    for (const auto &x : d.Apagados)
+        r.push_back({x->Id, usDeleted, x->Antigos.isEmpty() ? x->Valores : x->Antigos,
+                     x->Antigos.isEmpty() ? x->Valores : x->Antigos});
+    for (const auto &x : d.Linhas)
+        if (x->Status != usUnmodified)
+            r.push_back({x->Id, x->Status, x->Valores, x->Status == usInserted ? QVariantList() : x->Antigos});
+    return r;
+}
+
+void TnClientDataSet::ConfirmarAlteracao(qint64 id, const QVariantList &valoresAplicados)
+{
+    ExigirAtivo();
+    auto &d = *P->Dados;
+    auto apagado = std::find_if(d.Apagados.begin(), d.Apagados.end(),
+                                [id](const std::unique_ptr<TnRegistro> &x) { return x->Id == id; });
+    if (apagado != d.Apagados.end()) {
+        d.Apagados.erase(apagado);
+        return;
+    }
+    for (auto &x : d.Linhas)
+        if (x->Id == id) {
+            if (!valoresAplicados.isEmpty() && valoresAplicados != x->Valores) {
+                x->Valores = valoresAplicados;
+                x->Valores.resize(int(d.Colunas.size()));
+                d.MudouValores();
+                P->CalcValido = false;
+            }
+            x->Status = usUnmodified;
+            x->Antigos.clear();
+            return;
+        }
+}
+
+void TnClientDataSet::CarregarAlteracao(const TnAlteracaoCDS &alteracao)
+{
+    CarregarLinha(alteracao.Novos);
+    TnRegistro &r = *P->Dados->Linhas.back();
+    r.Status = alteracao.Tipo;
+    if (alteracao.Tipo == usModified || alteracao.Tipo == usDeleted) {
+        r.Antigos = alteracao.Antigos;
+        r.Antigos.resize(int(P->Dados->Colunas.size()));
+    }
+}
+
+int TnClientDataSet::ApplyUpdates(int maxErrors)
+{
+    ExigirAtivo();
+    CheckBrowseMode();
+    if (!AplicarAlteracoes)
+        throw EnErro(QStringLiteral("%1: Não há provedor para gravar as alterações").arg(objectName()));
+    return AplicarAlteracoes(this, maxErrors);
 }

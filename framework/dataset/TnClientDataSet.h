@@ -26,6 +26,14 @@ using TnBookmark = qint64;
 
 class TnClientDataSet;
 struct TnRegistro;
+
+// One logged change: the row's current values and its stored ones.
+struct TnAlteracaoCDS {
+    qint64 Id = 0;
+    TnUpdateStatus Tipo = usUnmodified;
+    QVariantList Novos;     // current values (the stored ones for a deletion)
+    QVariantList Antigos;   // stored values (empty for an insertion)
+};
 using TnDataSetNotifyEvent = std::function<void(TnClientDataSet *)>;
 
 class TnClientDataSet : public QObject {
@@ -159,6 +167,20 @@ public:
     void SetSavePoint(int marca);
     TnUpdateStatus UpdateStatus() const;
 
+    // ---- Applying the change log (used by providers) --------------------------------------
+    // The columns of the rows, in order.
+    std::vector<TnFieldDef> Colunas() const;
+    // Deletions first, then the inserted and modified rows in their natural order.
+    std::vector<TnAlteracaoCDS> Alteracoes() const;
+    // The row's change becomes stored; values written by the provider (keys given
+    // by generators) replace the current ones when given.
+    void ConfirmarAlteracao(qint64 id, const QVariantList &valoresAplicados = QVariantList());
+    // Loads a row carrying a change (a delta of one row for the provider's events).
+    void CarregarAlteracao(const TnAlteracaoCDS &alteracao);
+    // Writes the change log through the provider installed here; gives the error count.
+    std::function<int(TnClientDataSet *, int maxErros)> AplicarAlteracoes;
+    int ApplyUpdates(int maxErrors);
+
     // ---- Events ---------------------------------------------------------------------
     TnDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     TnDataSetNotifyEvent BeforeInsert, AfterInsert, OnNewRecord;
@@ -167,6 +189,8 @@ public:
     TnDataSetNotifyEvent BeforeScroll, AfterScroll, OnCalcFields;
     TnDataSetNotifyEvent BeforeRefresh, AfterRefresh;
     std::function<void(TnClientDataSet *, bool &accept)> OnFilterRecord;
+    // After a field's value changed (the field), or the current row changed (null).
+    std::function<void(TnClientDataSet *, TnField *)> OnDataChange;
 
     // ---- Internal use of the fields ---------------------------------------------------
     QVariant ValorDoCampo(const TnField *f) const;

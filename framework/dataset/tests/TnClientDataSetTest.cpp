@@ -363,3 +363,78 @@ TEST(TnClientDataSet, DesabilitarControles)
     ds->EnableControls();
     EXPECT_FALSE(ds->ControlsDisabled());
 }
+
+TEST(TnClientDataSet, AlteracoesEntreguesAoProvedor)
+{
+    auto ds = NovoCds();
+    ds->IniciarCarga();
+    for (int i = 1; i <= 3; ++i)
+        ds->CarregarLinha({i, QStringLiteral("N%1").arg(i), 1.0 * i});
+    ds->FinalizarCarga();
+    QStringList mudancas;
+    ds->OnDataChange = [&](TnClientDataSet *, TnField *f) { mudancas << (f ? f->FieldName() : QStringLiteral("-")); };
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(10);
+    ds->Post();
+    ds->Next();
+    ds->Delete();
+    Incluir(ds.get(), 4, QStringLiteral("N4"), 4);
+    EXPECT_EQ(mudancas.join(QLatin1Char(',')), QStringLiteral("-,VALOR,-,-,CODIGO,NOME,VALOR"));
+
+    const auto alteracoes = ds->Alteracoes();
+    ASSERT_EQ(alteracoes.size(), 3u);
+    EXPECT_EQ(alteracoes[0].Tipo, usDeleted);
+    EXPECT_EQ(alteracoes[0].Antigos.value(0).toLongLong(), 2);
+    EXPECT_EQ(alteracoes[1].Tipo, usModified);
+    EXPECT_EQ(alteracoes[1].Antigos.value(2).toDouble(), 1.0);
+    EXPECT_EQ(alteracoes[1].Novos.value(2).toDouble(), 10.0);
+    EXPECT_EQ(alteracoes[2].Tipo, usInserted);
+    EXPECT_TRUE(alteracoes[2].Antigos.isEmpty());
+
+    // The provider confirms rows one by one, with the values it wrote.
+    ds->ConfirmarAlteracao(alteracoes[0].Id);
+    ds->ConfirmarAlteracao(alteracoes[2].Id, {40, QStringLiteral("N4"), 4.0});
+    EXPECT_EQ(ds->ChangeCount(), 1);
+    EXPECT_EQ(Codigos(ds.get()), QStringLiteral("1,3,40"));
+    ds->Last();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("CODIGO"))->OldValue().toLongLong(), 40);
+
+    // A one-row delta carries both values and the kind of change.
+    TnClientDataSet delta;
+    delta.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    delta.FieldDefs()->Add(QStringLiteral("NOME"), ftString, 10);
+    delta.FieldDefs()->Add(QStringLiteral("VALOR"), ftFloat);
+    delta.IniciarCarga();
+    delta.CarregarAlteracao(alteracoes[1]);
+    delta.FinalizarCarga();
+    EXPECT_EQ(delta.UpdateStatus(), usModified);
+    EXPECT_EQ(delta.FieldByName(QStringLiteral("VALOR"))->OldValue().toDouble(), 1.0);
+    EXPECT_EQ(delta.FieldByName(QStringLiteral("VALOR"))->NewValue().toDouble(), 10.0);
+    EXPECT_THROW(ds->ApplyUpdates(0), EnErro);
+}
+
+TEST(TnClientDataSet, CampoDeConsultaJuntoAosCamposDasDefinicoes)
+{
+    auto nomes = NovoCds();
+    Incluir(nomes.get(), 7, QStringLiteral("Sete"), 0);
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    TnField *nome = ds.AddField(QStringLiteral("NOME"), ftString, 10, fkLookup);
+    nome->LookupDataSet = nomes.get();
+    nome->KeyFields = nome->LookupKeyFields = QStringLiteral("CODIGO");
+    nome->LookupResultField = QStringLiteral("NOME");
+    ds.CreateDataSet();
+    EXPECT_EQ(ds.FieldCount(), 2);
+    EXPECT_EQ(ds.Fields(0)->FieldName(), QStringLiteral("CODIGO"));
+    TnField *calc = ds.AddField(QStringLiteral("DOBRO"), ftLargeint, 0, fkCalculated);
+    ds.OnCalcFields = [](TnClientDataSet *d) {
+        d->FieldByName(QStringLiteral("DOBRO"))->SetAsLargeInt(2 * d->FieldByName(QStringLiteral("CODIGO"))->AsLargeInt());
+    };
+    ds.Append();
+    ds.Fields(0)->SetAsInteger(7);
+    ds.Post();
+    EXPECT_EQ(nome->AsString(), QStringLiteral("Sete"));
+    EXPECT_EQ(calc->AsLargeInt(), 14);
+    ds.Close();
+    EXPECT_EQ(ds.FieldCount(), 2);
+}
