@@ -3,7 +3,26 @@
 #include "EnErro.h"
 #include "TnClientDataSet.h"
 
+#include <QRegularExpression>
+
 namespace Nutildb {
+
+QStringList SepararCampos(const QString &campos)
+{
+    QStringList r;
+    for (const QString &n : campos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!n.trimmed().isEmpty())
+            r << n.trimmed();
+    return r;
+}
+
+const QString &IdentificadorSQL(const QString &nome)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!re.match(nome).hasMatch())
+        throw EnErro(QStringLiteral("Nome inválido para o comando SQL: '%1'").arg(nome));
+    return nome;
+}
 
 TnClientDataSet *CloneCDS(TnClientDataSet *origem, QObject *owner)
 {

@@ -1,10 +1,18 @@
 #pragma once
 // Helpers over in-memory datasets used by processes and data modules.
 
+#include <QString>
+#include <QStringList>
+
 class QObject;
 class TnClientDataSet;
 
 namespace Nutildb {
+// The names of a ";"-separated field list, trimmed, without empty items.
+QStringList SepararCampos(const QString &campos);
+// The name itself when it can stand in SQL as an identifier (letters, digits,
+// "_", not starting with a digit); raises EnErro otherwise.
+const QString &IdentificadorSQL(const QString &nome);
 // An independent copy of the dataset: structure, rows (with their change log) and order.
 TnClientDataSet *CloneCDS(TnClientDataSet *origem, QObject *owner = nullptr);
 // Gives each field of the destination row (in edit or insert) the value of the

@@ -4,6 +4,7 @@
 #include "TnClientDataSet.h"
 
 #include "EnErro.h"
+#include "NutilCDS.h"
 #include "TnClientDataSetPrivado.h"
 #include "TnFiltroCDS.h"
 
@@ -11,15 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-QStringList Nomes(const QString &campos)
-{
-    QStringList r;
-    for (const QString &n : campos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!n.trimmed().isEmpty())
-            r << n.trimmed();
-    return r;
-}
 
 QVariantList ComoLista(const QVariant &v, int n)
 {
@@ -71,7 +63,7 @@ void TnClientDataSet::ReconstruirVista() const
     bool semMestre = false;
     if (P->Mestre) {
         if (P->Mestre->Active() && !P->Mestre->IsEmpty())
-            for (const QString &n : Nomes(P->CamposMestre))
+            for (const QString &n : Nutildb::SepararCampos(P->CamposMestre))
                 chaveMestre.push_back(P->Mestre->FieldByName(n)->Value());
         else
             semMestre = true;
@@ -162,8 +154,8 @@ std::vector<TnParteIndice> MontarIndice(const TnDadosCDS *d, const QString &camp
                                          const QString &descendentes, const QString &nomeCds)
 {
     std::vector<TnParteIndice> r;
-    const QStringList desc = Nomes(descendentes);
-    for (const QString &n : Nomes(campos)) {
+    const QStringList desc = Nutildb::SepararCampos(descendentes);
+    for (const QString &n : Nutildb::SepararCampos(campos)) {
         TnParteIndice p;
         p.Coluna = d ? d->ColunaPorNome(n) : -1;
         if (d && p.Coluna < 0)
@@ -341,7 +333,7 @@ namespace {
 int Procurar(const TnDadosCDS &d, const std::vector<TnRegistro *> &vista, const QString &campos,
              const QVariant &valores, int opcoes, const QString &nomeCds)
 {
-    const QStringList nomes = Nomes(campos);
+    const QStringList nomes = Nutildb::SepararCampos(campos);
     const QVariantList lista = ComoLista(valores, int(nomes.size()));
     if (lista.size() < nomes.size())
         throw EnErro(QStringLiteral("%1: Faltam valores para a busca em '%2'").arg(nomeCds, campos));
@@ -403,7 +395,7 @@ QVariant TnClientDataSet::Lookup(const QString &campos, const QVariant &valores,
     const int r = Procurar(*P->Dados, P->Vista, campos, valores, loNenhum, objectName());
     if (r < 0)
         return QVariant();
-    const QStringList resultado = Nomes(camposResultado);
+    const QStringList resultado = Nutildb::SepararCampos(camposResultado);
     QVariantList valoresResultado;
     for (const QString &n : resultado) {
         const int c = P->Dados->ColunaPorNome(n);

@@ -1,0 +1,242 @@
+#include "Nutildicionario.h"
+
+#include "EnErro.h"
+#include "TnClientDataSet.h"
+
+#include <QHash>
+
+namespace {
+
+TnEntradaDicionario E(const char *nome, TnFieldType tipo, int tamanho, const QString &rotulo,
+                      const QString &exibicao = QString(), const QString &lista = QString())
+{
+    TnEntradaDicionario e;
+    e.Nome = QLatin1String(nome);
+    e.Tipo = tipo;
+    e.Tamanho = tamanho;
+    e.Rotulo = rotulo;
+    e.FormatoExibicao = exibicao;
+    e.Lista = lista;
+    return e;
+}
+
+TnEntradaDicionario Lookup(TnEntradaDicionario e, const char *classe, const char *chave, const char *resultado,
+                           const QString &filtro = QString())
+{
+    e.ClasseLookup = QLatin1String(classe);
+    e.CamposChaveLookup = QLatin1String(chave);
+    e.CampoResultadoLookup = QLatin1String(resultado);
+    e.FiltroLookup = filtro;
+    return e;
+}
+
+TnEntradaDicionario Inteiro(const char *nome, int digitos)
+{
+    TnEntradaDicionario e = E(nome, ftInteger, 0, QStringLiteral("Número"));
+    qint64 maximo = 1;
+    for (int i = 0; i < digitos; ++i)
+        maximo *= 10;
+    e.Minimo = 0;
+    e.Maximo = maximo - 1;
+    e.MensagemFaixa = QStringLiteral("Valor inválido!");
+    e.CaracteresAceitos = QStringLiteral("0123456789");
+    return e;
+}
+
+QHash<QString, TnEntradaDicionario> &Entradas()
+{
+    static QHash<QString, TnEntradaDicionario> entradas = [] {
+        QHash<QString, TnEntradaDicionario> m;
+        const QString simNao = QStringLiteral("Sim=1;Não=0");
+        const QString valor = QStringLiteral("#,##0.00");
+        QList<TnEntradaDicionario> l = {
+            E("DICSIMNAO", ftString, 1, QStringLiteral("Sim/Não"), QString(), simNao),
+            E("DICDATA", ftDate, 0, QStringLiteral("Data"), QStringLiteral("dd/mm/yyyy")),
+            E("DICDATAMESANO", ftDate, 0, QStringLiteral("Mês/Ano"), QStringLiteral("mm/yyyy")),
+            E("DICVALOR", ftBCD, 2, QStringLiteral("Valor"), valor),
+            E("DICNUMERICO", ftFloat, 0, QStringLiteral("Número"), QStringLiteral("#,##0.######")),
+            E("DICPERCENTUAL", ftBCD, 2, QStringLiteral("Percentual"), valor),
+            Inteiro("DICINTEIRO2", 2),
+            Inteiro("DICINTEIRO4", 4),
+            Inteiro("DICINTEIRO6", 6),
+            E("DICINTEGER", ftInteger, 0, QStringLiteral("Número")),
+            E("SEQSMALLINT", ftSmallint, 0, QStringLiteral("Sequência")),
+            E("DICSELECIONADO", ftInteger, 0, QStringLiteral("Selecionado"), QString(), simNao),
+            E("DICTEXTO", ftString, 255, QStringLiteral("Texto")),
+            E("DICSTR500", ftString, 500, QStringLiteral("Texto")),
+            E("DICMEMO", ftMemo, 0, QStringLiteral("Observação")),
+            E("DICARQUIVOSALVAR", ftString, 255, QStringLiteral("Arquivo")),
+            E("DICDIRETORIO", ftString, 255, QStringLiteral("Diretório")),
+            E("LISTA", ftString, 255, QStringLiteral("Lista")),
+            Lookup(E("CODIGOEMPRESA", ftLargeint, 0, QStringLiteral("Empresa")), "CorvoDCEmpresa", "CODIGOEMPRESA",
+                   "NOMEEMPRESA"),
+            Lookup(E("CODIGOESTAB", ftLargeint, 0, QStringLiteral("Filial")), "CorvoDCEstab", "CODIGOESTAB",
+                   "APELIDOESTAB"),
+            Lookup(E("CONTACTB", ftLargeint, 0, QStringLiteral("Conta Contábil")), "TLanzaDCPlanoEspec", "CONTACTB",
+                   "DESCRCONTA"),
+            Lookup(E("CONTACTBIMOB", ftLargeint, 0, QStringLiteral("Conta Contábil do Imobilizado")),
+                   "TLanzaDCPlanoEspec", "CONTACTB", "DESCRCONTA", QStringLiteral("CONTAIMOB <> '0'")),
+            Lookup(E("CODIGOCENTROCUSTO", ftLargeint, 0, QStringLiteral("Centro de Custo")), "CorvoDCCentroCusto",
+                   "CODIGOCENTROCUSTO", "DESCRCENTROCUSTO"),
+            Lookup(E("CODIGOLOCALFISICO", ftLargeint, 0, QStringLiteral("Local Físico")), "TVexaDCLocalFisico",
+                   "CODIGOLOCALFISICO", "DESCRLOCALFISICO"),
+            Lookup(E("CODIGOGRUPO", ftLargeint, 0, QStringLiteral("Grupo")), "TVexaDCPatGrupo", "CODIGOGRUPO",
+                   "DESCRGRUPO"),
+            E("FILTROGRUPO", ftString, 255, QStringLiteral("Grupo")),
+            Lookup(E("CODIGOBEM", ftLargeint, 0, QStringLiteral("Chave do Lançamento")), "TVexaDCPATBEM", "CODIGOBEM",
+                   "DESCRISAO"),
+            E("NUMEROBEM", ftLargeint, 0, QStringLiteral("Número do Bem")),
+            Lookup(E("CODIGOPATRIMONIOOBJCTB", ftLargeint, 0, QStringLiteral("Item")), "TVexaDCPatrimonioObjCtb",
+                   "CODIGOPATRIMONIOOBJCTB", "DESCRPATRIMONIO"),
+            E("DATAINICIAL", ftDate, 0, QStringLiteral("Data Inicial"), QStringLiteral("dd/mm/yyyy")),
+            E("DATAFINAL", ftDate, 0, QStringLiteral("Data Final"), QStringLiteral("dd/mm/yyyy")),
+            E("CHAVELCTOFISENT", ftLargeint, 0, QStringLiteral("Lançamento Fiscal")),
+            E("CSTPISCOFINSENT", ftString, 2, QStringLiteral("CST PIS/COFINS")),
+            E("CODIGOSITUACAOTRIBUTARIA", ftString, 3, QStringLiteral("Situação Tributária")),
+            E("TIPOAPURACAOEFD", ftInteger, 0, QStringLiteral("Tipo de Apuração EFD")),
+            E("CDMODELOSPED", ftString, 2, QStringLiteral("Modelo SPED")),
+            Lookup(E("CODIGOVALORADICIONAL", ftLargeint, 0, QStringLiteral("Valor Adicional")),
+                   "TVexaDCVALORADICIONAL", "CODIGOVALORADICIONAL", "DESCRICAO"),
+            Lookup(E("CODIGOHISTCTBATIVO", ftLargeint, 0, QStringLiteral("Histórico Contábil")), "CorvoDCHistoricoCtb",
+                   "CODIGOHISTCTB", "DESCRHISTCTB"),
+            E("REGRACALCULOPAT", ftString, 255, QStringLiteral("Regra de Cálculo")),
+            E("CODIGOTABCTBPAT", ftLargeint, 0, QStringLiteral("Tabela Contábil")),
+            E("CODIGOCONTROLEOPERACAO", ftLargeint, 0, QStringLiteral("Operação")),
+            E("CODIGOCONTROLEOPERACAOBAIXA", ftLargeint, 0, QStringLiteral("Operação de Baixa")),
+            E("CODIGOCONTROLEOPERACAOTRANSF", ftLargeint, 0, QStringLiteral("Operação de Transferência")),
+        };
+        for (auto &e : l) {
+            if (e.Nome == QLatin1String("DICARQUIVOSALVAR"))
+                e.FiltroArquivo = QStringLiteral("Todos|*.*");
+            m.insert(e.Nome.toUpper(), e);
+        }
+        return m;
+    }();
+    return entradas;
+}
+
+bool Local(const QStringList &locais, const char *propriedade)
+{
+    return locais.contains(QLatin1String(propriedade), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+namespace Nutildicionario {
+
+const TnEntradaDicionario *Entrada(const QString &nome)
+{
+    auto &m = Entradas();
+    auto it = m.constFind(nome.trimmed().toUpper());
+    return it == m.constEnd() ? nullptr : &it.value();
+}
+
+void Registrar(const TnEntradaDicionario &entrada)
+{
+    Entradas().insert(entrada.Nome.toUpper(), entrada);
+}
+
+QList<QPair<QString, QString>> ItensLista(const QString &lista)
+{
+    QList<QPair<QString, QString>> r;
+    for (const QString &item : lista.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int igual = item.indexOf(QLatin1Char('='));
+        if (igual < 0)
+            r.append({item, item});
+        else
+            r.append({item.left(igual), item.mid(igual + 1)});
+    }
+    return r;
+}
+
+QString TextoDoValor(const QString &lista, const QVariant &valor)
+{
+    if (valor.isNull())
+        return QString();
+    const QString v = valor.typeId() == QMetaType::Bool ? (valor.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
+                                                        : valor.toString();
+    for (const auto &p : ItensLista(lista))
+        if (p.second == v)
+            return p.first;
+    return v;
+}
+
+QVariant ValorDoTexto(const QString &lista, const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QVariant();
+    for (const auto &p : ItensLista(lista))
+        if (p.first.compare(t, Qt::CaseInsensitive) == 0)
+            return p.second;
+    for (const auto &p : ItensLista(lista))
+        if (p.second == t)
+            return p.second;
+    return QVariant();
+}
+
+void LigarLista(TnField *campo, const QString &lista)
+{
+    if (!campo->OnGetText)
+        campo->OnGetText = [lista](TnField *f, QString &texto, bool) { texto = TextoDoValor(lista, f->Value()); };
+    if (!campo->OnSetText)
+        campo->OnSetText = [lista](TnField *f, const QString &texto) {
+            const QVariant v = ValorDoTexto(lista, texto);
+            if (v.isNull() && !texto.trimmed().isEmpty())
+                throw EnErro(QStringLiteral("'%1' não é um valor válido para %2").arg(texto, f->DisplayLabel()));
+            f->SetValue(v);
+        };
+}
+
+void AplicarEntrada(TnField *campo, const TnEntradaDicionario &e, const QStringList &locais)
+{
+    if (!e.Rotulo.isEmpty() && !Local(locais, "DisplayLabel") && campo->DisplayLabel() == campo->FieldName())
+        campo->SetDisplayLabel(e.Rotulo);
+    if (!e.Dica.isEmpty() && !Local(locais, "Hint"))
+        campo->Hint = e.Dica;
+    if (!e.FormatoExibicao.isEmpty() && !Local(locais, "DisplayFormat") && campo->DisplayFormat.isEmpty())
+        campo->DisplayFormat = e.FormatoExibicao;
+    if (!e.FormatoEdicao.isEmpty() && !Local(locais, "EditFormat") && campo->EditFormat.isEmpty())
+        campo->EditFormat = e.FormatoEdicao;
+    if (!e.Lista.isEmpty() && !Local(locais, "OnGetText") && !Local(locais, "OnSetText"))
+        LigarLista(campo, e.Lista);
+    if ((!e.Minimo.isNull() || !e.Maximo.isNull()) && !Local(locais, "OnValidate") && !campo->OnValidate) {
+        const QVariant minimo = e.Minimo, maximo = e.Maximo;
+        const QString mensagem = e.MensagemFaixa;
+        campo->OnValidate = [minimo, maximo, mensagem](TnField *f) {
+            if (f->IsNull())
+                return;
+            const double v = f->AsFloat();
+            if ((!minimo.isNull() && v < minimo.toDouble()) || (!maximo.isNull() && v > maximo.toDouble()))
+                throw EnErro(mensagem);
+        };
+    }
+}
+
+void Dicionario(TnClientDataSet *ds)
+{
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        TnField *f = ds->Fields(i);
+        if (const TnEntradaDicionario *e = Entrada(f->FieldName()))
+            AplicarEntrada(f, *e);
+    }
+}
+
+} // namespace Nutildicionario
+
+QString TnDicSimNaoHelper::AsString(bool valor)
+{
+    return valor ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool TnDicSimNaoHelper::AsBoolean(const QVariant &valor)
+{
+    if (valor.isNull())
+        return false;
+    if (valor.typeId() == QMetaType::Bool)
+        return valor.toBool();
+    const QString t = valor.toString().trimmed();
+    return t == QLatin1String("1") || t.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0
+           || t.compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0
+           || t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,219 @@
+#pragma once
+// The table data module: one table's rows in nClientDataSet, its field
+// definitions and rules, the checks before each post, and the writing of the
+// change log through its provider. Maintenance modules (PegarTipoObjeto 1) and
+// lookups (2) derive from it and override the steps they need, calling the
+// inherited step first.
+
+#include "TnDM.h"
+#include "TnProvedor.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class EnErro;
+class TnClientDataSet;
+class TnDefinicaoCampo;
+class TnField;
+
+enum TnTipoForm { ntfCadPage, ntfConGrid, ntfConPersonalizado };
+
+struct TnInfoDetalhe {
+    QString Classe;
+    QString CamposMestre;
+    QString CamposDetalhe;
+    QString Filtro;
+    QString Titulo;
+    QString Texto;
+};
+
+class TnDMClientDataSet : public TnDM {
+    Q_OBJECT
+public:
+    explicit TnDMClientDataSet(QObject *parent = nullptr);
+    ~TnDMClientDataSet() override;
+
+    TnClientDataSet *nClientDataSet() const { return FCds; }
+    TnProvedor *Provedor() const { return FProvedor.get(); }
+
+    // ---- Declaration --------------------------------------------------------------------
+    QString Tabela;
+    // The statement that reads the rows; empty: every column of Tabela.
+    QString CommandText;
+    // Instance name of the partner module (a lookup's maintenance module or a
+    // maintenance module's lookup).
+    QString CadCons;
+    QString Caption;
+    QString OrdemCaption;
+    TnTipoForm TipoForm = ntfCadPage;
+
+    // The definition of a field, created on first use.
+    TnDefinicaoCampo &Definir(const QString &campo);
+    TnDefinicaoCampo *Definicao(const QString &campo) const;
+
+    // ---- Class operations -----------------------------------------------------------------
+    // ";"-separated key columns; default: the table's primary key.
+    virtual QString ChavePrimaria() const;
+    // 1 maintenance module, 2 lookup.
+    virtual int PegarTipoObjeto() const { return 1; }
+    // Selection names limiting the rows ("CodigoEmpresa").
+    virtual QString PegarVerificaSelecao() const { return QString(); }
+    virtual void GerarPrincAction() {}
+
+    // ---- Steps -------------------------------------------------------------------------------
+    void DataModuleCreate() override;
+    void DataModuleDestroy() override;
+    virtual void AntesConfigurar(QObject *form);
+    virtual void DepoisConfigurar(QObject *form);
+    // Configures every field: dictionary, definition, ConfigurarCampo.
+    virtual void ConfigurarTabela();
+    virtual void ConfigurarCampo(TnField *campo);
+    // Runs when the user leaves a field's editor.
+    virtual void ChecarConfigurarCampo(TnField *campo);
+    // Values of a new row (after the definitions' defaults).
+    virtual void ConfigurarAutoValor();
+    virtual void ConfigurarAutoRequerido();
+    // Checks before every post: the inherited step checks required fields,
+    // bounds, constraints and unchangeable keys, raising EnField.
+    virtual void ValidarDado();
+    // Builds the reading statement (skipped with FIgnorarPrepararSQL).
+    virtual void PrepararSQL();
+    void Refresh() override;
+    virtual bool PodeFecharCadastro();
+    virtual void DoFormDestroy();
+    virtual bool HouveAlteracoes() const;
+
+    // Dataset handlers, installed on nClientDataSet.
+    virtual void nClientDataSetAfterOpen(TnClientDataSet *ds);
+    virtual void nClientDataSetNewRecord(TnClientDataSet *ds);
+    virtual void nClientDataSetBeforePost(TnClientDataSet *ds);
+    virtual void nClientDataSetAfterPost(TnClientDataSet *ds);
+    virtual void nClientDataSetBeforeDelete(TnClientDataSet *ds);
+    virtual void nClientDataSetAfterDelete(TnClientDataSet *ds);
+    virtual void nClientDataSetAfterScroll(TnClientDataSet *ds);
+
+    // Provider events.
+    virtual void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied);
+    virtual void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind);
+    virtual void UpdateError(const EnErro &erro, TnClientDataSet *delta, TnUpdateKind kind,
+                             TnResolverResponse &resposta);
+    virtual void AfterApplyUpdates();
+
+    // ---- Opening and saving -----------------------------------------------------------------
+    // Reads the rows (limited to the selection) and configures the fields.
+    void Abrir();
+    // Writes the change log; on an error the apply is undone, the rows stay in the
+    // change log and the error is raised.
+    void Gravar();
+
+    // ---- Options --------------------------------------------------------------------------------
+    // Write after each post and delete.
+    bool OnLine = true;
+    bool PodeAlterarChave = true;
+    bool FAutoInsert = true;
+    bool FIgnorarPrepararSQL = false;
+    // 2: open empty until the user searches.
+    int FPerfCadNaoTrazNadaManual = 0;
+    bool FImportacao = false;
+    void SetPodeRefresh(bool pode) { FPodeRefresh = pode; }
+    bool PodeRefresh() const { return FPodeRefresh; }
+
+    // ---- Fields -----------------------------------------------------------------------------------
+    // Not importing, in edit or insert, and the field empty (null or blank text).
+    bool IsSugerir(TnField *campo = nullptr) const;
+    void EdEnabledField(TnField *campo, bool habilitado);
+    void EdEnabledField(const QString &campo, bool habilitado);
+    bool EdFieldEnabled(const QString &campo) const;
+    void EdRequiredField(TnField *campo, bool requerido);
+    void EdRequiredField(const QString &campo, bool requerido);
+    // The column of the lookup row whose key equals the field's value; null when none.
+    QVariant EdFindValueDataSetLookup(const QString &nomeCampo, const QString &coluna);
+    // The user entering and leaving a field's editor.
+    void EntrarCampo(const QString &campo);
+    void SairCampo(const QString &campo);
+    // Selects the editor's text after a suggestion (remembered for the form).
+    void SelecionarConteudo(TnField *campo);
+    TnField *CampoSelecionado() const { return FCampoSelecionado; }
+
+    // ---- Actions of the form ------------------------------------------------------------------------
+    // Ordinal 0 is insert ("nActFInserir"), 1 delete ("nActFExcluir").
+    void HabilitaDesabilitaActions(const QList<int> &acoes, bool habilitar);
+    void ConfigurarActionForm(const QString &acao, bool habilitar);
+    bool ActionHabilitada(const QString &acao) const;
+
+    // ---- Details and partners --------------------------------------------------------------------------
+    void AddInfoDetalhe(const QString &classe, const QString &camposMestre, const QString &camposDetalhe,
+                        const QString &filtro, const QString &titulo, const QString &texto = QString());
+    const QList<TnInfoDetalhe> &InfoDetalhes() const { return FInfoDetalhes; }
+    // A partner saved a row: take its values (default: the row of the same key
+    // is replaced or added).
+    virtual void SincroCopiarDados(TnClientDataSet *origem);
+    // A partner deleted the row of these key values.
+    virtual void SincroDeletar(const QString &camposChave, const QVariantList &valores);
+
+    // True while the module (instance or class name) is inserting a row.
+    static bool GetFormInsercao(const QString &nomeModulo, TnClientDataSet *ds = nullptr);
+
+    // Opens a new instance of the class in import mode, appends and posts each row
+    // (fields flagged not imported are skipped) and writes them; gives the count.
+    static int ImportarRegistros(const QString &nomeClasse, const QList<QVariantMap> &linhas);
+
+private:
+    struct TnRegra;
+    void InstalarEventos();
+    void CarregarLinhas(TnClientDataSet *ds);
+    void MontarRegras();
+    void AvaliarRegras(TnField *mudou);
+    void Sincronizar(bool apagado, const QVariantList &chave);
+    QVariantList ValoresChave() const;
+
+    TnClientDataSet *FCds = nullptr;
+    std::unique_ptr<TnProvedor> FProvedor;
+    std::vector<std::unique_ptr<TnDefinicaoCampo>> FDefinicoes;
+    std::vector<std::unique_ptr<TnRegra>> FRegras;
+    QHash<QString, bool> FAcoes;
+    QList<TnInfoDetalhe> FInfoDetalhes;
+    QString FSQL;
+    QVariantList FValoresSQL;
+    QStringList FFiltroSelecao;     // selection columns checked on load
+    QVariantList FValoresSelecao;
+    QVariantList FChaveApagada;
+    bool FPodeRefresh = true;
+    bool FSincronizando = false;
+    bool FAbrirVazio = false;
+    int FProfundidadeRegras = 0;
+    TnField *FCampoSelecionado = nullptr;
+};
+
+namespace Kxsfuncoes_u {
+// Edit or insert with a modified field, or a non-empty change log.
+bool HouveAlteracoes(TnClientDataSet *ds);
+
+struct TnResultadoGravarCDS {
+    int Inseridos = 0;
+    int Alterados = 0;
+};
+// Inserts the rows whose key is new and, with sobrescrever, updates those whose
+// key exists; inside the caller's transaction. The four trailing options are
+// accepted and ignored.
+TnResultadoGravarCDS GravarCDS(const QString &tabela, TnClientDataSet *ds, bool sobrescrever,
+                                const QString &camposChave, bool = true, bool = false, bool = false, bool = true);
+} // namespace Kxsfuncoes_u
+
+namespace Nutildb {
+// An editable query result: change log on, ApplyUpdates writes to the table by key.
+// The caller owns the dataset.
+TnClientDataSet *ExecutarSQLEditavel(const QString &sql, const QVariantList &valores, const QString &tabela,
+                                     const QString &camposChave);
+// Adds to the dataset a lookup field giving resultField of the lookup row whose
+// keyFields equal the dataset's fields of the same names.
+TnField *AddFieldLookup(TnClientDataSet *ds, const QString &nome, const QString &camposChave,
+                        TnClientDataSet *lookup, const QString &campoResultado,
+                        const QString &camposChaveLookup = QString());
+// Fills a dataset (opened when closed) with the rows of a query, without events.
+void CarregarConsulta(TnClientDataSet *ds, const QString &sql, const QVariantList &valores);
+} // namespace Nutildb

@@ -1,0 +1,77 @@
+#pragma once
+// The definition of a field of a data module: what the dictionary gives and what
+// the module sets locally, its value rules and its entry, exit and change steps.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class TnField;
+struct TnEntradaDicionario;
+
+class TnDefinicaoCampo {
+public:
+    explicit TnDefinicaoCampo(const QString &nomeCampo);
+
+    QString NomeCampo;
+    // The dictionary entry; empty: the entry named like the column, when there is one.
+    QString Dicionario;
+
+    QString Rotulo;
+    QString Dica;
+    QString FormatoExibicao;
+    QString FormatoEdicao;
+    QString Lista;               // "Text=value;..."
+    QString CaracteresAceitos;   // empty: any character
+    bool Maiusculo = false;
+    bool Requerido = false;
+    bool Visivel = true;
+    bool Habilitado = true;
+    bool SomenteLeitura = false;
+
+    // Default on insert: a constant, else an expression, else the next value of a generator.
+    QVariant Padrao;
+    QString PadraoExpressao;
+    QString PadraoGerador;
+
+    // Bounds and constraint, checked on post.
+    QVariant Minimo, Maximo;
+    QString MensagemFaixa;
+    QString Restricao;           // expression that must hold ("Campo >= 0")
+    QString MensagemRestricao;
+
+    // Lookup link.
+    QString ClasseLookup;
+    QString CamposChaveLookup;
+    QString CampoResultadoLookup;
+
+    bool NaoImportar = false;
+    // False: the value cannot change once the row is stored.
+    bool PodeAlterarChave = true;
+
+    // Rules: re-evaluated when the fields they read change.
+    QString ExpressaoValor;          // value proposed when its inputs change
+    QString ExpressaoValorForcado;   // value that always holds (also on post)
+    QString ExpressaoHabilitado;
+    QString ExpressaoRequerido;
+    QString ExpressaoLimpar;         // true: the field is emptied
+    QString ExpressaoMascara;        // the edit mask in force
+    QString MascaraAtual;
+
+    // Steps when the user enters or leaves the field's editor, and when its value changes.
+    std::function<void(TnField *)> DefIntEnter;
+    std::function<void(TnField *)> DefIntExit;
+    std::function<void(TnField *)> DefIntChange;
+
+    // Properties the module defined itself ("Visible", "DisplayLabel", "OnExit", ...),
+    // which the dictionary does not override.
+    QStringList PropriedadesLocais;
+    void DefinirLocal(const QString &propriedade);
+    bool EhLocal(const QString &propriedade) const;
+
+    // Fills what is empty here from the entry (locally defined properties are kept).
+    void AplicarDicionario(const TnEntradaDicionario &entrada);
+    // Gives the field the label, formats, value list, flags and bounds of this definition.
+    void AplicarAoCampo(TnField *campo) const;
+};

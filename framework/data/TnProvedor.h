@@ -1,0 +1,57 @@
+#pragma once
+// The provider: writes the change log of a dataset to one table, one statement
+// per changed row, keyed by the table's primary key, inside one transaction
+// bracket (a savepoint per row). Handlers see each change as a one-row delta.
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+
+class EnErro;
+class TnClientDataSet;
+
+enum TnUpdateKind { ukModify, ukInsert, ukDelete };
+// What to do with a row that failed: fail (the default: counts as an error), skip
+// (counts as an error, the row stays in the change log), ignore (as if written),
+// abort (stops and undoes the whole apply).
+enum TnResolverResponse { rrFail, rrSkip, rrIgnore, rrAbort };
+
+class TnProvedor {
+public:
+    TnProvedor();
+    ~TnProvedor();
+
+    QString Tabela;
+    // ";"-separated key columns; empty: the table's primary key.
+    QString ChavePrimaria;
+    // Generator giving the key column's value of inserted rows that have none.
+    QString Gerador;
+    QString CampoGerador;
+
+    // Setting applied skips the provider's own statement for the row.
+    std::function<void(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)> BeforeUpdateRecord;
+    std::function<void(TnClientDataSet *delta, TnUpdateKind kind)> AfterUpdateRecord;
+    std::function<void(const EnErro &erro, TnClientDataSet *delta, TnUpdateKind kind, TnResolverResponse &resposta)>
+        UpdateError;
+
+    // Installs this provider as the dataset's way to apply its changes.
+    void Ligar(TnClientDataSet *ds);
+    // Writes the changes; gives the error count. Errors beyond maxErros (-1: no
+    // limit) undo every write of the apply and leave the change log as it was;
+    // otherwise the written rows leave the change log.
+    int Aplicar(TnClientDataSet *ds, int maxErros);
+
+    // Texts of the errors of the last apply, and the first error itself.
+    const QStringList &Erros() const { return FErros; }
+    std::exception_ptr PrimeiroErro() const { return FPrimeiroErro; }
+
+private:
+    QStringList ColunasDaTabela();
+    QStringList FColunasTabela;
+    QStringList FErros;
+    std::exception_ptr FPrimeiroErro;
+};
+
+// The new value of a delta's column, or its stored value when there is no new one.
+QVariant PegarValorDelta(TnClientDataSet *delta, const QString &coluna);

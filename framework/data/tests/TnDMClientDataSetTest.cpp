@@ -1,0 +1,363 @@
+#include "EnErro.h"
+#include "EnField.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
+#include "TnDMConexao.h"
+#include "TnDefinicaoCampo.h"
+#include "TnSelecao.h"
+#include "VexaTestBanco.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+// A location chart table module declared the way modules declare theirs.
+class TTesteDMLocal : public TnDMClientDataSet {
+    Q_OBJECT
+public:
+    QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEmpresa"); }
+    void DataModuleCreate() override
+    {
+        TnDMClientDataSet::DataModuleCreate();
+        Tabela = QStringLiteral("TESTELOCAL");
+        CadCons = QStringLiteral("TesteDCLocal");
+        Definir(QStringLiteral("CODIGOLOCALFISICO")).PadraoGerador = QStringLiteral("GEN_TESTELOCAL");
+        auto &descr = Definir(QStringLiteral("DESCRLOCALFISICO"));
+        descr.Rotulo = QStringLiteral("Descrição");
+        descr.Requerido = true;
+        Definir(QStringLiteral("TIPO")).Padrao = 1;
+        auto &classif = Definir(QStringLiteral("CLASSIF"));
+        classif.ExpressaoHabilitado = QStringLiteral("IGUAL ( TIPO , 1 )");
+        classif.ExpressaoRequerido = QStringLiteral("IGUAL ( TIPO , 1 )");
+        classif.ExpressaoLimpar = QStringLiteral("DIFERENTE( TIPO , 1 )");
+        auto &valor = Definir(QStringLiteral("VALOR"));
+        valor.Minimo = 0;
+        valor.MensagemFaixa = QStringLiteral("Valor inválido!");
+        Definir(QStringLiteral("OBS")).NaoImportar = true;
+        Definir(QStringLiteral("DATACADASTRO")).DefIntEnter = [this](TnField *f) {
+            if (IsSugerir(f)) {
+                f->SetAsDate(Nutil::Date());
+                SelecionarConteudo(f);
+            }
+        };
+        auto &pai = Definir(QStringLiteral("CODIGOLOCALPAI"));
+        pai.ClasseLookup = QStringLiteral("TTesteDMLocal");
+        pai.CamposChaveLookup = QStringLiteral("CODIGOLOCALFISICO");
+    }
+    void ValidarDado() override
+    {
+        TnDMClientDataSet::ValidarDado();
+        if (nClientDataSet()->FieldByName(QStringLiteral("DESCRLOCALFISICO"))->AsString().startsWith(QLatin1Char('X')))
+            throw EnField(QStringLiteral("DESCRLOCALFISICO"), QStringLiteral("Descrição não pode começar com X"));
+    }
+    void UpdateError(const EnErro &erro, TnClientDataSet *delta, TnUpdateKind kind, TnResolverResponse &r) override
+    {
+        TnDMClientDataSet::UpdateError(erro, delta, kind, r);
+        if (IgnorarDuplicados && Nutildb::ErroBanco(erro) == 1)
+            r = rrIgnore;
+    }
+    void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override
+    {
+        Vistos << QStringLiteral("%1:%2>%3")
+                      .arg(int(kind))
+                      .arg(delta->FieldByName(QStringLiteral("DESCRLOCALFISICO"))->OldValue().toString(),
+                           PegarValorDelta(delta, QStringLiteral("DESCRLOCALFISICO")).toString());
+        applied = NaoGravar;
+    }
+    bool IgnorarDuplicados = false;
+    bool NaoGravar = false;
+    QStringList Vistos;
+};
+VEXA_REGISTRAR_CLASSE(TTesteDMLocal);
+
+namespace {
+
+void CriarTabela(TnDMConexao &)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral(
+        "CREATE TABLE TESTELOCAL (CODIGOEMPRESA BIGINT NOT NULL, CODIGOLOCALFISICO BIGINT NOT NULL, "
+        "DESCRLOCALFISICO VARCHAR(60) NOT NULL, TIPO INTEGER, CLASSIF VARCHAR(20), DATACADASTRO DATE, "
+        "VALOR NUMERIC(15,2), OBS VARCHAR(40), CODIGOLOCALPAI BIGINT, "
+        "PRIMARY KEY (CODIGOEMPRESA, CODIGOLOCALFISICO))"));
+    Nutildb::CriarGerador(QStringLiteral("GEN_TESTELOCAL"), 100);
+    Nutildb::ExecutarSQLDireto(QStringLiteral(
+        "insert into TESTELOCAL (CODIGOEMPRESA, CODIGOLOCALFISICO, DESCRLOCALFISICO, TIPO, CLASSIF, VALOR) values "
+        "(1, 1, 'Matriz', 1, '1', 10), (1, 2, 'Depósito', 2, null, 0), (2, 1, 'Outra empresa', 1, '1', 5)"));
+}
+
+class ModuloTabela : public VexaTest::TesteBanco {
+protected:
+    VexaTest::TModeloBanco Modelo() const override { return {QStringLiteral("dados-testelocal-1"), &CriarTabela}; }
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        Selecao().SetCodigoEmpresa(1);
+        Nutil::DefinirRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
+        FDm = Nutilform::CriarDMNovo(QStringLiteral("TTesteDMLocal"));
+        Dm()->Abrir();
+    }
+    void TearDown() override
+    {
+        FDm.reset();
+        Nutil::DefinirRelogio(nullptr);
+        Selecao().LimparEmpresa();
+        TesteBanco::TearDown();
+    }
+    TTesteDMLocal *Dm() { return static_cast<TTesteDMLocal *>(FDm.get()); }
+    TnClientDataSet *Cds() { return Dm()->nClientDataSet(); }
+    TnField *F(const char *nome) { return Cds()->FieldByName(QLatin1String(nome)); }
+    // "empresa/codigo=descrição" of the table's rows, in key order.
+    QString Tabela()
+    {
+        QStringList r;
+        for (const auto &l : Nutildb::ConsultarSQL(QStringLiteral(
+                 "select CODIGOEMPRESA, CODIGOLOCALFISICO, DESCRLOCALFISICO from TESTELOCAL order by 1, 2")).Linhas)
+            r << QStringLiteral("%1/%2=%3").arg(l[0].toString(), l[1].toString(), l[2].toString());
+        return r.join(QLatin1Char(','));
+    }
+    void Incluir(const QString &descr, int tipo = 2)
+    {
+        Cds()->Append();
+        F("DESCRLOCALFISICO")->SetAsString(descr);
+        F("TIPO")->SetAsInteger(tipo);
+        Cds()->Post();
+    }
+
+    TnDMPtr FDm;
+};
+
+} // namespace
+
+TEST_F(ModuloTabela, AbreLimitadoAEmpresaEGravaInclusaoAlteracaoEExclusao)
+{
+    EXPECT_EQ(Cds()->RecordCount(), 2);
+    EXPECT_EQ(F("descrlocalfisico")->DisplayLabel(), QStringLiteral("Descrição"));
+    EXPECT_EQ(Dm()->ChavePrimaria().toUpper(), QStringLiteral("CODIGOEMPRESA;CODIGOLOCALFISICO"));
+
+    Cds()->Append();
+    EXPECT_EQ(F("CODIGOLOCALFISICO")->AsLargeInt(), 101);
+    EXPECT_EQ(F("TIPO")->AsInteger(), 1);
+    F("CODIGOEMPRESA")->SetAsInteger(1);
+    F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Almoxarifado"));
+    F("CLASSIF")->SetAsString(QStringLiteral("1.2"));
+    Cds()->Post();
+    EXPECT_EQ(Cds()->ChangeCount(), 0);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,1/101=Almoxarifado,2/1=Outra empresa"));
+
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 2));
+    Cds()->Edit();
+    F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Depósito Central"));
+    Cds()->Post();
+    Cds()->First();
+    Cds()->Delete();
+    EXPECT_EQ(Tabela(), QStringLiteral("1/2=Depósito Central,1/101=Almoxarifado,2/1=Outra empresa"));
+    EXPECT_EQ(Dm()->Vistos, QStringList({QStringLiteral("1:>Almoxarifado"), QStringLiteral("0:Depósito>Depósito Central"),
+                                         QStringLiteral("2:Matriz>Matriz")}));
+
+    // Refresh reads the table again and keeps the row.
+    Nutildb::ExecutarSQLDireto(QStringLiteral("update TESTELOCAL set DESCRLOCALFISICO = 'Novo' where CODIGOLOCALFISICO = 101"));
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 101));
+    Dm()->Refresh();
+    EXPECT_EQ(F("DESCRLOCALFISICO")->AsString(), QStringLiteral("Novo"));
+}
+
+TEST_F(ModuloTabela, ErrosDeCampoNomeiamOCampoEMantemAEdicao)
+{
+    struct Caso {
+        const char *Campo;
+        QVariant Valor;
+        const char *CampoErro;
+        const char *Mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"DESCRLOCALFISICO", QVariant(), "DESCRLOCALFISICO", "O campo 'Descrição' deve ser informado!"},
+        {"DESCRLOCALFISICO", QStringLiteral("   "), "DESCRLOCALFISICO", "O campo 'Descrição' deve ser informado!"},
+        {"DESCRLOCALFISICO", QStringLiteral("Xis"), "DESCRLOCALFISICO", "Descrição não pode começar com X"},
+        {"VALOR", -1, "VALOR", "Valor inválido!"},
+        {"CLASSIF", QVariant(), "CLASSIF", "O campo 'CLASSIF' deve ser informado!"},
+    };
+    for (const auto &c : casos) {
+        Cds()->Append();
+        F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Sala"));
+        F("CLASSIF")->SetAsString(QStringLiteral("1"));
+        Cds()->FieldByName(QLatin1String(c.Campo))->SetValue(c.Valor);
+        try {
+            Cds()->Post();
+            ADD_FAILURE() << "aceito: " << c.Campo;
+        } catch (const EnField &e) {
+            EXPECT_EQ(e.NomeCampo(), QLatin1String(c.CampoErro));
+            EXPECT_EQ(e.Mensagem(), QString::fromUtf8(c.Mensagem));
+        }
+        EXPECT_EQ(Cds()->State(), dsInsert) << c.Campo;
+        Cds()->Cancel();
+    }
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,2/1=Outra empresa"));
+}
+
+TEST_F(ModuloTabela, ViolacaoDeChaveDesfazAGravacaoInteiraOuEIgnorada)
+{
+    Dm()->OnLine = false;
+    Incluir(QStringLiteral("Nova"));
+    Cds()->Append();
+    F("CODIGOLOCALFISICO")->SetAsInteger(1);
+    F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Repetida"));
+    F("TIPO")->SetAsInteger(2);
+    Cds()->Post();
+    EXPECT_EQ(Cds()->ChangeCount(), 2);
+    try {
+        Dm()->Gravar();
+        FAIL() << "chave repetida aceita";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(Nutildb::ErroBanco(e), 1) << e.what();
+    }
+    EXPECT_EQ(Cds()->ChangeCount(), 2);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,2/1=Outra empresa"));
+
+    Dm()->IgnorarDuplicados = true;
+    Dm()->Gravar();
+    EXPECT_EQ(Cds()->ChangeCount(), 0);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,1/101=Nova,2/1=Outra empresa"));
+
+    // A handler may write the row itself.
+    Dm()->NaoGravar = true;
+    Cds()->Last();
+    Cds()->Delete();
+    Dm()->Gravar();
+    EXPECT_EQ(Cds()->ChangeCount(), 0);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,1/101=Nova,2/1=Outra empresa"));
+}
+
+TEST_F(ModuloTabela, RegrasDeCampoSeguemOsValoresQueLeem)
+{
+    struct Caso {
+        int Tipo;
+        bool Habilitado;
+        bool Requerido;
+        bool Limpo;
+    };
+    const std::vector<Caso> casos = {{1, true, true, false}, {2, false, false, true}, {1, true, true, true}};
+    Cds()->Append();
+    F("CLASSIF")->SetAsString(QStringLiteral("9"));
+    for (const auto &c : casos) {
+        F("TIPO")->SetAsInteger(c.Tipo);
+        EXPECT_EQ(Dm()->EdFieldEnabled(QStringLiteral("CLASSIF")), c.Habilitado) << c.Tipo;
+        EXPECT_EQ(F("CLASSIF")->Required, c.Requerido) << c.Tipo;
+        EXPECT_EQ(F("CLASSIF")->IsNull(), c.Limpo) << c.Tipo;
+    }
+    Cds()->Cancel();
+    // Moving to a stored row evaluates its rules.
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 2));
+    EXPECT_FALSE(Dm()->EdFieldEnabled(QStringLiteral("CLASSIF")));
+    Cds()->First();
+    EXPECT_TRUE(Dm()->EdFieldEnabled(QStringLiteral("CLASSIF")));
+}
+
+TEST_F(ModuloTabela, SugestaoAoEntrarNoCampo)
+{
+    EXPECT_FALSE(Dm()->IsSugerir());
+    Dm()->EntrarCampo(QStringLiteral("DATACADASTRO"));
+    EXPECT_TRUE(F("DATACADASTRO")->IsNull());
+
+    Cds()->Append();
+    EXPECT_TRUE(Dm()->IsSugerir());
+    EXPECT_FALSE(Dm()->IsSugerir(F("TIPO")));
+    F("VALOR")->SetAsFloat(0);
+    EXPECT_FALSE(Dm()->IsSugerir(F("VALOR")));
+    Dm()->EntrarCampo(QStringLiteral("DATACADASTRO"));
+    EXPECT_EQ(F("DATACADASTRO")->AsDate(), QDate(2024, 5, 17));
+    EXPECT_EQ(Dm()->CampoSelecionado(), F("DATACADASTRO"));
+    F("DATACADASTRO")->SetAsDate(QDate(2020, 1, 1));
+    Dm()->EntrarCampo(QStringLiteral("DATACADASTRO"));
+    EXPECT_EQ(F("DATACADASTRO")->AsDate(), QDate(2020, 1, 1));
+    EXPECT_TRUE(TnDMClientDataSet::GetFormInsercao(QStringLiteral("TTesteDMLocal")));
+    Cds()->Cancel();
+    EXPECT_FALSE(TnDMClientDataSet::GetFormInsercao(QStringLiteral("TTesteDMLocal")));
+}
+
+TEST_F(ModuloTabela, ImportacaoPulaSugestoesECamposNaoImportados)
+{
+    const QList<QVariantMap> linhas = {
+        {{"CODIGOEMPRESA", 1}, {"DESCRLOCALFISICO", "Importada"}, {"TIPO", 2}, {"OBS", "ignorada"}},
+        {{"codigoempresa", 1}, {"descrlocalfisico", "Outra"}, {"tipo", 1}, {"classif", "3"}},
+    };
+    EXPECT_EQ(TnDMClientDataSet::ImportarRegistros(QStringLiteral("TTesteDMLocal"), linhas), 2);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,1/101=Importada,1/102=Outra,2/1=Outra empresa"));
+    EXPECT_TRUE(Nutildb::ConsultarSQL(QStringLiteral("select OBS from TESTELOCAL where CODIGOLOCALFISICO = 101"))
+                    .Linhas[0][0].isNull());
+    // Required checks still run: nothing of a failing import is written.
+    const QList<QVariantMap> falha = {{{"DESCRLOCALFISICO", "Boa"}, {"TIPO", 2}}, {{"TIPO", 2}}};
+    EXPECT_THROW(TnDMClientDataSet::ImportarRegistros(QStringLiteral("TTesteDMLocal"), falha), EnField);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,1/101=Importada,1/102=Outra,2/1=Outra empresa"));
+}
+
+TEST_F(ModuloTabela, ParceiroAbertoRecebeGravacoesEExclusoes)
+{
+    TnDMPtr consulta = Nutilform::CriarDMNovo(QStringLiteral("TTesteDMLocal"));
+    auto *dc = static_cast<TTesteDMLocal *>(consulta.get());
+    dc->SetNomeInstancia(QStringLiteral("TesteDCLocal"));
+    dc->Abrir();
+    Incluir(QStringLiteral("Sincronizada"));
+    ASSERT_TRUE(dc->nClientDataSet()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 101));
+    EXPECT_EQ(dc->nClientDataSet()->FieldByName(QStringLiteral("DESCRLOCALFISICO"))->AsString(), QStringLiteral("Sincronizada"));
+    EXPECT_EQ(dc->nClientDataSet()->ChangeCount(), 0);
+    Cds()->Delete();
+    EXPECT_FALSE(dc->nClientDataSet()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 101));
+    EXPECT_EQ(dc->nClientDataSet()->RecordCount(), 2);
+    EXPECT_TRUE(dc->Vistos.isEmpty());
+
+    // The lookup's row of the field's value.
+    Cds()->First();
+    Cds()->Edit();
+    F("CODIGOLOCALPAI")->SetAsInteger(2);
+    EXPECT_EQ(Dm()->EdFindValueDataSetLookup(QStringLiteral("CODIGOLOCALPAI"), QStringLiteral("DESCRLOCALFISICO")).toString(),
+              QStringLiteral("Depósito"));
+    F("CODIGOLOCALPAI")->SetAsInteger(77);
+    EXPECT_TRUE(Dm()->EdFindValueDataSetLookup(QStringLiteral("CODIGOLOCALPAI"), QStringLiteral("DESCRLOCALFISICO")).isNull());
+    Cds()->Cancel();
+    Nutilform::DestruirDM(QStringLiteral("TTesteDMLocal"));
+}
+
+TEST_F(ModuloTabela, ResultadoEditavelEGravarCDS)
+{
+    std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQLEditavel(
+        QStringLiteral("select * from TESTELOCAL where CODIGOEMPRESA = :pEmpresa order by CODIGOLOCALFISICO"), {1},
+        QStringLiteral("TESTELOCAL"), QStringLiteral("CODIGOEMPRESA;CODIGOLOCALFISICO")));
+    ds->First();
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("DESCRLOCALFISICO"))->SetAsString(QStringLiteral("Sede"));
+    ds->Post();
+    ds->Append();
+    ds->FieldByName(QStringLiteral("CODIGOEMPRESA"))->SetAsInteger(2);
+    ds->FieldByName(QStringLiteral("CODIGOLOCALFISICO"))->SetAsInteger(1);
+    ds->FieldByName(QStringLiteral("DESCRLOCALFISICO"))->SetAsString(QStringLiteral("Repetida"));
+    ds->Post();
+    EXPECT_EQ(ds->ApplyUpdates(0), 1);
+    EXPECT_EQ(ds->ChangeCount(), 2);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,2/1=Outra empresa"));
+    EXPECT_EQ(ds->ApplyUpdates(-1), 1);
+    EXPECT_EQ(ds->ChangeCount(), 1);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Sede,1/2=Depósito,2/1=Outra empresa"));
+
+    TnClientDataSet gravar;
+    gravar.FieldDefs()->Add(QStringLiteral("CODIGOEMPRESA"), ftLargeint);
+    gravar.FieldDefs()->Add(QStringLiteral("CODIGOLOCALFISICO"), ftLargeint);
+    gravar.FieldDefs()->Add(QStringLiteral("DESCRLOCALFISICO"), ftString, 60);
+    gravar.FieldDefs()->Add(QStringLiteral("EXTRA"), ftString, 10);
+    gravar.IniciarCarga();
+    gravar.CarregarLinha({1, 2, QStringLiteral("Trocada")});
+    gravar.CarregarLinha({3, 1, QStringLiteral("Nova")});
+    gravar.FinalizarCarga();
+    auto r = Kxsfuncoes_u::GravarCDS(QStringLiteral("TESTELOCAL"), &gravar, false, QStringLiteral("CODIGOEMPRESA;CODIGOLOCALFISICO;"),
+                                     true, false, false, true);
+    EXPECT_EQ(r.Inseridos, 1);
+    EXPECT_EQ(r.Alterados, 0);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Sede,1/2=Depósito,2/1=Outra empresa,3/1=Nova"));
+    r = Kxsfuncoes_u::GravarCDS(QStringLiteral("TESTELOCAL"), &gravar, true, QStringLiteral("CODIGOEMPRESA;CODIGOLOCALFISICO"));
+    EXPECT_EQ(r.Inseridos, 0);
+    EXPECT_EQ(r.Alterados, 2);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Sede,1/2=Trocada,2/1=Outra empresa,3/1=Nova"));
+}
+
+#include "TnDMClientDataSetTest.moc"
