@@ -21,18 +21,6 @@ namespace {
 
 const QString TabelaVersao = QStringLiteral("VERSAOESQUEMA");
 
-// Version 1 is the creation. A later change of the description adds here the step
-// that brings a database of the previous version to the new one.
-struct TPasso {
-    int Versao;
-    std::function<void(TnDMConexao &)> Aplicar;
-};
-const QList<TPasso> &Passos()
-{
-    static const QList<TPasso> passos;
-    return passos;
-}
-
 TMotor Motor(const TnDMConexao &conexao)
 {
     return conexao.TipoBanco() == TTipoBanco::PostgreSQL ? TMotor::PostgreSQL : TMotor::SQLite;
@@ -55,6 +43,14 @@ void RegistrarVersao(TnDMConexao &conexao, int versao)
 }
 
 } // namespace
+
+// Version 1 is the creation. A later change of the description adds here the step
+// that brings a database of the previous version to the new one.
+const QList<TPasso> &Passos()
+{
+    static const QList<TPasso> passos;
+    return passos;
+}
 
 int VersaoAtual()
 {
@@ -100,17 +96,25 @@ void Criar(TnDMConexao &conexao)
 
 int Atualizar(TnDMConexao &conexao)
 {
+    return Atualizar(conexao, Passos());
+}
+
+int Atualizar(TnDMConexao &conexao, const QList<TPasso> &passos)
+{
+    int ultima = VersaoAtual();
+    for (const TPasso &p : passos)
+        ultima = std::max(ultima, p.Versao);
     const int versao = VersaoDoBanco(conexao);
     if (versao == 0) {
         Criar(conexao);
         return 1;
     }
-    if (versao > VersaoAtual())
+    if (versao > ultima)
         throw EnErro(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2).")
                          .arg(versao)
-                         .arg(VersaoAtual()));
+                         .arg(ultima));
     int aplicados = 0;
-    for (const TPasso &p : Passos()) {
+    for (const TPasso &p : passos) {
         if (p.Versao <= versao)
             continue;
         TnTransacao transacao(&conexao);

@@ -4,9 +4,20 @@
 // takes the numbered steps above its version, each in its own transaction, so
 // that an upgrade keeps every row it finds.
 
+#include <QList>
+#include <functional>
+
 class TnDMConexao;
 
 namespace NesquemaAtualizacao {
+
+// A numbered step: brings a database of the previous version to this one.
+struct TPasso {
+    int Versao;
+    std::function<void(TnDMConexao &)> Aplicar;
+};
+// The steps of this program, in ascending order (version 1 is the creation).
+const QList<TPasso> &Passos();
 
 // The version this program creates and upgrades to.
 int VersaoAtual();
@@ -21,6 +32,9 @@ void Criar(TnDMConexao &conexao);
 // number of versions applied (0: already current). Raises EnErro for a database of
 // a later version than this program's.
 int Atualizar(TnDMConexao &conexao);
+// The same with the given steps (in ascending order). A step that fails rolls back
+// alone: the versions before it stay applied.
+int Atualizar(TnDMConexao &conexao, const QList<TPasso> &passos);
 
 // Sets every generator to the greatest key of its column, after rows were written
 // with explicit keys.

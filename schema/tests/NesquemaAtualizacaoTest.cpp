@@ -84,6 +84,37 @@ TEST_F(Esquema, RecusaBancoDeVersaoMaisNova)
     EXPECT_THROW(NesquemaAtualizacao::Atualizar(Conexao()), EnErro);
 }
 
+// Steps above the database's version run in order, each in its own transaction:
+// rows survive, a failing step leaves the versions before it applied and nothing of
+// its own, and the next upgrade resumes from there.
+TEST_F(Esquema, PassosNumeradosAtualizamSemPerderDados)
+{
+    const int v = NesquemaAtualizacao::VersaoAtual();
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (3, 'Antiga')"));
+    auto acrescentarColuna = [](TnDMConexao &c) {
+        c.Executar(QStringLiteral("ALTER TABLE EMPRESA ADD COLUMN FANTASIA VARCHAR(60)"));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE EMPRESA SET FANTASIA = NOMEEMPRESA"));
+    };
+    auto falhar = [](TnDMConexao &c) {
+        c.Executar(QStringLiteral("CREATE TABLE PASSOQUEFALHA (X INTEGER)"));
+        throw EnErro(QStringLiteral("falha no passo"));
+    };
+    auto criarTabela = [](TnDMConexao &c) { c.Executar(QStringLiteral("CREATE TABLE PASSOQUEFALHA (X INTEGER)")); };
+
+    EXPECT_THROW(NesquemaAtualizacao::Atualizar(Conexao(), {{v + 1, acrescentarColuna}, {v + 2, falhar}}), EnErro);
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), v + 1);
+    EXPECT_FALSE(Conexao().Banco().tables().contains(QStringLiteral("PASSOQUEFALHA"), Qt::CaseInsensitive));
+    EXPECT_EQ(S(Nutildb::ConsultarSQL(QStringLiteral("SELECT FANTASIA FROM EMPRESA WHERE CODIGOEMPRESA = 3"))
+                    .Linhas.at(0).at(0).toString()),
+              "Antiga");
+
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), {{v + 1, acrescentarColuna}, {v + 2, criarTabela}}), 1);
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), v + 2);
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), {{v + 1, acrescentarColuna}, {v + 2, criarTabela}}), 0);
+    // This program's own steps end below: the database is newer than it.
+    EXPECT_THROW(NesquemaAtualizacao::Atualizar(Conexao()), EnErro);
+}
+
 TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)
 {
     Conexao().StartTransaction();
