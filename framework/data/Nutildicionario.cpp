@@ -1,6 +1,7 @@
 #include "Nutildicionario.h"
 
 #include "EnErro.h"
+#include "Nutil.h"
 #include "TnClientDataSet.h"
 
 #include <QHash>
@@ -188,6 +189,24 @@ void LigarLista(TnField *campo, const QString &lista)
         };
 }
 
+void LigarMesAno(TnField *campo)
+{
+    if (campo->OnSetText || campo->DataType() != ftDate)
+        return;
+    campo->OnSetText = [](TnField *f, const QString &texto) {
+        if (texto.trimmed().isEmpty()) {
+            f->Clear();
+            return;
+        }
+        QDate d = Nutil::StrToMesAno(texto);
+        if (!d.isValid())
+            d = Nutil::StartOfTheMonth(Nutil::StrToDateDef(texto, QDate()));
+        if (!d.isValid())
+            throw EnErro(QStringLiteral("'%1' não é um mês válido para %2").arg(texto, f->DisplayLabel()));
+        f->SetAsDate(d);
+    };
+}
+
 void AplicarEntrada(TnField *campo, const TnEntradaDicionario &e, const QStringList &locais)
 {
     if (!e.Rotulo.isEmpty() && !Local(locais, "DisplayLabel") && campo->DisplayLabel() == campo->FieldName())
@@ -200,6 +219,8 @@ void AplicarEntrada(TnField *campo, const TnEntradaDicionario &e, const QStringL
         campo->EditFormat = e.FormatoEdicao;
     if (!e.Lista.isEmpty() && !Local(locais, "OnGetText") && !Local(locais, "OnSetText"))
         LigarLista(campo, e.Lista);
+    if (e.FormatoExibicao.compare(QLatin1String("mm/yyyy"), Qt::CaseInsensitive) == 0 && !Local(locais, "OnSetText"))
+        LigarMesAno(campo);
     if ((!e.Minimo.isNull() || !e.Maximo.isNull()) && !Local(locais, "OnValidate") && !campo->OnValidate) {
         const QVariant minimo = e.Minimo, maximo = e.Maximo;
         const QString mensagem = e.MensagemFaixa;

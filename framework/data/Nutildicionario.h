@@ -48,6 +48,9 @@ QVariant ValorDoTexto(const QString &lista, const QString &texto);
 // texts by their values (unless the field has its own text steps).
 void LigarLista(TnField *campo, const QString &lista);
 
+// A month/year date field: "MM/yyyy" typed is the first day of that month.
+void LigarMesAno(TnField *campo);
+
 // Applies the entry to a field: label, formats, value list (shown by text,
 // stored by value), bounds. The properties named in locais are kept.
 void AplicarEntrada(TnField *campo, const TnEntradaDicionario &entrada,

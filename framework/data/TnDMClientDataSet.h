@@ -86,6 +86,12 @@ public:
     virtual bool PodeFecharCadastro();
     virtual void DoFormDestroy();
     virtual bool HouveAlteracoes() const;
+    // Form metadata; the defaults give nothing.
+    virtual QString GetFormClass() const { return QString(); }
+    virtual TnDMClientDataSet *GetDetalhe(const QString &) const { return nullptr; }
+    virtual QString GetCampoParaDistanciaFrame() const { return QString(); }
+    virtual QString PegarJsonConfigExtra() const { return QString(); }
+    virtual void LimparChaveConfig() {}
 
     // Dataset handlers, installed on nClientDataSet.
     virtual void nClientDataSetAfterOpen(TnClientDataSet *ds);

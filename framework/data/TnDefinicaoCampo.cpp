@@ -59,6 +59,8 @@ void TnDefinicaoCampo::AplicarAoCampo(TnField *campo) const
     campo->ReadOnly = SomenteLeitura;
     if (!Lista.isEmpty())
         Nutildicionario::LigarLista(campo, Lista);
+    else if (FormatoExibicao.compare(QLatin1String("mm/yyyy"), Qt::CaseInsensitive) == 0)
+        Nutildicionario::LigarMesAno(campo);
     else if ((Maiusculo || !CaracteresAceitos.isEmpty()) && !campo->OnSetText) {
         const bool maiusculo = Maiusculo;
         const QString aceitos = CaracteresAceitos;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -109,6 +110,12 @@ public:
     void SetBookmark(TnBookmark b) { GotoBookmark(b); }
     bool BookmarkValid(TnBookmark b) const;
     void FreeBookmark(TnBookmark) {}
+
+    // Metadata read by the forms: row actions offered to the web client, the grid's
+    // summed fields, the field giving each row's style.
+    QStringList Acoes;
+    QStringList GridSumFields;
+    QString CampoEstiloLinha;
 
     void DisableControls();
     void EnableControls();

@@ -1,8 +1,10 @@
 #include "EnErro.h"
 #include "Nfieldmapper_u.h"
 #include "Nutildicionario.h"
+#include "TnFiltroInativos.h"
 #include "TnClientDataSet.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 TEST(Dicionario, EntradasPorNomeSemCaixa)
@@ -53,6 +55,7 @@ TEST(Dicionario, AplicadoAoDatasetPeloNomeDaColuna)
     ds.FieldDefs()->Add(QStringLiteral("DICVALOR"), ftFloat);
     ds.FieldDefs()->Add(QStringLiteral("DICINTEIRO2"), ftInteger);
     ds.FieldDefs()->Add(QStringLiteral("OUTRO"), ftString, 5);
+    ds.FieldDefs()->Add(QStringLiteral("DICDATAMESANO"), ftDate);
     ds.CreateDataSet();
     Nutildicionario::Dicionario(&ds);
     ds.Append();
@@ -68,6 +71,59 @@ TEST(Dicionario, AplicadoAoDatasetPeloNomeDaColuna)
     EXPECT_THROW(ds.FieldByName(QStringLiteral("DICINTEIRO2"))->SetAsInteger(100), EnErro);
     ds.FieldByName(QStringLiteral("DICINTEIRO2"))->SetAsInteger(99);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("OUTRO"))->DisplayLabel(), QStringLiteral("OUTRO"));
+    // A month/year is read as the first day of the month.
+    TnField *mes = ds.FieldByName(QStringLiteral("DICDATAMESANO"));
+    for (const char *texto : {"05/2024", "17/05/2024"}) {
+        mes->SetText(QLatin1String(texto));
+        EXPECT_EQ(mes->AsDate(), QDate(2024, 5, 1)) << texto;
+        EXPECT_EQ(mes->DisplayText(), QStringLiteral("05/2024"));
+    }
+    EXPECT_THROW(mes->SetText(QStringLiteral("13/2024")), EnErro);
+}
+
+TEST(FiltroInativos, EscondeMostraOuSoMostraOsInativos)
+{
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    ds.FieldDefs()->Add(QStringLiteral("SITUACAO"), ftInteger);
+    ds.FieldDefs()->Add(QStringLiteral("BAIXADO"), ftString, 1);
+    ds.IniciarCarga();
+    const QVariant nulo;
+    ds.CarregarLinha({1, 0, QStringLiteral("0")});
+    ds.CarregarLinha({2, 1, QStringLiteral("1")});
+    ds.CarregarLinha({3, 7, nulo});
+    ds.CarregarLinha({4, nulo, QStringLiteral("1")});
+    ds.CarregarLinha({5, 5, QStringLiteral("0")});
+    ds.FinalizarCarga();
+    auto codigos = [&] {
+        QStringList r;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r << ds.FieldByName(QStringLiteral("CODIGO"))->AsString();
+        return r.join(QLatin1Char(','));
+    };
+    struct Caso {
+        int Tipo;
+        const char *Campos, *Valores;
+        bool Mostrar, Somente;
+        const char *Esperado;
+    };
+    const std::vector<Caso> casos = {
+        {3, "SITUACAO;DATASITUACAO", "1;2;7;3", false, false, "1,4,5"},
+        {3, "SITUACAO;DATASITUACAO", "1;2;7;3", true, false, "1,2,3,4,5"},
+        {3, "SITUACAO;DATASITUACAO", "1;2;7;3", false, true, "2,3"},
+        {2, "Baixado", "1", false, false, "1,3,5"},
+        {2, "Baixado", "1", false, true, "2,4"},
+    };
+    for (const auto &c : casos) {
+        TnFiltroInativos f;
+        f.SetTipo(c.Tipo);
+        f.SetCampoString(QLatin1String(c.Campos));
+        f.SetFiltroString(QLatin1String(c.Valores));
+        f.SetMostrarInativos(c.Mostrar);
+        f.SetSomenteInativos(c.Somente);
+        f.Aplicar(&ds);
+        EXPECT_EQ(codigos(), QLatin1String(c.Esperado)) << c.Campos << c.Mostrar << c.Somente;
+    }
 }
 
 namespace {
