@@ -1,0 +1,516 @@
+#include "TnFormModelo.h"
+
+#include "EnErro.h"
+#include "EnField.h"
+#include "Ndialogs.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+QString Sem(const QString &s)
+{
+    QString r = s;
+    return r.remove(QLatin1Char('&'));
+}
+
+bool EhMesAno(const TnField *f)
+{
+    const QString fmt = f->DisplayFormat.trimmed().toLower();
+    return fmt == QLatin1String("mm/yyyy") || fmt == QLatin1String("mm/yy");
+}
+
+TnTipoEditor TipoDoCampo(const TnField *f, bool temLista, bool temLookup)
+{
+    if (f->FieldKind() == fkLookup || temLookup)
+        return TnTipoEditor::Lookup;
+    if (temLista)
+        return TnTipoEditor::Combo;
+    switch (f->DataType()) {
+    case ftMemo:
+        return TnTipoEditor::Memo;
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+        return TnTipoEditor::Inteiro;
+    case ftFloat:
+    case ftBCD:
+        return TnTipoEditor::Numero;
+    case ftDate:
+    case ftDateTime:
+        return EhMesAno(f) ? TnTipoEditor::MesAno : TnTipoEditor::Data;
+    case ftBoolean:
+        return TnTipoEditor::SimNao;
+    default:
+        return TnTipoEditor::Texto;
+    }
+}
+
+// "Text=value;..." into the texts and the values.
+void LerLista(const QString &lista, QStringList &textos, QStringList &valores)
+{
+    for (const QString &par : lista.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype i = par.indexOf(QLatin1Char('='));
+        textos << (i < 0 ? par : par.left(i));
+        valores << (i < 0 ? par : par.mid(i + 1));
+    }
+}
+
+} // namespace
+
+TnFormModelo::TnFormModelo(TnClientDataSet *ds, TnLigacaoModulo ligacao, QObject *parent)
+    : QObject(parent), FDs(ds), FLig(std::move(ligacao))
+{
+    CriarEditores();
+    CriarAcoes();
+    Ler();
+    for (const TnEditorModelo &e : FEditores)
+        if (e.Visivel && e.Habilitado) {
+            FFoco = e.Campo;
+            break;
+        }
+}
+
+TnFormModelo::~TnFormModelo() = default;
+
+TnField *TnFormModelo::Campo(const QString &nome) const
+{
+    return FDs->FieldByName(nome);
+}
+
+void TnFormModelo::CriarEditores()
+{
+    FEditores.clear();
+    for (int i = 0; i < FDs->FieldCount(); ++i) {
+        TnField *f = FDs->Fields(i);
+        if (f->FieldKind() == fkCalculated)
+            continue;
+        TnEditorModelo e;
+        e.Campo = f->FieldName();
+        const QString lista = FLig.Lista ? FLig.Lista(e.Campo) : QString();
+        e.ClasseLookup = FLig.ClasseLookup ? FLig.ClasseLookup(e.Campo) : QString();
+        e.Tipo = TipoDoCampo(f, !lista.isEmpty(), !e.ClasseLookup.isEmpty());
+        if (e.Tipo == TnTipoEditor::Combo)
+            LerLista(lista, e.Itens, e.Valores);
+        else if (e.Tipo == TnTipoEditor::SimNao)
+            e.Itens = {QStringLiteral("Sim"), QStringLiteral("Não")};
+        e.Tamanho = f->Size();
+        FEditores.push_back(e);
+    }
+}
+
+void TnFormModelo::CriarAcoes()
+{
+    struct Padrao {
+        const char *Nome;
+        const char *Caption;
+        const char *Atalho;
+        int Imagem;
+        void (TnFormModelo::*Passo)();
+    };
+    // Inserting and deleting keep the names the modules switch them by.
+    static const Padrao padroes[] = {
+        {"nActFInserir", "Inserir", "Ins", 0, &TnFormModelo::Inserir},
+        {"nActFEditar", "Alterar", "F2", 1, &TnFormModelo::Editar},
+        {"nActFGravar", "Gravar", "Ctrl+S", 2, nullptr},
+        {"nActFCancelar", "Cancelar", "Esc", 3, &TnFormModelo::Cancelar},
+        {"nActFExcluir", "Excluir", "Ctrl+Del", 4, nullptr},
+        {"nActFAtualizar", "Atualizar", "F5", 5, &TnFormModelo::Atualizar},
+        {"nActFPrimeiro", "Primeiro", "Ctrl+Home", 6, &TnFormModelo::Primeiro},
+        {"nActFAnterior", "Anterior", "Ctrl+PgUp", 7, &TnFormModelo::Anterior},
+        {"nActFProximo", "Próximo", "Ctrl+PgDown", 8, &TnFormModelo::Proximo},
+        {"nActFUltimo", "Último", "Ctrl+End", 9, &TnFormModelo::Ultimo},
+    };
+    for (const Padrao &p : padroes) {
+        TnAcaoForm a;
+        a.Nome = QString::fromLatin1(p.Nome);
+        a.Caption = QString::fromUtf8(p.Caption);
+        a.Hint = a.Caption;
+        a.Atalho = QString::fromLatin1(p.Atalho);
+        a.Imagem = p.Imagem;
+        if (p.Passo)
+            a.Executar = [this, f = p.Passo] { (this->*f)(); };
+        FAcoes.push_back(a);
+    }
+    Acao(QStringLiteral("nActFGravar"))->Executar = [this] { Gravar(); };
+    Acao(QStringLiteral("nActFExcluir"))->Executar = [this] { Excluir(); };
+}
+
+const TnEditorModelo *TnFormModelo::Editor(const QString &campo) const
+{
+    for (const TnEditorModelo &e : FEditores)
+        if (e.Campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
+TnAcaoForm *TnFormModelo::Acao(const QString &nome)
+{
+    for (TnAcaoForm &a : FAcoes)
+        if (a.Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return &a;
+    return nullptr;
+}
+
+TnAcaoForm &TnFormModelo::CriarToolButton(const QString &caption, const QString &hint, int imagem,
+                                          std::function<void()> handler, const QString &atalho)
+{
+    TnAcaoForm a;
+    a.Nome = QStringLiteral("nActTool%1").arg(FAcoes.size());
+    a.Caption = caption;
+    a.Hint = hint.isEmpty() ? Sem(caption) : hint;
+    a.Imagem = imagem;
+    a.Atalho = atalho;
+    a.Executar = std::move(handler);
+    FAcoes.push_back(std::move(a));
+    Ler();
+    return FAcoes.back();
+}
+
+bool TnFormModelo::ExecutarAcao(const QString &nome)
+{
+    TnAcaoForm *a = Acao(nome);
+    if (!a || !a->Habilitado || !a->Visivel || !a->Executar)
+        return false;
+    FErro.clear();
+    auto executar = a->Executar;
+    bool ok = Passo(executar);
+    return ok && FErro.isEmpty();
+}
+
+QString TnFormModelo::TextoSimNao(const QVariant &valor)
+{
+    if (valor.isNull())
+        return QString();
+    const QString t = valor.toString().trimmed();
+    const bool sim = valor.typeId() == QMetaType::Bool ? valor.toBool()
+                                                        : (t == QLatin1String("1") || t.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);
+    return sim ? QStringLiteral("Sim") : QStringLiteral("Não");
+}
+
+QString TnFormModelo::Texto(const QString &campo) const
+{
+    const TnEditorModelo *e = Editor(campo);
+    TnField *f = Campo(campo);
+    if (!FDs->Active() || (FDs->IsEmpty() && FDs->State() == dsBrowse))
+        return QString();
+    if (f->IsNull())
+        return QString();
+    switch (e ? e->Tipo : TnTipoEditor::Texto) {
+    case TnTipoEditor::SimNao:
+        return TextoSimNao(f->Value());
+    case TnTipoEditor::MesAno:
+        return f->AsDate().toString(QStringLiteral("MM/yyyy"));
+    case TnTipoEditor::Data:
+        if (f->DataType() == ftDateTime)
+            return f->DisplayText();
+        return f->AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case TnTipoEditor::Combo: {
+        const qsizetype i = e->Valores.indexOf(f->AsString());
+        return i < 0 ? f->DisplayText() : e->Itens[i];
+    }
+    case TnTipoEditor::Lookup:
+        return f->DisplayText();
+    default:
+        return f->Text();
+    }
+}
+
+bool TnFormModelo::Passo(const std::function<void()> &passo)
+{
+    FErro.clear();
+    bool ok = true;
+    try {
+        passo();
+    } catch (const EnField &e) {
+        ok = false;
+        Mostrar(e.Mensagem());
+        if (Editor(e.NomeCampo())) {
+            FFoco = Editor(e.NomeCampo())->Campo;
+            Ler();
+            Q_EMIT FocarCampo(FFoco);
+            return false;
+        }
+    } catch (...) {
+        ok = false;
+        FErro = Ndialogs::TratarExcecao(std::current_exception());
+    }
+    Ler();
+    return ok;
+}
+
+void TnFormModelo::Mostrar(const QString &erro)
+{
+    FErro = erro;
+    try {
+        Ndialogs::nMessageDlg(erro, TnTipoDialogo::Erro, {QStringLiteral("Ok")});
+    } catch (const EnErro &) {
+        // No responder to show it: the text stays in UltimoErro.
+    }
+}
+
+bool TnFormModelo::DefinirTexto(const QString &campo, const QString &texto)
+{
+    const TnEditorModelo *e = Editor(campo);
+    if (!e || !e->Habilitado)
+        return false;
+    const TnTipoEditor tipo = e->Tipo;
+    const QString nome = e->Campo;
+    return Passo([&] {
+        if (FDs->State() == dsBrowse) {
+            if (FDs->IsEmpty())
+                FDs->Append();
+            else
+                FDs->Edit();
+        }
+        TnField *f = Campo(nome);
+        const QString t = texto.trimmed();
+        switch (tipo) {
+        case TnTipoEditor::SimNao:
+            if (t.isEmpty())
+                f->Clear();
+            else if (f->DataType() == ftBoolean)
+                f->SetAsBoolean(t == QLatin1String("Sim"));
+            else
+                f->SetAsString(t == QLatin1String("Sim") ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        case TnTipoEditor::MesAno: {
+            if (t.isEmpty()) {
+                f->Clear();
+                break;
+            }
+            static const QRegularExpression re(QStringLiteral("^(\\d{1,2})/(\\d{4})$"));
+            const auto m = re.match(t);
+            const QDate d = m.hasMatch() ? QDate(m.captured(2).toInt(), m.captured(1).toInt(), 1) : QDate();
+            if (!d.isValid())
+                throw EnField(nome, QStringLiteral("'%1' não é um mês/ano válido").arg(texto));
+            f->SetAsDate(d);
+            break;
+        }
+        case TnTipoEditor::Combo: {
+            const qsizetype i = e->Itens.indexOf(t);
+            if (t.isEmpty())
+                f->Clear();
+            else if (i >= 0)
+                f->SetAsString(e->Valores[i]);
+            else
+                throw EnField(nome, QStringLiteral("'%1' não é um valor válido").arg(texto));
+            break;
+        }
+        default:
+            f->SetText(texto);
+        }
+    });
+}
+
+void TnFormModelo::Entrar(const QString &campo)
+{
+    if (FLig.Entrar)
+        Passo([&] { FLig.Entrar(campo); });
+}
+
+void TnFormModelo::Sair(const QString &campo)
+{
+    if (FLig.Sair)
+        Passo([&] { FLig.Sair(campo); });
+}
+
+void TnFormModelo::Inserir()
+{
+    Passo([this] {
+        FDs->CheckBrowseMode();
+        FDs->Append();
+    });
+    for (const TnEditorModelo &e : FEditores)
+        if (e.Visivel && e.Habilitado) {
+            FFoco = e.Campo;
+            Q_EMIT FocarCampo(FFoco);
+            break;
+        }
+}
+
+void TnFormModelo::Editar()
+{
+    Passo([this] {
+        if (FDs->State() == dsBrowse && !FDs->IsEmpty())
+            FDs->Edit();
+    });
+}
+
+bool TnFormModelo::Gravar()
+{
+    return Passo([this] {
+        if (FDs->State() == dsEdit || FDs->State() == dsInsert)
+            FDs->Post();
+    });
+}
+
+void TnFormModelo::Cancelar()
+{
+    Passo([this] { FDs->Cancel(); });
+}
+
+bool TnFormModelo::Excluir()
+{
+    if (!FDs->Active() || FDs->IsEmpty())
+        return false;
+    bool confirmou = false;
+    const bool ok = Passo([&] {
+        confirmou = Ndialogs::nMessageDlg(QStringLiteral("Confirma a exclusão do registro?"), TnTipoDialogo::Confirmacao,
+                                          {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0;
+        if (!confirmou)
+            return;
+        if (FDs->State() == dsInsert) {
+            FDs->Cancel();
+            return;
+        }
+        FDs->Cancel();
+        FDs->Delete();
+    });
+    return ok && confirmou;
+}
+
+void TnFormModelo::Atualizar()
+{
+    Passo([this] {
+        FDs->CheckBrowseMode();
+        FDs->Refresh();
+    });
+}
+
+void TnFormModelo::Primeiro()
+{
+    Passo([this] {
+        FDs->CheckBrowseMode();
+        FDs->First();
+    });
+}
+
+void TnFormModelo::Anterior()
+{
+    Passo([this] {
+        FDs->CheckBrowseMode();
+        FDs->Prior();
+    });
+}
+
+void TnFormModelo::Proximo()
+{
+    Passo([this] {
+        FDs->CheckBrowseMode();
+        FDs->Next();
+    });
+}
+
+void TnFormModelo::Ultimo()
+{
+    Passo([this] {
+        FDs->CheckBrowseMode();
+        FDs->Last();
+    });
+}
+
+bool TnFormModelo::IrParaLinha(int linha)
+{
+    if (linha < 0 || linha >= int(FMarcas.size()) || linha == FLinhaAtual)
+        return linha == FLinhaAtual;
+    const qint64 marca = FMarcas[size_t(linha)];
+    return Passo([&] {
+        FDs->CheckBrowseMode();
+        FDs->GotoBookmark(marca);
+    });
+}
+
+QString TnFormModelo::Celula(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= int(FLinhas.size()))
+        return QString();
+    const QStringList &l = FLinhas[size_t(linha)];
+    return coluna >= 0 && coluna < l.size() ? l[coluna] : QString();
+}
+
+void TnFormModelo::Ler()
+{
+    LerEditores();
+    LerAcoes();
+    LerLinhas();
+    Q_EMIT Mudou();
+}
+
+void TnFormModelo::LerEditores()
+{
+    for (TnEditorModelo &e : FEditores) {
+        TnField *f = Campo(e.Campo);
+        e.Rotulo = f->DisplayLabel();
+        e.Dica = f->Hint;
+        e.FormatoExibicao = f->DisplayFormat;
+        e.Requerido = f->Required;
+        e.Visivel = f->Visible;
+        e.Habilitado = !f->ReadOnly && f->FieldKind() != fkLookup && (!FLig.Habilitado || FLig.Habilitado(e.Campo));
+    }
+}
+
+void TnFormModelo::LerAcoes()
+{
+    const bool ativo = FDs->Active();
+    const bool editando = ativo && (FDs->State() == dsEdit || FDs->State() == dsInsert);
+    const bool temLinha = ativo && !FDs->IsEmpty();
+    auto modulo = [this](const char *nome) {
+        return !FLig.AcaoHabilitada || FLig.AcaoHabilitada(QString::fromLatin1(nome));
+    };
+    auto definir = [this](const char *nome, bool h) { Acao(QString::fromLatin1(nome))->Habilitado = h; };
+    definir("nActFInserir", ativo && modulo("nActFInserir"));
+    definir("nActFEditar", temLinha && !editando);
+    definir("nActFGravar", editando);
+    definir("nActFCancelar", editando);
+    definir("nActFExcluir", (temLinha || editando) && modulo("nActFExcluir"));
+    definir("nActFAtualizar", ativo && !editando);
+    const bool bof = !ativo || FDs->RecNo() <= 1;
+    const bool eof = !ativo || FDs->RecNo() >= FDs->RecordCount();
+    definir("nActFPrimeiro", !bof);
+    definir("nActFAnterior", !bof);
+    definir("nActFProximo", !eof);
+    definir("nActFUltimo", !eof);
+}
+
+void TnFormModelo::LerLinhas()
+{
+    FColunas.clear();
+    FLinhas.clear();
+    FMarcas.clear();
+    FLinhaAtual = -1;
+    QList<int> indices;
+    for (int i = 0; i < FDs->FieldCount(); ++i)
+        if (FDs->Fields(i)->Visible) {
+            FColunas << FDs->Fields(i)->FieldName();
+            indices << i;
+        }
+    if (!FDs->Active())
+        return;
+    // A clone reads the rows without moving the form's cursor (no scroll events).
+    TnClientDataSet clone;
+    clone.CloneCursor(FDs);
+    const qint64 atual = FDs->State() == dsInsert ? 0 : FDs->GetBookmark();
+    for (clone.First(); !clone.Eof(); clone.Next()) {
+        const qint64 marca = clone.GetBookmark();
+        QStringList textos;
+        const bool corrente = marca == atual && FDs->State() == dsEdit;
+        for (int i : indices)
+            textos << (corrente ? FDs->Fields(i)->DisplayText() : clone.Fields(i)->DisplayText());
+        if (marca == atual)
+            FLinhaAtual = int(FLinhas.size());
+        FLinhas.push_back(textos);
+        FMarcas.push_back(marca);
+    }
+    if (FDs->State() == dsInsert) {
+        QStringList textos;
+        for (int i : indices)
+            textos << FDs->Fields(i)->DisplayText();
+        FLinhaAtual = int(FLinhas.size());
+        FLinhas.push_back(textos);
+        FMarcas.push_back(0);
+    }
+}

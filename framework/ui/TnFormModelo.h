@@ -1,0 +1,158 @@
+#pragma once
+// The view model of a table form: the editors of a dataset's fields (kind,
+// label, hint, required mark, enabled and visible state), the form's actions
+// (insert, edit, post, cancel, delete, refresh, navigation) and the grid's rows.
+// Widgets only render it; every user step goes through it, and after each one
+// the states are read again from the fields and the module's rules, then
+// Mudou() is emitted. A field error raised by the checks before a post (EnField)
+// is shown through the responder and moves the focus to its field.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class TnClientDataSet;
+class TnField;
+
+enum class TnTipoEditor { Texto, Memo, Inteiro, Numero, Data, MesAno, Combo, SimNao, Lookup };
+
+struct TnEditorModelo {
+    QString Campo;
+    QString Rotulo;
+    QString Dica;
+    TnTipoEditor Tipo = TnTipoEditor::Texto;
+    QString FormatoExibicao;
+    int Tamanho = 0;
+    // Combo: the texts offered, in order, and the value stored for each.
+    QStringList Itens;
+    QStringList Valores;
+    // Lookup: the module searched by the editor's dialog.
+    QString ClasseLookup;
+    bool Requerido = false;
+    bool Habilitado = true;
+    bool Visivel = true;
+};
+
+// A command of the form: a standard step or a tool button added by the module
+// (CriarToolButton). Shortcut is key-sequence text; Imagem the framework's image
+// number (-1: none); Opcoes keeps the further arguments.
+struct TnAcaoForm {
+    QString Nome;
+    QString Caption;
+    QString Hint;
+    QString Atalho;
+    int Imagem = -1;
+    bool Habilitado = true;
+    bool Visivel = true;
+    std::function<void()> Executar;
+    QVariantList Opcoes;
+};
+
+// What the form asks of its table module, when it has one: the enabled state
+// its rules keep, the value list and lookup class of a field, and the steps on
+// entering and leaving an editor. Unset members fall back to the field alone.
+struct TnLigacaoModulo {
+    std::function<bool(const QString &campo)> Habilitado;
+    std::function<QString(const QString &campo)> Lista;
+    std::function<QString(const QString &campo)> ClasseLookup;
+    std::function<bool(const QString &acao)> AcaoHabilitada;
+    std::function<void(const QString &campo)> Entrar;
+    std::function<void(const QString &campo)> Sair;
+};
+
+class TnFormModelo : public QObject {
+    Q_OBJECT
+public:
+    explicit TnFormModelo(TnClientDataSet *ds, TnLigacaoModulo ligacao = TnLigacaoModulo(),
+                          QObject *parent = nullptr);
+    ~TnFormModelo() override;
+
+    TnClientDataSet *DataSet() const { return FDs; }
+    QString Titulo;
+
+    // ---- Editors ------------------------------------------------------------
+    // One per data or lookup field, in field order (hidden fields included,
+    // with Visivel false).
+    const std::vector<TnEditorModelo> &Editores() const { return FEditores; }
+    const TnEditorModelo *Editor(const QString &campo) const;
+    // The text of the field in its editor (edit text; the list's text for a
+    // combo; "Sim"/"Não" for yes/no; "mm/yyyy" for month/year).
+    QString Texto(const QString &campo) const;
+    // The user typed a text: edit mode is entered when browsing; the field
+    // takes the text (its rules run); false and the error shown when refused.
+    bool DefinirTexto(const QString &campo, const QString &texto);
+    // The user entered/left an editor.
+    void Entrar(const QString &campo);
+    void Sair(const QString &campo);
+    // The field the focus belongs to (set by a field error; first enabled
+    // visible editor when the form opens).
+    const QString &FocoCampo() const { return FFoco; }
+    // The last error shown (empty after a successful step).
+    const QString &UltimoErro() const { return FErro; }
+
+    // ---- Actions ------------------------------------------------------------
+    const std::vector<TnAcaoForm> &Acoes() const { return FAcoes; }
+    TnAcaoForm *Acao(const QString &nome);
+    // Runs an enabled action; errors are shown. False when refused or failed.
+    bool ExecutarAcao(const QString &nome);
+    // A tool button of the module's own (CriarToolButton).
+    TnAcaoForm &CriarToolButton(const QString &caption, const QString &hint, int imagem,
+                                std::function<void()> handler, const QString &atalho = QString());
+
+    void Inserir();
+    void Editar();
+    bool Gravar();
+    void Cancelar();
+    // Asks "Confirma a exclusão do registro?" first.
+    bool Excluir();
+    void Atualizar();
+    void Primeiro();
+    void Anterior();
+    void Proximo();
+    void Ultimo();
+
+    // ---- Grid ---------------------------------------------------------------
+    // The visible columns (field names) and the rows' shown texts; the current
+    // row's index (-1: none). Rebuilt by Ler().
+    const QStringList &Colunas() const { return FColunas; }
+    int LinhaCount() const { return int(FLinhas.size()); }
+    QString Celula(int linha, int coluna) const;
+    int LinhaAtual() const { return FLinhaAtual; }
+    // Moves to a row (posting pending edits first); false when the post fails.
+    bool IrParaLinha(int linha);
+
+    // Re-reads states, actions and rows from the dataset and emits Mudou().
+    void Ler();
+
+    // "Sim"/"Não" text of a yes/no value and back.
+    static QString TextoSimNao(const QVariant &valor);
+
+Q_SIGNALS:
+    void Mudou();
+    void FocarCampo(const QString &campo);
+
+private:
+    void CriarEditores();
+    void CriarAcoes();
+    void LerEditores();
+    void LerAcoes();
+    void LerLinhas();
+    // Runs a step: errors are shown and a field error focuses its field.
+    bool Passo(const std::function<void()> &passo);
+    void Mostrar(const QString &erro);
+    TnField *Campo(const QString &nome) const;
+
+    TnClientDataSet *FDs;
+    TnLigacaoModulo FLig;
+    std::vector<TnEditorModelo> FEditores;
+    std::vector<TnAcaoForm> FAcoes;
+    QStringList FColunas;
+    std::vector<QStringList> FLinhas;
+    std::vector<qint64> FMarcas;
+    int FLinhaAtual = -1;
+    QString FFoco;
+    QString FErro;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// Widgets of the table forms, thin renderers of TnFormModelo:
+//   TnPainelCampos: the editors of the model's fields with their labels
+//     (required fields marked "*"), kept in step with the model;
+//   TnFrmVisDataSet: tool bar, grid of rows and the record view;
+//   TnFrmCadScrollBox: tool bar and the editors in a scroll box.
+// Editors are named "ed" + field name; actions keep the model's names.
+
+#include <QHash>
+#include <QWidget>
+
+class QAbstractTableModel;
+class QLabel;
+class QTableView;
+class QToolBar;
+class TnFormModelo;
+
+class TnPainelCampos : public QWidget {
+    Q_OBJECT
+public:
+    TnPainelCampos(TnFormModelo *modelo, QWidget *pai = nullptr);
+    QWidget *Editor(const QString &campo) const;
+    QLabel *Rotulo(const QString &campo) const;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    void Ler();
+    void Gravar(const QString &campo, const QString &texto);
+    TnFormModelo *FModelo;
+    QHash<QString, QWidget *> FEditores;
+    QHash<QString, QLabel *> FRotulos;
+    bool FLendo = false;
+};
+
+class TnFrmVisual : public QWidget {
+    Q_OBJECT
+public:
+    TnFrmVisual(TnFormModelo *modelo, QWidget *pai = nullptr);
+    TnFormModelo *Modelo() const { return FModelo; }
+    QToolBar *BarraFerramentas() const { return FBarra; }
+
+protected:
+    void MontarAcoes();
+    TnFormModelo *FModelo;
+    QToolBar *FBarra;
+};
+
+class TnFrmVisDataSet : public TnFrmVisual {
+    Q_OBJECT
+public:
+    TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai = nullptr);
+    QTableView *Grade() const { return FGrade; }
+    TnPainelCampos *Campos() const { return FCampos; }
+
+private:
+    QTableView *FGrade;
+    QAbstractTableModel *FGradeModelo;
+    TnPainelCampos *FCampos;
+};
+
+class TnFrmCadScrollBox : public TnFrmVisual {
+    Q_OBJECT
+public:
+    TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai = nullptr);
+    TnPainelCampos *Campos() const { return FCampos; }
+
+private:
+    TnPainelCampos *FCampos;
+};

@@ -1,0 +1,193 @@
+// The table form's model over a sample dataset, and one real window of it.
+
+#include "EnField.h"
+#include "TnClientDataSet.h"
+#include "TnFormModelo.h"
+#include "TnFrmVisDataSet.h"
+#include "VexaTestRespostas.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small register: a required description checked before post, a value whose
+// size disables the date, a month/year, a value list and a memo.
+class Amostra {
+public:
+    Amostra()
+    {
+        ds.AddField(QStringLiteral("CODIGO"), ftLargeint)->Required = true;
+        ds.AddField(QStringLiteral("DESCRICAO"), ftString, 40)->SetDisplayLabel(QStringLiteral("Descrição"));
+        TnField *valor = ds.AddField(QStringLiteral("VALOR"), ftFloat);
+        valor->DisplayFormat = QStringLiteral("#,##0.00");
+        ds.AddField(QStringLiteral("DATA"), ftDate);
+        ds.AddField(QStringLiteral("COMPET"), ftDate)->DisplayFormat = QStringLiteral("mm/yyyy");
+        ds.AddField(QStringLiteral("SITUACAO"), ftString, 1);
+        ds.AddField(QStringLiteral("OBS"), ftMemo);
+        ds.AddField(QStringLiteral("ATIVO"), ftBoolean);
+        ds.CreateDataSet();
+        valor->OnChange = [this](TnField *f) {
+            ds.FieldByName(QStringLiteral("DATA"))->ReadOnly = f->AsFloat() > 100;
+            ds.FieldByName(QStringLiteral("OBS"))->Required = f->AsFloat() > 100;
+        };
+        ds.BeforePost = [](TnClientDataSet *d) {
+            if (d->FieldByName(QStringLiteral("DESCRICAO"))->AsString().trimmed().isEmpty())
+                throw EnField(QStringLiteral("DESCRICAO"), QStringLiteral("Informe a descrição."));
+        };
+        ligacao.Lista = [](const QString &campo) {
+            return campo.compare(QLatin1String("SITUACAO"), Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("Ativo=A;Baixado=B")
+                       : QString();
+        };
+    }
+    TnClientDataSet ds;
+    TnLigacaoModulo ligacao;
+};
+
+} // namespace
+
+TEST(FormModelo, EditorKindFollowsTheField)
+{
+    Amostra a;
+    TnFormModelo m(&a.ds, a.ligacao);
+    const QList<QPair<const char *, TnTipoEditor>> casos = {
+        {"CODIGO", TnTipoEditor::Inteiro}, {"DESCRICAO", TnTipoEditor::Texto}, {"VALOR", TnTipoEditor::Numero},
+        {"DATA", TnTipoEditor::Data},      {"COMPET", TnTipoEditor::MesAno},   {"SITUACAO", TnTipoEditor::Combo},
+        {"OBS", TnTipoEditor::Memo},       {"ATIVO", TnTipoEditor::SimNao},
+    };
+    for (const auto &[campo, tipo] : casos) {
+        const TnEditorModelo *e = m.Editor(QString::fromLatin1(campo));
+        ASSERT_NE(e, nullptr) << campo;
+        EXPECT_EQ(e->Tipo, tipo) << campo;
+    }
+    EXPECT_EQ(m.Editor(QStringLiteral("situacao"))->Itens, QStringList({"Ativo", "Baixado"}));
+    EXPECT_TRUE(m.Editor(QStringLiteral("CODIGO"))->Requerido);
+    EXPECT_EQ(m.Editor(QStringLiteral("DESCRICAO"))->Rotulo, QStringLiteral("Descrição"));
+    EXPECT_EQ(m.FocoCampo(), QStringLiteral("CODIGO"));
+}
+
+TEST(FormModelo, InsertFieldErrorFocusesTheFieldThenPost)
+{
+    Amostra a;
+    TnFormModelo m(&a.ds, a.ligacao);
+    VexaTest::Respostas r;
+    r.Esperar(QStringLiteral("Informe a descrição."), 0);
+
+    EXPECT_TRUE(m.ExecutarAcao(QStringLiteral("nActFInserir")));
+    EXPECT_TRUE(m.Acao(QStringLiteral("nActFGravar"))->Habilitado);
+    EXPECT_FALSE(m.Acao(QStringLiteral("nActFInserir"))->Habilitado == false);
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("CODIGO"), QStringLiteral("7")));
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("VALOR"), QStringLiteral("12,5")));
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("COMPET"), QStringLiteral("03/2024")));
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("SITUACAO"), QStringLiteral("Baixado")));
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("ATIVO"), QStringLiteral("Sim")));
+
+    EXPECT_FALSE(m.Gravar());
+    EXPECT_EQ(m.FocoCampo(), QStringLiteral("DESCRICAO"));
+    EXPECT_EQ(m.UltimoErro(), QStringLiteral("Informe a descrição."));
+    EXPECT_EQ(a.ds.State(), dsInsert);
+
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("DESCRICAO"), QStringLiteral("Torno")));
+    EXPECT_TRUE(m.Gravar());
+    EXPECT_EQ(a.ds.State(), dsBrowse);
+    EXPECT_EQ(a.ds.RecordCount(), 1);
+    EXPECT_EQ(a.ds.FieldByName(QStringLiteral("SITUACAO"))->AsString(), QStringLiteral("B"));
+    EXPECT_EQ(a.ds.FieldByName(QStringLiteral("COMPET"))->AsDate(), QDate(2024, 3, 1));
+    EXPECT_TRUE(a.ds.FieldByName(QStringLiteral("ATIVO"))->AsBoolean());
+    EXPECT_EQ(m.Texto(QStringLiteral("COMPET")), QStringLiteral("03/2024"));
+    EXPECT_EQ(m.Texto(QStringLiteral("SITUACAO")), QStringLiteral("Baixado"));
+    EXPECT_EQ(m.Texto(QStringLiteral("ATIVO")), QStringLiteral("Sim"));
+    ASSERT_EQ(m.LinhaCount(), 1);
+    EXPECT_EQ(m.LinhaAtual(), 0);
+    EXPECT_EQ(m.Celula(0, int(m.Colunas().indexOf(QStringLiteral("VALOR")))), QStringLiteral("12,50"));
+    EXPECT_FALSE(m.Acao(QStringLiteral("nActFGravar"))->Habilitado);
+}
+
+TEST(FormModelo, RulesAreReappliedAsValuesChange)
+{
+    Amostra a;
+    TnFormModelo m(&a.ds, a.ligacao);
+    const QList<QPair<QString, bool>> casos = {{"150", false}, {"50", true}, {"100,01", false}};
+    for (const auto &[valor, dataHabilitada] : casos) {
+        ASSERT_TRUE(m.DefinirTexto(QStringLiteral("VALOR"), valor));
+        EXPECT_EQ(m.Editor(QStringLiteral("DATA"))->Habilitado, dataHabilitada) << valor.toStdString();
+        EXPECT_EQ(m.Editor(QStringLiteral("OBS"))->Requerido, !dataHabilitada) << valor.toStdString();
+        EXPECT_EQ(m.DefinirTexto(QStringLiteral("DATA"), QStringLiteral("01/02/2024")), dataHabilitada);
+    }
+}
+
+TEST(FormModelo, BadTextsAreRefusedAndFocused)
+{
+    Amostra a;
+    TnFormModelo m(&a.ds, a.ligacao);
+    VexaTest::Respostas r;
+    r.EsperarContendo(QStringLiteral("13/2024"), 0).EsperarContendo(QStringLiteral("abc"), 0);
+    EXPECT_FALSE(m.DefinirTexto(QStringLiteral("COMPET"), QStringLiteral("13/2024")));
+    EXPECT_EQ(m.FocoCampo(), QStringLiteral("COMPET"));
+    EXPECT_FALSE(m.DefinirTexto(QStringLiteral("VALOR"), QStringLiteral("abc")));
+    EXPECT_TRUE(a.ds.FieldByName(QStringLiteral("VALOR"))->IsNull());
+}
+
+TEST(FormModelo, DeleteAsksAndNavigationFollowsTheCursor)
+{
+    Amostra a;
+    for (int i = 1; i <= 3; ++i) {
+        a.ds.Append();
+        a.ds.FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(i);
+        a.ds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Bem %1").arg(i));
+        a.ds.Post();
+    }
+    TnFormModelo m(&a.ds, a.ligacao);
+    m.Primeiro();
+    EXPECT_FALSE(m.Acao(QStringLiteral("nActFAnterior"))->Habilitado);
+    EXPECT_TRUE(m.IrParaLinha(1));
+    EXPECT_EQ(a.ds.FieldByName(QStringLiteral("CODIGO"))->AsInteger(), 2);
+
+    VexaTest::Respostas r;
+    r.Esperar(QStringLiteral("Confirma a exclusão do registro?"), 1)
+        .Esperar(QStringLiteral("Confirma a exclusão do registro?"), 0);
+    EXPECT_FALSE(m.Excluir());
+    EXPECT_EQ(a.ds.RecordCount(), 3);
+    EXPECT_TRUE(m.Excluir());
+    EXPECT_EQ(a.ds.RecordCount(), 2);
+    EXPECT_EQ(m.LinhaCount(), 2);
+    m.Ultimo();
+    EXPECT_EQ(m.LinhaAtual(), 1);
+    EXPECT_FALSE(m.Acao(QStringLiteral("nActFProximo"))->Habilitado);
+}
+
+TEST(FrmVisDataSet, WindowRendersTheModelAndFocusesTheFieldInError)
+{
+    Amostra a;
+    TnFormModelo m(&a.ds, a.ligacao);
+    TnFrmVisDataSet w(&m);
+    w.show();
+    VexaTest::Respostas r;
+    r.Esperar(QStringLiteral("Informe a descrição."), 0);
+
+    w.findChild<QAction *>(QStringLiteral("nActFInserir"))->trigger();
+    auto *codigo = w.findChild<QLineEdit *>(QStringLiteral("edCODIGO"));
+    ASSERT_NE(codigo, nullptr);
+    codigo->setText(QStringLiteral("9"));
+    codigo->setModified(true);
+    Q_EMIT codigo->editingFinished();
+    EXPECT_EQ(a.ds.FieldByName(QStringLiteral("CODIGO"))->AsInteger(), 9);
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("lblCODIGO"))->text(), QStringLiteral("CODIGO *"));
+
+    w.findChild<QAction *>(QStringLiteral("nActFGravar"))->trigger();
+    EXPECT_EQ(w.focusWidget(), w.findChild<QLineEdit *>(QStringLiteral("edDESCRICAO")));
+
+    m.DefinirTexto(QStringLiteral("VALOR"), QStringLiteral("500"));
+    EXPECT_FALSE(w.findChild<QLineEdit *>(QStringLiteral("edDATA"))->isEnabled());
+    m.DefinirTexto(QStringLiteral("DESCRICAO"), QStringLiteral("Prensa"));
+    m.DefinirTexto(QStringLiteral("OBS"), QStringLiteral("Usada"));
+    w.findChild<QAction *>(QStringLiteral("nActFGravar"))->trigger();
+    EXPECT_EQ(a.ds.State(), dsBrowse);
+    EXPECT_EQ(w.Grade()->model()->rowCount(), 1);
+    EXPECT_EQ(w.Grade()->model()->index(0, 1).data().toString(), QStringLiteral("Prensa"));
+}
