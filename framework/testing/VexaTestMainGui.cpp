@@ -1,5 +1,5 @@
-// main() of the desktop's test executables: a widget application object (run
-// with QT_QPA_PLATFORM=offscreen) and GoogleTest.
+// main() of the desktop's test executables: a widget application object on the
+// offscreen platform unless the environment names another, and GoogleTest.
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
