@@ -685,9 +685,9 @@ void TnClientDataSet::Delete()
     P->Estado = dsBrowse;
     P->Modificado = false;
     auto &d = *P->Dados;
-    const qint64 id = P->Vista[size_t(P->Pos)]->Id;
+    const TnRegistro *atual = P->Vista[size_t(P->Pos)];
     auto it = std::find_if(d.Linhas.begin(), d.Linhas.end(),
-                           [&](const std::unique_ptr<TnRegistro> &x) { return x->Id == id; });
+                           [atual](const std::unique_ptr<TnRegistro> &x) { return x.get() == atual; });
     if (it != d.Linhas.end()) {
         std::unique_ptr<TnRegistro> r = std::move(*it);
         d.Linhas.erase(it);

@@ -183,6 +183,27 @@ QVariant TnField::ConverterValor(TnFieldType tipo, int size, const QVariant &v)
     if (!v.isValid() || v.isNull())
         return QVariant();
     const int id = v.typeId();
+    // Values already of the stored kind (the usual case when loading).
+    switch (tipo) {
+    case ftFloat:
+        if (id == QMetaType::Double)
+            return v;
+        break;
+    case ftString:
+    case ftMemo:
+        if (id == QMetaType::QString) {
+            const qsizetype n = v.toString().size();
+            if (n > 0 && (tipo == ftMemo || size <= 0 || n <= size))
+                return v;
+        }
+        break;
+    case ftDate:
+        if (id == QMetaType::QDate && v.toDate().isValid() && v.toDate() != QDate(1899, 12, 30))
+            return v;
+        break;
+    default:
+        break;
+    }
     switch (tipo) {
     case ftSmallint:
     case ftInteger:
