@@ -67,6 +67,18 @@ void TnDM::DataModuleCreate() {}
 void TnDM::DataModuleDestroy() {}
 void TnDM::Refresh() {}
 
+void TnDM::GerarPrincAction(TnActionList &, const TnNotifyAction &, const TnConjuntoModulos &) const {}
+
+QString TnDM::PegarVerificaSelecao() const
+{
+    return FDefAdic.VerificaSelecao;
+}
+
+QString TnDM::GetFormClass() const
+{
+    return QString();
+}
+
 void TnDM::CriarForm()
 {
     FTemForm = true;

@@ -4,7 +4,17 @@
 // identity (class, instance name, key, action) before the creation step runs.
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <functional>
+
+class TnAction;
+class TnActionList;
+
+// The handler every menu action of a class runs (the menu form's).
+using TnNotifyAction = std::function<void(TnAction *)>;
+// Suite modules a menu is built for: 12 is this module, 4 the fiscal one.
+using TnConjuntoModulos = QSet<int>;
 
 // The module's declared extras: the library it belongs to ("Pb", "PbCfg"), the
 // default order and its caption, the attribute list, the selection it requires
@@ -77,6 +87,17 @@ public:
             ErroTipoComponente(nome);
         return c;
     }
+
+    // Class operations, asked of the class model (Nutilform::ClasseModelo).
+    // GerarPrincAction adds the class's menu actions to the list when the module
+    // set holds its module; the base adds none. PegarVerificaSelecao gives the
+    // selection names the class requires (the declared extras' by default).
+    // GetFormClass names the form class a view builds for the module (empty: the
+    // view's default).
+    virtual void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                  const TnConjuntoModulos &modulos) const;
+    virtual QString PegarVerificaSelecao() const;
+    virtual QString GetFormClass() const;
 
     // Every data module alive, in order of creation.
     static QList<TnDM *> InstanciasAbertas();

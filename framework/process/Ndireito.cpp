@@ -1,0 +1,135 @@
+#include "Ndireito.h"
+
+#include "EnErro.h"
+#include "Nutilform.h"
+#include "Nmodos.h"
+#ifdef VEXA_SENHA_ESQUEMA
+#include "Nsenha.h"
+#endif
+#include "Nutildb.h"
+#include "TnAction.h"
+#include "TnDMConexao.h"
+
+#include <QSet>
+
+namespace {
+
+struct Sessao {
+    TnUsuario Usuario;
+    QSet<QString> Direitos;   // upper case
+    bool DireitoUsuario = false;
+};
+
+Sessao &S()
+{
+    static Sessao s;
+    return s;
+}
+
+const QString SqlUsuario = QStringLiteral(
+    "SELECT CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH, SENHASALT, ADMINISTRADOR FROM USUARIO "
+    "WHERE UPPER(NOMEUSUARIO) = UPPER(:NOME) AND ATIVO = '1'");
+
+TnUsuario Entrar(const QVariantList &linha)
+{
+    TnUsuario u;
+    u.Codigo = linha.at(0).toLongLong();
+    u.Nome = linha.at(1).toString().trimmed();
+    u.Administrador = linha.at(4).toString().trimmed() == QLatin1String("1");
+    Sessao &s = S();
+    s.Usuario = u;
+    s.Direitos.clear();
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT NOMEACAO FROM USUARIODIREITO WHERE CODIGOUSUARIO = :CODIGO"), {u.Codigo});
+    for (const QVariantList &l : r.Linhas)
+        s.Direitos.insert(l.at(0).toString().trimmed().toUpper());
+    if (TnDMConexao *c = nDMConexaoAtual())
+        c->SetCodigoUsuario(u.Codigo);
+    return u;
+}
+
+} // namespace
+
+namespace Ndireito {
+
+TnUsuario Login(const QString &nome, const QString &senha)
+{
+    Logout();
+    const TResultadoSQL r = Nutildb::ConsultarSQL(SqlUsuario, {nome.trimmed()});
+#ifndef VEXA_SENHA_ESQUEMA
+    throw EnErro(QStringLiteral("Usuário ou senha inválidos."));
+#else
+    if (r.Linhas.size() != 1
+        || !Nsenha::Conferir(senha, r.Linhas.at(0).at(2).toString(), r.Linhas.at(0).at(3).toString()))
+        throw EnErro(QStringLiteral("Usuário ou senha inválidos."));
+    return Entrar(r.Linhas.at(0));
+#endif
+}
+
+TnUsuario LoginLocal(const QString &nome)
+{
+    Logout();
+    if (!nome.trimmed().isEmpty()) {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(SqlUsuario, {nome.trimmed()});
+        if (r.Linhas.size() != 1)
+            throw EnErro(QStringLiteral("Usuário não encontrado ou inativo: %1").arg(nome.trimmed()));
+        return Entrar(r.Linhas.at(0));
+    }
+    const TResultadoSQL r = Nutildb::ConsultarSQL(QStringLiteral(
+        "SELECT CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH, SENHASALT, ADMINISTRADOR FROM USUARIO "
+        "WHERE ADMINISTRADOR = '1' AND ATIVO = '1' ORDER BY CODIGOUSUARIO"));
+    if (r.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Nenhum administrador ativo no banco de dados."));
+    return Entrar(r.Linhas.at(0));
+}
+
+void Logout()
+{
+    S().Usuario = TnUsuario();
+    S().Direitos.clear();
+}
+
+const TnUsuario &UsuarioAtual()
+{
+    return S().Usuario;
+}
+
+bool UsuarioLogado()
+{
+    return S().Usuario.Codigo != 0 || !S().Usuario.Nome.isEmpty();
+}
+
+bool TemDireito(const QString &nomeDireito)
+{
+    if (!UsuarioLogado())
+        return false;
+    return S().Usuario.Administrador || S().Direitos.contains(nomeDireito.trimmed().toUpper());
+}
+
+void VerificarDireito(const TnAction &action)
+{
+    if (action.ControlaDireito() && !TemDireito(action.Name))
+        throw EnErro(QStringLiteral("O usuário %1 não tem direito de acesso a \"%2\".")
+                         .arg(S().Usuario.Nome, action.Caption.isEmpty() ? action.Name : action.Caption));
+}
+
+bool PodeAbrirClasse(const QString &nomeClasse)
+{
+    TnActionList lista;
+    if (const TnDM *modelo = Nutilform::ClasseModelo(nomeClasse))
+        modelo->GerarPrincAction(lista, TnNotifyAction(), {Nmodos::PegarModuloAtual()});
+    const TnAction *a = lista.FindClasse(nomeClasse);
+    return !a || !a->ControlaDireito() || TemDireito(a->Name);
+}
+
+bool nDMDireitoUsuario()
+{
+    return S().DireitoUsuario;
+}
+
+void SetnDMDireitoUsuario(bool valor)
+{
+    S().DireitoUsuario = valor;
+}
+
+} // namespace Ndireito

@@ -1,0 +1,46 @@
+#pragma once
+// Users and rights. Users live in USUARIO (NOMEUSUARIO is the login, the
+// password only as a salted hash); USUARIODIREITO grants a user the right named
+// like an action ("actTVexaDPContabilizarBem") or a named right without a
+// command ("DireitoLctoPat"). An administrator holds every right. With no user
+// logged in, no right is held.
+
+#include <QString>
+
+class TnAction;
+
+struct TnUsuario {
+    qint64 Codigo = 0;
+    QString Nome;
+    bool Administrador = false;
+};
+
+namespace Ndireito {
+
+// Checks the password and logs the user in; raises EnErro
+// "Usuário ou senha inválidos." for an unknown or inactive user or a wrong
+// password, alike.
+TnUsuario Login(const QString &nome, const QString &senha);
+// Logs a user in without a password (the local job executor): the named active
+// user, or the first active administrator when the name is empty. Raises EnErro
+// when there is none.
+TnUsuario LoginLocal(const QString &nome = QString());
+void Logout();
+
+// The logged-in user (code 0 when none). Logging in also stamps the code on the
+// session's connection.
+const TnUsuario &UsuarioAtual();
+bool UsuarioLogado();
+
+bool TemDireito(const QString &nomeDireito);
+// Raises EnErro when the action controls rights and the user lacks its right.
+void VerificarDireito(const TnAction &action);
+// Whether the user may open the class: its action of the current module (when
+// it controls rights) needs its right.
+bool PodeAbrirClasse(const QString &nomeClasse);
+
+// Set while a browse list is open; it changes no right.
+bool nDMDireitoUsuario();
+void SetnDMDireitoUsuario(bool valor);
+
+} // namespace Ndireito

@@ -1,0 +1,126 @@
+#include "Nutilarquivo.h"
+
+#include "EnErro.h"
+#include "Ndireito.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+// Windows-1252 bytes 0x80..0x9F; 0 where the code page leaves the byte unused.
+const char16_t Cp1252Alto[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString &PastaConfigurada()
+{
+    static QString p;
+    return p;
+}
+
+} // namespace
+
+namespace Nutilarquivo {
+
+QByteArray ParaWindows1252(const QString &texto)
+{
+    QByteArray r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            ++i;
+            r += '?';
+            continue;
+        }
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            r += char(c);
+            continue;
+        }
+        char b = '?';
+        for (int k = 0; k < 32; ++k)
+            if (Cp1252Alto[k] != 0 && Cp1252Alto[k] == c) {
+                b = char(0x80 + k);
+                break;
+            }
+        r += b;
+    }
+    return r;
+}
+
+void GravarBytes(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
+}
+
+void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bool &webExe, const QString &extensao,
+                             const QString &codificacao)
+{
+    QString nome = nomeArquivo;
+    if (!extensao.isEmpty() && nome.endsWith(extensao, Qt::CaseInsensitive))
+        nome.chop(extensao.size());
+    if (webExe) {
+        const QString pasta = PastaDownload();
+        if (!QDir().mkpath(pasta))
+            throw EnErro(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
+        nome = QDir(pasta).filePath(QFileInfo(nome).fileName());
+    }
+    const QString cod = codificacao.trimmed().toUpper();
+    const bool utf8 = cod == QLatin1String("UTF-8") || cod == QLatin1String("UTF8");
+    if (!utf8 && !cod.isEmpty() && cod != QLatin1String("WINDOWS-1252") && cod != QLatin1String("ANSI")
+        && cod != QLatin1String("CP1252"))
+        throw EnErro(QStringLiteral("Codificação de arquivo não suportada: %1").arg(codificacao));
+    QByteArray bytes;
+    for (const QString &l : linhas) {
+        bytes += utf8 ? l.toUtf8() : ParaWindows1252(l);
+        bytes += "\r\n";
+    }
+    GravarBytes(nome + extensao, bytes);
+    nomeArquivo = nome;
+}
+
+QString PastaDownload()
+{
+    QString base = PastaConfigurada();
+    if (base.isEmpty())
+        base = qEnvironmentVariable("VEXA_DOWNLOAD_DIR");
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    QString usuario = Ndireito::UsuarioAtual().Nome;
+    usuario.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    if (usuario.isEmpty() || usuario.startsWith(QLatin1Char('.')))
+        usuario = QStringLiteral("usuario");
+    return QDir(base).filePath(usuario);
+}
+
+void DefinirPastaDownload(const QString &pasta)
+{
+    PastaConfigurada() = pasta;
+}
+
+} // namespace Nutilarquivo
+
+namespace Nutil {
+
+QString PegarDirTemp()
+{
+    const QString p = QDir(QDir::tempPath()).filePath(QStringLiteral("vexa"));
+    QDir().mkpath(p);
+    return p;
+}
+
+} // namespace Nutil

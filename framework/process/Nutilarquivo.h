@@ -1,0 +1,39 @@
+#pragma once
+// Text files for outside systems: Windows-1252 with CR LF after every line; a
+// character outside Windows-1252 becomes '?'.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Nutilarquivo {
+
+// The text in Windows-1252, one byte per character ('?' for characters outside it).
+QByteArray ParaWindows1252(const QString &texto);
+
+// Writes the lines (CR LF after each, the last included), overwriting the file,
+// and raises EnErro with the system's message on any I/O error.
+//   nomeArquivo: an ending equal to the extension (any case) is dropped, the file
+//     is written with the extension appended, and the name is left without it
+//     ("... + nome + '.txt'" names the file);
+//   webExe: true in the web-executable mode: the file goes to the user's
+//     download folder and nomeArquivo becomes that path (without extension).
+//   codificacao: empty or "Windows-1252"/"ANSI" (the default), or "UTF-8".
+void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bool &webExe,
+                             const QString &extensao = QStringLiteral(".txt"),
+                             const QString &codificacao = QString());
+
+// Writes bytes, overwriting; raises EnErro with the system's message.
+void GravarBytes(const QString &caminho, const QByteArray &bytes);
+
+// The folder where web-executable mode puts a user's files: the configured one
+// (VEXA_DOWNLOAD_DIR, else the system's download folder) and the user's name.
+QString PastaDownload();
+void DefinirPastaDownload(const QString &pasta);
+
+} // namespace Nutilarquivo
+
+namespace Nutil {
+// A folder for temporary files of this program.
+QString PegarDirTemp();
+} // namespace Nutil

@@ -1,0 +1,163 @@
+#include "TnDMPowerParam.h"
+
+#include "EnErro.h"
+#include "NparamSalvo.h"
+#include "TnControleMensagem.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+
+namespace {
+
+void TextosErro(const TnMsgNode *n, QStringList &r)
+{
+    if (n->Tipo() == ntMsgErro)
+        r << n->Texto();
+    for (int i = 0; i < n->Count(); ++i)
+        TextosErro(n->Filho(i), r);
+}
+
+// Error texts of the tree then the list, depth first.
+QStringList TextosErro(const TnMsgTreeLista &t)
+{
+    QStringList r;
+    for (int i = 0; i < t.Count(); ++i)
+        TextosErro(t.Raiz(i), r);
+    for (const TnMensagem &m : t.Lista())
+        if (m.Tipo == ntMsgErro)
+            r << m.Texto;
+    return r;
+}
+
+} // namespace
+
+TnDMPowerParam::TnDMPowerParam(QObject *parent)
+    : TnDM(parent), npqPowerParam(new TnPowerParam(this)), FArvorePropria(new TnMsgTreeLista),
+      FArvore(FArvorePropria.get())
+{
+    npqPowerParam->OnParamChange = [this](TnPowerParam *p, TnPowerParamItem *i) { npqPowerParamParamChange(p, i); };
+    npqPowerParam->OnParamExit = [this](TnPowerParam *p, TnPowerParamItem *i) { npqPowerParamParamExit(p, i); };
+}
+
+TnDMPowerParam::~TnDMPowerParam() = default;
+
+TnPowerParamItem *TnDMPowerParam::Param(const QString &alias) const
+{
+    return npqPowerParam->Param(alias);
+}
+
+void TnDMPowerParam::AntesConfigurar(QObject *) {}
+void TnDMPowerParam::DepoisConfigurar(QObject *) {}
+void TnDMPowerParam::ValidarDado() {}
+void TnDMPowerParam::Notification(QObject *, int) {}
+void TnDMPowerParam::npqPowerParamParamChange(TnPowerParam *, TnPowerParamItem *) {}
+void TnDMPowerParam::npqPowerParamParamExit(TnPowerParam *, TnPowerParamItem *) {}
+
+void TnDMPowerParam::Executar()
+{
+    FArvoreExecucao = FArvore;
+    FErrosInicioExecucao = FArvore->ErrosAdicionados();
+    if (!ValidadoParaVersaoAtual())
+        ExecutarValidacao();
+    if (FErrosValidacao > 0)
+        throw EnErro(FPrimeiroErroValidacao);
+}
+
+void TnDMPowerParam::CriarForm()
+{
+    TnDM::CriarForm();
+    CarregarParamsINI();
+    npqPowerParam->AtualizarExpressoes();
+}
+
+void TnDMPowerParam::ExecutarValidacao()
+{
+    TnMsgTreeLista *arvore = FArvore;
+    const int antes = arvore->ErrosAdicionados();
+    QStringList errosAntes = TextosErro(*arvore);
+    FValidado = false;
+    {
+        TnVinculoMensagem vinculo(arvore);
+        npqPowerParam->VerificarObrigatorios();
+        ValidarDado();
+    }
+    FErrosValidacao = arvore->ErrosAdicionados() - antes;
+    FPrimeiroErroValidacao.clear();
+    if (FErrosValidacao > 0) {
+        for (const QString &t : TextosErro(*arvore)) {
+            if (!errosAntes.removeOne(t)) {
+                FPrimeiroErroValidacao = t;
+                break;
+            }
+        }
+        if (FPrimeiroErroValidacao.isEmpty())
+            FPrimeiroErroValidacao = arvore->PrimeiroErro();
+    }
+    FVersaoValidada = npqPowerParam->Versao();
+    FValidado = true;
+}
+
+bool TnDMPowerParam::ValidadoParaVersaoAtual() const
+{
+    return FValidado && FVersaoValidada == npqPowerParam->Versao();
+}
+
+int TnDMPowerParam::ErrosUltimaExecucao() const
+{
+    return FArvoreExecucao ? FArvoreExecucao->ErrosAdicionados() - FErrosInicioExecucao : 0;
+}
+
+void TnDMPowerParam::SetMsgTreeLista(TnMsgTreeLista *arvore)
+{
+    FArvore = arvore ? arvore : FArvorePropria.get();
+}
+
+TnMsgTreeLista *TnDMPowerParam::GetMsgTreeLista() const
+{
+    return FArvore;
+}
+
+void TnDMPowerParam::AddObjeto(const QString &nome, QObject *objeto)
+{
+    FObjetos.insert(nome.trimmed().toUpper(), objeto);
+}
+
+QObject *TnDMPowerParam::Objetos(const QString &nome) const
+{
+    const auto it = FObjetos.constFind(nome.trimmed().toUpper());
+    if (it == FObjetos.constEnd() || it->isNull())
+        throw EnErro(QStringLiteral("Objeto não encontrado: %1").arg(nome));
+    return it->data();
+}
+
+TnAction *TnDMPowerParam::AddAction(TnAction *action)
+{
+    return FActionsForm.Add(action);
+}
+
+void TnDMPowerParam::ExecutarAction(const QString &nome)
+{
+    if (TnAction *a = FActionsForm.Find(nome))
+        a->Execute();
+}
+
+void TnDMPowerParam::LimparParamsINI()
+{
+    npqPowerParam->LimparValores();
+    NparamSalvo::Limpar(NomeClasse());
+}
+
+void TnDMPowerParam::SalvarParamsINI()
+{
+    NparamSalvo::Salvar(NomeClasse(), npqPowerParam->Valores());
+}
+
+void TnDMPowerParam::CarregarParamsINI()
+{
+    const QMap<QString, QString> v = NparamSalvo::Carregar(NomeClasse());
+    if (!v.isEmpty())
+        npqPowerParam->CarregarValores(v);
+}
+
+TnDMPowerParamInterno::TnDMPowerParamInterno(QObject *parent) : TnDMPowerParam(parent) {}
+
+void TnDMPowerParamInterno::CriarForm() {}

@@ -1,0 +1,118 @@
+#pragma once
+// The process base: a data module with a parameter panel (npqPowerParam), the
+// validation and execution steps and the run rule.
+//
+// Run rule: a run (menu, tool bar, form action, web dispatcher, job executor,
+// or a driving process) calls ValidarDado, then Executar. The inherited
+// Executar, which every override calls first, runs ValidarDado itself when it
+// has not run for the current parameter values (the panel's version), so a
+// process driven by class name is validated too, exactly once. When ValidarDado
+// returns but left error messages, the inherited Executar raises EnErro with
+// the first of them, and the override's own work does not run.
+//
+// Messages go to the process's tree, or to the caller's after SetMsgTreeLista.
+
+#include "TnAction.h"
+#include "TnDM.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+class TnMsgTreeLista;
+class TnPowerParam;
+class TnPowerParamItem;
+
+class TnDMPowerParam : public TnDM {
+    Q_OBJECT
+public:
+    explicit TnDMPowerParam(QObject *parent = nullptr);
+    ~TnDMPowerParam() override;
+
+    // The parameter panel (component "npqPowerParam").
+    TnPowerParam *npqPowerParam;
+    // Case ignored; raises EnErro when absent.
+    TnPowerParamItem *Param(const QString &alias) const;
+
+    // ---- Steps --------------------------------------------------------------------
+    virtual void AntesConfigurar(QObject *form);
+    virtual void DepoisConfigurar(QObject *form);
+    virtual void ValidarDado();
+    virtual void Executar();
+    virtual void Notification(QObject *componente, int operacao);
+    virtual void npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item);
+    virtual void npqPowerParamParamExit(TnPowerParam *sender, TnPowerParamItem *item);
+
+    // The form model: the last used values of this user are loaded and the
+    // panel's expressions evaluated. Views call AntesConfigurar and
+    // DepoisConfigurar around building their form.
+    void CriarForm() override;
+    // Driven by name (no form): it asks no question of its own.
+    bool EhConduzido() const { return !TemForm(); }
+
+    // ---- Run rule -------------------------------------------------------------------
+    // Required items, then ValidarDado, with the messages bound to this
+    // process's tree; records the panel's version and the errors it left.
+    void ExecutarValidacao();
+    bool ValidadoParaVersaoAtual() const;
+    // Error messages left by the last validation, and the first of them.
+    int ErrosValidacao() const { return FErrosValidacao; }
+    const QString &PrimeiroErroValidacao() const { return FPrimeiroErroValidacao; }
+    // Error messages added since the last Executar began (validation included),
+    // also when written into a redirected tree.
+    int ErrosUltimaExecucao() const;
+
+    // Set by a process that opens its own transactions: the runner does not wrap
+    // its Executar in one.
+    bool NaoCriarTrans() const { return FNaoCriarTrans; }
+    void SetNaoCriarTrans(bool valor) { FNaoCriarTrans = valor; }
+    // Further process options, kept as data.
+    QVariantMap Opcoes;
+
+    // ---- Messages ---------------------------------------------------------------------
+    // nullptr returns to the process's own tree.
+    void SetMsgTreeLista(TnMsgTreeLista *arvore);
+    TnMsgTreeLista *GetMsgTreeLista() const;
+
+    // ---- Objects and form actions ---------------------------------------------------
+    // The dictionary shared with the view form: name -> object (case ignored).
+    void AddObjeto(const QString &nome, QObject *objeto);
+    // Raises EnErro when the name is absent.
+    QObject *Objetos(const QString &nome) const;
+    // Form actions (owned); ExecutarAction runs one by name and does nothing when
+    // there is none (a run without a form).
+    TnAction *AddAction(TnAction *action);
+    void ExecutarAction(const QString &nome);
+    TnActionList &ActionsForm() { return FActionsForm; }
+
+    // ---- Values -------------------------------------------------------------------------
+    // Empties every parameter value, including this user's saved last used ones.
+    void LimparParamsINI();
+    // Saves this user's values of the panel (the runner does it after a run from
+    // the form); loads them back.
+    void SalvarParamsINI();
+    void CarregarParamsINI();
+
+private:
+    std::unique_ptr<TnMsgTreeLista> FArvorePropria;
+    TnMsgTreeLista *FArvore;
+    QHash<QString, QPointer<QObject>> FObjetos;
+    TnActionList FActionsForm;
+    quint64 FVersaoValidada = 0;
+    bool FValidado = false;
+    int FErrosValidacao = 0;
+    QString FPrimeiroErroValidacao;
+    TnMsgTreeLista *FArvoreExecucao = nullptr;
+    int FErrosInicioExecucao = 0;
+    bool FNaoCriarTrans = false;
+};
+
+// A process without a panel form, used as a provider by other classes.
+class TnDMPowerParamInterno : public TnDMPowerParam {
+    Q_OBJECT
+public:
+    explicit TnDMPowerParamInterno(QObject *parent = nullptr);
+    // It never has a form.
+    void CriarForm() override;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// A process with tabs of editable grids, save and cancel actions and a
+// pending-changes mark.
+
+#include "TnDMPowerParamGrid.h"
+
+#include <memory>
+#include <vector>
+
+struct TnTabProcesso {
+    QString Caption;
+    TnModeloGrid FDBGrid;
+};
+
+class TnDMPowerParamTab : public TnDMPowerParam {
+    Q_OBJECT
+public:
+    explicit TnDMPowerParamTab(QObject *parent = nullptr);
+    ~TnDMPowerParamTab() override;
+
+    // A new tab with an editable grid (of no dataset until one is set).
+    TnTabProcesso *CriarTab(const QString &caption);
+    int CountTabs() const { return int(FTabs.size()); }
+    TnTabProcesso *Tab(int i) const { return FTabs.at(size_t(i)).get(); }
+
+    // The form's save and cancel actions ("actGravar", "actCancelar"), which run
+    // actGravarExecute and actCancelarExecute.
+    void SetActionGravar(const QString &caption = QStringLiteral("Gravar"));
+    void SetActionCancelar(const QString &caption = QStringLiteral("Cancelar"));
+    virtual void actGravarExecute(TnAction *sender);
+    virtual void actCancelarExecute(TnAction *sender);
+
+    void SetTemAlteracao(bool tem) { FTemAlteracao = tem; }
+    bool TemAlteracao() const { return FTemAlteracao; }
+
+    // Apply to the grid of the last tab created (none: nothing).
+    void SetDBGridOrdenar(bool ordenar);
+    void SetDBGridReadOnly(bool readOnly);
+    void SetPesquisa(bool pesquisa);
+    void SetAutoSizeScrollParam(bool ajustar) { FAutoSizeScrollParam = ajustar; }
+    bool AutoSizeScrollParam() const { return FAutoSizeScrollParam; }
+
+    // The web client's grid data action.
+    QString NomeActionDadosGrid = QStringLiteral("ActSalvarProcesso");
+
+private:
+    TnModeloGrid *GridAtual();
+    std::vector<std::unique_ptr<TnTabProcesso>> FTabs;
+    bool FTemAlteracao = false;
+    bool FAutoSizeScrollParam = false;
+};
+
+// The banded-grid process: a grid over nClientDataSet with bands and summaries.
+class TnDMPowerParamcxGrid : public TnDMPowerParamGrid {
+    Q_OBJECT
+public:
+    explicit TnDMPowerParamcxGrid(QObject *parent = nullptr);
+    struct TnBanda {
+        QString Caption;
+        QStringList Campos;
+    };
+    QList<TnBanda> Bandas;
+    // Fields summed in the footer.
+    QStringList SumFields;
+};

@@ -1,0 +1,245 @@
+#include "EnErro.h"
+#include "Nprocesso.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TnControleMensagem.h"
+#include "TnDMPowerParam.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "VexaTestBanco.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A process that writes one row named by pNome; its validation is scripted by
+// pValidacao: "erro" leaves an error message, "aviso" a warning, "recusa"
+// raises, "escreve" writes pNome itself; pFalhar makes Executar raise after
+// writing.
+class TVexaDPTeste : public TnDMPowerParam {
+public:
+    static inline int Validacoes = 0;
+    TVexaDPTeste()
+    {
+        npqPowerParam->Add(QStringLiteral("pNome"), QStringLiteral("Nome"));
+        npqPowerParam->Add(QStringLiteral("pValidacao"), QStringLiteral("Validação"));
+        npqPowerParam->Add(QStringLiteral("pFalhar"), QStringLiteral("Falhar"), TnTipoParam::SimNao);
+    }
+    void ValidarDado() override
+    {
+        ++Validacoes;
+        const QString v = Param(QStringLiteral("PVALIDACAO"))->AsString();
+        if (v == QLatin1String("erro")) {
+            GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Período já contabilizado."));
+            GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Segundo erro."));
+        } else if (v == QLatin1String("aviso")) {
+            GetMsgTreeLista()->MsgTree(ntMsgAviso, QStringLiteral("Bem sem conta."));
+        } else if (v == QLatin1String("recusa")) {
+            throw EnErro(QStringLiteral("Data inválida."));
+        } else if (v == QLatin1String("escreve")) {
+            Param(QStringLiteral("pNome"))->SetAsString(Param(QStringLiteral("pNome"))->AsString().toUpper());
+        }
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO TESTEPROC (NOME) VALUES (:NOME)"),
+                                   {Param(QStringLiteral("pNome"))->AsString()});
+        if (Param(QStringLiteral("pFalhar"))->AsInteger() == 1)
+            throw EnErro(QStringLiteral("Falha depois de gravar."));
+    }
+};
+
+// Drives TVexaDPTeste by class name for each name of pNomes (";"), keeping
+// going past a failed one, after writing a row of its own.
+class TVexaDPCondutor : public TnDMPowerParam {
+public:
+    TVexaDPCondutor()
+    {
+        npqPowerParam->Add(QStringLiteral("pNomes"), QStringLiteral("Nomes"));
+        npqPowerParam->Add(QStringLiteral("pFalhar"), QStringLiteral("Falhar"));
+    }
+    QStringList Falhas;
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO TESTEPROC (NOME) VALUES ('condutor')"));
+        for (const QString &n : Param(QStringLiteral("pNomes"))->AsString().split(QLatin1Char(';'))) {
+            auto dm = Nutilform::CriarDMNovo(QStringLiteral("tvexadpteste"));
+            auto *p = static_cast<TnDMPowerParam *>(dm.get());
+            p->SetMsgTreeLista(GetMsgTreeLista());
+            p->Param(QStringLiteral("pnome"))->SetAsString(n);
+            p->Param(QStringLiteral("pFalhar"))->SetAsInteger(n.startsWith(QLatin1String("falha")) ? 1 : 0);
+            try {
+                Nprocesso::ExecutarConduzido(*p);
+            } catch (const EnErro &e) {
+                Falhas << e.Mensagem();
+            }
+        }
+    }
+};
+
+VEXA_REGISTRAR_CLASSE(TVexaDPTeste);
+VEXA_REGISTRAR_CLASSE(TVexaDPCondutor);
+
+class Processo : public VexaTest::TesteBanco {
+protected:
+    VexaTest::TModeloBanco Modelo() const override
+    {
+        return {QStringLiteral("processo-1"), [](TnDMConexao &c) {
+                    c.Executar(QStringLiteral("CREATE TABLE TESTEPROC (NOME VARCHAR(40) NOT NULL)"));
+                }};
+    }
+    void SetUp() override
+    {
+        VexaTest::TesteBanco::SetUp();
+        TVexaDPTeste::Validacoes = 0;
+    }
+    void TearDown() override
+    {
+        Nutilform::DestruirTodosDM();
+        VexaTest::TesteBanco::TearDown();
+    }
+    static QStringList Nomes()
+    {
+        QStringList r;
+        for (const QVariantList &l : Nutildb::ConsultarSQL(QStringLiteral("SELECT NOME FROM TESTEPROC ORDER BY NOME")).Linhas)
+            r << l.at(0).toString();
+        return r;
+    }
+    static TnDMPtr Novo(const QString &nome, const QString &validacao)
+    {
+        auto dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTeste"));
+        auto *p = static_cast<TnDMPowerParam *>(dm.get());
+        p->Param(QStringLiteral("pNome"))->SetAsString(nome);
+        p->Param(QStringLiteral("pValidacao"))->SetAsString(validacao);
+        return dm;
+    }
+};
+
+TEST_F(Processo, RegraDeExecucaoValidaUmaVezPorValores)
+{
+    struct Caso {
+        const char *Validacao;
+        bool PeloExecutor;     // the runner, or Executar called by a driver
+        bool Grava;
+        int Validacoes;
+        const char *Erro;      // raised by a direct Executar
+    };
+    const Caso casos[] = {
+        {"", true, true, 1, ""},
+        {"", false, true, 1, ""},
+        {"aviso", true, true, 1, ""},
+        {"aviso", false, true, 1, ""},
+        {"escreve", true, true, 1, ""},   // its own writes force no second validation
+        {"escreve", false, true, 1, ""},
+        {"erro", true, false, 1, ""},
+        {"erro", false, false, 1, "Período já contabilizado."},
+        {"recusa", true, false, 1, "Data inválida."},
+        {"recusa", false, false, 1, "Data inválida."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.Validacao) + (c.PeloExecutor ? " executor" : " direto"));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM TESTEPROC"));
+        TVexaDPTeste::Validacoes = 0;
+        auto dm = Novo(QStringLiteral("a"), QString::fromUtf8(c.Validacao));
+        auto *p = static_cast<TnDMPowerParam *>(dm.get());
+        QString erro;
+        try {
+            if (c.PeloExecutor)
+                EXPECT_EQ(Nprocesso::ExecutarProcesso(*p), c.Grava);
+            else
+                p->Executar();
+        } catch (const EnErro &e) {
+            erro = e.Mensagem();
+        }
+        EXPECT_EQ(erro, QString::fromUtf8(c.Erro));
+        EXPECT_EQ(TVexaDPTeste::Validacoes, c.Validacoes);
+        EXPECT_EQ(Nomes().size(), c.Grava ? 1 : 0);
+    }
+}
+
+TEST_F(Processo, NovosValoresPedemNovaValidacao)
+{
+    auto dm = Novo(QStringLiteral("a"), QString());
+    auto *p = static_cast<TnDMPowerParam *>(dm.get());
+    ASSERT_TRUE(Nprocesso::ExecutarProcesso(*p));
+    p->Executar();
+    EXPECT_EQ(TVexaDPTeste::Validacoes, 1);
+    p->Param(QStringLiteral("pNome"))->SetAsString(QStringLiteral("b"));
+    p->Executar();
+    EXPECT_EQ(TVexaDPTeste::Validacoes, 2);
+    p->LimparParamsINI();
+    p->Param(QStringLiteral("pNome"))->SetAsString(QStringLiteral("c"));
+    p->Executar();
+    EXPECT_EQ(TVexaDPTeste::Validacoes, 3);
+    EXPECT_EQ(Nomes(), (QStringList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+}
+
+TEST_F(Processo, FalhaConduzidaVoltaAoSeuSavepoint)
+{
+    auto dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPCondutor"));
+    auto *condutor = static_cast<TVexaDPCondutor *>(dm.get());
+    condutor->Param(QStringLiteral("pNomes"))->SetAsString(QStringLiteral("um;falha1;dois"));
+    ASSERT_TRUE(Nprocesso::ExecutarProcesso(*condutor));
+    EXPECT_EQ(condutor->Falhas, QStringList{QStringLiteral("Falha depois de gravar.")});
+    EXPECT_FALSE(Conexao().EmTransacao());
+    // The failed driven run's row is gone, the rest is committed.
+    EXPECT_EQ(Nomes(), (QStringList{QStringLiteral("condutor"), QStringLiteral("dois"), QStringLiteral("um")}));
+}
+
+TEST_F(Processo, FalhaDoProcessoDesfazSuaTransacao)
+{
+    auto dm = Novo(QStringLiteral("a"), QString());
+    auto *p = static_cast<TnDMPowerParam *>(dm.get());
+    p->Param(QStringLiteral("pFalhar"))->SetAsInteger(1);
+    EXPECT_THROW(Nprocesso::ExecutarProcesso(*p), EnErro);
+    EXPECT_FALSE(Conexao().EmTransacao());
+    EXPECT_TRUE(Nomes().isEmpty());
+
+    // A process that brackets its own writes is not wrapped.
+    p->SetNaoCriarTrans(true);
+    EXPECT_THROW(Nprocesso::ExecutarProcesso(*p), EnErro);
+    EXPECT_EQ(Nomes(), QStringList{QStringLiteral("a")});
+}
+
+TEST_F(Processo, ErrosDaUltimaExecucaoNaArvoreRedirecionada)
+{
+    TnMsgTreeLista arvore;
+    arvore.MsgTree(ntMsgErro, QStringLiteral("Erro anterior."));
+    auto dm = Novo(QStringLiteral("a"), QStringLiteral("erro"));
+    auto *p = static_cast<TnDMPowerParam *>(dm.get());
+    p->SetMsgTreeLista(&arvore);
+    EXPECT_EQ(p->GetMsgTreeLista(), &arvore);
+    EXPECT_THROW(p->Executar(), EnErro);
+    EXPECT_EQ(p->ErrosUltimaExecucao(), 2);
+    EXPECT_EQ(p->PrimeiroErroValidacao(), QStringLiteral("Período já contabilizado."));
+
+    p->Param(QStringLiteral("pValidacao"))->SetAsString(QStringLiteral("aviso"));
+    p->Executar();
+    EXPECT_EQ(p->ErrosUltimaExecucao(), 0);
+    EXPECT_EQ(arvore.Quantidade(ntMsgAviso), 1);
+}
+
+TEST_F(Processo, ObjetosEAcoesDoFormulario)
+{
+    auto dm = Novo(QStringLiteral("a"), QString());
+    auto *p = static_cast<TnDMPowerParam *>(dm.get());
+    EXPECT_FALSE(p->TemForm());
+    EXPECT_TRUE(p->EhConduzido());
+    p->AddObjeto(QStringLiteral("cdsDados"), p->npqPowerParam);
+    EXPECT_EQ(p->Objetos(QStringLiteral("CDSDADOS")), p->npqPowerParam);
+    EXPECT_THROW(p->Objetos(QStringLiteral("cdsOutro")), EnErro);
+
+    int executou = 0;
+    TnAction *a = p->AddAction(new TnAction());
+    a->Name = QStringLiteral("nActAuditoria");
+    a->SetControlaDireito(false);
+    a->OnExecute = [&](TnAction *) { ++executou; };
+    p->ExecutarAction(QStringLiteral("NACTAUDITORIA"));
+    p->ExecutarAction(QStringLiteral("nActNaoExiste"));
+    EXPECT_EQ(executou, 1);
+}
+
+} // namespace
