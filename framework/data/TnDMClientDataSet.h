@@ -60,9 +60,9 @@ public:
     virtual QString ChavePrimaria() const;
     // 1 maintenance module, 2 lookup.
     virtual int PegarTipoObjeto() const { return 1; }
-    // Selection names limiting the rows ("CodigoEmpresa").
+    // Selection names limiting the rows ("CodigoEmpresa"). GerarPrincAction is
+    // the base data module's class operation.
     virtual QString PegarVerificaSelecao() const { return QString(); }
-    virtual void GerarPrincAction() {}
 
     // ---- Steps -------------------------------------------------------------------------------
     void DataModuleCreate() override;

@@ -3,9 +3,7 @@
 #include "EnErro.h"
 #include "Nutilform.h"
 #include "Nmodos.h"
-#ifdef VEXA_SENHA_ESQUEMA
 #include "Nsenha.h"
-#endif
 #include "Nutildb.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
@@ -56,14 +54,10 @@ TnUsuario Login(const QString &nome, const QString &senha)
 {
     Logout();
     const TResultadoSQL r = Nutildb::ConsultarSQL(SqlUsuario, {nome.trimmed()});
-#ifndef VEXA_SENHA_ESQUEMA
-    throw EnErro(QStringLiteral("Usuário ou senha inválidos."));
-#else
     if (r.Linhas.size() != 1
         || !Nsenha::Conferir(senha, r.Linhas.at(0).at(2).toString(), r.Linhas.at(0).at(3).toString()))
         throw EnErro(QStringLiteral("Usuário ou senha inválidos."));
     return Entrar(r.Linhas.at(0));
-#endif
 }
 
 TnUsuario LoginLocal(const QString &nome)
