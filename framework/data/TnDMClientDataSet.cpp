@@ -116,6 +116,7 @@ void TnDMClientDataSet::DataModuleCreate()
 
 void TnDMClientDataSet::DataModuleDestroy()
 {
+    FDetalhes.clear();
     if (FCds->Active())
         FCds->Close();
     TnDM::DataModuleDestroy();
@@ -635,6 +636,40 @@ void TnDMClientDataSet::ConfigurarActionForm(const QString &acao, bool habilitar
 bool TnDMClientDataSet::ActionHabilitada(const QString &acao) const
 {
     return FAcoes.value(acao.toUpper(), true);
+}
+
+TnDMClientDataSet *TnDMClientDataSet::CriarDetalhe(const QString &classe, const QString &camposChave)
+{
+    if (TnDMClientDataSet *existente = GetDetalhe(classe))
+        return existente;
+    TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+    auto *detalhe = qobject_cast<TnDMClientDataSet *>(dm.get());
+    if (!detalhe)
+        throw EnErro(QStringLiteral("A classe '%1' não é um módulo de tabela").arg(classe));
+    detalhe->Abrir();
+    TnClientDataSet *ds = detalhe->nClientDataSet();
+    const QStringList chave = Nutildb::SepararCampos(camposChave);
+    const QStringList indice = Nutildb::SepararCampos(ds->IndexFieldNames());
+    if (indice.mid(0, chave.size()).join(QLatin1Char(';')).compare(chave.join(QLatin1Char(';')), Qt::CaseInsensitive) != 0)
+        ds->SetIndexFieldNames((chave + indice).join(QLatin1Char(';')));
+    ds->SetMasterSource(FCds, chave.join(QLatin1Char(';')));
+    FDetalhes.push_back(std::move(dm));
+    return detalhe;
+}
+
+TnDMClientDataSet *TnDMClientDataSet::GetDetalhe(const QString &classe) const
+{
+    for (const auto &d : FDetalhes)
+        if (d->NomeClasse().compare(classe, Qt::CaseInsensitive) == 0)
+            return static_cast<TnDMClientDataSet *>(d.get());
+    return nullptr;
+}
+
+void TnDMClientDataSet::DetalheUnRegister(const QString &classe)
+{
+    FDetalhes.erase(std::remove_if(FDetalhes.begin(), FDetalhes.end(),
+                                   [&](const TnDMPtr &d) { return d->NomeClasse().compare(classe, Qt::CaseInsensitive) == 0; }),
+                    FDetalhes.end());
 }
 
 void TnDMClientDataSet::AddInfoDetalhe(const QString &classe, const QString &camposMestre,

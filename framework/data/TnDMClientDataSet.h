@@ -5,6 +5,7 @@
 // lookups (2) derive from it and override the steps they need, calling the
 // inherited step first.
 
+#include "Nutilform.h"
 #include "TnDM.h"
 #include "TnProvedor.h"
 
@@ -88,7 +89,8 @@ public:
     virtual bool HouveAlteracoes() const;
     // Form metadata; the defaults give nothing.
     virtual QString GetFormClass() const { return QString(); }
-    virtual TnDMClientDataSet *GetDetalhe(const QString &) const { return nullptr; }
+    // The detail module of a class created by CriarDetalhe; null when none.
+    virtual TnDMClientDataSet *GetDetalhe(const QString &classe) const;
     virtual QString GetCampoParaDistanciaFrame() const { return QString(); }
     virtual QString PegarJsonConfigExtra() const { return QString(); }
     virtual void LimparChaveConfig() {}
@@ -152,6 +154,11 @@ public:
     bool ActionHabilitada(const QString &acao) const;
 
     // ---- Details and partners --------------------------------------------------------------------------
+    // Creates and opens a detail module whose rows are those matching the current
+    // master row on the key fields (same names on both sides); a new detail row
+    // takes the master's values.
+    TnDMClientDataSet *CriarDetalhe(const QString &classe, const QString &camposChave);
+    void DetalheUnRegister(const QString &classe);
     void AddInfoDetalhe(const QString &classe, const QString &camposMestre, const QString &camposDetalhe,
                         const QString &filtro, const QString &titulo, const QString &texto = QString());
     const QList<TnInfoDetalhe> &InfoDetalhes() const { return FInfoDetalhes; }
@@ -183,6 +190,7 @@ private:
     std::vector<std::unique_ptr<TnRegra>> FRegras;
     QHash<QString, bool> FAcoes;
     QList<TnInfoDetalhe> FInfoDetalhes;
+    std::vector<TnDMPtr> FDetalhes;
     QString FSQL;
     QVariantList FValoresSQL;
     QStringList FFiltroSelecao;     // selection columns checked on load

@@ -360,4 +360,24 @@ TEST_F(ModuloTabela, ResultadoEditavelEGravarCDS)
     EXPECT_EQ(Tabela(), QStringLiteral("1/1=Sede,1/2=Trocada,2/1=Outra empresa,3/1=Nova"));
 }
 
+TEST_F(ModuloTabela, DetalheSegueALinhaDoMestre)
+{
+    TnDMClientDataSet *detalhe =
+        Dm()->CriarDetalhe(QStringLiteral("TTesteDMLocal"), QStringLiteral("CODIGOEMPRESA;CODIGOLOCALFISICO"));
+    EXPECT_EQ(Dm()->GetDetalhe(QStringLiteral("ttestedmlocal")), detalhe);
+    EXPECT_EQ(Dm()->CriarDetalhe(QStringLiteral("TTesteDMLocal"), QStringLiteral("CODIGOEMPRESA")), detalhe);
+    TnClientDataSet *d = detalhe->nClientDataSet();
+    for (Cds()->First(); !Cds()->Eof(); Cds()->Next()) {
+        EXPECT_EQ(d->RecordCount(), 1);
+        EXPECT_EQ(d->FieldByName(QStringLiteral("DESCRLOCALFISICO"))->AsString(), F("DESCRLOCALFISICO")->AsString());
+    }
+    Cds()->First();
+    detalhe->OnLine = false;
+    d->Append();
+    EXPECT_EQ(d->FieldByName(QStringLiteral("CODIGOLOCALFISICO"))->AsLargeInt(), 1);
+    d->Cancel();
+    Dm()->DetalheUnRegister(QStringLiteral("TTesteDMLocal"));
+    EXPECT_EQ(Dm()->GetDetalhe(QStringLiteral("TTesteDMLocal")), nullptr);
+}
+
 #include "TnDMClientDataSetTest.moc"
