@@ -318,6 +318,17 @@ void TnFormModelo::Sair(const QString &campo)
         Passo([&] { FLig.Sair(campo); });
 }
 
+bool TnFormModelo::Pesquisar(const QString &campo)
+{
+    const TnEditorModelo *e = Editor(campo);
+    if (!e || !e->Habilitado || !FLig.Pesquisar)
+        return false;
+    bool escolheu = false;
+    const QString nome = e->Campo;
+    const bool ok = Passo([&] { escolheu = FLig.Pesquisar(nome); });
+    return ok && escolheu;
+}
+
 void TnFormModelo::Inserir()
 {
     Passo([this] {

@@ -61,6 +61,8 @@ struct TnLigacaoModulo {
     std::function<bool(const QString &acao)> AcaoHabilitada;
     std::function<void(const QString &campo)> Entrar;
     std::function<void(const QString &campo)> Sair;
+    // The lookup's search dialog; true when a row was chosen.
+    std::function<bool(const QString &campo)> Pesquisar;
 };
 
 class TnFormModelo : public QObject {
@@ -87,6 +89,8 @@ public:
     // The user entered/left an editor.
     void Entrar(const QString &campo);
     void Sair(const QString &campo);
+    // The lookup editor's search button.
+    bool Pesquisar(const QString &campo);
     // The field the focus belongs to (set by a field error; first enabled
     // visible editor when the form opens).
     const QString &FocoCampo() const { return FFoco; }

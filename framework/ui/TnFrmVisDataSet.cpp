@@ -14,6 +14,8 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +63,7 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai) : QWidget(pai
     for (const TnEditorModelo &e : modelo->Editores()) {
         const QString campo = e.Campo;
         QWidget *ed = nullptr;
+        QWidget *linhaEditor = nullptr;
         switch (e.Tipo) {
         case TnTipoEditor::Memo: {
             auto *m = new QPlainTextEdit(this);
@@ -95,15 +98,31 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai) : QWidget(pai
                 }
             });
             ed = l;
+            if (e.Tipo == TnTipoEditor::Lookup && !e.ClasseLookup.isEmpty()) {
+                // The editor and its search button side by side.
+                linhaEditor = new QWidget(this);
+                auto *linha = new QHBoxLayout(linhaEditor);
+                linha->setContentsMargins(0, 0, 0, 0);
+                l->setParent(linhaEditor);
+                linha->addWidget(l, 1);
+                auto *busca = new QToolButton(linhaEditor);
+                busca->setObjectName(QStringLiteral("btnPesquisar") + campo);
+                busca->setText(QStringLiteral("..."));
+                connect(busca, &QToolButton::clicked, this, [this, campo] { FModelo->Pesquisar(campo); });
+                linha->addWidget(busca);
+            }
         }
         }
         ed->setObjectName(QStringLiteral("ed") + campo);
         auto *rotulo = new QLabel(this);
         rotulo->setObjectName(QStringLiteral("lbl") + campo);
         rotulo->setBuddy(ed);
-        layout->addRow(rotulo, ed);
+        if (!linhaEditor)
+            linhaEditor = ed;
+        layout->addRow(rotulo, linhaEditor);
         FEditores.insert(campo.toUpper(), ed);
         FRotulos.insert(campo.toUpper(), rotulo);
+        FLinhas.insert(campo.toUpper(), linhaEditor);
     }
     connect(modelo, &TnFormModelo::Mudou, this, &TnPainelCampos::Ler);
     connect(modelo, &TnFormModelo::FocarCampo, this, [this](const QString &campo) {
@@ -140,8 +159,9 @@ void TnPainelCampos::Ler()
         QLabel *rotulo = Rotulo(e.Campo);
         rotulo->setText(RotuloComMarca(e));
         ed->setToolTip(e.Dica);
-        ed->setEnabled(e.Habilitado);
-        ed->setVisible(e.Visivel);
+        QWidget *linha = FLinhas.value(e.Campo.toUpper());
+        linha->setEnabled(e.Habilitado);
+        linha->setVisible(e.Visivel);
         rotulo->setVisible(e.Visivel);
         const QString texto = FModelo->Texto(e.Campo);
         if (auto *l = qobject_cast<QLineEdit *>(ed)) {

@@ -31,6 +31,8 @@ private:
     TnFormModelo *FModelo;
     QHash<QString, QWidget *> FEditores;
     QHash<QString, QLabel *> FRotulos;
+    // The editor, or the editor with its search button.
+    QHash<QString, QWidget *> FLinhas;
     bool FLendo = false;
 };
 

@@ -1,5 +1,7 @@
 // The desktop's boxes and progress window, on real (offscreen) windows.
 
+#include "Nutilformqt.h"
+#include "TnClientDataSet.h"
 #include "TnProgressoQt.h"
 #include "TnResponderQt.h"
 
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -119,4 +122,41 @@ TEST(ProgressoQt, WindowFollowsTheRunAndCancelSetsTheFlag)
         EXPECT_FALSE(qt->Janela()->isVisible());
     }
     TnProgresso::InstalarFabrica(nullptr);
+}
+
+TEST(ResponderQt, RowChooserMovesTheCursorToTheChosenRow)
+{
+    TnClientDataSet ds;
+    ds.AddField(QStringLiteral("CODIGOEMPRESA"), ftLargeint);
+    ds.AddField(QStringLiteral("NOMEEMPRESA"), ftString, 40);
+    ds.CreateDataSet();
+    for (const auto &[codigo, nome] : QList<QPair<int, QString>>{{1, "Matriz"}, {2, "Filial Sul"}, {3, "Filial Norte"}}) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("CODIGOEMPRESA"))->SetAsInteger(codigo);
+        ds.FieldByName(QStringLiteral("NOMEEMPRESA"))->SetAsString(nome);
+        ds.Post();
+    }
+    ds.First();
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformqt::InstalarFormsModais();
+    struct Caso {
+        int Linha;
+        bool Confirmar;
+        int Esperado;
+    };
+    for (const Caso &c : QList<Caso>{{2, true, 3}, {1, false, 3}, {1, true, 2}}) {
+        QTimer::singleShot(0, [c] {
+            QWidget *dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            auto *grade = dlg->findChild<QTableView *>(QStringLiteral("nGrid"));
+            EXPECT_EQ(grade->model()->rowCount(), 3);
+            grade->selectRow(c.Linha);
+            dlg->findChild<QPushButton *>(c.Confirmar ? QStringLiteral("btnConfirmar") : QStringLiteral("btnCancelar"))->click();
+        });
+        EXPECT_EQ(Ndialogs::nEscolherRegistro(&ds, QStringLiteral("Escolha a empresa"), QStringLiteral("Confirmar"), {}),
+                  c.Confirmar);
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("CODIGOEMPRESA"))->AsInteger(), c.Esperado);
+    }
+    TnResponderQt::SetConstrutorModal(nullptr);
 }

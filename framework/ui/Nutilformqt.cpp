@@ -1,0 +1,191 @@
+#include "Nutilformqt.h"
+
+#include "Ndialogs.h"
+#include "Nutilform.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
+#include "TnDefinicaoCampo.h"
+#include "TnFormModelo.h"
+#include "TnFrmVisDataSet.h"
+#include "TnResponderQt.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace Nutilformqt {
+
+namespace {
+
+// The lookup's search: the lookup module's rows in the chooser; the chosen
+// row's key goes to the field.
+bool Pesquisar(TnDMClientDataSet *dm, const QString &campo)
+{
+    const TnDefinicaoCampo *d = dm->Definicao(campo);
+    if (!d || d->ClasseLookup.isEmpty())
+        return false;
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(d->ClasseLookup));
+    if (!lookup)
+        return false;
+    if (!lookup->nClientDataSet()->Active())
+        lookup->Abrir();
+    TnClientDataSet *ds = lookup->nClientDataSet();
+    const QString chave = d->CamposChaveLookup.isEmpty() ? campo : d->CamposChaveLookup;
+    QList<TnColunaEscolha> colunas;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i)->Visible)
+            colunas.append({ds->Fields(i)->FieldName(), ds->Fields(i)->DisplayLabel(), 0});
+    const QString titulo = lookup->Caption.isEmpty() ? dm->nClientDataSet()->FieldByName(campo)->DisplayLabel()
+                                                      : lookup->Caption;
+    if (!Ndialogs::nEscolherRegistro(ds, titulo, QStringLiteral("Confirmar"), colunas))
+        return false;
+    TnClientDataSet *cds = dm->nClientDataSet();
+    if (cds->State() == dsBrowse) {
+        if (cds->IsEmpty())
+            cds->Append();
+        else
+            cds->Edit();
+    }
+    cds->FieldByName(campo)->SetValue(ds->FieldByName(chave.section(QLatin1Char(';'), 0, 0))->Value());
+    return true;
+}
+
+int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
+{
+    QDialog dlg(pai);
+    dlg.setObjectName(QStringLiteral("frmEscolha"));
+    dlg.setWindowTitle(p.Titulo);
+    if (p.Largura > 0 && p.Altura > 0)
+        dlg.resize(p.Largura, p.Altura);
+    QList<TnColunaEscolha> colunas = p.Colunas;
+    if (colunas.isEmpty())
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i)->Visible)
+                colunas.append({ds->Fields(i)->FieldName(), ds->Fields(i)->DisplayLabel(), 0});
+    auto *modelo = new QStandardItemModel(&dlg);
+    QStringList titulos;
+    for (const TnColunaEscolha &c : colunas)
+        titulos << (c.Titulo.isEmpty() ? c.Campo : c.Titulo);
+    modelo->setHorizontalHeaderLabels(titulos);
+    TnClientDataSet clone;
+    clone.CloneCursor(ds);
+    QList<qint64> marcas;
+    int atual = -1;
+    for (clone.First(); !clone.Eof(); clone.Next()) {
+        QList<QStandardItem *> linha;
+        for (const TnColunaEscolha &c : colunas)
+            linha << new QStandardItem(clone.FieldByName(c.Campo)->DisplayText());
+        if (clone.GetBookmark() == ds->GetBookmark())
+            atual = int(marcas.size());
+        marcas << clone.GetBookmark();
+        modelo->appendRow(linha);
+    }
+    auto *grade = new QTableView(&dlg);
+    grade->setObjectName(QStringLiteral("nGrid"));
+    grade->setModel(modelo);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->horizontalHeader()->setStretchLastSection(true);
+    if (atual >= 0)
+        grade->selectRow(atual);
+    auto *botoes = new QDialogButtonBox(&dlg);
+    botoes->addButton(p.Confirmar.isEmpty() ? QStringLiteral("Ok") : p.Confirmar, QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("btnConfirmar"));
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(grade, &QTableView::doubleClicked, &dlg, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addWidget(grade, 1);
+    layout->addWidget(botoes);
+    if (dlg.exec() != QDialog::Accepted || !grade->selectionModel()->hasSelection())
+        return mrCancel;
+    ds->GotoBookmark(marcas.value(grade->selectionModel()->selectedRows().value(0).row()));
+    return mrOk;
+}
+
+int FormModulo(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
+{
+    QDialog dlg(pai);
+    dlg.setObjectName(QStringLiteral("frmModal"));
+    dlg.setWindowTitle(dm->Caption.isEmpty() ? p.Titulo : dm->Caption);
+    std::unique_ptr<TnFormModelo> modelo = CriarFormModulo(dm);
+    auto *form = new TnFrmCadScrollBox(modelo.get(), &dlg);
+    auto *botoes = new QDialogButtonBox(&dlg);
+    botoes->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
+    // Ok posts pending edits; a refused post keeps the window open.
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, [&] {
+        if (modelo->Gravar())
+            dlg.accept();
+    });
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addWidget(form, 1);
+    layout->addWidget(botoes);
+    if (dlg.exec() == QDialog::Accepted)
+        return mrOk;
+    modelo->Cancelar();
+    return mrCancel;
+}
+
+} // namespace
+
+std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
+{
+    if (!dm->TemForm())
+        dm->CriarForm();
+    if (!dm->nClientDataSet()->Active())
+        dm->Abrir();
+    TnLigacaoModulo lig;
+    lig.Habilitado = [dm](const QString &campo) { return dm->EdFieldEnabled(campo); };
+    lig.Lista = [dm](const QString &campo) {
+        const TnDefinicaoCampo *d = dm->Definicao(campo);
+        return d ? d->Lista : QString();
+    };
+    lig.ClasseLookup = [dm](const QString &campo) {
+        const TnDefinicaoCampo *d = dm->Definicao(campo);
+        return d ? d->ClasseLookup : QString();
+    };
+    lig.AcaoHabilitada = [dm](const QString &acao) { return dm->ActionHabilitada(acao); };
+    lig.Entrar = [dm](const QString &campo) { dm->EntrarCampo(campo); };
+    lig.Sair = [dm](const QString &campo) { dm->SairCampo(campo); };
+    lig.Pesquisar = [dm](const QString &campo) { return Pesquisar(dm, campo); };
+    auto modelo = std::make_unique<TnFormModelo>(dm->nClientDataSet(), std::move(lig));
+    modelo->Titulo = dm->Caption.isEmpty() ? dm->NomeClasse() : dm->Caption;
+    dm->AntesConfigurar(modelo.get());
+    modelo->Ler();
+    dm->DepoisConfigurar(modelo.get());
+    modelo->Ler();
+    return modelo;
+}
+
+QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai)
+{
+    std::unique_ptr<TnFormModelo> modelo = CriarFormModulo(dm);
+    TnFrmVisual *janela = dm->TipoForm == ntfConGrid ? static_cast<TnFrmVisual *>(new TnFrmVisDataSet(modelo.get(), pai))
+                                                     : new TnFrmCadScrollBox(modelo.get(), pai);
+    modelo.release()->setParent(janela);
+    return janela;
+}
+
+int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai)
+{
+    if (auto *ds = qobject_cast<TnClientDataSet *>(pedido.Modelo))
+        return EscolherLinha(pedido, ds, pai);
+    if (auto *dm = qobject_cast<TnDMClientDataSet *>(pedido.Modelo))
+        return FormModulo(pedido, dm, pai);
+    return mrCancel;
+}
+
+void InstalarFormsModais()
+{
+    TnResponderQt::SetConstrutorModal(&ExibirModalQt);
+}
+
+} // namespace Nutilformqt
