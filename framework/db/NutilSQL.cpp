@@ -173,4 +173,26 @@ QString ValorParaFiltro(const QVariant &valor)
     return ValorParaSQL(valor);
 }
 
+QString ValorParaSQL(const QVariant &valor, TnFieldType tipo)
+{
+    const TTipoValorSQL t = SqlExecucao::TipoDoCampo(tipo);
+    return ValorParaSQL(valor, t == TTipoValorSQL::Indefinido ? SqlExecucao::TipoDoValor(valor) : t);
+}
+
+QString CondicaoSQL(const QString &coluna, const QString &operador, const QVariant &valor, TnFieldType tipo)
+{
+    const TTipoValorSQL t = SqlExecucao::TipoDoCampo(tipo);
+    return CondicaoSQL(coluna, operador, valor, t == TTipoValorSQL::Indefinido ? SqlExecucao::TipoDoValor(valor) : t);
+}
+
+QString ValorParaSQL(const TnField *campo, const QString &operador, bool)
+{
+    return CondicaoSQL(campo->FieldName(), operador, campo->Value(), campo->DataType());
+}
+
+QString ValorParaFiltro(const TnField *campo, const QString &operador)
+{
+    return ValorParaSQL(campo, operador);
+}
+
 } // namespace Nutil

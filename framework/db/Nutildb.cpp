@@ -3,9 +3,98 @@
 #include "EnErroBanco.h"
 #include "SqlExecucao.h"
 #include "SqlTexto.h"
+#include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 
+#include <QObject>
+
+namespace {
+
+// The statement of a dataset of ExecutarSQL, kept as its child for RefreshSQL.
+class TConsultaDataSet : public QObject {
+public:
+    TConsultaDataSet(TnDMConexao &conexao, const QString &sql, const QVariantList &valores, QObject *dono)
+        : QObject(dono), Comando(conexao, sql), Valores(valores)
+    {
+        setObjectName(Nome());
+    }
+    static QString Nome() { return QStringLiteral("vexa-consulta-sql"); }
+    static TConsultaDataSet *De(const TnClientDataSet *ds)
+    {
+        return ds ? static_cast<TConsultaDataSet *>(ds->findChild<QObject *>(Nome(), Qt::FindDirectChildrenOnly))
+                  : nullptr;
+    }
+
+    SqlExecucao::TComando Comando;
+    QVariantList Valores;
+};
+
+} // namespace
+
 namespace Nutildb {
+
+TnClientDataSet *ExecutarSQL(const QString &sql, const QVariantList &valores)
+{
+#ifndef NDEBUG
+    if (SqlTexto::TemComparacaoComNull(sql))
+        throw EnErro(QStringLiteral("Comparação com NULL por = ou <> em: %1").arg(sql));
+#endif
+    auto ds = std::make_unique<TnClientDataSet>();
+    auto *consulta = new TConsultaDataSet(nDMConexao(), sql, valores, ds.get());
+    ds->CommandText = sql;
+    ds->Carregador = [consulta](TnClientDataSet *alvo) {
+        SqlExecucao::Preencher(alvo, consulta->Comando.Consultar(consulta->Valores));
+    };
+    ds->Open();
+    return ds.release();
+}
+
+TnClientDataSet *ExecutarSQL(const QString &sql, const QVariantMap &valores)
+{
+    return ExecutarSQL(sql, ValoresDoMapa(sql, valores));
+}
+
+void DestruirSQL(TnClientDataSet *&ds)
+{
+    delete ds;
+    ds = nullptr;
+}
+
+void DestruirSQL(TnClientDataSet *&&ds)
+{
+    delete ds;
+}
+
+void RefreshSQL(TnClientDataSet *ds, const QVariantList &valores)
+{
+    TConsultaDataSet *consulta = TConsultaDataSet::De(ds);
+    if (!consulta)
+        throw EnErro(QStringLiteral("RefreshSQL: o conjunto de dados não veio de ExecutarSQL"));
+    if (valores.size() != consulta->Comando.Nomes().size())
+        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
+                         .arg(valores.size()).arg(consulta->Comando.Nomes().size()).arg(consulta->Comando.SQL()));
+    consulta->Valores = valores;
+    if (ds->Active()) {
+        ds->Refresh();
+        ds->First();
+    } else {
+        ds->Open();
+    }
+}
+
+QString GetParamNomesValues(const TnClientDataSet *ds)
+{
+    const TConsultaDataSet *consulta = TConsultaDataSet::De(ds);
+    if (!consulta)
+        return QString();
+    QStringList partes;
+    for (int i = 0; i < consulta->Comando.Nomes().size(); ++i) {
+        const QVariant &v = consulta->Valores.value(i);
+        partes.append(consulta->Comando.Nomes()[i] + QLatin1Char('=')
+                      + (v.isNull() ? QStringLiteral("NULL") : v.toString()));
+    }
+    return partes.join(QStringLiteral(", "));
+}
 
 qint64 ExecutarSQLDireto(const QString &sql, const QVariantList &valores)
 {

@@ -13,8 +13,34 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <utility>
+
+class TnClientDataSet;
+class TnSQLDataSet;
 
 namespace Nutildb {
+
+// ---- Queries into datasets ---------------------------------------------------------
+// Runs a select and gives a fully fetched in-memory dataset that the caller owns
+// and frees with DestruirSQL (or holds in a SqlResult). Columns are typed by the
+// values: integers ftLargeint, decimals ftFloat, DATE columns ftDate, timestamps
+// ftDateTime, texts ftString; names in upper case. Trailing flags are ignored.
+TnClientDataSet *ExecutarSQL(const QString &sql, const QVariantList &valores = {});
+TnClientDataSet *ExecutarSQL(const QString &sql, const QVariantMap &valores);
+template <typename A, typename... R>
+TnClientDataSet *ExecutarSQL(const QString &sql, const QVariantList &valores, A &&, R &&...)
+{
+    return ExecutarSQL(sql, valores);
+}
+// Frees a dataset of ExecutarSQL (nullptr is fine) and clears the pointer.
+void DestruirSQL(TnClientDataSet *&ds);
+void DestruirSQL(TnClientDataSet *&&ds);
+// Re-runs the dataset's statement with new values (its prepared statement is
+// kept with the dataset); the dataset stays open on its first row.
+void RefreshSQL(TnClientDataSet *ds, const QVariantList &valores);
+// "NAME=value, NAME2=value" of the statement's parameters, for error messages.
+QString GetParamNomesValues(const TnClientDataSet *ds);
+QString GetParamNomesValues(const TnSQLDataSet &comando);
 
 // Runs a statement; gives the rows affected.
 qint64 ExecutarSQLDireto(const QString &sql, const QVariantList &valores = {});
@@ -52,3 +78,31 @@ int ErroBanco(const std::exception &erro);
 QString ConcatenarSQL(const QStringList &partes);
 
 } // namespace Nutildb
+
+// Owns a dataset of ExecutarSQL and frees it with DestruirSQL, also on error.
+class SqlResult {
+public:
+    explicit SqlResult(TnClientDataSet *ds = nullptr) : FDataSet(ds) {}
+    SqlResult(const QString &sql, const QVariantList &valores = {}) : FDataSet(Nutildb::ExecutarSQL(sql, valores)) {}
+    SqlResult(SqlResult &&o) noexcept : FDataSet(std::exchange(o.FDataSet, nullptr)) {}
+    SqlResult &operator=(SqlResult &&o) noexcept
+    {
+        if (this != &o) {
+            Nutildb::DestruirSQL(FDataSet);
+            FDataSet = std::exchange(o.FDataSet, nullptr);
+        }
+        return *this;
+    }
+    SqlResult(const SqlResult &) = delete;
+    SqlResult &operator=(const SqlResult &) = delete;
+    ~SqlResult() { Nutildb::DestruirSQL(FDataSet); }
+
+    TnClientDataSet *get() const { return FDataSet; }
+    TnClientDataSet *operator->() const { return FDataSet; }
+    TnClientDataSet &operator*() const { return *FDataSet; }
+    explicit operator bool() const { return FDataSet != nullptr; }
+    TnClientDataSet *release() { return std::exchange(FDataSet, nullptr); }
+
+private:
+    TnClientDataSet *FDataSet;
+};

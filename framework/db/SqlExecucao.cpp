@@ -3,6 +3,7 @@
 #include "EnErroBanco.h"
 #include "Nutil.h"
 #include "SqlTexto.h"
+#include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 
 #include <QDate>
@@ -87,6 +88,44 @@ QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo)
     }
 }
 
+TTipoValorSQL TipoDoCampo(TnFieldType tipo)
+{
+    switch (tipo) {
+    case ftSmallint: case ftInteger: case ftLargeint: return TTipoValorSQL::Inteiro;
+    case ftFloat: case ftBCD: return TTipoValorSQL::Numero;
+    case ftString: case ftMemo: return TTipoValorSQL::Texto;
+    case ftDate: return TTipoValorSQL::Data;
+    case ftDateTime: return TTipoValorSQL::DataHora;
+    case ftBoolean: return TTipoValorSQL::Logico;
+    default: return TTipoValorSQL::Indefinido;
+    }
+}
+
+TnFieldType TipoDeCampo(TTipoValorSQL tipo)
+{
+    switch (tipo) {
+    case TTipoValorSQL::Inteiro: case TTipoValorSQL::Logico: return ftLargeint;
+    case TTipoValorSQL::Numero: return ftFloat;
+    case TTipoValorSQL::Data: return ftDate;
+    case TTipoValorSQL::DataHora: return ftDateTime;
+    case TTipoValorSQL::Binario: return ftMemo;
+    default: return ftString;
+    }
+}
+
+void Preencher(TnClientDataSet *ds, const TResultadoSQL &r)
+{
+    if (!ds->Active()) {
+        TnFieldDefs *defs = ds->FieldDefs();
+        defs->Clear();
+        for (const TColunaSQL &c : r.Colunas)
+            defs->Add(c.Nome, TipoDeCampo(c.Tipo));
+    }
+    ds->IniciarCarga();
+    for (const QVariantList &linha : r.Linhas)
+        ds->CarregarLinha(linha);
+}
+
 namespace {
 
 QString CastPostgreSQL(TTipoValorSQL t)
@@ -125,7 +164,7 @@ TTipoValorSQL TipoDeclarado(const char *decl)
     return TTipoValorSQL::Indefinido;
 }
 
-TTipoValorSQL TipoDoCampo(const QSqlField &f)
+TTipoValorSQL TipoDoCampoSql(const QSqlField &f)
 {
     switch (f.metaType().id()) {
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
@@ -250,6 +289,7 @@ TComando::TComando(TnDMConexao &conexao, const QString &sql)
 TComando::~TComando() = default;
 
 const QStringList &TComando::Nomes() const { return d->Partes.Nomes; }
+const QList<TTipoValorSQL> &TComando::TiposDeclarados() const { return d->Declarados; }
 
 void TComando::DeclararTipos(const QList<TTipoValorSQL> &tipos)
 {
@@ -347,7 +387,7 @@ TResultadoSQL TComando::Consultar(const QVariantList &valores)
         if (sqlite)
             c.Tipo = st ? TipoDeclarado(sqlite3_column_decltype(st, i)) : TTipoValorSQL::Indefinido;
         else
-            c.Tipo = TipoDoCampo(reg.field(i));
+            c.Tipo = TipoDoCampoSql(reg.field(i));
         r.Colunas.append(c);
     }
     while (q.next()) {

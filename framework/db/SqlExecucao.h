@@ -4,6 +4,7 @@
 // into typed rows. The building block of the helpers of this library.
 
 #include "TResultadoSQL.h"
+#include "TnField.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class QSqlError;
+class TnClientDataSet;
 class TnDMConexao;
 
 namespace SqlExecucao {
@@ -26,6 +28,14 @@ QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo);
 // The kind of a value (of its type when it is null).
 TTipoValorSQL TipoDoValor(const QVariant &valor);
 
+// The kind of values of a field type, and the field type of a kind of values.
+TTipoValorSQL TipoDoCampo(TnFieldType tipo);
+TnFieldType TipoDeCampo(TTipoValorSQL tipo);
+
+// Fills a dataset with the rows of a query (fast loading). A closed dataset
+// takes the columns as its field definitions.
+void Preencher(TnClientDataSet *ds, const TResultadoSQL &resultado);
+
 // A statement prepared once and run many times with new values.
 class TComando {
 public:
@@ -39,6 +49,7 @@ public:
     // Declared kinds of the parameters (by position in Nomes): on PostgreSQL
     // their placeholders carry a cast, so that a null binds with its type.
     void DeclararTipos(const QList<TTipoValorSQL> &tipos);
+    const QList<TTipoValorSQL> &TiposDeclarados() const;
 
     // Runs with one value per distinct name; raises EnErro on a count mismatch
     // and EnErroBanco on an engine error. Gives the rows affected.

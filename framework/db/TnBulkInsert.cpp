@@ -1,0 +1,221 @@
+#include "TnBulkInsert.h"
+#include "EnErro.h"
+#include "EnErroBanco.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+struct TnBulkInsert::TDados {
+    TnDMConexao *Conexao;
+    QString Tabela;
+    QStringList Colunas;
+    int LinhasPorLote;
+    QList<QVariantList> Linhas;
+};
+
+namespace {
+
+void ExigirNome(const QString &nome)
+{
+    static const QRegularExpression r(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!r.match(nome).hasMatch())
+        throw EnErro(QStringLiteral("Nome inválido: %1").arg(nome));
+}
+
+QByteArray NumeroTexto(double x)
+{
+    if (!std::isfinite(x))
+        throw EnErro(QStringLiteral("Valor inválido: %1").arg(x));
+    char buf[400];
+    if (x == std::trunc(x))
+        std::snprintf(buf, sizeof buf, "%.0f", x);
+    else
+        std::snprintf(buf, sizeof buf, "%.15g", x);
+    return QByteArray(buf);
+}
+
+// A value in COPY text format.
+void CampoCopy(QByteArray &saida, const QVariant &valor)
+{
+    const QVariant v = SqlExecucao::ValorParaMotor(valor, TTipoBanco::PostgreSQL);
+    if (!v.isValid() || v.isNull()) {
+        saida += "\\N";
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong: saida += QByteArray::number(v.toLongLong()); return;
+    case QMetaType::Double: saida += NumeroTexto(v.toDouble()); return;
+    default: break;
+    }
+    const QByteArray t = v.toString().toUtf8();
+    for (const char c : t) {
+        switch (c) {
+        case '\\': saida += "\\\\"; break;
+        case '\t': saida += "\\t"; break;
+        case '\n': saida += "\\n"; break;
+        case '\r': saida += "\\r"; break;
+        default: saida += c;
+        }
+    }
+}
+
+// Runs the work of one batch inside a bracket when none is open.
+template <typename F>
+void EmTransacao(TnDMConexao &c, F &&trabalho)
+{
+    if (c.EmTransacao()) {
+        trabalho();
+        return;
+    }
+    c.StartTransaction(1);
+    try {
+        trabalho();
+    } catch (...) {
+        c.RollBack(1);
+        throw;
+    }
+    c.Commit(1);
+}
+
+} // namespace
+
+TnBulkInsert::TnBulkInsert(const QString &tabela, const QStringList &colunas, TnDMConexao *conexao, int linhasPorLote)
+    : d(new TDados{conexao ? conexao : &nDMConexao(), tabela.trimmed(), {}, qMax(1, linhasPorLote), {}})
+{
+    ExigirNome(d->Tabela);
+    for (const QString &c : colunas) {
+        ExigirNome(c.trimmed());
+        d->Colunas.append(c.trimmed());
+    }
+    if (d->Colunas.isEmpty())
+        throw EnErro(QStringLiteral("Inserção em massa sem colunas: %1").arg(tabela));
+}
+
+TnBulkInsert::~TnBulkInsert() = default;
+
+void TnBulkInsert::Adicionar(const QVariantList &linha)
+{
+    if (linha.size() != d->Colunas.size())
+        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de colunas (%2) em %3")
+                         .arg(linha.size()).arg(d->Colunas.size()).arg(d->Tabela));
+    d->Linhas.append(linha);
+    if (d->Linhas.size() >= d->LinhasPorLote)
+        Descarregar();
+}
+
+void TnBulkInsert::Descarregar()
+{
+    if (d->Linhas.isEmpty())
+        return;
+    EmTransacao(*d->Conexao, [this] {
+        if (d->Conexao->Dialeto().EhPostgreSQL())
+            GravarPostgreSQL();
+        else
+            GravarSQLite();
+    });
+    FGravadas += d->Linhas.size();
+    d->Linhas.clear();
+}
+
+qint64 TnBulkInsert::Finalizar()
+{
+    Descarregar();
+    return FGravadas;
+}
+
+void TnBulkInsert::GravarPostgreSQL()
+{
+    auto *pg = static_cast<PGconn *>(d->Conexao->HandleNativo());
+    const QString comando = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(d->Tabela, d->Colunas.join(QStringLiteral(", ")));
+    auto falha = [&](PGresult *r) {
+        const QString msg = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg)).trimmed();
+        const QString estado = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+        if (r)
+            PQclear(r);
+        // Leave the connection ready for the next statement.
+        while (PGresult *resto = PQgetResult(pg))
+            PQclear(resto);
+        throw EnErroBanco(msg, estado, comando);
+    };
+    PGresult *r = PQexec(pg, comando.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN)
+        falha(r);
+    PQclear(r);
+    QByteArray buf;
+    buf.reserve(1 << 20);
+    for (const QVariantList &linha : d->Linhas) {
+        for (int i = 0; i < linha.size(); ++i) {
+            if (i)
+                buf += '\t';
+            CampoCopy(buf, linha[i]);
+        }
+        buf += '\n';
+        if (buf.size() > (1 << 20) - 4096) {
+            if (PQputCopyData(pg, buf.constData(), int(buf.size())) != 1)
+                falha(nullptr);
+            buf.clear();
+        }
+    }
+    if (!buf.isEmpty() && PQputCopyData(pg, buf.constData(), int(buf.size())) != 1)
+        falha(nullptr);
+    if (PQputCopyEnd(pg, nullptr) != 1)
+        falha(nullptr);
+    r = PQgetResult(pg);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        falha(r);
+    PQclear(r);
+    while (PGresult *resto = PQgetResult(pg))
+        PQclear(resto);
+}
+
+void TnBulkInsert::GravarSQLite()
+{
+    auto *db = static_cast<sqlite3 *>(d->Conexao->HandleNativo());
+    QStringList marcas;
+    for (int i = 0; i < d->Colunas.size(); ++i)
+        marcas.append(QStringLiteral("?"));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(d->Tabela, d->Colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    sqlite3_stmt *st = nullptr;
+    auto falha = [&] {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString codigo = QString::number(sqlite3_extended_errcode(db));
+        sqlite3_finalize(st);
+        throw EnErroBanco(msg, codigo, sql);
+    };
+    const QByteArray texto = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK)
+        falha();
+    for (const QVariantList &linha : d->Linhas) {
+        for (int i = 0; i < linha.size(); ++i) {
+            const QVariant v = SqlExecucao::ValorParaMotor(linha[i], TTipoBanco::SQLite);
+            int rc;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(st, i + 1);
+            } else if (v.metaType().id() == QMetaType::LongLong) {
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            } else if (v.metaType().id() == QMetaType::Double) {
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+            } else if (v.metaType().id() == QMetaType::QByteArray) {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            } else {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(st, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
+            if (rc != SQLITE_OK)
+                falha();
+        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            falha();
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}

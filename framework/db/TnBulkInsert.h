@@ -1,0 +1,45 @@
+#pragma once
+// Set-wise writing of many rows into one table: COPY through the PostgreSQL
+// driver's native connection, one prepared insert reused on SQLite. Rows are
+// kept in memory and written in batches (at Descarregar, Finalizar or when the
+// batch is full), inside the caller's transaction; outside any bracket each
+// batch gets one of its own. Between batches the connection is free for other
+// statements; rows still held are not visible to them until Descarregar.
+// Values: one per column, as for bound parameters (dates, numbers, texts, null).
+//
+//   TnBulkInsert b("PATENCARGO", {"CODIGOBEM", "DATAINICIAL", "VALOR"});
+//   for (...) b.Adicionar({codigo, data, valor});
+//   b.Finalizar();
+//
+// Destroying it without Finalizar discards the rows still held (an error path).
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class TnDMConexao;
+
+class TnBulkInsert {
+public:
+    // Table and column names must be plain names; raises EnErro otherwise.
+    TnBulkInsert(const QString &tabela, const QStringList &colunas, TnDMConexao *conexao = nullptr,
+                 int linhasPorLote = 20000);
+    TnBulkInsert(const TnBulkInsert &) = delete;
+    TnBulkInsert &operator=(const TnBulkInsert &) = delete;
+    ~TnBulkInsert();
+
+    void Adicionar(const QVariantList &linha);
+    // Writes the rows held so far.
+    void Descarregar();
+    // Writes the rest; the rows written in all.
+    qint64 Finalizar();
+    qint64 LinhasGravadas() const { return FGravadas; }
+
+private:
+    struct TDados;
+    std::unique_ptr<TDados> d;
+    qint64 FGravadas = 0;
+    void GravarPostgreSQL();
+    void GravarSQLite();
+};
