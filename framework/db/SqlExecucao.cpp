@@ -16,6 +16,7 @@
 #include <QSqlResult>
 
 #include <sqlite3.h>
+#include <cstdio>
 
 int TResultadoSQL::IndiceColuna(const QString &nome) const
 {
@@ -56,6 +57,27 @@ TTipoValorSQL TipoDoValor(const QVariant &valor)
     }
 }
 
+namespace {
+
+// "yyyy-MM-dd", with " HH:mm:ss[.zzz]" when comHora (formatting by hand: this
+// runs once per value of bulk writes).
+QString TextoData(const QDate &d, const QTime &t, bool comHora)
+{
+    char buf[32];
+    int n;
+    if (comHora && t.msec())
+        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
+                          t.hour(), t.minute(), t.second(), t.msec());
+    else if (comHora)
+        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                          t.minute(), t.second());
+    else
+        n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(buf, n);
+}
+
+} // namespace
+
 QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo)
 {
     if (!valor.isValid() || valor.isNull())
@@ -65,18 +87,15 @@ QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo)
         const QDate d = valor.toDate();
         if (Nutil::EhDataZero(d))
             return QVariant();
-        return d.toString(QStringLiteral("yyyy-MM-dd"));
+        return TextoData(d, QTime(), false);
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = valor.toDateTime();
-        if (Nutil::EhDataZero(dt))
+        const QDate d = dt.date();
+        if (Nutil::EhDataZero(d))
             return QVariant();
-        if (tipo == TTipoBanco::SQLite && dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
-        QString t = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (dt.time().msec())
-            t += dt.toString(QStringLiteral(".zzz"));
-        return t;
+        const QTime t = dt.time();
+        return TextoData(d, t, !(tipo == TTipoBanco::SQLite && t == QTime(0, 0)));
     }
     case QMetaType::Bool: return qint64(valor.toBool() ? 1 : 0);
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
