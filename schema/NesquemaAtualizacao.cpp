@@ -48,7 +48,13 @@ void RegistrarVersao(TnDMConexao &conexao, int versao)
 // that brings a database of the previous version to the new one.
 const QList<TPasso> &Passos()
 {
-    static const QList<TPasso> passos;
+    static const QList<TPasso> passos = {
+        // 2: the last values of the processes' parameters, per user.
+        {2, [](TnDMConexao &conexao) {
+             conexao.Executar(NesquemaDDL::CriarTabela(*NesquemaCatalogo::Catalogo().Tabela(QStringLiteral("PARAMETROSALVO")),
+                                                       Motor(conexao)));
+         }},
+    };
     return passos;
 }
 

@@ -873,6 +873,14 @@ void Framework(TCatalogo &c)
         .C("NOMEACAO", vc(100), NN)
         .Pk({"CODIGOUSUARIO", "NOMEACAO"});
 
+    // The last values each user gave to the parameters of each process.
+    Tab(c, "PARAMETROSALVO")
+        .C("CODIGOUSUARIO", si, NN)
+        .C("NOMECLASSE", vc(100), NN)
+        .C("ALIAS", vc(60), NN)
+        .C("VALOR", vc(4000))
+        .Pk({"CODIGOUSUARIO", "NOMECLASSE", "ALIAS"});
+
     // One row per schema version applied to the database.
     Tab(c, "VERSAOESQUEMA")
         .C("VERSAO", in, NN)

@@ -1,0 +1,223 @@
+#include "EnErro.h"
+#include "Kxsfuncoes_u.h"
+#include "Ndireito.h"
+#include "NesquemaAdministrador.h"
+#include "Nprocesso.h"
+#include "Nsenha.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnDMConexao.h"
+#include "PrepararDM.h"
+#include "TnDMClientDataSet.h"
+#include "TnDMPowerParam.h"
+#include "TnPowerParam.h"
+#include "VexaTestEsquema.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TVexaDPDireitoTeste : public TnDMPowerParam {
+public:
+    TVexaDPDireitoTeste() { npqPowerParam->Add(QStringLiteral("pData"), QStringLiteral("Data"), TnTipoParam::Data); }
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override
+    {
+        if (modulos.contains(12))
+            lista.NovaAction(this, onExecute)->Caption = QStringLiteral("Direito");
+    }
+};
+VEXA_REGISTRAR_CLASSE(TVexaDPDireitoTeste);
+
+class Direito : public VexaTest::TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        VexaTest::TesteEsquema::SetUp();
+        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Adm"));
+        const Nsenha::TSenhaGuardada s = Nsenha::Guardar(QStringLiteral("s3nha-Op"));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH, SENHASALT, "
+                                                  "ADMINISTRADOR, ATIVO) VALUES (50, 'operador', :H, :S, '0', '1'), "
+                                                  "(51, 'inativo', :H, :S, '0', '0')"),
+                                   {s.Hash, s.Salt});
+    }
+    void TearDown() override
+    {
+        Ndireito::Logout();
+        Nutilform::DestruirTodosDM();
+        VexaTest::TesteEsquema::TearDown();
+    }
+};
+
+TEST_F(Direito, LoginConfereSenhaEDireitosPorAcao)
+{
+    struct Caso {
+        const char *Nome;
+        const char *Senha;
+        bool Entra;
+    };
+    const Caso casos[] = {
+        {"operador", "s3nha-Op", true},  {"OPERADOR", "s3nha-Op", true}, {"operador", "s3nha-op", false},
+        {"operador", "", false},         {"inativo", "s3nha-Op", false}, {"ninguem", "s3nha-Op", false},
+        {"admin", "s3nha-Adm", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        try {
+            const TnUsuario u = Ndireito::Login(QString::fromUtf8(c.Nome), QString::fromUtf8(c.Senha));
+            EXPECT_TRUE(c.Entra);
+            EXPECT_EQ(Conexao().CodigoUsuario(), u.Codigo);
+        } catch (const EnErro &e) {
+            EXPECT_FALSE(c.Entra);
+            EXPECT_EQ(e.Mensagem(), QStringLiteral("Usuário ou senha inválidos."));
+            EXPECT_FALSE(Ndireito::UsuarioLogado());
+        }
+    }
+
+    TnActionList acoes;
+    int executou = 0;
+    TnAction *a = acoes.NovaAction(Nutilform::ClasseModelo(QStringLiteral("TVexaDPDireitoTeste")),
+                                   [&](TnAction *) { ++executou; });
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    EXPECT_THROW(a->Execute(), EnErro);
+    EXPECT_FALSE(Ndireito::PodeAbrirClasse(QStringLiteral("tvexadpdireitoteste")));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIODIREITO (CODIGOUSUARIO, NOMEACAO) "
+                                              "VALUES (50, 'actTVexaDPDireitoTeste'), (50, 'DireitoLctoPat')"));
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    a->Execute();
+    EXPECT_TRUE(Ndireito::PodeAbrirClasse(QStringLiteral("TVexaDPDireitoTeste")));
+    EXPECT_TRUE(Ndireito::TemDireito(QStringLiteral("direitolctopat")));
+    EXPECT_FALSE(Ndireito::TemDireito(QStringLiteral("DireitoLctoCtb")));
+    Ndireito::LoginLocal();
+    EXPECT_EQ(Ndireito::UsuarioAtual().Nome, QStringLiteral("admin"));
+    EXPECT_TRUE(Ndireito::TemDireito(QStringLiteral("DireitoLctoCtb")));
+    EXPECT_EQ(executou, 1);
+}
+
+TEST_F(Direito, ValoresUsadosPorUsuarioEClasse)
+{
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    {
+        auto dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDireitoTeste"));
+        auto *p = static_cast<TnDMPowerParam *>(dm.get());
+        p->CriarForm();
+        p->Param(QStringLiteral("pData"))->SetAsDate(QDate(2024, 5, 31));
+        ASSERT_TRUE(Nprocesso::ExecutarProcesso(*p));
+    }
+    auto dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDireitoTeste"));
+    auto *p = static_cast<TnDMPowerParam *>(dm.get());
+    EXPECT_TRUE(p->Param(QStringLiteral("pData"))->Vazio());   // driven by name: nothing loaded
+    p->CriarForm();
+    EXPECT_EQ(p->Param(QStringLiteral("pData"))->AsDate(), QDate(2024, 5, 31));
+    // Another user does not see them; LimparParamsINI forgets them.
+    Ndireito::LoginLocal();
+    auto outro = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDireitoTeste"));
+    outro->CriarForm();
+    EXPECT_TRUE(static_cast<TnDMPowerParam *>(outro.get())->Param(QStringLiteral("pData"))->Vazio());
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    p->LimparParamsINI();
+    auto depois = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDireitoTeste"));
+    depois->CriarForm();
+    EXPECT_TRUE(static_cast<TnDMPowerParam *>(depois.get())->Param(QStringLiteral("pData"))->Vazio());
+}
+
+TEST_F(Direito, ListasDeEmpresasEEstabelecimentos)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES "
+                                              "(1, 'Alfa'), (2, 'Beta'), (3, 'Gama')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, ATIVO) VALUES "
+                                              "(1, 0, 'Alfa', 'Todas', '1'), (1, 2, 'Alfa Sul', 'Sul', '1'), "
+                                              "(1, 1, 'Alfa Norte', 'Norte', '0'), (2, 1, 'Beta', 'Centro', '1'), "
+                                              "(3, 5, 'Gama', 'Leste', '1')"));
+    auto codigos = [](TnClientDataSet &ds, const char *campo) {
+        QStringList r;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            r << ds.FieldByName(QStringLiteral("CodigoEmpresa"))->AsString() + QLatin1Char('/')
+                     + (campo ? ds.FieldByName(QString::fromLatin1(campo))->AsString() : QString());
+        return r.join(QLatin1Char(' '));
+    };
+    struct Caso {
+        const char *Empresas;
+        const char *Estabs;
+        bool Ativos;
+        const char *Esperado;
+    };
+    const Caso casos[] = {
+        {"", "", false, "1/1 1/2 2/1 3/5"},
+        {"1..2", "", false, "1/1 1/2 2/1"},
+        {"1;3", "2;5", false, "1/2 3/5"},
+        {"", "0", false, ""},
+        {"1", "", true, "1/2"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.Empresas) + " | " + c.Estabs);
+        auto ds = c.Ativos ? Kxsfuncoes_u::CriarListaEstabAtiva(QString::fromUtf8(c.Empresas), QString::fromUtf8(c.Estabs))
+                           : Kxsfuncoes_u::CriarListaEmpresaEstab(QString::fromUtf8(c.Empresas), QString::fromUtf8(c.Estabs));
+        EXPECT_EQ(codigos(*ds, "CODIGOESTAB"), QString::fromUtf8(c.Esperado));
+    }
+    auto empresas = Kxsfuncoes_u::CriarListaEmpresa(QStringLiteral("3;1"), true);
+    EXPECT_EQ(codigos(*empresas, nullptr), QStringLiteral("1/ 3/"));
+    empresas->First();
+    EXPECT_EQ(Kxsfuncoes_u::CriarTextoItemEmpresa(*empresas), QStringLiteral("Empresa: 1 - Alfa"));
+    auto estabs = Kxsfuncoes_u::CriarListaEmpresaEstab(QStringLiteral("2"), QString());
+    EXPECT_EQ(Kxsfuncoes_u::CriarTextoItemEstab(*estabs), QStringLiteral("Empresa: 2 - Beta / Estabelecimento: 1 - Centro"));
+    EXPECT_THROW(Kxsfuncoes_u::CriarListaEmpresa(QStringLiteral("1 or 1=1")), EnErro);
+}
+
+TEST(Periodo, MesesInteirosDoIntervalo)
+{
+    auto ds = Kxsfuncoes_u::GerarDataPeriodo(QDate(2023, 11, 15), QDate(2024, 2, 10), 3);
+    QStringList r;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        r << ds->FieldByName(QStringLiteral("PERIODO"))->AsString() + QLatin1Char(' ')
+                 + Nutil::FormatarData(ds->FieldByName(QStringLiteral("DATAINICIAL"))->AsDate()) + QLatin1Char(' ')
+                 + Nutil::FormatarData(ds->FieldByName(QStringLiteral("DATAFINAL"))->AsDate());
+    EXPECT_EQ(r, (QStringList{QStringLiteral("11/2023 01/11/2023 30/11/2023"), QStringLiteral("12/2023 01/12/2023 31/12/2023"),
+                              QStringLiteral("01/2024 01/01/2024 31/01/2024"), QStringLiteral("02/2024 01/02/2024 29/02/2024")}));
+    EXPECT_EQ(Kxsfuncoes_u::GerarDataPeriodo(QDate(2024, 2, 1), QDate(2024, 1, 31), 3)->RecordCount(), 0);
+    EXPECT_THROW(Kxsfuncoes_u::GerarDataPeriodo(QDate(2024, 1, 1), QDate(2024, 2, 1), 2), EnErro);
+}
+
+} // namespace
+
+namespace {
+
+class TVexaDMEstabTeste : public TnDMClientDataSet {
+public:
+    TVexaDMEstabTeste() { Tabela = QStringLiteral("ESTAB"); }
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override
+    {
+        if (modulos.contains(12))
+            lista.NovaAction(this, onExecute)->Caption = QStringLiteral("Estabelecimentos");
+    }
+};
+VEXA_REGISTRAR_CLASSE(TVexaDMEstabTeste);
+
+TEST_F(Direito, PrepararDMFiltraEExigeDireito)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa'), (2, 'Beta')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, ATIVO) VALUES "
+                                              "(1, 1, 'A1', 'a1', '1'), (1, 2, 'A2', 'a2', '0'), (2, 1, 'B1', 'b1', '1')"));
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    EXPECT_EQ(Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabTeste"), QStringLiteral("Teste")), nullptr);
+    EXPECT_EQ(Nutildb::PrepararDM(QStringLiteral("TVexaDMNaoExiste"), QStringLiteral("Teste")), nullptr);
+
+    Ndireito::LoginLocal();
+    TnDMClientDataSet *dm = Nutildb::PrepararDM(QStringLiteral("tvexadmestabteste"), QStringLiteral("Teste"),
+                                                {QStringLiteral("CODIGOEMPRESA"), 1, QStringLiteral("ativo"), QStringLiteral("1")});
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(dm->nClientDataSet()->RecordCount(), 1);
+    EXPECT_EQ(dm->nClientDataSet()->FieldByName(QStringLiteral("NOMEESTAB"))->AsString(), QStringLiteral("A1"));
+    // The same framework-owned instance for the caller, prepared again.
+    EXPECT_EQ(Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabTeste"), QStringLiteral("Teste"),
+                                  {QStringLiteral("CODIGOEMPRESA"), 2}),
+              dm);
+    EXPECT_EQ(dm->nClientDataSet()->RecordCount(), 1);
+    EXPECT_EQ(dm->nClientDataSet()->FieldByName(QStringLiteral("NOMEESTAB"))->AsString(), QStringLiteral("B1"));
+}
+
+} // namespace
