@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "Ndialogs.h"
+#include "Ndireito.h"
 #include "Nutilform.h"
 #include "Nutilformqt.h"
 #include "TnDM.h"
@@ -180,12 +181,17 @@ void TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse)
         const TnDM *modelo = Nutilform::ClasseModelo(nomeClasse);
         if (!modelo)
             throw EnErro(QStringLiteral("Classe não registrada: %1").arg(nomeClasse));
+        // The same refusals as running the class's action: its right, then the
+        // selection it requires.
+        if (!Ndireito::PodeAbrirClasse(nomeClasse))
+            throw EnErro(QStringLiteral("O usuário %1 não tem direito de acesso a \"%2\".")
+                             .arg(Ndireito::UsuarioAtual().Nome, nomeClasse));
         QString verifica = modelo->DefAdic().VerificaSelecao;
         if (auto *t = qobject_cast<const TnDMClientDataSet *>(modelo); t && verifica.isEmpty())
             verifica = t->PegarVerificaSelecao();
         const QStringList faltam = Selecao().Faltantes(verifica);
         if (!faltam.isEmpty())
-            throw EnErro(QStringLiteral("Seleção obrigatória não informada: %1").arg(faltam.join(QStringLiteral(", "))));
+            throw EnErro(QStringLiteral("Selecione antes de continuar: %1.").arg(faltam.join(QStringLiteral(", "))));
         TnDM *dm = Nutilform::CriarDM(nomeClasse);
         if (auto *t = qobject_cast<TnDMClientDataSet *>(dm)) {
             QWidget *janela = Nutilformqt::CriarJanelaModulo(t, this);

@@ -60,8 +60,8 @@ public:
     virtual void FormClose(QObject *sender);
     virtual void nStatusBarResize(QObject *sender);
 
-    // Opens a class by name: registered, the selection it requires present,
-    // then its window (table modules) or its modal form. Errors are shown.
+    // Opens a class by name: registered, the user holding its action's right,
+    // the selection it requires present, then its window (table modules) or its modal form. Errors are shown.
     void AbrirClasse(const QString &nomeClasse);
     bool ShowFormModal(QObject *sender, const QString &nomeClasse);
 
