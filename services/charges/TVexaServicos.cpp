@@ -1,6 +1,243 @@
 #include "TVexaServicos.h"
 
+#include "EnErro.h"
 #include "Nutil.h"
+#include "Nutildb.h"
+#include "SqlExecucao.h"
+#include "TVexaRegeradorEncargos.h"
+#include "TnDMConexao.h"
+#include "TnTransacao.h"
+#include "VexaLeituraEncargos.h"
+#include "VexaRegrasMovimento.h"
+
+using namespace VexaLeituraEncargos;
+
+namespace {
+
+[[noreturn]] void LancarErroServico(const QString &mensagem)
+{
+    throw EnErro(mensagem);
+}
+
+// True when the query gives a row.
+bool Existe(const QString &sql, const QVariantList &valores)
+{
+    return !Nutildb::ConsultarSQL(sql + QLatin1Char(' ') + nDMConexao().Dialeto().Limite(1), valores).Linhas.isEmpty();
+}
+
+// The asset's write-offs, transfers and merges.
+std::vector<TMovimentoBem> MovimentosDoBem(qint64 codigoBem)
+{
+    static const QString sql = QStringLiteral(
+        "select 0 as TIPO, B.CODIGOCONTROLEBAIXA as OPERACAO, B.DATABAIXA as DATA "
+        "from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A "
+        "on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = :BEM "
+        "union all "
+        "select 1, T.CODIGOCONTROLETRANSF, T.DATATRANSF "
+        "from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A "
+        "on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = :BEM "
+        "union all "
+        "select 2, 0, G.DATAAGLUTINACAO from PATAGLUTINACAO G "
+        "where G.CODIGOBEM = :BEM or G.CODIGOBEMAGLUTINADO = :BEM");
+    std::vector<TMovimentoBem> movimentos;
+    for (const QVariantList &l : Nutildb::ConsultarSQL(sql, {codigoBem}).Linhas) {
+        TMovimentoBem m;
+        const qint64 tipo = Inteiro(l[0]);
+        m.Tipo = tipo == 0 ? TMovimentoBem::Baixa : tipo == 1 ? TMovimentoBem::Transferencia : TMovimentoBem::Aglutinacao;
+        m.CodigoOperacao = Inteiro(l[1]);
+        m.Data = Data(l[2]);
+        movimentos.push_back(m);
+    }
+    return movimentos;
+}
+
+} // namespace
+
+// ---- Charges ----------------------------------------------------------------------
+
+void TVexaServicos::RegerarEncargos(qint64 codigoBem, const QDate &data)
+{
+    TVexaRegeradorEncargos regerador;
+    regerador.Regerar(codigoBem, data);
+}
+
+void TVexaServicos::RegerarEncargos(const std::vector<qint64> &bens, const QDate &data)
+{
+    TVexaRegeradorEncargos regerador;
+    regerador.Regerar(bens, data);
+}
+
+void TVexaServicos::AtualizarDataFinalCFGs(qint64 codigoBem)
+{
+    TnDMConexao &c = nDMConexao();
+    TnTransacao t(&c);
+    {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(
+            QStringLiteral("select CODIGOCFGBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, DATAFINAL "
+                           "from PATCFGBEM where CODIGOBEM = :BEM order by DATAINICIAL, CODIGOCFGBEM"),
+            QVariantList{codigoBem});
+        std::vector<TConfiguracaoEncargo> cfgs;
+        for (const QVariantList &l : r.Linhas) {
+            TConfiguracaoEncargo cfg;
+            cfg.CodigoCfgBem = Inteiro(l[0]);
+            cfg.TipoDepreciacao = int(Inteiro(l[1]));
+            cfg.TipoConfiguracao = l[2].isNull() ? 1 : int(Inteiro(l[2]));
+            cfg.DataInicial = Data(l[3]);
+            cfg.DataFinal = Data(l[4]);
+            cfgs.push_back(cfg);
+        }
+        std::vector<QDate> antes;
+        for (const auto &cfg : cfgs)
+            antes.push_back(cfg.DataFinal);
+        VexaEncargos::CalcularDatasFinais(cfgs);
+        SqlExecucao::TComando atualizar(
+            c, QStringLiteral("update PATCFGBEM set DATAFINAL = :DATAFINAL where CODIGOCFGBEM = :CFG"));
+        atualizar.DeclararTipos({TTipoValorSQL::Data, TTipoValorSQL::Inteiro});
+        for (size_t i = 0; i < cfgs.size(); ++i)
+            if (cfgs[i].DataFinal != antes[i])
+                atualizar.Executar({cfgs[i].DataFinal, cfgs[i].CodigoCfgBem});
+    }
+    t.Commit();
+}
+
+void TVexaServicos::AtualizarValorSocietarioAlocacoes(qint64 codigoBem, double valor)
+{
+    TnDMConexao &c = nDMConexao();
+    TnTransacao t(&c);
+    {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(
+            QStringLiteral("select CODIGOBEMCONTACONTABIL, VALOR from PATBEMCONTACONTABIL "
+                           "where CODIGOBEM = :BEM and DATAFINAL is null order by CODIGOBEMCONTACONTABIL"),
+            QVariantList{codigoBem});
+        const int n = int(r.Linhas.size());
+        if (n == 0) {
+            t.Commit();
+            return;
+        }
+        std::vector<double> pesos, partes(size_t(n), 0.0);
+        for (const QVariantList &l : r.Linhas)
+            pesos.push_back(Numero(l[1]));
+        VexaEncargos::Ratear(valor, pesos.data(), n, partes.data());
+        SqlExecucao::TComando atualizar(
+            c, QStringLiteral("update PATBEMCONTACONTABIL set VALORSOCIETARIO = :VALOR "
+                              "where CODIGOBEMCONTACONTABIL = :ALOCACAO"));
+        for (int i = 0; i < n; ++i)
+            atualizar.Executar({partes[size_t(i)], Inteiro(r.Linhas[i][0])});
+    }
+    t.Commit();
+}
+
+IConfiguracao TVexaServicos::PegarObjetoConfiguracaoFake(int tipoDepreciacao, qint64 codigoBem,
+                                                         double percentualEncargo, qint64 contaCtbEncargo,
+                                                         int vidaUtil, double valorSocietario, double valorResidual,
+                                                         double producaoTotalUnidades,
+                                                         double producaoMensalUnidades, const QDate &dataAquisicao,
+                                                         const QDate &dataInicial, const QDate &dataFinal)
+{
+    IConfiguracao r;
+    r.CodigoBem = codigoBem;
+    r.ContaCtbEncargo = contaCtbEncargo;
+    r.DataAquisicao = dataAquisicao;
+    TConfiguracaoEncargo &c = r.Configuracao;
+    c.TipoDepreciacao = tipoDepreciacao;
+    c.TipoConfiguracao = 1;
+    c.PercentualEncargo = percentualEncargo;
+    c.VidaUtil = vidaUtil;
+    c.ValorSocietario = valorSocietario;
+    c.ValorResidual = valorResidual;
+    c.ProducaoTotalUnidades = producaoTotalUnidades;
+    c.ProducaoMensalUnidades = producaoMensalUnidades;
+    c.DataInicial = dataInicial;
+    c.DataFinal = dataFinal;
+    return r;
+}
+
+double TVexaServicos::PegarEncargoAcumuladoParaConfiguracao(const IConfiguracao &cfg, const QDate &data)
+{
+    double valorBem = 0;
+    int controle = 1;
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select VALOR, CODIGOEMPRESA from PATBEM where CODIGOBEM = :BEM"), QVariantList{cfg.CodigoBem});
+    if (!r.Linhas.isEmpty()) {
+        valorBem = Numero(r.Linhas.first()[0]);
+        controle = ControleEncargoEmpresa(nDMConexao(), int(Inteiro(r.Linhas.first()[1])));
+    }
+    TVexaMotorEncargos motor;
+    return Nutil::RoundValor(
+        motor.EncargoAcumuladoAte(cfg.Configuracao, cfg.DataAquisicao, valorBem, controle, data), 2);
+}
+
+void TVexaServicos::AtualizarTotalmenteDepreciados(int codigoEmpresa, const QDate &data)
+{
+    TVexaRegeradorEncargos regerador;
+    regerador.AtualizarTotalmenteDepreciadosEmpresa(codigoEmpresa, data);
+}
+
+void TVexaServicos::AtualizarTotalmenteDepreciadosBem(qint64 codigoBem, const QDate &data)
+{
+    TVexaRegeradorEncargos regerador;
+    regerador.AtualizarTotalmenteDepreciados(codigoBem, data);
+}
+
+// ---- Predicates -----------------------------------------------------------------
+
+void TVexaServicos::VerificaSeBemPertenceEmpresa(qint64 codigoBem, int codigoEmpresa)
+{
+    if (!Existe(QStringLiteral("select 1 from PATBEM where CODIGOBEM = :BEM and CODIGOEMPRESA = :EMPRESA"),
+                {codigoBem, qint64(codigoEmpresa)}))
+        LancarErroServico(QStringLiteral("O bem informado não pertence à empresa informada!"));
+}
+
+bool TVexaServicos::NaoPossuiBensCadastrados(int codigoEmpresa)
+{
+    return !Existe(QStringLiteral("select 1 from PATBEM where CODIGOEMPRESA = :EMPRESA"), {qint64(codigoEmpresa)});
+}
+
+bool TVexaServicos::BemAglutinado(qint64 codigoBem)
+{
+    return Existe(QStringLiteral("select 1 from PATAGLUTINACAO where CODIGOBEM = :BEM"), {codigoBem});
+}
+
+bool TVexaServicos::BemOriginadoAglutinacao(qint64 codigoBem)
+{
+    return Existe(QStringLiteral("select 1 from PATBEM where CODIGOBEM = :BEM and BEMAGLUTINADO = '1'"), {codigoBem})
+        || Existe(QStringLiteral("select 1 from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :BEM"), {codigoBem});
+}
+
+bool TVexaServicos::BemPossuiTransferencia(qint64 codigoBem)
+{
+    return Existe(QStringLiteral("select 1 from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A "
+                                 "on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = :BEM"),
+                  {codigoBem});
+}
+
+bool TVexaServicos::PossuiConfiguracaoFiscal(qint64 codigoBem)
+{
+    return Existe(QStringLiteral("select 1 from PATCFGBEM where CODIGOBEM = :BEM and TIPODEPRECIACAO = 1"),
+                  {codigoBem});
+}
+
+bool TVexaServicos::PossuiMovimentoAposData(qint64 codigoBem, const QDate &data)
+{
+    return VexaRegrasMovimento::PossuiMovimentoAposData(MovimentosDoBem(codigoBem), data);
+}
+
+bool TVexaServicos::EhUltimaBaixaDoDia(qint64 codigoControleOperacao)
+{
+    const TResultadoSQL bens = Nutildb::ConsultarSQL(
+        QStringLiteral("select distinct A.CODIGOBEM from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A "
+                       "on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL "
+                       "where B.CODIGOCONTROLEBAIXA = :OPERACAO order by A.CODIGOBEM"),
+        QVariantList{codigoControleOperacao});
+    if (bens.Linhas.isEmpty())
+        return false;
+    for (const QVariantList &l : bens.Linhas)
+        if (!VexaRegrasMovimento::EhUltimaBaixaDoDia(MovimentosDoBem(Inteiro(l[0])), codigoControleOperacao))
+            return false;
+    return true;
+}
+
+// ---- Quotas -------------------------------------------------------------------------
 
 double TVexaServicos::CalcularQuotaMensalFiscal(double valor, double percentualAnual)
 {

@@ -1,9 +1,76 @@
 #pragma once
-// The asset services' general operations. This unit holds the full-month quotas
-// used by the charge engine and by the queries.
+// The asset services' general operations: the charge engine's entry points,
+// its companions on configurations and allocations, predicates on assets and
+// their movements, and the full-month quotas used by the engine and the queries.
+// Writing operations run inside the caller's transaction in a bracket of their
+// own (a savepoint) and raise on failure with nothing changed.
+
+#include "TVexaMotorEncargos.h"
+
+#include <QDate>
+#include <QtGlobal>
+#include <vector>
+
+// An unsaved depreciation configuration of an asset (see PegarObjetoConfiguracaoFake).
+struct IConfiguracao {
+    qint64 CodigoBem = 0;
+    qint64 ContaCtbEncargo = 0;
+    QDate DataAquisicao;
+    TConfiguracaoEncargo Configuracao;
+};
 
 class TVexaServicos {
 public:
+    // ---- Charges ----------------------------------------------------------------
+    // Regenerates the asset's charges (PATENCCONTACONTABIL) from the month of
+    // `data`; a null date regenerates all of them. Rows of earlier months stay.
+    static void RegerarEncargos(qint64 codigoBem, const QDate &data);
+    // The same for many assets (a company's recalculation) in one bracket, with
+    // statements and buffers reused across the assets.
+    static void RegerarEncargos(const std::vector<qint64> &bens, const QDate &data);
+
+    // Per book, each configuration ends the day before the next one starts; the
+    // latest stays open.
+    static void AtualizarDataFinalCFGs(qint64 codigoBem);
+    // Splits `valor` over the allocations in force by their VALOR (the last by
+    // code takes the rounding remainder) into VALORSOCIETARIO.
+    static void AtualizarValorSocietarioAlocacoes(qint64 codigoBem, double valor);
+
+    // An unsaved configuration, in the order of the configuration's fields.
+    static IConfiguracao PegarObjetoConfiguracaoFake(int tipoDepreciacao, qint64 codigoBem,
+                                                     double percentualEncargo, qint64 contaCtbEncargo,
+                                                     int vidaUtil, double valorSocietario, double valorResidual,
+                                                     double producaoTotalUnidades, double producaoMensalUnidades,
+                                                     const QDate &dataAquisicao, const QDate &dataInicial,
+                                                     const QDate &dataFinal);
+    // What that configuration would have charged from the acquisition up to the
+    // day before `data` (fiscal base: the asset's value); 0 when `data` is not
+    // after the acquisition.
+    static double PegarEncargoAcumuladoParaConfiguracao(const IConfiguracao &cfg, const QDate &data);
+
+    // Fully-depreciated state (SITUACAO 4, 5, 6 or 0, DATAFINALDEPRFISCAL,
+    // DATAFINALDEPRSOCIETARIA, DATASITUACAO) as of `data`, for the company's
+    // assets in situations 0, 4, 5, 6, or for one asset.
+    static void AtualizarTotalmenteDepreciados(int codigoEmpresa, const QDate &data);
+    static void AtualizarTotalmenteDepreciadosBem(qint64 codigoBem, const QDate &data);
+
+    // ---- Predicates ---------------------------------------------------------------
+    // Raises when the asset is not the company's.
+    static void VerificaSeBemPertenceEmpresa(qint64 codigoBem, int codigoEmpresa);
+    static bool NaoPossuiBensCadastrados(int codigoEmpresa);
+    // The asset was merged into another.
+    static bool BemAglutinado(qint64 codigoBem);
+    // The asset is the result of a merge.
+    static bool BemOriginadoAglutinacao(qint64 codigoBem);
+    static bool BemPossuiTransferencia(qint64 codigoBem);
+    static bool PossuiConfiguracaoFiscal(qint64 codigoBem);
+    // A write-off, transfer or merge after `data`, two operations on `data`, or
+    // (null date) any movement.
+    static bool PossuiMovimentoAposData(qint64 codigoBem, const QDate &data);
+    // The write-off operation is the last movement of its asset.
+    static bool EhUltimaBaixaDoDia(qint64 codigoControleOperacao);
+
+    // ---- Quotas -------------------------------------------------------------------
     // RoundValor(value x annual rate / 1200, 2); 0 when the rate is not positive.
     static double CalcularQuotaMensalFiscal(double valor, double percentualAnual);
     // RoundValor(value / months, 2); 0 when the life is not positive.

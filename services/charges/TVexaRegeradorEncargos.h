@@ -1,0 +1,53 @@
+#pragma once
+// The charge engine's database layer: loads one asset's rows into the engine's
+// inputs, runs the engine and writes its charge rows (PATENCCONTACONTABIL) inside
+// the caller's transaction. One object serves a run over many assets: its
+// prepared statements, the engine and the buffers are reused, and the company
+// settings are read once per company.
+
+#include <QDate>
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
+struct TSaidaEncargos;
+class TnDMConexao;
+
+class TVexaRegeradorEncargos {
+public:
+    // Works on `conexao`, or on the session's connection.
+    explicit TVexaRegeradorEncargos(TnDMConexao *conexao = nullptr);
+    ~TVexaRegeradorEncargos();
+    TVexaRegeradorEncargos(const TVexaRegeradorEncargos &) = delete;
+    TVexaRegeradorEncargos &operator=(const TVexaRegeradorEncargos &) = delete;
+
+    // Regenerates the asset's charges from the month of `data` (null: all of them)
+    // inside a bracket of its own (a savepoint in the caller's transaction), then
+    // brings its fully-depreciated state up to date. Raises on failure, with
+    // nothing of this asset changed.
+    void Regerar(qint64 codigoBem, const QDate &data);
+    // The same for many assets inside one bracket: all or nothing.
+    void Regerar(const std::vector<qint64> &bens, const QDate &data);
+
+    // The books of the asset over its stored rows; false when the asset is missing.
+    bool Resumir(qint64 codigoBem, TSaidaEncargos &saida);
+
+    // Fully-depreciated state (SITUACAO 0, 4, 5, 6 and the end dates) of one asset
+    // or of every asset of a company, as of `data`. Assets in other situations are
+    // not touched. Each runs in a bracket of its own.
+    void AtualizarTotalmenteDepreciados(qint64 codigoBem, const QDate &data);
+    void AtualizarTotalmenteDepreciadosEmpresa(int codigoEmpresa, const QDate &data);
+
+    // The instalments of the asset's credit rules follow its charges: the credits
+    // service installs the function that regenerates them from d0 (the first day
+    // of the regenerated month; null: all). Until then nothing is done.
+    using TRegeradorCreditos = void (*)(qint64 codigoBem, const QDate &d0);
+    static void DefinirRegeradorCreditos(TRegeradorCreditos regerador);
+
+    // Rows written by this object so far.
+    qint64 LinhasGravadas() const;
+
+    struct TDados;
+private:
+    std::unique_ptr<TDados> d;
+};

@@ -1,0 +1,462 @@
+// The charge services on the database: regeneration from a month, book totals,
+// movement predicates, fully-depreciated state and the configuration companions.
+
+#include "EnErro.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TVexaRegeradorEncargos.h"
+#include "TVexaServicos.h"
+#include "VexaTestEsquema.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDate D(int d, int m, int a) { return QDate(a, m, d); }
+
+class ServicosBanco : public VexaTest::TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, CONTROLEENCARGO) "
+                 "values (1, :I, :F, '1')",
+                 {D(1, 1, 2024), D(31, 12, 2024)});
+    }
+
+    static void Executar(const char *sql, const QVariantList &valores = {})
+    {
+        Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
+    }
+
+    static qint64 Bem(qint64 codigo, const QDate &aquisicao, double valor, int empresa = 1, int situacao = 0)
+    {
+        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
+                 "QUANTIDADE, VALOR, DESCRISAO, SITUACAO) values (:B, :E, :B, 0, :D, :D, 1, :V, 'Bem', :S)",
+                 {codigo, empresa, aquisicao, valor, situacao});
+        return codigo;
+    }
+
+    static qint64 Alocacao(qint64 codigo, qint64 bem, const QDate &inicio, double valor, qint64 conta = 1000,
+                           qint64 origem = 0, const QDate &fim = QDate(), int estab = 1)
+    {
+        Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOORIGEM, CODIGOEMPRESA, CODIGOBEM, "
+                 "CODIGOESTAB, CONTACTB, DATAINICIAL, DATAFINAL, QUANTIDADE, VALOR, VALORSOCIETARIO) "
+                 "values (:A, :O, 1, :B, :ES, :C, :DI, :DF, 1, :V, 0)",
+                 {codigo, origem ? QVariant(origem) : QVariant(), bem, estab, conta, inicio,
+                  fim.isValid() ? QVariant(fim) : QVariant(QMetaType(QMetaType::QDate)), valor});
+        return codigo;
+    }
+
+    // Fiscal (tipo 1, rate `taxa`) or another method with life `vida` months.
+    static void Configuracao(qint64 codigo, qint64 bem, int tipo, const QDate &inicio, double taxa, int vida,
+                             double valorSocietario = 0, int tipoConfiguracao = 1)
+    {
+        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+                 "DATAINICIAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, ENCARGOACUMULADO) "
+                 "values (:C, 1, :B, :T, :TC, :D, :VS, 0, :P, :V, 0)",
+                 {codigo, bem, tipo, tipoConfiguracao, inicio, valorSocietario, taxa, vida});
+    }
+
+    static void Operacao(qint64 codigo, const QDate &data)
+    {
+        Executar("insert into PATCONTROLEOPERACAO (CODIGOCONTROLEOPERACAO, DATAOPERACAO) values (:C, :D)",
+                 {codigo, data});
+    }
+
+    static void Baixa(qint64 codigo, qint64 alocacao, const QDate &data, double valor, qint64 operacao, int tipo = 3)
+    {
+        Operacao(operacao, data);
+        Executar("insert into PATBAIXABEMCONTACONTABIL (CODIGOBAIXABEMCONTACONTABIL, CODIGOBEMCONTACONTABIL, "
+                 "DATABAIXA, QUANTIDADE, VALOR, TIPOBAIXA, SUMARIABAIXA, CODIGOCONTROLEBAIXA) "
+                 "values (:C, :A, :D, 1, :V, :T, 'Baixa', :O)",
+                 {codigo, alocacao, data, valor, tipo, operacao});
+    }
+
+    static void Transferencia(qint64 codigo, qint64 alocacao, const QDate &data, qint64 operacao)
+    {
+        Operacao(operacao, data);
+        Executar("insert into PATTRANSFBEMCONTACONTABIL (CODIGOTRANSFBEMCONTACONTABIL, CODIGOEMPRESA, "
+                 "CODIGOCONTROLETRANSF, CODIGOBEMCONTACONTABIL, DATATRANSF, QUANTIDADE, VALOR, CONTACTB) "
+                 "values (:C, 1, :O, :A, :D, 1, 0, 2000)",
+                 {codigo, operacao, alocacao, data});
+    }
+
+    static void Encargo(qint64 codigo, qint64 bem, const QDate &di, const QDate &df, double valor, int tipoEncargo,
+                        int tipoDepreciacao = 1, int tipoConfiguracao = 1)
+    {
+        Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
+                 "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
+                 "values (:C, :B, 1, 1, 1000, :DI, :DF, :V, :TE, :TD, :TC)",
+                 {codigo, bem, di, df, valor, tipoEncargo, tipoDepreciacao, tipoConfiguracao});
+    }
+
+    static TResultadoSQL Consultar(const char *sql, const QVariantList &valores = {})
+    {
+        return Nutildb::ConsultarSQL(QString::fromUtf8(sql), valores);
+    }
+
+    static double Numero(const QVariant &v) { return Nutil::RoundValor(v.toDouble(), 2); }
+
+    // key -> (DATAINICIAL, VALOR) of the asset's rows ending before `data`.
+    static QList<QVariantList> LinhasAntes(qint64 bem, const QDate &data)
+    {
+        return Consultar("select CODIGOENCCONTACONTABIL, DATAINICIAL, VALOR, TIPOENCARGO from PATENCCONTACONTABIL "
+                         "where CODIGOBEM = :B and DATAFINAL < :D order by CODIGOENCCONTACONTABIL",
+                         {bem, data})
+            .Linhas;
+    }
+
+    // Signed total of one book: + kinds 1, 5, 6; - kinds 2, 3, 4, 7.
+    static double TotalLivro(qint64 bem, int tipoDepreciacao, int tipoConfiguracao = 1)
+    {
+        const TResultadoSQL r = Consultar(
+            "select sum(case when TIPOENCARGO in (1, 5, 6) then VALOR else -VALOR end) from PATENCCONTACONTABIL "
+            "where CODIGOBEM = :B and TIPODEPRECIACAO = :T and TIPOCONFIGURACAO = :C",
+            {bem, tipoDepreciacao, tipoConfiguracao});
+        return Numero(r.Linhas.first()[0]);
+    }
+
+    static QVariantList Situacao(qint64 bem)
+    {
+        const TResultadoSQL r = Consultar("select SITUACAO, DATASITUACAO, DATAFINALDEPRFISCAL, "
+                                          "DATAFINALDEPRSOCIETARIA from PATBEM where CODIGOBEM = :B",
+                                          {bem});
+        QVariantList v = r.Linhas.first();
+        for (int i = 1; i < 4; ++i)
+            v[i] = v[i].isNull() ? QVariant() : QVariant(QDate::fromString(v[i].toString().left(10), Qt::ISODate));
+        v[0] = v[0].toInt();
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(ServicosBanco, RegerarDesdeUmMesMantemAsLinhasAnterioresEFechaOLivro)
+{
+    Bem(1, D(10, 1, 2024), 12000);
+    Alocacao(11, 1, D(10, 1, 2024), 12000);
+    Configuracao(21, 1, 1, D(10, 1, 2024), 10, 0);
+    Configuracao(22, 1, 2, D(10, 1, 2024), 0, 120, 12000);
+
+    TVexaServicos::RegerarEncargos(1, QDate());
+    const TResultadoSQL fiscal = Consultar("select DATAINICIAL, DATAFINAL, VALOR from PATENCCONTACONTABIL "
+                                           "where CODIGOBEM = 1 and TIPODEPRECIACAO = 1 order by DATAINICIAL");
+    ASSERT_EQ(fiscal.Linhas.size(), 121);
+    EXPECT_EQ(Numero(fiscal.Linhas.first()[2]), 67.74);
+    EXPECT_EQ(Numero(fiscal.Linhas[60][2]), 100.00);
+    EXPECT_EQ(Numero(fiscal.Linhas.last()[2]), 32.26);
+    EXPECT_EQ(fiscal.Linhas.last()[1].toString().left(10), QStringLiteral("2034-01-10"));
+    EXPECT_EQ(TotalLivro(1, 1), 12000.00);
+    EXPECT_EQ(TotalLivro(1, 2), 12000.00);
+
+    // The history is changed by hand (as if posted with other figures); a new
+    // configuration from June regenerates from June only.
+    Executar("update PATENCCONTACONTABIL set VALOR = 90 where CODIGOBEM = 1 and TIPODEPRECIACAO = 1 "
+             "and DATAINICIAL = :D",
+             {D(1, 3, 2024)});
+    const auto antes = LinhasAntes(1, D(1, 6, 2024));
+    ASSERT_EQ(antes.size(), 10);   // January to May, both books
+    Configuracao(23, 1, 1, D(1, 6, 2024), 20, 0);
+    TVexaServicos::AtualizarDataFinalCFGs(1);
+    TVexaServicos::RegerarEncargos(1, D(17, 6, 2024));
+
+    EXPECT_EQ(LinhasAntes(1, D(1, 6, 2024)), antes);
+    const TResultadoSQL junho = Consultar("select VALOR from PATENCCONTACONTABIL where CODIGOBEM = 1 "
+                                          "and TIPODEPRECIACAO = 1 and DATAINICIAL = :D",
+                                          {D(1, 6, 2024)});
+    ASSERT_EQ(junho.Linhas.size(), 1);
+    EXPECT_EQ(Numero(junho.Linhas.first()[0]), 200.00);
+    EXPECT_EQ(TotalLivro(1, 1), 12000.00);
+    EXPECT_EQ(TotalLivro(1, 2), 12000.00);
+    // The keys are new and unique, from the generator.
+    const TResultadoSQL chaves = Consultar("select count(*), count(distinct CODIGOENCCONTACONTABIL) "
+                                           "from PATENCCONTACONTABIL");
+    EXPECT_EQ(chaves.Linhas.first()[0].toLongLong(), chaves.Linhas.first()[1].toLongLong());
+
+    // A null date regenerates everything, the history included.
+    TVexaServicos::RegerarEncargos(1, QDate());
+    EXPECT_EQ(Numero(Consultar("select VALOR from PATENCCONTACONTABIL where CODIGOBEM = 1 and TIPODEPRECIACAO = 1 "
+                               "and DATAINICIAL = :D",
+                               {D(1, 3, 2024)})
+                         .Linhas.first()[0]),
+              100.00);
+}
+
+TEST_F(ServicosBanco, BemSemAlocacaoOuInexistenteFicaSemEncargosDesdeOMes)
+{
+    Bem(1, D(1, 1, 2024), 1000);
+    Configuracao(21, 1, 1, D(1, 1, 2024), 10, 0);
+    Encargo(901, 1, D(1, 1, 2024), D(31, 1, 2024), 8.33, 1);
+    Encargo(902, 1, D(1, 2, 2024), D(29, 2, 2024), 8.33, 1);
+    Bem(7, D(1, 1, 2024), 1000);
+    Encargo(903, 7, D(1, 2, 2024), D(29, 2, 2024), 8.33, 1);   // other asset, not touched
+    TVexaServicos::RegerarEncargos(1, D(10, 2, 2024));
+    TVexaServicos::RegerarEncargos(99, QDate());
+    EXPECT_EQ(Consultar("select CODIGOENCCONTACONTABIL from PATENCCONTACONTABIL order by 1").Linhas,
+              (QList<QVariantList>{{qint64(901)}, {qint64(903)}}));
+}
+
+TEST_F(ServicosBanco, TotaisDosLivros)
+{
+    // Fiscal: month charges 100 and 100, an opening balance of 50 and a sale row
+    // of 30 appropriate 220; of an asset value of 1000, 200 were written off.
+    Bem(1, D(1, 1, 2024), 1000);
+    Alocacao(11, 1, D(1, 1, 2024), 1000);
+    Configuracao(21, 1, 1, D(1, 1, 2024), 10, 0);
+    Baixa(31, 11, D(15, 3, 2024), 200, 41);
+    Encargo(901, 1, D(31, 12, 2023), D(31, 12, 2023), 50, 6);
+    Encargo(902, 1, D(1, 1, 2024), D(31, 1, 2024), 100, 1);
+    Encargo(903, 1, D(1, 2, 2024), D(29, 2, 2024), 100, 1);
+    Encargo(904, 1, D(15, 3, 2024), D(15, 3, 2024), 30, 3);
+
+    // Fair value 1000.00 over 3 months whose stored history is a cent short:
+    // regenerating the last month brings the book to its base.
+    Bem(2, D(1, 1, 2024), 1000);
+    Alocacao(12, 2, D(1, 1, 2024), 1000);
+    Configuracao(22, 2, 2, D(1, 1, 2024), 0, 3, 1000, 2);
+    Encargo(911, 2, D(1, 1, 2024), D(31, 1, 2024), 333.33, 1, 2, 2);
+    Encargo(912, 2, D(1, 2, 2024), D(29, 2, 2024), 333.32, 1, 2, 2);
+    TVexaServicos::RegerarEncargos(2, D(1, 3, 2024));
+
+    struct Caso {
+        qint64 bem;
+        TLivroEncargo livro;
+        double base, apropriado, saldo;
+    };
+    const Caso casos[] = {
+        {1, leFiscal, 800.00, 220.00, 580.00},
+        {2, leValorJusto, 1000.00, 1000.00, 0.00},
+    };
+    TVexaRegeradorEncargos regerador;
+    TSaidaEncargos saida;
+    for (const Caso &c : casos) {
+        ASSERT_TRUE(regerador.Resumir(c.bem, saida));
+        const TResumoLivroEncargo &l = saida.Livros[c.livro];
+        EXPECT_TRUE(l.Existe) << c.bem;
+        EXPECT_EQ(Nutil::RoundValor(l.Base, 2), c.base) << c.bem;
+        EXPECT_EQ(Nutil::RoundValor(l.TotalApropriado, 2), c.apropriado) << c.bem;
+        EXPECT_EQ(Nutil::RoundValor(l.Base - l.TotalApropriado, 2), c.saldo) << c.bem;
+    }
+    EXPECT_EQ(Numero(Consultar("select VALOR from PATENCCONTACONTABIL where CODIGOBEM = 2 and DATAINICIAL = :D",
+                               {D(1, 3, 2024)})
+                         .Linhas.first()[0]),
+              333.35);
+    EXPECT_FALSE(regerador.Resumir(99, saida));
+}
+
+TEST_F(ServicosBanco, MovimentosAposDataEUltimaBaixaDoDia)
+{
+    // Two write-offs of the asset on one day (operations 41 and 42), a transfer of
+    // another asset alone on its day, and a merge that produced a third asset.
+    Bem(1, D(1, 1, 2024), 1000);
+    Alocacao(11, 1, D(1, 1, 2024), 600);
+    Alocacao(12, 1, D(1, 1, 2024), 400);
+    Baixa(31, 11, D(10, 5, 2024), 100, 41);
+    Baixa(32, 12, D(10, 5, 2024), 100, 42);
+    Bem(2, D(1, 1, 2024), 1000);
+    Alocacao(13, 2, D(1, 1, 2024), 1000, 1000, 0, D(20, 3, 2024));
+    Alocacao(14, 2, D(21, 3, 2024), 1000, 2000, 13);
+    Transferencia(51, 13, D(20, 3, 2024), 43);
+    Bem(3, D(1, 1, 2024), 1000);
+    Bem(4, D(1, 6, 2024), 2000);
+    Executar("insert into PATAGLUTINACAO (CODIGOAGLUTINACAO, CODIGOBEM, CODIGOBEMAGLUTINADO, DATAAGLUTINACAO) "
+             "values (1, 3, 4, :D)",
+             {D(1, 6, 2024)});
+
+    struct Caso {
+        qint64 bem;
+        QDate data;
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {1, D(10, 5, 2024), true},   // two operations on the day
+        {1, D(9, 5, 2024), true},
+        {1, D(11, 5, 2024), false},
+        {1, QDate(), true},
+        {2, D(20, 3, 2024), false},  // a lone transfer of its day
+        {2, D(19, 3, 2024), true},
+        {3, D(31, 5, 2024), true},   // merge source and result
+        {4, D(31, 5, 2024), true},
+        {4, D(1, 6, 2024), false},
+        {99, QDate(), false},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(TVexaServicos::PossuiMovimentoAposData(c.bem, c.data), c.esperado) << c.bem << " " << c.data.toString(Qt::ISODate).toStdString();
+
+    // The later write-off can be cancelled, the earlier cannot while the later exists.
+    EXPECT_TRUE(TVexaServicos::EhUltimaBaixaDoDia(42));
+    EXPECT_FALSE(TVexaServicos::EhUltimaBaixaDoDia(41));
+    EXPECT_FALSE(TVexaServicos::EhUltimaBaixaDoDia(43));   // a transfer
+    EXPECT_FALSE(TVexaServicos::EhUltimaBaixaDoDia(99));
+    Executar("delete from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = 42");
+    EXPECT_FALSE(TVexaServicos::PossuiMovimentoAposData(1, D(10, 5, 2024)));
+    EXPECT_TRUE(TVexaServicos::EhUltimaBaixaDoDia(41));
+}
+
+TEST_F(ServicosBanco, PredicadosDoBem)
+{
+    Bem(1, D(1, 1, 2024), 1000);
+    Alocacao(11, 1, D(1, 1, 2024), 1000, 1000, 0, D(20, 3, 2024));
+    Alocacao(12, 1, D(21, 3, 2024), 1000, 2000, 11);
+    Transferencia(51, 11, D(20, 3, 2024), 43);
+    Configuracao(21, 1, 1, D(1, 1, 2024), 10, 0);
+    Bem(2, D(1, 1, 2024), 1000, 2);
+    Configuracao(22, 2, 2, D(1, 1, 2024), 0, 12, 1000);
+    Bem(3, D(1, 6, 2024), 2000);
+    Executar("insert into PATAGLUTINACAO (CODIGOAGLUTINACAO, CODIGOBEM, CODIGOBEMAGLUTINADO, DATAAGLUTINACAO) "
+             "values (1, 2, 3, :D)",
+             {D(1, 6, 2024)});
+    Bem(4, D(1, 6, 2024), 2000);
+    Executar("update PATBEM set BEMAGLUTINADO = '1' where CODIGOBEM = 4");
+
+    struct Caso {
+        qint64 bem;
+        bool aglutinado, originado, transferencia, fiscal;
+    };
+    const Caso casos[] = {
+        {1, false, false, true, true},
+        {2, true, false, false, false},
+        {3, false, true, false, false},
+        {4, false, true, false, false},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(TVexaServicos::BemAglutinado(c.bem), c.aglutinado) << c.bem;
+        EXPECT_EQ(TVexaServicos::BemOriginadoAglutinacao(c.bem), c.originado) << c.bem;
+        EXPECT_EQ(TVexaServicos::BemPossuiTransferencia(c.bem), c.transferencia) << c.bem;
+        EXPECT_EQ(TVexaServicos::PossuiConfiguracaoFiscal(c.bem), c.fiscal) << c.bem;
+    }
+
+    EXPECT_NO_THROW(TVexaServicos::VerificaSeBemPertenceEmpresa(1, 1));
+    try {
+        TVexaServicos::VerificaSeBemPertenceEmpresa(2, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("O bem informado não pertence à empresa informada!"));
+    }
+    EXPECT_FALSE(TVexaServicos::NaoPossuiBensCadastrados(2));
+    EXPECT_TRUE(TVexaServicos::NaoPossuiBensCadastrados(3));
+}
+
+TEST_F(ServicosBanco, TotalmenteDepreciados)
+{
+    // 1: fiscal 100 % and corporate 12 months from 01/01/2023; 2: fiscal only, a
+    // year later; 3: written off (SITUACAO 1), never touched.
+    Bem(1, D(1, 1, 2023), 1200);
+    Alocacao(11, 1, D(1, 1, 2023), 1200);
+    Configuracao(21, 1, 1, D(1, 1, 2023), 100, 0);
+    Configuracao(22, 1, 2, D(1, 1, 2023), 0, 12, 1200);
+    Bem(2, D(1, 1, 2024), 1200);
+    Alocacao(12, 2, D(1, 1, 2024), 1200);
+    Configuracao(23, 2, 1, D(1, 1, 2024), 100, 0);
+    Bem(3, D(1, 1, 2023), 1200, 1, 1);
+    Alocacao(13, 3, D(1, 1, 2023), 1200);
+    Configuracao(24, 3, 1, D(1, 1, 2023), 100, 0);
+    TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 2, 3}, QDate());
+    // Nothing posted yet: nothing is done.
+    for (qint64 bem : {1, 2})
+        EXPECT_EQ(Situacao(bem), (QVariantList{0, QVariant(), QVariant(), QVariant()})) << bem;
+
+    const QVariant fim23(D(31, 12, 2023)), fim24(D(31, 12, 2024));
+    struct Caso {
+        QDate data;
+        QVariantList bem1, bem2;
+    };
+    const Caso casos[] = {
+        {D(30, 12, 2023), {0, QVariant(), QVariant(), QVariant()}, {0, QVariant(), QVariant(), QVariant()}},
+        {D(31, 12, 2023), {6, fim23, fim23, fim23}, {0, QVariant(), QVariant(), QVariant()}},
+        {D(31, 12, 2024), {6, fim23, fim23, fim23}, {4, fim24, fim24, QVariant()}},
+        {D(1, 6, 2023), {0, QVariant(), QVariant(), QVariant()}, {0, QVariant(), QVariant(), QVariant()}},
+    };
+    for (const Caso &c : casos) {
+        TVexaServicos::AtualizarTotalmenteDepreciados(1, c.data);
+        EXPECT_EQ(Situacao(1), c.bem1) << c.data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(Situacao(2), c.bem2) << c.data.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(Situacao(3), (QVariantList{1, QVariant(), QVariant(), QVariant()}));
+    }
+
+    // Per asset, and after a regeneration with the company's last posted period.
+    TVexaServicos::AtualizarTotalmenteDepreciadosBem(2, D(31, 12, 2024));
+    EXPECT_EQ(Situacao(2).first().toInt(), 4);
+    EXPECT_EQ(Situacao(1).first().toInt(), 0);
+    Executar("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+             "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
+             {D(1, 12, 2023), D(31, 12, 2023), QDateTime(D(5, 1, 2024), QTime(10, 0))});
+    TVexaServicos::RegerarEncargos(1, D(1, 6, 2023));
+    EXPECT_EQ(Situacao(1), (QVariantList{6, fim23, fim23, fim23}));
+}
+
+TEST_F(ServicosBanco, ConfiguracoesEAlocacoes)
+{
+    Bem(1, D(10, 1, 2020), 12000);
+    Alocacao(11, 1, D(10, 1, 2020), 8000);
+    Alocacao(12, 1, D(10, 1, 2020), 2000);
+    Alocacao(13, 1, D(10, 1, 2020), 2000);
+    Alocacao(14, 1, D(10, 1, 2020), 500, 1000, 0, D(31, 12, 2020));   // closed: keeps its value
+    Executar("update PATBEMCONTACONTABIL set VALORSOCIETARIO = 77 where CODIGOBEMCONTACONTABIL = 14");
+    TVexaServicos::AtualizarValorSocietarioAlocacoes(1, 1000);
+    const TResultadoSQL alocacoes =
+        Consultar("select VALORSOCIETARIO from PATBEMCONTACONTABIL where CODIGOBEM = 1 order by CODIGOBEMCONTACONTABIL");
+    QList<double> valores;
+    for (const auto &l : alocacoes.Linhas)
+        valores << Numero(l[0]);
+    EXPECT_EQ(valores, (QList<double>{666.67, 166.67, 166.66, 77}));
+
+    // Per book, each configuration ends the day before the next starts.
+    Configuracao(21, 1, 1, D(10, 1, 2020), 10, 0);
+    Configuracao(22, 1, 2, D(10, 1, 2020), 0, 60, 12000, 2);
+    Configuracao(23, 1, 2, D(1, 7, 2023), 0, 30, 15000, 2);
+    Configuracao(24, 1, 1, D(1, 3, 2022), 20, 0);
+    Configuracao(25, 1, 2, D(10, 1, 2020), 0, 60, 12000, 1);
+    Executar("update PATCFGBEM set DATAFINAL = :D where CODIGOCFGBEM = 24", {D(1, 1, 2030)});
+    TVexaServicos::AtualizarDataFinalCFGs(1);
+    const TResultadoSQL finais = Consultar("select CODIGOCFGBEM, DATAFINAL from PATCFGBEM order by CODIGOCFGBEM");
+    QStringList datas;
+    for (const auto &l : finais.Linhas)
+        datas << l[1].toString().left(10);
+    EXPECT_EQ(datas, (QStringList{"2022-02-28", "2023-06-30", "", "", ""}));
+
+    // What a configuration typed later would have charged since the acquisition.
+    struct Caso {
+        int tipo;
+        double taxa;
+        int vida;
+        double valorSocietario;
+        QDate inicio;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {1, 10, 0, 0, D(1, 4, 2020), 267.74},
+        {2, 0, 120, 12000, D(1, 4, 2020), 267.74},
+        {1, 10, 0, 0, D(10, 1, 2020), 0},
+    };
+    for (const Caso &c : casos) {
+        const IConfiguracao cfg = TVexaServicos::PegarObjetoConfiguracaoFake(
+            c.tipo, 1, c.taxa, 0, c.vida, c.valorSocietario, 0, 0, 0, D(10, 1, 2020), c.inicio, QDate());
+        EXPECT_EQ(TVexaServicos::PegarEncargoAcumuladoParaConfiguracao(cfg, c.inicio), c.esperado) << c.tipo;
+    }
+}
+
+TEST_F(ServicosBanco, FalhaNoMeioDeUmaRegeracaoDesfazSoOQueElaFez)
+{
+    Bem(1, D(1, 1, 2024), 1200);
+    Alocacao(11, 1, D(1, 1, 2024), 1200);
+    Configuracao(21, 1, 1, D(1, 1, 2024), 100, 0);
+    Bem(2, D(1, 1, 2024), 1200);
+    Alocacao(12, 2, D(1, 1, 2024), 1200);
+    Configuracao(22, 2, 1, D(1, 1, 2024), 100, 0);
+    TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 2}, QDate());
+    const auto antes = Consultar("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL order by 1").Linhas;
+    ASSERT_EQ(antes.size(), 24);
+
+    // The generator is gone: the second asset's rows cannot get keys.
+    Conexao().StartTransaction(1);
+    Executar("update PATCFGBEM set PERCENTUALENCARGO = 50");
+    if (EhPostgreSQL())
+        Executar("drop sequence gen_codigoenccontacontabil");
+    else
+        Executar("delete from GERADOR where NOME = 'GEN_CODIGOENCCONTACONTABIL'");
+    EXPECT_THROW(TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 2}, QDate()), std::exception);
+    EXPECT_EQ(Consultar("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL order by 1").Linhas, antes);
+    Conexao().RollBack(1);
+}
