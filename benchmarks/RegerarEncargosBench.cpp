@@ -133,8 +133,8 @@ void RegerarDesdeUmMes(benchmark::State &state)
     state.counters["total"] = double(Contar(c));
 }
 
-BENCHMARK(RegerarTudo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(RegerarDesdeUmMes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(RegerarTudo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(RegerarDesdeUmMes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "VexaLeituraEncargos.h"
 
 #include <QHash>
+#include <unordered_map>
 #include <algorithm>
 
 using SqlExecucao::TComando;
@@ -96,13 +97,6 @@ struct TVexaRegeradorEncargos::TDados {
                         ? QStringLiteral("select %1 from generate_series(1, :N)").arg(c.Dialeto().GetGenCommand(GeradorEncargo))
                         : QStringLiteral("select GEN_ID('%1', :N)").arg(GeradorEncargo),
                  {T::Inteiro}),
-          Inserir(c, QStringLiteral("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, "
-                                    "CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, "
-                                    "DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) values "
-                                    "(:CODIGO, :BEM, :EMPRESA, :ESTAB, :CONTA, :CENTRO, :LOCAL, :DI, :DF, :VALOR, "
-                                    ":TIPOENCARGO, :TIPODEPRECIACAO, :TIPOCONFIGURACAO)"),
-                  {T::Inteiro, T::Inteiro, T::Inteiro, T::Inteiro, T::Inteiro, T::Inteiro, T::Inteiro, T::Data, T::Data,
-                   T::Numero, T::Inteiro, T::Inteiro, T::Inteiro}),
           AtualizarSituacao(c, QStringLiteral("update PATBEM set SITUACAO = :SITUACAO, DATASITUACAO = :DATASITUACAO, "
                                               "DATAFINALDEPRFISCAL = :FISCAL, DATAFINALDEPRSOCIETARIA = :SOCIETARIA "
                                               "where CODIGOBEM = :BEM"),
@@ -114,7 +108,7 @@ struct TVexaRegeradorEncargos::TDados {
 
     TnDMConexao &Conexao;
     TComandoPreguicoso Bem, Alocacoes, Configuracoes, Unidades, Baixas, Transferencias, GravadosAntes, GravadosTodos,
-        ExcluirDesde, ExcluirTodos, Chaves, Inserir, AtualizarSituacao, BensEmpresa;
+        ExcluirDesde, ExcluirTodos, Chaves, AtualizarSituacao, BensEmpresa;
 
     TVexaMotorEncargos Motor;
     TEntradaEncargos Entrada;
@@ -122,6 +116,12 @@ struct TVexaRegeradorEncargos::TDados {
     // Cost centre and location of each allocation as stored (NULL stays NULL).
     std::vector<QVariant> CentrosCusto, LocaisFisicos;
     std::vector<qint64> ChavesReservadas;
+    // Rows waiting to be written (12 values each, the key comes at writing time),
+    // and the multi-row inserts by number of rows.
+    static constexpr int ColunasPendentes = 12;
+    static constexpr int LinhasPorInsert = 200;
+    QVariantList Pendentes;
+    std::unordered_map<int, std::unique_ptr<TComando>> Inserts;
     qint64 Gravadas = 0;
 
     // The asset's own row.
@@ -152,6 +152,9 @@ struct TVexaRegeradorEncargos::TDados {
 
     bool Carregar(qint64 codigoBem, const QDate &data, bool todosGravados);
     void Gravar(qint64 codigoBem);
+    void ReservarChaves(int n);
+    TComando &Insert(int linhas);
+    void Descarregar();
     void AtualizarSituacaoBem(qint64 codigoBem, const TSaidaEncargos &saida, const QDate &data);
     void RegerarUm(qint64 codigoBem, const QDate &data);
 };
@@ -253,13 +256,24 @@ bool TVexaRegeradorEncargos::TDados::Carregar(qint64 codigoBem, const QDate &dat
     return true;
 }
 
-// Inserts the computed rows with keys reserved from the generator in one step.
+// Holds the computed rows of the asset; they are written in batches.
 void TVexaRegeradorEncargos::TDados::Gravar(qint64 codigoBem)
 {
-    const auto &linhas = Saida.Linhas;
-    const int n = int(linhas.size());
-    if (n == 0)
-        return;
+    for (const TLinhaEncargo &r : Saida.Linhas) {
+        const size_t i = size_t(r.IndiceAlocacao);
+        const TAlocacaoEncargo &a = Entrada.Alocacoes[i];
+        Pendentes << codigoBem << qint64(BemAtual.CodigoEmpresa) << qint64(a.CodigoEstab) << a.ContaCtb
+                  << CentrosCusto[i] << LocaisFisicos[i] << r.DataInicial << r.DataFinal
+                  << Nutil::RoundValor(r.Valor, 2) << qint64(r.TipoEncargo) << qint64(r.TipoDepreciacao)
+                  << qint64(r.TipoConfiguracao);
+        if (Pendentes.size() >= LinhasPorInsert * ColunasPendentes)
+            Descarregar();
+    }
+}
+
+// n new keys of the generator in one statement.
+void TVexaRegeradorEncargos::TDados::ReservarChaves(int n)
+{
     ChavesReservadas.clear();
     const TResultadoSQL chaves = Chaves->Consultar({qint64(n)});
     if (Conexao.Dialeto().EhPostgreSQL()) {
@@ -271,22 +285,56 @@ void TVexaRegeradorEncargos::TDados::Gravar(qint64 codigoBem)
             ChavesReservadas.push_back(k);
     }
     if (int(ChavesReservadas.size()) != n)
-        throw EnErro(QStringLiteral("Não foi possível reservar as chaves dos encargos do bem %1.").arg(codigoBem));
+        throw EnErro(QStringLiteral("Não foi possível reservar as chaves dos encargos."));
+}
 
-    QVariantList valores;
-    valores.reserve(13);
-    for (int i = 0; i < n; ++i) {
-        const TLinhaEncargo &r = linhas[size_t(i)];
-        const TAlocacaoEncargo &a = Entrada.Alocacoes[size_t(r.IndiceAlocacao)];
-        valores.clear();
-        valores << ChavesReservadas[size_t(i)] << codigoBem << qint64(BemAtual.CodigoEmpresa)
-                << qint64(a.CodigoEstab) << a.ContaCtb << CentrosCusto[size_t(r.IndiceAlocacao)]
-                << LocaisFisicos[size_t(r.IndiceAlocacao)] << r.DataInicial << r.DataFinal
-                << Nutil::RoundValor(r.Valor, 2) << qint64(r.TipoEncargo) << qint64(r.TipoDepreciacao)
-                << qint64(r.TipoConfiguracao);
-        Inserir->Executar(valores);
+// "insert ... values (...), (...)" for `linhas` rows, prepared once per size.
+TComando &TVexaRegeradorEncargos::TDados::Insert(int linhas)
+{
+    auto &comando = Inserts[linhas];
+    if (!comando) {
+        QString sql = QStringLiteral("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, "
+                                     "CODIGOEMPRESA, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
+                                     "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, "
+                                     "TIPOCONFIGURACAO) values ");
+        static const TTipoValorSQL tipos[] = {T::Inteiro, T::Inteiro, T::Inteiro, T::Inteiro, T::Inteiro,
+                                              T::Inteiro, T::Inteiro, T::Data,    T::Data,    T::Numero,
+                                              T::Inteiro, T::Inteiro, T::Inteiro};
+        QList<TTipoValorSQL> declarados;
+        for (int i = 0; i < linhas; ++i) {
+            sql += i ? QStringLiteral(", (") : QStringLiteral("(");
+            for (int j = 0; j < ColunasPendentes + 1; ++j) {
+                sql += QStringLiteral("%1:P%2_%3").arg(j ? QStringLiteral(", ") : QString()).arg(i).arg(j);
+                declarados << tipos[j];
+            }
+            sql += QLatin1Char(')');
+        }
+        comando = std::make_unique<TComando>(Conexao, sql);
+        comando->DeclararTipos(declarados);
     }
-    Gravadas += n;
+    return *comando;
+}
+
+// Writes the rows held, with keys reserved from the generator per batch.
+void TVexaRegeradorEncargos::TDados::Descarregar()
+{
+    const int total = int(Pendentes.size()) / ColunasPendentes;
+    QVariantList valores;
+    for (int inicio = 0; inicio < total;) {
+        const int n = std::min(LinhasPorInsert, total - inicio);
+        ReservarChaves(n);
+        valores.clear();
+        valores.reserve(n * (ColunasPendentes + 1));
+        for (int i = 0; i < n; ++i) {
+            valores << ChavesReservadas[size_t(i)];
+            for (int j = 0; j < ColunasPendentes; ++j)
+                valores << Pendentes[(inicio + i) * ColunasPendentes + j];
+        }
+        Insert(n).Executar(valores);
+        Gravadas += n;
+        inicio += n;
+    }
+    Pendentes.clear();
 }
 
 void TVexaRegeradorEncargos::TDados::AtualizarSituacaoBem(qint64 codigoBem, const TSaidaEncargos &saida,
@@ -322,8 +370,10 @@ void TVexaRegeradorEncargos::TDados::RegerarUm(qint64 codigoBem, const QDate &da
     Motor.Calcular(Entrada, Saida);
     Gravar(codigoBem);
     AtualizarSituacaoBem(codigoBem, Saida, Empresa(BemAtual.CodigoEmpresa).DataUltimaContabilizacao);
-    if (GRegeradorCreditos)
+    if (GRegeradorCreditos) {
+        Descarregar();   // the credits read the charges just written
         GRegeradorCreditos(codigoBem, d0);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -343,15 +393,22 @@ qint64 TVexaRegeradorEncargos::LinhasGravadas() const
 void TVexaRegeradorEncargos::Regerar(qint64 codigoBem, const QDate &data)
 {
     TnTransacao t(&d->Conexao);
+    d->Pendentes.clear();
     d->RegerarUm(codigoBem, data);
+    d->Descarregar();
     t.Commit();
 }
 
 void TVexaRegeradorEncargos::Regerar(const std::vector<qint64> &bens, const QDate &data)
 {
     TnTransacao t(&d->Conexao);
-    for (qint64 bem : bens)
+    d->Pendentes.clear();
+    std::vector<qint64> unicos(bens);   // an asset's rows are held until written: once each
+    std::sort(unicos.begin(), unicos.end());
+    unicos.erase(std::unique(unicos.begin(), unicos.end()), unicos.end());
+    for (qint64 bem : unicos)
         d->RegerarUm(bem, data);
+    d->Descarregar();
     t.Commit();
 }
 
