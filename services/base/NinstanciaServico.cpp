@@ -1,0 +1,12 @@
+#include "NinstanciaServico.h"
+
+#include "TnDMConexao.h"
+
+namespace NinstanciaServico {
+
+QString ChaveConexao()
+{
+    return nDMConexao().NomeConexao();
+}
+
+} // namespace NinstanciaServico
