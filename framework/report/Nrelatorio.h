@@ -1,0 +1,46 @@
+#pragma once
+// Report output: a result dataset exported to CSV and a report (TnRelatorio)
+// laid out into lines and printed to PDF.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "TnRelatorio.h"
+
+class TnClientDataSet;
+
+// A line of a laid-out report.
+struct TnLinhaRelatorio {
+    TnTipoLinhaRelatorio Tipo = tlrDetalhe;
+    // One text per column; a heading of a group has one text spanning the columns.
+    QStringList Textos;
+};
+
+namespace Nrelatorio {
+
+// The visible fields of the dataset, in field order.
+QStringList CamposVisiveis(TnClientDataSet *cds);
+
+// CSV of the dataset's visible fields: their labels, then one line per row (in
+// the dataset's order) with the texts shown; ";" between values; a value holding
+// ';', '"' or a line break is quoted, its quotes doubled. The cursor is kept.
+QStringList LinhasCSV(TnClientDataSet *cds);
+
+// Writes LinhasCSV in Windows-1252 with CR LF (".csv" appended when missing; the
+// user's download folder in the web-executable mode) and gives the path written.
+// Raises EnErro when the file cannot be written.
+QString ExportarCSV(TnClientDataSet *cds, const QString &nomeArquivo);
+
+// The report's lines in print order: the dataset's rows with their kinds, a
+// heading line opening each group, the group totals and the general total of
+// the total fields. Columns without a total are empty on total lines.
+QList<TnLinhaRelatorio> MontarLinhas(const TnRelatorio &relatorio);
+
+// Prints the report to a PDF file (A4, landscape when the columns need it):
+// title, parameters, column labels repeated on every page, the lines and the
+// page numbers. Gives the number of pages; raises EnErro when the file cannot be
+// written. Needs a Qt GUI application object.
+int ImprimirPDF(const TnRelatorio &relatorio, const QString &arquivo);
+
+} // namespace Nrelatorio

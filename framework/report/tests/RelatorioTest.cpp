@@ -1,0 +1,180 @@
+#include "EnErro.h"
+#include "Nrelatorio.h"
+#include "TnClientDataSet.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// CODIGO, DESCRICAO, GRUPO, DATA, VALOR, QTDE and a hidden INTERNO.
+std::unique_ptr<TnClientDataSet> Amostra()
+{
+    auto cds = std::make_unique<TnClientDataSet>();
+    cds->AddField(QStringLiteral("CODIGO"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
+    cds->AddField(QStringLiteral("DESCRICAO"), ftString, 60)->SetDisplayLabel(QStringLiteral("Descrição"));
+    cds->AddField(QStringLiteral("DATA"), ftDate)->SetDisplayLabel(QStringLiteral("Data"));
+    TnField *valor = cds->AddField(QStringLiteral("VALOR"), ftFloat);
+    valor->SetDisplayLabel(QStringLiteral("Valor"));
+    valor->DisplayFormat = QStringLiteral("#,##0.00");
+    cds->AddField(QStringLiteral("INTERNO"), ftInteger)->Visible = false;
+    cds->CreateDataSet();
+    return cds;
+}
+
+void Linha(TnClientDataSet *cds, qint64 codigo, const QString &descricao, const QDate &data, const QVariant &valor)
+{
+    cds->Append();
+    cds->FieldByName(QStringLiteral("CODIGO"))->SetAsLargeInt(codigo);
+    cds->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(descricao);
+    if (data.isValid())
+        cds->FieldByName(QStringLiteral("DATA"))->SetAsDate(data);
+    cds->FieldByName(QStringLiteral("VALOR"))->SetValue(valor);
+    cds->FieldByName(QStringLiteral("INTERNO"))->SetAsInteger(99);
+    cds->Post();
+}
+
+QByteArray Ler(const QString &caminho)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(Relatorio, CsvDosCamposVisiveisEmWindows1252ComCrLf)
+{
+    auto cds = Amostra();
+    Linha(cds.get(), 1, QStringLiteral("Máquina de solda"), QDate(2026, 1, 15), 1234.5);
+    Linha(cds.get(), 2, QStringLiteral("Mesa; cadeira \"extra\""), QDate(), -0.5);
+    Linha(cds.get(), 3, QStringLiteral("Euro € e seta →"), QDate(2026, 12, 31), QVariant());
+    Linha(cds.get(), 4, QStringLiteral("Duas\r\nlinhas"), QDate(), 1000000.0);
+    cds->SetRecNo(3);
+
+    QTemporaryDir dir;
+    // The extension is appended once, whether given or not.
+    for (const QString &nome : {QStringLiteral("exportacao"), QStringLiteral("exportacao2.CSV")}) {
+        const QString gravado = Nrelatorio::ExportarCSV(cds.get(), dir.filePath(nome));
+        EXPECT_TRUE(gravado.endsWith(QLatin1String(".csv")) && !gravado.contains(QLatin1String(".CSV")))
+            << gravado.toStdString();
+        EXPECT_EQ(Ler(gravado), Ler(QStringLiteral("exportacao_esperada.csv")));
+    }
+    EXPECT_EQ(cds->RecNo(), 3);   // the cursor is kept
+
+    EXPECT_THROW(Nrelatorio::ExportarCSV(cds.get(), dir.filePath(QStringLiteral("falta/x"))), EnErro);
+    TnClientDataSet fechado;
+    EXPECT_THROW(Nrelatorio::LinhasCSV(&fechado), EnErro);
+}
+
+// Lines as "kind|text|text...", kinds D(etail), T(itle), S(um).
+QStringList Descrever(const QList<TnLinhaRelatorio> &linhas)
+{
+    QStringList r;
+    for (const TnLinhaRelatorio &l : linhas)
+        r << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+    return r;
+}
+
+TEST(Relatorio, LinhasComGruposTotaisETiposDoDataSet)
+{
+    auto cds = Amostra();
+    Linha(cds.get(), 1, QStringLiteral("A"), QDate(2026, 1, 1), 10.0);
+    Linha(cds.get(), 2, QStringLiteral("A"), QDate(2026, 1, 2), 5.25);
+    Linha(cds.get(), 3, QStringLiteral("B"), QDate(), 1000.0);
+    Linha(cds.get(), 9, QStringLiteral("Subtotal"), QDate(), 1015.25);
+
+    struct Caso {
+        const char *nome;
+        QString grupo;
+        QStringList totais;
+        bool tipos;
+        QStringList esperado;
+    };
+    const QString tot = QStringLiteral("VALOR");
+    const std::vector<Caso> casos = {
+        {"sem grupos nem totais", {}, {}, false,
+         {"D|1|A|01/01/2026|10,00", "D|2|A|02/01/2026|5,25", "D|3|B||1.000,00", "D|9|Subtotal||1.015,25"}},
+        {"total geral", {}, {tot}, false,
+         {"D|1|A|01/01/2026|10,00", "D|2|A|02/01/2026|5,25", "D|3|B||1.000,00", "D|9|Subtotal||1.015,25",
+          "S|Total Geral|||2.030,50"}},
+        {"grupos com totais; a linha de total do dataset fica fora das somas", QStringLiteral("descricao"), {tot},
+         true,
+         {"T|Descrição: A", "D|1|A|01/01/2026|10,00", "D|2|A|02/01/2026|5,25", "S|Total A|||15,25",
+          "T|Descrição: B", "D|3|B||1.000,00", "S|9|Subtotal||1.015,25", "S|Total B|||1.000,00",
+          "S|Total Geral|||1.015,25"}},
+        {"grupos sem totais", QStringLiteral("DESCRICAO"), {}, false,
+         {"T|Descrição: A", "D|1|A|01/01/2026|10,00", "D|2|A|02/01/2026|5,25", "T|Descrição: B",
+          "D|3|B||1.000,00", "T|Descrição: Subtotal", "D|9|Subtotal||1.015,25"}},
+    };
+    for (const Caso &c : casos) {
+        TnRelatorio r;
+        r.DataSet = cds.get();
+        r.CampoGrupo = c.grupo;
+        r.CamposTotal = c.totais;
+        if (c.tipos)
+            r.TipoLinha = [](TnClientDataSet *d) {
+                return d->FieldByName(QStringLiteral("CODIGO"))->AsLargeInt() == 9 ? tlrTotal : tlrDetalhe;
+            };
+        EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(r)), c.esperado) << c.nome;
+    }
+
+    TnRelatorio vazio;
+    vazio.DataSet = cds.get();
+    cds->EmptyDataSet();
+    vazio.CamposTotal = {tot};
+    EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(vazio)), QStringList{QStringLiteral("S|Total Geral|||0,00")});
+}
+
+TEST(Relatorio, PdfComPaginasTitulosParametrosETotais)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    ASSERT_FALSE(pdftotext.isEmpty() || pdfinfo.isEmpty()) << "poppler-utils is needed (scripts/setup)";
+
+    auto cds = Amostra();
+    for (int i = 1; i <= 150; ++i)
+        Linha(cds.get(), i, QStringLiteral("Bem número %1").arg(i), QDate(2026, 1, 1).addDays(i), i * 1.5);
+    TnRelatorio r;
+    r.Nome = QStringLiteral("VexaRRTeste");
+    r.Titulo = QStringLiteral("Relação de bens");
+    r.Parametros = {{QStringLiteral("Empresa"), QStringLiteral("1 - Matriz")},
+                    {QStringLiteral("Período"), QStringLiteral("01/2026 a 12/2026")}};
+    r.DataSet = cds.get();
+    r.CamposTotal = {QStringLiteral("VALOR")};
+
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("relatorio.pdf"));
+    const int paginas = Nrelatorio::ImprimirPDF(r, arquivo);
+    ASSERT_GE(paginas, 2);
+
+    QProcess info;
+    info.start(pdfinfo, {arquivo});
+    ASSERT_TRUE(info.waitForFinished(-1));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paginas))));
+
+    QProcess texto;
+    texto.start(pdftotext, {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(-1));
+    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+    const QStringList pedacos{QStringLiteral("Relação de bens"), QStringLiteral("Empresa: 1 - Matriz"),
+                              QStringLiteral("Período: 01/2026 a 12/2026"), QStringLiteral("Descrição"),
+                              QStringLiteral("Bem número 1"), QStringLiteral("Bem número 150"),
+                              QStringLiteral("150,00"), QStringLiteral("225,00"),
+                              QStringLiteral("Total Geral"), QStringLiteral("16.987,50"),
+                              QStringLiteral("Página 1 de %1").arg(paginas),
+                              QStringLiteral("Página %1 de %1").arg(paginas)};
+    for (const QString &p : pedacos)
+        EXPECT_TRUE(t.contains(p)) << p.toStdString();
+    EXPECT_EQ(t.count(QStringLiteral("Descrição")), paginas);   // labels on every page
+    EXPECT_FALSE(t.contains(QStringLiteral("INTERNO")));
+
+    EXPECT_THROW(Nrelatorio::ImprimirPDF(r, dir.filePath(QStringLiteral("falta/r.pdf"))), EnErro);
+}
