@@ -42,6 +42,14 @@ void RegistrarVersao(TnDMConexao &conexao, int versao)
         .Executar({versao, Nutil::Now()});
 }
 
+// A step that adds one table as the current description gives it.
+std::function<void(TnDMConexao &)> CriarTabelaDoCatalogo(const QString &nome)
+{
+    return [nome](TnDMConexao &conexao) {
+        conexao.Executar(NesquemaDDL::CriarTabela(*NesquemaCatalogo::Catalogo().Tabela(nome), Motor(conexao)));
+    };
+}
+
 } // namespace
 
 // Version 1 is the creation. A later change of the description adds here the step
@@ -50,10 +58,9 @@ const QList<TPasso> &Passos()
 {
     static const QList<TPasso> passos = {
         // 2: the last values of the processes' parameters, per user.
-        {2, [](TnDMConexao &conexao) {
-             conexao.Executar(NesquemaDDL::CriarTabela(*NesquemaCatalogo::Catalogo().Tabela(QStringLiteral("PARAMETROSALVO")),
-                                                       Motor(conexao)));
-         }},
+        {2, CriarTabelaDoCatalogo(QStringLiteral("PARAMETROSALVO"))},
+        // 3: the scheduled-job registry.
+        {3, CriarTabelaDoCatalogo(QStringLiteral("JOBCADASTRO"))},
     };
     return passos;
 }

@@ -881,6 +881,17 @@ void Framework(TCatalogo &c)
         .C("VALOR", vc(4000))
         .Pk({"CODIGOUSUARIO", "NOMECLASSE", "ALIAS"});
 
+    // The scheduled-job registry: the processes the job scheduler may run, one row
+    // per class. The standard registrations of each module are written after every
+    // conversion of the database; ATIVO is the administrator's choice and is kept.
+    Tab(c, "JOBCADASTRO")
+        .C("NOMECLASSE", vc(100), NN)
+        .C("DESCRJOB", vc(100), NN)
+        .C("MODULO", vc(20), NN)
+        .C("ATIVO", ch(1), NN, txt("1"))
+        .C("DATAHORAATUALIZACAO", ts, NN)
+        .Pk({"NOMECLASSE"});
+
     // One row per schema version applied to the database.
     Tab(c, "VERSAOESQUEMA")
         .C("VERSAO", in, NN)

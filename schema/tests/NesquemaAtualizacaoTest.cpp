@@ -115,6 +115,23 @@ TEST_F(Esquema, PassosNumeradosAtualizamSemPerderDados)
     EXPECT_THROW(NesquemaAtualizacao::Atualizar(Conexao()), EnErro);
 }
 
+// A database of version 2 gets the job registry, as a new database has it.
+TEST_F(Esquema, Versao2GanhaORegistroDeJobs)
+{
+    Conexao().Executar(QStringLiteral("DROP TABLE JOBCADASTRO"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 2"));
+    ASSERT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 2);
+    QList<NesquemaAtualizacao::TPasso> ate3;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 3)
+            ate3 << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate3), 1);
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 3);
+    const QSqlRecord registro = Conexao().Banco().record(EhPostgreSQL() ? QStringLiteral("jobcadastro")
+                                                                         : QStringLiteral("JOBCADASTRO"));
+    EXPECT_EQ(registro.count(), NesquemaCatalogo::Catalogo().Tabela(QStringLiteral("JOBCADASTRO"))->Colunas.size());
+}
+
 TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)
 {
     Conexao().StartTransaction();

@@ -1,0 +1,3 @@
+#include "IConfigTamuProcedimento.h"
+
+IConfigTamuProcedimento::~IConfigTamuProcedimento() = default;
