@@ -1,9 +1,11 @@
 // The desktop program: the framework's project loop with this program's
-// schema conversion and a plain main menu.
+// schema conversion, splash and main menu.
 
 #include "NesquemaAtualizacao.h"
 #include "Nutilprojeto.h"
-#include "TnFrmMenuOstrane.h"
+#include "VexaSMenu_U.h"
+#include "VexaSSplash_U.h"
+#include "VexaVersion.h"
 
 #include <QApplication>
 
@@ -14,10 +16,11 @@ TnFrmMenuOstrane *gMainForm = nullptr;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEXA_VERSION));
+    // Version information: the product and this module's identifier in the suite.
+    app.setProperty("ProductName", QStringLiteral("Ostrane"));
+    app.setProperty("Modulo", QStringLiteral("npmVexa"));
     Nutilprojeto::SetConversao([](TnDMConexao &conexao) { NesquemaAtualizacao::Atualizar(conexao); });
-    return Nutilprojeto::ExecutarProjeto(QStringLiteral("PAT - Ostrane"), nullptr, [] {
-        auto *menu = new TnFrmMenuOstrane();
-        menu->setWindowTitle(QStringLiteral("Controle Patrimonial - Ostrane"));
-        return menu;
-    }, &gMainForm, nullptr);
+    return Nutilprojeto::ExecutarProjeto(QStringLiteral("PAT - Ostrane"), Nutilprojeto::Classe<TVexaSSplash>(),
+                                         Nutilprojeto::Classe<TVexaSMenu>(), &gMainForm, nullptr);
 }
