@@ -184,6 +184,17 @@ void TnDMClientDataSet::PrepararSQL()
         FValoresSelecao << Selecao().GetParams().Valor(nome);
         condicoes << Nutildb::IdentificadorSQL(nome).toUpper() + QStringLiteral(" = :P") + nome.toUpper();
     }
+    // Further limits of the caller: values bound, never pasted into the text.
+    for (qsizetype i = 0; i < FFiltroCampos.size(); ++i) {
+        const auto &[nome, valor] = FFiltroCampos.at(i);
+        const QString coluna = Nutildb::IdentificadorSQL(nome).toUpper();
+        FFiltroSelecao << nome;
+        FValoresSelecao << valor;
+        if (Nexpressao::Nulo(valor))
+            condicoes << coluna + QStringLiteral(" IS NULL");
+        else
+            condicoes << coluna + QStringLiteral(" = :F") + QString::number(i);
+    }
     if (CommandText.trimmed().isEmpty()) {
         if (Tabela.trimmed().isEmpty())
             throw EnErro(QStringLiteral("%1: Não há tabela nem comando para ler os dados").arg(NomeClasse()));
@@ -193,7 +204,9 @@ void TnDMClientDataSet::PrepararSQL()
         if (!condicoes.isEmpty())
             FSQL += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
         if (!FAbrirVazio)
-            FValoresSQL = FValoresSelecao;
+            for (const QVariant &v : std::as_const(FValoresSelecao))
+                if (!Nexpressao::Nulo(v))
+                    FValoresSQL << v;
         FFiltroSelecao.clear();
         FValoresSelecao.clear();
     } else {
@@ -208,6 +221,11 @@ void TnDMClientDataSet::CarregarLinhas(TnClientDataSet *ds)
     std::vector<int> colunasSelecao;
     for (const QString &n : FFiltroSelecao)
         colunasSelecao.push_back(r.IndiceColuna(n));
+    // The caller's limits come last; unlike the selection, a missing column is
+    // an error, not "no limit".
+    for (qsizetype i = FFiltroSelecao.size() - FFiltroCampos.size(); i < FFiltroSelecao.size(); ++i)
+        if (i >= 0 && colunasSelecao[size_t(i)] < 0)
+            throw EnErro(QStringLiteral("%1: campo não encontrado: %2").arg(NomeClasse(), FFiltroSelecao.at(i)));
     ds->IniciarCarga();
     if (!FAbrirVazio)
         for (const QVariantList &linha : r.Linhas) {
@@ -219,6 +237,13 @@ void TnDMClientDataSet::CarregarLinhas(TnClientDataSet *ds)
                 ds->CarregarLinha(linha);
         }
     ds->FinalizarCarga();
+}
+
+void TnDMClientDataSet::SetFiltroCampos(const QList<QPair<QString, QVariant>> &filtros)
+{
+    for (const auto &f : filtros)
+        Nutildb::IdentificadorSQL(f.first);
+    FFiltroCampos = filtros;
 }
 
 void TnDMClientDataSet::Abrir()

@@ -114,6 +114,12 @@ public:
     // ---- Opening and saving -----------------------------------------------------------------
     // Reads the rows (limited to the selection) and configures the fields.
     void Abrir();
+    // Limits the next readings further to the rows whose fields equal the given
+    // values (names ignore case; a null value matches null): bound into the
+    // statement of a plain table read, checked while loading a module's own
+    // statement. An empty list lifts the limit.
+    void SetFiltroCampos(const QList<QPair<QString, QVariant>> &filtros);
+    const QList<QPair<QString, QVariant>> &FiltroCampos() const { return FFiltroCampos; }
     // Writes the change log; on an error the apply is undone, the rows stay in the
     // change log and the error is raised.
     void Gravar();
@@ -195,6 +201,7 @@ private:
     QVariantList FValoresSQL;
     QStringList FFiltroSelecao;     // selection columns checked on load
     QVariantList FValoresSelecao;
+    QList<QPair<QString, QVariant>> FFiltroCampos;
     QVariantList FChaveApagada;
     bool FPodeRefresh = true;
     bool FSincronizando = false;
