@@ -7,6 +7,7 @@
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nutildb.h"
+#include "Nutilformprocesso.h"
 #include "Nutilformqt.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
@@ -140,6 +141,7 @@ int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu
     TnResponderQt responder;
     TnResponderInstalado instalado(&responder);
     Nutilformqt::InstalarFormsModais();
+    Nutilformprocesso::InstalarFormsProcesso();
     TnProgressoQt::Instalar();
 
     // 1. Splash.
