@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -181,6 +182,7 @@ TEST_F(MenuPrograma, EntriesFollowTheCompanySettings)
     EXPECT_FALSE(Acao("TVexaDMPatCfgGrupo")->isEnabled());
     EXPECT_FALSE(Acao("TLanzaDMCfgPlanoEspec")->isVisible());
     EXPECT_TRUE(Acao("TVexaDMCfgEmpresaPat")->isVisible());
+    EXPECT_EQ(Acao("TVexaDMCfgEmpresaPat")->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+F12")));
 }
 
 TEST_F(MenuPrograma, SettingsActionInAnyLetterCaseOpensTheDialogWhoseOutcomeDrivesTheMenu)
