@@ -263,3 +263,14 @@ TEST(SplashPrograma, ListsTheSuiteModules)
     EXPECT_EQ(splash.GetListaSplashItens().size(), 9);
     EXPECT_EQ(splash.nImageFundo->size(), QSize(700, 467));
 }
+
+TEST_F(MenuPrograma, AfterConversionHookRegistersTheStandardJobsOnce)
+{
+    ASSERT_TRUE(bool(Nutilprojeto::FDepoisConverter));
+    Nutilprojeto::FDepoisConverter(nullptr);
+    Nutilprojeto::FDepoisConverter(nullptr);
+    const TResultadoSQL r = Nutildb::ConsultarSQL(QStringLiteral("select NOMECLASSE, DESCRJOB from JOBCADASTRO"));
+    ASSERT_EQ(r.Linhas.size(), 1);
+    EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("TVexaDPContabilizarBemTamu"));
+    EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("Contabilização dos Movimentos"));
+}
