@@ -51,6 +51,7 @@ TnNoMenu No(const TnMenuItem *item)
     if (TnAction *a = item->Action()) {
         n.NomeAcao = a->Name;
         n.NomeClasse = a->NomeClasse();
+        n.ShortCut = a->ShortCut;
     }
     for (int i = 0; i < item->Count(); ++i)
         n.Filhos << No(item->Items(i));
