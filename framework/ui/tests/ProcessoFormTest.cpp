@@ -538,3 +538,23 @@ TEST(DialogoParametros, InputQueryDataGivesTheFirstDayOfTheChosenMonth)
         EXPECT_EQ(titulo, QStringLiteral("Informe a data inicial para recálculo|Período Inicial para Recálculo *"));
     }
 }
+
+TEST_F(FormProcesso, MenuOpensAProcessInItsFormUntilClosed)
+{
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformqt::InstalarFormsModais();
+    Nutilformprocesso::InstalarFormsProcesso();
+    TVexaDPTesteGrade dm;
+    QString visto;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TnFrmPowerParam *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        visto = form->windowTitle();
+        form->Executar();
+        form->close();
+    });
+    EXPECT_EQ(Ndialogs::ExibirFormModal(&dm), mrOk);
+    EXPECT_EQ(visto, QStringLiteral("Itens de Teste"));
+    EXPECT_EQ(dm.nClientDataSet->RecordCount(), 3);   // it ran from the form
+}
