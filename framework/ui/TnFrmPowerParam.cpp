@@ -17,10 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -96,6 +98,8 @@ void TnFrmPowerParam::Montar()
     rolagem->setWidgetResizable(true);
     FParametros = new TnPainelParametros(FDM->npqPowerParam, rolagem);
     rolagem->setWidget(FParametros);
+    // The panel shows its items without scrolling, up to a third of the form.
+    rolagem->setMinimumHeight(qMin(FParametros->sizeHint().height() + 2 * rolagem->frameWidth(), 240));
     FMensagens = new TnPainelMensagens(topo);
     FMensagens->SetArvore(FDM->GetMsgTreeLista());
     topo->setStretchFactor(0, 3);
@@ -107,8 +111,7 @@ void TnFrmPowerParam::Montar()
         FAbas = new QTabWidget(vertical);
         FAbas->setObjectName(QStringLiteral("nPageControl"));
     } else if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM)) {
-        QTableView *v = CriarGrade(&grid->nDBGrid, vertical);
-        v->setObjectName(QStringLiteral("nDBGrid"));
+        CriarGrade(&grid->nDBGrid, vertical);
     }
     if (vertical->count() > 1) {
         vertical->setStretchFactor(0, 1);
@@ -118,9 +121,12 @@ void TnFrmPowerParam::Montar()
     resize(900, 640);
 }
 
-QTableView *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
+QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
 {
-    auto *v = new QTableView(pai);
+    auto *pagina = new QWidget(pai);
+    pagina->setProperty(PropriedadeGrade, QVariant::fromValue(static_cast<void *>(const_cast<TnModeloGrid *>(grid))));
+    auto *v = new QTableView(pagina);
+    v->setObjectName(QStringLiteral("nDBGrid"));
     auto *m = new TnGradeDataSet(grid, v);
     if (auto *cx = qobject_cast<TnDMPowerParamcxGrid *>(FDM); cx && grid == &cx->nDBGrid)
         m->SetCamposTotalAdicionais(cx->SumFields);
@@ -130,7 +136,6 @@ QTableView *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
             LerMarca();
         };
     v->setModel(m);
-    v->setProperty(PropriedadeGrade, QVariant::fromValue(static_cast<void *>(const_cast<TnModeloGrid *>(grid))));
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
@@ -138,9 +143,32 @@ QTableView *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     v->horizontalHeader()->setResizeContentsPrecision(100);
     v->horizontalHeader()->setSectionsClickable(true);
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, m, [m](int coluna) { m->OrdenarPorColuna(coluna); });
+
+    // The totals row stays under the rows, its columns following the grid's.
+    auto *rodape = new QTableView(pagina);
+    rodape->setObjectName(QStringLiteral("nDBGridTotal"));
+    rodape->setModel(new TnGradeTotais(m, rodape));
+    rodape->horizontalHeader()->hide();
+    rodape->verticalHeader()->hide();
+    rodape->verticalHeader()->setDefaultSectionSize(v->verticalHeader()->defaultSectionSize());
+    rodape->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rodape->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rodape->setSelectionMode(QAbstractItemView::NoSelection);
+    rodape->setFocusPolicy(Qt::NoFocus);
+    rodape->setFixedHeight(v->verticalHeader()->defaultSectionSize() + 2 * rodape->frameWidth());
+    connect(v->horizontalHeader(), &QHeaderView::sectionResized, rodape,
+            [rodape](int coluna, int, int largura) { rodape->setColumnWidth(coluna, largura); });
+    connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, rodape->horizontalScrollBar(), &QScrollBar::setValue);
+
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(v, 1);
+    layout->addWidget(rodape);
     FGrades << v;
+    FRodapes << rodape;
     FModelos << m;
-    return v;
+    return pagina;
 }
 
 void TnFrmPowerParam::MontarAcoes()
@@ -209,7 +237,8 @@ TnGradeDataSet *TnFrmPowerParam::ModeloGrade(int i) const
 TnGradeDataSet *TnFrmPowerParam::GradeAtual() const
 {
     if (FAbas) {
-        auto *v = qobject_cast<QTableView *>(FAbas->currentWidget());
+        QWidget *pagina = FAbas->currentWidget();
+        auto *v = pagina ? pagina->findChild<QTableView *>(QStringLiteral("nDBGrid")) : nullptr;
         return v ? qobject_cast<TnGradeDataSet *>(v->model()) : nullptr;
     }
     return FModelos.value(0);
@@ -247,11 +276,22 @@ void TnFrmPowerParam::Atualizar()
         FModelos[i]->Recarregar();
         QTableView *v = FGrades[i];
         v->resizeColumnsToContents();
-        auto *grid = static_cast<const TnModeloGrid *>(v->property(PropriedadeGrade).value<void *>());
-        const int auto_ = grid ? FModelos[i]->Campos().indexOf(grid->AutoSizeField) : -1;
-        v->horizontalHeader()->setStretchLastSection(auto_ < 0);
-        if (auto_ >= 0)
-            v->horizontalHeader()->setSectionResizeMode(auto_, QHeaderView::Stretch);
+        auto *grid = static_cast<const TnModeloGrid *>(v->parentWidget()->property(PropriedadeGrade).value<void *>());
+        const int ajustada = grid ? int(FModelos[i]->Campos().indexOf(grid->AutoSizeField)) : -1;
+        v->horizontalHeader()->setStretchLastSection(ajustada < 0);
+        if (ajustada >= 0)
+            v->horizontalHeader()->setSectionResizeMode(ajustada, QHeaderView::Stretch);
+        FRodapes[i]->setVisible(FModelos[i]->TemTotais());
+        // A total wider than its column's rows widens the column.
+        QFont negrito = FRodapes[i]->font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
+        for (int c = 0; c < FModelos[i]->columnCount(); ++c) {
+            const int largura = medida.horizontalAdvance(FModelos[i]->TextoTotal(c)) + 12;
+            if (FModelos[i]->TemTotais() && largura > v->columnWidth(c) && c != ajustada)
+                v->setColumnWidth(c, largura);
+            FRodapes[i]->setColumnWidth(c, v->columnWidth(c));
+        }
     }
     // Form actions may be switched by the process.
     TnActionList &lista = FDM->ActionsForm();
