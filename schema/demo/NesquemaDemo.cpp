@@ -253,12 +253,6 @@ void PessoasEDocumentos(TnDMConexao &c)
         .L({T("01"), T("Nota Fiscal")})
         .L({T("55"), T("Nota Fiscal Eletrônica")})
         .L({T("65"), T("Nota Fiscal de Consumidor Eletrônica")});
-    TInsercao cst(c, "CSTPISCOFINSENT", {"CODIGOIMPOSTO", "CODIGOCST", "DESCRICAOCST"});
-    for (int imposto : {15, 16})
-        cst.L({imposto, 50, T("Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado Interno")})
-            .L({imposto, 70, T("Operação de Aquisição sem Direito a Crédito")})
-            .L({imposto, 98, T("Outras Operações de Entrada")});
-
     TInsercao(c, "LCTODOCUMENTOFISCAL", {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF",
                                          "SUBSERIENF", "DATALCTO", "VALORCONTABIL", "EMITENTENF", "CDMODELO", "CHAVENFE"})
         .L({1, 101, 4512, T("NFE"), T("1"), N, D(2025, 3, 10), 46050.00, T("T"), T("55"),
