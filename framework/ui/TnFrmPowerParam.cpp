@@ -143,6 +143,15 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     v->horizontalHeader()->setResizeContentsPrecision(100);
     v->horizontalHeader()->setSectionsClickable(true);
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, m, [m](int coluna) { m->OrdenarPorColuna(coluna); });
+    connect(v, &QTableView::doubleClicked, this, [this, m, grid](const QModelIndex &i) {
+        if (!grid->OnDblClick || !m->IrParaLinha(i.row()))
+            return;
+        try {
+            grid->OnDblClick();
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+        }
+    });
 
     // The totals row stays under the rows, its columns following the grid's.
     auto *rodape = new QTableView(pagina);
@@ -275,6 +284,20 @@ void TnFrmPowerParam::Atualizar()
     for (int i = 0; i < FModelos.size(); ++i) {
         FModelos[i]->Recarregar();
         QTableView *v = FGrades[i];
+        v->clearSpans();
+        // A heading's text runs across the empty cells after it.
+        for (int r = 0; r < FModelos[i]->LinhasDados(); ++r) {
+            if (FModelos[i]->Estilo(r) != elTitulo)
+                continue;
+            for (int c = 0; c < FModelos[i]->columnCount();) {
+                int fim = c + 1;
+                while (fim < FModelos[i]->columnCount() && FModelos[i]->index(r, fim).data().toString().isEmpty())
+                    ++fim;
+                if (fim - c > 1)
+                    v->setSpan(r, c, 1, fim - c);
+                c = fim;
+            }
+        }
         v->resizeColumnsToContents();
         auto *grid = static_cast<const TnModeloGrid *>(v->parentWidget()->property(PropriedadeGrade).value<void *>());
         const int ajustada = grid ? int(FModelos[i]->Campos().indexOf(grid->AutoSizeField)) : -1;

@@ -5,6 +5,8 @@
 #include "TnClientDataSet.h"
 #include "TnDMPowerParamGrid.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QFont>
 
 namespace {
@@ -55,6 +57,7 @@ void TnGradeDataSet::Recarregar()
     FCampos.clear();
     FTextos.clear();
     FMarcas.clear();
+    FEstilos.clear();
     TnClientDataSet *ds = DataSet();
     if (ds) {
         for (int i = 0; i < ds->FieldCount(); ++i)
@@ -72,6 +75,8 @@ void TnGradeDataSet::Recarregar()
         for (clone.First(); !clone.Eof(); clone.Next()) {
             FMarcas.push_back(clone.GetBookmark());
             FTextos.push_back(LerLinha(campos));
+            if (FGrid->EstiloLinha)
+                FEstilos.push_back(quint8(FGrid->EstiloLinha(&clone)));
         }
     }
     CalcularTotais();
@@ -142,9 +147,33 @@ QVariant TnGradeDataSet::data(const QModelIndex &i, int papel) const
         return FTextos[size_t(i.row())].value(i.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Alinhamento(i.column()));
+    case Qt::FontRole:
+        if (Estilo(i.row()) == elTitulo || Estilo(i.row()) == elTotal) {
+            QFont fonte;
+            fonte.setBold(true);
+            return fonte;
+        }
+        return QVariant();
+    case Qt::BackgroundRole:
+        switch (Estilo(i.row())) {
+        case elTotal: return QBrush(QColor(0xE8, 0xE8, 0xE8));
+        case elAlterado: return QBrush(QColor(0xFF, 0xF5, 0xC0));
+        default: return QVariant();
+        }
+    case Qt::ForegroundRole:
+        switch (Estilo(i.row())) {
+        case elBaixado: return QBrush(QColor(0xB0, 0x00, 0x00));
+        case elBaixaParcial: return QBrush(QColor(0xC0, 0x60, 0x00));
+        default: return QVariant();
+        }
     default:
         return QVariant();
     }
+}
+
+int TnGradeDataSet::Estilo(int linha) const
+{
+    return linha >= 0 && size_t(linha) < FEstilos.size() ? FEstilos[size_t(linha)] : int(elNormal);
 }
 
 Qt::Alignment TnGradeDataSet::Alinhamento(int coluna) const
@@ -211,6 +240,8 @@ bool TnGradeDataSet::setData(const QModelIndex &i, const QVariant &valor, int pa
     for (const QString &c : FCampos)
         campos << ds->FieldByName(c);
     FTextos[size_t(i.row())] = LerLinha(campos);
+    if (FGrid->EstiloLinha && size_t(i.row()) < FEstilos.size())
+        FEstilos[size_t(i.row())] = quint8(FGrid->EstiloLinha(ds));
     Q_EMIT dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
     if (FTemTotais) {
         CalcularTotais();

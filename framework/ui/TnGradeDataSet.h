@@ -2,7 +2,8 @@
 // The table model of a result grid: one column per visible field of the grid's
 // dataset (in field order, labelled by the field), the rows' display texts,
 // numbers aligned right, and the sums of the grid's total fields, which the
-// totals model (TnGradeTotais) shows as one row kept under the grid. An editable grid writes a typed text into its row (edit, text,
+// totals model (TnGradeTotais) shows as one row kept under the grid. Rows take
+// the font and colours of the style the grid's rule gives them. An editable grid writes a typed text into its row (edit, text,
 // post); a refused value is shown and the row left as it was. Recarregar reads
 // the dataset again (after a run, a load or a cancel).
 
@@ -34,6 +35,8 @@ public:
     bool TemTotais() const { return FTemTotais; }
     // The totals row's text of a column (empty for a column without a total).
     QString TextoTotal(int coluna) const;
+    // The style of a row (the grid's rule, read on reload; elNormal without one).
+    int Estilo(int linha) const;
     // Numbers right, the rest left.
     Qt::Alignment Alinhamento(int coluna) const;
     // Moves the dataset's cursor to the row shown at that index (a data row).
@@ -65,6 +68,7 @@ private:
     QStringList FCampos;
     std::vector<QStringList> FTextos;
     std::vector<qint64> FMarcas;
+    std::vector<quint8> FEstilos;
     QStringList FTotais;
     bool FTemTotais = false;
 };

@@ -357,6 +357,46 @@ TEST_F(FormProcesso, GridProcessShowsFormattedRowsAndATotalsRow)
     EXPECT_EQ(Linha(totais, 0), (QStringList{"Total", "", "0,30", "8"}));
 }
 
+TEST_F(FormProcesso, GridRowsTakeTheirStyleAndADoubleClickFindsItsRow)
+{
+    TVexaDPTesteGrade dm;
+    // Code 1 stands for a heading, 3 for a total row, 2 for a written-off item.
+    dm.nDBGrid.EstiloLinha = [](TnClientDataSet *ds) {
+        switch (ds->FieldByName(QStringLiteral("Codigo"))->AsInteger()) {
+        case 1: return elTitulo;
+        case 2: return elBaixado;
+        case 3: return elTotal;
+        default: return elNormal;
+        }
+    };
+    QList<int> clicados;
+    dm.nDBGrid.OnDblClick = [&] { clicados << dm.nClientDataSet->FieldByName(QStringLiteral("Codigo"))->AsInteger(); };
+    TnFrmPowerParam form(&dm);
+    ASSERT_TRUE(form.Executar());
+    // The heading row: its description cell runs over nothing (the next cells
+    // are filled); clear the value and quantity so that it spans them.
+    dm.nClientDataSet->First();
+    dm.nClientDataSet->Edit();
+    dm.nClientDataSet->FieldByName(QStringLiteral("Valor"))->Clear();
+    dm.nClientDataSet->FieldByName(QStringLiteral("Qtde"))->Clear();
+    dm.nClientDataSet->Post();
+    form.Atualizar();
+    TnGradeDataSet *m = form.ModeloGrade(0);
+    QTableView *v = form.Grades().value(0);
+    EXPECT_EQ(v->columnSpan(0, 1), 3);
+    EXPECT_EQ(v->columnSpan(1, 1), 1);
+    EXPECT_TRUE(m->data(m->index(0, 1), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m->data(m->index(1, 1), Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(m->data(m->index(1, 1), Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(m->data(m->index(2, 1), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::BackgroundRole).isValid());
+
+    dm.nClientDataSet->First();
+    Q_EMIT v->doubleClicked(m->index(2, 0));
+    Q_EMIT v->doubleClicked(m->index(1, 3));
+    EXPECT_EQ(clicados, (QList<int>{3, 2}));
+}
+
 TEST_F(FormProcesso, GridExportWritesTheCsvAndThePdfOfTheRows)
 {
     QTemporaryDir dir;
