@@ -65,12 +65,22 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai) : QWidget(pai
     dm->DepoisConfigurar(this);
     MontarAcoes();
     Atualizar();
+    // A process freed while its form is open takes the form with it: nothing
+    // left on screen reads what no longer exists.
+    connect(dm, &QObject::destroyed, this, [this] {
+        FDM = nullptr;
+        FMensagens->SoltarArvore();
+        for (TnGradeDataSet *m : FModelos)
+            m->Soltar();
+        hide();
+        deleteLater();
+    });
 }
 
 TnFrmPowerParam::~TnFrmPowerParam()
 {
     // The tree belongs to the process, which may outlive this form.
-    if (FMensagens)
+    if (FMensagens && FDM)
         FMensagens->SetArvore(nullptr);
 }
 
@@ -144,7 +154,7 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     v->horizontalHeader()->setSectionsClickable(true);
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, m, [m](int coluna) { m->OrdenarPorColuna(coluna); });
     connect(v, &QTableView::doubleClicked, this, [this, m, grid](const QModelIndex &i) {
-        if (!grid->OnDblClick || !m->IrParaLinha(i.row()))
+        if (!m->IrParaLinha(i.row()) || !grid->OnDblClick)
             return;
         try {
             grid->OnDblClick();
@@ -328,6 +338,8 @@ void TnFrmPowerParam::Atualizar()
 
 void TnFrmPowerParam::LerMarca()
 {
+    if (!FDM)
+        return;
     auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM);
     setWindowTitle(tab && tab->TemAlteracao() ? Titulo() + QStringLiteral(" *") : Titulo());
 }
@@ -396,7 +408,7 @@ void TnFrmPowerParam::ImprimirPDF()
 
 void TnFrmPowerParam::closeEvent(QCloseEvent *ev)
 {
-    auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM);
+    auto *tab = FDM ? qobject_cast<TnDMPowerParamTab *>(FDM) : nullptr;
     if (tab && tab->TemAlteracao()
         && Ndialogs::nMessageDlg(QStringLiteral("Existem alterações não gravadas. Deseja fechar assim mesmo?"),
                                  TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})

@@ -83,6 +83,19 @@ void TnGradeDataSet::Recarregar()
     endResetModel();
 }
 
+void TnGradeDataSet::Soltar()
+{
+    beginResetModel();
+    FGrid = nullptr;
+    FCampos.clear();
+    FTextos.clear();
+    FMarcas.clear();
+    FEstilos.clear();
+    FTotais.clear();
+    FTemTotais = false;
+    endResetModel();
+}
+
 void TnGradeDataSet::CalcularTotais()
 {
     FTotais.clear();

@@ -28,6 +28,8 @@ public:
     QStringList CamposTotal() const;
 
     void Recarregar();
+    // Forgets the grid (its process is gone) and shows nothing.
+    void Soltar();
 
     TnClientDataSet *DataSet() const;
     const QStringList &Campos() const { return FCampos; }

@@ -71,6 +71,12 @@ void TnPainelMensagens::SetArvore(TnMsgTreeLista *arvore)
     Ler();
 }
 
+void TnPainelMensagens::SoltarArvore()
+{
+    FArvore = nullptr;
+    clear();
+}
+
 void TnPainelMensagens::Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai)
 {
     QTreeWidgetItem *it = Item(no->Tipo(), no->Texto(), no->Erro());

@@ -20,6 +20,8 @@ public:
     void SetArvore(TnMsgTreeLista *arvore);
     TnMsgTreeLista *Arvore() const { return FArvore; }
     void Ler();
+    // Forgets a tree that no longer exists, without touching it.
+    void SoltarArvore();
 
 private:
     void Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai);

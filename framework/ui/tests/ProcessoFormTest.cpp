@@ -30,8 +30,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -597,4 +599,31 @@ TEST_F(FormProcesso, MenuOpensAProcessInItsFormUntilClosed)
     EXPECT_EQ(Ndialogs::ExibirFormModal(&dm), mrOk);
     EXPECT_EQ(visto, QStringLiteral("Itens de Teste"));
     EXPECT_EQ(dm.nClientDataSet->RecordCount(), 3);   // it ran from the form
+}
+
+TEST_F(FormProcesso, FormOfAProcessFreedWhileOpenGoesWithIt)
+{
+    auto *dm = new TVexaDPTesteGrade();
+    QPointer<TnFrmPowerParam> form = new TnFrmPowerParam(dm);
+    ASSERT_TRUE(form->Executar());
+    form->show();
+    delete dm;
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(FormProcesso, TitleClickSortsOnlyWhenTheGridAllowsIt)
+{
+    TVexaDPTesteGrade dm;
+    TnFrmPowerParam form(&dm);
+    ASSERT_TRUE(form.Executar());
+    TnGradeDataSet *m = form.ModeloGrade(0);
+    QTableView *v = form.Grades().value(0);
+    Q_EMIT v->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("1.234,50"));   // sorting off
+    dm.SetDBGridOrdenar(true);
+    Q_EMIT v->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("0,10"));
+    EXPECT_EQ(m->index(2, 2).data().toString(), QStringLiteral("1.234,50"));
 }
