@@ -40,17 +40,21 @@ std::shared_ptr<TnDadosCDS> TnDadosCDS::Copia() const
 
 void TnDadosCDS::SepararAninhados()
 {
+    for (auto *lista : {&Linhas, &Apagados})
+        for (auto &r : *lista)
+            SepararAninhados(*r);
+}
+
+void TnDadosCDS::SepararAninhados(TnRegistro &r) const
+{
     for (size_t c = 0; c < Colunas.size(); ++c) {
         if (Colunas[c].DataType != ftDataSet)
             continue;
-        for (auto *lista : {&Linhas, &Apagados})
-            for (auto &r : *lista) {
-                QVariant &v = r->Valores[int(c)];
-                if (v.metaType() == QMetaType::fromType<TnDadosAninhados>())
-                    v = QVariant::fromValue(v.value<TnDadosAninhados>()->Copia());
-                if (!r->Antigos.isEmpty())
-                    r->Antigos[int(c)] = v;
-            }
+        QVariant &v = r.Valores[int(c)];
+        if (v.metaType() == QMetaType::fromType<TnDadosAninhados>())
+            v = QVariant::fromValue(v.value<TnDadosAninhados>()->Copia());
+        if (!r.Antigos.isEmpty())
+            r.Antigos[int(c)] = v;
     }
 }
 
@@ -1100,11 +1104,16 @@ int TnClientDataSet::SavePoint()
 {
     ExigirAtivo();
     auto &d = *P->Dados;
+    // Nested rows are kept as they are now, apart from later changes.
     TnDadosCDS::Marca m;
-    for (const auto &r : d.Linhas)
+    for (const auto &r : d.Linhas) {
         m.Linhas.push_back(*r);
-    for (const auto &r : d.Apagados)
+        d.SepararAninhados(m.Linhas.back());
+    }
+    for (const auto &r : d.Apagados) {
         m.Apagados.push_back(*r);
+        d.SepararAninhados(m.Apagados.back());
+    }
     const int marca = d.ProximaMarca++;
     d.Marcas[marca] = std::move(m);
     return marca;
@@ -1125,6 +1134,7 @@ void TnClientDataSet::SetSavePoint(int marca)
         d.Linhas.push_back(std::make_unique<TnRegistro>(r));
     for (const auto &r : it->second.Apagados)
         d.Apagados.push_back(std::make_unique<TnRegistro>(r));
+    d.SepararAninhados();
     d.MudouEstrutura();
     P->CalcValido = false;
     GarantirVista();

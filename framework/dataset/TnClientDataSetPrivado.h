@@ -37,6 +37,7 @@ struct TnDadosCDS {
     std::shared_ptr<TnDadosCDS> Copia() const;
     // Nested rows held by the rows are replaced by copies of their own.
     void SepararAninhados();
+    void SepararAninhados(TnRegistro &r) const;
     void MudouValores() { ++VersaoValores; }
     int ColunaPorNome(const QString &nome) const;
 };

@@ -438,6 +438,22 @@ TEST(TnClientDataSet, ConjuntoAninhadoGuardaAsLinhasDeCadaLinhaDoMestre)
     EXPECT_EQ(Codigos(&a.detalhe), QStringLiteral("2,3"));
     a.detalhe.SetFiltered(false);
 
+    // A return to a save point of the master also returns its nested rows.
+    const int marca = a.mestre.SavePoint();
+    a.Em(10);
+    a.detalhe.First();
+    a.detalhe.Delete();
+    a.Mestre(50, {5});
+    EXPECT_EQ(a.Em(10), QStringLiteral("2,3"));
+    a.mestre.SetSavePoint(marca);
+    EXPECT_FALSE(a.mestre.Locate(QStringLiteral("CODIGO"), 50));
+    EXPECT_EQ(a.Em(10), QStringLiteral("1,2,3"));
+    a.mestre.SetSavePoint(marca);
+    a.Em(10);
+    a.detalhe.Delete();
+    a.mestre.SetSavePoint(marca);
+    EXPECT_EQ(a.Em(10), QStringLiteral("1,2,3"));
+
     // A copy of the master takes its own copy of the nested rows.
     TnClientDataSet copia;
     copia.CopiarDados(&a.mestre);
