@@ -2,13 +2,15 @@
 // asset regenerated in one run (the company recalculation), and a regeneration
 // from one month. SQLite in a temporary file by default; PostgreSQL when VEXA_DB
 // (or --db) names a server: the run then works in a scratch database of its own,
-// created beside the named one and dropped at the end.
+// created beside the named one and dropped at the end. CargaEmMassa writes the
+// rows of a whole regeneration with the bulk insert alone: the reference rate.
 //
 //   ./build/bin/VexaBenchRegerarEncargos [--bens=N]
 
 #include "NesquemaAtualizacao.h"
 #include "SqlExecucao.h"
 #include "TVexaRegeradorEncargos.h"
+#include "TnBulkInsert.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
 
@@ -133,8 +135,57 @@ void RegerarDesdeUmMes(benchmark::State &state)
     state.counters["total"] = double(Contar(c));
 }
 
+// The reference: the same rows (those of a whole regeneration, keys included)
+// written by the framework's bulk insert alone.
+void CargaEmMassa(benchmark::State &state)
+{
+    TnDMConexao &c = nDMConexao();
+    const QStringList colunas = {"CODIGOENCCONTACONTABIL", "CODIGOBEM", "CODIGOEMPRESA", "CODIGOESTAB", "CONTACTB",
+                                 "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL", "VALOR",
+                                 "TIPOENCARGO", "TIPODEPRECIACAO", "TIPOCONFIGURACAO"};
+    QList<QVariantList> linhas;
+    {
+        // An empty table, as a whole regeneration finds it.
+        TnTransacao t(&c);
+        SqlExecucao::TComando(c, QStringLiteral("delete from PATENCCONTACONTABIL")).Executar({});
+        t.Commit();
+    }
+    {
+        TnTransacao t(&c);
+        TVexaRegeradorEncargos(&c).Regerar(GCodigos, QDate());
+        SqlExecucao::TComando q(c, QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
+                                       + QStringLiteral(" from PATENCCONTACONTABIL order by CODIGOENCCONTACONTABIL"));
+        const TResultadoSQL r = q.Consultar({});
+        for (const QVariantList &l : r.Linhas) {
+            QVariantList v = l;
+            // Typed as the engine's rows are written: codes, dates, value.
+            for (int i : {0, 1, 2, 3, 4, 10, 11, 12})
+                v[i] = v[i].toLongLong();
+            for (int i : {5, 6})
+                v[i] = v[i].isNull() ? QVariant() : QVariant(v[i].toLongLong());
+            for (int i : {7, 8})
+                v[i] = QDate::fromString(v[i].toString().left(10), Qt::ISODate);
+            v[9] = v[9].toDouble();
+            linhas.append(v);
+        }
+        t.RollBack();
+    }
+    for (auto _ : state) {
+        TnTransacao t(&c);
+        TnBulkInsert insercao(QStringLiteral("PATENCCONTACONTABIL"), colunas, &c, 5000);
+        for (const QVariantList &l : linhas)
+            insercao.Adicionar(l);
+        insercao.Finalizar();
+        t.RollBack();
+    }
+    state.counters["linhas/s"] =
+        benchmark::Counter(double(linhas.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["linhas"] = double(linhas.size());
+}
+
 BENCHMARK(RegerarTudo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(RegerarDesdeUmMes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

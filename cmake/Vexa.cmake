@@ -38,3 +38,25 @@ function(vexa_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 600)
 endfunction()
+
+# vexa_pacote(NAME SOURCES ... LIBS ...): adds a folder's units to a package, the
+# shared library the programs load at start (VexaPk, VexaPkPb, ...). Several
+# folders may add to one package; the first creates it. The folder's headers are
+# public, so that its tests include them.
+function(vexa_pacote name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARGET ${name})
+    add_library(${name} SHARED)
+    target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+    vexa_pch(${name})
+    # The programs load the packages at start: building them builds the packages.
+    foreach(programa vexa vexa-job)
+      if(TARGET ${programa})
+        add_dependencies(${programa} ${name})
+      endif()
+    endforeach()
+  endif()
+  target_sources(${name} PRIVATE ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()

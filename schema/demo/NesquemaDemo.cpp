@@ -390,6 +390,87 @@ void Bens(TnDMConexao &c)
         .L({17, 5, T("Flex")});
 }
 
+// Assets that show every depreciation method and movement the charge engine
+// follows: decreasing and increasing balances, units produced with monthly
+// figures, a fair-value book, an opening balance, a partial sale and a transfer
+// between branches (entered directly in their tables).
+void BensMetodosDepreciacao(TnDMConexao &c)
+{
+    TInsercao bem(c, "PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "TIPOPATRIMONIO",
+                                "DATAINCORPORACAO", "QUANTIDADE", "VALOR", "CODIGOGRUPO", "NUMEROCHAPEIRA",
+                                "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "SITUACAO", "BEMAGLUTINADO"});
+    bem.L({23, E, 20, 0, D(2025, 4, 11), 1, D(2025, 4, 11), 1, 60000.00, 2, T("000020"), 1,
+           T("Fresadora CNC de bancada (saldos decrescentes)"), 0, T("0")})
+        .L({24, E, 21, 0, D(2025, 6, 1), 1, D(2025, 6, 1), 1, 36000.00, 3, T("000021"), 1,
+            T("Esteira transportadora de roletes (saldos crescentes)"), 0, T("0")})
+        .L({25, E, 22, 0, D(2025, 7, 1), 1, D(2025, 7, 1), 1, 250000.00, 2, T("000022"), 1,
+            T("Injetora de plástico de 250 toneladas (unidades produzidas)"), 0, T("0")})
+        .L({26, E, 23, 0, D(2024, 8, 1), 1, D(2024, 8, 1), 1, 480000.00, 11, T("000023"), 1,
+            T("Centro de distribuição em Joinville (valor justo)"), 0, T("0")})
+        .L({27, E, 24, 0, D(2019, 3, 15), 1, D(2019, 3, 15), 1, 320000.00, 3, T("000024"), 1,
+            T("Retroescavadeira com saldo de depreciação anterior ao sistema"), 0, T("0")})
+        .L({28, E, 25, 0, D(2024, 2, 1), 1, D(2024, 2, 1), 2, 180000.00, 8, T("000025"), 1,
+            T("Furgões Fiat Fiorino, um deles vendido"), 0, T("0")})
+        .L({29, E, 26, 0, D(2024, 9, 10), 1, D(2024, 9, 10), 1, 98000.00, 3, T("000026"), 1,
+            T("Empilhadeira a combustão transferida para Joinville"), 0, T("0")});
+
+    // Fiscal book 1: rate; corporate 2 to 5 (3 decreasing, 5 increasing, 4 units
+    // produced); fair value: TIPOCONFIGURACAO 2.
+    TInsercao cfg(c, "PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
+                                   "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "PERCENTUALENCARGO", "VIDAUTIL",
+                                   "PRODUCAOMENSALUNIDADES", "PRODUCAOTOTALUNIDADES", "ENCARGOACUMULADO",
+                                   "CONTACTBENCARGO"});
+    cfg.L({101, E, 23, 1, 1, D(2025, 4, 11), N, 0, 10, N, N, N, 0, 501})
+        .L({102, E, 23, 3, 1, D(2025, 4, 11), 60000.00, 0, N, 60, N, N, 0, 501})
+        .L({103, E, 24, 1, 1, D(2025, 6, 1), N, 0, 10, N, N, N, 0, 501})
+        .L({104, E, 24, 5, 1, D(2025, 6, 1), 36000.00, 0, N, 36, N, N, 0, 501})
+        .L({105, E, 25, 1, 1, D(2025, 7, 1), N, 0, 10, N, N, N, 0, 501})
+        .L({106, E, 25, 4, 1, D(2025, 7, 1), 250000.00, 10000.00, N, N, 8000, 480000, 0, 501})
+        .L({107, E, 26, 1, 1, D(2024, 8, 1), N, 0, 4, N, N, N, 0, 501})
+        .L({108, E, 26, 2, 1, D(2024, 8, 1), 480000.00, 48000.00, 0.4, 300, N, N, 0, 501})
+        .L({109, E, 26, 2, 2, D(2024, 8, 1), 520000.00, 0, 0.5, 240, N, N, 0, 501})
+        // Depreciated since March 2019, charged here from 2024 on.
+        .L({110, E, 27, 1, 1, D(2024, 1, 1), N, 0, 10, N, N, N, 153376.54, 501})
+        .L({111, E, 27, 2, 1, D(2024, 1, 1), 320000.00, 0, 0.83, 120, N, N, 153376.54, 501})
+        .L({112, E, 28, 1, 1, D(2024, 2, 1), N, 0, 20, N, N, N, 0, 501})
+        .L({113, E, 28, 2, 1, D(2024, 2, 1), 180000.00, 0, 1.67, 60, N, N, 0, 501})
+        .L({114, E, 29, 1, 1, D(2024, 9, 10), N, 0, 10, N, N, N, 0, 501})
+        .L({115, E, 29, 2, 1, D(2024, 9, 10), 98000.00, 9800.00, 1, 100, N, N, 0, 501});
+    // The injection moulder's production: a stop in October.
+    TInsercao(c, "PATCFGBEMUNIDADEPRODUZIDA", {"CODIGOCFGBEMUNIDADEPRODUZIDA", "CODIGOCFGBEM", "DATACFG",
+                                               "UNIDADESPRODUZIDAS"})
+        .L({101, 106, D(2025, 7, 1), 6500})
+        .L({102, 106, D(2025, 8, 1), 8200})
+        .L({103, 106, D(2025, 9, 1), 7900})
+        .L({104, 106, D(2025, 10, 1), 0})
+        .L({105, 106, D(2025, 11, 1), 9100});
+
+    TInsercao alocacao(c, "PATBEMCONTACONTABIL",
+                       {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB",
+                        "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL", "QUANTIDADE", "VALOR",
+                        "VALORSOCIETARIO"});
+    alocacao.L({101, N, E, 23, 1, 201, 21, 7, D(2025, 4, 11), N, 1, 60000.00, 60000.00})
+        .L({102, N, E, 24, 1, 201, 22, 8, D(2025, 6, 1), N, 1, 36000.00, 36000.00})
+        .L({103, N, E, 25, 1, 201, 21, 7, D(2025, 7, 1), N, 1, 250000.00, 250000.00})
+        .L({104, N, E, 26, 2, 205, 32, 16, D(2024, 8, 1), N, 1, 480000.00, 480000.00})
+        .L({105, N, E, 27, 1, 203, 23, 11, D(2019, 3, 15), N, 1, 320000.00, 320000.00})
+        .L({106, N, E, 28, 2, 203, 32, 17, D(2024, 2, 1), N, 2, 180000.00, 180000.00})
+        // The forklift leaves the head office on 20/11/2025 for the Joinville branch.
+        .L({107, N, E, 29, 1, 201, 23, 9, D(2024, 9, 10), D(2025, 11, 20), 1, 98000.00, 98000.00})
+        .L({108, 107, E, 29, 2, 201, 32, 16, D(2025, 11, 21), N, 1, 98000.00, 98000.00});
+
+    TInsercao(c, "PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"})
+        .L({101, D(2025, 10, 20)})
+        .L({102, D(2025, 11, 20)});
+    TInsercao(c, "PATBAIXABEMCONTACONTABIL", {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
+                                              "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA", "CODIGOCONTROLEBAIXA"})
+        .L({101, 106, D(2025, 10, 20), 1, 90000.00, 3, T("Venda de um dos furgões"), 101});
+    TInsercao(c, "PATTRANSFBEMCONTACONTABIL", {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOCONTROLETRANSF",
+                                               "CODIGOBEMCONTACONTABIL", "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB",
+                                               "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"})
+        .L({101, E, 102, 107, D(2025, 11, 20), 1, 98000.00, 201, 32, 16});
+}
+
 // Items of the older model, with the charge accumulated up to the end of 2025.
 void ItensAntigos(TnDMConexao &c)
 {
@@ -500,6 +581,7 @@ void Carregar(TnDMConexao &conexao)
     LocaisEGrupos(conexao);
     PessoasEDocumentos(conexao);
     Bens(conexao);
+    BensMetodosDepreciacao(conexao);
     ItensAntigos(conexao);
     JanelaLancamentoUsuario(conexao);
     PeriodoContabilizado(conexao);

@@ -78,10 +78,12 @@ TEST_F(Demo, JanelaDoUsuarioEPeriodosContabilizadoEApurado)
 // Quantities and values of the allocations add up to their asset or item, to the cent.
 TEST_F(Demo, AlocacoesSomamOBemEOItem)
 {
+    // The allocations in force: a transferred allocation is closed and keeps its value.
     EXPECT_EQ(Valor(QStringLiteral(
                   "SELECT COUNT(*) FROM PATBEM B WHERE ABS(B.VALOR - (SELECT SUM(A.VALOR) FROM PATBEMCONTACONTABIL A "
-                  "WHERE A.CODIGOBEM = B.CODIGOBEM)) > 0.001 OR ABS(B.QUANTIDADE - (SELECT SUM(A.QUANTIDADE) FROM "
-                  "PATBEMCONTACONTABIL A WHERE A.CODIGOBEM = B.CODIGOBEM)) > 0.001")),
+                  "WHERE A.CODIGOBEM = B.CODIGOBEM AND A.DATAFINAL IS NULL)) > 0.001 OR ABS(B.QUANTIDADE - (SELECT "
+                  "SUM(A.QUANTIDADE) FROM PATBEMCONTACONTABIL A WHERE A.CODIGOBEM = B.CODIGOBEM AND A.DATAFINAL IS "
+                  "NULL)) > 0.001")),
               0);
     for (const char *tabela : {"PATRIMONIOOBJCCUSTO", "PATRIMONIOOBJLFISICO"})
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATRIMONIOOBJCTB I WHERE ABS(I.VALORPATRIMONIO - (SELECT "
