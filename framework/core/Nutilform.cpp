@@ -247,6 +247,25 @@ void DestruirTodosDM()
     }
 }
 
+namespace {
+TnExibidorDM &Exibidor()
+{
+    static TnExibidorDM e;
+    return e;
+}
+} // namespace
+
+void SetExibidorDM(TnExibidorDM exibidor)
+{
+    Exibidor() = std::move(exibidor);
+}
+
+void ExibirDM(TnDM *dm)
+{
+    if (dm && Exibidor())
+        Exibidor()(dm);
+}
+
 } // namespace Nutilform
 
 namespace Nutildb {

@@ -53,6 +53,12 @@ void DestruirDMDefinitivo(TnDM *dm);
 // Frees every framework-owned instance, newest first (shutdown).
 void DestruirTodosDM();
 
+// Shows a module's window, not modal, the way the installed viewer does it (the
+// desktop installs one); without a viewer nothing is shown.
+using TnExibidorDM = std::function<void(TnDM *)>;
+void SetExibidorDM(TnExibidorDM exibidor);
+void ExibirDM(TnDM *dm);
+
 } // namespace Nutilform
 
 namespace Nutildb {

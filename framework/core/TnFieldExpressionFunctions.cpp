@@ -20,6 +20,11 @@ bool TnFieldExpressionFunctions::Existe(const QString &nome) const
     return FFuncoes.contains(nome.trimmed().toUpper());
 }
 
+TnFuncaoExterna TnFieldExpressionFunctions::Funcao(const QString &nome) const
+{
+    return FFuncoes.value(nome.trimmed().toUpper());
+}
+
 QVariant TnFieldExpressionFunctions::Chamar(const QString &nome, const QStringList &argumentos) const
 {
     const auto it = FFuncoes.constFind(nome.trimmed().toUpper());

@@ -16,6 +16,8 @@ public:
     void RegisterFunction(const QString &nome, TnFuncaoExterna funcao);
     void UnRegisterFunction(const QString &nome);
     bool Existe(const QString &nome) const;
+    // The function registered under the name; empty when none.
+    TnFuncaoExterna Funcao(const QString &nome) const;
     // Raises EnErro when the name is not registered; errors of the function
     // reach the caller unchanged.
     QVariant Chamar(const QString &nome, const QStringList &argumentos) const;

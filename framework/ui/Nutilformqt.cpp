@@ -9,6 +9,7 @@
 #include "TnFrmVisDataSet.h"
 #include "TnResponderQt.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -186,6 +187,16 @@ int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai)
 void InstalarFormsModais()
 {
     TnResponderQt::SetConstrutorModal(&ExibirModalQt);
+    // Modules opened by name from services (a register positioned on a row).
+    Nutilform::SetExibidorDM([](TnDM *dm) {
+        auto *t = qobject_cast<TnDMClientDataSet *>(dm);
+        if (!t)
+            return;
+        QWidget *janela = CriarJanelaModulo(t, QApplication::activeWindow());
+        janela->setWindowFlag(Qt::Window);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->show();
+    });
 }
 
 } // namespace Nutilformqt

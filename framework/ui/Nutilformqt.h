@@ -26,7 +26,8 @@ QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai = nullptr);
 // a table module with "Ok"/"Cancelar". Gives mrOk or mrCancel.
 int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai);
 
-// Installs ExibirModalQt as the responder's builder of modal windows.
+// Installs ExibirModalQt as the responder's builder of modal windows, and the
+// module window as the viewer of Nutilform::ExibirDM.
 void InstalarFormsModais();
 
 } // namespace Nutilformqt
