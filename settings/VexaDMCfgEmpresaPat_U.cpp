@@ -222,9 +222,16 @@ void TVexaDMCfgEmpresaPat::DepoisConfigurar(QObject *form)
 void TVexaDMCfgEmpresaPat::ConfigurarTabela()
 {
     TnDMClientDataSet::ConfigurarTabela();
+    TnClientDataSet *ds = nClientDataSet();
     const qint64 empresa = Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0);
-    if (empresa != 0 && !Editando(nClientDataSet()))
-        nClientDataSet()->Locate(QStringLiteral("CODIGOEMPRESA"), empresa);
+    if (empresa == 0 || Editando(ds) || ds->Locate(QStringLiteral("CODIGOEMPRESA"), empresa))
+        return;
+    // The form offers no insert: a company without settings gets its row
+    // started here, for the user to fill in and confirm.
+    if (TemForm() && !FImportacao) {
+        ds->Append();
+        Campo("CODIGOEMPRESA")->SetAsLargeInt(empresa);
+    }
 }
 
 TnField *TVexaDMCfgEmpresaPat::Campo(const char *nome) const

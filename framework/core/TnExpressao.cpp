@@ -441,6 +441,11 @@ bool Igual(const QVariant &a, const QVariant &b)
     return TextoDe(a) == TextoDe(b);
 }
 
+bool Nulo(const QVariant &v)
+{
+    return EhNulo(v);
+}
+
 bool Vazio(const QVariant &v)
 {
     if (EhNulo(v))

@@ -79,6 +79,8 @@ namespace Nexpressao {
 bool Igual(const QVariant &a, const QVariant &b);
 // Null, blank text, the zero date or an empty list.
 bool Vazio(const QVariant &v);
+// Null or the zero date ("no date").
+bool Nulo(const QVariant &v);
 // Truth of a value: booleans, numbers (not 0), texts "true"/"false" or numeric;
 // null and blank are false. Anything else raises EnErro.
 bool ComoLogico(const QVariant &v);

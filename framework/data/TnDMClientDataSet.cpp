@@ -3,7 +3,9 @@
 #include "EnErro.h"
 #include "EnField.h"
 #include "NutilCDS.h"
+#include "SqlExecucao.h"
 #include "Nutildb.h"
+#include "Nmodos.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
@@ -37,29 +39,6 @@ public:
 private:
     TnClientDataSet *FDs;
 };
-
-TnFieldType TipoDaColuna(TTipoValorSQL t)
-{
-    switch (t) {
-    case TTipoValorSQL::Inteiro: return ftLargeint;
-    case TTipoValorSQL::Numero: return ftFloat;
-    case TTipoValorSQL::Data: return ftDate;
-    case TTipoValorSQL::DataHora: return ftDateTime;
-    case TTipoValorSQL::Logico: return ftBoolean;
-    case TTipoValorSQL::Binario: return ftMemo;
-    default: return ftString;
-    }
-}
-
-// The query's columns become the definitions of a closed dataset.
-void DefinirColunas(TnClientDataSet *ds, const TResultadoSQL &r)
-{
-    if (ds->Active())
-        return;
-    ds->FieldDefs()->Clear();
-    for (const auto &c : r.Colunas)
-        ds->FieldDefs()->Add(c.Nome.toUpper(), TipoDaColuna(c.Tipo));
-}
 
 } // namespace
 
@@ -129,7 +108,7 @@ void TnDMClientDataSet::ConfigurarAutoValor() {}
 void TnDMClientDataSet::ConfigurarAutoRequerido() {}
 bool TnDMClientDataSet::PodeFecharCadastro() { return !HouveAlteracoes(); }
 void TnDMClientDataSet::DoFormDestroy() {}
-void TnDMClientDataSet::AfterApplyUpdates() {}
+void TnDMClientDataSet::nClientDataSetAfterApplyUpdates(TnClientDataSet *) {}
 void TnDMClientDataSet::BeforeUpdateRecord(TnClientDataSet *, TnUpdateKind, bool &) {}
 void TnDMClientDataSet::AfterUpdateRecord(TnClientDataSet *, TnUpdateKind) {}
 void TnDMClientDataSet::UpdateError(const EnErro &, TnClientDataSet *, TnUpdateKind, TnResolverResponse &) {}
@@ -148,9 +127,15 @@ void TnDMClientDataSet::InstalarEventos()
 {
     FCds->AfterOpen = [this](TnClientDataSet *ds) { nClientDataSetAfterOpen(ds); };
     FCds->OnNewRecord = [this](TnClientDataSet *ds) { nClientDataSetNewRecord(ds); };
-    FCds->BeforePost = [this](TnClientDataSet *ds) { nClientDataSetBeforePost(ds); };
+    FCds->BeforePost = [this](TnClientDataSet *ds) {
+        FCDSUpdateKind = ds->State() == dsInsert ? ukInsert : ukModify;
+        nClientDataSetBeforePost(ds);
+    };
     FCds->AfterPost = [this](TnClientDataSet *ds) { nClientDataSetAfterPost(ds); };
-    FCds->BeforeDelete = [this](TnClientDataSet *ds) { nClientDataSetBeforeDelete(ds); };
+    FCds->BeforeDelete = [this](TnClientDataSet *ds) {
+        FCDSUpdateKind = ukDelete;
+        nClientDataSetBeforeDelete(ds);
+    };
     FCds->AfterDelete = [this](TnClientDataSet *ds) { nClientDataSetAfterDelete(ds); };
     FCds->AfterScroll = [this](TnClientDataSet *ds) { nClientDataSetAfterScroll(ds); };
     FCds->OnDataChange = [this](TnClientDataSet *, TnField *campo) {
@@ -184,6 +169,17 @@ void TnDMClientDataSet::PrepararSQL()
         FValoresSelecao << Selecao().GetParams().Valor(nome);
         condicoes << Nutildb::IdentificadorSQL(nome).toUpper() + QStringLiteral(" = :P") + nome.toUpper();
     }
+    // Further limits of the caller: values bound, never pasted into the text.
+    for (qsizetype i = 0; i < FFiltroCampos.size(); ++i) {
+        const auto &[nome, valor] = FFiltroCampos.at(i);
+        const QString coluna = Nutildb::IdentificadorSQL(nome).toUpper();
+        FFiltroSelecao << nome;
+        FValoresSelecao << valor;
+        if (Nexpressao::Nulo(valor))
+            condicoes << coluna + QStringLiteral(" IS NULL");
+        else
+            condicoes << coluna + QStringLiteral(" = :F") + QString::number(i);
+    }
     if (CommandText.trimmed().isEmpty()) {
         if (Tabela.trimmed().isEmpty())
             throw EnErro(QStringLiteral("%1: Não há tabela nem comando para ler os dados").arg(NomeClasse()));
@@ -193,7 +189,9 @@ void TnDMClientDataSet::PrepararSQL()
         if (!condicoes.isEmpty())
             FSQL += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
         if (!FAbrirVazio)
-            FValoresSQL = FValoresSelecao;
+            for (const QVariant &v : std::as_const(FValoresSelecao))
+                if (!Nexpressao::Nulo(v))
+                    FValoresSQL << v;
         FFiltroSelecao.clear();
         FValoresSelecao.clear();
     } else {
@@ -204,10 +202,15 @@ void TnDMClientDataSet::PrepararSQL()
 void TnDMClientDataSet::CarregarLinhas(TnClientDataSet *ds)
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(FSQL, FValoresSQL);
-    DefinirColunas(ds, r);
+    SqlExecucao::DefinirCampos(ds, r);
     std::vector<int> colunasSelecao;
     for (const QString &n : FFiltroSelecao)
         colunasSelecao.push_back(r.IndiceColuna(n));
+    // The caller's limits come last; unlike the selection, a missing column is
+    // an error, not "no limit".
+    for (qsizetype i = FFiltroSelecao.size() - FFiltroCampos.size(); i < FFiltroSelecao.size(); ++i)
+        if (i >= 0 && colunasSelecao[size_t(i)] < 0)
+            throw EnErro(QStringLiteral("%1: campo não encontrado: %2").arg(NomeClasse(), FFiltroSelecao.at(i)));
     ds->IniciarCarga();
     if (!FAbrirVazio)
         for (const QVariantList &linha : r.Linhas) {
@@ -219,6 +222,13 @@ void TnDMClientDataSet::CarregarLinhas(TnClientDataSet *ds)
                 ds->CarregarLinha(linha);
         }
     ds->FinalizarCarga();
+}
+
+void TnDMClientDataSet::SetFiltroCampos(const QList<QPair<QString, QVariant>> &filtros)
+{
+    for (const auto &f : filtros)
+        Nutildb::IdentificadorSQL(f.first);
+    FFiltroCampos = filtros;
 }
 
 void TnDMClientDataSet::Abrir()
@@ -421,7 +431,7 @@ void TnDMClientDataSet::nClientDataSetAfterPost(TnClientDataSet *)
 {
     if (FSincronizando)
         return;
-    if (OnLine && !FImportacao) {
+    if (OnLine && !FImportacao && !ModoWeb()) {
         Gravar();
         Sincronizar(false, QVariantList());
     }
@@ -437,7 +447,7 @@ void TnDMClientDataSet::nClientDataSetAfterDelete(TnClientDataSet *)
 {
     if (FSincronizando)
         return;
-    if (OnLine && !FImportacao) {
+    if (OnLine && !FImportacao && !ModoWeb()) {
         Gravar();
         Sincronizar(true, FChaveApagada);
     }
@@ -454,7 +464,12 @@ void TnDMClientDataSet::Gravar()
     const int erros = FCds->ApplyUpdates(0);
     if (erros > 0 && FProvedor->PrimeiroErro())
         std::rethrow_exception(FProvedor->PrimeiroErro());
-    AfterApplyUpdates();
+    nClientDataSetAfterApplyUpdates(FCds);
+}
+
+bool TnDMClientDataSet::ModoWeb()
+{
+    return Nmodos::EhCloud() || Nmodos::EhHttpExe() || Nmodos::EhWeb();
 }
 
 // ---- Partners ----------------------------------------------------------------------------------------------
@@ -582,18 +597,14 @@ void TnDMClientDataSet::EdRequiredField(const QString &campo, bool requerido)
 QVariant TnDMClientDataSet::EdFindValueDataSetLookup(const QString &nomeCampo, const QString &coluna)
 {
     TnField *f = FCds->FieldByName(nomeCampo);
-    const TnDefinicaoCampo *d = Definicao(nomeCampo);
-    if (!d || d->ClasseLookup.isEmpty())
+    TnClientDataSet *lookup = Nutil::PegarDefinicao(f);
+    if (!lookup)
         throw EnErro(QStringLiteral("O campo '%1' não tem consulta").arg(nomeCampo));
     if (f->IsNull())
         return QVariant();
-    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(d->ClasseLookup));
-    if (!lookup)
-        throw EnErro(QStringLiteral("A consulta '%1' não é um módulo de tabela").arg(d->ClasseLookup));
-    if (!lookup->nClientDataSet()->Active())
-        lookup->Abrir();
-    const QString chave = d->CamposChaveLookup.isEmpty() ? nomeCampo : d->CamposChaveLookup;
-    return lookup->nClientDataSet()->Lookup(chave, f->Value(), coluna);
+    const TnDefinicaoCampo *d = Definicao(nomeCampo);
+    const QString chave = d && !d->CamposChaveLookup.isEmpty() ? d->CamposChaveLookup : nomeCampo;
+    return lookup->Lookup(chave, f->Value(), coluna);
 }
 
 void TnDMClientDataSet::EntrarCampo(const QString &campo)
@@ -792,11 +803,7 @@ namespace Nutildb {
 
 void CarregarConsulta(TnClientDataSet *ds, const QString &sql, const QVariantList &valores)
 {
-    const TResultadoSQL r = ConsultarSQL(sql, valores);
-    DefinirColunas(ds, r);
-    ds->IniciarCarga();
-    for (const QVariantList &linha : r.Linhas)
-        ds->CarregarLinha(linha);
+    SqlExecucao::Preencher(ds, ConsultarSQL(sql, valores));
     ds->FinalizarCarga();
 }
 
@@ -836,3 +843,31 @@ TnField *AddFieldLookup(TnClientDataSet *ds, const QString &nome, const QString 
 }
 
 } // namespace Nutildb
+
+namespace Nutil {
+
+TnClientDataSet *PegarDefinicao(TnField *campo)
+{
+    if (!campo)
+        return nullptr;
+    QString classe, entrada = campo->FieldName();
+    if (auto *dm = qobject_cast<TnDMClientDataSet *>(campo->DataSet()->parent()))
+        if (const TnDefinicaoCampo *d = dm->Definicao(campo->FieldName())) {
+            classe = d->ClasseLookup;
+            if (!d->Dicionario.isEmpty())
+                entrada = d->Dicionario;
+        }
+    if (classe.isEmpty())
+        if (const TnEntradaDicionario *e = Nutildicionario::Entrada(entrada))
+            classe = e->ClasseLookup;
+    if (classe.isEmpty())
+        return nullptr;
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(classe));
+    if (!lookup)
+        throw EnErro(QStringLiteral("A consulta '%1' não é um módulo de tabela").arg(classe));
+    if (!lookup->nClientDataSet()->Active())
+        lookup->Abrir();
+    return lookup->nClientDataSet();
+}
+
+} // namespace Nutil

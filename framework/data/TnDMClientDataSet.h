@@ -109,14 +109,26 @@ public:
     virtual void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind);
     virtual void UpdateError(const EnErro &erro, TnClientDataSet *delta, TnUpdateKind kind,
                              TnResolverResponse &resposta);
-    virtual void AfterApplyUpdates();
+    // After the change log was written to the database (on the desktop after each
+    // post or delete; in the web modes when the request's changes are saved).
+    virtual void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds);
 
     // ---- Opening and saving -----------------------------------------------------------------
     // Reads the rows (limited to the selection) and configures the fields.
     void Abrir();
+    // Limits the next readings further to the rows whose fields equal the given
+    // values (names ignore case; a null value matches null): bound into the
+    // statement of a plain table read, checked while loading a module's own
+    // statement. An empty list lifts the limit.
+    void SetFiltroCampos(const QList<QPair<QString, QVariant>> &filtros);
+    const QList<QPair<QString, QVariant>> &FiltroCampos() const { return FFiltroCampos; }
     // Writes the change log; on an error the apply is undone, the rows stay in the
-    // change log and the error is raised.
+    // change log and the error is raised. On the desktop it runs after each post
+    // and delete (OnLine); in the web modes rows are only posted and the request
+    // saves them all with Gravar, so that saves of details follow the apply.
     void Gravar();
+    // The web modes (web client, web-server executable, web).
+    static bool ModoWeb();
 
     // ---- Options --------------------------------------------------------------------------------
     // Write after each post and delete.
@@ -127,6 +139,9 @@ public:
     // 2: open empty until the user searches.
     int FPerfCadNaoTrazNadaManual = 0;
     bool FImportacao = false;
+    // The change of the row being posted (insert or modify) or deleted, kept
+    // until the next one: read by the after-post and after-delete steps.
+    TnUpdateKind FCDSUpdateKind = ukModify;
     void SetPodeRefresh(bool pode) { FPodeRefresh = pode; }
     bool PodeRefresh() const { return FPodeRefresh; }
 
@@ -195,6 +210,7 @@ private:
     QVariantList FValoresSQL;
     QStringList FFiltroSelecao;     // selection columns checked on load
     QVariantList FValoresSelecao;
+    QList<QPair<QString, QVariant>> FFiltroCampos;
     QVariantList FChaveApagada;
     bool FPodeRefresh = true;
     bool FSincronizando = false;
@@ -231,3 +247,10 @@ TnField *AddFieldLookup(TnClientDataSet *ds, const QString &nome, const QString 
 // Fills a dataset (opened when closed) with the rows of a query, without events.
 void CarregarConsulta(TnClientDataSet *ds, const QString &sql, const QVariantList &valores);
 } // namespace Nutildb
+
+namespace Nutil {
+// The lookup dataset of a field: the lookup class of its module's definition, or
+// of the dictionary entry of the definition or of the field's name; the class's
+// shared instance, opened. Null when the field has no lookup.
+TnClientDataSet *PegarDefinicao(TnField *campo);
+} // namespace Nutil

@@ -132,14 +132,19 @@ TnFieldType TipoDeCampo(TTipoValorSQL tipo)
     }
 }
 
+void DefinirCampos(TnClientDataSet *ds, const TResultadoSQL &r)
+{
+    if (ds->Active())
+        return;
+    TnFieldDefs *defs = ds->FieldDefs();
+    defs->Clear();
+    for (const TColunaSQL &c : r.Colunas)
+        defs->Add(c.Nome, TipoDeCampo(c.Tipo));
+}
+
 void Preencher(TnClientDataSet *ds, const TResultadoSQL &r)
 {
-    if (!ds->Active()) {
-        TnFieldDefs *defs = ds->FieldDefs();
-        defs->Clear();
-        for (const TColunaSQL &c : r.Colunas)
-            defs->Add(c.Nome, TipoDeCampo(c.Tipo));
-    }
+    DefinirCampos(ds, r);
     ds->IniciarCarga();
     for (const QVariantList &linha : r.Linhas)
         ds->CarregarLinha(linha);

@@ -29,11 +29,16 @@ QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo);
 TTipoValorSQL TipoDoValor(const QVariant &valor);
 
 // The kind of values of a field type, and the field type of a kind of values.
+// A boolean column (PostgreSQL; SQLite has no boolean type and gives 0/1
+// integers) becomes a 64-bit integer field holding 1/0, so that one query gives
+// the same fields and values on both engines.
 TTipoValorSQL TipoDoCampo(TnFieldType tipo);
 TnFieldType TipoDeCampo(TTipoValorSQL tipo);
 
-// Fills a dataset with the rows of a query (fast loading). A closed dataset
-// takes the columns as its field definitions.
+// A closed dataset takes the query's columns as its field definitions; an open
+// one keeps its fields.
+void DefinirCampos(TnClientDataSet *ds, const TResultadoSQL &resultado);
+// Fills a dataset with the rows of a query (fast loading), after DefinirCampos.
 void Preencher(TnClientDataSet *ds, const TResultadoSQL &resultado);
 
 // A statement prepared once and run many times with new values.

@@ -100,9 +100,14 @@ bool TemDireito(const QString &nomeDireito)
     return S().Usuario.Administrador || S().Direitos.contains(nomeDireito.trimmed().toUpper());
 }
 
+bool PodeExecutar(const TnAction &action)
+{
+    return !action.ControlaDireito() || TemDireito(action.Name);
+}
+
 void VerificarDireito(const TnAction &action)
 {
-    if (action.ControlaDireito() && !TemDireito(action.Name))
+    if (!PodeExecutar(action))
         throw EnErro(QStringLiteral("O usuário %1 não tem direito de acesso a \"%2\".")
                          .arg(S().Usuario.Nome, action.Caption.isEmpty() ? action.Name : action.Caption));
 }
@@ -113,7 +118,7 @@ bool PodeAbrirClasse(const QString &nomeClasse)
     if (const TnDM *modelo = Nutilform::ClasseModelo(nomeClasse))
         modelo->GerarPrincAction(lista, TnNotifyAction(), {Nmodos::PegarModuloAtual()});
     const TnAction *a = lista.FindClasse(nomeClasse);
-    return !a || !a->ControlaDireito() || TemDireito(a->Name);
+    return !a || PodeExecutar(*a);
 }
 
 bool nDMDireitoUsuario()

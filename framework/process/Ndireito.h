@@ -33,6 +33,9 @@ const TnUsuario &UsuarioAtual();
 bool UsuarioLogado();
 
 bool TemDireito(const QString &nomeDireito);
+// Whether the user may run the action: it does not control rights, or the user
+// holds the right named like it.
+bool PodeExecutar(const TnAction &action);
 // Raises EnErro when the action controls rights and the user lacks its right.
 void VerificarDireito(const TnAction &action);
 // Whether the user may open the class: its action of the current module (when

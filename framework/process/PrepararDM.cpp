@@ -5,7 +5,6 @@
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
-#include "TnExpressao.h"
 
 namespace Nutildb {
 
@@ -19,30 +18,14 @@ TnDMClientDataSet *PrepararDM(const QString &nomeClasse, const QString &chamador
     auto *dm = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(nomeClasse, QString(), chamador));
     if (!dm)
         return nullptr;
-    TnClientDataSet *ds = dm->nClientDataSet();
-    ds->SetFiltered(false);
-    ds->OnFilterRecord = nullptr;
+    QList<QPair<QString, QVariant>> pares;
+    for (qsizetype i = 0; i < filtros.size(); i += 2)
+        pares.append({filtros.at(i).toString().trimmed(), filtros.at(i + 1)});
+    // The limits go into the reading itself as bound values: only the wanted
+    // rows are read.
+    dm->SetFiltroCampos(pares);
     dm->Abrir();
-    if (!filtros.isEmpty()) {
-        QList<QPair<QString, QVariant>> pares;
-        for (qsizetype i = 0; i < filtros.size(); i += 2) {
-            const QString nome = filtros.at(i).toString();
-            if (!ds->FindField(nome))
-                throw EnErro(QStringLiteral("PrepararDM: campo não encontrado em %1: %2").arg(nomeClasse, nome));
-            pares.append({nome, filtros.at(i + 1)});
-        }
-        // Compared as values, never pasted into a filter text.
-        ds->OnFilterRecord = [pares](TnClientDataSet *d, bool &aceitar) {
-            for (const auto &p : pares)
-                if (!Nexpressao::Igual(d->FieldByName(p.first)->Value(), p.second)) {
-                    aceitar = false;
-                    return;
-                }
-            aceitar = true;
-        };
-        ds->SetFiltered(true);
-        ds->First();
-    }
+    dm->nClientDataSet()->First();
     return dm;
 }
 

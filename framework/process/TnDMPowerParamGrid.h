@@ -4,6 +4,7 @@
 #include "TnDMPowerParam.h"
 
 #include <QStringList>
+#include <functional>
 
 class TnClientDataSet;
 
@@ -17,7 +18,19 @@ struct TnModeloGrid {
     // Columns kept read-only while the grid is editable.
     QStringList CamposSomenteLeitura;
     bool Pesquisa = false;
+    // Fields summed into a totals row under the rows (empty: no totals row).
+    QStringList CamposTotal;
 };
+
+// The dataset a form action works on (the grid's by default).
+struct TnDataSource {
+    TnClientDataSet *DataSet = nullptr;
+};
+
+class TnDMPowerParamGrid;
+// Writes the CSV of a grid process's dataset: the desktop asks for the file and
+// writes it through the report layer. Installed by the view layer.
+using TnExportadorGrid = std::function<void(TnDMPowerParamGrid *, TnClientDataSet *)>;
 
 class TnDMPowerParamGrid : public TnDMPowerParam {
     Q_OBJECT
@@ -32,4 +45,13 @@ public:
     // A field of nClientDataSet; an unknown name is ignored.
     void SetAutoSizeField(const QString &nomeCampo);
     void SetDBGridOrdenar(bool ordenar) { nDBGrid.Ordenar = ordenar; }
+
+    // The dataset exported by ExportarGridClick (nClientDataSet unless rebound).
+    TnDataSource nDatasource;
+    // The export pop-up's handler: the CSV of nDatasource's dataset through the
+    // installed exporter. Raises EnErro when nothing is bound or no exporter is
+    // installed (a run without the desktop).
+    virtual void ExportarGridClick(QObject *sender);
+    // Installs the exporter and returns the previous one.
+    static TnExportadorGrid SetExportador(TnExportadorGrid exportador);
 };

@@ -1,6 +1,9 @@
 #include "TnDMPowerParamTab.h"
 
-TnDMPowerParamTab::TnDMPowerParamTab(QObject *parent) : TnDMPowerParam(parent) {}
+TnDMPowerParamTab::TnDMPowerParamTab(QObject *parent) : TnDMPowerParamGrid(parent)
+{
+    nDBGrid.ReadOnly = false;
+}
 TnDMPowerParamTab::~TnDMPowerParamTab() = default;
 
 TnTabProcesso *TnDMPowerParamTab::CriarTab(const QString &caption)
@@ -48,7 +51,7 @@ void TnDMPowerParamTab::actCancelarExecute(TnAction *)
 
 TnModeloGrid *TnDMPowerParamTab::GridAtual()
 {
-    return FTabs.empty() ? nullptr : &FTabs.back()->FDBGrid;
+    return FTabs.empty() ? &nDBGrid : &FTabs.back()->FDBGrid;
 }
 
 void TnDMPowerParamTab::SetDBGridOrdenar(bool ordenar)

@@ -1,6 +1,7 @@
 #pragma once
 // A process with tabs of editable grids, save and cancel actions and a
-// pending-changes mark.
+// pending-changes mark. Its own grid (nDBGrid over nClientDataSet, editable)
+// is the first tab when the dataset has fields; CriarTab adds further tabs.
 
 #include "TnDMPowerParamGrid.h"
 
@@ -12,7 +13,7 @@ struct TnTabProcesso {
     TnModeloGrid FDBGrid;
 };
 
-class TnDMPowerParamTab : public TnDMPowerParam {
+class TnDMPowerParamTab : public TnDMPowerParamGrid {
     Q_OBJECT
 public:
     explicit TnDMPowerParamTab(QObject *parent = nullptr);
@@ -33,7 +34,7 @@ public:
     void SetTemAlteracao(bool tem) { FTemAlteracao = tem; }
     bool TemAlteracao() const { return FTemAlteracao; }
 
-    // Apply to the grid of the last tab created (none: nothing).
+    // Apply to the grid of the last tab created (none: the process's own grid).
     void SetDBGridOrdenar(bool ordenar);
     void SetDBGridReadOnly(bool readOnly);
     void SetPesquisa(bool pesquisa);

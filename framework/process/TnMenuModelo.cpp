@@ -1,5 +1,6 @@
 #include "TnMenuModelo.h"
 
+#include "Ndireito.h"
 #include "Nmenu.h"
 #include "TnAction.h"
 
@@ -49,7 +50,13 @@ bool TnMenuItem::Enabled() const
 
 bool TnMenuItem::Visible() const
 {
-    return FVisible && (!FAction || FAction->Visible);
+    if (!FVisible || FSemDireito)
+        return false;
+    if (FAction)
+        return FAction->Visible;
+    if (FFilhos.empty())
+        return true;
+    return std::any_of(FFilhos.begin(), FFilhos.end(), [](const auto &f) { return f->Visible(); });
 }
 
 QString TnMenuItem::Texto(int nivel) const
@@ -134,6 +141,19 @@ void TnMenuModelo::Montar(TnActionList *acoes)
     });
     for (const Entrada &e : entradas)
         e.Nivel->FFilhos.push_back(std::make_unique<TnMenuItem>(e.Action->Caption, e.Nivel, e.Action));
+    AplicarDireitos();
+}
+
+void TnMenuModelo::AplicarDireitos()
+{
+    const bool logado = Ndireito::UsuarioLogado();
+    std::function<void(TnMenuItem *)> aplicar = [&](TnMenuItem *item) {
+        if (item->FAction)
+            item->FSemDireito = logado && !Ndireito::PodeExecutar(*item->FAction);
+        for (auto &f : item->FFilhos)
+            aplicar(f.get());
+    };
+    aplicar(FRaiz.get());
 }
 
 bool TnMenuModelo::EdEnabledAction(const QString &nomeClasse, bool enabled)

@@ -9,6 +9,10 @@
 //     (levels without one last), then text; levels of the same text merge.
 //   - Actions are ordered by MenuIndex, unset last, ties in list order. Only
 //     actions with CriarMenu, a category and Tag other than 3 are entered.
+//   - The tree is the logged-in user's: the entry of an action under rights
+//     control whose right the user lacks is hidden, and no switch shows it
+//     again. With nobody logged in (tools, tests) every entry is kept.
+//   - A level whose entries are all hidden is hidden as well.
 
 #include <QString>
 #include <QStringList>
@@ -33,11 +37,14 @@ public:
     // A child by shown text, "&" dropped and case ignored.
     TnMenuItem *Find(const QString &caption) const;
 
-    // An action's entry follows its action's state.
+    // An action's entry follows its action's state; a level is hidden when all
+    // of its entries are.
     bool Enabled() const;
     void SetEnabled(bool e) { FEnabled = e; }
     bool Visible() const;
     void SetVisible(bool v) { FVisible = v; }
+    // The user lacks the right of the entry's action.
+    bool SemDireito() const { return FSemDireito; }
 
     // The tree as text, one entry a line, two spaces per level (tests, logs).
     QString Texto(int nivel = 0) const;
@@ -49,6 +56,7 @@ private:
     TnAction *FAction;
     bool FEnabled = true;
     bool FVisible = true;
+    bool FSemDireito = false;
     int FPrefixo = -1;
     std::vector<std::unique_ptr<TnMenuItem>> FFilhos;
 };
@@ -59,8 +67,12 @@ public:
     explicit TnMenuModelo(const QStringList &itensTopo);
     ~TnMenuModelo();
 
-    // Rebuilds the tree from the list (not owned; it must outlive the model).
+    // Rebuilds the tree from the list (not owned; it must outlive the model)
+    // and applies the logged-in user's rights.
     void Montar(TnActionList *acoes);
+    // Hides the entries of the actions the logged-in user may not run (after a
+    // change of user or of rights); with nobody logged in, hides none.
+    void AplicarDireitos();
     TnMenuItem *Raiz() const { return FRaiz.get(); }
     TnActionList *Acoes() const { return FAcoes; }
 

@@ -28,16 +28,6 @@ QList<TnField *> Visiveis(TnClientDataSet *cds)
     return r;
 }
 
-bool Numerico(const TnField *f)
-{
-    switch (f->DataType()) {
-    case ftSmallint: case ftInteger: case ftLargeint: case ftFloat: case ftBCD:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString ValorCSV(const QString &s)
 {
     if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
@@ -68,15 +58,6 @@ void PercorrerLinhas(TnClientDataSet *cds, F &&porLinha)
     cds->EnableControls();
 }
 
-QString TextoTotal(const TnField *f, double valor)
-{
-    if (!f->DisplayFormat.isEmpty())
-        return Nutil::FormatFloat(f->DisplayFormat, valor);
-    if (f->DataType() == ftFloat || f->DataType() == ftBCD)
-        return Nutil::FormatFloat(QStringLiteral("#,##0.00"), valor);
-    return Nutil::FloatToStr(valor);
-}
-
 void ExigirDataSet(TnClientDataSet *cds)
 {
     if (!cds || !cds->Active())
@@ -86,6 +67,25 @@ void ExigirDataSet(TnClientDataSet *cds)
 } // namespace
 
 namespace Nrelatorio {
+
+bool Numerico(const TnField *f)
+{
+    switch (f->DataType()) {
+    case ftSmallint: case ftInteger: case ftLargeint: case ftFloat: case ftBCD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString TextoTotal(const TnField *f, double valor)
+{
+    if (!f->DisplayFormat.isEmpty())
+        return Nutil::FormatFloat(f->DisplayFormat, valor);
+    if (f->DataType() == ftFloat || f->DataType() == ftBCD)
+        return Nutil::FormatFloat(QStringLiteral("#,##0.00"), valor);
+    return Nutil::FloatToStr(valor);
+}
 
 QStringList CamposVisiveis(TnClientDataSet *cds)
 {

@@ -9,6 +9,7 @@
 #include "TnRelatorio.h"
 
 class TnClientDataSet;
+class TnField;
 
 // A line of a laid-out report.
 struct TnLinhaRelatorio {
@@ -18,6 +19,12 @@ struct TnLinhaRelatorio {
 };
 
 namespace Nrelatorio {
+
+// Numeric fields are summed and aligned right.
+bool Numerico(const TnField *f);
+// A sum as shown on a total line: the field's display format, else two
+// decimals for fractional fields.
+QString TextoTotal(const TnField *f, double valor);
 
 // The visible fields of the dataset, in field order.
 QStringList CamposVisiveis(TnClientDataSet *cds);

@@ -7,6 +7,7 @@
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nutildb.h"
+#include "Nutilformprocesso.h"
 #include "Nutilformqt.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
@@ -50,6 +51,7 @@ TnNoMenu No(const TnMenuItem *item)
     if (TnAction *a = item->Action()) {
         n.NomeAcao = a->Name;
         n.NomeClasse = a->NomeClasse();
+        n.ShortCut = a->ShortCut;
     }
     for (int i = 0; i < item->Count(); ++i)
         n.Filhos << No(item->Items(i));
@@ -140,6 +142,7 @@ int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu
     TnResponderQt responder;
     TnResponderInstalado instalado(&responder);
     Nutilformqt::InstalarFormsModais();
+    Nutilformprocesso::InstalarFormsProcesso();
     TnProgressoQt::Instalar();
 
     // 1. Splash.

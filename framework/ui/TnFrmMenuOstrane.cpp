@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -137,6 +138,8 @@ void TnFrmMenuOstrane::RenderizarNo(const TnNoMenu &no, QMenu *menu, QTreeWidget
     QAction *a = menu->addAction(no.Caption);
     a->setObjectName(no.NomeAcao.isEmpty() ? QStringLiteral("act") + no.NomeClasse : no.NomeAcao);
     a->setData(no.NomeClasse);
+    if (no.ShortCut != 0)
+        a->setShortcut(QKeySequence(no.ShortCut));
     a->setEnabled(no.Enabled);
     a->setVisible(no.Visible);
     item->setData(0, Qt::UserRole, no.NomeClasse);

@@ -22,6 +22,7 @@ struct TnNoMenu {
     QString Caption;
     QString NomeAcao;     // "act" + class name
     QString NomeClasse;
+    int ShortCut = 0;     // key combination of the action; 0: none
     bool Enabled = true;
     bool Visible = true;
     QList<TnNoMenu> Filhos;

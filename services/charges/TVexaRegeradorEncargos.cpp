@@ -1,15 +1,18 @@
 #include "TVexaRegeradorEncargos.h"
 
-#include "EnErro.h"
+#include "ErroServico.h"
+#include "NutilSQL.h"
 #include "Nutil.h"
 #include "SqlExecucao.h"
 #include "TVexaMotorEncargos.h"
+#include "TnBulkInsert.h"
+#include "TnControleContabilizacaoPat.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
+#include "TnUtilCFGPat.h"
 #include "VexaLeituraEncargos.h"
 
 #include <QHash>
-#include <unordered_map>
 #include <algorithm>
 
 using SqlExecucao::TComando;
@@ -19,32 +22,22 @@ namespace {
 
 const QString GeradorEncargo = QStringLiteral("GEN_CODIGOENCCONTACONTABIL");
 
-// A statement prepared on first use and reused afterwards.
-class TComandoPreguicoso {
-public:
-    TComandoPreguicoso(TnDMConexao &conexao, QString sql, QList<TTipoValorSQL> tipos = {})
-        : FConexao(conexao), FSQL(std::move(sql)), FTipos(std::move(tipos)) {}
-    TComando &operator*()
-    {
-        if (!FComando) {
-            FComando = std::make_unique<TComando>(FConexao, FSQL);
-            if (!FTipos.isEmpty())
-                FComando->DeclararTipos(FTipos);
-        }
-        return *FComando;
-    }
-    TComando *operator->() { return &**this; }
-
-private:
-    TnDMConexao &FConexao;
-    QString FSQL;
-    QList<TTipoValorSQL> FTipos;
-    std::unique_ptr<TComando> FComando;
-};
-
 using T = TTipoValorSQL;
 
 TVexaRegeradorEncargos::TRegeradorCreditos GRegeradorCreditos = nullptr;
+
+// Assets whose inputs are read together: a handful of statements per lot instead
+// of several per asset.
+constexpr int BensPorLote = 500;
+// Rows held before they get their keys and are written.
+constexpr int LinhasPorDescarga = 5000;
+
+const QStringList ColunasEncargo = {
+    QStringLiteral("CODIGOENCCONTACONTABIL"), QStringLiteral("CODIGOBEM"), QStringLiteral("CODIGOEMPRESA"),
+    QStringLiteral("CODIGOESTAB"), QStringLiteral("CONTACTB"), QStringLiteral("CODIGOCENTROCUSTO"),
+    QStringLiteral("CODIGOLOCALFISICO"), QStringLiteral("DATAINICIAL"), QStringLiteral("DATAFINAL"),
+    QStringLiteral("VALOR"), QStringLiteral("TIPOENCARGO"), QStringLiteral("TIPODEPRECIACAO"),
+    QStringLiteral("TIPOCONFIGURACAO")};
 
 } // namespace
 
@@ -56,80 +49,47 @@ void TVexaRegeradorEncargos::DefinirRegeradorCreditos(TRegeradorCreditos regerad
 struct TVexaRegeradorEncargos::TDados {
     explicit TDados(TnDMConexao &c)
         : Conexao(c),
-          Bem(c, QStringLiteral("select CODIGOEMPRESA, DATAAQUISICAO, SITUACAO, DATASITUACAO, "
-                                "DATAFINALDEPRFISCAL, DATAFINALDEPRSOCIETARIA from PATBEM where CODIGOBEM = :BEM")),
-          Alocacoes(c, QStringLiteral("select CODIGOBEMCONTACONTABIL, CODIGOORIGEM, CODIGOESTAB, CONTACTB, "
-                                      "CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, DATAFINAL, VALOR, "
-                                      "VALORSOCIETARIO from PATBEMCONTACONTABIL where CODIGOBEM = :BEM "
-                                      "order by CODIGOBEMCONTACONTABIL")),
-          Configuracoes(c, QStringLiteral("select CODIGOCFGBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, "
-                                          "DATAFINAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, "
-                                          "PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES, ENCARGOACUMULADO "
-                                          "from PATCFGBEM where CODIGOBEM = :BEM "
-                                          "order by DATAINICIAL, CODIGOCFGBEM")),
-          Unidades(c, QStringLiteral("select U.CODIGOCFGBEM, U.DATACFG, U.UNIDADESPRODUZIDAS "
-                                     "from PATCFGBEMUNIDADEPRODUZIDA U join PATCFGBEM C "
-                                     "on C.CODIGOCFGBEM = U.CODIGOCFGBEM where C.CODIGOBEM = :BEM "
-                                     "order by U.CODIGOCFGBEM, U.DATACFG")),
-          Baixas(c, QStringLiteral("select B.CODIGOBAIXABEMCONTACONTABIL, B.CODIGOBEMCONTACONTABIL, B.DATABAIXA, "
-                                   "B.VALOR, B.TIPOBAIXA from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A "
-                                   "on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = :BEM "
-                                   "order by B.DATABAIXA, B.CODIGOBAIXABEMCONTACONTABIL")),
-          Transferencias(c, QStringLiteral("select T.CODIGOBEMCONTACONTABIL, T.DATATRANSF "
-                                           "from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A "
-                                           "on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL "
-                                           "where A.CODIGOBEM = :BEM order by T.DATATRANSF, T.CODIGOTRANSFBEMCONTACONTABIL")),
-          GravadosAntes(c, QStringLiteral("select CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
-                                          "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, "
-                                          "TIPOCONFIGURACAO from PATENCCONTACONTABIL where CODIGOBEM = :BEM "
-                                          "and DATAFINAL < :D0 and TIPOENCARGO <> 6 "
-                                          "order by DATAINICIAL, CODIGOENCCONTACONTABIL"),
-                        {T::Inteiro, T::Data}),
-          GravadosTodos(c, QStringLiteral("select CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
-                                          "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, "
-                                          "TIPOCONFIGURACAO from PATENCCONTACONTABIL where CODIGOBEM = :BEM "
-                                          "order by DATAINICIAL, CODIGOENCCONTACONTABIL")),
-          ExcluirDesde(c, QStringLiteral("delete from PATENCCONTACONTABIL where CODIGOBEM = :BEM "
-                                         "and (DATAFINAL >= :D0 or TIPOENCARGO = 6)"),
-                       {T::Inteiro, T::Data}),
-          ExcluirTodos(c, QStringLiteral("delete from PATENCCONTACONTABIL where CODIGOBEM = :BEM")),
           Chaves(c, c.Dialeto().EhPostgreSQL()
                         ? QStringLiteral("select %1 from generate_series(1, :N)").arg(c.Dialeto().GetGenCommand(GeradorEncargo))
-                        : QStringLiteral("select GEN_ID('%1', :N)").arg(GeradorEncargo),
-                 {T::Inteiro}),
+                        : QStringLiteral("select GEN_ID('%1', :N)").arg(GeradorEncargo)),
           AtualizarSituacao(c, QStringLiteral("update PATBEM set SITUACAO = :SITUACAO, DATASITUACAO = :DATASITUACAO, "
                                               "DATAFINALDEPRFISCAL = :FISCAL, DATAFINALDEPRSOCIETARIA = :SOCIETARIA "
-                                              "where CODIGOBEM = :BEM"),
-                            {T::Inteiro, T::Data, T::Data, T::Data, T::Inteiro}),
-          BensEmpresa(c, QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = :EMPRESA "
-                                        "and (SITUACAO is null or SITUACAO in (0, 4, 5, 6)) order by CODIGOBEM"))
+                                              "where CODIGOBEM = :BEM"))
     {
+        Chaves.DeclararTipos({T::Inteiro});
+        AtualizarSituacao.DeclararTipos({T::Inteiro, T::Data, T::Data, T::Data, T::Inteiro});
     }
 
     TnDMConexao &Conexao;
-    TComandoPreguicoso Bem, Alocacoes, Configuracoes, Unidades, Baixas, Transferencias, GravadosAntes, GravadosTodos,
-        ExcluirDesde, ExcluirTodos, Chaves, AtualizarSituacao, BensEmpresa;
+    TComando Chaves, AtualizarSituacao;
 
     TVexaMotorEncargos Motor;
-    TEntradaEncargos Entrada;
     TSaidaEncargos Saida;
-    // Cost centre and location of each allocation as stored (NULL stays NULL).
-    std::vector<QVariant> CentrosCusto, LocaisFisicos;
-    std::vector<qint64> ChavesReservadas;
-    // Rows waiting to be written (12 values each, the key comes at writing time),
-    // and the multi-row inserts by number of rows.
-    static constexpr int ColunasPendentes = 12;
-    static constexpr int LinhasPorInsert = 200;
-    QVariantList Pendentes;
-    std::unordered_map<int, std::unique_ptr<TComando>> Inserts;
-    qint64 Gravadas = 0;
 
     // The asset's own row.
     struct TBem {
         int CodigoEmpresa = 0;
         int Situacao = 0;
         QDate DataSituacao, DataFinalDeprFiscal, DataFinalDeprSocietaria;
-    } BemAtual;
+    };
+    // One asset's inputs, as read.
+    struct TBemCarregado {
+        qint64 Codigo = 0;
+        bool Existe = false;
+        TBem Bem;
+        TEntradaEncargos Entrada;
+        // Cost centre and location of each allocation as stored (NULL stays NULL).
+        std::vector<QVariant> CentrosCusto, LocaisFisicos;
+    };
+    // The assets of the lot being processed; kept across lots for their capacity.
+    std::vector<TBemCarregado> Lote;
+    int TamanhoLote = 0;
+
+    // Rows waiting for their keys (12 values each, the key comes at writing time).
+    static constexpr int ColunasPendentes = 12;
+    QVariantList Pendentes;
+    std::vector<qint64> ChavesReservadas;
+    qint64 Gravadas = 0;
 
     // Company settings, read once per company and object.
     struct TConfiguracaoEmpresa {
@@ -143,139 +103,234 @@ struct TVexaRegeradorEncargos::TDados {
         auto it = Empresas.constFind(codigo);
         if (it == Empresas.constEnd()) {
             TConfiguracaoEmpresa cfg;
-            cfg.ControleEncargo = ControleEncargoEmpresa(Conexao, codigo);
-            cfg.DataUltimaContabilizacao = DataUltimaContabilizacaoEmpresa(Conexao, codigo);
+            TnUtilCFGPat &cfgPat = ControlePat();
+            cfgPat.SetCodigoEmpresa(codigo);
+            cfg.ControleEncargo = cfgPat.ControleEncargo() == 2 ? 2 : 1;
+            TnControleContabilizacaoPat &contabilizacao = ControleContabilizacaoPat();
+            contabilizacao.SetCodigoEmpresa(codigo);
+            cfg.DataUltimaContabilizacao = contabilizacao.DataUltimaContabilizacao(0);
             it = Empresas.insert(codigo, cfg);
         }
         return *it;
     }
 
-    bool Carregar(qint64 codigoBem, const QDate &data, bool todosGravados);
-    void Gravar(qint64 codigoBem);
+    void CarregarLote(const qint64 *codigos, int n, const QDate &d0, bool todosGravados);
+    void ExcluirLote(const QDate &d0);
+    void Gravar(const TBemCarregado &b);
     void ReservarChaves(int n);
-    TComando &Insert(int linhas);
     void Descarregar();
-    void AtualizarSituacaoBem(qint64 codigoBem, const TSaidaEncargos &saida, const QDate &data);
-    void RegerarUm(qint64 codigoBem, const QDate &data);
+    void AtualizarSituacaoBem(qint64 codigoBem, TBem &bem, const TSaidaEncargos &saida, const QDate &data);
+    void RegerarLote(const qint64 *codigos, int n, const QDate &d0, const TAoIniciarBem &aoIniciarBem);
+    void AtualizarTotalmenteDepreciadosLote(const qint64 *codigos, int n, const QDate &data);
 };
 
-// Loads the asset's inputs; false when the asset does not exist.
-bool TVexaRegeradorEncargos::TDados::Carregar(qint64 codigoBem, const QDate &data, bool todosGravados)
+namespace {
+
+// "(1, 2, 3)" of the lot's codes, each through the literal helper.
+QString ListaCodigos(const qint64 *codigos, int n)
 {
-    Entrada.Limpar();
-    CentrosCusto.clear();
-    LocaisFisicos.clear();
-    const QVariantList chave{codigoBem};
-
-    const TResultadoSQL bem = Bem->Consultar(chave);
-    if (bem.Linhas.isEmpty())
-        return false;
-    const QVariantList &b = bem.Linhas.first();
-    BemAtual.CodigoEmpresa = int(Inteiro(b[0]));
-    BemAtual.Situacao = int(Inteiro(b[2]));
-    BemAtual.DataSituacao = Data(b[3]);
-    BemAtual.DataFinalDeprFiscal = Data(b[4]);
-    BemAtual.DataFinalDeprSocietaria = Data(b[5]);
-    Entrada.DataAquisicao = Data(b[1]);
-    if (BemAtual.Situacao == 3)
-        Entrada.DataParada = BemAtual.DataSituacao;
-    Entrada.ControleEncargo = Empresa(BemAtual.CodigoEmpresa).ControleEncargo;
-    Entrada.DataRegeracao = todosGravados ? QDate() : data;
-
-    for (const QVariantList &l : Alocacoes->Consultar(chave).Linhas) {
-        TAlocacaoEncargo a;
-        a.CodigoBemContaContabil = Inteiro(l[0]);
-        a.CodigoOrigem = Inteiro(l[1]);
-        a.CodigoEstab = int(Inteiro(l[2]));
-        a.ContaCtb = Inteiro(l[3]);
-        a.CodigoCentroCusto = Inteiro(l[4]);
-        a.CodigoLocalFisico = Inteiro(l[5]);
-        a.DataInicial = Data(l[6]);
-        a.DataFinal = Data(l[7]);
-        a.Valor = Numero(l[8]);
-        a.ValorSocietario = Numero(l[9]);
-        Entrada.Alocacoes.push_back(a);
-        CentrosCusto.push_back(l[4].isNull() ? QVariant() : QVariant(a.CodigoCentroCusto));
-        LocaisFisicos.push_back(l[5].isNull() ? QVariant() : QVariant(a.CodigoLocalFisico));
+    QString lista = QStringLiteral("(");
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            lista += QStringLiteral(", ");
+        lista += Nutil::ValorParaSQL(QVariant(codigos[i]), T::Inteiro);
     }
-    if (Entrada.Alocacoes.empty())
-        return true;
+    return lista + QLatin1Char(')');
+}
 
-    for (const QVariantList &l : Configuracoes->Consultar(chave).Linhas) {
-        TConfiguracaoEncargo c;
-        c.CodigoCfgBem = Inteiro(l[0]);
-        c.TipoDepreciacao = int(Inteiro(l[1]));
-        c.TipoConfiguracao = l[2].isNull() ? 1 : int(Inteiro(l[2]));
-        c.DataInicial = Data(l[3]);
-        c.DataFinal = Data(l[4]);
-        c.ValorSocietario = Numero(l[5]);
-        c.ValorResidual = Numero(l[6]);
-        c.PercentualEncargo = Numero(l[7]);
-        c.VidaUtil = int(Inteiro(l[8]));
-        c.ProducaoMensalUnidades = Numero(l[9]);
-        c.ProducaoTotalUnidades = Numero(l[10]);
-        c.EncargoAcumulado = Numero(l[11]);
-        Entrada.Configuracoes.push_back(c);
+} // namespace
+
+// Reads the inputs of the lot's assets (codes ascending, no repeats) into Lote.
+void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, const QDate &d0, bool todosGravados)
+{
+    if (int(Lote.size()) < n)
+        Lote.resize(size_t(n));
+    TamanhoLote = n;
+    QHash<qint64, int> posicao;
+    posicao.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        TBemCarregado &b = Lote[size_t(i)];
+        b.Codigo = codigos[i];
+        b.Existe = false;
+        b.Bem = TBem();
+        b.Entrada.Limpar();
+        b.Entrada.DataAquisicao = QDate();
+        b.Entrada.DataParada = QDate();
+        b.Entrada.DataRegeracao = todosGravados ? QDate() : d0;
+        b.CentrosCusto.clear();
+        b.LocaisFisicos.clear();
+        posicao.insert(codigos[i], i);
     }
-    if (Entrada.Configuracoes.empty())
-        return true;
+    const QString lista = ListaCodigos(codigos, n);
+    // Each query gives the asset's code first; rows go to their asset.
+    auto ler = [&](const QString &sql, const QVariantList &valores, const QList<TTipoValorSQL> &tipos, auto &&linha) {
+        TComando c(Conexao, sql);
+        if (!tipos.isEmpty())
+            c.DeclararTipos(tipos);
+        const TResultadoSQL r = c.Consultar(valores);
+        for (const QVariantList &l : r.Linhas) {
+            const auto it = posicao.constFind(Inteiro(l[0]));
+            if (it != posicao.constEnd())
+                linha(Lote[size_t(*it)], l);
+        }
+    };
 
-    for (const QVariantList &l : Unidades->Consultar(chave).Linhas)
-        Entrada.UnidadesProduzidas.push_back({Inteiro(l[0]), Data(l[1]), Numero(l[2])});
-    for (const QVariantList &l : Baixas->Consultar(chave).Linhas) {
-        TBaixaEncargo x;
-        x.CodigoBaixa = Inteiro(l[0]);
-        x.CodigoBemContaContabil = Inteiro(l[1]);
-        x.DataBaixa = Data(l[2]);
-        x.Valor = Numero(l[3]);
-        x.TipoBaixa = int(Inteiro(l[4]));
-        Entrada.Baixas.push_back(x);
-    }
-    for (const QVariantList &l : Transferencias->Consultar(chave).Linhas)
-        Entrada.Transferencias.push_back({Inteiro(l[0]), Data(l[1])});
+    ler(QStringLiteral("select CODIGOBEM, CODIGOEMPRESA, DATAAQUISICAO, SITUACAO, DATASITUACAO, "
+                       "DATAFINALDEPRFISCAL, DATAFINALDEPRSOCIETARIA from PATBEM where CODIGOBEM in ")
+            + lista,
+        {}, {}, [&](TBemCarregado &b, const QVariantList &l) {
+            b.Existe = true;
+            b.Bem.CodigoEmpresa = int(Inteiro(l[1]));
+            b.Bem.Situacao = int(Inteiro(l[3]));
+            b.Bem.DataSituacao = Data(l[4]);
+            b.Bem.DataFinalDeprFiscal = Data(l[5]);
+            b.Bem.DataFinalDeprSocietaria = Data(l[6]);
+            b.Entrada.DataAquisicao = Data(l[2]);
+            if (b.Bem.Situacao == 3)
+                b.Entrada.DataParada = b.Bem.DataSituacao;
+            b.Entrada.ControleEncargo = Empresa(b.Bem.CodigoEmpresa).ControleEncargo;
+        });
 
-    const QDate d0 = data.isValid() ? QDate(data.year(), data.month(), 1) : QDate();
+    ler(QStringLiteral("select CODIGOBEM, CODIGOBEMCONTACONTABIL, CODIGOORIGEM, CODIGOESTAB, CONTACTB, "
+                       "CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, DATAFINAL, VALOR, VALORSOCIETARIO "
+                       "from PATBEMCONTACONTABIL where CODIGOBEM in ")
+            + lista + QStringLiteral(" order by CODIGOBEM, CODIGOBEMCONTACONTABIL"),
+        {}, {}, [&](TBemCarregado &b, const QVariantList &l) {
+            TAlocacaoEncargo a;
+            a.CodigoBemContaContabil = Inteiro(l[1]);
+            a.CodigoOrigem = Inteiro(l[2]);
+            a.CodigoEstab = int(Inteiro(l[3]));
+            a.ContaCtb = Inteiro(l[4]);
+            a.CodigoCentroCusto = Inteiro(l[5]);
+            a.CodigoLocalFisico = Inteiro(l[6]);
+            a.DataInicial = Data(l[7]);
+            a.DataFinal = Data(l[8]);
+            a.Valor = Numero(l[9]);
+            a.ValorSocietario = Numero(l[10]);
+            b.Entrada.Alocacoes.push_back(a);
+            b.CentrosCusto.push_back(l[5].isNull() ? QVariant() : QVariant(a.CodigoCentroCusto));
+            b.LocaisFisicos.push_back(l[6].isNull() ? QVariant() : QVariant(a.CodigoLocalFisico));
+        });
+
+    ler(QStringLiteral("select CODIGOBEM, CODIGOCFGBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, "
+                       "DATAFINAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, "
+                       "PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES, ENCARGOACUMULADO "
+                       "from PATCFGBEM where CODIGOBEM in ")
+            + lista + QStringLiteral(" order by CODIGOBEM, DATAINICIAL, CODIGOCFGBEM"),
+        {}, {}, [&](TBemCarregado &b, const QVariantList &l) {
+            TConfiguracaoEncargo c;
+            c.CodigoCfgBem = Inteiro(l[1]);
+            c.TipoDepreciacao = int(Inteiro(l[2]));
+            c.TipoConfiguracao = l[3].isNull() ? 1 : int(Inteiro(l[3]));
+            c.DataInicial = Data(l[4]);
+            c.DataFinal = Data(l[5]);
+            c.ValorSocietario = Numero(l[6]);
+            c.ValorResidual = Numero(l[7]);
+            c.PercentualEncargo = Numero(l[8]);
+            c.VidaUtil = int(Inteiro(l[9]));
+            c.ProducaoMensalUnidades = Numero(l[10]);
+            c.ProducaoTotalUnidades = Numero(l[11]);
+            c.EncargoAcumulado = Numero(l[12]);
+            b.Entrada.Configuracoes.push_back(c);
+        });
+
+    ler(QStringLiteral("select C.CODIGOBEM, U.CODIGOCFGBEM, U.DATACFG, U.UNIDADESPRODUZIDAS "
+                       "from PATCFGBEMUNIDADEPRODUZIDA U join PATCFGBEM C on C.CODIGOCFGBEM = U.CODIGOCFGBEM "
+                       "where C.CODIGOBEM in ")
+            + lista + QStringLiteral(" order by C.CODIGOBEM, U.CODIGOCFGBEM, U.DATACFG"),
+        {}, {}, [&](TBemCarregado &b, const QVariantList &l) {
+            b.Entrada.UnidadesProduzidas.push_back({Inteiro(l[1]), Data(l[2]), Numero(l[3])});
+        });
+
+    ler(QStringLiteral("select A.CODIGOBEM, B.CODIGOBAIXABEMCONTACONTABIL, B.CODIGOBEMCONTACONTABIL, B.DATABAIXA, "
+                       "B.VALOR, B.TIPOBAIXA from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A "
+                       "on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where A.CODIGOBEM in ")
+            + lista + QStringLiteral(" order by A.CODIGOBEM, B.DATABAIXA, B.CODIGOBAIXABEMCONTACONTABIL"),
+        {}, {}, [&](TBemCarregado &b, const QVariantList &l) {
+            TBaixaEncargo x;
+            x.CodigoBaixa = Inteiro(l[1]);
+            x.CodigoBemContaContabil = Inteiro(l[2]);
+            x.DataBaixa = Data(l[3]);
+            x.Valor = Numero(l[4]);
+            x.TipoBaixa = int(Inteiro(l[5]));
+            b.Entrada.Baixas.push_back(x);
+        });
+
+    ler(QStringLiteral("select A.CODIGOBEM, T.CODIGOBEMCONTACONTABIL, T.DATATRANSF "
+                       "from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A "
+                       "on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where A.CODIGOBEM in ")
+            + lista + QStringLiteral(" order by A.CODIGOBEM, T.DATATRANSF, T.CODIGOTRANSFBEMCONTACONTABIL"),
+        {}, {}, [&](TBemCarregado &b, const QVariantList &l) {
+            b.Entrada.Transferencias.push_back({Inteiro(l[1]), Data(l[2])});
+        });
+
     if (!todosGravados && !d0.isValid())
-        return true;   // everything is regenerated: no history to read
-    const TResultadoSQL gravados =
-        todosGravados ? GravadosTodos->Consultar(chave) : GravadosAntes->Consultar({codigoBem, d0});
-    for (const QVariantList &l : gravados.Linhas) {
-        TEncargoGravado g;
-        g.CodigoEstab = int(Inteiro(l[0]));
-        g.ContaCtb = Inteiro(l[1]);
-        g.CodigoCentroCusto = Inteiro(l[2]);
-        g.CodigoLocalFisico = Inteiro(l[3]);
-        g.DataInicial = Data(l[4]);
-        g.DataFinal = Data(l[5]);
-        g.Valor = Numero(l[6]);
-        g.TipoEncargo = int(Inteiro(l[7]));
-        g.TipoDepreciacao = int(Inteiro(l[8]));
-        g.TipoConfiguracao = l[9].isNull() ? 1 : int(Inteiro(l[9]));
-        Entrada.EncargosGravados.push_back(g);
+        return;   // everything is regenerated: no history to read
+    QString gravados = QStringLiteral("select CODIGOBEM, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
+                                      "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO "
+                                      "from PATENCCONTACONTABIL where CODIGOBEM in ")
+                       + lista;
+    if (!todosGravados)
+        gravados += QStringLiteral(" and DATAFINAL < :D0 and TIPOENCARGO <> 6");
+    gravados += QStringLiteral(" order by CODIGOBEM, DATAINICIAL, CODIGOENCCONTACONTABIL");
+    ler(gravados, todosGravados ? QVariantList() : QVariantList{d0},
+        todosGravados ? QList<TTipoValorSQL>() : QList<TTipoValorSQL>{T::Data},
+        [&](TBemCarregado &b, const QVariantList &l) {
+            TEncargoGravado g;
+            g.CodigoEstab = int(Inteiro(l[1]));
+            g.ContaCtb = Inteiro(l[2]);
+            g.CodigoCentroCusto = Inteiro(l[3]);
+            g.CodigoLocalFisico = Inteiro(l[4]);
+            g.DataInicial = Data(l[5]);
+            g.DataFinal = Data(l[6]);
+            g.Valor = Numero(l[7]);
+            g.TipoEncargo = int(Inteiro(l[8]));
+            g.TipoDepreciacao = int(Inteiro(l[9]));
+            g.TipoConfiguracao = l[10].isNull() ? 1 : int(Inteiro(l[10]));
+            b.Entrada.EncargosGravados.push_back(g);
+        });
+}
+
+// Deletes the rows of the lot's assets that are regenerated: from d0 on, and the
+// opening balances (every row with a null d0).
+void TVexaRegeradorEncargos::TDados::ExcluirLote(const QDate &d0)
+{
+    std::vector<qint64> codigos;
+    codigos.reserve(size_t(TamanhoLote));
+    for (int i = 0; i < TamanhoLote; ++i)
+        codigos.push_back(Lote[size_t(i)].Codigo);
+    const QString lista = ListaCodigos(codigos.data(), TamanhoLote);
+    if (d0.isValid()) {
+        TComando c(Conexao, QStringLiteral("delete from PATENCCONTACONTABIL where CODIGOBEM in ") + lista
+                                + QStringLiteral(" and (DATAFINAL >= :D0 or TIPOENCARGO = 6)"));
+        c.DeclararTipos({T::Data});
+        c.Executar({d0});
+    } else {
+        TComando c(Conexao, QStringLiteral("delete from PATENCCONTACONTABIL where CODIGOBEM in ") + lista);
+        c.Executar({});
     }
-    return true;
 }
 
 // Holds the computed rows of the asset; they are written in batches.
-void TVexaRegeradorEncargos::TDados::Gravar(qint64 codigoBem)
+void TVexaRegeradorEncargos::TDados::Gravar(const TBemCarregado &b)
 {
     for (const TLinhaEncargo &r : Saida.Linhas) {
         const size_t i = size_t(r.IndiceAlocacao);
-        const TAlocacaoEncargo &a = Entrada.Alocacoes[i];
-        Pendentes << codigoBem << qint64(BemAtual.CodigoEmpresa) << qint64(a.CodigoEstab) << a.ContaCtb
-                  << CentrosCusto[i] << LocaisFisicos[i] << r.DataInicial << r.DataFinal
+        const TAlocacaoEncargo &a = b.Entrada.Alocacoes[i];
+        Pendentes << b.Codigo << qint64(b.Bem.CodigoEmpresa) << qint64(a.CodigoEstab) << a.ContaCtb
+                  << b.CentrosCusto[i] << b.LocaisFisicos[i] << r.DataInicial << r.DataFinal
                   << Nutil::RoundValor(r.Valor, 2) << qint64(r.TipoEncargo) << qint64(r.TipoDepreciacao)
                   << qint64(r.TipoConfiguracao);
-        if (Pendentes.size() >= LinhasPorInsert * ColunasPendentes)
-            Descarregar();
     }
+    if (Pendentes.size() >= LinhasPorDescarga * ColunasPendentes)
+        Descarregar();
 }
 
 // n new keys of the generator in one statement.
 void TVexaRegeradorEncargos::TDados::ReservarChaves(int n)
 {
     ChavesReservadas.clear();
-    const TResultadoSQL chaves = Chaves->Consultar({qint64(n)});
+    const TResultadoSQL chaves = Chaves.Consultar({qint64(n)});
     if (Conexao.Dialeto().EhPostgreSQL()) {
         for (const QVariantList &l : chaves.Linhas)
             ChavesReservadas.push_back(Inteiro(l[0]));
@@ -285,98 +340,107 @@ void TVexaRegeradorEncargos::TDados::ReservarChaves(int n)
             ChavesReservadas.push_back(k);
     }
     if (int(ChavesReservadas.size()) != n)
-        throw EnErro(QStringLiteral("Não foi possível reservar as chaves dos encargos."));
+        throw ErroServico(QStringLiteral("Não foi possível reservar as chaves dos encargos."));
 }
 
-// "insert ... values (...), (...)" for `linhas` rows, prepared once per size.
-TComando &TVexaRegeradorEncargos::TDados::Insert(int linhas)
-{
-    auto &comando = Inserts[linhas];
-    if (!comando) {
-        QString sql = QStringLiteral("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, "
-                                     "CODIGOEMPRESA, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
-                                     "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, "
-                                     "TIPOCONFIGURACAO) values ");
-        static const TTipoValorSQL tipos[] = {T::Inteiro, T::Inteiro, T::Inteiro, T::Inteiro, T::Inteiro,
-                                              T::Inteiro, T::Inteiro, T::Data,    T::Data,    T::Numero,
-                                              T::Inteiro, T::Inteiro, T::Inteiro};
-        QList<TTipoValorSQL> declarados;
-        for (int i = 0; i < linhas; ++i) {
-            sql += i ? QStringLiteral(", (") : QStringLiteral("(");
-            for (int j = 0; j < ColunasPendentes + 1; ++j) {
-                sql += QStringLiteral("%1:P%2_%3").arg(j ? QStringLiteral(", ") : QString()).arg(i).arg(j);
-                declarados << tipos[j];
-            }
-            sql += QLatin1Char(')');
-        }
-        comando = std::make_unique<TComando>(Conexao, sql);
-        comando->DeclararTipos(declarados);
-    }
-    return *comando;
-}
-
-// Writes the rows held, with keys reserved from the generator per batch.
+// Writes the rows held through the bulk insert, with keys reserved from the
+// generator in one statement.
 void TVexaRegeradorEncargos::TDados::Descarregar()
 {
     const int total = int(Pendentes.size()) / ColunasPendentes;
-    QVariantList valores;
-    for (int inicio = 0; inicio < total;) {
-        const int n = std::min(LinhasPorInsert, total - inicio);
-        ReservarChaves(n);
-        valores.clear();
-        valores.reserve(n * (ColunasPendentes + 1));
-        for (int i = 0; i < n; ++i) {
-            valores << ChavesReservadas[size_t(i)];
-            for (int j = 0; j < ColunasPendentes; ++j)
-                valores << Pendentes[(inicio + i) * ColunasPendentes + j];
-        }
-        Insert(n).Executar(valores);
-        Gravadas += n;
-        inicio += n;
+    if (total == 0)
+        return;
+    ReservarChaves(total);
+    TnBulkInsert insercao(QStringLiteral("PATENCCONTACONTABIL"), ColunasEncargo, &Conexao, total);
+    QVariantList linha;
+    for (int i = 0; i < total; ++i) {
+        linha.clear();
+        linha.reserve(ColunasPendentes + 1);
+        linha << ChavesReservadas[size_t(i)];
+        for (int j = 0; j < ColunasPendentes; ++j)
+            linha << Pendentes[i * ColunasPendentes + j];
+        insercao.Adicionar(linha);
     }
+    Gravadas += insercao.Finalizar();
     Pendentes.clear();
 }
 
-void TVexaRegeradorEncargos::TDados::AtualizarSituacaoBem(qint64 codigoBem, const TSaidaEncargos &saida,
+void TVexaRegeradorEncargos::TDados::AtualizarSituacaoBem(qint64 codigoBem, TBem &bem, const TSaidaEncargos &saida,
                                                          const QDate &data)
 {
-    const int s = BemAtual.Situacao;
+    const int s = bem.Situacao;
     if (s != 0 && s != 4 && s != 5 && s != 6)
         return;
     const auto novo =
         VexaEncargos::CalcularSituacaoDepreciacao(saida.Livros[leFiscal], saida.Livros[leSocietario], data);
-    if (novo.Situacao == s && novo.DataSituacao == BemAtual.DataSituacao
-        && novo.DataFinalDeprFiscal == BemAtual.DataFinalDeprFiscal
-        && novo.DataFinalDeprSocietaria == BemAtual.DataFinalDeprSocietaria)
+    if (novo.Situacao == s && novo.DataSituacao == bem.DataSituacao
+        && novo.DataFinalDeprFiscal == bem.DataFinalDeprFiscal
+        && novo.DataFinalDeprSocietaria == bem.DataFinalDeprSocietaria)
         return;
-    AtualizarSituacao->Executar({qint64(novo.Situacao), novo.DataSituacao, novo.DataFinalDeprFiscal,
-                                 novo.DataFinalDeprSocietaria, codigoBem});
-    BemAtual.Situacao = novo.Situacao;
-    BemAtual.DataSituacao = novo.DataSituacao;
-    BemAtual.DataFinalDeprFiscal = novo.DataFinalDeprFiscal;
-    BemAtual.DataFinalDeprSocietaria = novo.DataFinalDeprSocietaria;
+    AtualizarSituacao.Executar({qint64(novo.Situacao), novo.DataSituacao, novo.DataFinalDeprFiscal,
+                                novo.DataFinalDeprSocietaria, codigoBem});
+    bem.Situacao = novo.Situacao;
+    bem.DataSituacao = novo.DataSituacao;
+    bem.DataFinalDeprFiscal = novo.DataFinalDeprFiscal;
+    bem.DataFinalDeprSocietaria = novo.DataFinalDeprSocietaria;
 }
 
-void TVexaRegeradorEncargos::TDados::RegerarUm(qint64 codigoBem, const QDate &data)
+// Regenerates the lot's assets (codes ascending, no repeats) from d0.
+void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, const QDate &d0,
+                                                const TAoIniciarBem &aoIniciarBem)
 {
-    const QDate d0 = data.isValid() ? QDate(data.year(), data.month(), 1) : QDate();
-    const bool existe = Carregar(codigoBem, d0, false);
-    if (d0.isValid())
-        ExcluirDesde->Executar({codigoBem, d0});
-    else
-        ExcluirTodos->Executar({codigoBem});
-    if (!existe || Entrada.Alocacoes.empty())
-        return;
-    Motor.Calcular(Entrada, Saida);
-    Gravar(codigoBem);
-    AtualizarSituacaoBem(codigoBem, Saida, Empresa(BemAtual.CodigoEmpresa).DataUltimaContabilizacao);
-    if (GRegeradorCreditos) {
-        Descarregar();   // the credits read the charges just written
-        GRegeradorCreditos(codigoBem, d0);
+    CarregarLote(codigos, n, d0, false);
+    ExcluirLote(d0);
+    for (int i = 0; i < n; ++i) {
+        TBemCarregado &b = Lote[size_t(i)];
+        if (aoIniciarBem)
+            aoIniciarBem(b.Codigo);
+        if (!b.Existe || b.Entrada.Alocacoes.empty())
+            continue;
+        Motor.Calcular(b.Entrada, Saida);
+        Gravar(b);
+        AtualizarSituacaoBem(b.Codigo, b.Bem, Saida, Empresa(b.Bem.CodigoEmpresa).DataUltimaContabilizacao);
+        if (GRegeradorCreditos) {
+            Descarregar();   // the credits read the charges just written
+            GRegeradorCreditos(b.Codigo, d0);
+        }
+    }
+}
+
+// Fully-depreciated state of the lot's assets over all their stored rows.
+void TVexaRegeradorEncargos::TDados::AtualizarTotalmenteDepreciadosLote(const qint64 *codigos, int n,
+                                                                       const QDate &data)
+{
+    CarregarLote(codigos, n, QDate(), true);
+    for (int i = 0; i < n; ++i) {
+        TBemCarregado &b = Lote[size_t(i)];
+        if (!b.Existe)
+            continue;
+        Motor.Resumir(b.Entrada, Saida);
+        AtualizarSituacaoBem(b.Codigo, b.Bem, Saida, data);
     }
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+
+// The codes ascending, without repeats.
+std::vector<qint64> Unicos(std::vector<qint64> codigos)
+{
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    return codigos;
+}
+
+// Runs `f(first, count)` over lots of the codes.
+template <typename F> void PorLotes(const std::vector<qint64> &codigos, F &&f)
+{
+    for (size_t inicio = 0; inicio < codigos.size(); inicio += BensPorLote)
+        f(codigos.data() + inicio, int(std::min<size_t>(BensPorLote, codigos.size() - inicio)));
+}
+
+} // namespace
 
 TVexaRegeradorEncargos::TVexaRegeradorEncargos(TnDMConexao *conexao)
     : d(std::make_unique<TDados>(conexao ? *conexao : nDMConexao()))
@@ -392,52 +456,48 @@ qint64 TVexaRegeradorEncargos::LinhasGravadas() const
 
 void TVexaRegeradorEncargos::Regerar(qint64 codigoBem, const QDate &data)
 {
-    TnTransacao t(&d->Conexao);
-    d->Pendentes.clear();
-    d->RegerarUm(codigoBem, data);
-    d->Descarregar();
-    t.Commit();
+    Regerar(std::vector<qint64>{codigoBem}, data);
 }
 
-void TVexaRegeradorEncargos::Regerar(const std::vector<qint64> &bens, const QDate &data)
+void TVexaRegeradorEncargos::Regerar(const std::vector<qint64> &bens, const QDate &data,
+                                     const TAoIniciarBem &aoIniciarBem)
 {
+    const QDate d0 = data.isValid() ? QDate(data.year(), data.month(), 1) : QDate();
     TnTransacao t(&d->Conexao);
     d->Pendentes.clear();
-    std::vector<qint64> unicos(bens);   // an asset's rows are held until written: once each
-    std::sort(unicos.begin(), unicos.end());
-    unicos.erase(std::unique(unicos.begin(), unicos.end()), unicos.end());
-    for (qint64 bem : unicos)
-        d->RegerarUm(bem, data);
+    // An asset's rows are held until written: each asset once.
+    PorLotes(Unicos(bens), [&](const qint64 *codigos, int n) { d->RegerarLote(codigos, n, d0, aoIniciarBem); });
     d->Descarregar();
     t.Commit();
 }
 
 bool TVexaRegeradorEncargos::Resumir(qint64 codigoBem, TSaidaEncargos &saida)
 {
-    if (!d->Carregar(codigoBem, QDate(), true)) {
+    d->CarregarLote(&codigoBem, 1, QDate(), true);
+    const TDados::TBemCarregado &b = d->Lote.front();
+    if (!b.Existe) {
         saida.Limpar();
         return false;
     }
-    d->Motor.Resumir(d->Entrada, saida);
+    d->Motor.Resumir(b.Entrada, saida);
     return true;
 }
 
 void TVexaRegeradorEncargos::AtualizarTotalmenteDepreciados(qint64 codigoBem, const QDate &data)
 {
     TnTransacao t(&d->Conexao);
-    if (Resumir(codigoBem, d->Saida))
-        d->AtualizarSituacaoBem(codigoBem, d->Saida, data);
+    d->AtualizarTotalmenteDepreciadosLote(&codigoBem, 1, data);
     t.Commit();
 }
 
 void TVexaRegeradorEncargos::AtualizarTotalmenteDepreciadosEmpresa(int codigoEmpresa, const QDate &data)
 {
     TnTransacao t(&d->Conexao);
-    const TResultadoSQL bens = d->BensEmpresa->Consultar({qint64(codigoEmpresa)});
-    for (const QVariantList &l : bens.Linhas) {
-        const qint64 bem = Inteiro(l[0]);
-        if (Resumir(bem, d->Saida))
-            d->AtualizarSituacaoBem(bem, d->Saida, data);
-    }
+    TComando bens(d->Conexao, QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = :EMPRESA "
+                                             "and (SITUACAO is null or SITUACAO in (0, 4, 5, 6)) order by CODIGOBEM"));
+    std::vector<qint64> codigos;
+    for (const QVariantList &l : bens.Consultar({qint64(codigoEmpresa)}).Linhas)
+        codigos.push_back(Inteiro(l[0]));
+    PorLotes(codigos, [&](const qint64 *lote, int n) { d->AtualizarTotalmenteDepreciadosLote(lote, n, data); });
     t.Commit();
 }

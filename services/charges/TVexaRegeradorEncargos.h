@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,11 @@ public:
     // brings its fully-depreciated state up to date. Raises on failure, with
     // nothing of this asset changed.
     void Regerar(qint64 codigoBem, const QDate &data);
-    // The same for many assets inside one bracket: all or nothing.
-    void Regerar(const std::vector<qint64> &bens, const QDate &data);
+    // The same for many assets inside one bracket: all or nothing. `aoIniciarBem`,
+    // when given, is called with each asset's code (ascending, once each) before
+    // its charges are computed; a failure belongs to the last asset announced.
+    using TAoIniciarBem = std::function<void(qint64 codigoBem)>;
+    void Regerar(const std::vector<qint64> &bens, const QDate &data, const TAoIniciarBem &aoIniciarBem = {});
 
     // The books of the asset over its stored rows; false when the asset is missing.
     bool Resumir(qint64 codigoBem, TSaidaEncargos &saida);

@@ -1,12 +1,14 @@
 #include "TVexaServicos.h"
 
-#include "EnErro.h"
+#include "ErroServico.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "SqlExecucao.h"
 #include "TVexaRegeradorEncargos.h"
+#include "TnControleContabilizacaoPat.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
+#include "TnUtilCFGPat.h"
 #include "VexaLeituraEncargos.h"
 #include "VexaRegrasMovimento.h"
 
@@ -14,10 +16,22 @@ using namespace VexaLeituraEncargos;
 
 namespace {
 
-[[noreturn]] void LancarErroServico(const QString &mensagem)
-{
-    throw EnErro(mensagem);
-}
+// The fully-depreciated state follows what is posted: every new posted period
+// brings the company's assets up to date with its last posted day. Installed
+// while this library is loaded.
+struct TGanchoContabilizacao {
+    TGanchoContabilizacao()
+    {
+        TnControleContabilizacaoPat::SetAoInserirContabilizacao([](int codigoEmpresa, const QDate &dataFinal) {
+            TnControleContabilizacaoPat periodos;
+            periodos.SetCodigoEmpresa(codigoEmpresa);
+            const QDate ultima = periodos.DataUltimaContabilizacao(0);
+            TVexaServicos::AtualizarTotalmenteDepreciados(codigoEmpresa,
+                                                          ultima.isValid() && ultima > dataFinal ? ultima : dataFinal);
+        });
+    }
+    ~TGanchoContabilizacao() { TnControleContabilizacaoPat::SetAoInserirContabilizacao(nullptr); }
+} GGanchoContabilizacao;
 
 // True when the query gives a row.
 bool Existe(const QString &sql, const QVariantList &valores)
@@ -61,10 +75,11 @@ void TVexaServicos::RegerarEncargos(qint64 codigoBem, const QDate &data)
     regerador.Regerar(codigoBem, data);
 }
 
-void TVexaServicos::RegerarEncargos(const std::vector<qint64> &bens, const QDate &data)
+void TVexaServicos::RegerarEncargos(const std::vector<qint64> &bens, const QDate &data,
+                                    const std::function<void(qint64 codigoBem)> &aoIniciarBem)
 {
     TVexaRegeradorEncargos regerador;
-    regerador.Regerar(bens, data);
+    regerador.Regerar(bens, data, aoIniciarBem);
 }
 
 void TVexaServicos::AtualizarDataFinalCFGs(qint64 codigoBem)
@@ -160,7 +175,9 @@ double TVexaServicos::PegarEncargoAcumuladoParaConfiguracao(const IConfiguracao 
         QStringLiteral("select VALOR, CODIGOEMPRESA from PATBEM where CODIGOBEM = :BEM"), QVariantList{cfg.CodigoBem});
     if (!r.Linhas.isEmpty()) {
         valorBem = Numero(r.Linhas.first()[0]);
-        controle = ControleEncargoEmpresa(nDMConexao(), int(Inteiro(r.Linhas.first()[1])));
+        TnUtilCFGPat &cfgPat = ControlePat();
+        cfgPat.SetCodigoEmpresa(int(Inteiro(r.Linhas.first()[1])));
+        controle = cfgPat.ControleEncargo() == 2 ? 2 : 1;
     }
     TVexaMotorEncargos motor;
     return Nutil::RoundValor(
@@ -185,7 +202,7 @@ void TVexaServicos::VerificaSeBemPertenceEmpresa(qint64 codigoBem, int codigoEmp
 {
     if (!Existe(QStringLiteral("select 1 from PATBEM where CODIGOBEM = :BEM and CODIGOEMPRESA = :EMPRESA"),
                 {codigoBem, qint64(codigoEmpresa)}))
-        LancarErroServico(QStringLiteral("O bem informado não pertence à empresa informada!"));
+        throw ErroServico(QStringLiteral("O bem informado não pertence à empresa informada!"));
 }
 
 bool TVexaServicos::NaoPossuiBensCadastrados(int codigoEmpresa)

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 // An unsaved depreciation configuration of an asset (see PegarObjetoConfiguracaoFake).
@@ -25,9 +26,12 @@ public:
     // Regenerates the asset's charges (PATENCCONTACONTABIL) from the month of
     // `data`; a null date regenerates all of them. Rows of earlier months stay.
     static void RegerarEncargos(qint64 codigoBem, const QDate &data);
-    // The same for many assets (a company's recalculation) in one bracket, with
-    // statements and buffers reused across the assets.
-    static void RegerarEncargos(const std::vector<qint64> &bens, const QDate &data);
+    // The same for many assets (a company's recalculation) in one bracket, their
+    // inputs read a lot of assets at a time. `aoIniciarBem`, when given, is called
+    // with each asset's code (ascending, once each) before its charges are
+    // computed: progress, and the asset a failure belongs to.
+    static void RegerarEncargos(const std::vector<qint64> &bens, const QDate &data,
+                                const std::function<void(qint64 codigoBem)> &aoIniciarBem = {});
 
     // Per book, each configuration ends the day before the next one starts; the
     // latest stays open.

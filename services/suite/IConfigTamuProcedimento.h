@@ -3,7 +3,8 @@
 // with true it adapts its parameter panel to that use; with false it does
 // nothing.
 
-class IConfigTamuProcedimento {
+class IConfigTamuProcedimento
+{
 public:
     virtual ~IConfigTamuProcedimento();
     virtual void ConfigurarTamuProcedimento(bool configurar) = 0;

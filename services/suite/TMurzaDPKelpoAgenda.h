@@ -5,7 +5,8 @@
 
 #include "TnDMPowerParam.h"
 
-class TMurzaDPKelpoAgenda : public TnDMPowerParam {
+class TMurzaDPKelpoAgenda : public TnDMPowerParam
+{
     Q_OBJECT
 public:
     explicit TMurzaDPKelpoAgenda(QObject *parent = nullptr);

@@ -16,7 +16,8 @@ struct TnJobCadastroPadrao {
     QString Modulo;
 };
 
-class TnInserirOuAtualizarJobCadastroPadrao {
+class TnInserirOuAtualizarJobCadastroPadrao
+{
 public:
     // Inside the caller's transaction when one is open; raises ErroServico when
     // the registry cannot be written. The sender is not used.

@@ -8,7 +8,8 @@
 class TnPowerParam;
 class TnPowerParamItem;
 
-class TnUtilConfigParamContabilizarBem {
+class TnUtilConfigParamContabilizarBem
+{
 public:
     virtual ~TnUtilConfigParamContabilizarBem();
     // The shared instance of the named configuration (the empty name: the

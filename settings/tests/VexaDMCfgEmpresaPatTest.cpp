@@ -207,8 +207,11 @@ TEST_F(CfgEmpresaPat, SaveChecksRunInOrderWithTheirQuestions)
 TEST_F(CfgEmpresaPat, NewCompanyTakesDefaultsAndSuggestionsAndSavesWithCostCentresOff)
 {
     VexaTest::Respostas r;
-    Cds()->Append();
-    F(QStringLiteral("CODIGOEMPRESA"))->SetAsInteger(2);
+    // The form opened for a company without settings starts its row.
+    Selecao().SetCodigoEmpresa(2);
+    Dm()->Abrir();
+    ASSERT_EQ(Cds()->State(), dsInsert);
+    EXPECT_EQ(F(QStringLiteral("CODIGOEMPRESA"))->AsInteger(), 2);
     Dm()->EntrarCampo(QStringLiteral("DATAINICIALEXERC"));
     Dm()->EntrarCampo(QStringLiteral("DATAFINALEXERC"));
     EXPECT_EQ(F(QStringLiteral("DATAINICIALEXERC"))->AsDate(), QDate(2026, 1, 1));

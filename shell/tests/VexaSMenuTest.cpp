@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -181,6 +182,7 @@ TEST_F(MenuPrograma, EntriesFollowTheCompanySettings)
     EXPECT_FALSE(Acao("TVexaDMPatCfgGrupo")->isEnabled());
     EXPECT_FALSE(Acao("TLanzaDMCfgPlanoEspec")->isVisible());
     EXPECT_TRUE(Acao("TVexaDMCfgEmpresaPat")->isVisible());
+    EXPECT_EQ(Acao("TVexaDMCfgEmpresaPat")->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+F12")));
 }
 
 TEST_F(MenuPrograma, SettingsActionInAnyLetterCaseOpensTheDialogWhoseOutcomeDrivesTheMenu)
@@ -260,4 +262,15 @@ TEST(SplashPrograma, ListsTheSuiteModules)
     TVexaSSplash splash;
     EXPECT_EQ(splash.GetListaSplashItens().size(), 9);
     EXPECT_EQ(splash.nImageFundo->size(), QSize(700, 467));
+}
+
+TEST_F(MenuPrograma, AfterConversionHookRegistersTheStandardJobsOnce)
+{
+    ASSERT_TRUE(bool(Nutilprojeto::FDepoisConverter));
+    Nutilprojeto::FDepoisConverter(nullptr);
+    Nutilprojeto::FDepoisConverter(nullptr);
+    const TResultadoSQL r = Nutildb::ConsultarSQL(QStringLiteral("select NOMECLASSE, DESCRJOB from JOBCADASTRO"));
+    ASSERT_EQ(r.Linhas.size(), 1);
+    EXPECT_EQ(r.Linhas[0][0].toString(), QStringLiteral("TVexaDPContabilizarBemTamu"));
+    EXPECT_EQ(r.Linhas[0][1].toString(), QStringLiteral("Contabilização dos Movimentos"));
 }

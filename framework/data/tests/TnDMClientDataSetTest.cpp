@@ -1,6 +1,8 @@
 #include "EnErro.h"
 #include "EnField.h"
+#include "Nmodos.h"
 #include "Nutil.h"
+#include "Nutildicionario.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
@@ -66,9 +68,29 @@ public:
                            PegarValorDelta(delta, QStringLiteral("DESCRLOCALFISICO")).toString());
         applied = NaoGravar;
     }
+    void nClientDataSetAfterPost(TnClientDataSet *ds) override
+    {
+        TnDMClientDataSet::nClientDataSetAfterPost(ds);
+        Eventos << QStringLiteral("post:%1:%2").arg(FCDSUpdateKind == ukInsert ? "I" : "A").arg(LinhasNaTabela());
+    }
+    void nClientDataSetAfterDelete(TnClientDataSet *ds) override
+    {
+        TnDMClientDataSet::nClientDataSetAfterDelete(ds);
+        Eventos << QStringLiteral("exclusao:%1:%2").arg(FCDSUpdateKind == ukDelete ? "D" : "?").arg(LinhasNaTabela());
+    }
+    void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds) override
+    {
+        TnDMClientDataSet::nClientDataSetAfterApplyUpdates(ds);
+        Eventos << QStringLiteral("gravado:%1").arg(LinhasNaTabela());
+    }
+    static qint64 LinhasNaTabela()
+    {
+        return Nutildb::ConsultarSQL(QStringLiteral("select count(*) from TESTELOCAL")).Linhas[0][0].toLongLong();
+    }
     bool IgnorarDuplicados = false;
     bool NaoGravar = false;
     QStringList Vistos;
+    QStringList Eventos;
 };
 VEXA_REGISTRAR_CLASSE(TTesteDMLocal);
 
@@ -381,3 +403,87 @@ TEST_F(ModuloTabela, DetalheSegueALinhaDoMestre)
 }
 
 #include "TnDMClientDataSetTest.moc"
+
+TEST_F(ModuloTabela, TipoDaAlteracaoEGravacaoAposPostNoDesktopOuNoPedidoWeb)
+{
+    // Desktop: each post or delete is written at once, then the after-post step
+    // sees the kind of the change with the row already in the table.
+    Incluir(QStringLiteral("Sala"));
+    Cds()->Edit();
+    F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Sala 2"));
+    Cds()->Post();
+    Cds()->Delete();
+    EXPECT_EQ(Dm()->Eventos.join(QLatin1Char(',')),
+              QStringLiteral("gravado:4,post:I:4,gravado:4,post:A:4,gravado:3,exclusao:D:3"));
+
+    // Web: rows are only posted; the request's save writes them all, then the
+    // after-apply step runs (where details save in that mode).
+    Nmodos::TnGuardaModos modos;
+    Nmodos::DefinirModo(QStringLiteral("web"));
+    Dm()->Eventos.clear();
+    Incluir(QStringLiteral("Galpão"));
+    Cds()->First();
+    Cds()->Edit();
+    F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Matriz nova"));
+    Cds()->Post();
+    Cds()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 2);
+    Cds()->Delete();
+    EXPECT_EQ(Dm()->Eventos.join(QLatin1Char(',')), QStringLiteral("post:I:3,post:A:3,exclusao:D:3"));
+    EXPECT_EQ(Cds()->ChangeCount(), 3);
+    Dm()->Gravar();
+    EXPECT_EQ(Dm()->Eventos.last(), QStringLiteral("gravado:3"));
+    EXPECT_EQ(Cds()->ChangeCount(), 0);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz nova,1/102=Galpão,2/1=Outra empresa"));
+}
+
+TEST_F(ModuloTabela, ColunaLogicaEhInteiroDeUmOuZeroNosDoisMotores)
+{
+    // PostgreSQL gives a boolean, SQLite an integer: both load as 64-bit 1/0, so
+    // the same filters and readings hold on either engine.
+    const QString sql = QStringLiteral("select CODIGOLOCALFISICO, (VALOR > 0) as POSITIVO from TESTELOCAL "
+                                       "where CODIGOEMPRESA = :pEmpresa order by CODIGOLOCALFISICO");
+    SqlResult consulta(sql, {1});
+    TnClientDataSet carregado;
+    Nutildb::CarregarConsulta(&carregado, sql, {1});
+    std::unique_ptr<TnClientDataSet> editavel(
+        Nutildb::ExecutarSQLEditavel(sql, {1}, QStringLiteral("TESTELOCAL"), QStringLiteral("CODIGOLOCALFISICO")));
+    Dm()->CommandText = QStringLiteral("select L.*, (L.VALOR > 0) as POSITIVO from TESTELOCAL L order by L.CODIGOLOCALFISICO");
+    Dm()->Abrir();
+    for (TnClientDataSet *ds : {consulta.get(), &carregado, editavel.get(), Cds()}) {
+        TnField *f = ds->FieldByName(QStringLiteral("positivo"));
+        EXPECT_EQ(f->DataType(), ftLargeint);
+        ds->First();
+        EXPECT_EQ(f->Value(), QVariant(qint64(1)));
+        EXPECT_TRUE(f->AsBoolean());
+        ds->Next();
+        EXPECT_EQ(f->AsInteger(), 0);
+        ds->SetFilter(QStringLiteral("POSITIVO = 1"));
+        ds->SetFiltered(true);
+        EXPECT_EQ(ds->RecordCount(), 1);
+    }
+}
+
+TEST_F(ModuloTabela, PegarDefinicaoDaOConjuntoDaConsultaDoCampo)
+{
+    // The module's own definition names the lookup class.
+    TnClientDataSet *pai = Nutil::PegarDefinicao(F("CODIGOLOCALPAI"));
+    ASSERT_NE(pai, nullptr);
+    EXPECT_NE(pai, Cds());
+    pai->SetIndexFieldNames(QStringLiteral("CODIGOLOCALFISICO"));
+    EXPECT_TRUE(pai->FindKey({2}));
+    EXPECT_EQ(pai->FieldByName(QStringLiteral("DESCRLOCALFISICO"))->AsString(), QStringLiteral("Depósito"));
+    EXPECT_FALSE(pai->FindKey({9}));
+    EXPECT_EQ(Nutil::PegarDefinicao(F("DESCRLOCALFISICO")), nullptr);
+
+    // A dataset outside a module goes by the dictionary entry of the field's name.
+    TnEntradaDicionario e;
+    e.Nome = QStringLiteral("TESTELOCALPAI");
+    e.Tipo = ftLargeint;
+    e.ClasseLookup = QStringLiteral("TTesteDMLocal");
+    Nutildicionario::Registrar(e);
+    TnClientDataSet avulso;
+    avulso.AddField(QStringLiteral("TesteLocalPai"), ftLargeint);
+    avulso.CreateDataSet();
+    EXPECT_EQ(Nutil::PegarDefinicao(avulso.FieldByName(QStringLiteral("TESTELOCALPAI"))), pai);
+    Nutilform::DestruirDM(QStringLiteral("TTesteDMLocal"));
+}

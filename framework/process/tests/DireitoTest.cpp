@@ -13,10 +13,13 @@
 #include "PrepararDM.h"
 #include "TnDMClientDataSet.h"
 #include "TnDMPowerParam.h"
+#include "TnMenuModelo.h"
 #include "TnPowerParam.h"
 #include "VexaTestEsquema.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -218,6 +221,118 @@ TEST_F(Direito, PrepararDMFiltraEExigeDireito)
               dm);
     EXPECT_EQ(dm->nClientDataSet()->RecordCount(), 1);
     EXPECT_EQ(dm->nClientDataSet()->FieldByName(QStringLiteral("NOMEESTAB"))->AsString(), QStringLiteral("B1"));
+    // Only the wanted rows were read: nothing is hidden by a dataset filter.
+    EXPECT_FALSE(dm->nClientDataSet()->Filtered());
+    // A value is a value: quotes in it neither break nor widen the reading.
+    dm = Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabTeste"), QStringLiteral("Teste"),
+                             {QStringLiteral("NOMEESTAB"), QStringLiteral("A1' or '1'='1")});
+    EXPECT_EQ(dm->nClientDataSet()->RecordCount(), 0);
+    // No pairs: every row again; an unknown or malformed name raises.
+    EXPECT_EQ(Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabTeste"), QStringLiteral("Teste"))->nClientDataSet()->RecordCount(), 3);
+    EXPECT_ANY_THROW(Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabTeste"), QStringLiteral("Teste"),
+                                         {QStringLiteral("NAOEXISTE"), 1}));
+    EXPECT_THROW(Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabTeste"), QStringLiteral("Teste"),
+                                     {QStringLiteral("ATIVO = '1' OR 1"), 1}),
+                 EnErro);
+}
+
+// A module with its own statement: the limits are checked while loading.
+class TVexaDMEstabProprioTeste : public TnDMClientDataSet {
+public:
+    TVexaDMEstabProprioTeste()
+    {
+        Tabela = QStringLiteral("ESTAB");
+        CommandText = QStringLiteral("SELECT CODIGOEMPRESA, CODIGOESTAB, NULLIF(ATIVO, '0') AS ATIVOSIM FROM ESTAB "
+                                     "ORDER BY CODIGOEMPRESA, CODIGOESTAB");
+    }
+};
+VEXA_REGISTRAR_CLASSE(TVexaDMEstabProprioTeste);
+
+TEST_F(Direito, PrepararDMComComandoProprio)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa'), (2, 'Beta')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, ATIVO) VALUES "
+                                              "(1, 1, 'A1', 'a1', '1'), (1, 2, 'A2', 'a2', '0'), (2, 1, 'B1', 'b1', '1')"));
+    Ndireito::LoginLocal();
+    TnDMClientDataSet *dm = Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabProprioTeste"), QStringLiteral("Teste"),
+                                                {QStringLiteral("codigoempresa"), 1});
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(dm->nClientDataSet()->RecordCount(), 2);
+    // A null value matches the null column.
+    dm = Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabProprioTeste"), QStringLiteral("Teste"),
+                             {QStringLiteral("ATIVOSIM"), QVariant()});
+    ASSERT_EQ(dm->nClientDataSet()->RecordCount(), 1);
+    EXPECT_EQ(dm->nClientDataSet()->FieldByName(QStringLiteral("CODIGOESTAB"))->AsInteger(), 2);
+    // A field the statement does not give is an error, not "no limit".
+    EXPECT_THROW(Nutildb::PrepararDM(QStringLiteral("TVexaDMEstabProprioTeste"), QStringLiteral("Teste"),
+                                     {QStringLiteral("NOMEESTAB"), QStringLiteral("A1")}),
+                 EnErro);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Direito, MenuOcultaAcoesSemDireitoDoUsuario)
+{
+    TnActionList acoes;
+    auto nova = [&](const char *nome, const char *categoria, bool controla) {
+        TnAction *a = acoes.Add();
+        a->Name = QString::fromUtf8(nome);
+        a->Caption = a->Name.mid(3);
+        a->Category = QString::fromUtf8(categoria);
+        a->SetControlaDireito(controla);
+        return a;
+    };
+    nova("actTVexaDPBaixa", "30 Movimentos\\10 Baixa", true);
+    nova("actTVexaDPCancBaixa", "30 Movimentos\\10 Baixa", true);
+    nova("actTVexaDPTransf", "30 Movimentos\\20 Transferência", true);
+    nova("actTVexaDPLivre", "30 Movimentos\\30 Consultas", false);
+    nova("actTVexaDMPatBem", "01 Cadastros\\10 Bens", true);
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIODIREITO (CODIGOUSUARIO, NOMEACAO) "
+                                              "VALUES (50, 'ACTTVEXADPBAIXA')"));
+    const QStringList topo = {QStringLiteral("&Cadastros"), QStringLiteral("&Movimentos")};
+    // The entries left visible, as "level/caption" paths.
+    auto visiveis = [](const TnMenuModelo &m) {
+        QStringList r;
+        std::function<void(const TnMenuItem *, const QString &)> andar = [&](const TnMenuItem *i, const QString &caminho) {
+            for (int k = 0; k < i->Count(); ++k) {
+                const TnMenuItem *f = i->Items(k);
+                if (!f->Visible())
+                    continue;
+                r << caminho + f->Caption();
+                andar(f, caminho + f->Caption() + QLatin1Char('/'));
+            }
+        };
+        andar(m.Raiz(), QString());
+        return r.join(QLatin1Char(' '));
+    };
+
+    // Nobody logged in: the whole tree (tools and tests).
+    TnMenuModelo menu(topo);
+    menu.Montar(&acoes);
+    EXPECT_EQ(visiveis(menu), QStringLiteral("&Cadastros &Cadastros/Bens &Cadastros/Bens/TVexaDMPatBem &Movimentos "
+                                             "&Movimentos/Baixa &Movimentos/Baixa/TVexaDPBaixa "
+                                             "&Movimentos/Baixa/TVexaDPCancBaixa &Movimentos/Transferência "
+                                             "&Movimentos/Transferência/TVexaDPTransf &Movimentos/Consultas "
+                                             "&Movimentos/Consultas/TVexaDPLivre"));
+
+    // The operator holds one right: the other controlled entries go, and with
+    // them the levels left empty; an action without rights control stays.
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    menu.Montar(&acoes);
+    EXPECT_EQ(visiveis(menu), QStringLiteral("&Movimentos &Movimentos/Baixa &Movimentos/Baixa/TVexaDPBaixa "
+                                             "&Movimentos/Consultas &Movimentos/Consultas/TVexaDPLivre"));
+    // Showing an action again does not get round the right.
+    EXPECT_TRUE(menu.EdVisibleAction(QStringLiteral("TVexaDPTransf"), true));
+    EXPECT_FALSE(menu.FindMenu(QStringLiteral("Transferência"), QStringLiteral("Movimentos"))->Visible());
+    EXPECT_TRUE(menu.FindMenu(QStringLiteral("TVexaDPTransf"), QString())->SemDireito());
+
+    // Another user on the same tree: the administrator holds every right.
+    Ndireito::LoginLocal();
+    menu.AplicarDireitos();
+    EXPECT_TRUE(menu.FindMenu(QStringLiteral("Transferência"), QStringLiteral("Movimentos"))->Visible());
+    EXPECT_TRUE(menu.FindMenu(QStringLiteral("Bens"), QStringLiteral("Cadastros"))->Visible());
 }
 
 } // namespace

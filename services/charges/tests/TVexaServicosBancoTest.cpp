@@ -6,6 +6,7 @@
 #include "Nutildb.h"
 #include "TVexaRegeradorEncargos.h"
 #include "TVexaServicos.h"
+#include "TnControleContabilizacaoPat.h"
 #include "VexaTestEsquema.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +385,27 @@ TEST_F(ServicosBanco, TotalmenteDepreciados)
              {D(1, 12, 2023), D(31, 12, 2023), QDateTime(D(5, 1, 2024), QTime(10, 0))});
     TVexaServicos::RegerarEncargos(1, D(1, 6, 2023));
     EXPECT_EQ(Situacao(1), (QVariantList{6, fim23, fim23, fim23}));
+}
+
+TEST_F(ServicosBanco, NovoPeriodoContabilizadoAtualizaOsTotalmenteDepreciados)
+{
+    // Fiscal 100 % from 01/01/2023: done on 31/12/2023 once that day is posted.
+    Bem(1, D(1, 1, 2023), 1200);
+    Alocacao(11, 1, D(1, 1, 2023), 1200);
+    Configuracao(21, 1, 1, D(1, 1, 2023), 100, 0);
+    TVexaServicos::RegerarEncargos(1, QDate());
+    ASSERT_EQ(Situacao(1).first().toInt(), 0);
+
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(1);
+    periodos.InserirContabilizacaoPeriodo(1, D(1, 11, 2023), D(30, 11, 2023));
+    EXPECT_EQ(Situacao(1).first().toInt(), 0);
+    periodos.InserirContabilizacaoPeriodo(1, D(1, 12, 2023), D(31, 12, 2023));
+    const QVariant fim(D(31, 12, 2023));
+    EXPECT_EQ(Situacao(1), (QVariantList{4, fim, fim, QVariant()}));
+    // Posting an earlier period again keeps the state of the latest one.
+    periodos.InserirContabilizacaoPeriodo(1, D(1, 11, 2023), D(30, 11, 2023));
+    EXPECT_EQ(Situacao(1).first().toInt(), 4);
 }
 
 TEST_F(ServicosBanco, ConfiguracoesEAlocacoes)

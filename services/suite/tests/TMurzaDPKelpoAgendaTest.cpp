@@ -1,19 +1,20 @@
 // The tax calendar of a module outside this installation: reachable by name,
 // it only tells the user that it is not available, on the desktop and headless.
 
+#include "TMurzaDPKelpoAgenda.h"
 #include "Abort.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nprocesso.h"
 #include "Nutilform.h"
-#include "TMurzaDPKelpoAgenda.h"
 #include "TnMsgTreeLista.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 const QString Aviso = QStringLiteral("Agenda de obrigações não disponível nesta instalação.");
 }
 
@@ -27,7 +28,9 @@ TEST(TMurzaDPKelpoAgendaTeste, AbrirPeloNomeMostraOAvisoESaiSemFormulario)
     EXPECT_FALSE(dm->TemForm());
 }
 
-class AgendaConduzida : public VexaTest::TesteEsquema {};
+class AgendaConduzida : public VexaTest::TesteEsquema
+{
+};
 
 TEST_F(AgendaConduzida, NoExecutorDeJobsDeixaOAvisoComoInformacao)
 {

@@ -2,17 +2,19 @@
 // changed, the administrator's activation kept, and nothing left behind by a
 // caller's roll-back.
 
+#include "TnInserirOuAtualizarJobCadastroPadrao.h"
 #include "ErroServico.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
 #include "TnDMConexao.h"
-#include "TnInserirOuAtualizarJobCadastroPadrao.h"
 #include "TnTransacao.h"
 #include "VexaTestEsquema.h"
 
-namespace {
+namespace
+{
 
-class JobCadastroPadraoTeste : public VexaTest::TesteEsquema {
+class JobCadastroPadraoTeste : public VexaTest::TesteEsquema
+{
 protected:
     static QList<QVariantList> Registros()
     {

@@ -1,0 +1,345 @@
+#include "TnFrmPowerParam.h"
+
+#include "EnParam.h"
+#include "Ndialogs.h"
+#include "Nprocesso.h"
+#include "Nrelatorio.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnDMPowerParamTab.h"
+#include "TnGradeDataSet.h"
+#include "TnMsgTreeLista.h"
+#include "TnPainelMensagens.h"
+#include "TnPainelParametros.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+TnFrmPowerParam::EscolhaArquivo &Escolha()
+{
+    static TnFrmPowerParam::EscolhaArquivo f;
+    return f;
+}
+
+const char *const PropriedadeGrade = "vexaGrade";
+
+} // namespace
+
+TnFrmPowerParam::EscolhaArquivo TnFrmPowerParam::SetEscolhaArquivo(EscolhaArquivo escolha)
+{
+    EscolhaArquivo anterior = std::move(Escolha());
+    Escolha() = std::move(escolha);
+    return anterior;
+}
+
+QString TnFrmPowerParam::EscolherArquivo(const QString &titulo, const QString &sugestao, const QString &filtro)
+{
+    if (Escolha())
+        return Escolha()(titulo, sugestao, filtro);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, sugestao, filtro);
+}
+
+TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai) : QWidget(pai), FDM(dm)
+{
+    setObjectName(QStringLiteral("frm") + dm->NomeClasse());
+    if (!dm->TemForm())
+        dm->CriarForm();
+    dm->AntesConfigurar(this);
+    Montar();
+    dm->DepoisConfigurar(this);
+    MontarAcoes();
+    Atualizar();
+}
+
+TnFrmPowerParam::~TnFrmPowerParam()
+{
+    // The tree belongs to the process, which may outlive this form.
+    if (FMensagens)
+        FMensagens->SetArvore(nullptr);
+}
+
+QString TnFrmPowerParam::Titulo() const
+{
+    return FDM->npqPowerParam->Caption.isEmpty() ? FDM->NomeClasse() : FDM->npqPowerParam->Caption;
+}
+
+void TnFrmPowerParam::Montar()
+{
+    auto *layout = new QVBoxLayout(this);
+    FBarra = new QToolBar(this);
+    FBarra->setObjectName(QStringLiteral("nToolBar"));
+    FBarra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(FBarra);
+
+    auto *executar = FBarra->addAction(QStringLiteral("Executar"));
+    executar->setObjectName(QStringLiteral("actExecutar"));
+    executar->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(executar, &QAction::triggered, this, [this] { Executar(); });
+
+    auto *vertical = new QSplitter(Qt::Vertical, this);
+    auto *topo = new QSplitter(Qt::Horizontal, vertical);
+    auto *rolagem = new QScrollArea(topo);
+    rolagem->setWidgetResizable(true);
+    FParametros = new TnPainelParametros(FDM->npqPowerParam, rolagem);
+    rolagem->setWidget(FParametros);
+    FMensagens = new TnPainelMensagens(topo);
+    FMensagens->SetArvore(FDM->GetMsgTreeLista());
+    topo->setStretchFactor(0, 3);
+    topo->setStretchFactor(1, 2);
+    layout->addWidget(vertical, 1);
+
+    if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM)) {
+        Q_UNUSED(tab);
+        FAbas = new QTabWidget(vertical);
+        FAbas->setObjectName(QStringLiteral("nPageControl"));
+    } else if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM)) {
+        QTableView *v = CriarGrade(&grid->nDBGrid, vertical);
+        v->setObjectName(QStringLiteral("nDBGrid"));
+    }
+    if (vertical->count() > 1) {
+        vertical->setStretchFactor(0, 1);
+        vertical->setStretchFactor(1, 3);
+    }
+    setWindowTitle(Titulo());
+    resize(900, 640);
+}
+
+QTableView *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
+{
+    auto *v = new QTableView(pai);
+    auto *m = new TnGradeDataSet(grid, v);
+    if (auto *cx = qobject_cast<TnDMPowerParamcxGrid *>(FDM); cx && grid == &cx->nDBGrid)
+        m->SetCamposTotalAdicionais(cx->SumFields);
+    if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM))
+        m->AoEditar = [this, tab] {
+            tab->SetTemAlteracao(true);
+            LerMarca();
+        };
+    v->setModel(m);
+    v->setProperty(PropriedadeGrade, QVariant::fromValue(static_cast<void *>(const_cast<TnModeloGrid *>(grid))));
+    v->setAlternatingRowColors(true);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+    v->verticalHeader()->hide();
+    v->horizontalHeader()->setResizeContentsPrecision(100);
+    v->horizontalHeader()->setSectionsClickable(true);
+    connect(v->horizontalHeader(), &QHeaderView::sectionClicked, m, [m](int coluna) { m->OrdenarPorColuna(coluna); });
+    FGrades << v;
+    FModelos << m;
+    return v;
+}
+
+void TnFrmPowerParam::MontarAcoes()
+{
+    // The process's form actions (save and cancel of a tab process, those it added).
+    TnActionList &lista = FDM->ActionsForm();
+    for (int i = 0; i < lista.Count(); ++i) {
+        TnAction *a = lista.Items(i);
+        if (!a->Visible || Acao(a->Name))
+            continue;
+        auto *q = FBarra->addAction(a->Caption.isEmpty() ? a->Name : a->Caption);
+        q->setObjectName(a->Name);
+        q->setToolTip(a->Hint.isEmpty() ? q->text() : a->Hint);
+        const QString nome = a->Name;
+        connect(q, &QAction::triggered, this, [this, nome] { ExecutarAcaoForm(nome); });
+    }
+    if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM)) {
+        auto *csv = FBarra->addAction(QStringLiteral("Exportar CSV"));
+        csv->setObjectName(QStringLiteral("actExportarCSV"));
+        connect(csv, &QAction::triggered, this, [this, grid, csv] {
+            try {
+                grid->ExportarGridClick(csv);
+            } catch (...) {
+                Ndialogs::TratarExcecao(std::current_exception());
+            }
+        });
+        auto *pdf = FBarra->addAction(QStringLiteral("Imprimir PDF"));
+        pdf->setObjectName(QStringLiteral("actImprimirPDF"));
+        connect(pdf, &QAction::triggered, this, [this] { ImprimirPDF(); });
+    }
+}
+
+QAction *TnFrmPowerParam::Acao(const QString &nome) const
+{
+    for (QAction *a : FBarra->actions())
+        if (a->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return a;
+    return nullptr;
+}
+
+QAction *TnFrmPowerParam::CriarToolButton(const QString &caption, const QString &hint, int, std::function<void()> handler,
+                                          const QString &atalho)
+{
+    auto *a = FBarra->addAction(caption);
+    a->setObjectName(QStringLiteral("btn") + QString(caption).remove(QLatin1Char(' ')));
+    a->setToolTip(hint.isEmpty() ? caption : hint);
+    if (!atalho.isEmpty())
+        a->setShortcut(QKeySequence(atalho));
+    connect(a, &QAction::triggered, this, [this, handler] {
+        try {
+            if (handler)
+                handler();
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+        }
+        Atualizar();
+    });
+    return a;
+}
+
+TnGradeDataSet *TnFrmPowerParam::ModeloGrade(int i) const
+{
+    return FModelos.value(i);
+}
+
+TnGradeDataSet *TnFrmPowerParam::GradeAtual() const
+{
+    if (FAbas) {
+        auto *v = qobject_cast<QTableView *>(FAbas->currentWidget());
+        return v ? qobject_cast<TnGradeDataSet *>(v->model()) : nullptr;
+    }
+    return FModelos.value(0);
+}
+
+void TnFrmPowerParam::Atualizar()
+{
+    FParametros->Ler();
+    FMensagens->Ler();
+    if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM)) {
+        // The process's own grid once its dataset has fields, then the tabs it
+        // created (each with its grid when it has a dataset).
+        int pagina = 0;
+        auto garantir = [&](const TnModeloGrid *grid, const QString &caption) {
+            QWidget *w = FAbas->widget(pagina);
+            if (!w || w->property(PropriedadeGrade).value<void *>() != static_cast<const void *>(grid)) {
+                QWidget *novo = nullptr;
+                if (grid->DataSet) {
+                    novo = CriarGrade(grid, FAbas);
+                } else {
+                    novo = new QWidget(FAbas);
+                    novo->setProperty(PropriedadeGrade, QVariant::fromValue(static_cast<void *>(const_cast<TnModeloGrid *>(grid))));
+                }
+                FAbas->insertTab(pagina, novo, caption);
+            }
+            FAbas->setTabText(pagina, caption);
+            ++pagina;
+        };
+        if (tab->nClientDataSet->FieldCount() > 0)
+            garantir(&tab->nDBGrid, QStringLiteral("Dados"));
+        for (int i = 0; i < tab->CountTabs(); ++i)
+            garantir(&tab->Tab(i)->FDBGrid, tab->Tab(i)->Caption);
+    }
+    for (int i = 0; i < FModelos.size(); ++i) {
+        FModelos[i]->Recarregar();
+        QTableView *v = FGrades[i];
+        v->resizeColumnsToContents();
+        auto *grid = static_cast<const TnModeloGrid *>(v->property(PropriedadeGrade).value<void *>());
+        const int auto_ = grid ? FModelos[i]->Campos().indexOf(grid->AutoSizeField) : -1;
+        v->horizontalHeader()->setStretchLastSection(auto_ < 0);
+        if (auto_ >= 0)
+            v->horizontalHeader()->setSectionResizeMode(auto_, QHeaderView::Stretch);
+    }
+    // Form actions may be switched by the process.
+    TnActionList &lista = FDM->ActionsForm();
+    for (int i = 0; i < lista.Count(); ++i)
+        if (QAction *q = Acao(lista.Items(i)->Name)) {
+            q->setEnabled(lista.Items(i)->Enabled);
+            q->setVisible(lista.Items(i)->Visible);
+        }
+    LerMarca();
+}
+
+void TnFrmPowerParam::LerMarca()
+{
+    auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM);
+    setWindowTitle(tab && tab->TemAlteracao() ? Titulo() + QStringLiteral(" *") : Titulo());
+}
+
+bool TnFrmPowerParam::Executar()
+{
+    if (!FParametros->Salvar())
+        return false;
+    FDM->GetMsgTreeLista()->LimparListaMensagem();
+    bool ok = false;
+    {
+        std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(this);
+        progresso->SetCursorEspera(true);
+        progresso->MostrarSimples(QStringLiteral("Executando %1...").arg(Titulo()));
+        try {
+            ok = Nprocesso::ExecutarProcesso(*FDM);
+        } catch (const EnParam &e) {
+            progresso.reset();
+            Ndialogs::TratarExcecao(std::current_exception());
+            FParametros->Focar(e.Alias());
+        } catch (...) {
+            progresso.reset();
+            Ndialogs::TratarExcecao(std::current_exception());
+        }
+    }
+    Atualizar();
+    return ok;
+}
+
+void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
+{
+    try {
+        FDM->ExecutarAction(nome);
+    } catch (...) {
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
+    Atualizar();
+}
+
+void TnFrmPowerParam::ImprimirPDF()
+{
+    TnGradeDataSet *grade = GradeAtual();
+    try {
+        if (!grade || !grade->DataSet() || !grade->DataSet()->Active())
+            throw EnErro(QStringLiteral("Não há dados para imprimir."));
+        const QString arquivo = EscolherArquivo(QStringLiteral("Imprimir PDF"), FDM->NomeClasse() + QStringLiteral(".pdf"),
+                                                QStringLiteral("PDF (*.pdf)"));
+        if (arquivo.isEmpty())
+            return;
+        TnRelatorio r;
+        r.Nome = FDM->NomeClasse();
+        r.Titulo = Titulo();
+        for (int i = 0; i < FDM->npqPowerParam->Count(); ++i) {
+            const TnPowerParamItem *item = FDM->npqPowerParam->Items(i);
+            if (item->Visible() && !item->Vazio())
+                r.Parametros.append({item->Caption, item->AsString()});
+        }
+        r.DataSet = grade->DataSet();
+        r.CamposTotal = grade->CamposTotal();
+        Nrelatorio::ImprimirPDF(r, arquivo);
+        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(arquivo));
+    } catch (...) {
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
+}
+
+void TnFrmPowerParam::closeEvent(QCloseEvent *ev)
+{
+    auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM);
+    if (tab && tab->TemAlteracao()
+        && Ndialogs::nMessageDlg(QStringLiteral("Existem alterações não gravadas. Deseja fechar assim mesmo?"),
+                                 TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
+               != 0) {
+        ev->ignore();
+        return;
+    }
+    QWidget::closeEvent(ev);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The form of a process: a tool bar (run, the process's form actions, tool
+// buttons it adds, and for grid processes "Exportar CSV" and "Imprimir PDF"),
+// the parameter panel beside the message tree, and the results: the grid of a
+// grid process (with its totals row) or the tabs of a tab process (its own
+// editable grid first when its dataset has fields, then the tabs it created).
+//
+// Building: the process's form model is made (last used values, expressions),
+// AntesConfigurar(form), the widgets, then DepoisConfigurar(form), so that the
+// process may add tool buttons and actions. Running: the editors are confirmed
+// into the panel, the message tree is emptied and the framework's run rule
+// runs with a progress window; an error bound to a parameter focuses its
+// editor. A tab process shows " *" after its title while it has changes not
+// saved, and closing it then asks first.
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class TnDMPowerParam;
+class TnGradeDataSet;
+class TnPainelMensagens;
+class TnPainelParametros;
+struct TnModeloGrid;
+
+class TnFrmPowerParam : public QWidget {
+    Q_OBJECT
+public:
+    explicit TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai = nullptr);
+    ~TnFrmPowerParam() override;
+
+    TnDMPowerParam *DM() const { return FDM; }
+    QString Titulo() const;
+    TnPainelParametros *Parametros() const { return FParametros; }
+    TnPainelMensagens *Mensagens() const { return FMensagens; }
+    QToolBar *BarraFerramentas() const { return FBarra; }
+    // The result grids in order (the grid process's, or the tab process's own
+    // then one per tab with a dataset), their models and the tabs.
+    QList<QTableView *> Grades() const { return FGrades; }
+    TnGradeDataSet *ModeloGrade(int i) const;
+    QTabWidget *Abas() const { return FAbas; }
+    // A tool bar action by object name ("actExecutar", "actGravar", ...).
+    QAction *Acao(const QString &nome) const;
+
+    // The run button: true when the process ran (validation passed and
+    // Executar ended without error).
+    bool Executar();
+    // Runs a form action of the process by name; errors are shown.
+    void ExecutarAcaoForm(const QString &nome);
+    // Reads the panel, the message tree, the grids and the pending mark again.
+    void Atualizar();
+
+    // A tool button of the process's own, after the others.
+    QAction *CriarToolButton(const QString &caption, const QString &hint, int imagem, std::function<void()> handler,
+                             const QString &atalho = QString());
+
+    // The grid shown (the current tab's on a tab process; nullptr: none).
+    TnGradeDataSet *GradeAtual() const;
+    // PDF of the current grid: the file chosen, the report of the grid's
+    // dataset with the title, the filled parameters and the totals.
+    void ImprimirPDF();
+
+    // The choice of a file to write (title, suggested name, filter): the path,
+    // empty when cancelled. The default opens the platform's dialog.
+    using EscolhaArquivo = std::function<QString(const QString &titulo, const QString &sugestao,
+                                                 const QString &filtro)>;
+    static EscolhaArquivo SetEscolhaArquivo(EscolhaArquivo escolha);
+    static QString EscolherArquivo(const QString &titulo, const QString &sugestao, const QString &filtro);
+
+protected:
+    void closeEvent(QCloseEvent *ev) override;
+
+private:
+    void Montar();
+    void MontarAcoes();
+    QTableView *CriarGrade(const TnModeloGrid *grid, QWidget *pai);
+    void LerMarca();
+
+    TnDMPowerParam *FDM;
+    QToolBar *FBarra = nullptr;
+    TnPainelParametros *FParametros = nullptr;
+    TnPainelMensagens *FMensagens = nullptr;
+    QTabWidget *FAbas = nullptr;
+    QList<QTableView *> FGrades;
+    QList<TnGradeDataSet *> FModelos;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The table model of a result grid: one column per visible field of the grid's
+// dataset (in field order, labelled by the field), the rows' display texts,
+// numbers aligned right, and a totals row under the rows summing the grid's
+// total fields. An editable grid writes a typed text into its row (edit, text,
+// post); a refused value is shown and the row left as it was. Recarregar reads
+// the dataset again (after a run, a load or a cancel).
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TnClientDataSet;
+class TnField;
+struct TnModeloGrid;
+
+class TnGradeDataSet : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The grid's settings stay the process's; they are read on every reload.
+    explicit TnGradeDataSet(const TnModeloGrid *grid, QObject *pai = nullptr);
+    ~TnGradeDataSet() override;
+
+    // Fields summed besides the grid's own list (the banded grid's SumFields).
+    void SetCamposTotalAdicionais(const QStringList &campos) { FTotaisAdicionais = campos; }
+    QStringList CamposTotal() const;
+
+    void Recarregar();
+
+    TnClientDataSet *DataSet() const;
+    const QStringList &Campos() const { return FCampos; }
+    int LinhasDados() const { return int(FTextos.size()); }
+    bool TemTotais() const { return FTemTotais; }
+    // The totals row's text of a column (empty for a column without a total).
+    QString TextoTotal(int coluna) const;
+    // Moves the dataset's cursor to the row shown at that index (a data row).
+    bool IrParaLinha(int linha);
+    // Sorts by the column's field when the grid allows sorting by its titles.
+    bool OrdenarPorColuna(int coluna);
+
+    // Called after an edit of the user was posted.
+    std::function<void()> AoEditar;
+
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int papel) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
+    Qt::ItemFlags flags(const QModelIndex &indice) const override;
+    bool setData(const QModelIndex &indice, const QVariant &valor, int papel) override;
+
+private:
+    TnField *Campo(int coluna) const;
+    bool Editavel(int coluna) const;
+    QStringList LerLinha(const QList<TnField *> &campos) const;
+    void CalcularTotais();
+
+    const TnModeloGrid *FGrid;
+    QStringList FTotaisAdicionais;
+    QStringList FCampos;
+    std::vector<QStringList> FTextos;
+    std::vector<qint64> FMarcas;
+    QStringList FTotais;
+    bool FTemTotais = false;
+};

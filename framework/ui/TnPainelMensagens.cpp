@@ -1,0 +1,93 @@
+#include "TnPainelMensagens.h"
+
+#include "TnMsgTreeLista.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+QIcon IconeTipo(TnTipoMensagem tipo)
+{
+    QStyle *s = QApplication::style();
+    switch (tipo) {
+    case ntMsgErro:
+    case ntMsgInconsistencia:
+        return s->standardIcon(QStyle::SP_MessageBoxCritical);
+    case ntMsgAviso:
+    case ntMsgAlertaRobo:
+        return s->standardIcon(QStyle::SP_MessageBoxWarning);
+    case ntMsgConfirmacao:
+        return s->standardIcon(QStyle::SP_DialogApplyButton);
+    default:
+        return s->standardIcon(QStyle::SP_MessageBoxInformation);
+    }
+}
+
+QTreeWidgetItem *Item(TnTipoMensagem tipo, const QString &texto, bool erro)
+{
+    auto *it = new QTreeWidgetItem(QStringList(texto));
+    it->setIcon(0, IconeTipo(tipo));
+    it->setToolTip(0, TnMsgTreeLista::NomeTipo(tipo));
+    it->setData(0, Qt::UserRole, int(tipo));
+    if (erro || tipo == ntMsgErro)
+        it->setForeground(0, QBrush(Qt::red));
+    return it;
+}
+
+} // namespace
+
+TnPainelMensagens::TnPainelMensagens(QWidget *pai) : QTreeWidget(pai)
+{
+    setObjectName(QStringLiteral("nMsgTree"));
+    setColumnCount(1);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(true);
+}
+
+TnPainelMensagens::~TnPainelMensagens()
+{
+    if (FArvore)
+        FArvore->SetAoAlterar(nullptr);
+}
+
+void TnPainelMensagens::SetArvore(TnMsgTreeLista *arvore)
+{
+    if (FArvore)
+        FArvore->SetAoAlterar(nullptr);
+    FArvore = arvore;
+    if (FArvore)
+        // A long run adds many messages: they are shown together once the run
+        // lets events through (its progress repaints) or ends.
+        FArvore->SetAoAlterar([this] {
+            if (!FAgendado) {
+                FAgendado = true;
+                QTimer::singleShot(0, this, [this] { Ler(); });
+            }
+        });
+    Ler();
+}
+
+void TnPainelMensagens::Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai)
+{
+    QTreeWidgetItem *it = Item(no->Tipo(), no->Texto(), no->Erro());
+    pai ? pai->addChild(it) : addTopLevelItem(it);
+    for (int i = 0; i < no->Count(); ++i)
+        Adicionar(no->Filho(i), it);
+    it->setExpanded(no->Expandido() || no->Erro());
+}
+
+void TnPainelMensagens::Ler()
+{
+    FAgendado = false;
+    clear();
+    if (!FArvore)
+        return;
+    for (int i = 0; i < FArvore->Count(); ++i)
+        Adicionar(FArvore->Raiz(i), nullptr);
+    for (const TnMensagem &m : FArvore->Lista())
+        addTopLevelItem(Item(m.Tipo, m.Texto, false));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The message tree panel of a process: the run's tree (kind icon and text per
+// node, failed nodes in red, expanded nodes open) followed by the flat list.
+// It follows the tree: changes are shown as soon as events are processed;
+// Ler shows the tree at once.
+
+#include <QTreeWidget>
+
+class TnMsgNode;
+class TnMsgTreeLista;
+
+class TnPainelMensagens : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TnPainelMensagens(QWidget *pai = nullptr);
+    ~TnPainelMensagens() override;
+
+    // Shows this tree (nullptr: none) and follows its changes.
+    void SetArvore(TnMsgTreeLista *arvore);
+    TnMsgTreeLista *Arvore() const { return FArvore; }
+    void Ler();
+
+private:
+    void Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai);
+    TnMsgTreeLista *FArvore = nullptr;
+    bool FAgendado = false;
+};

@@ -1,0 +1,354 @@
+#include "TnPainelParametros.h"
+
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nutil.h"
+#include "Nutilinclusao.h"
+#include "TnPowerParam.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+TnPainelParametros::EscolhaCaminho &Escolha()
+{
+    static TnPainelParametros::EscolhaCaminho f;
+    return f;
+}
+
+QString EscolhaPadrao(const TnPowerParamItem &item, QWidget *pai)
+{
+    if (item.Tipo == TnTipoParam::Diretorio)
+        return QFileDialog::getExistingDirectory(pai, item.Caption, item.AsString());
+    return QFileDialog::getSaveFileName(pai, item.Caption, item.AsString(), item.Filtro);
+}
+
+bool EhMesAno(const TnPowerParamItem &i)
+{
+    return i.Tipo == TnTipoParam::MesAno
+        || i.Dicionario.compare(QLatin1String("DICDATAMESANO"), Qt::CaseInsensitive) == 0;
+}
+
+// The choices of a list editor: the item's own, "Sim"/"Não" for a yes/no item
+// without any.
+QList<QPair<QString, QString>> Escolhas(const TnPowerParamItem &item)
+{
+    QList<QPair<QString, QString>> r = item.Itens();
+    if (r.isEmpty() && item.Tipo == TnTipoParam::SimNao)
+        r = {{QStringLiteral("Sim"), QStringLiteral("1")}, {QStringLiteral("Não"), QStringLiteral("0")}};
+    return r;
+}
+
+bool EhLista(const TnPowerParamItem &item)
+{
+    return item.Tipo == TnTipoParam::Combo || item.Tipo == TnTipoParam::SimNao;
+}
+
+void Mostrar(const QString &erro)
+{
+    Ndialogs::TratarExcecao(std::make_exception_ptr(EnErro(erro)));
+}
+
+} // namespace
+
+TnPainelParametros::EscolhaCaminho TnPainelParametros::SetEscolhaCaminho(EscolhaCaminho escolha)
+{
+    EscolhaCaminho anterior = std::move(Escolha());
+    Escolha() = std::move(escolha);
+    return anterior;
+}
+
+TnPainelParametros::TnPainelParametros(TnPowerParam *painel, QWidget *pai) : QWidget(pai), FPainel(painel)
+{
+    setObjectName(QStringLiteral("npqPowerParam"));
+    Montar();
+    Ler();
+}
+
+TnPainelParametros::~TnPainelParametros() = default;
+
+QWidget *TnPainelParametros::Editor(const QString &alias) const
+{
+    return FEditores.value(alias.toUpper());
+}
+
+QLabel *TnPainelParametros::Rotulo(const QString &alias) const
+{
+    return FRotulos.value(alias.toUpper());
+}
+
+void TnPainelParametros::Montar()
+{
+    FLayout = new QFormLayout(this);
+    FLayout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    // Items by their position; equal positions keep the order they were added in.
+    QList<TnPowerParamItem *> itens;
+    for (int i = 0; i < FPainel->Count(); ++i)
+        itens << FPainel->Items(i);
+    std::stable_sort(itens.begin(), itens.end(),
+                     [](const TnPowerParamItem *a, const TnPowerParamItem *b) { return a->Posicao < b->Posicao; });
+    for (TnPowerParamItem *item : itens) {
+        const QString chave = item->Alias().toUpper();
+        auto *rotulo = new QLabel(this);
+        rotulo->setObjectName(QStringLiteral("lbl") + item->Alias());
+        QWidget *linha = nullptr;
+        QWidget *ed = CriarEditor(item, &linha);
+        ed->setObjectName(QStringLiteral("ed") + item->Alias());
+        ed->setToolTip(item->Hint);
+        rotulo->setBuddy(ed);
+        FEditores.insert(chave, ed);
+        FRotulos.insert(chave, rotulo);
+        FLinhas.insert(chave, linha);
+        FAliasDe.insert(ed, item->Alias());
+        FLayout->addRow(rotulo, linha);
+    }
+}
+
+QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha)
+{
+    const QString alias = item->Alias();
+    QWidget *ed = nullptr;
+    if (EhLista(*item)) {
+        auto *c = new QComboBox(this);
+        for (const auto &[caption, valor] : Escolhas(*item))
+            c->addItem(caption, valor);
+        connect(c, &QComboBox::activated, this, [this, c, alias](int i) {
+            if (!FLendo)
+                Confirmar(alias, c->itemData(i).toString());
+        });
+        ed = c;
+    } else if (item->Tipo == TnTipoParam::CheckList) {
+        auto *caixa = new QWidget(this);
+        QBoxLayout *l = item->Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(caixa))
+                                         : static_cast<QBoxLayout *>(new QVBoxLayout(caixa));
+        l->setContentsMargins(0, 0, 0, 0);
+        int n = 0;
+        for (const auto &[caption, valor] : item->Itens()) {
+            auto *chk = new QCheckBox(caption, caixa);
+            chk->setObjectName(QStringLiteral("chk%1%2").arg(alias).arg(n++));
+            chk->setProperty("valor", valor);
+            connect(chk, &QCheckBox::toggled, this, [this, alias] {
+                if (!FLendo)
+                    Confirmar(alias, TextoEditor(alias));
+            });
+            l->addWidget(chk);
+        }
+        l->addStretch();
+        ed = caixa;
+    } else if (item->Tipo == TnTipoParam::Memo) {
+        auto *m = new QPlainTextEdit(this);
+        m->setTabChangesFocus(true);
+        m->setMaximumHeight(80);
+        ed = m;
+    } else {
+        auto *e = new QLineEdit(this);
+        if (item->TamanhoMaximo > 0)
+            e->setMaxLength(item->TamanhoMaximo);
+        if (item->Tipo == TnTipoParam::Data)
+            e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+        else if (EhMesAno(*item))
+            e->setPlaceholderText(QStringLiteral("mm/aaaa"));
+        else if (item->Tipo == TnTipoParam::Lookup && item->MultiplaSelecao)
+            e->setPlaceholderText(QStringLiteral("1;3;10..20"));
+        connect(e, &QLineEdit::returnPressed, this, [this, e, alias] { Confirmar(alias, e->text()); });
+        ed = e;
+    }
+    ed->installEventFilter(this);
+    *linha = ed;
+    if (item->Tipo == TnTipoParam::ArquivoSalvar || item->Tipo == TnTipoParam::Diretorio) {
+        auto *caixa = new QWidget(this);
+        auto *l = new QHBoxLayout(caixa);
+        l->setContentsMargins(0, 0, 0, 0);
+        ed->setParent(caixa);
+        l->addWidget(ed, 1);
+        auto *btn = new QToolButton(caixa);
+        btn->setObjectName(QStringLiteral("btn") + alias);
+        btn->setText(QStringLiteral("..."));
+        connect(btn, &QToolButton::clicked, this, [this, alias] { Escolher(alias); });
+        l->addWidget(btn);
+        FBotoes.insert(alias.toUpper(), btn);
+        *linha = caixa;
+    }
+    return ed;
+}
+
+QString TnPainelParametros::TextoEditor(const QString &alias) const
+{
+    QWidget *ed = Editor(alias);
+    if (auto *e = qobject_cast<QLineEdit *>(ed))
+        return e->text();
+    if (auto *m = qobject_cast<QPlainTextEdit *>(ed))
+        return m->toPlainText();
+    if (auto *c = qobject_cast<QComboBox *>(ed))
+        return c->currentIndex() < 0 ? QString() : c->currentData().toString();
+    if (ed) {
+        QStringList marcados;
+        for (QCheckBox *chk : ed->findChildren<QCheckBox *>())
+            if (chk->isChecked())
+                marcados << chk->property("valor").toString();
+        return marcados.join(QLatin1Char(';'));
+    }
+    return QString();
+}
+
+void TnPainelParametros::MostrarTexto(const TnPowerParamItem &item)
+{
+    QWidget *ed = Editor(item.Alias());
+    const QString texto = item.AsString();
+    if (auto *e = qobject_cast<QLineEdit *>(ed)) {
+        if (e->text() != texto)
+            e->setText(texto);
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(ed)) {
+        if (m->toPlainText() != texto)
+            m->setPlainText(texto);
+    } else if (auto *c = qobject_cast<QComboBox *>(ed)) {
+        c->setCurrentIndex(c->findData(texto.trimmed()));
+    } else if (ed) {
+        const QStringList marcados = texto.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QCheckBox *chk : ed->findChildren<QCheckBox *>())
+            chk->setChecked(marcados.contains(chk->property("valor").toString()));
+    }
+}
+
+void TnPainelParametros::Ler()
+{
+    FLendo = true;
+    for (int i = 0; i < FPainel->Count(); ++i) {
+        TnPowerParamItem *item = FPainel->Items(i);
+        const QString chave = item->Alias().toUpper();
+        QLabel *rotulo = FRotulos.value(chave);
+        if (!rotulo)
+            continue;   // an item added after the editors were built
+        rotulo->setText(item->Required() ? item->Caption + QStringLiteral(" *") : item->Caption);
+        MostrarTexto(*item);
+        FLinhas.value(chave)->setEnabled(item->Enabled());
+        FLayout->setRowVisible(FLinhas.value(chave), item->Visible());
+    }
+    FLendo = false;
+}
+
+QString TnPainelParametros::Validar(const TnPowerParamItem &item, const QString &texto) const
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QString();
+    bool ok = true;
+    switch (item.Tipo) {
+    case TnTipoParam::Inteiro:
+        t.toLongLong(&ok);
+        break;
+    case TnTipoParam::Numero: {
+        double v = 0;
+        ok = Nutil::TryStrToFloat(t, v);
+        break;
+    }
+    case TnTipoParam::Data:
+    case TnTipoParam::MesAno:
+        ok = EhMesAno(item) ? Nutil::StrToMesAno(t).isValid() : Nutil::StrToDateDef(t, QDate()).isValid();
+        break;
+    case TnTipoParam::Lookup:
+        if (item.MultiplaSelecao) {
+            // Codes, or classifications, with ";" lists and "a..b" intervals.
+            try {
+                Nutilinclusao::FilterInterval(QStringLiteral("C"), t);
+            } catch (const EnErro &erroCodigo) {
+                try {
+                    Nutilinclusao::FilterInterval(QStringLiteral("C"), t, Nutilinclusao::ComConector,
+                                                  Nutilinclusao::Classificacao);
+                } catch (const EnErro &) {
+                    return erroCodigo.Mensagem();
+                }
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return ok ? QString() : QStringLiteral("\"%1\" não é um valor válido para %2.").arg(t, item.Caption);
+}
+
+bool TnPainelParametros::Confirmar(const QString &alias, const QString &texto)
+{
+    TnPowerParamItem *item = FPainel->Find(alias);
+    if (!item)
+        return false;
+    if (texto == item->AsString())
+        return true;
+    const QString erro = Validar(*item, texto);
+    if (!erro.isEmpty()) {
+        Ler();
+        Mostrar(erro);
+        return false;
+    }
+    bool ok = true;
+    try {
+        FPainel->AlterarPeloUsuario(item->Alias(), texto);
+    } catch (...) {
+        ok = false;
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
+    Ler();
+    return ok;
+}
+
+void TnPainelParametros::Sair(const QString &alias)
+{
+    try {
+        FPainel->SairDoItem(alias);
+    } catch (...) {
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
+    Ler();
+}
+
+bool TnPainelParametros::Salvar()
+{
+    bool ok = true;
+    for (int i = 0; i < FPainel->Count(); ++i) {
+        const QString alias = FPainel->Items(i)->Alias();
+        if (Editor(alias) && FPainel->Items(i)->Enabled() && !Confirmar(alias, TextoEditor(alias)))
+            ok = false;
+    }
+    return ok;
+}
+
+void TnPainelParametros::Focar(const QString &alias)
+{
+    if (QWidget *ed = Editor(alias))
+        ed->setFocus(Qt::OtherFocusReason);
+}
+
+void TnPainelParametros::Escolher(const QString &alias)
+{
+    TnPowerParamItem *item = FPainel->Find(alias);
+    if (!item)
+        return;
+    const QString caminho = Escolha() ? Escolha()(*item, this) : EscolhaPadrao(*item, this);
+    if (!caminho.isEmpty())
+        Confirmar(alias, caminho);
+}
+
+bool TnPainelParametros::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (ev->type() == QEvent::FocusOut && !FLendo) {
+        const QString alias = FAliasDe.value(obj);
+        if (!alias.isEmpty()) {
+            if (qobject_cast<QLineEdit *>(obj) || qobject_cast<QPlainTextEdit *>(obj))
+                Confirmar(alias, TextoEditor(alias));
+            Sair(alias);
+        }
+    }
+    return QWidget::eventFilter(obj, ev);
+}

@@ -1,0 +1,28 @@
+#include "TCorvoDMEstab.h"
+
+TCorvoDMEstab::TCorvoDMEstab(QObject *parent)
+    : TnDMTabelaSuite(
+          {.Tabela = QStringLiteral("ESTAB"),
+           .Caption = QStringLiteral("Filiais"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Parceiro = QStringLiteral("CorvoDCEstab"),
+           .Categoria = QStringLiteral("20 Cadastros\\90 Empresas"),
+           .Ordem = 20,
+           .Requeridos = {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOESTAB"), QStringLiteral("NOMEESTAB"),
+                          QStringLiteral("APELIDOESTAB"), QStringLiteral("ATIVO"), QStringLiteral("USACONTABILIDADE")},
+           .Padroes = {{QStringLiteral("ATIVO"), QStringLiteral("1")},
+                       {QStringLiteral("USACONTABILIDADE"), QStringLiteral("1")}}},
+          parent)
+{
+}
+
+void TCorvoDMEstab::ValidarDado()
+{
+    TnDMTabelaSuite::ValidarDado();
+    const QVariantList simNao{QStringLiteral("0"), QStringLiteral("1")};
+    ExigirUmDe(QStringLiteral("ATIVO"), simNao, QStringLiteral("Ativo: informe 1 (sim) ou 0 (não)."));
+    ExigirUmDe(QStringLiteral("USACONTABILIDADE"), simNao,
+               QStringLiteral("Usa contabilidade: informe 1 (sim) ou 0 (não)."));
+}
+
+VEXA_REGISTRAR_SUITE(TCorvoDMEstab);

@@ -1,0 +1,60 @@
+#include "TCorvoDMUsuario.h"
+
+#include "EnErro.h"
+#include "Ndireito.h"
+#include "Nsenha.h"
+#include "TnClientDataSet.h"
+#include "TnDefinicaoCampo.h"
+#include "TnField.h"
+
+TCorvoDMUsuario::TCorvoDMUsuario(QObject *parent)
+    : TnDMTabelaSuite({.Tabela = QStringLiteral("USUARIO"),
+                       .Caption = QStringLiteral("Usuários"),
+                       .Categoria = QStringLiteral("50 Utilitários\\90 Usuários"),
+                       .Ordem = 10,
+                       .Requeridos = {QStringLiteral("CODIGOUSUARIO"), QStringLiteral("NOMEUSUARIO"),
+                                      QStringLiteral("ADMINISTRADOR"), QStringLiteral("ATIVO")},
+                       .Padroes = {{QStringLiteral("ADMINISTRADOR"), QStringLiteral("0")},
+                                   {QStringLiteral("ATIVO"), QStringLiteral("1")}}},
+                      parent)
+{
+}
+
+void TCorvoDMUsuario::ExigirAdministrador()
+{
+    if (!Ndireito::UsuarioAtual().Administrador)
+        throw EnErro(QStringLiteral("Somente um administrador pode manter os usuários e seus direitos."));
+}
+
+void TCorvoDMUsuario::DataModuleCreate()
+{
+    ExigirAdministrador();
+    TnDMTabelaSuite::DataModuleCreate();
+    for (const char *campo : {"SENHAHASH", "SENHASALT"}) {
+        TnDefinicaoCampo &d = Definir(QLatin1String(campo));
+        d.Visivel = false;
+        d.NaoImportar = true;
+    }
+}
+
+void TCorvoDMUsuario::ValidarDado()
+{
+    ExigirAdministrador();
+    TnDMTabelaSuite::ValidarDado();
+    const QVariantList simNao{QStringLiteral("0"), QStringLiteral("1")};
+    ExigirUmDe(QStringLiteral("ADMINISTRADOR"), simNao, QStringLiteral("Administrador: informe 1 (sim) ou 0 (não)."));
+    ExigirUmDe(QStringLiteral("ATIVO"), simNao, QStringLiteral("Ativo: informe 1 (sim) ou 0 (não)."));
+}
+
+void TCorvoDMUsuario::DefinirSenha(const QString &senha)
+{
+    ExigirAdministrador();
+    const Nsenha::TSenhaGuardada guardada = Nsenha::Guardar(senha);
+    TnClientDataSet *ds = nClientDataSet();
+    if (ds->State() != dsEdit && ds->State() != dsInsert)
+        ds->Edit();
+    ds->FieldByName(QStringLiteral("SENHAHASH"))->SetValue(guardada.Hash);
+    ds->FieldByName(QStringLiteral("SENHASALT"))->SetValue(guardada.Salt);
+}
+
+VEXA_REGISTRAR_SUITE(TCorvoDMUsuario);

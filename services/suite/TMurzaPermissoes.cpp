@@ -1,3 +1,0 @@
-#include "TMurzaPermissoes.h"
-
-void TMurzaPermissoes::MurzaDoGerarPrincAction(TnActionList &) {}
