@@ -3,7 +3,6 @@
 #include "EnErro.h"
 #include "EnField.h"
 #include "Ndialogs.h"
-#include "Nmodos.h"
 #include "Nutil.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -341,7 +340,7 @@ void TVexaDMPATBEM::nClientDataSetAfterInsert(TnClientDataSet *)
     EdEnabledField(QStringLiteral("CODIGOBEM"), false);
     HabilitarCampos();
     HabilitarDataIncorporacao();
-    if (Nmodos::EhWeb() && Campo("ADICAO")->IsNull())
+    if (ModoWeb() && Campo("ADICAO")->IsNull())
         AtribuirProximaAdicao();
     SelecionarConteudo(Campo("NUMEROBEM"));
 }
@@ -536,14 +535,19 @@ void TVexaDMPATBEM::nClientDataSetAfterPost(TnClientDataSet *ds)
         throw;
     }
     EdEnabledField(QStringLiteral("CODIGOBEM"), true);
-    if (FCodigoBem != 0) {
-        const qint64 codigo = FCodigoBem;
-        FCodigoBem = 0;
-        // Shown once the renumbering is written.
-        Ndialogs::nShowMessage(QStringLiteral("Número do Bem atualizado nas adições."));
-        Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATBEM"), QString(), 0);
-        ds->Locate(QStringLiteral("CODIGOBEM"), codigo);
-    }
+}
+
+void TVexaDMPATBEM::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
+{
+    TnDMClientDataSet::nClientDataSetAfterApplyUpdates(ds);
+    if (FCodigoBem == 0)
+        return;
+    const qint64 codigo = FCodigoBem;
+    FCodigoBem = 0;
+    // Shown once the renumbering is written; the open registers show the new numbers.
+    Ndialogs::nShowMessage(QStringLiteral("Número do Bem atualizado nas adições."));
+    Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATBEM"), QString(), 0);
+    ds->Locate(QStringLiteral("CODIGOBEM"), codigo);
 }
 
 void TVexaDMPATBEM::nClientDataSetAfterCancel(TnClientDataSet *)

@@ -33,6 +33,7 @@ public:
     void DataModuleDestroy() override;
     void nClientDataSetAfterInsert(TnClientDataSet *ds);
     void nClientDataSetAfterPost(TnClientDataSet *ds) override;
+    void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds) override;
     void nClientDataSetAfterCancel(TnClientDataSet *ds);
     void nClientDataSetAfterDelete(TnClientDataSet *ds) override;
     void nClientDataSetAfterScroll(TnClientDataSet *ds) override;
