@@ -79,4 +79,10 @@ public:
     static double CalcularQuotaMensalFiscal(double valor, double percentualAnual);
     // RoundValor(value / months, 2); 0 when the life is not positive.
     static double CalcularQuotaMensalLinhaReta(double valor, int vidaUtilMeses);
+
+    // ---- Register ------------------------------------------------------------------
+    // Opens the asset register, not modal, positioned on the asset (0 or an
+    // unknown code: where it is). Defined by the register services
+    // (VexaSvcRegister), which its callers link.
+    static void AbrirDMPatBemParaCodigo(qint64 codigoBem);
 };

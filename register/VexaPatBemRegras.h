@@ -1,0 +1,36 @@
+#pragma once
+// Rules on one asset shared by the register and its lookup: the date from which
+// posted periods lock the asset, the branch the user works in, and the checks
+// before an asset is deleted.
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+class TnDMClientDataSet;
+
+namespace VexaPatBemRegras {
+
+// Value lists of PATBEM.
+extern const QString LISTA_TIPOPATRIMONIO;
+extern const QString LISTA_TIPOLANCAMENTOCONTABIL;
+extern const QString LISTA_SITUACAO;
+
+// Labels, formats and value lists of the PATBEM columns, as every module showing
+// assets presents them.
+void DefinirCampos(TnDMClientDataSet &dm);
+// "Perdido Totalmente em 05/03/2024" and the like; empty for an active asset.
+QString DescricaoSituacao(int situacao, const QDate &dataSituacao);
+
+// The first start of the asset's depreciation configurations; the acquisition
+// date when it has none.
+QDate DataParaVerificacaoDaContabilizacao(qint64 codigoBem, const QDate &dataAquisicao);
+// The branch the user works in (the selection's), 0 when none.
+int PegarCodigoEstabBem();
+// Posted periods of the user's branch of the company on or after the date.
+bool PossuiContabilizacaoAposData(int codigoEmpresa, const QDate &data);
+// Raises when the asset may not be deleted: it came out of a merge, it was
+// merged into another, or it has posted values.
+void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao);
+
+} // namespace VexaPatBemRegras

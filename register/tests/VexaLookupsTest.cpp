@@ -1,0 +1,178 @@
+// The register package's lookups and table modules: asset lookups, the location
+// and group charts, and the internal table modules' actions.
+
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
+#include "TnFiltroInativos.h"
+#include "TnSelecao.h"
+#include "VexaDCLocalFisico_U.h"
+#include "VexaDCPATBEM_U.h"
+#include "VexaTestEsquema.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Executar(const char *sql, const QVariantList &valores = {})
+{
+    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
+}
+
+// The group chart's maintenance module as the process package declares its
+// partner: saving a row copies it into the open lookup.
+class TTesteDMPatGrupo : public TnDMClientDataSet {
+public:
+    QString PegarVerificaSelecao() const override { return QStringLiteral("CodigoEmpresa"); }
+    QString ChavePrimaria() const override { return QStringLiteral("CODIGOEMPRESA;CODIGOGRUPO"); }
+    void DataModuleCreate() override
+    {
+        TnDMClientDataSet::DataModuleCreate();
+        Tabela = QStringLiteral("PATGRUPO");
+        CadCons = QStringLiteral("VexaDCPatGrupo");
+    }
+};
+VEXA_REGISTRAR_CLASSE(TTesteDMPatGrupo);
+
+class Consultas : public VexaTest::TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        // Company 1: assets in every situation; company 2: one asset.
+        for (int situacao = 0; situacao <= 7; ++situacao)
+            Bem(10 + situacao, 1, 7 + situacao, situacao, situacao == 3 ? "0" : (situacao == 5 ? "1" : "0"));
+        Bem(30, 2, 7, 0, "1");
+        Selecao().SetCodigoEmpresa(1);
+    }
+    void TearDown() override
+    {
+        Nutilform::DestruirTodosDM();
+        Selecao().LimparEmpresa();
+        TesteEsquema::TearDown();
+    }
+    static void Bem(qint64 codigo, int empresa, qint64 numero, int situacao, const char *aglutinado)
+    {
+        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
+                 "QUANTIDADE, VALOR, DESCRISAO, SITUACAO, BEMAGLUTINADO) values (:C, :E, :N, 0, :D, :D, 1, 10, 'Torno', "
+                 ":S, :A)",
+                 {codigo, empresa, numero, QDate(2024, 1, 2), situacao, QString::fromLatin1(aglutinado)});
+    }
+    static TnDMClientDataSet *Abrir(const char *classe)
+    {
+        auto *dm = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QString::fromLatin1(classe)));
+        EXPECT_NE(dm, nullptr) << classe;
+        if (dm && !dm->nClientDataSet()->Active())
+            dm->Abrir();
+        return dm;
+    }
+    static QString Coluna(TnClientDataSet *ds, const char *campo, bool exibido = false)
+    {
+        QStringList r;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            r << (exibido ? ds->FieldByName(QLatin1String(campo))->DisplayText()
+                          : ds->FieldByName(QLatin1String(campo))->AsString());
+        return r.join(QLatin1Char('|'));
+    }
+};
+
+} // namespace
+
+TEST_F(Consultas, BensDaEmpresaComDescricaoCompletaEInativosOcultos)
+{
+    auto *dc = static_cast<TVexaDCPATBEM *>(Abrir("TVexaDCPatBem"));
+    TnClientDataSet *ds = dc->nClientDataSet();
+    EXPECT_EQ(Coluna(ds, "CODIGOBEM"), QStringLiteral("10|11|12|13|14|15|16|17"));
+    ASSERT_TRUE(ds->Locate(QStringLiteral("CODIGOBEM"), 10));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("DESCRICAOCOMPLETA"))->AsString(), QStringLiteral("7 - 0 - Torno"));
+
+    // The callers search (company, asset code) on the current index.
+    EXPECT_TRUE(ds->FindKey({1, 13}));
+    EXPECT_FALSE(ds->FindKey({1, 30}));
+
+    dc->DepoisConfigurar(nullptr);
+    EXPECT_EQ(Coluna(ds, "SITUACAO"), QStringLiteral("0|4|5|6"));
+    dc->FiltroInativos().SetMostrarInativos(true);
+    dc->FiltroInativos().Aplicar(ds);
+    EXPECT_EQ(ds->RecordCount(), 8);
+
+    auto *nuvem = Abrir("TVexaDCPATBEMCloud");
+    EXPECT_EQ(Coluna(nuvem->nClientDataSet(), "CODIGOBEM"), QStringLiteral("15"));
+}
+
+TEST_F(Consultas, AcoesSemMenuProprio)
+{
+    struct Caso {
+        const char *Classe;
+        const char *Categoria;
+        const char *Caption;
+        int Ordem;
+    };
+    const Caso casos[] = {
+        {"TVexaDMPATCFGBEMUNIDADEPRODUZIDA", "Pat 2.0", "Unidades Produzidas por Bem", 3},
+        {"TVexaDMPATENCCONTACONTABIL", "30 Movimentação", "Encargo por Conta Contabil", 10},
+        {"TVexaDMPATAGLUTINACAO", "30 Movimentação", "Aglutinação", 10},
+        {"TVexaDMPATREAVALIACAO", "01 Cadastros\\Consultas", "Alteração Valor Residual", -1},
+        {"TVexaDCLocalFisico", "01 Cadastros\\00 Consultas", "Local Físico", 5},
+        {"TVexaDCPatGrupo", "01 Cadastros\\30 Grupos", "Grupo/Família", -1},
+    };
+    for (const Caso &c : casos) {
+        TnActionList lista;
+        Nutilform::ClasseModelo(QString::fromLatin1(c.Classe))->GerarPrincAction(lista, {}, {12});
+        ASSERT_EQ(lista.Count(), 1) << c.Classe;
+        const TnAction *a = lista.Items(0);
+        EXPECT_EQ(a->Name, QStringLiteral("act") + QString::fromLatin1(c.Classe));
+        EXPECT_EQ(a->Category, QString::fromUtf8(c.Categoria)) << c.Classe;
+        EXPECT_EQ(a->Caption, QString::fromUtf8(c.Caption)) << c.Classe;
+        EXPECT_EQ(a->MenuIndex, c.Ordem) << c.Classe;
+        EXPECT_FALSE(a->CriarMenu) << c.Classe;
+        EXPECT_FALSE(a->ControlaDireito()) << c.Classe;
+        // Still created and opened by name.
+        EXPECT_TRUE(Abrir(c.Classe)->nClientDataSet()->Active()) << c.Classe;
+    }
+    TnActionList nenhuma;
+    Nutilform::ClasseModelo(QStringLiteral("TVexaDMPATAGLUTINACAO"))->GerarPrincAction(nenhuma, {}, {4});
+    EXPECT_EQ(nenhuma.Count(), 0);
+    TnActionList bem;
+    Nutilform::ClasseModelo(QStringLiteral("TVexaDMPATBEM"))->GerarPrincAction(bem, {}, {12});
+    ASSERT_EQ(bem.Count(), 1);
+    EXPECT_EQ(bem.Items(0)->Category, QStringLiteral("20 Cadastros\\10 Bem"));
+    EXPECT_TRUE(bem.Items(0)->CriarMenu);
+}
+
+TEST_F(Consultas, PlanosDeLocaisEGrupos)
+{
+    Executar("insert into LOCALFISICO (CODIGOEMPRESA, CODIGOLOCALFISICO, TIPOLOCALFISICO, CLASSIFLOCALFISICO, "
+             "DESCRLOCALFISICO) values (1, 2, 2, '1.01', 'Sala'), (1, 1, 1, '1', 'Matriz'), (2, 1, 1, '1', 'Outra')");
+    auto *locais = Abrir("TVexaDCLocalFisico");
+    TnClientDataSet *ds = locais->nClientDataSet();
+    EXPECT_EQ(Coluna(ds, "DESCRLOCALFISICO"), QStringLiteral("1     Matriz|1.01  .  Sala"));
+    EXPECT_EQ(Coluna(ds, "DESCRLOCALFISICO", true), QStringLiteral("1     Matriz|1.01     Sala"));
+    EXPECT_EQ(Coluna(ds, "TIPOLOCALFISICO", true), QStringLiteral("S| "));
+
+    Executar("insert into PATGRUPO (CODIGOEMPRESA, CODIGOGRUPO, TIPO, CLASSIFICACAO, DESCRICAO) values "
+             "(1, 5, 1, '1', 'Máquinas'), (1, 6, 2, '1.01', 'Tornos')");
+    auto *grupos = Abrir("TVexaDCPatGrupo");
+    TnClientDataSet *g = grupos->nClientDataSet();
+    ASSERT_TRUE(g->Locate(QStringLiteral("CODIGOGRUPO"), 6));
+    EXPECT_EQ(g->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("1.01 . Tornos"));
+
+    // A save in the maintenance module shows in the open lookup with two blanks
+    // around the marker, and the table keeps the plain description.
+    TnDMPtr manutencao = Nutilform::CriarDMNovo(QStringLiteral("TTesteDMPatGrupo"));
+    auto *m = static_cast<TnDMClientDataSet *>(manutencao.get());
+    m->Abrir();
+    ASSERT_TRUE(m->nClientDataSet()->Locate(QStringLiteral("CODIGOGRUPO"), 6));
+    m->nClientDataSet()->Edit();
+    m->nClientDataSet()->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Tornos CNC"));
+    m->nClientDataSet()->Post();
+    ASSERT_TRUE(g->Locate(QStringLiteral("CODIGOGRUPO"), 6));
+    EXPECT_EQ(g->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("1.01  .  Tornos CNC"));
+    EXPECT_EQ(g->ChangeCount(), 0);
+    EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("select DESCRICAO from PATGRUPO where CODIGOGRUPO = 6"))
+                  .Linhas[0][0]
+                  .toString(),
+              QStringLiteral("Tornos CNC"));
+}
