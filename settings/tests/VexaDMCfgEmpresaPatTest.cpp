@@ -13,7 +13,6 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
-#include "TnFieldExpressionFunctions.h"
 #include "TnSelecao.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestRespostas.h"
@@ -67,19 +66,7 @@ protected:
         // The module comes from its package, loaded as the programs load it.
         Npacotes::CarregarPacote(QStringLiteral("VexaPkPbCfg"));
         // The field rules call a function of the asset register's package.
-        try {
-            Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
-        } catch (const EnErro &) {
-        }
-        // TEMPORARY until the register's package is built in this tree.
-        if (!FieldExpressionFunctions().Existe(QStringLiteral("PATRIMONIOOBJCTBTEMREGISTRO")))
-            FieldExpressionFunctions().RegisterFunction(QStringLiteral("PATRIMONIOOBJCTBTEMREGISTRO"),
-                                                        [](const QStringList &a) -> QVariant {
-                                                            return !Nutildb::ConsultarSQL(
-                                                                        QStringLiteral("select 1 from PATRIMONIOOBJCTB where CODIGOEMPRESA = :EMPRESA"),
-                                                                        {a.value(0).toLongLong()})
-                                                                        .Linhas.isEmpty();
-                                                        });
+        Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
     }
 
     TnDMClientDataSet *Dm() { return static_cast<TnDMClientDataSet *>(FDm.get()); }

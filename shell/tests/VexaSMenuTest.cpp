@@ -2,7 +2,6 @@
 // case, the dialog's outcome, the entries that follow the company's settings,
 // the tool bar, closing and the status bar; the splash list.
 
-#include "EnErro.h"
 #include "Kxconsts.h"
 #include "Nmenu.h"
 #include "Npacotes.h"
@@ -12,7 +11,6 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
-#include "TnFieldExpressionFunctions.h"
 #include "TnSelecao.h"
 #include "TnUtilCFGPat.h"
 #include "VexaSMenu_U.h"
@@ -76,15 +74,9 @@ class MenuPrograma : public VexaTest::TesteEsquema {
 protected:
     static void SetUpTestSuite()
     {
-        try {
-            Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
-        } catch (const EnErro &) {
-        }
+        // The settings' field rules call a function of the register's package.
+        Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
         Npacotes::CarregarPacote(QStringLiteral("VexaPkPbCfg"));
-        // TEMPORARY until the register's package is built in this tree.
-        if (!FieldExpressionFunctions().Existe(QStringLiteral("PATRIMONIOOBJCTBTEMREGISTRO")))
-            FieldExpressionFunctions().RegisterFunction(QStringLiteral("PATRIMONIOOBJCTBTEMREGISTRO"),
-                                                        [](const QStringList &) -> QVariant { return false; });
     }
     void SetUp() override
     {
