@@ -236,6 +236,30 @@ TEST_F(Direito, PrepararDMFiltraEExigeDireito)
                  EnErro);
 }
 
+TEST_F(Direito, PrepararDMComFlagsTextoDeFiltroOuInstancia)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa'), (2, 'Beta')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, ATIVO) VALUES "
+                                              "(1, 1, 'A1', 'a1', '1'), (1, 2, 'A2', 'a2', '0'), (2, 1, 'B1', 'b1', '1')"));
+    Ndireito::LoginLocal();
+    const QString classe = QStringLiteral("TVexaDMEstabTeste");
+    EXPECT_EQ(Nutildb::PrepararDM(classe, QStringLiteral("Teste"), false, true, {QStringLiteral("CODIGOEMPRESA"), 1})
+                  ->nClientDataSet()->RecordCount(),
+              2);
+    // A filter text works on the rows in memory; the next preparation drops it.
+    TnDMClientDataSet *dm = Nutildb::PrepararDM(classe, QString(), false, true, "ATIVO = '1' and CODIGOESTAB = 1");
+    EXPECT_EQ(dm->nClientDataSet()->RecordCount(), 2);
+    EXPECT_EQ(Nutildb::PrepararDM(classe, QString(), false, true, "")->nClientDataSet()->RecordCount(), 3);
+
+    // A module the caller created keeps its own instance; the right still counts.
+    auto proprio = Nutilform::CriarDMNovo(classe);
+    auto *inst = qobject_cast<TnDMClientDataSet *>(proprio.get());
+    EXPECT_EQ(Nutildb::PrepararDM(inst, false, true, QStringLiteral("ATIVO = '0'")), inst);
+    EXPECT_EQ(inst->nClientDataSet()->RecordCount(), 1);
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    EXPECT_EQ(Nutildb::PrepararDM(inst, false, true, QString()), nullptr);
+}
+
 // A module with its own statement: the limits are checked while loading.
 class TVexaDMEstabProprioTeste : public TnDMClientDataSet {
 public:
