@@ -204,7 +204,7 @@ int main(int argc, char **argv)
                           QStringLiteral("Co&nfigurações"), QStringLiteral("R&elatórios"),     QStringLiteral("Ant&igo Patrimonial")};
         TnActionList acoes;
         Nmenu::GerarAcoes(acoes, [](TnAction *) {}, TnConjuntoModulos{Nmodos::PegarModuloAtual()});
-        menu.Montar(Nutilprojeto::ArvoreMenu(acoes, menu.ItensTopo));
+        menu.Montar(&acoes);
         menu.SetPanelText(0, Ndireito::UsuarioAtual().Nome);
         menu.Nav->expandAll();
         menu.resize(1000, 640);
