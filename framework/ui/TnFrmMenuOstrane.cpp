@@ -151,7 +151,7 @@ void TnFrmMenuOstrane::RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidget
     a->setStatusTip(acao->Hint.isEmpty() ? SemE(acao->Caption) : acao->Hint);
     a->setIcon(Nutilvisual::Icone(acao->ImageIndex));
     if (acao->ShortCut)
-        a->setShortcut(QKeySequence(Nutilvisual::TextoAtalho(acao->ShortCut)));
+        a->setShortcut(Nutilvisual::SequenciaAtalho(acao->ShortCut));
     no->setIcon(0, a->icon());
     no->setData(0, Qt::UserRole, acao->NomeClasse());
     // The entry's right is checked before the program's handler sees it, as

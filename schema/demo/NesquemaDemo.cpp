@@ -398,20 +398,20 @@ void BensMetodosDepreciacao(TnDMConexao &c)
 {
     TInsercao bem(c, "PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "TIPOPATRIMONIO",
                                 "DATAINCORPORACAO", "QUANTIDADE", "VALOR", "CODIGOGRUPO", "NUMEROCHAPEIRA",
-                                "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "SITUACAO", "BEMAGLUTINADO"});
-    bem.L({23, E, 20, 0, D(2025, 4, 11), 1, D(2025, 4, 11), 1, 60000.00, 2, T("000020"), 1,
+                                "DATAGARANTIA", "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "SITUACAO", "BEMAGLUTINADO"});
+    bem.L({23, E, 20, 0, D(2025, 4, 11), 1, D(2025, 4, 11), 1, 60000.00, 2, T("000020"), D(2026, 4, 11), 1,
            T("Fresadora CNC de bancada (saldos decrescentes)"), 0, T("0")})
-        .L({24, E, 21, 0, D(2025, 6, 1), 1, D(2025, 6, 1), 1, 36000.00, 3, T("000021"), 1,
+        .L({24, E, 21, 0, D(2025, 6, 1), 1, D(2025, 6, 1), 1, 36000.00, 3, T("000021"), D(2026, 6, 1), 1,
             T("Esteira transportadora de roletes (saldos crescentes)"), 0, T("0")})
-        .L({25, E, 22, 0, D(2025, 7, 1), 1, D(2025, 7, 1), 1, 250000.00, 2, T("000022"), 1,
+        .L({25, E, 22, 0, D(2025, 7, 1), 1, D(2025, 7, 1), 1, 250000.00, 2, T("000022"), D(2026, 7, 1), 1,
             T("Injetora de plástico de 250 toneladas (unidades produzidas)"), 0, T("0")})
-        .L({26, E, 23, 0, D(2024, 8, 1), 1, D(2024, 8, 1), 1, 480000.00, 11, T("000023"), 1,
+        .L({26, E, 23, 0, D(2024, 8, 1), 1, D(2024, 8, 1), 1, 480000.00, 11, T("000023"), D(2025, 8, 1), 1,
             T("Centro de distribuição em Joinville (valor justo)"), 0, T("0")})
-        .L({27, E, 24, 0, D(2019, 3, 15), 1, D(2019, 3, 15), 1, 320000.00, 3, T("000024"), 1,
+        .L({27, E, 24, 0, D(2019, 3, 15), 1, D(2019, 3, 15), 1, 320000.00, 3, T("000024"), D(2020, 3, 15), 1,
             T("Retroescavadeira com saldo de depreciação anterior ao sistema"), 0, T("0")})
-        .L({28, E, 25, 0, D(2024, 2, 1), 1, D(2024, 2, 1), 2, 180000.00, 8, T("000025"), 1,
+        .L({28, E, 25, 0, D(2024, 2, 1), 1, D(2024, 2, 1), 2, 180000.00, 8, T("000025"), D(2025, 2, 1), 1,
             T("Furgões Fiat Fiorino, um deles vendido"), 0, T("0")})
-        .L({29, E, 26, 0, D(2024, 9, 10), 1, D(2024, 9, 10), 1, 98000.00, 3, T("000026"), 1,
+        .L({29, E, 26, 0, D(2024, 9, 10), 1, D(2024, 9, 10), 1, 98000.00, 3, T("000026"), D(2025, 9, 10), 1,
             T("Empilhadeira a combustão transferida para Joinville"), 0, T("0")});
 
     // Fiscal book 1: rate; corporate 2 to 5 (3 decreasing, 5 increasing, 4 units
@@ -527,13 +527,14 @@ void ItensAntigos(TnDMConexao &c)
     }
 }
 
-// The company's users post only within its fiscal year, unless they hold the
-// right to post outside it (administrators hold every right).
+// The company's users post only from 2019, when its assets came in, to the end
+// of 2026, unless they hold the right to post outside that window
+// (administrators hold every right).
 void JanelaLancamentoUsuario(TnDMConexao &c)
 {
     SqlExecucao::TComando(c, QStringLiteral("UPDATE CFGEMPRESAPAT SET DATAINICIALLCTOUSU = :INICIO, "
                                             "DATAFINALLCTOUSU = :FIM WHERE CODIGOEMPRESA = :EMPRESA"))
-        .Executar({D(2026, 1, 1), D(2026, 12, 31), E});
+        .Executar({D(2019, 1, 1), D(2026, 12, 31), E});
 }
 
 // The head office closed and posted its books of December 2018, before the assets

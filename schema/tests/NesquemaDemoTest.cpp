@@ -63,7 +63,7 @@ TEST_F(Demo, TodaReferenciaEncontraSeuDestino)
 TEST_F(Demo, JanelaDoUsuarioEPeriodosContabilizadoEApurado)
 {
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CFGEMPRESAPAT WHERE CODIGOEMPRESA = 1 AND "
-                                   "DATAINICIALLCTOUSU = '2026-01-01' AND DATAFINALLCTOUSU = '2026-12-31'")),
+                                   "DATAINICIALLCTOUSU = '2019-01-01' AND DATAFINALLCTOUSU = '2026-12-31'")),
               1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATPERIODOCONTABILIZADO WHERE CODIGOEMPRESA = 1 AND "
                                    "CODIGOESTAB = 1 AND DATAINICIAL = '2018-12-01' AND DATAFINAL = '2018-12-31'")),
