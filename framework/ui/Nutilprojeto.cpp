@@ -42,37 +42,22 @@ std::function<void(TnDMConexao &)> &Conversao()
     return c;
 }
 
-TnNoMenu No(const TnMenuItem *item)
+QStringList &Pacotes()
 {
-    TnNoMenu n;
-    n.Caption = item->Caption();
-    n.Enabled = item->Enabled();
-    n.Visible = item->Visible();
-    if (TnAction *a = item->Action()) {
-        n.NomeAcao = a->Name;
-        n.NomeClasse = a->NomeClasse();
-        n.ShortCut = a->ShortCut;
-    }
-    for (int i = 0; i < item->Count(); ++i)
-        n.Filhos << No(item->Items(i));
-    return n;
+    static QStringList p = Npacotes::PacotesPadrao();
+    return p;
 }
 
 } // namespace
 
+void SetPacotes(const QStringList &pacotes)
+{
+    Pacotes() = pacotes;
+}
+
 void SetConversao(std::function<void(TnDMConexao &)> conversao)
 {
     Conversao() = std::move(conversao);
-}
-
-QList<TnNoMenu> ArvoreMenu(TnActionList &acoes, const QStringList &itensTopo)
-{
-    TnMenuModelo modelo(itensTopo);
-    modelo.Montar(&acoes);
-    QList<TnNoMenu> r;
-    for (int i = 0; i < modelo.Raiz()->Count(); ++i)
-        r << No(modelo.Raiz()->Items(i));
-    return r;
 }
 
 bool ExecutarLogin(const QString &titulo)
@@ -109,6 +94,28 @@ bool ExecutarLogin(const QString &titulo)
     return dlg.exec() == QDialog::Accepted;
 }
 
+namespace {
+
+// The code of the row the user picks among the query's rows (code, name): the
+// only one without asking; 0 when there is none or the user cancels.
+qint64 EscolherCodigo(const TResultadoSQL &r, const QString &rotuloNome, const QString &titulo)
+{
+    if (r.Linhas.size() <= 1)
+        return r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toLongLong();
+    TnClientDataSet ds;
+    ds.AddField(QStringLiteral("CODIGO"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
+    ds.AddField(QStringLiteral("NOME"), ftString, 100)->SetDisplayLabel(rotuloNome);
+    ds.IniciarCarga();
+    for (const QVariantList &linha : r.Linhas)
+        ds.CarregarLinha(linha);
+    ds.FinalizarCarga();
+    if (!Ndialogs::nEscolherRegistro(&ds, titulo, QStringLiteral("Confirmar"), {}))
+        return 0;
+    return ds.FieldByName(QStringLiteral("CODIGO"))->AsLargeInt();
+}
+
+} // namespace
+
 bool EscolherEmpresa()
 {
     const TResultadoSQL r =
@@ -118,21 +125,18 @@ bool EscolherEmpresa()
                               {QStringLiteral("Ok")});
         return false;
     }
-    qint64 escolhida = r.Linhas.first().value(0).toLongLong();
-    if (r.Linhas.size() > 1) {
-        TnClientDataSet ds;
-        ds.AddField(QStringLiteral("CODIGOEMPRESA"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
-        ds.AddField(QStringLiteral("NOMEEMPRESA"), ftString, 100)->SetDisplayLabel(QStringLiteral("Empresa"));
-        ds.IniciarCarga();
-        for (const QVariantList &linha : r.Linhas)
-            ds.CarregarLinha(linha);
-        ds.FinalizarCarga();
-        if (!Ndialogs::nEscolherRegistro(&ds, QStringLiteral("Escolha a empresa"), QStringLiteral("Confirmar"), {}))
-            return false;
-        escolhida = ds.FieldByName(QStringLiteral("CODIGOEMPRESA"))->AsLargeInt();
-    }
+    const qint64 escolhida = EscolherCodigo(r, QStringLiteral("Empresa"), QStringLiteral("Escolha a empresa"));
     Selecao().SetCodigoEmpresa(escolhida);
-    return true;
+    return escolhida != 0;
+}
+
+void EscolherEstab()
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT CODIGOESTAB, NOMEESTAB FROM ESTAB WHERE CODIGOEMPRESA = :CODIGOEMPRESA AND ATIVO = '1' "
+                       "ORDER BY CODIGOESTAB"),
+        {Selecao().CodigoEmpresa()});
+    Selecao().SetCodigoEstab(EscolherCodigo(r, QStringLiteral("Filial"), QStringLiteral("Escolha a filial")));
 }
 
 int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu menu, TnFrmMenuOstrane **mainForm,
@@ -181,15 +185,16 @@ int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu
         if (!login && usuarios == 0)
             throw EnErro(QStringLiteral("Nenhum usuário cadastrado. Crie o administrador com: "
                                         "vexa-db --db <banco> create --admin-password <senha>"));
-        if (!(login ? login() : ExecutarLogin(titulo)))
+        if (!(login ? login() : ExecutarLogin(titulo)) || !EscolherEmpresa()) {
+            Ndireito::Logout();
             return 0;
-        if (!EscolherEmpresa())
-            return 0;
+        }
+        EscolherEstab();
 
         // 6. Packages and the action list.
         telaInicial->show();
         telaInicial->SetStatus(QStringLiteral("Carregando os pacotes..."));
-        for (const QString &pacote : Npacotes::PacotesPadrao()) {
+        for (const QString &pacote : Pacotes()) {
             try {
                 Npacotes::CarregarPacote(pacote);
             } catch (const EnErro &e) {
@@ -201,9 +206,8 @@ int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu
         acoes = std::make_unique<TnActionList>();
         Nmenu::GerarAcoes(*acoes, [w](TnAction *a) { w->AbrirClasse(a->NomeClasse()); },
                           TnConjuntoModulos{Nmodos::PegarModuloAtual()});
-        w->Montar(ArvoreMenu(*acoes, w->ItensTopo));
-        w->SetPanelText(0, Ndireito::UsuarioAtual().Nome);
-        w->SetPanelText(1, ExternalVar(QStringLiteral("gCodigoEmpresa")));
+        w->Montar(acoes.get());
+        w->AtualizarStatus();
         telaInicial.reset();
 
         // 7. The main menu until the user leaves.

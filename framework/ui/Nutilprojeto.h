@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QObject;
@@ -13,7 +14,6 @@ class TnDMConexao;
 class TnFrmMenuOstrane;
 class TnFrmSplashOstrane;
 class TnActionList;
-struct TnNoMenu;
 
 namespace Nutilprojeto {
 
@@ -31,13 +31,13 @@ template <class T> std::function<T *()> Classe()
 // Set by the program (it knows the schema); none: the database is used as is.
 void SetConversao(std::function<void(TnDMConexao &)> conversao);
 
+// The packages loaded after login (default: Npacotes::PacotesPadrao()). A
+// package that fails to load is reported in the log and skipped.
+void SetPacotes(const QStringList &pacotes);
+
 // The after-conversion hook (FDepoisConverter), called with the program's
 // sender when set.
 extern std::function<void(QObject *)> FDepoisConverter;
-
-// The menu tree of an action list, with each action's class; entries follow
-// the actions' categories (numeric prefixes order them and are not shown).
-QList<TnNoMenu> ArvoreMenu(TnActionList &acoes, const QStringList &itensTopo);
 
 // Runs the program; gives the exit code. mainForm receives the menu window
 // while it lives. A null login uses the framework's own (users of the
@@ -51,5 +51,9 @@ bool ExecutarLogin(const QString &titulo);
 // The company choice: the only company, or the one the user picks; sets the
 // selection. False when there is none or the user cancels.
 bool EscolherEmpresa();
+// The branch choice within the selected company: the only active branch, or
+// the one the user picks among several; cancelling (or a company without
+// branches) leaves no branch chosen, the whole company.
+void EscolherEstab();
 
 } // namespace Nutilprojeto

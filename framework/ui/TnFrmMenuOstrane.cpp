@@ -3,22 +3,34 @@
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Ndireito.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "Nutildb.h"
 #include "Nutilform.h"
 #include "Nutilformqt.h"
+#include "Nutilvisual.h"
+#include "TnAction.h"
 #include "TnDM.h"
 #include "TnDMClientDataSet.h"
+#include "TnMenuModelo.h"
 #include "TnSelecao.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+
+// A rendered entry: the model's item with its menu action and its tree node.
+struct TnFrmMenuOstrane::TnVinculo {
+    TnMenuItem *Item;
+    QAction *Acao;
+    QTreeWidgetItem *No;
+};
 
 namespace {
 
@@ -28,20 +40,28 @@ QString SemE(const QString &s)
     return r.remove(QLatin1Char('&'));
 }
 
-bool Igual(const QString &a, const QString &b)
+// The refusals of opening a class from the menu: not registered, the user
+// without the right of its action, the selection it requires missing. Gives
+// the class's actions as the current module builds them.
+std::unique_ptr<TnActionList> VerificarAbertura(const QString &nomeClasse)
 {
-    return SemE(a).compare(SemE(b), Qt::CaseInsensitive) == 0;
-}
-
-const TnNoMenu *Procurar(const QList<TnNoMenu> &nos, const QString &caption)
-{
-    for (const TnNoMenu &n : nos) {
-        if (Igual(n.Caption, caption))
-            return &n;
-        if (const TnNoMenu *f = Procurar(n.Filhos, caption))
-            return f;
-    }
-    return nullptr;
+    const TnDM *modelo = Nutilform::ClasseModelo(nomeClasse);
+    if (!modelo)
+        throw EnErro(QStringLiteral("Classe não registrada: %1").arg(nomeClasse));
+    auto acoes = std::make_unique<TnActionList>();
+    modelo->GerarPrincAction(*acoes, TnNotifyAction(), {Nmodos::PegarModuloAtual()});
+    const TnAction *acao = acoes->FindClasse(nomeClasse);
+    if (acao)
+        Ndireito::VerificarDireito(*acao);
+    QString verifica = modelo->DefAdic().VerificaSelecao;
+    if (auto *t = qobject_cast<const TnDMClientDataSet *>(modelo); t && verifica.isEmpty())
+        verifica = t->PegarVerificaSelecao();
+    if (acao && !acao->VerificaSelecao.isEmpty())
+        verifica = acao->VerificaSelecao;
+    const QStringList faltam = Selecao().Faltantes(verifica);
+    if (!faltam.isEmpty())
+        throw EnErro(QStringLiteral("Selecione antes de continuar: %1.").arg(faltam.join(QStringLiteral(", "))));
+    return acoes;
 }
 
 } // namespace
@@ -54,10 +74,10 @@ TnFrmMenuOstrane::TnFrmMenuOstrane(QWidget *pai) : QMainWindow(pai)
     Nav = new QTreeWidget(this);
     Nav->setObjectName(QStringLiteral("Nav"));
     Nav->setHeaderHidden(true);
-    connect(Nav, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        const QString classe = item->data(0, Qt::UserRole).toString();
-        if (!classe.isEmpty())
-            AbrirClasse(classe);
+    connect(Nav, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *no) {
+        for (const TnVinculo &v : FVinculos)
+            if (v.No == no && v.Acao && v.Acao->isEnabled())
+                v.Acao->trigger();
     });
     auto *doca = new QDockWidget(this);
     doca->setObjectName(QStringLiteral("dckNav"));
@@ -72,6 +92,7 @@ TnFrmMenuOstrane::TnFrmMenuOstrane(QWidget *pai) : QMainWindow(pai)
     // User, company, messages, date.
     for (int largura : {150, 250, 200, 100}) {
         auto *painel = new QLabel(nStatusBar);
+        painel->setObjectName(QStringLiteral("pnlStatus%1").arg(FPaineis.size()));
         painel->setFixedWidth(largura);
         nStatusBar->addPermanentWidget(painel);
         FPaineis << painel;
@@ -81,77 +102,87 @@ TnFrmMenuOstrane::TnFrmMenuOstrane(QWidget *pai) : QMainWindow(pai)
 
 TnFrmMenuOstrane::~TnFrmMenuOstrane() = default;
 
-void TnFrmMenuOstrane::Montar(const QList<TnNoMenu> &arvore)
+void TnFrmMenuOstrane::Montar(TnActionList *acoes)
 {
-    // Declared top entries first, in order; unmatched first levels after them.
-    QList<TnNoMenu> raiz;
-    for (const QString &topo : ItensTopo) {
-        TnNoMenu n;
-        n.Caption = topo;
-        raiz << n;
-    }
-    for (const TnNoMenu &no : arvore) {
-        auto it = std::find_if(raiz.begin(), raiz.end(), [&](const TnNoMenu &r) { return Igual(r.Caption, no.Caption); });
-        if (it == raiz.end())
-            raiz << no;
-        else
-            it->Filhos << no.Filhos;
-    }
-    FArvore = raiz;
+    FModelo = std::make_unique<TnMenuModelo>(ItensTopo);
+    FModelo->Montar(acoes);
     Renderizar();
     ConfigurarVisualMenu();
     nToolBar->clear();
     FBotoes.clear();
     CriarBtnToolBar();
+    LerEstados();
 }
 
 void TnFrmMenuOstrane::Renderizar()
 {
+    FVinculos.clear();
     nMainMenu->clear();
     Nav->clear();
-    for (const TnNoMenu &no : FArvore) {
-        QMenu *menu = nMainMenu->addMenu(no.Caption);
-        menu->setObjectName(QStringLiteral("mnu") + SemE(no.Caption));
-        menu->menuAction()->setEnabled(no.Enabled);
-        menu->menuAction()->setVisible(no.Visible);
-        auto *item = new QTreeWidgetItem(Nav, {SemE(no.Caption)});
-        item->setHidden(!no.Visible);
-        item->setDisabled(!no.Enabled);
-        for (const TnNoMenu &f : no.Filhos)
-            RenderizarNo(f, menu, item);
+    TnMenuItem *raiz = FModelo->Raiz();
+    for (int i = 0; i < raiz->Count(); ++i) {
+        TnMenuItem *topo = raiz->Items(i);
+        QMenu *menu = nMainMenu->addMenu(topo->Caption());
+        menu->setObjectName(QStringLiteral("mnu") + SemE(topo->Caption()));
+        connect(menu, &QMenu::hovered, this, [this](QAction *a) { SetPanelText(2, a->statusTip()); });
+        auto *no = new QTreeWidgetItem(Nav, {SemE(topo->Caption())});
+        FVinculos.push_back({topo, menu->menuAction(), no});
+        for (int j = 0; j < topo->Count(); ++j)
+            RenderizarItem(topo->Items(j), menu, no);
     }
 }
 
-void TnFrmMenuOstrane::RenderizarNo(const TnNoMenu &no, QMenu *menu, QTreeWidgetItem *pai)
+void TnFrmMenuOstrane::RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidgetItem *pai)
 {
-    auto *item = new QTreeWidgetItem(pai, {SemE(no.Caption)});
-    item->setHidden(!no.Visible);
-    item->setDisabled(!no.Enabled);
-    if (no.NomeClasse.isEmpty()) {
-        QMenu *sub = menu->addMenu(no.Caption);
-        sub->menuAction()->setEnabled(no.Enabled);
-        sub->menuAction()->setVisible(no.Visible);
-        for (const TnNoMenu &f : no.Filhos)
-            RenderizarNo(f, sub, item);
+    auto *no = new QTreeWidgetItem(pai, {SemE(item->Caption())});
+    TnAction *acao = item->Action();
+    if (!acao) {
+        QMenu *sub = menu->addMenu(item->Caption());
+        FVinculos.push_back({item, sub->menuAction(), no});
+        for (int i = 0; i < item->Count(); ++i)
+            RenderizarItem(item->Items(i), sub, no);
         return;
     }
-    QAction *a = menu->addAction(no.Caption);
-    a->setObjectName(no.NomeAcao.isEmpty() ? QStringLiteral("act") + no.NomeClasse : no.NomeAcao);
-    a->setData(no.NomeClasse);
-    if (no.ShortCut != 0)
-        a->setShortcut(QKeySequence(no.ShortCut));
-    a->setEnabled(no.Enabled);
-    a->setVisible(no.Visible);
-    item->setData(0, Qt::UserRole, no.NomeClasse);
-    connect(a, &QAction::triggered, this, [this, a] { actShowForm(a); });
+    if (acao->MenuSeparador)
+        menu->addSeparator();
+    QAction *a = menu->addAction(item->Caption());
+    a->setObjectName(acao->Name);
+    a->setData(acao->NomeClasse());
+    a->setStatusTip(acao->Hint.isEmpty() ? SemE(acao->Caption) : acao->Hint);
+    a->setIcon(Nutilvisual::Icone(acao->ImageIndex));
+    // The action's key combination (Qt's combined key and modifiers).
+    if (acao->ShortCut != 0)
+        a->setShortcut(QKeySequence(acao->ShortCut));
+    no->setIcon(0, a->icon());
+    no->setData(0, Qt::UserRole, acao->NomeClasse());
+    // The entry's right is checked before the program's handler sees it, as
+    // running the action does.
+    connect(a, &QAction::triggered, this, [this, a, acao] {
+        try {
+            Ndireito::VerificarDireito(*acao);
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+            return;
+        }
+        actShowForm(a);
+    });
+    FVinculos.push_back({item, a, no});
 }
 
-template <class F> void TnFrmMenuOstrane::ParaCada(QList<TnNoMenu> &nos, F f)
+void TnFrmMenuOstrane::LerEstados()
 {
-    for (TnNoMenu &n : nos) {
-        f(n);
-        ParaCada(n.Filhos, f);
+    for (const TnVinculo &v : FVinculos) {
+        v.Acao->setEnabled(v.Item->Enabled());
+        v.Acao->setVisible(v.Item->Visible());
+        v.No->setDisabled(!v.Item->Enabled());
+        v.No->setHidden(!v.Item->Visible());
     }
+    // The tool bar's buttons follow the actions of their classes.
+    for (QAction *b : nToolBar->actions())
+        if (const TnAction *a = FModelo && FModelo->Acoes() ? FModelo->Acoes()->FindClasse(b->data().toString()) : nullptr) {
+            b->setEnabled(a->Enabled);
+            b->setVisible(a->Visible);
+        }
 }
 
 void TnFrmMenuOstrane::actShowForm(QObject *sender)
@@ -178,35 +209,29 @@ bool TnFrmMenuOstrane::eventFilter(QObject *obj, QEvent *ev)
     return QMainWindow::eventFilter(obj, ev);
 }
 
-void TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse)
+bool TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse)
 {
     try {
-        const TnDM *modelo = Nutilform::ClasseModelo(nomeClasse);
-        if (!modelo)
-            throw EnErro(QStringLiteral("Classe não registrada: %1").arg(nomeClasse));
-        // The same refusals as running the class's action: its right, then the
-        // selection it requires.
-        if (!Ndireito::PodeAbrirClasse(nomeClasse))
-            throw EnErro(QStringLiteral("O usuário %1 não tem direito de acesso a \"%2\".")
-                             .arg(Ndireito::UsuarioAtual().Nome, nomeClasse));
-        QString verifica = modelo->DefAdic().VerificaSelecao;
-        if (auto *t = qobject_cast<const TnDMClientDataSet *>(modelo); t && verifica.isEmpty())
-            verifica = t->PegarVerificaSelecao();
-        const QStringList faltam = Selecao().Faltantes(verifica);
-        if (!faltam.isEmpty())
-            throw EnErro(QStringLiteral("Selecione antes de continuar: %1.").arg(faltam.join(QStringLiteral(", "))));
+        // A class whose action asks for it opens modally, as a new instance.
+        const std::unique_ptr<TnActionList> acoes = VerificarAbertura(nomeClasse);
+        const TnAction *acao = acoes->FindClasse(nomeClasse);
+        const auto *abrir = dynamic_cast<const TnActAbrirForm *>(acao);
+        const bool modal = (abrir && abrir->Modal) || (acao && acao->Opcoes.value(QStringLiteral("Modal")).toBool());
+        if (modal)
+            return Ndialogs::ShowFormModal(this, nomeClasse);
         TnDM *dm = Nutilform::CriarDM(nomeClasse);
         if (auto *t = qobject_cast<TnDMClientDataSet *>(dm)) {
             QWidget *janela = Nutilformqt::CriarJanelaModulo(t, this);
             janela->setWindowFlag(Qt::Window);
             janela->setAttribute(Qt::WA_DeleteOnClose);
             janela->show();
-        } else {
-            Ndialogs::ExibirFormModal(dm);
+            return true;
         }
+        return Ndialogs::ExibirFormModal(dm) == mrOk;
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
     }
+    return false;
 }
 
 bool TnFrmMenuOstrane::ShowFormModal(QObject *sender, const QString &nomeClasse)
@@ -214,48 +239,27 @@ bool TnFrmMenuOstrane::ShowFormModal(QObject *sender, const QString &nomeClasse)
     return Ndialogs::ShowFormModal(sender, nomeClasse);
 }
 
-void TnFrmMenuOstrane::MudarAcao(const QString &nomeClasse, bool valor, bool habilitar)
-{
-    ParaCada(FArvore, [&](TnNoMenu &n) {
-        if (!n.NomeClasse.isEmpty() && n.NomeClasse.compare(nomeClasse, Qt::CaseInsensitive) == 0)
-            (habilitar ? n.Enabled : n.Visible) = valor;
-    });
-    for (QAction *a : nMainMenu->findChildren<QAction *>())
-        if (a->data().toString().compare(nomeClasse, Qt::CaseInsensitive) == 0)
-            habilitar ? a->setEnabled(valor) : a->setVisible(valor);
-}
-
 void TnFrmMenuOstrane::EdEnabledAction(const QString &nomeClasse, bool enabled)
 {
-    MudarAcao(nomeClasse, enabled, true);
+    if (FModelo && FModelo->EdEnabledAction(nomeClasse, enabled))
+        LerEstados();
 }
 
 void TnFrmMenuOstrane::EdVisibleAction(const QString &nomeClasse, bool visible)
 {
-    MudarAcao(nomeClasse, visible, false);
+    if (FModelo && FModelo->EdVisibleAction(nomeClasse, visible))
+        LerEstados();
 }
 
-const TnNoMenu *TnFrmMenuOstrane::FindMenu(const QString &caption, const QString &topo) const
+TnMenuItem *TnFrmMenuOstrane::FindMenu(const QString &caption, const QString &topo) const
 {
-    for (const TnNoMenu &t : FArvore)
-        if (Igual(t.Caption, topo))
-            return Procurar(t.Filhos, caption);
-    return nullptr;
+    return FModelo ? FModelo->FindMenu(caption, topo) : nullptr;
 }
 
 void TnFrmMenuOstrane::EdEnabledMenu(const QString &caption, bool enabled, const QString &topo)
 {
-    auto *no = const_cast<TnNoMenu *>(FindMenu(caption, topo));
-    if (!no)
-        return;
-    no->Enabled = enabled;
-    for (QMenu *m : nMainMenu->findChildren<QMenu *>())
-        if (Igual(m->title(), topo))
-            for (QAction *a : m->findChildren<QAction *>())
-                if (Igual(a->text(), caption))
-                    a->setEnabled(enabled);
-    for (QTreeWidgetItem *i : Nav->findItems(SemE(caption), Qt::MatchRecursive | Qt::MatchFixedString))
-        i->setDisabled(!enabled);
+    if (FModelo && FModelo->EdEnabledMenu(caption, enabled, topo))
+        LerEstados();
 }
 
 bool TnFrmMenuOstrane::CriarToolButtonMain(const QString &nomeClasse, const QString &caption, bool flag,
@@ -267,7 +271,10 @@ bool TnFrmMenuOstrane::CriarToolButtonMain(const QString &nomeClasse, const QStr
     QAction *a = nToolBar->addAction(texto.isEmpty() ? caption : texto);
     a->setObjectName(QStringLiteral("btn") + nomeClasse);
     a->setToolTip(caption);
+    a->setStatusTip(caption);
     a->setData(nomeClasse);
+    if (const TnAction *acao = FModelo && FModelo->Acoes() ? FModelo->Acoes()->FindClasse(nomeClasse) : nullptr)
+        a->setIcon(Nutilvisual::Icone(acao->ImageIndex));
     connect(a, &QAction::triggered, this, [this, a] { actShowForm(a); });
     return true;
 }
@@ -290,6 +297,28 @@ void TnFrmMenuOstrane::SetPanelWidth(int painel, int largura)
 void TnFrmMenuOstrane::SetPanelText(int painel, const QString &texto)
 {
     FPaineis.at(painel)->setText(texto);
+}
+
+QString TnFrmMenuOstrane::PanelText(int painel) const
+{
+    return FPaineis.at(painel)->text();
+}
+
+void TnFrmMenuOstrane::AtualizarStatus()
+{
+    SetPanelText(0, Ndireito::UsuarioLogado() ? QStringLiteral("Usuário: %1").arg(Ndireito::UsuarioAtual().Nome)
+                                              : QString());
+    const qint64 empresa = Selecao().CodigoEmpresa();
+    QString textoEmpresa;
+    if (empresa != 0) {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(
+            QStringLiteral("SELECT NOMEEMPRESA FROM EMPRESA WHERE CODIGOEMPRESA = :CODIGOEMPRESA"), {empresa});
+        const QVariant nome = r.Linhas.isEmpty() ? QVariant() : r.Linhas.first().value(0);
+        textoEmpresa = nome.isNull() ? QString::number(empresa)
+                                     : QStringLiteral("%1 - %2").arg(empresa).arg(nome.toString());
+    }
+    SetPanelText(1, textoEmpresa);
+    SetPanelText(3, Nutil::Date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 int TnFrmMenuOstrane::LarguraRestante(int larguraBarra, const QList<int> &larguras, int painel)

@@ -1,32 +1,28 @@
 #pragma once
 // The main-menu window: the menu bar (nMainMenu) with the top entries the
 // program's menu class declares, the browser pane (Nav) with the same tree, the
-// tool bar and the status bar (nStatusBar) with its panels. The tree comes from
-// the program's menu model as TnNoMenu nodes; the steps a program overrides are
-// virtual.
+// tool bar and the status bar (nStatusBar) with its panels. The tree is the
+// menu model's (TnMenuModelo over the program's action list): the window keeps
+// no copy of it; entries are rendered from the model's items, and switching an
+// action or an entry changes the model, then both views are re-read from it.
+// The steps a program overrides are virtual.
 
 #include <QList>
 #include <QMainWindow>
-#include <functional>
+#include <memory>
+#include <vector>
 
+class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QLabel;
-
-// One entry of the menu tree: a level (children) or an action (NomeClasse set).
-struct TnNoMenu {
-    QString Caption;
-    QString NomeAcao;     // "act" + class name
-    QString NomeClasse;
-    int ShortCut = 0;     // key combination of the action; 0: none
-    bool Enabled = true;
-    bool Visible = true;
-    QList<TnNoMenu> Filhos;
-};
+class TnActionList;
+class TnMenuItem;
+class TnMenuModelo;
 
 // A button of the main tool bar; Flag and Numero are kept as given.
 struct TnBotaoMain {
@@ -46,11 +42,11 @@ public:
     // The top entries the program declares, in order ("&Cadastros", ...).
     QStringList ItensTopo;
 
-    // Renders the tree: each first level under the declared top entry of the
-    // same text ("&" ignored), an unmatched one after them; then calls
+    // Builds the menu model of the action list (not owned; it must outlive the
+    // window's menu) under ItensTopo and renders it; then calls
     // ConfigurarVisualMenu and CriarBtnToolBar.
-    void Montar(const QList<TnNoMenu> &arvore);
-    const QList<TnNoMenu> &Arvore() const { return FArvore; }
+    void Montar(TnActionList *acoes);
+    TnMenuModelo *Modelo() const { return FModelo.get(); }
 
     // ---- Steps a program overrides ---------------------------------------------
     // Opens the action's class (sender: the QAction of the entry, its data the
@@ -61,17 +57,25 @@ public:
     virtual void FormClose(QObject *sender);
     virtual void nStatusBarResize(QObject *sender);
 
-    // Opens a class by name: registered, the user holding its action's right,
-    // the selection it requires present, then its window (table modules) or its modal form. Errors are shown.
-    void AbrirClasse(const QString &nomeClasse);
+    // A menu entry checks the user's right to its action, then calls
+    // actShowForm. AbrirClasse opens a class by name: registered, the user
+    // holding its action's right,
+    // the selection it requires present, then its window (table modules; modal
+    // when its action asks for it) or its modal form. Errors are shown. True
+    // when the class opened (for a modal form: when the user confirmed).
+    bool AbrirClasse(const QString &nomeClasse);
+    // A new instance of the class shown modally (the caller's entry was
+    // checked); true when the user confirmed.
     bool ShowFormModal(QObject *sender, const QString &nomeClasse);
 
-    // Switch the entries of a class (case ignored); a class without an entry is
-    // left alone.
+    // Switch the actions of a class (case ignored) in the model, then in the
+    // views; a class without an action is left alone.
     void EdEnabledAction(const QString &nomeClasse, bool enabled);
     void EdVisibleAction(const QString &nomeClasse, bool visible);
     // The entry of that caption under the top entry `topo` (any depth).
     void EdEnabledMenu(const QString &caption, bool enabled, const QString &topo);
+    // The model's entry of that caption under `topo`; nullptr when none.
+    TnMenuItem *FindMenu(const QString &caption, const QString &topo) const;
 
     // A tool bar button opening the class; none for a class not registered.
     // Gives whether the button was made.
@@ -79,11 +83,15 @@ public:
                              int numero);
     const QList<TnBotaoMain> &BotoesMain() const { return FBotoes; }
 
-    // Status bar panels (widths in pixels; 0-based).
+    // Status bar panels (widths in pixels; 0-based): 0 the user, 1 the company,
+    // 2 messages (the hint of the entry under the mouse), 3 the date.
     int PanelCount() const;
     int PanelWidth(int painel) const;
     void SetPanelWidth(int painel, int largura);
     void SetPanelText(int painel, const QString &texto);
+    QString PanelText(int painel) const;
+    // Fills the user, company and date panels from the session.
+    void AtualizarStatus();
     // The bar's width less the other panels' widths less 2.
     static int LarguraRestante(int larguraBarra, const QList<int> &larguras, int painel);
     void AjustarPainelRestante(int painel);
@@ -93,19 +101,18 @@ public:
     QStatusBar *nStatusBar = nullptr;
     QToolBar *nToolBar = nullptr;
 
-    // The entry found by the menu path of captions ("Cadastros/Bens"); nullptr.
-    const TnNoMenu *FindMenu(const QString &caption, const QString &topo) const;
-
 protected:
     void closeEvent(QCloseEvent *ev) override;
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
+    struct TnVinculo;
     void Renderizar();
-    void MudarAcao(const QString &nomeClasse, bool valor, bool habilitar);
-    void RenderizarNo(const TnNoMenu &no, QMenu *menu, QTreeWidgetItem *item);
-    template <class F> void ParaCada(QList<TnNoMenu> &nos, F f);
-    QList<TnNoMenu> FArvore;
+    void RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidgetItem *no);
+    // Re-reads enabled and visible states of every rendered entry and button.
+    void LerEstados();
+    std::unique_ptr<TnMenuModelo> FModelo;
+    std::vector<TnVinculo> FVinculos;
     QList<TnBotaoMain> FBotoes;
     QList<QLabel *> FPaineis;
 };

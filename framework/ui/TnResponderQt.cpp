@@ -39,6 +39,7 @@ class TnCaixaPergunta : public QDialog {
 public:
     TnCaixaPergunta(const TnPergunta &p, QWidget *pai) : QDialog(pai), FEscape(Ndialogs::BotaoEscape(p.Botoes))
     {
+        setObjectName(QStringLiteral("frmPergunta"));
         setWindowTitle(TnResponderQt::TituloCaixa(p.Tipo));
         setModal(true);
         auto *icone = new QLabel(this);

@@ -2,7 +2,8 @@
 // The desktop's responder: every question is a modal box over the active
 // window. The answer is the 0-based index of the button pressed; Esc and the
 // close button answer the box's "Não", else its "Cancelar", else -1.
-// The box's buttons are named "btn0", "btn1", ... and its text "lblTexto".
+// The box ("frmPergunta") names its buttons "btn0", "btn1", ... and its text
+// "lblTexto".
 // Modal forms are built by the installed form builder (see SetConstrutorModal).
 
 #include "Ndialogs.h"

@@ -13,6 +13,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnFieldExpressionFunctions.h"
+#include "TnMenuModelo.h"
 #include "TnSelecao.h"
 #include "TnUtilCFGPat.h"
 #include "VexaSMenu_U.h"
@@ -107,7 +108,7 @@ protected:
         Selecao().SetCodigoEmpresa(1);
         FMenu = std::make_unique<TVexaSMenu>();
         Nmenu::GerarAcoes(FAcoes, {}, {12});
-        FMenu->Montar(Nutilprojeto::ArvoreMenu(FAcoes, FMenu->ItensTopo));
+        FMenu->Montar(&FAcoes);
     }
     void TearDown() override
     {
@@ -123,8 +124,8 @@ protected:
     QAction *Acao(const char *classe) { return FMenu->findChild<QAction *>(QStringLiteral("act") + QLatin1String(classe)); }
     bool Habilitado(const char *caption)
     {
-        const TnNoMenu *no = FMenu->FindMenu(QString::fromUtf8(caption), QStringLiteral("Cadastros"));
-        return no && no->Enabled;
+        const TnMenuItem *no = FMenu->FindMenu(QString::fromUtf8(caption), QStringLiteral("Cadastros"));
+        return no && no->Enabled();
     }
     // "cc/lf/grupos" state of the entries: 1 enabled, 0 disabled.
     QString Estado()

@@ -1,6 +1,5 @@
 // The menu tree of the main window from a set of sample actions.
 
-#include "Nutilprojeto.h"
 #include "TnAction.h"
 #include "TnFrmMenuOstrane.h"
 
@@ -43,7 +42,7 @@ TEST(ArvoreMenu, ActionsFillTheDeclaredEntriesByCategory)
 
     TnFrmMenuOstrane menu;
     menu.ItensTopo = {QStringLiteral("&Cadastros"), QStringLiteral("&Movimentos")};
-    menu.Montar(Nutilprojeto::ArvoreMenu(lista, menu.ItensTopo));
+    menu.Montar(&lista);
 
     const QList<QAction *> topo = menu.nMainMenu->actions();
     ASSERT_EQ(Textos(topo), QStringList({"&Cadastros", "&Movimentos", "Diversos"}));

@@ -2,7 +2,9 @@
 // entries by class, the tool bar rule and the status-bar rule.
 
 #include "Nutilform.h"
+#include "TnAction.h"
 #include "TnDM.h"
+#include "TnMenuModelo.h"
 #include "TnFrmMenuOstrane.h"
 
 #include <QAction>
@@ -17,21 +19,12 @@ namespace {
 
 class TAmostraMenuBem : public TnDM {};
 
-TnNoMenu Acao(const QString &caption, const QString &classe)
+void Adicionar(TnActionList &lista, const QString &categoria, const QString &caption, const QString &classe)
 {
-    TnNoMenu n;
-    n.Caption = caption;
-    n.NomeClasse = classe;
-    n.NomeAcao = QStringLiteral("act") + classe;
-    return n;
-}
-
-TnNoMenu Nivel(const QString &caption, const QList<TnNoMenu> &filhos)
-{
-    TnNoMenu n;
-    n.Caption = caption;
-    n.Filhos = filhos;
-    return n;
+    TnAction *a = lista.Add();
+    a->Category = categoria;
+    a->Caption = caption;
+    a->Name = QStringLiteral("act") + classe;
 }
 
 QStringList Titulos(QMenuBar *barra)
@@ -44,31 +37,46 @@ QStringList Titulos(QMenuBar *barra)
 
 } // namespace
 
-TEST(FrmMenu, TreeGoesUnderTheDeclaredTopEntries)
+TEST(FrmMenu, SwitchesChangeTheMenuModelAndBothViews)
 {
+    TnActionList lista;
+    Adicionar(lista, QStringLiteral("30 Movimentos"), QStringLiteral("Baixa"), QStringLiteral("TAmostraBaixa"));
+    Adicionar(lista, QStringLiteral("10 Cadastros\\10 Centro de Custos"), QStringLiteral("Centros"), QStringLiteral("TAmostraCC"));
+    Adicionar(lista, QStringLiteral("10 Cadastros"), QStringLiteral("Bens"), QStringLiteral("TAmostraMenuBem"));
+    Adicionar(lista, QStringLiteral("90 Extras"), QStringLiteral("Outro"), QStringLiteral("TAmostraOutro"));
     TnFrmMenuOstrane menu;
     menu.ItensTopo = {QStringLiteral("&Cadastros"), QStringLiteral("&Movimentos")};
-    menu.Montar({Nivel(QStringLiteral("Movimentos"), {Acao(QStringLiteral("Baixa"), QStringLiteral("TAmostraBaixa"))}),
-                 Nivel(QStringLiteral("Cadastros"),
-                       {Nivel(QStringLiteral("Centro de Custos"), {Acao(QStringLiteral("Centros"), QStringLiteral("TAmostraCC"))}),
-                        Acao(QStringLiteral("Bens"), QStringLiteral("TAmostraMenuBem"))}),
-                 Nivel(QStringLiteral("Extras"), {Acao(QStringLiteral("Outro"), QStringLiteral("TAmostraOutro"))})});
+    menu.Montar(&lista);
     EXPECT_EQ(Titulos(menu.nMainMenu), QStringList({"&Cadastros", "&Movimentos", "Extras"}));
     ASSERT_EQ(menu.Nav->topLevelItemCount(), 3);
-    EXPECT_EQ(menu.Nav->topLevelItem(0)->text(0), QStringLiteral("Cadastros"));
-    EXPECT_EQ(menu.Nav->topLevelItem(0)->child(1)->text(0), QStringLiteral("Bens"));
-    EXPECT_EQ(menu.Nav->topLevelItem(0)->child(0)->child(0)->text(0), QStringLiteral("Centros"));
+    QTreeWidgetItem *cadastros = menu.Nav->topLevelItem(0);
+    EXPECT_EQ(cadastros->child(0)->text(0), QStringLiteral("Centro de Custos"));
+    EXPECT_EQ(cadastros->child(1)->text(0), QStringLiteral("Bens"));
 
     // Switching by class ignores case; an absent class changes nothing.
     menu.EdEnabledAction(QStringLiteral("tamostracc"), false);
     menu.EdEnabledAction(QStringLiteral("TNaoExiste"), false);
     menu.EdVisibleAction(QStringLiteral("TAmostraBaixa"), false);
     menu.EdEnabledMenu(QStringLiteral("Centro de Custos"), false, QStringLiteral("Cadastros"));
-    EXPECT_FALSE(menu.findChild<QAction *>(QStringLiteral("actTAmostraCC"))->isEnabled());
-    EXPECT_FALSE(menu.findChild<QAction *>(QStringLiteral("actTAmostraBaixa"))->isVisible());
-    EXPECT_TRUE(menu.findChild<QAction *>(QStringLiteral("actTAmostraMenuBem"))->isEnabled());
-    EXPECT_FALSE(menu.FindMenu(QStringLiteral("Centro de Custos"), QStringLiteral("&Cadastros"))->Enabled);
+    // The model holds the state...
+    EXPECT_FALSE(lista.FindClasse(QStringLiteral("TAmostraCC"))->Enabled);
+    EXPECT_FALSE(lista.FindClasse(QStringLiteral("TAmostraBaixa"))->Visible);
+    EXPECT_FALSE(menu.FindMenu(QStringLiteral("Centro de Custos"), QStringLiteral("&Cadastros"))->Enabled());
     EXPECT_EQ(menu.FindMenu(QStringLiteral("Centro de Custos"), QStringLiteral("&Movimentos")), nullptr);
+    // ...and both views show it.
+    EXPECT_FALSE(menu.findChild<QAction *>(QStringLiteral("actTAmostraCC"))->isEnabled());
+    EXPECT_TRUE(cadastros->child(0)->child(0)->isDisabled());
+    EXPECT_TRUE(cadastros->child(0)->isDisabled());
+    EXPECT_FALSE(menu.findChild<QAction *>(QStringLiteral("actTAmostraBaixa"))->isVisible());
+    EXPECT_TRUE(menu.Nav->topLevelItem(1)->child(0)->isHidden());
+    EXPECT_TRUE(menu.findChild<QAction *>(QStringLiteral("actTAmostraMenuBem"))->isEnabled());
+    EXPECT_FALSE(cadastros->child(1)->isDisabled());
+
+    // Switching back on shows again.
+    menu.EdEnabledAction(QStringLiteral("TAmostraCC"), true);
+    menu.EdEnabledMenu(QStringLiteral("Centro de Custos"), true, QStringLiteral("Cadastros"));
+    EXPECT_TRUE(menu.findChild<QAction *>(QStringLiteral("actTAmostraCC"))->isEnabled());
+    EXPECT_FALSE(cadastros->child(0)->child(0)->isDisabled());
 }
 
 TEST(FrmMenu, ToolButtonOnlyForRegisteredClasses)
