@@ -5,13 +5,16 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnDefinicaoCampo.h"
+#include "EnErro.h"
 #include "TnFormModelo.h"
+#include "TnFrmConGridPlanos.h"
 #include "TnFrmVisDataSet.h"
 #include "TnResponderQt.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -21,6 +24,53 @@
 namespace Nutilformqt {
 
 namespace {
+
+QHash<QString, TnFabricaForm> &ClassesForm()
+{
+    static QHash<QString, TnFabricaForm> c;
+    return c;
+}
+
+// The chooser's window: title and size of the request, the grid or form
+// above, the confirm and cancel buttons below.
+void MontarEscolha(QDialog &dlg, const TnPedidoModal &p, QWidget *conteudo)
+{
+    dlg.setObjectName(QStringLiteral("frmEscolha"));
+    dlg.setWindowTitle(p.Titulo);
+    if (p.Largura > 0 && p.Altura > 0)
+        dlg.resize(p.Largura, p.Altura);
+    auto *botoes = new QDialogButtonBox(&dlg);
+    botoes->addButton(p.Confirmar.isEmpty() ? QStringLiteral("Ok") : p.Confirmar, QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("btnConfirmar"));
+    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addWidget(conteudo, 1);
+    layout->addWidget(botoes);
+}
+
+// A chart form (or another registered form class) of the lookup module owning
+// the dataset, to choose a row in; Ok positions the dataset on the row chosen.
+int EscolherNoForm(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
+{
+    QDialog dlg(pai);
+    std::unique_ptr<TnFormModelo> modelo = CriarFormModulo(dm);
+    TnFrmVisual *form = CriarFormClasse(dm->GetFormClass(), modelo.get(), &dlg);
+    auto *plano = qobject_cast<TnFrmConGridPlanos *>(form);
+    if (plano)
+        QObject::connect(plano, &TnFrmConGridPlanos::Escolhido, &dlg, &QDialog::accept);
+    MontarEscolha(dlg, p, form);
+    if (dlg.exec() != QDialog::Accepted)
+        return mrCancel;
+    if (plano) {
+        const qint64 marca = plano->MarcaSelecionada();
+        if (marca == 0)
+            return mrCancel;
+        dm->nClientDataSet()->GotoBookmark(marca);
+    }
+    return mrOk;
+}
 
 // The lookup's search: the lookup module's rows in the chooser; the chosen
 // row's key goes to the field.
@@ -58,10 +108,6 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo)
 int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
 {
     QDialog dlg(pai);
-    dlg.setObjectName(QStringLiteral("frmEscolha"));
-    dlg.setWindowTitle(p.Titulo);
-    if (p.Largura > 0 && p.Altura > 0)
-        dlg.resize(p.Largura, p.Altura);
     QList<TnColunaEscolha> colunas = p.Colunas;
     if (colunas.isEmpty())
         for (int i = 0; i < ds->FieldCount(); ++i)
@@ -94,16 +140,8 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
     grade->horizontalHeader()->setStretchLastSection(true);
     if (atual >= 0)
         grade->selectRow(atual);
-    auto *botoes = new QDialogButtonBox(&dlg);
-    botoes->addButton(p.Confirmar.isEmpty() ? QStringLiteral("Ok") : p.Confirmar, QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("btnConfirmar"));
-    botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
-    QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(grade, &QTableView::doubleClicked, &dlg, &QDialog::accept);
-    auto *layout = new QVBoxLayout(&dlg);
-    layout->addWidget(grade, 1);
-    layout->addWidget(botoes);
+    MontarEscolha(dlg, p, grade);
     if (dlg.exec() != QDialog::Accepted || !grade->selectionModel()->hasSelection())
         return mrCancel;
     ds->GotoBookmark(marcas.value(grade->selectionModel()->selectedRows().value(0).row()));
@@ -158,6 +196,7 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     lig.Sair = [dm](const QString &campo) { dm->SairCampo(campo); };
     lig.Pesquisar = [dm](const QString &campo) { return Pesquisar(dm, campo); };
     auto modelo = std::make_unique<TnFormModelo>(dm->nClientDataSet(), std::move(lig));
+    modelo->Modulo = dm;
     modelo->Titulo = dm->Caption.isEmpty() ? dm->NomeClasse() : dm->Caption;
     dm->AntesConfigurar(modelo.get());
     modelo->Ler();
@@ -166,19 +205,43 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     return modelo;
 }
 
+void RegistrarClasseForm(const QString &nome, TnFabricaForm fabrica)
+{
+    ClassesForm().insert(nome.toUpper(), std::move(fabrica));
+}
+
+void RemoverClasseForm(const QString &nome)
+{
+    ClassesForm().remove(nome.toUpper());
+}
+
+TnFrmVisual *CriarFormClasse(const QString &nome, TnFormModelo *modelo, QWidget *pai)
+{
+    const auto it = ClassesForm().constFind(nome.toUpper());
+    return nome.isEmpty() || it == ClassesForm().constEnd() ? nullptr : (*it)(modelo, pai);
+}
+
 QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai)
 {
     std::unique_ptr<TnFormModelo> modelo = CriarFormModulo(dm);
-    TnFrmVisual *janela = dm->TipoForm == ntfConGrid ? static_cast<TnFrmVisual *>(new TnFrmVisDataSet(modelo.get(), pai))
-                                                     : new TnFrmCadScrollBox(modelo.get(), pai);
+    TnFrmVisual *janela = CriarFormClasse(dm->GetFormClass(), modelo.get(), pai);
+    if (!janela)
+        janela = dm->TipoForm == ntfConGrid ? static_cast<TnFrmVisual *>(new TnFrmVisDataSet(modelo.get(), pai))
+                                            : new TnFrmCadScrollBox(modelo.get(), pai);
     modelo.release()->setParent(janela);
     return janela;
 }
 
 int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai)
 {
-    if (auto *ds = qobject_cast<TnClientDataSet *>(pedido.Modelo))
+    if (auto *ds = qobject_cast<TnClientDataSet *>(pedido.Modelo)) {
+        // The rows of a lookup module whose form class is registered are chosen
+        // in that form (a chart shows its tree).
+        if (auto *dono = qobject_cast<TnDMClientDataSet *>(ds->parent());
+            dono && dono->nClientDataSet() == ds && ClassesForm().contains(dono->GetFormClass().toUpper()))
+            return EscolherNoForm(pedido, dono, pai);
         return EscolherLinha(pedido, ds, pai);
+    }
     if (auto *dm = qobject_cast<TnDMClientDataSet *>(pedido.Modelo))
         return FormModulo(pedido, dm, pai);
     return mrCancel;
@@ -200,3 +263,15 @@ void InstalarFormsModais()
 }
 
 } // namespace Nutilformqt
+
+namespace Nutilform {
+
+TnPaginaModelo *CriarTabSheet(QObject *form, const QString &caption)
+{
+    auto *modelo = qobject_cast<TnFormModelo *>(form);
+    if (!modelo)
+        throw EnErro(QStringLiteral("A página \"%1\" precisa de um formulário de campos.").arg(caption));
+    return modelo->CriarPagina(caption);
+}
+
+} // namespace Nutilform

@@ -5,9 +5,15 @@
 
 #include <memory>
 
+#include <functional>
+
+class QObject;
+class QString;
 class QWidget;
 class TnDMClientDataSet;
 class TnFormModelo;
+class TnFrmVisual;
+struct TnPaginaModelo;
 struct TnPedidoModal;
 
 namespace Nutilformqt {
@@ -18,8 +24,27 @@ namespace Nutilformqt {
 // row chooser.
 std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm);
 
-// The window of the module's form kind: the grid form for ntfConGrid, the
-// scroll-box form otherwise. The model is owned by the window.
+// A form class a module names (GetFormClass): built over the module's form
+// model. FormCreate-style set-up belongs in the builder.
+using TnFabricaForm = std::function<TnFrmVisual *(TnFormModelo *, QWidget *)>;
+void RegistrarClasseForm(const QString &nome, TnFabricaForm fabrica);
+// The form class T (a TnFrmVisual built over a model and a parent), its
+// FormCreate run once built.
+template <class T> void RegistrarClasseForm(const QString &nome)
+{
+    RegistrarClasseForm(nome, [](TnFormModelo *modelo, QWidget *pai) -> TnFrmVisual * {
+        auto *f = new T(modelo, pai);
+        f->FormCreate();
+        return f;
+    });
+}
+void RemoverClasseForm(const QString &nome);
+// The window of a registered form class; nullptr when the name is not registered.
+TnFrmVisual *CriarFormClasse(const QString &nome, TnFormModelo *modelo, QWidget *pai);
+
+// The window of the module's form kind: the form class the module names when
+// registered, else the grid form for ntfConGrid and the scroll-box form
+// otherwise. The model is owned by the window.
 QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai = nullptr);
 
 // Builds and runs a modal request: a row chooser over a dataset, or the form of
@@ -31,3 +56,9 @@ int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai);
 void InstalarFormsModais();
 
 } // namespace Nutilformqt
+
+namespace Nutilform {
+// A new page of that caption on the form (a TnFormModelo); fields are moved
+// into it with TnFormModelo::MoverCampo. Raises EnErro for another object.
+TnPaginaModelo *CriarTabSheet(QObject *form, const QString &caption);
+} // namespace Nutilform

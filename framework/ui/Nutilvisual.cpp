@@ -1,6 +1,11 @@
 #include "Nutilvisual.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 #include <QIcon>
 #include <QKeySequence>
 
@@ -83,6 +88,21 @@ QString TextoAtalho(int codigo)
         texto += QStringLiteral("Alt+");
     // Through QKeySequence, so the text is the one Qt gives back for it.
     return QKeySequence(texto + tecla).toString(QKeySequence::PortableText);
+}
+
+QString ArquivoAjuda(const QString &pagina)
+{
+    const QString pasta = qEnvironmentVariableIsEmpty("VEXA_AJUDA")
+                              ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ajuda"))
+                              : qEnvironmentVariable("VEXA_AJUDA");
+    const QString nome = QFileInfo(QString(pagina).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    return nome.isEmpty() ? QString() : QDir(pasta).filePath(nome);
+}
+
+bool AbrirAjuda(const QString &pagina)
+{
+    const QString arquivo = ArquivoAjuda(pagina);
+    return !arquivo.isEmpty() && QFileInfo::exists(arquivo) && QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
 }
 
 } // namespace Nutilvisual

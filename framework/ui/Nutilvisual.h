@@ -20,4 +20,11 @@ QIcon Icone(int imagem);
 // empty for 0 or a key without a name.
 QString TextoAtalho(int codigo);
 
+// The help page's file ("VexaDPDefLctoUsu.htm") in the help folder: the
+// folder VEXA_AJUDA names, else "ajuda" beside the program. Only the file name
+// is taken from the page given.
+QString ArquivoAjuda(const QString &pagina);
+// Opens the help page in the desktop's browser; false when it does not exist.
+bool AbrirAjuda(const QString &pagina);
+
 } // namespace Nutilvisual

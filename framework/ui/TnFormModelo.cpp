@@ -3,7 +3,9 @@
 #include "EnErro.h"
 #include "EnField.h"
 #include "Ndialogs.h"
+#include "Nutilformqt.h"
 #include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnField.h"
 
 #include <QDate>
@@ -449,6 +451,109 @@ void TnFormModelo::Ler()
     LerAcoes();
     LerLinhas();
     Q_EMIT Mudou();
+    for (TnFormModelo *f : std::as_const(FControlesCad))
+        f->Ler();
+}
+
+TnPaginaModelo *TnFormModelo::CriarPagina(const QString &caption, const QString &nome)
+{
+    auto p = std::make_unique<TnPaginaModelo>();
+    p->Caption = caption;
+    p->Nome = nome.isEmpty() ? QStringLiteral("tab%1").arg(FPaginas.size() + 1) : nome;
+    FPaginas.push_back(std::move(p));
+    return FPaginas.back().get();
+}
+
+void TnFormModelo::MoverCampo(const QString &campo, TnPaginaModelo *pagina)
+{
+    const TnEditorModelo *e = Editor(campo);
+    if (!e)
+        throw EnErro(QStringLiteral("Campo inexistente no formulário: %1").arg(campo));
+    for (auto &p : FPaginas)
+        p->Campos.removeAll(e->Campo);
+    CamposFixos.removeAll(e->Campo);
+    if (pagina)
+        pagina->Campos << e->Campo;
+}
+
+TnPaginaModelo *TnFormModelo::PaginaPorTitulo(const QString &caption) const
+{
+    for (const auto &p : FPaginas)
+        if (Sem(p->Caption).compare(Sem(caption), Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+TnPaginaModelo *TnFormModelo::PaginaDoCampo(const QString &campo) const
+{
+    for (const auto &p : FPaginas)
+        if (p->Campos.contains(campo, Qt::CaseInsensitive))
+            return p.get();
+    return nullptr;
+}
+
+void TnFormModelo::SetPaginaAtual(int pagina)
+{
+    FPaginaAtual = pagina >= 0 && pagina < int(FPaginas.size()) ? pagina : -1;
+    Q_EMIT Mudou();
+}
+
+void TnFormModelo::ProximaPagina()
+{
+    IrParaPaginaVisivel(1);
+}
+
+void TnFormModelo::PaginaAnterior()
+{
+    IrParaPaginaVisivel(-1);
+}
+
+void TnFormModelo::IrParaPaginaVisivel(int passo)
+{
+    const int n = int(FPaginas.size());
+    for (int i = 1; i <= n; ++i) {
+        const int k = ((FPaginaAtual + passo * i) % n + n) % n;
+        if (!FPaginas[size_t(k)]->Visivel)
+            continue;
+        FPaginaAtual = k;
+        for (const QString &campo : FPaginas[size_t(k)]->Campos)
+            if (const TnEditorModelo *e = Editor(campo); e && e->Habilitado && e->Visivel) {
+                FFoco = e->Campo;
+                Q_EMIT FocarCampo(FFoco);
+                break;
+            }
+        Q_EMIT Mudou();
+        return;
+    }
+}
+
+TnFormModelo *TnFormModelo::CriarDetalheEmPage(const QString &classe, const QString &titulo)
+{
+    auto *mestre = qobject_cast<TnDMClientDataSet *>(Modulo);
+    if (!mestre)
+        throw EnErro(QStringLiteral("O formulário não tem módulo para criar o detalhe %1.").arg(classe));
+    TnDMClientDataSet *detalhe = mestre->CriarDetalhe(classe, mestre->ChavePrimaria());
+    std::unique_ptr<TnFormModelo> form = Nutilformqt::CriarFormModulo(detalhe);
+    TnPaginaModelo *pagina = CriarPagina(titulo);
+    pagina->Detalhe = form.get();
+    AddControlCad(form.get());
+    FDetalhes.push_back(std::move(form));
+    return pagina->Detalhe;
+}
+
+void TnFormModelo::AddControlCad(TnFormModelo *form)
+{
+    if (form && form != this && !FControlesCad.contains(form))
+        FControlesCad << form;
+}
+
+TnGrupoModelo &TnFormModelo::AddGrupo(const QString &nome, const QString &titulo, const QString &campo)
+{
+    const TnEditorModelo *e = campo.isEmpty() ? nullptr : Editor(campo);
+    if (!campo.isEmpty() && !e)
+        throw EnErro(QStringLiteral("Campo inexistente no formulário: %1").arg(campo));
+    FGrupos.push_back({nome, titulo, e ? e->Campo : QString()});
+    return FGrupos.back();
 }
 
 void TnFormModelo::LerEditores()
@@ -504,6 +609,13 @@ void TnFormModelo::LerLinhas()
     // A clone reads the rows without moving the form's cursor (no scroll events).
     TnClientDataSet clone;
     clone.CloneCursor(FDs);
+    // A clone does not follow a master: it takes the master row's range.
+    if (TnClientDataSet *mestre = FDs->MasterSource(); mestre && mestre->Active()) {
+        QVariantList valores;
+        for (const QString &c : FDs->MasterFields().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            valores << mestre->FieldByName(c.trimmed())->Value();
+        clone.SetRange(valores, valores);
+    }
     const qint64 atual = FDs->State() == dsInsert ? 0 : FDs->GetBookmark();
     for (clone.First(); !clone.Eof(); clone.Next()) {
         const qint64 marca = clone.GetBookmark();

@@ -12,10 +12,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TnClientDataSet;
 class TnField;
+class TnFormModelo;
 
 enum class TnTipoEditor { Texto, Memo, Inteiro, Numero, Data, MesAno, Combo, SimNao, Lookup };
 
@@ -63,6 +65,24 @@ struct TnLigacaoModulo {
     std::function<void(const QString &campo)> Sair;
     // The lookup's search dialog; true when a row was chosen.
     std::function<bool(const QString &campo)> Pesquisar;
+};
+
+// A page of the form (Nutilform::CriarTabSheet): the fields moved into it, in
+// order, or the form of a detail module (CriarDetalheEmPage).
+struct TnPaginaModelo {
+    QString Nome;
+    QString Caption;
+    QStringList Campos;
+    bool Visivel = true;
+    TnFormModelo *Detalhe = nullptr;
+};
+
+// A titled group separator (TnFraGrupoSeparador) standing above the editor of
+// Campo (empty: at the top of the fields).
+struct TnGrupoModelo {
+    QString Nome;
+    QString Titulo;
+    QString Campo;
 };
 
 class TnFormModelo : public QObject {
@@ -118,6 +138,40 @@ public:
     void Proximo();
     void Ultimo();
 
+    // ---- Layout -------------------------------------------------------------
+    // The table module the form shows (set by Nutilformqt::CriarFormModulo).
+    QObject *Modulo = nullptr;
+    // Pages after the form's own fields; a field moved into a page leaves the
+    // main area.
+    TnPaginaModelo *CriarPagina(const QString &caption, const QString &nome = QString());
+    void MoverCampo(const QString &campo, TnPaginaModelo *pagina);
+    const std::vector<std::unique_ptr<TnPaginaModelo>> &Paginas() const { return FPaginas; }
+    TnPaginaModelo *PaginaPorTitulo(const QString &caption) const;
+    // The page of a field (nullptr: the main area).
+    TnPaginaModelo *PaginaDoCampo(const QString &campo) const;
+    // The page shown (-1: the main area). Going to the next or previous visible
+    // page wraps around and focuses the page's first enabled field, if any.
+    int PaginaAtual() const { return FPaginaAtual; }
+    void SetPaginaAtual(int pagina);
+    void ProximaPagina();
+    void PaginaAnterior();
+    // The detail module of the class created under the form's module, on a new
+    // page of that title; gives the detail's form (owned by this form). The
+    // detail re-reads its rows whenever this form changes.
+    TnFormModelo *CriarDetalheEmPage(const QString &classe, const QString &titulo);
+    // Another form kept in step with this one (re-read after each change).
+    void AddControlCad(TnFormModelo *form);
+    const QList<TnFormModelo *> &ControlesCad() const { return FControlesCad; }
+    // Group separators.
+    TnGrupoModelo &AddGrupo(const QString &nome, const QString &titulo, const QString &campo = QString());
+    const std::vector<TnGrupoModelo> &Grupos() const { return FGrupos; }
+    // Fields shown above the pages, in order (TnControleFixarField).
+    QStringList CamposFixos;
+    // Help text with a link to a help page, shown at the foot of the form.
+    QString TextoAjuda;
+    QString PaginaAjuda;
+    QString TituloAjuda;
+
     // ---- Grid ---------------------------------------------------------------
     // The visible columns (field names) and the rows' shown texts; the current
     // row's index (-1: none). Rebuilt by Ler().
@@ -148,8 +202,14 @@ private:
     bool Passo(const std::function<void()> &passo);
     void Mostrar(const QString &erro);
     TnField *Campo(const QString &nome) const;
+    void IrParaPaginaVisivel(int passo);
 
     TnClientDataSet *FDs;
+    std::vector<std::unique_ptr<TnPaginaModelo>> FPaginas;
+    std::vector<std::unique_ptr<TnFormModelo>> FDetalhes;
+    std::vector<TnGrupoModelo> FGrupos;
+    QList<TnFormModelo *> FControlesCad;
+    int FPaginaAtual = -1;
     TnLigacaoModulo FLig;
     std::vector<TnEditorModelo> FEditores;
     std::vector<TnAcaoForm> FAcoes;

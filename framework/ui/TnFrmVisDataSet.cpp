@@ -1,6 +1,8 @@
 #include "TnFrmVisDataSet.h"
 
+#include "Nutilvisual.h"
 #include "TnFormModelo.h"
+#include "TnFraGrupoSeparador.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,11 +60,34 @@ QString RotuloComMarca(const TnEditorModelo &e)
 
 } // namespace
 
-TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai) : QWidget(pai), FModelo(modelo)
+TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QStringList &campos)
+    : QWidget(pai), FModelo(modelo)
 {
     auto *layout = new QFormLayout(this);
-    for (const TnEditorModelo &e : modelo->Editores()) {
+    QList<const TnEditorModelo *> editores;
+    if (campos.isEmpty()) {
+        for (const TnEditorModelo &e : modelo->Editores())
+            if (!modelo->CamposFixos.contains(e.Campo, Qt::CaseInsensitive) && !modelo->PaginaDoCampo(e.Campo))
+                editores << &e;
+    } else {
+        for (const QString &c : campos)
+            if (const TnEditorModelo *e = modelo->Editor(c))
+                editores << e;
+    }
+    auto separadores = [&](const QString &campo) {
+        for (const TnGrupoModelo &g : modelo->Grupos())
+            if (g.Campo.compare(campo, Qt::CaseInsensitive) == 0) {
+                auto *s = new TnFraGrupoSeparador(g.Titulo, this);
+                s->setObjectName(g.Nome.isEmpty() ? QStringLiteral("fraGrupo") + campo : g.Nome);
+                layout->addRow(s);
+            }
+    };
+    if (campos.isEmpty())
+        separadores(QString());
+    for (const TnEditorModelo *pe : editores) {
+        const TnEditorModelo &e = *pe;
         const QString campo = e.Campo;
+        separadores(campo);
         QWidget *ed = nullptr;
         QWidget *linhaEditor = nullptr;
         switch (e.Tipo) {
@@ -156,6 +182,8 @@ void TnPainelCampos::Ler()
     FLendo = true;
     for (const TnEditorModelo &e : FModelo->Editores()) {
         QWidget *ed = Editor(e.Campo);
+        if (!ed)
+            continue;
         QLabel *rotulo = Rotulo(e.Campo);
         rotulo->setText(RotuloComMarca(e));
         ed->setToolTip(e.Dica);
@@ -263,12 +291,61 @@ TnFrmCadScrollBox::TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai)
     : TnFrmVisual(modelo, pai), FCampos(new TnPainelCampos(modelo, this))
 {
     setObjectName(QStringLiteral("frmCadScrollBox"));
-    auto *rolagem = new QScrollArea(this);
-    rolagem->setObjectName(QStringLiteral("nScrollBox"));
-    rolagem->setWidgetResizable(true);
-    rolagem->setWidget(FCampos);
+    auto rolagem = [](QWidget *conteudo, QWidget *pai) {
+        auto *r = new QScrollArea(pai);
+        r->setWidgetResizable(true);
+        r->setFrameShape(QFrame::NoFrame);
+        r->setWidget(conteudo);
+        return r;
+    };
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FBarra);
-    layout->addWidget(rolagem, 1);
+    if (!modelo->CamposFixos.isEmpty()) {
+        auto *fixos = new TnPainelCampos(modelo, this, modelo->CamposFixos);
+        fixos->setObjectName(QStringLiteral("pnlCamposFixos"));
+        layout->addWidget(fixos);
+    }
+    if (modelo->Paginas().empty()) {
+        QScrollArea *r = rolagem(FCampos, this);
+        r->setObjectName(QStringLiteral("nScrollBox"));
+        layout->addWidget(r, 1);
+    } else {
+        FPaginas = new QTabWidget(this);
+        FPaginas->setObjectName(QStringLiteral("nPageControl"));
+        FPaginas->addTab(rolagem(FCampos, FPaginas), modelo->Titulo);
+        for (const auto &p : modelo->Paginas()) {
+            QWidget *conteudo = p->Detalhe ? static_cast<QWidget *>(new TnFrmVisDataSet(p->Detalhe, FPaginas))
+                                           : new TnPainelCampos(modelo, FPaginas, p->Campos);
+            QScrollArea *r = rolagem(conteudo, FPaginas);
+            r->setObjectName(p->Nome);
+            FPaginas->setTabVisible(FPaginas->addTab(r, p->Caption), p->Visivel);
+        }
+        // The model's current page (-1: its own fields) is tab + 1.
+        connect(modelo, &TnFormModelo::Mudou, this, [this, modelo] {
+            if (FPaginas->currentIndex() != modelo->PaginaAtual() + 1)
+                FPaginas->setCurrentIndex(modelo->PaginaAtual() + 1);
+        });
+        connect(FPaginas, &QTabWidget::currentChanged, this, [modelo](int i) {
+            if (modelo->PaginaAtual() != i - 1)
+                modelo->SetPaginaAtual(i - 1);
+        });
+        FPaginas->setCurrentIndex(modelo->PaginaAtual() + 1);
+        layout->addWidget(FPaginas, 1);
+    }
+    if (!modelo->TextoAjuda.isEmpty() || !modelo->PaginaAjuda.isEmpty()) {
+        auto *ajuda = new QLabel(this);
+        ajuda->setObjectName(QStringLiteral("lblAjuda"));
+        ajuda->setWordWrap(true);
+        ajuda->setTextFormat(Qt::RichText);
+        ajuda->setOpenExternalLinks(false);
+        const QString titulo = modelo->TituloAjuda.isEmpty() ? modelo->PaginaAjuda : modelo->TituloAjuda;
+        ajuda->setText(modelo->TextoAjuda.toHtmlEscaped()
+                       + (modelo->PaginaAjuda.isEmpty() ? QString()
+                                                        : QStringLiteral("<a href=\"%1\">%2</a>")
+                                                              .arg(modelo->PaginaAjuda.toHtmlEscaped(),
+                                                                   titulo.toHtmlEscaped())));
+        connect(ajuda, &QLabel::linkActivated, this, [](const QString &pagina) { Nutilvisual::AbrirAjuda(pagina); });
+        layout->addWidget(ajuda);
+    }
     MontarAcoes();
 }

@@ -3,7 +3,9 @@
 //   TnPainelCampos: the editors of the model's fields with their labels
 //     (required fields marked "*"), kept in step with the model;
 //   TnFrmVisDataSet: tool bar, grid of rows and the record view;
-//   TnFrmCadScrollBox: tool bar and the editors in a scroll box.
+//   TnFrmCadScrollBox: tool bar, the fixed fields, then the editors in a
+//     scroll box or, when the form has pages, a page control (nPageControl)
+//     whose first page holds the form's own fields, and the help text.
 // Editors are named "ed" + field name; actions keep the model's names.
 
 #include <QHash>
@@ -11,6 +13,7 @@
 
 class QAbstractTableModel;
 class QLabel;
+class QTabWidget;
 class QTableView;
 class QToolBar;
 class TnFormModelo;
@@ -18,7 +21,11 @@ class TnFormModelo;
 class TnPainelCampos : public QWidget {
     Q_OBJECT
 public:
-    TnPainelCampos(TnFormModelo *modelo, QWidget *pai = nullptr);
+    // The editors of `campos`, in that order; none given: every field that is
+    // neither fixed nor moved into a page, with the separators at the top.
+    // A separator stands above the editor of its field.
+    TnPainelCampos(TnFormModelo *modelo, QWidget *pai = nullptr, const QStringList &campos = QStringList());
+    TnFormModelo *Modelo() const { return FModelo; }
     QWidget *Editor(const QString &campo) const;
     QLabel *Rotulo(const QString &campo) const;
 
@@ -42,6 +49,9 @@ public:
     TnFrmVisual(TnFormModelo *modelo, QWidget *pai = nullptr);
     TnFormModelo *Modelo() const { return FModelo; }
     QToolBar *BarraFerramentas() const { return FBarra; }
+    // The set-up a form class does once built (called by the builder of
+    // registered form classes); the base does nothing.
+    virtual void FormCreate() {}
 
 protected:
     void MontarAcoes();
@@ -67,7 +77,10 @@ class TnFrmCadScrollBox : public TnFrmVisual {
 public:
     TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai = nullptr);
     TnPainelCampos *Campos() const { return FCampos; }
+    // The page control; nullptr when the form has no pages.
+    QTabWidget *Paginas() const { return FPaginas; }
 
 private:
     TnPainelCampos *FCampos;
+    QTabWidget *FPaginas = nullptr;
 };

@@ -1,0 +1,145 @@
+#include "TnFrmConGridPlanos.h"
+
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnFormModelo.h"
+
+#include <QHeaderView>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+bool EhSeparador(QChar c)
+{
+    return !c.isLetterOrNumber();
+}
+
+// Whether `pai` begins `filho` as a whole level: "1.1" begins "1.1.01" but not
+// "1.10"; in a chart without separators ("1", "11") a plain prefix is a level.
+bool Inicia(const QString &pai, const QString &filho, bool comSeparadores)
+{
+    if (pai.isEmpty() || filho.size() <= pai.size() || !filho.startsWith(pai))
+        return false;
+    return !comSeparadores || EhSeparador(filho.at(pai.size())) || EhSeparador(pai.back());
+}
+
+} // namespace
+
+TnFrmConGridPlanos::TnFrmConGridPlanos(TnFormModelo *modelo, QWidget *pai)
+    : TnFrmVisual(modelo, pai), FArvore(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("frmConGridPlanos"));
+    FArvore->setObjectName(QStringLiteral("nTree"));
+    FArvore->setSelectionMode(QAbstractItemView::SingleSelection);
+    FArvore->setUniformRowHeights(true);
+    connect(FArvore, &QTreeWidget::itemActivated, this, [this] {
+        if (MarcaSelecionada() != 0)
+            Q_EMIT Escolhido();
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FBarra);
+    layout->addWidget(FArvore, 1);
+    MontarAcoes();
+}
+
+void TnFrmConGridPlanos::SetCampoClassif(const QString &campo)
+{
+    FCampoClassif = campo;
+    Ler();
+}
+
+void TnFrmConGridPlanos::SetCampoTipo(const QString &campo)
+{
+    FCampoTipo = campo;
+    Ler();
+}
+
+void TnFrmConGridPlanos::FormCreate() {}
+
+std::vector<TnNoPlano> TnFrmConGridPlanos::MontarPlano(TnClientDataSet *ds, const QString &campoClassif,
+                                                       const QString &campoTipo)
+{
+    std::vector<TnNoPlano> nos;
+    if (!ds->Active() || campoClassif.isEmpty())
+        return nos;
+    TnClientDataSet clone;
+    clone.CloneCursor(ds);
+    TnField *classif = clone.FieldByName(campoClassif);
+    TnField *tipo = campoTipo.isEmpty() ? nullptr : clone.FieldByName(campoTipo);
+    bool comSeparadores = false;
+    for (clone.First(); !clone.Eof(); clone.Next()) {
+        TnNoPlano n;
+        n.Marca = clone.GetBookmark();
+        n.Classif = classif->AsString().trimmed();
+        n.Sintetica = tipo && !tipo->IsNull() && tipo->AsInteger() == 1;
+        comSeparadores = comSeparadores || std::any_of(n.Classif.begin(), n.Classif.end(), EhSeparador);
+        nos.push_back(n);
+    }
+    std::stable_sort(nos.begin(), nos.end(), [](const TnNoPlano &a, const TnNoPlano &b) { return a.Classif < b.Classif; });
+    // In classification order a row's parent is on the chain of rows open
+    // above it: the deepest one that begins it.
+    std::vector<int> abertos;
+    for (int i = 0; i < int(nos.size()); ++i) {
+        while (!abertos.empty() && !Inicia(nos[size_t(abertos.back())].Classif, nos[size_t(i)].Classif, comSeparadores))
+            abertos.pop_back();
+        nos[size_t(i)].Pai = abertos.empty() ? -1 : abertos.back();
+        nos[size_t(i)].Nivel = int(abertos.size());
+        abertos.push_back(i);
+    }
+    return nos;
+}
+
+void TnFrmConGridPlanos::Ler()
+{
+    FArvore->clear();
+    TnClientDataSet *ds = FModelo->DataSet();
+    QList<int> colunas;
+    QStringList titulos;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i)->Visible && ds->Fields(i)->FieldName().compare(FCampoTipo, Qt::CaseInsensitive) != 0) {
+            // The classification first.
+            if (ds->Fields(i)->FieldName().compare(FCampoClassif, Qt::CaseInsensitive) == 0) {
+                colunas.prepend(i);
+                titulos.prepend(ds->Fields(i)->DisplayLabel());
+            } else {
+                colunas << i;
+                titulos << ds->Fields(i)->DisplayLabel();
+            }
+        }
+    FArvore->setHeaderLabels(titulos);
+    const std::vector<TnNoPlano> nos = MontarPlano(ds, FCampoClassif, FCampoTipo);
+    if (nos.empty())
+        return;
+    TnClientDataSet clone;
+    clone.CloneCursor(ds);
+    std::vector<QTreeWidgetItem *> itens;
+    for (const TnNoPlano &n : nos) {
+        clone.GotoBookmark(n.Marca);
+        QStringList textos;
+        for (int c : colunas)
+            textos << clone.Fields(c)->DisplayText();
+        auto *item = n.Pai < 0 ? new QTreeWidgetItem(FArvore, textos) : new QTreeWidgetItem(itens[size_t(n.Pai)], textos);
+        item->setData(0, Qt::UserRole, n.Marca);
+        if (n.Sintetica) {
+            item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+            QFont f = item->font(0);
+            f.setBold(true);
+            for (int c = 0; c < textos.size(); ++c)
+                item->setFont(c, f);
+        }
+        itens.push_back(item);
+    }
+    FArvore->expandAll();
+    FArvore->header()->resizeSections(QHeaderView::ResizeToContents);
+}
+
+qint64 TnFrmConGridPlanos::MarcaSelecionada() const
+{
+    const QList<QTreeWidgetItem *> sel = FArvore->selectedItems();
+    if (sel.isEmpty() || !(sel.first()->flags() & Qt::ItemIsSelectable))
+        return 0;
+    return sel.first()->data(0, Qt::UserRole).toLongLong();
+}

@@ -1,0 +1,331 @@
+// Form layouts modules build in DepoisConfigurar (pages, detail pages, group
+// separators, fixed fields, help), the chart consult form and its search, the
+// field frames and the visual numbers.
+
+#include "Ndialogs.h"
+#include "Nutildb.h"
+#include "Nutildicionario.h"
+#include "Nutilform.h"
+#include "Nutilformqt.h"
+#include "Nutilframe.h"
+#include "Nutilvisual.h"
+#include "RoteiroJanelas.h"
+#include "TnClientDataSet.h"
+#include "TnControleFixarField.h"
+#include "TnDMClientDataSet.h"
+#include "TnDefinicaoCampo.h"
+#include "TnFormModelo.h"
+#include "TnFraGrupoSeparador.h"
+#include "TnFrmConGridPlanos.h"
+#include "TnFrmVisDataSet.h"
+#include "TnResponderQt.h"
+#include "TnSelecao.h"
+#include "VexaTestEsquema.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The accounts of a location, shown on a page of the location's form.
+class TAmostraDMLocalConta : public TnDMClientDataSet {
+public:
+    void DataModuleCreate() override
+    {
+        TnDMClientDataSet::DataModuleCreate();
+        Tabela = QStringLiteral("PATINFOCTBADICVANDRA");
+    }
+};
+VEXA_REGISTRAR_CLASSE(TAmostraDMLocalConta);
+
+// The location chart's consult form, as a module's form class declares it.
+class TAmostraFCLocal : public TnFrmConGridPlanos {
+public:
+    using TnFrmConGridPlanos::TnFrmConGridPlanos;
+    void FormCreate() override
+    {
+        TnFrmConGridPlanos::FormCreate();
+        SetCampoClassif(QStringLiteral("CLASSIFLOCALFISICO"));
+        SetCampoTipo(QStringLiteral("TIPOLOCALFISICO"));
+    }
+};
+
+// The location register: its form puts the description under a group, the
+// kind and classification on a page, the company above the pages, the
+// accounts on a detail page, and a help text.
+class TAmostraDMLocal : public TnDMClientDataSet {
+public:
+    void DataModuleCreate() override
+    {
+        TnDMClientDataSet::DataModuleCreate();
+        Tabela = QStringLiteral("LOCALFISICO");
+        Caption = QStringLiteral("Local Físico");
+    }
+    int PegarTipoObjeto() const override { return Lookup ? 2 : 1; }
+    QString GetFormClass() const override { return Lookup ? QStringLiteral("TAmostraFCLocal") : QString(); }
+    void DepoisConfigurar(QObject *form) override
+    {
+        TnDMClientDataSet::DepoisConfigurar(form);
+        if (Lookup)
+            return;
+        TnControleFixarField fixos(form, nClientDataSet());
+        fixos.AddField(QStringLiteral("CODIGOEMPRESA"));
+        QObject *area = fixos.FixarField();
+        TnFraGrupoSeparador::Criar(area, QStringLiteral("Descricao"), QStringLiteral("Identificação"),
+                                   QStringLiteral("DESCRLOCALFISICO"));
+        TnPaginaModelo *plano = Nutilform::CriarTabSheet(area, QStringLiteral("Plano (&1)"));
+        auto *m = static_cast<TnFormModelo *>(area);
+        m->MoverCampo(QStringLiteral("TIPOLOCALFISICO"), plano);
+        m->MoverCampo(QStringLiteral("CLASSIFLOCALFISICO"), plano);
+        TnFraGrupoSeparador::Criar(area, QStringLiteral("Plano"), QStringLiteral("Posição no Plano"),
+                                   QStringLiteral("TIPOLOCALFISICO"));
+        Contas = m->CriarDetalheEmPage(QStringLiteral("TAmostraDMLocalConta"), QStringLiteral("Contas (&2)"));
+        m->TextoAjuda = QStringLiteral("Para maiores informações veja ");
+        m->PaginaAjuda = QStringLiteral("VexaDMLocal.htm");
+        m->TituloAjuda = QStringLiteral("Local Físico");
+    }
+    bool Lookup = false;
+    TnFormModelo *Contas = nullptr;
+};
+VEXA_REGISTRAR_CLASSE(TAmostraDMLocal);
+
+class Layout : public VexaTest::TesteEsquemaDemo {
+protected:
+    void SetUp() override
+    {
+        TesteEsquemaDemo::SetUp();
+        Selecao().SetCodigoEmpresa(1);
+        Nutilformqt::RegistrarClasseForm<TAmostraFCLocal>(QStringLiteral("TAmostraFCLocal"));
+    }
+    void TearDown() override
+    {
+        Nutilformqt::RemoverClasseForm(QStringLiteral("TAmostraFCLocal"));
+        Nutilform::DestruirTodosDM();
+        Selecao().LimparEmpresa();
+        TesteEsquemaDemo::TearDown();
+    }
+};
+
+TEST_F(Layout, PagesGroupsFixedFieldsAndADetailPageFollowingTheMaster)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral(
+        "INSERT INTO PATINFOCTBADICVANDRA (CODIGOEMPRESA, CODIGOLOCALFISICO, CONTACTBENCFISCAL, CONTACTBENCSOCIETARIO, "
+        "CONTACTBENCJUSTO) VALUES (1, 3, 11, 12, 13), (1, 4, 21, 22, 23)"));
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TAmostraDMLocal"));
+    auto *local = static_cast<TAmostraDMLocal *>(dm.get());
+    std::unique_ptr<TnFormModelo> m = Nutilformqt::CriarFormModulo(local);
+
+    EXPECT_EQ(m->CamposFixos, QStringList({"CODIGOEMPRESA"}));
+    ASSERT_EQ(m->Paginas().size(), 2u);
+    EXPECT_EQ(m->Paginas()[0]->Campos, QStringList({"TIPOLOCALFISICO", "CLASSIFLOCALFISICO"}));
+    EXPECT_EQ(m->PaginaPorTitulo(QStringLiteral("Contas (2)"))->Detalhe, local->Contas);
+    EXPECT_EQ(m->PaginaDoCampo(QStringLiteral("classiflocalfisico")), m->Paginas()[0].get());
+    EXPECT_EQ(m->PaginaDoCampo(QStringLiteral("DESCRLOCALFISICO")), nullptr);
+
+    // The detail page shows the accounts of the master's current location.
+    auto contas = [&] {
+        QStringList r;
+        for (int i = 0; i < local->Contas->LinhaCount(); ++i)
+            r << local->Contas->Celula(i, int(local->Contas->Colunas().indexOf(QStringLiteral("CONTACTBENCFISCAL"))));
+        return r.join(QLatin1Char(','));
+    };
+    TnClientDataSet *ds = local->nClientDataSet();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("CODIGOLOCALFISICO"), 3));
+    m->Ler();
+    EXPECT_EQ(contas(), QStringLiteral("11"));
+    ASSERT_TRUE(m->IrParaLinha(m->LinhaAtual() + 1));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("CODIGOLOCALFISICO"))->AsInteger(), 4);
+    EXPECT_EQ(contas(), QStringLiteral("21"));
+    m->Proximo();
+    EXPECT_EQ(contas(), QString());
+
+    // Next and previous page wrap around, skip hidden pages and focus the
+    // page's first enabled field.
+    m->Paginas()[1]->Visivel = false;
+    const QList<QPair<bool, int>> passos = {{true, 0}, {true, 0}, {false, 0}};
+    for (const auto &[proxima, esperada] : passos) {
+        proxima ? m->ProximaPagina() : m->PaginaAnterior();
+        EXPECT_EQ(m->PaginaAtual(), esperada);
+    }
+    EXPECT_EQ(m->FocoCampo(), QStringLiteral("TIPOLOCALFISICO"));
+    m->Paginas()[1]->Visivel = true;
+    m->ProximaPagina();
+    EXPECT_EQ(m->PaginaAtual(), 1);
+
+    // The window renders the layout.
+    TnFrmCadScrollBox w(m.get());
+    ASSERT_NE(w.Paginas(), nullptr);
+    ASSERT_EQ(w.Paginas()->count(), 3);
+    EXPECT_EQ(w.Paginas()->tabText(0), QStringLiteral("Local Físico"));
+    EXPECT_EQ(w.Paginas()->tabText(1), QStringLiteral("Plano (&1)"));
+    EXPECT_EQ(w.Paginas()->tabText(2), QStringLiteral("Contas (&2)"));
+    EXPECT_EQ(w.Paginas()->currentIndex(), 2);
+    auto *fixos = w.findChild<TnPainelCampos *>(QStringLiteral("pnlCamposFixos"));
+    ASSERT_NE(fixos, nullptr);
+    EXPECT_NE(fixos->Editor(QStringLiteral("CODIGOEMPRESA")), nullptr);
+    EXPECT_EQ(w.Campos()->Editor(QStringLiteral("CODIGOEMPRESA")), nullptr);
+    EXPECT_EQ(w.Campos()->Editor(QStringLiteral("CLASSIFLOCALFISICO")), nullptr);
+    EXPECT_EQ(w.Campos()->findChild<TnFraGrupoSeparador *>(QStringLiteral("Descricao"))->Titulo(),
+              QStringLiteral("Identificação"));
+    auto *plano = w.Paginas()->widget(1)->findChild<TnFraGrupoSeparador *>(QStringLiteral("Plano"));
+    ASSERT_NE(plano, nullptr);
+    EXPECT_EQ(plano->Titulo(), QStringLiteral("Posição no Plano"));
+    EXPECT_NE(w.Paginas()->widget(2)->findChild<TnFrmVisDataSet *>(), nullptr);
+    EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("lblAjuda"))->text().contains(
+        QStringLiteral("<a href=\"VexaDMLocal.htm\">Local Físico</a>")));
+    w.Paginas()->setCurrentIndex(0);
+    EXPECT_EQ(m->PaginaAtual(), -1);
+}
+
+TEST(PlanoContas, RowsHangUnderTheRowThatBeginsTheirClassification)
+{
+    struct Caso {
+        const char *Nome;
+        QList<QPair<QString, int>> Linhas;   // classification, kind
+        QStringList Esperado;                // "classification<parent:level" in order
+    };
+    const QList<Caso> casos = {
+        {"pontos", {{"1.01.001", 2}, {"1", 1}, {"1.01", 1}, {"2", 1}, {"1.02", 1}},
+         {"1<-:0", "1.01<1:1", "1.01.001<1.01:2", "1.02<1:1", "2<-:0"}},
+        {"nível de dois dígitos", {{"1.1", 1}, {"1.10", 2}, {"1.1.01", 2}}, {"1.1<-:0", "1.1.01<1.1:1", "1.10<-:0"}},
+        {"sem separadores", {{"1", 1}, {"11", 1}, {"111", 2}, {"12", 2}}, {"1<-:0", "11<1:1", "111<11:2", "12<1:1"}},
+        {"órfão", {{"3.01", 2}}, {"3.01<-:0"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TnClientDataSet ds;
+        ds.AddField(QStringLiteral("CLASSIF"), ftString, 20);
+        ds.AddField(QStringLiteral("TIPO"), ftInteger);
+        ds.CreateDataSet();
+        for (const auto &[classif, tipo] : c.Linhas) {
+            ds.Append();
+            ds.FieldByName(QStringLiteral("CLASSIF"))->SetAsString(classif);
+            ds.FieldByName(QStringLiteral("TIPO"))->SetAsInteger(tipo);
+            ds.Post();
+        }
+        const std::vector<TnNoPlano> nos = TnFrmConGridPlanos::MontarPlano(&ds, QStringLiteral("classif"), QStringLiteral("tipo"));
+        QStringList r;
+        for (const TnNoPlano &n : nos)
+            r << QStringLiteral("%1<%2:%3").arg(n.Classif, n.Pai < 0 ? QStringLiteral("-") : nos[size_t(n.Pai)].Classif).arg(n.Nivel);
+        EXPECT_EQ(r, c.Esperado);
+        for (const TnNoPlano &n : nos)
+            EXPECT_EQ(n.Sintetica, c.Linhas[int(std::find_if(c.Linhas.begin(), c.Linhas.end(), [&](const auto &l) {
+                                                   return l.first == n.Classif;
+                                               }) - c.Linhas.begin())].second == 1);
+    }
+}
+
+TEST_F(Layout, LookupSearchInAChartOffersOnlyRowsThatAreNotHeadings)
+{
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformqt::InstalarFormsModais();
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TAmostraDMLocal"));
+    auto *lookup = static_cast<TAmostraDMLocal *>(dm.get());
+    lookup->Lookup = true;
+    lookup->Abrir();
+
+    int topo = -1;
+    bool cabecalhoEscolhido = true;
+    VexaTest::RoteiroJanelas roteiro;
+    roteiro.Em(QStringLiteral("frmEscolha"), [&](QWidget *w) {
+        auto *plano = w->findChild<TnFrmConGridPlanos *>();
+        ASSERT_NE(plano, nullptr);
+        QTreeWidget *arvore = plano->Arvore();
+        topo = arvore->topLevelItemCount();
+        // "1" > "1.02" > "1.02.001"; the headings cannot be chosen.
+        QTreeWidgetItem *matriz = arvore->topLevelItem(0);
+        arvore->setCurrentItem(matriz);
+        cabecalhoEscolhido = plano->MarcaSelecionada() != 0;
+        QTreeWidgetItem *linha = matriz->child(1)->child(0);
+        EXPECT_EQ(linha->text(0), QStringLiteral("1.02.001"));
+        arvore->setCurrentItem(linha);
+        Q_EMIT arvore->itemActivated(linha, 0);
+    });
+    EXPECT_TRUE(Ndialogs::nEscolherRegistro(lookup->nClientDataSet(), QStringLiteral("Locais"), QStringLiteral("Confirmar"), {}));
+    EXPECT_EQ(topo, 2);
+    EXPECT_FALSE(cabecalhoEscolhido);
+    EXPECT_EQ(lookup->nClientDataSet()->FieldByName(QStringLiteral("CODIGOLOCALFISICO"))->AsInteger(), 7);
+}
+
+TEST(FraFields, EditorsOfADatasetInAnyContainerWithAlignedLabels)
+{
+    TnClientDataSet ds;
+    ds.AddField(QStringLiteral("NUMERO"), ftInteger)->SetDisplayLabel(QStringLiteral("Nº"));
+    ds.AddField(QStringLiteral("DESCRICAO"), ftString, 40)->SetDisplayLabel(QStringLiteral("Descrição do item informado"));
+    ds.CreateDataSet();
+    QWidget janela;
+    auto *rolagem = new QScrollArea(&janela);
+    auto *painel = new QWidget(&janela);
+    TnPainelCampos *a = Nutilframe::CriarControlsFraFields(&ds, rolagem);
+    TnPainelCampos *b = Nutilframe::CriarControlsFraFields(&ds, painel);
+    EXPECT_EQ(rolagem->widget(), a);
+    EXPECT_EQ(b->parentWidget(), painel);
+    EXPECT_NE(a->Editor(QStringLiteral("NUMERO")), nullptr);
+    Nutilframe::AlinharControlsFraFields(&janela);
+    EXPECT_EQ(a->Rotulo(QStringLiteral("NUMERO"))->minimumWidth(), b->Rotulo(QStringLiteral("DESCRICAO"))->minimumWidth());
+    EXPECT_GE(a->Rotulo(QStringLiteral("NUMERO"))->minimumWidth(), b->Rotulo(QStringLiteral("DESCRICAO"))->sizeHint().width());
+    // Typing goes to the dataset.
+    auto *ed = qobject_cast<QLineEdit *>(a->Editor(QStringLiteral("DESCRICAO")));
+    ed->setText(QStringLiteral("Torno"));
+    ed->setModified(true);
+    Q_EMIT ed->editingFinished();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("Torno"));
+}
+
+TEST_F(Layout, DisplayLabelIsRecomputedFromDefinitionDictionaryOrName)
+{
+    TnEntradaDicionario e;
+    e.Nome = QStringLiteral("DICTESTEQUANT");
+    e.Rotulo = QStringLiteral("Quantidade do Item");
+    Nutildicionario::Registrar(e);
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TAmostraDMLocal"));
+    auto *local = static_cast<TAmostraDMLocal *>(dm.get());
+    local->Definir(QStringLiteral("DESCRLOCALFISICO")).Rotulo = QStringLiteral("Descrição");
+    local->Definir(QStringLiteral("CLASSIFLOCALFISICO")).Dicionario = QStringLiteral("dictestequant");
+    local->Abrir();
+    struct Caso {
+        const char *Campo;
+        const char *Rotulo;
+    };
+    const Caso casos[] = {
+        {"DESCRLOCALFISICO", "Descrição"},
+        {"CLASSIFLOCALFISICO", "Quantidade do Item"},
+        {"TIPOLOCALFISICO", "Tipolocalfisico"},
+    };
+    for (const Caso &c : casos) {
+        TnField *f = local->nClientDataSet()->FieldByName(QLatin1String(c.Campo));
+        f->SetDisplayLabel(QStringLiteral("trocado"));
+        Nutilframe::CorrigirDisplayLabel(f);
+        EXPECT_EQ(f->DisplayLabel(), QString::fromUtf8(c.Rotulo)) << c.Campo;
+    }
+}
+
+TEST(Visual, ShortcutCodesImagesAndHelpPages)
+{
+    const QList<QPair<int, QString>> atalhos = {
+        {16397, "Ctrl+Return"}, {16453, "Ctrl+E"}, {0x2000 | 0x4000 | 0x7B, "Ctrl+Shift+F12"},
+        {0x2000 | 0x4000 | 0x75, "Ctrl+Shift+F6"}, {0x73, "F4"}, {0x2000 | 27, "Shift+Esc"},
+        {0x4000 | 46, "Ctrl+Del"}, {0x4000 | 37, "Ctrl+Left"}, {0, ""}, {0x4000 | 0xE5, ""},
+    };
+    for (const auto &[codigo, texto] : atalhos)
+        EXPECT_EQ(Nutilvisual::TextoAtalho(codigo), texto) << codigo;
+    EXPECT_EQ(Nutilvisual::NomeIcone(101), QStringLiteral("preferences-system"));
+    EXPECT_TRUE(Nutilvisual::NomeIcone(9999).isEmpty());
+    EXPECT_TRUE(Nutilvisual::Icone(9999).isNull());
+
+    qputenv("VEXA_AJUDA", "/ajuda/vexa");
+    EXPECT_EQ(Nutilvisual::ArquivoAjuda(QStringLiteral("VexaDPDefLctoUsu.htm")), QStringLiteral("/ajuda/vexa/VexaDPDefLctoUsu.htm"));
+    // Only the file name of a page is taken.
+    EXPECT_EQ(Nutilvisual::ArquivoAjuda(QStringLiteral("..\\..\\etc\\passwd")), QStringLiteral("/ajuda/vexa/passwd"));
+    EXPECT_TRUE(Nutilvisual::ArquivoAjuda(QStringLiteral("../")).isEmpty());
+    EXPECT_FALSE(Nutilvisual::AbrirAjuda(QStringLiteral("NaoExiste.htm")));
+    qunsetenv("VEXA_AJUDA");
+}
+
+} // namespace
