@@ -3,6 +3,8 @@
 #include "TnAction.h"
 #include "TnDMClientDataSet.h"
 
+#include <QKeyCombination>
+
 namespace {
 
 class TVexaDMPacoteLocal : public TnDMClientDataSet {
