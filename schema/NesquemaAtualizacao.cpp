@@ -50,6 +50,51 @@ std::function<void(TnDMConexao &)> CriarTabelaDoCatalogo(const QString &nome)
     };
 }
 
+// The tax situation codes of PIS (15) and COFINS (16) on entries, as the federal
+// revenue's table gives them; a code already present is kept.
+void SemearCSTPisCofinsEntrada(TnDMConexao &conexao)
+{
+    static const QList<QPair<int, const char *>> codigos = {
+        {50, "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado Interno"},
+        {51, "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Não Tributada no Mercado Interno"},
+        {52, "Operação com Direito a Crédito - Vinculada Exclusivamente a Receita de Exportação"},
+        {53, "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-Tributadas no Mercado Interno"},
+        {54, "Operação com Direito a Crédito - Vinculada a Receitas Tributadas no Mercado Interno e de Exportação"},
+        {55, "Operação com Direito a Crédito - Vinculada a Receitas Não-Tributadas no Mercado Interno e de Exportação"},
+        {56, "Operação com Direito a Crédito - Vinculada a Receitas Tributadas e Não-Tributadas no Mercado Interno, e "
+             "de Exportação"},
+        {60,
+         "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita Tributada no Mercado Interno"},
+        {61, "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita Não-Tributada no Mercado "
+             "Interno"},
+        {62, "Crédito Presumido - Operação de Aquisição Vinculada Exclusivamente a Receita de Exportação"},
+        {63, "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e Não-Tributadas no Mercado "
+             "Interno"},
+        {64, "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas no Mercado Interno e de "
+             "Exportação"},
+        {65, "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Não-Tributadas no Mercado Interno e de "
+             "Exportação"},
+        {66, "Crédito Presumido - Operação de Aquisição Vinculada a Receitas Tributadas e Não-Tributadas no Mercado "
+             "Interno, e de Exportação"},
+        {70, "Operação de Aquisição sem Direito a Crédito"},
+        {71, "Operação de Aquisição com Isenção"},
+        {72, "Operação de Aquisição com Suspensão"},
+        {73, "Operação de Aquisição a Alíquota Zero"},
+        {74, "Operação de Aquisição sem Incidência da Contribuição"},
+        {75, "Operação de Aquisição por Substituição Tributária"},
+        {98, "Outras Operações de Entrada"},
+        {99, "Outras Operações"},
+    };
+    SqlExecucao::TComando existe(conexao, QStringLiteral("SELECT COUNT(*) FROM CSTPISCOFINSENT "
+                                                         "WHERE CODIGOIMPOSTO = :IMPOSTO AND CODIGOCST = :CST"));
+    SqlExecucao::TComando inserir(conexao, QStringLiteral("INSERT INTO CSTPISCOFINSENT (CODIGOIMPOSTO, CODIGOCST, "
+                                                          "DESCRICAOCST) VALUES (:IMPOSTO, :CST, :DESCRICAO)"));
+    for (int imposto : {15, 16})
+        for (const auto &[cst, descricao] : codigos)
+            if (existe.Consultar({imposto, cst}).Linhas.at(0).at(0).toLongLong() == 0)
+                inserir.Executar({imposto, cst, QString::fromUtf8(descricao)});
+}
+
 } // namespace
 
 // Version 1 is the creation. A later change of the description adds here the step
@@ -61,6 +106,8 @@ const QList<TPasso> &Passos()
         {2, CriarTabelaDoCatalogo(QStringLiteral("PARAMETROSALVO"))},
         // 3: the scheduled-job registry.
         {3, CriarTabelaDoCatalogo(QStringLiteral("JOBCADASTRO"))},
+        // 4: the PIS/COFINS tax situation codes of entries.
+        {4, SemearCSTPisCofinsEntrada},
     };
     return passos;
 }
@@ -103,6 +150,7 @@ void Criar(TnDMConexao &conexao)
         for (const TGerador &g : catalogo.Geradores)
             gerador.Executar({g.Nome, g.ValorMaximo > 0 ? QVariant(g.ValorMaximo) : QVariant(QMetaType::fromType<qint64>())});
     }
+    SemearCSTPisCofinsEntrada(conexao);
     RegistrarVersao(conexao, VersaoAtual());
     transacao.Commit();
 }

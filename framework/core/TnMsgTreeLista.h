@@ -19,6 +19,9 @@ enum TnTipoMensagem : int {
     ntMsgRobo = 7,
     ntMsgAlertaRobo = 8,
     ntMsgHome = 9,
+    // The same kinds under the other names the module's code uses.
+    ntMsgIncosistencia = ntMsgInconsistencia,
+    ntMsgRoboAlerta = ntMsgAlertaRobo,
 };
 
 class TnMsgNode {

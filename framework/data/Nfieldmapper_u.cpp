@@ -7,15 +7,14 @@ TnMapaCampos::~TnMapaCampos() = default;
 
 namespace Nfieldmapper_u {
 
+void LancarMembroAusente(const QString &nome, const QString &onde)
+{
+    throw EnErro(QStringLiteral("Mapeamento de campos: o campo '%1' não existe em %2").arg(nome, onde));
+}
+
 void TnFieldMapper::MapearFields(TnClientDataSet *ds, TnMapaCampos &mapa) const
 {
-    for (const auto &m : mapa.Membros()) {
-        TnField *f = ds->FindField(m.Nome);
-        if (!f && !m.Opcional)
-            throw EnErro(QStringLiteral("Mapeamento de campos: o campo '%1' não existe em %2")
-                             .arg(m.Nome, ds->objectName()));
-        *m.Campo = f;
-    }
+    mapa.Ligar([ds](const QString &nome) { return ds->FindField(nome); }, ds->objectName());
 }
 
 TnFieldMapper &FieldMapper()

@@ -14,23 +14,52 @@
 class TnClientDataSet;
 class TnField;
 
-class TnMapaCampos {
+namespace Nfieldmapper_u {
+// Raises EnErro "Mapeamento de campos: o campo '<nome>' não existe em <onde>".
+[[noreturn]] void LancarMembroAusente(const QString &nome, const QString &onde);
+} // namespace Nfieldmapper_u
+
+// Members bound by name to objects of type T (fields, record fields): a map class
+// declares each member as a {name, reference} pair.
+template <typename T>
+class TnMapaMembros {
 public:
-    virtual ~TnMapaCampos();
+    virtual ~TnMapaMembros() = default;
+    TnMapaMembros(const TnMapaMembros &) = delete;
+    TnMapaMembros &operator=(const TnMapaMembros &) = delete;
 
     struct TnMembro {
         QString Nome;
-        TnField **Campo;
+        T **Alvo;
         bool Opcional;
     };
     const std::vector<TnMembro> &Membros() const { return FMembros; }
 
+    // Points every member at what achar(name) gives; a member left without one
+    // raises EnErro naming it and onde, unless it is optional (it is then null).
+    template <typename F>
+    void Ligar(F achar, const QString &onde)
+    {
+        for (const TnMembro &m : FMembros) {
+            T *alvo = achar(m.Nome);
+            if (!alvo && !m.Opcional)
+                Nfieldmapper_u::LancarMembroAusente(m.Nome, onde);
+            *m.Alvo = alvo;
+        }
+    }
+
 protected:
-    void Membro(const QString &nome, TnField *&campo) { FMembros.push_back({nome, &campo, false}); }
-    void Opcional(const QString &nome, TnField *&campo) { FMembros.push_back({nome, &campo, true}); }
+    TnMapaMembros() = default;
+    void Membro(const QString &nome, T *&alvo) { FMembros.push_back({nome, &alvo, false}); }
+    void Opcional(const QString &nome, T *&alvo) { FMembros.push_back({nome, &alvo, true}); }
 
 private:
     std::vector<TnMembro> FMembros;
+};
+
+class TnMapaCampos : public TnMapaMembros<TnField> {
+public:
+    ~TnMapaCampos() override;
 };
 
 namespace Nfieldmapper_u {

@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "EnField.h"
+#include "Nutil.h"
 #include "NutilCDS.h"
 #include "SqlExecucao.h"
 #include "Nutildb.h"
@@ -9,6 +10,7 @@
 #include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnDefinicaoCampo.h"
 #include "TnExpressao.h"
 #include "TnSelecao.h"
@@ -380,12 +382,31 @@ void TnDMClientDataSet::nClientDataSetNewRecord(TnClientDataSet *)
         else if (!d->PadraoGerador.isEmpty())
             f->SetAsLargeInt(Nutildb::PegarProximaSequence(d->PadraoGerador));
     }
-    ConfigurarAutoValor();
+    // An imported row takes its automatic values once the import has filled it.
+    if (!FImportacao)
+        ConfigurarAutoValor();
 }
 
-void TnDMClientDataSet::nClientDataSetBeforePost(TnClientDataSet *)
+void TnDMClientDataSet::nClientDataSetBeforePost(TnClientDataSet *ds)
 {
+    // Automatic values (stamps of who and when) follow the changes of an edited row.
+    if (ds->State() == dsEdit && ds->Modified())
+        ConfigurarAutoValor();
     ValidarDado();
+}
+
+void TnDMClientDataSet::CarimbarRegistro()
+{
+    if (FCds->State() != dsInsert && !HouveAlteracoes())
+        return;
+    if (TnField *f = FCds->FindField(QStringLiteral("CODIGOUSUARIO"))) {
+        const qint64 usuario = nDMConexao().CodigoUsuario();
+        f->SetValue(usuario ? QVariant(usuario) : QVariant());
+    }
+    if (TnField *f = FCds->FindField(QStringLiteral("DATAHORAUSUARIO")))
+        f->SetAsDateTime(Nutil::Now());
+    if (TnField *f = FCds->FindField(QStringLiteral("ORIGEMDADO")))
+        f->SetAsInteger(FImportacao ? odImportado : odDigitado);
 }
 
 void TnDMClientDataSet::ValidarDado()
@@ -713,6 +734,7 @@ int TnDMClientDataSet::ImportarRegistros(const QString &nomeClasse, const QList<
                 continue;
             f->SetValue(it.value());
         }
+        m->ConfigurarAutoValor();
         ds->Post();
         ++n;
     }

@@ -23,6 +23,9 @@ class TnField;
 
 enum TnTipoForm { ntfCadPage, ntfConGrid, ntfConPersonalizado };
 
+// Origin of a row (ORIGEMDADO): written by a process, typed, imported.
+enum TnOrigemDado { odProcesso = 1, odDigitado = 2, odImportado = 3 };
+
 struct TnInfoDetalhe {
     QString Classe;
     QString CamposMestre;
@@ -75,8 +78,15 @@ public:
     virtual void ConfigurarCampo(TnField *campo);
     // Runs when the user leaves a field's editor.
     virtual void ChecarConfigurarCampo(TnField *campo);
-    // Values of a new row (after the definitions' defaults).
+    // Values of a new row (after the definitions' defaults; an imported row once
+    // the import filled it), and of an edited row holding changes, before it is
+    // checked and posted.
     virtual void ConfigurarAutoValor();
+    // Row stamps, for ConfigurarAutoValor: when the row is being inserted or holds
+    // changes, CODIGOUSUARIO := the session's user (null when none is logged in),
+    // DATAHORAUSUARIO := Nutil::Now() and ORIGEMDADO := 3 in import mode, else 2.
+    // Columns the dataset lacks are left alone.
+    void CarimbarRegistro();
     virtual void ConfigurarAutoRequerido();
     // Checks before every post: the inherited step checks required fields,
     // bounds, constraints and unchangeable keys, raising EnField.

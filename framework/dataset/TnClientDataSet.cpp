@@ -24,6 +24,40 @@ struct RestaurarEstado {
 
 } // namespace
 
+std::shared_ptr<TnDadosCDS> TnDadosCDS::Copia() const
+{
+    auto d = std::make_shared<TnDadosCDS>();
+    d->Colunas = Colunas;
+    for (const auto &r : Linhas)
+        d->Linhas.push_back(std::make_unique<TnRegistro>(*r));
+    for (const auto &r : Apagados)
+        d->Apagados.push_back(std::make_unique<TnRegistro>(*r));
+    d->ProximoId = ProximoId;
+    d->LogChanges = LogChanges;
+    d->SepararAninhados();
+    return d;
+}
+
+void TnDadosCDS::SepararAninhados()
+{
+    for (auto *lista : {&Linhas, &Apagados})
+        for (auto &r : *lista)
+            SepararAninhados(*r);
+}
+
+void TnDadosCDS::SepararAninhados(TnRegistro &r) const
+{
+    for (size_t c = 0; c < Colunas.size(); ++c) {
+        if (Colunas[c].DataType != ftDataSet)
+            continue;
+        QVariant &v = r.Valores[int(c)];
+        if (v.metaType() == QMetaType::fromType<TnDadosAninhados>())
+            v = QVariant::fromValue(v.value<TnDadosAninhados>()->Copia());
+        if (!r.Antigos.isEmpty())
+            r.Antigos[int(c)] = v;
+    }
+}
+
 int TnDadosCDS::ColunaPorNome(const QString &nome) const
 {
     for (size_t i = 0; i < Colunas.size(); ++i)
@@ -37,7 +71,11 @@ TnClientDataSet::TnClientDataSet(QObject *owner)
 {
 }
 
-TnClientDataSet::~TnClientDataSet() = default;
+TnClientDataSet::~TnClientDataSet()
+{
+    if (P->CampoAninhado)
+        P->CampoAninhado->FNested = nullptr;
+}
 
 // ---- Structure ------------------------------------------------------------------
 
@@ -200,6 +238,8 @@ void TnClientDataSet::CriarEstrutura(bool comEventos)
     P->NumCalc = numCalc;
     P->Calc = QVariantList(numCalc);
     P->CalcValido = false;
+    if (P->CampoAninhado)
+        P->DadosSemMestre = d;
     P->Estado = dsBrowse;
     P->Modificado = false;
     P->Vista.clear();
@@ -337,6 +377,8 @@ void TnClientDataSet::GarantirVista() const
 {
     if (!P->Dados)
         return;
+    if (P->CampoAninhado)
+        AcompanharAninhado();
     const auto &d = *P->Dados;
     bool reconstruir = P->VersaoEstruturaVista != d.VersaoEstrutura
                        || (P->DependeDeValores() && P->VersaoValoresVista != d.VersaoValores);
@@ -350,6 +392,82 @@ void TnClientDataSet::GarantirVista() const
     }
     if (reconstruir)
         ReconstruirVista();
+}
+
+// A nested dataset shows the rows of the master's current row.
+void TnClientDataSet::AcompanharAninhado() const
+{
+    if (P->Estado == dsEdit || P->Estado == dsInsert || P->Estado == dsCalcFields || !P->DadosSemMestre)
+        return;
+    std::shared_ptr<TnDadosCDS> alvo = P->CampoAninhado->DataSet()->DadosAninhados(P->CampoAninhado, *P->DadosSemMestre);
+    if (!alvo)
+        alvo = P->DadosSemMestre;
+    if (alvo == P->Dados)
+        return;
+    P->Dados = alvo;
+    P->VersaoEstruturaVista = 0;
+    P->Pos = -1;
+    P->IdAtual = 0;
+    P->FBof = true;
+    P->FEof = alvo->Linhas.empty();
+    P->CalcValido = false;
+}
+
+// The rows held by the current row's nested field (created empty with the
+// model's columns when the row holds none); null without a current row.
+std::shared_ptr<TnDadosCDS> TnClientDataSet::DadosAninhados(const TnField *campo, const TnDadosCDS &modelo) const
+{
+    if (P->Estado == dsInactive || campo->FColuna < 0)
+        return nullptr;
+    const TnDataSetState e = P->Estado == dsCalcFields ? P->EstadoAntesCalc : P->Estado;
+    QVariant *celula = nullptr;
+    if (e == dsEdit || e == dsInsert) {
+        celula = &P->Buffer[campo->FColuna];
+    } else {
+        GarantirVista();
+        if (P->Pos < 0)
+            return nullptr;
+        celula = &P->Vista[size_t(P->Pos)]->Valores[campo->FColuna];
+    }
+    if (celula->metaType() == QMetaType::fromType<TnDadosAninhados>())
+        return celula->value<TnDadosAninhados>();
+    auto d = std::make_shared<TnDadosCDS>();
+    d->Colunas = modelo.Colunas;
+    d->LogChanges = modelo.LogChanges;
+    *celula = QVariant::fromValue(d);
+    return d;
+}
+
+void TnClientDataSet::SetDataSetField(TnField *campo)
+{
+    if (campo && campo->DataType() != ftDataSet)
+        throw EnErro(QStringLiteral("%1: O campo '%2' não é um conjunto de dados aninhado")
+                         .arg(objectName(), campo->FieldName()));
+    if (campo && campo->DataSet() == this)
+        throw EnErro(QStringLiteral("%1: Um conjunto de dados não pode ser aninhado em si mesmo").arg(objectName()));
+    if (P->CampoAninhado)
+        P->CampoAninhado->FNested = nullptr;
+    P->CampoAninhado = campo;
+    P->DadosSemMestre = campo && P->Dados ? P->Dados : nullptr;
+    if (campo) {
+        if (campo->FNested && campo->FNested != this)
+            campo->FNested->SetDataSetField(nullptr);
+        campo->FNested = this;
+    }
+    if (campo && Active() && P->Dados) {
+        // The rows shown so far are left behind: the master's row decides.
+        auto vazio = std::make_shared<TnDadosCDS>();
+        vazio->Colunas = P->Dados->Colunas;
+        vazio->LogChanges = P->Dados->LogChanges;
+        P->DadosSemMestre = vazio;
+        CheckBrowseMode();
+        GarantirVista();
+    }
+}
+
+TnField *TnClientDataSet::DataSetField() const
+{
+    return P->CampoAninhado;
 }
 
 void TnClientDataSet::Rolar(const std::function<void()> &mover)
@@ -509,6 +627,9 @@ void TnClientDataSet::Append()
 {
     ExigirAtivo();
     CheckBrowseMode();
+    GarantirVista();
+    if (P->CampoAninhado && P->Dados == P->DadosSemMestre)
+        throw EnErro(QStringLiteral("%1: Não há registro mestre para incluir o registro aninhado").arg(objectName()));
     if (BeforeInsert)
         BeforeInsert(this);
     if (BeforeScroll)
@@ -983,11 +1104,16 @@ int TnClientDataSet::SavePoint()
 {
     ExigirAtivo();
     auto &d = *P->Dados;
+    // Nested rows are kept as they are now, apart from later changes.
     TnDadosCDS::Marca m;
-    for (const auto &r : d.Linhas)
+    for (const auto &r : d.Linhas) {
         m.Linhas.push_back(*r);
-    for (const auto &r : d.Apagados)
+        d.SepararAninhados(m.Linhas.back());
+    }
+    for (const auto &r : d.Apagados) {
         m.Apagados.push_back(*r);
+        d.SepararAninhados(m.Apagados.back());
+    }
     const int marca = d.ProximaMarca++;
     d.Marcas[marca] = std::move(m);
     return marca;
@@ -1008,6 +1134,7 @@ void TnClientDataSet::SetSavePoint(int marca)
         d.Linhas.push_back(std::make_unique<TnRegistro>(r));
     for (const auto &r : it->second.Apagados)
         d.Apagados.push_back(std::make_unique<TnRegistro>(r));
+    d.SepararAninhados();
     d.MudouEstrutura();
     P->CalcValido = false;
     GarantirVista();

@@ -27,6 +27,7 @@ using TnBookmark = qint64;
 
 class TnClientDataSet;
 struct TnRegistro;
+struct TnDadosCDS;
 
 // One logged change: the row's current values and its stored ones.
 struct TnAlteracaoCDS {
@@ -155,7 +156,14 @@ public:
     void SetMasterSource(TnClientDataSet *mestre, const QString &camposMestre);
     TnClientDataSet *MasterSource() const;
     QString MasterFields() const;
-    // Replaces structure and rows (with their change log) by a copy of the source's.
+    // Nested dataset: the rows are those held by the current row of the master's
+    // ftDataSet field; each master row has rows of its own, removed with it (also
+    // when its insertion is cancelled). A new row needs a current master row.
+    // Null ends the link (the rows shown stay, without a master).
+    void SetDataSetField(TnField *campo);
+    TnField *DataSetField() const;
+    // Replaces structure and rows (with their change log) by a copy of the source's
+    // (nested rows copied too).
     void CopiarDados(TnClientDataSet *fonte);
     // Sum, count, minimum, maximum, average over the visible rows ("SUM(VALOR)",
     // "COUNT(*)", "MIN(DATA)", "MAX(DATA)", "AVG(VALOR)"); null over no row.
@@ -211,6 +219,8 @@ private:
     std::unique_ptr<Privado> P;
 
     void GarantirVista() const;
+    void AcompanharAninhado() const;
+    std::shared_ptr<TnDadosCDS> DadosAninhados(const TnField *campo, const TnDadosCDS &modelo) const;
     void ReconstruirVista() const;
     void CriarEstrutura(bool comEventos);
     void PrepararVista();

@@ -595,14 +595,7 @@ void TnClientDataSet::CopiarDados(TnClientDataSet *fonte)
             }
     }
     const auto &origem = *fonte->P->Dados;
-    auto d = std::make_shared<TnDadosCDS>();
-    d->Colunas = origem.Colunas;
-    for (const auto &r : origem.Linhas)
-        d->Linhas.push_back(std::make_unique<TnRegistro>(*r));
-    for (const auto &r : origem.Apagados)
-        d->Apagados.push_back(std::make_unique<TnRegistro>(*r));
-    d->ProximoId = origem.ProximoId;
-    d->LogChanges = origem.LogChanges;
+    auto d = origem.Copia();
     P->Defs.Clear();
     for (const auto &c : d->Colunas)
         P->Defs.Add(c.Name, c.DataType, c.Size, c.Required);

@@ -33,6 +33,11 @@ struct TnDadosCDS {
     int ProximaMarca = 1;
 
     void MudouEstrutura() { ++VersaoEstrutura; ++VersaoValores; }
+    // A copy of the rows, nested rows included.
+    std::shared_ptr<TnDadosCDS> Copia() const;
+    // Nested rows held by the rows are replaced by copies of their own.
+    void SepararAninhados();
+    void SepararAninhados(TnRegistro &r) const;
     void MudouValores() { ++VersaoValores; }
     int ColunaPorNome(const QString &nome) const;
 };
@@ -95,6 +100,10 @@ struct TnClientDataSet::Privado {
     QVariantList FaixaInicio, FaixaFim;
     TnClientDataSet *Mestre = nullptr;
     QString CamposMestre;
+    // Nested link: the master's ftDataSet field, and the rows shown while the
+    // master has no current row.
+    TnField *CampoAninhado = nullptr;
+    std::shared_ptr<TnDadosCDS> DadosSemMestre;
     mutable QVariantList ChaveMestreVista;
 
     bool DependeDeValores() const
@@ -103,3 +112,6 @@ struct TnClientDataSet::Privado {
     }
     bool OnFiltro = false;
 };
+
+// How a nested dataset field's rows are held in a master row's value.
+using TnDadosAninhados = std::shared_ptr<TnDadosCDS>;

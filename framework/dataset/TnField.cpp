@@ -140,6 +140,7 @@ QString NomeTipoCampo(TnFieldType tipo)
     case ftDateTime: return QStringLiteral("data e hora");
     case ftBoolean: return QStringLiteral("lógico");
     case ftMemo: return QStringLiteral("memo");
+    case ftDataSet: return QStringLiteral("conjunto de dados");
     case ftUnknown: break;
     }
     return QStringLiteral("desconhecido");
@@ -151,7 +152,12 @@ TnField::TnField(TnClientDataSet *dataSet, const QString &fieldName, TnFieldType
 {
 }
 
-TnField::~TnField() = default;
+TnField::~TnField()
+{
+    // The nested dataset keeps the rows it shows, without a master.
+    if (FNested)
+        FNested->SetDataSetField(nullptr);
+}
 
 int TnField::Index() const
 {
@@ -323,6 +329,7 @@ QVariant TnField::ConverterValor(TnFieldType tipo, int size, const QVariant &v)
         }
         ErroConversao(v, tipo);
     }
+    case ftDataSet:
     case ftUnknown:
         break;
     }

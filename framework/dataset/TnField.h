@@ -23,7 +23,8 @@ enum TnFieldType {
     ftDate,
     ftDateTime,
     ftBoolean,
-    ftMemo
+    ftMemo,
+    ftDataSet     // nested dataset: each row holds the rows of a detail dataset
 };
 
 enum TnFieldKind {
@@ -51,6 +52,8 @@ public:
     // Position among the dataset's fields (0-based).
     int Index() const;
     bool Calculated() const { return FFieldKind == fkCalculated || FFieldKind == fkLookup; }
+    // The dataset showing the rows this nested dataset field holds (ftDataSet).
+    TnClientDataSet *NestedDataSet() const { return FNested; }
 
     // Display properties.
     QString DisplayLabel() const { return FDisplayLabel.isEmpty() ? FFieldName : FDisplayLabel; }
@@ -131,6 +134,7 @@ private:
     int FColuna = -1;      // column in the rows (data and internal-calc fields)
     int FCalc = -1;        // slot in the calculated buffer (calculated and lookup fields)
     bool FDinamico = false; // built from the field definitions, freed on close
+    TnClientDataSet *FNested = nullptr;
 };
 
 // A column definition of a dataset built at run time.

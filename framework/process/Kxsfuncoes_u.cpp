@@ -6,6 +6,8 @@
 #include "Nutilinclusao.h"
 #include "TnClientDataSet.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 std::unique_ptr<TnClientDataSet> ListaEstab(const QString &empresas, const QString &estabs, bool somenteAtivos)
@@ -93,6 +95,110 @@ std::unique_ptr<TnClientDataSet> GerarDataPeriodo(const QDate &inicio, const QDa
     }
     ds->FinalizarCarga();
     return ds;
+}
+
+// ---- Classifications ----------------------------------------------------------------
+
+namespace {
+
+QList<int> LargurasMascara(const QString &mascara)
+{
+    QList<int> r;
+    for (const QString &nivel : mascara.split(QLatin1Char('.')))
+        r << int(nivel.size());
+    return r;
+}
+
+QString Completar(const QString &nivel, int largura)
+{
+    return nivel.size() < largura ? QString(largura - nivel.size(), QLatin1Char('0')) + nivel : nivel;
+}
+
+} // namespace
+
+bool ValidarMascaraPlanoContas(const QString &mascara)
+{
+    static const QRegularExpression re(QStringLiteral("^9+(\\.9+)*$"));
+    return re.match(mascara).hasMatch();
+}
+
+QString FormatarClassificacao(const QString &mascara, const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || mascara.trimmed().isEmpty())
+        return t;
+    const QList<int> larguras = LargurasMascara(mascara.trimmed());
+    QStringList niveis;
+    if (t.contains(QLatin1Char('.'))) {
+        niveis = t.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    } else {
+        // Digits alone: cut by the widths of the mask; what is left over is one
+        // further level.
+        qsizetype pos = 0;
+        for (int largura : larguras) {
+            if (pos >= t.size())
+                break;
+            niveis << t.mid(pos, largura);
+            pos += largura;
+        }
+        if (pos < t.size())
+            niveis << t.mid(pos);
+    }
+    for (qsizetype i = 0; i < niveis.size() && i < larguras.size(); ++i)
+        niveis[i] = Completar(niveis.at(i), larguras.at(i));
+    return niveis.join(QLatin1Char('.'));
+}
+
+QString ControlarDigitoClassificacao(int tecla, const QString &texto, const QString &mascara)
+{
+    QString t;
+    for (QChar c : texto)
+        if (c.isDigit())
+            t += c;
+        else if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            t += QLatin1Char('.');
+    if (mascara.trimmed().isEmpty())
+        return t;
+    const QList<int> larguras = LargurasMascara(mascara.trimmed());
+    const bool separador = tecla == 110 || tecla == 188 || tecla == 190 || tecla == 194;
+    const bool abreNivel = t.endsWith(QLatin1Char('.'));
+    QStringList niveis = t.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (niveis.isEmpty())
+        return QString();
+    // Every closed level takes its width; the open (last) one spills over.
+    for (qsizetype i = 0; i < niveis.size(); ++i) {
+        const bool ultimo = i == niveis.size() - 1;
+        if (i >= larguras.size())
+            break;
+        if (!ultimo || (abreNivel && separador))
+            niveis[i] = Completar(niveis.at(i), larguras.at(i));
+        if (niveis.at(i).size() > larguras.at(i) && i + 1 < larguras.size()) {
+            const QString resto = niveis.at(i).mid(larguras.at(i));
+            niveis[i] = niveis.at(i).left(larguras.at(i));
+            if (ultimo)
+                niveis << resto;
+            else
+                niveis[i + 1] = resto + niveis.at(i + 1);
+        }
+    }
+    QString r = niveis.join(QLatin1Char('.'));
+    const qsizetype n = niveis.size();
+    const bool haProximo = n < larguras.size();
+    if (haProximo && (abreNivel || (!separador && niveis.last().size() >= larguras.at(n - 1))))
+        r += QLatin1Char('.');
+    return r;
+}
+
+QString RetirarUltimoNivelClassificacao(const QString &classificacao)
+{
+    const QString t = classificacao.trimmed();
+    const qsizetype p = t.lastIndexOf(QLatin1Char('.'));
+    return p < 0 ? QString() : t.left(p);
+}
+
+int QtdNiveis(const QString &classificacao)
+{
+    return int(classificacao.split(QLatin1Char('.'), Qt::SkipEmptyParts).size());
 }
 
 } // namespace Kxsfuncoes_u

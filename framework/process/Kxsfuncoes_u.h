@@ -1,7 +1,8 @@
 #pragma once
 // Lists of companies and branches from the inclusion texts of parameters, their
 // header texts, and the months of a period. Branch 0 stands for the whole
-// company and never appears in a branch list.
+// company and never appears in a branch list. Classification texts of charts
+// (levels of digits) and their masks.
 
 #include <QDate>
 #include <QString>
@@ -30,5 +31,23 @@ QString CriarTextoItemEstab(const TnClientDataSet &lista, bool = false);
 // ("MM/yyyy"), DATAINICIAL (first day), DATAFINAL (last day). No rows when fim
 // is before inicio. Only kind 3 exists; any other raises EnErro.
 std::unique_ptr<TnClientDataSet> GerarDataPeriodo(const QDate &inicio, const QDate &fim, int tipo);
+
+// ---- Classifications (levels of digits separated by ".") -------------------------
+// A chart mask: "9" digit positions in levels separated by "." ("9.99.999"):
+// not empty, only "9" and ".", no empty level.
+bool ValidarMascaraPlanoContas(const QString &mascara);
+// The text laid out in the mask: each level left-padded with zeros to its
+// width in the mask ("1.1.3" in "9.99.999" gives "1.01.003"); a text of digits
+// alone is cut into the mask's levels ("101003" gives "1.01.003"). Levels
+// beyond the mask or longer than their width are kept as typed.
+QString FormatarClassificacao(const QString &mascara, const QString &texto);
+// The editor's text after a key stroke, kept in the mask: "," becomes ".", a
+// separator pads the level it closes, a full level opens the next one of the
+// mask, and digits beyond a level's width move to the next level.
+QString ControlarDigitoClassificacao(int tecla, const QString &texto, const QString &mascara);
+// "1.01.003" gives "1.01"; a one-level text gives the empty text.
+QString RetirarUltimoNivelClassificacao(const QString &classificacao);
+// The number of levels ("1.01.003": 3; empty: 0).
+int QtdNiveis(const QString &classificacao);
 
 } // namespace Kxsfuncoes_u

@@ -105,11 +105,15 @@ bool PodeExecutar(const TnAction &action)
     return !action.ControlaDireito() || TemDireito(action.Name);
 }
 
+[[noreturn]] static void SemDireito(const QString &nome)
+{
+    throw EnErro(QStringLiteral("O usuário %1 não tem direito de acesso a \"%2\".").arg(S().Usuario.Nome, nome));
+}
+
 void VerificarDireito(const TnAction &action)
 {
     if (!PodeExecutar(action))
-        throw EnErro(QStringLiteral("O usuário %1 não tem direito de acesso a \"%2\".")
-                         .arg(S().Usuario.Nome, action.Caption.isEmpty() ? action.Name : action.Caption));
+        SemDireito(action.Caption.isEmpty() ? action.Name : action.Caption);
 }
 
 bool PodeAbrirClasse(const QString &nomeClasse)
@@ -119,6 +123,14 @@ bool PodeAbrirClasse(const QString &nomeClasse)
         modelo->GerarPrincAction(lista, TnNotifyAction(), {Nmodos::PegarModuloAtual()});
     const TnAction *a = lista.FindClasse(nomeClasse);
     return !a || PodeExecutar(*a);
+}
+
+void VerificarAbrirClasse(const QString &nomeClasse)
+{
+    if (!Nutilform::ClasseRegistrada(nomeClasse))
+        throw EnErro(QStringLiteral("Classe não registrada: %1").arg(nomeClasse));
+    if (!PodeAbrirClasse(nomeClasse))
+        SemDireito(nomeClasse);
 }
 
 bool nDMDireitoUsuario()

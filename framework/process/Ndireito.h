@@ -41,6 +41,8 @@ void VerificarDireito(const TnAction &action);
 // Whether the user may open the class: its action of the current module (when
 // it controls rights) needs its right.
 bool PodeAbrirClasse(const QString &nomeClasse);
+// Raises EnErro when the class is not registered or the user may not open it.
+void VerificarAbrirClasse(const QString &nomeClasse);
 
 // Set while a browse list is open; it changes no right.
 bool nDMDireitoUsuario();

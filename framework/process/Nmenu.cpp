@@ -109,4 +109,3 @@ QString GetActionPowerInfo(int tipo)
 
 } // namespace Nutilform
 
-void TMurzaPermissoes::MurzaDoGerarPrincAction(TnActionList &) {}

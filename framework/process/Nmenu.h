@@ -43,9 +43,3 @@ void SetActionPowerInfo(int tipo, const QString &nomeClasse);
 QString GetActionPowerInfo(int tipo);
 
 } // namespace Nutilform
-
-// Permission actions of another suite module; this program adds none.
-class TMurzaPermissoes {
-public:
-    static void MurzaDoGerarPrincAction(TnActionList &lista);
-};

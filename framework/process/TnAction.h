@@ -8,10 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TnActionList;
+class TnClientDataSet;
 
 class TnAction {
 public:
@@ -62,23 +64,36 @@ public:
     // selection the action requires; raises EnErro when either refuses.
     virtual void Execute();
 
+protected:
+    // The rights check, then the selection the action requires.
+    void VerificarExecucao() const;
+
 private:
     bool FControlaDireito = true;
 };
 
 // An action of a form that opens another class with values of the current row:
 // a process (master fields to parameters) or a register (master fields to the
-// detail's fields). Opening always goes through PrepararDM, so the target
-// class's own right is checked even when this action does not control rights.
+// detail's fields). Opening always goes through the target's right (PrepararDM
+// for a register), so the target class's own right is checked even when this
+// action does not control rights.
+//
+// Execute runs the handler when one is set (the form decides); without one it
+// opens the target itself (Abrir). The view shows what was opened through the
+// installed exhibitor; headless, a process that runs at once is run.
 class TnActAbrirForm : public TnAction {
 public:
     QString ClasseAbrir;
-    // The dataset the values come from, by component name in the form's module.
+    // The dataset the values come from: Mestre, or the component of that name
+    // in the owning module (Dono).
     QString DataSetMestre;
+    TnClientDataSet *Mestre = nullptr;
+    TnDM *Dono = nullptr;
     // "CODIGOEMPRESA;CODIGOBEM": the fields read from the master row.
     QString CamposMestre;
-    // "CODIGOBEM=pCodigoBem;...": the target of each master field (parameter or
-    // field); a master field without one goes to the target of the same name.
+    // The targets of the master fields, in the same order ("pCodigoBem"), or as
+    // "CODIGOBEM=pCodigoBem" pairs; a master field without one goes to the
+    // target of the same name.
     QString CamposDetalhe;
     bool Modal = false;
     bool ExecutarAoAbrir = false;
@@ -90,16 +105,42 @@ public:
 
     // Master field -> target name, in the order of CamposMestre.
     QList<QPair<QString, QString>> Mapeamento() const;
+    // The target name -> value of the master's current row, in mapping order.
+    // Raises EnErro when there is no master dataset, no current row, or a
+    // master field is missing.
+    QList<QPair<QString, QVariant>> ValoresMestre() const;
+
+    // Opens the target with the master row's values; raises EnErro when the
+    // class is not registered, is not of the kind opened or the user lacks its
+    // right. Gives the instance (framework-owned, under the action's name).
+    virtual TnDM *Abrir() = 0;
+    void Execute() override;
+
+    // The view's part: shows the opened instance (modal when the action says
+    // so). Without one nothing is shown.
+    using TnExibidor = std::function<void(TnActAbrirForm &acao, TnDM *instancia)>;
+    static void SetExibidor(TnExibidor exibidor);
+
+protected:
+    TnClientDataSet *DataSetDoMestre() const;
+    static void Exibir(TnActAbrirForm &acao, TnDM *instancia);
 };
 
+// Opens a process: its form model is built (the user's last values loaded),
+// then the master values set to the parameters (typed); shown, and run at once
+// with ExecutarAoAbrir.
 class TnActAbrirProcesso : public TnActAbrirForm {
 public:
     TnActAbrirProcesso();
+    TnDM *Abrir() override;
 };
 
+// Opens a register prepared on the rows whose detail fields equal the master
+// row's values (PrepararDM).
 class TnActAbrirCadastro : public TnActAbrirForm {
 public:
     TnActAbrirCadastro();
+    TnDM *Abrir() override;
 };
 
 class TnActionList {

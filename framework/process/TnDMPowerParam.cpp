@@ -131,6 +131,9 @@ QObject *TnDMPowerParam::Objetos(const QString &nome) const
 
 TnAction *TnDMPowerParam::AddAction(TnAction *action)
 {
+    // An opening action finds its master dataset among this process's components.
+    if (auto *abrir = dynamic_cast<TnActAbrirForm *>(action); abrir && !abrir->Dono)
+        abrir->Dono = this;
     return FActionsForm.Add(action);
 }
 

@@ -80,8 +80,9 @@ public:
     void AddObjeto(const QString &nome, QObject *objeto);
     // Raises EnErro when the name is absent.
     QObject *Objetos(const QString &nome) const;
-    // Form actions (owned); ExecutarAction runs one by name and does nothing when
-    // there is none (a run without a form).
+    // Form actions (owned; an opening action without owner takes this process,
+    // where it finds its master dataset by name); ExecutarAction runs one by
+    // name and does nothing when there is none (a run without a form).
     TnAction *AddAction(TnAction *action);
     void ExecutarAction(const QString &nome);
     TnActionList &ActionsForm() { return FActionsForm; }

@@ -8,6 +8,11 @@
 
 class TnClientDataSet;
 
+// How a row is shown: a heading (bold, its text across the empty cells that
+// follow it), a total (bold, shaded), a row changed and not saved, an asset
+// or item written off, or partly written off.
+enum TnEstiloLinha { elNormal, elTitulo, elTotal, elAlterado, elBaixado, elBaixaParcial };
+
 // What a view needs to show a grid of a dataset.
 struct TnModeloGrid {
     TnClientDataSet *DataSet = nullptr;
@@ -20,6 +25,10 @@ struct TnModeloGrid {
     bool Pesquisa = false;
     // Fields summed into a totals row under the rows (empty: no totals row).
     QStringList CamposTotal;
+    // The style of the dataset's current row (unset: every row normal).
+    std::function<TnEstiloLinha(TnClientDataSet *)> EstiloLinha;
+    // A double-click on a row, the dataset's cursor being on it.
+    std::function<void()> OnDblClick;
 };
 
 // The dataset a form action works on (the grid's by default).

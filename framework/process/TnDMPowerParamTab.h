@@ -43,6 +43,11 @@ public:
 
     // The web client's grid data action.
     QString NomeActionDadosGrid = QStringLiteral("ActSalvarProcesso");
+    // How the web client exchanges the grid's rows with the process (what it
+    // gets back after a run, what it sends on saving). Settings of the web
+    // client only; 0 is its default.
+    int CloudDataReturn = 0;
+    int CloudDataSend = 0;
 
 private:
     TnModeloGrid *GridAtual();

@@ -3,6 +3,8 @@
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Nutil.h"
+#include "Nutildicionario.h"
+#include "TnClientDataSet.h"
 
 #include <cmath>
 
@@ -51,6 +53,29 @@ QList<QPair<QString, QString>> TnPowerParamItem::Itens() const
             r.append({par.left(igual).trimmed(), par.mid(igual + 1).trimmed()});
     }
     return r;
+}
+
+QString TnPowerParamItem::CriarFiltroLookup()
+{
+    QStringList partes;
+    if (const TnEntradaDicionario *e = Nutildicionario::Entrada(Dicionario.isEmpty() ? FAlias : Dicionario);
+        e && !e->FiltroLookup.trimmed().isEmpty())
+        partes << e->FiltroLookup.trimmed();
+    if (!RestricaoLookup.trimmed().isEmpty())
+        partes << RestricaoLookup.trimmed();
+    QString filtro = partes.join(QStringLiteral(" and "));
+    if (OnDepoisCriarFiltro)
+        OnDepoisCriarFiltro(this, filtro);
+    return filtro;
+}
+
+void TnPowerParamItem::AplicarFiltroLookup(TnClientDataSet *lookup)
+{
+    const QString filtro = CriarFiltroLookup();
+    lookup->SetFilter(filtro);
+    lookup->SetFiltered(!filtro.trimmed().isEmpty());
+    if (lookup->Active())
+        lookup->First();
 }
 
 void TnPowerParamItem::SetExpressaoEnabled(const QString &texto) { FExpEnabled = TnExpressao(texto); }

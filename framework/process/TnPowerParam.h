@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class TnClientDataSet;
 class TnPowerParam;
 
 enum class TnTipoParam {
@@ -81,6 +82,17 @@ public:
 
     // Choices of a combo or check list: (caption, value).
     QList<QPair<QString, QString>> Itens() const;
+
+    // The lookup's filter: a filter text of the lookup's in-memory rows (never
+    // SQL). It is the dictionary entry's lookup filter and the restriction,
+    // joined by " and "; then the "after filter built" handler may extend it
+    // (appending " and " when it is not empty, then its own condition, with
+    // values through ValorParaFiltro).
+    using TnDepoisCriarFiltro = std::function<void(TnPowerParamItem *item, QString &filtro)>;
+    TnDepoisCriarFiltro OnDepoisCriarFiltro;
+    QString CriarFiltroLookup();
+    // Builds the filter and applies it to the lookup's rows (no filter when empty).
+    void AplicarFiltroLookup(TnClientDataSet *lookup);
 
     // ---- State ------------------------------------------------------------------
     bool Required() const { return FRequired; }

@@ -17,10 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -63,12 +65,22 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai) : QWidget(pai
     dm->DepoisConfigurar(this);
     MontarAcoes();
     Atualizar();
+    // A process freed while its form is open takes the form with it: nothing
+    // left on screen reads what no longer exists.
+    connect(dm, &QObject::destroyed, this, [this] {
+        FDM = nullptr;
+        FMensagens->SoltarArvore();
+        for (TnGradeDataSet *m : FModelos)
+            m->Soltar();
+        hide();
+        deleteLater();
+    });
 }
 
 TnFrmPowerParam::~TnFrmPowerParam()
 {
     // The tree belongs to the process, which may outlive this form.
-    if (FMensagens)
+    if (FMensagens && FDM)
         FMensagens->SetArvore(nullptr);
 }
 
@@ -96,6 +108,8 @@ void TnFrmPowerParam::Montar()
     rolagem->setWidgetResizable(true);
     FParametros = new TnPainelParametros(FDM->npqPowerParam, rolagem);
     rolagem->setWidget(FParametros);
+    // The panel shows its items without scrolling, up to a third of the form.
+    rolagem->setMinimumHeight(qMin(FParametros->sizeHint().height() + 2 * rolagem->frameWidth(), 240));
     FMensagens = new TnPainelMensagens(topo);
     FMensagens->SetArvore(FDM->GetMsgTreeLista());
     topo->setStretchFactor(0, 3);
@@ -107,8 +121,7 @@ void TnFrmPowerParam::Montar()
         FAbas = new QTabWidget(vertical);
         FAbas->setObjectName(QStringLiteral("nPageControl"));
     } else if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM)) {
-        QTableView *v = CriarGrade(&grid->nDBGrid, vertical);
-        v->setObjectName(QStringLiteral("nDBGrid"));
+        CriarGrade(&grid->nDBGrid, vertical);
     }
     if (vertical->count() > 1) {
         vertical->setStretchFactor(0, 1);
@@ -118,9 +131,12 @@ void TnFrmPowerParam::Montar()
     resize(900, 640);
 }
 
-QTableView *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
+QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
 {
-    auto *v = new QTableView(pai);
+    auto *pagina = new QWidget(pai);
+    pagina->setProperty(PropriedadeGrade, QVariant::fromValue(static_cast<void *>(const_cast<TnModeloGrid *>(grid))));
+    auto *v = new QTableView(pagina);
+    v->setObjectName(QStringLiteral("nDBGrid"));
     auto *m = new TnGradeDataSet(grid, v);
     if (auto *cx = qobject_cast<TnDMPowerParamcxGrid *>(FDM); cx && grid == &cx->nDBGrid)
         m->SetCamposTotalAdicionais(cx->SumFields);
@@ -130,7 +146,6 @@ QTableView *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
             LerMarca();
         };
     v->setModel(m);
-    v->setProperty(PropriedadeGrade, QVariant::fromValue(static_cast<void *>(const_cast<TnModeloGrid *>(grid))));
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
@@ -138,9 +153,41 @@ QTableView *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     v->horizontalHeader()->setResizeContentsPrecision(100);
     v->horizontalHeader()->setSectionsClickable(true);
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, m, [m](int coluna) { m->OrdenarPorColuna(coluna); });
+    connect(v, &QTableView::doubleClicked, this, [this, m, grid](const QModelIndex &i) {
+        if (!m->IrParaLinha(i.row()) || !grid->OnDblClick)
+            return;
+        try {
+            grid->OnDblClick();
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+        }
+    });
+
+    // The totals row stays under the rows, its columns following the grid's.
+    auto *rodape = new QTableView(pagina);
+    rodape->setObjectName(QStringLiteral("nDBGridTotal"));
+    rodape->setModel(new TnGradeTotais(m, rodape));
+    rodape->horizontalHeader()->hide();
+    rodape->verticalHeader()->hide();
+    rodape->verticalHeader()->setDefaultSectionSize(v->verticalHeader()->defaultSectionSize());
+    rodape->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rodape->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rodape->setSelectionMode(QAbstractItemView::NoSelection);
+    rodape->setFocusPolicy(Qt::NoFocus);
+    rodape->setFixedHeight(v->verticalHeader()->defaultSectionSize() + 2 * rodape->frameWidth());
+    connect(v->horizontalHeader(), &QHeaderView::sectionResized, rodape,
+            [rodape](int coluna, int, int largura) { rodape->setColumnWidth(coluna, largura); });
+    connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, rodape->horizontalScrollBar(), &QScrollBar::setValue);
+
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(v, 1);
+    layout->addWidget(rodape);
     FGrades << v;
+    FRodapes << rodape;
     FModelos << m;
-    return v;
+    return pagina;
 }
 
 void TnFrmPowerParam::MontarAcoes()
@@ -209,7 +256,8 @@ TnGradeDataSet *TnFrmPowerParam::ModeloGrade(int i) const
 TnGradeDataSet *TnFrmPowerParam::GradeAtual() const
 {
     if (FAbas) {
-        auto *v = qobject_cast<QTableView *>(FAbas->currentWidget());
+        QWidget *pagina = FAbas->currentWidget();
+        auto *v = pagina ? pagina->findChild<QTableView *>(QStringLiteral("nDBGrid")) : nullptr;
         return v ? qobject_cast<TnGradeDataSet *>(v->model()) : nullptr;
     }
     return FModelos.value(0);
@@ -246,12 +294,37 @@ void TnFrmPowerParam::Atualizar()
     for (int i = 0; i < FModelos.size(); ++i) {
         FModelos[i]->Recarregar();
         QTableView *v = FGrades[i];
+        v->clearSpans();
+        // A heading's text runs across the empty cells after it.
+        for (int r = 0; r < FModelos[i]->LinhasDados(); ++r) {
+            if (FModelos[i]->Estilo(r) != elTitulo)
+                continue;
+            for (int c = 0; c < FModelos[i]->columnCount();) {
+                int fim = c + 1;
+                while (fim < FModelos[i]->columnCount() && FModelos[i]->index(r, fim).data().toString().isEmpty())
+                    ++fim;
+                if (fim - c > 1)
+                    v->setSpan(r, c, 1, fim - c);
+                c = fim;
+            }
+        }
         v->resizeColumnsToContents();
-        auto *grid = static_cast<const TnModeloGrid *>(v->property(PropriedadeGrade).value<void *>());
-        const int auto_ = grid ? FModelos[i]->Campos().indexOf(grid->AutoSizeField) : -1;
-        v->horizontalHeader()->setStretchLastSection(auto_ < 0);
-        if (auto_ >= 0)
-            v->horizontalHeader()->setSectionResizeMode(auto_, QHeaderView::Stretch);
+        auto *grid = static_cast<const TnModeloGrid *>(v->parentWidget()->property(PropriedadeGrade).value<void *>());
+        const int ajustada = grid ? int(FModelos[i]->Campos().indexOf(grid->AutoSizeField)) : -1;
+        v->horizontalHeader()->setStretchLastSection(ajustada < 0);
+        if (ajustada >= 0)
+            v->horizontalHeader()->setSectionResizeMode(ajustada, QHeaderView::Stretch);
+        FRodapes[i]->setVisible(FModelos[i]->TemTotais());
+        // A total wider than its column's rows widens the column.
+        QFont negrito = FRodapes[i]->font();
+        negrito.setBold(true);
+        const QFontMetrics medida(negrito);
+        for (int c = 0; c < FModelos[i]->columnCount(); ++c) {
+            const int largura = medida.horizontalAdvance(FModelos[i]->TextoTotal(c)) + 12;
+            if (FModelos[i]->TemTotais() && largura > v->columnWidth(c) && c != ajustada)
+                v->setColumnWidth(c, largura);
+            FRodapes[i]->setColumnWidth(c, v->columnWidth(c));
+        }
     }
     // Form actions may be switched by the process.
     TnActionList &lista = FDM->ActionsForm();
@@ -265,6 +338,8 @@ void TnFrmPowerParam::Atualizar()
 
 void TnFrmPowerParam::LerMarca()
 {
+    if (!FDM)
+        return;
     auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM);
     setWindowTitle(tab && tab->TemAlteracao() ? Titulo() + QStringLiteral(" *") : Titulo());
 }
@@ -333,7 +408,7 @@ void TnFrmPowerParam::ImprimirPDF()
 
 void TnFrmPowerParam::closeEvent(QCloseEvent *ev)
 {
-    auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM);
+    auto *tab = FDM ? qobject_cast<TnDMPowerParamTab *>(FDM) : nullptr;
     if (tab && tab->TemAlteracao()
         && Ndialogs::nMessageDlg(QStringLiteral("Existem alterações não gravadas. Deseja fechar assim mesmo?"),
                                  TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})

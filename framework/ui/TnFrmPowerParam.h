@@ -38,9 +38,11 @@ public:
     TnPainelMensagens *Mensagens() const { return FMensagens; }
     QToolBar *BarraFerramentas() const { return FBarra; }
     // The result grids in order (the grid process's, or the tab process's own
-    // then one per tab with a dataset), their models and the tabs.
+    // then one per tab with a dataset), their models, their totals rows and the
+    // tabs.
     QList<QTableView *> Grades() const { return FGrades; }
     TnGradeDataSet *ModeloGrade(int i) const;
+    QTableView *GradeTotais(int i) const { return FRodapes.value(i); }
     QTabWidget *Abas() const { return FAbas; }
     // A tool bar action by object name ("actExecutar", "actGravar", ...).
     QAction *Acao(const QString &nome) const;
@@ -76,7 +78,7 @@ protected:
 private:
     void Montar();
     void MontarAcoes();
-    QTableView *CriarGrade(const TnModeloGrid *grid, QWidget *pai);
+    QWidget *CriarGrade(const TnModeloGrid *grid, QWidget *pai);
     void LerMarca();
 
     TnDMPowerParam *FDM;
@@ -85,5 +87,6 @@ private:
     TnPainelMensagens *FMensagens = nullptr;
     QTabWidget *FAbas = nullptr;
     QList<QTableView *> FGrades;
+    QList<QTableView *> FRodapes;
     QList<TnGradeDataSet *> FModelos;
 };

@@ -57,6 +57,7 @@ void TnGradeDataSet::Recarregar()
     FCampos.clear();
     FTextos.clear();
     FMarcas.clear();
+    FEstilos.clear();
     TnClientDataSet *ds = DataSet();
     if (ds) {
         for (int i = 0; i < ds->FieldCount(); ++i)
@@ -74,9 +75,24 @@ void TnGradeDataSet::Recarregar()
         for (clone.First(); !clone.Eof(); clone.Next()) {
             FMarcas.push_back(clone.GetBookmark());
             FTextos.push_back(LerLinha(campos));
+            if (FGrid->EstiloLinha)
+                FEstilos.push_back(quint8(FGrid->EstiloLinha(&clone)));
         }
     }
     CalcularTotais();
+    endResetModel();
+}
+
+void TnGradeDataSet::Soltar()
+{
+    beginResetModel();
+    FGrid = nullptr;
+    FCampos.clear();
+    FTextos.clear();
+    FMarcas.clear();
+    FEstilos.clear();
+    FTotais.clear();
+    FTemTotais = false;
     endResetModel();
 }
 
@@ -126,7 +142,7 @@ bool TnGradeDataSet::OrdenarPorColuna(int coluna)
 
 int TnGradeDataSet::rowCount(const QModelIndex &pai) const
 {
-    return pai.isValid() ? 0 : LinhasDados() + (FTemTotais ? 1 : 0);
+    return pai.isValid() ? 0 : LinhasDados();
 }
 
 int TnGradeDataSet::columnCount(const QModelIndex &pai) const
@@ -136,29 +152,47 @@ int TnGradeDataSet::columnCount(const QModelIndex &pai) const
 
 QVariant TnGradeDataSet::data(const QModelIndex &i, int papel) const
 {
-    if (!i.isValid())
+    if (!i.isValid() || i.row() >= LinhasDados())
         return QVariant();
-    const bool total = i.row() >= LinhasDados();
     switch (papel) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return total ? TextoTotal(i.column()) : FTextos[size_t(i.row())].value(i.column());
-    case Qt::TextAlignmentRole: {
-        const TnField *f = Campo(i.column());
-        return QVariant::fromValue(Qt::Alignment((f && Nrelatorio::Numerico(f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
-    }
+        return FTextos[size_t(i.row())].value(i.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Alinhamento(i.column()));
     case Qt::FontRole:
-        if (total) {
+        if (Estilo(i.row()) == elTitulo || Estilo(i.row()) == elTotal) {
             QFont fonte;
             fonte.setBold(true);
             return fonte;
         }
         return QVariant();
     case Qt::BackgroundRole:
-        return total ? QVariant(QBrush(QColor(0xE8, 0xE8, 0xE8))) : QVariant();
+        switch (Estilo(i.row())) {
+        case elTotal: return QBrush(QColor(0xE8, 0xE8, 0xE8));
+        case elAlterado: return QBrush(QColor(0xFF, 0xF5, 0xC0));
+        default: return QVariant();
+        }
+    case Qt::ForegroundRole:
+        switch (Estilo(i.row())) {
+        case elBaixado: return QBrush(QColor(0xB0, 0x00, 0x00));
+        case elBaixaParcial: return QBrush(QColor(0xC0, 0x60, 0x00));
+        default: return QVariant();
+        }
     default:
         return QVariant();
     }
+}
+
+int TnGradeDataSet::Estilo(int linha) const
+{
+    return linha >= 0 && size_t(linha) < FEstilos.size() ? FEstilos[size_t(linha)] : int(elNormal);
+}
+
+Qt::Alignment TnGradeDataSet::Alinhamento(int coluna) const
+{
+    const TnField *f = Campo(coluna);
+    return (f && Nrelatorio::Numerico(f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 QVariant TnGradeDataSet::headerData(int secao, Qt::Orientation orientacao, int papel) const
@@ -181,7 +215,7 @@ Qt::ItemFlags TnGradeDataSet::flags(const QModelIndex &i) const
     if (!i.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (i.row() < LinhasDados() && Editavel(i.column()))
+    if (Editavel(i.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -219,12 +253,55 @@ bool TnGradeDataSet::setData(const QModelIndex &i, const QVariant &valor, int pa
     for (const QString &c : FCampos)
         campos << ds->FieldByName(c);
     FTextos[size_t(i.row())] = LerLinha(campos);
+    if (FGrid->EstiloLinha && size_t(i.row()) < FEstilos.size())
+        FEstilos[size_t(i.row())] = quint8(FGrid->EstiloLinha(ds));
     Q_EMIT dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
     if (FTemTotais) {
         CalcularTotais();
-        Q_EMIT dataChanged(index(LinhasDados(), 0), index(LinhasDados(), columnCount() - 1));
+        Q_EMIT TotaisMudaram();
     }
     if (AoEditar)
         AoEditar();
     return true;
+}
+
+// ---- Totals row --------------------------------------------------------------------
+
+TnGradeTotais::TnGradeTotais(TnGradeDataSet *fonte, QObject *pai) : QAbstractTableModel(pai), FFonte(fonte)
+{
+    connect(fonte, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(fonte, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    connect(fonte, &TnGradeDataSet::TotaisMudaram, this, [this] {
+        if (rowCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
+    });
+}
+
+int TnGradeTotais::rowCount(const QModelIndex &pai) const
+{
+    return pai.isValid() || !FFonte->TemTotais() ? 0 : 1;
+}
+
+int TnGradeTotais::columnCount(const QModelIndex &pai) const
+{
+    return pai.isValid() ? 0 : FFonte->columnCount();
+}
+
+QVariant TnGradeTotais::data(const QModelIndex &i, int papel) const
+{
+    if (!i.isValid())
+        return QVariant();
+    switch (papel) {
+    case Qt::DisplayRole:
+        return FFonte->TextoTotal(i.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(FFonte->Alinhamento(i.column()));
+    case Qt::FontRole: {
+        QFont fonte;
+        fonte.setBold(true);
+        return fonte;
+    }
+    default:
+        return QVariant();
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The table model of a result grid: one column per visible field of the grid's
 // dataset (in field order, labelled by the field), the rows' display texts,
-// numbers aligned right, and a totals row under the rows summing the grid's
-// total fields. An editable grid writes a typed text into its row (edit, text,
+// numbers aligned right, and the sums of the grid's total fields, which the
+// totals model (TnGradeTotais) shows as one row kept under the grid. Rows take
+// the font and colours of the style the grid's rule gives them. An editable grid writes a typed text into its row (edit, text,
 // post); a refused value is shown and the row left as it was. Recarregar reads
 // the dataset again (after a run, a load or a cancel).
 
@@ -27,6 +28,8 @@ public:
     QStringList CamposTotal() const;
 
     void Recarregar();
+    // Forgets the grid (its process is gone) and shows nothing.
+    void Soltar();
 
     TnClientDataSet *DataSet() const;
     const QStringList &Campos() const { return FCampos; }
@@ -34,6 +37,10 @@ public:
     bool TemTotais() const { return FTemTotais; }
     // The totals row's text of a column (empty for a column without a total).
     QString TextoTotal(int coluna) const;
+    // The style of a row (the grid's rule, read on reload; elNormal without one).
+    int Estilo(int linha) const;
+    // Numbers right, the rest left.
+    Qt::Alignment Alinhamento(int coluna) const;
     // Moves the dataset's cursor to the row shown at that index (a data row).
     bool IrParaLinha(int linha);
     // Sorts by the column's field when the grid allows sorting by its titles.
@@ -49,6 +56,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &indice) const override;
     bool setData(const QModelIndex &indice, const QVariant &valor, int papel) override;
 
+Q_SIGNALS:
+    void TotaisMudaram();
+
 private:
     TnField *Campo(int coluna) const;
     bool Editavel(int coluna) const;
@@ -60,6 +70,21 @@ private:
     QStringList FCampos;
     std::vector<QStringList> FTextos;
     std::vector<qint64> FMarcas;
+    std::vector<quint8> FEstilos;
     QStringList FTotais;
     bool FTemTotais = false;
+};
+
+// The totals row of a grid model: one row ("Total" in the first column unless
+// it is summed) when the grid has total fields, none otherwise.
+class TnGradeTotais : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TnGradeTotais(TnGradeDataSet *fonte, QObject *pai = nullptr);
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex &indice, int papel) const override;
+
+private:
+    TnGradeDataSet *FFonte;
 };

@@ -71,13 +71,20 @@ void TnPainelMensagens::SetArvore(TnMsgTreeLista *arvore)
     Ler();
 }
 
+void TnPainelMensagens::SoltarArvore()
+{
+    FArvore = nullptr;
+    clear();
+}
+
 void TnPainelMensagens::Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai)
 {
     QTreeWidgetItem *it = Item(no->Tipo(), no->Texto(), no->Erro());
     pai ? pai->addChild(it) : addTopLevelItem(it);
     for (int i = 0; i < no->Count(); ++i)
         Adicionar(no->Filho(i), it);
-    it->setExpanded(no->Expandido() || no->Erro());
+    // Everything a run says is shown: nodes open unless the tree is long.
+    it->setExpanded(no->Expandido() || no->Erro() || FAbrirTodos);
 }
 
 void TnPainelMensagens::Ler()
@@ -86,6 +93,7 @@ void TnPainelMensagens::Ler()
     clear();
     if (!FArvore)
         return;
+    FAbrirTodos = FArvore->Count() <= 50;
     for (int i = 0; i < FArvore->Count(); ++i)
         Adicionar(FArvore->Raiz(i), nullptr);
     for (const TnMensagem &m : FArvore->Lista())

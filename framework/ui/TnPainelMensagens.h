@@ -1,6 +1,7 @@
 #pragma once
 // The message tree panel of a process: the run's tree (kind icon and text per
-// node, failed nodes in red, expanded nodes open) followed by the flat list.
+// node, failed nodes in red; every node open, or on a tree of more than 50
+// top nodes the expanded and failed ones) followed by the flat list.
 // It follows the tree: changes are shown as soon as events are processed;
 // Ler shows the tree at once.
 
@@ -19,9 +20,12 @@ public:
     void SetArvore(TnMsgTreeLista *arvore);
     TnMsgTreeLista *Arvore() const { return FArvore; }
     void Ler();
+    // Forgets a tree that no longer exists, without touching it.
+    void SoltarArvore();
 
 private:
     void Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai);
     TnMsgTreeLista *FArvore = nullptr;
     bool FAgendado = false;
+    bool FAbrirTodos = true;
 };

@@ -3,7 +3,11 @@
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Nutil.h"
+#include "Nutildicionario.h"
+#include "Nutilform.h"
 #include "Nutilinclusao.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnPowerParam.h"
 
 #include <QCheckBox>
@@ -54,6 +58,15 @@ QList<QPair<QString, QString>> Escolhas(const TnPowerParamItem &item)
 bool EhLista(const TnPowerParamItem &item)
 {
     return item.Tipo == TnTipoParam::Combo || item.Tipo == TnTipoParam::SimNao;
+}
+
+// The lookup module a lookup item searches: its dictionary entry's.
+const TnEntradaDicionario *EntradaLookup(const TnPowerParamItem &item)
+{
+    if (item.Tipo != TnTipoParam::Lookup || item.Dicionario.isEmpty())
+        return nullptr;
+    const TnEntradaDicionario *e = Nutildicionario::Entrada(item.Dicionario);
+    return e && !e->ClasseLookup.isEmpty() ? e : nullptr;
 }
 
 void Mostrar(const QString &erro)
@@ -167,7 +180,13 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
     }
     ed->installEventFilter(this);
     *linha = ed;
-    if (item->Tipo == TnTipoParam::ArquivoSalvar || item->Tipo == TnTipoParam::Diretorio) {
+    std::function<void()> escolher;
+    if (item->Tipo == TnTipoParam::ArquivoSalvar || item->Tipo == TnTipoParam::Diretorio)
+        escolher = [this, alias] { Escolher(alias); };
+    else if (EntradaLookup(*item))
+        escolher = [this, alias] { Pesquisar(alias); };
+    if (escolher) {
+        // The editor with its choice button.
         auto *caixa = new QWidget(this);
         auto *l = new QHBoxLayout(caixa);
         l->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +195,7 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
         auto *btn = new QToolButton(caixa);
         btn->setObjectName(QStringLiteral("btn") + alias);
         btn->setText(QStringLiteral("..."));
-        connect(btn, &QToolButton::clicked, this, [this, alias] { Escolher(alias); });
+        connect(btn, &QToolButton::clicked, this, escolher);
         l->addWidget(btn);
         FBotoes.insert(alias.toUpper(), btn);
         *linha = caixa;
@@ -205,6 +224,11 @@ QString TnPainelParametros::TextoEditor(const QString &alias) const
 
 void TnPainelParametros::MostrarTexto(const TnPowerParamItem &item)
 {
+    struct Lembrar {
+        TnPainelParametros *P;
+        QString Alias;
+        ~Lembrar() { P->FMostrado.insert(Alias.toUpper(), P->TextoEditor(Alias)); }
+    } lembrar{this, item.Alias()};
     QWidget *ed = Editor(item.Alias());
     const QString texto = item.AsString();
     if (auto *e = qobject_cast<QLineEdit *>(ed)) {
@@ -315,10 +339,15 @@ void TnPainelParametros::Sair(const QString &alias)
 
 bool TnPainelParametros::Salvar()
 {
+    // Only what was typed since the editor last showed its item: a value the
+    // process set meanwhile is not overwritten by the editor's older text.
     bool ok = true;
     for (int i = 0; i < FPainel->Count(); ++i) {
         const QString alias = FPainel->Items(i)->Alias();
-        if (Editor(alias) && FPainel->Items(i)->Enabled() && !Confirmar(alias, TextoEditor(alias)))
+        if (!Editor(alias) || !FPainel->Items(i)->Enabled())
+            continue;
+        const QString texto = TextoEditor(alias);
+        if (texto != FMostrado.value(alias.toUpper()) && !Confirmar(alias, texto))
             ok = false;
     }
     return ok;
@@ -338,6 +367,65 @@ void TnPainelParametros::Escolher(const QString &alias)
     const QString caminho = Escolha() ? Escolha()(*item, this) : EscolhaPadrao(*item, this);
     if (!caminho.isEmpty())
         Confirmar(alias, caminho);
+}
+
+void TnPainelParametros::Pesquisar(const QString &alias)
+{
+    TnPowerParamItem *item = FPainel->Find(alias);
+    const TnEntradaDicionario *e = item ? EntradaLookup(*item) : nullptr;
+    if (!e)
+        return;
+    try {
+        auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(e->ClasseLookup));
+        if (!lookup)
+            throw EnErro(QStringLiteral("Classe não registrada: %1").arg(e->ClasseLookup));
+        if (!lookup->nClientDataSet()->Active())
+            lookup->Abrir();
+        TnClientDataSet *ds = lookup->nClientDataSet();
+        QList<TnColunaEscolha> colunas;
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i)->Visible)
+                colunas.append({ds->Fields(i)->FieldName(), ds->Fields(i)->DisplayLabel(), 0});
+        // The item's restriction narrows the rows offered while choosing.
+        const QString filtro = ds->Filter();
+        const bool filtrado = ds->Filtered();
+        const QString restricao = item->RestricaoLookup.trimmed();
+        auto restaurar = [&] {
+            if (!restricao.isEmpty()) {
+                ds->SetFiltered(false);
+                ds->SetFilter(filtro);
+                ds->SetFiltered(filtrado);
+            }
+        };
+        if (!restricao.isEmpty()) {
+            ds->SetFilter(filtro.isEmpty() ? restricao : QStringLiteral("(%1) and (%2)").arg(filtro, restricao));
+            ds->SetFiltered(true);
+        }
+        bool escolhido = false;
+        QString valor;
+        try {
+            escolhido = Ndialogs::nEscolherRegistro(ds, item->Caption, QStringLiteral("Confirmar"), colunas);
+            if (escolhido) {
+                QString campo = item->CampoLookup;
+                if (campo.isEmpty())
+                    campo = e->CamposChaveLookup.section(QLatin1Char(';'), -1);
+                if (campo.isEmpty())
+                    campo = item->Dicionario;
+                valor = ds->FieldByName(campo)->AsString();
+            }
+        } catch (...) {
+            restaurar();
+            throw;
+        }
+        restaurar();
+        if (!escolhido)
+            return;
+        // A multiple selection gains the code; a single one takes it.
+        const QString atual = item->AsString().trimmed();
+        Confirmar(alias, item->MultiplaSelecao && !atual.isEmpty() ? atual + QLatin1Char(';') + valor : valor);
+    } catch (...) {
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
 }
 
 bool TnPainelParametros::eventFilter(QObject *obj, QEvent *ev)

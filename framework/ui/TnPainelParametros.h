@@ -7,8 +7,10 @@
 // expressions run), leaving an editor runs the panel's exit event, and then
 // every item's value, enabled, visible and required state is read again.
 // Texts that do not fit the item's kind are refused with a message and the
-// editor shows the item's value again. Editors are named "ed" + alias, labels
-// "lbl" + alias and the choice buttons "btn" + alias.
+// editor shows the item's value again. A lookup item whose dictionary entry
+// names a lookup module has a search button: the row chosen gives the code (a
+// multiple selection gains it after its codes). Editors are named "ed" + alias,
+// labels "lbl" + alias and the choice buttons "btn" + alias.
 
 #include <QHash>
 #include <QWidget>
@@ -31,8 +33,9 @@ public:
 
     // Reads values and states of every item into the editors.
     void Ler();
-    // Confirms the text of every editor into its item (what an Ok of a dialog
-    // does with an editor still being typed in). False when one was refused.
+    // Confirms into its item the text of every editor typed in since it last
+    // showed its item (what an Ok of a dialog does with an editor still being
+    // typed in). False when one was refused.
     bool Salvar();
     // The text the editor of the alias holds now (the stored value for lists).
     QString TextoEditor(const QString &alias) const;
@@ -54,6 +57,7 @@ private:
     void Montar();
     QWidget *CriarEditor(TnPowerParamItem *item, QWidget **linha);
     void Escolher(const QString &alias);
+    void Pesquisar(const QString &alias);
     void Sair(const QString &alias);
     QString Validar(const TnPowerParamItem &item, const QString &texto) const;
     void MostrarTexto(const TnPowerParamItem &item);
@@ -64,6 +68,8 @@ private:
     QHash<QString, QLabel *> FRotulos;
     QHash<QString, QWidget *> FLinhas;
     QHash<QString, QWidget *> FBotoes;
+    // The text each editor was given by the last reading.
+    QHash<QString, QString> FMostrado;
     QHash<QObject *, QString> FAliasDe;
     bool FLendo = false;
 };

@@ -253,12 +253,6 @@ void PessoasEDocumentos(TnDMConexao &c)
         .L({T("01"), T("Nota Fiscal")})
         .L({T("55"), T("Nota Fiscal Eletrônica")})
         .L({T("65"), T("Nota Fiscal de Consumidor Eletrônica")});
-    TInsercao cst(c, "CSTPISCOFINSENT", {"CODIGOIMPOSTO", "CODIGOCST", "DESCRICAOCST"});
-    for (int imposto : {15, 16})
-        cst.L({imposto, 50, T("Operação com Direito a Crédito - Vinculada Exclusivamente a Receita Tributada no Mercado Interno")})
-            .L({imposto, 70, T("Operação de Aquisição sem Direito a Crédito")})
-            .L({imposto, 98, T("Outras Operações de Entrada")});
-
     TInsercao(c, "LCTODOCUMENTOFISCAL", {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF",
                                          "SUBSERIENF", "DATALCTO", "VALORCONTABIL", "EMITENTENF", "CDMODELO", "CHAVENFE"})
         .L({1, 101, 4512, T("NFE"), T("1"), N, D(2025, 3, 10), 46050.00, T("T"), T("55"),
@@ -452,6 +446,33 @@ void ItensAntigos(TnDMConexao &c)
     }
 }
 
+// The company's users post only within its fiscal year, unless they hold the
+// right to post outside it (administrators hold every right).
+void JanelaLancamentoUsuario(TnDMConexao &c)
+{
+    SqlExecucao::TComando(c, QStringLiteral("UPDATE CFGEMPRESAPAT SET DATAINICIALLCTOUSU = :INICIO, "
+                                            "DATAFINALLCTOUSU = :FIM WHERE CODIGOEMPRESA = :EMPRESA"))
+        .Executar({D(2026, 1, 1), D(2026, 12, 31), E});
+}
+
+// The head office closed and posted its books of December 2018, before the assets
+// of this demo came in: every month from 2019 on stays open, so that their
+// charges can be calculated from their acquisition.
+void PeriodoContabilizado(TnDMConexao &c)
+{
+    TInsercao(c, "PATPERIODOCONTABILIZADO",
+              {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "DATAFINAL", "CODIGOUSUARIO", "DATAHORAUSUARIO"})
+        .L({E, 1, D(2018, 12, 1), D(2018, 12, 31), CodigoUsuario, QDateTime(D(2019, 1, 10), QTime(17, 0))});
+}
+
+// The item model's charges are calculated up to January 2026: the items'
+// accumulated charges include that month.
+void PeriodoApurado(TnDMConexao &c)
+{
+    TInsercao(c, "PERIODOAPURADOPAT", {"CODIGOEMPRESA", "DATAINICIAL", "DATAFINAL", "CODIGOUSUARIO", "DATAHORAUSUARIO"})
+        .L({E, D(2026, 1, 1), D(2026, 1, 31), CodigoUsuario, QDateTime(D(2026, 2, 2), QTime(9, 0))});
+}
+
 qint64 Contar(TnDMConexao &conexao, const QString &tabela)
 {
     // The table name comes from the schema description.
@@ -480,6 +501,9 @@ void Carregar(TnDMConexao &conexao)
     PessoasEDocumentos(conexao);
     Bens(conexao);
     ItensAntigos(conexao);
+    JanelaLancamentoUsuario(conexao);
+    PeriodoContabilizado(conexao);
+    PeriodoApurado(conexao);
     NesquemaAtualizacao::AjustarGeradores(conexao);
     transacao.Commit();
 }

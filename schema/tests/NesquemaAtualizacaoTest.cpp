@@ -132,6 +132,32 @@ TEST_F(Esquema, Versao2GanhaORegistroDeJobs)
     EXPECT_EQ(registro.count(), NesquemaCatalogo::Catalogo().Tabela(QStringLiteral("JOBCADASTRO"))->Colunas.size());
 }
 
+// The PIS/COFINS entry codes come with a new database; a database of version 3
+// gets the missing ones and keeps what it has.
+TEST_F(Esquema, CodigosCSTDeEntradaNaCriacaoENaVersao4)
+{
+    const QString contar = QStringLiteral("SELECT COUNT(*) FROM CSTPISCOFINSENT WHERE CODIGOIMPOSTO = :I");
+    EXPECT_EQ(Valor(contar, {15}), 22);
+    EXPECT_EQ(Valor(contar, {16}), 22);
+    EXPECT_EQ(S(Nutildb::ConsultarSQL(QStringLiteral("SELECT DESCRICAOCST FROM CSTPISCOFINSENT WHERE CODIGOIMPOSTO = 16 "
+                                                     "AND CODIGOCST = 73"))
+                    .Linhas.at(0)
+                    .at(0)
+                    .toString()),
+              "Operação de Aquisição a Alíquota Zero");
+
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM CSTPISCOFINSENT WHERE CODIGOCST <> 50"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE CSTPISCOFINSENT SET DESCRICAOCST = 'Própria'"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 3"));
+    QList<NesquemaAtualizacao::TPasso> ate4;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 4)
+            ate4 << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate4), 1);
+    EXPECT_EQ(Valor(contar, {15}), 22);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CSTPISCOFINSENT WHERE DESCRICAOCST = 'Própria'")), 2);
+}
+
 TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)
 {
     Conexao().StartTransaction();

@@ -58,6 +58,23 @@ TEST_F(Demo, TodaReferenciaEncontraSeuDestino)
     EXPECT_GT(Valor(QStringLiteral("SELECT COUNT(*) FROM PATRIMONIOOBJCTB")), 0);
 }
 
+// The controls have something to answer on the demo company: a user posting
+// window, a posted period of the head office and a calculated period of the items.
+TEST_F(Demo, JanelaDoUsuarioEPeriodosContabilizadoEApurado)
+{
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CFGEMPRESAPAT WHERE CODIGOEMPRESA = 1 AND "
+                                   "DATAINICIALLCTOUSU = '2026-01-01' AND DATAFINALLCTOUSU = '2026-12-31'")),
+              1);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATPERIODOCONTABILIZADO WHERE CODIGOEMPRESA = 1 AND "
+                                   "CODIGOESTAB = 1 AND DATAINICIAL = '2018-12-01' AND DATAFINAL = '2018-12-31'")),
+              1);
+    // Nothing posted from 2019 on: the charges of every demo asset can be calculated.
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATPERIODOCONTABILIZADO WHERE DATAFINAL >= '2019-01-01'")), 0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PERIODOAPURADOPAT WHERE CODIGOEMPRESA = 1 AND "
+                                   "DATAINICIAL = '2026-01-01' AND DATAFINAL = '2026-01-31'")),
+              1);
+}
+
 // Quantities and values of the allocations add up to their asset or item, to the cent.
 TEST_F(Demo, AlocacoesSomamOBemEOItem)
 {

@@ -3,8 +3,7 @@
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
 
-namespace Lanzasfuncoes_u
-{
+namespace Lanzasfuncoes_u {
 
 QList<qint64> PegarContasAnaliticas(int codigoEmpresa, qint64 contaCtb)
 {

@@ -4,8 +4,7 @@
 #include <QList>
 #include <QtGlobal>
 
-namespace Lanzasfuncoes_u
-{
+namespace Lanzasfuncoes_u {
 
 // The analytic accounts (TIPOCONTA 2) of the company whose classification lies
 // under the given account's: it begins with that classification followed by

@@ -68,6 +68,11 @@ public:
                            PegarValorDelta(delta, QStringLiteral("DESCRLOCALFISICO")).toString());
         applied = NaoGravar;
     }
+    void ConfigurarAutoValor() override
+    {
+        TnDMClientDataSet::ConfigurarAutoValor();
+        CarimbarRegistro();
+    }
     void nClientDataSetAfterPost(TnClientDataSet *ds) override
     {
         TnDMClientDataSet::nClientDataSetAfterPost(ds);
@@ -102,16 +107,17 @@ void CriarTabela(TnDMConexao &)
         "CREATE TABLE TESTELOCAL (CODIGOEMPRESA BIGINT NOT NULL, CODIGOLOCALFISICO BIGINT NOT NULL, "
         "DESCRLOCALFISICO VARCHAR(60) NOT NULL, TIPO INTEGER, CLASSIF VARCHAR(20), DATACADASTRO DATE, "
         "VALOR NUMERIC(15,2), OBS VARCHAR(40), CODIGOLOCALPAI BIGINT, "
+        "CODIGOUSUARIO BIGINT, DATAHORAUSUARIO TIMESTAMP, ORIGEMDADO SMALLINT, "
         "PRIMARY KEY (CODIGOEMPRESA, CODIGOLOCALFISICO))"));
     Nutildb::CriarGerador(QStringLiteral("GEN_TESTELOCAL"), 100);
     Nutildb::ExecutarSQLDireto(QStringLiteral(
-        "insert into TESTELOCAL (CODIGOEMPRESA, CODIGOLOCALFISICO, DESCRLOCALFISICO, TIPO, CLASSIF, VALOR) values "
-        "(1, 1, 'Matriz', 1, '1', 10), (1, 2, 'Depósito', 2, null, 0), (2, 1, 'Outra empresa', 1, '1', 5)"));
+        "insert into TESTELOCAL (CODIGOEMPRESA, CODIGOLOCALFISICO, DESCRLOCALFISICO, TIPO, CLASSIF, VALOR, ORIGEMDADO) "
+        "values (1, 1, 'Matriz', 1, '1', 10, 1), (1, 2, 'Depósito', 2, null, 0, 1), (2, 1, 'Outra empresa', 1, '1', 5, 1)"));
 }
 
 class ModuloTabela : public VexaTest::TesteBanco {
 protected:
-    VexaTest::TModeloBanco Modelo() const override { return {QStringLiteral("dados-testelocal-1"), &CriarTabela}; }
+    VexaTest::TModeloBanco Modelo() const override { return {QStringLiteral("dados-testelocal-2"), &CriarTabela}; }
     void SetUp() override
     {
         TesteBanco::SetUp();
@@ -486,4 +492,40 @@ TEST_F(ModuloTabela, PegarDefinicaoDaOConjuntoDaConsultaDoCampo)
     avulso.CreateDataSet();
     EXPECT_EQ(Nutil::PegarDefinicao(avulso.FieldByName(QStringLiteral("TESTELOCALPAI"))), pai);
     Nutilform::DestruirDM(QStringLiteral("TTesteDMLocal"));
+}
+
+TEST_F(ModuloTabela, CarimbosDeUsuarioDataHoraEOrigem)
+{
+    nDMConexao().SetCodigoUsuario(7);
+    const auto carimbos = [](qint64 codigo) {
+        const auto l = Nutildb::ConsultarSQL(QStringLiteral("select CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO from "
+                                                            "TESTELOCAL where CODIGOEMPRESA = 1 and CODIGOLOCALFISICO = :c"),
+                                             {codigo}).Linhas.value(0);
+        return QStringLiteral("%1|%2|%3").arg(l.value(0).isNull() ? QStringLiteral("-") : l.value(0).toString(),
+                                              l.value(1).toDateTime().toString(QStringLiteral("dd/MM hh:mm")),
+                                              l.value(2).toString());
+    };
+    Incluir(QStringLiteral("Digitado"));
+    EXPECT_EQ(carimbos(101), QStringLiteral("7|17/05 10:00|2"));
+
+    // A row a process wrote: saved without changes it keeps its stamps; a change
+    // stamps the user and time and makes it typed.
+    Nutil::DefinirRelogio([] { return QDateTime(QDate(2024, 5, 18), QTime(9, 30)); });
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 1));
+    Cds()->Edit();
+    Cds()->Post();
+    EXPECT_EQ(carimbos(1), QStringLiteral("-||1"));
+    Cds()->Edit();
+    F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Matriz 2"));
+    Cds()->Post();
+    EXPECT_EQ(carimbos(1), QStringLiteral("7|18/05 09:30|2"));
+
+    // Imported rows; with nobody logged in the user stays empty.
+    nDMConexao().SetCodigoUsuario(0);
+    QVariantMap linha;
+    linha.insert(QStringLiteral("DESCRLOCALFISICO"), QStringLiteral("Importado"));
+    linha.insert(QStringLiteral("TIPO"), 2);
+    linha.insert(QStringLiteral("ORIGEMDADO"), 2);
+    EXPECT_EQ(TnDMClientDataSet::ImportarRegistros(QStringLiteral("TTesteDMLocal"), {linha}), 1);
+    EXPECT_EQ(carimbos(102), QStringLiteral("-|18/05 09:30|3"));
 }

@@ -377,3 +377,116 @@ TEST(TnBusca, AgregadosECampoDeConsulta)
     mov.First();
     EXPECT_EQ(nome->AsString(), QStringLiteral("Cadeira"));
 }
+
+namespace {
+
+// A master of merged items whose hidden nested field holds each one's sources.
+struct Aninhados {
+    TnClientDataSet mestre, detalhe;
+    Aninhados()
+    {
+        mestre.setObjectName(QStringLiteral("nClientDataSet"));
+        detalhe.setObjectName(QStringLiteral("cdsDetalhe"));
+        mestre.AddField(QStringLiteral("CODIGO"), ftLargeint);
+        mestre.AddField(QStringLiteral("Aglutinado"), ftDataSet)->Visible = false;
+        detalhe.AddField(QStringLiteral("CODIGO"), ftLargeint);
+        detalhe.AddField(QStringLiteral("DESCR"), ftString, 10);
+        detalhe.SetDataSetField(mestre.FieldByName(QStringLiteral("AGLUTINADO")));
+        mestre.CreateDataSet();
+        detalhe.CreateDataSet();
+        detalhe.SetIndexFieldNames(QStringLiteral("CODIGO"));
+    }
+    void Mestre(qint64 codigo, const QList<qint64> &fontes)
+    {
+        mestre.Append();
+        mestre.FieldByName(QStringLiteral("CODIGO"))->SetAsLargeInt(codigo);
+        mestre.Post();
+        for (qint64 f : fontes) {
+            detalhe.Append();
+            detalhe.FieldByName(QStringLiteral("CODIGO"))->SetAsLargeInt(f);
+            detalhe.Post();
+        }
+    }
+    QString Em(qint64 codigo)
+    {
+        EXPECT_TRUE(mestre.Locate(QStringLiteral("CODIGO"), codigo));
+        return Codigos(&detalhe);
+    }
+};
+
+} // namespace
+
+TEST(TnClientDataSet, ConjuntoAninhadoGuardaAsLinhasDeCadaLinhaDoMestre)
+{
+    Aninhados a;
+    EXPECT_THROW(a.detalhe.Append(), EnErro);   // no master row yet
+    a.Mestre(10, {3, 1, 2});
+    a.Mestre(20, {7});
+    a.Mestre(30, {});
+    EXPECT_EQ(a.mestre.FieldByName(QStringLiteral("AGLUTINADO"))->NestedDataSet(), &a.detalhe);
+    EXPECT_EQ(a.Em(10), QStringLiteral("1,2,3"));
+    EXPECT_EQ(a.Em(20), QStringLiteral("7"));
+    EXPECT_EQ(a.Em(30), QString());
+    EXPECT_EQ(a.detalhe.RecordCount(), 0);
+
+    // Search and filter stay inside the master row's rows.
+    a.Em(10);
+    EXPECT_TRUE(a.detalhe.FindKey({2}));
+    EXPECT_FALSE(a.detalhe.FindKey({7}));
+    a.detalhe.SetFilter(QStringLiteral("CODIGO > 1"));
+    a.detalhe.SetFiltered(true);
+    EXPECT_EQ(Codigos(&a.detalhe), QStringLiteral("2,3"));
+    a.detalhe.SetFiltered(false);
+
+    // A return to a save point of the master also returns its nested rows.
+    const int marca = a.mestre.SavePoint();
+    a.Em(10);
+    a.detalhe.First();
+    a.detalhe.Delete();
+    a.Mestre(50, {5});
+    EXPECT_EQ(a.Em(10), QStringLiteral("2,3"));
+    a.mestre.SetSavePoint(marca);
+    EXPECT_FALSE(a.mestre.Locate(QStringLiteral("CODIGO"), 50));
+    EXPECT_EQ(a.Em(10), QStringLiteral("1,2,3"));
+    a.mestre.SetSavePoint(marca);
+    a.Em(10);
+    a.detalhe.Delete();
+    a.mestre.SetSavePoint(marca);
+    EXPECT_EQ(a.Em(10), QStringLiteral("1,2,3"));
+
+    // A copy of the master takes its own copy of the nested rows.
+    TnClientDataSet copia;
+    copia.CopiarDados(&a.mestre);
+    TnClientDataSet detalheCopia;
+    detalheCopia.AddField(QStringLiteral("CODIGO"), ftLargeint);
+    detalheCopia.AddField(QStringLiteral("DESCR"), ftString, 10);
+    detalheCopia.SetDataSetField(copia.FieldByName(QStringLiteral("AGLUTINADO")));
+    detalheCopia.CreateDataSet();
+    ASSERT_TRUE(copia.Locate(QStringLiteral("CODIGO"), 10));
+    detalheCopia.First();
+    detalheCopia.Delete();
+    EXPECT_EQ(Codigos(&detalheCopia), QStringLiteral("1,2"));
+    EXPECT_EQ(a.Em(10), QStringLiteral("1,2,3"));
+
+    // Deleting a master row removes its rows; the next master row shows its own.
+    a.Em(10);
+    a.mestre.Delete();
+    EXPECT_EQ(a.mestre.FieldByName(QStringLiteral("CODIGO"))->AsLargeInt(), 20);
+    EXPECT_EQ(Codigos(&a.detalhe), QStringLiteral("7"));
+
+    // A master insertion cancelled takes its nested rows with it.
+    a.mestre.Append();
+    a.mestre.FieldByName(QStringLiteral("CODIGO"))->SetAsLargeInt(40);
+    a.detalhe.Append();
+    a.detalhe.FieldByName(QStringLiteral("CODIGO"))->SetAsLargeInt(9);
+    a.detalhe.Post();
+    EXPECT_EQ(Codigos(&a.detalhe), QStringLiteral("9"));
+    a.mestre.Cancel();
+    EXPECT_EQ(a.mestre.RecordCount(), 2);
+    EXPECT_EQ(a.Em(20), QStringLiteral("7"));
+    EXPECT_EQ(a.Em(30), QString());
+
+    a.mestre.EmptyDataSet();
+    EXPECT_TRUE(a.detalhe.IsEmpty());
+    EXPECT_THROW(a.detalhe.Append(), EnErro);
+}

@@ -236,6 +236,30 @@ TEST_F(Direito, PrepararDMFiltraEExigeDireito)
                  EnErro);
 }
 
+TEST_F(Direito, PrepararDMComFlagsTextoDeFiltroOuInstancia)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa'), (2, 'Beta')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, ATIVO) VALUES "
+                                              "(1, 1, 'A1', 'a1', '1'), (1, 2, 'A2', 'a2', '0'), (2, 1, 'B1', 'b1', '1')"));
+    Ndireito::LoginLocal();
+    const QString classe = QStringLiteral("TVexaDMEstabTeste");
+    EXPECT_EQ(Nutildb::PrepararDM(classe, QStringLiteral("Teste"), false, true, {QStringLiteral("CODIGOEMPRESA"), 1})
+                  ->nClientDataSet()->RecordCount(),
+              2);
+    // A filter text works on the rows in memory; the next preparation drops it.
+    TnDMClientDataSet *dm = Nutildb::PrepararDM(classe, QString(), false, true, "ATIVO = '1' and CODIGOESTAB = 1");
+    EXPECT_EQ(dm->nClientDataSet()->RecordCount(), 2);
+    EXPECT_EQ(Nutildb::PrepararDM(classe, QString(), false, true, "")->nClientDataSet()->RecordCount(), 3);
+
+    // A module the caller created keeps its own instance; the right still counts.
+    auto proprio = Nutilform::CriarDMNovo(classe);
+    auto *inst = qobject_cast<TnDMClientDataSet *>(proprio.get());
+    EXPECT_EQ(Nutildb::PrepararDM(inst, false, true, QStringLiteral("ATIVO = '0'")), inst);
+    EXPECT_EQ(inst->nClientDataSet()->RecordCount(), 1);
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    EXPECT_EQ(Nutildb::PrepararDM(inst, false, true, QString()), nullptr);
+}
+
 // A module with its own statement: the limits are checked while loading.
 class TVexaDMEstabProprioTeste : public TnDMClientDataSet {
 public:
@@ -333,6 +357,149 @@ TEST_F(Direito, MenuOcultaAcoesSemDireitoDoUsuario)
     menu.AplicarDireitos();
     EXPECT_TRUE(menu.FindMenu(QStringLiteral("Transferência"), QStringLiteral("Movimentos"))->Visible());
     EXPECT_TRUE(menu.FindMenu(QStringLiteral("Bens"), QStringLiteral("Cadastros"))->Visible());
+}
+
+} // namespace
+
+namespace {
+
+// A process that keeps what it ran with.
+class TVexaDPAbrirTeste : public TnDMPowerParam {
+public:
+    TVexaDPAbrirTeste()
+    {
+        npqPowerParam->Add(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Empresa"), TnTipoParam::Inteiro);
+        npqPowerParam->Add(QStringLiteral("pData"), QStringLiteral("Data"), TnTipoParam::Data);
+    }
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override
+    {
+        if (modulos.contains(12))
+            lista.NovaAction(this, onExecute)->Caption = QStringLiteral("Abrir Teste");
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        Execucoes << QStringLiteral("%1 %2").arg(Param(QStringLiteral("pCodigoEmpresa"))->AsInteger())
+                         .arg(Param(QStringLiteral("pData"))->AsString());
+    }
+    static inline QStringList Execucoes;
+};
+VEXA_REGISTRAR_CLASSE(TVexaDPAbrirTeste);
+
+TEST_F(Direito, AcoesDoFormularioAbremComValoresDaLinhaMestre)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Alfa'), (2, 'Beta')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB, ATIVO) VALUES "
+                                              "(1, 1, 'A1', 'a1', '1'), (1, 2, 'A2', 'a2', '1'), (2, 2, 'B2', 'b2', '1')"));
+    // The master: a result row of a query.
+    TnClientDataSet mestre;
+    mestre.setObjectName(QStringLiteral("cdsDados"));
+    mestre.AddField(QStringLiteral("CodigoEmpresa"), ftInteger);
+    mestre.AddField(QStringLiteral("CodigoEstab"), ftInteger);
+    mestre.AddField(QStringLiteral("DataBaixa"), ftDate);
+    mestre.CreateDataSet();
+
+    // The message of the refusal; empty when the action ran.
+    auto Erro = [](TnAction &a) {
+        try {
+            a.Execute();
+        } catch (const EnErro &e) {
+            return e.Mensagem();
+        }
+        return QString();
+    };
+    QList<TnDM *> exibidos;
+    TnActAbrirForm::SetExibidor([&](TnActAbrirForm &, TnDM *dm) { exibidos << dm; });
+
+    // The register: opened on the master row's keys; the action controls no
+    // right, the register's own right still counts.
+    TnActionList acoes;
+    auto *cadastro = acoes.Add<TnActAbrirCadastro>();
+    cadastro->Name = QStringLiteral("nActCadastroEstab");
+    cadastro->SetControlaDireito(false);
+    cadastro->ClasseAbrir = QStringLiteral("TVexaDMEstabTeste");
+    cadastro->Mestre = &mestre;
+    cadastro->CamposMestre = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB");
+    cadastro->CamposDetalhe = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB");
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    EXPECT_EQ(Erro(*cadastro), QStringLiteral("O usuário operador não tem direito de acesso a \"TVexaDMEstabTeste\"."));
+    EXPECT_TRUE(exibidos.isEmpty());
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIODIREITO (CODIGOUSUARIO, NOMEACAO) VALUES "
+                                              "(50, 'actTVexaDMEstabTeste')"));
+    Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+    EXPECT_EQ(Erro(*cadastro), QStringLiteral("Nenhum registro selecionado."));
+    mestre.Append();
+    mestre.FieldByName(QStringLiteral("CodigoEmpresa"))->SetValue(2);
+    mestre.FieldByName(QStringLiteral("CodigoEstab"))->SetValue(2);
+    mestre.FieldByName(QStringLiteral("DataBaixa"))->SetValue(QDate(2024, 5, 31));
+    mestre.Post();
+    cadastro->Execute();
+    ASSERT_EQ(exibidos.size(), 1);
+    auto *estab = qobject_cast<TnDMClientDataSet *>(exibidos.at(0));
+    ASSERT_NE(estab, nullptr);
+    ASSERT_EQ(estab->nClientDataSet()->RecordCount(), 1);
+    EXPECT_EQ(estab->nClientDataSet()->FieldByName(QStringLiteral("NOMEESTAB"))->AsString(), QStringLiteral("B2"));
+
+    // The process: master fields to parameters by position, typed, over the
+    // user's saved values, and run at once.
+    auto *processo = acoes.Add<TnActAbrirProcesso>();
+    processo->Name = QStringLiteral("nActProcesso");
+    processo->SetControlaDireito(false);
+    processo->ClasseAbrir = QStringLiteral("TVexaDPAbrirTeste");
+    processo->Mestre = &mestre;
+    processo->CamposMestre = QStringLiteral("CodigoEmpresa;DataBaixa");
+    processo->CamposDetalhe = QStringLiteral("pCodigoEmpresa;pData");
+    processo->ExecutarAoAbrir = true;
+    EXPECT_THROW(processo->Execute(), EnErro);   // the process's own right
+    Ndireito::LoginLocal();
+    {
+        auto salvo = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAbrirTeste"));
+        auto *p = static_cast<TnDMPowerParam *>(salvo.get());
+        p->CriarForm();
+        p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsInteger(9);
+        p->Param(QStringLiteral("pData"))->SetAsDate(QDate(2020, 1, 1));
+        p->SalvarParamsINI();
+    }
+    TVexaDPAbrirTeste::Execucoes.clear();
+    processo->Execute();
+    ASSERT_EQ(exibidos.size(), 2);
+    EXPECT_TRUE(exibidos.at(1)->TemForm());
+    EXPECT_EQ(TVexaDPAbrirTeste::Execucoes, QStringList{QStringLiteral("2 31/05/2024")});
+
+    // A handler of its own decides instead; an unknown class is refused.
+    int handler = 0;
+    processo->OnExecute = [&](TnAction *) { ++handler; };
+    processo->Execute();
+    EXPECT_EQ(handler, 1);
+    EXPECT_EQ(exibidos.size(), 2);
+    cadastro->ClasseAbrir = QStringLiteral("TVexaDMNaoExiste");
+    EXPECT_EQ(Erro(*cadastro), QStringLiteral("Classe não registrada: TVexaDMNaoExiste"));
+    TnActAbrirForm::SetExibidor({});
+}
+
+TEST(AcaoAbrir, MapeamentoPorPosicaoOuPorNome)
+{
+    TnActAbrirCadastro a;
+    struct Caso {
+        const char *Mestre;
+        const char *Detalhe;
+        const char *Esperado;
+    };
+    const Caso casos[] = {
+        {"CODIGOBEM", "pCodigoBem", "CODIGOBEM>pCodigoBem"},
+        {"CODIGOEMPRESA;CODIGOBEM", "CODIGOEMPRESA;CODIGOBEM", "CODIGOEMPRESA>CODIGOEMPRESA CODIGOBEM>CODIGOBEM"},
+        {"CodigoEmpresa;ContaCtb", "", "CodigoEmpresa>CodigoEmpresa ContaCtb>ContaCtb"},
+        {"CODIGOEMPRESA;CODIGOBEM", "codigobem=pCodigoBem", "CODIGOEMPRESA>CODIGOEMPRESA CODIGOBEM>pCodigoBem"},
+    };
+    for (const Caso &c : casos) {
+        a.CamposMestre = QString::fromUtf8(c.Mestre);
+        a.CamposDetalhe = QString::fromUtf8(c.Detalhe);
+        QStringList r;
+        for (const auto &[m, d] : a.Mapeamento())
+            r << m + QLatin1Char('>') + d;
+        EXPECT_EQ(r.join(QLatin1Char(' ')), QString::fromUtf8(c.Esperado));
+    }
 }
 
 } // namespace

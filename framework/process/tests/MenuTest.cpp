@@ -142,7 +142,6 @@ TEST_F(Menu, CaminhoDaAcaoHashEGanchoDoModulo)
     int chamadas = 0;
     Nmenu::SetOnGerarPrincActionMod(12, [&](TnActionList &l) {
         ++chamadas;
-        TMurzaPermissoes::MurzaDoGerarPrincAction(l);
         TnAction *d = l.Add();
         d->Name = QStringLiteral("DireitoLctoPat");
         d->Tag = 3;

@@ -1,6 +1,8 @@
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Nutil.h"
+#include "Nutildicionario.h"
+#include "TnClientDataSet.h"
 #include "TnPowerParam.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,77 @@ TEST(Parametro, ExpressoesHabilitamExigemLimpamEMostram)
     forma->SetAsString(QStringLiteral("1"));
     taxa->SetAsString(QStringLiteral("5"));
     EXPECT_NO_THROW(p.VerificarObrigatorios());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Parametro, FiltroDoLookupComRestricaoEEventoDepoisDeCriado)
+{
+    TnEntradaDicionario e;
+    e.Nome = QStringLiteral("DICBEMFILTROTESTE");
+    e.FiltroLookup = QStringLiteral("SITUACAO <> 3");
+    Nutildicionario::Registrar(e);
+
+    TnClientDataSet bens;
+    bens.AddField(QStringLiteral("CODIGOBEM"), ftLargeint);
+    bens.AddField(QStringLiteral("SITUACAO"), ftInteger);
+    bens.AddField(QStringLiteral("BEMAGLUTINADO"), ftInteger);
+    bens.CreateDataSet();
+    const int linhas[][3] = {{1, 0, 0}, {2, 0, 1}, {3, 3, 1}, {4, 1, 1}, {5, 0, 1}};
+    for (const auto &l : linhas) {
+        bens.Append();
+        bens.FieldByName(QStringLiteral("CODIGOBEM"))->SetValue(l[0]);
+        bens.FieldByName(QStringLiteral("SITUACAO"))->SetValue(l[1]);
+        bens.FieldByName(QStringLiteral("BEMAGLUTINADO"))->SetValue(l[2]);
+        bens.Post();
+    }
+    auto codigos = [&] {
+        QStringList r;
+        for (bens.First(); !bens.Eof(); bens.Next())
+            r << bens.FieldByName(QStringLiteral("CODIGOBEM"))->AsString();
+        return r.join(QLatin1Char(' '));
+    };
+
+    TnPowerParam p;
+    TnPowerParamItem *bem = p.Add(QStringLiteral("pCodigoBem"), QStringLiteral("Bem"), TnTipoParam::Lookup);
+    // The handler of a process that offers merged assets only.
+    QList<TnPowerParamItem *> chamadoPara;
+    bem->OnDepoisCriarFiltro = [&](TnPowerParamItem *item, QString &filtro) {
+        chamadoPara << item;
+        if (!filtro.isEmpty())
+            filtro += QStringLiteral(" and ");
+        filtro += QStringLiteral("BEMAGLUTINADO = 1");
+    };
+    struct Caso {
+        const char *Dicionario;
+        const char *Restricao;
+        const char *Filtro;
+        const char *Codigos;
+    };
+    const Caso casos[] = {
+        {"", "", "BEMAGLUTINADO = 1", "2 3 4 5"},
+        {"", "SITUACAO = 0", "SITUACAO = 0 and BEMAGLUTINADO = 1", "2 5"},
+        {"DICBEMFILTROTESTE", "CODIGOBEM < 5", "SITUACAO <> 3 and CODIGOBEM < 5 and BEMAGLUTINADO = 1", "2 4"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Filtro);
+        bem->Dicionario = QString::fromUtf8(c.Dicionario);
+        bem->RestricaoLookup = QString::fromUtf8(c.Restricao);
+        EXPECT_EQ(bem->CriarFiltroLookup(), QString::fromUtf8(c.Filtro));
+        bem->AplicarFiltroLookup(&bens);
+        EXPECT_EQ(codigos(), QString::fromUtf8(c.Codigos));
+    }
+    EXPECT_EQ(chamadoPara.size(), 6);
+    EXPECT_EQ(chamadoPara.first(), bem);
+    // Without a handler or conditions the lookup shows every row.
+    bem->OnDepoisCriarFiltro = nullptr;
+    bem->Dicionario.clear();
+    bem->RestricaoLookup.clear();
+    bem->AplicarFiltroLookup(&bens);
+    EXPECT_FALSE(bens.Filtered());
+    EXPECT_EQ(codigos(), QStringLiteral("1 2 3 4 5"));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // mark, and the parameter dialogs.
 
 #include "EnErro.h"
+#include "Nutildicionario.h"
+#include "Nutilform.h"
+#include "TnDMClientDataSet.h"
 #include "Nutildb.h"
 #include "Nutilinclusao.h"
 #include "Nutilformprocesso.h"
@@ -27,8 +30,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -191,6 +196,55 @@ TEST_F(FormProcesso, FileAndFolderButtonsFillTheirItems)
     EXPECT_EQ(dm.Param(QStringLiteral("pPasta"))->AsString(), QStringLiteral("/tmp/saida"));
 }
 
+namespace {
+
+// The lookup of TESTEITEM, reached through a dictionary entry.
+class TVexaDCTesteItem : public TnDMClientDataSet {
+public:
+    TVexaDCTesteItem() { Tabela = QStringLiteral("TESTEITEM"); }
+};
+VEXA_REGISTRAR_CLASSE(TVexaDCTesteItem);
+
+} // namespace
+
+TEST_F(FormProcesso, LookupSearchAddsTheChosenCodeToTheSelection)
+{
+    TnEntradaDicionario e;
+    e.Nome = QStringLiteral("CODIGOTESTEITEM");
+    e.Tipo = ftInteger;
+    e.ClasseLookup = QStringLiteral("TVexaDCTesteItem");
+    e.CamposChaveLookup = QStringLiteral("CODIGO");
+    Nutildicionario::Registrar(e);
+    TVexaDPTesteForm dm;
+    TnPowerParamItem *item = dm.npqPowerParam->Add(QStringLiteral("pItem"), QStringLiteral("Item"), TnTipoParam::Lookup);
+    item->Dicionario = e.Nome;
+    item->MultiplaSelecao = true;
+    item->RestricaoLookup = QStringLiteral("CODIGO <> 2");
+    item->SetAsString(QStringLiteral("1"));
+    TnFrmPowerParam form(&dm);
+    auto *btn = form.Parametros()->findChild<QToolButton *>(QStringLiteral("btnpItem"));
+    ASSERT_NE(btn, nullptr);
+    EXPECT_EQ(form.Parametros()->findChild<QToolButton *>(QStringLiteral("btnpCodigoEstab")), nullptr);   // no lookup
+    TnClientDataSet *oferecidos = nullptr;
+    int linhas = 0;
+    {
+        VexaTest::Respostas r;
+        r.EsperarModal(QStringLiteral("Item"), [&](const TnPedidoModal &p) {
+            oferecidos = qobject_cast<TnClientDataSet *>(p.Modelo);
+            linhas = oferecidos->RecordCount();
+            oferecidos->Locate(QStringLiteral("CODIGO"), 3);
+            return int(mrOk);
+        });
+        btn->click();
+    }
+    EXPECT_EQ(linhas, 2);   // the restricted row is not offered
+    EXPECT_EQ(dm.Param(QStringLiteral("pItem"))->AsString(), QStringLiteral("1;3"));
+    ASSERT_NE(oferecidos, nullptr);
+    EXPECT_FALSE(oferecidos->Filtered());   // and the lookup is left as it was
+    EXPECT_EQ(oferecidos->RecordCount(), 3);
+    Nutilform::DestruirDM(QStringLiteral("TVexaDCTesteItem"));
+}
+
 TEST_F(FormProcesso, RunFromTheFormValidatesRunsInATransactionAndShowsTheTree)
 {
     TVexaDPTesteForm dm;
@@ -218,7 +272,12 @@ TEST_F(FormProcesso, RunFromTheFormValidatesRunsInATransactionAndShowsTheTree)
     EXPECT_EQ(form.Mensagens()->topLevelItem(0)->text(0), QStringLiteral("Empresa 99 não pode ser processada."));
 
     p->Confirmar(QStringLiteral("pCodigoEmpresa"), QStringLiteral("7"));
+    // A value the process set after the editors were read is not overwritten
+    // by the editor's older text.
+    dm.Param(QStringLiteral("pData"))->SetAsString(QStringLiteral("01/02/2024"));
     EXPECT_TRUE(form.Executar());
+    EXPECT_EQ(dm.Param(QStringLiteral("pData"))->AsString(), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(p->TextoEditor(QStringLiteral("pData")), QStringLiteral("01/02/2024"));
     EXPECT_EQ(linhas(), 1);
     ASSERT_EQ(form.Mensagens()->topLevelItemCount(), 1);
     QTreeWidgetItem *empresa = form.Mensagens()->topLevelItem(0);
@@ -263,7 +322,7 @@ public:
     }
 };
 
-QStringList Linha(const TnGradeDataSet *m, int linha)
+QStringList Linha(const QAbstractItemModel *m, int linha)
 {
     QStringList r;
     for (int c = 0; c < m->columnCount(); ++c)
@@ -279,21 +338,65 @@ TEST_F(FormProcesso, GridProcessShowsFormattedRowsAndATotalsRow)
     TnFrmPowerParam form(&dm);
     ASSERT_EQ(form.Grades().size(), 1);
     TnGradeDataSet *m = form.ModeloGrade(0);
-    EXPECT_EQ(m->rowCount(), 1);   // no rows yet: the totals alone
+    QAbstractItemModel *totais = form.GradeTotais(0)->model();
+    EXPECT_EQ(m->rowCount(), 0);
+    ASSERT_EQ(totais->rowCount(), 1);   // no rows yet: zero totals
+    EXPECT_EQ(Linha(totais, 0), (QStringList{"Total", "", "0,00", "0"}));
     ASSERT_TRUE(form.Executar());
-    ASSERT_EQ(m->rowCount(), 4);
+    ASSERT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Descrição"));
     EXPECT_EQ(m->columnCount(), 4);   // the hidden field has no column
     EXPECT_EQ(Linha(m, 0), (QStringList{"1", "Máquina; prensa", "1.234,50", "2"}));
-    EXPECT_EQ(Linha(m, 3), (QStringList{"Total", "", "1.234,80", "10"}));
-    EXPECT_TRUE(m->data(m->index(3, 2), Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(Linha(totais, 0), (QStringList{"Total", "", "1.234,80", "10"}));
+    EXPECT_TRUE(totais->data(totais->index(0, 2), Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(m->data(m->index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
     EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);   // a result grid is read-only
 
     // A multi-selection narrows the run; the totals follow.
     form.Parametros()->Confirmar(QStringLiteral("pCodigo"), QStringLiteral("2..3"));
     ASSERT_TRUE(form.Executar());
-    EXPECT_EQ(Linha(m, 2), (QStringList{"Total", "", "0,30", "8"}));
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(Linha(totais, 0), (QStringList{"Total", "", "0,30", "8"}));
+}
+
+TEST_F(FormProcesso, GridRowsTakeTheirStyleAndADoubleClickFindsItsRow)
+{
+    TVexaDPTesteGrade dm;
+    // Code 1 stands for a heading, 3 for a total row, 2 for a written-off item.
+    dm.nDBGrid.EstiloLinha = [](TnClientDataSet *ds) {
+        switch (ds->FieldByName(QStringLiteral("Codigo"))->AsInteger()) {
+        case 1: return elTitulo;
+        case 2: return elBaixado;
+        case 3: return elTotal;
+        default: return elNormal;
+        }
+    };
+    QList<int> clicados;
+    dm.nDBGrid.OnDblClick = [&] { clicados << dm.nClientDataSet->FieldByName(QStringLiteral("Codigo"))->AsInteger(); };
+    TnFrmPowerParam form(&dm);
+    ASSERT_TRUE(form.Executar());
+    // The heading row: its description cell runs over nothing (the next cells
+    // are filled); clear the value and quantity so that it spans them.
+    dm.nClientDataSet->First();
+    dm.nClientDataSet->Edit();
+    dm.nClientDataSet->FieldByName(QStringLiteral("Valor"))->Clear();
+    dm.nClientDataSet->FieldByName(QStringLiteral("Qtde"))->Clear();
+    dm.nClientDataSet->Post();
+    form.Atualizar();
+    TnGradeDataSet *m = form.ModeloGrade(0);
+    QTableView *v = form.Grades().value(0);
+    EXPECT_EQ(v->columnSpan(0, 1), 3);
+    EXPECT_EQ(v->columnSpan(1, 1), 1);
+    EXPECT_TRUE(m->data(m->index(0, 1), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m->data(m->index(1, 1), Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(m->data(m->index(1, 1), Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(m->data(m->index(2, 1), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::BackgroundRole).isValid());
+
+    dm.nClientDataSet->First();
+    Q_EMIT v->doubleClicked(m->index(2, 0));
+    Q_EMIT v->doubleClicked(m->index(1, 3));
+    EXPECT_EQ(clicados, (QList<int>{3, 2}));
 }
 
 TEST_F(FormProcesso, GridExportWritesTheCsvAndThePdfOfTheRows)
@@ -388,6 +491,7 @@ TEST_F(FormProcesso, TabProcessEditsItsGridAndMarksPendingChanges)
     ASSERT_TRUE(form.Executar());
     TnGradeDataSet *m = form.ModeloGrade(0);
     ASSERT_EQ(m->LinhasDados(), 2);
+    EXPECT_TRUE(form.GradeTotais(0)->isHidden());   // no total fields: no totals row
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);   // a read-only field
     ASSERT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(form.ModeloGrade(1)->flags(form.ModeloGrade(1)->index(0, 0)) & Qt::ItemIsEditable);
@@ -475,4 +579,51 @@ TEST(DialogoParametros, InputQueryDataGivesTheFirstDayOfTheChosenMonth)
         EXPECT_EQ(data, c.Esperada);
         EXPECT_EQ(titulo, QStringLiteral("Informe a data inicial para recálculo|Período Inicial para Recálculo *"));
     }
+}
+
+TEST_F(FormProcesso, MenuOpensAProcessInItsFormUntilClosed)
+{
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformqt::InstalarFormsModais();
+    Nutilformprocesso::InstalarFormsProcesso();
+    TVexaDPTesteGrade dm;
+    QString visto;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TnFrmPowerParam *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        visto = form->windowTitle();
+        form->Executar();
+        form->close();
+    });
+    EXPECT_EQ(Ndialogs::ExibirFormModal(&dm), mrOk);
+    EXPECT_EQ(visto, QStringLiteral("Itens de Teste"));
+    EXPECT_EQ(dm.nClientDataSet->RecordCount(), 3);   // it ran from the form
+}
+
+TEST_F(FormProcesso, FormOfAProcessFreedWhileOpenGoesWithIt)
+{
+    auto *dm = new TVexaDPTesteGrade();
+    QPointer<TnFrmPowerParam> form = new TnFrmPowerParam(dm);
+    ASSERT_TRUE(form->Executar());
+    form->show();
+    delete dm;
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(FormProcesso, TitleClickSortsOnlyWhenTheGridAllowsIt)
+{
+    TVexaDPTesteGrade dm;
+    TnFrmPowerParam form(&dm);
+    ASSERT_TRUE(form.Executar());
+    TnGradeDataSet *m = form.ModeloGrade(0);
+    QTableView *v = form.Grades().value(0);
+    Q_EMIT v->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("1.234,50"));   // sorting off
+    dm.SetDBGridOrdenar(true);
+    Q_EMIT v->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(m->index(0, 2).data().toString(), QStringLiteral("0,10"));
+    EXPECT_EQ(m->index(2, 2).data().toString(), QStringLiteral("1.234,50"));
 }

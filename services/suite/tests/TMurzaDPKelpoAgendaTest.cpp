@@ -13,8 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 const QString Aviso = QStringLiteral("Agenda de obrigações não disponível nesta instalação.");
 }
 

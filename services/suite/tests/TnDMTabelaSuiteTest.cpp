@@ -19,8 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using Valores = QList<QPair<const char *, QVariant>>;
 
@@ -127,7 +126,7 @@ TEST_F(Cadastros, LookupsSomenteDeLeituraAbremPorNome)
         QVariant Valor;
     };
     const QList<Caso> casos = {
-        {"CorvoDCCodigoCSTEnt", "INSERT INTO CSTPISCOFINSENT VALUES (15, 50, 'Crédito')", "CODIGOCST", 50},
+        {"CorvoDCCodigoCSTEnt", nullptr, "CODIGOCST", 99}, // the codes come with the database
         {"TCorvoDCDocumentoFiscal",
          "INSERT INTO LCTODOCUMENTOFISCAL (CODIGODOCUMENTOFISCAL, CODIGOPESSOA, NUMERONF, ESPECIENF, DATALCTO, "
          "VALORCONTABIL, EMITENTENF) VALUES (5, 101, 4512, 'NFE', '2026-01-12', 100, 'T')",
@@ -143,7 +142,8 @@ TEST_F(Cadastros, LookupsSomenteDeLeituraAbremPorNome)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Classe);
-        Nutildb::ExecutarSQLDireto(QLatin1String(c.Insercao));
+        if (c.Insercao)
+            Nutildb::ExecutarSQLDireto(QLatin1String(c.Insercao));
         TnDMPtr dm;
         TnDMTabelaSuite *lookup = Abrir(dm, QLatin1String(c.Classe));
         ASSERT_NE(lookup, nullptr);

@@ -10,8 +10,7 @@
 #include "TnTransacao.h"
 #include "VexaTestEsquema.h"
 
-namespace
-{
+namespace {
 
 class JobCadastroPadraoTeste : public VexaTest::TesteEsquema
 {

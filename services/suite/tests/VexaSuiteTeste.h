@@ -7,8 +7,7 @@
 #include "TnSelecao.h"
 #include "VexaTestEsquema.h"
 
-namespace VexaSuiteTeste
-{
+namespace VexaSuiteTeste {
 
 class TesteSuite : public VexaTest::TesteEsquema
 {

@@ -1,0 +1,7 @@
+#include "TnDMPersonalizacao.h"
+
+TnDMPersonalizacao *nDMPersonalizacao()
+{
+    static TnDMPersonalizacao servico;
+    return &servico;
+}

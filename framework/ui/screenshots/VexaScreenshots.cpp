@@ -1,0 +1,248 @@
+// vexa-screenshots --db BANCO DIR: opens the main forms of the desktop
+// offscreen over a database with demonstration data and saves each as a PNG
+// picture into DIR, for review. The packages found are loaded, so that the
+// menu shows every registered class; two sample classes of this program give
+// a table form and a grid process whatever the packages hold.
+
+#include "EnErro.h"
+#include "Kxconsts.h"
+#include "Ndireito.h"
+#include "Nmenu.h"
+#include "Nmodos.h"
+#include "Npacotes.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "Nutilformprocesso.h"
+#include "Nutilformqt.h"
+#include "Ndialogs.h"
+#include "Nutilinclusao.h"
+#include "Nutilprojeto.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
+#include "TnDMConexao.h"
+#include "TnDMPowerParamGrid.h"
+#include "TnFrmMenuOstrane.h"
+#include "TnFrmPowerParam.h"
+#include "TnMsgTreeLista.h"
+#include "TnPainelParametros.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTableView>
+#include <QTextStream>
+#include <QTreeWidget>
+
+namespace {
+
+// The branches of the company, in the table form.
+class TnDMAmostraEstab : public TnDMClientDataSet {
+public:
+    TnDMAmostraEstab()
+    {
+        Tabela = QStringLiteral("ESTAB");
+        Caption = QStringLiteral("Estabelecimentos");
+        TipoForm = ntfConGrid;
+    }
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override
+    {
+        if (!modulos.contains(12))
+            return;
+        TnAction *a = lista.NovaAction(this, onExecute);
+        a->Category = QStringLiteral("10 Cadastros\\90 Amostras");
+        a->Caption = QStringLiteral("Estabelecimentos");
+    }
+};
+VEXA_REGISTRAR_CLASSE(TnDMAmostraEstab);
+
+// The company's assets acquired in a period, with value and quantity totals.
+class TnDPAmostraBens : public TnDMPowerParamGrid {
+public:
+    TnDPAmostraBens()
+    {
+        npqPowerParam->Caption = QStringLiteral("Bens Adquiridos no Período");
+        auto *ini = npqPowerParam->Add(QStringLiteral("pDataInicial"), QStringLiteral("Data Inicial"), TnTipoParam::Data);
+        ini->SetRequired(true);
+        ini->Hint = QStringLiteral("Informe a data inicial");
+        auto *fim = npqPowerParam->Add(QStringLiteral("pDataFinal"), QStringLiteral("Data Final"), TnTipoParam::Data);
+        fim->SetRequired(true);
+        auto *num = npqPowerParam->Add(QStringLiteral("pNumeroBem"), QStringLiteral("Número do Bem"), TnTipoParam::Lookup);
+        num->MultiplaSelecao = true;
+        auto *destino = npqPowerParam->Add(QStringLiteral("pDestino"), QStringLiteral("Destino"), TnTipoParam::Combo);
+        destino->ListaItens = QStringLiteral("Tela=0;Arquivo=1");
+        auto *arquivo = npqPowerParam->Add(QStringLiteral("pArquivo"), QStringLiteral("Arquivo"), TnTipoParam::ArquivoSalvar);
+        arquivo->SetExpressaoEnabled(QStringLiteral("IGUAL(PDESTINO, 1)"));
+        arquivo->SetExpressaoRequired(QStringLiteral("IGUAL(PDESTINO, 1)"));
+        auto campo = [this](const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0) {
+            TnField *f = nClientDataSet->AddField(QString::fromLatin1(nome), tipo, tamanho);
+            f->SetDisplayLabel(QString::fromUtf8(rotulo));
+            return f;
+        };
+        campo("NUMEROBEM", ftLargeint, "Número do Bem");
+        campo("ADICAO", ftSmallint, "Adição");
+        campo("DESCRISAO", ftString, "Descrição", 300);
+        campo("DATAAQUISICAO", ftDate, "Aquisição");
+        campo("QUANTIDADE", ftFloat, "Quantidade")->DisplayFormat = QStringLiteral("#,##0.##");
+        campo("VALOR", ftFloat, "Valor")->DisplayFormat = QStringLiteral("#,##0.00");
+        nClientDataSet->CreateDataSet();
+        nDBGrid.CamposTotal = {QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR")};
+        SetAutoSizeField(QStringLiteral("DESCRISAO"));
+    }
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override
+    {
+        if (!modulos.contains(12))
+            return;
+        TnAction *a = lista.NovaAction(this, onExecute);
+        a->Category = QStringLiteral("40 Consultas\\90 Amostras");
+        a->Caption = QStringLiteral("Bens Adquiridos no Período");
+    }
+    void ValidarDado() override
+    {
+        TnDMPowerParamGrid::ValidarDado();
+        if (Param(QStringLiteral("pDataInicial"))->AsDate() > Param(QStringLiteral("pDataFinal"))->AsDate())
+            GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("A data inicial é posterior à data final."));
+    }
+    void Executar() override
+    {
+        TnDMPowerParamGrid::Executar();
+        nClientDataSet->EmptyDataSet();
+        TnClientDataSet *sel = Nutildb::ExecutarSQL(
+            QStringLiteral("SELECT NUMEROBEM, ADICAO, DESCRISAO, DATAAQUISICAO, QUANTIDADE, VALOR FROM PATBEM "
+                           "WHERE CODIGOEMPRESA = :pEmpresa AND DATAAQUISICAO BETWEEN :pInicio AND :pFim")
+                + Nutilinclusao::FilterInterval(QStringLiteral("NUMEROBEM"), Param(QStringLiteral("pNumeroBem"))->AsString())
+                + QStringLiteral(" ORDER BY NUMEROBEM, ADICAO"),
+            QVariantMap{{QStringLiteral("pEmpresa"), Selecao().CodigoEmpresa()},
+                        {QStringLiteral("pInicio"), Param(QStringLiteral("pDataInicial"))->AsDate()},
+                        {QStringLiteral("pFim"), Param(QStringLiteral("pDataFinal"))->AsDate()}});
+        for (sel->First(); !sel->Eof(); sel->Next()) {
+            nClientDataSet->Append();
+            for (int i = 0; i < sel->FieldCount(); ++i)
+                nClientDataSet->Fields(i)->SetValue(sel->Fields(i)->Value());
+            nClientDataSet->Post();
+        }
+        TnMsgNode *no = GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Empresa %1").arg(Selecao().CodigoEmpresa()));
+        GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("%1 bens listados.").arg(sel->RecordCount()), no);
+        Nutildb::DestruirSQL(sel);
+    }
+};
+VEXA_REGISTRAR_CLASSE(TnDPAmostraBens);
+
+// Nothing waits for a user here: questions are written to the error output and
+// answered as if closed, modal windows are cancelled.
+class TnResponderSemUsuario : public TnResponder {
+public:
+    int Perguntar(const TnPergunta &p) override
+    {
+        QTextStream(stderr) << p.Texto << Qt::endl;
+        return Ndialogs::BotaoEscape(p.Botoes);
+    }
+    std::optional<QString> PedirTexto(const TnPedidoTexto &) override { return std::nullopt; }
+    int ExibirModal(const TnPedidoModal &) override { return mrCancel; }
+};
+
+bool Salvar(QWidget *w, const QDir &dir, const QString &nome, QTextStream &saida)
+{
+    w->show();
+    QApplication::processEvents();
+    const QString arquivo = dir.filePath(nome);
+    const bool ok = w->grab().save(arquivo);
+    saida << (ok ? arquivo : QStringLiteral("falhou: ") + arquivo) << Qt::endl;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream saida(stdout);
+    QTextStream erros(stderr);
+    QStringList args = app.arguments().mid(1);
+    QString banco = qEnvironmentVariable("VEXA_DB");
+    if (const qsizetype i = args.indexOf(QStringLiteral("--db")); i >= 0 && i + 1 < args.size()) {
+        banco = args.at(i + 1);
+        args.remove(i, 2);
+    }
+    if (banco.isEmpty() || args.size() > 1) {
+        erros << QStringLiteral("Uso: vexa-screenshots --db BANCO [PASTA]") << Qt::endl;
+        return 2;
+    }
+    QDir dir(args.value(0, QStringLiteral("screenshots")));
+    if (!dir.mkpath(QStringLiteral("."))) {
+        erros << QStringLiteral("Não foi possível criar a pasta %1").arg(dir.path()) << Qt::endl;
+        return 1;
+    }
+    TnResponderSemUsuario responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformprocesso::InstalarFormsProcesso();
+    int falhas = 0;
+    try {
+        TnDMConexao conexao(banco);
+        conexao.TornarAtual();
+        Ndireito::LoginLocal();
+        const TResultadoSQL empresas = Nutildb::ConsultarSQL(QStringLiteral("SELECT MIN(CODIGOEMPRESA) FROM EMPRESA"));
+        Selecao().SetCodigoEmpresa(empresas.Linhas.value(0).value(0).toLongLong());
+        for (const QString &pacote : Npacotes::PacotesPadrao()) {
+            try {
+                Npacotes::CarregarPacote(pacote);
+            } catch (const EnErro &e) {
+                erros << e.Mensagem() << Qt::endl;
+            }
+        }
+
+        // The main menu with its tree.
+        TnFrmMenuOstrane menu;
+        menu.setWindowTitle(QStringLiteral("Controle Patrimonial - Ostrane"));
+        menu.ItensTopo = {QStringLiteral("&Pat 2.0"),    QStringLiteral("Á&reas de Trabalho"), QStringLiteral("&Cadastros"),
+                          QStringLiteral("&Movimentos"), QStringLiteral("C&onsultas"),         QStringLiteral("&Utilitários"),
+                          QStringLiteral("Co&nfigurações"), QStringLiteral("R&elatórios"),     QStringLiteral("Ant&igo Patrimonial")};
+        TnActionList acoes;
+        Nmenu::GerarAcoes(acoes, [](TnAction *) {}, TnConjuntoModulos{Nmodos::PegarModuloAtual()});
+        menu.Montar(Nutilprojeto::ArvoreMenu(acoes, menu.ItensTopo));
+        menu.SetPanelText(0, Ndireito::UsuarioAtual().Nome);
+        menu.Nav->expandAll();
+        menu.resize(1000, 640);
+        falhas += !Salvar(&menu, dir, QStringLiteral("menu-principal.png"), saida);
+
+        // A table form.
+        auto *estab = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TnDMAmostraEstab")));
+        std::unique_ptr<QWidget> cadastro(Nutilformqt::CriarJanelaModulo(estab));
+        cadastro->resize(900, 560);
+        falhas += !Salvar(cadastro.get(), dir, QStringLiteral("cadastro.png"), saida);
+
+        // A grid process: its panel and message tree after a refused run, then
+        // its result grid after a run.
+        auto *bens = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TnDPAmostraBens")));
+        auto form = std::make_unique<TnFrmPowerParam>(bens);
+        form->resize(1000, 700);
+        TnPowerParam *p = bens->npqPowerParam;
+        p->Param(QStringLiteral("pDataInicial"))->SetAsString(QStringLiteral("01/12/2024"));
+        p->Param(QStringLiteral("pDataFinal"))->SetAsString(QStringLiteral("01/01/2020"));
+        p->Param(QStringLiteral("pDestino"))->SetAsString(QStringLiteral("1"));
+        p->Param(QStringLiteral("pArquivo"))->SetAsString(QDir::temp().filePath(QStringLiteral("bens.csv")));
+        p->AtualizarExpressoes();
+        form->Executar();
+        falhas += !Salvar(form.get(), dir, QStringLiteral("processo-parametros.png"), saida);
+        p->Param(QStringLiteral("pDataInicial"))->SetAsString(QStringLiteral("01/01/2000"));
+        p->Param(QStringLiteral("pDataFinal"))->SetAsString(QStringLiteral("31/12/2030"));
+        p->Param(QStringLiteral("pDestino"))->SetAsString(QStringLiteral("0"));
+        p->AtualizarExpressoes();
+        form->Parametros()->Ler();
+        form->Executar();
+        falhas += !Salvar(form.get(), dir, QStringLiteral("processo-grade.png"), saida);
+        form.reset();
+        cadastro.reset();
+        Nutilform::DestruirTodosDM();
+    } catch (const EnErro &e) {
+        erros << e.Mensagem() << Qt::endl;
+        return 1;
+    }
+    Npacotes::Finalizar();
+    return falhas == 0 ? 0 : 1;
+}
