@@ -33,8 +33,7 @@ public:
     // Order among the items of one menu level; -1 is unset (last).
     int MenuIndex = -1;
     int ImageIndex = -1;
-    // Key code as the menu codes it (16453 Ctrl+E: 0x2000 Shift, 0x4000 Ctrl,
-    // 0x8000 Alt, plus the key), or a Qt key combination; 0: none.
+    // Qt key combination (QKeyCombination::toCombined()); 0: none.
     int ShortCut = 0;
     // Selection names the action requires ("CodigoEmpresa;CodigoEstab").
     QString VerificaSelecao;

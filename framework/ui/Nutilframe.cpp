@@ -15,6 +15,16 @@
 
 namespace Nutilframe {
 
+namespace {
+
+// A field's label ("lbl" + field), not a history's text below an editor.
+bool EhRotulo(const QLabel *l)
+{
+    return l->objectName().startsWith(QLatin1String("lbl")) && !l->objectName().startsWith(QLatin1String("lblHist"));
+}
+
+} // namespace
+
 TnPainelCampos *CriarControlsFraFields(TnClientDataSet *ds, QWidget *container)
 {
     auto *scroll = qobject_cast<QScrollArea *>(container);
@@ -38,11 +48,11 @@ void AlinharControlsFraFields(QWidget *container)
     int largura = 0;
     for (TnPainelCampos *p : paineis)
         for (QLabel *l : p->findChildren<QLabel *>())
-            if (l->objectName().startsWith(QLatin1String("lbl")))
+            if (EhRotulo(l))
                 largura = qMax(largura, l->sizeHint().width());
     for (TnPainelCampos *p : paineis)
         for (QLabel *l : p->findChildren<QLabel *>())
-            if (l->objectName().startsWith(QLatin1String("lbl")))
+            if (EhRotulo(l))
                 l->setMinimumWidth(largura);
 }
 

@@ -90,14 +90,6 @@ QString TextoAtalho(int codigo)
     return QKeySequence(texto + tecla).toString(QKeySequence::PortableText);
 }
 
-QKeySequence SequenciaAtalho(int codigo)
-{
-    // Above 16 bits only a Qt key combination (Qt::CTRL | Qt::Key_E) fits.
-    if (codigo > 0xFFFF)
-        return QKeySequence(QKeyCombination::fromCombined(codigo));
-    return QKeySequence(TextoAtalho(codigo));
-}
-
 QString ArquivoAjuda(const QString &pagina)
 {
     const QString pasta = qEnvironmentVariableIsEmpty("VEXA_AJUDA")

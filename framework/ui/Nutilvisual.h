@@ -1,11 +1,9 @@
 #pragma once
-
 // What the desktop makes of the visual numbers the modules carry: image
 // numbers of the framework's image list become theme icons, and shortcut codes
 // (modifier bits plus a virtual-key code, as the modules declare them) become
 // key-sequence text.
 
-#include <QKeySequence>
 #include <QString>
 
 class QIcon;
@@ -21,10 +19,6 @@ QIcon Icone(int imagem);
 // "Ctrl+Return" for 16397, "Ctrl+E" for 16453, "Shift+Ctrl+F12"'s code, ...;
 // empty for 0 or a key without a name.
 QString TextoAtalho(int codigo);
-
-// The key sequence of an action's ShortCut: the code above, or a Qt key
-// combination (QKeyCombination::toCombined()).
-QKeySequence SequenciaAtalho(int codigo);
 
 // The help page's file ("VexaDPDefLctoUsu.htm") in the help folder: the
 // folder VEXA_AJUDA names, else "ajuda" beside the program. Only the file name

@@ -167,6 +167,8 @@ public:
     const std::vector<TnGrupoModelo> &Grupos() const { return FGrupos; }
     // Fields shown above the pages, in order (TnControleFixarField).
     QStringList CamposFixos;
+    // Who wrote the row and when (FormatarNomeDataCadastro), at the foot.
+    QString TextoCadastro;
     // Help text with a link to a help page, shown at the foot of the form.
     QString TextoAjuda;
     QString PaginaAjuda;

@@ -150,8 +150,9 @@ void TnFrmMenuOstrane::RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidget
     a->setData(acao->NomeClasse());
     a->setStatusTip(acao->Hint.isEmpty() ? SemE(acao->Caption) : acao->Hint);
     a->setIcon(Nutilvisual::Icone(acao->ImageIndex));
-    if (acao->ShortCut)
-        a->setShortcut(Nutilvisual::SequenciaAtalho(acao->ShortCut));
+    // The action's key combination (Qt's combined key and modifiers).
+    if (acao->ShortCut != 0)
+        a->setShortcut(QKeySequence(acao->ShortCut));
     no->setIcon(0, a->icon());
     no->setData(0, Qt::UserRole, acao->NomeClasse());
     // The entry's right is checked before the program's handler sees it, as

@@ -2,6 +2,7 @@
 
 #include "Nutilvisual.h"
 #include "TnFormModelo.h"
+#include "TnFraCtrlDBHistorio.h"
 #include "TnFraGrupoSeparador.h"
 
 #include <QAbstractTableModel>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
@@ -52,6 +54,38 @@ public:
 private:
     TnFormModelo *FModelo;
 };
+
+// Below a history complement: the history's text and the placeholders,
+// inserted where the editor's cursor stands.
+QWidget *HistoricoDe(TnFraCtrlDBHistorio *h, QWidget *ed)
+{
+    auto *linha = new QWidget(ed->parentWidget());
+    auto *layout = new QHBoxLayout(linha);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *texto = new QLabel(h->Historio(), linha);
+    texto->setObjectName(QStringLiteral("lblHist") + h->Campo());
+    QObject::connect(h, &TnFraCtrlDBHistorio::Mudou, texto, [texto, h] { texto->setText(h->Historio()); });
+    auto *botao = new QToolButton(linha);
+    botao->setObjectName(QStringLiteral("btnMarcadores") + h->Campo());
+    botao->setText(QStringLiteral("[...]"));
+    botao->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(botao);
+    for (const QString &m : TnFraCtrlDBHistorio::Marcadores())
+        menu->addAction(m, botao, [h, ed, m] {
+            int pos = 0;
+            if (auto *l = qobject_cast<QLineEdit *>(ed))
+                pos = l->cursorPosition();
+            else if (auto *t = qobject_cast<QPlainTextEdit *>(ed))
+                pos = t->textCursor().position();
+            pos = h->InserirMarcador(m, pos);
+            if (auto *l = qobject_cast<QLineEdit *>(ed))
+                l->setCursorPosition(pos);
+        });
+    botao->setMenu(menu);
+    layout->addWidget(texto, 1);
+    layout->addWidget(botao);
+    return linha;
+}
 
 QString RotuloComMarca(const TnEditorModelo &e)
 {
@@ -146,6 +180,9 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
         if (!linhaEditor)
             linhaEditor = ed;
         layout->addRow(rotulo, linhaEditor);
+        for (TnFraCtrlDBHistorio *h : TnFraCtrlDBHistorio::Controles(modelo))
+            if (h->Campo() == campo)
+                layout->addRow(QString(), HistoricoDe(h, ed));
         FEditores.insert(campo.toUpper(), ed);
         FRotulos.insert(campo.toUpper(), rotulo);
         FLinhas.insert(campo.toUpper(), linhaEditor);
@@ -332,6 +369,15 @@ TnFrmCadScrollBox::TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai)
         FPaginas->setCurrentIndex(modelo->PaginaAtual() + 1);
         layout->addWidget(FPaginas, 1);
     }
+    auto *cadastro = new QLabel(this);
+    cadastro->setObjectName(QStringLiteral("lblCadastro"));
+    layout->addWidget(cadastro);
+    auto lerCadastro = [cadastro, modelo] {
+        cadastro->setText(modelo->TextoCadastro);
+        cadastro->setVisible(!modelo->TextoCadastro.isEmpty());
+    };
+    connect(modelo, &TnFormModelo::Mudou, cadastro, lerCadastro);
+    lerCadastro();
     if (!modelo->TextoAjuda.isEmpty() || !modelo->PaginaAjuda.isEmpty()) {
         auto *ajuda = new QLabel(this);
         ajuda->setObjectName(QStringLiteral("lblAjuda"));

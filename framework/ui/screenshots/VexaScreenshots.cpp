@@ -197,15 +197,15 @@ int main(int argc, char **argv)
         }
 
         // The main menu with its tree.
+        TnActionList acoes;
+        Nmenu::GerarAcoes(acoes, [](TnAction *) {}, TnConjuntoModulos{Nmodos::PegarModuloAtual()});
         TnFrmMenuOstrane menu;
         menu.setWindowTitle(QStringLiteral("Controle Patrimonial - Ostrane"));
         menu.ItensTopo = {QStringLiteral("&Pat 2.0"),    QStringLiteral("Á&reas de Trabalho"), QStringLiteral("&Cadastros"),
                           QStringLiteral("&Movimentos"), QStringLiteral("C&onsultas"),         QStringLiteral("&Utilitários"),
                           QStringLiteral("Co&nfigurações"), QStringLiteral("R&elatórios"),     QStringLiteral("Ant&igo Patrimonial")};
-        TnActionList acoes;
-        Nmenu::GerarAcoes(acoes, [](TnAction *) {}, TnConjuntoModulos{Nmodos::PegarModuloAtual()});
         menu.Montar(&acoes);
-        menu.SetPanelText(0, Ndireito::UsuarioAtual().Nome);
+        menu.AtualizarStatus();
         menu.Nav->expandAll();
         menu.resize(1000, 640);
         falhas += !Salvar(&menu, dir, QStringLiteral("menu-principal.png"), saida);

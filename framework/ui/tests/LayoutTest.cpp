@@ -2,7 +2,9 @@
 // separators, fixed fields, help), the chart consult form and its search, the
 // field frames and the visual numbers.
 
+#include "FormatarNomeDataCadastro.h"
 #include "Ndialogs.h"
+#include "NesquemaAdministrador.h"
 #include "Nutildb.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
@@ -15,6 +17,7 @@
 #include "TnDMClientDataSet.h"
 #include "TnDefinicaoCampo.h"
 #include "TnFormModelo.h"
+#include "TnFraCtrlDBHistorio.h"
 #include "TnFraGrupoSeparador.h"
 #include "TnFrmConGridPlanos.h"
 #include "TnFrmVisDataSet.h"
@@ -27,6 +30,8 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QMenu>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -326,6 +331,97 @@ TEST(Visual, ShortcutCodesImagesAndHelpPages)
     EXPECT_TRUE(Nutilvisual::ArquivoAjuda(QStringLiteral("../")).isEmpty());
     EXPECT_FALSE(Nutilvisual::AbrirAjuda(QStringLiteral("NaoExiste.htm")));
     qunsetenv("VEXA_AJUDA");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Layout, CreationStampNamesTheUserAndTheTime)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Adm"));
+    const qint64 admin = Nutildb::ConsultarSQL(QStringLiteral("SELECT CODIGOUSUARIO FROM USUARIO")).Linhas.value(0).value(0).toLongLong();
+    TnClientDataSet ds;
+    ds.AddField(QStringLiteral("CODIGOUSUARIO"), ftLargeint);
+    ds.AddField(QStringLiteral("DATAHORAUSUARIO"), ftDateTime);
+    ds.CreateDataSet();
+    TnFormModelo form(&ds);
+    struct Caso {
+        QVariant Usuario;
+        QVariant Quando;
+        QString Texto;
+    };
+    const QDateTime quando(QDate(2024, 5, 17), QTime(10, 30, 59));
+    const QList<Caso> casos = {
+        {admin, quando, QStringLiteral("Cadastrado por admin em 17/05/2024 10:30")},
+        {987, quando, QStringLiteral("Cadastrado por 987 em 17/05/2024 10:30")},
+        {admin, QVariant(), QString()},
+        {QVariant(), quando, QString()},
+    };
+    for (const Caso &c : casos) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("CODIGOUSUARIO"))->SetValue(c.Usuario);
+        ds.FieldByName(QStringLiteral("DATAHORAUSUARIO"))->SetValue(c.Quando);
+        EXPECT_EQ(FormatarNomeDataCadastro(ds.FieldByName(QStringLiteral("CODIGOUSUARIO")),
+                                           ds.FieldByName(QStringLiteral("DATAHORAUSUARIO")), &form),
+                  c.Texto);
+        EXPECT_EQ(form.TextoCadastro, c.Texto);
+        ds.Cancel();
+    }
+    TnFrmCadScrollBox w(&form);
+    FormatarNomeDataCadastro(nullptr, nullptr, &form);
+    EXPECT_FALSE(w.findChild<QLabel *>(QStringLiteral("lblCadastro"))->isVisibleTo(&w));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Historico, HistoryTextAndPlaceholdersAtTheCursor)
+{
+    TnClientDataSet ds;
+    ds.AddField(QStringLiteral("CODIGOHISTCTB"), ftInteger);
+    ds.AddField(QStringLiteral("COMPLHISTCTB"), ftString, 60);
+    ds.CreateDataSet();
+    TnFormModelo form(&ds);
+    TnFraCtrlDBHistorio *h = TnFraCtrlDBHistorio::Controle(&form, QStringLiteral("complhistctb"));
+    EXPECT_EQ(TnFraCtrlDBHistorio::Controle(&form, QStringLiteral("COMPLHISTCTB")), h);
+    int pedidos = 0;
+    h->SetOnGetHistorico([&] { return QStringLiteral("Depreciação %1").arg(++pedidos); });
+    h->AtualizarHistorio();
+    EXPECT_EQ(h->Historio(), QStringLiteral("Depreciação 1"));
+
+    struct Caso {
+        const char *Marcador;
+        int Posicao;
+        const char *Texto;
+        int Depois;
+    };
+    const Caso casos[] = {
+        {"[DATA]", 0, "[DATA]", 6},
+        {"[DESCRBEM]", 99, "[DATA][DESCRBEM]", 16},
+        {"[COMPET]", 6, "[DATA][COMPET][DESCRBEM]", 14},
+        {"[DESCRCONTACTB]", -3, "[DESCRCONTACTB][DATA][COMPET][DESCRBEM]", 15},
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(h->InserirMarcador(QLatin1String(c.Marcador), c.Posicao), c.Depois) << c.Marcador;
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("COMPLHISTCTB"))->AsString(), QLatin1String(c.Texto)) << c.Marcador;
+    }
+
+    // The window shows the text and inserts from the placeholder menu.
+    TnFrmCadScrollBox w(&form);
+    auto *texto = w.findChild<QLabel *>(QStringLiteral("lblHistCOMPLHISTCTB"));
+    ASSERT_NE(texto, nullptr);
+    EXPECT_EQ(texto->text(), QStringLiteral("Depreciação 1"));
+    h->AtualizarHistorio();
+    EXPECT_EQ(texto->text(), QStringLiteral("Depreciação 2"));
+    auto *ed = w.findChild<QLineEdit *>(QStringLiteral("edCOMPLHISTCTB"));
+    ed->setCursorPosition(0);
+    auto *botao = w.findChild<QToolButton *>(QStringLiteral("btnMarcadoresCOMPLHISTCTB"));
+    ASSERT_NE(botao, nullptr);
+    botao->menu()->actions().at(1)->trigger();
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("COMPLHISTCTB"))->AsString().startsWith(QLatin1String("[COMPET][DESCRCONTACTB]")));
+    EXPECT_EQ(ed->cursorPosition(), 8);
 }
 
 } // namespace

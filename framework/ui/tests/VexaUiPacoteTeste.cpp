@@ -3,6 +3,8 @@
 #include "TnAction.h"
 #include "TnDMClientDataSet.h"
 
+#include <QKeyCombination>
+
 namespace {
 
 class TVexaDMPacoteLocal : public TnDMClientDataSet {
@@ -24,7 +26,7 @@ public:
         a->Category = QStringLiteral("10 Cadastros\\20 Locais");
         a->Caption = QStringLiteral("Locais do Pacote");
         a->ImageIndex = 27;
-        a->ShortCut = 16453;
+        a->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_E).toCombined();
     }
 };
 
