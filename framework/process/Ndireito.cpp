@@ -81,6 +81,9 @@ void Logout()
 {
     S().Usuario = TnUsuario();
     S().Direitos.clear();
+    // Rows saved after the logout must not carry the previous user's stamp.
+    if (TnDMConexao *c = nDMConexaoAtual())
+        c->SetCodigoUsuario(0);
 }
 
 const TnUsuario &UsuarioAtual()

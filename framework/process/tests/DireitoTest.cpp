@@ -77,6 +77,7 @@ TEST_F(Direito, LoginConfereSenhaEDireitosPorAcao)
             EXPECT_FALSE(c.Entra);
             EXPECT_EQ(e.Mensagem(), QStringLiteral("Usuário ou senha inválidos."));
             EXPECT_FALSE(Ndireito::UsuarioLogado());
+            EXPECT_EQ(Conexao().CodigoUsuario(), 0);
         }
     }
 
