@@ -7,9 +7,12 @@
 #include "TnDMClientDataSet.h"
 #include "TnFormModelo.h"
 #include "TnSelecao.h"
+#include "VexaFCLocalFisico_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestRespostas.h"
 
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -84,4 +87,22 @@ TEST_F(FormCadastroBem, BensDaDemonstracaoNavegaveisEEditaveis)
     std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(t));
     janela->show();
     EXPECT_TRUE(janela->isVisible());
+}
+
+TEST_F(FormCadastroBem, ConsultaDeLocaisMostraOPlano)
+{
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDCLocalFisico"));
+    auto *t = static_cast<TnDMClientDataSet *>(dm.get());
+    std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(t));
+    auto *plano = qobject_cast<TVexaFCLocalFisico *>(janela.get());
+    ASSERT_NE(plano, nullptr);
+    EXPECT_EQ(plano->CampoClassif(), QStringLiteral("CLASSIFLOCALFISICO"));
+    EXPECT_EQ(plano->CampoTipo(), QStringLiteral("TIPOLOCALFISICO"));
+    const qint64 locais =
+        Valor("select count(*) from LOCALFISICO where CODIGOEMPRESA = :E", {FEmpresa}).toLongLong();
+    ASSERT_GT(locais, 0);
+    int linhas = 0;
+    for (QTreeWidgetItemIterator it(plano->Arvore()); *it; ++it)
+        ++linhas;
+    EXPECT_EQ(linhas, locais);
 }
