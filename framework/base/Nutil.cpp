@@ -497,6 +497,27 @@ QString Capitalize(const QString &texto)
     return r;
 }
 
+QString ConvertCaptionEmNome(const QString &caption, int modo)
+{
+    Q_UNUSED(modo);
+    static const QStringList conectivos = {QStringLiteral("por"), QStringLiteral("de"),  QStringLiteral("do"),
+                                           QStringLiteral("da"),  QStringLiteral("dos"), QStringLiteral("das"),
+                                           QStringLiteral("no"),  QStringLiteral("na"),  QStringLiteral("nos"),
+                                           QStringLiteral("nas"), QStringLiteral("e"),   QStringLiteral("em")};
+    QString nome;
+    const QStringList palavras = caption.normalized(QString::NormalizationForm_D).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &palavra : palavras) {
+        QString limpa;
+        for (const QChar c : palavra)
+            if (c.unicode() < 128 && c.isLetterOrNumber())
+                limpa += c;
+        if (!limpa.isEmpty() && conectivos.contains(limpa, Qt::CaseInsensitive))
+            limpa[0] = limpa.at(0).toLower();
+        nome += limpa;
+    }
+    return nome;
+}
+
 qint64 LimparStrToInteger(const QString &texto, qint64 def)
 {
     QString d;

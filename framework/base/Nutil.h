@@ -122,6 +122,12 @@ QString Add(const QString &a, const QString &b);     // joined with CR LF
 QString Capitalize(const QString &texto);
 qint64 LimparStrToInteger(const QString &texto, qint64 def);
 QString SubstituirTudo(const QString &texto, const QString &de, const QString &para);  // case ignored
+// The name a caption gives a grid view: accents stripped, the connecting words
+// (por, de, do, da, dos, das, no, na, nos, nas, e, em) starting in lower case,
+// blanks and everything but letters and digits removed:
+// "Alocação Por Centro de Custo" -> "AlocacaoporCentrodeCusto". The mode is
+// kept for the callers; only 0 is known.
+QString ConvertCaptionEmNome(const QString &caption, int modo = 0);
 
 // ---- Elapsed time --------------------------------------------------------------
 void TempoInicio();

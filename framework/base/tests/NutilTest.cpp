@@ -170,6 +170,15 @@ TEST(Textos, PreenchimentoEAjuste)
     EXPECT_EQ(Add(QString(), QStringLiteral("b")), QStringLiteral("b"));
     EXPECT_EQ(Add(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("a\r\nb"));
     EXPECT_EQ(Capitalize(QStringLiteral("JOÃO da  SILVA")), QStringLiteral("João Da  Silva"));
+    for (const auto &[caption, nome] :
+         {std::pair{"Alocação Por Centro de Custo", "AlocacaoporCentrodeCusto"},
+          std::pair{"Alocação Por Local Físico", "AlocacaoporLocalFisico"},
+          std::pair{"Saldos Anteriores", "SaldosAnteriores"},
+          std::pair{"Contas Contábeis Débito Encargo no Bem", "ContasContabeisDebitoEncargonoBem"},
+          std::pair{"Documentos Fiscais Compra", "DocumentosFiscaisCompra"},
+          std::pair{"Contas Contábeis dos Lançamentos", "ContasContabeisdosLancamentos"},
+          std::pair{"  Bens (Ativos) E/OU Itens  ", "BensAtivosEOUItens"}, std::pair{"", ""}})
+        EXPECT_EQ(ConvertCaptionEmNome(QString::fromUtf8(caption), 0), QString::fromUtf8(nome)) << caption;
     EXPECT_EQ(LimparStrToInteger(QStringLiteral("1.234-5"), -1), 12345);
     EXPECT_EQ(LimparStrToInteger(QStringLiteral("abc"), -1), -1);
     EXPECT_EQ(SubstituirTudo(QStringLiteral("Data [data] e [DATA]"), QStringLiteral("[Data]"), QStringLiteral("01/01")),
