@@ -1,6 +1,6 @@
 #include "ErroServico.h"
 #include "TVexaDMControleContabil.h"
-#include "TnControleContaCtb.h"
+#include "TVexaDMControleContaCtb.h"
 #include "TnDMControleEstab.h"
 #include "VexaControlesTeste.h"
 #include "VexaTestEsquema.h"
@@ -79,7 +79,7 @@ TEST_F(ConfiguracoesTeste, ControleEstabPorEmpresaEPorEstabelecimento)
 
 TEST_F(ConfiguracoesTeste, ControleContaCtb)
 {
-    TnControleContaCtb &c = ControleContaCtb();
+    TVexaDMControleContaCtb &c = ControleContaCtb();
     const struct {
         qint64 Conta;
         double Taxa;

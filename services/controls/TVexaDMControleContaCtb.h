@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QString>
 
-class TnControleContaCtb {
+class TVexaDMControleContaCtb {
 public:
     double AsFloat(int codigoEmpresa, qint64 contaCtb, const QString &nome);
     int AsInteger(int codigoEmpresa, qint64 contaCtb, const QString &nome);
@@ -38,4 +38,4 @@ private:
 };
 
 // The instance of the session's connection.
-TnControleContaCtb &ControleContaCtb();
+TVexaDMControleContaCtb &ControleContaCtb();

@@ -1,10 +1,10 @@
-#include "TnControleContaCtb.h"
+#include "TVexaDMControleContaCtb.h"
 
 #include "ErroServico.h"
 #include "NinstanciaServico.h"
 #include "Nutildb.h"
 
-const TnControleContaCtb::TConta &TnControleContaCtb::Conta(int codigoEmpresa, qint64 contaCtb)
+const TVexaDMControleContaCtb::TConta &TVexaDMControleContaCtb::Conta(int codigoEmpresa, qint64 contaCtb)
 {
     static const TConta ausente;
     auto empresa = FContas.find(codigoEmpresa);
@@ -30,7 +30,7 @@ const TnControleContaCtb::TConta &TnControleContaCtb::Conta(int codigoEmpresa, q
     return conta == empresa->constEnd() ? ausente : *conta;
 }
 
-double TnControleContaCtb::Campo(const TConta &conta, const QString &nome)
+double TVexaDMControleContaCtb::Campo(const TConta &conta, const QString &nome)
 {
     const QString n = nome.trimmed().toUpper();
     if (n == QLatin1String("TAXAENCARGO"))
@@ -42,22 +42,22 @@ double TnControleContaCtb::Campo(const TConta &conta, const QString &nome)
     throw ErroServico(QStringLiteral("Configuração desconhecida: ") + nome);
 }
 
-double TnControleContaCtb::AsFloat(int codigoEmpresa, qint64 contaCtb, const QString &nome)
+double TVexaDMControleContaCtb::AsFloat(int codigoEmpresa, qint64 contaCtb, const QString &nome)
 {
     return Campo(Conta(codigoEmpresa, contaCtb), nome);
 }
 
-int TnControleContaCtb::AsInteger(int codigoEmpresa, qint64 contaCtb, const QString &nome)
+int TVexaDMControleContaCtb::AsInteger(int codigoEmpresa, qint64 contaCtb, const QString &nome)
 {
     return static_cast<int>(Campo(Conta(codigoEmpresa, contaCtb), nome));
 }
 
-double TnControleContaCtb::GetPercentualEncargo(int codigoEmpresa, qint64 contaCtb)
+double TVexaDMControleContaCtb::GetPercentualEncargo(int codigoEmpresa, qint64 contaCtb)
 {
     return Conta(codigoEmpresa, contaCtb).Taxa;
 }
 
-bool TnControleContaCtb::Posicionar(int codigoEmpresa, qint64 contaCtb)
+bool TVexaDMControleContaCtb::Posicionar(int codigoEmpresa, qint64 contaCtb)
 {
     FEmpresaAtual = codigoEmpresa;
     FContaAtual = contaCtb;
@@ -65,22 +65,22 @@ bool TnControleContaCtb::Posicionar(int codigoEmpresa, qint64 contaCtb)
     return FContas.value(codigoEmpresa).contains(contaCtb);
 }
 
-double TnControleContaCtb::AsFloat(const QString &nome)
+double TVexaDMControleContaCtb::AsFloat(const QString &nome)
 {
     return AsFloat(FEmpresaAtual, FContaAtual, nome);
 }
 
-int TnControleContaCtb::AsInteger(const QString &nome)
+int TVexaDMControleContaCtb::AsInteger(const QString &nome)
 {
     return AsInteger(FEmpresaAtual, FContaAtual, nome);
 }
 
-void TnControleContaCtb::Refresh()
+void TVexaDMControleContaCtb::Refresh()
 {
     FContas.clear();
 }
 
-TnControleContaCtb &ControleContaCtb()
+TVexaDMControleContaCtb &ControleContaCtb()
 {
-    return NinstanciaServico::Instancia<TnControleContaCtb>();
+    return NinstanciaServico::Instancia<TVexaDMControleContaCtb>();
 }

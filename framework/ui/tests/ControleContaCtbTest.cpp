@@ -1,0 +1,110 @@
+// The ledger-account editor over a small chart: what it accepts and shows, on a
+// form's field and on a process parameter.
+
+#include "Nutildb.h"
+#include "TnClientDataSet.h"
+#include "TnControleContaCtb.h"
+#include "TnField.h"
+#include "TnFormModelo.h"
+#include "TnPowerParam.h"
+#include "VexaTestBanco.h"
+#include "VexaTestRespostas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void CriarPlano(TnDMConexao &)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral(
+        "CREATE TABLE PLANOESPEC (CODIGOEMPRESA SMALLINT NOT NULL, CONTACTB BIGINT NOT NULL, "
+        "CLASSIFCONTA VARCHAR(30) NOT NULL, DESCRCONTA VARCHAR(50) NOT NULL, CONTAIMOB CHAR(1) NOT NULL)"));
+    const QList<QVariantList> contas = {
+        {1, 10, QStringLiteral("1.2.3.01.001"), QStringLiteral("Máquinas e Equipamentos"), QStringLiteral("1")},
+        {1, 20, QStringLiteral("3.1.01"), QStringLiteral("Despesas Gerais"), QStringLiteral("0")},
+        {1, 21, QStringLiteral("3.1.02"), QStringLiteral("Despesas com Veículos"), QStringLiteral("0")},
+        {2, 50, QStringLiteral("9.9"), QStringLiteral("Conta de outra empresa"), QStringLiteral("1")},
+    };
+    for (const QVariantList &c : contas)
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO PLANOESPEC VALUES (:e, :c, :cl, :d, :i)"), c);
+}
+
+class ControleContaCtb : public VexaTest::TesteBanco {
+protected:
+    VexaTest::TModeloBanco Modelo() const override { return {QStringLiteral("ui-contactb-1"), &CriarPlano}; }
+};
+
+} // namespace
+
+TEST_F(ControleContaCtb, AFieldTakesAClassificationOrACodeOfTheCompanysChart)
+{
+    struct Caso {
+        const char *texto;
+        bool restrito;
+        QVariant conta;          // stored afterwards (null: cleared)
+        const char *classificacao;
+        const char *erro;        // shown when refused (the value stays 20)
+    };
+    const QList<Caso> casos = {
+        {"10", true, 10, "1.2.3.01.001", nullptr},
+        {" 1.2.3.01.001 ", true, 10, "1.2.3.01.001", nullptr},
+        {"3.1.02", false, 21, "3.1.02", nullptr},
+        {"", true, QVariant(), "", nullptr},
+        {"xyz", true, 20, "3.1.01", "Conta contábil não encontrada: xyz"},
+        {"9.9", false, 20, "3.1.01", "Conta contábil não encontrada: 9.9"},
+        {"21", true, 20, "3.1.01", "A conta contábil 3.1.02 não é uma conta do imobilizado!"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        TnClientDataSet ds;
+        ds.AddField(QStringLiteral("CODIGOEMPRESA"), ftInteger);
+        ds.AddField(QStringLiteral("CONTACTB"), ftLargeint);
+        ds.CreateDataSet();
+        ds.Append();
+        ds.FieldByName(QStringLiteral("CODIGOEMPRESA"))->SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("CONTACTB"))->SetAsLargeInt(20);
+        ds.Post();
+        TnFormModelo form(&ds);
+        auto *ctrl = new TnControleContaCtb(&form);
+        ctrl->SetEhControlePatrimonial(c.restrito);
+        ctrl->SetContaCtb(ds.FieldByName(QStringLiteral("CONTACTB")));
+        ctrl->CriarControleConta();
+        EXPECT_EQ(ctrl->Descricao(), QStringLiteral("Despesas Gerais"));
+        {
+            VexaTest::Respostas r;
+            if (c.erro)
+                r.Esperar(QString::fromUtf8(c.erro), 0);
+            EXPECT_EQ(ctrl->DefinirTexto(QString::fromUtf8(c.texto)), c.erro == nullptr);
+        }
+        const TnField *conta = ds.FieldByName(QStringLiteral("CONTACTB"));
+        EXPECT_EQ(conta->IsNull() ? QVariant() : QVariant(conta->AsLargeInt()),
+                  c.conta.isNull() ? QVariant() : QVariant(c.conta.toLongLong()));
+        EXPECT_EQ(ctrl->Classificacao(), QString::fromUtf8(c.classificacao));
+    }
+}
+
+TEST_F(ControleContaCtb, AProcessParameterTakesOnlyAnAssetAccountOfTheChosenCompany)
+{
+    TnPowerParam painel;
+    painel.Add(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Empresa"), TnTipoParam::Inteiro)->SetAsInteger(1);
+    TnPowerParamItem *pConta = painel.Add(QStringLiteral("pContaCtb"), QStringLiteral("Conta Contábil"));
+    int mudancas = 0;
+    painel.OnParamChange = [&](TnPowerParam *, TnPowerParamItem *i) { mudancas += i == pConta; };
+    TnControleContaCtb ctrl;
+    ctrl.SetEhControlePatrimonial(true);
+    ctrl.SetEhProcesso(true);
+    ctrl.SetContaCtbProcesso(pConta);
+    ctrl.CriarControleConta();
+
+    EXPECT_TRUE(ctrl.DefinirTexto(QStringLiteral("1.2.3.01.001")));
+    EXPECT_EQ(pConta->AsInteger(), 10);
+    EXPECT_EQ(mudancas, 1);
+    EXPECT_EQ(ctrl.Descricao(), QStringLiteral("Máquinas e Equipamentos"));
+    {
+        VexaTest::Respostas r;
+        r.Esperar(QStringLiteral("A conta contábil 3.1.01 não é uma conta do imobilizado!"), 0);
+        EXPECT_FALSE(ctrl.DefinirTexto(QStringLiteral("3.1.01")));
+    }
+    EXPECT_EQ(pConta->AsInteger(), 10);
+    EXPECT_EQ(ctrl.Classificacao(), QStringLiteral("1.2.3.01.001"));
+}
