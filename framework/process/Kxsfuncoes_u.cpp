@@ -5,6 +5,8 @@
 #include "Nutildb.h"
 #include "Nutilinclusao.h"
 #include "TnClientDataSet.h"
+#include "TnDMPowerParamGrid.h"
+#include "TnField.h"
 
 #include <QRegularExpression>
 
@@ -199,6 +201,25 @@ QString RetirarUltimoNivelClassificacao(const QString &classificacao)
 int QtdNiveis(const QString &classificacao)
 {
     return int(classificacao.split(QLatin1Char('.'), Qt::SkipEmptyParts).size());
+}
+
+void SetarFocoColunaGrid(TnModeloGrid &grid, const QString &coluna, bool avancar)
+{
+    if (!grid.DataSet)
+        return;
+    QStringList colunas;
+    qsizetype atual = -1;
+    for (int i = 0; i < grid.DataSet->FieldCount(); ++i) {
+        const TnField *f = grid.DataSet->Fields(i);
+        if (!f->Visible)
+            continue;
+        if (f->FieldName().compare(coluna, Qt::CaseInsensitive) == 0)
+            atual = colunas.size();
+        colunas << f->FieldName();
+    }
+    if (atual < 0)
+        return;
+    grid.ColunaAtual = colunas.at(qBound<qsizetype>(0, atual + (avancar ? 1 : -1), colunas.size() - 1));
 }
 
 } // namespace Kxsfuncoes_u

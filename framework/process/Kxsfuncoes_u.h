@@ -9,6 +9,7 @@
 #include <memory>
 
 class TnClientDataSet;
+struct TnModeloGrid;
 
 namespace Kxsfuncoes_u {
 
@@ -49,5 +50,10 @@ QString ControlarDigitoClassificacao(int tecla, const QString &texto, const QStr
 QString RetirarUltimoNivelClassificacao(const QString &classificacao);
 // The number of levels ("1.01.003": 3; empty: 0).
 int QtdNiveis(const QString &classificacao);
+
+// Moves the grid's focus from the column (a field name, case ignored) to the
+// next visible column, or to the previous one when avancar is false; the
+// focus stays put at either end and on a column the grid does not show.
+void SetarFocoColunaGrid(TnModeloGrid &grid, const QString &coluna, bool avancar);
 
 } // namespace Kxsfuncoes_u

@@ -29,6 +29,8 @@ struct TnModeloGrid {
     std::function<TnEstiloLinha(TnClientDataSet *)> EstiloLinha;
     // A double-click on a row, the dataset's cursor being on it.
     std::function<void()> OnDblClick;
+    // The field of the column that has the focus (empty: the view's choice).
+    QString ColunaAtual;
 };
 
 // The dataset a form action works on (the grid's by default).
