@@ -1,7 +1,11 @@
 #include "TnGerentecxGrid.h"
 
+#include "Ndireito.h"
 #include "Nutil.h"
 #include "NutilCDS.h"
+#include "Nutildb.h"
+#include "TnDMConexao.h"
+#include "TnTransacao.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
 
@@ -408,4 +412,61 @@ void TnGerentecxGrid::MostrarBotoesParaExpandirDetalhesVazios(bool mostrar)
 void TnGerentecxGrid::MostrarOcultarCustomizacaoRapidaColunas(bool mostrar)
 {
     ActiveView()->MostrarOcultarCustomizacaoRapidaColunas(mostrar);
+}
+
+void TnGerentecxGrid::SalvarCfgGrid(const QString &nomeClasse) const
+{
+    const qint64 usuario = Ndireito::UsuarioAtual().Codigo;
+    if (!nDMConexaoAtual() || usuario == 0)
+        return;
+    TnTransacao t;
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("DELETE FROM CFGGRIDUSUARIO WHERE CODIGOUSUARIO = :USUARIO AND NOMECLASSE = :CLASSE"),
+        {usuario, nomeClasse.toUpper()});
+    for (const auto &v : FViews) {
+        int posicao = 0;
+        for (const TnColunacxGrid &c : v->Colunas())
+            Nutildb::ExecutarSQLDireto(
+                QStringLiteral("INSERT INTO CFGGRIDUSUARIO (CODIGOUSUARIO, NOMECLASSE, NOMEVIEW, CAMPO, POSICAO, VISIVEL, "
+                               "LARGURA) VALUES (:USUARIO, :CLASSE, :VIEW, :CAMPO, :POSICAO, :VISIVEL, :LARGURA)"),
+                {usuario, nomeClasse.toUpper(), v->Name().toUpper(), c.Campo.toUpper(), posicao++,
+                 c.Visivel ? QStringLiteral("1") : QStringLiteral("0"), c.Largura});
+    }
+    t.Commit();
+}
+
+bool TnGerentecxGrid::CarregarCfgGrid(const QString &nomeClasse)
+{
+    const qint64 usuario = Ndireito::UsuarioAtual().Codigo;
+    if (!nDMConexaoAtual() || usuario == 0)
+        return false;
+    const TResultadoSQL t = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT NOMEVIEW, CAMPO, VISIVEL, LARGURA FROM CFGGRIDUSUARIO "
+                       "WHERE CODIGOUSUARIO = :USUARIO AND NOMECLASSE = :CLASSE ORDER BY NOMEVIEW, POSICAO"),
+        {usuario, nomeClasse.toUpper()});
+    bool lido = false;
+    for (const auto &v : FViews) {
+        std::vector<TnColunacxGrid> colunas;
+        for (const QVariantList &l : t.Linhas) {
+            if (!Mesmo(l.at(0).toString(), v->Name()))
+                continue;
+            TnColunacxGrid *c = v->Coluna(l.at(1).toString());
+            if (!c || c->Campo.isEmpty())
+                continue;
+            c->Visivel = l.at(2).toString() == QStringLiteral("1");
+            c->Largura = l.at(3).toInt();
+            colunas.push_back(*c);
+            // Taken: not placed again with the columns the layout does not know.
+            c->Campo.clear();
+        }
+        if (colunas.empty())
+            continue;
+        for (const TnColunacxGrid &c : v->FColunas)
+            if (!c.Campo.isEmpty())
+                colunas.push_back(c);
+        v->FColunas = std::move(colunas);
+        v->AtualizarModelo();
+        lido = true;
+    }
+    return lido;
 }

@@ -34,6 +34,8 @@ struct TnColunacxGrid {
     bool Visivel = true;
     // The band the column sits under (empty: none).
     QString Banda;
+    // Width chosen by the user (0: fitted to the contents).
+    int Largura = 0;
 };
 
 class TnGerentecxGrid;
@@ -195,9 +197,16 @@ public:
     // The column chooser on the headers (main view).
     void MostrarOcultarCustomizacaoRapidaColunas(bool mostrar);
 
-    // The user's layout (column order, widths, shown columns) kept per user.
+    // The user's layout (column order, widths, shown columns) kept per user: the
+    // form reads it when first shown and writes it when closed.
     void SetGravarCfgGrid(bool gravar) { FGravarCfgGrid = gravar; }
     bool GravarCfgGrid() const { return FGravarCfgGrid; }
+    // Writes the logged-in user's layout of every view under the class name
+    // (replacing the one kept); reads it back into the views of the same names
+    // (columns unknown to it keep their place after the known ones). Nothing
+    // without a user logged in; CarregarCfgGrid then gives false.
+    void SalvarCfgGrid(const QString &nomeClasse) const;
+    bool CarregarCfgGrid(const QString &nomeClasse);
     // The key field of the grid's rows.
     QString KeyFieldNames;
 

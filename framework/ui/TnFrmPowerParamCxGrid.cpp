@@ -204,8 +204,14 @@ void TnFrmPowerParamCxGrid::Atualizar()
                 FNiveis->setCurrentIndex(i);
     }
     TnFrmPowerParam::Atualizar();
-    for (TnDetalhecxGrid *v : gerente->Views())
+    for (TnDetalhecxGrid *v : gerente->Views()) {
         AplicarOpcoes(v);
+        // Widths the user chose stay.
+        const TnPaginaView &p = FPaginas[v];
+        for (const TnColunacxGrid &c : v->Colunas())
+            if (const int i = int(p.Modelo->Campos().indexOf(c.Campo)); i >= 0 && c.Largura > 0)
+                p.Grade->setColumnWidth(i, c.Largura);
+    }
     for (TnDetalhecxGrid *v : gerente->ViewsNivel()) {
         // The row shown as current is the dataset's.
         const TnPaginaView &p = FPaginas[v];
@@ -322,22 +328,61 @@ void TnFrmPowerParamCxGrid::ExportarView()
     dm->nDatasource.DataSet = anterior;
 }
 
+void TnFrmPowerParamCxGrid::showEvent(QShowEvent *ev)
+{
+    TnFrmPowerParam::showEvent(ev);
+    if (FLayoutLido || !GetGerenteGrid())
+        return;
+    FLayoutLido = true;
+    if (!GetGerenteGrid()->GravarCfgGrid())
+        return;
+    try {
+        if (GetGerenteGrid()->CarregarCfgGrid(DM()->NomeClasse()))
+            Atualizar();
+    } catch (...) {
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
+}
+
+void TnFrmPowerParamCxGrid::GravarLayout()
+{
+    TnGerentecxGrid *gerente = GetGerenteGrid();
+    if (!gerente || !gerente->GravarCfgGrid())
+        return;
+    // The widths as they are on screen.
+    for (TnDetalhecxGrid *v : gerente->Views()) {
+        const TnPaginaView p = FPaginas.value(v);
+        if (!p.Grade)
+            continue;
+        for (const QString &campo : p.Modelo->Campos())
+            if (TnColunacxGrid *c = v->Coluna(campo))
+                c->Largura = p.Grade->columnWidth(int(p.Modelo->Campos().indexOf(campo)));
+    }
+    try {
+        gerente->SalvarCfgGrid(DM()->NomeClasse());
+    } catch (...) {
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
+}
+
 void TnFrmPowerParamCxGrid::closeEvent(QCloseEvent *ev)
 {
     if (!OnCloseQuery) {
         TnFrmPowerParam::closeEvent(ev);
-        return;
+    } else {
+        bool podeFechar = true;
+        try {
+            OnCloseQuery(podeFechar);
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+            podeFechar = false;
+        }
+        if (!podeFechar) {
+            ev->ignore();
+            return;
+        }
+        QWidget::closeEvent(ev);
     }
-    bool podeFechar = true;
-    try {
-        OnCloseQuery(podeFechar);
-    } catch (...) {
-        Ndialogs::TratarExcecao(std::current_exception());
-        podeFechar = false;
-    }
-    if (!podeFechar) {
-        ev->ignore();
-        return;
-    }
-    QWidget::closeEvent(ev);
+    if (ev->isAccepted())
+        GravarLayout();
 }

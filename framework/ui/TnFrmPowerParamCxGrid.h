@@ -5,7 +5,8 @@
 // rows, the totals row, and under them the detail views of the master's
 // current row. Zebra rows, read-only and hidden columns, moving columns and the
 // quick column chooser follow each view's options; the grids' pop-up menu
-// (nPopupMenuExportar) exports the focused view's dataset.
+// (nPopupMenuExportar) exports the focused view's dataset. Column order,
+// shown columns and widths may be kept per user (SetGravarCfgGrid).
 //
 // Building: construction as the process form, then Configurar (the builder of
 // process forms calls it): ConfigurarGerente binds the manager's main view to
@@ -64,6 +65,9 @@ public:
     std::function<void(bool &podeFechar)> OnCloseQuery;
 
 protected:
+    // The user's layout is read when the form is first shown and written when it
+    // closes, while the manager keeps layouts (SetGravarCfgGrid).
+    void showEvent(QShowEvent *ev) override;
     void closeEvent(QCloseEvent *ev) override;
     // The view shown on the tab at that index (nullptr: none).
     TnDetalhecxGrid *ViewDoNivel(int indice) const;
@@ -82,10 +86,12 @@ private:
     void AtualizarDetalhes(TnDetalhecxGrid *mestre);
     void ColunaMovida(TnDetalhecxGrid *view, int logica, int de, int para);
     void ExportarView();
+    void GravarLayout();
 
     TnDMPowerParamcxGrid *FDMcx;
     QTabWidget *FNiveis = nullptr;
     QHash<const TnDetalhecxGrid *, TnPaginaView> FPaginas;
     // Rows selected again after a reload: no detail is opened by it.
     bool FRestaurando = false;
+    bool FLayoutLido = false;
 };

@@ -3,6 +3,8 @@
 // closable levels, save and cancel with the pending mark, and which form
 // class a process gets.
 
+#include "Ndireito.h"
+#include "NesquemaAdministrador.h"
 #include "Nutilformprocesso.h"
 #include "TnCabecalhoBandas.h"
 #include "TnClientDataSet.h"
@@ -15,9 +17,11 @@
 #include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
 #include "VexaTestBanco.h"
+#include "VexaTestEsquema.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
@@ -122,6 +126,20 @@ private:
 };
 
 class FormCxGrid : public VexaTest::TesteBanco {};
+class FormCxGridUsuario : public VexaTest::TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        VexaTest::TesteEsquema::SetUp();
+        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Adm"));
+        Ndireito::LoginLocal();
+    }
+    void TearDown() override
+    {
+        Ndireito::Logout();
+        VexaTest::TesteEsquema::TearDown();
+    }
+};
 
 QStringList Cabecalhos(TnGradeDataSet *m)
 {
@@ -312,5 +330,35 @@ TEST_F(FormCxGrid, ProcessGetsTheFormClassItNamesWhenItCanBeShownThere)
     for (const auto &c : casos) {
         std::unique_ptr<TnFrmPowerParam> f(Nutilformprocesso::CriarFormProcesso(c.Processo));
         EXPECT_STREQ(f->metaObject()->className(), c.Classe);
+    }
+}
+
+TEST_F(FormCxGridUsuario, UserLayoutIsKeptOnlyWhenTheManagerKeepsIt)
+{
+    auto abrir = [](TVexaDPTesteBandas &dm, bool gravar) {
+        dm.GetGerenteGrid()->SetGravarCfgGrid(gravar);
+        auto form = CriarForm(dm);
+        form->show();
+        return form;
+    };
+    {
+        TVexaDPTesteBandas dm;
+        auto form = abrir(dm, true);
+        TnDetalhecxGrid *v = dm.GetGerenteGrid()->ActiveView();
+        v->SetColunaVisivel(QStringLiteral("DESCRICAO"), false);
+        v->MoverColuna(QStringLiteral("RESIDUAL"), QStringLiteral("ENCARGO"));
+        form->Atualizar();
+        form->Grade(v)->setColumnWidth(1, 222);   // VALOR
+        EXPECT_TRUE(form->close());
+    }
+    const QStringList esperado{QStringLiteral("Código"), QStringLiteral("VALOR"), QStringLiteral("RESIDUAL"),
+                               QStringLiteral("ENCARGO")};
+    for (const bool gravar : {true, false}) {
+        TVexaDPTesteBandas dm;
+        auto form = abrir(dm, gravar);
+        TnDetalhecxGrid *v = dm.GetGerenteGrid()->ActiveView();
+        EXPECT_EQ(Cabecalhos(form->Modelo(v)) == esperado, gravar);
+        EXPECT_EQ(form->Grade(v)->columnWidth(1) == 222, gravar);
+        form->hide();
     }
 }
