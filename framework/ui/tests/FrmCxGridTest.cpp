@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
@@ -50,7 +51,7 @@ public:
         ds.CreateDataSet();
         ds.GridSumFields = QStringList{QStringLiteral("VALOR"), QStringLiteral("ENCARGO")};
         TnConfigGridDataSet *c = TnConfigGridDataSet::De(&ds);
-        c->GridOptions = {goZebrar, goTotalizarValores, goColumnHidingEnabled, goPermitirMoverColuna};
+        c->GridOptions = {goZebrar, goTotalizarValores, goColumnHidingEnabled, goPermitirMoverColuna, goPermitirFiltro};
         if (!editavel)
             c->GridOptions.Incluir(goGridReadOnly);
         c->CamposSomenteLeitura = QStringList{QStringLiteral("CODIGOBEM"), QStringLiteral("VALOR"),
@@ -186,6 +187,16 @@ TEST_F(FormCxGrid, BandsSpanTheirColumnsOverReadOnlyRowsAndTotals)
     EXPECT_TRUE(form->Grade(v)->alternatingRowColors());
     EXPECT_EQ(form->Niveis()->count(), 1);
     EXPECT_EQ(form->Niveis()->tabText(0), QStringLiteral("Dados"));
+
+    // The filter row keeps the rows whose shown texts hold the text; totals follow.
+    ASSERT_FALSE(form->Filtro(v)->isHidden());
+    form->Filtro(v)->setText(QStringLiteral("TOR"));
+    ASSERT_EQ(m->LinhasDados(), 1);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Torno"));
+    EXPECT_EQ(m->TextoTotal(2), QStringLiteral("500,00"));
+    form->Filtro(v)->clear();
+    EXPECT_EQ(m->LinhasDados(), 3);
+    EXPECT_TRUE(form->Filtro(dm.GetGerenteGrid()->GetDetalhes(QStringLiteral("dsDocumento")))->isHidden());
 
     // Hiding a column from the chooser takes it out of its band's span.
     std::unique_ptr<QMenu> menu(form->MenuColunas(v));
