@@ -43,9 +43,12 @@ QList<TnCabecalhoBandas::Celula> TnCabecalhoBandas::Celulas() const
                 const QStringList prefixo = caminhos[inicio].mid(0, nivel + 1);
                 while (fim < caminhos.size() && caminhos[fim].mid(0, nivel + 1) == prefixo)
                     ++fim;
+                bool folha = true;
+                for (int c = inicio; c < fim; ++c)
+                    folha = folha && caminhos[c].size() == nivel + 1;
                 const TnBandacxGrid *b = FView->Banda(prefixo.last());
-                r << Celula{nivel, inicio, fim - inicio, prefixo.last(), b ? b->Caption : QString(),
-                            b && b->Centralizado};
+                r << Celula{nivel, inicio, fim - inicio, folha ? niveis - nivel : 1, prefixo.last(),
+                            b ? b->Caption : QString(), b && b->Centralizado};
             }
             inicio = fim;
         }
@@ -74,8 +77,8 @@ void TnCabecalhoBandas::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QHeaderView *h = FGrade->horizontalHeader();
-    // Columns start where the table's viewport starts.
-    const int origem = FGrade->viewport()->mapTo(this, QPoint(0, 0)).x();
+    // Columns start where the table's viewport starts (the table is a sibling).
+    const int origem = mapFromGlobal(FGrade->viewport()->mapToGlobal(QPoint(0, 0))).x();
     const int altura = AlturaLinha();
     for (const Celula &c : Celulas()) {
         int x = -1;
@@ -92,7 +95,7 @@ void TnCabecalhoBandas::paintEvent(QPaintEvent *)
             continue;
         QStyleOptionHeader opcao;
         opcao.initFrom(this);
-        opcao.rect = QRect(origem + x, c.Nivel * altura, largura, altura);
+        opcao.rect = QRect(origem + x, c.Nivel * altura, largura, c.Linhas * altura);
         opcao.text = c.Caption;
         opcao.textAlignment = (c.Centralizado ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
         opcao.position = QStyleOptionHeader::Middle;

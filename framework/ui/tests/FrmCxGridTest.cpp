@@ -154,7 +154,12 @@ QString Faixas(TnCabecalhoBandas *cab)
 {
     QStringList r;
     for (const TnCabecalhoBandas::Celula &c : cab->Celulas())
-        r << QStringLiteral("%1:%2+%3 %4%5").arg(c.Nivel).arg(c.Inicio).arg(c.Colunas).arg(c.Caption, c.Centralizado ? QStringLiteral(" ^") : QString());
+        r << QStringLiteral("%1:%2+%3x%4 %5%6")
+                 .arg(c.Nivel)
+                 .arg(c.Inicio)
+                 .arg(c.Colunas)
+                 .arg(c.Linhas)
+                 .arg(c.Caption, c.Centralizado ? QStringLiteral(" ^") : QString());
     return r.join(QStringLiteral(" | "));
 }
 
@@ -178,8 +183,9 @@ TEST_F(FormCxGrid, BandsSpanTheirColumnsOverReadOnlyRowsAndTotals)
     ASSERT_EQ(m->LinhasDados(), 3);
     EXPECT_EQ(Cabecalhos(m), (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("VALOR"),
                                           QStringLiteral("ENCARGO"), QStringLiteral("RESIDUAL")}));
-    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2 Bem | 0:2+3 Valores ^ | 1:3+2 Fiscal ^"));
+    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2x2 Bem | 0:2+3x1 Valores ^ | 1:3+2x1 Fiscal ^"));
     EXPECT_FALSE(form->Cabecalho(v)->isHidden());
+    EXPECT_FALSE(form->grab().isNull());   // the band rows paint
     EXPECT_EQ(m->TextoTotal(2), QStringLiteral("1.580,50"));
     EXPECT_EQ(m->TextoTotal(3), QStringLiteral("350,50"));
     EXPECT_EQ(m->TextoTotal(4), QString());
@@ -204,7 +210,7 @@ TEST_F(FormCxGrid, BandsSpanTheirColumnsOverReadOnlyRowsAndTotals)
     QAction *encargo = menu->findChild<QAction *>(QStringLiteral("ENCARGO"));
     ASSERT_NE(encargo, nullptr);
     encargo->setChecked(false);
-    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2 Bem | 0:2+2 Valores ^ | 1:3+1 Fiscal ^"));
+    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2x2 Bem | 0:2+2x1 Valores ^ | 1:3+1x1 Fiscal ^"));
     v->MostrarOcultarCustomizacaoRapidaColunas(false);
     EXPECT_EQ(form->MenuColunas(v), nullptr);
 
