@@ -24,13 +24,16 @@ TnCabecalhoBandas::TnCabecalhoBandas(QTableView *grade, TnGradeDataSet *modelo, 
 
 int TnCabecalhoBandas::Niveis() const
 {
-    return FView ? FView->NiveisBandas() : 0;
+    // A grid let go of has no view any more (its process is gone).
+    return FView && !FModelo->Solto() ? FView->NiveisBandas() : 0;
 }
 
 QList<TnCabecalhoBandas::Celula> TnCabecalhoBandas::Celulas() const
 {
     QList<Celula> r;
     const int niveis = Niveis();
+    if (niveis == 0)
+        return r;
     const QHeaderView *h = FGrade->horizontalHeader();
     QList<QStringList> caminhos;
     for (int visual = 0; visual < FModelo->columnCount(); ++visual)

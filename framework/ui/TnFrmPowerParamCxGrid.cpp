@@ -77,7 +77,20 @@ void TnFrmPowerParamCxGrid::ConfigurarGerente()
     dm->nDatasource.DataSet = dm->DataSetGrid();
     for (TnDetalhecxGrid *v : GetGerenteGrid()->Views())
         v->ConfigurarGridFields(true, CriarColunasOcultas(v->DataSet()));
-    dm->ConfigurarCxGrid();
+    ConfigurarCxGrid();
+}
+
+void TnFrmPowerParamCxGrid::ConfigurarCxGrid()
+{
+    if (TnDMPowerParamcxGrid *dm = GetDMPower())
+        dm->ConfigurarCxGrid();
+}
+
+TnGradeDataSet *TnFrmPowerParamCxGrid::GradeAtual() const
+{
+    TnGerentecxGrid *gerente = GetGerenteGrid();
+    TnGradeDataSet *m = gerente ? Modelo(gerente->FocusedView()) : nullptr;
+    return m ? m : TnFrmPowerParam::GradeAtual();
 }
 
 QAction *TnFrmPowerParamCxGrid::CriarToolButton(TnAction *action, int)

@@ -40,7 +40,12 @@ public:
 
     void Configurar() override;
     virtual void ConfigurarGerente();
+    // The process's grid set-up (TnDMPowerParamcxGrid::ConfigurarCxGrid), last
+    // step of ConfigurarGerente.
+    virtual void ConfigurarCxGrid();
     void Atualizar() override;
+    // The focused view's grid (printed by "Imprimir PDF").
+    TnGradeDataSet *GradeAtual() const override;
 
     using TnFrmPowerParam::CriarToolButton;
     // A tool button running the action (its caption, hint and shortcut).

@@ -21,9 +21,11 @@
 #include "VexaTestRespostas.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -279,6 +281,9 @@ TEST_F(FormCxGrid, ClosedTabHidesItsLevelUntilShownAgain)
     EXPECT_TRUE(form->Niveis()->tabsClosable());
     EXPECT_EQ(form->Niveis()->tabText(1), QStringLiteral("Notas Fiscais"));
     EXPECT_EQ(form->Modelo(aba)->LinhasDados(), 3);   // a level shows every row of its dataset
+    form->Niveis()->setCurrentIndex(1);
+    EXPECT_EQ(dm.GetGerenteGrid()->FocusedView(), aba);
+    EXPECT_EQ(form->GradeAtual(), form->Modelo(aba));   // what "Imprimir PDF" prints
 
     Q_EMIT form->Niveis()->tabCloseRequested(1);
     EXPECT_EQ(form->Niveis()->count(), 1);
@@ -378,4 +383,16 @@ TEST_F(FormCxGridUsuario, UserLayoutIsKeptOnlyWhenTheManagerKeepsIt)
         EXPECT_EQ(form->Grade(v)->columnWidth(1) == 222, gravar);
         form->hide();
     }
+}
+
+TEST_F(FormCxGrid, FormOfABandedProcessFreedWhileOpenGoesWithIt)
+{
+    auto *dm = new TVexaDPTesteBandas();
+    QPointer<TnFrmPowerParam> form = Nutilformprocesso::CriarFormProcesso(dm);
+    ASSERT_TRUE(form->Executar());
+    form->show();
+    delete dm;
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
 }
