@@ -5,6 +5,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnDefinicaoCampo.h"
+#include "TnField.h"
 #include "EnErro.h"
 #include "TnFormModelo.h"
 #include "TnFrmConGridPlanos.h"
@@ -195,6 +196,14 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     lig.Entrar = [dm](const QString &campo) { dm->EntrarCampo(campo); };
     lig.Sair = [dm](const QString &campo) { dm->SairCampo(campo); };
     lig.Pesquisar = [dm](const QString &campo) { return Pesquisar(dm, campo); };
+    // The person's data the module loaded, while the field still holds that person.
+    lig.Complemento = [dm](const QString &campo) -> QVariant {
+        const TnDadosPessoa *p = dm->DadosPessoa(campo);
+        if (!p)
+            return QVariant();
+        const TnField *f = dm->nClientDataSet()->FindField(campo);
+        return f && !f->IsNull() && f->AsLargeInt() == p->Codigo ? p->Texto() : QStringLiteral("");
+    };
     auto modelo = std::make_unique<TnFormModelo>(dm->nClientDataSet(), std::move(lig));
     modelo->Modulo = dm;
     modelo->Titulo = dm->Caption.isEmpty() ? dm->NomeClasse() : dm->Caption;

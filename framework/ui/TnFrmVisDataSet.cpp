@@ -179,6 +179,19 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
         rotulo->setBuddy(ed);
         if (!linhaEditor)
             linhaEditor = ed;
+        if (e.TemComplemento) {
+            // The field's data (a person's name) to the right of its editor.
+            auto *comDados = new QWidget(this);
+            auto *linha = new QHBoxLayout(comDados);
+            linha->setContentsMargins(0, 0, 0, 0);
+            linhaEditor->setParent(comDados);
+            linha->addWidget(linhaEditor);
+            auto *complemento = new QLabel(comDados);
+            complemento->setObjectName(QStringLiteral("lblComplemento") + campo);
+            linha->addWidget(complemento, 1);
+            FComplementos.insert(campo.toUpper(), complemento);
+            linhaEditor = comDados;
+        }
         layout->addRow(rotulo, linhaEditor);
         for (TnFraCtrlDBHistorio *h : TnFraCtrlDBHistorio::Controles(modelo))
             if (h->Campo() == campo)
@@ -205,6 +218,11 @@ QLabel *TnPainelCampos::Rotulo(const QString &campo) const
     return FRotulos.value(campo.toUpper());
 }
 
+QLabel *TnPainelCampos::Complemento(const QString &campo) const
+{
+    return FComplementos.value(campo.toUpper());
+}
+
 void TnPainelCampos::Gravar(const QString &campo, const QString &texto)
 {
     if (FLendo)
@@ -228,6 +246,8 @@ void TnPainelCampos::Ler()
         linha->setEnabled(e.Habilitado);
         linha->setVisible(e.Visivel);
         rotulo->setVisible(e.Visivel);
+        if (QLabel *complemento = Complemento(e.Campo))
+            complemento->setText(e.Complemento);
         const QString texto = FModelo->Texto(e.Campo);
         if (auto *l = qobject_cast<QLineEdit *>(ed)) {
             if (l->text() != texto)

@@ -1,7 +1,8 @@
 #pragma once
 // Widgets of the table forms, thin renderers of TnFormModelo:
 //   TnPainelCampos: the editors of the model's fields with their labels
-//     (required fields marked "*"), kept in step with the model;
+//     (required fields marked "*"), kept in step with the model; the data a
+//     module keeps for a field (a person's name) beside its editor;
 //   TnFrmVisDataSet: tool bar, grid of rows and the record view;
 //   TnFrmCadScrollBox: tool bar, the fixed fields, then the editors in a
 //     scroll box or, when the form has pages, a page control (nPageControl)
@@ -28,6 +29,8 @@ public:
     TnFormModelo *Modelo() const { return FModelo; }
     QWidget *Editor(const QString &campo) const;
     QLabel *Rotulo(const QString &campo) const;
+    // The data shown beside the editor; nullptr when the field has none.
+    QLabel *Complemento(const QString &campo) const;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -38,6 +41,7 @@ private:
     TnFormModelo *FModelo;
     QHash<QString, QWidget *> FEditores;
     QHash<QString, QLabel *> FRotulos;
+    QHash<QString, QLabel *> FComplementos;
     // The editor, or the editor with its search button.
     QHash<QString, QWidget *> FLinhas;
     bool FLendo = false;
