@@ -1,8 +1,9 @@
 #pragma once
 // Widgets of the table forms, thin renderers of TnFormModelo:
 //   TnPainelCampos: the editors of the model's fields with their labels
-//     (required fields marked "*"), kept in step with the model; the data a
-//     module keeps for a field (a person's name) beside its editor;
+//     (required fields marked "*"), kept in step with the model; the fields
+//     of a column control sit in its grid, the data a module keeps for a
+//     field (a person's name) beside its editor;
 //   TnFrmVisDataSet: tool bar, grid of rows and the record view;
 //   TnFrmCadScrollBox: tool bar, the fixed fields, then the editors in a
 //     scroll box or, when the form has pages, a page control (nPageControl)
@@ -17,7 +18,9 @@ class QLabel;
 class QTabWidget;
 class QTableView;
 class QToolBar;
+class TnControleColuna;
 class TnFormModelo;
+struct TnEditorModelo;
 
 class TnPainelCampos : public QWidget {
     Q_OBJECT
@@ -38,6 +41,11 @@ protected:
 private:
     void Ler();
     void Gravar(const QString &campo, const QString &texto);
+    // The field's editor (registered under its field); linhaEditor gets what
+    // holds it (the editor, or the editor with its search button).
+    QWidget *CriarEditor(const TnEditorModelo &e, QWidget *&linhaEditor);
+    // A column control's titles and editors in a grid.
+    QWidget *MontarColunas(TnControleColuna *c);
     TnFormModelo *FModelo;
     QHash<QString, QWidget *> FEditores;
     QHash<QString, QLabel *> FRotulos;
