@@ -8,6 +8,7 @@
 #include "Nutilform.h"
 #include "TnDM.h"
 #include "TnDadosPessoa.h"
+#include "TnFiltroInativos.h"
 #include "TnProvedor.h"
 
 #include <QHash>
@@ -186,6 +187,11 @@ public:
     // The data last loaded for the field; null when none were ever loaded.
     const TnDadosPessoa *DadosPessoa(const QString &campo) const;
 
+    // ---- Lookup grid -------------------------------------------------------------------------------
+    // The inactive-rows rule the lookup grid of the module (TnFrmConGridInativo)
+    // starts from; DepoisConfigurar sets its kind, fields and inactive values.
+    TnFiltroInativos &FiltroInativos() { return FFiltroInativos; }
+
     // ---- Actions of the form ------------------------------------------------------------------------
     // Ordinal 0 is insert ("nActFInserir"), 1 delete ("nActFExcluir").
     void HabilitaDesabilitaActions(const QList<int> &acoes, bool habilitar);
@@ -242,6 +248,7 @@ private:
     int FProfundidadeRegras = 0;
     TnField *FCampoSelecionado = nullptr;
     QHash<QString, TnDadosPessoa> FDadosPessoa;
+    TnFiltroInativos FFiltroInativos;
 };
 
 namespace Kxsfuncoes_u {

@@ -8,6 +8,7 @@
 #include "TnField.h"
 #include "EnErro.h"
 #include "TnFormModelo.h"
+#include "TnFrmConGridInativo.h"
 #include "TnFrmConGridPlanos.h"
 #include "TnFrmVisDataSet.h"
 #include "TnResponderQt.h"
@@ -61,6 +62,8 @@ int EscolherNoForm(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     auto *plano = qobject_cast<TnFrmConGridPlanos *>(form);
     if (plano)
         QObject::connect(plano, &TnFrmConGridPlanos::Escolhido, &dlg, &QDialog::accept);
+    if (auto *inativos = qobject_cast<TnFrmConGridInativo *>(form))
+        QObject::connect(inativos, &TnFrmConGridInativo::Escolhido, &dlg, &QDialog::accept);
     MontarEscolha(dlg, p, form);
     if (dlg.exec() != QDialog::Accepted)
         return mrCancel;
