@@ -4,8 +4,9 @@
 // the columns "Item", "Adição", "Valor", "Quantidade". It belongs to a form (a
 // TnFormModelo): the field panels of that form show the fields it holds in its
 // grid, below the editor of the field it is placed under (or after the other
-// fields), instead of one row each. Distances and the height are layout hints
-// in pixels.
+// fields), instead of one row each; a panel built before the control takes
+// it with TnPainelCampos::AddControleColuna. Distances and the height are
+// layout hints in pixels.
 
 #include <QObject>
 #include <QString>

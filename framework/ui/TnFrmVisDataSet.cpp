@@ -232,6 +232,34 @@ QWidget *TnPainelCampos::CriarEditor(const TnEditorModelo &e, QWidget *&linhaEdi
     return ed;
 }
 
+void TnPainelCampos::AddControleColuna(TnControleColuna *c)
+{
+    auto *layout = static_cast<QFormLayout *>(this->layout());
+    for (const QString &campo : c->Campos()) {
+        const QString chave = campo.toUpper();
+        int linha = -1;
+        QFormLayout::ItemRole papel;
+        layout->getWidgetPosition(FRotulos.value(chave), &linha, &papel);
+        if (linha < 0)
+            continue;
+        FEditores.remove(chave);
+        FRotulos.remove(chave);
+        FLinhas.remove(chave);
+        FComplementos.remove(chave);
+        layout->removeRow(linha);
+    }
+    int linha = layout->rowCount() - 1;
+    if (!c->CampoAbaixo().isEmpty()) {
+        QFormLayout::ItemRole papel;
+        linha = -1;
+        layout->getWidgetPosition(Rotulo(c->CampoAbaixo()), &linha, &papel);
+        if (linha < 0)
+            return;
+    }
+    layout->insertRow(linha + 1, MontarColunas(c));
+    Ler();
+}
+
 QWidget *TnPainelCampos::MontarColunas(TnControleColuna *c)
 {
     auto *grade = new QWidget(this);

@@ -34,6 +34,9 @@ public:
     QLabel *Rotulo(const QString &campo) const;
     // The data shown beside the editor; nullptr when the field has none.
     QLabel *Complemento(const QString &campo) const;
+    // A column control of the model made after the panel: its fields leave
+    // their rows for its grid, placed as the panel would have placed it.
+    void AddControleColuna(TnControleColuna *c);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;

@@ -2,6 +2,7 @@
 // showing those fields in the grid under its field.
 
 #include "EnErro.h"
+#include "Nutilframe.h"
 #include "TnClientDataSet.h"
 #include "TnControleColuna.h"
 #include "TnFormModelo.h"
@@ -123,4 +124,31 @@ TEST(ControleColuna, PanelShowsTheGridUnderItsFieldAndEditsThroughTheForm)
     item.ds.FieldByName(QStringLiteral("QUANTIDADE"))->ReadOnly = true;
     form.Ler();
     EXPECT_FALSE(painel.Editor(QStringLiteral("QUANTIDADE"))->isEnabled());
+}
+
+TEST(ControleColuna, AddedToAFieldFrameAlreadyBuilt)
+{
+    Item item;
+    QWidget topo;
+    TnPainelCampos *painel = Nutilframe::CriarControlsFraFields(&item.ds, &topo);
+    auto *layout = qobject_cast<QFormLayout *>(painel->layout());
+    ASSERT_EQ(layout->rowCount(), 7);
+    TnControleColuna *c = Colunas(*painel->Modelo());
+    c->SetCampoAbaixo(QString());
+    painel->AddControleColuna(c);
+
+    // The four rows leave; the grid comes after the remaining three.
+    EXPECT_EQ(layout->rowCount(), 4);
+    EXPECT_EQ(painel->Rotulo(QStringLiteral("QUANTIDADE")), nullptr);
+    int linha = -1;
+    QFormLayout::ItemRole papel;
+    layout->getWidgetPosition(painel->findChild<QWidget *>(QStringLiteral("ctrlColuna1")), &linha, &papel);
+    EXPECT_EQ(linha, 3);
+    auto *quantidade = qobject_cast<QLineEdit *>(painel->Editor(QStringLiteral("QUANTIDADE")));
+    ASSERT_NE(quantidade, nullptr);
+    quantidade->setText(QStringLiteral("3"));
+    quantidade->setModified(true);
+    Q_EMIT quantidade->editingFinished();
+    EXPECT_DOUBLE_EQ(item.ds.FieldByName(QStringLiteral("QUANTIDADE"))->AsFloat(), 3);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(painel->Editor(QStringLiteral("NUMEROITEM")))->text(), QStringLiteral("12"));
 }
