@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <algorithm>
+
 namespace {
 
 bool Contem(const QStringList &lista, const QString &nome)
@@ -59,7 +61,11 @@ void TnGradeDataSet::Recarregar()
     FMarcas.clear();
     FEstilos.clear();
     TnClientDataSet *ds = DataSet();
-    if (ds) {
+    if (ds && FGrid && !FGrid->Colunas.isEmpty()) {
+        for (const QString &c : FGrid->Colunas)
+            if (TnField *f = ds->FindField(c))
+                FCampos << f->FieldName();
+    } else if (ds) {
         for (int i = 0; i < ds->FieldCount(); ++i)
             if (ds->Fields(i)->Visible)
                 FCampos << ds->Fields(i)->FieldName();
@@ -73,6 +79,8 @@ void TnGradeDataSet::Recarregar()
             campos << clone.FieldByName(c);
         FTextos.reserve(size_t(ds->RecordCount()));
         for (clone.First(); !clone.Eof(); clone.Next()) {
+            if (FiltroLinhas && !FiltroLinhas(&clone))
+                continue;
             FMarcas.push_back(clone.GetBookmark());
             FTextos.push_back(LerLinha(campos));
             if (FGrid->EstiloLinha)
@@ -109,7 +117,18 @@ void TnGradeDataSet::CalcularTotais()
             continue;
         }
         FTemTotais = true;
-        const double soma = ds->Agregado(QStringLiteral("SUM(%1)").arg(f->FieldName())).toDouble();
+        double soma = 0;
+        if (FiltroLinhas) {
+            // Only the rows shown.
+            TnClientDataSet clone;
+            clone.CloneCursor(ds);
+            TnField *campo = clone.FieldByName(f->FieldName());
+            for (clone.First(); !clone.Eof(); clone.Next())
+                if (FiltroLinhas(&clone))
+                    soma += campo->AsFloat();
+        } else {
+            soma = ds->Agregado(QStringLiteral("SUM(%1)").arg(f->FieldName())).toDouble();
+        }
         FTotais << Nrelatorio::TextoTotal(f, soma);
     }
     if (FTemTotais && !FTotais.isEmpty() && FTotais[0].isEmpty())
@@ -128,6 +147,15 @@ bool TnGradeDataSet::IrParaLinha(int linha)
         return false;
     ds->GotoBookmark(FMarcas[size_t(linha)]);
     return true;
+}
+
+int TnGradeDataSet::LinhaAtual() const
+{
+    TnClientDataSet *ds = DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return -1;
+    const auto it = std::find(FMarcas.begin(), FMarcas.end(), ds->GetBookmark());
+    return it == FMarcas.end() ? -1 : int(it - FMarcas.begin());
 }
 
 bool TnGradeDataSet::OrdenarPorColuna(int coluna)

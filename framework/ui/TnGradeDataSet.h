@@ -43,11 +43,16 @@ public:
     Qt::Alignment Alinhamento(int coluna) const;
     // Moves the dataset's cursor to the row shown at that index (a data row).
     bool IrParaLinha(int linha);
+    // The row shown of the dataset's current row; -1 when it is not shown.
+    int LinhaAtual() const;
     // Sorts by the column's field when the grid allows sorting by its titles.
     bool OrdenarPorColuna(int coluna);
 
     // Called after an edit of the user was posted.
     std::function<void()> AoEditar;
+    // Only the rows it accepts are shown and summed (a detail grid's rows of
+    // its master's current row); unset: every row.
+    std::function<bool(TnClientDataSet *)> FiltroLinhas;
 
     int rowCount(const QModelIndex &pai = QModelIndex()) const override;
     int columnCount(const QModelIndex &pai = QModelIndex()) const override;
