@@ -268,6 +268,26 @@ TEST_F(FormCxGrid, DetailFollowsTheMasterRowAndDoubleClickOpensTheRow)
     EXPECT_EQ(g->FocusedView(), mestre);
 }
 
+TEST_F(FormCxGrid, ExportPopUpWritesTheFocusedViewsDataset)
+{
+    TVexaDPTesteBandas dm;
+    auto form = CriarForm(dm);
+    ASSERT_TRUE(form->Executar());
+    QList<TnClientDataSet *> exportados;
+    const TnExportadorGrid anterior =
+        TnDMPowerParamGrid::SetExportador([&](TnDMPowerParamGrid *, TnClientDataSet *ds) { exportados << ds; });
+    QAction *exportar = form->nPopupMenuExportar->findChild<QAction *>(QStringLiteral("actExportarView"));
+    ASSERT_NE(exportar, nullptr);
+    form->SelecionarLinha(dm.GetGerenteGrid()->ActiveView(), 0);
+    exportar->trigger();
+    TnDetalhecxGrid *detalhe = dm.GetGerenteGrid()->GetDetalhes(QStringLiteral("dsDocumento"));
+    form->SelecionarLinha(detalhe, 0);
+    exportar->trigger();
+    TnDMPowerParamGrid::SetExportador(anterior);
+    EXPECT_EQ(exportados, (QList<TnClientDataSet *>{dm.nClientDataSet, dm.cdsDocumentos}));
+    EXPECT_EQ(dm.nDatasource.DataSet, dm.nClientDataSet);   // the tool bar's export is unchanged
+}
+
 TEST_F(FormCxGrid, ClosedTabHidesItsLevelUntilShownAgain)
 {
     TVexaDPTesteBandas dm(false, QStringLiteral("tnfrmpowerparamcxgridclosetab"));
