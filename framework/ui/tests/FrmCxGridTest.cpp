@@ -119,7 +119,7 @@ public:
     }
 
     TnClientDataSet *cdsDocumentos;
-    TnDataSource dsDocumento;
+    TnDatasource dsDocumento;
     int Configuracoes = 0;
     int Gravacoes = 0;
     QList<int> Abertos;
@@ -302,7 +302,7 @@ TEST_F(FormCxGrid, ClosedTabHidesItsLevelUntilShownAgain)
     auto form = CriarForm(dm);
     auto *fechavel = qobject_cast<TnFrmPowerParamcxGridCloseTab *>(form.get());
     ASSERT_NE(fechavel, nullptr);
-    TnDataSource resumo{dm.cdsDocumentos, QStringLiteral("dsResumo")};
+    TnDatasource resumo{dm.cdsDocumentos, QStringLiteral("dsResumo")};
     TnDetalhecxGrid *aba = dm.GetGerenteGrid()->CriarTabSheetBanded(QStringLiteral("Notas Fiscais"), &resumo);
     ASSERT_TRUE(form->Executar());
     ASSERT_EQ(form->Niveis()->count(), 2);
