@@ -24,6 +24,13 @@
 
 namespace {
 
+// Marks the form's own sizing of columns for its duration.
+struct TnDimensionando {
+    explicit TnDimensionando(int &contador) : FContador(contador) { ++FContador; }
+    ~TnDimensionando() { --FContador; }
+    int &FContador;
+};
+
 bool CriarColunasOcultas(TnClientDataSet *ds)
 {
     const TnConfigGridDataSet *c = TnConfigGridDataSet::Existente(ds);
@@ -167,6 +174,7 @@ TnFrmPowerParamCxGrid::TnPaginaView &TnFrmPowerParamCxGrid::Desenhar(TnDetalhecx
     static_cast<QVBoxLayout *>(p.Nivel->layout())->addWidget(p.Pagina, view->Mestre() ? 2 : 3);
     p.Modelo->FiltroLinhas = [view](TnClientDataSet *linha) { return view->LinhaVisivel(linha); };
     connect(p.Filtro, &QLineEdit::textChanged, this, [this, view, m = p.Modelo](const QString &texto) {
+        const TnDimensionando dimensionando(FDimensionando);
         view->Filtro = texto;
         m->Recarregar();
         AtualizarDetalhes(view);
@@ -199,6 +207,13 @@ TnFrmPowerParamCxGrid::TnPaginaView &TnFrmPowerParamCxGrid::Desenhar(TnDetalhecx
     });
     connect(h, &QHeaderView::sectionMoved, this,
             [this, view](int logica, int de, int para) { ColunaMovida(view, logica, de, para); });
+    // A width the user gives a column stays for the rest of the session.
+    connect(h, &QHeaderView::sectionResized, this, [this, view, m](int logica, int, int largura) {
+        if (FDimensionando > 0)
+            return;
+        if (TnColunacxGrid *c = view->Coluna(m->Campos().value(logica)))
+            c->Largura = largura;
+    });
     p.Pagina->setVisible(!view->Mestre());
     FPaginas.insert(view, p);
     return FPaginas[view];
@@ -206,6 +221,7 @@ TnFrmPowerParamCxGrid::TnPaginaView &TnFrmPowerParamCxGrid::Desenhar(TnDetalhecx
 
 void TnFrmPowerParamCxGrid::Atualizar()
 {
+    const TnDimensionando dimensionando(FDimensionando);
     TnGerentecxGrid *gerente = GetGerenteGrid();
     if (!gerente) {
         TnFrmPowerParam::Atualizar();
@@ -273,6 +289,7 @@ void TnFrmPowerParamCxGrid::AplicarOpcoes(TnDetalhecxGrid *view)
 
 void TnFrmPowerParamCxGrid::AtualizarDetalhes(TnDetalhecxGrid *mestre)
 {
+    const TnDimensionando dimensionando(FDimensionando);
     const bool temLinha = FPaginas[mestre].Modelo->LinhaAtual() >= 0;
     for (TnDetalhecxGrid *d : mestre->Detalhes()) {
         const TnPaginaView &p = FPaginas[d];

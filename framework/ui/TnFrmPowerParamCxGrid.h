@@ -102,5 +102,7 @@ private:
     QHash<const TnDetalhecxGrid *, TnPaginaView> FPaginas;
     // Rows selected again after a reload: no detail is opened by it.
     bool FRestaurando = false;
+    // Set while the form itself sizes columns: only the user's resizing is kept.
+    int FDimensionando = 0;
     bool FLayoutLido = false;
 };

@@ -217,6 +217,11 @@ TEST_F(FormCxGrid, BandsSpanTheirColumnsOverReadOnlyRowsAndTotals)
     EXPECT_EQ(form->MenuColunas(v), nullptr);
     encargo->setChecked(true);
 
+    // A width the user gives stays through the next refresh.
+    form->Grade(v)->setColumnWidth(1, 250);
+    form->Atualizar();
+    EXPECT_EQ(form->Grade(v)->columnWidth(1), 250);
+
     // A column dragged within its band takes its new place in the view.
     form->Grade(v)->horizontalHeader()->moveSection(4, 3);
     QCoreApplication::processEvents();
