@@ -220,6 +220,8 @@ void SetarFocoColunaGrid(TnModeloGrid &grid, const QString &coluna, bool avancar
     if (atual < 0)
         return;
     grid.ColunaAtual = colunas.at(qBound<qsizetype>(0, atual + (avancar ? 1 : -1), colunas.size() - 1));
+    if (grid.AoMudarColunaAtual)
+        grid.AoMudarColunaAtual();
 }
 
 } // namespace Kxsfuncoes_u

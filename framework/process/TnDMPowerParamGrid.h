@@ -31,6 +31,9 @@ struct TnModeloGrid {
     std::function<void()> OnDblClick;
     // The field of the column that has the focus (empty: the view's choice).
     QString ColunaAtual;
+    // Told after Kxsfuncoes_u::SetarFocoColunaGrid moved ColunaAtual (the view
+    // moves its current cell there).
+    std::function<void()> AoMudarColunaAtual;
 };
 
 // The dataset a form action works on (the grid's by default).

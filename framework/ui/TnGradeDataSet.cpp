@@ -5,9 +5,12 @@
 #include "TnClientDataSet.h"
 #include "TnDMPowerParamGrid.h"
 
+#include <QAbstractItemView>
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QItemSelectionModel>
+#include <QPointer>
 
 namespace {
 
@@ -304,4 +307,38 @@ QVariant TnGradeTotais::data(const QModelIndex &i, int papel) const
     default:
         return QVariant();
     }
+}
+
+int TnGradeDataSet::ColunaAtual() const
+{
+    if (!FGrid || FGrid->ColunaAtual.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < FCampos.size(); ++i)
+        if (FCampos.at(i).compare(FGrid->ColunaAtual, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void TnGradeDataSet::SeguirColunaAtual(QAbstractItemView *visao)
+{
+    // The grid belongs to the process, which may outlive the view and this model.
+    QPointer<QAbstractItemView> v(visao);
+    QPointer<TnGradeDataSet> m(this);
+    auto seguir = [m, v] {
+        const int coluna = m ? m->ColunaAtual() : -1;
+        if (!v || coluna < 0 || m->rowCount() == 0)
+            return;
+        const QModelIndex atual = v->currentIndex();
+        if (!atual.isValid() || atual.column() != coluna)
+            v->setCurrentIndex(m->index(atual.isValid() ? atual.row() : 0, coluna));
+    };
+    connect(this, &QAbstractItemModel::modelReset, visao, seguir);
+    if (FGrid)
+        const_cast<TnModeloGrid *>(FGrid)->AoMudarColunaAtual = seguir;
+    connect(visao->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (FGrid && i.isValid() && i.column() < FCampos.size() && i.column() != ColunaAtual())
+            // The view follows the grid's column; the user's cell moves it.
+            const_cast<TnModeloGrid *>(FGrid)->ColunaAtual = FCampos.at(i.column());
+    });
+    seguir();
 }

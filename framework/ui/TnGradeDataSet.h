@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractItemView;
 class TnClientDataSet;
 class TnField;
 struct TnModeloGrid;
@@ -45,6 +46,12 @@ public:
     bool IrParaLinha(int linha);
     // Sorts by the column's field when the grid allows sorting by its titles.
     bool OrdenarPorColuna(int coluna);
+    // The column of the grid's current column field (-1: none shown).
+    int ColunaAtual() const;
+    // Keeps a view's current cell on the grid's current column: after a reload
+    // and whenever the column is moved (SetarFocoColunaGrid); the user's
+    // choice of a cell becomes the grid's current column.
+    void SeguirColunaAtual(QAbstractItemView *visao);
 
     // Called after an edit of the user was posted.
     std::function<void()> AoEditar;
