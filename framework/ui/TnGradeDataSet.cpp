@@ -3,6 +3,7 @@
 #include "Ndialogs.h"
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
+#include "TnControleContaCtb.h"
 #include "TnDMPowerParamGrid.h"
 
 #include <QAbstractItemView>
@@ -236,7 +237,16 @@ bool TnGradeDataSet::setData(const QModelIndex &i, const QVariant &valor, int pa
         if (!IrParaLinha(i.row()))
             return false;
         ds->Edit();
-        f->SetText(texto);
+        if (TnControleContaCtb *conta = TnControleContaCtb::DoCampo(f)) {
+            // An account column takes a classification or a code; the account
+            // editor shows its own refusal.
+            if (!conta->DefinirTexto(texto)) {
+                ds->Cancel();
+                return false;
+            }
+        } else {
+            f->SetText(texto);
+        }
         ds->Post();
     } catch (...) {
         if (ds->State() == dsEdit)

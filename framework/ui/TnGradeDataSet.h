@@ -4,7 +4,8 @@
 // numbers aligned right, and the sums of the grid's total fields, which the
 // totals model (TnGradeTotais) shows as one row kept under the grid. Rows take
 // the font and colours of the style the grid's rule gives them. An editable grid writes a typed text into its row (edit, text,
-// post); a refused value is shown and the row left as it was. Recarregar reads
+// post); a refused value is shown and the row left as it was. A column bound to
+// a ledger-account editor (TnControleContaCtb) takes a classification or a code. Recarregar reads
 // the dataset again (after a run, a load or a cancel).
 
 #include <QAbstractTableModel>

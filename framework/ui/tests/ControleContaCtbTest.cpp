@@ -1,14 +1,16 @@
 // The ledger-account editor over a small chart: what it accepts and shows, on a
-// form's field and on a process parameter, and its widget on a form and on a
-// parameter panel.
+// form's field and on a process parameter, and its widget on a form, on a
+// parameter panel and in an editable grid's column.
 
 #include "Nutildb.h"
 #include "TnClientDataSet.h"
 #include "TnControleContaCtb.h"
+#include "TnDMPowerParamGrid.h"
 #include "TnEditorContaCtb.h"
 #include "TnField.h"
 #include "TnFormModelo.h"
 #include "TnFrmVisDataSet.h"
+#include "TnGradeDataSet.h"
 #include "TnPainelParametros.h"
 #include "TnPowerParam.h"
 #include "VexaTestBanco.h"
@@ -226,4 +228,38 @@ TEST_F(ControleContaCtb, AParameterPanelTakesOnAnEditorBoundAfterItWasBuilt)
     w.Ler();
     EXPECT_EQ(w.TextoEditor(QStringLiteral("pContaCtb")), QString());
     EXPECT_EQ(conta->Descricao()->text(), QString());
+}
+
+TEST_F(ControleContaCtb, AnEditableGridsAccountColumnTakesAClassificationOrACode)
+{
+    TnClientDataSet ds;
+    ds.AddField(QStringLiteral("CODIGOEMPRESA"), ftInteger);
+    ds.AddField(QStringLiteral("ContaCtbEncargo"), ftLargeint);
+    ds.CreateDataSet();
+    for (int i = 0; i < 2; ++i) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("CODIGOEMPRESA"))->SetAsInteger(1);
+        ds.Post();
+    }
+    TnModeloGrid grid;
+    grid.DataSet = &ds;
+    grid.ReadOnly = false;
+    TnControleContaCtb ctrl;
+    ctrl.SetContaCtb(ds.FieldByName(QStringLiteral("ContaCtbEncargo")));
+    ctrl.CriarControleConta();
+    TnGradeDataSet modelo(&grid);
+    modelo.Recarregar();
+
+    EXPECT_TRUE(modelo.setData(modelo.index(1, 1), QStringLiteral("3.1.02"), Qt::EditRole));
+    EXPECT_TRUE(modelo.setData(modelo.index(0, 1), QStringLiteral("20"), Qt::EditRole));
+    {
+        VexaTest::Respostas r;
+        r.Esperar(QStringLiteral("Conta contábil não encontrada: 9.9"), 0);
+        EXPECT_FALSE(modelo.setData(modelo.index(0, 1), QStringLiteral("9.9"), Qt::EditRole));
+    }
+    EXPECT_EQ(ds.State(), dsBrowse);
+    QStringList contas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        contas << ds.FieldByName(QStringLiteral("ContaCtbEncargo"))->AsString();
+    EXPECT_EQ(contas, QStringList({"20", "21"}));
 }
