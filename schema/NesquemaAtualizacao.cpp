@@ -108,6 +108,8 @@ const QList<TPasso> &Passos()
         {3, CriarTabelaDoCatalogo(QStringLiteral("JOBCADASTRO"))},
         // 4: the PIS/COFINS tax situation codes of entries.
         {4, SemearCSTPisCofinsEntrada},
+        // 5: each user's layout of the banded grids.
+        {5, CriarTabelaDoCatalogo(QStringLiteral("CFGGRIDUSUARIO"))},
     };
     return passos;
 }

@@ -881,6 +881,18 @@ void Framework(TCatalogo &c)
         .C("VALOR", vc(4000))
         .Pk({"CODIGOUSUARIO", "NOMECLASSE", "ALIAS"});
 
+    // Each user's layout of the banded grids, per process class and view: the
+    // columns in the order placed, shown or not, and their widths (0: automatic).
+    Tab(c, "CFGGRIDUSUARIO")
+        .C("CODIGOUSUARIO", si, NN)
+        .C("NOMECLASSE", vc(100), NN)
+        .C("NOMEVIEW", vc(100), NN)
+        .C("CAMPO", vc(60), NN)
+        .C("POSICAO", in, NN)
+        .C("VISIVEL", ch(1), NN)
+        .C("LARGURA", in)
+        .Pk({"CODIGOUSUARIO", "NOMECLASSE", "NOMEVIEW", "CAMPO"});
+
     // The scheduled-job registry: the processes the job scheduler may run, one row
     // per class. The standard registrations of each module are written after every
     // conversion of the database; ATIVO is the administrator's choice and is kept.

@@ -17,6 +17,7 @@ TnDMPowerParamGrid::TnDMPowerParamGrid(QObject *parent)
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     nDBGrid.DataSet = nClientDataSet;
     nDatasource.DataSet = nClientDataSet;
+    nDatasource.Name = QStringLiteral("nDatasource");
     AddObjeto(QStringLiteral("nClientDataSet"), nClientDataSet);
 }
 
@@ -42,4 +43,38 @@ TnExportadorGrid TnDMPowerParamGrid::SetExportador(TnExportadorGrid exportador)
     TnExportadorGrid anterior = std::move(Exportador());
     Exportador() = std::move(exportador);
     return anterior;
+}
+
+void TnDMPowerParamGrid::SetActionGravar(const QString &caption)
+{
+    TnAction *a = ActionsForm().Find(QStringLiteral("actGravar"));
+    if (!a) {
+        a = AddAction(new TnAction());
+        a->Name = QStringLiteral("actGravar");
+        a->SetControlaDireito(false);
+        a->OnExecute = [this](TnAction *s) { actGravarExecute(s); };
+    }
+    a->Caption = caption;
+}
+
+void TnDMPowerParamGrid::SetActionCancelar(const QString &caption)
+{
+    TnAction *a = ActionsForm().Find(QStringLiteral("actCancelar"));
+    if (!a) {
+        a = AddAction(new TnAction());
+        a->Name = QStringLiteral("actCancelar");
+        a->SetControlaDireito(false);
+        a->OnExecute = [this](TnAction *s) { actCancelarExecute(s); };
+    }
+    a->Caption = caption;
+}
+
+void TnDMPowerParamGrid::actGravarExecute(TnAction *)
+{
+    FTemAlteracao = false;
+}
+
+void TnDMPowerParamGrid::actCancelarExecute(TnAction *)
+{
+    FTemAlteracao = false;
 }

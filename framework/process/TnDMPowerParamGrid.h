@@ -31,6 +31,8 @@ struct TnModeloGrid {
     std::function<void()> OnDblClick;
     // The field of the column that has the focus (empty: the view's choice).
     QString ColunaAtual;
+    // The fields shown, in this order (empty: every visible field, in field order).
+    QStringList Colunas;
     // Told after Kxsfuncoes_u::SetarFocoColunaGrid moved ColunaAtual (the view
     // moves its current cell there).
     std::function<void()> AoMudarColunaAtual;
@@ -39,6 +41,8 @@ struct TnModeloGrid {
 // The dataset a form action works on (the grid's by default).
 struct TnDataSource {
     TnClientDataSet *DataSet = nullptr;
+    // The component's name ("nDatasource"); grid views bound to it are found by it.
+    QString Name;
 };
 
 class TnDMPowerParamGrid;
@@ -68,4 +72,18 @@ public:
     virtual void ExportarGridClick(QObject *sender);
     // Installs the exporter and returns the previous one.
     static TnExportadorGrid SetExportador(TnExportadorGrid exportador);
+
+    // The form's save and cancel actions ("actGravar", "actCancelar"), which run
+    // actGravarExecute and actCancelarExecute; both clear the pending mark.
+    void SetActionGravar(const QString &caption = QStringLiteral("Gravar"));
+    void SetActionCancelar(const QString &caption = QStringLiteral("Cancelar"));
+    virtual void actGravarExecute(TnAction *sender);
+    virtual void actCancelarExecute(TnAction *sender);
+
+    // Edits in the grids not yet saved: the form marks its title and asks before closing.
+    void SetTemAlteracao(bool tem) { FTemAlteracao = tem; }
+    bool TemAlteracao() const { return FTemAlteracao; }
+
+private:
+    bool FTemAlteracao = false;
 };

@@ -15,40 +15,6 @@ TnTabProcesso *TnDMPowerParamTab::CriarTab(const QString &caption)
     return FTabs.back().get();
 }
 
-void TnDMPowerParamTab::SetActionGravar(const QString &caption)
-{
-    TnAction *a = ActionsForm().Find(QStringLiteral("actGravar"));
-    if (!a) {
-        a = AddAction(new TnAction());
-        a->Name = QStringLiteral("actGravar");
-        a->SetControlaDireito(false);
-        a->OnExecute = [this](TnAction *s) { actGravarExecute(s); };
-    }
-    a->Caption = caption;
-}
-
-void TnDMPowerParamTab::SetActionCancelar(const QString &caption)
-{
-    TnAction *a = ActionsForm().Find(QStringLiteral("actCancelar"));
-    if (!a) {
-        a = AddAction(new TnAction());
-        a->Name = QStringLiteral("actCancelar");
-        a->SetControlaDireito(false);
-        a->OnExecute = [this](TnAction *s) { actCancelarExecute(s); };
-    }
-    a->Caption = caption;
-}
-
-void TnDMPowerParamTab::actGravarExecute(TnAction *)
-{
-    FTemAlteracao = false;
-}
-
-void TnDMPowerParamTab::actCancelarExecute(TnAction *)
-{
-    FTemAlteracao = false;
-}
-
 TnModeloGrid *TnDMPowerParamTab::GridAtual()
 {
     return FTabs.empty() ? &nDBGrid : &FTabs.back()->FDBGrid;
@@ -71,5 +37,3 @@ void TnDMPowerParamTab::SetPesquisa(bool pesquisa)
     if (TnModeloGrid *g = GridAtual())
         g->Pesquisa = pesquisa;
 }
-
-TnDMPowerParamcxGrid::TnDMPowerParamcxGrid(QObject *parent) : TnDMPowerParamGrid(parent) {}

@@ -24,16 +24,6 @@ public:
     int CountTabs() const { return int(FTabs.size()); }
     TnTabProcesso *Tab(int i) const { return FTabs.at(size_t(i)).get(); }
 
-    // The form's save and cancel actions ("actGravar", "actCancelar"), which run
-    // actGravarExecute and actCancelarExecute.
-    void SetActionGravar(const QString &caption = QStringLiteral("Gravar"));
-    void SetActionCancelar(const QString &caption = QStringLiteral("Cancelar"));
-    virtual void actGravarExecute(TnAction *sender);
-    virtual void actCancelarExecute(TnAction *sender);
-
-    void SetTemAlteracao(bool tem) { FTemAlteracao = tem; }
-    bool TemAlteracao() const { return FTemAlteracao; }
-
     // Apply to the grid of the last tab created (none: the process's own grid).
     void SetDBGridOrdenar(bool ordenar);
     void SetDBGridReadOnly(bool readOnly);
@@ -52,20 +42,5 @@ public:
 private:
     TnModeloGrid *GridAtual();
     std::vector<std::unique_ptr<TnTabProcesso>> FTabs;
-    bool FTemAlteracao = false;
     bool FAutoSizeScrollParam = false;
-};
-
-// The banded-grid process: a grid over nClientDataSet with bands and summaries.
-class TnDMPowerParamcxGrid : public TnDMPowerParamGrid {
-    Q_OBJECT
-public:
-    explicit TnDMPowerParamcxGrid(QObject *parent = nullptr);
-    struct TnBanda {
-        QString Caption;
-        QStringList Campos;
-    };
-    QList<TnBanda> Bandas;
-    // Fields summed in the footer.
-    QStringList SumFields;
 };

@@ -4,14 +4,17 @@
 #include "Nrelatorio.h"
 #include "Nutil.h"
 #include "Nutilformqt.h"
-#include "TnDMPowerParamGrid.h"
+#include "TnDMPowerParamcxGrid.h"
 #include "TnFrmDlgScrollBox.h"
 #include "TnFrmPowerParam.h"
+#include "TnFrmPowerParamCxGrid.h"
+#include "TnFrmPowerParamcxGridCloseTab.h"
 #include "TnPowerParam.h"
 #include "TnResponderQt.h"
 
 #include <QDate>
 #include <QEventLoop>
+#include <QHash>
 #include <QPointer>
 
 namespace Nutilformprocesso {
@@ -24,9 +27,30 @@ TnResponderQt::ConstrutorModal &Anterior()
     return f;
 }
 
+QHash<QString, TnFabricaFormProcesso> &ClassesFormProcesso()
+{
+    static QHash<QString, TnFabricaFormProcesso> c = [] {
+        QHash<QString, TnFabricaFormProcesso> r;
+        r.insert(QStringLiteral("TNFRMPOWERPARAM"),
+                 [](TnDMPowerParam *dm, QWidget *pai) -> TnFrmPowerParam * { return new TnFrmPowerParam(dm, pai); });
+        r.insert(QStringLiteral("TNFRMPOWERPARAMCXGRID"),
+                 FabricaFormProcesso<TnFrmPowerParamCxGrid, TnDMPowerParamcxGrid>());
+        r.insert(QStringLiteral("TNFRMPOWERPARAMCXGRIDCLOSETAB"),
+                 FabricaFormProcesso<TnFrmPowerParamcxGridCloseTab, TnDMPowerParamcxGrid>());
+        return r;
+    }();
+    return c;
+}
+
+TnFrmPowerParam *CriarPorNome(const QString &nome, TnDMPowerParam *dm, QWidget *pai)
+{
+    const auto it = ClassesFormProcesso().constFind(nome.toUpper());
+    return nome.isEmpty() || it == ClassesFormProcesso().constEnd() ? nullptr : (*it)(dm, pai);
+}
+
 int FormProcesso(TnDMPowerParam *dm, QWidget *pai)
 {
-    QPointer<TnFrmPowerParam> form = new TnFrmPowerParam(dm, pai);
+    QPointer<TnFrmPowerParam> form = CriarFormProcesso(dm, pai);
     form->setWindowFlag(Qt::Window);
     form->setWindowModality(Qt::ApplicationModal);
     form->setAttribute(Qt::WA_DeleteOnClose);
@@ -67,9 +91,29 @@ int Construtor(const TnPedidoModal &p, QWidget *pai)
 
 } // namespace
 
+void RegistrarClasseFormProcesso(const QString &nome, TnFabricaFormProcesso fabrica)
+{
+    ClassesFormProcesso().insert(nome.toUpper(), std::move(fabrica));
+}
+
+void RemoverClasseFormProcesso(const QString &nome)
+{
+    ClassesFormProcesso().remove(nome.toUpper());
+}
+
+TnFrmPowerParam *CriarFormProcesso(TnDMPowerParam *dm, QWidget *pai)
+{
+    if (TnFrmPowerParam *f = CriarPorNome(dm->GetFormClass(), dm, pai))
+        return f;
+    if (qobject_cast<TnDMPowerParamcxGrid *>(dm))
+        if (TnFrmPowerParam *f = CriarPorNome(QStringLiteral("TnFrmPowerParamCxGrid"), dm, pai))
+            return f;
+    return new TnFrmPowerParam(dm, pai);
+}
+
 QWidget *CriarJanelaProcesso(TnDMPowerParam *dm, QWidget *pai)
 {
-    return new TnFrmPowerParam(dm, pai);
+    return CriarFormProcesso(dm, pai);
 }
 
 int ExibirModalProcesso(const TnPedidoModal &pedido, QWidget *pai)

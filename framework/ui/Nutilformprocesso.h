@@ -5,15 +5,46 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDate;
 class QWidget;
 class TnDMPowerParam;
+class TnFrmPowerParam;
 class TnPowerParam;
 struct TnPedidoModal;
 
 namespace Nutilformprocesso {
 
-// The form of the process (TnFrmPowerParam), a window of its own.
+// Form classes of processes, by name (case ignored). A builder gives nullptr
+// for a process it cannot show. "TnFrmPowerParam", "TnFrmPowerParamCxGrid" and
+// "TnFrmPowerParamcxGridCloseTab" are always there.
+using TnFabricaFormProcesso = std::function<TnFrmPowerParam *(TnDMPowerParam *, QWidget *)>;
+void RegistrarClasseFormProcesso(const QString &nome, TnFabricaFormProcesso fabrica);
+void RemoverClasseFormProcesso(const QString &nome);
+// The builder of form class T over processes of class P: Configurar runs once built.
+template <class T, class P> TnFabricaFormProcesso FabricaFormProcesso()
+{
+    return [](TnDMPowerParam *dm, QWidget *pai) -> TnFrmPowerParam * {
+        auto *processo = qobject_cast<P *>(dm);
+        if (!processo)
+            return nullptr;
+        auto *f = new T(processo, pai);
+        f->Configurar();
+        return f;
+    };
+}
+template <class T, class P> void RegistrarClasseFormProcesso(const QString &nome)
+{
+    RegistrarClasseFormProcesso(nome, FabricaFormProcesso<T, P>());
+}
+
+// The form of the process: the class it names (GetFormClass) when that class
+// is registered and can show it, else TnFrmPowerParamCxGrid for a banded-grid
+// process, else TnFrmPowerParam.
+TnFrmPowerParam *CriarFormProcesso(TnDMPowerParam *dm, QWidget *pai = nullptr);
+
+// The form of the process (CriarFormProcesso), a window of its own.
 QWidget *CriarJanelaProcesso(TnDMPowerParam *dm, QWidget *pai = nullptr);
 
 // Builds and runs a modal request whose model is a process (its form, until

@@ -55,7 +55,10 @@ QString TnFrmPowerParam::EscolherArquivo(const QString &titulo, const QString &s
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, sugestao, filtro);
 }
 
-TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai) : QWidget(pai), FDM(dm)
+TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai) : TnFrmPowerParam(dm, pai, true) {}
+
+TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai, bool gradePropria)
+    : QWidget(pai), FDM(dm), FGradePropria(gradePropria)
 {
     setObjectName(QStringLiteral("frm") + dm->NomeClasse());
     if (!dm->TemForm())
@@ -120,9 +123,10 @@ void TnFrmPowerParam::Montar()
         Q_UNUSED(tab);
         FAbas = new QTabWidget(vertical);
         FAbas->setObjectName(QStringLiteral("nPageControl"));
-    } else if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM)) {
+    } else if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM); grid && FGradePropria) {
         CriarGrade(&grid->nDBGrid, vertical);
     }
+    FResultados = vertical;
     if (vertical->count() > 1) {
         vertical->setStretchFactor(0, 1);
         vertical->setStretchFactor(1, 3);
@@ -138,9 +142,7 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     auto *v = new QTableView(pagina);
     v->setObjectName(QStringLiteral("nDBGrid"));
     auto *m = new TnGradeDataSet(grid, v);
-    if (auto *cx = qobject_cast<TnDMPowerParamcxGrid *>(FDM); cx && grid == &cx->nDBGrid)
-        m->SetCamposTotalAdicionais(cx->SumFields);
-    if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM))
+    if (auto *tab = qobject_cast<TnDMPowerParamGrid *>(FDM))
         m->AoEditar = [this, tab] {
             tab->SetTemAlteracao(true);
             LerMarca();
@@ -337,11 +339,13 @@ void TnFrmPowerParam::Atualizar()
     LerMarca();
 }
 
+void TnFrmPowerParam::Configurar() {}
+
 void TnFrmPowerParam::LerMarca()
 {
     if (!FDM)
         return;
-    auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM);
+    auto *tab = qobject_cast<TnDMPowerParamGrid *>(FDM);
     setWindowTitle(tab && tab->TemAlteracao() ? Titulo() + QStringLiteral(" *") : Titulo());
 }
 
@@ -409,7 +413,7 @@ void TnFrmPowerParam::ImprimirPDF()
 
 void TnFrmPowerParam::closeEvent(QCloseEvent *ev)
 {
-    auto *tab = FDM ? qobject_cast<TnDMPowerParamTab *>(FDM) : nullptr;
+    auto *tab = FDM ? qobject_cast<TnDMPowerParamGrid *>(FDM) : nullptr;
     if (tab && tab->TemAlteracao()
         && Ndialogs::nMessageDlg(QStringLiteral("Existem alterações não gravadas. Deseja fechar assim mesmo?"),
                                  TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})

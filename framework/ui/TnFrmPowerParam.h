@@ -10,13 +10,14 @@
 // process may add tool buttons and actions. Running: the editors are confirmed
 // into the panel, the message tree is emptied and the framework's run rule
 // runs with a progress window; an error bound to a parameter focuses its
-// editor. A tab process shows " *" after its title while it has changes not
-// saved, and closing it then asks first.
+// editor. A grid or tab process shows " *" after its title while it has
+// changes not saved, and closing it then asks first.
 
 #include <QWidget>
 #include <functional>
 
 class QAction;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 class QToolBar;
@@ -53,7 +54,10 @@ public:
     // Runs a form action of the process by name; errors are shown.
     void ExecutarAcaoForm(const QString &nome);
     // Reads the panel, the message tree, the grids and the pending mark again.
-    void Atualizar();
+    virtual void Atualizar();
+    // Set-up after construction, for form classes that add their own (the
+    // builder of process forms calls it once); nothing here.
+    virtual void Configurar();
 
     // A tool button of the process's own, after the others.
     QAction *CriarToolButton(const QString &caption, const QString &hint, int imagem, std::function<void()> handler,
@@ -73,15 +77,23 @@ public:
     static QString EscolherArquivo(const QString &titulo, const QString &sugestao, const QString &filtro);
 
 protected:
+    // gradePropria false: a grid process's results are left to the form class.
+    TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai, bool gradePropria);
     void closeEvent(QCloseEvent *ev) override;
+    // The page of a grid: the table over its totals row; the grid is read
+    // again on every Atualizar.
+    QWidget *CriarGrade(const TnModeloGrid *grid, QWidget *pai);
+    // The splitter under the panel where the results go.
+    QSplitter *AreaResultados() const { return FResultados; }
+    void LerMarca();
 
 private:
     void Montar();
     void MontarAcoes();
-    QWidget *CriarGrade(const TnModeloGrid *grid, QWidget *pai);
-    void LerMarca();
 
     TnDMPowerParam *FDM;
+    bool FGradePropria = true;
+    QSplitter *FResultados = nullptr;
     QToolBar *FBarra = nullptr;
     TnPainelParametros *FParametros = nullptr;
     TnPainelMensagens *FMensagens = nullptr;

@@ -13,6 +13,8 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 bool Contem(const QStringList &lista, const QString &nome)
@@ -63,7 +65,11 @@ void TnGradeDataSet::Recarregar()
     FMarcas.clear();
     FEstilos.clear();
     TnClientDataSet *ds = DataSet();
-    if (ds) {
+    if (ds && FGrid && !FGrid->Colunas.isEmpty()) {
+        for (const QString &c : FGrid->Colunas)
+            if (TnField *f = ds->FindField(c))
+                FCampos << f->FieldName();
+    } else if (ds) {
         for (int i = 0; i < ds->FieldCount(); ++i)
             if (ds->Fields(i)->Visible)
                 FCampos << ds->Fields(i)->FieldName();
@@ -77,6 +83,8 @@ void TnGradeDataSet::Recarregar()
             campos << clone.FieldByName(c);
         FTextos.reserve(size_t(ds->RecordCount()));
         for (clone.First(); !clone.Eof(); clone.Next()) {
+            if (FiltroLinhas && !FiltroLinhas(&clone))
+                continue;
             FMarcas.push_back(clone.GetBookmark());
             FTextos.push_back(LerLinha(campos));
             if (FGrid->EstiloLinha)
@@ -113,7 +121,18 @@ void TnGradeDataSet::CalcularTotais()
             continue;
         }
         FTemTotais = true;
-        const double soma = ds->Agregado(QStringLiteral("SUM(%1)").arg(f->FieldName())).toDouble();
+        double soma = 0;
+        if (FiltroLinhas) {
+            // Only the rows shown.
+            TnClientDataSet clone;
+            clone.CloneCursor(ds);
+            TnField *campo = clone.FieldByName(f->FieldName());
+            for (clone.First(); !clone.Eof(); clone.Next())
+                if (FiltroLinhas(&clone))
+                    soma += campo->AsFloat();
+        } else {
+            soma = ds->Agregado(QStringLiteral("SUM(%1)").arg(f->FieldName())).toDouble();
+        }
         FTotais << Nrelatorio::TextoTotal(f, soma);
     }
     if (FTemTotais && !FTotais.isEmpty() && FTotais[0].isEmpty())
@@ -132,6 +151,15 @@ bool TnGradeDataSet::IrParaLinha(int linha)
         return false;
     ds->GotoBookmark(FMarcas[size_t(linha)]);
     return true;
+}
+
+int TnGradeDataSet::LinhaAtual() const
+{
+    TnClientDataSet *ds = DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return -1;
+    const auto it = std::find(FMarcas.begin(), FMarcas.end(), ds->GetBookmark());
+    return it == FMarcas.end() ? -1 : int(it - FMarcas.begin());
 }
 
 bool TnGradeDataSet::OrdenarPorColuna(int coluna)
@@ -334,21 +362,29 @@ void TnGradeDataSet::SeguirColunaAtual(QAbstractItemView *visao)
     // The grid belongs to the process, which may outlive the view and this model.
     QPointer<QAbstractItemView> v(visao);
     QPointer<TnGradeDataSet> m(this);
+    // Only the column moves: the current row stays the view's.
     auto seguir = [m, v] {
         const int coluna = m ? m->ColunaAtual() : -1;
-        if (!v || coluna < 0 || m->rowCount() == 0)
+        if (!v || coluna < 0)
             return;
         const QModelIndex atual = v->currentIndex();
-        if (!atual.isValid() || atual.column() != coluna)
-            v->setCurrentIndex(m->index(atual.isValid() ? atual.row() : 0, coluna));
+        if (atual.isValid() && atual.column() != coluna)
+            v->setCurrentIndex(m->index(atual.row(), coluna));
     };
-    connect(this, &QAbstractItemModel::modelReset, visao, seguir);
     if (FGrid)
         const_cast<TnModeloGrid *>(FGrid)->AoMudarColunaAtual = seguir;
-    connect(visao->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
-        if (FGrid && i.isValid() && i.column() < FCampos.size() && i.column() != ColunaAtual())
-            // The view follows the grid's column; the user's cell moves it.
-            const_cast<TnModeloGrid *>(FGrid)->ColunaAtual = FCampos.at(i.column());
-    });
+    connect(visao->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, seguir](const QModelIndex &i, const QModelIndex &anterior) {
+                if (!FGrid || !i.isValid())
+                    return;
+                if (!anterior.isValid()) {
+                    // The view's first cell (after a reload, a row chosen by the
+                    // program) stands on the grid's column.
+                    seguir();
+                } else if (i.column() < FCampos.size() && i.column() != ColunaAtual()) {
+                    // Moving from cell to cell chooses the column.
+                    const_cast<TnModeloGrid *>(FGrid)->ColunaAtual = FCampos.at(i.column());
+                }
+            });
     seguir();
 }

@@ -45,17 +45,23 @@ public:
     Qt::Alignment Alinhamento(int coluna) const;
     // Moves the dataset's cursor to the row shown at that index (a data row).
     bool IrParaLinha(int linha);
+    // The row shown of the dataset's current row; -1 when it is not shown.
+    int LinhaAtual() const;
     // Sorts by the column's field when the grid allows sorting by its titles.
     bool OrdenarPorColuna(int coluna);
     // The column of the grid's current column field (-1: none shown).
     int ColunaAtual() const;
-    // Keeps a view's current cell on the grid's current column: after a reload
-    // and whenever the column is moved (SetarFocoColunaGrid); the user's
-    // choice of a cell becomes the grid's current column.
+    // Keeps a view's current cell on the grid's current column (its row stays
+    // the view's): the first cell the view takes, after a reload too, and
+    // whenever the column is moved (SetarFocoColunaGrid); moving from cell to
+    // cell makes the new cell's column the grid's current column.
     void SeguirColunaAtual(QAbstractItemView *visao);
 
     // Called after an edit of the user was posted.
     std::function<void()> AoEditar;
+    // Only the rows it accepts are shown and summed (a detail grid's rows of
+    // its master's current row); unset: every row.
+    std::function<bool(TnClientDataSet *)> FiltroLinhas;
 
     int rowCount(const QModelIndex &pai = QModelIndex()) const override;
     int columnCount(const QModelIndex &pai = QModelIndex()) const override;

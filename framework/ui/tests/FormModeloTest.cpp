@@ -319,14 +319,16 @@ TEST(GradeDataSet, TheViewFollowsTheGridsCurrentColumnAndTheUsersCell)
     v.setModel(&modelo);
     modelo.SeguirColunaAtual(&v);
 
+    v.setCurrentIndex(modelo.index(1, 0));
     Kxsfuncoes_u::SetarFocoColunaGrid(grid, QStringLiteral("A"), true);
     EXPECT_EQ(grid.ColunaAtual, QStringLiteral("C"));
-    EXPECT_EQ(v.currentIndex().column(), 1);
-    v.setCurrentIndex(modelo.index(1, 2));
+    EXPECT_EQ(v.currentIndex(), modelo.index(1, 1));
+    v.setCurrentIndex(modelo.index(0, 2));
     EXPECT_EQ(grid.ColunaAtual, QStringLiteral("D"));
-    // A reload keeps the column.
+    // After a reload the first cell the view takes is on the grid's column.
     modelo.Recarregar();
-    EXPECT_EQ(v.currentIndex().column(), 2);
+    v.selectRow(1);
+    EXPECT_EQ(v.currentIndex(), modelo.index(1, 2));
     Kxsfuncoes_u::SetarFocoColunaGrid(grid, QStringLiteral("D"), false);
-    EXPECT_EQ(v.currentIndex().column(), 1);
+    EXPECT_EQ(v.currentIndex(), modelo.index(1, 1));
 }
