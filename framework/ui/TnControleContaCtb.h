@@ -27,7 +27,7 @@ Q_SIGNALS:
 class TnControleContaCtb : public QObject {
     Q_OBJECT
 public:
-    // The owner is the form or the process; the editor dies with it.
+    // The owner is the form, the module or the process; the editor dies with it.
     explicit TnControleContaCtb(QObject *dono = nullptr);
     ~TnControleContaCtb() override;
 
