@@ -7,7 +7,7 @@
 #include "TnFiltroInativos.h"
 #include "VexaPatBemRegras.h"
 
-TVexaDCPATBEM::TVexaDCPATBEM() : FFiltroInativos(std::make_unique<TnFiltroInativos>())
+TVexaDCPATBEM::TVexaDCPATBEM()
 {
     DefAdic().Ordem = QStringLiteral("CODIGOEMPRESA,CODIGOBEM");
     DefAdic().OrdemCaption = QStringLiteral("Vexa");
@@ -117,11 +117,11 @@ void TVexaDCPATBEM::AntesConfigurar(QObject *form)
 void TVexaDCPATBEM::DepoisConfigurar(QObject *form)
 {
     TnDMClientDataSet::DepoisConfigurar(form);
-    FFiltroInativos->SetTipo(3);
-    FFiltroInativos->SetCampoString(PegarCamposBaixa());
-    FFiltroInativos->SetFiltroString(PegarFiltroBaixados());
+    FiltroInativos().SetTipo(3);
+    FiltroInativos().SetCampoString(PegarCamposBaixa());
+    FiltroInativos().SetFiltroString(PegarFiltroBaixados());
     if (nClientDataSet()->Active())
-        FFiltroInativos->Aplicar(nClientDataSet());
+        FiltroInativos().Aplicar(nClientDataSet());
 }
 
 void TVexaDCPATBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)

@@ -8,8 +8,6 @@
 
 #include <QDate>
 
-class TnFiltroInativos;
-
 class TVexaDCPATBEM : public TnDMClientDataSet {
     Q_OBJECT
 public:
@@ -34,15 +32,9 @@ public:
     QString PegarCamposBaixa() const;
     QString PegarFiltroBaixados() const;
 
-    // The inactive-rows rule of the lookup grid, configured by DepoisConfigurar.
-    TnFiltroInativos &FiltroInativos() const { return *FFiltroInativos; }
-
 protected:
     void AdicionarAcoes(TnActionList &lista, const TnNotifyAction &onExecute, const TnConjuntoModulos &modulos,
                         bool flagExtra) const;
-
-private:
-    std::unique_ptr<TnFiltroInativos> FFiltroInativos;
 };
 
 class TVexaDCPATBEMCloud : public TVexaDCPATBEM {

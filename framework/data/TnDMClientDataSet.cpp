@@ -648,6 +648,29 @@ void TnDMClientDataSet::SelecionarConteudo(TnField *campo)
     FCampoSelecionado = campo;
 }
 
+void TnDMClientDataSet::SetarDadosPessoa(TnField *campo)
+{
+    TnDadosPessoa p;
+    if (campo->DataSet() && campo->DataSet()->Active() && !campo->IsNull())
+        p = TnDadosPessoa::Ler(campo->AsLargeInt());
+    FDadosPessoa.insert(campo->FieldName().toUpper(), p);
+}
+
+void TnDMClientDataSet::CODIGOPESSOASetText(TnField *campo, const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        campo->Clear();
+    else
+        campo->SetAsLargeInt(TnDadosPessoa::Procurar(texto));
+    SetarDadosPessoa(campo);
+}
+
+const TnDadosPessoa *TnDMClientDataSet::DadosPessoa(const QString &campo) const
+{
+    const auto it = FDadosPessoa.constFind(campo.toUpper());
+    return it == FDadosPessoa.constEnd() ? nullptr : &*it;
+}
+
 // ---- Actions ------------------------------------------------------------------------------------------------
 
 void TnDMClientDataSet::HabilitaDesabilitaActions(const QList<int> &acoes, bool habilitar)

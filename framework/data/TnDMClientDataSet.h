@@ -7,6 +7,8 @@
 
 #include "Nutilform.h"
 #include "TnDM.h"
+#include "TnDadosPessoa.h"
+#include "TnFiltroInativos.h"
 #include "TnProvedor.h"
 
 #include <QHash>
@@ -172,6 +174,24 @@ public:
     void SelecionarConteudo(TnField *campo);
     TnField *CampoSelecionado() const { return FCampoSelecionado; }
 
+    // ---- Person fields (a supplier's code) ------------------------------------------------------
+    // Loads the data of the person whose code the field holds, shown beside the
+    // field's editor on the form (nothing when the field is empty or no such
+    // person exists).
+    void SetarDadosPessoa(TnField *campo);
+    // The set-text step of a person field: an empty text clears it, otherwise
+    // the code of the person the text names (code, CNPJ/CPF or name, see
+    // TnDadosPessoa::Procurar) is stored and the person's data loaded. Raises
+    // EnErro, the value unchanged, when the text names no person or several.
+    void CODIGOPESSOASetText(TnField *campo, const QString &texto);
+    // The data last loaded for the field; null when none were ever loaded.
+    const TnDadosPessoa *DadosPessoa(const QString &campo) const;
+
+    // ---- Lookup grid -------------------------------------------------------------------------------
+    // The inactive-rows rule the lookup grid of the module (TnFrmConGridInativo)
+    // starts from; DepoisConfigurar sets its kind, fields and inactive values.
+    TnFiltroInativos &FiltroInativos() { return FFiltroInativos; }
+
     // ---- Actions of the form ------------------------------------------------------------------------
     // Ordinal 0 is insert ("nActFInserir"), 1 delete ("nActFExcluir").
     void HabilitaDesabilitaActions(const QList<int> &acoes, bool habilitar);
@@ -227,6 +247,8 @@ private:
     bool FAbrirVazio = false;
     int FProfundidadeRegras = 0;
     TnField *FCampoSelecionado = nullptr;
+    QHash<QString, TnDadosPessoa> FDadosPessoa;
+    TnFiltroInativos FFiltroInativos;
 };
 
 namespace Kxsfuncoes_u {

@@ -150,7 +150,8 @@ public:
 
     // ---- Clones, master-detail, copies -------------------------------------------------
     // This dataset becomes a second cursor over the rows of the source; with reset it
-    // takes neither the source's order nor its filter nor its range.
+    // takes neither the source's order nor its filter (text and OnFilterRecord) nor
+    // its range.
     void CloneCursor(TnClientDataSet *fonte, bool reset = false, bool keepSettings = false);
     // Detail rows: the leading fields of the index equal the master's fields.
     void SetMasterSource(TnClientDataSet *mestre, const QString &camposMestre);

@@ -529,6 +529,7 @@ void TnClientDataSet::CloneCursor(TnClientDataSet *fonte, bool reset, bool keepS
             P->Indice = fonte->P->Indice;
             P->FiltroTexto = fonte->P->FiltroTexto;
             P->Filtrado = fonte->P->Filtrado;
+            OnFilterRecord = fonte->OnFilterRecord;
             P->TemFaixa = fonte->P->TemFaixa;
             P->FaixaInicio = fonte->P->FaixaInicio;
             P->FaixaFim = fonte->P->FaixaFim;

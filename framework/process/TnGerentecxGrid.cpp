@@ -64,6 +64,19 @@ bool TnDetalhecxGrid::LinhaDoMestre(TnClientDataSet *linha) const
     return true;
 }
 
+bool TnDetalhecxGrid::LinhaVisivel(TnClientDataSet *linha) const
+{
+    if (!LinhaDoMestre(linha))
+        return false;
+    const QString filtro = Filtro.trimmed();
+    if (filtro.isEmpty())
+        return true;
+    for (const QString &campo : Grade.Colunas)
+        if (TnField *f = linha->FindField(campo); f && f->DisplayText().contains(filtro, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 int TnDetalhecxGrid::ContarLinhasDoMestre() const
 {
     TnClientDataSet *ds = DataSet();
@@ -86,30 +99,33 @@ void TnDetalhecxGrid::ConfigurarGridFields(bool recriar, bool criarColunasOculta
         FBandas.clear();
         FBandasDoDataSet = false;
     }
-    if (ds && !FOpcoesLidas) {
-        // The dataset's declarations are the view's starting point.
+    if (ds && ds != FOpcoesDe) {
+        // The dataset's declarations are the view's starting point (again for another dataset).
         if (const TnConfigGridDataSet *c = TnConfigGridDataSet::Existente(ds)) {
             GridOptions = c->GridOptions;
             for (const QString &campo : c->CamposSomenteLeitura)
                 if (!CamposSomenteLeitura.contains(campo, Qt::CaseInsensitive))
                     CamposSomenteLeitura << campo;
             MostrarBotoesExpandirDetalhesVazios = GridOptions.Contem(goMostrarExpandirDetalhesVazios);
-            FTemConfig = true;
         }
-        FOpcoesLidas = true;
+        FTemConfig = TnConfigGridDataSet::Existente(ds) != nullptr;
+        FOpcoesDe = ds;
     }
     if (!ds)
         return;
+    // Columns kept stay where they are (the user or the layout may have moved
+    // them), following their fields' visibility; a column whose field is gone
+    // goes; new fields' columns come after, in field order.
     std::vector<TnColunacxGrid> colunas;
+    for (const TnColunacxGrid &c : FColunas)
+        if (TnField *f = ds->FindField(c.Campo)) {
+            colunas.push_back(c);
+            colunas.back().Visivel = f->Visible;
+        }
     for (int i = 0; i < ds->FieldCount(); ++i) {
         TnField *f = ds->Fields(i);
-        TnColunacxGrid *existente = Coluna(f->FieldName());
-        if (existente) {
-            existente->Visivel = f->Visible;
-            colunas.push_back(*existente);
-        } else if (f->Visible || criarColunasOcultas) {
+        if (!Coluna(f->FieldName()) && (f->Visible || criarColunasOcultas))
             colunas.push_back(TnColunacxGrid{f->FieldName(), f->Visible, QString()});
-        }
     }
     FColunas = std::move(colunas);
     // Declared bands are taken again, so new columns find their band.

@@ -70,11 +70,18 @@ public:
     bool LinhaDoMestre(TnClientDataSet *linha) const;
     // Detail rows of the master's current row.
     int ContarLinhasDoMestre() const;
+    // The filter row's text (goPermitirFiltro): a row is shown when the text of
+    // one of its shown columns contains it, case ignored.
+    QString Filtro;
+    // The row is shown: one of the master's current row, passing the filter.
+    bool LinhaVisivel(TnClientDataSet *linha) const;
 
     // ---- Columns ------------------------------------------------------------------------
     // The columns from the dataset's fields, in field order. recriar: the columns and
     // bands are made again (the bands from the dataset's declared bands); otherwise
-    // the columns kept follow their fields' visibility and new fields get columns.
+    // the columns kept stay in their order following their fields' visibility, and
+    // new fields get columns after them. Options and read-only columns are taken
+    // from the dataset's declarations the first time a dataset is seen.
     // criarColunasOcultas: hidden fields get hidden columns (the user may show
     // them) instead of none.
     void ConfigurarGridFields(bool recriar, bool criarColunasOcultas);
@@ -148,7 +155,8 @@ private:
     std::vector<TnColunacxGrid> FColunas;
     std::vector<TnBandacxGrid> FBandas;
     bool FBandasDoDataSet = false;
-    bool FOpcoesLidas = false;
+    // The dataset whose declarations the options were taken from.
+    const TnClientDataSet *FOpcoesDe = nullptr;
     bool FTemConfig = false;
     QObject FContexto;
     QMetaObject::Connection FConexaoBandas;

@@ -5,9 +5,11 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnDefinicaoCampo.h"
+#include "TnField.h"
 #include "EnErro.h"
 #include "TnFormModelo.h"
 #include "TnFrmCadastro.h"
+#include "TnFrmConGridInativo.h"
 #include "TnFrmConGridPlanos.h"
 #include "TnFrmMenuOstrane.h"
 #include "TnFrmVisDataSet.h"
@@ -62,6 +64,8 @@ int EscolherNoForm(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     auto *plano = qobject_cast<TnFrmConGridPlanos *>(form);
     if (plano)
         QObject::connect(plano, &TnFrmConGridPlanos::Escolhido, &dlg, &QDialog::accept);
+    if (auto *inativos = qobject_cast<TnFrmConGridInativo *>(form))
+        QObject::connect(inativos, &TnFrmConGridInativo::Escolhido, &dlg, &QDialog::accept);
     MontarEscolha(dlg, p, form);
     if (dlg.exec() != QDialog::Accepted)
         return mrCancel;
@@ -199,6 +203,14 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     lig.Entrar = [dm](const QString &campo) { dm->EntrarCampo(campo); };
     lig.Sair = [dm](const QString &campo) { dm->SairCampo(campo); };
     lig.Pesquisar = [dm](const QString &campo) { return Pesquisar(dm, campo); };
+    // The person's data the module loaded, while the field still holds that person.
+    lig.Complemento = [dm](const QString &campo) -> QVariant {
+        const TnDadosPessoa *p = dm->DadosPessoa(campo);
+        if (!p)
+            return QVariant();
+        const TnField *f = dm->nClientDataSet()->FindField(campo);
+        return f && !f->IsNull() && f->AsLargeInt() == p->Codigo ? p->Texto() : QStringLiteral("");
+    };
     // A record form is a register form; a grid consult is not.
     std::unique_ptr<TnFormModelo> modelo;
     if (dm->TipoForm == ntfCadPage)

@@ -24,13 +24,16 @@ TnCabecalhoBandas::TnCabecalhoBandas(QTableView *grade, TnGradeDataSet *modelo, 
 
 int TnCabecalhoBandas::Niveis() const
 {
-    return FView ? FView->NiveisBandas() : 0;
+    // A grid let go of has no view any more (its process is gone).
+    return FView && !FModelo->Solto() ? FView->NiveisBandas() : 0;
 }
 
 QList<TnCabecalhoBandas::Celula> TnCabecalhoBandas::Celulas() const
 {
     QList<Celula> r;
     const int niveis = Niveis();
+    if (niveis == 0)
+        return r;
     const QHeaderView *h = FGrade->horizontalHeader();
     QList<QStringList> caminhos;
     for (int visual = 0; visual < FModelo->columnCount(); ++visual)
@@ -43,9 +46,12 @@ QList<TnCabecalhoBandas::Celula> TnCabecalhoBandas::Celulas() const
                 const QStringList prefixo = caminhos[inicio].mid(0, nivel + 1);
                 while (fim < caminhos.size() && caminhos[fim].mid(0, nivel + 1) == prefixo)
                     ++fim;
+                bool folha = true;
+                for (int c = inicio; c < fim; ++c)
+                    folha = folha && caminhos[c].size() == nivel + 1;
                 const TnBandacxGrid *b = FView->Banda(prefixo.last());
-                r << Celula{nivel, inicio, fim - inicio, prefixo.last(), b ? b->Caption : QString(),
-                            b && b->Centralizado};
+                r << Celula{nivel, inicio, fim - inicio, folha ? niveis - nivel : 1, prefixo.last(),
+                            b ? b->Caption : QString(), b && b->Centralizado};
             }
             inicio = fim;
         }
@@ -74,8 +80,8 @@ void TnCabecalhoBandas::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QHeaderView *h = FGrade->horizontalHeader();
-    // Columns start where the table's viewport starts.
-    const int origem = FGrade->viewport()->mapTo(this, QPoint(0, 0)).x();
+    // Columns start where the table's viewport starts (the table is a sibling).
+    const int origem = mapFromGlobal(FGrade->viewport()->mapToGlobal(QPoint(0, 0))).x();
     const int altura = AlturaLinha();
     for (const Celula &c : Celulas()) {
         int x = -1;
@@ -92,7 +98,7 @@ void TnCabecalhoBandas::paintEvent(QPaintEvent *)
             continue;
         QStyleOptionHeader opcao;
         opcao.initFrom(this);
-        opcao.rect = QRect(origem + x, c.Nivel * altura, largura, altura);
+        opcao.rect = QRect(origem + x, c.Nivel * altura, largura, c.Linhas * altura);
         opcao.text = c.Caption;
         opcao.textAlignment = (c.Centralizado ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
         opcao.position = QStyleOptionHeader::Middle;

@@ -21,11 +21,14 @@ public:
         // First column (visual position) and number of columns covered.
         int Inicio;
         int Colunas;
+        // Rows covered: a band with nothing under it reaches down to the headers.
+        int Linhas;
         QString Banda;
         QString Caption;
         bool Centralizado;
     };
-    // Cells by row then position; a column under fewer bands leaves the
+    // Cells by row then position. A band over columns under no deeper band
+    // covers the rows below it; elsewhere a column under fewer bands leaves the
     // lower rows of its place empty.
     QList<Celula> Celulas() const;
     int Niveis() const;

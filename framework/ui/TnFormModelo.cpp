@@ -614,6 +614,9 @@ void TnFormModelo::LerEditores()
         e.Requerido = f->Required;
         e.Visivel = f->Visible;
         e.Habilitado = !f->ReadOnly && f->FieldKind() != fkLookup && (!FLig.Habilitado || FLig.Habilitado(e.Campo));
+        const QVariant complemento = FLig.Complemento ? FLig.Complemento(e.Campo) : QVariant();
+        e.TemComplemento = !complemento.isNull();
+        e.Complemento = complemento.toString();
     }
 }
 

@@ -36,6 +36,10 @@ struct TnEditorModelo {
     bool Requerido = false;
     bool Habilitado = true;
     bool Visivel = true;
+    // Data shown beside the editor (a person's name and CNPJ/CPF beside the
+    // code), when the module keeps some for the field (TemComplemento).
+    bool TemComplemento = false;
+    QString Complemento;
 };
 
 // A command of the form: a standard step or a tool button added by the module
@@ -65,6 +69,9 @@ struct TnLigacaoModulo {
     std::function<void(const QString &campo)> Sair;
     // The lookup's search dialog; true when a row was chosen.
     std::function<bool(const QString &campo)> Pesquisar;
+    // The text shown beside the field's editor; null when the module keeps none
+    // for the field.
+    std::function<QVariant(const QString &campo)> Complemento;
 };
 
 // A page of the form (Nutilform::CriarTabSheet): the fields moved into it, in

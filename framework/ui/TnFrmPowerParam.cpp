@@ -142,8 +142,11 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     auto *v = new QTableView(pagina);
     v->setObjectName(QStringLiteral("nDBGrid"));
     auto *m = new TnGradeDataSet(grid, v);
+    // Edits wait for saving on a tab process and on a grid process with a save action.
     if (auto *tab = qobject_cast<TnDMPowerParamGrid *>(FDM))
         m->AoEditar = [this, tab] {
+            if (!qobject_cast<TnDMPowerParamTab *>(tab) && !tab->ActionsForm().Find(QStringLiteral("actGravar")))
+                return;
             tab->SetTemAlteracao(true);
             LerMarca();
         };

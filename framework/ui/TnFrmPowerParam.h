@@ -64,7 +64,7 @@ public:
                              const QString &atalho = QString());
 
     // The grid shown (the current tab's on a tab process; nullptr: none).
-    TnGradeDataSet *GradeAtual() const;
+    virtual TnGradeDataSet *GradeAtual() const;
     // PDF of the current grid: the file chosen, the report of the grid's
     // dataset with the title, the filled parameters and the totals.
     void ImprimirPDF();

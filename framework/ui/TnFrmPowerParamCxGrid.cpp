@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -76,7 +77,20 @@ void TnFrmPowerParamCxGrid::ConfigurarGerente()
     dm->nDatasource.DataSet = dm->DataSetGrid();
     for (TnDetalhecxGrid *v : GetGerenteGrid()->Views())
         v->ConfigurarGridFields(true, CriarColunasOcultas(v->DataSet()));
-    dm->ConfigurarCxGrid();
+    ConfigurarCxGrid();
+}
+
+void TnFrmPowerParamCxGrid::ConfigurarCxGrid()
+{
+    if (TnDMPowerParamcxGrid *dm = GetDMPower())
+        dm->ConfigurarCxGrid();
+}
+
+TnGradeDataSet *TnFrmPowerParamCxGrid::GradeAtual() const
+{
+    TnGerentecxGrid *gerente = GetGerenteGrid();
+    TnGradeDataSet *m = gerente ? Modelo(gerente->FocusedView()) : nullptr;
+    return m ? m : TnFrmPowerParam::GradeAtual();
 }
 
 QAction *TnFrmPowerParamCxGrid::CriarToolButton(TnAction *action, int)
@@ -103,6 +117,11 @@ TnGradeDataSet *TnFrmPowerParamCxGrid::Modelo(const TnDetalhecxGrid *view) const
 TnCabecalhoBandas *TnFrmPowerParamCxGrid::Cabecalho(const TnDetalhecxGrid *view) const
 {
     return FPaginas.value(view).Cabecalho;
+}
+
+QLineEdit *TnFrmPowerParamCxGrid::Filtro(const TnDetalhecxGrid *view) const
+{
+    return FPaginas.value(view).Filtro;
 }
 
 QWidget *TnFrmPowerParamCxGrid::Pagina(const TnDetalhecxGrid *view) const
@@ -139,10 +158,19 @@ TnFrmPowerParamCxGrid::TnPaginaView &TnFrmPowerParamCxGrid::Desenhar(TnDetalhecx
     p.Grade = p.Pagina->findChild<QTableView *>(QStringLiteral("nDBGrid"));
     p.Modelo = qobject_cast<TnGradeDataSet *>(p.Grade->model());
     p.Cabecalho = new TnCabecalhoBandas(p.Grade, p.Modelo, view, p.Pagina);
-    static_cast<QVBoxLayout *>(p.Pagina->layout())->insertWidget(0, p.Cabecalho);
+    p.Filtro = new QLineEdit(p.Pagina);
+    p.Filtro->setObjectName(QStringLiteral("nFiltro"));
+    p.Filtro->setPlaceholderText(QStringLiteral("Filtrar"));
+    p.Filtro->setClearButtonEnabled(true);
+    static_cast<QVBoxLayout *>(p.Pagina->layout())->insertWidget(0, p.Filtro);
+    static_cast<QVBoxLayout *>(p.Pagina->layout())->insertWidget(1, p.Cabecalho);
     static_cast<QVBoxLayout *>(p.Nivel->layout())->addWidget(p.Pagina, view->Mestre() ? 2 : 3);
-    if (view->Mestre())
-        p.Modelo->FiltroLinhas = [view](TnClientDataSet *linha) { return view->LinhaDoMestre(linha); };
+    p.Modelo->FiltroLinhas = [view](TnClientDataSet *linha) { return view->LinhaVisivel(linha); };
+    connect(p.Filtro, &QLineEdit::textChanged, this, [this, view, m = p.Modelo](const QString &texto) {
+        view->Filtro = texto;
+        m->Recarregar();
+        AtualizarDetalhes(view);
+    });
 
     QTableView *g = p.Grade;
     TnGradeDataSet *m = p.Modelo;
@@ -229,6 +257,7 @@ void TnFrmPowerParamCxGrid::AplicarOpcoes(TnDetalhecxGrid *view)
     const TnPaginaView &p = FPaginas[view];
     const TnGridOptions &o = view->GridOptions;
     p.Grade->setAlternatingRowColors(o.Contem(goZebrar));
+    p.Filtro->setVisible(o.Contem(goPermitirFiltro));
     QHeaderView *h = p.Grade->horizontalHeader();
     h->setSectionsMovable(o.Contem(goPermitirMoverColuna));
     h->setContextMenuPolicy(o.Contem(goColumnHidingEnabled) && view->CustomizacaoRapidaColunas ? Qt::CustomContextMenu

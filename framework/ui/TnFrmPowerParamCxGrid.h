@@ -3,8 +3,8 @@
 // panel and message tree, and under them the levels of the grid manager as
 // tabs. Each level shows its view: the band rows over the column headers, the
 // rows, the totals row, and under them the detail views of the master's
-// current row. Zebra rows, read-only and hidden columns, moving columns and the
-// quick column chooser follow each view's options; the grids' pop-up menu
+// current row. Zebra rows, read-only and hidden columns, the filter row, moving
+// columns and the quick column chooser follow each view's options; the grids' pop-up menu
 // (nPopupMenuExportar) exports the focused view's dataset. Column order,
 // shown columns and widths may be kept per user (SetGravarCfgGrid).
 //
@@ -19,6 +19,7 @@
 #include <QHash>
 #include <functional>
 
+class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QTableView;
@@ -39,7 +40,12 @@ public:
 
     void Configurar() override;
     virtual void ConfigurarGerente();
+    // The process's grid set-up (TnDMPowerParamcxGrid::ConfigurarCxGrid), last
+    // step of ConfigurarGerente.
+    virtual void ConfigurarCxGrid();
     void Atualizar() override;
+    // The focused view's grid (printed by "Imprimir PDF").
+    TnGradeDataSet *GradeAtual() const override;
 
     using TnFrmPowerParam::CriarToolButton;
     // A tool button running the action (its caption, hint and shortcut).
@@ -51,6 +57,8 @@ public:
     QTableView *Grade(const TnDetalhecxGrid *view) const;
     TnGradeDataSet *Modelo(const TnDetalhecxGrid *view) const;
     TnCabecalhoBandas *Cabecalho(const TnDetalhecxGrid *view) const;
+    // The filter row over the view (shown when the view allows filtering).
+    QLineEdit *Filtro(const TnDetalhecxGrid *view) const;
     // The page of a view (a detail view's is hidden while it shows nothing).
     QWidget *Pagina(const TnDetalhecxGrid *view) const;
     // The user chose a row of the view (current row and focus).
@@ -80,6 +88,7 @@ private:
         QTableView *Grade = nullptr;
         TnGradeDataSet *Modelo = nullptr;
         TnCabecalhoBandas *Cabecalho = nullptr;
+        QLineEdit *Filtro = nullptr;
     };
     TnPaginaView &Desenhar(TnDetalhecxGrid *view);
     void AplicarOpcoes(TnDetalhecxGrid *view);

@@ -2,6 +2,7 @@
 
 #include "Nutilvisual.h"
 #include "TnClientDataSet.h"
+#include "TnControleColuna.h"
 #include "TnControleContaCtb.h"
 #include "TnEditorContaCtb.h"
 #include "TnFormModelo.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -114,6 +116,7 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
             if (const TnEditorModelo *e = modelo->Editor(c))
                 editores << e;
     }
+    const QList<TnControleColuna *> colunas = TnControleColuna::Controles(modelo);
     auto separadores = [&](const QString &campo) {
         for (const TnGrupoModelo &g : modelo->Grupos())
             if (g.Campo.compare(campo, Qt::CaseInsensitive) == 0) {
@@ -122,91 +125,51 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
                 layout->addRow(s);
             }
     };
+    // The column controls placed under a field's editor (empty: after the fields).
+    auto controlesAbaixo = [&](const QString &campo) {
+        for (TnControleColuna *c : colunas)
+            if (c->CampoAbaixo().compare(campo, Qt::CaseInsensitive) == 0)
+                layout->addRow(MontarColunas(c));
+    };
     if (campos.isEmpty())
         separadores(QString());
     for (const TnEditorModelo *pe : editores) {
         const TnEditorModelo &e = *pe;
         const QString campo = e.Campo;
         separadores(campo);
-        QWidget *ed = nullptr;
+        bool naGrade = false;
+        for (TnControleColuna *c : colunas)
+            naGrade = naGrade || c->Contem(campo);
+        if (naGrade)
+            continue;
         QWidget *linhaEditor = nullptr;
-        switch (e.Tipo) {
-        case TnTipoEditor::Memo: {
-            auto *m = new QPlainTextEdit(this);
-            m->setTabChangesFocus(true);
-            ed = m;
-            break;
-        }
-        case TnTipoEditor::Combo:
-        case TnTipoEditor::SimNao: {
-            auto *c = new QComboBox(this);
-            c->addItem(QString());
-            c->addItems(e.Itens);
-            connect(c, &QComboBox::activated, this, [this, c, campo] { Gravar(campo, c->currentText()); });
-            ed = c;
-            break;
-        }
-        default: {
-            TnControleContaCtb *conta = TnControleContaCtb::DoCampo(modelo->DataSet()->FindField(campo));
-            TnEditorContaCtb *editorConta = nullptr;
-            if (conta) {
-                // The account's classification and description.
-                conta->SetForm(modelo);
-                editorConta = new TnEditorContaCtb(conta, campo, this);
-                FContas.insert(campo.toUpper(), editorConta);
-                linhaEditor = editorConta;
-            }
-            QLineEdit *l = editorConta ? editorConta->Classificacao() : new QLineEdit(this);
-            if (e.Tipo == TnTipoEditor::Texto && e.Tamanho > 0)
-                l->setMaxLength(e.Tamanho);
-            if ((e.Tipo == TnTipoEditor::Inteiro || e.Tipo == TnTipoEditor::Numero) && !editorConta)
-                l->setAlignment(Qt::AlignRight);
-            if (e.Tipo == TnTipoEditor::Data)
-                l->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-            if (e.Tipo == TnTipoEditor::MesAno)
-                l->setPlaceholderText(QStringLiteral("mm/aaaa"));
-            connect(l, &QLineEdit::editingFinished, this, [this, l, campo] {
-                if (l->isModified()) {
-                    l->setModified(false);
-                    Gravar(campo, l->text());
-                }
-            });
-            ed = l;
-            if (e.Tipo == TnTipoEditor::Lookup && !e.ClasseLookup.isEmpty()) {
-                // The editor and its search button side by side; the button is
-                // no Tab stop.
-                QWidget *editor = editorConta ? static_cast<QWidget *>(editorConta) : l;
-                linhaEditor = new QWidget(this);
-                auto *linha = new QHBoxLayout(linhaEditor);
-                linha->setContentsMargins(0, 0, 0, 0);
-                editor->setParent(linhaEditor);
-                linha->addWidget(editor, 1);
-                auto *busca = new QToolButton(linhaEditor);
-                busca->setFocusPolicy(Qt::NoFocus);
-                busca->setObjectName(QStringLiteral("btnPesquisar") + campo);
-                busca->setText(QStringLiteral("..."));
-                connect(busca, &QToolButton::clicked, this, [this, campo] { FModelo->Pesquisar(campo); });
-                linha->addWidget(busca);
-            }
-        }
-        }
-        ed->setObjectName(QStringLiteral("ed") + campo);
-        ed->installEventFilter(this);
-        FCampoDe.insert(ed, campo);
-        FOrdem << ed;
+        QWidget *ed = CriarEditor(e, linhaEditor);
         auto *rotulo = new QLabel(this);
         rotulo->setObjectName(QStringLiteral("lbl") + campo);
         rotulo->setBuddy(ed);
-        if (!linhaEditor)
-            linhaEditor = ed;
+        if (e.TemComplemento) {
+            // The field's data (a person's name) to the right of its editor.
+            auto *comDados = new QWidget(this);
+            auto *linha = new QHBoxLayout(comDados);
+            linha->setContentsMargins(0, 0, 0, 0);
+            linhaEditor->setParent(comDados);
+            linha->addWidget(linhaEditor);
+            auto *complemento = new QLabel(comDados);
+            complemento->setObjectName(QStringLiteral("lblComplemento") + campo);
+            linha->addWidget(complemento, 1);
+            FComplementos.insert(campo.toUpper(), complemento);
+            linhaEditor = comDados;
+        }
         layout->addRow(rotulo, linhaEditor);
         for (TnFraCtrlDBHistorio *h : TnFraCtrlDBHistorio::Controles(modelo))
             if (h->Campo() == campo)
                 layout->addRow(QString(), HistoricoDe(h, ed));
-        FEditores.insert(campo.toUpper(), ed);
         FRotulos.insert(campo.toUpper(), rotulo);
         FLinhas.insert(campo.toUpper(), linhaEditor);
+        controlesAbaixo(campo);
     }
+    if (campos.isEmpty())
+        controlesAbaixo(QString());
     // Tab follows the editors' order.
     for (qsizetype i = 1; i < FOrdem.size(); ++i)
         QWidget::setTabOrder(FOrdem.at(i - 1), FOrdem.at(i));
@@ -218,6 +181,153 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
     Ler();
 }
 
+QWidget *TnPainelCampos::CriarEditor(const TnEditorModelo &e, QWidget *&linhaEditor)
+{
+    const QString campo = e.Campo;
+    QWidget *ed = nullptr;
+    switch (e.Tipo) {
+    case TnTipoEditor::Memo: {
+        auto *m = new QPlainTextEdit(this);
+        m->setTabChangesFocus(true);
+        ed = m;
+        break;
+    }
+    case TnTipoEditor::Combo:
+    case TnTipoEditor::SimNao: {
+        auto *c = new QComboBox(this);
+        c->addItem(QString());
+        c->addItems(e.Itens);
+        connect(c, &QComboBox::activated, this, [this, c, campo] { Gravar(campo, c->currentText()); });
+        ed = c;
+        break;
+    }
+    default: {
+        TnControleContaCtb *conta = TnControleContaCtb::DoCampo(FModelo->DataSet()->FindField(campo));
+        TnEditorContaCtb *editorConta = nullptr;
+        if (conta) {
+            // The account's classification and description.
+            conta->SetForm(FModelo);
+            editorConta = new TnEditorContaCtb(conta, campo, this);
+            FContas.insert(campo.toUpper(), editorConta);
+            linhaEditor = editorConta;
+        }
+        QLineEdit *l = editorConta ? editorConta->Classificacao() : new QLineEdit(this);
+        if (e.Tipo == TnTipoEditor::Texto && e.Tamanho > 0)
+            l->setMaxLength(e.Tamanho);
+        if ((e.Tipo == TnTipoEditor::Inteiro || e.Tipo == TnTipoEditor::Numero) && !editorConta)
+            l->setAlignment(Qt::AlignRight);
+        if (e.Tipo == TnTipoEditor::Data)
+            l->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+        if (e.Tipo == TnTipoEditor::MesAno)
+            l->setPlaceholderText(QStringLiteral("mm/aaaa"));
+        connect(l, &QLineEdit::editingFinished, this, [this, l, campo] {
+            if (l->isModified()) {
+                l->setModified(false);
+                Gravar(campo, l->text());
+            }
+        });
+        ed = l;
+        if (e.Tipo == TnTipoEditor::Lookup && !e.ClasseLookup.isEmpty()) {
+            // The editor and its search button side by side; the button is no
+            // Tab stop.
+            QWidget *editor = editorConta ? static_cast<QWidget *>(editorConta) : l;
+            linhaEditor = new QWidget(this);
+            auto *linha = new QHBoxLayout(linhaEditor);
+            linha->setContentsMargins(0, 0, 0, 0);
+            editor->setParent(linhaEditor);
+            linha->addWidget(editor, 1);
+            auto *busca = new QToolButton(linhaEditor);
+            busca->setFocusPolicy(Qt::NoFocus);
+            busca->setObjectName(QStringLiteral("btnPesquisar") + campo);
+            busca->setText(QStringLiteral("..."));
+            connect(busca, &QToolButton::clicked, this, [this, campo] { FModelo->Pesquisar(campo); });
+            linha->addWidget(busca);
+        }
+    }
+    }
+    ed->setObjectName(QStringLiteral("ed") + campo);
+    // Entering and leaving the editor are the field's steps.
+    ed->installEventFilter(this);
+    FCampoDe.insert(ed, campo);
+    FOrdem << ed;
+    if (!linhaEditor)
+        linhaEditor = ed;
+    FEditores.insert(campo.toUpper(), ed);
+    return ed;
+}
+
+void TnPainelCampos::AddControleColuna(TnControleColuna *c)
+{
+    auto *layout = static_cast<QFormLayout *>(this->layout());
+    for (const QString &campo : c->Campos()) {
+        const QString chave = campo.toUpper();
+        int linha = -1;
+        QFormLayout::ItemRole papel;
+        layout->getWidgetPosition(FRotulos.value(chave), &linha, &papel);
+        if (linha < 0)
+            continue;
+        QWidget *ed = FEditores.value(chave);
+        FOrdem.removeAll(ed);
+        FCampoDe.remove(ed);
+        FContas.remove(chave);
+        FEditores.remove(chave);
+        FRotulos.remove(chave);
+        FLinhas.remove(chave);
+        FComplementos.remove(chave);
+        layout->removeRow(linha);
+    }
+    int linha = layout->rowCount() - 1;
+    if (!c->CampoAbaixo().isEmpty()) {
+        QFormLayout::ItemRole papel;
+        linha = -1;
+        layout->getWidgetPosition(Rotulo(c->CampoAbaixo()), &linha, &papel);
+        if (linha < 0)
+            return;
+    }
+    layout->insertRow(linha + 1, MontarColunas(c));
+    for (qsizetype i = 1; i < FOrdem.size(); ++i)
+        QWidget::setTabOrder(FOrdem.at(i - 1), FOrdem.at(i));
+    Ler();
+}
+
+QWidget *TnPainelCampos::MontarColunas(TnControleColuna *c)
+{
+    auto *grade = new QWidget(this);
+    grade->setObjectName(c->objectName());
+    auto *layout = new QGridLayout(grade);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(c->EspacoColunas());
+    layout->setColumnMinimumWidth(0, c->DistanciaTitulo());
+    if (c->Altura() > 0)
+        grade->setMinimumHeight(c->Altura());
+    auto titulo = [grade](const QString &texto, const QString &nome, bool negrito) {
+        auto *l = new QLabel(texto, grade);
+        l->setObjectName(nome);
+        QFont f = l->font();
+        f.setBold(negrito);
+        l->setFont(f);
+        return l;
+    };
+    for (int j = 0; j < c->Colunas(); ++j)
+        layout->addWidget(titulo(c->TituloColuna(j), c->objectName() + QStringLiteral("Coluna%1").arg(j),
+                                 c->TituloColunaNegrito(j)),
+                          0, j + 1);
+    for (int i = 0; i < c->Linhas(); ++i) {
+        layout->addWidget(titulo(c->TituloLinha(i), c->objectName() + QStringLiteral("Linha%1").arg(i), true), i + 1, 0);
+        for (int j = 0; j < c->Colunas(); ++j) {
+            const TnEditorModelo *e = FModelo->Editor(c->Campo(i, j));
+            if (!e)
+                continue;
+            QWidget *linhaEditor = nullptr;
+            CriarEditor(*e, linhaEditor);
+            linhaEditor->setParent(grade);
+            layout->addWidget(linhaEditor, i + 1, j + 1);
+            FLinhas.insert(e->Campo.toUpper(), linhaEditor);
+        }
+    }
+    return grade;
+}
+
 QWidget *TnPainelCampos::Editor(const QString &campo) const
 {
     return FEditores.value(campo.toUpper());
@@ -226,6 +336,11 @@ QWidget *TnPainelCampos::Editor(const QString &campo) const
 QLabel *TnPainelCampos::Rotulo(const QString &campo) const
 {
     return FRotulos.value(campo.toUpper());
+}
+
+QLabel *TnPainelCampos::Complemento(const QString &campo) const
+{
+    return FComplementos.value(campo.toUpper());
 }
 
 void TnPainelCampos::Gravar(const QString &campo, const QString &texto)
@@ -253,13 +368,17 @@ void TnPainelCampos::Ler()
         QWidget *ed = Editor(e.Campo);
         if (!ed)
             continue;
-        QLabel *rotulo = Rotulo(e.Campo);
-        rotulo->setText(RotuloComMarca(e));
+        // A column control's cell has no label of its own.
+        if (QLabel *rotulo = Rotulo(e.Campo)) {
+            rotulo->setText(RotuloComMarca(e));
+            rotulo->setVisible(e.Visivel);
+        }
         ed->setToolTip(e.Dica);
         QWidget *linha = FLinhas.value(e.Campo.toUpper());
         linha->setEnabled(e.Habilitado);
         linha->setVisible(e.Visivel);
-        rotulo->setVisible(e.Visivel);
+        if (QLabel *complemento = Complemento(e.Campo))
+            complemento->setText(e.Complemento);
         const QString texto = FModelo->Texto(e.Campo);
         if (TnEditorContaCtb *conta = FContas.value(e.Campo.toUpper())) {
             if (conta->Controle())

@@ -1,7 +1,9 @@
 #pragma once
 // Widgets of the table forms, thin renderers of TnFormModelo:
 //   TnPainelCampos: the editors of the model's fields with their labels
-//     (required fields marked "*"), kept in step with the model;
+//     (required fields marked "*"), kept in step with the model; the fields
+//     of a column control sit in its grid, the data a module keeps for a
+//     field (a person's name) beside its editor;
 //   TnFrmVisDataSet: tool bar, grid of rows and the record view;
 //   TnFrmCadScrollBox: tool bar, the fixed fields, then the editors in a
 //     scroll box or, when the form has pages, a page control (nPageControl)
@@ -17,7 +19,9 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class TnEditorContaCtb;
+class TnControleColuna;
 class TnFormModelo;
+struct TnEditorModelo;
 
 class TnPainelCampos : public QWidget {
     Q_OBJECT
@@ -33,6 +37,11 @@ public:
     TnEditorContaCtb *EditorConta(const QString &campo) const { return FContas.value(campo.toUpper()); }
     // The editors in Tab order.
     const QList<QWidget *> &OrdemTab() const { return FOrdem; }
+    // The data shown beside the editor; nullptr when the field has none.
+    QLabel *Complemento(const QString &campo) const;
+    // A column control of the model made after the panel: its fields leave
+    // their rows for its grid, placed as the panel would have placed it.
+    void AddControleColuna(TnControleColuna *c);
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
@@ -40,9 +49,15 @@ protected:
 private:
     void Ler();
     void Gravar(const QString &campo, const QString &texto);
+    // The field's editor (registered under its field); linhaEditor gets what
+    // holds it (the editor, or the editor with its search button).
+    QWidget *CriarEditor(const TnEditorModelo &e, QWidget *&linhaEditor);
+    // A column control's titles and editors in a grid.
+    QWidget *MontarColunas(TnControleColuna *c);
     TnFormModelo *FModelo;
     QHash<QString, QWidget *> FEditores;
     QHash<QString, QLabel *> FRotulos;
+    QHash<QString, QLabel *> FComplementos;
     // The editor, or the editor with its search button.
     QHash<QString, QWidget *> FLinhas;
     QHash<QString, TnEditorContaCtb *> FContas;

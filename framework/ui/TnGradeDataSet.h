@@ -32,6 +32,7 @@ public:
     void Recarregar();
     // Forgets the grid (its process is gone) and shows nothing.
     void Soltar();
+    bool Solto() const { return !FGrid; }
 
     TnClientDataSet *DataSet() const;
     const QStringList &Campos() const { return FCampos; }

@@ -243,6 +243,19 @@ TEST(TnBusca, CloneDeCursorCompartilhaLinhasComOrdemEFiltroProprios)
     igual.CloneCursor(ds.get());
     EXPECT_EQ(igual.IndexFieldNames(), QStringLiteral("VALOR"));
     EXPECT_EQ(Codigos(&igual), Codigos(ds.get()));
+
+    // A record filter goes with the clone too, unless reset.
+    ds->OnFilterRecord = [](TnClientDataSet *d, bool &aceito) {
+        aceito = d->FieldByName(QStringLiteral("SELECIONADO"))->AsInteger() == 1;
+    };
+    ds->SetFiltered(true);
+    TnClientDataSet filtrado;
+    filtrado.CloneCursor(ds.get());
+    EXPECT_EQ(Codigos(&filtrado), Codigos(ds.get()));
+    EXPECT_EQ(Codigos(&filtrado), QStringLiteral("1,5"));
+    TnClientDataSet todos;
+    todos.CloneCursor(ds.get(), true);
+    EXPECT_EQ(todos.RecordCount(), 5);
 }
 
 TEST(TnBusca, CopiasIndependentesEAuxiliares)

@@ -113,9 +113,14 @@ TEST(GerentecxGrid, BandsFollowRunTimeCaptionsAndVisibleColumns)
     EXPECT_EQ(v->NiveisBandas(), 1);
     EXPECT_EQ(v->CamposExibidos(), L({"CODIGOBEM", "DESCRICAO", "VALOR", "RESIDUAL"}));
 
-    // A moved column stays under its band.
+    // A moved column stays under its band, and where it was put when the
+    // columns are configured again without being made anew.
     EXPECT_TRUE(v->MoverColuna(QStringLiteral("VALOR"), QStringLiteral("CODIGOBEM")));
     EXPECT_EQ(v->CamposExibidos().first(), QStringLiteral("VALOR"));
+    gerente.ConfigurarGridFields(false, false);
+    EXPECT_EQ(v->CamposExibidos().first(), QStringLiteral("VALOR"));
+    gerente.ConfigurarGridFields(true, false);
+    EXPECT_EQ(v->CamposExibidos().first(), QStringLiteral("CODIGOBEM"));
 }
 
 TEST(GerentecxGrid, DetailRowsAreThoseOfTheMastersCurrentRow)

@@ -2,7 +2,8 @@
 // offscreen over a database with demonstration data and saves each as a PNG
 // picture into DIR, for review. The packages found are loaded, so that the
 // menu shows every registered class; two sample classes of this program give
-// a table form and a grid process whatever the packages hold.
+// a table form, a grid process and a banded grid process whatever the packages
+// hold.
 
 #include "EnErro.h"
 #include "Kxconsts.h"
@@ -21,9 +22,13 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnDMConexao.h"
+#include "TnConfigGridDataSet.h"
 #include "TnDMPowerParamGrid.h"
+#include "TnDMPowerParamcxGrid.h"
 #include "TnFrmMenuOstrane.h"
 #include "TnFrmPowerParam.h"
+#include "TnFrmPowerParamCxGrid.h"
+#include "TnGerentecxGrid.h"
 #include "TnMsgTreeLista.h"
 #include "TnPainelParametros.h"
 #include "TnPowerParam.h"
@@ -58,6 +63,35 @@ public:
 };
 VEXA_REGISTRAR_CLASSE(TnDMAmostraEstab);
 
+// A sample's menu entry among the queries' samples.
+void AcaoAmostra(const TnDM *dm, TnActionList &lista, const TnNotifyAction &onExecute, const TnConjuntoModulos &modulos,
+                 const QString &caption)
+{
+    if (!modulos.contains(12))
+        return;
+    TnAction *a = lista.NovaAction(dm, onExecute);
+    a->Category = QStringLiteral("40 Consultas\\90 Amostras");
+    a->Caption = caption;
+}
+
+TnField *Campo(TnClientDataSet *ds, const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0)
+{
+    TnField *f = ds->AddField(QString::fromLatin1(nome), tipo, tamanho);
+    f->SetDisplayLabel(QString::fromUtf8(rotulo));
+    return f;
+}
+
+// The rows of a select into a dataset of the same columns.
+void CopiarLinhas(TnClientDataSet *sel, TnClientDataSet *destino)
+{
+    for (sel->First(); !sel->Eof(); sel->Next()) {
+        destino->Append();
+        for (int i = 0; i < sel->FieldCount(); ++i)
+            destino->Fields(i)->SetValue(sel->Fields(i)->Value());
+        destino->Post();
+    }
+}
+
 // The company's assets acquired in a period, with value and quantity totals.
 class TnDPAmostraBens : public TnDMPowerParamGrid {
 public:
@@ -77,9 +111,7 @@ public:
         arquivo->SetExpressaoEnabled(QStringLiteral("IGUAL(PDESTINO, 1)"));
         arquivo->SetExpressaoRequired(QStringLiteral("IGUAL(PDESTINO, 1)"));
         auto campo = [this](const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0) {
-            TnField *f = nClientDataSet->AddField(QString::fromLatin1(nome), tipo, tamanho);
-            f->SetDisplayLabel(QString::fromUtf8(rotulo));
-            return f;
+            return Campo(nClientDataSet, nome, tipo, rotulo, tamanho);
         };
         campo("NUMEROBEM", ftLargeint, "Número do Bem");
         campo("ADICAO", ftSmallint, "Adição");
@@ -94,11 +126,7 @@ public:
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override
     {
-        if (!modulos.contains(12))
-            return;
-        TnAction *a = lista.NovaAction(this, onExecute);
-        a->Category = QStringLiteral("40 Consultas\\90 Amostras");
-        a->Caption = QStringLiteral("Bens Adquiridos no Período");
+        AcaoAmostra(this, lista, onExecute, modulos, QStringLiteral("Bens Adquiridos no Período"));
     }
     void ValidarDado() override
     {
@@ -118,18 +146,80 @@ public:
             QVariantMap{{QStringLiteral("pEmpresa"), Selecao().CodigoEmpresa()},
                         {QStringLiteral("pInicio"), Param(QStringLiteral("pDataInicial"))->AsDate()},
                         {QStringLiteral("pFim"), Param(QStringLiteral("pDataFinal"))->AsDate()}});
-        for (sel->First(); !sel->Eof(); sel->Next()) {
-            nClientDataSet->Append();
-            for (int i = 0; i < sel->FieldCount(); ++i)
-                nClientDataSet->Fields(i)->SetValue(sel->Fields(i)->Value());
-            nClientDataSet->Post();
-        }
+        CopiarLinhas(sel, nClientDataSet);
         TnMsgNode *no = GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Empresa %1").arg(Selecao().CodigoEmpresa()));
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("%1 bens listados.").arg(sel->RecordCount()), no);
         Nutildb::DestruirSQL(sel);
     }
 };
 VEXA_REGISTRAR_CLASSE(TnDPAmostraBens);
+
+// The company's assets in bands, each with its depreciation settings as detail rows.
+class TnDPAmostraBandas : public TnDMPowerParamcxGrid {
+public:
+    TnDPAmostraBandas()
+    {
+        npqPowerParam->Caption = QStringLiteral("Bens e Configurações");
+        Campo(nClientDataSet, "CODIGOBEM", ftLargeint, "Chave do Lançamento")->Visible = false;
+        Campo(nClientDataSet, "NUMEROBEM", ftLargeint, "Número do Bem");
+        Campo(nClientDataSet, "ADICAO", ftSmallint, "Adição");
+        Campo(nClientDataSet, "DESCRISAO", ftString, "Descrição", 300);
+        Campo(nClientDataSet, "DATAAQUISICAO", ftDate, "Aquisição");
+        Campo(nClientDataSet, "QUANTIDADE", ftFloat, "Quantidade")->DisplayFormat = QStringLiteral("#,##0.##");
+        Campo(nClientDataSet, "VALOR", ftFloat, "Valor")->DisplayFormat = QStringLiteral("#,##0.00");
+        nClientDataSet->CreateDataSet();
+        nClientDataSet->GridSumFields = {QStringLiteral("VALOR")};
+        TnConfigGridDataSet *c = TnConfigGridDataSet::De(nClientDataSet);
+        c->GridOptions = {goZebrar, goPermitirFiltro, goTotalizarValores, goColumnHidingEnabled, goGridReadOnly};
+        c->AddBanda(QStringLiteral("Bem"), QStringLiteral("Bem"),
+                    {QStringLiteral("NUMEROBEM"), QStringLiteral("ADICAO"), QStringLiteral("DESCRISAO")}, true);
+        TnGridBandsItem &aquisicao = c->AddBanda(QStringLiteral("Aquisicao"), QStringLiteral("Aquisição"),
+                                                 {QStringLiteral("DATAAQUISICAO")}, true);
+        aquisicao.Filhas.push_back(TnGridBandsItem{QStringLiteral("Valores"), QStringLiteral("Valores"), true,
+                                                   {QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR")}, {}});
+        cdsConfiguracao = new TnClientDataSet(this);
+        Campo(cdsConfiguracao, "CODIGOBEM", ftLargeint, "Chave do Lançamento")->Visible = false;
+        Campo(cdsConfiguracao, "TIPODEPRECIACAO", ftSmallint, "Tipo de Depreciação");
+        Campo(cdsConfiguracao, "DATAINICIAL", ftDate, "Início");
+        Campo(cdsConfiguracao, "PERCENTUALENCARGO", ftFloat, "Taxa Anual (%)")->DisplayFormat = QStringLiteral("#,##0.00");
+        Campo(cdsConfiguracao, "VIDAUTIL", ftInteger, "Vida Útil (meses)");
+        cdsConfiguracao->CreateDataSet();
+        TnConfigGridDataSet::De(cdsConfiguracao)->GridOptions = {goZebrar, goGridReadOnly};
+        dsConfiguracao.DataSet = cdsConfiguracao;
+        dsConfiguracao.Name = QStringLiteral("dsConfiguracao");
+        GetGerenteGrid()->CriarNivelDetalhe(nullptr, &dsConfiguracao, QStringLiteral("CODIGOBEM"));
+    }
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override
+    {
+        AcaoAmostra(this, lista, onExecute, modulos, QStringLiteral("Bens e Configurações"));
+    }
+    void Executar() override
+    {
+        TnDMPowerParamcxGrid::Executar();
+        const QVariantMap empresa{{QStringLiteral("pEmpresa"), Selecao().CodigoEmpresa()}};
+        Copiar(QStringLiteral("SELECT CODIGOBEM, NUMEROBEM, ADICAO, DESCRISAO, DATAAQUISICAO, QUANTIDADE, VALOR FROM PATBEM "
+                              "WHERE CODIGOEMPRESA = :pEmpresa ORDER BY NUMEROBEM, ADICAO"),
+               empresa, nClientDataSet);
+        Copiar(QStringLiteral("SELECT CODIGOBEM, TIPODEPRECIACAO, DATAINICIAL, PERCENTUALENCARGO, VIDAUTIL FROM PATCFGBEM "
+                              "WHERE CODIGOEMPRESA = :pEmpresa ORDER BY CODIGOBEM, CODIGOCFGBEM"),
+               empresa, cdsConfiguracao);
+        nClientDataSet->First();
+    }
+
+    TnClientDataSet *cdsConfiguracao;
+    TnDataSource dsConfiguracao;
+
+private:
+    static void Copiar(const QString &sql, const QVariantMap &valores, TnClientDataSet *destino)
+    {
+        destino->EmptyDataSet();
+        TnClientDataSet *sel = Nutildb::ExecutarSQL(sql, valores);
+        CopiarLinhas(sel, destino);
+        Nutildb::DestruirSQL(sel);
+    }
+};
+VEXA_REGISTRAR_CLASSE(TnDPAmostraBandas);
 
 // Nothing waits for a user here: questions are written to the error output and
 // answered as if closed, modal windows are cancelled.
@@ -237,6 +327,16 @@ int main(int argc, char **argv)
         form->Executar();
         falhas += !Salvar(form.get(), dir, QStringLiteral("processo-grade.png"), saida);
         form.reset();
+
+        // A banded grid process, its first asset's settings shown under it.
+        auto *bandas = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TnDPAmostraBandas")));
+        std::unique_ptr<TnFrmPowerParam> formBandas(Nutilformprocesso::CriarFormProcesso(bandas));
+        formBandas->resize(1000, 700);
+        formBandas->Executar();
+        if (auto *cx = qobject_cast<TnFrmPowerParamCxGrid *>(formBandas.get()))
+            cx->SelecionarLinha(cx->GetGerenteGrid()->ActiveView(), 0);
+        falhas += !Salvar(formBandas.get(), dir, QStringLiteral("processo-bandas.png"), saida);
+        formBandas.reset();
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {

@@ -21,8 +21,11 @@
 #include "VexaTestRespostas.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -50,7 +53,7 @@ public:
         ds.CreateDataSet();
         ds.GridSumFields = QStringList{QStringLiteral("VALOR"), QStringLiteral("ENCARGO")};
         TnConfigGridDataSet *c = TnConfigGridDataSet::De(&ds);
-        c->GridOptions = {goZebrar, goTotalizarValores, goColumnHidingEnabled, goPermitirMoverColuna};
+        c->GridOptions = {goZebrar, goTotalizarValores, goColumnHidingEnabled, goPermitirMoverColuna, goPermitirFiltro};
         if (!editavel)
             c->GridOptions.Incluir(goGridReadOnly);
         c->CamposSomenteLeitura = QStringList{QStringLiteral("CODIGOBEM"), QStringLiteral("VALOR"),
@@ -153,7 +156,12 @@ QString Faixas(TnCabecalhoBandas *cab)
 {
     QStringList r;
     for (const TnCabecalhoBandas::Celula &c : cab->Celulas())
-        r << QStringLiteral("%1:%2+%3 %4%5").arg(c.Nivel).arg(c.Inicio).arg(c.Colunas).arg(c.Caption, c.Centralizado ? QStringLiteral(" ^") : QString());
+        r << QStringLiteral("%1:%2+%3x%4 %5%6")
+                 .arg(c.Nivel)
+                 .arg(c.Inicio)
+                 .arg(c.Colunas)
+                 .arg(c.Linhas)
+                 .arg(c.Caption, c.Centralizado ? QStringLiteral(" ^") : QString());
     return r.join(QStringLiteral(" | "));
 }
 
@@ -177,8 +185,9 @@ TEST_F(FormCxGrid, BandsSpanTheirColumnsOverReadOnlyRowsAndTotals)
     ASSERT_EQ(m->LinhasDados(), 3);
     EXPECT_EQ(Cabecalhos(m), (QStringList{QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("VALOR"),
                                           QStringLiteral("ENCARGO"), QStringLiteral("RESIDUAL")}));
-    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2 Bem | 0:2+3 Valores ^ | 1:3+2 Fiscal ^"));
+    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2x2 Bem | 0:2+3x1 Valores ^ | 1:3+2x1 Fiscal ^"));
     EXPECT_FALSE(form->Cabecalho(v)->isHidden());
+    EXPECT_FALSE(form->grab().isNull());   // the band rows paint
     EXPECT_EQ(m->TextoTotal(2), QStringLiteral("1.580,50"));
     EXPECT_EQ(m->TextoTotal(3), QStringLiteral("350,50"));
     EXPECT_EQ(m->TextoTotal(4), QString());
@@ -187,13 +196,23 @@ TEST_F(FormCxGrid, BandsSpanTheirColumnsOverReadOnlyRowsAndTotals)
     EXPECT_EQ(form->Niveis()->count(), 1);
     EXPECT_EQ(form->Niveis()->tabText(0), QStringLiteral("Dados"));
 
+    // The filter row keeps the rows whose shown texts hold the text; totals follow.
+    ASSERT_FALSE(form->Filtro(v)->isHidden());
+    form->Filtro(v)->setText(QStringLiteral("TOR"));
+    ASSERT_EQ(m->LinhasDados(), 1);
+    EXPECT_EQ(m->index(0, 1).data().toString(), QStringLiteral("Torno"));
+    EXPECT_EQ(m->TextoTotal(2), QStringLiteral("500,00"));
+    form->Filtro(v)->clear();
+    EXPECT_EQ(m->LinhasDados(), 3);
+    EXPECT_TRUE(form->Filtro(dm.GetGerenteGrid()->GetDetalhes(QStringLiteral("dsDocumento")))->isHidden());
+
     // Hiding a column from the chooser takes it out of its band's span.
     std::unique_ptr<QMenu> menu(form->MenuColunas(v));
     ASSERT_NE(menu, nullptr);
     QAction *encargo = menu->findChild<QAction *>(QStringLiteral("ENCARGO"));
     ASSERT_NE(encargo, nullptr);
     encargo->setChecked(false);
-    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2 Bem | 0:2+2 Valores ^ | 1:3+1 Fiscal ^"));
+    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2x2 Bem | 0:2+2x1 Valores ^ | 1:3+1x1 Fiscal ^"));
     v->MostrarOcultarCustomizacaoRapidaColunas(false);
     EXPECT_EQ(form->MenuColunas(v), nullptr);
 
@@ -249,6 +268,26 @@ TEST_F(FormCxGrid, DetailFollowsTheMasterRowAndDoubleClickOpensTheRow)
     EXPECT_EQ(g->FocusedView(), mestre);
 }
 
+TEST_F(FormCxGrid, ExportPopUpWritesTheFocusedViewsDataset)
+{
+    TVexaDPTesteBandas dm;
+    auto form = CriarForm(dm);
+    ASSERT_TRUE(form->Executar());
+    QList<TnClientDataSet *> exportados;
+    const TnExportadorGrid anterior =
+        TnDMPowerParamGrid::SetExportador([&](TnDMPowerParamGrid *, TnClientDataSet *ds) { exportados << ds; });
+    QAction *exportar = form->nPopupMenuExportar->findChild<QAction *>(QStringLiteral("actExportarView"));
+    ASSERT_NE(exportar, nullptr);
+    form->SelecionarLinha(dm.GetGerenteGrid()->ActiveView(), 0);
+    exportar->trigger();
+    TnDetalhecxGrid *detalhe = dm.GetGerenteGrid()->GetDetalhes(QStringLiteral("dsDocumento"));
+    form->SelecionarLinha(detalhe, 0);
+    exportar->trigger();
+    TnDMPowerParamGrid::SetExportador(anterior);
+    EXPECT_EQ(exportados, (QList<TnClientDataSet *>{dm.nClientDataSet, dm.cdsDocumentos}));
+    EXPECT_EQ(dm.nDatasource.DataSet, dm.nClientDataSet);   // the tool bar's export is unchanged
+}
+
 TEST_F(FormCxGrid, ClosedTabHidesItsLevelUntilShownAgain)
 {
     TVexaDPTesteBandas dm(false, QStringLiteral("tnfrmpowerparamcxgridclosetab"));
@@ -262,6 +301,9 @@ TEST_F(FormCxGrid, ClosedTabHidesItsLevelUntilShownAgain)
     EXPECT_TRUE(form->Niveis()->tabsClosable());
     EXPECT_EQ(form->Niveis()->tabText(1), QStringLiteral("Notas Fiscais"));
     EXPECT_EQ(form->Modelo(aba)->LinhasDados(), 3);   // a level shows every row of its dataset
+    form->Niveis()->setCurrentIndex(1);
+    EXPECT_EQ(dm.GetGerenteGrid()->FocusedView(), aba);
+    EXPECT_EQ(form->GradeAtual(), form->Modelo(aba));   // what "Imprimir PDF" prints
 
     Q_EMIT form->Niveis()->tabCloseRequested(1);
     EXPECT_EQ(form->Niveis()->count(), 1);
@@ -361,4 +403,16 @@ TEST_F(FormCxGridUsuario, UserLayoutIsKeptOnlyWhenTheManagerKeepsIt)
         EXPECT_EQ(form->Grade(v)->columnWidth(1) == 222, gravar);
         form->hide();
     }
+}
+
+TEST_F(FormCxGrid, FormOfABandedProcessFreedWhileOpenGoesWithIt)
+{
+    auto *dm = new TVexaDPTesteBandas();
+    QPointer<TnFrmPowerParam> form = Nutilformprocesso::CriarFormProcesso(dm);
+    ASSERT_TRUE(form->Executar());
+    form->show();
+    delete dm;
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
 }
