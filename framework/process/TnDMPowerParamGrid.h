@@ -39,7 +39,7 @@ struct TnModeloGrid {
 };
 
 // The dataset a form action works on (the grid's by default).
-struct TnDataSource {
+struct TnDatasource {
     TnClientDataSet *DataSet = nullptr;
     // The component's name ("nDatasource"); grid views bound to it are found by it.
     QString Name;
@@ -65,7 +65,7 @@ public:
     void SetDBGridOrdenar(bool ordenar) { nDBGrid.Ordenar = ordenar; }
 
     // The dataset exported by ExportarGridClick (nClientDataSet unless rebound).
-    TnDataSource nDatasource;
+    TnDatasource nDatasource;
     // The export pop-up's handler: the CSV of nDatasource's dataset through the
     // installed exporter. Raises EnErro when nothing is bound or no exporter is
     // installed (a run without the desktop).

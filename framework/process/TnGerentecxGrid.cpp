@@ -34,7 +34,7 @@ bool Mesmo(const QString &a, const QString &b)
 // ---- View ------------------------------------------------------------------------------
 
 TnDetalhecxGrid::TnDetalhecxGrid(TnGerentecxGrid *gerente, const QString &nome, const QString &caption,
-                                 TnDataSource *fonte)
+                                 TnDatasource *fonte)
     : FGerente(gerente), FNome(nome), FCaption(caption), FFonte(fonte)
 {
 }
@@ -324,7 +324,7 @@ void TnDetalhecxGrid::AtualizarModelo()
 
 // ---- Manager ------------------------------------------------------------------------------
 
-TnGerentecxGrid::TnGerentecxGrid(TnDataSource *fontePrincipal)
+TnGerentecxGrid::TnGerentecxGrid(TnDatasource *fontePrincipal)
 {
     FViews.push_back(std::make_unique<TnDetalhecxGrid>(
         this, QStringLiteral("View") + (fontePrincipal ? fontePrincipal->Name : QString()), QStringLiteral("Dados"),
@@ -364,13 +364,13 @@ TnDetalhecxGrid *TnGerentecxGrid::GetDetalhes(const QString &nome) const
     return nullptr;
 }
 
-TnDetalhecxGrid *TnGerentecxGrid::CriarTabSheetBanded(const QString &caption, TnDataSource *fonte)
+TnDetalhecxGrid *TnGerentecxGrid::CriarTabSheetBanded(const QString &caption, TnDatasource *fonte)
 {
     FViews.push_back(std::make_unique<TnDetalhecxGrid>(this, Nutil::ConvertCaptionEmNome(caption, 0), caption, fonte));
     return FViews.back().get();
 }
 
-TnDetalhecxGrid *TnGerentecxGrid::CriarNivelDetalhe(TnDetalhecxGrid *mestre, TnDataSource *fonte,
+TnDetalhecxGrid *TnGerentecxGrid::CriarNivelDetalhe(TnDetalhecxGrid *mestre, TnDatasource *fonte,
                                                     const QString &camposMestre, const QString &camposDetalhe)
 {
     auto v = std::make_unique<TnDetalhecxGrid>(

@@ -42,7 +42,7 @@ class TnGerentecxGrid;
 
 class TnDetalhecxGrid {
 public:
-    TnDetalhecxGrid(TnGerentecxGrid *gerente, const QString &nome, const QString &caption, TnDataSource *fonte);
+    TnDetalhecxGrid(TnGerentecxGrid *gerente, const QString &nome, const QString &caption, TnDatasource *fonte);
     TnDetalhecxGrid(const TnDetalhecxGrid &) = delete;
     TnDetalhecxGrid &operator=(const TnDetalhecxGrid &) = delete;
 
@@ -51,8 +51,8 @@ public:
     TnGerentecxGrid *Gerente() const { return FGerente; }
 
     // The data source of the view's data controller; the view shows its dataset.
-    TnDataSource *DataSource() const { return FFonte; }
-    void SetDataSource(TnDataSource *fonte) { FFonte = fonte; }
+    TnDatasource *DataSource() const { return FFonte; }
+    void SetDataSource(TnDatasource *fonte) { FFonte = fonte; }
     TnClientDataSet *DataSet() const { return FFonte ? FFonte->DataSet : nullptr; }
 
     // The level (tab) of the view; a detail view's level is under its master's.
@@ -147,7 +147,7 @@ private:
     TnGerentecxGrid *FGerente;
     QString FNome;
     QString FCaption;
-    TnDataSource *FFonte;
+    TnDatasource *FFonte;
     bool FNivelVisivel = true;
     TnDetalhecxGrid *FMestre = nullptr;
     QStringList FCamposMestre;
@@ -165,7 +165,7 @@ private:
 class TnGerentecxGrid {
 public:
     // The main view shows the source under the caption "Dados".
-    explicit TnGerentecxGrid(TnDataSource *fontePrincipal);
+    explicit TnGerentecxGrid(TnDatasource *fontePrincipal);
     ~TnGerentecxGrid();
     TnGerentecxGrid(const TnGerentecxGrid &) = delete;
     TnGerentecxGrid &operator=(const TnGerentecxGrid &) = delete;
@@ -181,11 +181,11 @@ public:
     TnDetalhecxGrid *GetDetalhes(const QString &nome) const;
     // A new tab with a banded view bound to the source; the view's name is the
     // caption as a name (Nutil::ConvertCaptionEmNome). Returns the view.
-    TnDetalhecxGrid *CriarTabSheetBanded(const QString &caption, TnDataSource *fonte);
+    TnDetalhecxGrid *CriarTabSheetBanded(const QString &caption, TnDatasource *fonte);
     // A detail view of the source under the master: its rows are those whose
     // detail key fields ("A;B") equal the master key fields of the master's
     // current row (detail keys empty: the same names). Named "View" + source name.
-    TnDetalhecxGrid *CriarNivelDetalhe(TnDetalhecxGrid *mestre, TnDataSource *fonte, const QString &camposMestre,
+    TnDetalhecxGrid *CriarNivelDetalhe(TnDetalhecxGrid *mestre, TnDatasource *fonte, const QString &camposMestre,
                                        const QString &camposDetalhe = QString());
 
     // The view that has the user's focus (the main view until the desktop says otherwise).

@@ -45,7 +45,7 @@ TEST(GerentecxGrid, ColumnsAndBandsComeFromTheDatasetDeclarations)
 {
     TnClientDataSet ds;
     DefinirBens(ds);
-    TnDataSource fonte{&ds, QStringLiteral("nDatasource")};
+    TnDatasource fonte{&ds, QStringLiteral("nDatasource")};
     TnGerentecxGrid gerente(&fonte);
     TnDetalhecxGrid *v = gerente.ActiveView();
     EXPECT_EQ(v->Name(), QStringLiteral("ViewnDatasource"));
@@ -81,7 +81,7 @@ TEST(GerentecxGrid, BandsFollowRunTimeCaptionsAndVisibleColumns)
 {
     TnClientDataSet ds;
     DefinirBens(ds);
-    TnDataSource fonte{&ds, QStringLiteral("nDatasource")};
+    TnDatasource fonte{&ds, QStringLiteral("nDatasource")};
     TnGerentecxGrid gerente(&fonte);
     TnDetalhecxGrid *v = gerente.ActiveView();
     gerente.ConfigurarGridFields(true, false);
@@ -144,8 +144,8 @@ TEST(GerentecxGrid, DetailRowsAreThoseOfTheMastersCurrentRow)
         docs.FieldByName(QStringLiteral("NUMERONF"))->SetAsInteger(nf);
         docs.Post();
     }
-    TnDataSource fonte{&bens, QStringLiteral("nDatasource")};
-    TnDataSource fonteDocs{&docs, QStringLiteral("dsDocumento")};
+    TnDatasource fonte{&bens, QStringLiteral("nDatasource")};
+    TnDatasource fonteDocs{&docs, QStringLiteral("dsDocumento")};
     TnGerentecxGrid gerente(&fonte);
     TnDetalhecxGrid *d = gerente.CriarNivelDetalhe(nullptr, &fonteDocs, QStringLiteral("CODIGOBEM"), QStringLiteral("BEM"));
     EXPECT_EQ(d->Mestre(), gerente.ActiveView());
@@ -170,9 +170,9 @@ TEST(GerentecxGrid, DetailRowsAreThoseOfTheMastersCurrentRow)
 TEST(GerentecxGrid, ViewsAreFoundByNameCaptionOrDataSource)
 {
     TnClientDataSet ds;
-    TnDataSource fonte{&ds, QStringLiteral("nDatasource")};
-    TnDataSource saldos{&ds, QStringLiteral("dsSaldos")};
-    TnDataSource docs{&ds, QStringLiteral("nDatasourceDetalhe")};
+    TnDatasource fonte{&ds, QStringLiteral("nDatasource")};
+    TnDatasource saldos{&ds, QStringLiteral("dsSaldos")};
+    TnDatasource docs{&ds, QStringLiteral("nDatasourceDetalhe")};
     TnGerentecxGrid gerente(&fonte);
     TnDetalhecxGrid *aba = gerente.CriarTabSheetBanded(QStringLiteral("Saldos Anteriores"), &saldos);
     TnDetalhecxGrid *detalhe = gerente.CriarNivelDetalhe(aba, &docs, QStringLiteral("CODIGOBEM"));

@@ -208,7 +208,7 @@ public:
     }
 
     TnClientDataSet *cdsConfiguracao;
-    TnDataSource dsConfiguracao;
+    TnDatasource dsConfiguracao;
 
 private:
     static void Copiar(const QString &sql, const QVariantMap &valores, TnClientDataSet *destino)

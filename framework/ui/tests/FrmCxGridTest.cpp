@@ -119,7 +119,7 @@ public:
     }
 
     TnClientDataSet *cdsDocumentos;
-    TnDataSource dsDocumento;
+    TnDatasource dsDocumento;
     int Configuracoes = 0;
     int Gravacoes = 0;
     QList<int> Abertos;
@@ -215,6 +215,14 @@ TEST_F(FormCxGrid, BandsSpanTheirColumnsOverReadOnlyRowsAndTotals)
     EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2x2 Bem | 0:2+2x1 Valores ^ | 1:3+1x1 Fiscal ^"));
     v->MostrarOcultarCustomizacaoRapidaColunas(false);
     EXPECT_EQ(form->MenuColunas(v), nullptr);
+    encargo->setChecked(true);
+
+    // A column dragged within its band takes its new place in the view.
+    form->Grade(v)->horizontalHeader()->moveSection(4, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cabecalhos(m).mid(2), (QStringList{QStringLiteral("VALOR"), QStringLiteral("RESIDUAL"), QStringLiteral("ENCARGO")}));
+    EXPECT_EQ(form->Grade(v)->horizontalHeader()->logicalIndex(3), 3);
+    EXPECT_EQ(Faixas(form->Cabecalho(v)), QStringLiteral("0:0+2x2 Bem | 0:2+3x1 Valores ^ | 1:3+2x1 Fiscal ^"));
 
     // Captions set at run time reach the band rows.
     TnConfigGridDataSet::De(dm.nClientDataSet)->Banda(QStringLiteral("Bem"))->Caption = QStringLiteral("Empresa 1");
@@ -294,7 +302,7 @@ TEST_F(FormCxGrid, ClosedTabHidesItsLevelUntilShownAgain)
     auto form = CriarForm(dm);
     auto *fechavel = qobject_cast<TnFrmPowerParamcxGridCloseTab *>(form.get());
     ASSERT_NE(fechavel, nullptr);
-    TnDataSource resumo{dm.cdsDocumentos, QStringLiteral("dsResumo")};
+    TnDatasource resumo{dm.cdsDocumentos, QStringLiteral("dsResumo")};
     TnDetalhecxGrid *aba = dm.GetGerenteGrid()->CriarTabSheetBanded(QStringLiteral("Notas Fiscais"), &resumo);
     ASSERT_TRUE(form->Executar());
     ASSERT_EQ(form->Niveis()->count(), 2);
