@@ -3,6 +3,8 @@
 // from it. The registry creates modules by class name and gives each its
 // identity (class, instance name, key, action) before the creation step runs.
 
+#include "TnApresentacaoForm.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -65,6 +67,9 @@ public:
     // this runs.
     virtual void CriarForm();
     bool TemForm() const { return FTemForm; }
+    // How the desktop shows the module's form.
+    TnApresentacaoForm &Apresentacao() { return FApresentacao; }
+    const TnApresentacaoForm &Apresentacao() const { return FApresentacao; }
 
     // The selection names this module requires for one opening instead of its
     // class's own ("CODIGOEMPRESA;CODIGOESTAB;CODIGOPATRIMONIOOBJCTB").
@@ -109,6 +114,7 @@ private:
     [[noreturn]] void ErroTipoComponente(const QString &nome) const;
 
     TnDefAdic FDefAdic;
+    TnApresentacaoForm FApresentacao;
     QString FNomeClasse;
     QString FNomeInstancia;
     QString FChave;

@@ -207,12 +207,20 @@ void SetarFocoColunaGrid(TnModeloGrid &grid, const QString &coluna, bool avancar
 {
     if (!grid.DataSet)
         return;
+    // The columns as the grid shows them: its own list, or the visible fields.
+    QList<const TnField *> campos;
+    if (!grid.Colunas.isEmpty()) {
+        for (const QString &c : grid.Colunas)
+            if (const TnField *f = grid.DataSet->FindField(c))
+                campos << f;
+    } else {
+        for (int i = 0; i < grid.DataSet->FieldCount(); ++i)
+            if (grid.DataSet->Fields(i)->Visible)
+                campos << grid.DataSet->Fields(i);
+    }
     QStringList colunas;
     qsizetype atual = -1;
-    for (int i = 0; i < grid.DataSet->FieldCount(); ++i) {
-        const TnField *f = grid.DataSet->Fields(i);
-        if (!f->Visible)
-            continue;
+    for (const TnField *f : std::as_const(campos)) {
         if (f->FieldName().compare(coluna, Qt::CaseInsensitive) == 0)
             atual = colunas.size();
         colunas << f->FieldName();
@@ -220,6 +228,8 @@ void SetarFocoColunaGrid(TnModeloGrid &grid, const QString &coluna, bool avancar
     if (atual < 0)
         return;
     grid.ColunaAtual = colunas.at(qBound<qsizetype>(0, atual + (avancar ? 1 : -1), colunas.size() - 1));
+    if (grid.AoMudarColunaAtual)
+        grid.AoMudarColunaAtual();
 }
 
 } // namespace Kxsfuncoes_u

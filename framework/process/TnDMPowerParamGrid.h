@@ -33,6 +33,9 @@ struct TnModeloGrid {
     QString ColunaAtual;
     // The fields shown, in this order (empty: every visible field, in field order).
     QStringList Colunas;
+    // Told after Kxsfuncoes_u::SetarFocoColunaGrid moved ColunaAtual (the view
+    // moves its current cell there).
+    std::function<void()> AoMudarColunaAtual;
 };
 
 // The dataset a form action works on (the grid's by default).

@@ -3,6 +3,7 @@
 #include "Ndialogs.h"
 #include "Nrelatorio.h"
 #include "Nutil.h"
+#include "Nutilformqt.h"
 #include "TnDMPowerParamcxGrid.h"
 #include "TnFrmDlgScrollBox.h"
 #include "TnFrmPowerParam.h"
@@ -53,6 +54,7 @@ int FormProcesso(TnDMPowerParam *dm, QWidget *pai)
     form->setWindowFlag(Qt::Window);
     form->setWindowModality(Qt::ApplicationModal);
     form->setAttribute(Qt::WA_DeleteOnClose);
+    Nutilformqt::AplicarApresentacao(form, dm);
     QEventLoop laco;
     QObject::connect(form, &QObject::destroyed, &laco, &QEventLoop::quit);
     form->show();

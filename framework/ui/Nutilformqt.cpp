@@ -8,8 +8,10 @@
 #include "TnField.h"
 #include "EnErro.h"
 #include "TnFormModelo.h"
+#include "TnFrmCadastro.h"
 #include "TnFrmConGridInativo.h"
 #include "TnFrmConGridPlanos.h"
+#include "TnFrmMenuOstrane.h"
 #include "TnFrmVisDataSet.h"
 #include "TnResponderQt.h"
 
@@ -171,6 +173,8 @@ int FormModulo(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     auto *layout = new QVBoxLayout(&dlg);
     layout->addWidget(form, 1);
     layout->addWidget(botoes);
+    dlg.adjustSize();
+    AplicarApresentacao(&dlg, dm);
     if (dlg.exec() == QDialog::Accepted)
         return mrOk;
     modelo->Cancelar();
@@ -207,13 +211,21 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
         const TnField *f = dm->nClientDataSet()->FindField(campo);
         return f && !f->IsNull() && f->AsLargeInt() == p->Codigo ? p->Texto() : QStringLiteral("");
     };
-    auto modelo = std::make_unique<TnFormModelo>(dm->nClientDataSet(), std::move(lig));
+    // A record form is a register form; a grid consult is not.
+    std::unique_ptr<TnFormModelo> modelo;
+    if (dm->TipoForm == ntfCadPage)
+        modelo = std::make_unique<TnFrmCadastro>(dm->nClientDataSet(), std::move(lig));
+    else
+        modelo = std::make_unique<TnFormModelo>(dm->nClientDataSet(), std::move(lig));
     modelo->Modulo = dm;
     modelo->Titulo = dm->Caption.isEmpty() ? dm->NomeClasse() : dm->Caption;
     dm->AntesConfigurar(modelo.get());
     modelo->Ler();
     dm->DepoisConfigurar(modelo.get());
     modelo->Ler();
+    // The form opens on the first field it shows, now that the fields stand
+    // where the module put them.
+    modelo->FocarPrimeiroCampo();
     return modelo;
 }
 
@@ -244,6 +256,32 @@ QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai)
     return janela;
 }
 
+QWidget *MainForm()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<TnFrmMenuOstrane *>(w))
+            return menu;
+    return nullptr;
+}
+
+bool AplicarApresentacao(QWidget *janela, const TnDM *dm)
+{
+    if (!dm)
+        return true;
+    const TnApresentacaoForm &a = dm->Apresentacao();
+    if (a.SobreMainForm)
+        if (QWidget *principal = MainForm(); principal && principal != janela) {
+            const QRect r = TnApresentacaoForm::PosicaoSobre(principal->frameGeometry(), janela->size());
+            if (r.isValid())
+                janela->move(r.topLeft());
+        }
+    if (a.Maximizado)
+        janela->setWindowState(janela->windowState() | Qt::WindowMaximized);
+    if (a.Modal)
+        janela->setWindowModality(Qt::ApplicationModal);
+    return a.Visivel || a.Modal;
+}
+
 int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai)
 {
     if (auto *ds = qobject_cast<TnClientDataSet *>(pedido.Modelo)) {
@@ -270,7 +308,8 @@ void InstalarFormsModais()
         QWidget *janela = CriarJanelaModulo(t, QApplication::activeWindow());
         janela->setWindowFlag(Qt::Window);
         janela->setAttribute(Qt::WA_DeleteOnClose);
-        janela->show();
+        if (AplicarApresentacao(janela, t))
+            janela->show();
     });
 }
 

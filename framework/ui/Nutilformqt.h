@@ -10,6 +10,7 @@
 class QObject;
 class QString;
 class QWidget;
+class TnDM;
 class TnDMClientDataSet;
 class TnFormModelo;
 class TnFrmVisual;
@@ -46,6 +47,13 @@ TnFrmVisual *CriarFormClasse(const QString &nome, TnFormModelo *modelo, QWidget 
 // registered, else the grid form for ntfConGrid and the scroll-box form
 // otherwise. The model is owned by the window.
 QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai = nullptr);
+
+// Applies the module's presentation flags to its window: placed over the main
+// window (ConfigurarPosicaoMainForm), maximised, modal. Gives whether the
+// window is to be shown (a hidden form is not, unless shown modally).
+bool AplicarApresentacao(QWidget *janela, const TnDM *dm);
+// The program's main window (the menu form), nullptr when there is none.
+QWidget *MainForm();
 
 // Builds and runs a modal request: a row chooser over a dataset, or the form of
 // a table module with "Ok"/"Cancelar". Gives mrOk or mrCancel.

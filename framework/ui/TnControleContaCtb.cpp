@@ -9,9 +9,59 @@
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 
+namespace {
+
+// The built editors, in order of building.
+QList<TnControleContaCtb *> &Criados()
+{
+    static QList<TnControleContaCtb *> c;
+    return c;
+}
+
+} // namespace
+
 TnControleContaCtb::TnControleContaCtb(QObject *dono) : QObject(dono)
 {
     setObjectName(QStringLiteral("ctrlContaCtb"));
+}
+
+TnControleContaCtb::~TnControleContaCtb()
+{
+    Criados().removeAll(this);
+}
+
+TnAvisosContaCtb &TnControleContaCtb::Avisos()
+{
+    static TnAvisosContaCtb a;
+    return a;
+}
+
+TnControleContaCtb *TnControleContaCtb::DoCampo(const TnField *campo)
+{
+    // The latest binding wins.
+    for (qsizetype i = Criados().size() - 1; campo && i >= 0; --i)
+        if (!Criados().at(i)->FProcesso && Criados().at(i)->FCampo == campo)
+            return Criados().at(i);
+    return nullptr;
+}
+
+TnControleContaCtb *TnControleContaCtb::DoParametro(const TnPowerParamItem *item)
+{
+    for (qsizetype i = Criados().size() - 1; item && i >= 0; --i)
+        if (Criados().at(i)->FProcesso && Criados().at(i)->FParam == item)
+            return Criados().at(i);
+    return nullptr;
+}
+
+void TnControleContaCtb::SetForm(TnFormModelo *form)
+{
+    if (FForm == form || FProcesso)
+        return;
+    if (FForm)
+        disconnect(FForm, nullptr, this, nullptr);
+    FForm = form;
+    if (FForm)
+        connect(FForm, &TnFormModelo::Mudou, this, &TnControleContaCtb::Ler);
 }
 
 void TnControleContaCtb::CriarControleConta()
@@ -19,13 +69,13 @@ void TnControleContaCtb::CriarControleConta()
     if (FProcesso ? !FParam : !FCampo)
         throw EnErro(FProcesso ? QStringLiteral("Parâmetro da conta contábil não informado")
                                : QStringLiteral("Campo da conta contábil não informado"));
-    if (!FCriado && !FProcesso) {
-        FForm = qobject_cast<TnFormModelo *>(parent());
-        if (FForm)
-            connect(FForm, &TnFormModelo::Mudou, this, &TnControleContaCtb::Ler);
-    }
+    if (!FCriado && !FProcesso && !FForm)
+        SetForm(qobject_cast<TnFormModelo *>(parent()));
+    if (!Criados().contains(this))
+        Criados().append(this);
     FCriado = true;
     Ler();
+    Q_EMIT Avisos().Criado(this);
 }
 
 qint64 TnControleContaCtb::Empresa() const

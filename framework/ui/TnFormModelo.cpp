@@ -69,11 +69,42 @@ TnFormModelo::TnFormModelo(TnClientDataSet *ds, TnLigacaoModulo ligacao, QObject
     CriarEditores();
     CriarAcoes();
     Ler();
-    for (const TnEditorModelo &e : FEditores)
-        if (e.Visivel && e.Habilitado) {
-            FFoco = e.Campo;
-            break;
-        }
+    FFoco = PrimeiroCampo();
+}
+
+QString TnFormModelo::PrimeiroCampo() const
+{
+    // As the form shows them: the fixed fields, then the fields of the page
+    // shown (the form's own when it is the main area).
+    QStringList ordem;
+    for (const QString &c : CamposFixos)
+        if (const TnEditorModelo *e = Editor(c))
+            ordem << e->Campo;
+    if (FPaginaAtual >= 0 && FPaginaAtual < int(FPaginas.size()))
+        ordem << FPaginas[size_t(FPaginaAtual)]->Campos;
+    else
+        for (const TnEditorModelo &e : FEditores)
+            if (!ordem.contains(e.Campo) && !PaginaDoCampo(e.Campo))
+                ordem << e.Campo;
+    for (const QString &c : std::as_const(ordem))
+        if (const TnEditorModelo *e = Editor(c); e && e->Visivel && e->Habilitado)
+            return e->Campo;
+    return QString();
+}
+
+void TnFormModelo::SetFocoCampo(const QString &campo)
+{
+    if (const TnEditorModelo *e = Editor(campo))
+        FFoco = e->Campo;
+}
+
+void TnFormModelo::FocarPrimeiroCampo()
+{
+    const QString campo = PrimeiroCampo();
+    if (campo.isEmpty())
+        return;
+    FFoco = campo;
+    Q_EMIT FocarCampo(FFoco);
 }
 
 TnFormModelo::~TnFormModelo() = default;
@@ -231,9 +262,7 @@ bool TnFormModelo::Passo(const std::function<void()> &passo)
         ok = false;
         Mostrar(e.Mensagem());
         if (Editor(e.NomeCampo())) {
-            FFoco = Editor(e.NomeCampo())->Campo;
-            Ler();
-            Q_EMIT FocarCampo(FFoco);
+            FocarComErro(e.NomeCampo());
             return false;
         }
     } catch (...) {
@@ -242,6 +271,21 @@ bool TnFormModelo::Passo(const std::function<void()> &passo)
     }
     Ler();
     return ok;
+}
+
+void TnFormModelo::FocarComErro(const QString &campo)
+{
+    FFoco = Editor(campo)->Campo;
+    // The page holding the field is shown, so that it can take the focus.
+    if (!CamposFixos.contains(FFoco, Qt::CaseInsensitive)) {
+        const TnPaginaModelo *p = PaginaDoCampo(FFoco);
+        FPaginaAtual = -1;
+        for (size_t i = 0; p && i < FPaginas.size(); ++i)
+            if (FPaginas[i].get() == p)
+                FPaginaAtual = int(i);
+    }
+    Ler();
+    Q_EMIT FocarCampo(FFoco);
 }
 
 void TnFormModelo::Mostrar(const QString &erro)
@@ -303,13 +347,22 @@ bool TnFormModelo::DefinirTexto(const QString &campo, const QString &texto)
             break;
         }
         default:
-            f->SetText(texto);
+            try {
+                f->SetText(texto);
+            } catch (const EnField &) {
+                throw;
+            } catch (const EnErro &erro) {
+                // A text the field refuses keeps the focus on its editor.
+                throw EnField(nome, erro.Mensagem());
+            }
         }
     });
 }
 
 void TnFormModelo::Entrar(const QString &campo)
 {
+    if (const TnEditorModelo *e = Editor(campo))
+        FFoco = e->Campo;
     if (FLig.Entrar)
         Passo([&] { FLig.Entrar(campo); });
 }
@@ -337,12 +390,7 @@ void TnFormModelo::Inserir()
         FDs->CheckBrowseMode();
         FDs->Append();
     });
-    for (const TnEditorModelo &e : FEditores)
-        if (e.Visivel && e.Habilitado) {
-            FFoco = e.Campo;
-            Q_EMIT FocarCampo(FFoco);
-            break;
-        }
+    FocarPrimeiroCampo();
 }
 
 void TnFormModelo::Editar()

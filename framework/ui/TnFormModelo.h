@@ -121,6 +121,13 @@ public:
     // The field the focus belongs to (set by a field error; first enabled
     // visible editor when the form opens).
     const QString &FocoCampo() const { return FFoco; }
+    // Gives the focus to the first enabled visible field as the form shows
+    // them (fixed fields, then the page shown); the form's window does this
+    // when it opens.
+    void FocarPrimeiroCampo();
+    // The field of a grid column the user chose: it takes the focus mark
+    // without the entry step (an unknown field is ignored).
+    void SetFocoCampo(const QString &campo);
     // The last error shown (empty after a successful step).
     const QString &UltimoErro() const { return FErro; }
 
@@ -210,8 +217,11 @@ private:
     // Runs a step: errors are shown and a field error focuses its field.
     bool Passo(const std::function<void()> &passo);
     void Mostrar(const QString &erro);
+    // A field's error: the focus (and the page showing it) goes to the field.
+    void FocarComErro(const QString &campo);
     TnField *Campo(const QString &nome) const;
     void IrParaPaginaVisivel(int passo);
+    QString PrimeiroCampo() const;
 
     TnClientDataSet *FDs;
     std::vector<std::unique_ptr<TnPaginaModelo>> FPaginas;

@@ -220,11 +220,12 @@ bool TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse)
         if (modal)
             return Ndialogs::ShowFormModal(this, nomeClasse);
         TnDM *dm = Nutilform::CriarDM(nomeClasse);
-        if (auto *t = qobject_cast<TnDMClientDataSet *>(dm)) {
+        if (auto *t = qobject_cast<TnDMClientDataSet *>(dm); t && !t->Apresentacao().Modal) {
             QWidget *janela = Nutilformqt::CriarJanelaModulo(t, this);
             janela->setWindowFlag(Qt::Window);
             janela->setAttribute(Qt::WA_DeleteOnClose);
-            janela->show();
+            if (Nutilformqt::AplicarApresentacao(janela, t))
+                janela->show();
             return true;
         }
         return Ndialogs::ExibirFormModal(dm) == mrOk;

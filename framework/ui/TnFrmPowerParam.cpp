@@ -151,6 +151,7 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
             LerMarca();
         };
     v->setModel(m);
+    m->SeguirColunaAtual(v);
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);

@@ -1,7 +1,10 @@
 #include "TnFrmVisDataSet.h"
 
 #include "Nutilvisual.h"
+#include "TnClientDataSet.h"
 #include "TnControleColuna.h"
+#include "TnControleContaCtb.h"
+#include "TnEditorContaCtb.h"
 #include "TnFormModelo.h"
 #include "TnFraCtrlDBHistorio.h"
 #include "TnFraGrupoSeparador.h"
@@ -9,9 +12,11 @@
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,6 +73,7 @@ QWidget *HistoricoDe(TnFraCtrlDBHistorio *h, QWidget *ed)
     texto->setObjectName(QStringLiteral("lblHist") + h->Campo());
     QObject::connect(h, &TnFraCtrlDBHistorio::Mudou, texto, [texto, h] { texto->setText(h->Historio()); });
     auto *botao = new QToolButton(linha);
+    botao->setFocusPolicy(Qt::NoFocus);
     botao->setObjectName(QStringLiteral("btnMarcadores") + h->Campo());
     botao->setText(QStringLiteral("[...]"));
     botao->setPopupMode(QToolButton::InstantPopup);
@@ -164,6 +170,9 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
     }
     if (campos.isEmpty())
         controlesAbaixo(QString());
+    // Tab follows the editors' order.
+    for (qsizetype i = 1; i < FOrdem.size(); ++i)
+        QWidget::setTabOrder(FOrdem.at(i - 1), FOrdem.at(i));
     connect(modelo, &TnFormModelo::Mudou, this, &TnPainelCampos::Ler);
     connect(modelo, &TnFormModelo::FocarCampo, this, [this](const QString &campo) {
         if (QWidget *ed = Editor(campo))
@@ -180,7 +189,6 @@ QWidget *TnPainelCampos::CriarEditor(const TnEditorModelo &e, QWidget *&linhaEdi
     case TnTipoEditor::Memo: {
         auto *m = new QPlainTextEdit(this);
         m->setTabChangesFocus(true);
-        m->installEventFilter(this);
         ed = m;
         break;
     }
@@ -194,10 +202,19 @@ QWidget *TnPainelCampos::CriarEditor(const TnEditorModelo &e, QWidget *&linhaEdi
         break;
     }
     default: {
-        auto *l = new QLineEdit(this);
+        TnControleContaCtb *conta = TnControleContaCtb::DoCampo(FModelo->DataSet()->FindField(campo));
+        TnEditorContaCtb *editorConta = nullptr;
+        if (conta) {
+            // The account's classification and description.
+            conta->SetForm(FModelo);
+            editorConta = new TnEditorContaCtb(conta, campo, this);
+            FContas.insert(campo.toUpper(), editorConta);
+            linhaEditor = editorConta;
+        }
+        QLineEdit *l = editorConta ? editorConta->Classificacao() : new QLineEdit(this);
         if (e.Tipo == TnTipoEditor::Texto && e.Tamanho > 0)
             l->setMaxLength(e.Tamanho);
-        if (e.Tipo == TnTipoEditor::Inteiro || e.Tipo == TnTipoEditor::Numero)
+        if ((e.Tipo == TnTipoEditor::Inteiro || e.Tipo == TnTipoEditor::Numero) && !editorConta)
             l->setAlignment(Qt::AlignRight);
         if (e.Tipo == TnTipoEditor::Data)
             l->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
@@ -211,13 +228,16 @@ QWidget *TnPainelCampos::CriarEditor(const TnEditorModelo &e, QWidget *&linhaEdi
         });
         ed = l;
         if (e.Tipo == TnTipoEditor::Lookup && !e.ClasseLookup.isEmpty()) {
-            // The editor and its search button side by side.
+            // The editor and its search button side by side; the button is no
+            // Tab stop.
+            QWidget *editor = editorConta ? static_cast<QWidget *>(editorConta) : l;
             linhaEditor = new QWidget(this);
             auto *linha = new QHBoxLayout(linhaEditor);
             linha->setContentsMargins(0, 0, 0, 0);
-            l->setParent(linhaEditor);
-            linha->addWidget(l, 1);
+            editor->setParent(linhaEditor);
+            linha->addWidget(editor, 1);
             auto *busca = new QToolButton(linhaEditor);
+            busca->setFocusPolicy(Qt::NoFocus);
             busca->setObjectName(QStringLiteral("btnPesquisar") + campo);
             busca->setText(QStringLiteral("..."));
             connect(busca, &QToolButton::clicked, this, [this, campo] { FModelo->Pesquisar(campo); });
@@ -226,6 +246,10 @@ QWidget *TnPainelCampos::CriarEditor(const TnEditorModelo &e, QWidget *&linhaEdi
     }
     }
     ed->setObjectName(QStringLiteral("ed") + campo);
+    // Entering and leaving the editor are the field's steps.
+    ed->installEventFilter(this);
+    FCampoDe.insert(ed, campo);
+    FOrdem << ed;
     if (!linhaEditor)
         linhaEditor = ed;
     FEditores.insert(campo.toUpper(), ed);
@@ -242,6 +266,10 @@ void TnPainelCampos::AddControleColuna(TnControleColuna *c)
         layout->getWidgetPosition(FRotulos.value(chave), &linha, &papel);
         if (linha < 0)
             continue;
+        QWidget *ed = FEditores.value(chave);
+        FOrdem.removeAll(ed);
+        FCampoDe.remove(ed);
+        FContas.remove(chave);
         FEditores.remove(chave);
         FRotulos.remove(chave);
         FLinhas.remove(chave);
@@ -257,6 +285,8 @@ void TnPainelCampos::AddControleColuna(TnControleColuna *c)
             return;
     }
     layout->insertRow(linha + 1, MontarColunas(c));
+    for (qsizetype i = 1; i < FOrdem.size(); ++i)
+        QWidget::setTabOrder(FOrdem.at(i - 1), FOrdem.at(i));
     Ler();
 }
 
@@ -317,6 +347,15 @@ void TnPainelCampos::Gravar(const QString &campo, const QString &texto)
 {
     if (FLendo)
         return;
+    if (TnEditorContaCtb *conta = FContas.value(campo.toUpper())) {
+        // A classification or a code, through the account editor; a refused
+        // text gives way to the account as it was.
+        if (texto == conta->TextoConta(FModelo->Texto(campo)))
+            return;
+        if (!conta->Controle() || !conta->Controle()->DefinirTexto(texto))
+            conta->Mostrar(FModelo->Texto(campo));
+        return;
+    }
     if (texto == FModelo->Texto(campo))
         return;
     FModelo->DefinirTexto(campo, texto);
@@ -341,7 +380,11 @@ void TnPainelCampos::Ler()
         if (QLabel *complemento = Complemento(e.Campo))
             complemento->setText(e.Complemento);
         const QString texto = FModelo->Texto(e.Campo);
-        if (auto *l = qobject_cast<QLineEdit *>(ed)) {
+        if (TnEditorContaCtb *conta = FContas.value(e.Campo.toUpper())) {
+            if (conta->Controle())
+                conta->Controle()->Ler();
+            conta->Mostrar(texto);
+        } else if (auto *l = qobject_cast<QLineEdit *>(ed)) {
             if (l->text() != texto)
                 l->setText(texto);
             l->setModified(false);
@@ -357,9 +400,30 @@ void TnPainelCampos::Ler()
 
 bool TnPainelCampos::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (ev->type() == QEvent::FocusOut)
-        if (auto *m = qobject_cast<QPlainTextEdit *>(obj))
-            Gravar(m->objectName().mid(2), m->toPlainText());
+    const auto it = FCampoDe.constFind(obj);
+    if (it == FCampoDe.constEnd() || FLendo || FPasso)
+        return QWidget::eventFilter(obj, ev);
+    const QString campo = *it;
+    if (ev->type() == QEvent::FocusIn) {
+        FPasso = true;
+        FModelo->Entrar(campo);
+        FPasso = false;
+    } else if (ev->type() == QEvent::FocusOut) {
+        // Leaving for another editor or by the mouse: what was typed is
+        // confirmed first, then the field's exit step runs. A box or a menu
+        // taking the focus for a moment is no leaving.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(ev)->reason();
+        FPasso = true;
+        if (auto *m = qobject_cast<QPlainTextEdit *>(obj)) {
+            Gravar(campo, m->toPlainText());
+        } else if (auto *l = qobject_cast<QLineEdit *>(obj); l && l->isModified()) {
+            l->setModified(false);
+            Gravar(campo, l->text());
+        }
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+            FModelo->Sair(campo);
+        FPasso = false;
+    }
     return QWidget::eventFilter(obj, ev);
 }
 
@@ -367,7 +431,36 @@ TnFrmVisual::TnFrmVisual(TnFormModelo *modelo, QWidget *pai)
     : QWidget(pai), FModelo(modelo), FBarra(new QToolBar(this))
 {
     FBarra->setObjectName(QStringLiteral("nToolBar"));
+    FBarra->setFocusPolicy(Qt::NoFocus);
     setWindowTitle(modelo->Titulo);
+}
+
+QWidget *TnFrmVisual::EditorCampo(const QString &campo) const
+{
+    for (const TnPainelCampos *p : FPaineis)
+        if (QWidget *ed = p->Editor(campo))
+            return ed;
+    return nullptr;
+}
+
+void TnFrmVisual::EncadearTab()
+{
+    QList<QWidget *> ordem;
+    for (const TnPainelCampos *p : std::as_const(FPaineis))
+        ordem << p->OrdemTab();
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        QWidget::setTabOrder(ordem.at(i - 1), ordem.at(i));
+}
+
+void TnFrmVisual::showEvent(QShowEvent *ev)
+{
+    QWidget::showEvent(ev);
+    if (FAberto)
+        return;
+    FAberto = true;
+    // Opening: the focus goes to the model's field.
+    if (QWidget *ed = EditorCampo(FModelo->FocoCampo()); ed && ed->isEnabled())
+        ed->setFocus(Qt::OtherFocusReason);
 }
 
 void TnFrmVisual::MontarAcoes()
@@ -398,8 +491,10 @@ void TnFrmVisual::MontarAcoes()
         if (FBarra->actions().size() != int(FModelo->Acoes().size()))
             MontarAcoes();
     };
-    disconnect(FModelo, &TnFormModelo::Mudou, this, nullptr);
-    connect(FModelo, &TnFormModelo::Mudou, this, ler);
+    // Only this bar's own reading is replaced: the form's other followers of
+    // the model stay connected.
+    disconnect(FLeituraAcoes);
+    FLeituraAcoes = connect(FModelo, &TnFormModelo::Mudou, this, ler);
     ler();
 }
 
@@ -414,15 +509,25 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     FGrade->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrade->setAlternatingRowColors(true);
+    // The current row is the dataset's; the current column the focused field's.
     auto selecionar = [this] {
-        if (FModelo->LinhaAtual() >= 0)
-            FGrade->selectRow(FModelo->LinhaAtual());
+        if (FModelo->LinhaAtual() < 0)
+            return;
+        FGrade->selectRow(FModelo->LinhaAtual());
+        const int coluna = int(FModelo->Colunas().indexOf(FModelo->FocoCampo()));
+        if (coluna >= 0)
+            FGrade->selectionModel()->setCurrentIndex(FGradeModelo->index(FModelo->LinhaAtual(), coluna),
+                                                      QItemSelectionModel::NoUpdate);
     };
     connect(FGradeModelo, &QAbstractItemModel::modelReset, this, selecionar);
+    connect(modelo, &TnFormModelo::FocarCampo, this, selecionar);
     connect(FGrade, &QTableView::clicked, this, [this](const QModelIndex &i) {
         if (!FModelo->IrParaLinha(i.row()))
             FGrade->selectRow(FModelo->LinhaAtual());
+        else
+            FModelo->SetFocoCampo(FModelo->Colunas().value(i.column()));
     });
+    FPaineis << FCampos;
     auto *divisor = new QSplitter(Qt::Vertical, this);
     divisor->addWidget(FGrade);
     auto *rolagem = new QScrollArea(divisor);
@@ -453,7 +558,9 @@ TnFrmCadScrollBox::TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai)
         auto *fixos = new TnPainelCampos(modelo, this, modelo->CamposFixos);
         fixos->setObjectName(QStringLiteral("pnlCamposFixos"));
         layout->addWidget(fixos);
+        FPaineis << fixos;
     }
+    FPaineis << FCampos;
     if (modelo->Paginas().empty()) {
         QScrollArea *r = rolagem(FCampos, this);
         r->setObjectName(QStringLiteral("nScrollBox"));
@@ -463,8 +570,14 @@ TnFrmCadScrollBox::TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai)
         FPaginas->setObjectName(QStringLiteral("nPageControl"));
         FPaginas->addTab(rolagem(FCampos, FPaginas), modelo->Titulo);
         for (const auto &p : modelo->Paginas()) {
-            QWidget *conteudo = p->Detalhe ? static_cast<QWidget *>(new TnFrmVisDataSet(p->Detalhe, FPaginas))
-                                           : new TnPainelCampos(modelo, FPaginas, p->Campos);
+            QWidget *conteudo = nullptr;
+            if (p->Detalhe) {
+                conteudo = new TnFrmVisDataSet(p->Detalhe, FPaginas);
+            } else {
+                auto *campos = new TnPainelCampos(modelo, FPaginas, p->Campos);
+                FPaineis << campos;
+                conteudo = campos;
+            }
             QScrollArea *r = rolagem(conteudo, FPaginas);
             r->setObjectName(p->Nome);
             FPaginas->setTabVisible(FPaginas->addTab(r, p->Caption), p->Visivel);
@@ -505,5 +618,6 @@ TnFrmCadScrollBox::TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai)
         connect(ajuda, &QLabel::linkActivated, this, [](const QString &pagina) { Nutilvisual::AbrirAjuda(pagina); });
         layout->addWidget(ajuda);
     }
+    EncadearTab();
     MontarAcoes();
 }

@@ -18,6 +18,7 @@ class QLabel;
 class QTabWidget;
 class QTableView;
 class QToolBar;
+class TnEditorContaCtb;
 class TnControleColuna;
 class TnFormModelo;
 struct TnEditorModelo;
@@ -32,6 +33,10 @@ public:
     TnFormModelo *Modelo() const { return FModelo; }
     QWidget *Editor(const QString &campo) const;
     QLabel *Rotulo(const QString &campo) const;
+    // The ledger-account editor of a field bound to one (nullptr: none).
+    TnEditorContaCtb *EditorConta(const QString &campo) const { return FContas.value(campo.toUpper()); }
+    // The editors in Tab order.
+    const QList<QWidget *> &OrdemTab() const { return FOrdem; }
     // The data shown beside the editor; nullptr when the field has none.
     QLabel *Complemento(const QString &campo) const;
     // A column control of the model made after the panel: its fields leave
@@ -55,7 +60,12 @@ private:
     QHash<QString, QLabel *> FComplementos;
     // The editor, or the editor with its search button.
     QHash<QString, QWidget *> FLinhas;
+    QHash<QString, TnEditorContaCtb *> FContas;
+    QHash<QObject *, QString> FCampoDe;
+    QList<QWidget *> FOrdem;
     bool FLendo = false;
+    // An entry or exit step is running (its boxes move the focus).
+    bool FPasso = false;
 };
 
 class TnFrmVisual : public QWidget {
@@ -67,11 +77,22 @@ public:
     // The set-up a form class does once built (called by the builder of
     // registered form classes); the base does nothing.
     virtual void FormCreate() {}
+    // The editor of a field among the form's field panels (nullptr: none).
+    QWidget *EditorCampo(const QString &campo) const;
 
 protected:
     void MontarAcoes();
+    // Tab runs through the panels in the order they were added to FPaineis.
+    void EncadearTab();
+    void showEvent(QShowEvent *ev) override;
     TnFormModelo *FModelo;
     QToolBar *FBarra;
+    // The form's field panels, as they stand on the form from the top.
+    QList<TnPainelCampos *> FPaineis;
+
+private:
+    bool FAberto = false;
+    QMetaObject::Connection FLeituraAcoes;
 };
 
 class TnFrmVisDataSet : public TnFrmVisual {

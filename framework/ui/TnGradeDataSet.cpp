@@ -3,11 +3,15 @@
 #include "Ndialogs.h"
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
+#include "TnControleContaCtb.h"
 #include "TnDMPowerParamGrid.h"
 
+#include <QAbstractItemView>
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QItemSelectionModel>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -261,7 +265,16 @@ bool TnGradeDataSet::setData(const QModelIndex &i, const QVariant &valor, int pa
         if (!IrParaLinha(i.row()))
             return false;
         ds->Edit();
-        f->SetText(texto);
+        if (TnControleContaCtb *conta = TnControleContaCtb::DoCampo(f)) {
+            // An account column takes a classification or a code; the account
+            // editor shows its own refusal.
+            if (!conta->DefinirTexto(texto)) {
+                ds->Cancel();
+                return false;
+            }
+        } else {
+            f->SetText(texto);
+        }
         ds->Post();
     } catch (...) {
         if (ds->State() == dsEdit)
@@ -332,4 +345,46 @@ QVariant TnGradeTotais::data(const QModelIndex &i, int papel) const
     default:
         return QVariant();
     }
+}
+
+int TnGradeDataSet::ColunaAtual() const
+{
+    if (!FGrid || FGrid->ColunaAtual.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < FCampos.size(); ++i)
+        if (FCampos.at(i).compare(FGrid->ColunaAtual, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void TnGradeDataSet::SeguirColunaAtual(QAbstractItemView *visao)
+{
+    // The grid belongs to the process, which may outlive the view and this model.
+    QPointer<QAbstractItemView> v(visao);
+    QPointer<TnGradeDataSet> m(this);
+    // Only the column moves: the current row stays the view's.
+    auto seguir = [m, v] {
+        const int coluna = m ? m->ColunaAtual() : -1;
+        if (!v || coluna < 0)
+            return;
+        const QModelIndex atual = v->currentIndex();
+        if (atual.isValid() && atual.column() != coluna)
+            v->setCurrentIndex(m->index(atual.row(), coluna));
+    };
+    if (FGrid)
+        const_cast<TnModeloGrid *>(FGrid)->AoMudarColunaAtual = seguir;
+    connect(visao->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, seguir](const QModelIndex &i, const QModelIndex &anterior) {
+                if (!FGrid || !i.isValid())
+                    return;
+                if (!anterior.isValid()) {
+                    // The view's first cell (after a reload, a row chosen by the
+                    // program) stands on the grid's column.
+                    seguir();
+                } else if (i.column() < FCampos.size() && i.column() != ColunaAtual()) {
+                    // Moving from cell to cell chooses the column.
+                    const_cast<TnModeloGrid *>(FGrid)->ColunaAtual = FCampos.at(i.column());
+                }
+            });
+    seguir();
 }

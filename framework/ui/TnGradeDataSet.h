@@ -4,7 +4,8 @@
 // numbers aligned right, and the sums of the grid's total fields, which the
 // totals model (TnGradeTotais) shows as one row kept under the grid. Rows take
 // the font and colours of the style the grid's rule gives them. An editable grid writes a typed text into its row (edit, text,
-// post); a refused value is shown and the row left as it was. Recarregar reads
+// post); a refused value is shown and the row left as it was. A column bound to
+// a ledger-account editor (TnControleContaCtb) takes a classification or a code. Recarregar reads
 // the dataset again (after a run, a load or a cancel).
 
 #include <QAbstractTableModel>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractItemView;
 class TnClientDataSet;
 class TnField;
 struct TnModeloGrid;
@@ -48,6 +50,13 @@ public:
     int LinhaAtual() const;
     // Sorts by the column's field when the grid allows sorting by its titles.
     bool OrdenarPorColuna(int coluna);
+    // The column of the grid's current column field (-1: none shown).
+    int ColunaAtual() const;
+    // Keeps a view's current cell on the grid's current column (its row stays
+    // the view's): the first cell the view takes, after a reload too, and
+    // whenever the column is moved (SetarFocoColunaGrid); moving from cell to
+    // cell makes the new cell's column the grid's current column.
+    void SeguirColunaAtual(QAbstractItemView *visao);
 
     // Called after an edit of the user was posted.
     std::function<void()> AoEditar;

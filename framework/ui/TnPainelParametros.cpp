@@ -7,7 +7,9 @@
 #include "Nutilform.h"
 #include "Nutilinclusao.h"
 #include "TnClientDataSet.h"
+#include "TnControleContaCtb.h"
 #include "TnDMClientDataSet.h"
+#include "TnEditorContaCtb.h"
 #include "TnPowerParam.h"
 
 #include <QCheckBox>
@@ -88,6 +90,41 @@ TnPainelParametros::TnPainelParametros(TnPowerParam *painel, QWidget *pai) : QWi
     setObjectName(QStringLiteral("npqPowerParam"));
     Montar();
     Ler();
+    // An account editor bound to an item once the panel stands (a process
+    // binds it after its form is built) takes the item's row.
+    connect(&TnControleContaCtb::Avisos(), &TnAvisosContaCtb::Criado, this, [this](TnControleContaCtb *c) {
+        if (c->Parametro() && c->Parametro()->Painel() == FPainel && !FContas.contains(c->Parametro()->Alias().toUpper()))
+            Remontar(c->Parametro());
+    });
+}
+
+void TnPainelParametros::Remontar(TnPowerParamItem *item)
+{
+    const QString chave = item->Alias().toUpper();
+    QWidget *antiga = FLinhas.value(chave);
+    QWidget *edAntigo = FEditores.value(chave);
+    if (!antiga)
+        return;
+    QWidget *linha = nullptr;
+    QWidget *ed = CriarEditor(item, &linha);
+    ed->setObjectName(QStringLiteral("ed") + item->Alias());
+    ed->setToolTip(item->Hint);
+    FLayout->replaceWidget(antiga, linha);
+    FRotulos.value(chave)->setBuddy(ed);
+    FAliasDe.remove(edAntigo);
+    FAliasDe.insert(ed, item->Alias());
+    FEditores.insert(chave, ed);
+    FLinhas.insert(chave, linha);
+    antiga->hide();
+    antiga->deleteLater();
+    EncadearTab();
+    Ler();
+}
+
+void TnPainelParametros::EncadearTab()
+{
+    for (qsizetype i = 1; i < FOrdem.size(); ++i)
+        QWidget::setTabOrder(Editor(FOrdem.at(i - 1)), Editor(FOrdem.at(i)));
 }
 
 TnPainelParametros::~TnPainelParametros() = default;
@@ -125,6 +162,7 @@ void TnPainelParametros::Montar()
         FRotulos.insert(chave, rotulo);
         FLinhas.insert(chave, linha);
         FAliasDe.insert(ed, item->Alias());
+        FOrdem << item->Alias();
         FLayout->addRow(rotulo, linha);
     }
 }
@@ -133,6 +171,8 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
 {
     const QString alias = item->Alias();
     QWidget *ed = nullptr;
+    // What stands in the row: the editor, or the account editor holding it.
+    QWidget *corpo = nullptr;
     if (EhLista(*item)) {
         auto *c = new QComboBox(this);
         for (const auto &[caption, valor] : Escolhas(*item))
@@ -166,8 +206,15 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
         m->setMaximumHeight(80);
         ed = m;
     } else {
-        auto *e = new QLineEdit(this);
-        if (item->TamanhoMaximo > 0)
+        // An account bound to an account editor shows its classification and
+        // description.
+        TnEditorContaCtb *conta = nullptr;
+        if (TnControleContaCtb *c = TnControleContaCtb::DoParametro(item)) {
+            conta = new TnEditorContaCtb(c, alias, this);
+            FContas.insert(alias.toUpper(), conta);
+        }
+        QLineEdit *e = conta ? conta->Classificacao() : new QLineEdit(this);
+        if (item->TamanhoMaximo > 0 && !conta)
             e->setMaxLength(item->TamanhoMaximo);
         if (item->Tipo == TnTipoParam::Data)
             e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
@@ -177,9 +224,12 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
             e->setPlaceholderText(QStringLiteral("1;3;10..20"));
         connect(e, &QLineEdit::returnPressed, this, [this, e, alias] { Confirmar(alias, e->text()); });
         ed = e;
+        corpo = conta;
     }
     ed->installEventFilter(this);
-    *linha = ed;
+    if (!corpo)
+        corpo = ed;
+    *linha = corpo;
     std::function<void()> escolher;
     if (item->Tipo == TnTipoParam::ArquivoSalvar || item->Tipo == TnTipoParam::Diretorio)
         escolher = [this, alias] { Escolher(alias); };
@@ -190,9 +240,10 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
         auto *caixa = new QWidget(this);
         auto *l = new QHBoxLayout(caixa);
         l->setContentsMargins(0, 0, 0, 0);
-        ed->setParent(caixa);
-        l->addWidget(ed, 1);
+        corpo->setParent(caixa);
+        l->addWidget(corpo, 1);
         auto *btn = new QToolButton(caixa);
+        btn->setFocusPolicy(Qt::NoFocus);
         btn->setObjectName(QStringLiteral("btn") + alias);
         btn->setText(QStringLiteral("..."));
         connect(btn, &QToolButton::clicked, this, escolher);
@@ -231,7 +282,12 @@ void TnPainelParametros::MostrarTexto(const TnPowerParamItem &item)
     } lembrar{this, item.Alias()};
     QWidget *ed = Editor(item.Alias());
     const QString texto = item.AsString();
-    if (auto *e = qobject_cast<QLineEdit *>(ed)) {
+    if (TnEditorContaCtb *conta = FContas.value(item.Alias().toUpper())) {
+        // The process may have set the account itself.
+        if (conta->Controle())
+            conta->Controle()->Ler();
+        conta->Mostrar(texto);
+    } else if (auto *e = qobject_cast<QLineEdit *>(ed)) {
         if (e->text() != texto)
             e->setText(texto);
     } else if (auto *m = qobject_cast<QPlainTextEdit *>(ed)) {
@@ -308,6 +364,20 @@ bool TnPainelParametros::Confirmar(const QString &alias, const QString &texto)
     TnPowerParamItem *item = FPainel->Find(alias);
     if (!item)
         return false;
+    if (TnEditorContaCtb *conta = FContas.value(item->Alias().toUpper())) {
+        // A classification or a code, checked against the chart by the
+        // account editor, which shows its own refusals.
+        if (texto == conta->TextoConta(item->AsString()))
+            return true;
+        bool ok = false;
+        try {
+            ok = conta->Controle() && conta->Controle()->DefinirTexto(texto);
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+        }
+        Ler();
+        return ok;
+    }
     if (texto == item->AsString())
         return true;
     const QString erro = Validar(*item, texto);

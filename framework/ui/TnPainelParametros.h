@@ -10,7 +10,9 @@
 // editor shows the item's value again. A lookup item whose dictionary entry
 // names a lookup module has a search button: the row chosen gives the code (a
 // multiple selection gains it after its codes). Editors are named "ed" + alias,
-// labels "lbl" + alias and the choice buttons "btn" + alias.
+// labels "lbl" + alias and the choice buttons "btn" + alias. An item bound to a
+// ledger-account editor (TnControleContaCtb) shows the account's classification
+// and description and takes a classification or a code through that editor.
 
 #include <QHash>
 #include <QWidget>
@@ -18,6 +20,7 @@
 
 class QFormLayout;
 class QLabel;
+class TnEditorContaCtb;
 class TnPowerParam;
 class TnPowerParamItem;
 
@@ -44,6 +47,8 @@ public:
     bool Confirmar(const QString &alias, const QString &texto);
     // Gives the editor of the alias the focus.
     void Focar(const QString &alias);
+    // The ledger-account editor of an item bound to one (nullptr: none).
+    TnEditorContaCtb *EditorConta(const QString &alias) const { return FContas.value(alias.toUpper()); }
 
     // The choice of a file to save or a folder: the path chosen, empty when
     // cancelled. The default opens the platform's dialog; tests install their own.
@@ -55,6 +60,9 @@ protected:
 
 private:
     void Montar();
+    // Builds the row of an item again (its editor changed kind).
+    void Remontar(TnPowerParamItem *item);
+    void EncadearTab();
     QWidget *CriarEditor(TnPowerParamItem *item, QWidget **linha);
     void Escolher(const QString &alias);
     void Pesquisar(const QString &alias);
@@ -71,5 +79,8 @@ private:
     // The text each editor was given by the last reading.
     QHash<QString, QString> FMostrado;
     QHash<QObject *, QString> FAliasDe;
+    QHash<QString, TnEditorContaCtb *> FContas;
+    // The aliases in the order of their rows.
+    QStringList FOrdem;
     bool FLendo = false;
 };

@@ -35,4 +35,16 @@ TEST(FocoColunaGrid, EnterMovesToTheNeighbouringVisibleColumn)
         Kxsfuncoes_u::SetarFocoColunaGrid(grid, QString::fromLatin1(c.coluna), c.avancar);
         EXPECT_EQ(grid.ColunaAtual, QString::fromLatin1(c.foco));
     }
+
+    // A grid showing its own list of columns moves along that list.
+    TnModeloGrid grid;
+    grid.DataSet = &ds;
+    grid.Colunas = {QStringLiteral("VALOR"), QStringLiteral("CODIGO")};
+    int avisos = 0;
+    grid.AoMudarColunaAtual = [&] { ++avisos; };
+    Kxsfuncoes_u::SetarFocoColunaGrid(grid, QStringLiteral("VALOR"), true);
+    EXPECT_EQ(grid.ColunaAtual, QStringLiteral("CODIGO"));
+    Kxsfuncoes_u::SetarFocoColunaGrid(grid, QStringLiteral("DESCRICAO"), false);
+    EXPECT_EQ(grid.ColunaAtual, QStringLiteral("CODIGO"));
+    EXPECT_EQ(avisos, 1);
 }

@@ -1,15 +1,22 @@
-// The table form's model over a sample dataset, and one real window of it.
+// The table form's model over a sample dataset, real windows of it (focus and
+// Tab order, the grid's current column), and a result grid's current column.
 
 #include "EnField.h"
+#include "Kxsfuncoes_u.h"
 #include "TnClientDataSet.h"
+#include "TnDMPowerParamGrid.h"
 #include "TnFormModelo.h"
 #include "TnFrmVisDataSet.h"
+#include "TnGradeDataSet.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -190,4 +197,138 @@ TEST(FrmVisDataSet, WindowRendersTheModelAndFocusesTheFieldInError)
     EXPECT_EQ(a.ds.State(), dsBrowse);
     EXPECT_EQ(w.Grade()->model()->rowCount(), 1);
     EXPECT_EQ(w.Grade()->model()->index(0, 1).data().toString(), QStringLiteral("Prensa"));
+}
+
+namespace {
+
+// The editor Tab moves to from `w`, as Qt walks the focus chain.
+QWidget *ProximoTab(QWidget *w)
+{
+    QWidget *janela = w->window();
+    for (QWidget *p = w->nextInFocusChain(); p != w; p = p->nextInFocusChain())
+        if ((p->focusPolicy() & Qt::TabFocus) && p->isVisibleTo(janela) && p->isEnabled())
+            return p;
+    return w;
+}
+
+void Foco(QWidget *ed, QEvent::Type tipo, Qt::FocusReason motivo = Qt::TabFocusReason)
+{
+    QFocusEvent ev(tipo, motivo);
+    QApplication::sendEvent(ed, &ev);
+}
+
+} // namespace
+
+TEST(FrmCadScrollBox, TabFollowsTheEditorsAndTheFocusGoesToTheModelsField)
+{
+    Amostra a;
+    TnFormModelo m(&a.ds, a.ligacao);
+    m.CamposFixos = {QStringLiteral("DESCRICAO")};
+    TnPaginaModelo *pagina = m.CriarPagina(QStringLiteral("Valores"));
+    m.MoverCampo(QStringLiteral("VALOR"), pagina);
+    m.MoverCampo(QStringLiteral("DATA"), pagina);
+    // The fixed fields stand above the others.
+    m.FocarPrimeiroCampo();
+    EXPECT_EQ(m.FocoCampo(), QStringLiteral("DESCRICAO"));
+
+    TnFrmCadScrollBox w(&m);
+    w.show();
+    EXPECT_EQ(w.focusWidget(), w.EditorCampo(QStringLiteral("DESCRICAO")));
+    QStringList ordem;
+    QWidget *ed = w.EditorCampo(QStringLiteral("DESCRICAO"));
+    for (int i = 0; i < 6; ++i, ed = ProximoTab(ed))
+        ordem << ed->objectName();
+    EXPECT_EQ(ordem.join(QLatin1Char(',')), QStringLiteral("edDESCRICAO,edCODIGO,edCOMPET,edSITUACAO,edOBS,edATIVO"));
+
+    // A field refused on another page brings that page forward with the focus.
+    VexaTest::Respostas r;
+    r.EsperarContendo(QStringLiteral("abc"), 0);
+    EXPECT_FALSE(m.DefinirTexto(QStringLiteral("VALOR"), QStringLiteral("abc")));
+    EXPECT_EQ(m.PaginaAtual(), 0);
+    EXPECT_EQ(w.Paginas()->currentIndex(), 1);
+    EXPECT_EQ(w.focusWidget(), w.EditorCampo(QStringLiteral("VALOR")));
+}
+
+TEST(FrmCadScrollBox, LeavingAnEditorConfirmsItsTextBeforeTheExitStep)
+{
+    Amostra a;
+    QStringList passos;
+    a.ligacao.Entrar = [&](const QString &c) { passos << QStringLiteral("+") + c; };
+    a.ligacao.Sair = [&](const QString &c) {
+        passos << QStringLiteral("-%1=%2").arg(c, a.ds.FieldByName(c)->AsString());
+    };
+    TnFormModelo m(&a.ds, a.ligacao);
+    TnFrmCadScrollBox w(&m);
+    w.show();
+    auto *descricao = qobject_cast<QLineEdit *>(w.EditorCampo(QStringLiteral("DESCRICAO")));
+    Foco(descricao, QEvent::FocusIn);
+    EXPECT_EQ(m.FocoCampo(), QStringLiteral("DESCRICAO"));
+    descricao->setText(QStringLiteral("Torno"));
+    descricao->setModified(true);
+    // A box taking the focus for a moment is no leaving.
+    Foco(descricao, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    Foco(descricao, QEvent::FocusOut);
+    Q_EMIT descricao->editingFinished();
+    EXPECT_EQ(passos.join(QLatin1Char(',')), QStringLiteral("+DESCRICAO,-DESCRICAO=Torno"));
+    EXPECT_EQ(a.ds.FieldByName(QStringLiteral("DESCRICAO"))->AsString(), QStringLiteral("Torno"));
+}
+
+TEST(FrmVisDataSet, TheGridsCurrentColumnIsTheFocusedField)
+{
+    Amostra a;
+    for (int i = 1; i <= 2; ++i) {
+        a.ds.Append();
+        a.ds.FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(i);
+        a.ds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Bem %1").arg(i));
+        a.ds.Post();
+    }
+    TnFormModelo m(&a.ds, a.ligacao);
+    TnFrmVisDataSet w(&m);
+    w.show();
+    const int valor = int(m.Colunas().indexOf(QStringLiteral("VALOR")));
+    const int data = int(m.Colunas().indexOf(QStringLiteral("DATA")));
+    {
+        VexaTest::Respostas r;
+        r.EsperarContendo(QStringLiteral("abc"), 0);
+        EXPECT_FALSE(m.DefinirTexto(QStringLiteral("VALOR"), QStringLiteral("abc")));
+    }
+    EXPECT_EQ(w.Grade()->currentIndex().column(), valor);
+    EXPECT_EQ(w.Grade()->currentIndex().row(), m.LinhaAtual());
+    Q_EMIT w.Grade()->clicked(w.Grade()->model()->index(0, data));
+    EXPECT_EQ(m.FocoCampo(), QStringLiteral("DATA"));
+    EXPECT_EQ(m.LinhaAtual(), 0);
+}
+
+TEST(GradeDataSet, TheViewFollowsTheGridsCurrentColumnAndTheUsersCell)
+{
+    TnClientDataSet ds;
+    for (const char *c : {"A", "B", "C", "D"})
+        ds.AddField(QLatin1String(c), ftInteger);
+    ds.FieldByName(QStringLiteral("B"))->Visible = false;
+    ds.CreateDataSet();
+    for (int i = 1; i <= 2; ++i) {
+        ds.Append();
+        ds.FieldByName(QStringLiteral("A"))->SetAsInteger(i);
+        ds.Post();
+    }
+    TnModeloGrid grid;
+    grid.DataSet = &ds;
+    TnGradeDataSet modelo(&grid);
+    modelo.Recarregar();
+    QTableView v;
+    v.setModel(&modelo);
+    modelo.SeguirColunaAtual(&v);
+
+    v.setCurrentIndex(modelo.index(1, 0));
+    Kxsfuncoes_u::SetarFocoColunaGrid(grid, QStringLiteral("A"), true);
+    EXPECT_EQ(grid.ColunaAtual, QStringLiteral("C"));
+    EXPECT_EQ(v.currentIndex(), modelo.index(1, 1));
+    v.setCurrentIndex(modelo.index(0, 2));
+    EXPECT_EQ(grid.ColunaAtual, QStringLiteral("D"));
+    // After a reload the first cell the view takes is on the grid's column.
+    modelo.Recarregar();
+    v.selectRow(1);
+    EXPECT_EQ(v.currentIndex(), modelo.index(1, 2));
+    Kxsfuncoes_u::SetarFocoColunaGrid(grid, QStringLiteral("D"), false);
+    EXPECT_EQ(v.currentIndex(), modelo.index(1, 1));
 }

@@ -1,6 +1,6 @@
 // Table-module forms over real tables: the form model of a module with a
-// lookup searched in its lookup module, the modal module form, and opening
-// from the main menu with the user's rights and the selection.
+// lookup searched in its lookup module, the modal module form, opening from
+// the main menu with the user's rights and the selection, and the form kind.
 
 #include "Ndialogs.h"
 #include "Ndireito.h"
@@ -15,6 +15,7 @@
 #include "TnDMClientDataSet.h"
 #include "TnDefinicaoCampo.h"
 #include "TnFormModelo.h"
+#include "TnFrmCadastro.h"
 #include "TnFrmMenuOstrane.h"
 #include "TnFrmVisDataSet.h"
 #include "TnResponderQt.h"
@@ -217,3 +218,12 @@ TEST_F(FormModulo, OpeningFromTheMenuChecksRightThenSelection)
 }
 
 } // namespace
+
+TEST_F(FormModulo, ARecordFormIsARegisterFormAndAGridConsultIsNot)
+{
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TAmostraDMContaLocal"));
+    auto *t = static_cast<TnDMClientDataSet *>(dm.get());
+    EXPECT_NE(qobject_cast<TnFrmCadastro *>(Nutilformqt::CriarFormModulo(t).get()), nullptr);
+    t->TipoForm = ntfConGrid;
+    EXPECT_EQ(qobject_cast<TnFrmCadastro *>(Nutilformqt::CriarFormModulo(t).get()), nullptr);
+}
