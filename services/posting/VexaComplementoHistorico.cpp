@@ -1,0 +1,52 @@
+#include "VexaComplementoHistorico.h"
+
+namespace NcomplementoHistorico {
+
+const std::array<TDefVarComplemento, QuantidadeVarComplemento> &VariaveisComplemento()
+{
+    static const std::array<TDefVarComplemento, QuantidadeVarComplemento> lista = {{
+        {QStringLiteral("COMPET"), QStringLiteral("Período (Mês/Ano)")},
+        {QStringLiteral("DATA"), QStringLiteral("Período (Dia/Mês/Ano)")},
+        {QStringLiteral("DESCRCONTACTB"), QStringLiteral("Descrição da Conta Contábil")},
+        {QStringLiteral("CHAVELANCAMENTO"), QStringLiteral("Chave do Lançamento")},
+        {QStringLiteral("NUMEROBEM"), QStringLiteral("Número do Bem")},
+        {QStringLiteral("ADICAOBEM"), QStringLiteral("Adição do Bem")},
+        {QStringLiteral("DESCRBEM"), QStringLiteral("Descrição do bem")},
+        {QStringLiteral("DESCRSUMARIA"), QStringLiteral("Sumária da baixa")},
+    }};
+    return lista;
+}
+
+QString Marcador(TVarComplemento v) { return QLatin1Char('[') + VariaveisComplemento()[v].Nome + QLatin1Char(']'); }
+
+QString Substituir(const QString &texto, const std::array<QString, QuantidadeVarComplemento> &valores)
+{
+    QString saida;
+    saida.reserve(texto.size());
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        const qsizetype abre = texto.indexOf(QLatin1Char('['), i);
+        const qsizetype fecha = abre < 0 ? -1 : texto.indexOf(QLatin1Char(']'), abre + 1);
+        if (fecha < 0) {
+            saida += texto.mid(i);
+            break;
+        }
+        saida += texto.mid(i, abre - i);
+        const QString nome = texto.mid(abre + 1, fecha - abre - 1).toUpper();
+        int achado = -1;
+        for (int v = 0; v < QuantidadeVarComplemento && achado < 0; ++v)
+            if (VariaveisComplemento()[v].Nome == nome)
+                achado = v;
+        if (achado < 0) {
+            // Not a placeholder: keep the bracket and look again right after it.
+            saida += QLatin1Char('[');
+            i = abre + 1;
+            continue;
+        }
+        saida += valores[achado];
+        i = fecha + 1;
+    }
+    return saida;
+}
+
+} // namespace NcomplementoHistorico
