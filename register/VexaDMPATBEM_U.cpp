@@ -371,8 +371,8 @@ void TVexaDMPATBEM::nClientDataSetADICAODefIntExit(TnField *campo)
     if (e != dsInsert && e != dsEdit)
         return;
     if ((e == dsInsert || !Nexpressao::Igual(campo->Value(), campo->OldValue())) && AdicaoCadastrada())
-        Ndialogs::nMessageDlg(QStringLiteral("Já existe um bem cadastrado com o mesmo número de Adição!"),
-                              TnTipoDialogo::Informacao, {QStringLiteral("Ok")});
+        Ndialogs::nMessageDlgAviso(QStringLiteral("Já existe um bem cadastrado com o mesmo número de Adição!"),
+                                   TnTipoDialogo::Informacao, {QStringLiteral("Ok")});
 }
 
 void TVexaDMPATBEM::nClientDataSetNUMEROCHAPEIRADefIntEnter(TnField *campo)
@@ -407,10 +407,10 @@ void TVexaDMPATBEM::ValidarDado()
     if (!FImportacao
         && VexaPatBemRegras::PossuiContabilizacaoAposData(CodigoEmpresa(), Campo("DATAAQUISICAO")->AsDate())) {
         SelecionarConteudo(Campo("DATAAQUISICAO"));
-        const int resposta = Ndialogs::nMessageDlg(
+        const int resposta = Ndialogs::nMessageDlgAviso(
             QStringLiteral("Já existem contabilizações em períodos posteriores a Data de Aquisição do Bem, confirma "
                            "inclusão do mesmo?"),
-            TnTipoDialogo::Aviso, {QStringLiteral("Sim"), QStringLiteral("Não")}, 1, 1, 1);
+            TnTipoDialogo::Aviso, {QStringLiteral("Sim"), QStringLiteral("Não")});
         if (resposta == 1)
             throw EnErro(QStringLiteral("Cancelado pelo Usuário!"));
     }

@@ -275,8 +275,7 @@ void TVexaDMCfgEmpresaPat::ConfirmarDesligamento(const QString &campo, const QSt
         tabelaEncargos, QStringLiteral("CODIGOEMPRESA"), Nutil::ValorParaSQL(Campo("CODIGOEMPRESA"), QStringLiteral("=")));
     if (existe.isNull())
         return;
-    if (Ndialogs::nMessageDlg(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}, 0,
-                              1, 1)
+    if (Ndialogs::nMessageDlgAviso(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
         != 0)
         throw EnField(campo, QStringLiteral("Alteração cancelada pelo usuário!"), f);
 }
@@ -308,8 +307,8 @@ void TVexaDMCfgEmpresaPat::ValidarDado()
     TnField *inicio = Campo("DATAINICIALEXERC");
     TnField *fim = Campo("DATAFINALEXERC");
     if (!FImportacao && inicio->AsDate().day() != 1
-        && Ndialogs::nMessageDlg(QStringLiteral("Data Inicio Exercício Social deve ser dia 01. Deseja alterar?"),
-                                 TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}, 0, 0, 1)
+        && Ndialogs::nMessageDlgAviso(QStringLiteral("Data Inicio Exercício Social deve ser dia 01. Deseja alterar?"),
+                                      TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
                == 0) {
         const QDate d = inicio->AsDate();
         inicio->SetAsDate(QDate(d.year(), d.month(), 1));

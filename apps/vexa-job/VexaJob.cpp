@@ -4,12 +4,14 @@
 #include "EnErro.h"
 #include "Ndireito.h"
 #include "Nmenu.h"
+#include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutil.h"
 #include "Nutilform.h"
 #include "TnAction.h"
+#include "TnControleMensagem.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 #include "TnMsgTreeLista.h"
@@ -162,12 +164,10 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
         return 2;
     }
     for (const auto &p : o.Parametros) {
-        TnPowerParamItem *item = processo->npqPowerParam->Find(p.first);
-        if (!item) {
+        if (!processo->npqPowerParam->Find(p.first)) {
             erros << "Parâmetro desconhecido de " << o.Classe << ": " << p.first << '\n';
             return 2;
         }
-        item->SetAsString(p.second);
     }
     if (!Ndireito::PodeAbrirClasse(o.Classe)) {
         erros << "O usuário " << Ndireito::UsuarioAtual().Nome << " não tem direito de executar " << o.Classe << ".\n";
@@ -175,7 +175,13 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     }
     TnMsgTreeLista *arvore = processo->GetMsgTreeLista();
     int status = 0;
+    Ndialogs::LimparPerguntasSemResposta();
     try {
+        {
+            // The panel's change and exit steps write their notices to the run's messages.
+            TnVinculoMensagem vinculo(arvore);
+            processo->npqPowerParam->PreencherComoUsuario(o.Parametros);
+        }
         if (!Nprocesso::ExecutarProcesso(*processo))
             status = 1;
         else if (processo->ErrosUltimaExecucao() > 0)
@@ -187,6 +193,14 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
         arvore->MsgTree(ntMsgErro, en ? en->Mensagem() : QString::fromLocal8Bit(e.what()));
         status = 1;
     }
+    // A question nobody answered ends the run as refused; when the run said
+    // nothing of it, the question itself is the message.
+    const QStringList semResposta = Ndialogs::PerguntasSemResposta();
+    if (!semResposta.isEmpty() && status == 0)
+        for (const QString &pergunta : semResposta)
+            arvore->MsgTree(ntMsgErro, pergunta);
+    if (!semResposta.isEmpty())
+        status = 1;
     saida << arvore->Texto();
     if (!arvore->Texto().isEmpty() && !arvore->Texto().endsWith(QLatin1Char('\n')))
         saida << '\n';

@@ -13,6 +13,16 @@ TnResponder::~TnResponder() = default;
 
 namespace {
 TnResponder *gResponder = nullptr;
+QStringList gSemResposta;
+
+int IndiceBotao(const QStringList &botoes, std::initializer_list<const char *> nomes)
+{
+    for (const char *nome : nomes)
+        for (qsizetype i = 0; i < botoes.size(); ++i)
+            if (botoes[i].trimmed().compare(QString::fromUtf8(nome), Qt::CaseInsensitive) == 0)
+                return int(i);
+    return -1;
+}
 
 // Outside the headless modes a question needs a responder: asking without one
 // is a fault of the program (or an unscripted question in a test).
@@ -37,13 +47,12 @@ TnResponder *InstalarResponder(TnResponder *responder)
 
 TnResponder *Responder() { return gResponder; }
 
-int BotaoEscape(const QStringList &botoes)
+int BotaoEscape(const QStringList &botoes) { return IndiceBotao(botoes, {"Não", "Cancelar"}); }
+
+int BotaoConfirmacao(const QStringList &botoes)
 {
-    for (const char *nome : {"Não", "Cancelar"})
-        for (qsizetype i = 0; i < botoes.size(); ++i)
-            if (botoes[i].trimmed().compare(QString::fromUtf8(nome), Qt::CaseInsensitive) == 0)
-                return int(i);
-    return -1;
+    const int r = IndiceBotao(botoes, {"Sim", "Ok"});
+    return r >= 0 || botoes.isEmpty() ? r : 0;
 }
 
 int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes, int, int, int)
@@ -51,10 +60,25 @@ int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &bot
     if (SemResponder(texto)) {
         const int r = BotaoEscape(botoes);
         qWarning().noquote() << "Pergunta sem diálogo:" << texto << "- resposta:" << (r >= 0 ? botoes[r] : QStringLiteral("-1"));
+        if (botoes.size() > 1)
+            gSemResposta << texto;
         return r;
     }
     return gResponder->Perguntar({texto, tipo, botoes});
 }
+
+int nMessageDlgAviso(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes)
+{
+    if (SemResponder(texto)) {
+        ControleMensagem().AddAviso(texto);
+        return BotaoConfirmacao(botoes);
+    }
+    return gResponder->Perguntar({texto, tipo, botoes});
+}
+
+QStringList PerguntasSemResposta() { return gSemResposta; }
+
+void LimparPerguntasSemResposta() { gSemResposta.clear(); }
 
 void nShowMessage(const QString &texto)
 {

@@ -1,9 +1,16 @@
 #pragma once
 // Questions and modal interactions. Every one goes through the installed
 // responder: the desktop shows boxes and forms, tests answer from a script.
-// In the web and job-executor modes no dialog is shown: a question gets its
-// escape answer ("Não", else "Cancelar", else -1), a modal form is cancelled,
-// and each is logged as a warning.
+// In the web and job-executor modes no dialog is shown; what a question gets
+// there depends on the call that asks it (each process states which it uses):
+//   nMessageDlgAviso  the question becomes a notice (a warning of the bound
+//                     messages) and the run goes on as confirmed;
+//   nMessageDlg       nobody says "Sim": the escape answer ("Não", else
+//                     "Cancelar", else -1), so the run ends as it does for a
+//                     refusal; a question (a box of more than one button) is
+//                     kept as unanswered, and the job executor exits non-zero,
+//                     printing it when the run itself reported no error.
+// A modal form is cancelled and a text request gets nothing.
 
 #include <QList>
 #include <QString>
@@ -76,6 +83,13 @@ TnResponder *Responder();
 
 // The trailing integers of the classic call are accepted and ignored.
 int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes, int = 0, int = 0, int = 0);
+// In the headless modes: a notice, answered with the confirming button
+// ("Sim", else "Ok", else the first).
+int nMessageDlgAviso(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes);
+// Questions that nMessageDlg left unanswered in the headless modes, oldest
+// first, until cleared.
+QStringList PerguntasSemResposta();
+void LimparPerguntasSemResposta();
 // An information box with one "Ok".
 void nShowMessage(const QString &texto);
 // A closing notice: a box on the desktop; in headless modes an information
@@ -100,6 +114,8 @@ bool nEscolherRegistro(QObject *dataset, const QString &titulo, const QString &c
 
 // The button that closing the box stands for: "Não", else "Cancelar", else -1.
 int BotaoEscape(const QStringList &botoes);
+// The button that confirms: "Sim", else "Ok", else 0 (-1 without buttons).
+int BotaoConfirmacao(const QStringList &botoes);
 
 // The top-level handler: EnErro and other errors are shown in an error box
 // (or written to the message sink in headless modes); Abort shows nothing.

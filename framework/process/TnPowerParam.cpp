@@ -6,6 +6,8 @@
 #include "Nutildicionario.h"
 #include "TnClientDataSet.h"
 
+#include <QMap>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -304,4 +306,27 @@ void TnPowerParam::SairDoItem(const QString &alias)
     TnPowerParamItem *i = Param(alias);
     if (OnParamExit)
         OnParamExit(this, i);
+}
+
+QList<TnPowerParamItem *> TnPowerParam::ItensNaOrdem() const
+{
+    QList<TnPowerParamItem *> itens;
+    for (const auto &i : FItens)
+        itens << i.get();
+    std::stable_sort(itens.begin(), itens.end(),
+                     [](const TnPowerParamItem *a, const TnPowerParamItem *b) { return a->Posicao < b->Posicao; });
+    return itens;
+}
+
+void TnPowerParam::PreencherComoUsuario(const QList<QPair<QString, QString>> &valores)
+{
+    QMap<TnPowerParamItem *, QString> porItem;
+    for (const auto &[alias, texto] : valores)
+        porItem[Param(alias)] = texto;
+    for (TnPowerParamItem *item : ItensNaOrdem()) {
+        if (!porItem.contains(item))
+            continue;
+        AlterarPeloUsuario(item->Alias(), porItem.value(item));
+        SairDoItem(item->Alias());
+    }
 }

@@ -166,6 +166,9 @@ public:
     TnPowerParamItem *Find(const QString &alias) const;
     // Case ignored; raises EnErro when absent.
     TnPowerParamItem *Param(const QString &alias) const;
+    // The items as the panel shows them: by position, equal positions in the
+    // order they were added.
+    QList<TnPowerParamItem *> ItensNaOrdem() const;
 
     // Incremented by every write of a value.
     quint64 Versao() const { return FVersao; }
@@ -191,6 +194,11 @@ public:
     void AlterarPeloUsuario(const QString &alias, const QString &texto);
     // The user left the item.
     void SairDoItem(const QString &alias);
+    // Values typed by an unattended user (the job executor): in the panel's
+    // item order, each value is confirmed (change step) and its item left
+    // (exit step), so values derived there follow. Raises EnErro for an alias
+    // the panel does not have, before anything is set.
+    void PreencherComoUsuario(const QList<QPair<QString, QString>> &valores);
 
 private:
     friend class TnPowerParamItem;

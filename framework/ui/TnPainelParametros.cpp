@@ -143,13 +143,7 @@ void TnPainelParametros::Montar()
 {
     FLayout = new QFormLayout(this);
     FLayout->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    // Items by their position; equal positions keep the order they were added in.
-    QList<TnPowerParamItem *> itens;
-    for (int i = 0; i < FPainel->Count(); ++i)
-        itens << FPainel->Items(i);
-    std::stable_sort(itens.begin(), itens.end(),
-                     [](const TnPowerParamItem *a, const TnPowerParamItem *b) { return a->Posicao < b->Posicao; });
-    for (TnPowerParamItem *item : itens) {
+    for (TnPowerParamItem *item : FPainel->ItensNaOrdem()) {
         const QString chave = item->Alias().toUpper();
         auto *rotulo = new QLabel(this);
         rotulo->setObjectName(QStringLiteral("lbl") + item->Alias());

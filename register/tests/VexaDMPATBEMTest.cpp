@@ -3,9 +3,12 @@
 
 #include "EnErro.h"
 #include "EnField.h"
+#include "Nmodos.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
+#include "TnControleMensagem.h"
+#include "TnMsgTreeLista.h"
 #include "TnSelecao.h"
 #include "VexaDMPATBEM_U.h"
 #include "VexaTestEsquema.h"
@@ -322,6 +325,18 @@ TEST_F(CadastroBem, PerguntaSobreContabilizacaoPosterior)
     FRespostas.Esperar(pergunta, -1);
     Cds()->Post();
     EXPECT_EQ(Cds()->State(), dsBrowse);
+
+    // Unattended, the question is a notice of the run and the asset is saved.
+    Nmodos::TnGuardaModos guarda;
+    for (const char *modo : {"jobs", "web"}) {
+        Nmodos::DefinirModo(QString::fromLatin1(modo));
+        TnMsgTreeLista arvore;
+        TnVinculoMensagem vinculo(&arvore);
+        Novo();
+        Cds()->Post();
+        EXPECT_EQ(Cds()->State(), dsBrowse) << modo;
+        EXPECT_EQ(arvore.Texto(), QStringLiteral("Aviso: ") + pergunta + QLatin1Char('\n')) << modo;
+    }
 }
 
 TEST_F(CadastroBem, ExclusaoRecusadaNaOrdem)

@@ -1,5 +1,6 @@
 // A package for the job executor's tests: one process with a menu action.
 #include "EnErro.h"
+#include "Ndialogs.h"
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnDMPowerParam.h"
@@ -44,5 +45,53 @@ public:
 };
 
 VEXA_REGISTRAR_CLASSE(TVexaDPJobExemplo);
+
+// A process that asks, as each rule of the unattended modes has it: pRegra
+// "aviso" goes on with a notice; "recusa" stops silently on "Não"; "mensagem"
+// stops with a message of its own. The year's start, when left, loads its end
+// (the panel's exit step); the method, when changed, derives the life.
+class TVexaDPJobPerguntas : public TnDMPowerParam {
+public:
+    TVexaDPJobPerguntas()
+    {
+        npqPowerParam->Add(QStringLiteral("pDataFinal"), QStringLiteral("Fim"), TnTipoParam::Data)->Posicao = 3;
+        npqPowerParam->Add(QStringLiteral("pVida"), QStringLiteral("Vida"), TnTipoParam::Inteiro)->Posicao = 4;
+        npqPowerParam->Add(QStringLiteral("pRegra"), QStringLiteral("Regra"))->Posicao = 5;
+        npqPowerParam->Add(QStringLiteral("pDataInicial"), QStringLiteral("Início"), TnTipoParam::Data)->Posicao = 1;
+        npqPowerParam->Add(QStringLiteral("pMetodo"), QStringLiteral("Método"), TnTipoParam::Inteiro)->Posicao = 2;
+        npqPowerParam->OnParamExit = [](TnPowerParam *painel, TnPowerParamItem *item) {
+            if (item->Alias() == QLatin1String("pDataInicial"))
+                painel->Param(QStringLiteral("pDataFinal"))->SetAsDate(item->AsDate().addYears(1).addDays(-1));
+        };
+        npqPowerParam->OnParamChange = [](TnPowerParam *painel, TnPowerParamItem *item) {
+            if (item->Alias() == QLatin1String("pMetodo"))
+                painel->Param(QStringLiteral("pVida"))->SetAsInteger(item->AsInteger() * 60);
+        };
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        const QString regra = Param(QStringLiteral("pRegra"))->AsString();
+        const QStringList simNao = {QStringLiteral("Sim"), QStringLiteral("Não")};
+        if (regra == QLatin1String("aviso")) {
+            if (Ndialogs::nMessageDlgAviso(QStringLiteral("Prosseguir com o período?"), TnTipoDialogo::Confirmacao, simNao)
+                != 0)
+                return;
+        } else if (Ndialogs::nMessageDlg(QStringLiteral("Substituir os valores gravados?"), TnTipoDialogo::Confirmacao,
+                                         simNao)
+                   != 0) {
+            if (regra == QLatin1String("mensagem"))
+                throw EnErro(QStringLiteral("Operação cancelada pelo usuário."));
+            return;
+        }
+        GetMsgTreeLista()->MsgTree(ntMsgConfirmacao,
+                                   QStringLiteral("%1 a %2, vida %3")
+                                       .arg(Param(QStringLiteral("pDataInicial"))->AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                            Param(QStringLiteral("pDataFinal"))->AsDate().toString(QStringLiteral("dd/MM/yyyy")))
+                                       .arg(Param(QStringLiteral("pVida"))->AsInteger()));
+    }
+};
+
+VEXA_REGISTRAR_CLASSE(TVexaDPJobPerguntas);
 
 } // namespace

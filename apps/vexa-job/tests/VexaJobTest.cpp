@@ -71,6 +71,35 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuario)
         << lista.Saida.toStdString();
 }
 
+// Parameters are set as a user would in the panel (item order, change and exit
+// steps); a question becomes a notice or, unanswered, ends the run non-zero.
+TEST_F(VexaJobTeste, ParametrosComoNoPainelEPerguntasSemDialogo)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    struct Caso {
+        QStringList Args;
+        int Status;
+        const char *Saida;
+    };
+    const Caso casos[] = {
+        // The exit step of the start loads the end; a typed end, set after it, wins.
+        {{"pRegra=aviso", "pMetodo=2", "pDataInicial=01/04/2024"}, 0,
+         "Aviso: Prosseguir com o período?\nConfirmação: 01/04/2024 a 31/03/2025, vida 120\n"},
+        {{"pDataFinal=31/12/2024", "pRegra=aviso", "pDataInicial=01/04/2024"}, 0,
+         "Aviso: Prosseguir com o período?\nConfirmação: 01/04/2024 a 31/12/2024, vida 0\n"},
+        // The change step runs before the typed life is set.
+        {{"pVida=7", "pMetodo=3", "pRegra=aviso"}, 0, "Aviso: Prosseguir com o período?\nConfirmação:  a , vida 7\n"},
+        {{"pRegra=recusa"}, 1, "Erro: Substituir os valores gravados?\n"},
+        {{"pRegra=mensagem"}, 1, "Erro: Operação cancelada pelo usuário.\n"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const Resultado r = Rodar(QStringList{"--company", "1", "TVexaDPJobPerguntas"} + c.Args);
+        EXPECT_EQ(r.Status, c.Status) << r.Erros.toStdString();
+        EXPECT_EQ(r.Saida, QString::fromUtf8(c.Saida));
+    }
+}
+
 TEST_F(VexaJobTeste, SemAdministradorNaoExecuta)
 {
     const auto r = Rodar({"--company", "1", "TVexaDPJobExemplo", "pValor=1"});

@@ -138,19 +138,38 @@ TEST(Dialogos, SemResponderESemDialogo)
     };
     for (const char *modo : {"web", "jobs"}) {
         Nmodos::DefinirModo(QString::fromLatin1(modo));
+        Ndialogs::LimparPerguntasSemResposta();
         for (const Caso &c : casos)
             EXPECT_EQ(Ndialogs::nMessageDlg(QStringLiteral("Pergunta"), TnTipoDialogo::Confirmacao, c.botoes), c.esperado)
                 << modo << " " << c.botoes.join('/').toStdString();
+        // The boxes that offered a choice stay unanswered; a lone "Ok" is no question.
+        EXPECT_EQ(Ndialogs::PerguntasSemResposta().size(), 4) << modo;
         EXPECT_EQ(Ndialogs::nInputQueryBox(QString(), QStringLiteral("t"), QStringLiteral("r"), QString()), std::nullopt);
         EXPECT_EQ(Ndialogs::ExibirModal({QStringLiteral("Form"), nullptr}), int(mrCancel));
     }
+    Ndialogs::LimparPerguntasSemResposta();
 
-    // The closing notice of a headless run goes to the bound messages.
+    // A question under the notice rule is written to the bound messages and
+    // answered with the confirming button; so is the closing notice.
     TnMsgTreeLista arvore;
     TnVinculoMensagem v(&arvore);
+    const Caso confirmacoes[] = {
+        {{"Sim", "Não"}, 0}, {{"Não", "Sim"}, 1}, {{"Ok"}, 0}, {{"Cancelar", "Ok"}, 1}, {{"Abrir", "Fechar"}, 0},
+    };
+    for (const Caso &c : confirmacoes)
+        EXPECT_EQ(Ndialogs::nMessageDlgAviso(QStringLiteral("Segue?"), TnTipoDialogo::Aviso, c.botoes), c.esperado)
+            << c.botoes.join('/').toStdString();
+    EXPECT_EQ(arvore.Texto(), QStringLiteral("Aviso: Segue?\n").repeated(5));
+    arvore.LimparListaMensagem();
     Ndialogs::nShowMessageConclusion(QStringLiteral("Processo concluído"));
     EXPECT_EQ(arvore.Texto(), QStringLiteral("Informação: Processo concluído\n"));
     EXPECT_TRUE(r.Recebidas().isEmpty());
+    EXPECT_TRUE(Ndialogs::PerguntasSemResposta().isEmpty());
+
+    // On the desktop the notice rule asks like any question.
+    Nmodos::DefinirModo(QStringLiteral("desktop"));
+    r.Esperar(QStringLiteral("Segue?"), 1);
+    EXPECT_EQ(Ndialogs::nMessageDlgAviso(QStringLiteral("Segue?"), TnTipoDialogo::Aviso, {"Sim", "Não"}), 1);
 }
 
 TEST(Excecoes, CamposParametrosAbortETratamento)
