@@ -5,6 +5,7 @@
 #include "Nutildb.h"
 #include "Nutilinclusao.h"
 #include "NutilSQL.h"
+#include "TVexaRegeradorEncargos.h"
 #include "TVexaServicos.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
@@ -143,9 +144,13 @@ void TVexaDPRecalculoEncargo::Executar()
         conexao.Commit(1);
     } catch (const std::exception &e) {
         conexao.RollBack(1);
+        // The regenerator names the asset whose rows failed; a failure outside
+        // its steps (the commit) belongs to the last asset reached.
+        const auto *doBem = dynamic_cast<const ErroEncargoBem *>(&e);
         const EnErro *erro = dynamic_cast<const EnErro *>(&e);
-        throw EnErro(QStringLiteral("Erro ao regerar encargos para o bem ") + QString::number(bemAtual)
-                     + QLatin1Char(':') + (erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what())));
+        throw EnErro(QStringLiteral("Erro ao regerar encargos para o bem ")
+                     + QString::number(doBem ? doBem->CodigoBem() : bemAtual) + QLatin1Char(':')
+                     + (erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what())));
     }
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Bens recalculados: ") + QString::number(total));
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Operação concluída!"));

@@ -8,6 +8,7 @@
 #include "Nutilform.h"
 #include "Nutildb.h"
 #include "TVexaMotorEncargos.h"
+#include "TnFieldExpressionFunctions.h"
 #include "TVexaRegeradorEncargos.h"
 #include "TnDMPowerParam.h"
 #include "TnMsgTreeLista.h"
@@ -15,6 +16,7 @@
 #include "TnProgresso.h"
 #include "VexaTestEsquema.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,6 +180,102 @@ TEST_F(RecalculoEncargo, ErroNumBemDesfazTudoENomeiaOBem)
     EXPECT_FALSE(Conexao().EmTransacao());
 }
 
+// A failure on asset 4, in the middle of the lot 1, 2, 4, 5, at each step of
+// the regeneration (read, delete, compute, write, what follows the charges): the message names asset 4 and nothing is changed.
+TEST_F(RecalculoEncargo, FalhaEmCadaPassoNomeiaOBemQueFalhou)
+{
+    TnDMPtr inicial = Processo(QStringLiteral("1"), QStringLiteral("1..5"), QStringLiteral("01/2024"));
+    ASSERT_TRUE(Nprocesso::ExecutarProcesso(PP(inicial)));
+    const qint64 linhas = Contar("select count(*) from PATENCCONTACONTABIL");
+    // A trigger that refuses asset 4's rows on the given event.
+    auto gatilho = [&](const char *evento, const char *linha) {
+        if (EhPostgreSQL()) {
+            Executar(QStringLiteral("create function falha_encargo() returns trigger as $$ begin "
+                                    "if %1.CODIGOBEM = 4 then raise exception 'falha no bem'; end if; "
+                                    "return %1; end $$ language plpgsql")
+                         .arg(QLatin1String(linha))
+                         .toUtf8()
+                         .constData());
+            Executar(QStringLiteral("create trigger tg_falha_encargo before %1 on PATENCCONTACONTABIL "
+                                    "for each row execute function falha_encargo()")
+                         .arg(QLatin1String(evento))
+                         .toUtf8()
+                         .constData());
+        } else {
+            Executar(QStringLiteral("create trigger tg_falha_encargo before %1 on PATENCCONTACONTABIL "
+                                    "when %2.CODIGOBEM = 4 begin select raise(abort, 'falha no bem'); end")
+                         .arg(QLatin1String(evento), QLatin1String(linha))
+                         .toUtf8()
+                         .constData());
+        }
+    };
+    auto semGatilho = [&] {
+        Executar(EhPostgreSQL() ? "drop trigger tg_falha_encargo on PATENCCONTACONTABIL" : "drop trigger tg_falha_encargo");
+        if (EhPostgreSQL())
+            Executar("drop function falha_encargo()");
+    };
+    struct Caso {
+        const char *passo;
+        std::function<void()> preparar, desfazer;
+        const char *detalhe;   // part of the error's own text
+    };
+    const Caso casos[] = {
+        {"leitura",
+         [] {
+             // A view in place of one table read by the lot: reading asset 4's row fails on both engines.
+             Executar("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
+                      "UNIDADESPRODUZIDAS) values (1, 24, :D, 1)",
+                      {D(1, 1, 2024)});
+             Executar("alter table PATCFGBEMUNIDADEPRODUZIDA rename to UNIDADES_T");
+             Executar("create view PATCFGBEMUNIDADEPRODUZIDA as select CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, "
+                      "DATACFG, case when CODIGOCFGBEM = 24 then abs(CODIGOCFGBEM * 0 - 9223372036854775807 - 1) "
+                      "else UNIDADESPRODUZIDAS end as UNIDADESPRODUZIDAS from UNIDADES_T");
+         },
+         [] {
+             Executar("drop view PATCFGBEMUNIDADEPRODUZIDA");
+             Executar("alter table UNIDADES_T rename to PATCFGBEMUNIDADEPRODUZIDA");
+             Executar("delete from PATCFGBEMUNIDADEPRODUZIDA");
+         },
+         ""},
+        {"exclusão", [&] { gatilho("delete", "OLD"); }, semGatilho, "falha no bem"},
+        {"gravação", [&] { gatilho("insert", "NEW"); }, semGatilho, "falha no bem"},
+        {"cálculo",
+         [] {
+             Executar("update PATCFGBEM set TIPODEPRECIACAO = 2, VIDAUTIL = 1500, VALORSOCIETARIO = 1200 "
+                      "where CODIGOBEM = 4");
+         },
+         [] {
+             Executar("update PATCFGBEM set TIPODEPRECIACAO = 1, VIDAUTIL = 0, VALORSOCIETARIO = 0 "
+                      "where CODIGOBEM = 4");
+         },
+         "passa do limite de 1.200 meses"},
+        {"créditos",
+         [] {
+             TVexaRegeradorEncargos::DefinirRegeradorCreditos([](qint64 bem, const QDate &) {
+                 if (bem == 4)
+                     throw ErroServico(QStringLiteral("falha no bem"));
+             });
+         },
+         [] { TVexaRegeradorEncargos::DefinirRegeradorCreditos(nullptr); }, "falha no bem"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.passo);
+        c.preparar();
+        TnDMPtr dm = Processo(QStringLiteral("1"), QStringLiteral("1..5"), QStringLiteral("01/2024"));
+        try {
+            Nprocesso::ExecutarProcesso(PP(dm));
+            ADD_FAILURE() << "sem erro";
+        } catch (const EnErro &e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Erro ao regerar encargos para o bem 4:")))
+                << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(c.detalhe))) << e.Mensagem().toStdString();
+        }
+        c.desfazer();
+        EXPECT_EQ(Contar("select count(*) from PATENCCONTACONTABIL"), linhas);
+        EXPECT_FALSE(Conexao().EmTransacao());
+    }
+}
+
 namespace {
 
 class RecalculoEncargoDemo : public VexaTest::TesteEsquemaDemo {
@@ -222,4 +320,17 @@ TEST_F(RecalculoEncargoDemo, TodosOsLivrosChegamABase)
             }
         }
     }
+}
+
+// The process package registers the module's field-expression functions as
+// the register's package does, so that forms of every package find them.
+TEST(PacoteProcessos, RegistraAsFuncoesDeCampo)
+{
+    Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
+    for (const char *nome : {"PATRIMONIOOBJCTBTEMREGISTRO", "PEGARMASCARACFGGRUPO", "PEGARMASCARACFGLOCALFISICO",
+                             "POSSUICFGTIPODEPRECIACAO", "PEGAVALORPATBEM", "PEGARVALORPATBEMCONTACONTABIL",
+                             "PEGARVALOROPERACAO", "PEGARVALORBASECALCULO", "PEGARDATAINICIALDACON",
+                             "VALIDARPARAMETROSINSERCAO", "CALCULARENCARGOACUMULADO", "PEGADESCRICAODOCODIGOBEM",
+                             "REPLICARCFGGRUPO"})
+        EXPECT_TRUE(FieldExpressionFunctions().Existe(QString::fromLatin1(nome))) << nome;
 }

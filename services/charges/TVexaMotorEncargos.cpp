@@ -1,5 +1,6 @@
 #include "TVexaMotorEncargos.h"
 
+#include "ErroServico.h"
 #include "Nutil.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ using Nutil::RoundValor;
 namespace {
 
 constexpr double Meio = 0.005;          // half a cent: amounts closer than this are equal
-constexpr int HorizonteMeses = 1200;   // no schedule runs longer than 100 years
+constexpr int HorizonteMeses = VexaEncargos::HorizonteMeses;
 
 double R2(double x) { return RoundValor(x, 2); }
 
@@ -76,6 +77,7 @@ TLivroEncargo LivroDe(int tipoDepreciacao, int tipoConfiguracao)
 
 void TEntradaEncargos::Limpar()
 {
+    CodigoBem = 0;
     DataAquisicao = QDate();
     ControleEncargo = 1;
     DataParada = QDate();
@@ -97,6 +99,45 @@ void TSaidaEncargos::Limpar()
 }
 
 namespace VexaEncargos {
+
+int MesesDoCronograma(const TConfiguracaoEncargo &c, double baseFiscal)
+{
+    switch (c.TipoDepreciacao) {
+    case tdFiscal: {
+        const qint64 pc = qint64(std::llround(c.PercentualEncargo * 100));
+        const double base = R2(baseFiscal);
+        if (pc <= 0 || base < Meio)
+            return 0;
+        const double quota = R2(base * c.PercentualEncargo / 1200);
+        if (quota < Meio)
+            return -1;
+        // The life in months (its last one partial), or the whole quotas the
+        // base takes when the rate goes on past the end of life.
+        const qint64 vida = (120000 + pc - 1) / pc;
+        const qint64 quotas = qint64(std::ceil(base / quota - 1e-9));
+        return int(std::min<qint64>(std::max(vida, quotas), 1000000));
+    }
+    case tdUnidadesProduzidas:
+        if (c.ProducaoTotalUnidades <= 0 || c.ProducaoMensalUnidades <= 0)
+            return 0;
+        return int(std::min(std::ceil(c.ProducaoTotalUnidades / c.ProducaoMensalUnidades - 1e-9), 1e6));
+    default:
+        return std::max(c.VidaUtil, 0);
+    }
+}
+
+QString NomeLivro(int livro)
+{
+    return livro == leFiscal       ? QStringLiteral("fiscal")
+           : livro == leSocietario ? QStringLiteral("societário")
+                                   : QStringLiteral("valor justo");
+}
+
+bool PassaDoHorizonte(const TConfiguracaoEncargo &cfg, double baseFiscal)
+{
+    const int meses = MesesDoCronograma(cfg, baseFiscal);
+    return meses < 0 || meses > HorizonteMeses;
+}
 
 void Ratear(double valor, const double *pesos, int n, double *partes)
 {
@@ -171,6 +212,7 @@ struct TVexaMotorEncargos::TEstado {
         double FatorBaixa = 1;      // what is left after write-offs
         bool Iniciada = false;      // has a configuration state
         bool Encerrada = false;     // its configuration's schedule is complete
+        bool SemLimite = false;     // fiscal: the end of life left more than a quota; goes on at the rate
         double Acum = 0;            // net accumulated charge of the book
         double Alvo = 0;            // what Acum reaches at the end of life
         double Espalhar = 0;        // amount spread from PosInicio to the life's end
@@ -215,6 +257,7 @@ struct TVexaMotorEncargos::TEstado {
     std::vector<TLinhaEncargo> Linhas;   // rows of the book being simulated
     Vida V;
     int Livro = 0;
+    bool HorizonteAtingido = false;   // the last simulation stopped at the horizon
     QDate D0;                       // first day regenerated (null: all)
     bool AplicarAjustes = false;
     QDate L0;
@@ -379,6 +422,7 @@ struct TVexaMotorEncargos::TEstado {
             auto &t = Trilhas[size_t(Indices[size_t(k)])];
             t.Iniciada = true;
             t.Encerrada = V.Encerrada;
+            t.SemLimite = false;
             t.PosInicio = posInicio;
             if (fiscal) {
                 t.Alvo = t.BaseFiscal;
@@ -564,18 +608,50 @@ struct TVexaMotorEncargos::TEstado {
 
     bool Ativa(const Trilha &t) const { return t.Viva && t.Iniciada && !t.Encerrada; }
 
+    static bool MesmaChave(const TAlocacaoEncargo &al, const Ajuste &a)
+    {
+        return al.CodigoEstab == a.Estab && al.ContaCtb == a.Conta && al.CodigoCentroCusto == a.CCusto
+               && al.CodigoLocalFisico == a.LFisico;
+    }
+
+    // The allocation continues (by transfers) one with the adjustment's key.
+    bool DescendeDaChave(const TAlocacaoEncargo &al, const Ajuste &a) const
+    {
+        qint64 origem = al.CodigoOrigem;
+        for (size_t passos = 0; origem != 0 && passos <= In->Alocacoes.size(); ++passos) {
+            const TAlocacaoEncargo *o = nullptr;
+            for (const auto &x : In->Alocacoes)
+                if (x.CodigoBemContaContabil == origem)
+                    o = &x;
+            if (!o)
+                return false;
+            if (MesmaChave(*o, a))
+                return true;
+            origem = o->CodigoOrigem;
+        }
+        return false;
+    }
+
+    // The difference of a key's stored history goes to the allocations in force
+    // with that key; when the key's allocation has ended (a transfer), to those
+    // that continue it; failing those, to every allocation in force, so that the
+    // book still reaches its base.
     void AplicarAjustesHistorico()
     {
         for (const auto &a : Ajustes) {
             if (a.Livro != Livro)
                 continue;
-            Indices.clear();
-            for (int i = 0; i < int(Trilhas.size()); ++i) {
-                const auto &t = Trilhas[size_t(i)];
-                const auto &al = Aloc(t);
-                if (t.Viva && t.Iniciada && al.CodigoEstab == a.Estab && al.ContaCtb == a.Conta
-                    && al.CodigoCentroCusto == a.CCusto && al.CodigoLocalFisico == a.LFisico)
-                    Indices.push_back(i);
+            for (int regra = 0; regra < 3; ++regra) {
+                Indices.clear();
+                for (int i = 0; i < int(Trilhas.size()); ++i) {
+                    const auto &t = Trilhas[size_t(i)];
+                    if (!t.Viva || !t.Iniciada)
+                        continue;
+                    if (regra == 2 || (regra == 0 ? MesmaChave(Aloc(t), a) : DescendeDaChave(Aloc(t), a)))
+                        Indices.push_back(i);
+                }
+                if (!Indices.empty())
+                    break;
             }
             OrdenarPorAlocacao();
             const int n = int(Indices.size());
@@ -602,6 +678,7 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
 {
     Livro = livro;
     AplicarAjustes = ajustar;
+    HorizonteAtingido = false;
     Linhas.clear();
     Trilhas.clear();
     Cfgs.clear();
@@ -693,9 +770,16 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
     const int mesEvento = IndiceMes(ultimoEvento);
     const QDate parada = In->DataParada;
 
-    for (int mes = IndiceMes(inicio); mes <= ultimoMes; ++mes) {
+    int mes = IndiceMes(inicio);
+    for (; mes <= ultimoMes; ++mes) {
         if (ajustar && mes == mesD0)
             AplicarAjustesHistorico();
+        // A fiscal month never charges more than its quota: when the end of life
+        // would take more, the allocation goes on at the rate until its base.
+        if (V.Metodo == tdFiscal && V.E.isValid() && IndiceMes(V.E) == mes)
+            for (auto &t : Trilhas)
+                if (Ativa(t) && t.Alvo - t.Acum > t.Quota + Meio)
+                    t.SemLimite = true;
         const QDate dia1 = PrimeiroDia(mes);
         const int diasMes = dia1.daysInMonth();
         const int base = DiasBase(diasMes);
@@ -745,7 +829,7 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
                 for (auto &t : Trilhas) {
                     if (!Ativa(t) || t.VigorDesde > d1)
                         continue;
-                    bool final = V.E.isValid() && d2 == V.E;
+                    bool final = !t.SemLimite && V.E.isValid() && d2 == V.E;
                     const double v = Parcela(t, mes, marcoIni, marcoFim, base, vaoIni, vaoFim, final);
                     if (v == 0 && !final)
                         continue;
@@ -763,13 +847,14 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
             }
 
             // Events at the end of day x.
-            const bool globalCut = x == diasMes || (V.E.isValid() && d2 == V.E) || (parada.isValid() && d2 == parada)
+            const bool fimVida = V.E.isValid() && d2 == V.E;
+            const bool globalCut = x == diasMes || (parada.isValid() && d2 == parada)
                                    || ConfiguracaoNoDia(d2.addDays(1)) != cfgAtual;
             for (int i = 0; i < int(Trilhas.size()); ++i) {
                 auto &t = Trilhas[size_t(i)];
                 if (!t.Viva)
                     continue;
-                bool evento = globalCut;
+                bool evento = globalCut || (fimVida && !t.SemLimite);
                 const qint64 cod = Aloc(t).CodigoBemContaContabil;
                 for (const auto &b : In->Baixas)
                     if (b.CodigoBemContaContabil == cod && b.DataBaixa == d2)
@@ -781,8 +866,12 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
             }
             if (V.E.isValid() && d2 >= V.E) {
                 V.Encerrada = true;
-                for (auto &t : Trilhas)
-                    t.Encerrada = true;
+                for (auto &t : Trilhas) {
+                    if (t.SemLimite && Ativa(t))
+                        V.Encerrada = false;
+                    else
+                        t.Encerrada = true;
+                }
             }
             // Write-offs of the day, in code order.
             Indices.clear();
@@ -826,7 +915,28 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
                 break;
         }
     }
+    // The horizon was reached with something still to charge.
+    if (mes > ultimoMes)
+        for (const auto &t : Trilhas)
+            if (Ativa(t) && t.Alvo - t.Acum >= Meio
+                && !(V.Metodo == tdUnidadesProduzidas && !UnidadesFuturas(V.Cfg, ultimoMes)))
+                HorizonteAtingido = true;
 }
+
+namespace {
+
+// No schedule stops short of its base in silence.
+void VerificarHorizonte(const TEntradaEncargos &entrada, int livro, bool atingido)
+{
+    if (atingido)
+        throw ErroServico(QStringLiteral("O cronograma de depreciação do bem %1 no livro %2 passa do limite de %3 "
+                                         "meses (100 anos) sem chegar à base.")
+                              .arg(entrada.CodigoBem)
+                              .arg(VexaEncargos::NomeLivro(livro))
+                              .arg(QStringLiteral("1.200")));
+}
+
+} // namespace
 
 TVexaMotorEncargos::TVexaMotorEncargos() : FEstado(new TEstado) {}
 TVexaMotorEncargos::~TVexaMotorEncargos() { delete FEstado; }
@@ -851,6 +961,7 @@ void TVexaMotorEncargos::Calcular(const TEntradaEncargos &entrada, TSaidaEncargo
                 resumo.Existe = true;
         e.Ajustes.clear();
         e.Simular(livro, false);
+        VerificarHorizonte(entrada, livro, e.HorizonteAtingido);
 
         // Stored history before the regenerated month: where it differs from what
         // the schedule would have given, the schedule continues from the history.
@@ -888,8 +999,10 @@ void TVexaMotorEncargos::Calcular(const TEntradaEncargos &entrada, TSaidaEncargo
                 if (std::fabs(a.Valor) >= Meio)
                     difere = true;
             }
-            if (difere)
+            if (difere) {
                 e.Simular(livro, true);
+                VerificarHorizonte(entrada, livro, e.HorizonteAtingido);
+            }
         }
 
         for (const auto &t : e.Trilhas)

@@ -6,6 +6,7 @@
 // See docs/charges.md for the rules.
 
 #include <QDate>
+#include <QString>
 #include <QtGlobal>
 #include <vector>
 
@@ -105,6 +106,7 @@ struct TEncargoGravado {
 
 // Everything the engine needs about one asset.
 struct TEntradaEncargos {
+    qint64 CodigoBem = 0;             // named in errors
     QDate DataAquisicao;
     int ControleEncargo = 1;          // CFGEMPRESAPAT.CONTROLEENCARGO: 1 useful life, 2 residual value
     QDate DataParada;                 // no charge after this day (merged source); null: none
@@ -155,7 +157,9 @@ public:
 
     // Computes the rows from the month of entrada.DataRegeracao on (all rows when
     // it is null), plus every opening-balance row; stored rows dated before that
-    // month stand as the history the new rows continue.
+    // month stand as the history the new rows continue. Raises ErroServico,
+    // naming the asset and the book, when a schedule reaches the horizon
+    // (VexaEncargos::HorizonteMeses) short of its base.
     void Calcular(const TEntradaEncargos &entrada, TSaidaEncargos &saida);
 
     // The books' summaries over the stored rows alone (entrada.EncargosGravados,
@@ -174,6 +178,21 @@ private:
 
 // Helpers shared with the database layer.
 namespace VexaEncargos {
+
+// No schedule runs more than 100 years after the later of its life start and
+// the asset's last movement.
+constexpr int HorizonteMeses = 1200;
+
+// The months a configuration's schedule needs from its start to reach its base
+// (fiscal: `baseFiscal`, the allocations' value). 0 when it depreciates nothing
+// (a rate or life of 0: land, the sources of a merge) or follows the monthly
+// figures of units produced with no estimate; -1 when it would never get
+// there (a fiscal quota that rounds to 0).
+int MesesDoCronograma(const TConfiguracaoEncargo &cfg, double baseFiscal);
+// "fiscal", "societário", "valor justo".
+QString NomeLivro(int livro);
+// The schedule would pass the horizon (or never end).
+bool PassaDoHorizonte(const TConfiguracaoEncargo &cfg, double baseFiscal);
 
 // Splits `valor` by `pesos` (cents; the last share takes the remainder); equal
 // shares when every weight is 0. `partes` gets one entry per weight.

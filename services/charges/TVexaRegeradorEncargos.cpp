@@ -39,7 +39,20 @@ const QStringList ColunasEncargo = {
     QStringLiteral("VALOR"), QStringLiteral("TIPOENCARGO"), QStringLiteral("TIPODEPRECIACAO"),
     QStringLiteral("TIPOCONFIGURACAO")};
 
+QString TextoErro(const std::exception &e)
+{
+    const auto *en = dynamic_cast<const EnErro *>(&e);
+    return en ? en->Mensagem() : QString::fromLocal8Bit(e.what());
+}
+
 } // namespace
+
+ErroEncargoBem::ErroEncargoBem(qint64 codigoBem, QString mensagem)
+    : ErroServico(std::move(mensagem)), FCodigoBem(codigoBem)
+{
+}
+
+ErroEncargoBem::~ErroEncargoBem() = default;
 
 void TVexaRegeradorEncargos::DefinirRegeradorCreditos(TRegeradorCreditos regerador)
 {
@@ -102,11 +115,12 @@ struct TVexaRegeradorEncargos::TDados {
     {
         auto it = Empresas.constFind(codigo);
         if (it == Empresas.constEnd()) {
+            // Instances of our own: the shared ones stay on the user's company.
             TConfiguracaoEmpresa cfg;
-            TnUtilCFGPat &cfgPat = ControlePat();
+            TnUtilCFGPat cfgPat;
             cfgPat.SetCodigoEmpresa(codigo);
             cfg.ControleEncargo = cfgPat.ControleEncargo() == 2 ? 2 : 1;
-            TnControleContabilizacaoPat &contabilizacao = ControleContabilizacaoPat();
+            TnControleContabilizacaoPat contabilizacao;
             contabilizacao.SetCodigoEmpresa(codigo);
             cfg.DataUltimaContabilizacao = contabilizacao.DataUltimaContabilizacao(0);
             it = Empresas.insert(codigo, cfg);
@@ -115,10 +129,12 @@ struct TVexaRegeradorEncargos::TDados {
     }
 
     void CarregarLote(const qint64 *codigos, int n, const QDate &d0, bool todosGravados);
-    void ExcluirLote(const QDate &d0);
+    void ExcluirLote(const qint64 *codigos, int n, const QDate &d0);
     void Gravar(const TBemCarregado &b);
     void ReservarChaves(int n);
+    void Inserir(int primeira, int quantas);
     void Descarregar();
+    template <typename F> void PassoDoLote(const qint64 *codigos, int n, F &&passo);
     void AtualizarSituacaoBem(qint64 codigoBem, TBem &bem, const TSaidaEncargos &saida, const QDate &data);
     void RegerarLote(const qint64 *codigos, int n, const QDate &d0, const TAoIniciarBem &aoIniciarBem);
     void AtualizarTotalmenteDepreciadosLote(const qint64 *codigos, int n, const QDate &data);
@@ -154,6 +170,7 @@ void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, 
         b.Existe = false;
         b.Bem = TBem();
         b.Entrada.Limpar();
+        b.Entrada.CodigoBem = codigos[i];
         b.Entrada.DataAquisicao = QDate();
         b.Entrada.DataParada = QDate();
         b.Entrada.DataRegeracao = todosGravados ? QDate() : d0;
@@ -291,15 +308,42 @@ void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, 
         });
 }
 
-// Deletes the rows of the lot's assets that are regenerated: from d0 on, and the
-// opening balances (every row with a null d0).
-void TVexaRegeradorEncargos::TDados::ExcluirLote(const QDate &d0)
+// A step run for the assets of a lot at once (`passo(codigos, n)`), inside a
+// savepoint. When it fails, it is replayed asset by asset, each in a savepoint
+// rolled back afterwards, so that the error names the first asset whose step
+// fails; when none does alone, the lot's error stands.
+template <typename F>
+void TVexaRegeradorEncargos::TDados::PassoDoLote(const qint64 *codigos, int n, F &&passo)
 {
-    std::vector<qint64> codigos;
-    codigos.reserve(size_t(TamanhoLote));
-    for (int i = 0; i < TamanhoLote; ++i)
-        codigos.push_back(Lote[size_t(i)].Codigo);
-    const QString lista = ListaCodigos(codigos.data(), TamanhoLote);
+    QString erroLote;
+    try {
+        TnTransacao t(&Conexao);
+        passo(codigos, n);
+        t.Commit();
+        return;
+    } catch (const ErroEncargoBem &) {
+        throw;
+    } catch (const std::exception &e) {
+        erroLote = TextoErro(e);
+    }
+    if (n == 1)
+        throw ErroEncargoBem(codigos[0], erroLote);
+    for (int i = 0; i < n; ++i) {
+        try {
+            TnTransacao t(&Conexao);
+            passo(codigos + i, 1);
+        } catch (const std::exception &e) {
+            throw ErroEncargoBem(codigos[i], TextoErro(e));
+        }
+    }
+    throw ErroServico(erroLote);
+}
+
+// Deletes the rows of the assets that are regenerated: from d0 on, and the
+// opening balances (every row with a null d0).
+void TVexaRegeradorEncargos::TDados::ExcluirLote(const qint64 *codigos, int n, const QDate &d0)
+{
+    const QString lista = ListaCodigos(codigos, n);
     if (d0.isValid()) {
         TComando c(Conexao, QStringLiteral("delete from PATENCCONTACONTABIL where CODIGOBEM in ") + lista
                                 + QStringLiteral(" and (DATAFINAL >= :D0 or TIPOENCARGO = 6)"));
@@ -343,25 +387,45 @@ void TVexaRegeradorEncargos::TDados::ReservarChaves(int n)
         throw ErroServico(QStringLiteral("Não foi possível reservar as chaves dos encargos."));
 }
 
-// Writes the rows held through the bulk insert, with keys reserved from the
-// generator in one statement.
+// Writes `quantas` held rows from row `primeira` through the bulk insert, with
+// keys reserved from the generator in one statement.
+void TVexaRegeradorEncargos::TDados::Inserir(int primeira, int quantas)
+{
+    ReservarChaves(quantas);
+    TnBulkInsert insercao(QStringLiteral("PATENCCONTACONTABIL"), ColunasEncargo, &Conexao, quantas);
+    QVariantList linha;
+    for (int i = 0; i < quantas; ++i) {
+        linha.clear();
+        linha.reserve(ColunasPendentes + 1);
+        linha << ChavesReservadas[size_t(i)];
+        for (int j = 0; j < ColunasPendentes; ++j)
+            linha << Pendentes[(primeira + i) * ColunasPendentes + j];
+        insercao.Adicionar(linha);
+    }
+    Gravadas += insercao.Finalizar();
+}
+
+// Writes the rows held. The rows of one asset are consecutive (the asset's
+// code is their first value): a failed batch is replayed per asset to name it.
 void TVexaRegeradorEncargos::TDados::Descarregar()
 {
     const int total = int(Pendentes.size()) / ColunasPendentes;
     if (total == 0)
         return;
-    ReservarChaves(total);
-    TnBulkInsert insercao(QStringLiteral("PATENCCONTACONTABIL"), ColunasEncargo, &Conexao, total);
-    QVariantList linha;
+    std::vector<qint64> bens;
+    std::vector<int> inicios;
     for (int i = 0; i < total; ++i) {
-        linha.clear();
-        linha.reserve(ColunasPendentes + 1);
-        linha << ChavesReservadas[size_t(i)];
-        for (int j = 0; j < ColunasPendentes; ++j)
-            linha << Pendentes[i * ColunasPendentes + j];
-        insercao.Adicionar(linha);
+        const qint64 bem = Pendentes[i * ColunasPendentes].toLongLong();
+        if (bens.empty() || bens.back() != bem) {
+            bens.push_back(bem);
+            inicios.push_back(i);
+        }
     }
-    Gravadas += insercao.Finalizar();
+    inicios.push_back(total);
+    PassoDoLote(bens.data(), int(bens.size()), [&](const qint64 *codigos, int n) {
+        const size_t k = size_t(codigos - bens.data());
+        Inserir(inicios[k], inicios[k + size_t(n)] - inicios[k]);
+    });
     Pendentes.clear();
 }
 
@@ -389,20 +453,26 @@ void TVexaRegeradorEncargos::TDados::AtualizarSituacaoBem(qint64 codigoBem, TBem
 void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, const QDate &d0,
                                                 const TAoIniciarBem &aoIniciarBem)
 {
-    CarregarLote(codigos, n, d0, false);
-    ExcluirLote(d0);
+    PassoDoLote(codigos, n, [&](const qint64 *c, int k) { CarregarLote(c, k, d0, false); });
+    PassoDoLote(codigos, n, [&](const qint64 *c, int k) { ExcluirLote(c, k, d0); });
     for (int i = 0; i < n; ++i) {
         TBemCarregado &b = Lote[size_t(i)];
         if (aoIniciarBem)
             aoIniciarBem(b.Codigo);
         if (!b.Existe || b.Entrada.Alocacoes.empty())
             continue;
-        Motor.Calcular(b.Entrada, Saida);
-        Gravar(b);
-        AtualizarSituacaoBem(b.Codigo, b.Bem, Saida, Empresa(b.Bem.CodigoEmpresa).DataUltimaContabilizacao);
-        if (GRegeradorCreditos) {
-            Descarregar();   // the credits read the charges just written
-            GRegeradorCreditos(b.Codigo, d0);
+        try {
+            Motor.Calcular(b.Entrada, Saida);
+            Gravar(b);
+            AtualizarSituacaoBem(b.Codigo, b.Bem, Saida, Empresa(b.Bem.CodigoEmpresa).DataUltimaContabilizacao);
+            if (GRegeradorCreditos) {
+                Descarregar();   // the credits read the charges just written
+                GRegeradorCreditos(b.Codigo, d0);
+            }
+        } catch (const ErroEncargoBem &) {
+            throw;
+        } catch (const std::exception &e) {
+            throw ErroEncargoBem(b.Codigo, TextoErro(e));
         }
     }
 }

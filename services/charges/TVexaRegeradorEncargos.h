@@ -5,6 +5,8 @@
 // prepared statements, the engine and the buffers are reused, and the company
 // settings are read once per company.
 
+#include "ErroServico.h"
+
 #include <QDate>
 #include <QtGlobal>
 #include <functional>
@@ -13,6 +15,18 @@
 
 struct TSaidaEncargos;
 class TnDMConexao;
+
+// A failure of one asset's step (read, delete, compute, write, what follows the
+// charges): the message is the step's own, the asset is named apart.
+class ErroEncargoBem : public ErroServico {
+public:
+    ErroEncargoBem(qint64 codigoBem, QString mensagem);
+    ~ErroEncargoBem() override;
+    qint64 CodigoBem() const { return FCodigoBem; }
+
+private:
+    qint64 FCodigoBem;
+};
 
 class TVexaRegeradorEncargos {
 public:
@@ -29,7 +43,9 @@ public:
     void Regerar(qint64 codigoBem, const QDate &data);
     // The same for many assets inside one bracket: all or nothing. `aoIniciarBem`,
     // when given, is called with each asset's code (ascending, once each) before
-    // its charges are computed; a failure belongs to the last asset announced.
+    // its charges are computed (progress). A failure raises ErroEncargoBem naming
+    // the asset whose rows failed: a step run for a lot at once is replayed asset
+    // by asset when it fails, to find it.
     using TAoIniciarBem = std::function<void(qint64 codigoBem)>;
     void Regerar(const std::vector<qint64> &bens, const QDate &data, const TAoIniciarBem &aoIniciarBem = {});
 

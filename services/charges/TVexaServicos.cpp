@@ -175,13 +175,31 @@ double TVexaServicos::PegarEncargoAcumuladoParaConfiguracao(const IConfiguracao 
         QStringLiteral("select VALOR, CODIGOEMPRESA from PATBEM where CODIGOBEM = :BEM"), QVariantList{cfg.CodigoBem});
     if (!r.Linhas.isEmpty()) {
         valorBem = Numero(r.Linhas.first()[0]);
-        TnUtilCFGPat &cfgPat = ControlePat();
+        TnUtilCFGPat cfgPat;   // the shared instance stays on the user's company
         cfgPat.SetCodigoEmpresa(int(Inteiro(r.Linhas.first()[1])));
         controle = cfgPat.ControleEncargo() == 2 ? 2 : 1;
     }
     TVexaMotorEncargos motor;
     return Nutil::RoundValor(
         motor.EncargoAcumuladoAte(cfg.Configuracao, cfg.DataAquisicao, valorBem, controle, data), 2);
+}
+
+void TVexaServicos::VerificarHorizonteConfiguracao(const IConfiguracao &cfg)
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select VALOR, NUMEROBEM, ADICAO from PATBEM where CODIGOBEM = :BEM"), QVariantList{cfg.CodigoBem});
+    const double valorBem = r.Linhas.isEmpty() ? 0 : Numero(r.Linhas.first()[0]);
+    if (!VexaEncargos::PassaDoHorizonte(cfg.Configuracao, valorBem))
+        return;
+    const int livro = LivroDe(cfg.Configuracao.TipoDepreciacao, cfg.Configuracao.TipoConfiguracao);
+    const QString bem = r.Linhas.isEmpty() ? QString::number(cfg.CodigoBem)
+                                           : QStringLiteral("%1 (adição %2)")
+                                                 .arg(Inteiro(r.Linhas.first()[1]))
+                                                 .arg(Inteiro(r.Linhas.first()[2]));
+    throw ErroServico(QStringLiteral("O cronograma de depreciação do bem %1 no livro %2 passaria do limite de 1.200 "
+                                     "meses (100 anos) sem chegar à base: revise a taxa, a vida útil ou a produção "
+                                     "mensal.")
+                          .arg(bem, VexaEncargos::NomeLivro(livro)));
 }
 
 void TVexaServicos::AtualizarTotalmenteDepreciados(int codigoEmpresa, const QDate &data)

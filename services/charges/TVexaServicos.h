@@ -52,6 +52,12 @@ public:
     // after the acquisition.
     static double PegarEncargoAcumuladoParaConfiguracao(const IConfiguracao &cfg, const QDate &data);
 
+    // Refuses (ErroServico naming the asset and the book) a configuration whose
+    // schedule would pass the engine's horizon of 1,200 months short of its base
+    // (fiscal base: the asset's value). A rate or life of 0 (not depreciated)
+    // passes. For the configuration's save validation.
+    static void VerificarHorizonteConfiguracao(const IConfiguracao &cfg);
+
     // Fully-depreciated state (SITUACAO 4, 5, 6 or 0, DATAFINALDEPRFISCAL,
     // DATAFINALDEPRSOCIETARIA, DATASITUACAO) as of `data`, for the company's
     // assets in situations 0, 4, 5, 6, or for one asset.

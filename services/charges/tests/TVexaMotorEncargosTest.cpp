@@ -1,9 +1,11 @@
 #include "TVexaMotorEncargos.h"
 
+#include "EnErro.h"
 #include "Nutil.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 
@@ -123,6 +125,17 @@ protected:
     TEntradaEncargos in;
     TSaidaEncargos out;
     void Calcular() { motor.Calcular(in, out); }
+    // 12,000.00 at 10 % from 01/01/2024, transferred on 20/03/2024 to account 999.
+    void TransferidoEm20DeMarco()
+    {
+        in.DataAquisicao = D(1, 1, 2024);
+        in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao), Alocacao(2, 12000, D(21, 3, 2024), 1)};
+        in.Alocacoes[0].DataFinal = D(20, 3, 2024);
+        in.Alocacoes[1].ContaCtb = 999;
+        in.Transferencias = {{1, D(20, 3, 2024)}};
+        in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
+        Calcular();
+    }
 };
 
 // 12,000.00 at 10 % from 10/01/2024: 67.74, then 119 x 100.00, then 32.26 up to
@@ -219,7 +232,11 @@ TEST_F(MotorEncargos, ControleEncargoPorDataOuPorValor)
         std::vector<Linha> fim;
     };
     const Caso casos[] = {
-        {1, {{1, D(1, 3, 2038), D(31, 3, 2038), 1, 70.00}, {1, D(1, 4, 2038), D(25, 4, 2038), 1, 86.45}}},
+        // The end of life would take 86.45, more than a month's quota: the rate goes on.
+        {1,
+         {{1, D(1, 3, 2038), D(31, 3, 2038), 1, 70.00},
+          {1, D(1, 4, 2038), D(30, 4, 2038), 1, 70.00},
+          {1, D(1, 5, 2038), D(31, 5, 2038), 1, 16.45}}},
         {2,
          {{1, D(1, 3, 2038), D(31, 3, 2038), 1, 70.00},
           {1, D(1, 4, 2038), D(30, 4, 2038), 1, 70.00},
@@ -335,13 +352,7 @@ TEST_F(MotorEncargos, BaixaParcialETotal)
 // destination 11/31 and carries the balance; no day is lost.
 TEST_F(MotorEncargos, TransferenciaNoMeioDoMes)
 {
-    in.DataAquisicao = D(1, 1, 2024);
-    in.Alocacoes = {Alocacao(1, 12000, in.DataAquisicao), Alocacao(2, 12000, D(21, 3, 2024), 1)};
-    in.Alocacoes[0].DataFinal = D(20, 3, 2024);
-    in.Alocacoes[1].ContaCtb = 999;
-    in.Transferencias = {{1, D(20, 3, 2024)}};
-    in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
-    Calcular();
+    TransferidoEm20DeMarco();
     const auto fis = DoLivro(out, leFiscal);
     ConferirLinhas(fis, {{1, D(1, 3, 2024), D(20, 3, 2024), 1, 64.52},
                          {1, D(20, 3, 2024), D(20, 3, 2024), 4, 264.52},
@@ -467,14 +478,17 @@ TEST_F(MotorEncargos, RegeracaoApartirDeUmMesRespeitaOHistorico)
     struct Caso {
         double fevereiro;     // stored February charge
         double ultimo;        // the last new row
+        size_t linhas;        // new rows
     };
-    for (const Caso c : {Caso{10.00, 10.00}, Caso{7.50, 12.50}}) {
+    // 2.50 short: more than a quota is left for the end of life, so the rate
+    // goes on one month more.
+    for (const Caso c : {Caso{10.00, 10.00, 118}, Caso{7.50, 2.50, 119}, Caso{12.50, 7.50, 118}}) {
         SCOPED_TRACE(c.fevereiro);
         in.EncargosGravados = {gravado(completo.Linhas[0], 10.00), gravado(completo.Linhas[1], c.fevereiro)};
         in.DataRegeracao = D(17, 3, 2024);
         Calcular();
         EXPECT_EQ(out.DataInicioRegeracao, D(1, 3, 2024));
-        ASSERT_EQ(out.Linhas.size(), 118u);
+        ASSERT_EQ(out.Linhas.size(), c.linhas);
         EXPECT_EQ(out.Linhas.front().DataInicial, D(1, 3, 2024));
         EXPECT_EQ(out.Linhas.front().Valor, 10.00);
         EXPECT_EQ(out.Linhas.back().Valor, c.ultimo);
@@ -706,3 +720,129 @@ TEST(DatasFinaisConfiguracoes, PorLivroNaOrdemDeInicio)
 }
 
 } // namespace
+
+namespace {
+
+// The highest month charge of a book, summed per month.
+double MaiorMes(const std::vector<TLinhaEncargo> &linhas)
+{
+    std::map<QDate, double> meses;
+    for (const auto &l : linhas)
+        if (l.TipoEncargo == teEncargoMes)
+            meses[Nutil::StartOfTheMonth(l.DataInicial)] += l.Valor;
+    double maior = 0;
+    for (const auto &[mes, valor] : meses)
+        maior = std::max(maior, Nutil::RoundValor(valor, 2));
+    return maior;
+}
+
+} // namespace
+
+// A fiscal configuration that starts years after the acquisition, with no
+// opening balance: the months before it are not charged, and the end of life
+// does not take them in one month either; the rate goes on until the base.
+TEST_F(MotorEncargos, FiscalIniciadaDepoisDaAquisicaoSegueNaTaxa)
+{
+    for (int controle : {1, 2}) {
+        SCOPED_TRACE(controle);
+        in.Limpar();
+        in.ControleEncargo = controle;
+        in.DataAquisicao = D(15, 3, 2019);
+        in.Alocacoes = {Alocacao(1, 320000, in.DataAquisicao)};
+        in.Configuracoes = {Fiscal(1, D(1, 1, 2024), 10)};
+        Calcular();
+        const auto linhas = DoLivro(out, leFiscal);
+        EXPECT_EQ(MaiorMes(linhas), 2666.67);
+        ConferirLinhas(linhas, {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 2666.67}});
+        ConferirLinhas(linhas, {{1, D(1, 3, 2029), D(31, 3, 2029), 1, 2666.67}});
+        ConferirLinhas(linhas, {{1, D(1, 12, 2033), D(31, 12, 2033), 1, 2666.27}});
+        EXPECT_EQ(linhas.back().DataFinal, D(31, 12, 2033));
+        ConferirLivro(out, leFiscal, 320000);
+    }
+}
+
+// A schedule that would run past the horizon short of its base is refused by
+// the check and raises in the engine, naming the asset and the book; a rate or
+// life of 0 means "not depreciated".
+TEST_F(MotorEncargos, HorizonteDoCronograma)
+{
+    struct Caso {
+        const char *nome;
+        TConfiguracaoEncargo cfg;
+        double base;
+        int meses;             // MesesDoCronograma
+        const char *erro;      // the engine's error, empty when it computes
+    };
+    auto unidades = [](double total, double mensal) {
+        auto c = Societaria(1, tdUnidadesProduzidas, D(1, 1, 2024), 150000, 0, 0);
+        c.ProducaoTotalUnidades = total;
+        c.ProducaoMensalUnidades = mensal;
+        return c;
+    };
+    const char *fiscal = "O cronograma de depreciação do bem 77 no livro fiscal passa do limite de 1.200 meses (100 "
+                         "anos) sem chegar à base.";
+    const char *societario = "O cronograma de depreciação do bem 77 no livro societário passa do limite de 1.200 "
+                             "meses (100 anos) sem chegar à base.";
+    const Caso casos[] = {
+        {"fiscal 10 %", Fiscal(1, D(1, 1, 2024), 10), 150000, 120, ""},
+        {"fiscal 1 %", Fiscal(1, D(1, 1, 2024), 1), 150000, 1200, ""},
+        {"fiscal 0,99 %", Fiscal(1, D(1, 1, 2024), 0.99), 150000, 1213, fiscal},
+        {"fiscal 0,01 %", Fiscal(1, D(1, 1, 2024), 0.01), 150000, 120000, fiscal},
+        {"fiscal 0 %", Fiscal(1, D(1, 1, 2024), 0), 150000, 0, ""},
+        {"fiscal de quota nula", Fiscal(1, D(1, 1, 2024), 10), 0.5, -1, ""},
+        {"vida 1.200", Societaria(1, tdLinhaReta, D(1, 1, 2024), 150000, 0, 1200), 150000, 1200, ""},
+        {"vida 1.500", Societaria(1, tdLinhaReta, D(1, 1, 2024), 150000, 0, 1500), 150000, 1500, societario},
+        {"vida 1.500 decrescente", Societaria(1, tdSaldosDecrescentes, D(1, 1, 2024), 150000, 0, 1500), 150000, 1500,
+         societario},
+        {"vida 0", Societaria(1, tdLinhaReta, D(1, 1, 2024), 150000, 0, 0), 150000, 0, ""},
+        {"unidades pela estimativa", unidades(1000, 1), 150000, 1000, ""},
+        {"unidades além do horizonte", unidades(1000, 0.5), 150000, 2000, societario},
+        {"unidades sem estimativa", unidades(1000, 0), 150000, 0, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(VexaEncargos::MesesDoCronograma(c.cfg, c.base), c.meses);
+        EXPECT_EQ(VexaEncargos::PassaDoHorizonte(c.cfg, c.base), c.meses < 0 || c.meses > 1200);
+        in.Limpar();
+        in.CodigoBem = 77;
+        in.DataAquisicao = D(1, 1, 2024);
+        in.Alocacoes = {Alocacao(1, c.base, in.DataAquisicao)};
+        in.Configuracoes = {c.cfg};
+        if (*c.erro) {
+            try {
+                Calcular();
+                ADD_FAILURE() << "sem erro";
+            } catch (const EnErro &e) {
+                EXPECT_EQ(e.Mensagem().toStdString(), c.erro);
+            }
+        } else {
+            EXPECT_NO_THROW(Calcular());
+        }
+    }
+}
+
+// Regenerating from a month after a transfer, over a history whose origin
+// allocation was charged 10.00 more than the schedule: the allocation is no
+// longer in force, so its successor absorbs the difference and the book still
+// ends at its base.
+TEST_F(MotorEncargos, HistoricoDeAlocacaoEncerradaPorTransferencia)
+{
+    TransferidoEm20DeMarco();
+    const TSaidaEncargos completo = out;
+    const QDate d0 = D(1, 6, 2024);
+    for (const auto &l : completo.Linhas) {
+        if (l.DataFinal >= d0)
+            continue;
+        const auto &a = in.Alocacoes[size_t(l.IndiceAlocacao)];
+        const bool alterada = l.CodigoBemContaContabil == 1 && l.DataInicial == D(1, 2, 2024);
+        in.EncargosGravados.push_back({a.CodigoEstab, a.ContaCtb, 0, 0, l.DataInicial, l.DataFinal,
+                                       l.Valor + (alterada ? 10 : 0), l.TipoEncargo, l.TipoDepreciacao,
+                                       l.TipoConfiguracao});
+    }
+    in.DataRegeracao = d0;
+    Calcular();
+    EXPECT_NEAR(out.Livros[leFiscal].TotalApropriado, 12000, 0.001);
+    ASSERT_FALSE(out.Linhas.empty());
+    EXPECT_EQ(out.Linhas.back().CodigoBemContaContabil, 2);
+    EXPECT_NEAR(out.Linhas.back().Valor, completo.Linhas.back().Valor - 10, 0.001);
+}

@@ -7,6 +7,7 @@
 #include "TVexaRegeradorEncargos.h"
 #include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnUtilCFGPat.h"
 #include "VexaTestEsquema.h"
 
 #include <gtest/gtest.h>
@@ -481,4 +482,68 @@ TEST_F(ServicosBanco, FalhaNoMeioDeUmaRegeracaoDesfazSoOQueElaFez)
     EXPECT_THROW(TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 2}, QDate()), std::exception);
     EXPECT_EQ(Consultar("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL order by 1").Linhas, antes);
     Conexao().RollBack(1);
+}
+
+// The regeneration reads each company's settings on its own: the shared
+// instances stay on the user's company.
+TEST_F(ServicosBanco, RegeracaoNaoTrocaAEmpresaDasConfiguracoes)
+{
+    Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, CONTROLEENCARGO) "
+             "values (2, :I, :F, '2')",
+             {D(1, 1, 2024), D(31, 12, 2024)});
+    Bem(1, D(10, 1, 2024), 1200, 2);
+    Alocacao(11, 1, D(10, 1, 2024), 1200);
+    Configuracao(21, 1, 1, D(10, 1, 2024), 10, 0);
+    ControlePat().SetCodigoEmpresa(1);
+    ControleContabilizacaoPat().SetCodigoEmpresa(1);
+    TVexaServicos::RegerarEncargos(1, QDate());
+    EXPECT_EQ(ControlePat().CodigoEmpresa(), 1);
+    EXPECT_EQ(ControleContabilizacaoPat().CodigoEmpresa(), 1);
+    // Company 2 charges by the residual value: whole quotas to the base, not
+    // up to 10/01/2034 as company 1 would.
+    EXPECT_EQ(Consultar("select max(DATAFINAL) from PATENCCONTACONTABIL").Linhas.first()[0].toString().left(10),
+              QStringLiteral("2034-01-31"));
+    const IConfiguracao cfg = TVexaServicos::PegarObjetoConfiguracaoFake(1, 1, 10, 0, 0, 0, 0, 0, 0, D(1, 1, 2024),
+                                                                         D(1, 4, 2024), QDate());
+    EXPECT_EQ(TVexaServicos::PegarEncargoAcumuladoParaConfiguracao(cfg, D(1, 4, 2024)), 30.00);
+    EXPECT_EQ(ControlePat().CodigoEmpresa(), 1);
+}
+
+// The check of a configuration's save: a schedule past 1,200 months is refused
+// with the asset's number and the book; not depreciating is allowed.
+TEST_F(ServicosBanco, VerificarHorizonteConfiguracao)
+{
+    Bem(1, D(1, 1, 2024), 150000);
+    Executar("update PATBEM set NUMEROBEM = 1001, ADICAO = 2 where CODIGOBEM = 1");
+    struct Caso {
+        int tipo;
+        double taxa;
+        int vida;
+        int tipoConfiguracao;
+        const char *erro;
+    };
+    const Caso casos[] = {
+        {1, 10, 0, 1, ""},
+        {1, 0, 0, 1, ""},
+        {1, 0.01, 0, 1, "O cronograma de depreciação do bem 1001 (adição 2) no livro fiscal passaria do limite de 1.200 "
+                        "meses (100 anos) sem chegar à base: revise a taxa, a vida útil ou a produção mensal."},
+        {2, 0, 1200, 1, ""},
+        {2, 0, 0, 1, ""},
+        {2, 0, 1500, 1, "O cronograma de depreciação do bem 1001 (adição 2) no livro societário passaria do limite de "
+                        "1.200 meses (100 anos) sem chegar à base: revise a taxa, a vida útil ou a produção mensal."},
+        {3, 0, 1201, 2, "O cronograma de depreciação do bem 1001 (adição 2) no livro valor justo passaria do limite "
+                        "de 1.200 meses (100 anos) sem chegar à base: revise a taxa, a vida útil ou a produção mensal."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.erro);
+        IConfiguracao cfg = TVexaServicos::PegarObjetoConfiguracaoFake(c.tipo, 1, c.taxa, 0, c.vida, 150000, 0, 0, 0,
+                                                                       D(1, 1, 2024), D(1, 1, 2024), QDate());
+        cfg.Configuracao.TipoConfiguracao = c.tipoConfiguracao;
+        try {
+            TVexaServicos::VerificarHorizonteConfiguracao(cfg);
+            EXPECT_STREQ("", c.erro);
+        } catch (const EnErro &e) {
+            EXPECT_EQ(e.Mensagem().toStdString(), c.erro);
+        }
+    }
 }
