@@ -356,7 +356,7 @@ void TVexaDMPATBEM::nClientDataSetNUMEROBEMDefIntExit(TnField *campo)
 {
     TnClientDataSet *ds = nClientDataSet();
     const TnDataSetState e = ds->State();
-    if ((e == dsInsert || e == dsEdit) && Campo("ADICAO")->IsNull() && !campo->IsNull())
+    if ((e == dsInsert || e == dsEdit) && Campo("ADICAO")->IsNull())
         AtribuirProximaAdicao();
     if (e == dsEdit && !Nexpressao::Igual(campo->Value(), campo->OldValue())
         && Campo("ADICAO")->OldValue().toInt() > 0) {
@@ -415,6 +415,15 @@ void TVexaDMPATBEM::ValidarDado()
             throw EnErro(QStringLiteral("Cancelado pelo Usuário!"));
     }
 
+    TnField *chave = Campo("CHAVELCTOFISENT");
+    if (!Vazio(chave) && chave->AsLargeInt() != 0
+        && !TnDMSQLDataSet::PegarTemRegistro(
+            QStringLiteral("LCTOFISENT"), QStringLiteral("CHAVELCTOFISENT"),
+            Nutil::ValorParaFiltro(Campo("CODIGOEMPRESA"), QStringLiteral("=")) + QStringLiteral(" and ")
+                + Nutil::ValorParaFiltro(chave, QStringLiteral("="))))
+        throw EnField(QStringLiteral("CHAVELCTOFISENT"),
+                      QStringLiteral("Lançamento fiscal de entrada não cadastrado para a empresa!"), chave);
+
     TnField *grupo = Campo("CODIGOGRUPO");
     if (!Vazio(grupo) && EdFindValueDataSetLookup(QStringLiteral("CODIGOGRUPO"), QStringLiteral("TIPO")).toInt() == 1)
         throw EnField(QStringLiteral("CODIGOGRUPO"),
@@ -423,6 +432,9 @@ void TVexaDMPATBEM::ValidarDado()
     if (!FImportacao)
         ControleUsuario().ValidarAcaoUsuarioPat(*ds, QStringLiteral("DATAAQUISICAO"));
 
+    // Money is stored in cents, so that allocations can add up to it.
+    if (TnField *valor = Campo("VALOR"); !valor->IsNull())
+        valor->SetAsFloat(Nutil::RoundValor(valor->AsFloat(), 2));
     if (Campo("VALOR")->AsFloat() <= 0)
         throw EnField(QStringLiteral("VALOR"), QStringLiteral("Valor do item deve ser maior que zero."), Campo("VALOR"));
 

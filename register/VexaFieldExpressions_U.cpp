@@ -314,8 +314,7 @@ double TVexaFieldExpressions::ValorNovaRegra(double codigoBem, bool baseCalculo)
         if (FRecDadosPatCFG.ValorBaseCalculoAnterior > 0)
             resultado = FRecDadosPatCFG.ValorOperacaoAnterior - FRecDadosPatCFG.ValorOperacaoAnteriorRateio;
     }
-    resultado -= BuscarValorEncargoAcumulado(codigoBem);
-    return Nutil::RoundValor(resultado, 2);
+    return resultado - BuscarValorEncargoAcumulado(codigoBem);
 }
 
 QVariant TVexaFieldExpressions::PEGARVALOROPERACAO(const QStringList &args)

@@ -42,7 +42,7 @@ void DefinirCampos(TnDMClientDataSet &dm)
     rotulo("NUMEROCHAPEIRA", "Número da Chapeira");
     rotulo("DATAGARANTIA", "Data Garantia").Dicionario = QStringLiteral("DICDATA");
     rotulo("TIPOLANCAMENTOCONTABIL", "Tipo Contabilização").Lista = LISTA_TIPOLANCAMENTOCONTABIL;
-    rotulo("DESCRISAO", "Descrição");
+    rotulo("DESCRISAO", "Descrição").Memo = true;
     rotulo("SITUACAO", "Situação Bem").Lista = LISTA_SITUACAO;
     rotulo("DATASITUACAO", "Data da Situação").Dicionario = QStringLiteral("DICDATA");
     rotulo("BEMAGLUTINADO", "Bem Aglutinado").Dicionario = QStringLiteral("DICSIMNAO");

@@ -25,6 +25,7 @@ public:
     QString Lista;               // "Text=value;..."
     QString CaracteresAceitos;   // empty: any character
     bool Maiusculo = false;
+    bool Memo = false;           // a text edited in a multi-line editor
     bool Requerido = false;
     bool Visivel = true;
     bool Habilitado = true;

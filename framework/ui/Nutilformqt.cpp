@@ -199,6 +199,10 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
         const TnDefinicaoCampo *d = dm->Definicao(campo);
         return d ? d->ClasseLookup : QString();
     };
+    lig.Memo = [dm](const QString &campo) {
+        const TnDefinicaoCampo *d = dm->Definicao(campo);
+        return d && d->Memo;
+    };
     lig.AcaoHabilitada = [dm](const QString &acao) { return dm->ActionHabilitada(acao); };
     lig.Entrar = [dm](const QString &campo) { dm->EntrarCampo(campo); };
     lig.Sair = [dm](const QString &campo) { dm->SairCampo(campo); };

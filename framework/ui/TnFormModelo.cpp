@@ -126,6 +126,8 @@ void TnFormModelo::CriarEditores()
         const QString lista = FLig.Lista ? FLig.Lista(e.Campo) : QString();
         e.ClasseLookup = FLig.ClasseLookup ? FLig.ClasseLookup(e.Campo) : QString();
         e.Tipo = TipoDoCampo(f, !lista.isEmpty(), !e.ClasseLookup.isEmpty());
+        if (e.Tipo == TnTipoEditor::Texto && FLig.Memo && FLig.Memo(e.Campo))
+            e.Tipo = TnTipoEditor::Memo;
         if (e.Tipo == TnTipoEditor::Combo)
             LerLista(lista, e.Itens, e.Valores);
         else if (e.Tipo == TnTipoEditor::SimNao)

@@ -64,6 +64,8 @@ struct TnLigacaoModulo {
     std::function<bool(const QString &campo)> Habilitado;
     std::function<QString(const QString &campo)> Lista;
     std::function<QString(const QString &campo)> ClasseLookup;
+    // The text field is edited in a multi-line editor.
+    std::function<bool(const QString &campo)> Memo;
     std::function<bool(const QString &acao)> AcaoHabilitada;
     std::function<void(const QString &campo)> Entrar;
     std::function<void(const QString &campo)> Sair;

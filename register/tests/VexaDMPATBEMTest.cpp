@@ -432,3 +432,54 @@ TEST_F(CadastroBem, TextoDaSituacao)
         Cds()->Cancel();
     }
 }
+
+// The value is stored in cents; a fiscal entry key must be one of the
+// company's entries; leaving an empty number still proposes the addition.
+TEST_F(CadastroBem, ValorEmCentavosChaveDoLancamentoFiscalEAdicao)
+{
+    Executar("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, DATALCTOFIS) values (1, 900, :D), (2, 901, :D)",
+             {D(10, 2, 2024)});
+    struct Caso {
+        double Valor;
+        QVariant Chave;
+        const char *Erro;   // empty: saved
+        double Gravado;
+    };
+    const Caso casos[] = {
+        {1000.005, QVariant(), "", 1000.01},
+        {2000.004, QVariant(qint64(900)), "", 2000.00},
+        {300, QVariant(qint64(0)), "", 300},
+        {300, QVariant(qint64(901)), "Lançamento fiscal de entrada não cadastrado para a empresa!", 0},
+        {300, QVariant(qint64(12345)), "Lançamento fiscal de entrada não cadastrado para a empresa!", 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Valor);
+        Novo();
+        F("VALOR")->SetAsFloat(c.Valor);
+        F("CHAVELCTOFISENT")->SetValue(c.Chave);
+        if (*c.Erro) {
+            try {
+                Cds()->Post();
+                ADD_FAILURE() << "gravado";
+            } catch (const EnField &e) {
+                EXPECT_EQ(e.Mensagem().toStdString(), c.Erro);
+                EXPECT_EQ(e.NomeCampo(), QStringLiteral("CHAVELCTOFISENT"));
+            }
+            Cds()->Cancel();
+            continue;
+        }
+        Cds()->Post();
+        const qint64 codigo = F("CODIGOBEM")->AsLargeInt();
+        EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("select VALOR from PATBEM where CODIGOBEM = :C"), {codigo})
+                      .Linhas.first()[0]
+                      .toDouble(),
+                  c.Gravado);
+    }
+
+    Cds()->Append();
+    F("NUMEROBEM")->Clear();
+    F("ADICAO")->Clear();
+    Dm()->SairCampo(QStringLiteral("NUMEROBEM"));
+    EXPECT_EQ(F("ADICAO")->AsInteger(), 0);
+    Cds()->Cancel();
+}

@@ -198,6 +198,10 @@ TEST_F(FuncoesCampo, ValoresDeUmaNovaRegraDeCredito)
     Bem(50, 1, D(1, 3, 2024), 700, "Furadeira");
     Regra(50, 1, 2, 700, 0, QDate());
     Parcela(50, 1, 1, 100, 0);
+    // Asset 60: thousandths are kept; money is rounded where it is stored.
+    Bem(60, 1, D(1, 3, 2024), 1000.667, "Torno");
+    Regra(60, 1, 2, 1000.667, 1000.667, QDate());
+    Parcela(60, 1, 1, 334, 334);
 
     struct Caso {
         const char *Bem;
@@ -209,6 +213,7 @@ TEST_F(FuncoesCampo, ValoresDeUmaNovaRegraDeCredito)
         {"20", 2999.80, 3666.66},           // previous rule less what its instalments took
         {"40", 774.5, -125.5},              // SEQ 1 of kind 6: less the first configuration's accumulated charge
         {"50", 0, 0},                       // base 0: nothing left to apportion
+        {"60", 666.667, 666.667},           // not rounded
         {"999", 0, 0},                      // unknown asset
     };
     for (const Caso &c : casos) {

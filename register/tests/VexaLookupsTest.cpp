@@ -2,6 +2,7 @@
 // and group charts, and the internal table modules' actions.
 
 #include "Nutildb.h"
+#include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
@@ -175,4 +176,18 @@ TEST_F(Consultas, PlanosDeLocaisEGrupos)
                   .Linhas[0][0]
                   .toString(),
               QStringLiteral("Tornos CNC"));
+}
+
+// The dictionary's lookups of the register's own classes name columns their
+// lookups have (key and shown description).
+TEST_F(Consultas, EntradasDoDicionarioApontamColunasDaConsulta)
+{
+    for (const char *nome : {"CODIGOGRUPO", "CODIGOLOCALFISICO", "CODIGOBEM"}) {
+        SCOPED_TRACE(nome);
+        const TnEntradaDicionario *e = Nutildicionario::Entrada(QString::fromLatin1(nome));
+        ASSERT_TRUE(e);
+        TnClientDataSet *ds = Abrir(e->ClasseLookup.toLatin1().constData())->nClientDataSet();
+        for (const QString &campo : e->CamposChaveLookup.split(QLatin1Char(';')) << e->CampoResultadoLookup)
+            EXPECT_TRUE(ds->FindField(campo)) << campo.toStdString();
+    }
 }

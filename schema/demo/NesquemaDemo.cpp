@@ -355,7 +355,7 @@ void Bens(TnDMConexao &c)
     qint64 codigoAlocacao = 0;
     for (const TBem &b : ListaBens()) {
         bem.L({b.Codigo, E, b.Numero, b.Adicao, b.Aquisicao, 1, b.Aquisicao, b.Quantidade, b.Valor, b.Grupo,
-               b.ChaveLctoFisEnt ? QVariant(b.ChaveLctoFisEnt) : N, T(b.Chapeira), b.Garantia.isValid() ? QVariant(b.Garantia) : N,
+               b.ChaveLctoFisEnt ? QVariant(b.ChaveLctoFisEnt) : N, T(b.Chapeira), b.Garantia.isValid() ? b.Garantia : b.Aquisicao.addYears(1),
                1, T(b.Descricao), 0, N, T("0")});
 
         // Fiscal book: the tax rate; corporate book: straight line over the useful life.
