@@ -187,7 +187,9 @@ TEST_F(Consultas, EntradasDoDicionarioApontamColunasDaConsulta)
         const TnEntradaDicionario *e = Nutildicionario::Entrada(QString::fromLatin1(nome));
         ASSERT_TRUE(e);
         TnClientDataSet *ds = Abrir(e->ClasseLookup.toLatin1().constData())->nClientDataSet();
-        for (const QString &campo : e->CamposChaveLookup.split(QLatin1Char(';')) << e->CampoResultadoLookup)
+        QStringList campos = e->CamposChaveLookup.split(QLatin1Char(';'));
+        campos << e->CampoResultadoLookup;
+        for (const QString &campo : campos)
             EXPECT_TRUE(ds->FindField(campo)) << campo.toStdString();
     }
 }
