@@ -82,7 +82,7 @@ QString ArvoreMenu(const TnConjuntoModulos &modulos)
         texto += QStringLiteral("%1 | %2 | %3 | %4 | %5\n")
                      .arg(a->Category)
                      .arg(a->MenuIndex)
-                     .arg(a->Caption, a->NomeClasse(), flags.join(QLatin1Char(' ')));
+                     .arg(a->Caption, a->NomeClasse(), flags.isEmpty() ? QStringLiteral("-") : flags.join(QLatin1Char(' ')));
     }
     return texto;
 }

@@ -33,7 +33,7 @@ QString TextoDataSet(TnClientDataSet *ds);
 // The actions every registered class gives for the module set, in menu order
 // (category, then order, then caption): one line per action,
 // "category | order | caption | class | flags", flags "menu" (its own menu
-// entry) and "direito" (under user-right control).
+// entry) and "direito" (under user-right control), "-" for none.
 QString ArvoreMenu(const TnConjuntoModulos &modulos);
 
 } // namespace VexaTest

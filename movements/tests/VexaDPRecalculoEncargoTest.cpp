@@ -15,23 +15,16 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
+using VexaTest::D;
+using VexaTest::Sql;
+using VexaTest::Valor;
+
 namespace {
-
-QDate D(int d, int m, int a) { return QDate(a, m, d); }
-
-void Executar(const char *sql, const QVariantList &valores = {})
-{
-    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
-}
-
-qint64 Contar(const char *sql, const QVariantList &valores = {})
-{
-    return Nutildb::ConsultarSQL(QString::fromUtf8(sql), valores).Linhas.first()[0].toLongLong();
-}
 
 // A new process, created by name as the programs do, with its panel filled.
 TnDMPtr Processo(const QString &empresa, const QString &bens, const QString &periodo)
@@ -53,26 +46,26 @@ protected:
         // The package, as the programs load it.
         Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
         TesteEsquema::SetUp();
-        Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, CONTROLEENCARGO) "
-                 "values (1, :I, :F, '1')",
-                 {D(1, 1, 2024), D(31, 12, 2024)});
+        Sql("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, CONTROLEENCARGO) "
+            "values (1, :I, :F, '1')",
+            {D(1, 1, 2024), D(31, 12, 2024)});
         // Assets 1 to 5 of company 1 and 6 of company 2, each 1,200.00 at 100 % a
         // year from 01/01/2024 (100.00 a month); 3 is merged; 4 has no situation.
         for (qint64 bem = 1; bem <= 6; ++bem) {
-            const QVariant situacao = bem == 3 ? QVariant(3) : bem == 4 ? QVariant(QMetaType(QMetaType::LongLong))
+            const QVariant situacao = bem == 3 ? QVariant(3) : bem == 4 ? VexaTest::NuloInteiro
                                                                            : QVariant(0);
-            Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, "
-                     "DATAINCORPORACAO, QUANTIDADE, VALOR, DESCRISAO, SITUACAO) "
-                     "values (:B, :E, :B, 0, :D, :D, 1, 1200, 'Bem', :S)",
-                     {bem, bem == 6 ? 2 : 1, D(1, 1, 2024), situacao});
-            Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-                     "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) "
-                     "values (:A, 1, :B, 1, 1000, :D, 1, 1200, 0)",
-                     {10 + bem, bem, D(1, 1, 2024)});
-            Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, "
-                     "TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, "
-                     "ENCARGOACUMULADO) values (:C, 1, :B, 1, 1, :D, 0, 0, 100, 0, 0)",
-                     {20 + bem, bem, D(1, 1, 2024)});
+            Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, "
+                "DATAINCORPORACAO, QUANTIDADE, VALOR, DESCRISAO, SITUACAO) "
+                "values (:B, :E, :B, 0, :D, :D, 1, 1200, 'Bem', :S)",
+                {bem, bem == 6 ? 2 : 1, D(1, 1, 2024), situacao});
+            Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
+                "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) "
+                "values (:A, 1, :B, 1, 1000, :D, 1, 1200, 0)",
+                {10 + bem, bem, D(1, 1, 2024)});
+            Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, "
+                "TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, "
+                "ENCARGOACUMULADO) values (:C, 1, :B, 1, 1, :D, 0, 0, 100, 0, 0)",
+                {20 + bem, bem, D(1, 1, 2024)});
         }
     }
 
@@ -84,7 +77,7 @@ protected:
 
     static qint64 Linhas(qint64 bem)
     {
-        return Contar("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :B", {bem});
+        return Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :B", {bem}).toLongLong();
     }
 };
 
@@ -103,7 +96,7 @@ TEST_F(RecalculoEncargo, RecalculaOsBensEscolhidosMenosOsAglutinados)
         {"900..910", {}},
     };
     for (const Caso &c : casos) {
-        Executar("delete from PATENCCONTACONTABIL");
+        Sql("delete from PATENCCONTACONTABIL");
         TnGravacaoProgresso progresso;
         TnDMPtr dm = Processo(QStringLiteral("1"), QString::fromLatin1(c.bens), QStringLiteral("01/2024"));
         ASSERT_TRUE(Nprocesso::ExecutarProcesso(PP(dm))) << c.bens;
@@ -125,12 +118,12 @@ TEST_F(RecalculoEncargo, PeriodoContabilizadoAposOInicioOuMesInvalidoRecusa)
 {
     TnDMPtr inicial = Processo(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("01/2024"));
     ASSERT_TRUE(Nprocesso::ExecutarProcesso(PP(inicial)));
-    Executar("update PATENCCONTACONTABIL set VALOR = 1 where DATAINICIAL >= :D", {D(1, 5, 2024)});
+    Sql("update PATENCCONTACONTABIL set VALOR = 1 where DATAINICIAL >= :D", {D(1, 5, 2024)});
     // Branch 2 posted March: a recalculation from March or before is refused for
     // the whole company; from April it runs.
-    Executar("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, "
-             "CODIGOUSUARIO, DATAHORAUSUARIO) values (1, 2, :I, :F, 1, :H)",
-             {D(1, 3, 2024), D(31, 3, 2024), QDateTime(D(5, 4, 2024), QTime(9, 0))});
+    Sql("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, "
+        "CODIGOUSUARIO, DATAHORAUSUARIO) values (1, 2, :I, :F, 1, :H)",
+        {D(1, 3, 2024), D(31, 3, 2024), QDateTime(D(5, 4, 2024), QTime(9, 0))});
     for (const char *periodo : {"03/2024", "01/2024"}) {
         TnDMPtr dm = Processo(QStringLiteral("1"), QStringLiteral("1"), QString::fromLatin1(periodo));
         try {
@@ -140,7 +133,7 @@ TEST_F(RecalculoEncargo, PeriodoContabilizadoAposOInicioOuMesInvalidoRecusa)
             EXPECT_EQ(e.Mensagem().toStdString(),
                       "Operação cancelada, existem períodos apurados após o período informado!");
         }
-        EXPECT_EQ(Contar("select count(*) from PATENCCONTACONTABIL where VALOR = 1"), 8);
+        EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 1").toLongLong(), 8);
     }
     // A start that is not a month is refused too, instead of regenerating everything.
     TnDMPtr invalido = Processo(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("13/2024"));
@@ -150,18 +143,18 @@ TEST_F(RecalculoEncargo, PeriodoContabilizadoAposOInicioOuMesInvalidoRecusa)
     } catch (const EnErro &e) {
         EXPECT_EQ(e.Mensagem().toStdString(), "Período Inicial inválido: 13/2024");
     }
-    EXPECT_EQ(Contar("select count(*) from PATENCCONTACONTABIL where VALOR = 1"), 8);
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 1").toLongLong(), 8);
 
     TnDMPtr abril = Processo(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("04/2024"));
     ASSERT_TRUE(Nprocesso::ExecutarProcesso(PP(abril)));
-    EXPECT_EQ(Contar("select count(*) from PATENCCONTACONTABIL where VALOR = 1"), 0);
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 1").toLongLong(), 0);
 }
 
 TEST_F(RecalculoEncargo, ErroNumBemDesfazTudoENomeiaOBem)
 {
     TnDMPtr inicial = Processo(QStringLiteral("1"), QStringLiteral("1..5"), QStringLiteral("01/2024"));
     ASSERT_TRUE(Nprocesso::ExecutarProcesso(PP(inicial)));
-    Executar("update PATENCCONTACONTABIL set VALOR = 1");
+    Sql("update PATENCCONTACONTABIL set VALOR = 1");
 
     // What follows the charges fails on asset 4.
     TVexaRegeradorEncargos::DefinirRegeradorCreditos([](qint64 bem, const QDate &) {
@@ -175,8 +168,8 @@ TEST_F(RecalculoEncargo, ErroNumBemDesfazTudoENomeiaOBem)
     } catch (const EnErro &e) {
         EXPECT_EQ(e.Mensagem().toStdString(), "Erro ao regerar encargos para o bem 4:Regra de crédito inválida.");
     }
-    EXPECT_EQ(Contar("select count(*) from PATENCCONTACONTABIL where VALOR <> 1"), 0);
-    EXPECT_EQ(Contar("select count(*) from PATENCCONTACONTABIL"), 48);
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR <> 1").toLongLong(), 0);
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL").toLongLong(), 48);
     EXPECT_FALSE(Conexao().EmTransacao());
 }
 
@@ -296,16 +289,16 @@ TEST_F(RecalculoEncargoDemo, TodosOsLivrosChegamABase)
     TnDMPtr dm = Processo(QStringLiteral("1"), QStringLiteral("1..999"), QStringLiteral("01/2019"));
     TnDMPowerParam &p = PP(dm);
     ASSERT_TRUE(Nprocesso::ExecutarProcesso(p));
-    const qint64 bens = Contar("select count(*) from PATBEM where CODIGOEMPRESA = 1");
+    const qint64 bens = Valor("select count(*) from PATBEM where CODIGOEMPRESA = 1").toLongLong();
     EXPECT_TRUE(p.GetMsgTreeLista()->Texto().startsWith(QStringLiteral("Confirmação: Bens recalculados: %1\n").arg(bens)));
 
     // Month charges, the sale, both sides of the transfer and opening balances;
     // every method; the fair-value book.
     for (int tipo : {1, 3, 4, 5, 6})
-        EXPECT_GT(Contar("select count(*) from PATENCCONTACONTABIL where TIPOENCARGO = :X", {tipo}), 0) << tipo;
+        EXPECT_GT(Valor("select count(*) from PATENCCONTACONTABIL where TIPOENCARGO = :X", {tipo}).toLongLong(), 0) << tipo;
     for (int metodo : {1, 2, 3, 4, 5})
-        EXPECT_GT(Contar("select count(*) from PATENCCONTACONTABIL where TIPODEPRECIACAO = :X", {metodo}), 0) << metodo;
-    EXPECT_GT(Contar("select count(*) from PATENCCONTACONTABIL where TIPOCONFIGURACAO = 2"), 0);
+        EXPECT_GT(Valor("select count(*) from PATENCCONTACONTABIL where TIPODEPRECIACAO = :X", {metodo}).toLongLong(), 0) << metodo;
+    EXPECT_GT(Valor("select count(*) from PATENCCONTACONTABIL where TIPOCONFIGURACAO = 2").toLongLong(), 0);
 
     TVexaRegeradorEncargos regerador;
     TSaidaEncargos saida;

@@ -7,17 +7,14 @@
 #include "TnFieldExpressionFunctions.h"
 #include "VexaFieldExpressions_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
+using VexaTest::D;
+using VexaTest::Sql;
+
 namespace {
-
-QDate D(int d, int m, int a) { return QDate(a, m, d); }
-
-void Executar(const char *sql, const QVariantList &valores = {})
-{
-    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
-}
 
 QVariant F(const char *nome, const QStringList &args)
 {
@@ -30,16 +27,16 @@ protected:
     {
         TesteEsquema::SetUp();
         // Company 1 uses locations; company 2 does not; only company 1 has charts' masks.
-        Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, UTILLOCALFISICO) "
-                 "values (1, :I, :F, '1'), (2, :I, :F, '0')",
-                 {D(1, 1, 2024), D(31, 12, 2024)});
-        Executar("insert into PATCFGGRUPO (CODIGOEMPRESA, MASCGRUPO1, MASCGRUPO2, MASCGRUPO3, MASCGRUPO4, MASCGRUPO5, "
-                 "MASCGRUPO6, MASCGRUPO7, MASCGRUPO8, MASCGRUPO9) "
-                 "values (1, 'G1', 'G2', 'G3', 'G4', 'G5', 'G6', 'G7', 'G8', 'G9')");
-        Executar("insert into CFGLOCALFISICO (CODIGOEMPRESA, MASCGRUPO1, MASCGRUPO2, MASCGRUPO3, MASCGRUPO4, "
-                 "MASCGRUPO5, MASCGRUPO6, MASCGRUPO7, MASCGRUPO8, MASCGRUPO9) "
-                 "values (1, 'L1', 'L2', 'L3', 'L4', 'L5', 'L6', 'L7', 'L8', 'L9'), "
-                 "(2, 'M1', 'M2', 'M3', 'M4', 'M5', 'M6', 'M7', 'M8', 'M9')");
+        Sql("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, UTILLOCALFISICO) "
+            "values (1, :I, :F, '1'), (2, :I, :F, '0')",
+            {D(1, 1, 2024), D(31, 12, 2024)});
+        Sql("insert into PATCFGGRUPO (CODIGOEMPRESA, MASCGRUPO1, MASCGRUPO2, MASCGRUPO3, MASCGRUPO4, MASCGRUPO5, "
+            "MASCGRUPO6, MASCGRUPO7, MASCGRUPO8, MASCGRUPO9) "
+            "values (1, 'G1', 'G2', 'G3', 'G4', 'G5', 'G6', 'G7', 'G8', 'G9')");
+        Sql("insert into CFGLOCALFISICO (CODIGOEMPRESA, MASCGRUPO1, MASCGRUPO2, MASCGRUPO3, MASCGRUPO4, "
+            "MASCGRUPO5, MASCGRUPO6, MASCGRUPO7, MASCGRUPO8, MASCGRUPO9) "
+            "values (1, 'L1', 'L2', 'L3', 'L4', 'L5', 'L6', 'L7', 'L8', 'L9'), "
+            "(2, 'M1', 'M2', 'M3', 'M4', 'M5', 'M6', 'M7', 'M8', 'M9')");
         Bem(10, 1, D(15, 1, 2024), 12000, "Torno");
         Bem(20, 1, D(1, 3, 2024), 5000, "Mesa");
         Bem(30, 2, D(1, 3, 2024), 800, "Cadeira");
@@ -47,32 +44,32 @@ protected:
 
     static void Bem(qint64 codigo, int empresa, const QDate &aquisicao, double valor, const char *descricao)
     {
-        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-                 "QUANTIDADE, VALOR, DESCRISAO) values (:B, :E, :B, 0, :D, :D, 1, :V, :T)",
-                 {codigo, empresa, aquisicao, valor, QString::fromUtf8(descricao)});
+        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
+            "QUANTIDADE, VALOR, DESCRISAO) values (:B, :E, :B, 0, :D, :D, 1, :V, :T)",
+            {codigo, empresa, aquisicao, valor, QString::fromUtf8(descricao)});
     }
 
     static void Configuracao(qint64 codigo, qint64 bem, int tipo, int tipoConfiguracao, double acumulado)
     {
-        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-                 "DATAINICIAL, PERCENTUALENCARGO, ENCARGOACUMULADO) values (:C, 1, :B, :T, :TC, :D, 10, :A)",
-                 {codigo, bem, tipo, tipoConfiguracao, D(1, 2, 2024), acumulado});
+        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+            "DATAINICIAL, PERCENTUALENCARGO, ENCARGOACUMULADO) values (:C, 1, :B, :T, :TC, :D, 10, :A)",
+            {codigo, bem, tipo, tipoConfiguracao, D(1, 2, 2024), acumulado});
     }
 
     static void Regra(qint64 bem, int seq, int tipo, double operacao, double base, const QDate &fimAproveitamento)
     {
-        Executar("insert into PATCFGDACON (CODIGOBEM, SEQ, TIPODACONCREDITO, VALOROPERACAO, BASECALCULO, "
-                 "DATAFINALAPROVEITAMENTO) values (:B, :S, :T, :O, :BC, :F)",
-                 {bem, seq, tipo, operacao, base,
-                  fimAproveitamento.isValid() ? QVariant(fimAproveitamento) : QVariant(QMetaType(QMetaType::QDate))});
+        Sql("insert into PATCFGDACON (CODIGOBEM, SEQ, TIPODACONCREDITO, VALOROPERACAO, BASECALCULO, "
+            "DATAFINALAPROVEITAMENTO) values (:B, :S, :T, :O, :BC, :F)",
+            {bem, seq, tipo, operacao, base,
+             fimAproveitamento.isValid() ? QVariant(fimAproveitamento) : VexaTest::NuloData});
     }
 
     static void Parcela(qint64 bem, int seq, int parcela, double operacao, double quota)
     {
-        Executar("insert into PATCREDITODACON (CODIGOBEM, SEQ, CODIGOESTAB, PARCELA, PERIODO, VALOROPERACAO, "
-                 "QUOTAMENSAL, VALORPIS, VALORCOFINS, CDSITUATRIBUTPIS, CDSITUATRIBUTCOFINS) "
-                 "values (:B, :S, 1, :P, :D, :O, :Q, 0, 0, 50, 50)",
-                 {bem, seq, parcela, D(1, parcela, 2024), operacao, quota});
+        Sql("insert into PATCREDITODACON (CODIGOBEM, SEQ, CODIGOESTAB, PARCELA, PERIODO, VALOROPERACAO, "
+            "QUOTAMENSAL, VALORPIS, VALORCOFINS, CDSITUATRIBUTPIS, CDSITUATRIBUTCOFINS) "
+            "values (:B, :S, 1, :P, :D, :O, :Q, 0, 0, 50, 50)",
+            {bem, seq, parcela, D(1, parcela, 2024), operacao, quota});
     }
 };
 
@@ -127,11 +124,11 @@ TEST_F(FuncoesCampo, PredicadosSobreBensEConfiguracoes)
 {
     Configuracao(100, 10, 1, 1, 0);
     Configuracao(101, 10, 2, 2, 0);
-    Executar("insert into PATRIMONIOOBJCTB (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJ, CODIGOESTAB, "
-             "CONTACTB, NUMEROITEM, NUMEROADICAO, DATALCTOPAT, QUANTIDADE, VALORPATRIMONIO, PERCENTENCARGO, "
-             "VALORENCARGOACUM, CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO) "
-             "values (2, 1, 1, 1, 1000, 1, 0, :D, 1, 100, 10, 0, 1, :H, 1)",
-             {D(1, 1, 2020), QDateTime(D(1, 1, 2020), QTime(8, 0))});
+    Sql("insert into PATRIMONIOOBJCTB (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJ, CODIGOESTAB, "
+        "CONTACTB, NUMEROITEM, NUMEROADICAO, DATALCTOPAT, QUANTIDADE, VALORPATRIMONIO, PERCENTENCARGO, "
+        "VALORENCARGOACUM, CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO) "
+        "values (2, 1, 1, 1, 1000, 1, 0, :D, 1, 100, 10, 0, 1, :H, 1)",
+        {D(1, 1, 2020), QDateTime(D(1, 1, 2020), QTime(8, 0))});
 
     struct Caso {
         const char *Funcao;
@@ -176,9 +173,9 @@ TEST_F(FuncoesCampo, DescricaoEValorAlocadoDoBem)
     // Codes are read as numbers, never pasted into the statement.
     EXPECT_TRUE(F("PEGADESCRICAODOCODIGOBEM", {QStringLiteral("1"), QStringLiteral("20 OR 1=1")}).isNull());
 
-    Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-             "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR) values (1, 1, 10, 1, 1000, :D, 1, 12000)",
-             {D(15, 1, 2024)});
+    Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
+        "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR) values (1, 1, 10, 1, 1000, :D, 1, 12000)",
+        {D(15, 1, 2024)});
     EXPECT_DOUBLE_EQ(F("PEGARVALORPATBEMCONTACONTABIL", {QStringLiteral("10"), QStringLiteral("1")}).toDouble(), 12000);
     EXPECT_DOUBLE_EQ(F("PEGARVALORPATBEMCONTACONTABIL", {QStringLiteral("20"), QStringLiteral("1")}).toDouble(), 0);
 }

@@ -12,15 +12,13 @@
 #include "VexaDCLocalFisico_U.h"
 #include "VexaDCPATBEM_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using VexaTest::Sql;
 
-void Executar(const char *sql, const QVariantList &valores = {})
-{
-    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
-}
+namespace {
 
 // The group chart's maintenance module as the process package declares its
 // partner: saving a row copies it into the open lookup.
@@ -56,10 +54,10 @@ protected:
     }
     static void Bem(qint64 codigo, int empresa, qint64 numero, int situacao, const char *aglutinado)
     {
-        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-                 "QUANTIDADE, VALOR, DESCRISAO, SITUACAO, BEMAGLUTINADO) values (:C, :E, :N, 0, :D, :D, 1, 10, 'Torno', "
-                 ":S, :A)",
-                 {codigo, empresa, numero, QDate(2024, 1, 2), situacao, QString::fromLatin1(aglutinado)});
+        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
+            "QUANTIDADE, VALOR, DESCRISAO, SITUACAO, BEMAGLUTINADO) values (:C, :E, :N, 0, :D, :D, 1, 10, 'Torno', "
+            ":S, :A)",
+            {codigo, empresa, numero, QDate(2024, 1, 2), situacao, QString::fromLatin1(aglutinado)});
     }
     static TnDMClientDataSet *Abrir(const char *classe)
     {
@@ -103,58 +101,35 @@ TEST_F(Consultas, BensDaEmpresaComDescricaoCompletaEInativosOcultos)
     EXPECT_EQ(Coluna(nuvem->nClientDataSet(), "CODIGOBEM"), QStringLiteral("15"));
 }
 
+// Category, caption, order and flags of every action: shell/tests/esperado/menu.txt.
 TEST_F(Consultas, AcoesSemMenuProprio)
 {
-    struct Caso {
-        const char *Classe;
-        const char *Categoria;
-        const char *Caption;
-        int Ordem;
-    };
-    const Caso casos[] = {
-        {"TVexaDMPATCFGBEMUNIDADEPRODUZIDA", "Pat 2.0", "Unidades Produzidas por Bem", 3},
-        {"TVexaDMPATENCCONTACONTABIL", "30 Movimentação", "Encargo por Conta Contabil", 10},
-        {"TVexaDMPATAGLUTINACAO", "30 Movimentação", "Aglutinação", 10},
-        {"TVexaDMPATREAVALIACAO", "01 Cadastros\\Consultas", "Alteração Valor Residual", -1},
-        {"TVexaDCLocalFisico", "01 Cadastros\\00 Consultas", "Local Físico", 5},
-        {"TVexaDCPatGrupo", "01 Cadastros\\30 Grupos", "Grupo/Família", -1},
-    };
-    for (const Caso &c : casos) {
+    for (const char *classe : {"TVexaDMPATCFGBEMUNIDADEPRODUZIDA", "TVexaDMPATENCCONTACONTABIL", "TVexaDMPATAGLUTINACAO",
+                               "TVexaDMPATREAVALIACAO", "TVexaDCLocalFisico", "TVexaDCPatGrupo"}) {
         TnActionList lista;
-        Nutilform::ClasseModelo(QString::fromLatin1(c.Classe))->GerarPrincAction(lista, {}, {12});
-        ASSERT_EQ(lista.Count(), 1) << c.Classe;
-        const TnAction *a = lista.Items(0);
-        EXPECT_EQ(a->Name, QStringLiteral("act") + QString::fromLatin1(c.Classe));
-        EXPECT_EQ(a->Category, QString::fromUtf8(c.Categoria)) << c.Classe;
-        EXPECT_EQ(a->Caption, QString::fromUtf8(c.Caption)) << c.Classe;
-        EXPECT_EQ(a->MenuIndex, c.Ordem) << c.Classe;
-        EXPECT_FALSE(a->CriarMenu) << c.Classe;
-        EXPECT_FALSE(a->ControlaDireito()) << c.Classe;
+        Nutilform::ClasseModelo(QString::fromLatin1(classe))->GerarPrincAction(lista, {}, {12});
+        ASSERT_EQ(lista.Count(), 1) << classe;
+        EXPECT_EQ(lista.Items(0)->Name, QStringLiteral("act") + QString::fromLatin1(classe));
         // Still created and opened by name.
-        EXPECT_TRUE(Abrir(c.Classe)->nClientDataSet()->Active()) << c.Classe;
+        EXPECT_TRUE(Abrir(classe)->nClientDataSet()->Active()) << classe;
     }
     TnActionList nenhuma;
     Nutilform::ClasseModelo(QStringLiteral("TVexaDMPATAGLUTINACAO"))->GerarPrincAction(nenhuma, {}, {4});
     EXPECT_EQ(nenhuma.Count(), 0);
-    TnActionList bem;
-    Nutilform::ClasseModelo(QStringLiteral("TVexaDMPATBEM"))->GerarPrincAction(bem, {}, {12});
-    ASSERT_EQ(bem.Count(), 1);
-    EXPECT_EQ(bem.Items(0)->Category, QStringLiteral("20 Cadastros\\10 Bem"));
-    EXPECT_TRUE(bem.Items(0)->CriarMenu);
 }
 
 TEST_F(Consultas, PlanosDeLocaisEGrupos)
 {
-    Executar("insert into LOCALFISICO (CODIGOEMPRESA, CODIGOLOCALFISICO, TIPOLOCALFISICO, CLASSIFLOCALFISICO, "
-             "DESCRLOCALFISICO) values (1, 2, 2, '1.01', 'Sala'), (1, 1, 1, '1', 'Matriz'), (2, 1, 1, '1', 'Outra')");
+    Sql("insert into LOCALFISICO (CODIGOEMPRESA, CODIGOLOCALFISICO, TIPOLOCALFISICO, CLASSIFLOCALFISICO, "
+        "DESCRLOCALFISICO) values (1, 2, 2, '1.01', 'Sala'), (1, 1, 1, '1', 'Matriz'), (2, 1, 1, '1', 'Outra')");
     auto *locais = Abrir("TVexaDCLocalFisico");
     TnClientDataSet *ds = locais->nClientDataSet();
     EXPECT_EQ(Coluna(ds, "DESCRLOCALFISICO"), QStringLiteral("1     Matriz|1.01  .  Sala"));
     EXPECT_EQ(Coluna(ds, "DESCRLOCALFISICO", true), QStringLiteral("1     Matriz|1.01     Sala"));
     EXPECT_EQ(Coluna(ds, "TIPOLOCALFISICO", true), QStringLiteral("S| "));
 
-    Executar("insert into PATGRUPO (CODIGOEMPRESA, CODIGOGRUPO, TIPO, CLASSIFICACAO, DESCRICAO) values "
-             "(1, 5, 1, '1', 'Máquinas'), (1, 6, 2, '1.01', 'Tornos')");
+    Sql("insert into PATGRUPO (CODIGOEMPRESA, CODIGOGRUPO, TIPO, CLASSIFICACAO, DESCRICAO) values "
+        "(1, 5, 1, '1', 'Máquinas'), (1, 6, 2, '1.01', 'Tornos')");
     auto *grupos = Abrir("TVexaDCPatGrupo");
     TnClientDataSet *g = grupos->nClientDataSet();
     ASSERT_TRUE(g->Locate(QStringLiteral("CODIGOGRUPO"), 6));

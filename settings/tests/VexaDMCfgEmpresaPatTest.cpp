@@ -15,10 +15,13 @@
 #include "TnDMClientDataSet.h"
 #include "TnSelecao.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
+
+using VexaTest::Sql;
 
 namespace {
 
@@ -28,11 +31,6 @@ const QString PerguntaLocalFisico =
     QStringLiteral("Já existem apurações de encargos por local físico. Deseja continuar com está alteração?");
 const QString PerguntaDia1 = QStringLiteral("Data Inicio Exercício Social deve ser dia 01. Deseja alterar?");
 const QString Cancelada = QStringLiteral("Alteração cancelada pelo usuário!");
-
-void Sql(const QString &sql)
-{
-    Nutildb::ExecutarSQLDireto(sql);
-}
 
 class CfgEmpresaPat : public VexaTest::TesteEsquema {
 protected:
@@ -330,22 +328,7 @@ TEST_F(CfgEmpresaPat, OpensOnTheSelectedCompanyWithItsMenuActions)
               QStringLiteral("Informe sim para permitir depreciar os bens com  data inicial da depreciação antes de sua "
                              "aquisição"));
 
-    const TnDM *modelo = Nutilform::ClasseModelo(QStringLiteral("TVexaDMCfgEmpresaPat"));
-    ASSERT_NE(modelo, nullptr);
-    TnActionList lista;
-    modelo->GerarPrincAction(lista, {}, {12});
-    ASSERT_EQ(lista.Count(), 1);
-    EXPECT_EQ(lista.Items(0)->Name, QStringLiteral("actTVexaDMCfgEmpresaPat"));
-    EXPECT_EQ(lista.Items(0)->Category, QStringLiteral("60 Configurações"));
-    EXPECT_EQ(lista.Items(0)->Caption, QStringLiteral("Configuração da Empresa"));
-    EXPECT_EQ(lista.Items(0)->MenuIndex, 20);
-    EXPECT_TRUE(lista.Items(0)->CriarMenu);
-    lista.Clear();
-    modelo->GerarPrincAction(lista, {}, {0});
-    ASSERT_EQ(lista.Count(), 1);
-    EXPECT_EQ(lista.Items(0)->Category, QStringLiteral("10 Configurações"));
-    EXPECT_EQ(lista.Items(0)->Caption, QStringLiteral("Patrimonial"));
-    EXPECT_FALSE(lista.Items(0)->CriarMenu);
+    // Its menu actions (module 12 and the company manager's 0): shell/tests/esperado/menu.txt.
 
     // Inside the company manager the company column is hidden.
     Nmodos::DefinirModuloAtual(0);

@@ -18,6 +18,7 @@
 #include "VexaSMenu_U.h"
 #include "VexaSSplash_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+using VexaTest::Sql;
 
 namespace {
 
@@ -66,11 +69,6 @@ const TAmostra Amostras[] = {
     {"TVexaDPContabilizarBem", "", ""},
     {"TMurzaDPKelpoAgenda", "", ""},
 };
-
-void Sql(const QString &sql)
-{
-    Nutildb::ExecutarSQLDireto(sql);
-}
 
 class MenuPrograma : public VexaTest::TesteEsquema {
 protected:

@@ -1,6 +1,7 @@
 #include "EnErro.h"
 #include "TnExpressao.h"
 #include "TnFieldExpressionFunctions.h"
+#include "VexaTestKit.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -153,14 +154,8 @@ TEST_F(Expressao, ExternoComCacheESemCache)
 
     // A failure inside a function reaches the caller and is not cached.
     const TnExpressao falha(QStringLiteral("AND([true, EXTERNO(\"FALHAR\", [])])"));
-    for (int i = 0; i < 2; ++i) {
-        try {
-            falha.Avaliar(r, &cache);
-            ADD_FAILURE();
-        } catch (const EnErro &e) {
-            EXPECT_EQ(e.Mensagem(), QStringLiteral("erro do banco"));
-        }
-    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(VexaTest::ErroDe([&] { falha.Avaliar(r, &cache); }), VexaTest::Erro("erro do banco"));
     // AND and OR stop at the deciding element.
     EXPECT_FALSE(TnExpressao(QStringLiteral("AND([false, EXTERNO(\"FALHAR\", [])])")).AvaliarLogico(r));
     EXPECT_TRUE(TnExpressao(QStringLiteral("OR([true, EXTERNO(\"FALHAR\", [])])")).AvaliarLogico(r));

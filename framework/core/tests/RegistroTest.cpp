@@ -5,9 +5,13 @@
 #include "TnDM.h"
 #include "TnSelecao.h"
 #include "Utilitarios.h"
+#include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
+
+using VexaTest::Erro;
+using VexaTest::ErroDe;
 
 namespace {
 
@@ -92,21 +96,13 @@ TEST_F(Registro, NomesIgnoramCaixaEInstanciasPorChave)
 
 TEST_F(Registro, ClassesAusentesAbstratasEFalhasNaCriacao)
 {
-    try {
-        Nutilform::CriarDM(QStringLiteral("TVexaDMNaoExiste"));
-        FAIL();
-    } catch (const EnErro &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Classe não registrada: TVexaDMNaoExiste"));
-    }
+    EXPECT_EQ(ErroDe([] { Nutilform::CriarDM(QStringLiteral("TVexaDMNaoExiste")); }),
+              Erro("Classe não registrada: TVexaDMNaoExiste"));
 
     Nutilform::nRegisterClass(TnFabricaDM(), QStringLiteral("TVexaDPGerarRazao"));
     EXPECT_TRUE(Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPGerarRazao")));
-    try {
-        Nutilform::CriarDMNovo(QStringLiteral("tvexadpgerarrazao"));
-        FAIL();
-    } catch (const EnErro &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Classe abstrata: TVexaDPGerarRazao"));
-    }
+    EXPECT_EQ(ErroDe([] { Nutilform::CriarDMNovo(QStringLiteral("tvexadpgerarrazao")); }),
+              Erro("Classe abstrata: TVexaDPGerarRazao"));
     Nutilform::nUnRegisterClass(QStringLiteral("TVexaDPGerarRazao"));
     // With a factory the abstract class still has its class model.
     Nutilform::nRegisterClassAbstrata([] { return new TVexaDMTeste; }, QStringLiteral("TVexaDPGerarSaldoEncargo"));

@@ -7,6 +7,7 @@
 #include "TMergeUpsert.h"
 #include "TnDMSQLDataSet.h"
 #include "VexaTestBanco.h"
+#include "VexaTestKit.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -158,12 +159,8 @@ TEST_F(Execucao, AjudantesDeLeituraEEscrita)
     EXPECT_EQ(TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", ""), 4);
     EXPECT_EQ(TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", "EMPRESA = 10", 0, 10), 12);
     EXPECT_EQ(TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", "EMPRESA = 77"), 1);
-    try {
-        TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", "", 3);
-        ADD_FAILURE();
-    } catch (const EnErro &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Limite de códigos atingido"));
-    }
+    EXPECT_EQ(VexaTest::ErroDe([] { TnDMSQLDataSet::PegarProximoCodigo("BEM", "CODIGOBEM", "", 3); }),
+              VexaTest::Erro("Limite de códigos atingido"));
 
     TBlockCommand bloco(Conexao().TipoBanco());
     bloco.Add("update BEM set EMPRESA = :e where CODIGOBEM = :c", {30, 1});

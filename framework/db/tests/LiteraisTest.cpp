@@ -5,6 +5,7 @@
 #include "Nutildb.h"
 #include "Nutilvariants.h"
 #include "VexaTestBanco.h"
+#include "VexaTestKit.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -68,12 +69,8 @@ TEST_F(Literais, TextoComTipoNumericoQueNaoEhNumeroEhRecusado)
         EXPECT_THROW(ValorParaSQL(QString::fromUtf8(t), TTipoValorSQL::Inteiro), EnErro) << t;
         EXPECT_THROW(ValorParaSQL(QString::fromUtf8(t), TTipoValorSQL::Numero), EnErro) << t;
     }
-    try {
-        ValorParaSQL(QStringLiteral("x1"), TTipoValorSQL::Inteiro);
-        FAIL();
-    } catch (const EnErro &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Valor inválido: x1"));
-    }
+    EXPECT_EQ(VexaTest::ErroDe([] { ValorParaSQL(QStringLiteral("x1"), TTipoValorSQL::Inteiro); }),
+              VexaTest::Erro("Valor inválido: x1"));
 }
 
 TEST_F(Literais, TentativasDeInjecaoNaoMudamOComando)
@@ -148,14 +145,10 @@ TEST_F(Literais, FilterIntervalRecusaItensInvalidos)
         {"1;5..2", "5..2"}, {"1;abc", "abc"}, {"1,2", "1,2"}, {"1..", "1.."}, {"..3", "..3"},
         {"1...3", "1...3"}, {"2 3", "2 3"}, {"99999999999999999999", "99999999999999999999"},
     };
-    for (const auto &c : casos) {
-        try {
-            FilterInterval("CODIGO", QString::fromUtf8(c.texto));
-            ADD_FAILURE() << c.texto;
-        } catch (const EnErro &e) {
-            EXPECT_EQ(e.Mensagem(), QStringLiteral("Filtro inválido: ") + QString::fromUtf8(c.item));
-        }
-    }
+    for (const auto &c : casos)
+        EXPECT_EQ(VexaTest::ErroDe([&] { FilterInterval("CODIGO", QString::fromUtf8(c.texto)); }),
+                  VexaTest::Erro(QStringLiteral("Filtro inválido: ") + QString::fromUtf8(c.item)))
+            << c.texto;
     EXPECT_THROW(FilterInterval("CLASSIF", "1.5..1.2", Nutilinclusao::ComConector, Nutilinclusao::Classificacao),
                  EnErro);
     EXPECT_THROW(Nutilinclusao::CheckInInclusion(1, "1;x"), EnErro);

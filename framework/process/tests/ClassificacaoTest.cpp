@@ -3,6 +3,7 @@
 #include "Nutildb.h"
 #include "TnClassification.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -100,12 +101,7 @@ protected:
     // The refusal's message; empty when accepted.
     template <class F> static QString Recusa(F f)
     {
-        try {
-            f();
-        } catch (const EnErro &e) {
-            return e.Mensagem();
-        }
-        return QString();
+        return VexaTest::ErroDe(f).Mensagem;
     }
     TnClassification c;
 };

@@ -4,6 +4,7 @@
 #include "Nutildicionario.h"
 #include "TnClientDataSet.h"
 #include "TnPowerParam.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -114,13 +115,8 @@ TEST(Parametro, ExpressoesHabilitamExigemLimpamEMostram)
 
     // The required check names the first item left empty.
     tipo->SetAsString(QStringLiteral("1"));
-    try {
-        p.VerificarObrigatorios();
-        ADD_FAILURE() << "sem recusa";
-    } catch (const EnParam &e) {
-        EXPECT_EQ(e.Alias(), QStringLiteral("pOrigem"));
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Informe o parâmetro \"Origem\"."));
-    }
+    EXPECT_EQ(VexaTest::ErroDe<EnParam>([&] { p.VerificarObrigatorios(); }),
+              VexaTest::Erro("Informe o parâmetro \"Origem\".", "pOrigem"));
     origem->SetAsString(QStringLiteral("3"));
     forma->SetAsString(QStringLiteral("1"));
     taxa->SetAsString(QStringLiteral("5"));

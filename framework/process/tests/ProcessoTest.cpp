@@ -8,6 +8,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaTestBanco.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -145,15 +146,12 @@ TEST_F(Processo, RegraDeExecucaoValidaUmaVezPorValores)
         TVexaDPTeste::Validacoes = 0;
         auto dm = Novo(QStringLiteral("a"), QString::fromUtf8(c.Validacao));
         auto *p = static_cast<TnDMPowerParam *>(dm.get());
-        QString erro;
-        try {
-            if (c.PeloExecutor)
-                EXPECT_EQ(Nprocesso::ExecutarProcesso(*p), c.Grava);
-            else
-                p->Executar();
-        } catch (const EnErro &e) {
-            erro = e.Mensagem();
-        }
+        const QString erro = VexaTest::ErroDe([&] {
+                                 if (c.PeloExecutor)
+                                     EXPECT_EQ(Nprocesso::ExecutarProcesso(*p), c.Grava);
+                                 else
+                                     p->Executar();
+                             }).Mensagem;
         EXPECT_EQ(erro, QString::fromUtf8(c.Erro));
         EXPECT_EQ(TVexaDPTeste::Validacoes, c.Validacoes);
         EXPECT_EQ(Nomes().size(), c.Grava ? 1 : 0);

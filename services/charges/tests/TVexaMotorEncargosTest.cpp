@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "Nutil.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-QDate D(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
+using VexaTest::D;
 
 TAlocacaoEncargo Alocacao(qint64 codigo, double valor, const QDate &inicio, qint64 origem = 0)
 {
@@ -98,10 +99,11 @@ struct Linha {
     double valor;
 };
 
-// Expects `esperadas` among the book's rows, in order, as a contiguous run
-// starting at the row with the first one's start.
-void ConferirLinhas(const std::vector<TLinhaEncargo> &linhas, const std::vector<Linha> &esperadas)
+// Expects the book to hold `quantidade` rows, `esperadas` among them, in order, as
+// a contiguous run starting at the row with the first one's start.
+void ConferirLinhas(const std::vector<TLinhaEncargo> &linhas, size_t quantidade, const std::vector<Linha> &esperadas)
 {
+    ASSERT_EQ(linhas.size(), quantidade);
     size_t i = 0;
     while (i < linhas.size()
            && !(linhas[i].DataInicial == esperadas.front().ini && linhas[i].TipoEncargo == esperadas.front().tipo
@@ -150,10 +152,10 @@ TEST_F(MotorEncargos, FiscalELinhaRetaComAquisicaoNoMeioDoMes)
         SCOPED_TRACE(livro);
         const auto linhas = DoLivro(out, livro);
         ASSERT_EQ(linhas.size(), 121u);
-        ConferirLinhas(linhas, {{1, D(11, 1, 2024), D(31, 1, 2024), 1, 67.74},
+        ConferirLinhas(linhas, 121, {{1, D(11, 1, 2024), D(31, 1, 2024), 1, 67.74},
                                 {1, D(1, 2, 2024), D(29, 2, 2024), 1, 100.00},
                                 {1, D(1, 3, 2024), D(31, 3, 2024), 1, 100.00}});
-        ConferirLinhas(linhas, {{1, D(1, 12, 2033), D(31, 12, 2033), 1, 100.00},
+        ConferirLinhas(linhas, 121, {{1, D(1, 12, 2033), D(31, 12, 2033), 1, 100.00},
                                 {1, D(1, 1, 2034), D(10, 1, 2034), 1, 32.26}});
         for (size_t i = 1; i + 1 < linhas.size(); ++i)
             EXPECT_EQ(linhas[i].Valor, 100.00) << Texto(linhas[i]);
@@ -195,7 +197,7 @@ TEST_F(MotorEncargos, SaldosDecrescentesECrescentes)
         Calcular();
         const auto linhas = DoLivro(out, leSocietario);
         EXPECT_EQ(linhas.size(), c.linhas.size());
-        ConferirLinhas(linhas, c.linhas);
+        ConferirLinhas(linhas, c.linhas.size(), c.linhas);
         ConferirLivro(out, leSocietario, 600);
     }
 }
@@ -213,7 +215,7 @@ TEST_F(MotorEncargos, UnidadesProduzidas)
     in.UnidadesProduzidas = {{7, D(1, 3, 2024), 30}, {7, D(1, 5, 2024), 0}};
     Calcular();
     const auto linhas = DoLivro(out, leSocietario);
-    ConferirLinhas(linhas, {{1, D(16, 3, 2024), D(31, 3, 2024), 1, 300.00},
+    ConferirLinhas(linhas, 21, {{1, D(16, 3, 2024), D(31, 3, 2024), 1, 300.00},
                             {1, D(1, 4, 2024), D(30, 4, 2024), 1, 500.00},
                             {1, D(1, 6, 2024), D(30, 6, 2024), 1, 500.00}});
     // 300 + 19 x 500 = 9,800.00; the 21st month takes the 200.00 left.
@@ -229,15 +231,16 @@ TEST_F(MotorEncargos, ControleEncargoPorDataOuPorValor)
 {
     struct Caso {
         int controle;
+        size_t quantidade;
         std::vector<Linha> fim;
     };
     const Caso casos[] = {
         // The end of life would take 86.45, more than a month's quota: the rate goes on.
-        {1,
+        {1, 173,
          {{1, D(1, 3, 2038), D(31, 3, 2038), 1, 70.00},
           {1, D(1, 4, 2038), D(30, 4, 2038), 1, 70.00},
           {1, D(1, 5, 2038), D(31, 5, 2038), 1, 16.45}}},
-        {2,
+        {2, 173,
          {{1, D(1, 3, 2038), D(31, 3, 2038), 1, 70.00},
           {1, D(1, 4, 2038), D(30, 4, 2038), 1, 70.00},
           {1, D(1, 5, 2038), D(31, 5, 2038), 1, 16.45}}},
@@ -251,8 +254,8 @@ TEST_F(MotorEncargos, ControleEncargoPorDataOuPorValor)
         in.Configuracoes = {Fiscal(1, in.DataAquisicao, 7)};
         Calcular();
         const auto linhas = DoLivro(out, leFiscal);
-        ConferirLinhas(linhas, {{1, D(26, 1, 2024), D(31, 1, 2024), 1, 13.55}});
-        ConferirLinhas(linhas, c.fim);
+        ConferirLinhas(linhas, c.quantidade, {{1, D(26, 1, 2024), D(31, 1, 2024), 1, 13.55}});
+        ConferirLinhas(linhas, c.quantidade, c.fim);
         EXPECT_EQ(linhas.back().DataFinal, c.fim.back().fim);
         ConferirLivro(out, leFiscal, 12000);
     }
@@ -281,7 +284,7 @@ TEST_F(MotorEncargos, MudancaDeConfiguracaoNoMeioDaVida)
     // 100 a month: 100, 100, 15/31 of 100 under the first rate; then 50 a month
     // on the same base: 16/31 of 50 and whole months up to the base.
     const auto fis = DoLivro(out, leFiscal);
-    ConferirLinhas(fis, {{1, D(1, 3, 2024), D(15, 3, 2024), 1, 48.39},
+    ConferirLinhas(fis, 23, {{1, D(1, 3, 2024), D(15, 3, 2024), 1, 48.39},
                          {1, D(16, 3, 2024), D(31, 3, 2024), 1, 25.81},
                          {1, D(1, 4, 2024), D(30, 4, 2024), 1, 50.00}});
     ConferirLivro(out, leFiscal, 1200);
@@ -306,15 +309,15 @@ TEST_F(MotorEncargos, SaldoAnterior)
     in.Alocacoes[1].ValorSocietario = 400;
     Calcular();
     const auto fis = DoLivro(out, leFiscal);
-    ConferirLinhas(fis, {{1, D(31, 3, 2024), D(31, 3, 2024), 6, 178.49},
+    ConferirLinhas(fis, 238, {{1, D(31, 3, 2024), D(31, 3, 2024), 6, 178.49},
                          {2, D(31, 3, 2024), D(31, 3, 2024), 6, 89.25},
                          {1, D(1, 4, 2024), D(30, 4, 2024), 1, 66.67},
                          {2, D(1, 4, 2024), D(30, 4, 2024), 1, 33.33}});
-    ConferirLinhas(fis, {{1, D(1, 1, 2034), D(10, 1, 2034), 1, 21.12}});
+    ConferirLinhas(fis, 238, {{1, D(1, 1, 2034), D(10, 1, 2034), 1, 21.12}});
     ConferirLivro(out, leFiscal, 12000);
     // Corporate: 930.00 left over the 9 + 10/31 months that remain of 12, in equal parts.
     const auto soc = DoLivro(out, leSocietario);
-    ConferirLinhas(soc, {{1, D(31, 3, 2024), D(31, 3, 2024), 6, 180.00},
+    ConferirLinhas(soc, 22, {{1, D(31, 3, 2024), D(31, 3, 2024), 6, 180.00},
                          {2, D(31, 3, 2024), D(31, 3, 2024), 6, 90.00},
                          {1, D(1, 4, 2024), D(30, 4, 2024), 1, 66.51}});
     ConferirLivro(out, leSocietario, 1200);
@@ -330,7 +333,7 @@ TEST_F(MotorEncargos, BaixaParcialETotal)
     in.Baixas = {{10, 1, D(20, 3, 2024), 3000, teBaixaVenda}, {11, 2, D(20, 3, 2024), 3000, teBaixaPerda}};
     Calcular();
     const auto fis = DoLivro(out, leFiscal);
-    ConferirLinhas(fis, {{1, D(1, 3, 2024), D(20, 3, 2024), 1, 64.52},
+    ConferirLinhas(fis, 126, {{1, D(1, 3, 2024), D(20, 3, 2024), 1, 64.52},
                          {2, D(1, 3, 2024), D(20, 3, 2024), 1, 16.13},
                          {1, D(20, 3, 2024), D(20, 3, 2024), 3, 66.13},
                          {2, D(20, 3, 2024), D(20, 3, 2024), 2, 66.13},
@@ -343,7 +346,7 @@ TEST_F(MotorEncargos, BaixaParcialETotal)
     EXPECT_EQ(fis.back().DataFinal, D(31, 12, 2033));
     ConferirLivro(out, leFiscal, 9000);
     // The corporate book loses the same shares: 12,000 x 3/4 on the first allocation.
-    ConferirLinhas(DoLivro(out, leSocietario), {{1, D(20, 3, 2024), D(20, 3, 2024), 3, 66.13},
+    ConferirLinhas(DoLivro(out, leSocietario), 126, {{1, D(20, 3, 2024), D(20, 3, 2024), 3, 66.13},
                                                 {2, D(20, 3, 2024), D(20, 3, 2024), 2, 66.13}});
     ConferirLivro(out, leSocietario, 9000);
 }
@@ -354,7 +357,7 @@ TEST_F(MotorEncargos, TransferenciaNoMeioDoMes)
 {
     TransferidoEm20DeMarco();
     const auto fis = DoLivro(out, leFiscal);
-    ConferirLinhas(fis, {{1, D(1, 3, 2024), D(20, 3, 2024), 1, 64.52},
+    ConferirLinhas(fis, 123, {{1, D(1, 3, 2024), D(20, 3, 2024), 1, 64.52},
                          {1, D(20, 3, 2024), D(20, 3, 2024), 4, 264.52},
                          {2, D(21, 3, 2024), D(21, 3, 2024), 5, 264.52},
                          {2, D(21, 3, 2024), D(31, 3, 2024), 1, 35.48},
@@ -375,7 +378,7 @@ TEST_F(MotorEncargos, DuasTransferenciasNoMesmoMes)
     in.Transferencias = {{1, D(5, 3, 2024)}, {2, D(20, 3, 2024)}};
     in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
     Calcular();
-    ConferirLinhas(DoLivro(out, leFiscal), {{1, D(1, 3, 2024), D(5, 3, 2024), 1, 16.13},
+    ConferirLinhas(DoLivro(out, leFiscal), 126, {{1, D(1, 3, 2024), D(5, 3, 2024), 1, 16.13},
                                             {1, D(5, 3, 2024), D(5, 3, 2024), 4, 216.13},
                                             {2, D(6, 3, 2024), D(6, 3, 2024), 5, 216.13},
                                             {2, D(6, 3, 2024), D(20, 3, 2024), 1, 48.39},
@@ -395,7 +398,7 @@ TEST_F(MotorEncargos, TransferenciaParaDuasAlocacoes)
     in.Transferencias = {{1, D(31, 3, 2024)}};
     in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
     Calcular();
-    ConferirLinhas(DoLivro(out, leFiscal), {{1, D(31, 3, 2024), D(31, 3, 2024), 4, 300.00},
+    ConferirLinhas(DoLivro(out, leFiscal), 240, {{1, D(31, 3, 2024), D(31, 3, 2024), 4, 300.00},
                                             {2, D(1, 4, 2024), D(1, 4, 2024), 5, 200.00},
                                             {3, D(1, 4, 2024), D(1, 4, 2024), 5, 100.00},
                                             {2, D(1, 4, 2024), D(30, 4, 2024), 1, 66.67},
@@ -412,7 +415,7 @@ TEST_F(MotorEncargos, DepreciacaoRetroativa)
     Calcular();
     const auto fis = DoLivro(out, leFiscal);
     ASSERT_EQ(fis.size(), 120u);
-    ConferirLinhas(fis, {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 10.00}});
+    ConferirLinhas(fis, 120, {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 10.00}});
     EXPECT_EQ(fis.back().DataFinal, D(31, 12, 2033));
     ConferirLivro(out, leFiscal, 1200);
 }
@@ -425,7 +428,7 @@ TEST_F(MotorEncargos, ValorJustoEReavaliacao)
     in.Alocacoes = {Alocacao(1, 1000, in.DataAquisicao)};
     in.Configuracoes = {Societaria(1, tdLinhaReta, in.DataAquisicao, 1000, 400, 3, 2)};
     Calcular();
-    ConferirLinhas(DoLivro(out, leValorJusto), {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 333.33},
+    ConferirLinhas(DoLivro(out, leValorJusto), 3, {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 333.33},
                                                 {1, D(1, 2, 2024), D(29, 2, 2024), 1, 333.33},
                                                 {1, D(1, 3, 2024), D(31, 3, 2024), 1, 333.34}});
     EXPECT_EQ(out.Livros[leValorJusto].DataFinalUltimoEncargo, D(31, 3, 2024));
@@ -434,7 +437,7 @@ TEST_F(MotorEncargos, ValorJustoEReavaliacao)
     in.Configuracoes.push_back(Societaria(2, tdLinhaReta, D(1, 2, 2024), 1500, 333.33, 2, 2));
     VexaEncargos::CalcularDatasFinais(in.Configuracoes);
     Calcular();
-    ConferirLinhas(DoLivro(out, leValorJusto), {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 333.33},
+    ConferirLinhas(DoLivro(out, leValorJusto), 3, {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 333.33},
                                                 {1, D(1, 2, 2024), D(29, 2, 2024), 1, 583.34},
                                                 {1, D(1, 3, 2024), D(31, 3, 2024), 1, 583.33}});
     ConferirLivro(out, leValorJusto, 1500);
@@ -450,7 +453,7 @@ TEST_F(MotorEncargos, BemAglutinadoParaNoDia)
     Calcular();
     const auto fis = DoLivro(out, leFiscal);
     ASSERT_EQ(fis.size(), 3u);
-    ConferirLinhas(fis, {{1, D(1, 3, 2024), D(15, 3, 2024), 1, 48.39}});
+    ConferirLinhas(fis, 3, {{1, D(1, 3, 2024), D(15, 3, 2024), 1, 48.39}});
 }
 
 // Regenerating from a month: stored rows before it stand, the new rows continue

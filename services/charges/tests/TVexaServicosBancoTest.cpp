@@ -9,12 +9,13 @@
 #include "TnControleContabilizacaoPat.h"
 #include "TnUtilCFGPat.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using VexaTest::D;
 
-QDate D(int d, int m, int a) { return QDate(a, m, d); }
+namespace {
 
 class ServicosBanco : public VexaTest::TesteEsquema {
 protected:

@@ -2,10 +2,10 @@
 #include "TVexaDMControleApuracao.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
-#include "VexaControlesTeste.h"
+#include "VexaTestKit.h"
 #include "VexaTestEsquema.h"
 
-using namespace VexaControlesTeste;
+using namespace VexaTest;
 
 namespace {
 
@@ -15,25 +15,22 @@ protected:
     {
         TesteEsquema::SetUp();
         // Company 1: January and March calculated; company 2: February.
-        Periodo(1, D(2026, 1, 1), D(2026, 1, 31));
-        Periodo(1, D(2026, 3, 1), D(2026, 3, 31));
-        Periodo(2, D(2026, 2, 1), D(2026, 2, 28));
+        Periodo(1, D(1, 1, 2026), D(31, 1, 2026));
+        Periodo(1, D(1, 3, 2026), D(31, 3, 2026));
+        Periodo(2, D(1, 2, 2026), D(28, 2, 2026));
     }
     static void Periodo(int empresa, const QDate &inicio, const QDate &fim)
     {
         Inserir("PERIODOAPURADOPAT", {"CODIGOEMPRESA", "DATAINICIAL", "DATAFINAL", "CODIGOUSUARIO", "DATAHORAUSUARIO"},
-                {empresa, inicio, fim, 1, QDateTime(D(2026, 4, 1), QTime(9, 0))});
+                {{empresa, inicio, fim, 1, DH(1, 4, 2026, 9, 0)}});
     }
     static QString Periodos(int empresa)
     {
-        QStringList partes;
-        for (const QVariantList &l :
-             Nutildb::ConsultarSQL(QStringLiteral("SELECT DATAINICIAL, DATAFINAL FROM PERIODOAPURADOPAT "
-                                                  "WHERE CODIGOEMPRESA = :E ORDER BY DATAINICIAL"),
-                                   QVariantList{empresa})
-                 .Linhas)
-            partes << l.at(0).toDate().toString(Qt::ISODate) + QStringLiteral("..") + l.at(1).toDate().toString(Qt::ISODate);
-        return partes.join(QLatin1Char(' '));
+        return Linhas("SELECT DATAINICIAL, DATAFINAL FROM PERIODOAPURADOPAT WHERE CODIGOEMPRESA = :E "
+                      "ORDER BY DATAINICIAL",
+                      {empresa})
+            .replace(QLatin1Char('|'), QLatin1String(".."))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
 };
 
@@ -46,12 +43,12 @@ TEST_F(ControleApuracaoTeste, ProcurarECarregarPosterior)
         QDate Data;
         bool Contem, Posterior, PosteriorOuNoDia;
     } casos[] = {
-        {D(2026, 1, 15), true, true, true},
-        {D(2026, 1, 31), true, true, true},
-        {D(2026, 2, 10), false, true, true},
-        {D(2026, 3, 31), true, false, true},   // ends on the day: not after it
-        {D(2026, 4, 1), false, false, false},
-        {D(2025, 12, 31), false, true, true},
+        {D(15, 1, 2026), true, true, true},
+        {D(31, 1, 2026), true, true, true},
+        {D(10, 2, 2026), false, true, true},
+        {D(31, 3, 2026), true, false, true},   // ends on the day: not after it
+        {D(1, 4, 2026), false, false, false},
+        {D(31, 12, 2025), false, true, true},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.Data.toString(Qt::ISODate).toStdString());
@@ -60,9 +57,9 @@ TEST_F(ControleApuracaoTeste, ProcurarECarregarPosterior)
         EXPECT_EQ(c.CarregarPosterior(1, k.Data, false), k.Posterior);
         EXPECT_EQ(c.CarregarPosterior(1, k.Data, true), k.PosteriorOuNoDia);
     }
-    ASSERT_TRUE(c.CarregarPosterior(1, D(2026, 2, 10), false));
-    EXPECT_EQ(c.DataInicial(), D(2026, 3, 1));
-    EXPECT_FALSE(c.ProcurarApuracao(3, D(2026, 1, 15), true));
+    ASSERT_TRUE(c.CarregarPosterior(1, D(10, 2, 2026), false));
+    EXPECT_EQ(c.DataInicial(), D(1, 3, 2026));
+    EXPECT_FALSE(c.ProcurarApuracao(3, D(15, 1, 2026), true));
 }
 
 TEST_F(ControleApuracaoTeste, TemAlgumaApuracaoNoIntervaloSemiAberto)
@@ -71,12 +68,12 @@ TEST_F(ControleApuracaoTeste, TemAlgumaApuracaoNoIntervaloSemiAberto)
         QDate D1, D2;
         bool Esperado;
     } casos[] = {
-        {D(2026, 2, 1), D(2026, 3, 1), false},    // February alone
-        {D(2026, 2, 1), D(2026, 3, 2), true},     // reaches 1 March
-        {D(2026, 1, 31), D(2026, 2, 28), true},   // last day of January
-        {D(2025, 12, 1), D(2026, 1, 1), false},   // the month before the first: not calculated
-        {D(2026, 4, 1), QDate(), false},
-        {QDate(), D(2026, 1, 2), true},
+        {D(1, 2, 2026), D(1, 3, 2026), false},    // February alone
+        {D(1, 2, 2026), D(2, 3, 2026), true},     // reaches 1 March
+        {D(31, 1, 2026), D(28, 2, 2026), true},   // last day of January
+        {D(1, 12, 2025), D(1, 1, 2026), false},   // the month before the first: not calculated
+        {D(1, 4, 2026), QDate(), false},
+        {QDate(), D(2, 1, 2026), true},
     };
     for (const auto &k : casos)
         EXPECT_EQ(ControleApuracao().TemAlgumaApuracao(1, k.D1, k.D2), k.Esperado)
@@ -90,10 +87,10 @@ TEST_F(ControleApuracaoTeste, LimparPorModoEInserirSubstituindo)
         QDate Primeiro, Ultimo;
         const char *Resta;
     } casos[] = {
-        {3, D(2026, 1, 1), D(2026, 2, 28), "2026-03-01..2026-03-31"},
-        {3, D(2026, 1, 15), D(2026, 3, 31), "2026-01-01..2026-01-31"},   // January starts before: kept
-        {1, D(2026, 2, 1), D(2026, 2, 1), "2026-01-01..2026-01-31"},
-        {2, D(2026, 2, 1), D(2026, 2, 28), "2026-03-01..2026-03-31"},
+        {3, D(1, 1, 2026), D(28, 2, 2026), "2026-03-01..2026-03-31"},
+        {3, D(15, 1, 2026), D(31, 3, 2026), "2026-01-01..2026-01-31"},   // January starts before: kept
+        {1, D(1, 2, 2026), D(1, 2, 2026), "2026-01-01..2026-01-31"},
+        {2, D(1, 2, 2026), D(28, 2, 2026), "2026-03-01..2026-03-31"},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.Resta);
@@ -103,10 +100,10 @@ TEST_F(ControleApuracaoTeste, LimparPorModoEInserirSubstituindo)
         EXPECT_EQ(Periodos(2), QStringLiteral("2026-02-01..2026-02-28"));
         Conexao().RollBack(1);
     }
-    ControleApuracao().InserirPeriodoApuradoBD(1, D(2026, 3, 1), D(2026, 4, 30));
-    ControleApuracao().InserirPeriodoApuradoBD(1, D(2026, 5, 1), D(2026, 5, 31));
+    ControleApuracao().InserirPeriodoApuradoBD(1, D(1, 3, 2026), D(30, 4, 2026));
+    ControleApuracao().InserirPeriodoApuradoBD(1, D(1, 5, 2026), D(31, 5, 2026));
     EXPECT_EQ(Periodos(1), QStringLiteral("2026-01-01..2026-01-31 2026-03-01..2026-04-30 2026-05-01..2026-05-31"));
-    EXPECT_THROW(ControleApuracao().InserirPeriodoApuradoBD(1, D(2026, 6, 30), D(2026, 6, 1)), ErroServico);
+    EXPECT_THROW(ControleApuracao().InserirPeriodoApuradoBD(1, D(30, 6, 2026), D(1, 6, 2026)), ErroServico);
 }
 
 TEST_F(ControleApuracaoTeste, ValidarDataDoCampo)
@@ -120,10 +117,10 @@ TEST_F(ControleApuracaoTeste, ValidarDataDoCampo)
         QDate Data;
         bool Flag, Esperado;
     } casos[] = {
-        {1, D(2026, 1, 10), true, false},
-        {1, D(2026, 2, 10), true, true},
-        {2, D(2026, 2, 10), true, false},
-        {1, D(2026, 1, 10), false, true},
+        {1, D(10, 1, 2026), true, false},
+        {1, D(10, 2, 2026), true, true},
+        {2, D(10, 2, 2026), true, false},
+        {1, D(10, 1, 2026), false, true},
         {1, QDate(), true, true},
     };
     for (const auto &k : casos) {

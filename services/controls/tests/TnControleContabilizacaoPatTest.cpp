@@ -1,10 +1,10 @@
 #include "ErroServico.h"
 #include "TnControleContabilizacaoPat.h"
 #include "TnDMConexao.h"
-#include "VexaControlesTeste.h"
+#include "VexaTestKit.h"
 #include "VexaTestEsquema.h"
 
-using namespace VexaControlesTeste;
+using namespace VexaTest;
 
 namespace {
 
@@ -16,16 +16,16 @@ protected:
     {
         TesteEsquema::SetUp();
         // Branch 1: January to March; branch 2: May. Another company has December.
-        Periodo(1, 1, D(2026, 1, 1), D(2026, 3, 31));
-        Periodo(1, 2, D(2026, 5, 1), D(2026, 5, 31));
-        Periodo(9, 1, D(2026, 12, 1), D(2026, 12, 31));
+        Periodo(1, 1, D(1, 1, 2026), D(31, 3, 2026));
+        Periodo(1, 2, D(1, 5, 2026), D(31, 5, 2026));
+        Periodo(9, 1, D(1, 12, 2026), D(31, 12, 2026));
         ControleContabilizacaoPat().SetCodigoEmpresa(1);
     }
     static void Periodo(int empresa, int estab, const QDate &inicio, const QDate &fim)
     {
         Inserir("PATPERIODOCONTABILIZADO",
                 {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "DATAFINAL", "CODIGOUSUARIO", "DATAHORAUSUARIO"},
-                {empresa, estab, inicio, fim, 7, QDateTime(D(2026, 4, 2), QTime(10, 0))});
+                {{empresa, estab, inicio, fim, 7, DH(2, 4, 2026, 10, 0)}});
     }
     static QString Texto(const QList<TPeriodo> &periodos)
     {
@@ -48,16 +48,16 @@ TEST_F(ContabilizacaoPatTeste, Perguntas)
         QDate Data;
         bool Apos, Contabilizado;
     } casos[] = {
-        {1, D(2026, 2, 15), true, true},    // inside the period counts as "after"
-        {1, D(2026, 3, 31), true, true},    // last day
-        {1, D(2026, 4, 1), false, false},
-        {1, D(2025, 12, 31), true, false},
-        {2, D(2026, 2, 15), true, false},   // May lies after
-        {2, D(2026, 6, 1), false, false},
-        {0, D(2026, 5, 10), true, true},    // branch 0: every branch
-        {0, D(2026, 4, 10), true, false},
-        {0, D(2026, 6, 1), false, false},
-        {3, D(2026, 1, 1), false, false},   // a branch without periods
+        {1, D(15, 2, 2026), true, true},    // inside the period counts as "after"
+        {1, D(31, 3, 2026), true, true},    // last day
+        {1, D(1, 4, 2026), false, false},
+        {1, D(31, 12, 2025), true, false},
+        {2, D(15, 2, 2026), true, false},   // May lies after
+        {2, D(1, 6, 2026), false, false},
+        {0, D(10, 5, 2026), true, true},    // branch 0: every branch
+        {0, D(10, 4, 2026), true, false},
+        {0, D(1, 6, 2026), false, false},
+        {3, D(1, 1, 2026), false, false},   // a branch without periods
         {1, QDate(), true, false},          // no date: any period
     };
     for (const auto &k : casos) {
@@ -65,8 +65,8 @@ TEST_F(ContabilizacaoPatTeste, Perguntas)
         EXPECT_EQ(c.PossuiContabilizacaoAposData(k.Estab, k.Data), k.Apos);
         EXPECT_EQ(c.PeriodoContabilizado(k.Estab, k.Data), k.Contabilizado);
     }
-    EXPECT_EQ(c.DataUltimaContabilizacao(1), D(2026, 3, 31));
-    EXPECT_EQ(c.DataUltimaContabilizacao(0), D(2026, 5, 31));
+    EXPECT_EQ(c.DataUltimaContabilizacao(1), D(31, 3, 2026));
+    EXPECT_EQ(c.DataUltimaContabilizacao(0), D(31, 5, 2026));
     EXPECT_FALSE(c.DataUltimaContabilizacao(3).isValid());
 }
 
@@ -74,20 +74,17 @@ TEST_F(ContabilizacaoPatTeste, InserirSubstituiOsPeriodosSobrepostos)
 {
     Conexao().SetCodigoUsuario(3);
     TnControleContabilizacaoPat &c = ControleContabilizacaoPat();
-    c.InserirContabilizacaoPeriodo(1, D(2026, 3, 1), D(2026, 4, 30));
+    c.InserirContabilizacaoPeriodo(1, D(1, 3, 2026), D(30, 4, 2026));
     EXPECT_EQ(Texto(c.Periodos()), QStringLiteral("1:2026-03-01..2026-04-30 2:2026-05-01..2026-05-31"));
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("SELECT CODIGOUSUARIO, DATAHORAUSUARIO FROM PATPERIODOCONTABILIZADO WHERE CODIGOEMPRESA = 1 "
-                       "AND CODIGOESTAB = 1"));
-    ASSERT_EQ(r.Linhas.size(), 1);
-    EXPECT_EQ(r.Linhas.at(0).at(0).toInt(), 3);
-    EXPECT_TRUE(r.Linhas.at(0).at(1).toDateTime().isValid());
+    EXPECT_EQ(Linhas("SELECT CODIGOUSUARIO, DATAHORAUSUARIO IS NOT NULL FROM PATPERIODOCONTABILIZADO "
+                     "WHERE CODIGOEMPRESA = 1 AND CODIGOESTAB = 1"),
+              "3|1");
 
-    c.InserirContabilizacaoPeriodo(0, D(2026, 4, 1), D(2026, 5, 15));   // branch 0 replaces over every branch
+    c.InserirContabilizacaoPeriodo(0, D(1, 4, 2026), D(15, 5, 2026));   // branch 0 replaces over every branch
     EXPECT_EQ(Texto(c.Periodos()), QStringLiteral("0:2026-04-01..2026-05-15"));
-    EXPECT_TRUE(c.PeriodoContabilizado(2, D(2026, 4, 20)));
-    EXPECT_THROW(c.InserirContabilizacaoPeriodo(1, D(2026, 5, 1), D(2026, 4, 1)), ErroServico);
-    EXPECT_THROW(c.InserirContabilizacaoPeriodo(1, QDate(), D(2026, 4, 1)), ErroServico);
+    EXPECT_TRUE(c.PeriodoContabilizado(2, D(20, 4, 2026)));
+    EXPECT_THROW(c.InserirContabilizacaoPeriodo(1, D(1, 5, 2026), D(1, 4, 2026)), ErroServico);
+    EXPECT_THROW(c.InserirContabilizacaoPeriodo(1, QDate(), D(1, 4, 2026)), ErroServico);
 }
 
 TEST_F(ContabilizacaoPatTeste, ExcluirApagaAparaEDivide)
@@ -97,12 +94,12 @@ TEST_F(ContabilizacaoPatTeste, ExcluirApagaAparaEDivide)
         QDate Inicio, Fim;
         const char *Resta;
     } casos[] = {
-        {1, D(2026, 2, 1), D(2026, 2, 28), "1:2026-01-01..2026-01-31 1:2026-03-01..2026-03-31 2:2026-05-01..2026-05-31"},
-        {1, D(2026, 3, 1), D(2026, 6, 30), "1:2026-01-01..2026-02-28 2:2026-05-01..2026-05-31"},
-        {1, D(2025, 12, 1), D(2026, 1, 31), "1:2026-02-01..2026-03-31 2:2026-05-01..2026-05-31"},
-        {0, D(2026, 3, 15), QDate(), "1:2026-01-01..2026-03-14"},
+        {1, D(1, 2, 2026), D(28, 2, 2026), "1:2026-01-01..2026-01-31 1:2026-03-01..2026-03-31 2:2026-05-01..2026-05-31"},
+        {1, D(1, 3, 2026), D(30, 6, 2026), "1:2026-01-01..2026-02-28 2:2026-05-01..2026-05-31"},
+        {1, D(1, 12, 2025), D(31, 1, 2026), "1:2026-02-01..2026-03-31 2:2026-05-01..2026-05-31"},
+        {0, D(15, 3, 2026), QDate(), "1:2026-01-01..2026-03-14"},
         {2, QDate(), QDate(), "1:2026-01-01..2026-03-31"},
-        {1, D(2026, 4, 1), D(2026, 4, 30), "1:2026-01-01..2026-03-31 2:2026-05-01..2026-05-31"},
+        {1, D(1, 4, 2026), D(30, 4, 2026), "1:2026-01-01..2026-03-31 2:2026-05-01..2026-05-31"},
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(k.Resta);
@@ -112,33 +109,29 @@ TEST_F(ContabilizacaoPatTeste, ExcluirApagaAparaEDivide)
         Conexao().RollBack(1);
     }
     // Trimmed rows keep their user.
-    ControleContabilizacaoPat().ExcluirContabilizacoesPeriodo(1, D(2026, 2, 1), D(2026, 2, 28));
-    EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM PATPERIODOCONTABILIZADO WHERE CODIGOUSUARIO = 7"))
-                  .Linhas.at(0)
-                  .at(0)
-                  .toInt(),
-              4);
+    ControleContabilizacaoPat().ExcluirContabilizacoesPeriodo(1, D(1, 2, 2026), D(28, 2, 2026));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PATPERIODOCONTABILIZADO WHERE CODIGOUSUARIO = 7").toInt(), 4);
 }
 
 TEST_F(ContabilizacaoPatTeste, TrabalhoDentroDaTransacaoDoChamador)
 {
     TnControleContabilizacaoPat &c = ControleContabilizacaoPat();
     Conexao().StartTransaction(1);
-    c.InserirContabilizacaoPeriodo(1, D(2026, 4, 1), D(2026, 4, 30));
-    EXPECT_TRUE(c.PeriodoContabilizado(1, D(2026, 4, 10)));
+    c.InserirContabilizacaoPeriodo(1, D(1, 4, 2026), D(30, 4, 2026));
+    EXPECT_TRUE(c.PeriodoContabilizado(1, D(10, 4, 2026)));
     Conexao().RollBack(1);
-    EXPECT_FALSE(c.PeriodoContabilizado(1, D(2026, 4, 10)));
+    EXPECT_FALSE(c.PeriodoContabilizado(1, D(10, 4, 2026)));
     EXPECT_EQ(Conexao().NivelTransacao(), 0);
 
     int chamadas = 0;
     TnControleContabilizacaoPat::SetAoInserirContabilizacao([&](int empresa, const QDate &fim) {
         ++chamadas;
         EXPECT_EQ(empresa, 1);
-        EXPECT_EQ(fim, D(2026, 4, 30));
+        EXPECT_EQ(fim, D(30, 4, 2026));
         throw ErroServico(QStringLiteral("falhou"));
     });
-    EXPECT_THROW(c.InserirContabilizacaoPeriodo(1, D(2026, 4, 1), D(2026, 4, 30)), ErroServico);
+    EXPECT_THROW(c.InserirContabilizacaoPeriodo(1, D(1, 4, 2026), D(30, 4, 2026)), ErroServico);
     TnControleContabilizacaoPat::SetAoInserirContabilizacao(nullptr);
     EXPECT_EQ(chamadas, 1);
-    EXPECT_FALSE(c.PeriodoContabilizado(1, D(2026, 4, 10)));
+    EXPECT_FALSE(c.PeriodoContabilizado(1, D(10, 4, 2026)));
 }

@@ -2,16 +2,12 @@
 #include "TVexaDMControleContabil.h"
 #include "TVexaDMControleContaCtb.h"
 #include "TnDMControleEstab.h"
-#include "VexaControlesTeste.h"
+#include "VexaTestKit.h"
 #include "VexaTestEsquema.h"
 
-using namespace VexaControlesTeste;
+using namespace VexaTest;
 
 namespace {
-
-const QVariant NuloInteiro(QMetaType::fromType<qint64>());
-const QVariant NuloReal(QMetaType::fromType<double>());
-const QVariant NuloData(QMetaType::fromType<QDate>());
 
 class ConfiguracoesTeste : public VexaTest::TesteEsquema {
 protected:
@@ -21,16 +17,15 @@ protected:
         Inserir("CFGEMPRESAPAT",
                 {"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC", "UTILCENTROCUSTO", "INICIOUTILCENTROCUSTO",
                  "UTILLOCALFISICO", "INICIOUTILLOCALFISICO", "TIPOCONTABILIZACAO", "CONTROLEENCARGO", "USACONTROLEGARANTIA"},
-                {1, D(2026, 1, 1), D(2026, 12, 31), "1", D(2026, 2, 1), "0", NuloData, 2, "2", "1"});
+                {{1, D(1, 1, 2026), D(31, 12, 2026), "1", D(1, 2, 2026), "0", NuloData, 2, "2", "1"}});
         Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB", "USACONTABILIDADE"},
-                {1, 1, "Matriz", "MATRIZ", "1"});
-        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB", "USACONTABILIDADE"},
-                {1, 2, "Filial", "FILIAL", "0"});
+                {{1, 1, "Matriz", "MATRIZ", "1"}, {1, 2, "Filial", "FILIAL", "0"}});
         const QStringList plano{"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA",
                                 "TAXAENCARGO", "TIPOENCARGO", "LIMITEENCARGO", "CONTAGERENCIAL"};
-        Inserir("PLANOESPEC", plano, {1, 201, "1.2.3.01", "Máquinas", 2, 10.0, 2, 80.0, "0"});
-        Inserir("PLANOESPEC", plano, {1, 206, "1.2.3.06", "Terrenos", 2, 0.0, 1, 100.0, "0"});
-        Inserir("PLANOESPEC", plano, {1, 501, "4.1.01", "Despesa", 2, NuloReal, NuloInteiro, NuloReal, "1"});
+        Inserir("PLANOESPEC", plano,
+                {{1, 201, "1.2.3.01", "Máquinas", 2, 10.0, 2, 80.0, "0"},
+                 {1, 206, "1.2.3.06", "Terrenos", 2, 0.0, 1, 100.0, "0"},
+                 {1, 501, "4.1.01", "Despesa", 2, NuloReal, NuloInteiro, NuloReal, "1"}});
     }
 };
 
@@ -42,10 +37,10 @@ TEST_F(ConfiguracoesTeste, ControleEstabPorEmpresaEPorEstabelecimento)
     // Company settings answer the same for branch 0, 1 and a real branch.
     for (int estab : {0, 1, 2, 7}) {
         SCOPED_TRACE(estab);
-        EXPECT_EQ(c.AsDateTime(1, estab, QStringLiteral("DataInicialExerc")), D(2026, 1, 1));
+        EXPECT_EQ(c.AsDateTime(1, estab, QStringLiteral("DataInicialExerc")), D(1, 1, 2026));
         EXPECT_TRUE(c.AsBoolean(1, estab, QStringLiteral("utilcentrocusto")));
         EXPECT_FALSE(c.AsBoolean(1, estab, QStringLiteral("UtilLocalFisico")));
-        EXPECT_EQ(c.AsDateTime(1, estab, QStringLiteral("InicioUtilCentroCusto")), D(2026, 2, 1));
+        EXPECT_EQ(c.AsDateTime(1, estab, QStringLiteral("InicioUtilCentroCusto")), D(1, 2, 2026));
         EXPECT_FALSE(c.AsDateTime(1, estab, QStringLiteral("InicioUtilLocalFisico")).isValid());
         EXPECT_EQ(c.AsInteger(1, estab, QStringLiteral("TipoContabilizacao")), 2);
         EXPECT_EQ(c.AsInteger(1, estab, QStringLiteral("ControleEncargo")), 2);
@@ -61,17 +56,13 @@ TEST_F(ConfiguracoesTeste, ControleEstabPorEmpresaEPorEstabelecimento)
         EXPECT_EQ(c.AsString(1, k.Estab, QStringLiteral("ApelidoEstab")), QString::fromLatin1(k.Apelido)) << k.Estab;
     }
     EXPECT_FALSE(c.AsBoolean(5, 1, QStringLiteral("UtilCentroCusto")));   // company without settings
-    try {
-        c.AsString(1, 1, QStringLiteral("Inexistente"));
-        FAIL();
-    } catch (const ErroServico &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Configuração desconhecida: Inexistente"));
-    }
+    EXPECT_EQ(ErroDe<ErroServico>([&] { c.AsString(1, 1, QStringLiteral("Inexistente")); }),
+              Erro("Configuração desconhecida: Inexistente"));
     EXPECT_TRUE(c.ContaExigeRateioGerencial(1, 501));
     EXPECT_FALSE(c.ContaExigeRateioGerencial(1, 201));
     EXPECT_FALSE(c.ContaExigeRateioGerencial(1, 999));
 
-    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE ESTAB SET USACONTABILIDADE = '0' WHERE CODIGOESTAB = 1"));
+    Sql("UPDATE ESTAB SET USACONTABILIDADE = '0' WHERE CODIGOESTAB = 1");
     EXPECT_TRUE(c.AsBoolean(1, 1, QStringLiteral("UsaContabilidade")));
     c.Refresh();
     EXPECT_FALSE(c.AsBoolean(1, 1, QStringLiteral("UsaContabilidade")));
@@ -109,8 +100,7 @@ TEST_F(ConfiguracoesTeste, ControleContabilComRetornoAoEstabelecimentoZero)
 {
     const QStringList colunas{"CODIGOEMPRESA", "CONTACTB", "CODIGOESTAB", "CONTACTBDEBENC", "CODIGOHISTCTBDEBENC",
                               "COMPLHISTCTBDEBENC"};
-    Inserir("TABELACTBPAT", colunas, {1, 201, 0, 501, 1, "Empresa"});
-    Inserir("TABELACTBPAT", colunas, {1, 201, 2, 502, 3, "Filial"});
+    Inserir("TABELACTBPAT", colunas, {{1, 201, 0, 501, 1, "Empresa"}, {1, 201, 2, 502, 3, "Filial"}});
     TVexaDMControleContabil &c = ControleContabil();
     const struct {
         int Estab;

@@ -4,14 +4,12 @@
 #include "TnClientDataSet.h"
 #include "TnDMControleUsuario.h"
 #include "TnField.h"
-#include "VexaControlesTeste.h"
+#include "VexaTestKit.h"
 #include "VexaTestEsquema.h"
 
-using namespace VexaControlesTeste;
+using namespace VexaTest;
 
 namespace {
-
-const QVariant NuloData(QMetaType::fromType<QDate>());
 
 class ControleUsuarioTeste : public VexaTest::TesteEsquema {
 protected:
@@ -19,18 +17,18 @@ protected:
     {
         TesteEsquema::SetUp();
         const QStringList usuario{"CODIGOUSUARIO", "NOMEUSUARIO", "ADMINISTRADOR", "ATIVO"};
-        Inserir("USUARIO", usuario, {5, "ana", "0", "1"});
-        Inserir("USUARIO", usuario, {6, "bia", "0", "1"});
-        Inserir("USUARIODIREITO", {"CODIGOUSUARIO", "NOMEACAO"}, {6, "DireitoLctoPat"});
+        Inserir("USUARIO", usuario, {{5, "ana", "0", "1"}, {6, "bia", "0", "1"}});
+        Inserir("USUARIODIREITO", {"CODIGOUSUARIO", "NOMEACAO"}, {{6, "DireitoLctoPat"}});
         const QStringList cfg{"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC", "DATAINICIALLCTOUSU",
                               "DATAFINALLCTOUSU"};
         // Company 1: March to May; 2: from March on; 3: up to May; 4: no window.
-        Inserir("CFGEMPRESAPAT", cfg, {1, D(2026, 1, 1), D(2026, 12, 31), D(2026, 3, 1), D(2026, 5, 31)});
-        Inserir("CFGEMPRESAPAT", cfg, {2, D(2026, 1, 1), D(2026, 12, 31), D(2026, 3, 1), NuloData});
-        Inserir("CFGEMPRESAPAT", cfg, {3, D(2026, 1, 1), D(2026, 12, 31), NuloData, D(2026, 5, 31)});
-        Inserir("CFGEMPRESAPAT", cfg, {4, D(2026, 1, 1), D(2026, 12, 31), NuloData, NuloData});
+        Inserir("CFGEMPRESAPAT", cfg,
+                {{1, D(1, 1, 2026), D(31, 12, 2026), D(1, 3, 2026), D(31, 5, 2026)},
+                 {2, D(1, 1, 2026), D(31, 12, 2026), D(1, 3, 2026), NuloData},
+                 {3, D(1, 1, 2026), D(31, 12, 2026), NuloData, D(31, 5, 2026)},
+                 {4, D(1, 1, 2026), D(31, 12, 2026), NuloData, NuloData}});
         Inserir("CFGEMPRESACTB", {"CODIGOEMPRESA", "DATAINICIALLCTOUSU", "DATAFINALLCTOUSU"},
-                {1, D(2026, 1, 1), D(2026, 1, 31)});
+                {{1, D(1, 1, 2026), D(31, 1, 2026)}});
     }
     void TearDown() override
     {
@@ -52,16 +50,16 @@ TEST_F(ControleUsuarioTeste, JanelaDoUsuarioComESemDireito)
         QDate Inicio, Fim;
         bool Permitido;
     } casos[] = {
-        {"ana", 1, D(2026, 3, 1), D(2026, 5, 31), true},
-        {"ana", 1, D(2026, 2, 28), D(2026, 3, 31), false},
-        {"ana", 1, D(2026, 5, 1), D(2026, 6, 1), false},
-        {"bia", 1, D(2026, 2, 1), D(2026, 6, 30), true},    // holds DireitoLctoPat
-        {"ana", 2, D(2026, 3, 1), D(2030, 1, 1), true},     // only the first bound
-        {"ana", 2, D(2026, 2, 1), D(2026, 3, 1), false},
-        {"ana", 3, D(2020, 1, 1), D(2026, 5, 31), true},    // only the last bound
-        {"ana", 3, D(2026, 5, 1), D(2026, 6, 1), false},
-        {"ana", 4, D(2020, 1, 1), D(2030, 1, 1), true},     // no window yet
-        {"ana", 9, D(2020, 1, 1), D(2030, 1, 1), true},     // no settings
+        {"ana", 1, D(1, 3, 2026), D(31, 5, 2026), true},
+        {"ana", 1, D(28, 2, 2026), D(31, 3, 2026), false},
+        {"ana", 1, D(1, 5, 2026), D(1, 6, 2026), false},
+        {"bia", 1, D(1, 2, 2026), D(30, 6, 2026), true},    // holds DireitoLctoPat
+        {"ana", 2, D(1, 3, 2026), D(1, 1, 2030), true},     // only the first bound
+        {"ana", 2, D(1, 2, 2026), D(1, 3, 2026), false},
+        {"ana", 3, D(1, 1, 2020), D(31, 5, 2026), true},    // only the last bound
+        {"ana", 3, D(1, 5, 2026), D(1, 6, 2026), false},
+        {"ana", 4, D(1, 1, 2020), D(1, 1, 2030), true},     // no window yet
+        {"ana", 9, D(1, 1, 2020), D(1, 1, 2030), true},     // no settings
     };
     for (const auto &k : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(k.Usuario)).arg(k.Empresa).arg(k.Inicio.toString(Qt::ISODate)).toStdString());
@@ -77,13 +75,13 @@ TEST_F(ControleUsuarioTeste, JanelaDoUsuarioComESemDireito)
         Ndireito::Logout();
     }
     Ndireito::LoginLocal(QStringLiteral("ana"));
-    EXPECT_EQ(ControleUsuario().VerificarLimiteUsuarioLctoPat(1, 0, D(2026, 6, 1), D(2026, 6, 30)), RecusaMarcoMaio);
+    EXPECT_EQ(ControleUsuario().VerificarLimiteUsuarioLctoPat(1, 0, D(1, 6, 2026), D(30, 6, 2026)), RecusaMarcoMaio);
     // The accounting check has its own window and right.
-    EXPECT_TRUE(ControleUsuario().VerificarLimiteUsuarioCtb(1, 1, D(2026, 1, 1), D(2026, 1, 31)).isEmpty());
-    EXPECT_FALSE(ControleUsuario().VerificarLimiteUsuarioCtb(1, 1, D(2026, 3, 1), D(2026, 3, 31)).isEmpty());
+    EXPECT_TRUE(ControleUsuario().VerificarLimiteUsuarioCtb(1, 1, D(1, 1, 2026), D(31, 1, 2026)).isEmpty());
+    EXPECT_FALSE(ControleUsuario().VerificarLimiteUsuarioCtb(1, 1, D(1, 3, 2026), D(31, 3, 2026)).isEmpty());
     Ndireito::Logout();
     Ndireito::LoginLocal(QStringLiteral("bia"));
-    EXPECT_FALSE(ControleUsuario().VerificarLimiteUsuarioCtb(1, 1, D(2026, 3, 1), D(2026, 3, 31)).isEmpty());
+    EXPECT_FALSE(ControleUsuario().VerificarLimiteUsuarioCtb(1, 1, D(1, 3, 2026), D(31, 3, 2026)).isEmpty());
 }
 
 TEST_F(ControleUsuarioTeste, ValidarAcaoComoErroDeCampo)
@@ -95,17 +93,12 @@ TEST_F(ControleUsuarioTeste, ValidarAcaoComoErroDeCampo)
     ds.CreateDataSet();
     ds.Append();
     ds.FieldByName(QStringLiteral("CODIGOEMPRESA"))->SetAsInteger(1);
-    ds.FieldByName(QStringLiteral("DATAAQUISICAO"))->SetAsDate(D(2026, 4, 10));
+    ds.FieldByName(QStringLiteral("DATAAQUISICAO"))->SetAsDate(D(10, 4, 2026));
     ds.Post();
     EXPECT_NO_THROW(ControleUsuario().ValidarAcaoUsuarioPat(ds, QStringLiteral("DATAAQUISICAO")));
     ds.Edit();
-    ds.FieldByName(QStringLiteral("DATAAQUISICAO"))->SetAsDate(D(2026, 6, 10));
+    ds.FieldByName(QStringLiteral("DATAAQUISICAO"))->SetAsDate(D(10, 6, 2026));
     ds.Post();
-    try {
-        ControleUsuario().ValidarAcaoUsuarioPat(ds, QStringLiteral("DATAAQUISICAO"));
-        FAIL();
-    } catch (const EnField &e) {
-        EXPECT_EQ(e.NomeCampo(), QStringLiteral("DATAAQUISICAO"));
-        EXPECT_EQ(e.Mensagem(), RecusaMarcoMaio);
-    }
+    EXPECT_EQ(ErroDe([&] { ControleUsuario().ValidarAcaoUsuarioPat(ds, QStringLiteral("DATAAQUISICAO")); }),
+              Erro(RecusaMarcoMaio, "DATAAQUISICAO"));
 }

@@ -1,10 +1,10 @@
 #include "TnControleConfiguracaoPat.h"
 #include "TnSelecao.h"
 #include "TnUtilCFGPat.h"
-#include "VexaControlesTeste.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
-using namespace VexaControlesTeste;
+using namespace VexaTest;
 
 namespace {
 
@@ -17,11 +17,14 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        // Company 1 uses everything, company 2 nothing, company 3 has no row.
+        // Each flag has its own pattern over companies 1, 2, 7 and 8, so that a flag
+        // read from another column shows; company 3 has no row.
+        //           chapeira garantia grupo retroativa c.custo l.fisico tipo encargo dacon
         Inserir("CFGEMPRESAPAT", ColunasCfg,
-                {1, D(2026, 1, 1), D(2026, 12, 31), "1", "1", "1", "1", "1", "1", 2, "2", "1"});
-        Inserir("CFGEMPRESAPAT", ColunasCfg,
-                {2, D(2026, 1, 1), D(2026, 12, 31), "0", "0", "0", "0", "0", "0", 1, "1", "0"});
+                {{1, D(1, 1, 2026), D(31, 12, 2026), "1", "0", "0", "0", "1", "1", 2, "2", "1"},
+                 {2, D(1, 1, 2026), D(31, 12, 2026), "1", "1", "1", "0", "0", "0", 1, "1", "0"},
+                 {7, D(1, 1, 2026), D(31, 12, 2026), "0", "0", "1", "1", "0", "1", 1, "2", "0"},
+                 {8, D(1, 1, 2026), D(31, 12, 2026), "0", "1", "0", "1", "1", "0", 2, "1", "0"}});
     }
     void TearDown() override
     {
@@ -69,22 +72,25 @@ TEST_F(ControlePatTeste, FlagsDaEmpresaEPadraoSemLinha)
         int Empresa;
         TFlags Esperado;
     } casos[] = {
-        {1, {true, true, true, true, true, 2, 2, true, true}},
-        {2, {false, false, false, false, false, 1, 1, false, false}},
+        // CentroCusto, LocalFisico, Grupo, Chapeira, Garantia, TipoContabilizacao, ControleEncargo, Retroativa, Dacon
+        {1, {true, true, false, true, false, 2, 2, false, true}},
+        {2, {false, false, true, true, true, 1, 1, false, false}},
+        {7, {false, true, true, false, false, 1, 2, true, false}},
+        {8, {true, false, false, false, true, 2, 1, true, false}},
         {3, {false, false, false, false, false, 1, 1, false, false}},
-        {1, {true, true, true, true, true, 2, 2, true, true}},
+        {1, {true, true, false, true, false, 2, 2, false, true}},
     };
     for (const auto &c : casos)
         Comparar(Ler(c.Empresa), c.Esperado, c.Empresa);
     ControlePat().SetCodigoEmpresa(1);
-    EXPECT_EQ(ControlePat().DataInicialExerc(), D(2026, 1, 1));
-    EXPECT_EQ(ControlePat().DataFinalExerc(), D(2026, 12, 31));
+    EXPECT_EQ(ControlePat().DataInicialExerc(), D(1, 1, 2026));
+    EXPECT_EQ(ControlePat().DataFinalExerc(), D(31, 12, 2026));
 }
 
 TEST_F(ControlePatTeste, RecarregaSoQuandoAEmpresaMudaOuNoRefresh)
 {
     ControlePat().SetCodigoEmpresa(1);
-    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE CFGEMPRESAPAT SET UTILCENTROCUSTO = '0' WHERE CODIGOEMPRESA = 1"));
+    Sql("UPDATE CFGEMPRESAPAT SET UTILCENTROCUSTO = '0' WHERE CODIGOEMPRESA = 1");
     ControlePat().SetCodigoEmpresa(1);
     EXPECT_TRUE(ControlePat().UtilizaCentroCusto());
     ControlePat().Refresh();
@@ -102,10 +108,10 @@ TEST_F(ControlePatTeste, SemEmpresaPropriaServeAEmpresaAtiva)
 
 TEST_F(ControlePatTeste, ChecarConfiguracao)
 {
-    Inserir("CFGEMPRESAPAT", ColunasCfg, {4, D(2026, 12, 31), D(2026, 1, 1), "0", "0", "0", "0", "0", "0", 1, "1", "0"});
-    Inserir("CFGEMPRESAPAT", ColunasCfg, {5, D(2026, 1, 1), D(2026, 1, 1), "0", "0", "0", "0", "0", "0", 1, "1", "0"});
     Inserir("CFGEMPRESAPAT", ColunasCfg,
-            {6, D(2026, 1, 1), D(2026, 12, 31), "0", "0", "0", "0", "0", "0", QVariant(QMetaType::fromType<qint64>()), "1", "0"});
+            {{4, D(31, 12, 2026), D(1, 1, 2026), "0", "0", "0", "0", "0", "0", 1, "1", "0"},
+             {5, D(1, 1, 2026), D(1, 1, 2026), "0", "0", "0", "0", "0", "0", 1, "1", "0"},
+             {6, D(1, 1, 2026), D(31, 12, 2026), "0", "0", "0", "0", "0", "0", NuloInteiro, "1", "0"}});
     const struct {
         int Empresa;
         bool Esperado;

@@ -8,6 +8,7 @@
 #include "TnDMRegraBaseCalculo.h"
 #include "VexaComplementoHistorico.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -135,13 +136,10 @@ TEST_F(ValidadorRegra, SintaxeDepoisLivro)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.regra) + " " + c.livro);
-        try {
-            validador->ValidarFormula(QString::fromUtf8(c.regra), QString::fromUtf8(c.livro));
-            EXPECT_EQ(c.mensagem, nullptr);
-        } catch (const ErroServico &e) {
-            ASSERT_NE(c.mensagem, nullptr) << qPrintable(e.Mensagem());
-            EXPECT_EQ(e.Mensagem(), QString::fromUtf8(c.mensagem));
-        }
+        EXPECT_EQ(VexaTest::ErroDe<ErroServico>([&] {
+                      validador->ValidarFormula(QString::fromUtf8(c.regra), QString::fromUtf8(c.livro));
+                  }),
+                  c.mensagem ? VexaTest::Erro(QString::fromUtf8(c.mensagem)) : VexaTest::SemErro);
     }
     // An additional value created while the validator lives is found.
     Nutildb::ExecutarSQLDireto("insert into VALORADICIONAL (CODIGOVALORADICIONAL, DESCRICAO) values (6, 'Seguro')");

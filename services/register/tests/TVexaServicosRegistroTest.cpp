@@ -9,15 +9,13 @@
 #include "TnDMClientDataSet.h"
 #include "TnSelecao.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace VexaTest;
 
-void Executar(const char *sql, const QVariantList &valores = {})
-{
-    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
-}
+namespace {
 
 // A stand-in of the register: the assets of the selected company.
 class TTesteDMPatBem : public TnDMClientDataSet {
@@ -35,18 +33,12 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        for (int bem : {10, 20, 30})
-            Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, "
-                     "DATAINCORPORACAO, QUANTIDADE, VALOR, DESCRISAO) values (:B, :E, :B, 0, :D, :D, 1, 100, 'Bem')",
-                     {bem, bem == 30 ? 2 : 1, QDate(2024, 1, 10)});
+        Inserir("PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "DATAAQUISICAO"},
+                {{10, 1, 10, D(10, 1, 2024)}, {20, 1, 20, D(10, 1, 2024)}, {30, 2, 30, D(10, 1, 2024)}});
     }
     static qint64 Links(qint64 bem)
     {
-        return Nutildb::ConsultarSQL(QStringLiteral("select count(*) from PATBEMDOCUMENTOFISCAL where CODIGOBEM = :B"),
-                                     {bem})
-            .Linhas.value(0)
-            .value(0)
-            .toLongLong();
+        return Valor("select count(*) from PATBEMDOCUMENTOFISCAL where CODIGOBEM = :B", {bem}).toLongLong();
     }
 };
 
@@ -54,19 +46,14 @@ protected:
 
 TEST_F(ServicosRegistro, DocumentoDoLancamentoFiscalVinculadoAoBem)
 {
-    Executar("insert into LCTODOCUMENTOFISCAL (CODIGODOCUMENTOFISCAL, CODIGOPESSOA, NUMERONF, ESPECIENF, DATALCTO, "
-             "VALORCONTABIL) values (500, 1, 123, 'NF', :D, 100)",
-             {QDate(2024, 1, 10)});
-    Executar("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, DATALCTOFIS, CODIGODOCUMENTOFISCAL) "
-             "values (1, 77, :D, 500), (1, 78, :D, null), (2, 77, :D, null)",
-             {QDate(2024, 1, 10)});
+    Inserir("LCTODOCUMENTOFISCAL", {{"CODIGODOCUMENTOFISCAL", 500}, {"CODIGOPESSOA", 1}, {"NUMERONF", 123},
+                                    {"ESPECIENF", "NF"}, {"DATALCTO", D(10, 1, 2024)}, {"VALORCONTABIL", 100}});
+    Inserir("LCTOFISENT", {"CODIGOEMPRESA", "CHAVELCTOFISENT", "DATALCTOFIS", "CODIGODOCUMENTOFISCAL"},
+            {{1, 77, D(10, 1, 2024), 500}, {1, 78, D(10, 1, 2024), NuloInteiro}, {2, 77, D(10, 1, 2024), NuloInteiro}});
 
     TVexaServicosDocumentoFiscal::CadastrarDocumentoFiscalPelaChave(1, 10, 77);
-    const auto r = Nutildb::ConsultarSQL(QStringLiteral(
-        "select CODIGODOCUMENTOFISCAL, TIPODOCUMENTO from PATBEMDOCUMENTOFISCAL where CODIGOBEM = 10"));
-    ASSERT_EQ(r.Linhas.size(), 1);
-    EXPECT_EQ(r.Linhas[0][0].toLongLong(), 500);
-    EXPECT_EQ(r.Linhas[0][1].toInt(), 0);
+    EXPECT_EQ(Linhas("select CODIGODOCUMENTOFISCAL, TIPODOCUMENTO from PATBEMDOCUMENTOFISCAL where CODIGOBEM = 10"),
+              "500|0");
 
     // No document, another company's entry, an unknown entry: nothing.
     TVexaServicosDocumentoFiscal::CadastrarDocumentoFiscalPelaChave(1, 20, 78);

@@ -16,6 +16,7 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "VexaSuiteTeste.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -237,12 +238,8 @@ TEST_F(Cadastros, UsuariosSoPeloAdministradorComSenhaGuardadaComoHash)
     EXPECT_EQ(Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3gr3d0-forte")).Codigo, 2);
     for (const char *classe : {"TCorvoDMUsuario", "CorvoDMUsuarioDireito"}) {
         SCOPED_TRACE(classe);
-        try {
-            Nutilform::CriarDMNovo(QLatin1String(classe));
-            ADD_FAILURE() << "abriu";
-        } catch (const EnErro &e) {
-            EXPECT_EQ(S(e.Mensagem()), "Somente um administrador pode manter os usuários e seus direitos.");
-        }
+        EXPECT_EQ(VexaTest::ErroDe([&] { Nutilform::CriarDMNovo(QLatin1String(classe)); }),
+                  VexaTest::Erro("Somente um administrador pode manter os usuários e seus direitos."));
     }
 }
 

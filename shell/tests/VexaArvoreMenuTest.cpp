@@ -1,0 +1,32 @@
+// The menu of the whole registry (every package the program loads) for each
+// module, against the expected file: category, order, caption, class and flags
+// of every action.
+
+#include "Npacotes.h"
+#include "Nutilform.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ArvoreMenu : public VexaTest::TesteEsquema {};
+
+TEST_F(ArvoreMenu, TodasAsAcoesDoRegistroPorModulo)
+{
+    const QString lib = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib"));
+    for (const QString &p : Npacotes::PacotesPadrao())
+        if (QFileInfo::exists(QDir(lib).filePath(QStringLiteral("lib%1.so").arg(p))))
+            Npacotes::CarregarPacote(p);
+    QString texto;
+    for (int modulo : {0, 4, 12})
+        texto += QStringLiteral("# módulo %1\n").arg(modulo) + VexaTest::ArvoreMenu({modulo});
+    VexaTest::ConferirTexto(QStringLiteral("esperado/menu.txt"), texto);
+    Nutilform::DestruirTodosDM();
+}
+
+} // namespace
