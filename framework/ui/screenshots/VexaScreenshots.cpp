@@ -306,6 +306,23 @@ int main(int argc, char **argv)
         cadastro->resize(900, 560);
         falhas += !Salvar(cadastro.get(), dir, QStringLiteral("cadastro.png"), saida);
 
+        // The accounting table of the first fixed-asset account with its templates.
+        if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMPATTABELACTB"))) {
+            auto *tabela = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATTABELACTB")));
+            std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(tabela));
+            janela->resize(1100, 700);
+            falhas += !Salvar(janela.get(), dir, QStringLiteral("tabela-contabil.png"), saida);
+            // The two copy panels: between companies, and of templates within one.
+            for (const auto &[classe, arquivo] :
+                 {std::pair{"TVexaDPDuplicarTabelaContabil", "duplicar-tabela-contabil.png"},
+                  std::pair{"TVexaDPPatTabelaCtb", "duplicar-configuracoes.png"}}) {
+                auto *copia = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QString::fromLatin1(classe)));
+                std::unique_ptr<TnFrmPowerParam> formCopia(Nutilformprocesso::CriarFormProcesso(copia));
+                formCopia->resize(900, 500);
+                falhas += !Salvar(formCopia.get(), dir, QString::fromLatin1(arquivo), saida);
+            }
+        }
+
         // A grid process: its panel and message tree after a refused run, then
         // its result grid after a run.
         auto *bens = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TnDPAmostraBens")));
