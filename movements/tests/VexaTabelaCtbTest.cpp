@@ -12,13 +12,17 @@
 #include "Nprocesso.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
+#include "Nutilformqt.h"
 #include "PrepararDM.h"
 #include "TMergeUpsert.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnDMPowerParam.h"
+#include "TnDefinicaoCampo.h"
 #include "TnField.h"
+#include "TnFormModelo.h"
+#include "TnFraCtrlDBHistorio.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
@@ -201,6 +205,39 @@ TEST_F(TabelaContabil, DemonstracaoAbrePosicionadaEPassaNaValidacao)
     // Every template has its counter-template: the two sides of each rule match.
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATTABELACTBLCTO where CODIGOEMPRESA = 1")).toInt(), 120);
     EXPECT_EQ(Valor(QStringLiteral("select sum(NATUREZA) from PATTABELACTBLCTO where CODIGOEMPRESA = 1")).toInt(), 0);
+}
+
+TEST_F(TabelaContabil, FormularioComModelosEBotoes)
+{
+    for (const bool web : {false, true}) {
+        SCOPED_TRACE(web);
+        Nmodos::TnGuardaModos guarda;
+        Nmodos::DefinirModo(QString::fromLatin1(web ? "web" : "desktop"));
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATTABELACTB"));
+        std::unique_ptr<TnFormModelo> form = Nutilformqt::CriarFormModulo(Tabela(dm));
+        QStringList botoes;
+        for (const TnAcaoForm &a : form->Acoes())
+            botoes << a.Caption;
+        EXPECT_TRUE(botoes.contains(QStringLiteral("Duplicar Configurações")));
+        EXPECT_TRUE(botoes.contains(QStringLiteral("Validar Regras Contábeis")));
+        // The templates of the table shown (201, the first) in their page.
+        const TnPaginaModelo *pagina =
+            form->PaginaPorTitulo(QStringLiteral("Tabela Contábil Patrimonial - Lançamento Contáil"));
+        ASSERT_NE(pagina, nullptr);
+        ASSERT_NE(pagina->Detalhe, nullptr);
+        EXPECT_EQ(pagina->Detalhe->DataSet()->RecordCount(), 24);
+        EXPECT_FALSE(pagina->Detalhe->Editor(QStringLiteral("CONTACTB"))->Visivel);
+        EXPECT_FALSE(pagina->Detalhe->Editor(QStringLiteral("LOTE"))->Visivel);
+        auto *modelos = qobject_cast<TnDMClientDataSet *>(pagina->Detalhe->Modulo);
+        const TnDefinicaoCampo *regra = modelos->Definicao(QStringLiteral("REGRAVALORLCTOCTB"));
+        EXPECT_EQ(regra->ClasseLookup, QString::fromLatin1(web ? "TVexaDCDicRegraBaseCalculo" : ""));
+        if (web)
+            continue;
+        TnFraCtrlDBHistorio *historico = TnFraCtrlDBHistorio::Controle(pagina->Detalhe, QStringLiteral("COMPLHISTCTB"));
+        ASSERT_EQ(historico->Itens().size(), 8);
+        EXPECT_EQ(historico->Itens().first(), QStringLiteral("Período (Mês/Ano) [COMPET]"));
+        EXPECT_EQ(historico->Historio(), QStringLiteral("Depreciação referente ao mês"));
+    }
 }
 
 TEST_F(TabelaContabil, ValidacaoDaTabelaListaCadaRegraRecusada)
