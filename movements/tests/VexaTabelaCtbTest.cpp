@@ -29,6 +29,7 @@
 #include "VexaDMPATTABELACTBLCTO_U.h"
 #include "VexaDMPATTABELACTB_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,30 @@ TEST_F(TabelaContabil, FormularioComModelosEBotoes)
         EXPECT_EQ(historico->Itens().first(), QStringLiteral("Período (Mês/Ano) [COMPET]"));
         EXPECT_EQ(historico->Historio(), QStringLiteral("Depreciação referente ao mês"));
     }
+}
+
+TEST_F(TabelaContabil, CopiasPeloExecutorDeJobs)
+{
+    // As vexa-job runs them: each question is a notice and the copy goes on.
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const VexaTest::TParametros dentro = {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                          {QStringLiteral("pCodigoContaCtb"), QStringLiteral("206")},
+                                          {QStringLiteral("pCodigoTabelaOrigem"), QStringLiteral("201")}};
+    // Into the table without templates, then again into the same table, now with templates.
+    VexaTest::ConferirExecucao(QStringLiteral("esperado/tabela-contabil/copia-206"),
+                               QStringLiteral("TVexaDPPatTabelaCtb"), dentro);
+    VexaTest::ConferirExecucao(QStringLiteral("esperado/tabela-contabil/copia-206-substitui"),
+                               QStringLiteral("TVexaDPPatTabelaCtb"), dentro);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATTABELACTBLCTO where CODIGOEMPRESA = 1 and CONTACTB = 206"))
+                  .toInt(),
+              24);
+    // The demo's third company lacks the buildings and land accounts.
+    VexaTest::ConferirExecucao(QStringLiteral("esperado/tabela-contabil/outras-empresas"),
+                               QStringLiteral("TVexaDPDuplicarTabelaContabil"),
+                               {{QStringLiteral("pCodigoEmpresaOri"), QStringLiteral("1")},
+                                {QStringLiteral("pAlterarTabelaDestino"), QStringLiteral("0")}});
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATTABELACTB where CODIGOEMPRESA = 3")).toInt(), 4);
 }
 
 TEST_F(TabelaContabil, ValidacaoDaTabelaListaCadaRegraRecusada)
