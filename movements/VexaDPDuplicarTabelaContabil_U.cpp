@@ -101,6 +101,7 @@ TVexaDPDuplicarTabelaContabil::TVexaDPDuplicarTabelaContabil(QObject *parent) : 
         item->SetRequired(p.Requerido);
     }
     Param(QStringLiteral("pAlterarTabelaDestino"))->Default = QStringLiteral("0");
+    npqPowerParam->AplicarDefaults();
 }
 
 TVexaDPDuplicarTabelaContabil::~TVexaDPDuplicarTabelaContabil() = default;

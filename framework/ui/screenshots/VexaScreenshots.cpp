@@ -26,6 +26,7 @@
 #include "TnDMPowerParamGrid.h"
 #include "TnDMPowerParamcxGrid.h"
 #include "TnFrmMenuOstrane.h"
+#include "TnFormModelo.h"
 #include "TnFrmPowerParam.h"
 #include "TnFrmPowerParamCxGrid.h"
 #include "TnGerentecxGrid.h"
@@ -311,12 +312,27 @@ int main(int argc, char **argv)
             auto *tabela = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATTABELACTB")));
             std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(tabela));
             janela->resize(1100, 700);
+            // On the page of its templates.
+            if (auto *modelo = janela->findChild<TnFormModelo *>())
+                modelo->SetPaginaAtual(0);
             falhas += !Salvar(janela.get(), dir, QStringLiteral("tabela-contabil.png"), saida);
             // The two copy panels: between companies, and of templates within one.
-            for (const auto &[classe, arquivo] :
-                 {std::pair{"TVexaDPDuplicarTabelaContabil", "duplicar-tabela-contabil.png"},
-                  std::pair{"TVexaDPPatTabelaCtb", "duplicar-configuracoes.png"}}) {
-                auto *copia = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QString::fromLatin1(classe)));
+            struct TCopia {
+                const char *Classe, *Arquivo;
+                QList<QPair<QString, QString>> Valores;
+            };
+            for (const TCopia &c :
+                 {TCopia{"TVexaDPDuplicarTabelaContabil", "duplicar-tabela-contabil.png",
+                         {{QStringLiteral("pCodigoEmpresaOri"), QStringLiteral("1")},
+                          {QStringLiteral("pCodigoEmpresaDest"), QStringLiteral("3")}}},
+                  TCopia{"TVexaDPPatTabelaCtb", "duplicar-configuracoes.png",
+                         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                          {QStringLiteral("pCodigoContaCtb"), QStringLiteral("206")},
+                          {QStringLiteral("pCodigoTabelaOrigem"), QStringLiteral("201")}}}}) {
+                const char *arquivo = c.Arquivo;
+                auto *copia = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QString::fromLatin1(c.Classe)));
+                for (const auto &[alias, valor] : c.Valores)
+                    copia->Param(alias)->SetAsString(valor);
                 std::unique_ptr<TnFrmPowerParam> formCopia(Nutilformprocesso::CriarFormProcesso(copia));
                 formCopia->resize(900, 500);
                 falhas += !Salvar(formCopia.get(), dir, QString::fromLatin1(arquivo), saida);
