@@ -1,10 +1,10 @@
 #include "VexaDPRecalculoEncargo_U.h"
 
 #include "EnErro.h"
-#include "Nutilform.h"
-#include "Nutildb.h"
-#include "Nutilinclusao.h"
 #include "NutilSQL.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "Nutilinclusao.h"
 #include "TVexaRegeradorEncargos.h"
 #include "TVexaServicos.h"
 #include "TnAction.h"
@@ -72,7 +72,8 @@ void TVexaDPRecalculoEncargo::ValidarDado()
     CarregarInfoRecalculo();
     // A month that is not one would regenerate every charge of the assets.
     if (!FPeriodoInicial.isValid())
-        throw EnErro(QStringLiteral("Período Inicial inválido: ") + Param(QStringLiteral("pPeriodoInicial"))->AsString());
+        throw EnErro(QStringLiteral("Período Inicial inválido: ") +
+                     Param(QStringLiteral("pPeriodoInicial"))->AsString());
     ValidarPeriodoContabilizado();
 }
 
@@ -96,10 +97,10 @@ void TVexaDPRecalculoEncargo::ValidarPeriodoContabilizado()
 QString TVexaDPRecalculoEncargo::PegarSQLBens() const
 {
     // An asset without a situation is an active one: only merged assets (3) stay out.
-    return QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = ")
-        + Nutil::ValorParaSQL(QVariant(qint64(FCodigoEmpresa)), TTipoValorSQL::Inteiro) + QLatin1Char(' ')
-        + Nutilinclusao::FilterInterval(QStringLiteral("CODIGOBEM"), FBens, Nutilinclusao::ComConector)
-        + QStringLiteral("AND COALESCE(SITUACAO, 0) <> 3 ");
+    return QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = ") +
+           Nutil::ValorParaSQL(QVariant(qint64(FCodigoEmpresa)), TTipoValorSQL::Inteiro) + QLatin1Char(' ') +
+           Nutilinclusao::FilterInterval(QStringLiteral("CODIGOBEM"), FBens, Nutilinclusao::ComConector) +
+           QStringLiteral("AND COALESCE(SITUACAO, 0) <> 3 ");
 }
 
 TnProgresso &TVexaDPRecalculoEncargo::Progresso()

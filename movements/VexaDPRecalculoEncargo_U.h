@@ -11,7 +11,8 @@
 
 class TnProgresso;
 
-class TVexaDPRecalculoEncargo : public TnDMPowerParam {
+class TVexaDPRecalculoEncargo : public TnDMPowerParam
+{
     Q_OBJECT
 public:
     explicit TVexaDPRecalculoEncargo(QObject *parent = nullptr);

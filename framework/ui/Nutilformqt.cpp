@@ -224,6 +224,9 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     modelo->Modulo = dm;
     modelo->Titulo = dm->Caption.isEmpty() ? dm->NomeClasse() : dm->Caption;
     dm->AntesConfigurar(modelo.get());
+    // The details the module declared, each in a page of its own.
+    for (const TnInfoDetalhe &d : dm->InfoDetalhes())
+        modelo->CriarDetalheEmPage(d.Classe, d.Titulo);
     modelo->Ler();
     dm->DepoisConfigurar(modelo.get());
     modelo->Ler();

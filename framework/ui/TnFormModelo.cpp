@@ -584,7 +584,7 @@ TnFormModelo *TnFormModelo::CriarDetalheEmPage(const QString &classe, const QStr
         throw EnErro(QStringLiteral("O formulário não tem módulo para criar o detalhe %1.").arg(classe));
     TnDMClientDataSet *detalhe = mestre->CriarDetalhe(classe, mestre->ChavePrimaria());
     std::unique_ptr<TnFormModelo> form = Nutilformqt::CriarFormModulo(detalhe);
-    TnPaginaModelo *pagina = CriarPagina(titulo);
+    TnPaginaModelo *pagina = CriarPagina(titulo.isEmpty() ? detalhe->Caption : titulo);
     pagina->Detalhe = form.get();
     AddControlCad(form.get());
     FDetalhes.push_back(std::move(form));

@@ -35,6 +35,12 @@ const QStringList &TnFraCtrlDBHistorio::Marcadores()
     return m;
 }
 
+QString TnFraCtrlDBHistorio::MarcadorDoItem(const QString &item)
+{
+    const qsizetype i = item.lastIndexOf(QLatin1Char('['));
+    return i < 0 ? item : item.mid(i);
+}
+
 void TnFraCtrlDBHistorio::SetOnGetHistorico(std::function<QString()> handler)
 {
     FOnGetHistorico = std::move(handler);

@@ -22,6 +22,12 @@ public:
 
     // "[DATA]", "[COMPET]", "[DESCRBEM]", "[DESCRCONTACTB]".
     static const QStringList &Marcadores();
+    // The items the control offers (default: Marcadores()); an item may carry a
+    // text before its placeholder ("Período (Mês/Ano) [COMPET]"): only the
+    // placeholder, from its last "[", goes into the complement.
+    const QStringList &Itens() const { return FItens; }
+    void SetItens(const QStringList &itens) { FItens = itens; }
+    static QString MarcadorDoItem(const QString &item);
 
     const QString &Campo() const { return FCampo; }
     void SetOnGetHistorico(std::function<QString()> handler);
@@ -41,5 +47,6 @@ private:
     TnFormModelo *FForm;
     QString FCampo;
     QString FHistorio;
+    QStringList FItens = Marcadores();
     std::function<QString()> FOnGetHistorico;
 };

@@ -78,8 +78,8 @@ QWidget *HistoricoDe(TnFraCtrlDBHistorio *h, QWidget *ed)
     botao->setText(QStringLiteral("[...]"));
     botao->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(botao);
-    for (const QString &m : TnFraCtrlDBHistorio::Marcadores())
-        menu->addAction(m, botao, [h, ed, m] {
+    for (const QString &item : h->Itens())
+        menu->addAction(item, botao, [h, ed, m = TnFraCtrlDBHistorio::MarcadorDoItem(item)] {
             int pos = 0;
             if (auto *l = qobject_cast<QLineEdit *>(ed))
                 pos = l->cursorPosition();

@@ -565,6 +565,72 @@ qint64 Contar(TnDMConexao &conexao, const QString &tabela)
         .toLongLong();
 }
 
+// Accounting tables: one per fixed-asset account of the chart (201 to 206), 206
+// without templates. Each template has its counter-template (the same rule on
+// the other side), so that a posted month balances. A third company with asset
+// settings whose chart lacks 205 and 206 receives copies of the tables.
+void TabelasContabeis(TnDMConexao &c)
+{
+    TInsercao(c, "PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA", "CONTAIMOB",
+                                "TIPOENCARGO", "LIMITEENCARGO", "TAXAENCARGO", "CONTAGERENCIAL"})
+        .L({E, 13, T("1.1.9"), T("OUTROS CRÉDITOS"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 103, T("1.1.9.01"), T("Transferências entre Estabelecimentos"), 2, T("0"), N, N, N, T("0")})
+        .L({E, 11, T("2"), T("PASSIVO"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 12, T("2.1"), T("PASSIVO CIRCULANTE"), 1, T("0"), N, N, N, T("0")})
+        .L({E, 601, T("2.1.01"), T("Fornecedores"), 2, T("0"), N, N, N, T("0")});
+
+    TInsercao tabela(c, "PATTABELACTB", {"CODIGOEMPRESA", "CONTACTB", "DESCRISAO"});
+    TInsercao modelo(c, "PATTABELACTBLCTO", {"CODIGOEMPRESA", "CONTACTB", "SEQ", "CODIGOESTAB", "TIPOLANCAMENTO",
+                                             "NATUREZA", "CONTACTBLCTO", "CODIGOHISTCTB", "COMPLHISTCTB", "LOTE",
+                                             "REGRAVALORLCTOCTB"});
+    struct TModelo {
+        const char *Tipo;
+        const char *Regra;
+        qint64 Debito;   // 0: the table's account
+        qint64 Credito;  // 0: the table's account; -1: its accumulated depreciation
+        int Historico;
+    };
+    const TModelo modelos[] = {
+        {"LF", "VlrEnc", 501, -1, 1},        {"LS", "VlrEncSoc", 501, -1, 1},   {"LS", "VlrEncJus", 501, -1, 1},
+        {"LF", "VlrBem", 0, 601, 5},         {"LF", "VlrVenda", 503, 0, 2},     {"LF", "VlrEncVenda", -1, 503, 2},
+        {"LF", "VlrPerda", 502, 0, 3},       {"LF", "VlrEncPerda", -1, 502, 3}, {"LF", "VlrSaiTransf", 103, 0, 4},
+        {"LF", "VlrEntTransf", 0, 103, 4},   {"LF", "VlrCredPIS", 101, 0, 6},   {"LF", "VlrCredCOFINS", 102, 0, 7},
+    };
+    const char *descricoes[] = {"Máquinas e Equipamentos", "Móveis e Utensílios", "Veículos",
+                                "Equipamentos de Informática", "Edificações", "Terrenos"};
+    for (int i = 0; i < 6; ++i) {
+        const qint64 conta = 201 + i;
+        tabela.L({E, conta, T(descricoes[i])});
+        if (conta == 206)
+            continue;   // land is not depreciated: its table waits for a copy
+        const auto resolver = [&](qint64 c) { return c == 0 ? conta : c == -1 ? conta + 100 : c; };
+        int seq = 0;
+        for (const TModelo &m : modelos) {
+            const QVariant complemento = T(m.Historico == 1 ? "[DESCRBEM] [COMPET]" : "[DESCRBEM] [DATA]");
+            modelo.L({E, conta, ++seq, N, T(m.Tipo), 1, resolver(m.Debito), m.Historico, complemento, N, T(m.Regra)});
+            modelo.L({E, conta, ++seq, N, T(m.Tipo), -1, resolver(m.Credito), m.Historico, complemento, N, T(m.Regra)});
+        }
+    }
+
+    constexpr int E3 = 3;
+    TInsercao(c, "EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}).L({E3, T("Vale do Itajaí Logística Ltda.")});
+    TInsercao(c, "ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB", "INSCRFEDERAL",
+                           "USACONTABILIDADE", "ATIVO"})
+        .L({E3, 1, T("Vale do Itajaí Logística Ltda. - Matriz Itajaí"), T("MATRIZ ITAJAÍ"), T("23.456.789/0001-04"),
+            T("1"), T("1")});
+    TInsercao(c, "CFGEMPRESAPAT", {"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC"})
+        .L({E3, D(2026, 1, 1), D(2026, 12, 31)});
+    TInsercao(c, "CFGPLANOESPEC", {"CODIGOEMPRESA", "MASCGRUPO1", "MASCGRUPO3", "MASCGRUPO4"})
+        .L({E3, T("9.9.9.99"), T("9.9.99"), T("9.9.99")});
+    // The same chart as the first company's, without buildings and land.
+    SqlExecucao::TComando(c, QStringLiteral("INSERT INTO PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, "
+                                            "TIPOCONTA, CONTAIMOB, TIPOENCARGO, LIMITEENCARGO, TAXAENCARGO, "
+                                            "CONTAGERENCIAL) SELECT :E3, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, "
+                                            "CONTAIMOB, TIPOENCARGO, LIMITEENCARGO, TAXAENCARGO, CONTAGERENCIAL FROM "
+                                            "PLANOESPEC WHERE CODIGOEMPRESA = :E AND CONTACTB NOT IN (205, 206)"))
+        .Executar({E3, E});
+}
+
 } // namespace
 
 void Carregar(TnDMConexao &conexao)
@@ -587,6 +653,7 @@ void Carregar(TnDMConexao &conexao)
     JanelaLancamentoUsuario(conexao);
     PeriodoContabilizado(conexao);
     PeriodoApurado(conexao);
+    TabelasContabeis(conexao);
     NesquemaAtualizacao::AjustarGeradores(conexao);
     transacao.Commit();
 }

@@ -26,6 +26,7 @@
 #include "TnDMPowerParamGrid.h"
 #include "TnDMPowerParamcxGrid.h"
 #include "TnFrmMenuOstrane.h"
+#include "TnFormModelo.h"
 #include "TnFrmPowerParam.h"
 #include "TnFrmPowerParamCxGrid.h"
 #include "TnGerentecxGrid.h"
@@ -305,6 +306,38 @@ int main(int argc, char **argv)
         std::unique_ptr<QWidget> cadastro(Nutilformqt::CriarJanelaModulo(estab));
         cadastro->resize(900, 560);
         falhas += !Salvar(cadastro.get(), dir, QStringLiteral("cadastro.png"), saida);
+
+        // The accounting table of the first fixed-asset account with its templates.
+        if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMPATTABELACTB"))) {
+            auto *tabela = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATTABELACTB")));
+            std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(tabela));
+            janela->resize(1100, 700);
+            // On the page of its templates.
+            if (auto *modelo = janela->findChild<TnFormModelo *>())
+                modelo->SetPaginaAtual(0);
+            falhas += !Salvar(janela.get(), dir, QStringLiteral("tabela-contabil.png"), saida);
+            // The two copy panels: between companies, and of templates within one.
+            struct TCopia {
+                const char *Classe, *Arquivo;
+                QList<QPair<QString, QString>> Valores;
+            };
+            for (const TCopia &c :
+                 {TCopia{"TVexaDPDuplicarTabelaContabil", "duplicar-tabela-contabil.png",
+                         {{QStringLiteral("pCodigoEmpresaOri"), QStringLiteral("1")},
+                          {QStringLiteral("pCodigoEmpresaDest"), QStringLiteral("3")}}},
+                  TCopia{"TVexaDPPatTabelaCtb", "duplicar-configuracoes.png",
+                         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                          {QStringLiteral("pCodigoContaCtb"), QStringLiteral("206")},
+                          {QStringLiteral("pCodigoTabelaOrigem"), QStringLiteral("201")}}}}) {
+                const char *arquivo = c.Arquivo;
+                auto *copia = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QString::fromLatin1(c.Classe)));
+                for (const auto &[alias, valor] : c.Valores)
+                    copia->Param(alias)->SetAsString(valor);
+                std::unique_ptr<TnFrmPowerParam> formCopia(Nutilformprocesso::CriarFormProcesso(copia));
+                formCopia->resize(900, 500);
+                falhas += !Salvar(formCopia.get(), dir, QString::fromLatin1(arquivo), saida);
+            }
+        }
 
         // A grid process: its panel and message tree after a refused run, then
         // its result grid after a run.
