@@ -7,17 +7,14 @@
 //
 //   ./build/bin/VexaBenchRegerarEncargos [--bens=N]
 
-#include "NesquemaAtualizacao.h"
 #include "SqlExecucao.h"
 #include "TVexaRegeradorEncargos.h"
 #include "TnBulkInsert.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
+#include "VexaBenchBanco.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -203,34 +200,13 @@ int main(int argc, char **argv)
     int n = int(args.size());
     benchmark::Initialize(&n, args.data());
 
-    QTemporaryDir pasta;
-    const QString configuracao = TnDMConexao::ConfiguracaoDoAmbiente(app.arguments());
-    const bool pg = configuracao.startsWith(QLatin1String("postgres:"));
-    std::unique_ptr<TnDMConexao> servidor;
-    QString banco, texto;
-    if (pg) {
-        servidor = std::make_unique<TnDMConexao>(configuracao);
-        banco = QStringLiteral("vexa_bench_encargos_%1").arg(QCoreApplication::applicationPid());
-        servidor->Executar(QStringLiteral("create database ") + banco);
-        texto = configuracao;
-        texto.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + banco);
-        if (!texto.contains(QLatin1String("dbname=")))
-            texto += QStringLiteral(" dbname=") + banco;
-    } else {
-        texto = QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("bench.db"));
-    }
-    int rc = 0;
     {
-        TnDMConexao conexao(texto);
-        conexao.TornarAtual();
-        NesquemaAtualizacao::Criar(conexao);
-        GerarBens(conexao, GBens);
-        benchmark::AddCustomContext("motor", pg ? "PostgreSQL" : "SQLite");
+        TBancoDeMedida banco(app.arguments(), QStringLiteral("encargos"));
+        GerarBens(banco.Conexao(), GBens);
+        benchmark::AddCustomContext("motor", banco.PostgreSQL() ? "PostgreSQL" : "SQLite");
         benchmark::AddCustomContext("bens", std::to_string(GBens));
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    if (pg)
-        servidor->Executar(QStringLiteral("drop database ") + banco);
-    return rc;
+    return 0;
 }

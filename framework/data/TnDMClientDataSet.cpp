@@ -158,71 +158,79 @@ void TnDMClientDataSet::InstalarEventos()
 
 void TnDMClientDataSet::PrepararSQL()
 {
-    FFiltroSelecao.clear();
-    FValoresSelecao.clear();
     FValoresSQL.clear();
-    // The selection limits the rows: by the statement for the plain table read,
-    // while loading for a module's own statement.
+    const bool proprio = !CommandText.trimmed().isEmpty();
+    if (!proprio && Tabela.trimmed().isEmpty())
+        throw EnErro(QStringLiteral("%1: Não há tabela nem comando para ler os dados").arg(NomeClasse()));
+    // The selection and the caller's limits go into the statement as bound
+    // values. A module's own statement is read as a derived table, so that the
+    // names are those of its columns (its order kept); a selection name that
+    // is not one of them does not limit it.
     QStringList condicoes;
     for (const QString &nome : Nutildb::SepararCampos(PegarVerificaSelecao())) {
-        if (!Selecao().GetParams().TemValor(nome))
+        if (!Selecao().GetParams().TemValor(nome) || (proprio && !ColunaPropria(nome)))
             continue;
-        FFiltroSelecao << nome;
-        FValoresSelecao << Selecao().GetParams().Valor(nome);
+        const QVariant valor = Selecao().GetParams().Valor(nome);
+        if (Nexpressao::Nulo(valor)) {
+            condicoes << Nutildb::IdentificadorSQL(nome).toUpper() + QStringLiteral(" IS NULL");
+            continue;
+        }
         condicoes << Nutildb::IdentificadorSQL(nome).toUpper() + QStringLiteral(" = :P") + nome.toUpper();
+        FValoresSQL << valor;
     }
-    // Further limits of the caller: values bound, never pasted into the text.
     for (qsizetype i = 0; i < FFiltroCampos.size(); ++i) {
         const auto &[nome, valor] = FFiltroCampos.at(i);
+        if (proprio && !ColunaPropria(nome))
+            throw EnErro(QStringLiteral("%1: campo não encontrado: %2").arg(NomeClasse(), nome));
         const QString coluna = Nutildb::IdentificadorSQL(nome).toUpper();
-        FFiltroSelecao << nome;
-        FValoresSelecao << valor;
-        if (Nexpressao::Nulo(valor))
+        if (Nexpressao::Nulo(valor)) {
             condicoes << coluna + QStringLiteral(" IS NULL");
-        else
-            condicoes << coluna + QStringLiteral(" = :F") + QString::number(i);
+            continue;
+        }
+        condicoes << coluna + QStringLiteral(" = :F") + QString::number(i);
+        FValoresSQL << valor;
     }
-    if (CommandText.trimmed().isEmpty()) {
-        if (Tabela.trimmed().isEmpty())
-            throw EnErro(QStringLiteral("%1: Não há tabela nem comando para ler os dados").arg(NomeClasse()));
+    if (FAbrirVazio) {
+        condicoes = QStringList{QStringLiteral("1 = 0")};
+        FValoresSQL.clear();
+    }
+    if (!proprio)
         FSQL = QStringLiteral("select * from ") + Nutildb::IdentificadorSQL(Tabela);
-        if (FAbrirVazio)
-            condicoes = QStringList{QStringLiteral("1 = 0")};
-        if (!condicoes.isEmpty())
-            FSQL += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
-        if (!FAbrirVazio)
-            for (const QVariant &v : std::as_const(FValoresSelecao))
-                if (!Nexpressao::Nulo(v))
-                    FValoresSQL << v;
-        FFiltroSelecao.clear();
-        FValoresSelecao.clear();
-    } else {
+    else if (condicoes.isEmpty())
         FSQL = CommandText;
+    else
+        FSQL = LeituraDerivada(CommandText);
+    if (!condicoes.isEmpty())
+        FSQL += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
+}
+
+QString TnDMClientDataSet::LeituraDerivada(const QString &sql)
+{
+    QString texto = sql.trimmed();
+    while (texto.endsWith(QLatin1Char(';')))
+        texto = texto.chopped(1).trimmed();
+    return QStringLiteral("select * from (") + texto + QStringLiteral(") vexa_leitura");
+}
+
+bool TnDMClientDataSet::ColunaPropria(const QString &nome)
+{
+    if (FColunasDe != CommandText) {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(LeituraDerivada(CommandText) + QStringLiteral(" where 1 = 0"));
+        FColunasProprias.clear();
+        for (const TColunaSQL &c : r.Colunas)
+            FColunasProprias << c.Nome;
+        FColunasDe = CommandText;
     }
+    return FColunasProprias.contains(nome.trimmed(), Qt::CaseInsensitive);
 }
 
 void TnDMClientDataSet::CarregarLinhas(TnClientDataSet *ds)
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(FSQL, FValoresSQL);
+    TResultadoSQL r = Nutildb::ConsultarSQL(FSQL, FValoresSQL);
     SqlExecucao::DefinirCampos(ds, r);
-    std::vector<int> colunasSelecao;
-    for (const QString &n : FFiltroSelecao)
-        colunasSelecao.push_back(r.IndiceColuna(n));
-    // The caller's limits come last; unlike the selection, a missing column is
-    // an error, not "no limit".
-    for (qsizetype i = FFiltroSelecao.size() - FFiltroCampos.size(); i < FFiltroSelecao.size(); ++i)
-        if (i >= 0 && colunasSelecao[size_t(i)] < 0)
-            throw EnErro(QStringLiteral("%1: campo não encontrado: %2").arg(NomeClasse(), FFiltroSelecao.at(i)));
     ds->IniciarCarga();
-    if (!FAbrirVazio)
-        for (const QVariantList &linha : r.Linhas) {
-            bool passa = true;
-            for (size_t i = 0; i < colunasSelecao.size() && passa; ++i)
-                if (colunasSelecao[i] >= 0)
-                    passa = Nexpressao::Igual(linha[colunasSelecao[i]], FValoresSelecao[int(i)]);
-            if (passa)
-                ds->CarregarLinha(linha);
-        }
+    for (QVariantList &linha : r.Linhas)
+        ds->CarregarLinha(std::move(linha));
     ds->FinalizarCarga();
 }
 

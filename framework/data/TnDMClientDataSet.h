@@ -129,9 +129,9 @@ public:
     // Reads the rows (limited to the selection) and configures the fields.
     void Abrir();
     // Limits the next readings further to the rows whose fields equal the given
-    // values (names ignore case; a null value matches null): bound into the
-    // statement of a plain table read, checked while loading a module's own
-    // statement. An empty list lifts the limit.
+    // values (names ignore case; a null value matches null), bound into the
+    // statement; a name that is not a column of the module's own statement is
+    // an error. An empty list lifts the limit.
     void SetFiltroCampos(const QList<QPair<QString, QVariant>> &filtros);
     const QList<QPair<QString, QVariant>> &FiltroCampos() const { return FFiltroCampos; }
     // Writes the change log; on an error the apply is undone, the rows stay in the
@@ -224,6 +224,11 @@ private:
     struct TnRegra;
     void InstalarEventos();
     void CarregarLinhas(TnClientDataSet *ds);
+    // The module's own statement as a derived table ("select * from (...) alias").
+    static QString LeituraDerivada(const QString &sql);
+    // Whether the module's own statement gives a column of that name (its
+    // columns read once per statement, without rows).
+    bool ColunaPropria(const QString &nome);
     void MontarRegras();
     void AvaliarRegras(TnField *mudou);
     void Sincronizar(bool apagado, const QVariantList &chave);
@@ -238,8 +243,8 @@ private:
     std::vector<TnDMPtr> FDetalhes;
     QString FSQL;
     QVariantList FValoresSQL;
-    QStringList FFiltroSelecao;     // selection columns checked on load
-    QVariantList FValoresSelecao;
+    QString FColunasDe;             // the statement FColunasProprias were read for
+    QStringList FColunasProprias;
     QList<QPair<QString, QVariant>> FFiltroCampos;
     QVariantList FChaveApagada;
     bool FPodeRefresh = true;

@@ -153,7 +153,7 @@ void TnClientDataSet::ExigirAtivo() const
 
 // Binds the fields to the columns of the shared rows, building the fields of the
 // definitions when none is declared.
-void TnClientDataSet::CriarEstrutura(bool comEventos)
+void TnClientDataSet::CriarEstrutura(bool comEventos, const TnClientDataSet *vistaDe)
 {
     Q_UNUSED(comEventos);
     auto &d = P->Dados;
@@ -249,7 +249,13 @@ void TnClientDataSet::CriarEstrutura(bool comEventos)
     P->FBof = true;
     P->FEof = true;
     PrepararVista();
-    GarantirVista();
+    if (vistaDe) {
+        vistaDe->GarantirVista();
+        P->Vista = vistaDe->P->Vista;
+        AcertarVersoesDaVista();
+    } else {
+        GarantirVista();
+    }
     P->FEof = P->Vista.empty();
 }
 

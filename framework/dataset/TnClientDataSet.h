@@ -223,7 +223,9 @@ private:
     void AcompanharAninhado() const;
     std::shared_ptr<TnDadosCDS> DadosAninhados(const TnField *campo, const TnDadosCDS &modelo) const;
     void ReconstruirVista() const;
-    void CriarEstrutura(bool comEventos);
+    // vistaDe: a dataset over the same rows, order and filter whose view is taken
+    // as it stands instead of being rebuilt.
+    void CriarEstrutura(bool comEventos, const TnClientDataSet *vistaDe = nullptr);
     void PrepararVista();
     bool RegistroVisivel(const TnRegistro *r) const;
     int PosicaoOrdenada(const TnRegistro *r) const;

@@ -541,7 +541,12 @@ void TnClientDataSet::CloneCursor(TnClientDataSet *fonte, bool reset, bool keepS
     P->Filtro.reset();
     if (P->Filtrado)
         P->Filtro = CompilarFiltro(*P->Dados, P->FiltroTexto);
-    CriarEstrutura(false);
+    // A clone taking the source's order and filter over the same rows takes its
+    // view too: no second sort of every row. A master link narrows the
+    // source's rows, which the clone does not follow.
+    const bool mesmaVista = !reset && !keepSettings && !fonte->P->Mestre && !fonte->P->CampoAninhado && !P->Mestre
+                            && !P->CampoAninhado;
+    CriarEstrutura(false, mesmaVista ? fonte : nullptr);
     const TnBookmark b = fonte->GetBookmark();
     GarantirVista();
     for (int i = 0; i < int(P->Vista.size()); ++i)

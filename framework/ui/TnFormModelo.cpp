@@ -478,9 +478,10 @@ void TnFormModelo::Ultimo()
 
 bool TnFormModelo::IrParaLinha(int linha)
 {
-    if (linha < 0 || linha >= int(FMarcas.size()) || linha == FLinhaAtual)
+    if (linha < 0 || linha >= FLinhasLidas || linha == FLinhaAtual)
         return linha == FLinhaAtual;
-    const qint64 marca = FMarcas[size_t(linha)];
+    FLeitor->SetRecNo(linha + 1);
+    const TnBookmark marca = FLeitor->GetBookmark();
     return Passo([&] {
         FDs->CheckBrowseMode();
         FDs->GotoBookmark(marca);
@@ -489,10 +490,32 @@ bool TnFormModelo::IrParaLinha(int linha)
 
 QString TnFormModelo::Celula(int linha, int coluna) const
 {
-    if (linha < 0 || linha >= int(FLinhas.size()))
+    if (linha < 0 || linha >= FTotalLinhas || coluna < 0 || coluna >= FIndicesColunas.size())
         return QString();
-    const QStringList &l = FLinhas[size_t(linha)];
-    return coluna >= 0 && coluna < l.size() ? l[coluna] : QString();
+    return TextosDaLinha(linha).value(coluna);
+}
+
+QStringList TnFormModelo::TextosDaLinha(int linha) const
+{
+    QStringList textos;
+    textos.reserve(FIndicesColunas.size());
+    if (linha == FLinhaAtual && (FDs->State() == dsEdit || FDs->State() == dsInsert)) {
+        for (int i : FIndicesColunas)
+            textos << FDs->Fields(i)->DisplayText();
+        return textos;
+    }
+    if (auto it = FTextos.constFind(linha); it != FTextos.cend())
+        return *it;
+    if (linha >= FLinhasLidas)
+        return textos;
+    // The rows the grid shows are kept; a long scroll starts the store afresh.
+    if (FTextos.size() >= 2048)
+        FTextos.clear();
+    FLeitor->SetRecNo(linha + 1);
+    for (int i : FIndicesColunas)
+        textos << (i < FLeitor->FieldCount() ? FLeitor->Fields(i)->DisplayText() : QString());
+    FTextos.insert(linha, textos);
+    return textos;
 }
 
 void TnFormModelo::Ler()
@@ -648,45 +671,37 @@ void TnFormModelo::LerAcoes()
 void TnFormModelo::LerLinhas()
 {
     FColunas.clear();
-    FLinhas.clear();
-    FMarcas.clear();
+    FIndicesColunas.clear();
+    FTextos.clear();
+    FLinhasLidas = FTotalLinhas = 0;
     FLinhaAtual = -1;
-    QList<int> indices;
     for (int i = 0; i < FDs->FieldCount(); ++i)
         if (FDs->Fields(i)->Visible) {
             FColunas << FDs->Fields(i)->FieldName();
-            indices << i;
+            FIndicesColunas << i;
         }
-    if (!FDs->Active())
+    if (!FDs->Active()) {
+        FLeitor.reset();
         return;
-    // A clone reads the rows without moving the form's cursor (no scroll events).
-    TnClientDataSet clone;
-    clone.CloneCursor(FDs);
+    }
+    if (!FLeitor)
+        FLeitor = std::make_unique<TnClientDataSet>();
+    FLeitor->CloneCursor(FDs);
     // A clone does not follow a master: it takes the master row's range.
     if (TnClientDataSet *mestre = FDs->MasterSource(); mestre && mestre->Active()) {
         QVariantList valores;
         for (const QString &c : FDs->MasterFields().split(QLatin1Char(';'), Qt::SkipEmptyParts))
             valores << mestre->FieldByName(c.trimmed())->Value();
-        clone.SetRange(valores, valores);
+        FLeitor->SetRange(valores, valores);
     }
-    const qint64 atual = FDs->State() == dsInsert ? 0 : FDs->GetBookmark();
-    for (clone.First(); !clone.Eof(); clone.Next()) {
-        const qint64 marca = clone.GetBookmark();
-        QStringList textos;
-        const bool corrente = marca == atual && FDs->State() == dsEdit;
-        for (int i : indices)
-            textos << (corrente ? FDs->Fields(i)->DisplayText() : clone.Fields(i)->DisplayText());
-        if (marca == atual)
-            FLinhaAtual = int(FLinhas.size());
-        FLinhas.push_back(textos);
-        FMarcas.push_back(marca);
-    }
+    FLinhasLidas = FTotalLinhas = FLeitor->RecordCount();
     if (FDs->State() == dsInsert) {
-        QStringList textos;
-        for (int i : indices)
-            textos << FDs->Fields(i)->DisplayText();
-        FLinhaAtual = int(FLinhas.size());
-        FLinhas.push_back(textos);
-        FMarcas.push_back(0);
+        FLinhaAtual = FTotalLinhas++;
+        return;
+    }
+    const TnBookmark atual = FDs->GetBookmark();
+    if (atual != 0 && FLeitor->BookmarkValid(atual)) {
+        FLeitor->GotoBookmark(atual);
+        FLinhaAtual = FLeitor->RecNo() - 1;
     }
 }

@@ -7,6 +7,8 @@
 // Mudou() is emitted. A field error raised by the checks before a post (EnField)
 // is shown through the responder and moves the focus to its field.
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -191,10 +193,11 @@ public:
     QString TituloAjuda;
 
     // ---- Grid ---------------------------------------------------------------
-    // The visible columns (field names) and the rows' shown texts; the current
-    // row's index (-1: none). Rebuilt by Ler().
+    // The visible columns (field names), the rows and the current row's index
+    // (-1: none), read again by Ler(). A row's texts are made when the grid
+    // first asks for them (the rows shown), not for every row on each read.
     const QStringList &Colunas() const { return FColunas; }
-    int LinhaCount() const { return int(FLinhas.size()); }
+    int LinhaCount() const { return FTotalLinhas; }
     QString Celula(int linha, int coluna) const;
     int LinhaAtual() const { return FLinhaAtual; }
     // Moves to a row (posting pending edits first); false when the post fails.
@@ -234,9 +237,18 @@ private:
     TnLigacaoModulo FLig;
     std::vector<TnEditorModelo> FEditores;
     std::vector<TnAcaoForm> FAcoes;
+    // The texts of a stored row (the row being edited or inserted shows the
+    // form's values instead).
+    QStringList TextosDaLinha(int linha) const;
+
     QStringList FColunas;
-    std::vector<QStringList> FLinhas;
-    std::vector<qint64> FMarcas;
+    QList<int> FIndicesColunas;
+    // A second cursor over the form's rows: the grid reads through it without
+    // moving the form's current row.
+    std::unique_ptr<TnClientDataSet> FLeitor;
+    int FLinhasLidas = 0;     // rows of FLeitor
+    int FTotalLinhas = 0;     // with the row being inserted
+    mutable QHash<int, QStringList> FTextos;
     int FLinhaAtual = -1;
     QString FFoco;
     QString FErro;

@@ -469,6 +469,56 @@ TEST_F(ModuloTabela, ColunaLogicaEhInteiroDeUmOuZeroNosDoisMotores)
     }
 }
 
+TEST_F(ModuloTabela, ConsultaPropriaLeSoAsLinhasDaSelecaoEDosFiltrosNaOrdemDela)
+{
+    const QString propria = QStringLiteral(
+        "select L.CODIGOEMPRESA, L.CODIGOLOCALFISICO, L.DESCRLOCALFISICO || '!' as ROTULO, L.TIPO, L.CLASSIF "
+        "from TESTELOCAL L order by L.CODIGOLOCALFISICO desc");
+    const QString semEmpresa = QStringLiteral(
+        "select L.CODIGOLOCALFISICO, L.DESCRLOCALFISICO from TESTELOCAL L order by L.DESCRLOCALFISICO;");
+    struct Caso {
+        QString Sql;
+        QList<QPair<QString, QVariant>> Filtros;
+        const char *Esperado;  // "empresa/código" in the order read, or the error
+    };
+    const Caso casos[] = {
+        {propria, {}, "1/2,1/1"},
+        // A statement without the selection's column is not limited by it.
+        {semEmpresa, {}, "?/2,?/1,?/1"},
+        {propria, {{QStringLiteral("tipo"), 2}}, "1/2"},
+        {propria, {{QStringLiteral("CLASSIF"), QVariant()}}, "1/2"},
+        // A column named by the statement itself, and a value that is bound.
+        {propria, {{QStringLiteral("ROTULO"), QStringLiteral("Matriz!")}}, "1/1"},
+        {propria, {{QStringLiteral("ROTULO"), QStringLiteral("x' or 'a' = 'a")}}, ""},
+        {propria, {{QStringLiteral("NAOEXISTE"), 1}}, "campo não encontrado: NAOEXISTE"},
+    };
+    for (const Caso &c : casos) {
+        Dm()->CommandText = c.Sql;
+        Dm()->SetFiltroCampos(c.Filtros);
+        QString lido;
+        try {
+            Dm()->Abrir();
+            QStringList r;
+            for (Cds()->First(); !Cds()->Eof(); Cds()->Next()) {
+                TnField *empresa = Cds()->FindField(QStringLiteral("CODIGOEMPRESA"));
+                r << QStringLiteral("%1/%2").arg(empresa ? empresa->AsString() : QStringLiteral("?"),
+                                                 F("CODIGOLOCALFISICO")->AsString());
+            }
+            lido = r.join(QLatin1Char(','));
+        } catch (const EnErro &e) {
+            lido = e.Mensagem().section(QStringLiteral(": "), 1);
+        }
+        EXPECT_EQ(lido, QString::fromUtf8(c.Esperado)) << c.Sql.toStdString();
+    }
+    // Opened empty until the user searches: the statement's fields, no row.
+    Dm()->SetFiltroCampos({});
+    Dm()->CommandText = propria;
+    Dm()->FPerfCadNaoTrazNadaManual = 2;
+    Dm()->Abrir();
+    EXPECT_TRUE(Cds()->IsEmpty());
+    EXPECT_NE(Cds()->FindField(QStringLiteral("ROTULO")), nullptr);
+}
+
 TEST_F(ModuloTabela, PegarDefinicaoDaOConjuntoDaConsultaDoCampo)
 {
     // The module's own definition names the lookup class.

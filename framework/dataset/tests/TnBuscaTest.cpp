@@ -243,6 +243,14 @@ TEST(TnBusca, CloneDeCursorCompartilhaLinhasComOrdemEFiltroProprios)
     igual.CloneCursor(ds.get());
     EXPECT_EQ(igual.IndexFieldNames(), QStringLiteral("VALOR"));
     EXPECT_EQ(Codigos(&igual), Codigos(ds.get()));
+    // The clone starts from the source's view but follows later changes.
+    ds->Last();
+    const QString movido = QString::number(Codigo(ds.get()));
+    ds->Edit();
+    ds->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(-1000);
+    ds->Post();
+    EXPECT_TRUE(Codigos(&igual).startsWith(movido + QLatin1Char(','))) << Codigos(&igual).toStdString();
+    EXPECT_EQ(Codigos(&igual), Codigos(ds.get()));
 
     // A record filter goes with the clone too, unless reset.
     ds->OnFilterRecord = [](TnClientDataSet *d, bool &aceito) {

@@ -168,6 +168,58 @@ TEST(FormModelo, DeleteAsksAndNavigationFollowsTheCursor)
     EXPECT_FALSE(m.Acao(QStringLiteral("nActFProximo"))->Habilitado);
 }
 
+// A long register: the grid's rows follow the dataset's order, read on demand
+// far from the current row; the row being edited or inserted shows the typed
+// values, and a posted row takes its place in the order.
+TEST(FormModelo, TheGridReadsTheRowsItShowsInTheDatasetsOrder)
+{
+    Amostra a;
+    const int n = 500;
+    for (int i = 1; i <= n; ++i) {
+        a.ds.Append();
+        a.ds.FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(i);
+        a.ds.FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Bem %1").arg(i));
+        a.ds.Post();
+    }
+    a.ds.AddIndex(QStringLiteral("DESC"), QStringLiteral("CODIGO"), ixDescending);
+    a.ds.SetIndexName(QStringLiteral("DESC"));
+    TnFormModelo m(&a.ds, a.ligacao);
+    m.Primeiro();
+    m.Proximo();
+    ASSERT_EQ(m.LinhaCount(), n);
+    EXPECT_EQ(m.LinhaAtual(), 1);
+
+    const int descricao = int(m.Colunas().indexOf(QStringLiteral("DESCRICAO")));
+    const int codigo = int(m.Colunas().indexOf(QStringLiteral("CODIGO")));
+    for (int linha : {0, 1, 19, 250, 499, 19}) {
+        EXPECT_EQ(m.Celula(linha, codigo), QString::number(n - linha));
+        EXPECT_EQ(m.Celula(linha, descricao), QStringLiteral("Bem %1").arg(n - linha));
+    }
+    EXPECT_EQ(m.Celula(n, descricao), QString());
+    EXPECT_EQ(m.Celula(0, 99), QString());
+
+    ASSERT_TRUE(m.IrParaLinha(400));
+    EXPECT_EQ(a.ds.FieldByName(QStringLiteral("CODIGO"))->AsInteger(), n - 400);
+    EXPECT_EQ(m.LinhaAtual(), 400);
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("DESCRICAO"), QStringLiteral("Alterado")));
+    EXPECT_EQ(m.Celula(400, descricao), QStringLiteral("Alterado"));
+    EXPECT_EQ(m.Celula(399, descricao), QStringLiteral("Bem %1").arg(n - 399));
+    m.Cancelar();
+    EXPECT_EQ(m.Celula(400, descricao), QStringLiteral("Bem %1").arg(n - 400));
+
+    m.Inserir();
+    EXPECT_EQ(m.LinhaCount(), n + 1);
+    EXPECT_EQ(m.LinhaAtual(), n);
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("CODIGO"), QStringLiteral("1000")));
+    EXPECT_EQ(m.Celula(n, codigo), QStringLiteral("1000"));
+    EXPECT_TRUE(m.DefinirTexto(QStringLiteral("DESCRICAO"), QStringLiteral("Novo")));
+    EXPECT_TRUE(m.Gravar());
+    EXPECT_EQ(m.LinhaCount(), n + 1);
+    EXPECT_EQ(m.LinhaAtual(), 0);
+    EXPECT_EQ(m.Celula(0, descricao), QStringLiteral("Novo"));
+    EXPECT_EQ(m.Celula(1, codigo), QString::number(n));
+}
+
 TEST(FrmVisDataSet, WindowRendersTheModelAndFocusesTheFieldInError)
 {
     Amostra a;

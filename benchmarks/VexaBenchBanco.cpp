@@ -1,0 +1,34 @@
+#include "VexaBenchBanco.h"
+
+#include "NesquemaAtualizacao.h"
+#include "TnDMConexao.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+TBancoDeMedida::TBancoDeMedida(const QStringList &argumentos, const QString &nome)
+{
+    const QString configuracao = TnDMConexao::ConfiguracaoDoAmbiente(argumentos);
+    QString texto;
+    if (configuracao.startsWith(QLatin1String("postgres:"))) {
+        FServidor = std::make_unique<TnDMConexao>(configuracao);
+        FBanco = QStringLiteral("vexa_bench_%1_%2").arg(nome).arg(QCoreApplication::applicationPid());
+        FServidor->Executar(QStringLiteral("create database ") + FBanco);
+        texto = configuracao;
+        texto.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + FBanco);
+        if (!texto.contains(QLatin1String("dbname=")))
+            texto += QStringLiteral(" dbname=") + FBanco;
+    } else {
+        texto = QStringLiteral("sqlite:") + FPasta.filePath(QStringLiteral("bench.db"));
+    }
+    FConexao = std::make_unique<TnDMConexao>(texto);
+    FConexao->TornarAtual();
+    NesquemaAtualizacao::Criar(*FConexao);
+}
+
+TBancoDeMedida::~TBancoDeMedida()
+{
+    FConexao.reset();
+    if (FServidor)
+        FServidor->Executar(QStringLiteral("drop database ") + FBanco);
+}

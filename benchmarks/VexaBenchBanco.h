@@ -1,0 +1,29 @@
+#pragma once
+// The scratch database of a benchmark run: a SQLite file in a temporary folder,
+// or, when VEXA_DB (or --db) names a PostgreSQL server, a database of its own
+// created beside the named one and dropped at the end. The schema is created and
+// the connection made current.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class TnDMConexao;
+
+class TBancoDeMedida {
+public:
+    explicit TBancoDeMedida(const QStringList &argumentos, const QString &nome);
+    ~TBancoDeMedida();
+    TBancoDeMedida(const TBancoDeMedida &) = delete;
+    TBancoDeMedida &operator=(const TBancoDeMedida &) = delete;
+
+    TnDMConexao &Conexao() { return *FConexao; }
+    bool PostgreSQL() const { return FServidor != nullptr; }
+
+private:
+    QTemporaryDir FPasta;
+    std::unique_ptr<TnDMConexao> FServidor;
+    QString FBanco;
+    std::unique_ptr<TnDMConexao> FConexao;
+};
