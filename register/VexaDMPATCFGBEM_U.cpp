@@ -385,8 +385,9 @@ void TVexaDMPATCFGBEM::nClientDataSetAfterScroll(TnClientDataSet *ds)
     TVexaDMPatBemDetalhe::nClientDataSetAfterScroll(ds);
     if (ds->Active() && !ds->IsEmpty())
         AtualizarRotuloValorSocietario();
+    // The fields of the row's method, and its status text.
     if (ds->State() == dsBrowse)
-        AtualizarInfo();
+        AplicarRegras();
 }
 
 void TVexaDMPATCFGBEM::nClientDataSetAfterInsert(TnClientDataSet *)

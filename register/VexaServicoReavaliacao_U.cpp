@@ -48,9 +48,8 @@ QString TVexaServicoReavaliacao::Reavaliar(int codigoEmpresa, double codigoBem, 
     return FMensagemErro;
 }
 
-bool TVexaServicoReavaliacao::ColetarDados()
+void TVexaServicoReavaliacao::DefinirParametros(TnPowerParam &painel)
 {
-    TnPowerParam painel;
     painel.Caption = QStringLiteral("Informações para Reavaliação");
     struct TItem {
         const char *Alias, *Caption, *Dicionario, *Dica;
@@ -67,6 +66,12 @@ bool TVexaServicoReavaliacao::ColetarDados()
         item->Hint = QString::fromUtf8(i.Dica);
         item->SetRequired(true);
     }
+}
+
+bool TVexaServicoReavaliacao::ColetarDados()
+{
+    TnPowerParam painel;
+    DefinirParametros(painel);
     TnPedidoModal pedido(QStringLiteral("Informações para Reavaliação"), &painel);
     pedido.Largura = 350;
     pedido.Altura = 150;

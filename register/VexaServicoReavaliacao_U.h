@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+class TnPowerParam;
+
 class TVexaServicoReavaliacao {
 public:
     ~TVexaServicoReavaliacao();
@@ -21,6 +23,8 @@ public:
     QString Reavaliar(int codigoEmpresa, double codigoBem, const QDate &data, double valor, int vidaUtil);
     void RealizarNovaConfiguracao();
 
+    // The revaluation's items (pData, pValor, pVidaUtil), for the dialog and the web page.
+    static void DefinirParametros(TnPowerParam &painel);
     // The dialog's values; false when cancelled.
     bool ColetarDados();
     void ValidarOperacao();

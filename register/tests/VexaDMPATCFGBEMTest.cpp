@@ -6,6 +6,7 @@
 #include "EnField.h"
 #include "Nmenu.h"
 #include "Nmodos.h"
+#include "NutilWeb.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
@@ -16,6 +17,7 @@
 #include "VexaTestEsquema.h"
 #include "VexaTestRespostas.h"
 
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -322,7 +324,14 @@ TEST_F(ConfiguracaoBem, Reavaliacao)
     Nmodos::TnGuardaModos modos;
     Nmodos::DefinirFlag(TnFlagModo::HttpExe, true);
     TVexaServicoReavaliacao &servico = ServicoReavaliacao();
-    EXPECT_EQ(servico.Reavaliar(1, 1, D(1, 7, 2023), 900, 48),
+    // The web page's method answers with the service's text.
+    TnDMPtr web = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPReavaliacaoBemCloud"));
+    const QJsonObject r = NutilWeb::InvocarMetodoWeb(
+        web.get(), QStringLiteral("ReavaliarBemCloudAjax"),
+        QJsonObject{{QStringLiteral("CodigoEmpresa"), 1}, {QStringLiteral("CodigoBem"), 1},
+                    {QStringLiteral("Data"), QStringLiteral("2023-07-01")}, {QStringLiteral("Valor"), 900},
+                    {QStringLiteral("VidaUtil"), 48}});
+    EXPECT_EQ(r.value(QStringLiteral("Resultado")).toString(),
               QStringLiteral("Impossível reavaliar, o bem não possui configuração justa!"));
 
     Cfg(60, 1, 2, 2, D(1, 6, 2023));
