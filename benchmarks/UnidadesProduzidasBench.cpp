@@ -75,6 +75,18 @@ TVexaDPCfgBemUnidadeProduzida *Grade(TnDMPtr &dm)
     return p;
 }
 
+// The month loaded and a figure typed on every row, as a user would.
+void Digitar(TVexaDPCfgBemUnidadeProduzida *p)
+{
+    p->Executar();
+    TnClientDataSet *ds = p->nClientDataSet;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("producaoMensalInformada"))->SetAsFloat(90);
+        ds->Post();
+    }
+}
+
 // The month loaded into the grid.
 void Carregar(benchmark::State &state)
 {
@@ -114,13 +126,7 @@ void Gravar(benchmark::State &state)
     TVexaDPCfgBemUnidadeProduzida *p = Grade(dm);
     for (auto _ : state) {
         state.PauseTiming();
-        p->Executar();
-        TnClientDataSet *ds = p->nClientDataSet;
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            ds->Edit();
-            ds->FieldByName(QStringLiteral("producaoMensalInformada"))->SetAsFloat(90);
-            ds->Post();
-        }
+        Digitar(p);
         TnTransacao t(&c);
         state.ResumeTiming();
         p->GravarAlteracoes();
@@ -142,13 +148,7 @@ void CargaEmMassa(benchmark::State &state)
     {
         TnDMPtr dm;
         TVexaDPCfgBemUnidadeProduzida *p = Grade(dm);
-        p->Executar();
-        TnClientDataSet *ds = p->nClientDataSet;
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            ds->Edit();
-            ds->FieldByName(QStringLiteral("producaoMensalInformada"))->SetAsFloat(90);
-            ds->Post();
-        }
+        Digitar(p);
         TnTransacao t(&c);
         p->GravarAlteracoes();
         const TResultadoSQL r = Nutildb::ConsultarSQL(QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
