@@ -66,6 +66,12 @@ public:
     // The status label's text: "Novo Valor Residual em dd/mm/yyyy" when the
     // current configuration has a residual-value change, else empty.
     QString TextoInfo() const { return FLblInfo; }
+    // The form shows the status text beside the method's editor.
+    Q_INVOKABLE QVariant TextoComplemento(const QString &campo) const
+    {
+        return campo.compare(QLatin1String("TIPODEPRECIACAO"), Qt::CaseInsensitive) == 0 ? QVariant(FLblInfo)
+                                                                                          : QVariant();
+    }
     // Charges posted per item (CFGEMPRESAPAT.TIPOCONTABILIZACAO 2); false importing.
     bool ContabilizaPorItem() const;
     // The branch of the asset's allocations (at the date unless the company allows
