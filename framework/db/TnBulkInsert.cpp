@@ -2,6 +2,7 @@
 #include "EnErro.h"
 #include "EnErroBanco.h"
 #include "SqlExecucao.h"
+#include "Nutildb.h"
 #include "TnDMConexao.h"
 
 #include <QRegularExpression>
@@ -219,3 +220,32 @@ void TnBulkInsert::GravarSQLite()
     }
     sqlite3_finalize(st);
 }
+
+namespace Nutildb {
+
+std::vector<qint64> ReservarSequence(const QString &gerador, int quantidade)
+{
+    std::vector<qint64> chaves;
+    if (quantidade <= 0)
+        return chaves;
+    chaves.reserve(size_t(quantidade));
+    TnDMConexao &c = nDMConexao();
+    const QString expr = c.Dialeto().GetGenCommand(gerador);
+    if (c.Dialeto().EhPostgreSQL()) {
+        for (const QVariantList &l :
+             ConsultarSQL(QStringLiteral("SELECT %1 FROM generate_series(1, :N)").arg(expr), {quantidade}).Linhas)
+            chaves.push_back(l.at(0).toLongLong());
+        return chaves;
+    }
+    const TResultadoSQL r = ConsultarSQL(
+        QStringLiteral("UPDATE GERADOR SET VALOR = VALOR + :N WHERE NOME = :NOME RETURNING VALOR"),
+        {quantidade, gerador.toUpper()});
+    if (r.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Gerador inexistente: %1").arg(gerador.toUpper()));
+    const qint64 ultima = r.Linhas[0][0].toLongLong();
+    for (qint64 k = ultima - quantidade + 1; k <= ultima; ++k)
+        chaves.push_back(k);
+    return chaves;
+}
+
+} // namespace Nutildb

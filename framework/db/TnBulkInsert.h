@@ -17,8 +17,15 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class TnDMConexao;
+
+namespace Nutildb {
+// The next `quantidade` values of a generator, taken in one statement: the keys
+// of rows about to be bulk-inserted.
+std::vector<qint64> ReservarSequence(const QString &gerador, int quantidade);
+} // namespace Nutildb
 
 class TnBulkInsert {
 public:

@@ -209,6 +209,13 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     lig.Pesquisar = [dm](const QString &campo) { return Pesquisar(dm, campo); };
     // The person's data the module loaded, while the field still holds that person.
     lig.Complemento = [dm](const QString &campo) -> QVariant {
+        // A module may show a text of its own beside a field (TextoComplemento).
+        QVariant proprio;
+        if (dm->metaObject()->indexOfMethod("TextoComplemento(QString)") >= 0
+            && QMetaObject::invokeMethod(dm, "TextoComplemento", Qt::DirectConnection, Q_RETURN_ARG(QVariant, proprio),
+                                         Q_ARG(QString, campo))
+            && !proprio.isNull())
+            return proprio;
         const TnDadosPessoa *p = dm->DadosPessoa(campo);
         if (!p)
             return QVariant();

@@ -471,6 +471,20 @@ void BensMetodosDepreciacao(TnDMConexao &c)
         .L({101, E, 102, 107, D(2025, 11, 20), 1, 98000.00, 201, 32, 16});
 }
 
+// The distribution centre's fair value revalued from July 2025 (as the
+// revaluation leaves it), and the injection moulder's production of December.
+void ReavaliacaoEUnidadesProduzidas(TnDMConexao &c)
+{
+    c.Executar(QStringLiteral("update PATCFGBEM set DATAFINAL = '2025-06-30' where CODIGOCFGBEM = 109"));
+    TInsercao(c, "PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
+                               "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "VIDAUTIL", "ENCARGOACUMULADO",
+                               "CONTACTBENCARGO"})
+        .L({116, E, 26, 2, 2, D(2025, 7, 1), 560000.00, 0, 229, 0, 501});
+    TInsercao(c, "PATCFGBEMUNIDADEPRODUZIDA", {"CODIGOCFGBEMUNIDADEPRODUZIDA", "CODIGOCFGBEM", "DATACFG",
+                                               "UNIDADESPRODUZIDAS"})
+        .L({106, 106, D(2025, 12, 1), 8700});
+}
+
 // Items of the older model, with the charge accumulated up to the end of 2025.
 void ItensAntigos(TnDMConexao &c)
 {
@@ -649,6 +663,7 @@ void Carregar(TnDMConexao &conexao)
     PessoasEDocumentos(conexao);
     Bens(conexao);
     BensMetodosDepreciacao(conexao);
+    ReavaliacaoEUnidadesProduzidas(conexao);
     ItensAntigos(conexao);
     JanelaLancamentoUsuario(conexao);
     PeriodoContabilizado(conexao);

@@ -33,8 +33,10 @@
 #include "TnMsgTreeLista.h"
 #include "TnPainelParametros.h"
 #include "TnPowerParam.h"
+#include "TnFrmDlgScrollBox.h"
 #include "TnSelecao.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QTableView>
@@ -245,6 +247,86 @@ bool Salvar(QWidget *w, const QDir &dir, const QString &nome, QTextStream &saida
     return ok;
 }
 
+// Answers questions with their first button and renders each parameter
+// dialog into a file instead of waiting for a user (then cancels it).
+class TnResponderCaptura : public TnResponder {
+public:
+    TnResponderCaptura(const QDir &dir, QTextStream &saida) : FDir(dir), FSaida(saida) {}
+    int Perguntar(const TnPergunta &) override { return 0; }
+    std::optional<QString> PedirTexto(const TnPedidoTexto &) override { return std::nullopt; }
+    int ExibirModal(const TnPedidoModal &pedido) override
+    {
+        auto *painel = qobject_cast<TnPowerParam *>(pedido.Modelo);
+        if (!painel || Arquivo.isEmpty())
+            return mrCancel;
+        TnFrmDlgScrollBox dialogo;
+        dialogo.setWindowTitle(pedido.Titulo);
+        dialogo.DisplayParamsMake(painel);
+        dialogo.resize(qMax(pedido.Largura, 350) + 100, qMax(pedido.Altura, 150) + 60);
+        Falhas += !Salvar(&dialogo, FDir, Arquivo, FSaida);
+        Arquivo.clear();
+        return mrCancel;
+    }
+    QString Arquivo;
+    int Falhas = 0;
+
+private:
+    QDir FDir;
+    QTextStream &FSaida;
+};
+
+// The asset module's own screens over the demo data: asset 26's depreciation
+// configurations, its revaluation dialog and its charges query (recalculated
+// first), and the units produced of 12/2025.
+int SalvarTelasBem(const QDir &dir, QTextStream &saida)
+{
+    int falhas = 0;
+    Selecao().GetParams().Add(QStringLiteral("CODIGOBEM"), 26);
+    if (auto *cfg = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATCFGBEM")))) {
+        std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(cfg));
+        cfg->nClientDataSet()->Locate(QStringLiteral("CODIGOCFGBEM"), 116);
+        janela->resize(1000, 620);
+        falhas += !Salvar(janela.get(), dir, QStringLiteral("configuracao-bem.png"), saida);
+        TnResponderCaptura captura(dir, saida);
+        captura.Arquivo = QStringLiteral("reavaliacao-bem.png");
+        {
+            TnResponderInstalado instalado(&captura);
+            for (QAction *a : janela->findChildren<QAction *>())
+                if (a->text().remove(QLatin1Char('&')) == QLatin1String("Reavaliar")) {
+                    a->trigger();
+                    break;
+                }
+        }
+        falhas += captura.Falhas + !captura.Arquivo.isEmpty();
+    }
+    Selecao().GetParams().Remove(QStringLiteral("CODIGOBEM"));
+
+    if (auto *rec = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRecalcularEncargosCloud")).release())) {
+        rec->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("26"));
+        rec->Param(QStringLiteral("pData"))->SetAsString(QStringLiteral("08/2024"));
+        rec->Executar();
+        rec->Liberar();
+    }
+    if (auto *consulta = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TVexaDPConsultaEncargosBem")))) {
+        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(consulta));
+        consulta->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("26"));
+        form->Parametros()->Ler();
+        form->resize(1100, 700);
+        form->Executar();
+        falhas += !Salvar(form.get(), dir, QStringLiteral("consulta-encargos-bem.png"), saida);
+    }
+    if (auto *unidades = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TVexaDPCfgBemUnidadeProduzida")))) {
+        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(unidades));
+        unidades->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+        unidades->Param(QStringLiteral("pPeriodo"))->SetAsString(QStringLiteral("12/2025"));
+        form->Parametros()->Ler();
+        form->resize(1100, 600);
+        form->Executar();
+        falhas += !Salvar(form.get(), dir, QStringLiteral("unidades-produzidas.png"), saida);
+    }
+    return falhas;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -370,6 +452,7 @@ int main(int argc, char **argv)
             cx->SelecionarLinha(cx->GetGerenteGrid()->ActiveView(), 0);
         falhas += !Salvar(formBandas.get(), dir, QStringLiteral("processo-bandas.png"), saida);
         formBandas.reset();
+        falhas += SalvarTelasBem(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {

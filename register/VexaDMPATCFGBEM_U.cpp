@@ -1,0 +1,796 @@
+#include "VexaDMPATCFGBEM_U.h"
+
+#include "EnErro.h"
+#include "EnField.h"
+#include "Ndialogs.h"
+#include "Nmenu.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "NutilWeb.h"
+#include "Nutildb.h"
+#include "TVexaDMControleContaCtb.h"
+#include "TVexaServicos.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnControleConfiguracaoPat.h"
+#include "TnControleContabilizacaoPat.h"
+#include "TnDefinicaoCampo.h"
+#include "TnExpressao.h"
+#include "TnSelecao.h"
+#include "TnTransacao.h"
+#include "TnUtilCFGPat.h"
+#include "VexaDCPATCFGBEM_U.h"
+#include "VexaServicoReavaliacao_U.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+const QString CANCELADO = QStringLiteral("Operação cancelada pelo usuário.");
+
+bool Existe(const QString &sql, const QVariantList &valores)
+{
+    return !Nutildb::ConsultarSQL(sql, valores).Linhas.isEmpty();
+}
+
+int EmpresaSelecionada()
+{
+    return int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0));
+}
+
+QString Mensagem(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const EnErro *>(&e);
+    return erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+TVexaDMPATCFGBEM::TVexaDMPATCFGBEM()
+{
+    DefAdic().Ordem = QStringLiteral("CODIGOBEM;TIPODEPRECIACAO;DATAINICIAL;TIPOCONFIGURACAO");
+    DefAdic().Pacote = QStringLiteral("Pb");
+    DefAdic().Lookup = QStringLiteral("VexaDCPATCFGBEM");
+}
+
+// ---- Class operations ------------------------------------------------------------------------------
+
+void TVexaDMPATCFGBEM::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                        const TnConjuntoModulos &modulos) const
+{
+    TVexaDMPatBemDetalhe::GerarPrincAction(lista, onExecute, modulos);
+    VexaPatCfgBem::GerarAcoes(lista, this, onExecute, modulos, QStringLiteral("01 Cadastros\\Bem"), 3, true,
+                              TnActionList::Hash(QStringLiteral("actTVexaDMPATBEM")));
+}
+
+QString TVexaDMPATCFGBEM::PegarVerificaSelecao() const
+{
+    return Nmodos::EhCloud() ? QStringLiteral("CODIGOEMPRESA") : QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
+}
+
+int TVexaDMPATCFGBEM::PegarTipoObjeto() const
+{
+    return 1;
+}
+
+QString TVexaDMPATCFGBEM::ChavePrimaria() const
+{
+    return QStringLiteral("CODIGOEMPRESA;CODIGOBEM;CODIGOCFGBEM");
+}
+
+QString TVexaDMPATCFGBEM::PegarJsonConfigExtra() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("VerificarContabilizaItem"), ContabilizaPorItem());
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+bool TVexaDMPATCFGBEM::PodeFecharCadastro()
+{
+    return false;
+}
+
+void TVexaDMPATCFGBEM::onCloseQueryEvent()
+{
+    if (EstaInserindoOuAlterando())
+        nClientDataSet()->Post();
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------------------
+
+void TVexaDMPATCFGBEM::DataModuleCreate()
+{
+    TVexaDMPatBemDetalhe::DataModuleCreate();
+    Tabela = QStringLiteral("PATCFGBEM");
+    CommandText = QStringLiteral("select ") + VexaPatCfgBem::Colunas()
+                  + QStringLiteral(" from PATCFGBEM t_t "
+                                   "ORDER BY t_t.CODIGOBEM,t_t.TIPODEPRECIACAO,t_t.DATAINICIAL,t_t.TIPOCONFIGURACAO");
+    Caption = QStringLiteral("Configuração Bem");
+    TipoForm = ntfCadPage;
+    PodeAlterarChave = false;
+    CadCons = QStringLiteral("VexaDCPATCFGBEM");
+    if (ModoWeb())
+        FAutoInsert = false;
+
+    VexaPatCfgBem::DefinirCampos(*this);
+    Definir(QStringLiteral("CODIGOCFGBEM")).PadraoGerador = QStringLiteral("GEN_CODIGOCFGBEM");
+    Definir(QStringLiteral("DATAFINAL")).SomenteLeitura = true;
+    if (!ModoWeb())
+        Definir(QStringLiteral("VALORSOCIETARIO")).ExpressaoValorForcado =
+            QStringLiteral("EXTERNO(\"PEGARVALORPATBEMCONTACONTABIL\" , [CODIGOBEM, CODIGOEMPRESA])");
+    Definir(QStringLiteral("PERCENTUALENCARGO")).ExpressaoLimpar = QStringLiteral("IN( TIPODEPRECIACAO, [2,3,4,5] )");
+    Definir(QStringLiteral("ENCARGOACUMULADO")).ExpressaoHabilitado = QStringLiteral(
+        "IF( MAIORQUE( CODIGOBEM , 0 ) , AND([NOT(EXTERNOSEMCACHE(\"POSSUICFGTIPODEPRECIACAO\",[CODIGOBEM,"
+        "TIPODEPRECIACAO,TIPOCONFIGURACAO])), EXTERNOSEMCACHE(\"PEGAVALORPATBEM\",[\"DATAAQUISICAO\",CODIGOBEM,"
+        "DATAINICIAL])]) , false)");
+
+    auto definir = [this](const char *campo, void (TVexaDMPATCFGBEM::*passo)(TnField *), bool mudanca) {
+        TnDefinicaoCampo &d = Definir(QString::fromLatin1(campo));
+        auto f = [this, passo](TnField *c) { (this->*passo)(c); };
+        if (mudanca)
+            d.DefIntChange = f;
+        else
+            d.DefIntEnter = f;
+    };
+    definir("TIPODEPRECIACAO", &TVexaDMPATCFGBEM::nClientDataSetTIPODEPRECIACAODefIntChange, true);
+    definir("TIPOCONFIGURACAO", &TVexaDMPATCFGBEM::nClientDataSetTIPOCONFIGURACAODefIntChange, true);
+    definir("DATAINICIAL", &TVexaDMPATCFGBEM::nClientDataSetDATAINICIALDefIntEnter, false);
+    definir("VALORSOCIETARIO", &TVexaDMPATCFGBEM::nClientDataSetVALORSOCIETARIODefIntEnter, false);
+    definir("VALORRESIDUAL", &TVexaDMPATCFGBEM::nClientDataSetVALORRESIDUALDefIntEnter, false);
+    definir("PERCENTUALENCARGO", &TVexaDMPATCFGBEM::nClientDataSetPERCENTUALENCARGODefIntEnter, false);
+    definir("ENCARGOACUMULADO", &TVexaDMPATCFGBEM::nClientDataSetENCARGOACUMULADODefIntEnter, false);
+
+    TnClientDataSet *ds = nClientDataSet();
+    ds->BeforeEdit = [this](TnClientDataSet *d) { nClientDataSetBeforeEdit(d); };
+    ds->AfterInsert = [this](TnClientDataSet *d) { nClientDataSetAfterInsert(d); };
+    ControleConfiguracaoPat().IniciarVariaveis();
+}
+
+void TVexaDMPATCFGBEM::DataModuleDestroy()
+{
+    FLblInfo.clear();
+    ControleConfiguracaoPat().ControleConfiguracaoPatDestroy();
+    TVexaDMPatBemDetalhe::DataModuleDestroy();
+}
+
+void TVexaDMPATCFGBEM::Refresh()
+{
+    if (FImportacao || ModoWeb())
+        return;
+    TVexaDMPatBemDetalhe::Refresh();
+    const int empresa = EmpresaSelecionada();
+    if (empresa > 0)
+        FCodigoEmpresa = empresa;
+}
+
+void TVexaDMPATCFGBEM::DoFormDestroy()
+{
+    TVexaDMPatBemDetalhe::DoFormDestroy();
+    FLblInfo.clear();
+}
+
+void TVexaDMPATCFGBEM::AntesConfigurar(QObject *form)
+{
+    TVexaDMPatBemDetalhe::AntesConfigurar(form);
+    // The web-server executable suggests the accumulated charge by a rule; the
+    // desktop on entering the field.
+    Definir(QStringLiteral("ENCARGOACUMULADO")).ExpressaoValor =
+        Nmodos::EhHttpExe()
+            ? QStringLiteral("IF(AND([MENORIGUAL( ENCARGOACUMULADO, 0), NOT(EXTERNOSEMCACHE(\"POSSUICFGTIPODEPRECIACAO\","
+                             "[CODIGOBEM,TIPODEPRECIACAO,TIPOCONFIGURACAO])) ]), EXTERNO(\"CALCULARENCARGOACUMULADO\" , "
+                             "[TIPODEPRECIACAO,CODIGOBEM,PERCENTUALENCARGO,DATAINICIAL,CONTACTBENCARGO,VIDAUTIL,"
+                             "VALORSOCIETARIO,VALORRESIDUAL,DATAFINAL,PRODUCAOTOTALUNIDADES,PRODUCAOMENSALUNIDADES]) , )")
+            : QString();
+}
+
+void TVexaDMPATCFGBEM::DepoisConfigurar(QObject *form)
+{
+    TVexaDMPatBemDetalhe::DepoisConfigurar(form);
+    FAutoInsert = false;
+    EdEnabledField(QStringLiteral("DATAFINAL"), false);
+    AtualizarInfo();
+    const bool porItem = ContabilizaPorItem();
+    EdEnabledField(QStringLiteral("CONTACTBENCARGO"), porItem);
+    EdEnabledField(QStringLiteral("VALORSOCIETARIO"), false);
+    EdRequiredField(QStringLiteral("VALORSOCIETARIO"), false);
+    if (form && !ModoWeb() && FExtensaoForm)
+        FExtensaoForm(*this, form);
+}
+
+// ---- Helpers ----------------------------------------------------------------------------------------------
+
+TnField *TVexaDMPATCFGBEM::Campo(const char *nome) const
+{
+    return nClientDataSet()->FieldByName(QLatin1String(nome));
+}
+
+int TVexaDMPATCFGBEM::Tipo() const
+{
+    return Campo("TIPODEPRECIACAO")->AsInteger();
+}
+
+bool TVexaDMPATCFGBEM::ContabilizaPorItem() const
+{
+    if (FImportacao)
+        return false;
+    TnUtilCFGPat &cfg = ControlePat();
+    const int empresa = EmpresaSelecionada();
+    if (cfg.CodigoEmpresa() != empresa)
+        cfg.SetCodigoEmpresa(empresa);
+    return cfg.TipoContabilizacao() == 2;
+}
+
+int TVexaDMPATCFGBEM::PegarCodigoEstab(qint64 codigoBem, const QDate &data) const
+{
+    if (codigoBem == 0)
+        return 0;
+    TnControleConfiguracaoPat &cfg = ControleConfiguracaoPat();
+    cfg.SetCodigoEmpresa(FCodigoEmpresa);
+    const bool retroativa = cfg.DepreciacaoRetroativa();
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        retroativa ? QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :pCodigoBem "
+                                    "order by CODIGOBEMCONTACONTABIL")
+                   : QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :pCodigoBem and "
+                                    "DATAINICIAL <= :pData order by CODIGOBEMCONTACONTABIL"),
+        retroativa ? QVariantList{codigoBem} : QVariantList{codigoBem, data});
+    return r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toInt();
+}
+
+// ---- Field rules -------------------------------------------------------------------------------------------
+
+void TVexaDMPATCFGBEM::ConfigurarTabela()
+{
+    FConfigurandoTabela = true;
+    try {
+        TVexaDMPatBemDetalhe::ConfigurarTabela();
+    } catch (...) {
+        FConfigurandoTabela = false;
+        throw;
+    }
+    FConfigurandoTabela = false;
+    AplicarRegras();
+}
+
+void TVexaDMPATCFGBEM::ConfigurarCampo(TnField *campo)
+{
+    TVexaDMPatBemDetalhe::ConfigurarCampo(campo);
+    if (!FConfigurandoTabela)
+        AplicarRegras();
+}
+
+void TVexaDMPATCFGBEM::AplicarRegras()
+{
+    if (!nClientDataSet()->Active())
+        return;
+    ConfigurarCampoValoresSocietarios();
+    ConfigurarCamposUnidadeProduzida();
+    ConfigurarCampoPercentualEncargo();
+    ConfigurarCampoVidaUtil();
+    ConfigurarCampoTipoConfiguracao();
+    ConfigurarCampoValorResidual();
+    ConfigurarCampoContaContabilEncargo();
+    AtualizarInfo();
+}
+
+void TVexaDMPATCFGBEM::VerificaLimparValorField(TnField *campo)
+{
+    const QString nome = campo->FieldName().toUpper();
+    if (nome == QLatin1String("VALORSOCIETARIO") || nome == QLatin1String("TIPOCONFIGURACAO"))
+        return;
+    if (!FEnabledRequiredFields && IsSugerir() && !campo->IsNull())
+        campo->Clear();
+}
+
+void TVexaDMPATCFGBEM::ConfigurarHabilitadoRequerido(TnField *campo)
+{
+    EdEnabledField(campo, FEnabledRequiredFields);
+    EdRequiredField(campo, FEnabledRequiredFields);
+    VerificaLimparValorField(campo);
+}
+
+void TVexaDMPATCFGBEM::ConfigurarCampoValoresSocietarios()
+{
+    const int t = Tipo();
+    FEnabledRequiredFields = t >= 2 && t <= 5;
+    ConfigurarHabilitadoRequerido(Campo("VALORRESIDUAL"));
+    EdRequiredField(QStringLiteral("VALORSOCIETARIO"), true);
+    if (nClientDataSet()->State() == dsInsert || !FEnabledRequiredFields) {
+        EdEnabledField(QStringLiteral("VALORSOCIETARIO"), FEnabledRequiredFields);
+        EdRequiredField(QStringLiteral("VALORSOCIETARIO"), FEnabledRequiredFields);
+    }
+}
+
+void TVexaDMPATCFGBEM::ConfigurarCamposUnidadeProduzida()
+{
+    FEnabledRequiredFields = Tipo() == 4;
+    for (const char *campo : {"UNIDADEMEDIDA", "PRODUCAOMENSALUNIDADES", "PRODUCAOTOTALUNIDADES"})
+        ConfigurarHabilitadoRequerido(Campo(campo));
+}
+
+void TVexaDMPATCFGBEM::ConfigurarCampoPercentualEncargo()
+{
+    FEnabledRequiredFields = Tipo() == 1;
+    ConfigurarHabilitadoRequerido(Campo("PERCENTUALENCARGO"));
+}
+
+void TVexaDMPATCFGBEM::ConfigurarCampoVidaUtil()
+{
+    const int t = Tipo();
+    FEnabledRequiredFields = t == 2 || t == 3 || t == 5;
+    ConfigurarHabilitadoRequerido(Campo("VIDAUTIL"));
+}
+
+void TVexaDMPATCFGBEM::ConfigurarCampoTipoConfiguracao()
+{
+    const int t = Tipo();
+    FEnabledRequiredFields = t >= 2 && t <= 5;
+    ConfigurarHabilitadoRequerido(Campo("TIPOCONFIGURACAO"));
+}
+
+void TVexaDMPATCFGBEM::ConfigurarCampoValorResidual()
+{
+    // A fair-value row never takes a residual value from the user.
+    FEnabledRequiredFields = Campo("TIPOCONFIGURACAO")->AsString() == QLatin1String("1")
+                             && EdFieldEnabled(QStringLiteral("VALORRESIDUAL"));
+    ConfigurarHabilitadoRequerido(Campo("VALORRESIDUAL"));
+}
+
+void TVexaDMPATCFGBEM::ConfigurarCampoContaContabilEncargo()
+{
+    FEnabledRequiredFields = ContabilizaPorItem();
+    ConfigurarHabilitadoRequerido(Campo("CONTACTBENCARGO"));
+}
+
+void TVexaDMPATCFGBEM::AtualizarInfo()
+{
+    FLblInfo.clear();
+    TnClientDataSet *ds = nClientDataSet();
+    if (!ds->Active() || ds->IsEmpty() || Campo("CODIGOCFGBEM")->IsNull())
+        return;
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select DATA from PATREAVALIACAO  where CODIGOCFGBEM = :pCodigoCFGBEM order by DATA"),
+        {Campo("CODIGOCFGBEM")->AsLargeInt()});
+    if (!r.Linhas.isEmpty())
+        FLblInfo = QStringLiteral("Novo Valor Residual em ") + r.Linhas.first().value(0).toDate().toString(
+                                                                     QStringLiteral("dd/MM/yyyy"));
+}
+
+void TVexaDMPATCFGBEM::AtualizarRotuloValorSocietario()
+{
+    TnDefinicaoCampo &d = Definir(QStringLiteral("VALORSOCIETARIO"));
+    d.Rotulo = Campo("TIPOCONFIGURACAO")->AsInteger() == 1 || Campo("TIPOCONFIGURACAO")->IsNull()
+                   ? QStringLiteral("Valor Societário")
+                   : QStringLiteral("Valor Justo");
+    d.AplicarAoCampo(Campo("VALORSOCIETARIO"));
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetTIPODEPRECIACAODefIntChange(TnField *)
+{
+    ConfigurarCampoValoresSocietarios();
+    ConfigurarCamposUnidadeProduzida();
+    ConfigurarCampoPercentualEncargo();
+    ConfigurarCampoVidaUtil();
+    ConfigurarCampoTipoConfiguracao();
+    ConfigurarCampoValorResidual();
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetTIPOCONFIGURACAODefIntChange(TnField *campo)
+{
+    AtualizarRotuloValorSocietario();
+    ConfigurarCampo(campo);
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetAfterScroll(TnClientDataSet *ds)
+{
+    TVexaDMPatBemDetalhe::nClientDataSetAfterScroll(ds);
+    if (ds->Active() && !ds->IsEmpty())
+        AtualizarRotuloValorSocietario();
+    // The fields of the row's method, and its status text.
+    if (ds->State() == dsBrowse)
+        AplicarRegras();
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetAfterInsert(TnClientDataSet *)
+{
+    const bool porItem = ContabilizaPorItem();
+    EdEnabledField(QStringLiteral("CONTACTBENCARGO"), porItem);
+    EdRequiredField(QStringLiteral("CONTACTBENCARGO"), porItem);
+}
+
+// ---- Suggestions --------------------------------------------------------------------------------------------
+
+void TVexaDMPATCFGBEM::nClientDataSetDATAINICIALDefIntEnter(TnField *campo)
+{
+    if (FDataAquisicao.isValid() && IsSugerir(campo)) {
+        campo->SetAsDate(FDataAquisicao);
+        SelecionarConteudo(campo);
+    }
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetVALORSOCIETARIODefIntEnter(TnField *campo)
+{
+    if (IsSugerir(campo))
+        campo->SetAsFloat(FValorTotalBem);
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetVALORRESIDUALDefIntEnter(TnField *campo)
+{
+    if (campo->IsNull())
+        campo->SetAsFloat(0);
+    SelecionarConteudo(campo);
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetPERCENTUALENCARGODefIntEnter(TnField *campo)
+{
+    if (!IsSugerir(campo) || FImportacao)
+        return;
+    campo->SetAsFloat(GetPercentualEncargo(EmpresaSelecionada(), double(FCodigoBem), 0));
+    SelecionarConteudo(campo);
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetENCARGOACUMULADODefIntEnter(TnField *campo)
+{
+    if (Nmodos::EhHttpExe() || campo->AsFloat() > 0 || !EstaInserindoOuAlterando())
+        return;
+    const IConfiguracao cfg = TVexaServicos::PegarObjetoConfiguracaoFake(
+        Tipo(), Campo("CODIGOBEM")->AsLargeInt(), Campo("PERCENTUALENCARGO")->AsFloat(),
+        Campo("CONTACTBENCARGO")->AsLargeInt(), Campo("VIDAUTIL")->AsInteger(), Campo("VALORSOCIETARIO")->AsFloat(),
+        Campo("VALORRESIDUAL")->AsFloat(), Campo("PRODUCAOTOTALUNIDADES")->AsFloat(),
+        Campo("PRODUCAOMENSALUNIDADES")->AsFloat(), FDataAquisicao, Campo("DATAINICIAL")->AsDate(),
+        Campo("DATAFINAL")->AsDate());
+    campo->SetAsFloat(TVexaServicos::PegarEncargoAcumuladoParaConfiguracao(cfg, Campo("DATAINICIAL")->AsDate()));
+    SelecionarConteudo(campo);
+}
+
+double TVexaDMPATCFGBEM::GetPercentualEncargo(int codigoEmpresa, double codigoBem, double codigoCfgBem)
+{
+    const qint64 bem = qint64(codigoBem);
+    if (ModoWeb() && codigoCfgBem > 0) {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(
+            QStringLiteral("select PERCENTUALENCARGO from PATCFGBEM where CODIGOEMPRESA = :pEmpresa and "
+                           "CODIGOCFGBEM = :pCfg and CODIGOBEM = :pBem"),
+            {codigoEmpresa, qint64(codigoCfgBem), bem});
+        return r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toDouble();
+    }
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select CONTACTB from PATBEMCONTACONTABIL where CODIGOBEM = :pBem "
+                       "order by DATAINICIAL desc, CODIGOBEMCONTACONTABIL"),
+        {bem});
+    if (r.Linhas.isEmpty())
+        return 0;
+    return ControleContaCtb().AsFloat(codigoEmpresa, r.Linhas.first().value(0).toLongLong(),
+                                      QStringLiteral("TaxaEncargo"));
+}
+
+// ---- Validation ---------------------------------------------------------------------------------------------
+
+bool TVexaDMPATCFGBEM::SoContaEncargoAlterada() const
+{
+    TnClientDataSet *ds = nClientDataSet();
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        TnField *f = ds->Fields(i);
+        if (f->FieldKind() != fkData || f->FieldName().compare(QLatin1String("CONTACTBENCARGO"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant antigo = f->OldValue();
+        if (!antigo.isNull() && !Nexpressao::Igual(antigo, f->Value()))
+            return false;
+    }
+    return true;
+}
+
+void TVexaDMPATCFGBEM::ValidarDado()
+{
+    if (!FImportacao) {
+        const int empresa = EmpresaSelecionada();
+        if (empresa > 0)
+            FCodigoEmpresa = empresa;
+    }
+    if (ModoWeb() && Campo("TIPOCONFIGURACAO")->IsNull())
+        Campo("TIPOCONFIGURACAO")->SetAsInteger(1);
+    TVexaDMPatBemDetalhe::ValidarDado();
+    if (FImportacao)
+        return;
+
+    const bool editando = nClientDataSet()->State() == dsEdit;
+    const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
+    const int tipo = Tipo();
+    const int configuracao = Campo("TIPOCONFIGURACAO")->AsInteger();
+    const QDate inicio = Campo("DATAINICIAL")->AsDate();
+    TnField *data = Campo("DATAINICIAL");
+    auto recusarNaData = [this, data](const QString &texto) {
+        SelecionarConteudo(data);
+        throw EnErro(texto);
+    };
+
+    if (!editando) {
+        if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and DATAINICIAL = :D and "
+                                  "TIPODEPRECIACAO = :T and TIPOCONFIGURACAO = :C"),
+                   {bem, inicio, tipo, configuracao}))
+            recusarNaData(
+                QStringLiteral("Existe uma configuração para esta forma de depreciação/Configuração na data informada!"));
+        if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
+                                  "and DATAINICIAL > :D"),
+                   {bem, tipo, inicio}))
+            recusarNaData(QStringLiteral(
+                "Existe uma configuração para esta forma de depreciação em uma data superior a informada!"));
+    }
+    if (tipo != 1
+        && Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPOCONFIGURACAO = :C "
+                                 "and TIPODEPRECIACAO <> :T and TIPODEPRECIACAO <> 1"),
+                  {bem, configuracao, tipo}))
+        recusarNaData(configuracao == 1 ? QStringLiteral("Só é permitido um tipo de configuração societária por bem!")
+                                        : QStringLiteral("Só é permitido uma configuração de valor justo por bem!"));
+    if (configuracao == 1 && tipo != 1
+        && Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
+                                 "and TIPOCONFIGURACAO = 1"),
+                  {bem, tipo}))
+        recusarNaData(QStringLiteral("Forma de Depreciação Societária já incluída para este Bem! Favor proceder "
+                                     "alteração pela Rotina (")
+                      + Nutilform::GetMenuAction(QStringLiteral("actTVexaDPCustoAtribuido")) + QStringLiteral(")!"));
+    if (tipo == 4 && Campo("PRODUCAOMENSALUNIDADES")->AsFloat() > Campo("PRODUCAOTOTALUNIDADES")->AsFloat())
+        throw EnField(QStringLiteral("PRODUCAOMENSALUNIDADES"),
+                      QStringLiteral("A produção mensal estimada não pode ser maior que a capacidade de produção!"),
+                      Campo("PRODUCAOMENSALUNIDADES"));
+    EdEnabledField(QStringLiteral("VALORSOCIETARIO"), false);
+    EdRequiredField(QStringLiteral("VALORSOCIETARIO"), false);
+
+    TnControleConfiguracaoPat &cfg = ControleConfiguracaoPat();
+    cfg.SetCodigoEmpresa(FCodigoEmpresa);
+    if (cfg.DepreciacaoRetroativa() && FDataAquisicao.isValid() && inicio < FDataAquisicao
+        && Ndialogs::nMessageDlg(QStringLiteral("Atenção! A Data de Início da Depreciação é inferior a data de entrada "
+                                                "do bem no imobilizado. Deseja continuar?"),
+                                 TnTipoDialogo::Confirmacao, {QStringLiteral("Não"), QStringLiteral("Sim")})
+               == 0)
+        recusarNaData(CANCELADO);
+
+    if (!(editando && SoContaEncargoAlterada())) {
+        TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+        periodos.SetCodigoEmpresa(FCodigoEmpresa);
+        if (periodos.PossuiContabilizacaoAposData(PegarCodigoEstab(bem, inicio), inicio))
+            throw EnErro(QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados "
+                                        "após a data inicial da mesma"));
+        if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, inicio))
+            throw EnErro(QStringLiteral("Não é possível incluir a configuração pois o bem possui movimentações após "
+                                        "a data inicial da mesma."));
+    }
+
+    // >>> Horizon check of the configuration (corrections work): its single call
+    // site goes here, after the posted-period and movement checks.
+}
+
+// ---- Posting type of the asset --------------------------------------------------------------------------------
+
+void TVexaDMPATCFGBEM::nClientDataSetBeforePost(TnClientDataSet *ds)
+{
+    TVexaDMPatBemDetalhe::nClientDataSetBeforePost(ds);
+    if (!FImportacao)
+        ValidarConfiguracaoTipoContabilizacao();
+}
+
+void TVexaDMPATCFGBEM::ValidarConfiguracaoTipoContabilizacao()
+{
+    const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select coalesce(B.TIPOLANCAMENTOCONTABIL, 0), "
+                       "(select count(*) from PATCFGBEM F where F.CODIGOBEM = B.CODIGOBEM and F.TIPODEPRECIACAO = 1), "
+                       "(select count(*) from PATCFGBEM S where S.CODIGOBEM = B.CODIGOBEM and S.TIPODEPRECIACAO <> 1) "
+                       "from PATBEM B where B.CODIGOBEM = :pCodigoBem"),
+        {bem});
+    const QVariantList linha = r.Linhas.value(0);
+    const int t = linha.value(0).toInt();
+    const bool fiscal = linha.value(1).toLongLong() > 0;
+    const bool societario = linha.value(2).toLongLong() > 0;
+    const QString nome = t == 1 ? QStringLiteral("Normal")
+                         : t == 2 ? QStringLiteral("Societária")
+                         : t == 3 ? QStringLiteral("Fiscal")
+                                  : QString();
+    const QString ambos = QStringLiteral(". Deseja alterar o tipo de contabilização do bem para Fiscal/Societária?");
+    QString final;
+    int novo = 0;
+    if (Tipo() == 1) {
+        if (societario && (t == 1 || t == 2)) {
+            final = ambos;
+            novo = 4;
+        } else if (t == 2) {
+            final = QStringLiteral(" Deseja alterar o tipo de contabilização do bem para Fiscal?");
+            novo = 3;
+        }
+    } else if (fiscal && (t == 1 || t == 3)) {
+        final = ambos;
+        novo = 4;
+    } else if (t == 3) {
+        final = QStringLiteral(" Deseja alterar o tipo de contabilização do bem para Societária?");
+        novo = 2;
+    }
+    if (novo == 0)
+        return;
+    const QString pergunta = QStringLiteral("Bens com configuração de contabilização ") + nome
+                             + QStringLiteral(" só podem possuir uma configuração ") + nome + final;
+    if (Ndialogs::nMessageDlg(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
+        != 0)
+        throw EnErro(CANCELADO);
+    TnTransacao t2;
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("UPDATE PATBEM set TIPOLANCAMENTOCONTABIL = :pTipo where codigobem = :pCodigoBem"), {novo, bem});
+    t2.Commit();
+}
+
+// ---- Save ------------------------------------------------------------------------------------------------------
+
+bool TVexaDMPATCFGBEM::PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipoDepreciacao) const
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select count(*) from PATCFGBEM where CODIGOBEM = :pCodigoBem and TIPODEPRECIACAO = :pTipo "
+                       "and TIPOCONFIGURACAO = 1"),
+        {codigoBem, tipoDepreciacao});
+    return r.Linhas.value(0).value(0).toLongLong() == 1;
+}
+
+void TVexaDMPATCFGBEM::Regerar(qint64 codigoBem, const std::function<void()> &passos)
+{
+    TnTransacao t;
+    try {
+        passos();
+        t.Commit();
+    } catch (const std::exception &e) {
+        t.RollBack();
+        throw EnErro(QStringLiteral("Problemas ao regerar encargos: ") + Mensagem(e));
+    }
+}
+
+void TVexaDMPATCFGBEM::SalvarRegistro()
+{
+    const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
+    const qint64 codigo = Campo("CODIGOCFGBEM")->AsLargeInt();
+    const int tipo = Tipo();
+    const int configuracao = Campo("TIPOCONFIGURACAO")->AsInteger();
+    const QDate inicio = Campo("DATAINICIAL")->AsDate();
+    const double valor = Nutil::RoundValor(Campo("VALORSOCIETARIO")->AsFloat() - Campo("VALORRESIDUAL")->AsFloat(), 2);
+    const bool web = ModoWeb();
+    Regerar(bem, [&] {
+        TVexaServicos::AtualizarDataFinalCFGs(bem);
+        if (web || (tipo != 1 && configuracao != 2 && PrimeiraConfiguracaoSocietaria(bem, tipo)))
+            TVexaServicos::AtualizarValorSocietarioAlocacoes(bem, valor);
+        if (!web && PegarCodigoEstab(bem, inicio) != 0)
+            TVexaServicos::RegerarEncargos(bem, inicio);
+    });
+    Refresh();
+    Reposicionar(codigo);
+}
+
+void TVexaDMPATCFGBEM::Reposicionar(qint64 codigoCfgBem)
+{
+    TnClientDataSet *ds = nClientDataSet();
+    if (ds->Active() && codigoCfgBem != 0)
+        ds->Locate(QStringLiteral("CODIGOCFGBEM"), codigoCfgBem);
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetAfterPost(TnClientDataSet *ds)
+{
+    TVexaDMPatBemDetalhe::nClientDataSetAfterPost(ds);
+    if (!ModoWeb() && !FImportacao)
+        SalvarRegistro();
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
+{
+    TVexaDMPatBemDetalhe::nClientDataSetAfterApplyUpdates(ds);
+    if (ModoWeb() && !FImportacao && ds->Active() && !ds->IsEmpty())
+        SalvarRegistro();
+}
+
+QJsonObject TVexaDMPATCFGBEM::RegerarEncargosJson(const QString &params)
+{
+    const QJsonObject o = NutilWeb::LerJson(params.toUtf8());
+    const qint64 bem = o.contains(QStringLiteral("CODIGOBEM"))
+                           ? NutilWeb::JsonParaInteiro(o.value(QStringLiteral("CODIGOBEM")), QStringLiteral("CODIGOBEM"))
+                           : 0;
+    const QDate data = NutilWeb::JsonParaData(o.value(QStringLiteral("DATAINICIAL")));
+    Regerar(bem, [&] {
+        if (PegarCodigoEstab(bem, data) != 0)
+            TVexaServicos::RegerarEncargos(bem, data);
+    });
+    return QJsonObject();
+}
+
+// ---- Edit and delete --------------------------------------------------------------------------------------------
+
+void TVexaDMPATCFGBEM::nClientDataSetBeforeEdit(TnClientDataSet *)
+{
+    if (FImportacao)
+        return;
+    const QDate inicio = Campo("DATAINICIAL")->AsDate();
+    if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, inicio))
+        throw EnErro(QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui "
+                                    "movimentações após a data inicial da mesma."));
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(FCodigoEmpresa);
+    if (periodos.PossuiContabilizacaoAposData(PegarCodigoEstab(Campo("CODIGOBEM")->AsLargeInt(), inicio), inicio))
+        throw EnErro(QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui "
+                                    "períodos contabilizados após a data inicial da mesma!"));
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
+{
+    const qint64 bem = Campo("CODIGOBEM")->AsLargeInt();
+    const qint64 codigo = Campo("CODIGOCFGBEM")->AsLargeInt();
+    const QDate inicio = Campo("DATAINICIAL")->AsDate();
+    if (!FImportacao) {
+        if (TVexaServicos::PossuiMovimentoAposData(bem, inicio))
+            throw EnErro(QStringLiteral(
+                "Não é possível deletar a configuração pois existem movimentações após a data inicial da mesma!"));
+        TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+        periodos.SetCodigoEmpresa(FCodigoEmpresa);
+        if (periodos.PossuiContabilizacaoAposData(PegarCodigoEstab(bem, inicio), inicio))
+            throw EnErro(QStringLiteral("Não é possível deletar a configuração pois existem períodos contabilizados "
+                                        "após a data inicial da mesma!"));
+        if (Tipo() != 1) {
+            TnTransacao leitura(nullptr, true);
+            const QString sql = QStringLiteral(
+                "select 1 from patcfgbem C join patbem B on B.CODIGOBEM = C.CODIGOBEM join patreavaliacao R on "
+                "R.CODIGOCFGBEM = C.CODIGOCFGBEM where C.CodigoBem = :pCodigoBem and C.CODIGOCFGBEM < :pCODIGOcfgbem "
+                "and C.CODIGOCFGBEM = (select max(CODIGOCFGBEM) from PATCFGBEM where codigobem = :pCODIGOBEM and "
+                "CODIGOCFGBEM < :pCODIGOCFGBEM)");
+            // The statement's parameters differ only in letter case: bound by name.
+            const bool reavaliada =
+                !Nutildb::ConsultarSQL(sql, QVariantMap{{QStringLiteral("pCodigoBem"), bem},
+                                                        {QStringLiteral("pCodigoCfgBem"), codigo}})
+                     .Linhas.isEmpty();
+            leitura.Commit();
+            if (reavaliada)
+                throw EnErro(QStringLiteral("Não é possível deletar configurações oriundas de alteração do valor "
+                                            "residual, favor cancelar a alteração!"));
+        }
+        if (Existe(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = :T "
+                                  "and DATAINICIAL > :D"),
+                   {bem, Tipo(), inicio}))
+            throw EnErro(QStringLiteral(
+                "Existe uma configuração para esta forma de depreciação em uma data superior a informada!"));
+    }
+    TVexaDMPatBemDetalhe::nClientDataSetBeforeDelete(ds);
+    FCodigoBemExcluido = bem;
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetAfterDelete(TnClientDataSet *ds)
+{
+    TVexaDMPatBemDetalhe::nClientDataSetAfterDelete(ds);
+    const qint64 bem = FCodigoBemExcluido;
+    FCodigoBemExcluido = 0;
+    if (FImportacao || bem == 0)
+        return;
+    Regerar(bem, [bem] {
+        TVexaServicos::AtualizarDataFinalCFGs(bem);
+        TVexaServicos::RegerarEncargos(bem, QDate());
+    });
+    Refresh();
+}
+
+void TVexaDMPATCFGBEM::Reavaliar()
+{
+    TVexaServicoReavaliacao::ServicoReavaliacao().Reavaliar(Campo("CODIGOEMPRESA")->AsInteger(),
+                                                            double(Campo("CODIGOBEM")->AsLargeInt()), QDate(), 0, 0);
+    Refresh();
+}
+
+VEXA_REGISTRAR_CLASSE(TVexaDMPATCFGBEM);
+
+namespace {
+
+TnRegistroMetodoWeb RegerarEncargosWeb("TVexaDMPATCFGBEM", "RegerarEncargosJson",
+                                       [](TnDM *dm, const QJsonObject &argumentos) {
+                                           return static_cast<TVexaDMPATCFGBEM *>(dm)->RegerarEncargosJson(
+                                               QString::fromUtf8(NutilWeb::GravarJson(argumentos)));
+                                       });
+
+TnRegistroMetodoWeb PercentualEncargoWeb(
+    "TVexaDMPATCFGBEM", "GetPercentualEncargo", [](TnDM *dm, const QJsonObject &a) {
+        QJsonObject r;
+        r.insert(QStringLiteral("Resultado"),
+                 static_cast<TVexaDMPATCFGBEM *>(dm)->GetPercentualEncargo(
+                     int(NutilWeb::JsonParaInteiro(a.value(QStringLiteral("CodigoEmpresa")), QStringLiteral("CodigoEmpresa"))),
+                     double(NutilWeb::JsonParaInteiro(a.value(QStringLiteral("CodigoBem")), QStringLiteral("CodigoBem"))),
+                     double(NutilWeb::JsonParaInteiro(a.value(QStringLiteral("CodigoCfgBem")), QStringLiteral("CodigoCfgBem")))));
+        return r;
+    });
+
+} // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// The depreciation configurations of an asset (PATCFGBEM), a detail page of the
+// asset register: which fields each method uses, the checks that keep one
+// configuration of a book per date and one corporate method per asset, the
+// asset's posting type kept in step with its books, and, after every save or
+// delete, the end dates recomputed and the charges regenerated.
+
+#include "TVexaDMPatBemDetalhe.h"
+
+#include <QJsonObject>
+
+class TVexaDMPATCFGBEM : public TVexaDMPatBemDetalhe {
+    Q_OBJECT
+public:
+    TVexaDMPATCFGBEM();
+
+    void Refresh() override;
+    void DoFormDestroy() override;
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    QString PegarVerificaSelecao() const override;
+    int PegarTipoObjeto() const override;
+    void AntesConfigurar(QObject *form) override;
+    void DepoisConfigurar(QObject *form) override;
+    void ConfigurarTabela() override;
+    void ConfigurarCampo(TnField *campo) override;
+    QString ChavePrimaria() const override;
+    void ValidarDado() override;
+    QString PegarJsonConfigExtra() const override;
+    bool PodeFecharCadastro() override;
+    // Closing the form posts the row being inserted or edited.
+    void onCloseQueryEvent();
+
+    void DataModuleCreate() override;
+    void DataModuleDestroy() override;
+    void nClientDataSetBeforeDelete(TnClientDataSet *ds) override;
+    void nClientDataSetAfterPost(TnClientDataSet *ds) override;
+    void nClientDataSetAfterDelete(TnClientDataSet *ds) override;
+    void nClientDataSetBeforeEdit(TnClientDataSet *ds);
+    void nClientDataSetAfterScroll(TnClientDataSet *ds) override;
+    void nClientDataSetAfterInsert(TnClientDataSet *ds);
+    void nClientDataSetBeforePost(TnClientDataSet *ds) override;
+    void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds) override;
+
+    // The rate to suggest: the annual rate of the ledger account of the asset's
+    // latest allocation; in web mode with a configuration code, that
+    // configuration's rate.
+    double GetPercentualEncargo(int codigoEmpresa, double codigoBem, double codigoCfgBem);
+    // Web client: {"CODIGOBEM": n, "DATAINICIAL": "yyyy-mm-dd"} regenerates the
+    // asset's charges from the date when it has an allocation then.
+    QJsonObject RegerarEncargosJson(const QString &params);
+    // End dates, the allocations' corporate value and the charges after a save.
+    void SalvarRegistro();
+
+    // Field rules of the current row (steps 1 to 8).
+    void ConfigurarCampoValoresSocietarios();
+    void ConfigurarCamposUnidadeProduzida();
+    void ConfigurarCampoPercentualEncargo();
+    void ConfigurarCampoVidaUtil();
+    void ConfigurarCampoTipoConfiguracao();
+    void ConfigurarCampoValorResidual();
+    void ConfigurarCampoContaContabilEncargo();
+    void ConfigurarHabilitadoRequerido(TnField *campo);
+    void VerificaLimparValorField(TnField *campo);
+
+    // The status label's text: "Novo Valor Residual em dd/mm/yyyy" when the
+    // current configuration has a residual-value change, else empty.
+    QString TextoInfo() const { return FLblInfo; }
+    // The form shows the status text beside the method's editor.
+    Q_INVOKABLE QVariant TextoComplemento(const QString &campo) const
+    {
+        return campo.compare(QLatin1String("TIPODEPRECIACAO"), Qt::CaseInsensitive) == 0 ? QVariant(FLblInfo)
+                                                                                          : QVariant();
+    }
+    // Charges posted per item (CFGEMPRESAPAT.TIPOCONTABILIZACAO 2); false importing.
+    bool ContabilizaPorItem() const;
+    // The branch of the asset's allocations (at the date unless the company allows
+    // retroactive depreciation); 0 when none.
+    int PegarCodigoEstab(qint64 codigoBem, const QDate &data) const;
+
+    // The revaluation of the asset of the current row (the "Reavaliar" button),
+    // then the rows read again.
+    void Reavaliar();
+    // What the desktop adds to the register form (the "Reavaliar" button); set
+    // by the desktop's unit, run by DepoisConfigurar outside the web modes.
+    using TExtensaoForm = std::function<void(TVexaDMPATCFGBEM &dm, QObject *form)>;
+    static void SetExtensaoForm(TExtensaoForm extensao) { FExtensaoForm = std::move(extensao); }
+
+    void nClientDataSetTIPODEPRECIACAODefIntChange(TnField *campo);
+    void nClientDataSetTIPOCONFIGURACAODefIntChange(TnField *campo);
+    void nClientDataSetDATAINICIALDefIntEnter(TnField *campo);
+    void nClientDataSetVALORSOCIETARIODefIntEnter(TnField *campo);
+    void nClientDataSetVALORRESIDUALDefIntEnter(TnField *campo);
+    void nClientDataSetPERCENTUALENCARGODefIntEnter(TnField *campo);
+    void nClientDataSetENCARGOACUMULADODefIntEnter(TnField *campo);
+
+private:
+    TnField *Campo(const char *nome) const;
+    int Tipo() const;
+    void AplicarRegras();
+    void AtualizarInfo();
+    void AtualizarRotuloValorSocietario();
+    void ValidarConfiguracaoTipoContabilizacao();
+    void VerificarMovimentoEContabilizacao(const QString &movimento, const QString &contabilizado);
+    bool SoContaEncargoAlterada() const;
+    bool PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipoDepreciacao) const;
+    void Regerar(qint64 codigoBem, const std::function<void()> &passos);
+    void Reposicionar(qint64 codigoCfgBem);
+
+    static inline TExtensaoForm FExtensaoForm;
+    bool FEnabledRequiredFields = false;
+    bool FConfigurandoTabela = false;
+    QString FLblInfo;
+    qint64 FCodigoBemExcluido = 0;
+};

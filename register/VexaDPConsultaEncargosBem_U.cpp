@@ -1,0 +1,328 @@
+#include "VexaDPConsultaEncargosBem_U.h"
+
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaServicos.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnControleContabilizacaoPat.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+#include "TnTransacao.h"
+#include "TnUtilCFGPat.h"
+
+#include <QKeyCombination>
+
+VEXA_REGISTRAR_CLASSE(TVexaDPConsultaEncargosBem);
+
+namespace {
+
+const char *const NOMES_DETALHE[] = {"cdsContaContabil", "cdsContaContabilSocietario", "cdsContaContabilValorJusto"};
+const char *const NOMES_TOTAIS[] = {"cdsTotContaContabil", "cdsTotContaContabilSocientario", "cdsTotContaValorJusto"};
+
+enum { tdTotalBem = 0, tdApropriado = 1, tdSaldo = 2 };
+
+// The base of a book: its first column of the first row, 0 when none or null.
+double Base(const QString &sql, qint64 bem)
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(sql, QVariantMap{{QStringLiteral("pCodigoBem"), bem}});
+    return r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toDouble();
+}
+
+QString BaseSocietaria(int tipoConfiguracao)
+{
+    return QStringLiteral(
+               "select CF.VALORSOCIETARIO - (select coalesce(sum(B.VALOR), 0) from PATBEMContacontabil P join "
+               "PATBAIXABEMContacontabil B on B.CODIGOBEMContacontabil = P.CODIGOBEMContacontabil where P.CODIGOBEM = "
+               "CF.CODIGOBEM) valor from patcfgbem CF where CF.CODIGOBEM = :pCodigoBem and CF.CODIGOCFGBEM = (select "
+               "max(CODIGOCFGBEM) from patcfgbem where CODIGOBEM = :pCodigoBem and TIPODEPRECIACAO <> 1 and "
+               "TIPOCONFIGURACAO = %1)")
+        .arg(tipoConfiguracao);
+}
+
+} // namespace
+
+TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Consulta de Encargos por Bem");
+    TnPowerParamItem *bem = npqPowerParam->Add(QStringLiteral("pCodigoBem"), QStringLiteral("Codigo Bem"));
+    bem->ParametroUsuario = true;
+    bem->SetVisible(false);
+
+    for (int livro = 0; livro < 3; ++livro) {
+        auto *d = new TnClientDataSet(this);
+        d->setObjectName(QString::fromLatin1(NOMES_DETALHE[livro]));
+        d->AddField(QStringLiteral("TipoEncargo"), ftInteger)->Visible = false;
+        // Wide enough for "Baixa por Tranferência".
+        d->AddField(QStringLiteral("DescrTipoEncargo"), ftString, 22)->SetDisplayLabel(QStringLiteral("Tipo do Encargo"));
+        d->AddField(QStringLiteral("TipoDepreciacao"), ftString, 20)->SetDisplayLabel(QStringLiteral("Forma Depreciação"));
+        d->AddField(QStringLiteral("CodigoEstab"), ftInteger)->SetDisplayLabel(QStringLiteral("Codigo Estabelecimento"));
+        d->AddField(QStringLiteral("Codigoctb"), ftLargeint)
+            ->SetDisplayLabel(livro == 0 ? QStringLiteral("Conta Contabil") : QStringLiteral("Conta Contábil"));
+        d->AddField(QStringLiteral("CodigoCentroCusto"), ftLargeint)->SetDisplayLabel(QStringLiteral("Centro de Custo"));
+        d->AddField(QStringLiteral("CodigoLocalFisico"), ftLargeint)->SetDisplayLabel(QStringLiteral("Local Físico"));
+        d->AddField(QStringLiteral("DataInicial"), ftDate)->SetDisplayLabel(QStringLiteral("Data Inicial"));
+        d->AddField(QStringLiteral("DataFinal"), ftDate)->SetDisplayLabel(QStringLiteral("Data Final"));
+        TnField *valor = d->AddField(QStringLiteral("Valor"), ftFloat);
+        valor->SetDisplayLabel(QStringLiteral("Valor Encargo"));
+        valor->DisplayFormat = QStringLiteral("###,###,##0.00");
+        d->SetLogChanges(false);
+        d->CreateDataSet();
+        d->SetIndexFieldNames(QStringLiteral("DATAINICIAL;DATAFINAL;TIPOENCARGO"));
+        FDetalhe[livro] = d;
+        AddObjeto(d->objectName(), d);
+
+        auto *t = new TnClientDataSet(this);
+        t->setObjectName(QString::fromLatin1(NOMES_TOTAIS[livro]));
+        t->AddField(QStringLiteral("TipoTotal"), ftInteger)->Visible = false;
+        t->AddField(QStringLiteral("Descrisao"), ftString, 40);
+        TnField *total = t->AddField(QStringLiteral("ValorTotal"), ftFloat);
+        total->DisplayFormat = QStringLiteral("###,###,##0.00");
+        t->SetLogChanges(false);
+        t->CreateDataSet();
+        t->SetIndexFieldNames(QStringLiteral("TipoTotal"));
+        FTotais[livro] = t;
+        AddObjeto(t->objectName(), t);
+    }
+}
+
+void TVexaDPConsultaEncargosBem::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    Param(QStringLiteral("pCodigoBem"))->SetVisible(Nmodos::EhHttpExe());
+    // The recalculation opens its own transaction.
+    SetNaoCriarTrans(true);
+}
+
+void TVexaDPConsultaEncargosBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                  const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    if (!modulos.contains(12))
+        return;
+    TnAction *a = lista.NovaAction(this, onExecute);
+    a->Category = QStringLiteral("00 Pat 2.0\\10 Consultas");
+    a->Caption = QStringLiteral("Consulta de Encargos por Bem");
+    a->MenuIndex = 10;
+    a->SetControlaDireito(false);
+}
+
+QString TVexaDPConsultaEncargosBem::GetFormClass() const
+{
+    return QStringLiteral("TVexaFMConsultaEncargosBem");
+}
+
+void TVexaDPConsultaEncargosBem::DepoisConfigurar(QObject *form)
+{
+    SetNaoCriarTrans(true);
+    TnDMPowerParam::DepoisConfigurar(form);
+    if (!form || Nmodos::EhHttpExe())
+        for (TnClientDataSet *t : FTotais)
+            if (!t->Acoes.contains(QStringLiteral("nActRecalcularEncargosCloud")))
+                t->Acoes << QStringLiteral("nActRecalcularEncargosCloud");
+}
+
+QString TVexaDPConsultaEncargosBem::DescricaoTipoEncargo(int tipo)
+{
+    switch (tipo) {
+    case 1: return QStringLiteral("Encargo do Mês");
+    case 2: return QStringLiteral("Baixa por Perda");
+    case 3: return QStringLiteral("Baixa por Venda");
+    case 4: return QStringLiteral("Baixa por Tranferência");
+    case 5: return QStringLiteral("Saldo de Tranferência");
+    case 6: return QStringLiteral("Saldo Anterior");
+    case 7: return QStringLiteral("Baixa por Devolução");
+    default: return QString();
+    }
+}
+
+QString TVexaDPConsultaEncargosBem::DescricaoTipoDepreciacao(int tipo)
+{
+    switch (tipo) {
+    case 1: return QStringLiteral("Normal");
+    case 2: return QStringLiteral("Linha Reta");
+    case 3: return QStringLiteral("Saldos Decrescentes");
+    case 4: return QStringLiteral("Unidades Produzidas");
+    case 5: return QStringLiteral("Saldos Crescentes");
+    default: return QString();
+    }
+}
+
+qint64 TVexaDPConsultaEncargosBem::CodigoBem() const
+{
+    const QString texto = Param(QStringLiteral("pCodigoBem"))->AsString().trimmed();
+    bool ok = false;
+    const qint64 codigo = texto.toLongLong(&ok);
+    if (!ok)
+        throw EnErro(QStringLiteral("'%1' não é um código de bem válido").arg(texto));
+    return codigo;
+}
+
+double TVexaDPConsultaEncargosBem::TotalApropriado(int livro) const
+{
+    const QVariant v = FTotais[livro]->Lookup(QStringLiteral("TipoTotal"), tdApropriado, QStringLiteral("ValorTotal"));
+    return v.isNull() ? 0 : v.toDouble();
+}
+
+void TVexaDPConsultaEncargosBem::AdicionarApropriado(int livro, int tipoEncargo, double valor)
+{
+    TnClientDataSet *t = FTotais[livro];
+    if (t->Locate(QStringLiteral("TipoTotal"), tdApropriado)) {
+        t->Edit();
+    } else {
+        t->Append();
+        t->FieldByName(QStringLiteral("TipoTotal"))->SetAsInteger(tdApropriado);
+        t->FieldByName(QStringLiteral("Descrisao"))->SetAsString(QStringLiteral("Total Apropriado"));
+        t->FieldByName(QStringLiteral("ValorTotal"))->SetAsFloat(0);
+    }
+    const bool soma = tipoEncargo == 1 || tipoEncargo == 5 || tipoEncargo == 6;
+    TnField *total = t->FieldByName(QStringLiteral("ValorTotal"));
+    total->SetAsFloat(Nutil::RoundValor(total->AsFloat() + (soma ? valor : -valor), 2));
+    t->Post();
+}
+
+void TVexaDPConsultaEncargosBem::GerarTotais(int livro, double base)
+{
+    TnClientDataSet *t = FTotais[livro];
+    const double apropriado = TotalApropriado(livro);
+    auto linha = [t](int tipo, const QString &texto, double valor) {
+        t->Append();
+        t->FieldByName(QStringLiteral("TipoTotal"))->SetAsInteger(tipo);
+        t->FieldByName(QStringLiteral("Descrisao"))->SetAsString(texto);
+        t->FieldByName(QStringLiteral("ValorTotal"))->SetAsFloat(valor);
+        t->Post();
+    };
+    linha(tdTotalBem, QStringLiteral("Total Encargos do Bem"), base);
+    linha(tdSaldo, QStringLiteral("Saldo a Apropriar"), Nutil::RoundValor(base - apropriado, 2));
+}
+
+void TVexaDPConsultaEncargosBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    const int empresa = int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0));
+    ControlePat().SetCodigoEmpresa(empresa);
+    const qint64 bem = CodigoBem();
+
+    FValorTotalBem = Base(
+        QStringLiteral("select PB.VALOR - (select coalesce(sum(B.VALOR), 0) from PATBEMContacontabil P join "
+                       "PATBAIXABEMContacontabil B on B.CODIGOBEMContacontabil = P.CODIGOBEMContacontabil where "
+                       "P.CODIGOBEM = PB.CODIGOBEM)from patbem PB where PB.CODIGOBEM = :pCodigoBem"),
+        bem);
+    FValorTotalBemSocietario = Base(BaseSocietaria(1), bem);
+    FValorTotalValorJusto = Base(BaseSocietaria(2), bem);
+
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOEMPRESA, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, "
+                       "DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO from PATENCCONTACONTABIL "
+                       "where CODIGOBEM = :pCodigoBem order by DATAINICIAL, CONTACTB, DATAFINAL "),
+        {bem});
+    for (int livro = 0; livro < 3; ++livro) {
+        FDetalhe[livro]->EmptyDataSet();
+        FTotais[livro]->EmptyDataSet();
+    }
+    // The fetched fair-value rows, in the fetched order, and their values.
+    QList<double> valoresJustos;
+    for (const QVariantList &l : r.Linhas) {
+        const int tipoDepreciacao = l[9].toInt();
+        const int livro = tipoDepreciacao == 1 ? 0 : l[10].toInt() == 2 ? 2 : 1;
+        const int tipoEncargo = l[8].toInt();
+        const double valor = l[7].toDouble();
+        TnClientDataSet *d = FDetalhe[livro];
+        d->Append();
+        d->FieldByName(QStringLiteral("TipoEncargo"))->SetAsInteger(tipoEncargo);
+        d->FieldByName(QStringLiteral("DescrTipoEncargo"))->SetAsString(DescricaoTipoEncargo(tipoEncargo));
+        d->FieldByName(QStringLiteral("TipoDepreciacao"))->SetAsString(DescricaoTipoDepreciacao(tipoDepreciacao));
+        d->FieldByName(QStringLiteral("CodigoEstab"))->SetValue(l[1]);
+        d->FieldByName(QStringLiteral("Codigoctb"))->SetValue(l[2]);
+        d->FieldByName(QStringLiteral("CodigoCentroCusto"))->SetValue(l[3]);
+        d->FieldByName(QStringLiteral("CodigoLocalFisico"))->SetValue(l[4]);
+        d->FieldByName(QStringLiteral("DataInicial"))->SetValue(l[5]);
+        d->FieldByName(QStringLiteral("DataFinal"))->SetValue(l[6]);
+        d->FieldByName(QStringLiteral("Valor"))->SetAsFloat(valor);
+        AdicionarApropriado(livro, tipoEncargo, valor);
+        d->Post();
+        // The adjustment reads the company's fair-value rows of the asset by its full code.
+        if (l[10].toInt() == 2 && l[0].toInt() == empresa)
+            valoresJustos << valor;
+    }
+
+    // Fair-value adjustment: the last fair-value row takes the difference to the
+    // base, and the total becomes the plain sum of those rows; the grid keeps
+    // the rows as stored.
+    const double apropriadoJusto = TotalApropriado(2);
+    if (FValorTotalValorJusto != 0 && FValorTotalValorJusto != apropriadoJusto && !valoresJustos.isEmpty()) {
+        valoresJustos.last() += FValorTotalValorJusto - apropriadoJusto;
+        double soma = 0;
+        for (double v : valoresJustos)
+            soma += v;
+        TnClientDataSet *t = FTotais[2];
+        if (t->Locate(QStringLiteral("TipoTotal"), tdApropriado)) {
+            t->Edit();
+            t->FieldByName(QStringLiteral("ValorTotal"))->SetAsFloat(Nutil::RoundValor(soma, 2));
+            t->Post();
+        }
+    }
+
+    GerarTotais(0, FValorTotalBem);
+    GerarTotais(1, FValorTotalBemSocietario);
+    GerarTotais(2, FValorTotalValorJusto);
+
+    FVisivel[0] = !FDetalhe[0]->IsEmpty();
+    FVisivel[1] = Nutildb::ConsultarSQL(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :pCodigoBem "
+                                                       "and TIPODEPRECIACAO <> 1 and TIPOCONFIGURACAO = 1"),
+                                        {bem})
+                      .Linhas.size()
+                  > 0;
+    FVisivel[2] = !FDetalhe[2]->IsEmpty();
+
+    const TResultadoSQL cfg = Nutildb::ConsultarSQL(
+        QStringLiteral("select UTILCENTROCUSTO, UTILLOCALFISICO from CFGEMPRESAPAT where CODIGOEMPRESA = :pEmpresa"),
+        {empresa});
+    const bool centro = cfg.Linhas.value(0).value(0).toString() == QLatin1String("1");
+    const bool local = cfg.Linhas.value(0).value(1).toString() == QLatin1String("1");
+    for (TnClientDataSet *d : FDetalhe) {
+        d->FieldByName(QStringLiteral("CodigoCentroCusto"))->Visible = centro;
+        d->FieldByName(QStringLiteral("CodigoLocalFisico"))->Visible = local;
+        d->First();
+    }
+    for (TnClientDataSet *t : FTotais)
+        t->First();
+
+    if (FDetalhe[0]->IsEmpty() && FDetalhe[1]->IsEmpty() && FDetalhe[2]->IsEmpty())
+        Ndialogs::nShowMessage(QStringLiteral("O bem não possui encargos"));
+}
+
+void TVexaDPConsultaEncargosBem::RecalcularEncargos()
+{
+    TnPowerParam painel;
+    painel.Caption = QStringLiteral("Informe a data inicial para recálculo");
+    TnPowerParamItem *data =
+        painel.Add(QStringLiteral("pData"), QStringLiteral("Período Inicial para Recálculo"), TnTipoParam::MesAno);
+    data->Dicionario = QStringLiteral("DICDATAMESANO");
+    data->Hint = QStringLiteral("Informe a data inicial para recálculo");
+    data->SetRequired(true);
+    TnPedidoModal pedido(QStringLiteral("Informe a data inicial para recálculo"), &painel);
+    pedido.Largura = 350;
+    pedido.Altura = 100;
+    if (Ndialogs::ExibirModal(pedido) != mrOk || data->Vazio())
+        return;
+    RecalcularEncargosDesde(Nutil::StartOfTheMonth(data->AsDate()));
+    Ndialogs::nShowMessageConclusion(QStringLiteral("Recálculo concluído"));
+}
+
+void TVexaDPConsultaEncargosBem::RecalcularEncargosDesde(const QDate &mes)
+{
+    TnTransacao t;
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)));
+    if (periodos.PossuiContabilizacaoAposData(0, mes))
+        throw EnErro(QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!"));
+    TVexaServicos::RegerarEncargos(CodigoBem(), mes);
+    Executar();
+    t.Commit();
+}

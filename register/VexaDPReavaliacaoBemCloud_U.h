@@ -1,0 +1,17 @@
+#pragma once
+// The web client's revaluation page: its panel holds the revaluation data; the
+// client calls ReavaliarBemCloudAjax by name.
+
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+
+class TVexaDPReavaliacaoBemCloud : public TnDMPowerParam {
+    Q_OBJECT
+public:
+    explicit TVexaDPReavaliacaoBemCloud(QObject *parent = nullptr);
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    // The revaluation's error text, empty on success.
+    QString ReavaliarBemCloudAjax(int codigoEmpresa, qint64 codigoBem, const QDate &data, double valor, int vidaUtil);
+};

@@ -1,0 +1,172 @@
+#include "VexaServicoReavaliacao_U.h"
+
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TVexaServicos.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+#include "Utilitarios.h"
+
+namespace {
+
+QString Mensagem(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const EnErro *>(&e);
+    return erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+TVexaServicoReavaliacao::~TVexaServicoReavaliacao()
+{
+    DesRegistrarUtilitarios(this);
+}
+
+TVexaServicoReavaliacao &TVexaServicoReavaliacao::ServicoReavaliacao()
+{
+    return Utilitarios::Obter<TVexaServicoReavaliacao>();
+}
+
+QString TVexaServicoReavaliacao::Reavaliar(int codigoEmpresa, double codigoBem, const QDate &data, double valor,
+                                           int vidaUtil)
+{
+    FMensagemErro.clear();
+    FCodigoEmpresa = codigoEmpresa;
+    FCodigoBem = codigoBem;
+    if (!Nmodos::EhHttpExe()) {
+        if (ColetarDados())
+            RealizarNovaConfiguracao();
+        return QString();
+    }
+    FDataReav = data;
+    FValorReav = valor;
+    FVidaUtilReav = vidaUtil;
+    RealizarNovaConfiguracao();
+    return FMensagemErro;
+}
+
+void TVexaServicoReavaliacao::DefinirParametros(TnPowerParam &painel)
+{
+    painel.Caption = QStringLiteral("Informações para Reavaliação");
+    struct TItem {
+        const char *Alias, *Caption, *Dicionario, *Dica;
+        TnTipoParam Tipo;
+    };
+    for (const TItem &i : {TItem{"pData", "Data Reavaliação", "DICDATAMESANO", "Informe a data inicial para a reavaliação",
+                                 TnTipoParam::MesAno},
+                           TItem{"pValor", "Valor Reavaliação", "DICVALOR", "Informe o valor para a reavaliação",
+                                 TnTipoParam::Numero},
+                           TItem{"pVidaUtil", "Vida Útil", "DICNUMERICO", "Informe a vida útil para a reavaliação",
+                                 TnTipoParam::Inteiro}}) {
+        TnPowerParamItem *item = painel.Add(QString::fromLatin1(i.Alias), QString::fromUtf8(i.Caption), i.Tipo);
+        item->Dicionario = QString::fromLatin1(i.Dicionario);
+        item->Hint = QString::fromUtf8(i.Dica);
+        item->SetRequired(true);
+    }
+}
+
+bool TVexaServicoReavaliacao::ColetarDados()
+{
+    TnPowerParam painel;
+    DefinirParametros(painel);
+    TnPedidoModal pedido(QStringLiteral("Informações para Reavaliação"), &painel);
+    pedido.Largura = 350;
+    pedido.Altura = 150;
+    if (Ndialogs::ExibirModal(pedido) != mrOk)
+        return false;
+    FDataReav = painel.Param(QStringLiteral("pData"))->AsDate();
+    FValorReav = painel.Param(QStringLiteral("pValor"))->AsFloat();
+    FVidaUtilReav = int(painel.Param(QStringLiteral("pVidaUtil"))->AsInteger());
+    return true;
+}
+
+void TVexaServicoReavaliacao::Falhar(const QString &texto)
+{
+    if (Nmodos::EhHttpExe())
+        FMensagemErro = texto;
+    else
+        throw EnErro(texto);
+}
+
+void TVexaServicoReavaliacao::ValidarOperacao()
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select max(DATAINICIAL) from PATCFGBEM where CODIGOEMPRESA = :pEmpresa and "
+                       "CODIGOBEM = :pCodigoBem and TIPOCONFIGURACAO = 2"),
+        {FCodigoEmpresa, qint64(FCodigoBem)});
+    FDataUltimaValorJusto = r.Linhas.value(0).value(0).toDate();
+    if (!FDataUltimaValorJusto.isValid())
+        Falhar(QStringLiteral("Impossível reavaliar, o bem não possui configuração justa!"));
+    else if (!FDataReav.isValid() || FDataUltimaValorJusto > FDataReav)
+        Falhar(QStringLiteral("Impossível reavaliar, existe uma reavaliação com data superior a informada!"));
+    // The latest fair-value row would end before its own start.
+    else if (FDataUltimaValorJusto == FDataReav)
+        Falhar(QStringLiteral("Impossível reavaliar, já existe uma configuração justa na data informada!"));
+}
+
+void TVexaServicoReavaliacao::EncerrarConfiguracaoAtual()
+{
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("update PATCFGBEM set DATAFINAL = :pFinal where CODIGOBEM = :pCodigoBem and "
+                       "DATAINICIAL = :pInicial and TIPOCONFIGURACAO = 2"),
+        {FDataReav.addDays(-1), qint64(FCodigoBem), FDataUltimaValorJusto});
+}
+
+void TVexaServicoReavaliacao::CriarNovaConfiguracao()
+{
+    const qint64 bem = qint64(FCodigoBem);
+    FTipoDepreciacao = Nutildb::ConsultarSQL(QStringLiteral("select TIPODEPRECIACAO from PATCFGBEM where CODIGOBEM = "
+                                                            ":pCodigoBem and DATAINICIAL = :pInicial and "
+                                                            "TIPOCONFIGURACAO = 2"),
+                                             {bem, FDataUltimaValorJusto})
+                           .Linhas.value(0)
+                           .value(0)
+                           .toInt();
+    FValorEncargoAcumulado =
+        Nutil::RoundValor(Nutildb::ConsultarSQL(
+                              QStringLiteral("select sum(VALOR) from PATENCCONTACONTABIL where CODIGOBEM = :pCodigoBem "
+                                             "and TIPOCONFIGURACAO = 2 and TIPODEPRECIACAO = :pTipo and "
+                                             "TIPOENCARGO in (1, 6) and DATAFINAL < :pData"),
+                              {bem, FTipoDepreciacao, FDataReav})
+                              .Linhas.value(0)
+                              .value(0)
+                              .toDouble(),
+                          2);
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, "
+                       "TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, VIDAUTIL, VALORRESIDUAL) values (")
+            + Nutildb::GetGenCommand(QStringLiteral("GEN_CODIGOCFGBEM"))
+            + QStringLiteral(", :pEmpresa, :pCodigoBem, :pTipo, 2, :pData, :pValor, :pVida, :pAcumulado)"),
+        {FCodigoEmpresa, bem, FTipoDepreciacao, FDataReav, Nutil::RoundValor(FValorReav, 2), FVidaUtilReav,
+         FValorEncargoAcumulado});
+}
+
+void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
+{
+    {
+        TnTransacao a;
+        try {
+            ValidarOperacao();
+            if (!FMensagemErro.isEmpty())
+                return;
+            EncerrarConfiguracaoAtual();
+            CriarNovaConfiguracao();
+            a.Commit();
+        } catch (const std::exception &e) {
+            a.RollBack();
+            Falhar(QStringLiteral("Problemas ao efetuar reavaliação: ") + Mensagem(e));
+            return;
+        }
+    }
+    TnTransacao b;
+    try {
+        TVexaServicos::RegerarEncargos(qint64(FCodigoBem), Nutil::StartOfTheMonth(FDataReav));
+        b.Commit();
+    } catch (const std::exception &e) {
+        b.RollBack();
+        Falhar(QStringLiteral("Problemas ao regerar encargos: ") + Mensagem(e));
+    }
+}

@@ -1,0 +1,325 @@
+// Per-asset charges query and its recalculation; units produced per month.
+
+#include "EnErro.h"
+#include "Nmodos.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+#include "VexaDPCfgBemUnidadeProduzida_U.h"
+#include "VexaDPConsultaEncargosBem_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestRespostas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDate D(int d, int m, int a) { return QDate(a, m, d); }
+
+void Executar(const char *sql, const QVariantList &valores = {})
+{
+    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
+}
+
+QVariant Valor(const char *sql, const QVariantList &valores = {})
+{
+    return Nutildb::ConsultarSQL(QString::fromUtf8(sql), valores).Linhas.value(0).value(0);
+}
+
+class EncargosBem : public VexaTest::TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, UTILCENTROCUSTO, "
+                 "UTILLOCALFISICO) values (1, :I, :F, '0', '1')",
+                 {D(1, 1, 2025), D(31, 12, 2025)});
+        Selecao().SetCodigoEmpresa(1);
+        Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOENCCONTACONTABIL"), 1000);
+        Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOCFGUNIDADEPRODUZIDA"), 100);
+    }
+    void TearDown() override
+    {
+        Selecao().LimparEmpresa();
+        TesteEsquema::TearDown();
+    }
+    static void Bem(qint64 codigo, double valor, int situacao = 0, const QDate &aquisicao = D(10, 1, 2025))
+    {
+        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
+                 "QUANTIDADE, VALOR, DESCRISAO, SITUACAO) values (:C, 1, :C, 0, :D, :D, 1, :V, :X, :S)",
+                 {codigo, aquisicao, valor, QStringLiteral("Bem %1").arg(codigo), situacao});
+        Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
+                 "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (:C, 1, :C, 1, 100, :D, 1, :V, :V)",
+                 {codigo, aquisicao, valor});
+    }
+    static void Cfg(qint64 codigo, qint64 bem, int tipo, int configuracao, double valor, const QDate &inicio,
+                    const QDate &fim = QDate())
+    {
+        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+                 "DATAINICIAL, DATAFINAL, PERCENTUALENCARGO, VIDAUTIL, VALORSOCIETARIO, VALORRESIDUAL, "
+                 "PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES) values (:C, 1, :B, :T, :K, :D, :F, 10, 60, :V, 0, "
+                 "100, 6000)",
+                 {codigo, bem, tipo, configuracao, inicio, fim.isValid() ? QVariant(fim) : QVariant(QMetaType(QMetaType::QDate)),
+                  valor});
+    }
+    void Encargo(qint64 bem, int livroTipo, int configuracao, int tipoEncargo, const QDate &inicio, double valor)
+    {
+        Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
+                 "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
+                 "values (:C, :B, 1, 1, 100, :I, :F, :V, :E, :T, :K)",
+                 {++FChave, bem, inicio, inicio.addMonths(1).addDays(-1), valor, tipoEncargo, livroTipo, configuracao});
+    }
+    TVexaDPConsultaEncargosBem *Consultar(qint64 bem)
+    {
+        FDm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPConsultaEncargosBem"));
+        auto *c = static_cast<TVexaDPConsultaEncargosBem *>(FDm.get());
+        c->Param(QStringLiteral("pCodigoBem"))->SetAsString(QString::number(bem));
+        c->Executar();
+        return c;
+    }
+    // "base/appropriated/balance" of a book.
+    static QString Totais(TVexaDPConsultaEncargosBem *c, int livro)
+    {
+        QStringList r;
+        TnClientDataSet *t = c->Totais(livro);
+        for (t->First(); !t->Eof(); t->Next())
+            r << QString::number(t->FieldByName(QStringLiteral("ValorTotal"))->AsFloat(), 'f', 2);
+        return r.join(QLatin1Char('/'));
+    }
+
+    VexaTest::Respostas FRespostas;
+    TnDMPtr FDm;
+    int FChave = 0;
+};
+
+} // namespace
+
+TEST_F(EncargosBem, TotaisPorLivro)
+{
+    Bem(1, 1000);
+    Cfg(1, 1, 1, 1, 0, D(1, 2, 2025));
+    Executar("insert into PATCONTROLEOPERACAO (CODIGOCONTROLEOPERACAO, DATAOPERACAO) values (1, :D)", {D(15, 5, 2025)});
+    Executar("insert into PATBAIXABEMCONTACONTABIL (CODIGOBAIXABEMCONTACONTABIL, CODIGOBEMCONTACONTABIL, DATABAIXA, "
+             "QUANTIDADE, VALOR, TIPOBAIXA, SUMARIABAIXA, CODIGOCONTROLEBAIXA) values (1, 1, :D, 0, 200, 3, 'Venda', 1)",
+             {D(15, 5, 2025)});
+    Encargo(1, 1, 1, 6, D(1, 1, 2025), 50);
+    Encargo(1, 1, 1, 1, D(1, 2, 2025), 100);
+    Encargo(1, 1, 1, 1, D(1, 3, 2025), 100);
+    Encargo(1, 1, 1, 3, D(1, 5, 2025), 30);
+    // Asset 2, fair value: month charges summing to 999.99 against 1000.00.
+    Bem(2, 1000);
+    Cfg(2, 2, 1, 1, 0, D(1, 2, 2025));
+    Cfg(4, 2, 2, 2, 1000, D(1, 2, 2025));
+    Encargo(2, 2, 2, 1, D(1, 2, 2025), 333.33);
+    Encargo(2, 2, 2, 1, D(1, 3, 2025), 333.33);
+    Encargo(2, 2, 2, 1, D(1, 4, 2025), 333.33);
+
+    TVexaDPConsultaEncargosBem *c = Consultar(2);
+    EXPECT_EQ(Totais(c, 2), QStringLiteral("1000.00/1000.00/0.00"));
+    // The grid keeps the stored value of the last fair-value row.
+    c->Detalhe(2)->Last();
+    EXPECT_DOUBLE_EQ(c->Detalhe(2)->FieldByName(QStringLiteral("Valor"))->AsFloat(), 333.33);
+    EXPECT_FALSE(c->LivroVisivel(0));
+    EXPECT_FALSE(c->LivroVisivel(1));
+    EXPECT_TRUE(c->LivroVisivel(2));
+
+    c = Consultar(1);
+    EXPECT_EQ(Totais(c, 0), QStringLiteral("800.00/220.00/580.00"));
+    c->Detalhe(0)->Last();
+    EXPECT_EQ(c->Detalhe(0)->FieldByName(QStringLiteral("DescrTipoEncargo"))->AsString(),
+              QStringLiteral("Baixa por Venda"));
+    EXPECT_EQ(c->Detalhe(0)->FieldByName(QStringLiteral("TipoDepreciacao"))->AsString(), QStringLiteral("Normal"));
+    EXPECT_EQ(TVexaDPConsultaEncargosBem::DescricaoTipoEncargo(4), QStringLiteral("Baixa por Tranferência"));
+
+    // Tabs: only the fiscal book has rows; no corporate useful-life configuration.
+    EXPECT_TRUE(c->LivroVisivel(0));
+    EXPECT_FALSE(c->LivroVisivel(1));
+    EXPECT_FALSE(c->LivroVisivel(2));
+    // Columns follow the company's cost-centre and location settings.
+    for (int livro = 0; livro < 3; ++livro) {
+        EXPECT_FALSE(c->Detalhe(livro)->FieldByName(QStringLiteral("CodigoCentroCusto"))->Visible);
+        EXPECT_TRUE(c->Detalhe(livro)->FieldByName(QStringLiteral("CodigoLocalFisico"))->Visible);
+    }
+
+    // A corporate useful-life configuration without charges shows its tab, empty.
+    Cfg(3, 1, 2, 1, 1000, D(1, 2, 2025));
+    c = Consultar(1);
+    EXPECT_TRUE(c->LivroVisivel(1));
+    EXPECT_TRUE(c->Detalhe(1)->IsEmpty());
+    EXPECT_EQ(Totais(c, 1), QStringLiteral("800.00/800.00"));
+}
+
+TEST_F(EncargosBem, RecalculoRecusadoSobPeriodoContabilizado)
+{
+    Bem(1, 1200);
+    Cfg(1, 1, 1, 1, 0, D(1, 2, 2025));
+    Encargo(1, 1, 1, 1, D(1, 8, 2025), 999);
+    Executar("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+             "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
+             {D(1, 8, 2025), D(31, 8, 2025), QDateTime(D(1, 9, 2025), QTime(8, 0))});
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRecalcularEncargosCloud"));
+    auto *r = static_cast<TnDMPowerParam *>(dm.get());
+    r->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("1"));
+    r->Param(QStringLiteral("pData"))->SetAsString(QStringLiteral("07/2025"));
+    try {
+        r->Executar();
+        ADD_FAILURE() << "recálculo sob período contabilizado aceito";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(),
+                  QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!"));
+    }
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 999").toInt(), 1);
+
+    // After the posted period: regenerated, the query run again.
+    r->Param(QStringLiteral("pData"))->SetAsString(QStringLiteral("09/2025"));
+    r->Executar();
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 999").toInt(), 1);
+    EXPECT_GT(Valor("select count(*) from PATENCCONTACONTABIL where DATAINICIAL >= :D", {D(1, 9, 2025)}).toInt(), 0);
+    EXPECT_TRUE(r->GetMsgTreeLista()->Texto().contains(QStringLiteral("Recálculo concluído")));
+}
+
+namespace {
+
+class UnidadesProduzidas : public EncargosBem {
+protected:
+    void SetUp() override
+    {
+        EncargosBem::SetUp();
+        // In force in 12/2025: 1 and 6 (6 has a figure of 30). Not listed: 2 ends
+        // before the month's last day, 3 acquired after it, 4 sold, 5 fair value.
+        Bem(1, 6000);
+        Cfg(1, 1, 4, 1, 6000, D(1, 2, 2025));
+        Bem(2, 6000);
+        Cfg(2, 2, 4, 1, 6000, D(1, 2, 2025), D(30, 12, 2025));
+        Bem(3, 6000, 0, D(2, 1, 2026));
+        Cfg(3, 3, 4, 1, 6000, D(2, 1, 2026));
+        Bem(4, 6000, 2);
+        Cfg(4, 4, 4, 1, 6000, D(1, 2, 2025));
+        Bem(5, 6000);
+        Cfg(5, 5, 4, 2, 6000, D(1, 2, 2025));
+        Bem(6, 6000);
+        Cfg(6, 6, 4, 1, 6000, D(1, 2, 2025));
+        Executar("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
+                 "UNIDADESPRODUZIDAS) values (1, 6, :D, 30)",
+                 {D(1, 12, 2025)});
+        Encargo(6, 4, 1, 1, D(1, 12, 2025), 999);
+        FDm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPCfgBemUnidadeProduzida"));
+        Up()->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+        Up()->Param(QStringLiteral("pPeriodo"))->SetAsString(QStringLiteral("12/2025"));
+        Up()->Executar();
+    }
+    TVexaDPCfgBemUnidadeProduzida *Up() { return static_cast<TVexaDPCfgBemUnidadeProduzida *>(FDm.get()); }
+    TnClientDataSet *Cds() { return Up()->nClientDataSet; }
+    TnField *F(const char *nome) { return Cds()->FieldByName(QLatin1String(nome)); }
+    void Digitar(qint64 bem, const QVariant &valor)
+    {
+        ASSERT_TRUE(Cds()->Locate(QStringLiteral("CodigoBem"), bem));
+        Cds()->Edit();
+        F("producaoMensalInformada")->SetValue(valor);
+        Cds()->Post();
+    }
+    static QString Figuras()
+    {
+        QStringList r;
+        for (const auto &l : Nutildb::ConsultarSQL(QStringLiteral(
+                 "select CODIGOCFGBEM, UNIDADESPRODUZIDAS from PATCFGBEMUNIDADEPRODUZIDA order by 1")).Linhas)
+            r << QStringLiteral("%1:%2").arg(l[0].toString(), QString::number(l[1].toDouble()));
+        return r.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace
+
+TEST_F(UnidadesProduzidas, CargaEdicaoEGravacao)
+{
+    QList<qint64> bens;
+    for (Cds()->First(); !Cds()->Eof(); Cds()->Next())
+        bens << F("CodigoBem")->AsLargeInt();
+    EXPECT_EQ(bens, (QList<qint64>{1, 6}));
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CodigoBem"), 6));
+    EXPECT_DOUBLE_EQ(F("producaoMensalInformada")->AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(F("producaoMensalUnidades")->AsFloat(), 100);
+
+    // The user cannot add rows.
+    try {
+        Cds()->Append();
+        ADD_FAILURE() << "inclusão aceita";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Não é permitido inserir registros."));
+    }
+
+    // A typed 0 equals the empty loaded value: nothing to save.
+    Digitar(1, 0.0);
+    EXPECT_EQ(F("dadoBanco")->AsInteger(), 1);
+    EXPECT_FALSE(Up()->TemAlteracao());
+    Up()->ExecutarAction(QStringLiteral("actGravar"));
+    EXPECT_EQ(Figuras(), QStringLiteral("6:30"));
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 999").toInt(), 1);
+
+    // A figure typed and one cleared: inserted, deleted, both assets regenerated.
+    Digitar(1, 40.0);
+    EXPECT_EQ(F("dadoBanco")->AsInteger(), 0);
+    EXPECT_TRUE(Up()->TemAlteracao());
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CodigoBem"), 6));
+    Up()->ExecutarAction(QStringLiteral("actLimparValor"));
+    EXPECT_TRUE(F("producaoMensalInformada")->IsNull());
+    Up()->ExecutarAction(QStringLiteral("actGravar"));
+    EXPECT_EQ(Figuras(), QStringLiteral("1:40"));
+    EXPECT_EQ(Valor("select DATACFG from PATCFGBEMUNIDADEPRODUZIDA").toDate(), D(1, 12, 2025));
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 999").toInt(), 0);
+    EXPECT_FALSE(Up()->TemAlteracao());
+    // Reloaded from the database.
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CodigoBem"), 1));
+    EXPECT_EQ(F("CodigoCfgBemUnidadeProduzida")->AsLargeInt(), 101);
+    EXPECT_EQ(F("dadoBanco")->AsInteger(), 1);
+}
+
+TEST_F(UnidadesProduzidas, FalhaAoGravarMantemOQueFoiDigitado)
+{
+    Digitar(6, 35.0);
+    Digitar(1, 40.0);
+    // Another session stored asset 1's figure meanwhile: the insert fails.
+    Executar("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
+             "UNIDADESPRODUZIDAS) values (50, 1, :D, 12)",
+             {D(1, 12, 2025)});
+    EXPECT_THROW(Up()->GravarAlteracoes(), std::exception);
+    EXPECT_EQ(Figuras(), QStringLiteral("1:12 6:30"));
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 999").toInt(), 1);
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CodigoBem"), 1));
+    EXPECT_DOUBLE_EQ(F("producaoMensalInformada")->AsFloat(), 40);
+    EXPECT_EQ(F("dadoBanco")->AsInteger(), 0);
+    EXPECT_TRUE(F("CodigoCfgBemUnidadeProduzida")->IsNull());
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CodigoBem"), 6));
+    EXPECT_DOUBLE_EQ(F("producaoMensalInformada")->AsFloat(), 35);
+    EXPECT_TRUE(Up()->TemAlteracao());
+}
+
+TEST_F(UnidadesProduzidas, RecusasNaValidacao)
+{
+    Executar("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+             "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
+             {D(1, 12, 2025), D(31, 12, 2025), QDateTime(D(2, 1, 2026), QTime(8, 0))});
+    for (const char *modo : {"desktop", "jobs"}) {
+        Nmodos::TnGuardaModos guarda;
+        Nmodos::DefinirModo(QString::fromLatin1(modo));
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPCfgBemUnidadeProduzida"));
+        auto *p = static_cast<TVexaDPCfgBemUnidadeProduzida *>(dm.get());
+        p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+        p->Param(QStringLiteral("pPeriodo"))->SetAsString(QStringLiteral("12/2025"));
+        try {
+            p->Executar();
+            ADD_FAILURE() << modo;
+        } catch (const EnErro &e) {
+            EXPECT_EQ(e.Mensagem(), QString::fromLatin1(modo) == QLatin1String("jobs")
+                                        ? QStringLiteral("Processo interativo: use o desktop.")
+                                        : QStringLiteral("Existem contabilizações no período ou posteriores ao "
+                                                         "período informado!"));
+        }
+        EXPECT_TRUE(p->nClientDataSet->IsEmpty() || !p->nClientDataSet->Active());
+    }
+}

@@ -1,0 +1,409 @@
+// Depreciation configurations: the checks of a save in their order, the asset's
+// posting type kept in step with its books, the save's end dates and charges,
+// the delete's checks and regeneration; the revaluation of the fair-value book.
+
+#include "EnErro.h"
+#include "EnField.h"
+#include "Nmenu.h"
+#include "Nmodos.h"
+#include "NutilWeb.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TnClientDataSet.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+#include "VexaDMPATCFGBEM_U.h"
+#include "VexaServicoReavaliacao_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestRespostas.h"
+
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+QDate D(int d, int m, int a) { return QDate(a, m, d); }
+
+void Executar(const char *sql, const QVariantList &valores = {})
+{
+    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
+}
+
+QVariant Valor(const char *sql, const QVariantList &valores = {})
+{
+    return Nutildb::ConsultarSQL(QString::fromUtf8(sql), valores).Linhas.value(0).value(0);
+}
+
+class ConfiguracaoBem : public VexaTest::TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, TIPOCONTABILIZACAO) "
+                 "values (1, :I, :F, 1)",
+                 {D(1, 1, 2024), D(31, 12, 2024)});
+        // Asset 1 has an allocation and a fiscal configuration; asset 2 has none.
+        Bem(1, 1);
+        Bem(2, 1);
+        Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
+                 "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (1, 1, 1, 1, 100, :D, 1, 1200, "
+                 "1200)",
+                 {D(10, 1, 2024)});
+        Cfg(10, 1, 1, 1, D(1, 2, 2024));
+        Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOCFGBEM"), 100);
+        Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOENCCONTACONTABIL"), 1000);
+        Selecao().SetCodigoEmpresa(1);
+        Abrir(1);
+    }
+    void TearDown() override
+    {
+        FDm.reset();
+        Selecao().LimparEmpresa();
+        TesteEsquema::TearDown();
+    }
+
+    static void Bem(qint64 codigo, int tipoLancamento)
+    {
+        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
+                 "QUANTIDADE, VALOR, DESCRISAO, TIPOLANCAMENTOCONTABIL) values (:C, 1, :C, 0, :D, :D, 1, 1200, 'Bem', "
+                 ":T)",
+                 {codigo, D(10, 1, 2024), tipoLancamento});
+    }
+    static void Cfg(qint64 codigo, qint64 bem, int tipo, int configuracao, const QDate &inicio)
+    {
+        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+                 "DATAINICIAL, PERCENTUALENCARGO, VIDAUTIL, VALORSOCIETARIO, VALORRESIDUAL) "
+                 "values (:C, 1, :B, :T, :K, :D, 10, 60, 1200, 0)",
+                 {codigo, bem, tipo, configuracao, inicio});
+    }
+    void Abrir(qint64 bem)
+    {
+        FDm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATCFGBEM"));
+        Dm()->CarregarInfoLancamentoBemBanco(bem);
+        Dm()->Abrir();
+    }
+    TVexaDMPATCFGBEM *Dm() { return static_cast<TVexaDMPATCFGBEM *>(FDm.get()); }
+    TnClientDataSet *Cds() { return Dm()->nClientDataSet(); }
+    TnField *F(const char *nome) { return Cds()->FieldByName(QLatin1String(nome)); }
+    // A new row of the method, not posted.
+    void Nova(int tipo, const QDate &inicio, int configuracao = 1)
+    {
+        Cds()->Append();
+        F("TIPODEPRECIACAO")->SetAsInteger(tipo);
+        F("TIPOCONFIGURACAO")->SetAsInteger(configuracao);
+        F("DATAINICIAL")->SetAsDate(inicio);
+        if (tipo == 1)
+            F("PERCENTUALENCARGO")->SetAsFloat(10);
+        else if (tipo == 4) {
+            F("PRODUCAOMENSALUNIDADES")->SetAsFloat(50);
+            F("PRODUCAOTOTALUNIDADES")->SetAsFloat(50);
+        } else
+            F("VIDAUTIL")->SetAsInteger(60);
+    }
+    // The refusal of posting the current row; empty when it was posted.
+    QString Postar()
+    {
+        try {
+            Cds()->Post();
+            return QString();
+        } catch (const EnErro &e) {
+            Cds()->Cancel();
+            return e.Mensagem();
+        }
+    }
+    QString Excluir(qint64 codigo)
+    {
+        EXPECT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), codigo)) << codigo;
+        try {
+            Cds()->Delete();
+            return QString();
+        } catch (const EnErro &e) {
+            return e.Mensagem();
+        }
+    }
+    static qint64 Encargos(qint64 bem) { return Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :B", {bem}).toLongLong(); }
+
+    VexaTest::Respostas FRespostas;
+    TnDMPtr FDm;
+};
+
+} // namespace
+
+TEST_F(ConfiguracaoBem, ValidacaoNaOrdem)
+{
+    Cfg(20, 1, 2, 1, D(1, 2, 2024));
+    Cfg(21, 1, 2, 2, D(1, 2, 2024));
+    Dm()->Abrir();
+    const QString societaria = QStringLiteral("Forma de Depreciação Societária já incluída para este Bem! Favor "
+                                              "proceder alteração pela Rotina (")
+                               + Nutilform::GetMenuAction(QStringLiteral("actTVexaDPCustoAtribuido")) + QStringLiteral(")!");
+    struct TCaso {
+        int Tipo, Configuracao;
+        QDate Inicio;
+        QString Mensagem;
+    } casos[] = {
+        {1, 1, D(1, 2, 2024), QStringLiteral("Existe uma configuração para esta forma de depreciação/Configuração na "
+                                             "data informada!")},
+        {1, 1, D(15, 1, 2024), QStringLiteral("Existe uma configuração para esta forma de depreciação em uma data "
+                                              "superior a informada!")},
+        {3, 1, D(1, 3, 2024), QStringLiteral("Só é permitido um tipo de configuração societária por bem!")},
+        {3, 2, D(1, 3, 2024), QStringLiteral("Só é permitido uma configuração de valor justo por bem!")},
+        {2, 1, D(1, 3, 2024), societaria},
+    };
+    for (const TCaso &c : casos) {
+        Nova(c.Tipo, c.Inicio, c.Configuracao);
+        EXPECT_EQ(Postar(), c.Mensagem) << c.Tipo << " " << c.Inicio.toString().toStdString();
+    }
+
+    // A change to the stored straight-line useful-life row finds the row itself.
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 20));
+    Cds()->Edit();
+    F("VIDAUTIL")->SetAsInteger(48);
+    EXPECT_EQ(Postar(), societaria);
+
+    // Units produced: the monthly estimate may not exceed the capacity.
+    Executar("delete from PATCFGBEM where CODIGOCFGBEM in (20, 21)");
+    Dm()->Abrir();
+    Nova(4, D(1, 3, 2024));
+    F("PRODUCAOMENSALUNIDADES")->SetAsFloat(100);
+    try {
+        Cds()->Post();
+        ADD_FAILURE() << "produção mensal maior que a capacidade aceita";
+    } catch (const EnField &e) {
+        EXPECT_EQ(e.NomeCampo(), QStringLiteral("PRODUCAOMENSALUNIDADES"));
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("A produção mensal estimada não pode ser maior que a capacidade de "
+                                               "produção!"));
+        F("PRODUCAOMENSALUNIDADES")->SetAsFloat(50);
+    }
+    // A fiscal asset taking a corporate book is asked about its posting type first.
+    FRespostas.Esperar(QStringLiteral("Bens com configuração de contabilização Normal só podem possuir uma "
+                                      "configuração Normal. Deseja alterar o tipo de contabilização do bem para "
+                                      "Fiscal/Societária?"),
+                       0);
+    EXPECT_EQ(Postar(), QString());
+}
+
+TEST_F(ConfiguracaoBem, InicioAnteriorAAquisicaoComDepreciacaoRetroativa)
+{
+    Executar("update CFGEMPRESAPAT set DEPRECIACAORETROATIVA = '1'");
+    Abrir(2);
+    const QString pergunta = QStringLiteral("Atenção! A Data de Início da Depreciação é inferior a data de entrada do "
+                                            "bem no imobilizado. Deseja continuar?");
+    // "Não" is the first button.
+    FRespostas.Esperar(pergunta, 0);
+    Nova(1, D(1, 1, 2024));
+    EXPECT_EQ(Postar(), QStringLiteral("Operação cancelada pelo usuário."));
+    EXPECT_EQ(FRespostas.Recebidas().last().Botoes, (QStringList{QStringLiteral("Não"), QStringLiteral("Sim")}));
+}
+
+TEST_F(ConfiguracaoBem, TipoDeContabilizacaoDoBem)
+{
+    // (posting type, fiscal row, corporate row, row posted) -> question, new type.
+    struct TCaso {
+        int T;
+        bool Fiscal, Societario;
+        int Tipo;
+        const char *Pergunta;
+        int Novo;
+    } casos[] = {
+        {2, false, false, 1,
+         "Bens com configuração de contabilização Societária só podem possuir uma configuração Societária Deseja "
+         "alterar o tipo de contabilização do bem para Fiscal?",
+         3},
+        {1, false, true, 1,
+         "Bens com configuração de contabilização Normal só podem possuir uma configuração Normal. Deseja alterar o "
+         "tipo de contabilização do bem para Fiscal/Societária?",
+         4},
+        {3, false, false, 2,
+         "Bens com configuração de contabilização Fiscal só podem possuir uma configuração Fiscal Deseja alterar o "
+         "tipo de contabilização do bem para Societária?",
+         2},
+        {1, true, false, 2,
+         "Bens com configuração de contabilização Normal só podem possuir uma configuração Normal. Deseja alterar o "
+         "tipo de contabilização do bem para Fiscal/Societária?",
+         4},
+        {4, true, true, 1, nullptr, 4},
+        {1, false, false, 1, nullptr, 1},
+    };
+    qint64 bem = 50;
+    for (const TCaso &c : casos) {
+        ++bem;
+        Bem(bem, c.T);
+        if (c.Fiscal)
+            Cfg(bem * 10, bem, 1, 1, D(1, 2, 2024));
+        if (c.Societario)
+            Cfg(bem * 10 + 1, bem, 5, 2, D(1, 2, 2024));
+        Abrir(bem);
+        if (c.Pergunta)
+            FRespostas.Esperar(QString::fromUtf8(c.Pergunta), 0);
+        Nova(c.Tipo, D(1, 3, 2024), c.Tipo == 1 ? 1 : 2);
+        EXPECT_EQ(Postar(), QString()) << bem;
+        EXPECT_EQ(Valor("select TIPOLANCAMENTOCONTABIL from PATBEM where CODIGOBEM = :B", {bem}).toInt(), c.Novo)
+            << bem;
+    }
+    // "Não": the row is not posted and the asset stays as it was.
+    Bem(70, 2);
+    Abrir(70);
+    FRespostas.Esperar(QStringLiteral("Bens com configuração de contabilização Societária só podem possuir uma "
+                                      "configuração Societária Deseja alterar o tipo de contabilização do bem para "
+                                      "Fiscal?"),
+                       1);
+    Nova(1, D(1, 3, 2024));
+    EXPECT_EQ(Postar(), QStringLiteral("Operação cancelada pelo usuário."));
+    EXPECT_EQ(Valor("select TIPOLANCAMENTOCONTABIL from PATBEM where CODIGOBEM = 70").toInt(), 2);
+    EXPECT_EQ(Valor("select count(*) from PATCFGBEM where CODIGOBEM = 70").toInt(), 0);
+}
+
+TEST_F(ConfiguracaoBem, GravarRecalculaDatasFinaisEEncargos)
+{
+    // With an allocation: the previous fiscal row ends and charges start.
+    Nova(1, D(1, 6, 2024));
+    EXPECT_EQ(Postar(), QString());
+    EXPECT_EQ(Valor("select DATAFINAL from PATCFGBEM where CODIGOCFGBEM = 10").toDate(), D(31, 5, 2024));
+    EXPECT_GT(Encargos(1), 0);
+    EXPECT_EQ(Valor("select min(DATAINICIAL) from PATENCCONTACONTABIL where CODIGOBEM = 1").toDate(), D(1, 6, 2024));
+
+    // Without one: end dates only.
+    Cfg(30, 2, 1, 1, D(1, 2, 2024));
+    Abrir(2);
+    Nova(1, D(1, 4, 2024));
+    EXPECT_EQ(Postar(), QString());
+    EXPECT_EQ(Valor("select DATAFINAL from PATCFGBEM where CODIGOCFGBEM = 30").toDate(), D(31, 3, 2024));
+    EXPECT_EQ(Encargos(2), 0);
+}
+
+TEST_F(ConfiguracaoBem, ExcluirERecusas)
+{
+    Cfg(11, 1, 1, 1, D(1, 5, 2024));
+    Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, CONTACTB, "
+             "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
+             "values (1, 1, 1, 1, 100, :I, :F, 999, 1, 1, 1)",
+             {D(1, 1, 2024), D(31, 1, 2024)});
+    Dm()->Abrir();
+    const QString naoUltima =
+        QStringLiteral("Existe uma configuração para esta forma de depreciação em uma data superior a informada!");
+    EXPECT_EQ(Excluir(10), naoUltima);
+
+    // A corporate row right after a configuration with a residual-value change.
+    Cfg(40, 1, 2, 1, D(1, 2, 2024));
+    Cfg(41, 1, 2, 1, D(1, 4, 2024));
+    Executar("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, "
+             "VALORRESIDUALENCARGO) values (1, 40, :D, 0, 100, 0)",
+             {D(1, 3, 2021)});
+    Dm()->Abrir();
+    EXPECT_EQ(Excluir(41), QStringLiteral("Não é possível deletar configurações oriundas de alteração do valor "
+                                          "residual, favor cancelar a alteração!"));
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 40));
+    EXPECT_EQ(Dm()->TextoInfo(), QStringLiteral("Novo Valor Residual em 01/03/2021"));
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 41));
+    EXPECT_EQ(Dm()->TextoInfo(), QString());
+
+    // The latest row goes; every charge of the asset is regenerated.
+    EXPECT_EQ(Excluir(11), QString());
+    EXPECT_EQ(Valor("select count(*) from PATCFGBEM where CODIGOCFGBEM = 11").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 999").toInt(), 0);
+    EXPECT_GT(Encargos(1), 0);
+    EXPECT_TRUE(Valor("select DATAFINAL from PATCFGBEM where CODIGOCFGBEM = 10").isNull());
+
+    // Posted periods after the start forbid editing it.
+    Executar("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+             "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
+             {D(1, 3, 2024), D(31, 3, 2024), QDateTime(D(1, 4, 2024), QTime(8, 0))});
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 10));
+    try {
+        Cds()->Edit();
+        ADD_FAILURE() << "alteração sob período contabilizado aceita";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui "
+                                               "períodos contabilizados após a data inicial da mesma!"));
+    }
+}
+
+TEST_F(ConfiguracaoBem, Reavaliacao)
+{
+    Nmodos::TnGuardaModos modos;
+    Nmodos::DefinirFlag(TnFlagModo::HttpExe, true);
+    TVexaServicoReavaliacao &servico = ServicoReavaliacao();
+    // The web page's method answers with the service's text.
+    TnDMPtr web = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPReavaliacaoBemCloud"));
+    const QJsonObject r = NutilWeb::InvocarMetodoWeb(
+        web.get(), QStringLiteral("ReavaliarBemCloudAjax"),
+        QJsonObject{{QStringLiteral("CodigoEmpresa"), 1}, {QStringLiteral("CodigoBem"), 1},
+                    {QStringLiteral("Data"), QStringLiteral("2023-07-01")}, {QStringLiteral("Valor"), 900},
+                    {QStringLiteral("VidaUtil"), 48}});
+    EXPECT_EQ(r.value(QStringLiteral("Resultado")).toString(),
+              QStringLiteral("Impossível reavaliar, o bem não possui configuração justa!"));
+
+    Cfg(60, 1, 2, 2, D(1, 6, 2023));
+    Executar("update PATCFGBEM set VALORSOCIETARIO = 1000 where CODIGOCFGBEM = 60");
+    Executar("delete from PATCFGBEM where CODIGOCFGBEM = 10");
+    // Fair-value rows before the date: kinds 1 and 6 count, a write-off does not,
+    // nor a row ending on the date or another book's row.
+    int chave = 0;
+    for (const auto &[tipo, configuracao, encargo, fim, valor] :
+         {std::tuple{2, 2, 1, D(30, 6, 2023), 10.0}, std::tuple{2, 2, 6, D(30, 6, 2023), 5.0},
+          std::tuple{2, 2, 3, D(30, 6, 2023), 7.0}, std::tuple{2, 1, 1, D(30, 6, 2023), 100.0},
+          std::tuple{2, 2, 1, D(1, 7, 2023), 1000.0}})
+        Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
+                 "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
+                 "values (:C, 1, 1, 1, 100, :I, :F, :V, :E, :T, :K)",
+                 {++chave, D(1, 6, 2023), fim, valor, encargo, tipo, configuracao});
+
+    EXPECT_EQ(servico.Reavaliar(1, 1, D(1, 5, 2023), 900, 48),
+              QStringLiteral("Impossível reavaliar, existe uma reavaliação com data superior a informada!"));
+    EXPECT_EQ(servico.Reavaliar(1, 1, D(1, 6, 2023), 900, 48),
+              QStringLiteral("Impossível reavaliar, já existe uma configuração justa na data informada!"));
+    EXPECT_EQ(Valor("select count(*) from PATCFGBEM where CODIGOBEM = 1").toInt(), 1);
+
+    EXPECT_EQ(servico.Reavaliar(1, 1, D(1, 7, 2023), 900, 48), QString());
+    EXPECT_EQ(Valor("select DATAFINAL from PATCFGBEM where CODIGOCFGBEM = 60").toDate(), D(30, 6, 2023));
+    const auto nova = Nutildb::ConsultarSQL(QStringLiteral(
+        "select TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, VIDAUTIL, VALORRESIDUAL, DATAFINAL "
+        "from PATCFGBEM where CODIGOBEM = 1 and CODIGOCFGBEM > 100"));
+    ASSERT_EQ(nova.Linhas.size(), 1);
+    const QVariantList &l = nova.Linhas[0];
+    EXPECT_EQ(l[0].toInt(), 2);
+    EXPECT_EQ(l[1].toInt(), 2);
+    EXPECT_EQ(l[2].toDate(), D(1, 7, 2023));
+    EXPECT_DOUBLE_EQ(l[3].toDouble(), 900);
+    EXPECT_EQ(l[4].toInt(), 48);
+    EXPECT_DOUBLE_EQ(l[5].toDouble(), 15);
+    EXPECT_TRUE(l[6].isNull());
+    // Charges regenerated from July: the row of July was replaced.
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where VALOR = 1000").toInt(), 0);
+    EXPECT_EQ(Valor("select min(DATAINICIAL) from PATENCCONTACONTABIL where CODIGOBEM = 1 and DATAINICIAL >= :D",
+                    {D(1, 7, 2023)})
+                  .toDate(),
+              D(1, 7, 2023));
+}
+
+TEST_F(ConfiguracaoBem, ReavaliacaoPeloDialogo)
+{
+    Cfg(60, 1, 2, 2, D(1, 6, 2023));
+    // Cancelling changes nothing; the desktop's refusals arrive wrapped.
+    FRespostas.EsperarModal(QStringLiteral("Informações para Reavaliação"), [](const TnPedidoModal &) { return mrCancel; });
+    EXPECT_EQ(ServicoReavaliacao().Reavaliar(1, 1, QDate(), 0, 0), QString());
+    EXPECT_EQ(Valor("select count(*) from PATCFGBEM where CODIGOBEM = 1").toInt(), 2);
+
+    auto preencher = [](const QDate &data) {
+        return [data](const TnPedidoModal &p) {
+            auto *painel = qobject_cast<TnPowerParam *>(p.Modelo);
+            painel->Param(QStringLiteral("pData"))->SetAsDate(data);
+            painel->Param(QStringLiteral("pValor"))->SetAsFloat(800);
+            painel->Param(QStringLiteral("pVidaUtil"))->SetAsInteger(36);
+            return int(mrOk);
+        };
+    };
+    FRespostas.EsperarModal(QStringLiteral("Informações para Reavaliação"), preencher(D(1, 5, 2023)));
+    try {
+        ServicoReavaliacao().Reavaliar(1, 1, QDate(), 0, 0);
+        ADD_FAILURE() << "reavaliação anterior aceita";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Problemas ao efetuar reavaliação: Impossível reavaliar, existe uma "
+                                               "reavaliação com data superior a informada!"));
+    }
+    FRespostas.EsperarModal(QStringLiteral("Informações para Reavaliação"), preencher(D(1, 9, 2023)));
+    Dm()->Reavaliar();
+    EXPECT_EQ(Valor("select VIDAUTIL from PATCFGBEM where CODIGOBEM = 1 and DATAINICIAL = :D", {D(1, 9, 2023)}).toInt(), 36);
+    EXPECT_TRUE(Cds()->Locate(QStringLiteral("DATAINICIAL"), D(1, 9, 2023)));
+}
