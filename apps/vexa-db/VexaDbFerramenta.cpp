@@ -114,6 +114,8 @@ void AdicionarAdministrador(TnDMConexao &conexao, const TOrigemSenha &origem, QT
 
 int Create(const QString &configuracao, const TOrigemSenha &senha, QTextStream &saida, QTextStream &erros)
 {
+    if (!senha.Gerada && !senha.Senha.isEmpty())
+        Nsenha::ValidarNovaSenha(senha.Senha);   // before anything is created
     if (configuracao.startsWith(QLatin1String("postgres:")))
         CriarBancoPostgreSQLSeFaltar(configuracao, senha, saida);
     TnDMConexao conexao(configuracao);

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <memory>
@@ -27,14 +28,21 @@ namespace VexaJob {
 namespace {
 
 const char *const Uso =
-    "Uso: vexa-job --db BANCO --company N [--branch N] [--user USUARIO] [--pacote PACOTE ...] CLASSE alias=valor ...\n"
-    "     vexa-job --db BANCO --list\n";
+    "Uso: vexa-job --db BANCO --user USUARIO [--password-file ARQUIVO] --company N [--branch N] [--pacote PACOTE ...]\n"
+    "              CLASSE alias=valor ...\n"
+    "     vexa-job --db BANCO --user USUARIO [--password-file ARQUIVO] --list\n"
+    "A senha do usuário vem de VEXA_PASSWORD ou da primeira linha do arquivo de --password-file\n"
+    "(legível só pelo dono).\n";
+
+// Exit code of a refused login (missing or wrong password, unusable password file).
+constexpr int StatusAutenticacao = 3;
 
 struct TOpcoes {
     QString Banco;
     qint64 Empresa = 0;
     qint64 Estab = 0;
     QString Usuario;
+    QString ArquivoSenha;
     QStringList Pacotes;
     bool Listar = false;
     QString Classe;
@@ -87,6 +95,8 @@ TOpcoes LerOpcoes(const QStringList &args)
             o.Estab = Codigo(valor(QStringLiteral("--branch")), QStringLiteral("--branch"));
         } else if (eh("--user")) {
             o.Usuario = valor(QStringLiteral("--user"));
+        } else if (eh("--password-file")) {
+            o.ArquivoSenha = valor(QStringLiteral("--password-file"));
         } else if (eh("--pacote")) {
             o.Pacotes << valor(QStringLiteral("--pacote"));
         } else if (a == QLatin1String("--list")) {
@@ -101,11 +111,45 @@ TOpcoes LerOpcoes(const QStringList &args)
         o.Banco = TnDMConexao::ConfiguracaoDoAmbiente({});
     if (o.Banco.isEmpty())
         throw TErroUso(QStringLiteral("Informe o banco de dados (--db ou VEXA_DB)."));
+    if (o.Usuario.trimmed().isEmpty())
+        throw TErroUso(QStringLiteral("Informe o usuário (--user)."));
     if (!o.Listar && o.Classe.isEmpty())
         throw TErroUso(QStringLiteral("Informe a classe a executar."));
     if (!o.Listar && !temEmpresa)
         throw TErroUso(QStringLiteral("Informe a empresa (--company)."));
     return o;
+}
+
+class TErroAutenticacao : public EnErro {
+public:
+    using EnErro::EnErro;
+};
+
+// The password: the first line of --password-file, a file no one but its owner
+// may read or write; else VEXA_PASSWORD.
+QString LerSenha(const TOpcoes &o)
+{
+    if (o.ArquivoSenha.isEmpty()) {
+        if (!qEnvironmentVariableIsSet("VEXA_PASSWORD"))
+            throw TErroAutenticacao(
+                QStringLiteral("Informe a senha do usuário em VEXA_PASSWORD ou em um arquivo com --password-file."));
+        return qEnvironmentVariable("VEXA_PASSWORD");
+    }
+    QFile arquivo(o.ArquivoSenha);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw TErroAutenticacao(
+            QStringLiteral("O arquivo de senha %1 não pode ser lido: %2").arg(o.ArquivoSenha, arquivo.errorString()));
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                            | QFileDevice::ExeOther;
+    if (arquivo.permissions() & outros)
+        throw TErroAutenticacao(QStringLiteral("O arquivo de senha %1 pode ser lido ou alterado por outros usuários: "
+                                               "deixe-o só para o dono (chmod 600).")
+                                    .arg(o.ArquivoSenha));
+    QByteArray linha = arquivo.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    return QString::fromUtf8(linha);
 }
 
 // The module's packages that were built with this program; a present package
@@ -149,6 +193,10 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
         erros << "Classe não registrada: " << o.Classe << '\n';
         return 2;
     }
+    if (!Ndireito::PodeAbrirClasse(o.Classe)) {
+        erros << "O usuário " << Ndireito::UsuarioAtual().Nome << " não tem direito de executar " << o.Classe << ".\n";
+        return 1;
+    }
     TnDMPtr dm;
     try {
         dm = Nutilform::CriarDMNovo(o.Classe);
@@ -168,10 +216,6 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
             return 2;
         }
         item->SetAsString(p.second);
-    }
-    if (!Ndireito::PodeAbrirClasse(o.Classe)) {
-        erros << "O usuário " << Ndireito::UsuarioAtual().Nome << " não tem direito de executar " << o.Classe << ".\n";
-        return 1;
     }
     TnMsgTreeLista *arvore = processo->GetMsgTreeLista();
     int status = 0;
@@ -212,10 +256,10 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
         TnDMConexao conexao(o.Banco);
         conexao.TornarAtual();
         try {
-            Ndireito::LoginLocal(o.Usuario);
+            Ndireito::Login(o.Usuario, LerSenha(o));
         } catch (const EnErro &e) {
             erros << e.Mensagem() << '\n';
-            return 2;
+            return StatusAutenticacao;
         }
         Selecao().SetCodigoEmpresa(o.Empresa);
         Selecao().SetCodigoEstab(o.Estab);

@@ -77,6 +77,12 @@ TEST_F(VexaDb, CreateSemSenhaRecusaENadaCria)
     EXPECT_EQ(r.Status, 1);
     EXPECT_TRUE(r.Erros.contains(QStringLiteral("--generate-admin-password"))) << r.Erros.toStdString();
     EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
+
+    // A password too short for a new one is refused before anything is created.
+    const TResultado curta = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123")});
+    EXPECT_EQ(curta.Status, 1);
+    EXPECT_TRUE(curta.Erros.contains(QStringLiteral("pelo menos 8 caracteres"))) << curta.Erros.toStdString();
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
 }
 
 TEST_F(VexaDb, CreateCriaEsquemaEAdministradorESegundaVezNadaAltera)
@@ -169,5 +175,5 @@ TEST_F(VexaDb, CreateCriaOBancoQueFaltaNoPostgreSQL)
 
     QString invalida = Configuracao();
     invalida.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=Banco-Invalido"));
-    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("x")}, invalida).Status, 1);
+    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}, invalida).Status, 1);
 }
