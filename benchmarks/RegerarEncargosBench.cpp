@@ -221,7 +221,7 @@ int main(int argc, char **argv)
     }
     int rc = 0;
     {
-        TnDMConexao conexao(texto);
+        TnDMConexao conexao(texto, TAberturaBanco::Criar);
         conexao.TornarAtual();
         NesquemaAtualizacao::Criar(conexao);
         GerarBens(conexao, GBens);

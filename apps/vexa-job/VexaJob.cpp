@@ -4,10 +4,12 @@
 #include "EnErro.h"
 #include "Ndireito.h"
 #include "Nmenu.h"
+#include "NesquemaAtualizacao.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutil.h"
+#include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 #include <memory>
 
@@ -45,6 +48,8 @@ struct TOpcoes {
     QString ArquivoSenha;
     QStringList Pacotes;
     bool Listar = false;
+    bool Ajuda = false;
+    bool TemEstab = false;
     QString Classe;
     QList<QPair<QString, QString>> Parametros;
 };
@@ -67,6 +72,7 @@ TOpcoes LerOpcoes(const QStringList &args)
 {
     TOpcoes o;
     bool temEmpresa = false;
+    QSet<QString> vistas;
     const QStringList resto = Nmodos::LerLinhaComando(args.mid(1));
     for (int i = 0; i < resto.size(); ++i) {
         const QString a = resto.at(i);
@@ -85,7 +91,22 @@ TOpcoes LerOpcoes(const QStringList &args)
             const qsizetype igual = a.indexOf(QLatin1Char('='));
             if (igual <= 0)
                 throw TErroUso(QStringLiteral("Parâmetro sem valor: %1 (use alias=valor).").arg(a));
-            o.Parametros.append({a.left(igual).trimmed(), a.mid(igual + 1)});
+            const QString alias = a.left(igual).trimmed();
+            for (const auto &p : std::as_const(o.Parametros))
+                if (p.first.compare(alias, Qt::CaseInsensitive) == 0)
+                    throw TErroUso(QStringLiteral("Parâmetro informado mais de uma vez: %1").arg(alias));
+            o.Parametros.append({alias, a.mid(igual + 1)});
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--"))) {
+            const QString opcao = a.section(QLatin1Char('='), 0, 0);
+            if (opcao != QLatin1String("--pacote") && vistas.contains(opcao))
+                throw TErroUso(QStringLiteral("Opção informada mais de uma vez: %1").arg(opcao));
+            vistas.insert(opcao);
+        }
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.Ajuda = true;
+            return o;
         } else if (eh("--db")) {
             o.Banco = valor(QStringLiteral("--db"));
         } else if (eh("--company")) {
@@ -93,6 +114,7 @@ TOpcoes LerOpcoes(const QStringList &args)
             temEmpresa = true;
         } else if (eh("--branch")) {
             o.Estab = Codigo(valor(QStringLiteral("--branch")), QStringLiteral("--branch"));
+            o.TemEstab = true;
         } else if (eh("--user")) {
             o.Usuario = valor(QStringLiteral("--user"));
         } else if (eh("--password-file")) {
@@ -174,6 +196,21 @@ void CarregarPacotes(const QStringList &extras, QTextStream &erros)
     Npacotes::CarregarPacotes(extras);
 }
 
+// The company of --company and the branch of --branch must exist; an error text
+// when not.
+QString VerificarEmpresaEstab(const TOpcoes &o)
+{
+    if (Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CODIGOEMPRESA = :E"), {o.Empresa})
+            .Linhas.at(0).at(0).toLongLong() == 0)
+        return QStringLiteral("Empresa não cadastrada (--company): %1").arg(o.Empresa);
+    if (o.TemEstab
+        && Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOEMPRESA = :E AND CODIGOESTAB = :B"),
+                                 {o.Empresa, o.Estab})
+                   .Linhas.at(0).at(0).toLongLong() == 0)
+        return QStringLiteral("Estabelecimento %1 não cadastrado na empresa %2 (--branch).").arg(o.Estab).arg(o.Empresa);
+    return QString();
+}
+
 int Listar(QTextStream &saida)
 {
     TnActionList acoes;
@@ -231,9 +268,11 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
         arvore->MsgTree(ntMsgErro, en ? en->Mensagem() : QString::fromLocal8Bit(e.what()));
         status = 1;
     }
-    saida << arvore->Texto();
+    // A failed run's messages are errors: they go to stderr with the usage errors.
+    QTextStream &destino = status == 0 ? saida : erros;
+    destino << arvore->Texto();
     if (!arvore->Texto().isEmpty() && !arvore->Texto().endsWith(QLatin1Char('\n')))
-        saida << '\n';
+        destino << '\n';
     return status;
 }
 
@@ -250,16 +289,28 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
         erros << e.Mensagem() << '\n' << Uso;
         return 2;
     }
+    if (o.Ajuda) {
+        saida << Uso;
+        return 0;
+    }
     Nmodos::DefinirModo(QStringLiteral("jobs"));
     int status = 0;
     try {
         TnDMConexao conexao(o.Banco);
         conexao.TornarAtual();
+        NesquemaAtualizacao::VerificarVersao(conexao);
         try {
             Ndireito::Login(o.Usuario, LerSenha(o));
         } catch (const EnErro &e) {
             erros << e.Mensagem() << '\n';
             return StatusAutenticacao;
+        }
+        if (!o.Listar) {
+            const QString erro = VerificarEmpresaEstab(o);
+            if (!erro.isEmpty()) {
+                erros << erro << '\n';
+                return 2;
+            }
         }
         Selecao().SetCodigoEmpresa(o.Empresa);
         Selecao().SetCodigoEstab(o.Estab);

@@ -1,6 +1,7 @@
 #include "NbloqueioBem.h"
 
 #include "EnErro.h"
+#include "EnErroBanco.h"
 #include "NutilSQL.h"
 #include "SqlExecucao.h"
 #include "TnDMConexao.h"
@@ -25,9 +26,19 @@ void BloquearBens(TnDMConexao &conexao, const qint64 *codigos, int n)
         lista += Nutil::ValorParaSQL(QVariant(codigo), TTipoValorSQL::Inteiro);
     }
     // The rows are locked as the sorted result is produced: in code order.
-    SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOBEM from PATBEM where CODIGOBEM in (") + lista
-                                       + QStringLiteral(") order by CODIGOBEM for update"))
-        .Consultar({});
+    try {
+        SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOBEM from PATBEM where CODIGOBEM in (") + lista
+                                           + QStringLiteral(") order by CODIGOBEM for update"))
+            .Consultar({});
+    } catch (const EnErroBanco &e) {
+        if (e.CodigoNativo() != QLatin1String("55P03"))   // lock_not_available
+            throw;
+        const QString bens = ordenados.size() == 1 ? QStringLiteral("o bem %1").arg(ordenados.front())
+                                                   : QStringLiteral("os bens de %1 a %2").arg(ordenados.front()).arg(ordenados.back());
+        throw EnErro(QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está alterando %2.")
+                         .arg(TnDMConexao::EsperaBloqueio())
+                         .arg(bens));
+    }
 }
 
 void BloquearBens(TnDMConexao &conexao, const std::vector<qint64> &codigos)

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +144,21 @@ TEST_F(VexaDb, DemoCarregaUmaVezEUpgradeExigeEsquema)
     r = Rodar({QStringLiteral("demo")});
     EXPECT_EQ(r.Status, 1);
     EXPECT_FALSE(r.Erros.isEmpty());
+}
+
+// version writes nothing: it reads a SQLite file its user may not write.
+TEST_F(VexaDb, VersionLeBancoSomenteLeitura)
+{
+    if (EhPostgreSQL())
+        GTEST_SKIP() << "a file's permissions";
+    ASSERT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}).Status, 0);
+    const QString arquivo = Configuracao().mid(int(qstrlen("sqlite:")));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner);
+    const TResultado r = Rodar({QStringLiteral("version")});
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
+    EXPECT_TRUE(r.Saida.contains(QStringLiteral("Banco de dados no esquema versão %1.").arg(NesquemaAtualizacao::VersaoAtual())))
+        << r.Saida.toStdString();
 }
 
 TEST_F(VexaDb, UsoErrado)

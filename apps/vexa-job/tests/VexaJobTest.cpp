@@ -1,4 +1,5 @@
 #include "NesquemaAdministrador.h"
+#include "NesquemaAtualizacao.h"
 #include "Nsenha.h"
 #include "Nutildb.h"
 #include "TnMsgTreeLista.h"
@@ -13,6 +14,14 @@ namespace {
 
 class VexaJobTeste : public VexaTest::TesteEsquema {
 protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Empresa')"));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB) "
+                                                  "VALUES (1, 2, 'Filial', 'Filial')"));
+    }
+
     struct Resultado {
         int Status;
         QString Saida;
@@ -72,9 +81,10 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuarioAutenticado)
     const Caso casos[] = {
         {adm + QStringList{"tvexadpjobexemplo", "pvalor=7", "pTexto=ok"}, admin, 0,
          "Informação: Empresa processada\n  Confirmação: Valor 7 ok\n", ""},
-        {adm + QStringList{"TVexaDPJobExemplo", "pValor=-1"}, admin, 1, "Erro: Valor negativo.\n", ""},
-        {adm + QStringList{"TVexaDPJobExemplo", "pValor=99"}, admin, 1, "Erro: Falha no processamento.\n", ""},
-        {adm + QStringList{"TVexaDPJobExemplo"}, admin, 1, "Erro: Informe o parâmetro \"Valor\".\n", ""},
+        // A failed run's messages go to stderr.
+        {adm + QStringList{"TVexaDPJobExemplo", "pValor=-1"}, admin, 1, "", "Erro: Valor negativo.\n"},
+        {adm + QStringList{"TVexaDPJobExemplo", "pValor=99"}, admin, 1, "", "Erro: Falha no processamento.\n"},
+        {adm + QStringList{"TVexaDPJobExemplo"}, admin, 1, "", "Erro: Informe o parâmetro \"Valor\".\n"},
         {adm + QStringList{"TVexaDPNaoExiste"}, admin, 2, "", "Classe não registrada: TVexaDPNaoExiste"},
         {adm + QStringList{"TVexaDPJobExemplo", "pOutro=1"}, admin, 2, "", "Parâmetro desconhecido"},
         {{"--user", "admin", "TVexaDPJobExemplo", "pValor=1"}, admin, 2, "", "--company"},
@@ -120,6 +130,81 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuarioAutenticado)
     EXPECT_EQ(lista.Status, 0);
     EXPECT_TRUE(lista.Saida.contains(QStringLiteral("TVexaDPJobExemplo\tUtilitários > Testes > Exemplo\n")))
         << lista.Saida.toStdString();
+}
+
+// Options and parameters that name nothing, or are given twice, are refused
+// before anything runs; --help prints the usage.
+TEST_F(VexaJobTeste, RecusaOpcoesEParametrosQueNadaIndicam)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    struct Caso {
+        QStringList Args;
+        int Status;
+        const char *Erro;   // part of the error output; empty: the run's stdout is checked
+    };
+    const QStringList adm{"--user", "admin"};
+    const QStringList sel = adm + QStringList{"--company", "1", "TVexaDPJobSelecao"};
+    const Caso casos[] = {
+        {adm + QStringList{"--company", "999", "TVexaDPJobExemplo", "pValor=1"}, 2, "Empresa não cadastrada (--company): 999"},
+        {adm + QStringList{"--company", "99999999999999999999", "TVexaDPJobExemplo", "pValor=1"}, 2,
+         "Valor inválido para --company"},
+        {adm + QStringList{"--company", "1", "--branch", "7", "TVexaDPJobExemplo", "pValor=1"}, 2,
+         "Estabelecimento 7 não cadastrado na empresa 1 (--branch)."},
+        {adm + QStringList{"--company", "1", "--company=1", "TVexaDPJobExemplo", "pValor=1"}, 2,
+         "Opção informada mais de uma vez: --company"},
+        {adm + QStringList{"--company", "1", "TVexaDPJobExemplo", "pValor=1", "pvalor=2"}, 2,
+         "Parâmetro informado mais de uma vez: pvalor"},
+        {sel + QStringList{"pCodigoEmpresa=abc", "pCodigoBem=1"}, 1,
+         "O parâmetro \"Empresa\" não indica uma empresa cadastrada: abc"},
+        {sel + QStringList{"pCodigoEmpresa=1.5", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada: 1.5"},
+        {sel + QStringList{"pCodigoEmpresa=2", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada: 2"},
+        {sel + QStringList{"pCodigoEmpresa=99999999999999999999", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada"},
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoEstab=3", "pCodigoBem=1"}, 1,
+         "O parâmetro \"Estabelecimento\" não indica um estabelecimento cadastrado: 3"},
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoBem=;"}, 1, "Informe o parâmetro \"Bens\"."},
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoBem= ; ;"}, 1, "Informe o parâmetro \"Bens\"."},
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoEstab=2", "pCodigoBem=1..5"}, 0, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const Resultado r = Rodar(c.Args, QStringLiteral("s3nha-Forte"));
+        EXPECT_EQ(r.Status, c.Status) << r.Erros.toStdString();
+        EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.Erro))) << r.Erros.toStdString();
+        if (c.Status == 0)
+            EXPECT_EQ(r.Saida, QStringLiteral("Informação: 1 2 1..5\n"));
+        else
+            EXPECT_EQ(r.Saida, QString());
+    }
+    const Resultado ajuda = Rodar({"--help"});
+    EXPECT_EQ(ajuda.Status, 0);
+    EXPECT_TRUE(ajuda.Saida.startsWith(QStringLiteral("Uso: vexa-job"))) << ajuda.Saida.toStdString();
+}
+
+// vexa-job runs only on a database of this program's schema version.
+TEST_F(VexaJobTeste, RecusaBancoSemEsquemaOuDeOutraVersao)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    const int atual = NesquemaAtualizacao::VersaoAtual();
+    struct Caso {
+        const char *sql;   // run before
+        const char *erro;
+    };
+    const Caso casos[] = {
+        {"UPDATE VERSAOESQUEMA SET VERSAO = VERSAO + 1000 WHERE VERSAO = :V", "mais nova que a deste programa"},
+        {"UPDATE VERSAOESQUEMA SET VERSAO = :V - 1 WHERE VERSAO > :V", "mais antiga que a deste programa"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.erro);
+        Nutildb::ExecutarSQLDireto(QString::fromUtf8(c.sql), {atual});
+        const Resultado r = Rodar({"--user", "admin", "--company", "1", "TVexaDPJobExemplo", "pValor=1"},
+                                  QStringLiteral("s3nha-Forte"));
+        EXPECT_NE(r.Status, 0);
+        EXPECT_EQ(r.Saida, QString());
+        EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.erro))) << r.Erros.toStdString();
+    }
+    const Resultado antiga = Rodar({"--user", "admin", "--list"}, QStringLiteral("s3nha-Forte"));
+    EXPECT_TRUE(antiga.Erros.contains(QStringLiteral("versão %1 do esquema").arg(atual - 1))) << antiga.Erros.toStdString();
+    EXPECT_TRUE(antiga.Erros.contains(QStringLiteral("(%1): atualize-o com vexa-db upgrade").arg(atual)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // movement predicates, fully-depreciated state and the configuration companions.
 
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaRegeradorEncargos.h"
@@ -548,4 +549,30 @@ TEST_F(ServicosBanco, RecalculoAoLadoDeOutraSessaoEsperaPorEla)
         EXPECT_EQ(TotalLivro(1, 1), c.totalFiscal);
         EXPECT_EQ(TotalLivro(2, 1), 1200);
     }
+}
+
+// A recalculation waits for another session's lock at most VEXA_LOCK_TIMEOUT
+// seconds, then fails naming what it waited for; nothing of it is written.
+TEST_F(ServicosBanco, RecalculoDesisteDeEsperarENomeiaOQueEsperou)
+{
+    DoisBensDeUmAno();
+    Conexao().StartTransaction(1);
+    NbloqueioBem::BloquearBens(Conexao(), std::vector<qint64>{2, 1});
+    qputenv("VEXA_LOCK_TIMEOUT", "1");
+    auto segunda = NovaConexao();
+    try {
+        TVexaRegeradorEncargos(segunda.get()).Regerar(std::vector<qint64>{1, 2}, QDate());
+        ADD_FAILURE() << "não esperou";
+    } catch (const EnErro &e) {
+        qunsetenv("VEXA_LOCK_TIMEOUT");
+        EXPECT_EQ(e.Mensagem(), EhPostgreSQL()
+                                    ? QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está alterando os bens de 1 a 2.")
+                                    : QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está gravando no banco "
+                                                     "de dados %1.")
+                                          .arg(TesteBanco::Configuracao()));
+    }
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+    EXPECT_FALSE(segunda->EmTransacao());
+    Conexao().RollBack(1);
+    EXPECT_EQ(Consultar("select count(*) from PATENCCONTACONTABIL").Linhas.first()[0].toLongLong(), 0);
 }
