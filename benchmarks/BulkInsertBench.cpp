@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     QString config = qEnvironmentVariable("VEXA_DB");
     if (config.isEmpty())
         config = "sqlite:" + dir.path() + "/bench.db";
-    TnDMConexao conexao(config);
+    TnDMConexao conexao(config, TAberturaBanco::Criar);
     conexao.TornarAtual();
     conexao.Executar("DROP TABLE IF EXISTS BENCH13");
     conexao.Executar("CREATE TABLE BENCH13 (CODIGOEMPRESA INTEGER, CODIGOBEM BIGINT, SEQ INTEGER, DATAINICIAL DATE, "

@@ -21,7 +21,7 @@ TBancoDeMedida::TBancoDeMedida(const QStringList &argumentos, const QString &nom
     } else {
         texto = QStringLiteral("sqlite:") + FPasta.filePath(QStringLiteral("bench.db"));
     }
-    FConexao = std::make_unique<TnDMConexao>(texto);
+    FConexao = std::make_unique<TnDMConexao>(texto, TAberturaBanco::Criar);
     FConexao->TornarAtual();
     NesquemaAtualizacao::Criar(*FConexao);
 }

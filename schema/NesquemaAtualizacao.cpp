@@ -95,6 +95,13 @@ void SemearCSTPisCofinsEntrada(TnDMConexao &conexao)
                 inserir.Executar({imposto, cst, QString::fromUtf8(descricao)});
 }
 
+QString MensagemVersaoNova(int versao, int programa)
+{
+    return QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2).")
+        .arg(versao)
+        .arg(programa);
+}
+
 } // namespace
 
 // Version 1 is the creation. A later change of the description adds here the step
@@ -162,6 +169,37 @@ int Atualizar(TnDMConexao &conexao)
     return Atualizar(conexao, Passos());
 }
 
+namespace {
+
+// Refuses a database without the schema or of a later version; gives its version.
+int VersaoAceita(TnDMConexao &conexao)
+{
+    const int versao = VersaoDoBanco(conexao);
+    if (versao == 0)
+        throw EnErro(QStringLiteral("O banco de dados não tem o esquema: crie-o com vexa-db create."));
+    if (versao > VersaoAtual())
+        throw EnErro(MensagemVersaoNova(versao, VersaoAtual()));
+    return versao;
+}
+
+} // namespace
+
+void VerificarVersao(TnDMConexao &conexao)
+{
+    const int versao = VersaoAceita(conexao);
+    if (versao < VersaoAtual())
+        throw EnErro(QStringLiteral("O banco de dados está na versão %1 do esquema, mais antiga que a deste programa "
+                                    "(%2): atualize-o com vexa-db upgrade.")
+                         .arg(versao)
+                         .arg(VersaoAtual()));
+}
+
+int Converter(TnDMConexao &conexao)
+{
+    VersaoAceita(conexao);
+    return Atualizar(conexao);
+}
+
 int Atualizar(TnDMConexao &conexao, const QList<TPasso> &passos)
 {
     int ultima = VersaoAtual();
@@ -173,9 +211,7 @@ int Atualizar(TnDMConexao &conexao, const QList<TPasso> &passos)
         return 1;
     }
     if (versao > ultima)
-        throw EnErro(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2).")
-                         .arg(versao)
-                         .arg(ultima));
+        throw EnErro(MensagemVersaoNova(versao, ultima));
     int aplicados = 0;
     for (const TPasso &p : passos) {
         if (p.Versao <= versao)

@@ -25,6 +25,16 @@ int VersaoAtual();
 // Raises EnErro when it holds tables of the schema but no version.
 int VersaoDoBanco(TnDMConexao &conexao);
 
+// The check of every program but vexa-db create when it opens a database: raises
+// EnErro for a database without the schema (naming vexa-db create), of a later
+// version than this program's (naming both), or of an earlier one (naming
+// vexa-db upgrade).
+void VerificarVersao(TnDMConexao &conexao);
+// The desktop's conversion at start: an earlier version is upgraded (as
+// Atualizar); a database without the schema or of a later version is refused as
+// by VerificarVersao. Gives the number of versions applied.
+int Converter(TnDMConexao &conexao);
+
 // Creates every table, index, view and generator in one transaction. Raises EnErro
 // when the database already holds any table of the schema.
 void Criar(TnDMConexao &conexao);

@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     // Version information: the product and this module's identifier in the suite.
     app.setProperty("ProductName", QStringLiteral("Ostrane"));
     app.setProperty("Modulo", QStringLiteral("npmVexa"));
-    Nutilprojeto::SetConversao([](TnDMConexao &conexao) { NesquemaAtualizacao::Atualizar(conexao); });
+    Nutilprojeto::SetConversao([](TnDMConexao &conexao) { NesquemaAtualizacao::Converter(conexao); });
     return Nutilprojeto::ExecutarProjeto(QStringLiteral("PAT - Ostrane"), Nutilprojeto::Classe<TVexaSSplash>(),
                                          Nutilprojeto::Classe<TVexaSMenu>(), &gMainForm, nullptr);
 }

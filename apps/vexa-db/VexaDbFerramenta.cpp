@@ -114,9 +114,11 @@ void AdicionarAdministrador(TnDMConexao &conexao, const TOrigemSenha &origem, QT
 
 int Create(const QString &configuracao, const TOrigemSenha &senha, QTextStream &saida, QTextStream &erros)
 {
+    if (!senha.Gerada && !senha.Senha.isEmpty())
+        Nsenha::ValidarNovaSenha(senha.Senha);   // before anything is created
     if (configuracao.startsWith(QLatin1String("postgres:")))
         CriarBancoPostgreSQLSeFaltar(configuracao, senha, saida);
-    TnDMConexao conexao(configuracao);
+    TnDMConexao conexao(configuracao, TAberturaBanco::Criar);
     const int versao = NesquemaAtualizacao::VersaoDoBanco(conexao);
     if (versao != 0 && NesquemaAdministrador::ExisteUsuario(conexao)) {
         saida << QStringLiteral("O banco de dados já tem o esquema (versão %1) e usuários; nada foi alterado.").arg(versao)
@@ -154,6 +156,7 @@ int Upgrade(const QString &configuracao, QTextStream &saida, QTextStream &erros)
 int Demo(const QString &configuracao, QTextStream &saida)
 {
     TnDMConexao conexao(configuracao);
+    NesquemaAtualizacao::VerificarVersao(conexao);
     NesquemaDemo::Carregar(conexao);
     saida << QStringLiteral("Dados de demonstração carregados. Linhas por tabela:") << Qt::endl;
     for (const auto &[tabela, linhas] : NesquemaDemo::Contagens(conexao))
@@ -165,7 +168,7 @@ int Version(const QString &configuracao, QTextStream &saida)
 {
     saida << QStringLiteral("vexa-db %1, esquema versão %2").arg(QStringLiteral(VEXA_VERSION)).arg(NesquemaAtualizacao::VersaoAtual())
           << Qt::endl;
-    TnDMConexao conexao(configuracao);
+    TnDMConexao conexao(configuracao, TAberturaBanco::SomenteLeitura);
     const int versao = NesquemaAtualizacao::VersaoDoBanco(conexao);
     if (versao == 0)
         saida << QStringLiteral("Banco de dados sem esquema.") << Qt::endl;
@@ -194,6 +197,11 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
         saida << uso;
         return 0;
     }
+    for (const QString &nome : parser.optionNames())
+        if (parser.optionNames().count(nome) > 1) {
+            erros << QStringLiteral("Opção informada mais de uma vez: --%1").arg(nome) << Qt::endl;
+            return 2;
+        }
     const QStringList comandos = parser.positionalArguments();
     if (comandos.size() != 1) {
         erros << uso;

@@ -3,10 +3,12 @@
 #include "EnErro.h"
 #include "Ndireito.h"
 #include "Nmenu.h"
+#include "NesquemaAtualizacao.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutil.h"
+#include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
@@ -14,7 +16,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 #include <memory>
 
@@ -23,16 +27,25 @@ namespace VexaJob {
 namespace {
 
 const char *const Uso =
-    "Uso: vexa-job --db BANCO --company N [--branch N] [--user USUARIO] [--pacote PACOTE ...] CLASSE alias=valor ...\n"
-    "     vexa-job --db BANCO --list\n";
+    "Uso: vexa-job --db BANCO --user USUARIO [--password-file ARQUIVO] --company N [--branch N] [--pacote PACOTE ...]\n"
+    "              CLASSE alias=valor ...\n"
+    "     vexa-job --db BANCO --user USUARIO [--password-file ARQUIVO] --list\n"
+    "A senha do usuário vem de VEXA_PASSWORD ou da primeira linha do arquivo de --password-file\n"
+    "(legível só pelo dono).\n";
+
+// Exit code of a refused login (missing or wrong password, unusable password file).
+constexpr int StatusAutenticacao = 3;
 
 struct TOpcoes {
     QString Banco;
     qint64 Empresa = 0;
     qint64 Estab = 0;
     QString Usuario;
+    QString ArquivoSenha;
     QStringList Pacotes;
     bool Listar = false;
+    bool Ajuda = false;
+    bool TemEstab = false;
     QString Classe;
     QList<QPair<QString, QString>> Parametros;
 };
@@ -55,6 +68,7 @@ TOpcoes LerOpcoes(const QStringList &args)
 {
     TOpcoes o;
     bool temEmpresa = false;
+    QSet<QString> vistas;
     const QStringList resto = Nmodos::LerLinhaComando(args.mid(1));
     for (int i = 0; i < resto.size(); ++i) {
         const QString a = resto.at(i);
@@ -73,7 +87,22 @@ TOpcoes LerOpcoes(const QStringList &args)
             const qsizetype igual = a.indexOf(QLatin1Char('='));
             if (igual <= 0)
                 throw TErroUso(QStringLiteral("Parâmetro sem valor: %1 (use alias=valor).").arg(a));
-            o.Parametros.append({a.left(igual).trimmed(), a.mid(igual + 1)});
+            const QString alias = a.left(igual).trimmed();
+            for (const auto &p : std::as_const(o.Parametros))
+                if (p.first.compare(alias, Qt::CaseInsensitive) == 0)
+                    throw TErroUso(QStringLiteral("Parâmetro informado mais de uma vez: %1").arg(alias));
+            o.Parametros.append({alias, a.mid(igual + 1)});
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--"))) {
+            const QString opcao = a.section(QLatin1Char('='), 0, 0);
+            if (opcao != QLatin1String("--pacote") && vistas.contains(opcao))
+                throw TErroUso(QStringLiteral("Opção informada mais de uma vez: %1").arg(opcao));
+            vistas.insert(opcao);
+        }
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.Ajuda = true;
+            return o;
         } else if (eh("--db")) {
             o.Banco = valor(QStringLiteral("--db"));
         } else if (eh("--company")) {
@@ -81,8 +110,11 @@ TOpcoes LerOpcoes(const QStringList &args)
             temEmpresa = true;
         } else if (eh("--branch")) {
             o.Estab = Codigo(valor(QStringLiteral("--branch")), QStringLiteral("--branch"));
+            o.TemEstab = true;
         } else if (eh("--user")) {
             o.Usuario = valor(QStringLiteral("--user"));
+        } else if (eh("--password-file")) {
+            o.ArquivoSenha = valor(QStringLiteral("--password-file"));
         } else if (eh("--pacote")) {
             o.Pacotes << valor(QStringLiteral("--pacote"));
         } else if (a == QLatin1String("--list")) {
@@ -97,11 +129,45 @@ TOpcoes LerOpcoes(const QStringList &args)
         o.Banco = TnDMConexao::ConfiguracaoDoAmbiente({});
     if (o.Banco.isEmpty())
         throw TErroUso(QStringLiteral("Informe o banco de dados (--db ou VEXA_DB)."));
+    if (o.Usuario.trimmed().isEmpty())
+        throw TErroUso(QStringLiteral("Informe o usuário (--user)."));
     if (!o.Listar && o.Classe.isEmpty())
         throw TErroUso(QStringLiteral("Informe a classe a executar."));
     if (!o.Listar && !temEmpresa)
         throw TErroUso(QStringLiteral("Informe a empresa (--company)."));
     return o;
+}
+
+class TErroAutenticacao : public EnErro {
+public:
+    using EnErro::EnErro;
+};
+
+// The password: the first line of --password-file, a file no one but its owner
+// may read or write; else VEXA_PASSWORD.
+QString LerSenha(const TOpcoes &o)
+{
+    if (o.ArquivoSenha.isEmpty()) {
+        if (!qEnvironmentVariableIsSet("VEXA_PASSWORD"))
+            throw TErroAutenticacao(
+                QStringLiteral("Informe a senha do usuário em VEXA_PASSWORD ou em um arquivo com --password-file."));
+        return qEnvironmentVariable("VEXA_PASSWORD");
+    }
+    QFile arquivo(o.ArquivoSenha);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw TErroAutenticacao(
+            QStringLiteral("O arquivo de senha %1 não pode ser lido: %2").arg(o.ArquivoSenha, arquivo.errorString()));
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                            | QFileDevice::ExeOther;
+    if (arquivo.permissions() & outros)
+        throw TErroAutenticacao(QStringLiteral("O arquivo de senha %1 pode ser lido ou alterado por outros usuários: "
+                                               "deixe-o só para o dono (chmod 600).")
+                                    .arg(o.ArquivoSenha));
+    QByteArray linha = arquivo.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    return QString::fromUtf8(linha);
 }
 
 // The module's packages that were built with this program; a present package
@@ -126,6 +192,21 @@ void CarregarPacotes(const QStringList &extras, QTextStream &erros)
     Npacotes::CarregarPacotes(extras);
 }
 
+// The company of --company and the branch of --branch must exist; an error text
+// when not.
+QString VerificarEmpresaEstab(const TOpcoes &o)
+{
+    if (Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CODIGOEMPRESA = :E"), {o.Empresa})
+            .Linhas.at(0).at(0).toLongLong() == 0)
+        return QStringLiteral("Empresa não cadastrada (--company): %1").arg(o.Empresa);
+    if (o.TemEstab
+        && Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOEMPRESA = :E AND CODIGOESTAB = :B"),
+                                 {o.Empresa, o.Estab})
+                   .Linhas.at(0).at(0).toLongLong() == 0)
+        return QStringLiteral("Estabelecimento %1 não cadastrado na empresa %2 (--branch).").arg(o.Estab).arg(o.Empresa);
+    return QString();
+}
+
 int Listar(QTextStream &saida)
 {
     TnActionList acoes;
@@ -144,9 +225,11 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(o.Classe, o.Parametros);
     if (!r.Erro.isEmpty())
         erros << r.Erro << '\n';
-    saida << r.Mensagens;
+    // A failed run's messages are errors: they go to stderr with the usage errors.
+    QTextStream &destino = r.Status == 0 ? saida : erros;
+    destino << r.Mensagens;
     if (!r.Mensagens.isEmpty() && !r.Mensagens.endsWith(QLatin1Char('\n')))
-        saida << '\n';
+        destino << '\n';
     return r.Status;
 }
 
@@ -163,16 +246,28 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
         erros << e.Mensagem() << '\n' << Uso;
         return 2;
     }
+    if (o.Ajuda) {
+        saida << Uso;
+        return 0;
+    }
     Nmodos::DefinirModo(QStringLiteral("jobs"));
     int status = 0;
     try {
         TnDMConexao conexao(o.Banco);
         conexao.TornarAtual();
+        NesquemaAtualizacao::VerificarVersao(conexao);
         try {
-            Ndireito::LoginLocal(o.Usuario);
+            Ndireito::Login(o.Usuario, LerSenha(o));
         } catch (const EnErro &e) {
             erros << e.Mensagem() << '\n';
-            return 2;
+            return StatusAutenticacao;
+        }
+        if (!o.Listar) {
+            const QString erro = VerificarEmpresaEstab(o);
+            if (!erro.isEmpty()) {
+                erros << erro << '\n';
+                return 2;
+            }
         }
         Selecao().SetCodigoEmpresa(o.Empresa);
         Selecao().SetCodigoEstab(o.Estab);

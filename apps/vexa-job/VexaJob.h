@@ -1,13 +1,16 @@
 #pragma once
 // The job executor:
-//   vexa-job --db DB --company N [--branch N] [--user U] [--pacote P ...] CLASS alias=value ...
-//   vexa-job --db DB --list
-// runs a registered process by class name in the job-executor mode as user U
-// (default: the first administrator; no password: a local command for whoever
-// may already open the database), prints its message tree as indented text and
-// gives 0 on success, 1 when the run raised or left an error message, 2 on a
-// usage error or an unknown class. The module's packages are loaded at start;
-// --pacote loads more.
+//   vexa-job --db DB --user U [--password-file F] --company N [--branch N] [--pacote P ...] CLASS alias=value ...
+//   vexa-job --db DB --user U [--password-file F] --list
+// logs user U in with the password of VEXA_PASSWORD or of the first line of F (a
+// file only its owner may read), checks the user's right to the class, runs it
+// in the job-executor mode, prints its message tree as indented text (on stdout,
+// on stderr when the run fails) and gives
+// 0 on success, 1 when the run raised or left an error message or the user lacks
+// the right, 2 on a usage error or an unknown class, 3 when the login is refused.
+// The company and branch must exist; an option or a parameter given twice is a
+// usage error; --help prints the usage. The module's packages are loaded at
+// start; --pacote loads more.
 
 #include <QStringList>
 

@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 
+#include <QAtomicInteger>
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -13,12 +14,16 @@ namespace Nsenha {
 namespace {
 
 const QString Prefixo = QStringLiteral("PBKDF2-SHA256");
-constexpr int Iteracoes = 210000;
+constexpr int IteracoesPadrao = 600000;
 constexpr int BytesSalt = 16;
 constexpr int BytesHash = 32;
+constexpr int TamanhoMinimo = 8;
+
+QAtomicInteger<qint64> GDerivacoes;
 
 QByteArray Derivar(const QString &senha, const QByteArray &salt, int iteracoes)
 {
+    GDerivacoes.fetchAndAddRelaxed(1);
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha.toUtf8(), salt, iteracoes,
                                               BytesHash);
 }
@@ -42,32 +47,75 @@ bool Iguais(const QByteArray &a, const QByteArray &b)
     return diferenca == 0;
 }
 
+// The iterations of a kept hash; 0 when it is malformed.
+int IteracoesDoHash(const QString &hash)
+{
+    const QStringList partes = hash.split(QLatin1Char('$'));
+    if (partes.size() != 3 || partes.at(0) != Prefixo)
+        return 0;
+    bool ok = false;
+    const int iteracoes = partes.at(1).toInt(&ok);
+    return ok && iteracoes > 0 ? iteracoes : 0;
+}
+
 } // namespace
+
+int Iteracoes()
+{
+    bool ok = false;
+    const int teste = qEnvironmentVariableIntValue("VEXA_TEST_PBKDF2_ITERATIONS", &ok);
+    return ok && teste >= 1 && teste < IteracoesPadrao ? teste : IteracoesPadrao;
+}
+
+void ValidarNovaSenha(const QString &senha)
+{
+    if (senha.trimmed().isEmpty())
+        throw EnErro(QStringLiteral("A senha não pode ser vazia."));
+    if (senha.size() < TamanhoMinimo)
+        throw EnErro(QStringLiteral("A senha deve ter pelo menos %1 caracteres.").arg(TamanhoMinimo));
+}
 
 TSenhaGuardada Guardar(const QString &senha)
 {
-    if (senha.isEmpty())
-        throw EnErro(QStringLiteral("A senha não pode ser vazia."));
+    ValidarNovaSenha(senha);
+    return Renovar(senha);
+}
+
+TSenhaGuardada Renovar(const QString &senha)
+{
+    const int iteracoes = Iteracoes();
     const QByteArray salt = BytesAleatorios(BytesSalt);
-    const QByteArray hash = Derivar(senha, salt, Iteracoes);
-    return TSenhaGuardada{Prefixo + QLatin1Char('$') + QString::number(Iteracoes) + QLatin1Char('$') +
+    const QByteArray hash = Derivar(senha, salt, iteracoes);
+    return TSenhaGuardada{Prefixo + QLatin1Char('$') + QString::number(iteracoes) + QLatin1Char('$') +
                               QString::fromLatin1(hash.toHex()),
                           QString::fromLatin1(salt.toHex())};
 }
 
 bool Conferir(const QString &senha, const QString &hash, const QString &salt)
 {
-    const QStringList partes = hash.split(QLatin1Char('$'));
-    if (partes.size() != 3 || partes.at(0) != Prefixo || salt.isEmpty())
+    const int iteracoes = IteracoesDoHash(hash);
+    if (iteracoes == 0 || salt.isEmpty())
         return false;
-    bool ok = false;
-    const int iteracoes = partes.at(1).toInt(&ok);
-    if (!ok || iteracoes < 1)
-        return false;
-    const QByteArray esperado = QByteArray::fromHex(partes.at(2).toLatin1());
+    const QByteArray esperado = QByteArray::fromHex(hash.section(QLatin1Char('$'), 2).toLatin1());
     if (esperado.size() != BytesHash)
         return false;
     return Iguais(Derivar(senha, QByteArray::fromHex(salt.toLatin1()), iteracoes), esperado);
+}
+
+bool PrecisaRenovar(const QString &hash)
+{
+    return IteracoesDoHash(hash) < Iteracoes();
+}
+
+void ConferirFicticio(const QString &senha)
+{
+    static const QByteArray salt(BytesSalt, '\x5a');
+    Derivar(senha, salt, Iteracoes());
+}
+
+qint64 Derivacoes()
+{
+    return GDerivacoes.loadRelaxed();
 }
 
 QString GerarSenhaAleatoria()

@@ -12,11 +12,30 @@ struct TSenhaGuardada {
     QString Salt;
 };
 
-// A new random salt and the hash of the password with it. Raises EnErro on an empty
-// password.
+// The work factor of new hashes: 600,000 iterations of PBKDF2-HMAC-SHA256.
+// Test runs lower it with the environment variable VEXA_TEST_PBKDF2_ITERATIONS
+// (a whole number from 1 up to the factor; anything else is ignored); it never
+// raises it and never changes how a kept hash is checked.
+int Iteracoes();
+
+// Raises EnErro for a password that cannot be set: blank, or shorter than 8
+// characters.
+void ValidarNovaSenha(const QString &senha);
+// A new random salt and the hash of a new password with it (ValidarNovaSenha first).
 TSenhaGuardada Guardar(const QString &senha);
+// The same for a password already accepted (a kept hash made again with the
+// current work factor): no rule on its length.
+TSenhaGuardada Renovar(const QString &senha);
 // Whether the password matches what was kept; false for anything malformed.
 bool Conferir(const QString &senha, const QString &hash, const QString &salt);
+// Whether a kept hash was made with a lower work factor and is made again at
+// the next successful login.
+bool PrecisaRenovar(const QString &hash);
+// One key derivation against a fixed hash, with the cost of a real check: a
+// login of an unknown user answers like a wrong password, in the same time.
+void ConferirFicticio(const QString &senha);
+// Key derivations run by this process so far (tests count them).
+qint64 Derivacoes();
 // A random password of 20 letters and digits (no look-alike characters).
 QString GerarSenhaAleatoria();
 

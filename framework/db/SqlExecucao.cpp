@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <cstdio>
 
@@ -38,6 +39,12 @@ void LancarErro(const TnDMConexao &conexao, const QSqlError &erro, const QString
     QString texto = erro.databaseText().trimmed();
     if (texto.isEmpty())
         texto = erro.text().trimmed();
+    // A connection lost to the server leaves its reason with libpq only.
+    if (texto.isEmpty() && conexao.TipoBanco() == TTipoBanco::PostgreSQL)
+        if (auto *pg = static_cast<PGconn *>(conexao.HandleNativo()))
+            texto = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+    if (texto.isEmpty())
+        texto = QStringLiteral("O banco de dados não informou o motivo da falha.");
     throw EnErroBanco(texto, codigo, sql);
 }
 

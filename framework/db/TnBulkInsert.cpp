@@ -135,7 +135,11 @@ void TnBulkInsert::GravarPostgreSQL()
     auto *pg = static_cast<PGconn *>(d->Conexao->HandleNativo());
     const QString comando = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(d->Tabela, d->Colunas.join(QStringLiteral(", ")));
     auto falha = [&](PGresult *r) {
-        const QString msg = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pg)).trimmed();
+        QString msg = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
+        if (msg.isEmpty())   // a lost connection leaves its reason with the connection
+            msg = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+        if (msg.isEmpty())
+            msg = QStringLiteral("O banco de dados não informou o motivo da falha.");
         const QString estado = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
         if (r)
             PQclear(r);

@@ -1,10 +1,14 @@
 #include "TnDMConexao.h"
 #include "EnErro.h"
+#include "EnErroBanco.h"
 #include "Nutil.h"
 #include "SqlExecucao.h"
 
 #include <QAtomicInt>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -109,7 +113,8 @@ QList<QPair<QString, QString>> LerPares(const QString &texto)
             break;
         const int igual = texto.indexOf(QLatin1Char('='), i);
         if (igual < 0)
-            throw EnErro(QStringLiteral("Configuração de banco inválida: %1").arg(texto));
+            throw EnErro(QStringLiteral("Configuração de banco inválida: %1")
+                             .arg(TnDMConexao::OcultarSenha(QStringLiteral("postgres:") + texto)));
         const QString chave = texto.mid(i, igual - i).trimmed().toLower();
         i = igual + 1;
         QString valor;
@@ -130,20 +135,36 @@ QList<QPair<QString, QString>> LerPares(const QString &texto)
     return pares;
 }
 
+// "sqlite:", "postgres:" or none (a bare path); raises EnErro for another scheme.
+QString Esquema(const QString &configuracao)
+{
+    static const QRegularExpression esquema(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch m = esquema.match(configuracao);
+    if (!m.hasMatch())
+        return QString();
+    const QString nome = m.captured(1);
+    if (nome != QLatin1String("sqlite") && nome != QLatin1String("postgres"))
+        throw EnErro(QStringLiteral("Tipo de banco de dados desconhecido: \"%1:\". Use sqlite:CAMINHO ou "
+                                    "postgres:host=... dbname=... user=...")
+                         .arg(nome));
+    return nome;
+}
+
 } // namespace
 
-TnDMConexao::TnDMConexao(const QString &configuracao)
+TnDMConexao::TnDMConexao(const QString &configuracao, TAberturaBanco abertura)
     : FConfiguracao(configuracao.trimmed()),
       FNome(QStringLiteral("vexa-%1").arg(GContador.fetchAndAddRelaxed(1))),
       FDialeto(FConfiguracao.startsWith(QLatin1String("postgres:")) ? TTipoBanco::PostgreSQL : TTipoBanco::SQLite)
 {
     if (FConfiguracao.isEmpty())
         throw EnErro(QStringLiteral("Banco de dados não informado (--db ou VEXA_DB)"));
+    const QString esquema = Esquema(FConfiguracao);
     try {
         if (FDialeto.EhPostgreSQL())
-            AbrirPostgreSQL(FConfiguracao.mid(int(qstrlen("postgres:"))));
+            AbrirPostgreSQL(FConfiguracao.mid(int(qstrlen("postgres:"))), abertura);
         else
-            AbrirSQLite(FConfiguracao.startsWith(QLatin1String("sqlite:")) ? FConfiguracao.mid(7) : FConfiguracao);
+            AbrirSQLite(esquema.isEmpty() ? FConfiguracao : FConfiguracao.mid(esquema.size() + 1), abertura);
     } catch (...) {
         {
             QSqlDatabase db = QSqlDatabase::database(FNome, false);
@@ -185,6 +206,21 @@ QString TnDMConexao::ConfiguracaoDoAmbiente(const QStringList &args)
     return qEnvironmentVariable("VEXA_DB");
 }
 
+QString TnDMConexao::OcultarSenha(const QString &configuracao)
+{
+    static const QRegularExpression senha(QStringLiteral("(\\bpassword\\s*=\\s*)('(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString texto = configuracao;
+    return texto.replace(senha, QStringLiteral("\\1***"));
+}
+
+int TnDMConexao::EsperaBloqueio()
+{
+    bool ok = false;
+    const int segundos = qEnvironmentVariableIntValue("VEXA_LOCK_TIMEOUT", &ok);
+    return ok && segundos >= 1 ? segundos : 30;
+}
+
 QSqlDatabase TnDMConexao::Banco() const
 {
     return QSqlDatabase::database(FNome, false);
@@ -198,10 +234,23 @@ void *TnDMConexao::HandleNativo() const
     return *static_cast<void *const *>(h.constData());
 }
 
-void TnDMConexao::AbrirSQLite(const QString &caminho)
+void TnDMConexao::AbrirSQLite(const QString &caminho, TAberturaBanco abertura)
 {
+    if (caminho.trimmed().isEmpty() || caminho.trimmed() == QLatin1String(":memory:"))
+        throw EnErro(QStringLiteral("Informe o arquivo do banco de dados SQLite (sqlite:CAMINHO): um banco em memória "
+                                    "não guarda nada."));
+    if (!QFileInfo::exists(caminho)) {
+        if (abertura != TAberturaBanco::Criar)
+            throw EnErro(QStringLiteral("O banco de dados %1 não existe: crie-o com vexa-db create.").arg(caminho));
+        // A new file, readable by its owner only, before SQLite writes into it.
+        QFile novo(caminho);
+        if (!novo.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw EnErro(QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(caminho, novo.errorString()));
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FNome);
     db.setDatabaseName(caminho);
+    if (abertura == TAberturaBanco::SomenteLeitura)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
         throw EnErro(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
                          .arg(caminho, db.lastError().text()));
@@ -209,14 +258,15 @@ void TnDMConexao::AbrirSQLite(const QString &caminho)
     if (qstrcmp(h.typeName(), "sqlite3*") != 0 || !HandleNativo())
         throw EnErro(QStringLiteral("Driver SQLite sem acesso nativo"));
     RegistrarFuncoes(static_cast<sqlite3 *>(HandleNativo()));
-    Executar(QStringLiteral("PRAGMA busy_timeout = 30000"));
-    Executar(QStringLiteral("PRAGMA journal_mode = WAL"));
+    Executar(QStringLiteral("PRAGMA busy_timeout = %1").arg(EsperaBloqueio() * 1000));
+    if (abertura != TAberturaBanco::SomenteLeitura)
+        Executar(QStringLiteral("PRAGMA journal_mode = WAL"));
     Executar(QStringLiteral("PRAGMA synchronous = NORMAL"));
     Executar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
     Executar(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
-void TnDMConexao::AbrirPostgreSQL(const QString &parametros)
+void TnDMConexao::AbrirPostgreSQL(const QString &parametros, TAberturaBanco abertura)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), FNome);
     QStringList opcoes;
@@ -244,6 +294,9 @@ void TnDMConexao::AbrirPostgreSQL(const QString &parametros)
     Executar(QStringLiteral("SET standard_conforming_strings = on"));
     Executar(QStringLiteral("SET client_min_messages = warning"));
     Executar(QStringLiteral("SET DateStyle = ISO, YMD"));
+    Executar(QStringLiteral("SET lock_timeout = %1").arg(EsperaBloqueio() * 1000));
+    if (abertura == TAberturaBanco::SomenteLeitura)
+        Executar(QStringLiteral("SET default_transaction_read_only = on"));
 }
 
 void TnDMConexao::Executar(const QString &sql)
@@ -256,10 +309,20 @@ void TnDMConexao::Executar(const QString &sql)
 void TnDMConexao::Iniciar(bool somenteLeitura)
 {
     if (FNiveis.empty()) {
-        if (FDialeto.EhSQLite())
-            Executar(somenteLeitura ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE"));
-        else
+        if (FDialeto.EhSQLite()) {
+            try {
+                Executar(somenteLeitura ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE"));
+            } catch (const EnErroBanco &e) {
+                if (e.CodigoNativo().toInt() % 256 != SQLITE_BUSY)
+                    throw;
+                throw EnErro(QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está gravando no banco de "
+                                            "dados %2.")
+                                 .arg(EsperaBloqueio())
+                                 .arg(OcultarSenha(FConfiguracao)));
+            }
+        } else {
             Executar(somenteLeitura ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"));
+        }
         FNiveis.push_back(nvReal);
     } else if (somenteLeitura) {
         FNiveis.push_back(nvJunto);

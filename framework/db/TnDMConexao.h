@@ -5,7 +5,14 @@
 // Setting text: "sqlite:PATH" (also a bare PATH) or "postgres:" followed by
 // libpq key=value pairs ("postgres:host=/tmp/x dbname=vexa user=postgres",
 // also port and password). Programs take it from "--db TEXT" (or "--db=TEXT")
-// on the command line, else from VEXA_DB in the environment.
+// on the command line, else from VEXA_DB in the environment. Any other scheme,
+// an empty SQLite path and an in-memory SQLite database are refused; a
+// password in the setting is never shown in a message.
+//
+// Opening: an existing database only, except when asked to create one (a new
+// SQLite file is readable by its owner only); a read-only opening writes
+// nothing (SQLite opens the file read-only, PostgreSQL makes every transaction
+// read-only).
 //
 // Brackets: the outermost StartTransaction opens the real transaction (SQLite
 // BEGIN IMMEDIATE); a nested one opens a savepoint, a nested Commit releases it
@@ -23,10 +30,12 @@
 
 class QSqlDatabase;
 
+enum class TAberturaBanco { Existente, Criar, SomenteLeitura };
+
 class TnDMConexao {
 public:
     // Opens the database; raises EnErro when it cannot.
-    explicit TnDMConexao(const QString &configuracao);
+    explicit TnDMConexao(const QString &configuracao, TAberturaBanco abertura = TAberturaBanco::Existente);
     TnDMConexao(const TnDMConexao &) = delete;
     TnDMConexao &operator=(const TnDMConexao &) = delete;
     // Rolls back an open transaction and closes.
@@ -34,6 +43,13 @@ public:
 
     // The setting of a program: "--db" in args, else VEXA_DB; empty when neither.
     static QString ConfiguracaoDoAmbiente(const QStringList &args);
+    // The setting with the value of its password hidden, for messages.
+    static QString OcultarSenha(const QString &configuracao);
+    // How long a statement waits for another session's lock before it fails, in
+    // seconds: VEXA_LOCK_TIMEOUT (a whole number from 1), else 30. SQLite waits
+    // so long for the database's write lock, PostgreSQL for a row or table lock
+    // (lock_timeout); the failure names what was waited for.
+    static int EsperaBloqueio();
 
     const QString &Configuracao() const { return FConfiguracao; }
     TTipoBanco TipoBanco() const { return FDialeto.TipoBanco(); }
@@ -64,8 +80,8 @@ public:
     void Executar(const QString &sql);
 
 private:
-    void AbrirSQLite(const QString &caminho);
-    void AbrirPostgreSQL(const QString &parametros);
+    void AbrirSQLite(const QString &caminho, TAberturaBanco abertura);
+    void AbrirPostgreSQL(const QString &parametros, TAberturaBanco abertura);
     void Iniciar(bool somenteLeitura);
 
     QString FConfiguracao;

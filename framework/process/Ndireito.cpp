@@ -7,6 +7,7 @@
 #include "Nutildb.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
+#include "TnTransacao.h"
 
 #include <QSet>
 
@@ -46,6 +47,22 @@ TnUsuario Entrar(const QVariantList &linha)
     return u;
 }
 
+// A hash kept with an older work factor is made again with the current one. A
+// database that cannot be written (read-only) keeps the old hash: the login
+// goes on.
+void RenovarHash(qint64 codigoUsuario, const QString &senha)
+{
+    const Nsenha::TSenhaGuardada nova = Nsenha::Renovar(senha);
+    try {
+        TnTransacao t;
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("UPDATE USUARIO SET SENHAHASH = :H, SENHASALT = :S WHERE CODIGOUSUARIO = :C"),
+            {nova.Hash, nova.Salt, codigoUsuario});
+        t.Commit();
+    } catch (const EnErro &) {
+    }
+}
+
 } // namespace
 
 namespace Ndireito {
@@ -54,10 +71,19 @@ TnUsuario Login(const QString &nome, const QString &senha)
 {
     Logout();
     const TResultadoSQL r = Nutildb::ConsultarSQL(SqlUsuario, {nome.trimmed()});
-    if (r.Linhas.size() != 1
-        || !Nsenha::Conferir(senha, r.Linhas.at(0).at(2).toString(), r.Linhas.at(0).at(3).toString()))
-        throw EnErro(QStringLiteral("Usuário ou senha inválidos."));
-    return Entrar(r.Linhas.at(0));
+    const QString invalidos = QStringLiteral("Usuário ou senha inválidos.");
+    if (r.Linhas.size() != 1) {
+        // As long as a wrong password: the answer does not tell which names exist.
+        Nsenha::ConferirFicticio(senha);
+        throw EnErro(invalidos);
+    }
+    const QVariantList &linha = r.Linhas.at(0);
+    const QString hash = linha.at(2).toString();
+    if (!Nsenha::Conferir(senha, hash, linha.at(3).toString()))
+        throw EnErro(invalidos);
+    if (Nsenha::PrecisaRenovar(hash))
+        RenovarHash(linha.at(0).toLongLong(), senha);
+    return Entrar(linha);
 }
 
 TnUsuario LoginLocal(const QString &nome)

@@ -19,11 +19,13 @@ namespace Ndireito {
 
 // Checks the password and logs the user in; raises EnErro
 // "Usuário ou senha inválidos." for an unknown or inactive user or a wrong
-// password, alike.
+// password, alike (an unknown name costs one key derivation too). A hash kept
+// with an older work factor is made again with the current one.
 TnUsuario Login(const QString &nome, const QString &senha);
-// Logs a user in without a password (the local job executor): the named active
-// user, or the first active administrator when the name is empty. Raises EnErro
-// when there is none.
+// Logs a user in without a password, for callers that run inside a process
+// whose user is already settled (tests, the screenshot tool); the programs log
+// in with Login. The named active user, or the first active administrator when
+// the name is empty. Raises EnErro when there is none.
 TnUsuario LoginLocal(const QString &nome = QString());
 void Logout();
 

@@ -64,6 +64,10 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
     };
     if (!Nutilform::ClasseRegistrada(classe))
         return recusa(2, QStringLiteral("Classe não registrada: %1").arg(classe));
+    // The right first: a class the user may not run is not even created.
+    if (!Ndireito::PodeAbrirClasse(classe))
+        return recusa(1, QStringLiteral("O usuário %1 não tem direito de executar %2.")
+                             .arg(Ndireito::UsuarioAtual().Nome, classe));
     try {
         r.Dm = Nutilform::CriarDMNovo(classe);
     } catch (const EnErro &e) {
@@ -75,9 +79,6 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
     for (const auto &[alias, valor] : parametros)
         if (!processo->npqPowerParam->Find(alias))
             return recusa(2, QStringLiteral("Parâmetro desconhecido de %1: %2").arg(classe, alias));
-    if (!Ndireito::PodeAbrirClasse(classe))
-        return recusa(1, QStringLiteral("O usuário %1 não tem direito de executar %2.")
-                             .arg(Ndireito::UsuarioAtual().Nome, classe));
     TnMsgTreeLista *arvore = processo->GetMsgTreeLista();
     Ndialogs::LimparPerguntasSemResposta();
     try {

@@ -3,6 +3,7 @@
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Nutil.h"
+#include "Nutildb.h"
 #include "Nutildicionario.h"
 #include "TnClientDataSet.h"
 
@@ -265,13 +266,73 @@ void TnPowerParam::AtualizarExpressoes()
     FAvaliando = false;
 }
 
+namespace {
+
+// A multiple selection holds codes and ranges between ";": separators alone are no value.
+bool SemValor(const TnPowerParamItem &i)
+{
+    if (i.Vazio())
+        return true;
+    if (!i.MultiplaSelecao)
+        return false;
+    for (const QChar c : i.AsString())
+        if (c != QLatin1Char(';') && !c.isSpace())
+            return false;
+    return true;
+}
+
+QString Nome(const TnPowerParamItem &i)
+{
+    return i.Caption.isEmpty() ? i.Alias() : i.Caption;
+}
+
+// A company or branch item (by its dictionary entry) with a value must name one
+// that exists: a whole number of a company, or of a branch of the panel's company
+// (of any company when the panel has none).
+void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i)
+{
+    const QString entrada = i.Dicionario.trimmed().toUpper();
+    const bool empresa = entrada == QLatin1String("CODIGOEMPRESA");
+    if ((!empresa && entrada != QLatin1String("CODIGOESTAB")) || i.MultiplaSelecao || SemValor(i))
+        return;
+    const QString texto = i.AsString().trimmed();
+    bool ok = false;
+    const qint64 codigo = texto.toLongLong(&ok);
+    qint64 codigoEmpresa = 0;
+    if (ok && !empresa)
+        for (int k = 0; k < painel.Count(); ++k) {
+            const TnPowerParamItem *e = painel.Items(k);
+            if (e->Dicionario.trimmed().compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0)
+                codigoEmpresa = e->AsString().trimmed().toLongLong();
+        }
+    if (ok) {
+        const TResultadoSQL r =
+            empresa ? Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CODIGOEMPRESA = :C"),
+                                            {codigo})
+            : codigoEmpresa > 0
+                ? Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOEMPRESA = :E "
+                                                       "AND CODIGOESTAB = :C"),
+                                        {codigoEmpresa, codigo})
+                : Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOESTAB = :C"), {codigo});
+        ok = r.Linhas.at(0).at(0).toLongLong() > 0;
+    }
+    if (!ok)
+        throw EnParam(i.Alias(),
+                      (empresa ? QStringLiteral("O parâmetro \"%1\" não indica uma empresa cadastrada: %2")
+                               : QStringLiteral("O parâmetro \"%1\" não indica um estabelecimento cadastrado: %2"))
+                          .arg(Nome(i), texto),
+                      const_cast<TnPowerParamItem *>(&i));
+}
+
+} // namespace
+
 void TnPowerParam::VerificarObrigatorios() const
 {
-    for (const auto &i : FItens)
-        if (i->Required() && i->Visible() && i->Enabled() && i->Vazio())
-            throw EnParam(i->Alias(),
-                          QStringLiteral("Informe o parâmetro \"%1\".").arg(i->Caption.isEmpty() ? i->Alias() : i->Caption),
-                          i.get());
+    for (const auto &i : FItens) {
+        if (i->Required() && i->Visible() && i->Enabled() && SemValor(*i))
+            throw EnParam(i->Alias(), QStringLiteral("Informe o parâmetro \"%1\".").arg(Nome(*i)), i.get());
+        VerificarEmpresaEstab(*this, *i);
+    }
 }
 
 QMap<QString, QString> TnPowerParam::Valores() const

@@ -38,6 +38,18 @@ QString ValorCSV(const QString &s)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// The text shown of a field; a text field's value that a spreadsheet would take
+// for a formula (it begins with '=', '+', '-' or '@') gets a leading apostrophe.
+// Numbers and dates keep their format, negatives included.
+QString Neutralizado(const TnField *f)
+{
+    const QString texto = f->DisplayText();
+    const bool campoTexto = f->DataType() == ftString || f->DataType() == ftMemo;
+    if (campoTexto && !texto.isEmpty() && QStringLiteral("=+-@").contains(texto.at(0)))
+        return QLatin1Char('\'') + texto;
+    return texto;
+}
+
 // Walks the visible rows from the first, then puts the cursor back.
 template <typename F>
 void PercorrerLinhas(TnClientDataSet *cds, F &&porLinha)
@@ -107,7 +119,7 @@ QStringList LinhasCSV(TnClientDataSet *cds)
     PercorrerLinhas(cds, [&] {
         textos.clear();
         for (TnField *f : campos)
-            textos << ValorCSV(f->DisplayText());
+            textos << ValorCSV(Neutralizado(f));
         linhas << textos.join(QLatin1Char(';'));
     });
     return linhas;

@@ -31,7 +31,9 @@ QStringList CamposVisiveis(TnClientDataSet *cds);
 
 // CSV of the dataset's visible fields: their labels, then one line per row (in
 // the dataset's order) with the texts shown; ";" between values; a value holding
-// ';', '"' or a line break is quoted, its quotes doubled. The cursor is kept.
+// ';', '"' or a line break is quoted, its quotes doubled. A text field's value
+// beginning with '=', '+', '-' or '@' gets a leading apostrophe, so that a
+// spreadsheet shows it instead of running it. The cursor is kept.
 QStringList LinhasCSV(TnClientDataSet *cds);
 
 // Writes LinhasCSV in Windows-1252 with CR LF (".csv" appended when missing; the

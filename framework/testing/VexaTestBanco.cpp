@@ -49,7 +49,7 @@ QString NomeModelo(const TModeloBanco &m)
 
 void Construir(const TModeloBanco &m, const QString &configuracao)
 {
-    TnDMConexao c(configuracao);
+    TnDMConexao c(configuracao, TAberturaBanco::Criar);
     c.TornarAtualNestaThread();
     if (m.Criar)
         m.Criar(c);

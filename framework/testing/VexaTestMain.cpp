@@ -7,6 +7,9 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Password hashes at a low work factor, here and in the programs the tests start.
+    if (qEnvironmentVariableIsEmpty("VEXA_TEST_PBKDF2_ITERATIONS"))
+        qputenv("VEXA_TEST_PBKDF2_ITERATIONS", "1000");
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

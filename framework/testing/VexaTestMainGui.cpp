@@ -9,6 +9,9 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Password hashes at a low work factor, here and in the programs the tests start.
+    if (qEnvironmentVariableIsEmpty("VEXA_TEST_PBKDF2_ITERATIONS"))
+        qputenv("VEXA_TEST_PBKDF2_ITERATIONS", "1000");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -46,6 +46,7 @@ protected:
         // The package, as the programs load it.
         Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
         TesteEsquema::SetUp();
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
         Sql("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, CONTROLEENCARGO) "
             "values (1, :I, :F, '1')",
             {D(1, 1, 2024), D(31, 12, 2024)});

@@ -15,6 +15,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Nesquema;
@@ -34,6 +35,17 @@ qint64 Valor(const QString &sql, const QVariantList &valores = {})
 TMotor MotorDe(const TnDMConexao &c)
 {
     return c.TipoBanco() == TTipoBanco::PostgreSQL ? TMotor::PostgreSQL : TMotor::SQLite;
+}
+
+// The message with which `abrir` refuses the database ("aceitou" when it does not).
+std::string Recusa(TnDMConexao &c, const std::function<void(TnDMConexao &)> &abrir)
+{
+    try {
+        abrir(c);
+        return "aceitou";
+    } catch (const EnErro &e) {
+        return S(e.Mensagem());
+    }
 }
 
 // A database without anything: the creation itself is under test.
@@ -79,9 +91,26 @@ TEST_F(CriacaoEsquema, RecusaBancoComTabelasDoEsquemaSemVersao)
 
 TEST_F(Esquema, RecusaBancoDeVersaoMaisNova)
 {
+    EXPECT_NO_THROW(NesquemaAtualizacao::VerificarVersao(Conexao()));
     Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO VERSAOESQUEMA (VERSAO, DATAHORAATUALIZACAO) VALUES (:V, :D)"),
                                {NesquemaAtualizacao::VersaoAtual() + 1, QDateTime(QDate(2026, 3, 1), QTime(10, 0))});
-    EXPECT_THROW(NesquemaAtualizacao::Atualizar(Conexao()), EnErro);
+    const QString mensagem = QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
+                                            "programa (%2).")
+                                 .arg(NesquemaAtualizacao::VersaoAtual() + 1)
+                                 .arg(NesquemaAtualizacao::VersaoAtual());
+    EXPECT_EQ(Recusa(Conexao(), [](TnDMConexao &c) { NesquemaAtualizacao::Atualizar(c); }), S(mensagem));
+    EXPECT_EQ(Recusa(Conexao(), NesquemaAtualizacao::Converter), S(mensagem));
+    EXPECT_THROW(NesquemaAtualizacao::VerificarVersao(Conexao()), EnErro);
+}
+
+// Only vexa-db create gives a database its schema: the desktop's conversion and
+// the programs' check refuse one without it.
+TEST_F(CriacaoEsquema, SoOCreateCriaOEsquema)
+{
+    for (auto abrir : {+[](TnDMConexao &c) { NesquemaAtualizacao::Converter(c); },
+                       +[](TnDMConexao &c) { NesquemaAtualizacao::VerificarVersao(c); }})
+        EXPECT_EQ(Recusa(Conexao(), abrir), "O banco de dados não tem o esquema: crie-o com vexa-db create.");
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
 }
 
 // Steps above the database's version run in order, each in its own transaction:

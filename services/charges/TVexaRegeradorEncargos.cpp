@@ -1,6 +1,7 @@
 #include "TVexaRegeradorEncargos.h"
 
 #include "ErroServico.h"
+#include "NbloqueioBem.h"
 #include "NutilSQL.h"
 #include "Nutil.h"
 #include "SqlExecucao.h"
@@ -453,6 +454,9 @@ void TVexaRegeradorEncargos::TDados::AtualizarSituacaoBem(qint64 codigoBem, TBem
 void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, const QDate &d0,
                                                 const TAoIniciarBem &aoIniciarBem)
 {
+    // Another run over these assets waits here, and reads their rows once it has
+    // committed: its rows are replaced, never doubled.
+    NbloqueioBem::BloquearBens(Conexao, codigos, n);
     PassoDoLote(codigos, n, [&](const qint64 *c, int k) { CarregarLote(c, k, d0, false); });
     PassoDoLote(codigos, n, [&](const qint64 *c, int k) { ExcluirLote(c, k, d0); });
     for (int i = 0; i < n; ++i) {
@@ -481,6 +485,7 @@ void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, c
 void TVexaRegeradorEncargos::TDados::AtualizarTotalmenteDepreciadosLote(const qint64 *codigos, int n,
                                                                        const QDate &data)
 {
+    NbloqueioBem::BloquearBens(Conexao, codigos, n);
     CarregarLote(codigos, n, QDate(), true);
     for (int i = 0; i < n; ++i) {
         TBemCarregado &b = Lote[size_t(i)];

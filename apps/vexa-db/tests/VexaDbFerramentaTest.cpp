@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,12 @@ TEST_F(VexaDb, CreateSemSenhaRecusaENadaCria)
     EXPECT_EQ(r.Status, 1);
     EXPECT_TRUE(r.Erros.contains(QStringLiteral("--generate-admin-password"))) << r.Erros.toStdString();
     EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
+
+    // A password too short for a new one is refused before anything is created.
+    const TResultado curta = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123")});
+    EXPECT_EQ(curta.Status, 1);
+    EXPECT_TRUE(curta.Erros.contains(QStringLiteral("pelo menos 8 caracteres"))) << curta.Erros.toStdString();
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
 }
 
 TEST_F(VexaDb, CreateCriaEsquemaEAdministradorESegundaVezNadaAltera)
@@ -139,6 +146,21 @@ TEST_F(VexaDb, DemoCarregaUmaVezEUpgradeExigeEsquema)
     EXPECT_FALSE(r.Erros.isEmpty());
 }
 
+// version writes nothing: it reads a SQLite file its user may not write.
+TEST_F(VexaDb, VersionLeBancoSomenteLeitura)
+{
+    if (EhPostgreSQL())
+        GTEST_SKIP() << "a file's permissions";
+    ASSERT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}).Status, 0);
+    const QString arquivo = Configuracao().mid(int(qstrlen("sqlite:")));
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner);
+    const TResultado r = Rodar({QStringLiteral("version")});
+    QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
+    EXPECT_TRUE(r.Saida.contains(QStringLiteral("Banco de dados no esquema versão %1.").arg(NesquemaAtualizacao::VersaoAtual())))
+        << r.Saida.toStdString();
+}
+
 TEST_F(VexaDb, UsoErrado)
 {
     EXPECT_EQ(Rodar({QStringLiteral("destroy")}).Status, 2);
@@ -169,5 +191,5 @@ TEST_F(VexaDb, CreateCriaOBancoQueFaltaNoPostgreSQL)
 
     QString invalida = Configuracao();
     invalida.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=Banco-Invalido"));
-    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("x")}, invalida).Status, 1);
+    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}, invalida).Status, 1);
 }

@@ -94,4 +94,31 @@ public:
 
 VEXA_REGISTRAR_CLASSE(TVexaDPJobPerguntas);
 
+// The framework's company, branch and multiple-selection parameters.
+class TVexaDPJobSelecao : public TnDMPowerParam {
+public:
+    TVexaDPJobSelecao()
+    {
+        TnPowerParamItem *empresa =
+            npqPowerParam->Add(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Empresa"), TnTipoParam::Lookup);
+        empresa->Dicionario = QStringLiteral("CODIGOEMPRESA");
+        empresa->SetRequired(true);
+        npqPowerParam->Add(QStringLiteral("pCodigoEstab"), QStringLiteral("Estabelecimento"), TnTipoParam::Lookup)
+            ->Dicionario = QStringLiteral("CODIGOESTAB");
+        TnPowerParamItem *bens = npqPowerParam->Add(QStringLiteral("pCodigoBem"), QStringLiteral("Bens"), TnTipoParam::Lookup);
+        bens->MultiplaSelecao = true;
+        bens->SetRequired(true);
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("%1 %2 %3")
+                                                        .arg(Param(QStringLiteral("pCodigoEmpresa"))->AsString(),
+                                                             Param(QStringLiteral("pCodigoEstab"))->AsString(),
+                                                             Param(QStringLiteral("pCodigoBem"))->AsString()));
+    }
+};
+
+VEXA_REGISTRAR_CLASSE(TVexaDPJobSelecao);
+
 } // namespace

@@ -1,60 +1,119 @@
 #include "NesquemaAdministrador.h"
+#include "NesquemaAtualizacao.h"
+#include "Nsenha.h"
 #include "Nutildb.h"
 #include "TnMsgTreeLista.h"
 #include "VexaTestEsquema.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
 class VexaJobTeste : public VexaTest::TesteEsquema {
 protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (1, 'Empresa')"));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB, NOMEESTAB, APELIDOESTAB) "
+                                                  "VALUES (1, 2, 'Filial', 'Filial')"));
+    }
+
     struct Resultado {
         int Status;
         QString Saida;
         QString Erros;
     };
-    Resultado Rodar(const QStringList &args, bool comBanco = true)
+    // Runs the program; `senha` goes into VEXA_PASSWORD unless null.
+    Resultado Rodar(const QStringList &args, const QString &senha = QString())
     {
-        QStringList todos;
-        if (comBanco)
-            todos << QStringLiteral("--db") << Configuracao();
-        todos << QStringLiteral("--pacote") << QStringLiteral(VEXA_JOB_PACOTE) << args;
+        QStringList todos{QStringLiteral("--db"), Configuracao(), QStringLiteral("--pacote"),
+                          QStringLiteral(VEXA_JOB_PACOTE)};
+        todos << args;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("VEXA_PASSWORD"));
+        if (!senha.isNull())
+            ambiente.insert(QStringLiteral("VEXA_PASSWORD"), senha);
         QProcess p;
+        p.setProcessEnvironment(ambiente);
         p.start(QStringLiteral(VEXA_JOB_PROGRAMA), todos);
         p.waitForFinished(-1);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
+    // A file holding `conteudo` with the given permissions.
+    QString ArquivoSenha(const char *nome, const QByteArray &conteudo, QFileDevice::Permissions permissoes)
+    {
+        const QString caminho = FPasta.filePath(QString::fromLatin1(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        f.close();
+        f.setPermissions(permissoes);
+        return caminho;
+    }
+    QTemporaryDir FPasta;
 };
 
-TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuario)
+TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuarioAutenticado)
 {
     NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
-    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO, ADMINISTRADOR, ATIVO) "
-                                              "VALUES (50, 'operador', '0', '1')"));
+    const Nsenha::TSenhaGuardada op = Nsenha::Guardar(QStringLiteral("s3nha-Op"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH, SENHASALT, "
+                                              "ADMINISTRADOR, ATIVO) VALUES (50, 'operador', :H, :S, '0', '1'), "
+                                              "(51, 'inativo', :H, :S, '1', '0')"),
+                               {op.Hash, op.Salt});
+    const auto dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString arquivoBom = ArquivoSenha("boa", "s3nha-Forte\n", dono);
+    const QString arquivoAberto = ArquivoSenha("aberta", "s3nha-Forte\n", dono | QFileDevice::ReadGroup);
+    const QString arquivoErrado = ArquivoSenha("errada", "s3nha-forte\r\n", dono);
+    const QString admin = QStringLiteral("s3nha-Forte");
     struct Caso {
         QStringList Args;
+        QString Senha;          // VEXA_PASSWORD (null: unset)
         int Status;
         const char *Saida;      // exact standard output
         const char *Erro;       // part of the error output
     };
+    const QStringList adm{"--user", "admin", "--company", "1"};
     const Caso casos[] = {
-        {{"--company", "1", "tvexadpjobexemplo", "pvalor=7", "pTexto=ok"}, 0,
+        {adm + QStringList{"tvexadpjobexemplo", "pvalor=7", "pTexto=ok"}, admin, 0,
          "Informação: Empresa processada\n  Confirmação: Valor 7 ok\n", ""},
-        {{"--company", "1", "TVexaDPJobExemplo", "pValor=-1"}, 1, "Erro: Valor negativo.\n", ""},
-        {{"--company", "1", "TVexaDPJobExemplo", "pValor=99"}, 1, "Erro: Falha no processamento.\n", ""},
-        {{"--company", "1", "TVexaDPJobExemplo"}, 1, "Erro: Informe o parâmetro \"Valor\".\n", ""},
-        {{"--company", "1", "--user", "operador", "TVexaDPJobExemplo", "pValor=1"}, 1, "", "não tem direito"},
-        {{"--company", "1", "--user", "ninguem", "TVexaDPJobExemplo", "pValor=1"}, 2, "", "ninguem"},
-        {{"--company", "1", "TVexaDPNaoExiste"}, 2, "", "Classe não registrada: TVexaDPNaoExiste"},
-        {{"--company", "1", "TVexaDPJobExemplo", "pOutro=1"}, 2, "", "Parâmetro desconhecido"},
-        {{"TVexaDPJobExemplo", "pValor=1"}, 2, "", "--company"},
-        {{"--company", "x", "TVexaDPJobExemplo"}, 2, "", "--company"},
+        // A failed run's messages go to stderr.
+        {adm + QStringList{"TVexaDPJobExemplo", "pValor=-1"}, admin, 1, "", "Erro: Valor negativo.\n"},
+        {adm + QStringList{"TVexaDPJobExemplo", "pValor=99"}, admin, 1, "", "Erro: Falha no processamento.\n"},
+        {adm + QStringList{"TVexaDPJobExemplo"}, admin, 1, "", "Erro: Informe o parâmetro \"Valor\".\n"},
+        {adm + QStringList{"TVexaDPNaoExiste"}, admin, 2, "", "Classe não registrada: TVexaDPNaoExiste"},
+        {adm + QStringList{"TVexaDPJobExemplo", "pOutro=1"}, admin, 2, "", "Parâmetro desconhecido"},
+        {{"--user", "admin", "TVexaDPJobExemplo", "pValor=1"}, admin, 2, "", "--company"},
+        {{"--user", "admin", "--company", "x", "TVexaDPJobExemplo"}, admin, 2, "", "--company"},
+        // Who runs the job.
+        {{"--company", "1", "TVexaDPJobExemplo", "pValor=1"}, admin, 2, "", "Informe o usuário (--user)."},
+        {adm + QStringList{"TVexaDPJobExemplo", "pValor=1"}, QString(), 3, "", "VEXA_PASSWORD"},
+        {adm + QStringList{"TVexaDPJobExemplo", "pValor=1"}, QStringLiteral("s3nha-forte"), 3, "",
+         "Usuário ou senha inválidos."},
+        {adm + QStringList{"TVexaDPJobExemplo", "pValor=1"}, QStringLiteral(""), 3, "", "Usuário ou senha inválidos."},
+        {{"--user", "ninguem", "--company", "1", "TVexaDPJobExemplo", "pValor=1"}, admin, 3, "",
+         "Usuário ou senha inválidos."},
+        {{"--user", "inativo", "--company", "1", "TVexaDPJobExemplo", "pValor=1"}, QStringLiteral("s3nha-Op"), 3, "",
+         "Usuário ou senha inválidos."},
+        {adm + QStringList{"--password-file", arquivoBom, "TVexaDPJobExemplo", "pValor=1"}, QStringLiteral("outra"), 0,
+         "Informação: Empresa processada\n  Confirmação: Valor 1 \n", ""},
+        {adm + QStringList{"--password-file", arquivoAberto, "TVexaDPJobExemplo", "pValor=1"}, QString(), 3, "",
+         "chmod 600"},
+        {adm + QStringList{"--password-file", arquivoErrado, "TVexaDPJobExemplo", "pValor=1"}, QString(), 3, "",
+         "Usuário ou senha inválidos."},
+        {adm + QStringList{"--password-file", FPasta.filePath("nenhum"), "TVexaDPJobExemplo", "pValor=1"}, admin, 3,
+         "", "não pode ser lido"},
+        // Rights of the class run: checked for the named user.
+        {{"--user", "operador", "--company", "1", "TVexaDPJobExemplo", "pValor=1"}, QStringLiteral("s3nha-Op"), 1, "",
+         "não tem direito"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
-        const Resultado r = Rodar(c.Args);
+        const Resultado r = Rodar(c.Args, c.Senha);
         EXPECT_EQ(r.Status, c.Status) << r.Erros.toStdString();
         EXPECT_EQ(r.Saida, QString::fromUtf8(c.Saida));
         EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.Erro))) << r.Erros.toStdString();
@@ -63,9 +122,11 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuario)
     // The right named like the action lets the user run it.
     Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIODIREITO (CODIGOUSUARIO, NOMEACAO) "
                                               "VALUES (50, 'actTVexaDPJobExemplo')"));
-    EXPECT_EQ(Rodar({"--company", "1", "--user", "OPERADOR", "TVexaDPJobExemplo", "pValor=2"}).Status, 0);
+    EXPECT_EQ(Rodar({"--company", "1", "--user", "OPERADOR", "TVexaDPJobExemplo", "pValor=2"}, QStringLiteral("s3nha-Op"))
+                  .Status,
+              0);
 
-    const Resultado lista = Rodar({"--list"});
+    const Resultado lista = Rodar({"--user", "admin", "--list"}, admin);
     EXPECT_EQ(lista.Status, 0);
     EXPECT_TRUE(lista.Saida.contains(QStringLiteral("TVexaDPJobExemplo\tUtilitários > Testes > Exemplo\n")))
         << lista.Saida.toStdString();
@@ -94,17 +155,90 @@ TEST_F(VexaJobTeste, ParametrosComoNoPainelEPerguntasSemDialogo)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
-        const Resultado r = Rodar(QStringList{"--company", "1", "TVexaDPJobPerguntas"} + c.Args);
+        const Resultado r = Rodar(QStringList{"--user", "admin", "--company", "1", "TVexaDPJobPerguntas"} + c.Args,
+                                  QStringLiteral("s3nha-Forte"));
         EXPECT_EQ(r.Status, c.Status) << r.Erros.toStdString();
-        EXPECT_EQ(r.Saida, QString::fromUtf8(c.Saida));
+        // A failed run's messages go to stderr.
+        if (c.Status == 0)
+            EXPECT_EQ(r.Saida, QString::fromUtf8(c.Saida));
+        else
+            EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.Saida))) << r.Erros.toStdString();
     }
 }
 
-TEST_F(VexaJobTeste, SemAdministradorNaoExecuta)
+// Options and parameters that name nothing, or are given twice, are refused
+// before anything runs; --help prints the usage.
+TEST_F(VexaJobTeste, RecusaOpcoesEParametrosQueNadaIndicam)
 {
-    const auto r = Rodar({"--company", "1", "TVexaDPJobExemplo", "pValor=1"});
-    EXPECT_EQ(r.Status, 2);
-    EXPECT_TRUE(r.Erros.contains(QStringLiteral("Nenhum administrador"))) << r.Erros.toStdString();
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    struct Caso {
+        QStringList Args;
+        int Status;
+        const char *Erro;   // part of the error output; empty: the run's stdout is checked
+    };
+    const QStringList adm{"--user", "admin"};
+    const QStringList sel = adm + QStringList{"--company", "1", "TVexaDPJobSelecao"};
+    const Caso casos[] = {
+        {adm + QStringList{"--company", "999", "TVexaDPJobExemplo", "pValor=1"}, 2, "Empresa não cadastrada (--company): 999"},
+        {adm + QStringList{"--company", "99999999999999999999", "TVexaDPJobExemplo", "pValor=1"}, 2,
+         "Valor inválido para --company"},
+        {adm + QStringList{"--company", "1", "--branch", "7", "TVexaDPJobExemplo", "pValor=1"}, 2,
+         "Estabelecimento 7 não cadastrado na empresa 1 (--branch)."},
+        {adm + QStringList{"--company", "1", "--company=1", "TVexaDPJobExemplo", "pValor=1"}, 2,
+         "Opção informada mais de uma vez: --company"},
+        {adm + QStringList{"--company", "1", "TVexaDPJobExemplo", "pValor=1", "pvalor=2"}, 2,
+         "Parâmetro informado mais de uma vez: pvalor"},
+        {sel + QStringList{"pCodigoEmpresa=abc", "pCodigoBem=1"}, 1,
+         "O parâmetro \"Empresa\" não indica uma empresa cadastrada: abc"},
+        {sel + QStringList{"pCodigoEmpresa=1.5", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada: 1.5"},
+        {sel + QStringList{"pCodigoEmpresa=2", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada: 2"},
+        {sel + QStringList{"pCodigoEmpresa=99999999999999999999", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada"},
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoEstab=3", "pCodigoBem=1"}, 1,
+         "O parâmetro \"Estabelecimento\" não indica um estabelecimento cadastrado: 3"},
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoBem=;"}, 1, "Informe o parâmetro \"Bens\"."},
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoBem= ; ;"}, 1, "Informe o parâmetro \"Bens\"."},
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoEstab=2", "pCodigoBem=1..5"}, 0, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const Resultado r = Rodar(c.Args, QStringLiteral("s3nha-Forte"));
+        EXPECT_EQ(r.Status, c.Status) << r.Erros.toStdString();
+        EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.Erro))) << r.Erros.toStdString();
+        if (c.Status == 0)
+            EXPECT_EQ(r.Saida, QStringLiteral("Informação: 1 2 1..5\n"));
+        else
+            EXPECT_EQ(r.Saida, QString());
+    }
+    const Resultado ajuda = Rodar({"--help"});
+    EXPECT_EQ(ajuda.Status, 0);
+    EXPECT_TRUE(ajuda.Saida.startsWith(QStringLiteral("Uso: vexa-job"))) << ajuda.Saida.toStdString();
+}
+
+// vexa-job runs only on a database of this program's schema version.
+TEST_F(VexaJobTeste, RecusaBancoSemEsquemaOuDeOutraVersao)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    const int atual = NesquemaAtualizacao::VersaoAtual();
+    struct Caso {
+        const char *sql;   // run before
+        const char *erro;
+    };
+    const Caso casos[] = {
+        {"UPDATE VERSAOESQUEMA SET VERSAO = VERSAO + 1000 WHERE VERSAO = :V", "mais nova que a deste programa"},
+        {"UPDATE VERSAOESQUEMA SET VERSAO = :V - 1 WHERE VERSAO > :V", "mais antiga que a deste programa"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.erro);
+        Nutildb::ExecutarSQLDireto(QString::fromUtf8(c.sql), {atual});
+        const Resultado r = Rodar({"--user", "admin", "--company", "1", "TVexaDPJobExemplo", "pValor=1"},
+                                  QStringLiteral("s3nha-Forte"));
+        EXPECT_NE(r.Status, 0);
+        EXPECT_EQ(r.Saida, QString());
+        EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.erro))) << r.Erros.toStdString();
+    }
+    const Resultado antiga = Rodar({"--user", "admin", "--list"}, QStringLiteral("s3nha-Forte"));
+    EXPECT_TRUE(antiga.Erros.contains(QStringLiteral("versão %1 do esquema").arg(atual - 1))) << antiga.Erros.toStdString();
+    EXPECT_TRUE(antiga.Erros.contains(QStringLiteral("(%1): atualize-o com vexa-db upgrade").arg(atual)));
 }
 
 } // namespace

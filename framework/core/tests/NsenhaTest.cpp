@@ -51,3 +51,34 @@ TEST(Nsenha, SenhaAleatoria)
     for (QChar c : a)
         EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128) << a.toStdString();
 }
+
+// A new password is refused when blank or shorter than 8 characters; a kept
+// hash of a lower work factor is to be made again, with no rule on its length.
+TEST(Nsenha, NovaSenhaEFatorDeTrabalho)
+{
+    struct Caso {
+        const char *senha;
+        bool aceita;
+    };
+    const Caso casos[] = {{"", false}, {"        ", false}, {"1234567", false}, {"çãõ-áé", false},
+                          {"12345678", true}, {" a b c d ", true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.senha);
+        const QString senha = QString::fromUtf8(c.senha);
+        if (c.aceita) {
+            const Nsenha::TSenhaGuardada g = Nsenha::Guardar(senha);
+            EXPECT_TRUE(Nsenha::Conferir(senha, g.Hash, g.Salt));
+        } else {
+            EXPECT_THROW(Nsenha::Guardar(senha), EnErro);
+        }
+    }
+
+    const Nsenha::TSenhaGuardada atual = Nsenha::Guardar(QStringLiteral("Patrimônio#2026"));
+    EXPECT_TRUE(atual.Hash.startsWith(QStringLiteral("PBKDF2-SHA256$%1$").arg(Nsenha::Iteracoes())));
+    EXPECT_FALSE(Nsenha::PrecisaRenovar(atual.Hash));
+    const QString antigo = QStringLiteral("PBKDF2-SHA256$%1$").arg(Nsenha::Iteracoes() - 1) + atual.Hash.section('$', 2);
+    EXPECT_TRUE(Nsenha::PrecisaRenovar(antigo));
+    const Nsenha::TSenhaGuardada curta = Nsenha::Renovar(QStringLiteral("abc"));
+    EXPECT_TRUE(Nsenha::Conferir(QStringLiteral("abc"), curta.Hash, curta.Salt));
+    EXPECT_FALSE(Nsenha::PrecisaRenovar(curta.Hash));
+}

@@ -69,6 +69,12 @@ TEST_F(Direito, LoginConfereSenhaEDireitosPorAcao)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Nome);
+        // One key derivation, whether the name exists or not.
+        const qint64 derivacoes = Nsenha::Derivacoes();
+        struct Conta {
+            qint64 antes;
+            ~Conta() { EXPECT_EQ(Nsenha::Derivacoes() - antes, 1); }
+        } conta{derivacoes};
         try {
             const TnUsuario u = Ndireito::Login(QString::fromUtf8(c.Nome), QString::fromUtf8(c.Senha));
             EXPECT_TRUE(c.Entra);
@@ -99,6 +105,28 @@ TEST_F(Direito, LoginConfereSenhaEDireitosPorAcao)
     EXPECT_EQ(Ndireito::UsuarioAtual().Nome, QStringLiteral("admin"));
     EXPECT_TRUE(Ndireito::TemDireito(QStringLiteral("DireitoLctoCtb")));
     EXPECT_EQ(executou, 1);
+}
+
+// A hash kept with a lower work factor still lets its user in and is made again
+// with the current factor at that login, once.
+TEST_F(Direito, LoginRenovaHashDeFatorAntigo)
+{
+    const QString salt = QStringLiteral("73616c74");
+    // PBKDF2-HMAC-SHA256 of "password" with salt "salt", one iteration.
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE USUARIO SET SENHAHASH = :H, SENHASALT = :S WHERE CODIGOUSUARIO = 50"),
+                               {QStringLiteral("PBKDF2-SHA256$1$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"),
+                                salt});
+    const qint64 antes = Nsenha::Derivacoes();
+    EXPECT_EQ(Ndireito::Login(QStringLiteral("operador"), QStringLiteral("password")).Codigo, 50);
+    EXPECT_EQ(Nsenha::Derivacoes() - antes, 2);   // the check and the new hash
+    const QVariantList guardado = Nutildb::ConsultarSQL(QStringLiteral("SELECT SENHAHASH, SENHASALT FROM USUARIO "
+                                                                        "WHERE CODIGOUSUARIO = 50"))
+                                      .Linhas.first();
+    EXPECT_TRUE(guardado.at(0).toString().startsWith(QStringLiteral("PBKDF2-SHA256$%1$").arg(Nsenha::Iteracoes())));
+    EXPECT_NE(guardado.at(1).toString(), salt);
+    EXPECT_EQ(Ndireito::Login(QStringLiteral("operador"), QStringLiteral("password")).Codigo, 50);
+    EXPECT_EQ(Nsenha::Derivacoes() - antes, 3);
+    EXPECT_THROW(Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op")), EnErro);
 }
 
 TEST_F(Direito, ValoresUsadosPorUsuarioEClasse)

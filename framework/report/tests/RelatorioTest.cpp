@@ -56,6 +56,12 @@ TEST(Relatorio, CsvDosCamposVisiveisEmWindows1252ComCrLf)
     Linha(cds.get(), 2, QStringLiteral("Mesa; cadeira \"extra\""), QDate(), -0.5);
     Linha(cds.get(), 3, QStringLiteral("Euro € e seta →"), QDate(2026, 12, 31), QVariant());
     Linha(cds.get(), 4, QStringLiteral("Duas\r\nlinhas"), QDate(), 1000000.0);
+    // Texts a spreadsheet would run as formulas; a negative number stays a number.
+    Linha(cds.get(), 5, QStringLiteral("=HYPERLINK(\"http://x\";\"y\")"), QDate(), -1234.5);
+    Linha(cds.get(), 6, QStringLiteral("+1"), QDate(), QVariant());
+    Linha(cds.get(), 7, QStringLiteral("-2 unidades"), QDate(), QVariant());
+    Linha(cds.get(), 8, QStringLiteral("@SOMA(A1)"), QDate(), QVariant());
+    Linha(cds.get(), 9, QStringLiteral("a=b"), QDate(), QVariant());
     cds->SetRecNo(3);
 
     QTemporaryDir dir;

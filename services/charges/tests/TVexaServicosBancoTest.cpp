@@ -2,6 +2,7 @@
 // movement predicates, fully-depreciated state and the configuration companions.
 
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaRegeradorEncargos.h"
@@ -12,6 +13,9 @@
 #include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
+#include <QThread>
+#include <functional>
+#include <thread>
 
 using VexaTest::D;
 
@@ -92,6 +96,17 @@ protected:
                  "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
                  "values (:C, :B, 1, 1, 1000, :DI, :DF, :V, :TE, :TD, :TC)",
                  {codigo, bem, di, df, valor, tipoEncargo, tipoDepreciacao, tipoConfiguracao});
+    }
+
+    // Assets 1 and 2 of 1,200.00, fiscal rate 100%: twelve monthly rows each.
+    static void DoisBensDeUmAno()
+    {
+        Bem(1, D(1, 1, 2024), 1200);
+        Alocacao(11, 1, D(1, 1, 2024), 1200);
+        Configuracao(21, 1, 1, D(1, 1, 2024), 100, 0);
+        Bem(2, D(1, 1, 2024), 1200);
+        Alocacao(12, 2, D(1, 1, 2024), 1200);
+        Configuracao(22, 2, 1, D(1, 1, 2024), 100, 0);
     }
 
     static TResultadoSQL Consultar(const char *sql, const QVariantList &valores = {})
@@ -463,12 +478,7 @@ TEST_F(ServicosBanco, ConfiguracoesEAlocacoes)
 
 TEST_F(ServicosBanco, FalhaNoMeioDeUmaRegeracaoDesfazSoOQueElaFez)
 {
-    Bem(1, D(1, 1, 2024), 1200);
-    Alocacao(11, 1, D(1, 1, 2024), 1200);
-    Configuracao(21, 1, 1, D(1, 1, 2024), 100, 0);
-    Bem(2, D(1, 1, 2024), 1200);
-    Alocacao(12, 2, D(1, 1, 2024), 1200);
-    Configuracao(22, 2, 1, D(1, 1, 2024), 100, 0);
+    DoisBensDeUmAno();
     TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 2}, QDate());
     const auto antes = Consultar("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL order by 1").Linhas;
     ASSERT_EQ(antes.size(), 24);
@@ -547,4 +557,88 @@ TEST_F(ServicosBanco, VerificarHorizonteConfiguracao)
             EXPECT_EQ(e.Mensagem().toStdString(), c.erro);
         }
     }
+}
+
+// A recalculation that starts while another session holds uncommitted work on
+// the same asset waits for it and then works from what it committed: the rows
+// of exactly one run remain, and an edit of the asset is not computed over.
+TEST_F(ServicosBanco, RecalculoAoLadoDeOutraSessaoEsperaPorEla)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void()> primeiraSessao;   // inside its open transaction
+        double totalFiscal;
+    };
+    const std::vector<Caso> casos = {
+        {"outro recálculo", [] { TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 2}, QDate()); }, 1200},
+        {"edição do bem",
+         [] {
+             Executar("update PATBEM set VALOR = 2400 where CODIGOBEM = 1");
+             Executar("update PATBEMCONTACONTABIL set VALOR = 2400 where CODIGOBEM = 1");
+         },
+         2400},
+    };
+    DoisBensDeUmAno();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Executar("update PATBEM set VALOR = 1200");
+        Executar("update PATBEMCONTACONTABIL set VALOR = 1200");
+        Executar("delete from PATENCCONTACONTABIL");
+
+        Conexao().StartTransaction(1);
+        c.primeiraSessao();
+        std::string erroSegunda;
+        std::thread segunda([&] {
+            try {
+                auto conexao = NovaConexao();
+                conexao->TornarAtualNestaThread();
+                TVexaRegeradorEncargos(conexao.get()).Regerar(std::vector<qint64>{1, 2}, QDate());
+            } catch (const std::exception &e) {
+                erroSegunda = e.what();
+            }
+        });
+        // Commit only once the second session waits for this one (PostgreSQL
+        // shows it in pg_locks; SQLite waits on the database's write lock).
+        if (EhPostgreSQL()) {
+            for (int i = 0; i < 3000 && Consultar("select count(*) from pg_locks where not granted")
+                                                .Linhas.first()[0].toLongLong() == 0;
+                 ++i)
+                QThread::msleep(10);
+        } else {
+            QThread::msleep(200);
+        }
+        Conexao().Commit(1);
+        segunda.join();
+        ASSERT_EQ(erroSegunda, "");
+
+        EXPECT_EQ(Consultar("select count(*) from PATENCCONTACONTABIL").Linhas.first()[0].toLongLong(), 24);
+        EXPECT_EQ(TotalLivro(1, 1), c.totalFiscal);
+        EXPECT_EQ(TotalLivro(2, 1), 1200);
+    }
+}
+
+// A recalculation waits for another session's lock at most VEXA_LOCK_TIMEOUT
+// seconds, then fails naming what it waited for; nothing of it is written.
+TEST_F(ServicosBanco, RecalculoDesisteDeEsperarENomeiaOQueEsperou)
+{
+    DoisBensDeUmAno();
+    Conexao().StartTransaction(1);
+    NbloqueioBem::BloquearBens(Conexao(), std::vector<qint64>{2, 1});
+    qputenv("VEXA_LOCK_TIMEOUT", "1");
+    auto segunda = NovaConexao();
+    try {
+        TVexaRegeradorEncargos(segunda.get()).Regerar(std::vector<qint64>{1, 2}, QDate());
+        ADD_FAILURE() << "não esperou";
+    } catch (const EnErro &e) {
+        qunsetenv("VEXA_LOCK_TIMEOUT");
+        EXPECT_EQ(e.Mensagem(), EhPostgreSQL()
+                                    ? QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está alterando os bens de 1 a 2.")
+                                    : QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está gravando no banco "
+                                                     "de dados %1.")
+                                          .arg(TesteBanco::Configuracao()));
+    }
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+    EXPECT_FALSE(segunda->EmTransacao());
+    Conexao().RollBack(1);
+    EXPECT_EQ(Consultar("select count(*) from PATENCCONTACONTABIL").Linhas.first()[0].toLongLong(), 0);
 }

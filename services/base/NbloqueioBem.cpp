@@ -1,0 +1,49 @@
+#include "NbloqueioBem.h"
+
+#include "EnErro.h"
+#include "EnErroBanco.h"
+#include "NutilSQL.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
+
+#include <algorithm>
+
+namespace NbloqueioBem {
+
+void BloquearBens(TnDMConexao &conexao, const qint64 *codigos, int n)
+{
+    if (!conexao.EmTransacao())
+        throw EnErro(QStringLiteral("Os bens só podem ser bloqueados dentro de uma transação."));
+    if (n <= 0 || conexao.Dialeto().EhSQLite())
+        return;
+    std::vector<qint64> ordenados(codigos, codigos + n);
+    std::sort(ordenados.begin(), ordenados.end());
+    ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
+    QString lista;
+    for (const qint64 codigo : ordenados) {
+        if (!lista.isEmpty())
+            lista += QStringLiteral(", ");
+        lista += Nutil::ValorParaSQL(QVariant(codigo), TTipoValorSQL::Inteiro);
+    }
+    // The rows are locked as the sorted result is produced: in code order.
+    try {
+        SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOBEM from PATBEM where CODIGOBEM in (") + lista
+                                           + QStringLiteral(") order by CODIGOBEM for update"))
+            .Consultar({});
+    } catch (const EnErroBanco &e) {
+        if (e.CodigoNativo() != QLatin1String("55P03"))   // lock_not_available
+            throw;
+        const QString bens = ordenados.size() == 1 ? QStringLiteral("o bem %1").arg(ordenados.front())
+                                                   : QStringLiteral("os bens de %1 a %2").arg(ordenados.front()).arg(ordenados.back());
+        throw EnErro(QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está alterando %2.")
+                         .arg(TnDMConexao::EsperaBloqueio())
+                         .arg(bens));
+    }
+}
+
+void BloquearBens(TnDMConexao &conexao, const std::vector<qint64> &codigos)
+{
+    BloquearBens(conexao, codigos.data(), int(codigos.size()));
+}
+
+} // namespace NbloqueioBem

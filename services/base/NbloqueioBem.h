@@ -1,0 +1,29 @@
+#pragma once
+// Serializes the writers of an asset's derived rows (charges, credits,
+// movements): a service that deletes and rewrites rows regenerated from an asset
+// first locks the asset's PATBEM row, so that two runs over the same asset (or a
+// run beside an edit of the asset) follow one another instead of mixing their
+// rows.
+//
+// The locks last until the connection's outermost transaction ends. Rows are
+// locked in ascending code order, so two runs never wait on each other in a
+// circle; a caller that locks in several calls (lot by lot) passes the lots in
+// ascending order too.
+
+#include <QtGlobal>
+#include <vector>
+
+class TnDMConexao;
+
+namespace NbloqueioBem {
+
+// Locks the PATBEM rows of `codigos` (any order, repeats allowed; codes with no
+// asset are skipped). PostgreSQL: SELECT ... FOR UPDATE in code order, waiting
+// at most the connection's lock wait time. SQLite: the write transaction already
+// holds the database's single write lock (BEGIN IMMEDIATE), nothing more is
+// needed. Raises EnErro without an open transaction, EnErroBanco when the wait
+// ends in a timeout or a deadlock.
+void BloquearBens(TnDMConexao &conexao, const qint64 *codigos, int n);
+void BloquearBens(TnDMConexao &conexao, const std::vector<qint64> &codigos);
+
+} // namespace NbloqueioBem
