@@ -18,11 +18,10 @@
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
+#include "VexaBenchBanco.h"
 #include "VexaDPCfgBemUnidadeProduzida_U.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -202,35 +201,15 @@ int main(int argc, char **argv)
     int n = int(args.size());
     benchmark::Initialize(&n, args.data());
 
-    QTemporaryDir pasta;
-    const QString configuracao = TnDMConexao::ConfiguracaoDoAmbiente(app.arguments());
-    const bool pg = configuracao.startsWith(QLatin1String("postgres:"));
-    std::unique_ptr<TnDMConexao> servidor;
-    QString banco, texto;
-    if (pg) {
-        servidor = std::make_unique<TnDMConexao>(configuracao);
-        banco = QStringLiteral("vexa_bench_unidades_%1").arg(QCoreApplication::applicationPid());
-        servidor->Executar(QStringLiteral("create database ") + banco);
-        texto = configuracao;
-        texto.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + banco);
-        if (!texto.contains(QLatin1String("dbname=")))
-            texto += QStringLiteral(" dbname=") + banco;
-    } else {
-        texto = QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("bench.db"));
-    }
     {
-        TnDMConexao conexao(texto);
-        conexao.TornarAtual();
-        NesquemaAtualizacao::Criar(conexao);
-        GerarBens(conexao, GBens);
+        TBancoDeMedida banco(app.arguments(), QStringLiteral("unidades"));
+        GerarBens(banco.Conexao(), GBens);
         Selecao().SetCodigoEmpresa(1);
-        benchmark::AddCustomContext("motor", pg ? "PostgreSQL" : "SQLite");
+        benchmark::AddCustomContext("motor", banco.PostgreSQL() ? "PostgreSQL" : "SQLite");
         benchmark::AddCustomContext("bens", std::to_string(GBens));
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         Nutilform::DestruirTodosDM();
     }
-    if (pg)
-        servidor->Executar(QStringLiteral("drop database ") + banco);
     return 0;
 }
