@@ -428,17 +428,24 @@ void TVexaDMPATCFGBEM::nClientDataSetPERCENTUALENCARGODefIntEnter(TnField *campo
     SelecionarConteudo(campo);
 }
 
-void TVexaDMPATCFGBEM::nClientDataSetENCARGOACUMULADODefIntEnter(TnField *campo)
+IConfiguracao TVexaDMPATCFGBEM::ConfiguracaoEditada()
 {
-    if (Nmodos::EhHttpExe() || campo->AsFloat() > 0 || !EstaInserindoOuAlterando())
-        return;
-    const IConfiguracao cfg = TVexaServicos::PegarObjetoConfiguracaoFake(
+    IConfiguracao cfg = TVexaServicos::PegarObjetoConfiguracaoFake(
         Tipo(), Campo("CODIGOBEM")->AsLargeInt(), Campo("PERCENTUALENCARGO")->AsFloat(),
         Campo("CONTACTBENCARGO")->AsLargeInt(), Campo("VIDAUTIL")->AsInteger(), Campo("VALORSOCIETARIO")->AsFloat(),
         Campo("VALORRESIDUAL")->AsFloat(), Campo("PRODUCAOTOTALUNIDADES")->AsFloat(),
         Campo("PRODUCAOMENSALUNIDADES")->AsFloat(), FDataAquisicao, Campo("DATAINICIAL")->AsDate(),
         Campo("DATAFINAL")->AsDate());
-    campo->SetAsFloat(TVexaServicos::PegarEncargoAcumuladoParaConfiguracao(cfg, Campo("DATAINICIAL")->AsDate()));
+    cfg.Configuracao.TipoConfiguracao = Campo("TIPOCONFIGURACAO")->AsInteger();
+    return cfg;
+}
+
+void TVexaDMPATCFGBEM::nClientDataSetENCARGOACUMULADODefIntEnter(TnField *campo)
+{
+    if (Nmodos::EhHttpExe() || campo->AsFloat() > 0 || !EstaInserindoOuAlterando())
+        return;
+    campo->SetAsFloat(
+        TVexaServicos::PegarEncargoAcumuladoParaConfiguracao(ConfiguracaoEditada(), Campo("DATAINICIAL")->AsDate()));
     SelecionarConteudo(campo);
 }
 
@@ -537,7 +544,7 @@ void TVexaDMPATCFGBEM::ValidarDado()
     TnControleConfiguracaoPat &cfg = ControleConfiguracaoPat();
     cfg.SetCodigoEmpresa(FCodigoEmpresa);
     if (cfg.DepreciacaoRetroativa() && FDataAquisicao.isValid() && inicio < FDataAquisicao
-        && Ndialogs::nMessageDlg(QStringLiteral("Atenção! A Data de Início da Depreciação é inferior a data de entrada "
+        && Ndialogs::nMessageDlgAviso(QStringLiteral("Atenção! A Data de Início da Depreciação é inferior a data de entrada "
                                                 "do bem no imobilizado. Deseja continuar?"),
                                  TnTipoDialogo::Confirmacao, {QStringLiteral("Não"), QStringLiteral("Sim")})
                == 0)
@@ -554,8 +561,8 @@ void TVexaDMPATCFGBEM::ValidarDado()
                                         "a data inicial da mesma."));
     }
 
-    // >>> Horizon check of the configuration (corrections work): its single call
-    // site goes here, after the posted-period and movement checks.
+    // A schedule that would pass the engine's horizon short of its base is refused.
+    TVexaServicos::VerificarHorizonteConfiguracao(ConfiguracaoEditada());
 }
 
 // ---- Posting type of the asset --------------------------------------------------------------------------------
@@ -606,7 +613,7 @@ void TVexaDMPATCFGBEM::ValidarConfiguracaoTipoContabilizacao()
         return;
     const QString pergunta = QStringLiteral("Bens com configuração de contabilização ") + nome
                              + QStringLiteral(" só podem possuir uma configuração ") + nome + final;
-    if (Ndialogs::nMessageDlg(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
+    if (Ndialogs::nMessageDlgAviso(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
         != 0)
         throw EnErro(CANCELADO);
     TnTransacao t2;

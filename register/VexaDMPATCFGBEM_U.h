@@ -9,6 +9,8 @@
 
 #include <QJsonObject>
 
+struct IConfiguracao;
+
 class TVexaDMPATCFGBEM : public TVexaDMPatBemDetalhe {
     Q_OBJECT
 public:
@@ -97,6 +99,8 @@ public:
 private:
     TnField *Campo(const char *nome) const;
     int Tipo() const;
+    // The row being edited as the charge engine sees a configuration.
+    IConfiguracao ConfiguracaoEditada();
     void AplicarRegras();
     void AtualizarInfo();
     void AtualizarRotuloValorSocietario();

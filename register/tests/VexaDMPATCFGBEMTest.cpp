@@ -183,6 +183,19 @@ TEST_F(ConfiguracaoBem, ValidacaoNaOrdem)
     EXPECT_EQ(Postar(), QString());
 }
 
+// A schedule that would run past the engine's horizon short of its base is
+// refused on save, after the other checks.
+TEST_F(ConfiguracaoBem, CronogramaAlemDoHorizonteRecusado)
+{
+    Nova(1, D(1, 3, 2024));
+    F("PERCENTUALENCARGO")->SetAsFloat(0.01);
+    EXPECT_EQ(Postar(), QStringLiteral("O cronograma de depreciação do bem 1 (adição 0) no livro fiscal passaria do "
+                                       "limite de 1.200 meses (100 anos) sem chegar à base: revise a taxa, a vida útil "
+                                       "ou a produção mensal."));
+    Nova(1, D(1, 3, 2024));
+    EXPECT_EQ(Postar(), QString());
+}
+
 TEST_F(ConfiguracaoBem, InicioAnteriorAAquisicaoComDepreciacaoRetroativa)
 {
     Executar("update CFGEMPRESAPAT set DEPRECIACAORETROATIVA = '1'");
