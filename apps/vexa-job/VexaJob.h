@@ -6,8 +6,8 @@
 // (default: the first administrator; no password: a local command for whoever
 // may already open the database), prints its message tree as indented text and
 // gives 0 on success, 1 when the run raised or left an error message, 2 on a
-// usage error or an unknown class. The module's packages are loaded at start;
-// --pacote loads more.
+// usage error or an unknown class. The packages the program names are loaded at
+// start (those built); --pacote loads more.
 
 #include <QStringList>
 
@@ -16,6 +16,6 @@ class QTextStream;
 namespace VexaJob {
 
 // args[0] is the program.
-int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros);
+int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes);
 
 } // namespace VexaJob

@@ -2,6 +2,7 @@
 // and group charts, and the internal table modules' actions.
 
 #include "Nutildb.h"
+#include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
@@ -175,4 +176,28 @@ TEST_F(Consultas, PlanosDeLocaisEGrupos)
                   .Linhas[0][0]
                   .toString(),
               QStringLiteral("Tornos CNC"));
+}
+
+// The package brings the dictionary entries of the module's columns, so that a
+// field or parameter named after one finds its lookup.
+TEST(DicionarioPatrimonio, EntradasVemComOPacote)
+{
+    struct Caso {
+        const char *Nome;
+        const char *Rotulo;
+        const char *Classe;
+    };
+    const Caso casos[] = {
+        {"CodigoBem", "Chave do Lançamento", "TVexaDCPATBEM"},
+        {"CODIGOLOCALFISICO", "Local Físico", "TVexaDCLocalFisico"},
+        {"CODIGOPATRIMONIOOBJCTB", "Item", "TVexaDCPatrimonioObjCtb"},
+        {"NUMEROBEM", "Número do Bem", ""},
+    };
+    for (const Caso &c : casos) {
+        const TnEntradaDicionario *e = Nutildicionario::Entrada(QLatin1String(c.Nome));
+        ASSERT_NE(e, nullptr) << c.Nome;
+        EXPECT_EQ(e->Tipo, ftLargeint) << c.Nome;
+        EXPECT_EQ(e->Rotulo, QString::fromUtf8(c.Rotulo)) << c.Nome;
+        EXPECT_EQ(e->ClasseLookup, QLatin1String(c.Classe)) << c.Nome;
+    }
 }

@@ -33,6 +33,7 @@
 #include "TnPainelParametros.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
+#include "VexaPacotes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -278,7 +279,7 @@ int main(int argc, char **argv)
         Ndireito::LoginLocal();
         const TResultadoSQL empresas = Nutildb::ConsultarSQL(QStringLiteral("SELECT MIN(CODIGOEMPRESA) FROM EMPRESA"));
         Selecao().SetCodigoEmpresa(empresas.Linhas.value(0).value(0).toLongLong());
-        for (const QString &pacote : Npacotes::PacotesPadrao()) {
+        for (const QString &pacote : VexaPacotes()) {
             try {
                 Npacotes::CarregarPacote(pacote);
             } catch (const EnErro &e) {
