@@ -1,7 +1,8 @@
 // A sweep over the registry with every package of the programs loaded: each
-// table module opens on an empty database and on the demo database, and its
-// required flags are the catalogue's NOT NULL flags unless its declaration says
-// otherwise.
+// table module opens on an empty database and on the demo database, and every
+// NOT NULL column of the catalogue is a required field unless its declaration
+// says otherwise (a nullable column may still be required by a rule, such as
+// the company's settings asking for plates or warranty dates).
 
 #include "Ncatalogo.h"
 #include "Npacotes.h"
@@ -63,11 +64,12 @@ QStringList Verificar()
                 const TnDefinicaoCampo *def = modulo->Definicao(c.Nome);
                 if (!f || (def && !def->ExpressaoRequerido.isEmpty()))
                     continue;
-                bool esperado = c.Obrigatoria;
+                std::optional<bool> declarado;
                 for (const TnCampoTabela &campo : d.Campos)
                     if (campo.Campo.compare(c.Nome, Qt::CaseInsensitive) == 0 && campo.Requerido)
-                        esperado = *campo.Requerido;
-                if (f->Required != esperado)
+                        declarado = campo.Requerido;
+                const bool esperado = declarado.value_or(c.Obrigatoria);
+                if (esperado != f->Required && (esperado || declarado))
                     problemas << QStringLiteral("%1: %2 requerido %3").arg(classe, c.Nome).arg(f->Required);
             }
         } catch (const std::exception &e) {
