@@ -7,7 +7,7 @@
 
 namespace {
 
-TnDeclaracaoTabela Declaracao(bool aglutinados)
+TnDeclaracaoTabela DeclaracaoBem(bool aglutinados)
 {
     auto acao = [aglutinados](TnAcaoMenu a) {
         a.Caption = QStringLiteral("Cadastro Bem");
@@ -52,7 +52,7 @@ TnDeclaracaoTabela Declaracao(bool aglutinados)
 
 TVexaDCPATBEM::TVexaDCPATBEM(QObject *parent) : TVexaDCPATBEM(false, parent) {}
 
-TVexaDCPATBEM::TVexaDCPATBEM(bool aglutinados, QObject *parent) : TnDMTabela(Declaracao(aglutinados), parent)
+TVexaDCPATBEM::TVexaDCPATBEM(bool aglutinados, QObject *parent) : TnDMTabela(DeclaracaoBem(aglutinados), parent)
 {
     DefAdic().Ordem = QStringLiteral("CODIGOEMPRESA,CODIGOBEM");
     DefAdic().Atributos = QStringLiteral(

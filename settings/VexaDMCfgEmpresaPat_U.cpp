@@ -36,7 +36,7 @@ void SugerirDiaDoAno(TVexaDMCfgEmpresaPat *dm, TnField *campo, int mes, int dia)
 
 } // namespace
 
-TVexaDMCfgEmpresaPat::TVexaDMCfgEmpresaPat(QObject *parent) : TnDMTabela(Declaracao(), parent)
+TVexaDMCfgEmpresaPat::TVexaDMCfgEmpresaPat(QObject *parent) : TnDMTabela(DeclaracaoCfg(), parent)
 {
     DefAdic().Ordem = QStringLiteral("CodigoEmpresa");
     DefAdic().Atributos = QStringLiteral("*");
@@ -44,7 +44,7 @@ TVexaDMCfgEmpresaPat::TVexaDMCfgEmpresaPat(QObject *parent) : TnDMTabela(Declara
 
 TVexaDMCfgEmpresaPat::~TVexaDMCfgEmpresaPat() = default;
 
-TnDeclaracaoTabela TVexaDMCfgEmpresaPat::Declaracao()
+TnDeclaracaoTabela TVexaDMCfgEmpresaPat::DeclaracaoCfg()
 {
     const QString simNao = QStringLiteral("Sim=1;Não=0");
     const QString dicSimNao = QStringLiteral("DICSIMNAO");

@@ -27,7 +27,7 @@ public:
     void nClientDataSetINICIOUTILLOCALFISICODefIntEnter(TnField *campo);
 
 private:
-    static TnDeclaracaoTabela Declaracao();
+    static TnDeclaracaoTabela DeclaracaoCfg();
     // An allocation's start suggested from the fiscal year's start.
     void SugerirInicioExercicio(TnField *campo);
     // Asks before switching off an allocation the item charges already use.
