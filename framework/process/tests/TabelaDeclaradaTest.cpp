@@ -49,7 +49,6 @@ public:
     {
     }
 };
-VEXA_REGISTRAR_CLASSE(TTesteDMItem);
 
 class TTesteDCItem : public TnDMTabela
 {
@@ -60,7 +59,13 @@ public:
     {
     }
 };
-VEXA_REGISTRAR_CLASSE(TTesteDCItem);
+
+// Registered only while a test of this file runs, so that other tests' menus do
+// not list them.
+struct TRegistros {
+    TnRegistroClasse Item{"TTesteDMItem", TnRegistroClasse::Fabrica<TTesteDMItem>()};
+    TnRegistroClasse Consulta{"TTesteDCItem", TnRegistroClasse::Fabrica<TTesteDCItem>()};
+};
 
 } // namespace
 
@@ -69,6 +74,7 @@ VEXA_REGISTRAR_CLASSE(TTesteDCItem);
 // changes only what it names. Menu actions are built per module set.
 TEST(TabelaDeclarada, ClasseTomaDoCatalogoOQueNaoDeclara)
 {
+    const TRegistros registros;
     const TnDM *item = Nutilform::ClasseModelo(QStringLiteral("TTesteDMItem"));
     const auto *dm = static_cast<const TnDMTabela *>(item);
     EXPECT_EQ(dm->ChavePrimaria(), QStringLiteral("CODIGO"));
@@ -107,13 +113,13 @@ class TabelaDeclaradaBanco : public VexaTest::TesteBanco
 protected:
     VexaTest::TModeloBanco Modelo() const override
     {
-        return {QStringLiteral("tabela-declarada-1"), [](TnDMConexao &c) {
+        return {QStringLiteral("tabela-declarada-2"), [](TnDMConexao &c) {
                     c.Executar(QStringLiteral("CREATE TABLE TESTEITEM (CODIGO BIGINT NOT NULL PRIMARY KEY, "
                                               "CODIGOEMPRESA SMALLINT NOT NULL, NOME VARCHAR(30) NOT NULL, "
                                               "TIPO SMALLINT DEFAULT 1 NOT NULL, OBS VARCHAR(50), SITUACAO CHAR(1))"));
                     for (const char *linha : {"(1, 1, 'Mesa', 2, NULL, 'A')", "(2, 1, 'Cadeira', 1, 'x', 'A')",
                                               "(3, 2, 'Armário', 1, NULL, 'A')"})
-                        c.Executar(QStringLiteral("INSERT INTO TESTEITEM VALUES ") + QLatin1String(linha));
+                        c.Executar(QStringLiteral("INSERT INTO TESTEITEM VALUES ") + QString::fromUtf8(linha));
                 }};
     }
     void TearDown() override
@@ -121,6 +127,7 @@ protected:
         Nutilform::DestruirTodosDM();
         VexaTest::TesteBanco::TearDown();
     }
+    const TRegistros FRegistros;
 };
 
 TEST_F(TabelaDeclaradaBanco, AbreComRequeridosEPadroesDoCatalogo)
