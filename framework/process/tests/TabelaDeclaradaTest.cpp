@@ -24,7 +24,6 @@ void Tabelas(Nesquema::TCatalogo &c)
         .C("SITUACAO", ch(1), NUL, txt("A"))
         .Pk({"CODIGO"});
 }
-VEXA_CATALOGO(TesteTabelaDeclarada, Tabelas);
 
 class TTesteDMItem : public TnDMTabela
 {
@@ -60,9 +59,10 @@ public:
     }
 };
 
-// Registered only while a test of this file runs, so that other tests' menus do
-// not list them.
+// The table and the classes exist only while a test of this file runs, so that
+// other tests' menus and schemas do not list them.
 struct TRegistros {
+    TnContribuicaoCatalogo Catalogo{"TesteTabelaDeclarada", Tabelas};
     TnRegistroClasse Item{"TTesteDMItem", TnRegistroClasse::Fabrica<TTesteDMItem>()};
     TnRegistroClasse Consulta{"TTesteDCItem", TnRegistroClasse::Fabrica<TTesteDCItem>()};
 };
