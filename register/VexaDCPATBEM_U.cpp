@@ -2,6 +2,7 @@
 
 #include "Nutil.h"
 #include "TnClientDataSet.h"
+#include "TnDefinicaoCampo.h"
 #include "TnFiltroInativos.h"
 #include "VexaPatBemRegras.h"
 
