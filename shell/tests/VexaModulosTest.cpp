@@ -5,6 +5,8 @@
 // the company's settings asking for plates or warranty dates).
 
 #include "Ncatalogo.h"
+#include "Ndireito.h"
+#include "Nutildb.h"
 #include "Npacotes.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
@@ -86,11 +88,16 @@ protected:
     void SetUp() override
     {
         TBase::SetUp();
+        // The user registers open only for an administrator.
+        Nutildb::ExecutarSQLDireto(QStringLiteral(
+            "INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO, ADMINISTRADOR, ATIVO) VALUES (901, 'VARREDURA', '1', '1')"));
+        Ndireito::LoginLocal(QStringLiteral("VARREDURA"));
         Selecao().SetCodigoEmpresa(1);
     }
     void TearDown() override
     {
         Nutilform::DestruirTodosDM();
+        Ndireito::Logout();
         Selecao().LimparEmpresa();
         TBase::TearDown();
     }
