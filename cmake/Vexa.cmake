@@ -42,15 +42,18 @@ endfunction()
 # vexa_pacote(NAME SOURCES ... LIBS ...): adds a folder's units to a package, the
 # shared library the programs load at start (VexaPk, VexaPkPb, ...). Several
 # folders may add to one package; the first creates it. The folder's headers are
-# public, so that its tests include them.
+# public, so that its tests include them. The packages, in order of
+# declaration, are the list the programs load (VexaPacotes.h, written by
+# vexa_escrever_pacotes).
 function(vexa_pacote name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT TARGET ${name})
     add_library(${name} SHARED)
     target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/generated)
     vexa_pch(${name})
+    set_property(GLOBAL APPEND PROPERTY VEXA_PACOTES ${name})
     # The programs load the packages at start: building them builds the packages.
-    foreach(programa vexa vexa-job)
+    foreach(programa vexa vexa-job vexa-screenshots)
       if(TARGET ${programa})
         add_dependencies(${programa} ${name})
       endif()
@@ -59,4 +62,25 @@ function(vexa_pacote name)
   target_sources(${name} PRIVATE ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# Writes generated/VexaPacotes.h: the packages declared with vexa_pacote, which
+# the programs load at start. Called once every folder is added.
+function(vexa_escrever_pacotes)
+  get_property(pacotes GLOBAL PROPERTY VEXA_PACOTES)
+  set(itens "")
+  foreach(p IN LISTS pacotes)
+    string(APPEND itens "QStringLiteral(\"${p}\"), ")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/VexaPacotes.h CONTENT
+"#pragma once
+// The module's packages, as the build declares them (vexa_pacote): the list the
+// programs load at start.
+#include <QStringList>
+
+inline QStringList VexaPacotes()
+{
+    return {${itens}};
+}
+")
 endfunction()

@@ -1,5 +1,6 @@
 #include "VexaDPRecalculoEncargo_U.h"
 
+#include "Abort.h"
 #include "EnErro.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -7,7 +8,7 @@
 #include "Nutilinclusao.h"
 #include "TVexaRegeradorEncargos.h"
 #include "TVexaServicos.h"
-#include "TnAction.h"
+#include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
 #include "TnDMConexao.h"
@@ -15,27 +16,46 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "TnTransacao.h"
 
 #include <vector>
 
-VEXA_REGISTRAR_CLASSE(TVexaDPRecalculoEncargo);
+VEXA_REGISTRAR_PROCESSO(TVexaDPRecalculoEncargo, TVexaDPRecalculoEncargo::TParams);
+
+const QList<TnParametro> &TVexaDPRecalculoEncargo::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pCodigobem"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOBEM"),
+         .CampoLookup = QStringLiteral("CODIGOBEM"),
+         .MultiplaSelecao = true,
+         .RestricaoLookup = QStringLiteral("SITUACAO <> 3")},
+        {.Alias = QStringLiteral("pPeriodoInicial"),
+         .Caption = QStringLiteral("Período Inicial"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+    };
+    return parametros;
+}
+
+TVexaDPRecalculoEncargo::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+    Membro(QStringLiteral("pPeriodoInicial"), pPeriodoInicial);
+}
 
 TVexaDPRecalculoEncargo::TVexaDPRecalculoEncargo(QObject *parent) : TnDMPowerParam(parent)
 {
     npqPowerParam->Caption = QStringLiteral("Recálculo de Encargo");
-    TnPowerParamItem *empresa = npqPowerParam->Add(QStringLiteral("pCodigoEmpresa"), QString(), TnTipoParam::Lookup);
-    empresa->Dicionario = QStringLiteral("CODIGOEMPRESA");
-    empresa->SetRequired(true);
-    TnPowerParamItem *bem = npqPowerParam->Add(QStringLiteral("pCodigobem"), QString(), TnTipoParam::Lookup);
-    bem->Dicionario = QStringLiteral("CODIGOBEM");
-    bem->CampoLookup = QStringLiteral("CODIGOBEM");
-    bem->MultiplaSelecao = true;
-    bem->RestricaoLookup = QStringLiteral("SITUACAO <> 3");
-    bem->SetRequired(true);
-    TnPowerParamItem *periodo =
-        npqPowerParam->Add(QStringLiteral("pPeriodoInicial"), QStringLiteral("Período Inicial"), TnTipoParam::MesAno);
-    periodo->Dicionario = QStringLiteral("DICDATAMESANO");
-    periodo->SetRequired(true);
+    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPRecalculoEncargo::~TVexaDPRecalculoEncargo() = default;
@@ -52,13 +72,10 @@ void TVexaDPRecalculoEncargo::GerarPrincAction(TnActionList &lista, const TnNoti
                                                const TnConjuntoModulos &modulos) const
 {
     TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("50 Utilitários\\100 Bem");
-    a->Caption = QStringLiteral("Recálculo de Encargo");
-    a->MenuIndex = 20;
-    a->CriarMenu = true;
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
+                            .Caption = QStringLiteral("Recálculo de Encargo"),
+                            .Ordem = 20}});
 }
 
 QString TVexaDPRecalculoEncargo::PegarVerificaSelecao() const
@@ -71,36 +88,31 @@ void TVexaDPRecalculoEncargo::ValidarDado()
     TnDMPowerParam::ValidarDado();
     CarregarInfoRecalculo();
     // A month that is not one would regenerate every charge of the assets.
-    if (!FPeriodoInicial.isValid())
-        throw EnErro(QStringLiteral("Período Inicial inválido: ") +
-                     Param(QStringLiteral("pPeriodoInicial"))->AsString());
+    if (!FParams.pPeriodoInicial.isValid())
+        throw EnErro(QStringLiteral("Período Inicial inválido: ") + Param(QStringLiteral("pPeriodoInicial"))->AsString());
     ValidarPeriodoContabilizado();
 }
 
 void TVexaDPRecalculoEncargo::CarregarInfoRecalculo()
 {
-    FBens = Param(QStringLiteral("pCodigoBem"))->AsString();
-    bool ok = false;
-    const int empresa = Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed().toInt(&ok);
-    FCodigoEmpresa = ok ? empresa : 0;
-    FPeriodoInicial = Param(QStringLiteral("pPeriodoInicial"))->AsDate();
+    FParams.MapearParams(npqPowerParam);
 }
 
 void TVexaDPRecalculoEncargo::ValidarPeriodoContabilizado()
 {
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(FCodigoEmpresa);
-    if (periodos.PossuiContabilizacaoAposData(0, FPeriodoInicial))
+    periodos.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
+    if (periodos.PossuiContabilizacaoAposData(0, FParams.pPeriodoInicial))
         throw EnErro(QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!"));
 }
 
 QString TVexaDPRecalculoEncargo::PegarSQLBens() const
 {
     // An asset without a situation is an active one: only merged assets (3) stay out.
-    return QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = ") +
-           Nutil::ValorParaSQL(QVariant(qint64(FCodigoEmpresa)), TTipoValorSQL::Inteiro) + QLatin1Char(' ') +
-           Nutilinclusao::FilterInterval(QStringLiteral("CODIGOBEM"), FBens, Nutilinclusao::ComConector) +
-           QStringLiteral("AND COALESCE(SITUACAO, 0) <> 3 ");
+    return QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = ")
+        + Nutil::ValorParaSQL(QVariant(FParams.pCodigoEmpresa), TTipoValorSQL::Inteiro) + QLatin1Char(' ')
+        + Nutilinclusao::FilterInterval(QStringLiteral("CODIGOBEM"), FParams.pCodigoBem, Nutilinclusao::ComConector)
+        + QStringLiteral("AND COALESCE(SITUACAO, 0) <> 3 ");
 }
 
 TnProgresso &TVexaDPRecalculoEncargo::Progresso()
@@ -130,11 +142,10 @@ void TVexaDPRecalculoEncargo::Executar()
     Progresso().ConfigurarProgressoTotal(total, texto);
     Progresso().MostrarTexto(texto);
 
-    TnDMConexao &conexao = nDMConexao();
     qint64 bemAtual = 0;
-    conexao.StartTransaction(1, true, false);
+    TnTransacao transacao;
     try {
-        TVexaServicos::RegerarEncargos(codigos, FPeriodoInicial, [&](qint64 codigoBem) {
+        TVexaServicos::RegerarEncargos(codigos, FParams.pPeriodoInicial, [&](qint64 codigoBem) {
             if (bemAtual)
                 Progresso().IncProgressoTotal(1);
             bemAtual = codigoBem;
@@ -142,16 +153,15 @@ void TVexaDPRecalculoEncargo::Executar()
         });
         if (bemAtual)
             Progresso().IncProgressoTotal(1);
-        conexao.Commit(1);
-    } catch (const std::exception &e) {
-        conexao.RollBack(1);
-        // The regenerator names the asset whose rows failed; a failure outside
-        // its steps (the commit) belongs to the last asset reached.
-        const auto *doBem = dynamic_cast<const ErroEncargoBem *>(&e);
-        const EnErro *erro = dynamic_cast<const EnErro *>(&e);
-        throw EnErro(QStringLiteral("Erro ao regerar encargos para o bem ")
-                     + QString::number(doBem ? doBem->CodigoBem() : bemAtual) + QLatin1Char(':')
-                     + (erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what())));
+        transacao.Commit();
+    } catch (const ErroEncargoBem &e) {
+        // The regenerator names the asset whose rows failed.
+        RelancarComContexto(QStringLiteral("Erro ao regerar encargos para o bem ") + QString::number(e.CodigoBem())
+                            + QLatin1Char(':'));
+    } catch (...) {
+        // A failure outside its steps (the commit) belongs to the last asset reached.
+        RelancarComContexto(QStringLiteral("Erro ao regerar encargos para o bem ") + QString::number(bemAtual)
+                            + QLatin1Char(':'));
     }
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Bens recalculados: ") + QString::number(total));
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Operação concluída!"));

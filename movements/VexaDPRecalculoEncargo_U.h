@@ -4,10 +4,13 @@
 // a period from that month on is already posted; merged assets are never
 // recalculated.
 
+#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <memory>
+
+struct TnParametro;
 
 class TnProgresso;
 
@@ -17,6 +20,14 @@ class TVexaDPRecalculoEncargo : public TnDMPowerParam
 public:
     explicit TVexaDPRecalculoEncargo(QObject *parent = nullptr);
     ~TVexaDPRecalculoEncargo() override;
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        qint64 pCodigoEmpresa = 0;
+        QString pCodigoBem;
+        QDate pPeriodoInicial;
+        TParams();
+    };
 
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override;
@@ -33,8 +44,6 @@ private:
     void ValidarPeriodoContabilizado();
     TnProgresso &Progresso();
 
-    int FCodigoEmpresa = 0;
-    QString FBens;
-    QDate FPeriodoInicial;
+    TParams FParams;
     std::unique_ptr<TnProgresso> FProgresso;
 };

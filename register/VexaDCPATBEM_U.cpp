@@ -1,96 +1,72 @@
 #include "VexaDCPATBEM_U.h"
 
 #include "Nutil.h"
-#include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDefinicaoCampo.h"
 #include "TnFiltroInativos.h"
 #include "VexaPatBemRegras.h"
 
-TVexaDCPATBEM::TVexaDCPATBEM()
+namespace {
+
+TnDeclaracaoTabela DeclaracaoBem(bool aglutinados)
+{
+    auto acao = [aglutinados](TnAcaoMenu a) {
+        a.Caption = QStringLiteral("Cadastro Bem");
+        a.Menu = false;
+        a.Http = aglutinados;
+        return a;
+    };
+    QList<TnCampoTabela> campos = VexaPatBemRegras::CamposBem();
+    for (const char *campo : {"SITUACAO", "DATASITUACAO", "BEMAGLUTINADO"})
+        campos << TnCampoTabela{.Campo = QLatin1String(campo), .Visivel = false};
+    return {.Tabela = QStringLiteral("PATBEM"),
+            .Caption = QStringLiteral("Cadastro Bem"),
+            .OrdemCaption = QStringLiteral("Vexa"),
+            .TipoObjeto = 2,
+            .TipoForm = ntfConPersonalizado,
+            .Selecao = QStringLiteral("CODIGOEMPRESA"),
+            .Parceiro = QStringLiteral("VexaDMPATBEM"),
+            .Pacote = QStringLiteral("Pb"),
+            .Colunas = QStringLiteral("CODIGOEMPRESA;DESCRISAO;CODIGOBEM;NUMEROBEM;ADICAO;NUMEROCHAPEIRA;DATAAQUISICAO;"
+                                      "QUANTIDADE;VALOR;SITUACAO;DATASITUACAO;BEMAGLUTINADO"),
+            .Ordem = QStringLiteral("CODIGOEMPRESA;CODIGOBEM"),
+            // The merged assets only, for the web client's choice of a merge to cancel.
+            .CommandText = aglutinados ? QStringLiteral("SELECT t_t.CODIGOEMPRESA, t_t.DESCRISAO, t_t.CODIGOBEM, "
+                                                        "t_t.NUMEROBEM, t_t.ADICAO, t_t.NUMEROCHAPEIRA, "
+                                                        "t_t.DATAAQUISICAO, t_t.QUANTIDADE, t_t.VALOR, t_t.SITUACAO, "
+                                                        "t_t.DATASITUACAO, t_t.BEMAGLUTINADO FROM PATBEM t_t "
+                                                        "WHERE t_t.BEMAGLUTINADO = '1' "
+                                                        "ORDER BY t_t.CODIGOEMPRESA,t_t.CODIGOBEM")
+                                       : QString(),
+            // The callers search the current index for (company, asset code); the
+            // number and addition order is offered besides.
+            .Indices = {{QStringLiteral("CodigoEmpresa,NumeroBem"), QStringLiteral("NUMEROBEM;ADICAO")}},
+            .IndiceCampos = QStringLiteral("CODIGOEMPRESA;CODIGOBEM"),
+            .PodeAlterarChave = false,
+            .Form = QStringLiteral("TnFrmConGridInativo"),
+            .Acoes = {acao({.Categoria = QStringLiteral("01 Cadastros\\00 Consultas")}),
+                      acao({.Categoria = QStringLiteral("00 Consultas"), .Ordem = 3, .Modulos = {4}, .Imagem = 232})},
+            .Campos = campos};
+}
+
+} // namespace
+
+TVexaDCPATBEM::TVexaDCPATBEM(QObject *parent) : TVexaDCPATBEM(false, parent) {}
+
+TVexaDCPATBEM::TVexaDCPATBEM(bool aglutinados, QObject *parent) : TnDMTabela(DeclaracaoBem(aglutinados), parent)
 {
     DefAdic().Ordem = QStringLiteral("CODIGOEMPRESA,CODIGOBEM");
-    DefAdic().OrdemCaption = QStringLiteral("Vexa");
     DefAdic().Atributos = QStringLiteral(
         "select P.CODIGOEMPRESA ,P.DESCRISAO ,P.CODIGOBEM ,P.NUMEROBEM ,P.ADICAO ,P.NUMEROCHAPEIRA ,P.DATAAQUISICAO "
         ",P.QUANTIDADE ,P.VALOR ,P.SITUACAO ,P.DATASITUACAO ,P.BEMAGLUTINADO from patbem P");
-    DefAdic().VerificaSelecao = QStringLiteral("CODIGOEMPRESA");
-    DefAdic().Pacote = QStringLiteral("Pb");
-    DefAdic().Manutencao = QStringLiteral("VexaDMPATBEM");
 }
 
 TVexaDCPATBEM::~TVexaDCPATBEM() = default;
 
-void TVexaDCPATBEM::AdicionarAcoes(TnActionList &lista, const TnNotifyAction &onExecute,
-                                   const TnConjuntoModulos &modulos, bool flagExtra) const
-{
-    if (modulos.contains(12)) {
-        TnAction *a = lista.NovaAction(this, onExecute);
-        a->Category = QStringLiteral("01 Cadastros\\00 Consultas");
-        a->Caption = QStringLiteral("Cadastro Bem");
-        a->CriarMenu = false;
-        a->CriarHTTP = a->CriarHTTP || flagExtra;
-    }
-    if (modulos.contains(4)) {
-        TnAction *a = lista.NovaAction(this, onExecute);
-        a->Category = QStringLiteral("00 Consultas");
-        a->Caption = QStringLiteral("Cadastro Bem");
-        a->MenuIndex = 3;
-        a->ImageIndex = 232;
-        a->CriarMenu = false;
-        a->CriarHTTP = a->CriarHTTP || flagExtra;
-    }
-}
-
-void TVexaDCPATBEM::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                     const TnConjuntoModulos &modulos) const
-{
-    TnDMClientDataSet::GerarPrincAction(lista, onExecute, modulos);
-    AdicionarAcoes(lista, onExecute, modulos, false);
-}
-
-QString TVexaDCPATBEM::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CODIGOEMPRESA");
-}
-
-int TVexaDCPATBEM::PegarTipoObjeto() const
-{
-    return 2;
-}
-
-QString TVexaDCPATBEM::ChavePrimaria() const
-{
-    return QStringLiteral("CODIGOBEM");
-}
-
-QString TVexaDCPATBEM::GetFormClass() const
-{
-    return QStringLiteral("TnFrmConGridInativo");
-}
-
 void TVexaDCPATBEM::DataModuleCreate()
 {
-    TnDMClientDataSet::DataModuleCreate();
-    Tabela = QStringLiteral("PATBEM");
-    CommandText = QStringLiteral(
-        "select t_t.CODIGOEMPRESA ,t_t.DESCRISAO ,t_t.CODIGOBEM ,t_t.NUMEROBEM ,t_t.ADICAO ,t_t.NUMEROCHAPEIRA ,"
-        "t_t.DATAAQUISICAO ,t_t.QUANTIDADE ,t_t.VALOR ,t_t.SITUACAO ,t_t.DATASITUACAO ,t_t.BEMAGLUTINADO from patbem "
-        "t_t ORDER BY t_t.CODIGOEMPRESA,t_t.CODIGOBEM");
-    Caption = QStringLiteral("Cadastro Bem");
-    OrdemCaption = QStringLiteral("Vexa");
-    CadCons = QStringLiteral("VexaDMPATBEM");
-    TipoForm = ntfConPersonalizado;
-    PodeAlterarChave = false;
-    VexaPatBemRegras::DefinirCampos(*this);
-    Definir(QStringLiteral("SITUACAO")).Visivel = false;
-    Definir(QStringLiteral("DATASITUACAO")).Visivel = false;
-    Definir(QStringLiteral("BEMAGLUTINADO")).Visivel = false;
-    // The callers search the current index for (company, asset code); the
-    // number and addition order is offered besides.
+    TnDMTabela::DataModuleCreate();
     TnClientDataSet *ds = nClientDataSet();
-    ds->AddIndex(QStringLiteral("CodigoEmpresa,NumeroBem"), QStringLiteral("NUMEROBEM;ADICAO"));
-    ds->SetIndexFieldNames(QStringLiteral("CODIGOEMPRESA;CODIGOBEM"));
     TnField *descricao = ds->AddField(QStringLiteral("DESCRICAOCOMPLETA"), ftString, 300, fkCalculated);
     descricao->Visible = false;
     ds->OnCalcFields = [this](TnClientDataSet *d) { nClientDataSetCalcFields(d); };
@@ -99,14 +75,14 @@ void TVexaDCPATBEM::DataModuleCreate()
 void TVexaDCPATBEM::nClientDataSetCalcFields(TnClientDataSet *ds)
 {
     ds->FieldByName(QStringLiteral("DESCRICAOCOMPLETA"))
-        ->SetAsString(ds->FieldByName(QStringLiteral("NUMEROBEM"))->AsString() + QStringLiteral(" - ")
-                      + ds->FieldByName(QStringLiteral("ADICAO"))->AsString() + QStringLiteral(" - ")
-                      + ds->FieldByName(QStringLiteral("DESCRISAO"))->AsString());
+        ->SetAsString(ds->FieldByName(QStringLiteral("NUMEROBEM"))->AsString() + QStringLiteral(" - ") +
+                      ds->FieldByName(QStringLiteral("ADICAO"))->AsString() + QStringLiteral(" - ") +
+                      ds->FieldByName(QStringLiteral("DESCRISAO"))->AsString());
 }
 
 void TVexaDCPATBEM::AntesConfigurar(QObject *form)
 {
-    TnDMClientDataSet::AntesConfigurar(form);
+    TnDMTabela::AntesConfigurar(form);
     Definir(QStringLiteral("SITUACAO")).Visivel = true;
     Definir(QStringLiteral("DATASITUACAO")).Visivel = true;
     for (const char *campo : {"SITUACAO", "DATASITUACAO"})
@@ -116,7 +92,7 @@ void TVexaDCPATBEM::AntesConfigurar(QObject *form)
 
 void TVexaDCPATBEM::DepoisConfigurar(QObject *form)
 {
-    TnDMClientDataSet::DepoisConfigurar(form);
+    TnDMTabela::DepoisConfigurar(form);
     FiltroInativos().SetTipo(3);
     FiltroInativos().SetCampoString(PegarCamposBaixa());
     FiltroInativos().SetFiltroString(PegarFiltroBaixados());
@@ -126,7 +102,7 @@ void TVexaDCPATBEM::DepoisConfigurar(QObject *form)
 
 void TVexaDCPATBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetBeforeDelete(ds);
+    TnDMTabela::nClientDataSetBeforeDelete(ds);
     VexaPatBemRegras::VerificarExclusao(ds->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(),
                                         ds->FieldByName(QStringLiteral("CODIGOEMPRESA"))->AsInteger(),
                                         ds->FieldByName(QStringLiteral("DATAAQUISICAO"))->AsDate());
@@ -157,24 +133,7 @@ QString TVexaDCPATBEM::PegarFiltroBaixados() const
 
 // ---- Assets that came out of a merge ------------------------------------------------------
 
-void TVexaDCPATBEMCloud::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                          const TnConjuntoModulos &modulos) const
-{
-    TnDMClientDataSet::GerarPrincAction(lista, onExecute, modulos);
-    AdicionarAcoes(lista, onExecute, modulos, true);
-}
-
-void TVexaDCPATBEMCloud::PrepararSQL()
-{
-    // The statement is read by the inherited step, so it is replaced first.
-    CommandText = QStringLiteral(
-        "SELECT t_t.CODIGOEMPRESA    ,       t_t.DESCRISAO        ,       t_t.CODIGOBEM        ,       "
-        "t_t.NUMEROBEM        ,       t_t.ADICAO           ,       t_t.NUMEROCHAPEIRA   ,       t_t.DATAAQUISICAO    ,"
-        "       t_t.QUANTIDADE       ,       t_t.VALOR            ,       t_t.SITUACAO         ,       "
-        "t_t.DATASITUACAO     ,       t_t.BEMAGLUTINADO       FROM PATBEM t_t             WHERE t_t.BEMAGLUTINADO = "
-        "'1'  ORDER BY t_t.CODIGOEMPRESA,t_t.CODIGOBEM");
-    TVexaDCPATBEM::PrepararSQL();
-}
+TVexaDCPATBEMCloud::TVexaDCPATBEMCloud(QObject *parent) : TVexaDCPATBEM(true, parent) {}
 
 VEXA_REGISTRAR_CLASSE(TVexaDCPATBEM);
 VEXA_REGISTRAR_CLASSE(TVexaDCPATBEMCloud);

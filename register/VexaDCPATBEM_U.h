@@ -4,24 +4,18 @@
 // assets that came out of a merge, for the web client's choice of a merge to
 // cancel.
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
 #include <QDate>
 
-class TVexaDCPATBEM : public TnDMClientDataSet {
+class TVexaDCPATBEM : public TnDMTabela {
     Q_OBJECT
 public:
-    TVexaDCPATBEM();
+    explicit TVexaDCPATBEM(QObject *parent = nullptr);
     ~TVexaDCPATBEM() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
-    int PegarTipoObjeto() const override;
     void AntesConfigurar(QObject *form) override;
     void DepoisConfigurar(QObject *form) override;
-    QString ChavePrimaria() const override;
-    QString GetFormClass() const override;
 
     void DataModuleCreate() override;
     void nClientDataSetCalcFields(TnClientDataSet *ds);
@@ -33,14 +27,13 @@ public:
     QString PegarFiltroBaixados() const;
 
 protected:
-    void AdicionarAcoes(TnActionList &lista, const TnNotifyAction &onExecute, const TnConjuntoModulos &modulos,
-                        bool flagExtra) const;
+    // With aglutinados, only the assets that came out of a merge, their actions
+    // offered to the web client.
+    TVexaDCPATBEM(bool aglutinados, QObject *parent);
 };
 
 class TVexaDCPATBEMCloud : public TVexaDCPATBEM {
     Q_OBJECT
 public:
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    void PrepararSQL() override;
+    explicit TVexaDCPATBEMCloud(QObject *parent = nullptr);
 };

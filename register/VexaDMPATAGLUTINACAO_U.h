@@ -2,14 +2,10 @@
 // Merge links (PATAGLUTINACAO): each asset merged (CODIGOBEM) and the asset the
 // merge produced (CODIGOBEMAGLUTINADO).
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaDMPATAGLUTINACAO : public TnDMClientDataSet {
+class TVexaDMPATAGLUTINACAO : public TnDMTabela {
     Q_OBJECT
 public:
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    int PegarTipoObjeto() const override;
-    QString ChavePrimaria() const override;
-    void DataModuleCreate() override;
+    explicit TVexaDMPATAGLUTINACAO(QObject *parent = nullptr);
 };

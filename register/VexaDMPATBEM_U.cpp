@@ -1,5 +1,6 @@
 #include "VexaDMPATBEM_U.h"
 
+#include "Abort.h"
 #include "EnErro.h"
 #include "EnField.h"
 #include "Ndialogs.h"
@@ -17,6 +18,7 @@
 #include "TnDefinicaoCampo.h"
 #include "TnExpressao.h"
 #include "TnSelecao.h"
+#include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
 #include "VexaPatBemRegras.h"
 
@@ -36,145 +38,83 @@ const char *const CAMPOS_AQUISICAO[] = {"NUMEROBEM",        "ADICAO",         "V
 
 } // namespace
 
-TVexaDMPATBEM::TVexaDMPATBEM()
+TVexaDMPATBEM::TVexaDMPATBEM(QObject *parent)
+    : TnDMTabela(
+          {.Tabela = QStringLiteral("PATBEM"),
+           .Caption = QStringLiteral("Cadastro Bem"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Parceiro = QStringLiteral("VexaDCPATBEM"),
+           .Pacote = QStringLiteral("Pb"),
+           .Chave = QStringLiteral("CodigoEmpresa;CODIGOBEM"),
+           .Ordem = QStringLiteral("CODIGOBEM"),
+           .PodeAlterarChave = false,
+           .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\10 Bem"),
+                      .Caption = QStringLiteral("Cadastro Bem"),
+                      .Ordem = 10,
+                      .Imagem = 232,
+                      .Atalho = QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_I).toCombined()},
+                     {.Categoria = QStringLiteral("01 Cadastros\\Bem"),
+                      .Caption = QStringLiteral("Cadastro Bem"),
+                      .Modulos = {4},
+                      .Menu = false}},
+           .Campos = VexaPatBemRegras::CamposBem()
+                     + QList<TnCampoTabela>{
+                         {.Campo = QStringLiteral("CODIGOBEM"), .PadraoGerador = QStringLiteral("GEN_CODIGOBEM")},
+                         {.Campo = QStringLiteral("NUMEROBEM"),
+                          .AoEntrar = [this](TnField *f) { nClientDataSetNUMEROBEMDefIntEnter(f); },
+                          .AoSair = [this](TnField *f) { nClientDataSetNUMEROBEMDefIntExit(f); }},
+                         {.Campo = QStringLiteral("ADICAO"),
+                          .AoSair = [this](TnField *f) { nClientDataSetADICAODefIntExit(f); }},
+                         {.Campo = QStringLiteral("NUMEROCHAPEIRA"),
+                          .AoEntrar = [this](TnField *f) { nClientDataSetNUMEROCHAPEIRADefIntEnter(f); }},
+                         {.Campo = QStringLiteral("TIPOPATRIMONIO"),
+                          .Dica = QStringLiteral("Informe a forma como foi adquirido esse item."),
+                          .NaoImportar = true,
+                          .AoMudar = [this](TnField *f) { nClientDataSetTIPOPATRIMONIODefIntChange(f); }},
+                         {.Campo = QStringLiteral("SITUACAO"), .Visivel = false},
+                         {.Campo = QStringLiteral("DATASITUACAO"), .Visivel = false},
+                         {.Campo = QStringLiteral("BEMAGLUTINADO"),
+                          .Dica = QStringLiteral("Informa se o bem é originário de aglutinação"),
+                          .Visivel = false},
+                         {.Campo = QStringLiteral("DATAFINALDEPRFISCAL"),
+                          .Dica = QStringLiteral("Data limite para cálculo de encargo fiscas, somente é preenchida "
+                                                 "quando chegar na mesma, usada para controle se deve ou não trazer "
+                                                 "para apuração mensal"),
+                          .Visivel = false},
+                         {.Campo = QStringLiteral("DATAFINALDEPRSOCIETARIA"),
+                          .Dica = QStringLiteral("Data limite para cálculo de encargo societário, somente é preenchida "
+                                                 "quando chega na mesma, usada para controle se deve ou não trazer "
+                                                 "para apuração mensal"),
+                          .Visivel = false}}},
+          parent)
 {
     DefAdic().Ordem = QStringLiteral("CODIGOBEM");
     DefAdic().Atributos = QStringLiteral("*");
-    DefAdic().VerificaSelecao = QStringLiteral("CodigoEmpresa");
-    DefAdic().Pacote = QStringLiteral("Pb");
-    DefAdic().Lookup = QStringLiteral("VexaDCPATBEM");
 }
 
 TVexaDMPATBEM::~TVexaDMPATBEM() = default;
-
-// ---- Class operations ------------------------------------------------------------------------
-
-void TVexaDMPATBEM::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                     const TnConjuntoModulos &modulos) const
-{
-    TnDMClientDataSet::GerarPrincAction(lista, onExecute, modulos);
-    if (modulos.contains(12)) {
-        TnAction *a = lista.NovaAction(this, onExecute);
-        a->Category = QStringLiteral("20 Cadastros\\10 Bem");
-        a->Caption = QStringLiteral("Cadastro Bem");
-        a->MenuIndex = 10;
-        a->ImageIndex = 232;
-        a->ShortCut = QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_I).toCombined();
-    }
-    if (modulos.contains(4)) {
-        TnAction *a = lista.NovaAction(this, onExecute);
-        a->Category = QStringLiteral("01 Cadastros\\Bem");
-        a->Caption = QStringLiteral("Cadastro Bem");
-        a->CriarMenu = false;
-    }
-}
-
-QString TVexaDMPATBEM::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
-int TVexaDMPATBEM::PegarTipoObjeto() const
-{
-    return 1;
-}
-
-QString TVexaDMPATBEM::ChavePrimaria() const
-{
-    return QStringLiteral("CodigoEmpresa;CODIGOBEM");
-}
-
-QString TVexaDMPATBEM::PegarJsonConfigExtra() const
-{
-    return TnDMClientDataSet::PegarJsonConfigExtra();
-}
 
 // ---- Life cycle -----------------------------------------------------------------------------------
 
 void TVexaDMPATBEM::DataModuleCreate()
 {
-    TnDMClientDataSet::DataModuleCreate();
+    TnDMTabela::DataModuleCreate();
     FEmManutencao = false;
-    Tabela = QStringLiteral("PATBEM");
-    CommandText = QStringLiteral(
-        "Select t_t.CODIGOBEM,t_t.CODIGOEMPRESA,t_t.NUMEROBEM,t_t.ADICAO,t_t.DATAAQUISICAO,t_t.TIPOPATRIMONIO,"
-        "t_t.DATAINCORPORACAO,t_t.QUANTIDADE,t_t.VALOR,t_t.CODIGOGRUPO,t_t.CHAVELCTOFISENT,t_t.NUMEROCHAPEIRA,"
-        "t_t.DATAGARANTIA,t_t.TIPOLANCAMENTOCONTABIL,t_t.DESCRISAO,t_t.SITUACAO,t_t.DATASITUACAO,t_t.BEMAGLUTINADO,"
-        "t_t.DATAFINALDEPRFISCAL,t_t.DATAFINALDEPRSOCIETARIA from PATBEM t_t ORDER BY t_t.CODIGOBEM");
-    Caption = QStringLiteral("Cadastro Bem");
-    TipoForm = ntfCadPage;
-    OnLine = true;
-    PodeAlterarChave = false;
-    CadCons = QStringLiteral("VexaDCPATBEM");
-
-    VexaPatBemRegras::DefinirCampos(*this);
-    for (const char *campo : {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "DATAINCORPORACAO",
-                              "QUANTIDADE", "VALOR", "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "BEMAGLUTINADO"})
-        Definir(QString::fromLatin1(campo)).Requerido = true;
-    Definir(QStringLiteral("CODIGOBEM")).PadraoGerador = QStringLiteral("GEN_CODIGOBEM");
-    auto &tipo = Definir(QStringLiteral("TIPOPATRIMONIO"));
-    tipo.Padrao = 1;
-    tipo.Dica = QStringLiteral("Informe a forma como foi adquirido esse item.");
-    tipo.NaoImportar = true;
-    tipo.DefIntChange = [this](TnField *f) { nClientDataSetTIPOPATRIMONIODefIntChange(f); };
-    Definir(QStringLiteral("TIPOLANCAMENTOCONTABIL")).Padrao = 1;
-    auto &situacao = Definir(QStringLiteral("SITUACAO"));
-    situacao.Padrao = 0;
-    situacao.Visivel = false;
-    Definir(QStringLiteral("DATASITUACAO")).Visivel = false;
-    auto &aglutinado = Definir(QStringLiteral("BEMAGLUTINADO"));
-    aglutinado.Padrao = QStringLiteral("0");
-    aglutinado.Visivel = false;
-    aglutinado.Dica = QStringLiteral("Informa se o bem é originário de aglutinação");
-    auto &finalFiscal = Definir(QStringLiteral("DATAFINALDEPRFISCAL"));
-    finalFiscal.Visivel = false;
-    finalFiscal.Dica = QStringLiteral(
-        "Data limite para cálculo de encargo fiscas, somente é preenchida quando chegar na mesma, usada para controle "
-        "se deve ou não trazer para apuração mensal");
-    auto &finalSocietaria = Definir(QStringLiteral("DATAFINALDEPRSOCIETARIA"));
-    finalSocietaria.Visivel = false;
-    finalSocietaria.Dica = QStringLiteral(
-        "Data limite para cálculo de encargo societário, somente é preenchida quando chega na mesma, usada para "
-        "controle se deve ou não trazer para apuração mensal");
-
-    Definir(QStringLiteral("NUMEROBEM")).DefIntEnter = [this](TnField *f) { nClientDataSetNUMEROBEMDefIntEnter(f); };
-    Definir(QStringLiteral("NUMEROBEM")).DefIntExit = [this](TnField *f) { nClientDataSetNUMEROBEMDefIntExit(f); };
-    Definir(QStringLiteral("ADICAO")).DefIntExit = [this](TnField *f) { nClientDataSetADICAODefIntExit(f); };
-    Definir(QStringLiteral("NUMEROCHAPEIRA")).DefIntEnter = [this](TnField *f) {
-        nClientDataSetNUMEROCHAPEIRADefIntEnter(f);
-    };
-
     TnClientDataSet *ds = nClientDataSet();
     ds->AfterInsert = [this](TnClientDataSet *d) { nClientDataSetAfterInsert(d); };
     ds->AfterCancel = [this](TnClientDataSet *d) { nClientDataSetAfterCancel(d); };
-    ds->BeforeScroll = [this](TnClientDataSet *d) { nClientDataSetBeforeScroll(d); };
-}
-
-void TVexaDMPATBEM::DataModuleDestroy()
-{
-    TnDMClientDataSet::DataModuleDestroy();
 }
 
 void TVexaDMPATBEM::Refresh()
 {
-    TnDMClientDataSet::Refresh();
+    TnDMTabela::Refresh();
     if (TemForm())
         ControlePat().Refresh();
 }
 
-void TVexaDMPATBEM::DoFormDestroy()
-{
-    TnDMClientDataSet::DoFormDestroy();
-}
-
-void TVexaDMPATBEM::AntesConfigurar(QObject *form)
-{
-    TnDMClientDataSet::AntesConfigurar(form);
-}
-
 void TVexaDMPATBEM::DepoisConfigurar(QObject *form)
 {
-    TnDMClientDataSet::DepoisConfigurar(form);
+    TnDMTabela::DepoisConfigurar(form);
     ConfigurarRegistro();
 }
 
@@ -215,10 +155,8 @@ void TVexaDMPATBEM::AtribuirProximoNumero()
         numero = TnDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PATBEM"), QStringLiteral("NUMEROBEM"),
                                                     Nutil::ValorParaFiltro(Campo("CODIGOEMPRESA"), QStringLiteral("=")),
                                                     0, 1);
-    } catch (const EnErro &e) {
-        throw EnErro(QStringLiteral("Erro ao procurar o número para o novo bem. ") + e.Mensagem());
-    } catch (const std::exception &e) {
-        throw EnErro(QStringLiteral("Erro ao procurar o número para o novo bem. ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        RelancarComContexto(QStringLiteral("Erro ao procurar o número para o novo bem. "));
     }
     Campo("NUMEROBEM")->SetAsLargeInt(numero);
 }
@@ -299,7 +237,7 @@ void TVexaDMPATBEM::ConfigurarTabela()
     // The row's configuration runs once, after every field is configured.
     FConfigurandoTabela = true;
     try {
-        TnDMClientDataSet::ConfigurarTabela();
+        TnDMTabela::ConfigurarTabela();
     } catch (...) {
         FConfigurandoTabela = false;
         throw;
@@ -310,14 +248,14 @@ void TVexaDMPATBEM::ConfigurarTabela()
 
 void TVexaDMPATBEM::ConfigurarCampo(TnField *campo)
 {
-    TnDMClientDataSet::ConfigurarCampo(campo);
+    TnDMTabela::ConfigurarCampo(campo);
     if (!FConfigurandoTabela)
         ConfigurarRegistro();
 }
 
 void TVexaDMPATBEM::ConfigurarAutoValor()
 {
-    TnDMClientDataSet::ConfigurarAutoValor();
+    TnDMTabela::ConfigurarAutoValor();
     // The code comes from GEN_CODIGOBEM (the field's generator default).
     TnField *codigo = Campo("CODIGOBEM");
     if (nClientDataSet()->State() == dsInsert && codigo->IsNull())
@@ -392,7 +330,7 @@ void TVexaDMPATBEM::ValidarDado()
     if (tipo == 1 || tipo == 2)
         Campo("DATAINCORPORACAO")->SetValue(Campo("DATAAQUISICAO")->Value());
 
-    TnDMClientDataSet::ValidarDado();
+    TnDMTabela::ValidarDado();
 
     TnField *chapeira = Campo("NUMEROCHAPEIRA");
     if (!Vazio(chapeira)
@@ -478,7 +416,7 @@ void TVexaDMPATBEM::VerificarTipoLancamentoContabil()
 
 void TVexaDMPATBEM::AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind)
 {
-    TnDMClientDataSet::AfterUpdateRecord(delta, kind);
+    TnDMTabela::AfterUpdateRecord(delta, kind);
     nDataSetProviderAfterUpdateRecord(delta, kind);
 }
 
@@ -498,19 +436,18 @@ void TVexaDMPATBEM::VincularDocumentoFiscal(TnClientDataSet *delta, TnUpdateKind
     const bool antigaVazia = antiga.isNull() || antiga.toLongLong() == 0;
     if (!novaInformada || (kind == ukModify && !antigaVazia))
         return;
-    TnDMConexao &conexao = nDMConexao();
-    conexao.StartTransaction(1);
+    TnTransacao transacao;
     try {
         TVexaServicosDocumentoFiscal::CadastrarDocumentoFiscalPelaChave(
             PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
             PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong(), chave.toLongLong());
-        conexao.Commit(1);
-    } catch (const std::exception &e) {
-        conexao.RollBack(1);
+    } catch (const EnErro &e) {
         // The link exists already.
         if (Nutildb::ErroBanco(e) != 1)
             throw;
+        return;
     }
+    transacao.Commit();
 }
 
 void TVexaDMPATBEM::AtualizarNumeroAdicoes(TnClientDataSet *delta)
@@ -519,29 +456,24 @@ void TVexaDMPATBEM::AtualizarNumeroAdicoes(TnClientDataSet *delta)
     const QVariant novo = PegarValorDelta(delta, QStringLiteral("NUMEROBEM"));
     if (antigo.isNull() || Nexpressao::Igual(antigo, novo))
         return;
-    TnDMConexao &conexao = nDMConexao();
-    conexao.StartTransaction(1);
+    TnTransacao transacao;
     try {
         const qint64 alteradas = Nutildb::ExecutarSQLDireto(
             QStringLiteral("update PATBEM set NUMEROBEM = :pNovo where CODIGOEMPRESA = :pEmpresa and "
                            "NUMEROBEM = :pAntigo and ADICAO <> 0"),
             {novo.toLongLong(), PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(), antigo.toLongLong()});
-        conexao.Commit(1);
+        transacao.Commit();
         if (alteradas > 0)
             FCodigoBem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-    } catch (const EnErro &e) {
-        conexao.RollBack(1);
-        throw EnErro(QStringLiteral("Erro ao atualizar o Número do Bem nas adições: ") + e.Mensagem());
-    } catch (const std::exception &e) {
-        conexao.RollBack(1);
-        throw EnErro(QStringLiteral("Erro ao atualizar o Número do Bem nas adições: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        RelancarComContexto(QStringLiteral("Erro ao atualizar o Número do Bem nas adições: "));
     }
 }
 
 void TVexaDMPATBEM::nClientDataSetAfterPost(TnClientDataSet *ds)
 {
     try {
-        TnDMClientDataSet::nClientDataSetAfterPost(ds);
+        TnDMTabela::nClientDataSetAfterPost(ds);
     } catch (...) {
         FCodigoBem = 0;
         throw;
@@ -551,7 +483,7 @@ void TVexaDMPATBEM::nClientDataSetAfterPost(TnClientDataSet *ds)
 
 void TVexaDMPATBEM::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetAfterApplyUpdates(ds);
+    TnDMTabela::nClientDataSetAfterApplyUpdates(ds);
     if (FCodigoBem == 0)
         return;
     const qint64 codigo = FCodigoBem;
@@ -567,23 +499,16 @@ void TVexaDMPATBEM::nClientDataSetAfterCancel(TnClientDataSet *)
     EdEnabledField(QStringLiteral("CODIGOBEM"), true);
 }
 
-void TVexaDMPATBEM::nClientDataSetAfterDelete(TnClientDataSet *ds)
-{
-    TnDMClientDataSet::nClientDataSetAfterDelete(ds);
-}
-
 void TVexaDMPATBEM::nClientDataSetAfterScroll(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetAfterScroll(ds);
+    TnDMTabela::nClientDataSetAfterScroll(ds);
     if (ds->State() == dsBrowse)
         ConfigurarRegistro();
 }
 
-void TVexaDMPATBEM::nClientDataSetBeforeScroll(TnClientDataSet *) {}
-
 void TVexaDMPATBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetBeforeDelete(ds);
+    TnDMTabela::nClientDataSetBeforeDelete(ds);
     VexaPatBemRegras::VerificarExclusao(Campo("CODIGOBEM")->AsLargeInt(), CodigoEmpresa(),
                                         Campo("DATAAQUISICAO")->AsDate());
 }

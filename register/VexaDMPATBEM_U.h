@@ -4,40 +4,29 @@
 // fiscal entry, the checks before a save and a delete, and which fields may be
 // changed once an asset has movements or posted values.
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
 #include <QDate>
 
-class TVexaDMPATBEM : public TnDMClientDataSet {
+class TVexaDMPATBEM : public TnDMTabela {
     Q_OBJECT
 public:
-    TVexaDMPATBEM();
+    explicit TVexaDMPATBEM(QObject *parent = nullptr);
     ~TVexaDMPATBEM() override;
 
     void Refresh() override;
-    void DoFormDestroy() override;
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
-    int PegarTipoObjeto() const override;
-    void AntesConfigurar(QObject *form) override;
     void DepoisConfigurar(QObject *form) override;
     void ConfigurarTabela() override;
     void ConfigurarCampo(TnField *campo) override;
     void ConfigurarAutoValor() override;
-    QString ChavePrimaria() const override;
     void ValidarDado() override;
-    QString PegarJsonConfigExtra() const override;
 
     void DataModuleCreate() override;
-    void DataModuleDestroy() override;
     void nClientDataSetAfterInsert(TnClientDataSet *ds);
     void nClientDataSetAfterPost(TnClientDataSet *ds) override;
     void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds) override;
     void nClientDataSetAfterCancel(TnClientDataSet *ds);
-    void nClientDataSetAfterDelete(TnClientDataSet *ds) override;
     void nClientDataSetAfterScroll(TnClientDataSet *ds) override;
-    void nClientDataSetBeforeScroll(TnClientDataSet *ds);
     void nClientDataSetBeforeDelete(TnClientDataSet *ds) override;
     void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind) override;
     void nDataSetProviderAfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind);

@@ -2,14 +2,10 @@
 // Units produced by an asset under one depreciation configuration in one month
 // (PATCFGBEMUNIDADEPRODUZIDA), one row per configuration and month.
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaDMPATCFGBEMUNIDADEPRODUZIDA : public TnDMClientDataSet {
+class TVexaDMPATCFGBEMUNIDADEPRODUZIDA : public TnDMTabela {
     Q_OBJECT
 public:
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    int PegarTipoObjeto() const override;
-    QString ChavePrimaria() const override;
-    void DataModuleCreate() override;
+    explicit TVexaDMPATCFGBEMUNIDADEPRODUZIDA(QObject *parent = nullptr);
 };

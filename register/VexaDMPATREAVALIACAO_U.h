@@ -1,13 +1,10 @@
 #pragma once
 // Residual-value changes of the depreciation configurations (PATREAVALIACAO).
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaDMPATREAVALIACAO : public TnDMClientDataSet {
+class TVexaDMPATREAVALIACAO : public TnDMTabela {
     Q_OBJECT
 public:
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    int PegarTipoObjeto() const override;
-    void DataModuleCreate() override;
+    explicit TVexaDMPATREAVALIACAO(QObject *parent = nullptr);
 };

@@ -5,9 +5,8 @@
 #include "NutilSQL.h"
 #include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 #include "TnDMSQLDataSet.h"
-#include "TnDefinicaoCampo.h"
 #include "TnSelecao.h"
 
 namespace VexaPatBemRegras {
@@ -18,36 +17,45 @@ const QString LISTA_TIPOLANCAMENTOCONTABIL = QStringLiteral(
 const QString LISTA_SITUACAO = QStringLiteral("Ativo=0;Perdido=1;Vendido=2;Devolvido=7;Aglutinado=3;"
                                               "Depreciado Fiscal=4;Depreciado Societario=5;Totalmente Depreciado=6");
 
-void DefinirCampos(TnDMClientDataSet &dm)
+QList<TnCampoTabela> CamposBem()
 {
-    auto rotulo = [&dm](const char *campo, const char *texto) -> TnDefinicaoCampo & {
-        TnDefinicaoCampo &d = dm.Definir(QString::fromLatin1(campo));
-        d.Rotulo = QString::fromUtf8(texto);
-        d.DefinirLocal(QStringLiteral("DisplayLabel"));
-        return d;
+    auto rotulo = [](const char *campo, const char *texto, const char *dicionario = "") {
+        return TnCampoTabela{.Campo = QLatin1String(campo),
+                             .Rotulo = QString::fromUtf8(texto),
+                             .Dicionario = QLatin1String(dicionario)};
     };
-    rotulo("CODIGOBEM", "Chave do Lançamento");
-    dm.Definir(QStringLiteral("CODIGOEMPRESA")).Dicionario = QStringLiteral("CODIGOEMPRESA");
-    rotulo("NUMEROBEM", "Número Bem");
-    rotulo("ADICAO", "Adição");
-    rotulo("DATAAQUISICAO", "Data Aquisição").Dicionario = QStringLiteral("DICDATA");
-    rotulo("TIPOPATRIMONIO", "Tipo").Lista = LISTA_TIPOPATRIMONIO;
-    rotulo("DATAINCORPORACAO", "Data da Incorporação").Dicionario = QStringLiteral("DICDATA");
-    auto &quantidade = rotulo("QUANTIDADE", " Quantidade");
-    quantidade.FormatoExibicao = QStringLiteral("#0");
-    quantidade.FormatoEdicao = QStringLiteral("#0");
-    rotulo("VALOR", "Valor do Bem").FormatoExibicao = QStringLiteral("###,###,###.00");
-    dm.Definir(QStringLiteral("CODIGOGRUPO")).Dicionario = QStringLiteral("CODIGOGRUPO");
-    rotulo("CHAVELCTOFISENT", "Número Lançamento").Dicionario = QStringLiteral("CHAVELCTOFISENT");
-    rotulo("NUMEROCHAPEIRA", "Número da Chapeira");
-    rotulo("DATAGARANTIA", "Data Garantia").Dicionario = QStringLiteral("DICDATA");
-    rotulo("TIPOLANCAMENTOCONTABIL", "Tipo Contabilização").Lista = LISTA_TIPOLANCAMENTOCONTABIL;
-    rotulo("DESCRISAO", "Descrição").Memo = true;
-    rotulo("SITUACAO", "Situação Bem").Lista = LISTA_SITUACAO;
-    rotulo("DATASITUACAO", "Data da Situação").Dicionario = QStringLiteral("DICDATA");
-    rotulo("BEMAGLUTINADO", "Bem Aglutinado").Dicionario = QStringLiteral("DICSIMNAO");
-    rotulo("DATAFINALDEPRFISCAL", "Data Final Depreciação Fiscal").Dicionario = QStringLiteral("DICDATA");
-    rotulo("DATAFINALDEPRSOCIETARIA", "Data Final Depreciação Societária").Dicionario = QStringLiteral("DICDATA");
+    TnCampoTabela tipo = rotulo("TIPOPATRIMONIO", "Tipo");
+    tipo.Lista = LISTA_TIPOPATRIMONIO;
+    TnCampoTabela quantidade = rotulo("QUANTIDADE", " Quantidade");
+    quantidade.FormatoExibicao = quantidade.FormatoEdicao = QStringLiteral("#0");
+    TnCampoTabela valor = rotulo("VALOR", "Valor do Bem");
+    valor.FormatoExibicao = QStringLiteral("###,###,###.00");
+    TnCampoTabela lancamento = rotulo("TIPOLANCAMENTOCONTABIL", "Tipo Contabilização");
+    lancamento.Lista = LISTA_TIPOLANCAMENTOCONTABIL;
+    TnCampoTabela descricao = rotulo("DESCRISAO", "Descrição");
+    descricao.Memo = true;
+    TnCampoTabela situacao = rotulo("SITUACAO", "Situação Bem");
+    situacao.Lista = LISTA_SITUACAO;
+    return {rotulo("CODIGOBEM", "Chave do Lançamento"),
+            {.Campo = QStringLiteral("CODIGOEMPRESA"), .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+            rotulo("NUMEROBEM", "Número Bem"),
+            rotulo("ADICAO", "Adição"),
+            rotulo("DATAAQUISICAO", "Data Aquisição", "DICDATA"),
+            tipo,
+            rotulo("DATAINCORPORACAO", "Data da Incorporação", "DICDATA"),
+            quantidade,
+            valor,
+            {.Campo = QStringLiteral("CODIGOGRUPO"), .Dicionario = QStringLiteral("CODIGOGRUPO")},
+            rotulo("CHAVELCTOFISENT", "Número Lançamento", "CHAVELCTOFISENT"),
+            rotulo("NUMEROCHAPEIRA", "Número da Chapeira"),
+            rotulo("DATAGARANTIA", "Data Garantia", "DICDATA"),
+            lancamento,
+            descricao,
+            situacao,
+            rotulo("DATASITUACAO", "Data da Situação", "DICDATA"),
+            rotulo("BEMAGLUTINADO", "Bem Aglutinado", "DICSIMNAO"),
+            rotulo("DATAFINALDEPRFISCAL", "Data Final Depreciação Fiscal", "DICDATA"),
+            rotulo("DATAFINALDEPRSOCIETARIA", "Data Final Depreciação Societária", "DICDATA")};
 }
 
 QString DescricaoSituacao(int situacao, const QDate &dataSituacao)

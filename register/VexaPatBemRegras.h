@@ -4,10 +4,11 @@
 // before an asset is deleted.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
-class TnDMClientDataSet;
+struct TnCampoTabela;
 
 namespace VexaPatBemRegras {
 
@@ -17,8 +18,8 @@ extern const QString LISTA_TIPOLANCAMENTOCONTABIL;
 extern const QString LISTA_SITUACAO;
 
 // Labels, formats and value lists of the PATBEM columns, as every module showing
-// assets presents them.
-void DefinirCampos(TnDMClientDataSet &dm);
+// assets presents them: the start of their field tables.
+QList<TnCampoTabela> CamposBem();
 // "Perdido Totalmente em 05/03/2024" and the like; empty for an active asset.
 QString DescricaoSituacao(int situacao, const QDate &dataSituacao);
 

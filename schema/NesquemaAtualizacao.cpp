@@ -2,7 +2,7 @@
 
 #include "EnErro.h"
 #include "Nesquema.h"
-#include "NesquemaCatalogo.h"
+#include "Ncatalogo.h"
 #include "NesquemaDDL.h"
 #include "Nutil.h"
 #include "SqlExecucao.h"
@@ -46,7 +46,7 @@ void RegistrarVersao(TnDMConexao &conexao, int versao)
 std::function<void(TnDMConexao &)> CriarTabelaDoCatalogo(const QString &nome)
 {
     return [nome](TnDMConexao &conexao) {
-        conexao.Executar(NesquemaDDL::CriarTabela(*NesquemaCatalogo::Catalogo().Tabela(nome), Motor(conexao)));
+        conexao.Executar(NesquemaDDL::CriarTabela(*Ncatalogo::Catalogo().Tabela(nome), Motor(conexao)));
     };
 }
 
@@ -133,7 +133,7 @@ int VersaoDoBanco(TnDMConexao &conexao)
 {
     const QSet<QString> existentes = TabelasDoBanco(conexao);
     if (!existentes.contains(TabelaVersao)) {
-        for (const TTabela *t : NesquemaCatalogo::Catalogo().TabelasDoMotor(Motor(conexao)))
+        for (const TTabela *t : Ncatalogo::Catalogo().TabelasDoMotor(Motor(conexao)))
             if (existentes.contains(t->Nome))
                 throw EnErro(QStringLiteral("O banco de dados contém a tabela %1, mas não registra a versão do esquema.")
                                  .arg(t->Nome));
@@ -148,7 +148,7 @@ void Criar(TnDMConexao &conexao)
 {
     if (VersaoDoBanco(conexao) != 0)
         throw EnErro(QStringLiteral("O esquema já existe neste banco de dados."));
-    const TCatalogo &catalogo = NesquemaCatalogo::Catalogo();
+    const TCatalogo &catalogo = Ncatalogo::Catalogo();
     const TMotor motor = Motor(conexao);
     TnTransacao transacao(&conexao);
     for (const QString &comando : NesquemaDDL::ScriptCriacao(catalogo, motor))
@@ -227,7 +227,7 @@ int Atualizar(TnDMConexao &conexao, const QList<TPasso> &passos)
 
 void AjustarGeradores(TnDMConexao &conexao)
 {
-    const TCatalogo &catalogo = NesquemaCatalogo::Catalogo();
+    const TCatalogo &catalogo = Ncatalogo::Catalogo();
     const bool pg = Motor(conexao) == TMotor::PostgreSQL;
     TnTransacao transacao(&conexao);
     for (const TGerador &g : catalogo.Geradores) {

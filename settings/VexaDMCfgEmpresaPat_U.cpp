@@ -8,54 +8,17 @@
 #include "Nutil.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
-#include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDMSQLDataSet.h"
 #include "TnDefinicaoCampo.h"
 #include "TnSelecao.h"
 
 #include <QDate>
+#include <QKeyCombination>
 
 VEXA_REGISTRAR_CLASSE(TVexaDMCfgEmpresaPat);
 
 namespace {
-
-const QString SimNao = QStringLiteral("Sim=1;Não=0");
-
-struct TDefCampo {
-    const char *Campo;
-    const char *Rotulo;
-    const char *Dica;
-};
-
-// Labels and hints of the columns, in the order of the reading statement.
-const TDefCampo Campos[] = {
-    {"ALTERARBSCALCULOVLOPERACAO", "Permite alteração de Valor Operação e Base de Cálculo", nullptr},
-    {"CONTROLEENCARGO", "Controle Encargo", "Selecione a maneira como a empresa controla a depreciação do item"},
-    {"DATAINICIALEXERC", "Data Inicial do Exercício Social", "Data Inicial do Exercício Social da Empresa"},
-    {"DATAFINALEXERC", "Data Final do Exercício Social", "Data Final do Exercício Social da Empresa"},
-    {"USANUMERACAOAUTO", "Utiliza Numeração automatica de itens",
-     "Informe SIM para o sistema, a cada inclusão de itens, sugerir o próximo código disponível."},
-    {"USACONTROLECHAPEIRA", "Controla Numeração de Chapeira", nullptr},
-    {"USACONTROLEGARANTIA", "Utiliza Controle de Garantia",
-     "Informe SIM para que o sistema emita relatórios de acompanhamento da data de garantia dos itens."},
-    {"USACONTROLEGRUPO", "Utiliza Grupos", "Informe SIM para que o sistema permita detalhamentos por Grupo"},
-    {"DEPRECIACAORETROATIVA", "Depreciação com Data Retroativa",
-     "Informe sim para permitir depreciar os bens com  data inicial da depreciação antes de sua aquisição"},
-    {"UTILCENTROCUSTO", "Utiliza Centro de Custo",
-     "Empresa utiliza controle por centros de custo, informe \"Sim\" caso contrário informe \"Não\""},
-    {"INICIOUTILCENTROCUSTO", "Data Inicial Centro de Custo", "Data inicial da utilização do centro de custo"},
-    {"UTILIZARATEIOGERENCIAL", "Utiliza Rateio Gerencial",
-     "Informe se a empresa utilizar o rateio gerencial ao gerar os lançamentos contábeis."},
-    {"UTILLOCALFISICO", "Utiliza Local Físico",
-     "Empresa utiliza local físico, informe \"Sim\" caso contrário informe \"Não\""},
-    {"INICIOUTILLOCALFISICO", "Data Inicial Local Fisíco", "Data inicial da utilização do local fisíco"},
-    {"DATAINICIALLCTOUSU", "Data Inicial para Lançamentos do usuário",
-     "Data Inicial do período disponível para lançamentos"},
-    {"DATAFINALLCTOUSU", "Data Final para Lançamentos do usuário", "Data Final do período disponível para lançamentos"},
-    {"TIPOCONTABILIZACAO", "Contabilizar Encargos", "Informe a forma de contabilização dos encargos"},
-    {"TIPOCONTABILIZACAODACON", "Contabilizar DACON", "Informe a forma de contabilização dos créditos DACON"},
-};
 
 bool Editando(const TnClientDataSet *ds)
 {
@@ -73,155 +36,171 @@ void SugerirDiaDoAno(TVexaDMCfgEmpresaPat *dm, TnField *campo, int mes, int dia)
 
 } // namespace
 
-TVexaDMCfgEmpresaPat::TVexaDMCfgEmpresaPat(QObject *parent) : TnDMClientDataSet(parent)
+TVexaDMCfgEmpresaPat::TVexaDMCfgEmpresaPat(QObject *parent) : TnDMTabela(DeclaracaoCfg(), parent)
 {
     DefAdic().Ordem = QStringLiteral("CodigoEmpresa");
     DefAdic().Atributos = QStringLiteral("*");
-    DefAdic().Pacote = QStringLiteral("PbCfg");
 }
 
 TVexaDMCfgEmpresaPat::~TVexaDMCfgEmpresaPat() = default;
 
-void TVexaDMCfgEmpresaPat::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                            const TnConjuntoModulos &modulos) const
+TnDeclaracaoTabela TVexaDMCfgEmpresaPat::DeclaracaoCfg()
 {
-    TnDMClientDataSet::GerarPrincAction(lista, onExecute, modulos);
-    auto nova = [&](const QString &categoria, const QString &caption) {
-        TnAction *a = lista.NovaAction(this, onExecute);
-        a->Category = categoria;
-        a->Caption = caption;
-        a->MenuIndex = 20;
-        a->ImageIndex = 101;
-        a->VerificaSelecao = PegarVerificaSelecao();
-        return a;
+    const QString simNao = QStringLiteral("Sim=1;Não=0");
+    const QString dicSimNao = QStringLiteral("DICSIMNAO");
+    auto campo = [](const char *nome, const char *rotulo, const char *dica = nullptr) {
+        return TnCampoTabela{.Campo = QLatin1String(nome),
+                             .Rotulo = QString::fromUtf8(rotulo),
+                             .Dica = dica ? QString::fromUtf8(dica) : QString()};
     };
-    if (modulos.contains(12)) {
-        TnAction *a = nova(QStringLiteral("60 Configurações"), QStringLiteral("Configuração da Empresa"));
-        a->ShortCut = QKeyCombination(Qt::SHIFT | Qt::CTRL, Qt::Key_F12).toCombined();
-    }
-    if (modulos.contains(0)) {
-        TnAction *a = nova(QStringLiteral("10 Configurações"), QStringLiteral("Patrimonial"));
-        a->CriarMenu = false;
-    }
-}
-
-QString TVexaDMCfgEmpresaPat::PegarVerificaSelecao() const
-{
-    return QString();
-}
-
-int TVexaDMCfgEmpresaPat::PegarTipoObjeto() const
-{
-    return 1;
-}
-
-QString TVexaDMCfgEmpresaPat::ChavePrimaria() const
-{
-    return QStringLiteral("CODIGOEMPRESA");
+    auto com = [](TnCampoTabela c, auto ajuste) {
+        ajuste(c);
+        return c;
+    };
+    auto lista = [](const QString &l) { return [l](TnCampoTabela &c) { c.Lista = l; }; };
+    // Kept by the user's posting window, not by this form.
+    auto deLancamentos = [](TnCampoTabela &c) {
+        c.Visivel = false;
+        c.NaoImportar = true;
+    };
+    auto dicionario = [](const QString &d) { return [d](TnCampoTabela &c) { c.Dicionario = d; }; };
+    // Switched on for the allocation's column: enabled and required, emptied when off.
+    auto alocacao = [](const char *chave) {
+        return [chave](TnCampoTabela &c) {
+            c.Ajustar = [chave](TnDefinicaoCampo &d) {
+                d.ExpressaoHabilitado = d.ExpressaoRequerido =
+                    QStringLiteral("IGUAL ( %1 , 1 )").arg(QLatin1String(chave));
+                d.ExpressaoLimpar = QStringLiteral("DIFERENTE( %1 , 1 )").arg(QLatin1String(chave));
+            };
+        };
+    };
+    return {
+        .Tabela = QStringLiteral("CFGEMPRESAPAT"),
+        .Caption = QStringLiteral("Configurações do Controle Patrimonial"),
+        .Pacote = QStringLiteral("PbCfg"),
+        // The form shows the columns in this order.
+        .Colunas = QStringLiteral(
+            "ALTERARBSCALCULOVLOPERACAO;CONTROLEENCARGO;CODIGOEMPRESA;DATAINICIALEXERC;DATAFINALEXERC;USANUMERACAOAUTO;"
+            "USACONTROLECHAPEIRA;USACONTROLEGARANTIA;USACONTROLEGRUPO;DEPRECIACAORETROATIVA;UTILCENTROCUSTO;"
+            "INICIOUTILCENTROCUSTO;UTILIZARATEIOGERENCIAL;UTILLOCALFISICO;INICIOUTILLOCALFISICO;DATAINICIALLCTOUSU;"
+            "DATAFINALLCTOUSU;TIPOCONTABILIZACAO;TIPOCONTABILIZACAODACON"),
+        .Ordem = QStringLiteral("CODIGOEMPRESA"),
+        .PodeAlterarChave = false,
+        .Acoes = {{.Categoria = QStringLiteral("60 Configurações"),
+                   .Caption = QStringLiteral("Configuração da Empresa"),
+                   .Ordem = 20,
+                   .Imagem = 101,
+                   .Atalho = QKeyCombination(Qt::SHIFT | Qt::CTRL, Qt::Key_F12).toCombined()},
+                  {.Categoria = QStringLiteral("10 Configurações"),
+                   .Caption = QStringLiteral("Patrimonial"),
+                   .Ordem = 20,
+                   .Modulos = {0},
+                   .Menu = false,
+                   .Imagem = 101}},
+        .Campos = {
+            com(campo("ALTERARBSCALCULOVLOPERACAO", "Permite alteração de Valor Operação e Base de Cálculo"),
+                dicionario(dicSimNao)),
+            com(campo("CONTROLEENCARGO", "Controle Encargo",
+                      "Selecione a maneira como a empresa controla a depreciação do item"),
+                lista(QStringLiteral("Considerar Data Aquisição=1;Considerar Valor Residual=2"))),
+            com(TnCampoTabela{.Campo = QStringLiteral("CODIGOEMPRESA"), .Maximo = 9999},
+                [](TnCampoTabela &c) { c.Ajustar = [](TnDefinicaoCampo &d) { d.PodeAlterarChave = false; }; }),
+            com(campo("DATAINICIALEXERC", "Data Inicial do Exercício Social",
+                      "Data Inicial do Exercício Social da Empresa"),
+                [](TnCampoTabela &c) {
+                    c.Ajustar = [](TnDefinicaoCampo &d) {
+                        d.ExpressaoHabilitado = QStringLiteral("OR([ NOT( EXTERNO( \"PATRIMONIOOBJCTBTEMREGISTRO\" , "
+                                                               "[ CODIGOEMPRESA ] )), VAZIO (DATAINICIALEXERC) ])");
+                    };
+                }),
+            campo("DATAFINALEXERC", "Data Final do Exercício Social", "Data Final do Exercício Social da Empresa"),
+            com(campo("USANUMERACAOAUTO", "Utiliza Numeração automatica de itens",
+                      "Informe SIM para o sistema, a cada inclusão de itens, sugerir o próximo código disponível."),
+                lista(simNao)),
+            com(campo("USACONTROLECHAPEIRA", "Controla Numeração de Chapeira"), dicionario(dicSimNao)),
+            com(campo("USACONTROLEGARANTIA", "Utiliza Controle de Garantia",
+                      "Informe SIM para que o sistema emita relatórios de acompanhamento da data de garantia dos "
+                      "itens."),
+                lista(simNao)),
+            com(campo("USACONTROLEGRUPO", "Utiliza Grupos",
+                      "Informe SIM para que o sistema permita detalhamentos por Grupo"),
+                [&](TnCampoTabela &c) {
+                    c.Dicionario = dicSimNao;
+                    c.SemPadrao = true;
+                }),
+            com(campo("DEPRECIACAORETROATIVA", "Depreciação com Data Retroativa",
+                      "Informe sim para permitir depreciar os bens com  data inicial da depreciação antes de sua "
+                      "aquisição"),
+                dicionario(dicSimNao)),
+            com(campo("UTILCENTROCUSTO", "Utiliza Centro de Custo",
+                      "Empresa utiliza controle por centros de custo, informe \"Sim\" caso contrário informe \"Não\""),
+                lista(simNao)),
+            com(campo("INICIOUTILCENTROCUSTO", "Data Inicial Centro de Custo",
+                      "Data inicial da utilização do centro de custo"),
+                alocacao("UTILCENTROCUSTO")),
+            // Left empty while cost centres are off (ValidarDado fills it).
+            com(campo("UTILIZARATEIOGERENCIAL", "Utiliza Rateio Gerencial",
+                      "Informe se a empresa utilizar o rateio gerencial ao gerar os lançamentos contábeis."),
+                [&](TnCampoTabela &c) {
+                    c.Dicionario = dicSimNao;
+                    c.SemPadrao = true;
+                    c.Ajustar = [](TnDefinicaoCampo &d) {
+                        d.ExpressaoHabilitado = QStringLiteral("IGUAL ( UTILCENTROCUSTO , \"1\" )");
+                    };
+                }),
+            com(campo("UTILLOCALFISICO", "Utiliza Local Físico",
+                      "Empresa utiliza local físico, informe \"Sim\" caso contrário informe \"Não\""),
+                lista(simNao)),
+            com(campo("INICIOUTILLOCALFISICO", "Data Inicial Local Fisíco",
+                      "Data inicial da utilização do local fisíco"),
+                alocacao("UTILLOCALFISICO")),
+            com(campo("DATAINICIALLCTOUSU", "Data Inicial para Lançamentos do usuário",
+                      "Data Inicial do período disponível para lançamentos"),
+                deLancamentos),
+            com(campo("DATAFINALLCTOUSU", "Data Final para Lançamentos do usuário",
+                      "Data Final do período disponível para lançamentos"),
+                deLancamentos),
+            com(campo("TIPOCONTABILIZACAO", "Contabilizar Encargos", "Informe a forma de contabilização dos encargos"),
+                [](TnCampoTabela &c) {
+                    c.Lista = QStringLiteral("Conta Contábil=1;Item=2");
+                    c.Requerido = true;
+                }),
+            com(campo("TIPOCONTABILIZACAODACON", "Contabilizar DACON",
+                      "Informe a forma de contabilização dos créditos DACON"),
+                lista(QStringLiteral("Não Contabilizar=0;Conta Contábil=1;Item=2"))),
+        }};
 }
 
 void TVexaDMCfgEmpresaPat::DataModuleCreate()
 {
-    TnDMClientDataSet::DataModuleCreate();
-    Tabela = QStringLiteral("CFGEMPRESAPAT");
-    Caption = QStringLiteral("Configurações do Controle Patrimonial");
-    PodeAlterarChave = false;
-    CommandText = QStringLiteral(
-        "Select t_t.ALTERARBSCALCULOVLOPERACAO,t_t.CONTROLEENCARGO,t_t.CODIGOEMPRESA,t_t.DATAINICIALEXERC,"
-        "t_t.DATAFINALEXERC,t_t.USANUMERACAOAUTO,t_t.USACONTROLECHAPEIRA,t_t.USACONTROLEGARANTIA,"
-        "t_t.USACONTROLEGRUPO,t_t.DEPRECIACAORETROATIVA,t_t.UTILCENTROCUSTO,t_t.INICIOUTILCENTROCUSTO,"
-        "t_t.UTILIZARATEIOGERENCIAL,t_t.UTILLOCALFISICO,t_t.INICIOUTILLOCALFISICO,t_t.DATAINICIALLCTOUSU,"
-        "t_t.DATAFINALLCTOUSU,t_t.TIPOCONTABILIZACAO,t_t.TIPOCONTABILIZACAODACON from CFGEMPRESAPAT t_t "
-        "ORDER BY T_T.CODIGOEMPRESA");
-    DefinirCampos();
-    SetPodeRefresh(true);
+    TnDMTabela::DataModuleCreate();
+    // Entry steps suggest dates; they need this instance.
+    Definir(QStringLiteral("DATAINICIALEXERC")).DefIntEnter = [this](TnField *f) {
+        nClientDataSetDATAINICIALEXERCDefIntEnter(f);
+    };
+    Definir(QStringLiteral("DATAFINALEXERC")).DefIntEnter = [this](TnField *f) {
+        nClientDataSetDATAFINALEXERCDefIntEnter(f);
+    };
+    Definir(QStringLiteral("INICIOUTILCENTROCUSTO")).DefIntEnter = [this](TnField *f) {
+        nClientDataSetINICIOUTILCENTROCUSTODefIntEnter(f);
+    };
+    Definir(QStringLiteral("INICIOUTILLOCALFISICO")).DefIntEnter = [this](TnField *f) {
+        nClientDataSetINICIOUTILLOCALFISICODefIntEnter(f);
+    };
     TnDefinicaoCampo &empresa = Definir(QStringLiteral("CODIGOEMPRESA"));
     empresa.DefinirLocal(QStringLiteral("Visible"));
     empresa.Visivel = Nmodos::PegarModuloAtual() != 0;
 }
 
-void TVexaDMCfgEmpresaPat::DefinirCampos()
-{
-    for (const TDefCampo &c : Campos) {
-        TnDefinicaoCampo &d = Definir(QString::fromLatin1(c.Campo));
-        d.Rotulo = QString::fromUtf8(c.Rotulo);
-        if (c.Dica)
-            d.Dica = QString::fromUtf8(c.Dica);
-    }
-    auto sim = [this](const char *campo) -> TnDefinicaoCampo & {
-        TnDefinicaoCampo &d = Definir(QString::fromLatin1(campo));
-        d.Lista = SimNao;
-        return d;
-    };
-    auto dicSimNao = [this](const char *campo) -> TnDefinicaoCampo & {
-        TnDefinicaoCampo &d = Definir(QString::fromLatin1(campo));
-        d.Dicionario = QStringLiteral("DICSIMNAO");
-        return d;
-    };
-    auto req = [](TnDefinicaoCampo &d) -> TnDefinicaoCampo & {
-        d.Requerido = true;
-        return d;
-    };
-
-    TnDefinicaoCampo &empresa = req(Definir(QStringLiteral("CODIGOEMPRESA")));
-    empresa.Maximo = 9999;
-    empresa.PodeAlterarChave = false;
-
-    TnDefinicaoCampo &inicio = req(Definir(QStringLiteral("DATAINICIALEXERC")));
-    inicio.ExpressaoHabilitado = QStringLiteral(
-        "OR([ NOT( EXTERNO( \"PATRIMONIOOBJCTBTEMREGISTRO\" , [ CODIGOEMPRESA ] )), VAZIO (DATAINICIALEXERC) ])");
-    inicio.DefIntEnter = [this](TnField *f) { nClientDataSetDATAINICIALEXERCDefIntEnter(f); };
-    req(Definir(QStringLiteral("DATAFINALEXERC"))).DefIntEnter = [this](TnField *f) {
-        nClientDataSetDATAFINALEXERCDefIntEnter(f);
-    };
-
-    req(sim("USANUMERACAOAUTO")).Padrao = QStringLiteral("0");
-    req(dicSimNao("USACONTROLECHAPEIRA")).Padrao = 0;
-    req(sim("USACONTROLEGARANTIA")).Padrao = QStringLiteral("0");
-    req(dicSimNao("USACONTROLEGRUPO"));
-    dicSimNao("DEPRECIACAORETROATIVA").Padrao = QStringLiteral("0");
-
-    req(sim("UTILCENTROCUSTO")).Padrao = QStringLiteral("0");
-    TnDefinicaoCampo &inicioCC = Definir(QStringLiteral("INICIOUTILCENTROCUSTO"));
-    inicioCC.ExpressaoHabilitado = QStringLiteral("IGUAL ( UTILCENTROCUSTO , 1 )");
-    inicioCC.ExpressaoRequerido = QStringLiteral("IGUAL ( UTILCENTROCUSTO , 1 )");
-    inicioCC.ExpressaoLimpar = QStringLiteral("DIFERENTE( UTILCENTROCUSTO , 1 )");
-    inicioCC.DefIntEnter = [this](TnField *f) { nClientDataSetINICIOUTILCENTROCUSTODefIntEnter(f); };
-    req(dicSimNao("UTILIZARATEIOGERENCIAL")).ExpressaoHabilitado = QStringLiteral("IGUAL ( UTILCENTROCUSTO , \"1\" )");
-
-    req(sim("UTILLOCALFISICO")).Padrao = QStringLiteral("0");
-    TnDefinicaoCampo &inicioLF = Definir(QStringLiteral("INICIOUTILLOCALFISICO"));
-    inicioLF.ExpressaoHabilitado = QStringLiteral("IGUAL ( UTILLOCALFISICO , 1 )");
-    inicioLF.ExpressaoRequerido = QStringLiteral("IGUAL ( UTILLOCALFISICO , 1 )");
-    inicioLF.ExpressaoLimpar = QStringLiteral("DIFERENTE( UTILLOCALFISICO , 1 )");
-    inicioLF.DefIntEnter = [this](TnField *f) { nClientDataSetINICIOUTILLOCALFISICODefIntEnter(f); };
-
-    // Kept by the user's posting window, not by this form.
-    for (const char *c : {"DATAINICIALLCTOUSU", "DATAFINALLCTOUSU"}) {
-        TnDefinicaoCampo &d = Definir(QString::fromLatin1(c));
-        d.Visivel = false;
-        d.NaoImportar = true;
-    }
-
-    req(Definir(QStringLiteral("TIPOCONTABILIZACAO"))).Lista = QStringLiteral("Conta Contábil=1;Item=2");
-    TnDefinicaoCampo &dacon = req(Definir(QStringLiteral("TIPOCONTABILIZACAODACON")));
-    dacon.Lista = QStringLiteral("Não Contabilizar=0;Conta Contábil=1;Item=2");
-    dacon.Padrao = 2;
-    TnDefinicaoCampo &encargo = req(Definir(QStringLiteral("CONTROLEENCARGO")));
-    encargo.Lista = QStringLiteral("Considerar Data Aquisição=1;Considerar Valor Residual=2");
-    encargo.Padrao = QStringLiteral("1");
-    req(dicSimNao("ALTERARBSCALCULOVLOPERACAO")).Padrao = QStringLiteral("0");
-}
-
 void TVexaDMCfgEmpresaPat::DepoisConfigurar(QObject *form)
 {
-    TnDMClientDataSet::DepoisConfigurar(form);
+    TnDMTabela::DepoisConfigurar(form);
     HabilitaDesabilitaActions({0, 1}, false);
 }
 
 void TVexaDMCfgEmpresaPat::ConfigurarTabela()
 {
-    TnDMClientDataSet::ConfigurarTabela();
+    TnDMTabela::ConfigurarTabela();
     TnClientDataSet *ds = nClientDataSet();
     const qint64 empresa = Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0);
     if (empresa == 0 || Editando(ds) || ds->Locate(QStringLiteral("CODIGOEMPRESA"), empresa))
@@ -271,8 +250,9 @@ void TVexaDMCfgEmpresaPat::ConfirmarDesligamento(const QString &campo, const QSt
     TnField *f = nClientDataSet()->FieldByName(campo);
     if (f->AsString() != QLatin1String("0") || f->OldValue().toString() != QLatin1String("1"))
         return;
-    const QVariant existe = TnDMSQLDataSet::PegarValorCampo(
-        tabelaEncargos, QStringLiteral("CODIGOEMPRESA"), Nutil::ValorParaSQL(Campo("CODIGOEMPRESA"), QStringLiteral("=")));
+    const QVariant existe =
+        TnDMSQLDataSet::PegarValorCampo(tabelaEncargos, QStringLiteral("CODIGOEMPRESA"),
+                                        Nutil::ValorParaSQL(Campo("CODIGOEMPRESA"), QStringLiteral("=")));
     if (existe.isNull())
         return;
     if (Ndialogs::nMessageDlgAviso(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
@@ -301,7 +281,7 @@ void TVexaDMCfgEmpresaPat::ValidarDado()
         rateio->SetAsString(QStringLiteral("0"));
 
     // 2. Required fields and the framework's own checks.
-    TnDMClientDataSet::ValidarDado();
+    TnDMTabela::ValidarDado();
 
     // 3. The fiscal year starts on a first day.
     TnField *inicio = Campo("DATAINICIALEXERC");
@@ -322,9 +302,10 @@ void TVexaDMCfgEmpresaPat::ValidarDado()
     const bool usaCentroCusto = Campo("UTILCENTROCUSTO")->AsString() == QLatin1String("1");
     TnField *inicioCC = Campo("INICIOUTILCENTROCUSTO");
     if (usaCentroCusto && inicioCC->AsDate() < inicio->AsDate())
-        throw EnField(inicioCC->FieldName(),
-                      QStringLiteral("Data inicial Centro de Custo não pode ser menor que a data inicial do exercício!"),
-                      inicioCC);
+        throw EnField(
+            inicioCC->FieldName(),
+            QStringLiteral("Data inicial Centro de Custo não pode ser menor que a data inicial do exercício!"),
+            inicioCC);
 
     // 6. No management split without cost centres.
     if (!usaCentroCusto)
@@ -339,9 +320,9 @@ void TVexaDMCfgEmpresaPat::ValidarDado()
 
     // 8. The charge control stays while calculated periods exist.
     TnField *controle = Campo("CONTROLEENCARGO");
-    if (controle->AsString() != controle->OldValue().toString()
-        && TnDMSQLDataSet::PegarTemRegistro(QStringLiteral("PERIODOAPURADOPAT"), QStringLiteral("CODIGOEMPRESA"),
-                                            Nutil::ValorParaFiltro(Campo("CODIGOEMPRESA"), QStringLiteral("="))))
+    if (controle->AsString() != controle->OldValue().toString() &&
+        TnDMSQLDataSet::PegarTemRegistro(QStringLiteral("PERIODOAPURADOPAT"), QStringLiteral("CODIGOEMPRESA"),
+                                         Nutil::ValorParaFiltro(Campo("CODIGOEMPRESA"), QStringLiteral("="))))
         throw EnField(controle->FieldName(),
                       QStringLiteral("É impossível alterar o controle do encargo em períodos apurados!\r\n"
                                      "Para poder efetuar está operação, limpe todos todos os períodos apurados e "
@@ -351,7 +332,7 @@ void TVexaDMCfgEmpresaPat::ValidarDado()
 
 void TVexaDMCfgEmpresaPat::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetBeforeDelete(ds);
+    TnDMTabela::nClientDataSetBeforeDelete(ds);
     // A company's settings are never deleted.
     Abort();
 }
@@ -359,7 +340,7 @@ void TVexaDMCfgEmpresaPat::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 void TVexaDMCfgEmpresaPat::UpdateError(const EnErro &erro, TnClientDataSet *delta, TnUpdateKind kind,
                                        TnResolverResponse &resposta)
 {
-    TnDMClientDataSet::UpdateError(erro, delta, kind, resposta);
+    TnDMTabela::UpdateError(erro, delta, kind, resposta);
     // A second row for the same company is dropped rather than reported.
     if (TemForm() && Nutildb::ErroBanco(erro) == 1)
         resposta = rrIgnore;

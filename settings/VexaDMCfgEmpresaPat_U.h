@@ -4,21 +4,16 @@
 // plates, warranty control and automatic numbering, and how charges and
 // PIS/COFINS credits are posted. The main menu opens it modally.
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaDMCfgEmpresaPat : public TnDMClientDataSet {
+class TVexaDMCfgEmpresaPat : public TnDMTabela {
     Q_OBJECT
 public:
     explicit TVexaDMCfgEmpresaPat(QObject *parent = nullptr);
     ~TVexaDMCfgEmpresaPat() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
-    int PegarTipoObjeto() const override;
     void DepoisConfigurar(QObject *form) override;
     void ConfigurarTabela() override;
-    QString ChavePrimaria() const override;
     void ValidarDado() override;
 
     void DataModuleCreate() override;
@@ -32,7 +27,7 @@ public:
     void nClientDataSetINICIOUTILLOCALFISICODefIntEnter(TnField *campo);
 
 private:
-    void DefinirCampos();
+    static TnDeclaracaoTabela DeclaracaoCfg();
     // An allocation's start suggested from the fiscal year's start.
     void SugerirInicioExercicio(TnField *campo);
     // Asks before switching off an allocation the item charges already use.

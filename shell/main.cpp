@@ -3,6 +3,7 @@
 
 #include "NesquemaAtualizacao.h"
 #include "Nutilprojeto.h"
+#include "VexaPacotes.h"
 #include "VexaSMenu_U.h"
 #include "VexaSSplash_U.h"
 #include "VexaVersion.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     // Version information: the product and this module's identifier in the suite.
     app.setProperty("ProductName", QStringLiteral("Ostrane"));
     app.setProperty("Modulo", QStringLiteral("npmVexa"));
+    Nutilprojeto::SetPacotes(VexaPacotes());
     Nutilprojeto::SetConversao([](TnDMConexao &conexao) { NesquemaAtualizacao::Converter(conexao); });
     return Nutilprojeto::ExecutarProjeto(QStringLiteral("PAT - Ostrane"), Nutilprojeto::Classe<TVexaSSplash>(),
                                          Nutilprojeto::Classe<TVexaSMenu>(), &gMainForm, nullptr);

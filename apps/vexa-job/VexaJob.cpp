@@ -170,12 +170,12 @@ QString LerSenha(const TOpcoes &o)
     return QString::fromUtf8(linha);
 }
 
-// The module's packages that were built with this program; a present package
-// that fails to load is reported.
-void CarregarPacotes(const QStringList &extras, QTextStream &erros)
+// The program's packages that were built with it; a present package that fails
+// to load is reported.
+void CarregarPacotes(const QStringList &pacotes, const QStringList &extras, QTextStream &erros)
 {
     const QString pasta = QCoreApplication::applicationDirPath();
-    for (const QString &p : Npacotes::PacotesPadrao()) {
+    for (const QString &p : pacotes) {
         const QStringList candidatos = {QDir(pasta).filePath(QStringLiteral("lib") + p + QStringLiteral(".so")),
                                         QDir(pasta).filePath(QStringLiteral("../lib/lib") + p + QStringLiteral(".so"))};
         bool existe = false;
@@ -235,7 +235,7 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
 
 } // namespace
 
-int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
+int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes)
 {
     Nmodos::TnGuardaModos guarda;
     TOpcoes o;
@@ -271,7 +271,7 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
         }
         Selecao().SetCodigoEmpresa(o.Empresa);
         Selecao().SetCodigoEstab(o.Estab);
-        CarregarPacotes(o.Pacotes, erros);
+        CarregarPacotes(pacotes, o.Pacotes, erros);
         status = o.Listar ? Listar(saida) : Rodar(o, saida, erros);
         Nutilform::DestruirTodosDM();
         Ndireito::Logout();

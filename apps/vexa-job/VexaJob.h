@@ -9,8 +9,8 @@
 // 0 on success, 1 when the run raised or left an error message or the user lacks
 // the right, 2 on a usage error or an unknown class, 3 when the login is refused.
 // The company and branch must exist; an option or a parameter given twice is a
-// usage error; --help prints the usage. The module's packages are loaded at
-// start; --pacote loads more.
+// usage error; --help prints the usage. The packages the program names are
+// loaded at start (those built); --pacote loads more.
 
 #include <QStringList>
 
@@ -19,6 +19,6 @@ class QTextStream;
 namespace VexaJob {
 
 // args[0] is the program.
-int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros);
+int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes);
 
 } // namespace VexaJob

@@ -2,6 +2,7 @@
 #include "VexaJob.h"
 
 #include "Npacotes.h"
+#include "VexaPacotes.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -12,7 +13,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream saida(stdout);
     QTextStream erros(stderr);
-    const int status = VexaJob::Executar(app.arguments(), saida, erros);
+    const int status = VexaJob::Executar(app.arguments(), saida, erros, VexaPacotes());
     saida.flush();
     erros.flush();
     Npacotes::Finalizar();

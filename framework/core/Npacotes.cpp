@@ -82,12 +82,6 @@ QStringList PacotesCarregados()
     return r;
 }
 
-QStringList PacotesPadrao()
-{
-    return {QStringLiteral("VexaPk"), QStringLiteral("VexaPkPb"), QStringLiteral("VexaPkDevExpress"),
-            QStringLiteral("VexaPkPbCfg")};
-}
-
 void Finalizar()
 {
     Nutilform::DestruirTodosDM();

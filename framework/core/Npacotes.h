@@ -1,6 +1,7 @@
 #pragma once
 // Packages: shared libraries whose units register their classes when loaded
-// and unregister them when unloaded. The programs load them at start.
+// and unregister them when unloaded. The programs name the packages they load
+// (the build lists them in VexaPacotes.h) and load them at start.
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,6 @@ namespace Npacotes {
 void CarregarPacote(const QString &nome);
 void CarregarPacotes(const QStringList &nomes);
 QStringList PacotesCarregados();
-// The module's packages, in the order the programs load them.
-QStringList PacotesPadrao();
 
 // Shutdown: frees the framework-owned data modules, then the utilities, then
 // unloads the packages in reverse order of loading.

@@ -21,16 +21,6 @@ TnEntradaDicionario E(const char *nome, TnFieldType tipo, int tamanho, const QSt
     return e;
 }
 
-TnEntradaDicionario Lookup(TnEntradaDicionario e, const char *classe, const char *chave, const char *resultado,
-                           const QString &filtro = QString())
-{
-    e.ClasseLookup = QLatin1String(classe);
-    e.CamposChaveLookup = QLatin1String(chave);
-    e.CampoResultadoLookup = QLatin1String(resultado);
-    e.FiltroLookup = filtro;
-    return e;
-}
-
 TnEntradaDicionario Inteiro(const char *nome, int digitos)
 {
     TnEntradaDicionario e = E(nome, ftInteger, 0, QStringLiteral("Número"));
@@ -69,45 +59,8 @@ QHash<QString, TnEntradaDicionario> &Entradas()
             E("DICARQUIVOSALVAR", ftString, 255, QStringLiteral("Arquivo")),
             E("DICDIRETORIO", ftString, 255, QStringLiteral("Diretório")),
             E("LISTA", ftString, 255, QStringLiteral("Lista")),
-            Lookup(E("CODIGOEMPRESA", ftLargeint, 0, QStringLiteral("Empresa")), "CorvoDCEmpresa", "CODIGOEMPRESA",
-                   "NOMEEMPRESA"),
-            Lookup(E("CODIGOESTAB", ftLargeint, 0, QStringLiteral("Filial")), "CorvoDCEstab", "CODIGOESTAB",
-                   "APELIDOESTAB"),
-            Lookup(E("CONTACTB", ftLargeint, 0, QStringLiteral("Conta Contábil")), "TLanzaDCPlanoEspec", "CONTACTB",
-                   "DESCRCONTA"),
-            Lookup(E("CONTACTBIMOB", ftLargeint, 0, QStringLiteral("Conta Contábil do Imobilizado")),
-                   "TLanzaDCPlanoEspec", "CONTACTB", "DESCRCONTA", QStringLiteral("CONTAIMOB <> '0'")),
-            Lookup(E("CODIGOCENTROCUSTO", ftLargeint, 0, QStringLiteral("Centro de Custo")), "CorvoDCCentroCusto",
-                   "CODIGOCENTROCUSTO", "DESCRCENTROCUSTO"),
-            Lookup(E("CODIGOLOCALFISICO", ftLargeint, 0, QStringLiteral("Local Físico")), "TVexaDCLocalFisico",
-                   "CODIGOLOCALFISICO", "DESCRLOCALFISICO"),
-            Lookup(E("CODIGOGRUPO", ftLargeint, 0, QStringLiteral("Grupo")), "TVexaDCPatGrupo", "CODIGOGRUPO",
-                   "DESCRICAO"),
-            E("FILTROGRUPO", ftString, 255, QStringLiteral("Grupo")),
-            Lookup(E("CODIGOBEM", ftLargeint, 0, QStringLiteral("Chave do Lançamento")), "TVexaDCPATBEM", "CODIGOBEM",
-                   "DESCRISAO"),
-            E("NUMEROBEM", ftLargeint, 0, QStringLiteral("Número do Bem")),
-            Lookup(E("CODIGOPATRIMONIOOBJCTB", ftLargeint, 0, QStringLiteral("Item")), "TVexaDCPatrimonioObjCtb",
-                   "CODIGOPATRIMONIOOBJCTB", "DESCRPATRIMONIO"),
             E("DATAINICIAL", ftDate, 0, QStringLiteral("Data Inicial"), QStringLiteral("dd/mm/yyyy")),
             E("DATAFINAL", ftDate, 0, QStringLiteral("Data Final"), QStringLiteral("dd/mm/yyyy")),
-            // The lookup module shows the selected company's entries.
-            Lookup(E("CHAVELCTOFISENT", ftLargeint, 0, QStringLiteral("Lançamento Fiscal")), "TCorvoDCLctoFisEnt",
-                   "CHAVELCTOFISENT", "DATALCTOFIS"),
-            E("CSTPISCOFINSENT", ftString, 2, QStringLiteral("CST PIS/COFINS")),
-            E("CODIGOSITUACAOTRIBUTARIA", ftString, 3, QStringLiteral("Situação Tributária")),
-            E("TIPOAPURACAOEFD", ftInteger, 0, QStringLiteral("Tipo de Apuração EFD")),
-            E("CDMODELOSPED", ftString, 2, QStringLiteral("Modelo SPED")),
-            Lookup(E("CODIGOVALORADICIONAL", ftLargeint, 0, QStringLiteral("Valor Adicional")),
-                   "TVexaDCVALORADICIONAL", "CODIGOVALORADICIONAL", "DESCRICAO"),
-            Lookup(E("CODIGOHISTCTBATIVO", ftLargeint, 0, QStringLiteral("Histórico Contábil")), "CorvoDCHistoricoCtb",
-                   "CODIGOHISTCTB", "DESCRHISTCTB"),
-            E("REGRACALCULOPAT", ftString, 255, QStringLiteral("Regra de Cálculo")),
-            Lookup(E("CODIGOTABCTBPAT", ftLargeint, 0, QStringLiteral("Tabela Contábil")), "TVexaDCPATTABELACTB",
-                   "CONTACTB", "DESCRISAO"),
-            E("CODIGOCONTROLEOPERACAO", ftLargeint, 0, QStringLiteral("Operação")),
-            E("CODIGOCONTROLEOPERACAOBAIXA", ftLargeint, 0, QStringLiteral("Operação de Baixa")),
-            E("CODIGOCONTROLEOPERACAOTRANSF", ftLargeint, 0, QStringLiteral("Operação de Transferência")),
         };
         for (auto &e : l) {
             if (e.Nome == QLatin1String("DICARQUIVOSALVAR"))
@@ -126,7 +79,8 @@ bool Local(const QStringList &locais, const char *propriedade)
 
 } // namespace
 
-namespace Nutildicionario {
+namespace Nutildicionario
+{
 
 const TnEntradaDicionario *Entrada(const QString &nome)
 {
@@ -138,6 +92,11 @@ const TnEntradaDicionario *Entrada(const QString &nome)
 void Registrar(const TnEntradaDicionario &entrada)
 {
     Entradas().insert(entrada.Nome.toUpper(), entrada);
+}
+
+void Remover(const QString &nome)
+{
+    Entradas().remove(nome.trimmed().toUpper());
 }
 
 QList<QPair<QString, QString>> ItensLista(const QString &lista)
@@ -248,6 +207,20 @@ void Dicionario(TnClientDataSet *ds)
 
 } // namespace Nutildicionario
 
+TnRegistroDicionario::TnRegistroDicionario(const QList<TnEntradaDicionario> &entradas)
+{
+    for (const TnEntradaDicionario &e : entradas) {
+        Nutildicionario::Registrar(e);
+        FNomes << e.Nome;
+    }
+}
+
+TnRegistroDicionario::~TnRegistroDicionario()
+{
+    for (const QString &nome : std::as_const(FNomes))
+        Nutildicionario::Remover(nome);
+}
+
 QString TnDicSimNaoHelper::AsString(bool valor)
 {
     return valor ? QStringLiteral("1") : QStringLiteral("0");
@@ -260,7 +233,7 @@ bool TnDicSimNaoHelper::AsBoolean(const QVariant &valor)
     if (valor.typeId() == QMetaType::Bool)
         return valor.toBool();
     const QString t = valor.toString().trimmed();
-    return t == QLatin1String("1") || t.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0
-           || t.compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0
-           || t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return t == QLatin1String("1") || t.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }

@@ -30,12 +30,37 @@ struct TnEntradaDicionario {
     QString FiltroArquivo;    // file dialogs: "Arquivo Texto(*.txt)|*.txt|Todos|*.*"
 };
 
+// Registers a library's entries while it is loaded and removes them when it is
+// unloaded; at namespace scope of one of its source files:
+//   static const TnRegistroDicionario vexaDicionario({
+//       {.Nome = QStringLiteral("CODIGOGRUPO"), .Tipo = ftLargeint, .Rotulo = QStringLiteral("Grupo"),
+//        .ClasseLookup = QStringLiteral("TVexaDCPatGrupo"), .CamposChaveLookup = QStringLiteral("CODIGOGRUPO"),
+//        .CampoResultadoLookup = QStringLiteral("DESCRGRUPO")},
+//   });
+// The framework's own entries are the generic kinds (DICSIMNAO, DICDATA, ...);
+// the entries of a module's columns come with the module.
+class TnRegistroDicionario {
+public:
+    explicit TnRegistroDicionario(const QList<TnEntradaDicionario> &entradas);
+    ~TnRegistroDicionario();
+    TnRegistroDicionario(const TnRegistroDicionario &) = delete;
+    TnRegistroDicionario &operator=(const TnRegistroDicionario &) = delete;
+
+private:
+    QStringList FNomes;
+};
+
+// Entries are designated initialisers that leave the members they do not need
+// to their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace Nutildicionario {
 
 // The entry of a name (case ignored); null when there is none.
 const TnEntradaDicionario *Entrada(const QString &nome);
-// Adds or replaces an entry.
+// Adds or replaces an entry; removes one.
 void Registrar(const TnEntradaDicionario &entrada);
+void Remover(const QString &nome);
 
 // The "Text=value" pairs of a value list.
 QList<QPair<QString, QString>> ItensLista(const QString &lista);

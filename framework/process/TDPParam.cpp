@@ -4,6 +4,8 @@
 #include "Nutildicionario.h"
 #include "TnPowerParam.h"
 
+#include <algorithm>
+
 TDPParam::TDPParam() = default;
 TDPParam::~TDPParam() = default;
 
@@ -34,3 +36,30 @@ void TDPParam::MapearParams(const TnPowerParam *painel)
             m.Alvo);
     }
 }
+
+void TDPParam::VerificarAliases(const QList<TnParametro> &parametros, const QString &classe) const
+{
+    for (const TMembro &m : FMembros)
+        if (std::none_of(parametros.begin(), parametros.end(),
+                         [&](const TnParametro &p) { return p.Alias.compare(m.Alias, Qt::CaseInsensitive) == 0; }))
+            throw EnErro(QStringLiteral("%1: o parâmetro '%2' lido não está declarado").arg(classe, m.Alias));
+}
+
+namespace Nparametros {
+
+void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
+{
+    for (const TnParametro &p : parametros) {
+        TnPowerParamItem *item = painel.Add(p.Alias, p.Caption, p.Tipo);
+        item->SetRequired(p.Requerido);
+        item->ListaItens = p.Lista;
+        item->Default = p.Padrao;
+        item->Hint = p.Dica;
+        item->Dicionario = p.Dicionario;
+        item->CampoLookup = p.CampoLookup;
+        item->MultiplaSelecao = p.MultiplaSelecao;
+        item->RestricaoLookup = p.RestricaoLookup;
+    }
+}
+
+} // namespace Nparametros

@@ -1,7 +1,9 @@
 #pragma once
 // Parameter records of processes: members that take the values of the panel's
 // items of the same alias (case ignored), copied by the parameter mapper, as a
-// process does in its ValidarDado.
+// process does in its ValidarDado. A process declares its parameters as a table
+// (TnParametro) and reads them through its record; VEXA_REGISTRAR_PROCESSO
+// checks, when the library loads, that every member names a declared parameter.
 //
 //   struct TParams : TDPParam {
 //       QDate pDataInicial;
@@ -17,8 +19,14 @@
 // texts as the item holds them (a multiple selection's inclusion text), yes/no
 // true for "1".
 
+#include "EnErro.h"
+#include "Nutilform.h"
+#include "TnParametro.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <variant>
 #include <vector>
 
@@ -34,6 +42,22 @@ public:
     // Copies every member's item; an alias missing from the panel raises EnErro
     // naming it, unless the member is optional (it is then left as it is).
     void MapearParams(const TnPowerParam *painel);
+    // Raises EnErro naming the first member (optional ones included) whose alias
+    // no declared parameter has, case ignored.
+    void VerificarAliases(const QList<TnParametro> &parametros, const QString &classe) const;
+
+    // The check of VEXA_REGISTRAR_PROCESSO: a record that reads an undeclared
+    // alias stops the program as the library loads.
+    template <typename TParams>
+    static bool VerificarRegistro(const char *classe, const QList<TnParametro> &parametros)
+    {
+        try {
+            TParams().VerificarAliases(parametros, QLatin1String(classe));
+        } catch (const EnErro &e) {
+            qFatal("%s", qPrintable(e.Mensagem()));
+        }
+        return true;
+    }
 
 protected:
     using TAlvo = std::variant<QDate *, qint64 *, double *, QString *, bool *>;
@@ -50,3 +74,11 @@ private:
     };
     std::vector<TMembro> FMembros;
 };
+
+// Registers a process class whose parameters, declared in Classe::Parametros(),
+// are read through the record Params:
+//   VEXA_REGISTRAR_PROCESSO(TVexaDPRecalculoEncargo, TVexaDPRecalculoEncargo::TParams);
+#define VEXA_REGISTRAR_PROCESSO(Classe, Params)                                                                        \
+    VEXA_REGISTRAR_CLASSE(Classe);                                                                                     \
+    [[maybe_unused]] static const bool vexaParametros_##Classe =                                                       \
+        TDPParam::VerificarRegistro<Params>(#Classe, Classe::Parametros())

@@ -44,7 +44,7 @@ std::function<void(TnDMConexao &)> &Conversao()
 
 QStringList &Pacotes()
 {
-    static QStringList p = Npacotes::PacotesPadrao();
+    static QStringList p;
     return p;
 }
 

@@ -31,7 +31,7 @@ template <class T> std::function<T *()> Classe()
 // Set by the program (it knows the schema); none: the database is used as is.
 void SetConversao(std::function<void(TnDMConexao &)> conversao);
 
-// The packages loaded after login (default: Npacotes::PacotesPadrao()). A
+// The packages loaded after login, named by the program (default: none). A
 // package that fails to load is reported in the log and skipped.
 void SetPacotes(const QStringList &pacotes);
 

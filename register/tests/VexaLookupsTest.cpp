@@ -168,3 +168,27 @@ TEST_F(Consultas, EntradasDoDicionarioApontamColunasDaConsulta)
             EXPECT_TRUE(ds->FindField(campo)) << campo.toStdString();
     }
 }
+
+// The package brings the dictionary entries of the module's columns, so that a
+// field or parameter named after one finds its lookup.
+TEST(DicionarioPatrimonio, EntradasVemComOPacote)
+{
+    struct Caso {
+        const char *Nome;
+        const char *Rotulo;
+        const char *Classe;
+    };
+    const Caso casos[] = {
+        {"CodigoBem", "Chave do Lançamento", "TVexaDCPATBEM"},
+        {"CODIGOLOCALFISICO", "Local Físico", "TVexaDCLocalFisico"},
+        {"CODIGOPATRIMONIOOBJCTB", "Item", "TVexaDCPatrimonioObjCtb"},
+        {"NUMEROBEM", "Número do Bem", ""},
+    };
+    for (const Caso &c : casos) {
+        const TnEntradaDicionario *e = Nutildicionario::Entrada(QLatin1String(c.Nome));
+        ASSERT_NE(e, nullptr) << c.Nome;
+        EXPECT_EQ(e->Tipo, ftLargeint) << c.Nome;
+        EXPECT_EQ(e->Rotulo, QString::fromUtf8(c.Rotulo)) << c.Nome;
+        EXPECT_EQ(e->ClasseLookup, QLatin1String(c.Classe)) << c.Nome;
+    }
+}

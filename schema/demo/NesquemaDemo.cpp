@@ -3,7 +3,7 @@
 #include "EnErro.h"
 #include "Nesquema.h"
 #include "NesquemaAtualizacao.h"
-#include "NesquemaCatalogo.h"
+#include "Ncatalogo.h"
 #include "Nutil.h"
 #include "SqlExecucao.h"
 #include "TnDMConexao.h"
@@ -52,7 +52,7 @@ class TInsercao {
 public:
     TInsercao(TnDMConexao &conexao, const char *tabela, const QStringList &colunas)
     {
-        FTabela = NesquemaCatalogo::Catalogo().Tabela(QString::fromLatin1(tabela));
+        FTabela = Ncatalogo::Catalogo().Tabela(QString::fromLatin1(tabela));
         if (!FTabela)
             throw EnErro(QStringLiteral("Tabela desconhecida: %1").arg(QString::fromLatin1(tabela)));
         QStringList parametros;
@@ -678,7 +678,7 @@ QList<QPair<QString, qint64>> Contagens(TnDMConexao &conexao)
     QList<QPair<QString, qint64>> lista;
     const Nesquema::TMotor motor =
         conexao.TipoBanco() == TTipoBanco::PostgreSQL ? Nesquema::TMotor::PostgreSQL : Nesquema::TMotor::SQLite;
-    for (const TTabela *t : NesquemaCatalogo::Catalogo().TabelasDoMotor(motor)) {
+    for (const TTabela *t : Ncatalogo::Catalogo().TabelasDoMotor(motor)) {
         const qint64 n = Contar(conexao, t->Nome);
         if (n > 0)
             lista << qMakePair(t->Nome, n);

@@ -4,7 +4,7 @@
 
 #include "EnErro.h"
 #include "Nesquema.h"
-#include "NesquemaCatalogo.h"
+#include "Ncatalogo.h"
 
 namespace VexaTest {
 
@@ -13,7 +13,7 @@ namespace {
 QList<TColunaExigida> ColunasExigidas(const QString &tabela)
 {
     using Nesquema::TTipoLogico;
-    const Nesquema::TTabela *t = NesquemaCatalogo::Catalogo().Tabela(tabela);
+    const Nesquema::TTabela *t = Ncatalogo::Catalogo().Tabela(tabela);
     if (!t)
         throw EnErro(QStringLiteral("Tabela fora do catálogo: %1").arg(tabela));
     QList<TColunaExigida> r;

@@ -6,7 +6,7 @@
 #include "Nesquema.h"
 #include "NesquemaAdministrador.h"
 #include "NesquemaAtualizacao.h"
-#include "NesquemaCatalogo.h"
+#include "Ncatalogo.h"
 #include "Nsenha.h"
 #include "Nutildb.h"
 #include "TnDMConexao.h"
@@ -64,7 +64,7 @@ TEST_F(CriacaoEsquema, CriaTodasAsTabelasComoDescritasESegundaExecucaoNadaFaz)
 
     // Every table with its columns in the described order (PostgreSQL folds names).
     const QSqlDatabase banco = Conexao().Banco();
-    for (const TTabela *t : NesquemaCatalogo::Catalogo().TabelasDoMotor(MotorDe(Conexao()))) {
+    for (const TTabela *t : Ncatalogo::Catalogo().TabelasDoMotor(MotorDe(Conexao()))) {
         const QSqlRecord registro = banco.record(EhPostgreSQL() ? t->Nome.toLower() : t->Nome);
         QStringList colunas;
         for (int i = 0; i < registro.count(); ++i)
@@ -158,7 +158,7 @@ TEST_F(Esquema, Versao2GanhaORegistroDeJobs)
     EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 3);
     const QSqlRecord registro = Conexao().Banco().record(EhPostgreSQL() ? QStringLiteral("jobcadastro")
                                                                          : QStringLiteral("JOBCADASTRO"));
-    EXPECT_EQ(registro.count(), NesquemaCatalogo::Catalogo().Tabela(QStringLiteral("JOBCADASTRO"))->Colunas.size());
+    EXPECT_EQ(registro.count(), Ncatalogo::Catalogo().Tabela(QStringLiteral("JOBCADASTRO"))->Colunas.size());
 }
 
 // The PIS/COFINS entry codes come with a new database; a database of version 3
@@ -190,7 +190,7 @@ TEST_F(Esquema, CodigosCSTDeEntradaNaCriacaoENaVersao4)
 TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)
 {
     Conexao().StartTransaction();
-    for (const TGerador &g : NesquemaCatalogo::Catalogo().Geradores) {
+    for (const TGerador &g : Ncatalogo::Catalogo().Geradores) {
         const qint64 a = Nutildb::PegarProximaSequence(g.Nome);
         const qint64 b = Nutildb::PegarProximaSequence(g.Nome);
         EXPECT_GT(a, 0) << S(g.Nome);

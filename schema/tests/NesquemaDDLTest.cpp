@@ -1,7 +1,7 @@
 // The schema description is consistent, and its DDL is what each engine needs.
 
 #include "Nesquema.h"
-#include "NesquemaCatalogo.h"
+#include "Ncatalogo.h"
 #include "NesquemaDDL.h"
 
 #include <QSet>
@@ -13,7 +13,7 @@ namespace {
 
 const TCatalogo &Cat()
 {
-    return NesquemaCatalogo::Catalogo();
+    return Ncatalogo::Catalogo();
 }
 
 std::string S(const QString &s)

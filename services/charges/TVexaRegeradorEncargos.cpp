@@ -13,6 +13,7 @@
 #include "TnUtilCFGPat.h"
 #include "VexaLeituraEncargos.h"
 
+#include <optional>
 #include <QHash>
 #include <algorithm>
 
@@ -180,12 +181,16 @@ void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, 
         posicao.insert(codigos[i], i);
     }
     const QString lista = ListaCodigos(codigos, n);
-    // Each query gives the asset's code first; rows go to their asset.
+    // Each query gives the asset's code first; rows go to their asset. Rows read
+    // by column name find the current result in resultado.
+    const TResultadoSQL *resultado = nullptr;
+    std::optional<TnMapaLinha<TConfiguracaoEncargo>::TLeitor> configuracao;
     auto ler = [&](const QString &sql, const QVariantList &valores, const QList<TTipoValorSQL> &tipos, auto &&linha) {
         TComando c(Conexao, sql);
         if (!tipos.isEmpty())
             c.DeclararTipos(tipos);
         const TResultadoSQL r = c.Consultar(valores);
+        resultado = &r;
         for (const QVariantList &l : r.Linhas) {
             const auto it = posicao.constFind(Inteiro(l[0]));
             if (it != posicao.constEnd())
@@ -236,20 +241,9 @@ void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, 
                        "from PATCFGBEM where CODIGOBEM in ")
             + lista + QStringLiteral(" order by CODIGOBEM, DATAINICIAL, CODIGOCFGBEM"),
         {}, {}, [&](TBemCarregado &b, const QVariantList &l) {
-            TConfiguracaoEncargo c;
-            c.CodigoCfgBem = Inteiro(l[1]);
-            c.TipoDepreciacao = int(Inteiro(l[2]));
-            c.TipoConfiguracao = l[3].isNull() ? 1 : int(Inteiro(l[3]));
-            c.DataInicial = Data(l[4]);
-            c.DataFinal = Data(l[5]);
-            c.ValorSocietario = Numero(l[6]);
-            c.ValorResidual = Numero(l[7]);
-            c.PercentualEncargo = Numero(l[8]);
-            c.VidaUtil = int(Inteiro(l[9]));
-            c.ProducaoMensalUnidades = Numero(l[10]);
-            c.ProducaoTotalUnidades = Numero(l[11]);
-            c.EncargoAcumulado = Numero(l[12]);
-            b.Entrada.Configuracoes.push_back(c);
+            if (!configuracao)
+                configuracao = VexaLeituraEncargos::MapaConfiguracao().Ligar(*resultado);
+            b.Entrada.Configuracoes.push_back(configuracao->Ler(l));
         });
 
     ler(QStringLiteral("select C.CODIGOBEM, U.CODIGOCFGBEM, U.DATACFG, U.UNIDADESPRODUZIDAS "

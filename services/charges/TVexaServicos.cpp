@@ -92,15 +92,9 @@ void TVexaServicos::AtualizarDataFinalCFGs(qint64 codigoBem)
                            "from PATCFGBEM where CODIGOBEM = :BEM order by DATAINICIAL, CODIGOCFGBEM"),
             QVariantList{codigoBem});
         std::vector<TConfiguracaoEncargo> cfgs;
-        for (const QVariantList &l : r.Linhas) {
-            TConfiguracaoEncargo cfg;
-            cfg.CodigoCfgBem = Inteiro(l[0]);
-            cfg.TipoDepreciacao = int(Inteiro(l[1]));
-            cfg.TipoConfiguracao = l[2].isNull() ? 1 : int(Inteiro(l[2]));
-            cfg.DataInicial = Data(l[3]);
-            cfg.DataFinal = Data(l[4]);
-            cfgs.push_back(cfg);
-        }
+        const auto leitor = VexaLeituraEncargos::MapaConfiguracao().Ligar(r);
+        for (const QVariantList &l : r.Linhas)
+            cfgs.push_back(leitor.Ler(l));
         std::vector<QDate> antes;
         for (const auto &cfg : cfgs)
             antes.push_back(cfg.DataFinal);

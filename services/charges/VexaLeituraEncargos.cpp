@@ -1,5 +1,7 @@
 #include "VexaLeituraEncargos.h"
 
+#include "TVexaMotorEncargos.h"
+
 
 namespace VexaLeituraEncargos {
 
@@ -28,6 +30,26 @@ QDate Data(const QVariant &v)
     case QMetaType::QDateTime: return v.toDateTime().date();
     default: return QDate::fromString(v.toString().left(10), Qt::ISODate);
     }
+}
+
+const TnMapaLinha<TConfiguracaoEncargo> &MapaConfiguracao()
+{
+    using C = TConfiguracaoEncargo;
+    static const TnMapaLinha<C> mapa{
+        {"CODIGOCFGBEM", &C::CodigoCfgBem},
+        {"TIPODEPRECIACAO", &C::TipoDepreciacao},
+        {"TIPOCONFIGURACAO", &C::TipoConfiguracao},
+        {"DATAINICIAL", &C::DataInicial},
+        {"DATAFINAL", &C::DataFinal},
+        {"VALORSOCIETARIO", &C::ValorSocietario},
+        {"VALORRESIDUAL", &C::ValorResidual},
+        {"PERCENTUALENCARGO", &C::PercentualEncargo},
+        {"VIDAUTIL", &C::VidaUtil},
+        {"PRODUCAOMENSALUNIDADES", &C::ProducaoMensalUnidades},
+        {"PRODUCAOTOTALUNIDADES", &C::ProducaoTotalUnidades},
+        {"ENCARGOACUMULADO", &C::EncargoAcumulado},
+    };
+    return mapa;
 }
 
 } // namespace VexaLeituraEncargos

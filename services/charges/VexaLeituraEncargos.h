@@ -2,8 +2,12 @@
 // Small helpers of the charge services' database layer: values read from the
 // engine as numbers and dates.
 
+#include "NmapaLinha.h"
+
 #include <QDate>
 #include <QVariant>
+
+struct TConfiguracaoEncargo;
 
 namespace VexaLeituraEncargos {
 
@@ -11,5 +15,8 @@ namespace VexaLeituraEncargos {
 qint64 Inteiro(const QVariant &v);
 double Numero(const QVariant &v);
 QDate Data(const QVariant &v);
+
+// The columns of PATCFGBEM that a depreciation configuration holds.
+const TnMapaLinha<TConfiguracaoEncargo> &MapaConfiguracao();
 
 } // namespace VexaLeituraEncargos

@@ -4,9 +4,9 @@ TCorvoDMEmpresa::TCorvoDMEmpresa(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("EMPRESA"),
                        .Caption = QStringLiteral("Empresas"),
                        .Parceiro = QStringLiteral("CorvoDCEmpresa"),
-                       .Categoria = QStringLiteral("20 Cadastros\\90 Empresas"),
-                       .Ordem = 10,
-                       .Requeridos = {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("NOMEEMPRESA")}},
+                       .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\90 Empresas"),
+                                  .Caption = QStringLiteral("Empresas"),
+                                  .Ordem = 10}}},
                       parent)
 {
 }

@@ -1,18 +1,14 @@
 #include "TCorvoDMEstab.h"
 
 TCorvoDMEstab::TCorvoDMEstab(QObject *parent)
-    : TnDMTabelaSuite(
-          {.Tabela = QStringLiteral("ESTAB"),
-           .Caption = QStringLiteral("Filiais"),
-           .Selecao = QStringLiteral("CodigoEmpresa"),
-           .Parceiro = QStringLiteral("CorvoDCEstab"),
-           .Categoria = QStringLiteral("20 Cadastros\\90 Empresas"),
-           .Ordem = 20,
-           .Requeridos = {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOESTAB"), QStringLiteral("NOMEESTAB"),
-                          QStringLiteral("APELIDOESTAB"), QStringLiteral("ATIVO"), QStringLiteral("USACONTABILIDADE")},
-           .Padroes = {{QStringLiteral("ATIVO"), QStringLiteral("1")},
-                       {QStringLiteral("USACONTABILIDADE"), QStringLiteral("1")}}},
-          parent)
+    : TnDMTabelaSuite({.Tabela = QStringLiteral("ESTAB"),
+                       .Caption = QStringLiteral("Filiais"),
+                       .Selecao = QStringLiteral("CodigoEmpresa"),
+                       .Parceiro = QStringLiteral("CorvoDCEstab"),
+                       .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\90 Empresas"),
+                                  .Caption = QStringLiteral("Filiais"),
+                                  .Ordem = 20}}},
+                      parent)
 {
 }
 

@@ -4,10 +4,9 @@ TCorvoDMHistoricoCtb::TCorvoDMHistoricoCtb(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("HISTORICOCTB"),
                        .Caption = QStringLiteral("Históricos Contábeis"),
                        .Parceiro = QStringLiteral("CorvoDCHistoricoCtb"),
-                       .Categoria = QStringLiteral("20 Cadastros\\92 Contabilidade"),
-                       .Ordem = 30,
-                       .Requeridos = {QStringLiteral("CODIGOHISTCTB"), QStringLiteral("DESCRHISTCTB")},
-                       .Padroes = {{QStringLiteral("ATIVO"), QStringLiteral("1")}}},
+                       .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\92 Contabilidade"),
+                                  .Caption = QStringLiteral("Históricos Contábeis"),
+                                  .Ordem = 30}}},
                       parent)
 {
 }

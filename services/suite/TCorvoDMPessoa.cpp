@@ -4,9 +4,9 @@ TCorvoDMPessoa::TCorvoDMPessoa(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("PESSOA"),
                        .Caption = QStringLiteral("Pessoas"),
                        .Parceiro = QStringLiteral("CorvoDCPessoa"),
-                       .Categoria = QStringLiteral("20 Cadastros\\90 Empresas"),
-                       .Ordem = 30,
-                       .Requeridos = {QStringLiteral("CODIGOPESSOA"), QStringLiteral("NOMEPESSOA")}},
+                       .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\90 Empresas"),
+                                  .Caption = QStringLiteral("Pessoas"),
+                                  .Ordem = 30}}},
                       parent)
 {
 }

@@ -10,12 +10,9 @@
 TCorvoDMUsuario::TCorvoDMUsuario(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("USUARIO"),
                        .Caption = QStringLiteral("Usuários"),
-                       .Categoria = QStringLiteral("50 Utilitários\\90 Usuários"),
-                       .Ordem = 10,
-                       .Requeridos = {QStringLiteral("CODIGOUSUARIO"), QStringLiteral("NOMEUSUARIO"),
-                                      QStringLiteral("ADMINISTRADOR"), QStringLiteral("ATIVO")},
-                       .Padroes = {{QStringLiteral("ADMINISTRADOR"), QStringLiteral("0")},
-                                   {QStringLiteral("ATIVO"), QStringLiteral("1")}}},
+                       .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\90 Usuários"),
+                                  .Caption = QStringLiteral("Usuários"),
+                                  .Ordem = 10}}},
                       parent)
 {
 }

@@ -5,9 +5,9 @@
 TCorvoDMUsuarioDireito::TCorvoDMUsuarioDireito(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("USUARIODIREITO"),
                        .Caption = QStringLiteral("Direitos dos Usuários"),
-                       .Categoria = QStringLiteral("50 Utilitários\\90 Usuários"),
-                       .Ordem = 20,
-                       .Requeridos = {QStringLiteral("CODIGOUSUARIO"), QStringLiteral("NOMEACAO")}},
+                       .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\90 Usuários"),
+                                  .Caption = QStringLiteral("Direitos dos Usuários"),
+                                  .Ordem = 20}}},
                       parent)
 {
 }

@@ -7,12 +7,10 @@ TLanzaDMCentroCusto::TLanzaDMCentroCusto(QObject *parent)
                        .Caption = QStringLiteral("Centro de Custos"),
                        .Selecao = QStringLiteral("CodigoEmpresa"),
                        .Parceiro = QStringLiteral("CorvoDCCentroCusto"),
-                       .Categoria = QStringLiteral("20 Cadastros\\40 Centro de Custos"),
-                       .Ordem = 10,
-                       .Requeridos = {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOCENTROCUSTO"),
-                                      QStringLiteral("CLASSIFCENTROCUSTO"), QStringLiteral("DESCRCENTROCUSTO"),
-                                      QStringLiteral("TIPOCENTROCUSTO")},
-                       .Padroes = {{QStringLiteral("TIPOCENTROCUSTO"), 2}}},
+                       .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\40 Centro de Custos"),
+                                  .Caption = QStringLiteral("Centro de Custos"),
+                                  .Ordem = 10}},
+                       .Campos = {{.Campo = QStringLiteral("TIPOCENTROCUSTO"), .Padrao = 2}}},
                       parent)
 {
 }

@@ -4,9 +4,9 @@ TLanzaDMCfgCentroCusto::TLanzaDMCfgCentroCusto(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("CFGCENTROCUSTO"),
                        .Caption = QStringLiteral("Configuração do Centro de Custos"),
                        .Selecao = QStringLiteral("CodigoEmpresa"),
-                       .Categoria = QStringLiteral("20 Cadastros\\40 Centro de Custos"),
-                       .Ordem = 20,
-                       .Requeridos = {QStringLiteral("CODIGOEMPRESA")}},
+                       .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\40 Centro de Custos"),
+                                  .Caption = QStringLiteral("Configuração do Centro de Custos"),
+                                  .Ordem = 20}}},
                       parent)
 {
 }

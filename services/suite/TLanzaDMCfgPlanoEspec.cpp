@@ -4,9 +4,9 @@ TLanzaDMCfgPlanoEspec::TLanzaDMCfgPlanoEspec(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("CFGPLANOESPEC"),
                        .Caption = QStringLiteral("Configuração do Plano de Contas"),
                        .Selecao = QStringLiteral("CodigoEmpresa"),
-                       .Categoria = QStringLiteral("20 Cadastros\\92 Contabilidade"),
-                       .Ordem = 20,
-                       .Requeridos = {QStringLiteral("CODIGOEMPRESA")}},
+                       .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\92 Contabilidade"),
+                                  .Caption = QStringLiteral("Configuração do Plano de Contas"),
+                                  .Ordem = 20}}},
                       parent)
 {
 }

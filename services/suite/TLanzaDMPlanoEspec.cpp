@@ -2,30 +2,21 @@
 
 #include "EnField.h"
 #include "TnClientDataSet.h"
-#include "TnDefinicaoCampo.h"
 #include "TnField.h"
 
 TLanzaDMPlanoEspec::TLanzaDMPlanoEspec(QObject *parent)
-    : TnDMTabelaSuite(
-          {.Tabela = QStringLiteral("PLANOESPEC"),
-           .Caption = QStringLiteral("Plano de Contas"),
-           .Selecao = QStringLiteral("CodigoEmpresa"),
-           .Parceiro = QStringLiteral("LanzaDCPlanoEspec"),
-           .Categoria = QStringLiteral("20 Cadastros\\92 Contabilidade"),
-           .Ordem = 10,
-           .Requeridos = {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CONTACTB"), QStringLiteral("CLASSIFCONTA"),
-                          QStringLiteral("DESCRCONTA"), QStringLiteral("TIPOCONTA")},
-           .Padroes = {{QStringLiteral("TIPOCONTA"), 2},
-                       {QStringLiteral("CONTAIMOB"), QStringLiteral("0")},
-                       {QStringLiteral("CONTAGERENCIAL"), QStringLiteral("0")}}},
-          parent)
+    : TnDMTabelaSuite({.Tabela = QStringLiteral("PLANOESPEC"),
+                       .Caption = QStringLiteral("Plano de Contas"),
+                       .Selecao = QStringLiteral("CodigoEmpresa"),
+                       .Parceiro = QStringLiteral("LanzaDCPlanoEspec"),
+                       .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\92 Contabilidade"),
+                                  .Caption = QStringLiteral("Plano de Contas"),
+                                  .Ordem = 10}},
+                       .Campos = {{.Campo = QStringLiteral("TIPOCONTA"),
+                                   .Lista = QStringLiteral("Sintética=1;Analítica=2"),
+                                   .Padrao = 2}}},
+                      parent)
 {
-}
-
-void TLanzaDMPlanoEspec::DataModuleCreate()
-{
-    TnDMTabelaSuite::DataModuleCreate();
-    Definir(QStringLiteral("TIPOCONTA")).Lista = QStringLiteral("Sintética=1;Analítica=2");
 }
 
 void TLanzaDMPlanoEspec::ValidarDado()

@@ -9,6 +9,5 @@ class TLanzaDMPlanoEspec : public TnDMTabelaSuite
 {
 public:
     explicit TLanzaDMPlanoEspec(QObject *parent = nullptr);
-    void DataModuleCreate() override;
     void ValidarDado() override;
 };

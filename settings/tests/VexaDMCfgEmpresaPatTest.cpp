@@ -65,6 +65,9 @@ protected:
         Npacotes::CarregarPacote(QStringLiteral("VexaPkPbCfg"));
         // The field rules call a function of the asset register's package.
         Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
+        // The company's dictionary entry comes with the suite's stand-ins, which the
+        // programs always load.
+        Npacotes::CarregarPacote(QStringLiteral("VexaSvcSuite"));
     }
 
     TnDMClientDataSet *Dm() { return static_cast<TnDMClientDataSet *>(FDm.get()); }

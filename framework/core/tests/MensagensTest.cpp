@@ -12,6 +12,7 @@
 #include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -260,3 +261,33 @@ TEST(Progresso, GravacaoDasOperacoesECancelamento)
 }
 
 } // namespace
+
+// Context goes before the message of any error; the silent abort passes as it is.
+TEST(Excecoes, ContextoNaoEngoleOAbort)
+{
+    auto relancar = [](std::exception_ptr erro) {
+        try {
+            std::rethrow_exception(erro);
+        } catch (...) {
+            RelancarComContexto(QStringLiteral("Ao gravar: "));
+        }
+    };
+    const struct {
+        std::exception_ptr Erro;
+        const char *Mensagem;
+    } casos[] = {
+        {std::make_exception_ptr(EnErro(QStringLiteral("chave repetida"))), "Ao gravar: chave repetida"},
+        {std::make_exception_ptr(EnField(QStringLiteral("VALOR"), QStringLiteral("Valor inválido"))),
+         "Ao gravar: Valor inválido"},
+        {std::make_exception_ptr(std::runtime_error("disco cheio")), "Ao gravar: disco cheio"},
+    };
+    for (const auto &c : casos) {
+        try {
+            relancar(c.Erro);
+            FAIL() << c.Mensagem;
+        } catch (const EnErro &e) {
+            EXPECT_EQ(e.Mensagem(), QString::fromUtf8(c.Mensagem));
+        }
+    }
+    EXPECT_THROW(relancar(std::make_exception_ptr(EAbort())), EAbort);
+}

@@ -26,7 +26,7 @@ TEST(Dicionario, EntradasPorNomeSemCaixa)
         {"DICSTR500", ftString, ""},
         {"DicDiretorio", ftString, ""},
         {"DICARQUIVOSALVAR", ftString, ""},
-        {"CodigoPatrimonioObjCtb", ftLargeint, ""},
+        {"DataInicial", ftDate, "dd/mm/yyyy"},
     };
     for (const auto &c : casos) {
         const TnEntradaDicionario *e = Nutildicionario::Entrada(QLatin1String(c.Nome));
@@ -35,9 +35,6 @@ TEST(Dicionario, EntradasPorNomeSemCaixa)
         EXPECT_EQ(e->FormatoExibicao, QLatin1String(c.Formato)) << c.Nome;
     }
     EXPECT_EQ(Nutildicionario::Entrada(QStringLiteral("DICNADA")), nullptr);
-    EXPECT_EQ(Nutildicionario::Entrada(QStringLiteral("CODIGOBEM"))->Rotulo, QStringLiteral("Chave do Lançamento"));
-    EXPECT_EQ(Nutildicionario::Entrada(QStringLiteral("CODIGOLOCALFISICO"))->ClasseLookup,
-              QStringLiteral("TVexaDCLocalFisico"));
     EXPECT_EQ(TnDicSimNaoHelper::AsString(true), QStringLiteral("1"));
     EXPECT_EQ(TnDicSimNaoHelper::AsString(false), QStringLiteral("0"));
     EXPECT_TRUE(TnDicSimNaoHelper::AsBoolean(QStringLiteral("1")));
@@ -165,4 +162,22 @@ TEST(FieldMapper, MapeiaPorNomeEAcusaOQueFalta)
     } catch (const EnErro &e) {
         EXPECT_TRUE(e.Mensagem().contains(QLatin1String("'Valor'"))) << e.what();
     }
+}
+
+// A library's entries live while it is loaded: the registration adds them and its
+// end removes them.
+TEST(Dicionario, EntradasDeUmaBibliotecaEnquantoCarregada)
+{
+    {
+        const TnRegistroDicionario registro({{.Nome = QStringLiteral("DICTESTEBIBLIOTECA"),
+                                              .Tipo = ftLargeint,
+                                              .Rotulo = QStringLiteral("Teste"),
+                                              .ClasseLookup = QStringLiteral("TTesteDC")}});
+        const TnEntradaDicionario *e = Nutildicionario::Entrada(QStringLiteral("dicTesteBiblioteca"));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Rotulo, QStringLiteral("Teste"));
+        EXPECT_EQ(e->ClasseLookup, QStringLiteral("TTesteDC"));
+    }
+    EXPECT_EQ(Nutildicionario::Entrada(QStringLiteral("DICTESTEBIBLIOTECA")), nullptr);
+    EXPECT_NE(Nutildicionario::Entrada(QStringLiteral("DICSIMNAO")), nullptr);
 }

@@ -111,4 +111,51 @@ TEST(Mapeadores, ParametrosDoPainelPorAlias)
     }
 }
 
+// The parameter table builds the panel; the record's aliases are checked against
+// the table ignoring case, an optional member too.
+TEST(Mapeadores, TabelaDeParametrosERegistro)
+{
+    const QList<TnParametro> tabela = {
+        {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Período Inicial"), .Tipo = TnTipoParam::MesAno,
+         .Requerido = true, .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pDataFinal"), .Tipo = TnTipoParam::MesAno},
+        {.Alias = QStringLiteral("pcodigoempresa"), .Tipo = TnTipoParam::Inteiro, .Padrao = QStringLiteral("3")},
+        {.Alias = QStringLiteral("pCodigoEstab"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOESTAB"),
+         .CampoLookup = QStringLiteral("CODIGOESTAB"), .MultiplaSelecao = true,
+         .RestricaoLookup = QStringLiteral("ATIVO = '1'")},
+        {.Alias = QStringLiteral("pContasSocietarias"), .Tipo = TnTipoParam::Lookup},
+        {.Alias = QStringLiteral("pValor"), .Tipo = TnTipoParam::Numero},
+        {.Alias = QStringLiteral("pDetalhar"), .Caption = QStringLiteral("Detalhar"), .Tipo = TnTipoParam::Combo,
+         .Lista = QStringLiteral("Sim=1;Não=0"), .Dica = QStringLiteral("Uma linha por conta")},
+    };
+    TnPowerParam p;
+    Nparametros::Declarar(p, tabela);
+    ASSERT_EQ(p.Count(), int(tabela.size()));
+    const TnPowerParamItem *inicial = p.Find(QStringLiteral("PDATAINICIAL"));
+    EXPECT_EQ(inicial->Caption, QStringLiteral("Período Inicial"));
+    EXPECT_EQ(inicial->Tipo, TnTipoParam::MesAno);
+    EXPECT_TRUE(inicial->Required());
+    EXPECT_EQ(inicial->Dicionario, QStringLiteral("DICDATAMESANO"));
+    EXPECT_FALSE(p.Find(QStringLiteral("pDataFinal"))->Required());
+    EXPECT_EQ(p.Find(QStringLiteral("pCodigoEmpresa"))->Default, QStringLiteral("3"));
+    const TnPowerParamItem *estab = p.Find(QStringLiteral("pCodigoEstab"));
+    EXPECT_EQ(estab->CampoLookup, QStringLiteral("CODIGOESTAB"));
+    EXPECT_TRUE(estab->MultiplaSelecao);
+    EXPECT_EQ(estab->RestricaoLookup, QStringLiteral("ATIVO = '1'"));
+    EXPECT_EQ(p.Find(QStringLiteral("pDetalhar"))->ListaItens, QStringLiteral("Sim=1;Não=0"));
+    EXPECT_EQ(p.Find(QStringLiteral("pDetalhar"))->Hint, QStringLiteral("Uma linha por conta"));
+
+    // pAusente is read (optionally) but not declared.
+    try {
+        TParamsIntegracao().VerificarAliases(tabela, QStringLiteral("TVexaDPIntegracao"));
+        FAIL() << "alias não declarado aceito";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("TVexaDPIntegracao: o parâmetro 'pAusente' lido não está declarado"));
+    }
+    QList<TnParametro> completa = tabela;
+    completa << TnParametro{.Alias = QStringLiteral("PAUSENTE")};
+    EXPECT_NO_THROW(TParamsIntegracao().VerificarAliases(completa, QStringLiteral("TVexaDPIntegracao")));
+    EXPECT_TRUE(TDPParam::VerificarRegistro<TParamsIntegracao>("TVexaDPIntegracao", completa));
+}
+
 } // namespace

@@ -35,6 +35,7 @@
 #include "TnPowerParam.h"
 #include "TnFrmDlgScrollBox.h"
 #include "TnSelecao.h"
+#include "VexaPacotes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -361,7 +362,7 @@ int main(int argc, char **argv)
         Ndireito::LoginLocal();
         const TResultadoSQL empresas = Nutildb::ConsultarSQL(QStringLiteral("SELECT MIN(CODIGOEMPRESA) FROM EMPRESA"));
         Selecao().SetCodigoEmpresa(empresas.Linhas.value(0).value(0).toLongLong());
-        for (const QString &pacote : Npacotes::PacotesPadrao()) {
+        for (const QString &pacote : VexaPacotes()) {
             try {
                 Npacotes::CarregarPacote(pacote);
             } catch (const EnErro &e) {

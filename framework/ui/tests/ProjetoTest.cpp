@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        Nutilprojeto::SetPacotes(Npacotes::PacotesPadrao());
+        Nutilprojeto::SetPacotes({});
         qputenv("VEXA_DB", FBancoAnterior);
         Selecao().LimparEmpresa();
         // The loop's connection is gone; the test's own is current again.

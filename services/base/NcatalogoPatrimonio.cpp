@@ -1,117 +1,14 @@
-#include "NesquemaCatalogo.h"
-
-#include "Nesquema.h"
+// The tables, views and generators of the fixed-asset module.
+#include "Ncatalogo.h"
 
 using namespace Nesquema;
+using namespace Ncatalogo;
+using namespace Ncatalogo::Tipos;
 
 namespace {
 
-// ---- Logical types -------------------------------------------------------------
-const TTipo si{TTipoLogico::SmallInt};
-const TTipo in{TTipoLogico::Integer};
-const TTipo bi{TTipoLogico::BigInt};
-const TTipo fl{TTipoLogico::Float};
-const TTipo dt{TTipoLogico::Date};
-const TTipo ts{TTipoLogico::Timestamp};
-TTipo dec(int p, int s) { return TTipo{TTipoLogico::Decimal, p, s}; }
-TTipo ch(int n) { return TTipo{TTipoLogico::Char, n}; }
-TTipo vc(int n) { return TTipo{TTipoLogico::Varchar, n}; }
-
-constexpr bool NN = true;
-constexpr bool NUL = false;
-QVariant txt(const char *s) { return QVariant(QString::fromLatin1(s)); }
-
-// Exclusion and update actions of a declared reference.
-enum TAcao { Restrito = 0, Cascata = 1, CascataAlteracao = 2 };
-
-// Collects one table; the destructor hands it to the catalogue, so that a table
-// reads as one statement: Tab(c, "X").C(...).Pk(...);
-class Tab {
-public:
-    Tab(TCatalogo &catalogo, const char *nome) : FCatalogo(catalogo) { FTabela.Nome = QString::fromLatin1(nome); }
-    Tab(const Tab &) = delete;
-    Tab &operator=(const Tab &) = delete;
-    ~Tab()
-    {
-        if (FTabela.NomeChave.isEmpty() && !FTabela.ChavePrimaria.isEmpty())
-            FTabela.NomeChave = QStringLiteral("PK") + FTabela.Nome;
-        FCatalogo.Tabelas << FTabela;
-    }
-
-    Tab &C(const char *nome, TTipo tipo, bool obrigatoria = NUL, QVariant padrao = QVariant())
-    {
-        FTabela.Colunas << TColuna{QString::fromLatin1(nome), tipo, obrigatoria, padrao};
-        return *this;
-    }
-    Tab &Pk(const QStringList &colunas)
-    {
-        FTabela.ChavePrimaria = colunas;
-        return *this;
-    }
-    Tab &PkNomeada(const char *nome, const QStringList &colunas)
-    {
-        FTabela.NomeChave = QString::fromLatin1(nome);
-        FTabela.ChavePrimaria = colunas;
-        return *this;
-    }
-    Tab &Uq(const QStringList &colunas)
-    {
-        FTabela.Unicos << TIndice{QStringLiteral("UQ_%1_%2").arg(FTabela.Nome).arg(FTabela.Unicos.size() + 1), colunas};
-        return *this;
-    }
-    Tab &Ix(const QStringList &colunas)
-    {
-        FTabela.Indices << TIndice{QStringLiteral("IX_%1_%2").arg(FTabela.Nome).arg(FTabela.Indices.size() + 1), colunas};
-        return *this;
-    }
-    // FK_<CHILD>_<PARENT>; a second reference to the same parent gets "_2".
-    Tab &Fk(const QStringList &colunas, const char *pai, const QStringList &colunasPai, int acao)
-    {
-        const QString nomePai = QString::fromLatin1(pai);
-        QString nome = QStringLiteral("FK_%1_%2").arg(FTabela.Nome, nomePai);
-        int mesmoPai = 0;
-        for (const TReferencia &r : FTabela.Referencias)
-            if (r.TabelaPai == nomePai)
-                ++mesmoPai;
-        if (mesmoPai > 0)
-            nome += QStringLiteral("_%1").arg(mesmoPai + 1);
-        FTabela.Referencias << TReferencia{nome, colunas, nomePai, colunasPai, acao != Restrito,
-                                           acao == CascataAlteracao};
-        return *this;
-    }
-    Tab &Ck(const char *expressao)
-    {
-        FTabela.Verificacoes << TVerificacao{QStringLiteral("CK_%1_%2").arg(FTabela.Nome).arg(FTabela.Verificacoes.size() + 1),
-                                             QString::fromLatin1(expressao)};
-        return *this;
-    }
-    Tab &SomenteSQLite()
-    {
-        FTabela.SomenteSQLite = true;
-        return *this;
-    }
-
-private:
-    TCatalogo &FCatalogo;
-    TTabela FTabela;
-};
-
-void Gerador(TCatalogo &c, const char *nome, const char *tabela, const char *coluna, qint64 maximo = 0)
-{
-    c.Geradores << TGerador{QString::fromLatin1(nome), QString::fromLatin1(tabela), QString::fromLatin1(coluna), maximo};
-}
-
 const QStringList BEM{QStringLiteral("CODIGOBEM")};
 const QStringList ITEM{QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOPATRIMONIOOBJCTB")};
-
-// Nine classification masks of a chart, MASCGRUPO1..MASCGRUPO9.
-void Mascaras(Tab &t, bool obrigatorias)
-{
-    static const char *const nomes[] = {"MASCGRUPO1", "MASCGRUPO2", "MASCGRUPO3", "MASCGRUPO4", "MASCGRUPO5",
-                                        "MASCGRUPO6", "MASCGRUPO7", "MASCGRUPO8", "MASCGRUPO9"};
-    for (const char *n : nomes)
-        t.C(n, vc(30), obrigatorias);
-}
 
 // ---- Company asset settings -----------------------------------------------------
 void ConfiguracaoEmpresa(TCatalogo &c)
@@ -456,12 +353,7 @@ void Movimentos(TCatalogo &c)
 // ---- Location and group charts -------------------------------------------------------
 void LocaisEGrupos(TCatalogo &c)
 {
-    {
-        Tab t(c, "CFGLOCALFISICO");
-        t.C("CODIGOEMPRESA", si, NN);
-        Mascaras(t, NN);
-        t.Pk({"CODIGOEMPRESA"});
-    }
+    Tab(c, "CFGLOCALFISICO").C("CODIGOEMPRESA", si, NN).Mascaras(NN).Pk({"CODIGOEMPRESA"});
     Tab(c, "LOCALFISICO")
         .C("CODIGOEMPRESA", si, NN)
         .C("CODIGOLOCALFISICO", bi, NN)
@@ -470,12 +362,7 @@ void LocaisEGrupos(TCatalogo &c)
         .C("DESCRLOCALFISICO", vc(50), NN)
         .Pk({"CODIGOEMPRESA", "CODIGOLOCALFISICO"})
         .Ix({"CODIGOEMPRESA", "CLASSIFLOCALFISICO"});
-    {
-        Tab t(c, "PATCFGGRUPO");
-        t.C("CODIGOEMPRESA", si, NN);
-        Mascaras(t, NN);
-        t.Pk({"CODIGOEMPRESA"});
-    }
+    Tab(c, "PATCFGGRUPO").C("CODIGOEMPRESA", si, NN).Mascaras(NN).Pk({"CODIGOEMPRESA"});
     Tab(c, "PATGRUPO")
         .C("CODIGOEMPRESA", si, NN)
         .C("CODIGOGRUPO", si, NN)
@@ -681,236 +568,6 @@ void ModeloItens(TCatalogo &c)
     EncargoItemAlocacao(c, "PATRIMONIOENCLFISICO", "CODIGOLOCALFISICO");
 }
 
-// ---- Stand-ins of the other suite modules ---------------------------------------------
-void Suite(TCatalogo &c)
-{
-    Tab(c, "EMPRESA")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("NOMEEMPRESA", vc(100), NN)
-        .Pk({"CODIGOEMPRESA"});
-
-    Tab(c, "ESTAB")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CODIGOESTAB", si, NN)
-        .C("NOMEESTAB", vc(100), NN)
-        .C("APELIDOESTAB", vc(30), NN)
-        .C("INSCRFEDERAL", vc(20))
-        .C("USACONTABILIDADE", ch(1), NN, txt("1"))
-        .C("ATIVO", ch(1), NN, txt("1"))
-        .Pk({"CODIGOEMPRESA", "CODIGOESTAB"});
-
-    Tab(c, "CFGEMPRESACTB")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CODIGOPADRAO", si)
-        .C("DATAINICIALLCTOUSU", dt)
-        .C("DATAFINALLCTOUSU", dt)
-        .Pk({"CODIGOEMPRESA"});
-
-    Tab(c, "PLANOESPEC")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CONTACTB", bi, NN)
-        .C("CLASSIFCONTA", vc(30), NN)
-        .C("DESCRCONTA", vc(50), NN)
-        .C("TIPOCONTA", si, NN)
-        .C("CONTAIMOB", ch(1), NN, txt("0"))
-        .C("TIPOENCARGO", si)
-        .C("LIMITEENCARGO", dec(5, 2))
-        .C("TAXAENCARGO", dec(5, 2))
-        .C("CONTAGERENCIAL", ch(1), NN, txt("0"))
-        .Pk({"CODIGOEMPRESA", "CONTACTB"})
-        .Ix({"CODIGOEMPRESA", "CLASSIFCONTA"});
-
-    for (const char *nome : {"CFGPLANOESPEC", "CFGCENTROCUSTO"}) {
-        Tab t(c, nome);
-        t.C("CODIGOEMPRESA", si, NN);
-        Mascaras(t, NUL);
-        t.Pk({"CODIGOEMPRESA"});
-    }
-
-    Tab(c, "CONTAEXCLUIDA")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CODIGOPADRAO", si, NN)
-        .C("CONTACTB", bi, NN)
-        .Pk({"CODIGOEMPRESA", "CODIGOPADRAO", "CONTACTB"});
-
-    Tab(c, "CENTROCUSTO")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CODIGOCENTROCUSTO", bi, NN)
-        .C("CLASSIFCENTROCUSTO", vc(30), NN)
-        .C("DESCRCENTROCUSTO", vc(50), NN)
-        .C("TIPOCENTROCUSTO", si, NN)
-        .Pk({"CODIGOEMPRESA", "CODIGOCENTROCUSTO"})
-        .Ix({"CODIGOEMPRESA", "CLASSIFCENTROCUSTO"});
-
-    Tab(c, "HISTORICOCTB")
-        .C("CODIGOHISTCTB", si, NN)
-        .C("DESCRHISTCTB", vc(100), NN)
-        .C("ATIVO", ch(1), NN, txt("1"))
-        .Pk({"CODIGOHISTCTB"});
-
-    Tab(c, "PESSOA")
-        .C("CODIGOPESSOA", in, NN)
-        .C("NOMEPESSOA", vc(150), NN)
-        .C("INSCRFEDERAL", vc(20))
-        .Pk({"CODIGOPESSOA"});
-
-    // The login name is unique: it identifies the user at sign-in.
-    Tab(c, "USUARIO")
-        .C("CODIGOUSUARIO", si, NN)
-        .C("NOMEUSUARIO", vc(20), NN)
-        .C("SENHAHASH", vc(128))
-        .C("SENHASALT", vc(64))
-        .C("ADMINISTRADOR", ch(1), NN, txt("0"))
-        .C("ATIVO", ch(1), NN, txt("1"))
-        .Pk({"CODIGOUSUARIO"})
-        .Uq({"NOMEUSUARIO"});
-
-    Tab(c, "LCTOCTB")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CHAVELCTOCTB", bi, NN)
-        .C("CODIGOESTAB", si, NN)
-        .C("DATALCTOCTB", dt, NN)
-        .C("TRANSCTB", bi)
-        .C("TIPOLANCAMENTO", ch(2), NN, txt("LN"))
-        .C("CONTACTBDEB", bi)
-        .C("CONTACTBCRED", bi)
-        .C("CODIGOHISTCTB", si)
-        .C("COMPLHIST", vc(300))
-        .C("VALORLCTOCTB", dec(15, 2), NN)
-        .C("SITUACAOLCTO", si, NN, 1)
-        .C("CODIGOORIGEM", vc(2))
-        .C("CHAVEORIGEM", vc(30))
-        .C("SEQORIGEM", in)
-        .Pk({"CODIGOEMPRESA", "CHAVELCTOCTB"})
-        .Ix({"CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTB"});
-    Gerador(c, "GEN_CHAVELCTOCTB", "LCTOCTB", "CHAVELCTOCTB");
-
-    Tab(c, "LCTOGER")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CHAVELCTOCTB", bi, NN)
-        .C("SEQLCTOGER", si, NN)
-        .C("CODIGOCENTROCUSTO", bi, NN)
-        .C("NATURLCTOCTB", si, NN)
-        .C("VALORLCTOGER", dec(15, 2), NN)
-        .C("SITUACAOLCTO", si, NN, 1)
-        .Pk({"CODIGOEMPRESA", "CHAVELCTOCTB", "SEQLCTOGER"})
-        .Fk({"CODIGOEMPRESA", "CHAVELCTOCTB"}, "LCTOCTB", {"CODIGOEMPRESA", "CHAVELCTOCTB"}, Cascata);
-
-    Tab(c, "LCTODOCUMENTOFISCAL")
-        .C("CODIGODOCUMENTOFISCAL", bi, NN)
-        .C("CODIGOPESSOA", in, NN)
-        .C("NUMERONF", in, NN)
-        .C("ESPECIENF", vc(8), NN)
-        .C("SERIENF", vc(4))
-        .C("SUBSERIENF", vc(2))
-        .C("DATALCTO", dt, NN)
-        .C("VALORCONTABIL", dec(18, 2), NN)
-        .C("EMITENTENF", ch(1), NN, txt("T"))
-        .C("CDMODELO", ch(2))
-        .C("CHAVENFE", vc(44))
-        .Pk({"CODIGODOCUMENTOFISCAL"})
-        .Ix({"CODIGOPESSOA", "NUMERONF", "ESPECIENF"});
-    Gerador(c, "GEN_CODIGODOCUMENTOFISCAL", "LCTODOCUMENTOFISCAL", "CODIGODOCUMENTOFISCAL");
-
-    Tab(c, "LCTOFISENT")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CHAVELCTOFISENT", bi, NN)
-        .C("DATALCTOFIS", dt, NN)
-        .C("CODIGODOCUMENTOFISCAL", bi)
-        .Pk({"CODIGOEMPRESA", "CHAVELCTOFISENT"});
-
-    Tab(c, "LCTOFISENTPRODUTO")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CHAVELCTOFISENT", bi, NN)
-        .C("SEQ", si, NN)
-        .C("CODIGOPRODUTO", bi, NN)
-        .C("VALORUNITARIO", fl)
-        .Pk({"CODIGOEMPRESA", "CHAVELCTOFISENT", "SEQ"});
-
-    Tab(c, "PRODUTO")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CODIGOPRODUTO", bi, NN)
-        .C("DESCRPRODUTO", vc(120), NN)
-        .Pk({"CODIGOEMPRESA", "CODIGOPRODUTO"});
-
-    Tab(c, "LCTOBEM")
-        .C("CODIGOEMPRESA", si, NN)
-        .C("CHAVELCTOBEM", bi, NN)
-        .C("CODIGOESTAB", si, NN)
-        .C("DESCRBEM", vc(300))
-        .C("CODIGOPATRIMONIOOBJCTB", bi)
-        .C("CODIGOBEM", bi)
-        .Pk({"CODIGOEMPRESA", "CHAVELCTOBEM"})
-        .Ix({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB"});
-
-    Tab(c, "CSTPISCOFINSENT")
-        .C("CODIGOIMPOSTO", si, NN)
-        .C("CODIGOCST", si, NN)
-        .C("DESCRICAOCST", vc(200), NN)
-        .Pk({"CODIGOIMPOSTO", "CODIGOCST"});
-
-    Tab(c, "MODELOSPED")
-        .C("CDMODELO", ch(2), NN)
-        .C("DESCRMODELO", vc(100), NN)
-        .Pk({"CDMODELO"});
-}
-
-// ---- Framework tables ----------------------------------------------------------------------
-void Framework(TCatalogo &c)
-{
-    // A generator with a limit (the codes kept in smallint columns) refuses to pass it,
-    // as a PostgreSQL sequence with MAXVALUE does.
-    Tab(c, "GERADOR")
-        .C("NOME", vc(63), NN)
-        .C("VALOR", bi, NN, 0)
-        .C("VALORMAXIMO", bi)
-        .Pk({"NOME"})
-        .Ck("VALORMAXIMO IS NULL OR VALOR <= VALORMAXIMO")
-        .SomenteSQLite();
-
-    Tab(c, "USUARIODIREITO")
-        .C("CODIGOUSUARIO", si, NN)
-        .C("NOMEACAO", vc(100), NN)
-        .Pk({"CODIGOUSUARIO", "NOMEACAO"});
-
-    // The last values each user gave to the parameters of each process.
-    Tab(c, "PARAMETROSALVO")
-        .C("CODIGOUSUARIO", si, NN)
-        .C("NOMECLASSE", vc(100), NN)
-        .C("ALIAS", vc(60), NN)
-        .C("VALOR", vc(4000))
-        .Pk({"CODIGOUSUARIO", "NOMECLASSE", "ALIAS"});
-
-    // Each user's layout of the banded grids, per process class and view: the
-    // columns in the order placed, shown or not, and their widths (0: automatic).
-    Tab(c, "CFGGRIDUSUARIO")
-        .C("CODIGOUSUARIO", si, NN)
-        .C("NOMECLASSE", vc(100), NN)
-        .C("NOMEVIEW", vc(100), NN)
-        .C("CAMPO", vc(60), NN)
-        .C("POSICAO", in, NN)
-        .C("VISIVEL", ch(1), NN)
-        .C("LARGURA", in)
-        .Pk({"CODIGOUSUARIO", "NOMECLASSE", "NOMEVIEW", "CAMPO"});
-
-    // The scheduled-job registry: the processes the job scheduler may run, one row
-    // per class. The standard registrations of each module are written after every
-    // conversion of the database; ATIVO is the administrator's choice and is kept.
-    Tab(c, "JOBCADASTRO")
-        .C("NOMECLASSE", vc(100), NN)
-        .C("DESCRJOB", vc(100), NN)
-        .C("MODULO", vc(20), NN)
-        .C("ATIVO", ch(1), NN, txt("1"))
-        .C("DATAHORAATUALIZACAO", ts, NN)
-        .Pk({"NOMECLASSE"});
-
-    // One row per schema version applied to the database.
-    Tab(c, "VERSAOESQUEMA")
-        .C("VERSAO", in, NN)
-        .C("DATAHORAATUALIZACAO", ts, NN)
-        .Pk({"VERSAO"});
-}
-
 void Visoes(TCatalogo &c)
 {
     c.Visoes << TVisao{
@@ -922,28 +579,16 @@ void Visoes(TCatalogo &c)
                        "  LEFT JOIN LCTODOCUMENTOFISCAL D ON D.CODIGODOCUMENTOFISCAL = L.CODIGODOCUMENTOFISCAL")};
 }
 
-TCatalogo Construir()
+void Construir(TCatalogo &c)
 {
-    TCatalogo c;
     ConfiguracaoEmpresa(c);
     RegistroBens(c);
     Movimentos(c);
     LocaisEGrupos(c);
     ModeloItens(c);
-    Suite(c);
-    Framework(c);
     Visoes(c);
-    return c;
 }
 
 } // namespace
 
-namespace NesquemaCatalogo {
-
-const TCatalogo &Catalogo()
-{
-    static const TCatalogo catalogo = Construir();
-    return catalogo;
-}
-
-} // namespace NesquemaCatalogo
+VEXA_CATALOGO(Patrimonio, Construir);

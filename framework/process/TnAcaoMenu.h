@@ -1,0 +1,37 @@
+#pragma once
+// Menu actions of a class declared as data: table modules list them in their
+// declaration, processes in their GerarPrincAction.
+//
+//   {.Categoria = QStringLiteral("50 Utilitários\\100 Bem"), .Caption = QStringLiteral("Recálculo de Encargo"),
+//    .Ordem = 20}
+
+#include "TnDM.h"
+
+#include <QList>
+#include <QString>
+
+class TnActionList;
+
+struct TnAcaoMenu {
+    QString Categoria;
+    QString Caption;
+    int Ordem = -1;
+    // The suite modules whose menus hold it (12 this module, 4 the fiscal one).
+    QList<int> Modulos{12};
+    // False: the action exists (forms and the tool bar open the class through
+    // it) but makes no menu entry.
+    bool Menu = true;
+    // False: the action checks no right of its own.
+    bool Direito = true;
+    int Imagem = -1;
+    // Qt key combination (QKeyCombination::toCombined()); 0: none.
+    int Atalho = 0;
+    // Offered to the web client.
+    bool Http = false;
+};
+
+namespace Nmenu {
+// Adds the class's declared actions whose modules meet the menu's, once each.
+void AdicionarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyAction &onExecute,
+                    const TnConjuntoModulos &modulos, const QList<TnAcaoMenu> &acoes);
+} // namespace Nmenu

@@ -1,0 +1,120 @@
+// A sweep over the registry with every package of the programs loaded: each
+// table module opens on an empty database and on the demo database, and every
+// NOT NULL column of the catalogue is a required field unless its declaration
+// says otherwise (a nullable column may still be required by a rule, such as
+// the company's settings asking for plates or warranty dates).
+
+#include "Ncatalogo.h"
+#include "Ndireito.h"
+#include "Nutildb.h"
+#include "Npacotes.h"
+#include "Nutilform.h"
+#include "TnClientDataSet.h"
+#include "TnDMTabela.h"
+#include "TnDefinicaoCampo.h"
+#include "TnField.h"
+#include "TnSelecao.h"
+#include "VexaPacotes.h"
+#include "VexaTestEsquema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+void CarregarPacotes()
+{
+    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib"));
+    for (const QString &p : VexaPacotes())
+        if (QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("lib") + p + QStringLiteral(".so"))))
+            Npacotes::CarregarPacote(p);
+}
+
+QStringList ModulosDeTabela()
+{
+    QStringList r;
+    for (const QString &classe : Nutilform::ClassesRegistradas())
+        if (dynamic_cast<const TnDMTabela *>(Nutilform::ClasseModelo(classe)))
+            r << classe;
+    return r;
+}
+
+// Opens each module; gives "class: problem" lines.
+QStringList Verificar()
+{
+    QStringList problemas;
+    for (const QString &classe : ModulosDeTabela()) {
+        try {
+            TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+            auto *modulo = static_cast<TnDMTabela *>(dm.get());
+            modulo->Abrir();
+            TnClientDataSet *ds = modulo->nClientDataSet();
+            if (!ds->Active()) {
+                problemas << classe + QStringLiteral(": não abriu");
+                continue;
+            }
+            const TnDeclaracaoTabela &d = modulo->Declaracao();
+            const Nesquema::TTabela *tabela = Ncatalogo::Tabela(d.Tabela);
+            if (!tabela) {
+                problemas << classe + QStringLiteral(": tabela fora do catálogo: ") + d.Tabela;
+                continue;
+            }
+            for (const Nesquema::TColuna &c : tabela->Colunas) {
+                TnField *f = ds->FindField(c.Nome);
+                const TnDefinicaoCampo *def = modulo->Definicao(c.Nome);
+                if (!f || (def && !def->ExpressaoRequerido.isEmpty()))
+                    continue;
+                std::optional<bool> declarado;
+                for (const TnCampoTabela &campo : d.Campos)
+                    if (campo.Campo.compare(c.Nome, Qt::CaseInsensitive) == 0 && campo.Requerido)
+                        declarado = campo.Requerido;
+                const bool esperado = declarado.value_or(c.Obrigatoria);
+                if (esperado != f->Required && (esperado || declarado))
+                    problemas << QStringLiteral("%1: %2 requerido %3").arg(classe, c.Nome).arg(f->Required);
+            }
+        } catch (const std::exception &e) {
+            problemas << classe + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    return problemas;
+}
+
+template <class TBase>
+class Modulos : public TBase {
+protected:
+    static void SetUpTestSuite() { CarregarPacotes(); }
+    void SetUp() override
+    {
+        TBase::SetUp();
+        // The user registers open only for an administrator.
+        Nutildb::ExecutarSQLDireto(QStringLiteral(
+            "INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO, ADMINISTRADOR, ATIVO) VALUES (901, 'VARREDURA', '1', '1')"));
+        Ndireito::LoginLocal(QStringLiteral("VARREDURA"));
+        Selecao().SetCodigoEmpresa(1);
+    }
+    void TearDown() override
+    {
+        Nutilform::DestruirTodosDM();
+        Ndireito::Logout();
+        Selecao().LimparEmpresa();
+        TBase::TearDown();
+    }
+};
+
+using ModulosVazio = Modulos<VexaTest::TesteEsquema>;
+using ModulosDemo = Modulos<VexaTest::TesteEsquemaDemo>;
+
+} // namespace
+
+TEST_F(ModulosVazio, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
+{
+    EXPECT_GE(ModulosDeTabela().size(), 20);
+    EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
+{
+    EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
+}
