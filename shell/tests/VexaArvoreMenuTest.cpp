@@ -4,6 +4,7 @@
 
 #include "Npacotes.h"
 #include "Nutilform.h"
+#include "VexaPacotes.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
@@ -19,7 +20,7 @@ class ArvoreMenu : public VexaTest::TesteEsquema {};
 TEST_F(ArvoreMenu, TodasAsAcoesDoRegistroPorModulo)
 {
     const QString lib = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib"));
-    for (const QString &p : Npacotes::PacotesPadrao())
+    for (const QString &p : VexaPacotes())
         if (QFileInfo::exists(QDir(lib).filePath(QStringLiteral("lib%1.so").arg(p))))
             Npacotes::CarregarPacote(p);
     QString texto;
