@@ -125,14 +125,20 @@ void TVexaDPRecalculoEncargo::Executar()
         codigos.push_back(ds.Fields(0)->AsLargeInt());
 
     const QString texto = QStringLiteral("Recalculando encargos...");
+    Progresso().MostrarSimples(texto);
     Progresso().ConfigurarProgressoTotal(total, texto);
+    // The user may stop the run: it stops at the next asset and nothing is kept.
+    Progresso().SetbtnCancelarVisible(true);
     Progresso().MostrarTexto(texto);
 
+    struct TCancelado {};
     TnDMConexao &conexao = nDMConexao();
     qint64 bemAtual = 0;
     conexao.StartTransaction(1, true, false);
     try {
         TVexaServicos::RegerarEncargos(codigos, FPeriodoInicial, [&](qint64 codigoBem) {
+            if (Progresso().Cancelado())
+                throw TCancelado();
             if (bemAtual)
                 Progresso().IncProgressoTotal(1);
             bemAtual = codigoBem;
@@ -140,7 +146,13 @@ void TVexaDPRecalculoEncargo::Executar()
         });
         if (bemAtual)
             Progresso().IncProgressoTotal(1);
+        if (Progresso().Cancelado())
+            throw TCancelado();
         conexao.Commit(1);
+    } catch (const TCancelado &) {
+        conexao.RollBack(1);
+        GetMsgTreeLista()->MsgTree(ntMsgAviso, QStringLiteral("Recálculo cancelado pelo usuário: nenhum encargo foi alterado."));
+        return;
     } catch (const std::exception &e) {
         conexao.RollBack(1);
         const EnErro *erro = dynamic_cast<const EnErro *>(&e);

@@ -48,12 +48,18 @@ int BotaoEscape(const QStringList &botoes)
 
 int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes, int, int, int)
 {
-    if (SemResponder(texto)) {
-        const int r = BotaoEscape(botoes);
-        qWarning().noquote() << "Pergunta sem diálogo:" << texto << "- resposta:" << (r >= 0 ? botoes[r] : QStringLiteral("-1"));
+    return nPerguntar({texto, tipo, botoes});
+}
+
+int nPerguntar(const TnPergunta &pergunta)
+{
+    if (SemResponder(pergunta.Texto)) {
+        const int r = BotaoEscape(pergunta.Botoes);
+        qWarning().noquote() << "Pergunta sem diálogo:" << pergunta.Texto
+                             << "- resposta:" << (r >= 0 ? pergunta.Botoes[r] : QStringLiteral("-1"));
         return r;
     }
-    return gResponder->Perguntar({texto, tipo, botoes});
+    return gResponder->Perguntar(pergunta);
 }
 
 void nShowMessage(const QString &texto)

@@ -20,6 +20,8 @@ struct TnPergunta {
     QString Texto;
     TnTipoDialogo Tipo = TnTipoDialogo::Confirmacao;
     QStringList Botoes;
+    // The button Enter presses (0-based).
+    int Padrao = 0;
 };
 
 struct TnPedidoTexto {
@@ -76,6 +78,9 @@ TnResponder *Responder();
 
 // The trailing integers of the classic call are accepted and ignored.
 int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes, int = 0, int = 0, int = 0);
+// The question as given, its default button included; answered as
+// nMessageDlg is.
+int nPerguntar(const TnPergunta &pergunta);
 // An information box with one "Ok".
 void nShowMessage(const QString &texto);
 // A closing notice: a box on the desktop; in headless modes an information
