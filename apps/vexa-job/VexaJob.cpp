@@ -1,6 +1,5 @@
 #include "VexaJob.h"
 
-#include "Abort.h"
 #include "EnErro.h"
 #include "Ndireito.h"
 #include "Nmenu.h"
@@ -11,9 +10,6 @@
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
-#include "TnDMPowerParam.h"
-#include "TnMsgTreeLista.h"
-#include "TnPowerParam.h"
 #include "TnSelecao.h"
 
 #include <QCoreApplication>
@@ -145,52 +141,13 @@ int Listar(QTextStream &saida)
 
 int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
 {
-    if (!Nutilform::ClasseRegistrada(o.Classe)) {
-        erros << "Classe não registrada: " << o.Classe << '\n';
-        return 2;
-    }
-    TnDMPtr dm;
-    try {
-        dm = Nutilform::CriarDMNovo(o.Classe);
-    } catch (const EnErro &e) {
-        erros << e.Mensagem() << '\n';
-        return 2;
-    }
-    auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
-    if (!processo) {
-        erros << "A classe " << o.Classe << " não é um processo.\n";
-        return 2;
-    }
-    for (const auto &p : o.Parametros) {
-        TnPowerParamItem *item = processo->npqPowerParam->Find(p.first);
-        if (!item) {
-            erros << "Parâmetro desconhecido de " << o.Classe << ": " << p.first << '\n';
-            return 2;
-        }
-        item->SetAsString(p.second);
-    }
-    if (!Ndireito::PodeAbrirClasse(o.Classe)) {
-        erros << "O usuário " << Ndireito::UsuarioAtual().Nome << " não tem direito de executar " << o.Classe << ".\n";
-        return 1;
-    }
-    TnMsgTreeLista *arvore = processo->GetMsgTreeLista();
-    int status = 0;
-    try {
-        if (!Nprocesso::ExecutarProcesso(*processo))
-            status = 1;
-        else if (processo->ErrosUltimaExecucao() > 0)
-            status = 1;
-    } catch (const EAbort &) {
-        status = 1;
-    } catch (const std::exception &e) {
-        const EnErro *en = dynamic_cast<const EnErro *>(&e);
-        arvore->MsgTree(ntMsgErro, en ? en->Mensagem() : QString::fromLocal8Bit(e.what()));
-        status = 1;
-    }
-    saida << arvore->Texto();
-    if (!arvore->Texto().isEmpty() && !arvore->Texto().endsWith(QLatin1Char('\n')))
+    const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(o.Classe, o.Parametros);
+    if (!r.Erro.isEmpty())
+        erros << r.Erro << '\n';
+    saida << r.Mensagens;
+    if (!r.Mensagens.isEmpty() && !r.Mensagens.endsWith(QLatin1Char('\n')))
         saida << '\n';
-    return status;
+    return r.Status;
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "Nprocesso.h"
 
+#include "Abort.h"
 #include "EnErro.h"
+#include "Ndireito.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
 #include "TnControleMensagem.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
@@ -47,6 +51,48 @@ void ExecutarConduzido(TnDMPowerParam &dm)
     if (dm.ErrosValidacao() > 0)
         throw EnErro(dm.PrimeiroErroValidacao());
     ExecutarNaTransacao(dm);
+}
+
+TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QString, QString>> &parametros)
+{
+    TExecucaoPorNome r;
+    auto recusa = [&r](int status, const QString &erro) -> TExecucaoPorNome && {
+        r.Status = status;
+        r.Erro = erro;
+        return std::move(r);
+    };
+    if (!Nutilform::ClasseRegistrada(classe))
+        return recusa(2, QStringLiteral("Classe não registrada: %1").arg(classe));
+    try {
+        r.Dm = Nutilform::CriarDMNovo(classe);
+    } catch (const EnErro &e) {
+        return recusa(2, e.Mensagem());
+    }
+    auto *processo = qobject_cast<TnDMPowerParam *>(r.Dm.get());
+    if (!processo)
+        return recusa(2, QStringLiteral("A classe %1 não é um processo.").arg(classe));
+    for (const auto &[alias, valor] : parametros) {
+        TnPowerParamItem *item = processo->npqPowerParam->Find(alias);
+        if (!item)
+            return recusa(2, QStringLiteral("Parâmetro desconhecido de %1: %2").arg(classe, alias));
+        item->SetAsString(valor);
+    }
+    if (!Ndireito::PodeAbrirClasse(classe))
+        return recusa(1, QStringLiteral("O usuário %1 não tem direito de executar %2.")
+                             .arg(Ndireito::UsuarioAtual().Nome, classe));
+    TnMsgTreeLista *arvore = processo->GetMsgTreeLista();
+    try {
+        if (!ExecutarProcesso(*processo) || processo->ErrosUltimaExecucao() > 0)
+            r.Status = 1;
+    } catch (const EAbort &) {
+        r.Status = 1;
+    } catch (const std::exception &e) {
+        const EnErro *en = dynamic_cast<const EnErro *>(&e);
+        arvore->MsgTree(ntMsgErro, en ? en->Mensagem() : QString::fromLocal8Bit(e.what()));
+        r.Status = 1;
+    }
+    r.Mensagens = arvore->Texto();
+    return r;
 }
 
 } // namespace Nprocesso
