@@ -139,13 +139,19 @@ void TVexaDPRecalculoEncargo::Executar()
         codigos.push_back(ds.Fields(0)->AsLargeInt());
 
     const QString texto = QStringLiteral("Recalculando encargos...");
+    Progresso().MostrarSimples(texto);
     Progresso().ConfigurarProgressoTotal(total, texto);
+    // The user may stop the run: it stops at the next asset and nothing is kept.
+    Progresso().SetbtnCancelarVisible(true);
     Progresso().MostrarTexto(texto);
 
+    struct TCancelado {};
     qint64 bemAtual = 0;
     TnTransacao transacao;
     try {
         TVexaServicos::RegerarEncargos(codigos, FParams.pPeriodoInicial, [&](qint64 codigoBem) {
+            if (Progresso().Cancelado())
+                throw TCancelado();
             if (bemAtual)
                 Progresso().IncProgressoTotal(1);
             bemAtual = codigoBem;
@@ -153,7 +159,13 @@ void TVexaDPRecalculoEncargo::Executar()
         });
         if (bemAtual)
             Progresso().IncProgressoTotal(1);
+        if (Progresso().Cancelado())
+            throw TCancelado();
         transacao.Commit();
+    } catch (const TCancelado &) {
+        transacao.RollBack();
+        GetMsgTreeLista()->MsgTree(ntMsgAviso, QStringLiteral("Recálculo cancelado pelo usuário: nenhum encargo foi alterado."));
+        return;
     } catch (const ErroEncargoBem &e) {
         // The regenerator names the asset whose rows failed.
         RelancarComContexto(QStringLiteral("Erro ao regerar encargos para o bem ") + QString::number(e.CodigoBem())

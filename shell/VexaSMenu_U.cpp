@@ -53,6 +53,7 @@ void TVexaSMenu::AbrirConfiguracaoEmpresa(QObject *sender)
     // The company has no valid settings: its choice is undone and the windows
     // opened for it are closed.
     Selecao().LimparEmpresa();
+    FecharJanelas();
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->isWindow())
             w->close();

@@ -57,14 +57,20 @@ int BotaoConfirmacao(const QStringList &botoes)
 
 int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes, int, int, int)
 {
-    if (SemResponder(texto)) {
-        const int r = BotaoEscape(botoes);
-        qWarning().noquote() << "Pergunta sem diálogo:" << texto << "- resposta:" << (r >= 0 ? botoes[r] : QStringLiteral("-1"));
-        if (botoes.size() > 1)
-            gSemResposta << texto;
+    return nPerguntar({texto, tipo, botoes});
+}
+
+int nPerguntar(const TnPergunta &pergunta)
+{
+    if (SemResponder(pergunta.Texto)) {
+        const int r = BotaoEscape(pergunta.Botoes);
+        qWarning().noquote() << "Pergunta sem diálogo:" << pergunta.Texto
+                             << "- resposta:" << (r >= 0 ? pergunta.Botoes[r] : QStringLiteral("-1"));
+        if (pergunta.Botoes.size() > 1)
+            gSemResposta << pergunta.Texto;
         return r;
     }
-    return gResponder->Perguntar({texto, tipo, botoes});
+    return gResponder->Perguntar(pergunta);
 }
 
 int nMessageDlgAviso(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes)

@@ -27,6 +27,8 @@ struct TnPergunta {
     QString Texto;
     TnTipoDialogo Tipo = TnTipoDialogo::Confirmacao;
     QStringList Botoes;
+    // The button Enter presses (0-based).
+    int Padrao = 0;
 };
 
 struct TnPedidoTexto {
@@ -83,6 +85,9 @@ TnResponder *Responder();
 
 // The trailing integers of the classic call are accepted and ignored.
 int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes, int = 0, int = 0, int = 0);
+// The question as given, its default button included; answered as
+// nMessageDlg is.
+int nPerguntar(const TnPergunta &pergunta);
 // In the headless modes: a notice, answered with the confirming button
 // ("Sim", else "Ok", else the first).
 int nMessageDlgAviso(const QString &texto, TnTipoDialogo tipo, const QStringList &botoes);

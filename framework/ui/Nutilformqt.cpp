@@ -1,12 +1,14 @@
 #include "Nutilformqt.h"
 
 #include "Ndialogs.h"
+#include "NutilCDS.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
 #include "EnErro.h"
+#include "TnFiltroGrade.h"
 #include "TnFormModelo.h"
 #include "TnFrmCadastro.h"
 #include "TnFrmConGridInativo.h"
@@ -20,7 +22,10 @@
 #include <QDialogButtonBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -101,16 +106,59 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo)
     if (!Ndialogs::nEscolherRegistro(ds, titulo, QStringLiteral("Confirmar"), colunas))
         return false;
     TnClientDataSet *cds = dm->nClientDataSet();
+    const QVariant escolhido = ds->FieldByName(chave.section(QLatin1Char(';'), 0, 0))->Value();
+    // A key of the module's own rows: the register goes to the row chosen; an
+    // open record's key is never rewritten.
+    if (cds->State() != dsInsert
+        && Nutildb::SepararCampos(dm->ChavePrimaria()).contains(campo, Qt::CaseInsensitive)) {
+        cds->CheckBrowseMode();
+        if (!cds->Locate(campo, escolhido))
+            throw EnErro(QStringLiteral("Registro não encontrado: %1").arg(escolhido.toString()));
+        return true;
+    }
     if (cds->State() == dsBrowse) {
         if (cds->IsEmpty())
             cds->Append();
         else
             cds->Edit();
     }
-    cds->FieldByName(campo)->SetValue(ds->FieldByName(chave.section(QLatin1Char(';'), 0, 0))->Value());
+    cds->FieldByName(campo)->SetValue(escolhido);
     return true;
 }
 
+// The description of the lookup row a field's code names ("2" gives the
+// group's name): the lookup's result field, else its first visible text
+// field other than the key. Null when the field has no lookup or no code.
+QVariant DescricaoLookup(TnDMClientDataSet *dm, const QString &campo)
+{
+    const TnDefinicaoCampo *d = dm->Definicao(campo);
+    const TnField *f = dm->nClientDataSet()->FindField(campo);
+    if (!d || d->ClasseLookup.isEmpty() || !f || f->FieldKind() != fkData
+        || d->ClasseLookup.compare(dm->NomeClasse(), Qt::CaseInsensitive) == 0)
+        return QVariant();
+    if (f->IsNull())
+        return QStringLiteral("");
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(d->ClasseLookup));
+    if (!lookup || lookup == dm)
+        return QVariant();
+    if (!lookup->nClientDataSet()->Active())
+        lookup->Abrir();
+    TnClientDataSet *ds = lookup->nClientDataSet();
+    const QString chave = (d->CamposChaveLookup.isEmpty() ? campo : d->CamposChaveLookup).section(QLatin1Char(';'), -1);
+    QString resultado = d->CampoResultadoLookup;
+    for (int i = 0; resultado.isEmpty() && i < ds->FieldCount(); ++i) {
+        const TnField *c = ds->Fields(i);
+        if (c->Visible && c->DataType() == ftString && c->FieldName().compare(chave, Qt::CaseInsensitive) != 0)
+            resultado = c->FieldName();
+    }
+    if (resultado.isEmpty() || !ds->FindField(chave) || !ds->FindField(resultado))
+        return QVariant();
+    return ds->Lookup(chave, f->Value(), resultado).toString();
+}
+
+// The search window: a search box filtering the rows as the user types, the
+// rows sortable by any column, Enter or a double click choosing. It opens at a
+// size that shows its columns.
 int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
 {
     QDialog dlg(pai);
@@ -137,20 +185,71 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
         marcas << clone.GetBookmark();
         modelo->appendRow(linha);
     }
+    auto *filtro = new TnFiltroGrade(&dlg);
+    filtro->setSourceModel(modelo);
     auto *grade = new QTableView(&dlg);
     grade->setObjectName(QStringLiteral("nGrid"));
-    grade->setModel(modelo);
+    grade->setModel(filtro);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setAlternatingRowColors(true);
+    grade->setSortingEnabled(true);
+    grade->sortByColumn(-1, Qt::AscendingOrder);
+    grade->verticalHeader()->hide();
+    grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 6);
     grade->horizontalHeader()->setStretchLastSection(true);
+    grade->resizeColumnsToContents();
+    const QFontMetrics medida(grade->fontMetrics());
+    for (int c = 0; c < colunas.size(); ++c) {
+        // A width asked in characters; no column wider than a third of the screen.
+        if (colunas[c].Largura > 0)
+            grade->setColumnWidth(c, medida.horizontalAdvance(QLatin1Char('0')) * colunas[c].Largura + 12);
+        grade->setColumnWidth(c, qBound(60, grade->columnWidth(c), 420));
+    }
     if (atual >= 0)
         grade->selectRow(atual);
-    QObject::connect(grade, &QTableView::doubleClicked, &dlg, &QDialog::accept);
-    MontarEscolha(dlg, p, grade);
-    if (dlg.exec() != QDialog::Accepted || !grade->selectionModel()->hasSelection())
+    else if (filtro->rowCount() > 0)
+        grade->selectRow(0);
+    auto *pesquisa = new QLineEdit(&dlg);
+    filtro->LigarPesquisa(pesquisa, grade);
+    auto escolhida = [&]() -> int {
+        const QModelIndex i = grade->currentIndex().isValid() ? grade->currentIndex() : filtro->index(0, 0);
+        const QModelIndex origem = filtro->mapToSource(i);
+        return origem.isValid() ? origem.row() : -1;
+    };
+    QObject::connect(filtro, &QAbstractItemModel::rowsInserted, grade, [grade, filtro] {
+        if (!grade->selectionModel()->hasSelection() && filtro->rowCount() > 0)
+            grade->selectRow(0);
+    });
+    QObject::connect(grade, &QTableView::activated, &dlg, &QDialog::accept);
+    QObject::connect(pesquisa, &QLineEdit::returnPressed, &dlg, [&] {
+        if (escolhida() >= 0)
+            dlg.accept();
+    });
+    auto *conteudo = new QWidget(&dlg);
+    auto *layout = new QVBoxLayout(conteudo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pesquisa);
+    layout->addWidget(grade, 1);
+    MontarEscolha(dlg, p, conteudo);
+    // Enter belongs to the search box and the grid, not to a default button.
+    for (QPushButton *b : dlg.findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    if (p.Largura <= 0 || p.Altura <= 0) {
+        int largura = grade->verticalHeader()->width() + 2 * grade->frameWidth() + 40;
+        for (int c = 0; c < colunas.size(); ++c)
+            largura += grade->columnWidth(c);
+        const QRect tela = (dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        dlg.resize(qBound(560, largura, qMax(560, tela.width() * 9 / 10)), qBound(420, 560, qMax(420, tela.height() * 9 / 10)));
+    }
+    pesquisa->setFocus(Qt::OtherFocusReason);
+    if (dlg.exec() != QDialog::Accepted)
         return mrCancel;
-    ds->GotoBookmark(marcas.value(grade->selectionModel()->selectedRows().value(0).row()));
+    const int linha = escolhida();
+    if (linha < 0)
+        return mrCancel;
+    ds->GotoBookmark(marcas.value(linha));
     return mrOk;
 }
 
@@ -217,8 +316,14 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
             && !proprio.isNull())
             return proprio;
         const TnDadosPessoa *p = dm->DadosPessoa(campo);
-        if (!p)
-            return QVariant();
+        if (!p) {
+            try {
+                return DescricaoLookup(dm, campo);
+            } catch (const std::exception &) {
+                // A lookup that does not open shows no description.
+                return QVariant();
+            }
+        }
         const TnField *f = dm->nClientDataSet()->FindField(campo);
         return f && !f->IsNull() && f->AsLargeInt() == p->Codigo ? p->Texto() : QStringLiteral("");
     };
@@ -319,7 +424,15 @@ void InstalarFormsModais()
         auto *t = qobject_cast<TnDMClientDataSet *>(dm);
         if (!t)
             return;
-        QWidget *janela = CriarJanelaModulo(t, QApplication::activeWindow());
+        auto *menu = qobject_cast<TnFrmMenuOstrane *>(MainForm());
+        QWidget *janela = CriarJanelaModulo(t, menu ? nullptr : QApplication::activeWindow());
+        if (menu && !t->Apresentacao().Modal && t->Apresentacao().Estilo == efFilhoMDI) {
+            if (t->Apresentacao().Visivel)
+                menu->AbrirJanela(janela);
+            else
+                delete janela;
+            return;
+        }
         janela->setWindowFlag(Qt::Window);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         if (AplicarApresentacao(janela, t))

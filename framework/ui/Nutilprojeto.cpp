@@ -20,6 +20,9 @@
 #include "TnSelecao.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QStyleFactory>
+#include <QTranslator>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -72,6 +75,17 @@ bool ExecutarLogin(const QString &titulo)
     senha->setEchoMode(QLineEdit::Password);
     auto *erro = new QLabel(&dlg);
     erro->setObjectName(QStringLiteral("lblErro"));
+    // The product above the fields.
+    const QString produto = qApp->property("ProductName").toString();
+    auto *cabecalho = new QLabel(&dlg);
+    cabecalho->setObjectName(QStringLiteral("lblProduto"));
+    cabecalho->setTextFormat(Qt::RichText);
+    cabecalho->setText(QStringLiteral("<b style=\"font-size:16pt\">%1</b><br>%2")
+                           .arg((produto.isEmpty() ? titulo : produto).toHtmlEscaped(),
+                                (QCoreApplication::applicationVersion().isEmpty()
+                                     ? titulo
+                                     : QStringLiteral("%1 - versão %2").arg(titulo, QCoreApplication::applicationVersion()))
+                                    .toHtmlEscaped()));
     auto *botoes = new QDialogButtonBox(&dlg);
     botoes->addButton(QStringLiteral("Entrar"), QDialogButtonBox::AcceptRole);
     botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
@@ -87,6 +101,7 @@ bool ExecutarLogin(const QString &titulo)
     });
     QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     auto *layout = new QFormLayout(&dlg);
+    layout->addRow(cabecalho);
     layout->addRow(QStringLiteral("Usuário:"), nome);
     layout->addRow(QStringLiteral("Senha:"), senha);
     layout->addRow(erro);
@@ -96,20 +111,22 @@ bool ExecutarLogin(const QString &titulo)
 
 namespace {
 
-// The code of the row the user picks among the query's rows (code, name): the
-// only one without asking; 0 when there is none or the user cancels.
-qint64 EscolherCodigo(const TResultadoSQL &r, const QString &rotuloNome, const QString &titulo)
+// The code of the row the user picks among the query's rows (code, then the
+// columns titled): the only one without asking; 0 when there is none or the
+// user cancels.
+qint64 EscolherCodigo(const TResultadoSQL &r, const QStringList &titulos, const QString &titulo)
 {
     if (r.Linhas.size() <= 1)
         return r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toLongLong();
     TnClientDataSet ds;
     ds.AddField(QStringLiteral("CODIGO"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
-    ds.AddField(QStringLiteral("NOME"), ftString, 100)->SetDisplayLabel(rotuloNome);
+    for (qsizetype i = 0; i < titulos.size(); ++i)
+        ds.AddField(QStringLiteral("C%1").arg(i), ftString, 200)->SetDisplayLabel(titulos[i]);
     ds.IniciarCarga();
     for (const QVariantList &linha : r.Linhas)
         ds.CarregarLinha(linha);
     ds.FinalizarCarga();
-    if (!Ndialogs::nEscolherRegistro(&ds, titulo, QStringLiteral("Confirmar"), {}))
+    if (!Ndialogs::nEscolherRegistro(&ds, titulo, QStringLiteral("Confirmar"), {}, {}, 640, 360))
         return 0;
     return ds.FieldByName(QStringLiteral("CODIGO"))->AsLargeInt();
 }
@@ -125,24 +142,48 @@ bool EscolherEmpresa()
                               {QStringLiteral("Ok")});
         return false;
     }
-    const qint64 escolhida = EscolherCodigo(r, QStringLiteral("Empresa"), QStringLiteral("Escolha a empresa"));
+    const qint64 escolhida = EscolherCodigo(r, {QStringLiteral("Empresa")}, QStringLiteral("Escolha a empresa"));
     Selecao().SetCodigoEmpresa(escolhida);
     return escolhida != 0;
 }
 
 void EscolherEstab()
 {
+    // The branch's own short name first: its full name often begins with the
+    // company's.
     const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("SELECT CODIGOESTAB, NOMEESTAB FROM ESTAB WHERE CODIGOEMPRESA = :CODIGOEMPRESA AND ATIVO = '1' "
-                       "ORDER BY CODIGOESTAB"),
+        QStringLiteral("SELECT CODIGOESTAB, COALESCE(NULLIF(TRIM(APELIDOESTAB), ''), NOMEESTAB), INSCRFEDERAL, NOMEESTAB FROM ESTAB "
+                       "WHERE CODIGOEMPRESA = :CODIGOEMPRESA AND ATIVO = '1' ORDER BY CODIGOESTAB"),
         {Selecao().CodigoEmpresa()});
-    Selecao().SetCodigoEstab(EscolherCodigo(r, QStringLiteral("Filial"), QStringLiteral("Escolha a filial")));
+    Selecao().SetCodigoEstab(EscolherCodigo(r, {QStringLiteral("Filial"), QStringLiteral("CNPJ"), QStringLiteral("Nome")},
+                                            QStringLiteral("Escolha a filial")));
+}
+
+QString NomeEstab(qint64 empresa, qint64 estab)
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT COALESCE(NULLIF(TRIM(APELIDOESTAB), ''), NOMEESTAB) FROM ESTAB WHERE CODIGOEMPRESA = :CODIGOEMPRESA "
+                       "AND CODIGOESTAB = :CODIGOESTAB"),
+        {empresa, estab});
+    const QString nome = r.Linhas.value(0).value(0).toString().trimmed();
+    return nome.isEmpty() ? QString::number(estab) : QStringLiteral("%1 - %2").arg(estab).arg(nome);
+}
+
+void ConfigurarAparencia()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    static QTranslator traducao;
+    if (traducao.isEmpty()
+        && traducao.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traducao);
 }
 
 int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu menu, TnFrmMenuOstrane **mainForm,
                     TnFabricaLogin login)
 {
     QApplication::setApplicationDisplayName(titulo);
+    ConfigurarAparencia();
     TnResponderQt responder;
     TnResponderInstalado instalado(&responder);
     Nutilformqt::InstalarFormsModais();
@@ -213,7 +254,7 @@ int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu
         // 7. The main menu until the user leaves.
         if (mainForm)
             *mainForm = w;
-        w->show();
+        w->Exibir();
         codigo = QApplication::exec();
         if (mainForm)
             *mainForm = nullptr;

@@ -55,5 +55,12 @@ bool EscolherEmpresa();
 // the one the user picks among several; cancelling (or a company without
 // branches) leaves no branch chosen, the whole company.
 void EscolherEstab();
+// "code - name" of a branch: its short name when it has one, else its name.
+QString NomeEstab(qint64 empresa, qint64 estab);
+
+// The program's look: one style on every platform and Qt's own texts (standard
+// buttons, context menus) in Brazilian Portuguese when the translations are
+// installed.
+void ConfigurarAparencia();
 
 } // namespace Nutilprojeto

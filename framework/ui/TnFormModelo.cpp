@@ -3,6 +3,7 @@
 #include "EnErro.h"
 #include "EnField.h"
 #include "Ndialogs.h"
+#include "Nmascara.h"
 #include "Nutilformqt.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
@@ -158,6 +159,7 @@ void TnFormModelo::CriarAcoes()
         {"nActFAnterior", "Anterior", "Ctrl+PgUp", 7, &TnFormModelo::Anterior},
         {"nActFProximo", "Próximo", "Ctrl+PgDown", 8, &TnFormModelo::Proximo},
         {"nActFUltimo", "Último", "Ctrl+End", 9, &TnFormModelo::Ultimo},
+        {"nActFPesquisar", "Pesquisar", "Ctrl+F", 10, &TnFormModelo::PesquisarRegistro},
     };
     for (const Padrao &p : padroes) {
         TnAcaoForm a;
@@ -249,6 +251,12 @@ QString TnFormModelo::Texto(const QString &campo) const
     }
     case TnTipoEditor::Lookup:
         return f->DisplayText();
+    case TnTipoEditor::Numero:
+        // Money and quantities as the grids show them ("385.000,00"), which
+        // is also a text the field takes back.
+        if (!f->DisplayFormat.isEmpty() && !f->OnGetText)
+            return f->DisplayText();
+        return f->Text();
     default:
         return f->Text();
     }
@@ -315,7 +323,9 @@ bool TnFormModelo::DefinirTexto(const QString &campo, const QString &texto)
                 FDs->Edit();
         }
         TnField *f = Campo(nome);
-        const QString t = texto.trimmed();
+        const QString t = tipo == TnTipoEditor::MesAno ? Nmascara::TextoMesAno(texto)
+                          : tipo == TnTipoEditor::Data ? Nmascara::TextoData(texto)
+                                                       : texto.trimmed();
         switch (tipo) {
         case TnTipoEditor::SimNao:
             if (t.isEmpty())
@@ -350,7 +360,7 @@ bool TnFormModelo::DefinirTexto(const QString &campo, const QString &texto)
         }
         default:
             try {
-                f->SetText(texto);
+                f->SetText(tipo == TnTipoEditor::Data ? t : texto);
             } catch (const EnField &) {
                 throw;
             } catch (const EnErro &erro) {
@@ -373,6 +383,23 @@ void TnFormModelo::Sair(const QString &campo)
 {
     if (FLig.Sair)
         Passo([&] { FLig.Sair(campo); });
+}
+
+void TnFormModelo::PesquisarRegistro()
+{
+    Passo([this] {
+        FDs->CheckBrowseMode();
+        QList<TnColunaEscolha> colunas;
+        for (int i = 0; i < FDs->FieldCount(); ++i)
+            if (FDs->Fields(i)->Visible && FDs->Fields(i)->FieldKind() != fkCalculated)
+                colunas.append({FDs->Fields(i)->FieldName(), FDs->Fields(i)->DisplayLabel(), 0});
+        // A clone, so that the search shows rows rather than the module's form.
+        TnClientDataSet clone;
+        clone.CloneCursor(FDs);
+        clone.GotoBookmark(FDs->GetBookmark());
+        if (Ndialogs::nEscolherRegistro(&clone, Titulo, QStringLiteral("Confirmar"), colunas))
+            FDs->GotoBookmark(clone.GetBookmark());
+    });
 }
 
 bool TnFormModelo::Pesquisar(const QString &campo)
@@ -422,8 +449,9 @@ bool TnFormModelo::Excluir()
         return false;
     bool confirmou = false;
     const bool ok = Passo([&] {
-        confirmou = Ndialogs::nMessageDlg(QStringLiteral("Confirma a exclusão do registro?"), TnTipoDialogo::Confirmacao,
-                                          {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0;
+        // "Não" is the default answer: Enter does not delete.
+        confirmou = Ndialogs::nPerguntar({QStringLiteral("Confirma a exclusão do registro?"), TnTipoDialogo::Confirmacao,
+                                          {QStringLiteral("Sim"), QStringLiteral("Não")}, 1}) == 0;
         if (!confirmou)
             return;
         if (FDs->State() == dsInsert) {
@@ -666,6 +694,9 @@ void TnFormModelo::LerAcoes()
     definir("nActFAnterior", !bof);
     definir("nActFProximo", !eof);
     definir("nActFUltimo", !eof);
+    definir("nActFPesquisar", temLinha);
+    // A detail's rows are its master row's: the form's own grid shows them.
+    Acao(QStringLiteral("nActFPesquisar"))->Visivel = !FDs->MasterSource();
 }
 
 void TnFormModelo::LerLinhas()

@@ -155,6 +155,8 @@ public:
     void Anterior();
     void Proximo();
     void Ultimo();
+    // The search window over the form's rows; the row chosen becomes current.
+    void PesquisarRegistro();
 
     // ---- Layout -------------------------------------------------------------
     // The table module the form shows (set by Nutilformqt::CriarFormModulo).

@@ -24,7 +24,7 @@ TnFrmConGridInativo::TnFrmConGridInativo(TnFormModelo *modelo, QWidget *pai)
             SetMostrarInativos(marcado);
     });
     connect(Grade(), &QTableView::activated, this, [this](const QModelIndex &i) {
-        if (FModelo->IrParaLinha(i.row()))
+        if (FModelo->IrParaLinha(LinhaModelo(i)))
             Q_EMIT Escolhido();
     });
 }

@@ -7,20 +7,31 @@
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
+#include "Nutilformprocesso.h"
 #include "Nutilformqt.h"
+#include "Nutilprojeto.h"
 #include "Nutilvisual.h"
 #include "TnAction.h"
 #include "TnDM.h"
 #include "TnDMClientDataSet.h"
+#include "TnDMPowerParam.h"
 #include "TnMenuModelo.h"
 #include "TnSelecao.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QTabBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -64,6 +75,29 @@ std::unique_ptr<TnActionList> VerificarAbertura(const QString &nomeClasse)
     return acoes;
 }
 
+// A child form's frame in the document area: Esc that no editor or form action
+// took closes it.
+class TnJanelaFilha : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+    ~TnJanelaFilha() override
+    {
+        // The form goes with the frame: its end no longer concerns the frame.
+        if (widget())
+            disconnect(widget(), nullptr, this, nullptr);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *ev) override
+    {
+        if (ev->key() == Qt::Key_Escape && ev->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QMdiSubWindow::keyPressEvent(ev);
+    }
+};
+
 } // namespace
 
 TnFrmMenuOstrane::TnFrmMenuOstrane(QWidget *pai) : QMainWindow(pai)
@@ -89,15 +123,207 @@ TnFrmMenuOstrane::TnFrmMenuOstrane(QWidget *pai) : QMainWindow(pai)
     nStatusBar = statusBar();
     nStatusBar->setObjectName(QStringLiteral("nStatusBar"));
     nStatusBar->setSizeGripEnabled(false);
-    // User, company, messages, date.
-    for (int largura : {150, 250, 200, 100}) {
+    // User, company and branch, messages, date: side by side, the messages
+    // taking what the others leave.
+    for (int largura : {160, 330, 150, 90}) {
         auto *painel = new QLabel(nStatusBar);
         painel->setObjectName(QStringLiteral("pnlStatus%1").arg(FPaineis.size()));
+        painel->setFrameShape(QFrame::StyledPanel);
+        painel->setFrameShadow(QFrame::Sunken);
         painel->setFixedWidth(largura);
         nStatusBar->addPermanentWidget(painel);
         FPaineis << painel;
     }
     nStatusBar->installEventFilter(this);
+    // Below this the panels would not fit side by side.
+    setMinimumSize(800, 480);
+
+    FArea = new QMdiArea(this);
+    FArea->setObjectName(QStringLiteral("nAreaDocumentos"));
+    FArea->setViewMode(QMdiArea::TabbedView);
+    FArea->setTabsClosable(true);
+    FArea->setTabsMovable(true);
+    FArea->setDocumentMode(true);
+    FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(FArea);
+}
+
+namespace {
+
+QString &ArquivoConfiguracao()
+{
+    static QString a;
+    return a;
+}
+
+std::unique_ptr<QSettings> Configuracoes()
+{
+    if (!ArquivoConfiguracao().isEmpty())
+        return std::make_unique<QSettings>(ArquivoConfiguracao(), QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vexa"),
+                                       QStringLiteral("vexa"));
+}
+
+} // namespace
+
+void TnFrmMenuOstrane::SetArquivoConfiguracao(const QString &arquivo)
+{
+    ArquivoConfiguracao() = arquivo;
+}
+
+QString TnFrmMenuOstrane::ChaveGeometria()
+{
+    const QString usuario = Ndireito::UsuarioLogado() ? Ndireito::UsuarioAtual().Nome : QString();
+    return QStringLiteral("JanelaPrincipal/%1/Geometria").arg(usuario.isEmpty() ? QStringLiteral("_") : usuario.toLower());
+}
+
+void TnFrmMenuOstrane::Exibir()
+{
+    const QByteArray guardada = Configuracoes()->value(ChaveGeometria()).toByteArray();
+    if (guardada.isEmpty() || !restoreGeometry(guardada)) {
+        // Most of the screen, centred; never below the window's minimum.
+        const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        const QSize tamanho = QSize(qMin(tela.width(), 1366), qMin(tela.height(), 860)).expandedTo(minimumSize());
+        resize(tamanho);
+        move(tela.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2));
+    }
+    show();
+}
+
+QMdiSubWindow *TnFrmMenuOstrane::AbrirJanela(QWidget *form)
+{
+    auto *sub = new TnJanelaFilha(FArea);
+    sub->setObjectName(QStringLiteral("sub") + form->objectName());
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowFlags(Qt::Widget);
+    sub->setWidget(form);
+    sub->setWindowTitle(form->windowTitle());
+    connect(form, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    // A form that ends itself (hidden, deleted) takes its frame along.
+    connect(form, &QObject::destroyed, sub, [sub] {
+        sub->hide();
+        sub->deleteLater();
+    });
+    // The frame's own menu keeps no keys: Ctrl+W and Ctrl+F4 are the Janela menu's.
+    for (QAction *a : sub->systemMenu()->actions())
+        a->setShortcuts({});
+    FArea->addSubWindow(sub);
+    sub->showMaximized();
+    FArea->setActiveSubWindow(sub);
+    if (QWidget *foco = form->focusWidget() ? form->focusWidget() : form->nextInFocusChain(); foco && form->isAncestorOf(foco))
+        foco->setFocus(Qt::OtherFocusReason);
+    return sub;
+}
+
+bool TnFrmMenuOstrane::FecharJanelas()
+{
+    QList<QPointer<QMdiSubWindow>> fechadas;
+    for (QMdiSubWindow *sub : FArea->subWindowList()) {
+        if (!sub->close())
+            return false;
+        fechadas << sub;
+    }
+    // Gone now, not later: what they showed may be freed next.
+    for (const QPointer<QMdiSubWindow> &sub : std::as_const(fechadas))
+        delete sub.data();
+    return true;
+}
+
+bool TnFrmMenuOstrane::TrocarEmpresa()
+{
+    if (!FecharJanelas())
+        return false;
+    const qint64 empresa = Selecao().CodigoEmpresa();
+    const qint64 estab = Selecao().CodigoEstab();
+    if (!Nutilprojeto::EscolherEmpresa()) {
+        Selecao().SetCodigoEmpresa(empresa);
+        Selecao().SetCodigoEstab(estab);
+        return false;
+    }
+    Nutilprojeto::EscolherEstab();
+    // Instances read for the previous company go; the menu follows the new one.
+    Nutilform::DestruirTodosDM();
+    try {
+        ConfigurarVisualMenu();
+    } catch (...) {
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
+    AtualizarStatus();
+    return true;
+}
+
+QString TnFrmMenuOstrane::TextoSobre()
+{
+    const QString produto = qApp->property("ProductName").toString();
+    QStringList linhas;
+    if (!produto.isEmpty())
+        linhas << produto;
+    if (!QApplication::applicationDisplayName().isEmpty() && QApplication::applicationDisplayName() != produto)
+        linhas << QApplication::applicationDisplayName();
+    if (!QCoreApplication::applicationVersion().isEmpty())
+        linhas << QStringLiteral("Versão %1").arg(QCoreApplication::applicationVersion());
+    return linhas.join(QLatin1Char('\n'));
+}
+
+void TnFrmMenuOstrane::Sobre()
+{
+    Ndialogs::nShowMessage(TextoSobre());
+}
+
+void TnFrmMenuOstrane::CriarMenusPrograma()
+{
+    FMenuJanela = nMainMenu->addMenu(QStringLiteral("&Janela"));
+    FMenuJanela->setObjectName(QStringLiteral("mnuJanela"));
+    QAction *fechar = FMenuJanela->addAction(QStringLiteral("&Fechar"), FArea, &QMdiArea::closeActiveSubWindow);
+    fechar->setObjectName(QStringLiteral("actFecharJanela"));
+    fechar->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    QAction *todas = FMenuJanela->addAction(QStringLiteral("Fechar &Todas"), this, [this] { FecharJanelas(); });
+    todas->setObjectName(QStringLiteral("actFecharTodas"));
+    QAction *proxima = FMenuJanela->addAction(QStringLiteral("&Próxima"), FArea, &QMdiArea::activateNextSubWindow);
+    proxima->setObjectName(QStringLiteral("actProximaJanela"));
+    proxima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    QAction *anterior = FMenuJanela->addAction(QStringLiteral("&Anterior"), FArea, &QMdiArea::activatePreviousSubWindow);
+    anterior->setObjectName(QStringLiteral("actJanelaAnterior"));
+    anterior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    FMenuJanela->addSeparator();
+    connect(FMenuJanela, &QMenu::aboutToShow, this, &TnFrmMenuOstrane::LerMenuJanela);
+
+    FMenuSistema = nMainMenu->addMenu(QStringLiteral("&Sistema"));
+    FMenuSistema->setObjectName(QStringLiteral("mnuSistema"));
+    QAction *trocar = FMenuSistema->addAction(QStringLiteral("&Trocar Empresa/Filial..."), this, [this] { TrocarEmpresa(); });
+    trocar->setObjectName(QStringLiteral("actTrocarEmpresa"));
+    QAction *sobre = FMenuSistema->addAction(QStringLiteral("S&obre..."), this, [this] { Sobre(); });
+    sobre->setObjectName(QStringLiteral("actSobre"));
+    FMenuSistema->addSeparator();
+    QAction *sair = FMenuSistema->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
+    sair->setObjectName(QStringLiteral("actSair"));
+    sair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void TnFrmMenuOstrane::LerMenuJanela()
+{
+    // The list of open forms, after the fixed entries.
+    for (QAction *a : std::as_const(FAcoesJanelas)) {
+        FMenuJanela->removeAction(a);
+        a->deleteLater();
+    }
+    FAcoesJanelas.clear();
+    const QList<QMdiSubWindow *> janelas = FArea->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow *sub : janelas) {
+        ++n;
+        auto *a = new QAction(QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle()), FMenuJanela);
+        a->setCheckable(true);
+        a->setChecked(sub == FArea->activeSubWindow());
+        QPointer<QMdiSubWindow> alvo(sub);
+        connect(a, &QAction::triggered, this, [this, alvo] {
+            if (alvo)
+                FArea->setActiveSubWindow(alvo);
+        });
+        FMenuJanela->addAction(a);
+        FAcoesJanelas << a;
+    }
 }
 
 TnFrmMenuOstrane::~TnFrmMenuOstrane() = default;
@@ -119,6 +345,9 @@ void TnFrmMenuOstrane::Renderizar()
     FVinculos.clear();
     nMainMenu->clear();
     Nav->clear();
+    FMenuJanela = nullptr;
+    FMenuSistema = nullptr;
+    FAcoesJanelas.clear();
     TnMenuItem *raiz = FModelo->Raiz();
     for (int i = 0; i < raiz->Count(); ++i) {
         TnMenuItem *topo = raiz->Items(i);
@@ -130,6 +359,7 @@ void TnFrmMenuOstrane::Renderizar()
         for (int j = 0; j < topo->Count(); ++j)
             RenderizarItem(topo->Items(j), menu, no);
     }
+    CriarMenusPrograma();
 }
 
 void TnFrmMenuOstrane::RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidgetItem *pai)
@@ -198,6 +428,13 @@ void TnFrmMenuOstrane::nStatusBarResize(QObject *) {}
 
 void TnFrmMenuOstrane::closeEvent(QCloseEvent *ev)
 {
+    // A child form with changes the user keeps stops the leaving.
+    if (!FecharJanelas()) {
+        ev->ignore();
+        return;
+    }
+    if (isVisible())
+        Configuracoes()->setValue(ChaveGeometria(), saveGeometry());
     FormClose(this);
     QMainWindow::closeEvent(ev);
 }
@@ -219,14 +456,27 @@ bool TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse)
         const bool modal = (abrir && abrir->Modal) || (acao && acao->Opcoes.value(QStringLiteral("Modal")).toBool());
         if (modal)
             return Ndialogs::ShowFormModal(this, nomeClasse);
+        // A class already open in the document area comes to the front.
+        for (QMdiSubWindow *sub : FArea->subWindowList())
+            if (sub->property("vexaClasse").toString().compare(nomeClasse, Qt::CaseInsensitive) == 0) {
+                FArea->setActiveSubWindow(sub);
+                return true;
+            }
         TnDM *dm = Nutilform::CriarDM(nomeClasse);
-        if (auto *t = qobject_cast<TnDMClientDataSet *>(dm); t && !t->Apresentacao().Modal) {
-            QWidget *janela = Nutilformqt::CriarJanelaModulo(t, this);
-            janela->setWindowFlag(Qt::Window);
-            janela->setAttribute(Qt::WA_DeleteOnClose);
-            if (Nutilformqt::AplicarApresentacao(janela, t))
-                janela->show();
-            return true;
+        if (!dm->Apresentacao().Modal) {
+            // Table modules and processes open as child forms of the window.
+            QWidget *janela = nullptr;
+            if (auto *t = qobject_cast<TnDMClientDataSet *>(dm))
+                janela = Nutilformqt::CriarJanelaModulo(t);
+            else if (auto *p = qobject_cast<TnDMPowerParam *>(dm))
+                janela = Nutilformprocesso::CriarJanelaProcesso(p);
+            if (janela) {
+                if (dm->Apresentacao().Visivel)
+                    AbrirJanela(janela)->setProperty("vexaClasse", nomeClasse);
+                else
+                    delete janela;
+                return true;
+            }
         }
         return Ndialogs::ExibirFormModal(dm) == mrOk;
     } catch (...) {
@@ -317,8 +567,11 @@ void TnFrmMenuOstrane::AtualizarStatus()
         const QVariant nome = r.Linhas.isEmpty() ? QVariant() : r.Linhas.first().value(0);
         textoEmpresa = nome.isNull() ? QString::number(empresa)
                                      : QStringLiteral("%1 - %2").arg(empresa).arg(nome.toString());
+        if (const qint64 estab = Selecao().CodigoEstab(); estab != 0)
+            textoEmpresa += QStringLiteral(" / Filial %1").arg(Nutilprojeto::NomeEstab(empresa, estab));
     }
     SetPanelText(1, textoEmpresa);
+    FPaineis.at(1)->setToolTip(textoEmpresa);
     SetPanelText(3, Nutil::Date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 

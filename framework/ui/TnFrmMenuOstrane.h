@@ -6,6 +6,12 @@
 // no copy of it; entries are rendered from the model's items, and switching an
 // action or an entry changes the model, then both views are re-read from it.
 // The steps a program overrides are virtual.
+//
+// Child forms live in the document area (tabs of a QMdiArea): Esc, Ctrl+W and
+// Ctrl+F4 close the current one, the "&Janela" menu lists and switches them.
+// The "&Sistema" menu changes company and branch, shows the product and its
+// version, and leaves the program. The window opens at the geometry its user
+// last left it at (first time: most of the screen).
 
 #include <QList>
 #include <QMainWindow>
@@ -14,6 +20,8 @@
 
 class QAction;
 class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -41,6 +49,29 @@ public:
 
     // The top entries the program declares, in order ("&Cadastros", ...).
     QStringList ItensTopo;
+
+    // Shows the window at its user's last geometry (first time: a size that
+    // shows the menus, centred on the screen).
+    void Exibir();
+    // The key under which the window's geometry is kept for the logged-in user,
+    // in the user's settings of this program (or in the file given, for tests).
+    static QString ChaveGeometria();
+    static void SetArquivoConfiguracao(const QString &arquivo);
+
+    // A child form into the document area (the window takes it and frees it
+    // when closed); gives its sub-window.
+    QMdiSubWindow *AbrirJanela(QWidget *form);
+    // Closes every child form; false when one refused (unsaved changes kept).
+    bool FecharJanelas();
+    QMdiArea *AreaDocumentos() const { return FArea; }
+
+    // Change of company and branch: the child forms are closed and the
+    // framework's instances freed first; a cancelled choice keeps the previous
+    // company and branch. True when a company was chosen.
+    bool TrocarEmpresa();
+    // The product's name and version, in a box.
+    void Sobre();
+    static QString TextoSobre();
 
     // Builds the menu model of the action list (not owned; it must outlive the
     // window's menu) under ItensTopo and renders it; then calls
@@ -108,6 +139,8 @@ protected:
 private:
     struct TnVinculo;
     void Renderizar();
+    void CriarMenusPrograma();
+    void LerMenuJanela();
     void RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidgetItem *no);
     // Re-reads enabled and visible states of every rendered entry and button.
     void LerEstados();
@@ -115,4 +148,9 @@ private:
     std::vector<TnVinculo> FVinculos;
     QList<TnBotaoMain> FBotoes;
     QList<QLabel *> FPaineis;
+    QMdiArea *FArea = nullptr;
+    QMenu *FMenuJanela = nullptr;
+    QMenu *FMenuSistema = nullptr;
+    QList<QAction *> FAcoesJanelas;
+    bool FFechando = false;
 };

@@ -243,6 +243,9 @@ QAction *TnFrmPowerParam::CriarToolButton(const QString &caption, const QString 
     if (!atalho.isEmpty())
         a->setShortcut(QKeySequence(atalho));
     connect(a, &QAction::triggered, this, [this, handler] {
+        // What is typed in the editor still holding the focus counts.
+        if (!FParametros->Salvar())
+            return;
         try {
             if (handler)
                 handler();
@@ -379,6 +382,8 @@ bool TnFrmPowerParam::Executar()
 
 void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
 {
+    if (!FParametros->Salvar())
+        return;
     try {
         FDM->ExecutarAction(nome);
     } catch (...) {

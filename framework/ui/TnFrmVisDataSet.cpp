@@ -1,27 +1,36 @@
 #include "TnFrmVisDataSet.h"
 
+#include "Nmascara.h"
+#include "Nutil.h"
 #include "Nutilvisual.h"
 #include "TnClientDataSet.h"
 #include "TnControleColuna.h"
 #include "TnControleContaCtb.h"
 #include "TnEditorContaCtb.h"
+#include "TnField.h"
 #include "TnFormModelo.h"
 #include "TnFraCtrlDBHistorio.h"
+#include "TnFiltroGrade.h"
 #include "TnFraGrupoSeparador.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
+#include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -216,10 +225,20 @@ QWidget *TnPainelCampos::CriarEditor(const TnEditorModelo &e, QWidget *&linhaEdi
             l->setMaxLength(e.Tamanho);
         if ((e.Tipo == TnTipoEditor::Inteiro || e.Tipo == TnTipoEditor::Numero) && !editorConta)
             l->setAlignment(Qt::AlignRight);
-        if (e.Tipo == TnTipoEditor::Data)
+        const TnField *f = FModelo->DataSet()->FindField(campo);
+        const bool soData = e.Tipo == TnTipoEditor::Data && f && f->DataType() == ftDate && !editorConta;
+        if (soData) {
+            Nmascara::AplicarMascaraData(l);
+            linhaEditor = Nmascara::ComCalendario(l, campo, [this, l, campo](const QString &data) {
+                l->setText(data);
+                l->setModified(false);
+                Gravar(campo, data);
+            });
+        } else if (e.Tipo == TnTipoEditor::Data) {
             l->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-        if (e.Tipo == TnTipoEditor::MesAno)
-            l->setPlaceholderText(QStringLiteral("mm/aaaa"));
+        }
+        if (e.Tipo == TnTipoEditor::MesAno && !editorConta)
+            Nmascara::AplicarMascaraMesAno(l);
         connect(l, &QLineEdit::editingFinished, this, [this, l, campo] {
             if (l->isModified()) {
                 l->setModified(false);
@@ -343,22 +362,40 @@ QLabel *TnPainelCampos::Complemento(const QString &campo) const
     return FComplementos.value(campo.toUpper());
 }
 
-void TnPainelCampos::Gravar(const QString &campo, const QString &texto)
+bool TnPainelCampos::Gravar(const QString &campo, const QString &texto)
 {
     if (FLendo)
-        return;
+        return true;
     if (TnEditorContaCtb *conta = FContas.value(campo.toUpper())) {
         // A classification or a code, through the account editor; a refused
         // text gives way to the account as it was.
         if (texto == conta->TextoConta(FModelo->Texto(campo)))
-            return;
-        if (!conta->Controle() || !conta->Controle()->DefinirTexto(texto))
+            return true;
+        if (!conta->Controle() || !conta->Controle()->DefinirTexto(texto)) {
             conta->Mostrar(FModelo->Texto(campo));
-        return;
+            return false;
+        }
+        return true;
     }
     if (texto == FModelo->Texto(campo))
-        return;
-    FModelo->DefinirTexto(campo, texto);
+        return true;
+    return FModelo->DefinirTexto(campo, texto);
+}
+
+bool TnPainelCampos::ConfirmarEditores()
+{
+    bool ok = true;
+    for (auto it = FEditores.constBegin(); ok && it != FEditores.constEnd(); ++it) {
+        const QString campo = FCampoDe.value(it.value());
+        if (auto *l = qobject_cast<QLineEdit *>(it.value()); l && l->isModified()) {
+            l->setModified(false);
+            ok = Gravar(campo, l->text());
+        } else if (auto *m = qobject_cast<QPlainTextEdit *>(it.value()); m && m->document()->isModified()) {
+            m->document()->setModified(false);
+            ok = Gravar(campo, m->toPlainText());
+        }
+    }
+    return ok;
 }
 
 void TnPainelCampos::Ler()
@@ -393,6 +430,7 @@ void TnPainelCampos::Ler()
         } else if (auto *m = qobject_cast<QPlainTextEdit *>(ed)) {
             if (m->toPlainText() != texto)
                 m->setPlainText(texto);
+            m->document()->setModified(false);
         }
     }
     FLendo = false;
@@ -405,9 +443,20 @@ bool TnPainelCampos::eventFilter(QObject *obj, QEvent *ev)
         return QWidget::eventFilter(obj, ev);
     const QString campo = *it;
     if (ev->type() == QEvent::FocusIn) {
+        auto *l = qobject_cast<QLineEdit *>(obj);
+        const QString antes = l ? l->text() : QString();
         FPasso = true;
         FModelo->Entrar(campo);
         FPasso = false;
+        // A value the entry step suggested is selected, so that typing
+        // replaces it (after the click that gave the focus places the cursor).
+        if (l && l->text() != antes) {
+            QPointer<QLineEdit> alvo(l);
+            QTimer::singleShot(0, l, [alvo] {
+                if (alvo && alvo->hasFocus())
+                    alvo->selectAll();
+            });
+        }
     } else if (ev->type() == QEvent::FocusOut) {
         // Leaving for another editor or by the mouse: what was typed is
         // confirmed first, then the field's exit step runs. A box or a menu
@@ -443,6 +492,14 @@ QWidget *TnFrmVisual::EditorCampo(const QString &campo) const
     return nullptr;
 }
 
+bool TnFrmVisual::ConfirmarEditores()
+{
+    for (TnPainelCampos *p : std::as_const(FPaineis))
+        if (!p->ConfirmarEditores())
+            return false;
+    return true;
+}
+
 void TnFrmVisual::EncadearTab()
 {
     QList<QWidget *> ordem;
@@ -474,7 +531,12 @@ void TnFrmVisual::MontarAcoes()
             acao->setShortcut(QKeySequence(a.Atalho));
         acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         const QString nome = a.Nome;
-        connect(acao, &QAction::triggered, this, [this, nome] { FModelo->ExecutarAcao(nome); });
+        // What is typed in the editor still holding the focus counts.
+        // Cancelling drops it instead.
+        connect(acao, &QAction::triggered, this, [this, nome] {
+            if (nome == QLatin1String("nActFCancelar") || ConfirmarEditores())
+                FModelo->ExecutarAcao(nome);
+        });
         FBarra->addAction(acao);
         addAction(acao);
     }
@@ -500,36 +562,54 @@ void TnFrmVisual::MontarAcoes()
 
 TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     : TnFrmVisual(modelo, pai), FGrade(new QTableView(this)), FGradeModelo(new TnGradeModelo(modelo, this)),
-      FCampos(new TnPainelCampos(modelo, this))
+      FFiltro(new TnFiltroGrade(this)), FPesquisa(new QLineEdit(this)), FCampos(new TnPainelCampos(modelo, this))
 {
     setObjectName(QStringLiteral("frmVisDataSet"));
+    FFiltro->setSourceModel(FGradeModelo);
     FGrade->setObjectName(QStringLiteral("nGrid"));
-    FGrade->setModel(FGradeModelo);
+    FGrade->setModel(FFiltro);
     FGrade->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrade->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrade->setAlternatingRowColors(true);
-    // The current row is the dataset's; the current column the focused field's.
-    auto selecionar = [this] {
-        if (FModelo->LinhaAtual() < 0)
-            return;
-        FGrade->selectRow(FModelo->LinhaAtual());
-        const int coluna = int(FModelo->Colunas().indexOf(FModelo->FocoCampo()));
-        if (coluna >= 0)
-            FGrade->selectionModel()->setCurrentIndex(FGradeModelo->index(FModelo->LinhaAtual(), coluna),
-                                                      QItemSelectionModel::NoUpdate);
-    };
-    connect(FGradeModelo, &QAbstractItemModel::modelReset, this, selecionar);
-    connect(modelo, &TnFormModelo::FocarCampo, this, selecionar);
+    FGrade->setSortingEnabled(true);
+    FGrade->sortByColumn(-1, Qt::AscendingOrder);
+    FGrade->horizontalHeader()->setSortIndicatorShown(true);
+    FFiltro->LigarPesquisa(FPesquisa, FGrade);
+    // Enter in the search box takes the highlighted row; Down goes to the rows.
+    connect(FPesquisa, &QLineEdit::returnPressed, this, [this] {
+        const QModelIndex i = FGrade->currentIndex().isValid() ? FGrade->currentIndex() : FFiltro->index(0, 0);
+        if (i.isValid())
+            Q_EMIT FGrade->activated(i);
+    });
+    connect(FFiltro, &QAbstractItemModel::modelReset, this, &TnFrmVisDataSet::Selecionar);
+    connect(FFiltro, &QAbstractItemModel::layoutChanged, this, &TnFrmVisDataSet::Selecionar);
+    connect(modelo, &TnFormModelo::FocarCampo, this, &TnFrmVisDataSet::Selecionar);
     connect(FGrade, &QTableView::clicked, this, [this](const QModelIndex &i) {
-        if (!FModelo->IrParaLinha(i.row()))
-            FGrade->selectRow(FModelo->LinhaAtual());
+        if (!FModelo->IrParaLinha(LinhaModelo(i)))
+            Selecionar();
         else
             FModelo->SetFocoCampo(FModelo->Colunas().value(i.column()));
     });
+    // The record view follows the row highlighted with the keyboard too, once
+    // the grid has finished moving (the rows are read again on the way).
+    connect(FGrade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (FSelecionando)
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            const int linha = LinhaModelo(FGrade->currentIndex());
+            if (linha >= 0 && linha != FModelo->LinhaAtual() && !FModelo->IrParaLinha(linha))
+                Selecionar();
+        }, Qt::QueuedConnection);
+    });
     FPaineis << FCampos;
     auto *divisor = new QSplitter(Qt::Vertical, this);
-    divisor->addWidget(FGrade);
+    auto *lista = new QWidget(divisor);
+    auto *layoutLista = new QVBoxLayout(lista);
+    layoutLista->setContentsMargins(0, 0, 0, 0);
+    layoutLista->addWidget(FPesquisa);
+    layoutLista->addWidget(FGrade, 1);
+    divisor->addWidget(lista);
     auto *rolagem = new QScrollArea(divisor);
     rolagem->setWidgetResizable(true);
     rolagem->setWidget(FCampos);
@@ -538,7 +618,30 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     layout->addWidget(FBarra);
     layout->addWidget(divisor, 1);
     MontarAcoes();
-    selecionar();
+    Selecionar();
+}
+
+int TnFrmVisDataSet::LinhaModelo(const QModelIndex &i) const
+{
+    if (!i.isValid())
+        return -1;
+    const QModelIndex origem = i.model() == FFiltro ? FFiltro->mapToSource(i) : i;
+    return origem.isValid() ? origem.row() : -1;
+}
+
+// The current row is the dataset's; the current column the focused field's.
+void TnFrmVisDataSet::Selecionar()
+{
+    if (FModelo->LinhaAtual() < 0)
+        return;
+    const int coluna = qMax(0, int(FModelo->Colunas().indexOf(FModelo->FocoCampo())));
+    const QModelIndex i = FFiltro->mapFromSource(FGradeModelo->index(FModelo->LinhaAtual(), coluna));
+    if (!i.isValid())
+        return;
+    FSelecionando = true;
+    FGrade->selectRow(i.row());
+    FGrade->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    FSelecionando = false;
 }
 
 TnFrmCadScrollBox::TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai)

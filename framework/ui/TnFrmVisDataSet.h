@@ -15,6 +15,9 @@
 
 class QAbstractTableModel;
 class QLabel;
+class QLineEdit;
+class QModelIndex;
+class TnFiltroGrade;
 class QTabWidget;
 class QTableView;
 class QToolBar;
@@ -42,13 +45,17 @@ public:
     // A column control of the model made after the panel: its fields leave
     // their rows for its grid, placed as the panel would have placed it.
     void AddControleColuna(TnControleColuna *c);
+    // Confirms into the fields what was typed in editors not yet left (a tool
+    // button or a shortcut leaves the focus where it is). False when a text
+    // was refused (the error was shown).
+    bool ConfirmarEditores();
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     void Ler();
-    void Gravar(const QString &campo, const QString &texto);
+    bool Gravar(const QString &campo, const QString &texto);
     // The field's editor (registered under its field); linhaEditor gets what
     // holds it (the editor, or the editor with its search button).
     QWidget *CriarEditor(const TnEditorModelo &e, QWidget *&linhaEditor);
@@ -80,6 +87,9 @@ public:
     // The editor of a field among the form's field panels (nullptr: none).
     QWidget *EditorCampo(const QString &campo) const;
 
+    // What the editors of every panel hold, confirmed (ConfirmarEditores).
+    bool ConfirmarEditores();
+
 protected:
     void MontarAcoes();
     // Tab runs through the panels in the order they were added to FPaineis.
@@ -95,16 +105,28 @@ private:
     QMetaObject::Connection FLeituraAcoes;
 };
 
+// The grid shows the rows through a filter and sort: the search box above it
+// (edPesquisa) keeps the rows holding what is typed in any visible column, a
+// click on a title sorts by that column (numbers and dates by value), Enter
+// in the box activates the highlighted row. The highlighted row is the
+// dataset's current row, so the record view below follows it.
 class TnFrmVisDataSet : public TnFrmVisual {
     Q_OBJECT
 public:
     TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai = nullptr);
     QTableView *Grade() const { return FGrade; }
     TnPainelCampos *Campos() const { return FCampos; }
+    QLineEdit *Pesquisa() const { return FPesquisa; }
+    // The form model's row of a grid index (-1: none).
+    int LinhaModelo(const QModelIndex &i) const;
 
 private:
+    void Selecionar();
+    bool FSelecionando = false;
     QTableView *FGrade;
     QAbstractTableModel *FGradeModelo;
+    TnFiltroGrade *FFiltro;
+    QLineEdit *FPesquisa;
     TnPainelCampos *FCampos;
 };
 

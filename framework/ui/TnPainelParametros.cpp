@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "Ndialogs.h"
+#include "Nmascara.h"
 #include "Nutil.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
@@ -69,6 +70,26 @@ const TnEntradaDicionario *EntradaLookup(const TnPowerParamItem &item)
         return nullptr;
     const TnEntradaDicionario *e = Nutildicionario::Entrada(item.Dicionario);
     return e && !e->ClasseLookup.isEmpty() ? e : nullptr;
+}
+
+// The caption shown: the item's own, else its dictionary entry's label.
+QString CaptionDoItem(const TnPowerParamItem &item)
+{
+    if (!item.Caption.isEmpty() || item.Dicionario.isEmpty())
+        return item.Caption;
+    const TnEntradaDicionario *e = Nutildicionario::Entrada(item.Dicionario);
+    return e ? e->Rotulo : QString();
+}
+
+// What a date or month editor holds, as the item takes it ("012019" is
+// "01/2019"); other texts as typed.
+QString TextoItem(const TnPowerParamItem &item, const QString &texto)
+{
+    if (EhMesAno(item))
+        return Nmascara::TextoMesAno(texto);
+    if (item.Tipo == TnTipoParam::Data)
+        return Nmascara::TextoData(texto);
+    return texto;
 }
 
 void Mostrar(const QString &erro)
@@ -210,10 +231,10 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
         QLineEdit *e = conta ? conta->Classificacao() : new QLineEdit(this);
         if (item->TamanhoMaximo > 0 && !conta)
             e->setMaxLength(item->TamanhoMaximo);
-        if (item->Tipo == TnTipoParam::Data)
-            e->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
-        else if (EhMesAno(*item))
-            e->setPlaceholderText(QStringLiteral("mm/aaaa"));
+        if (EhMesAno(*item) && !conta)
+            Nmascara::AplicarMascaraMesAno(e);
+        else if (item->Tipo == TnTipoParam::Data && !conta)
+            Nmascara::AplicarMascaraData(e);
         else if (item->Tipo == TnTipoParam::Lookup && item->MultiplaSelecao)
             e->setPlaceholderText(QStringLiteral("1;3;10..20"));
         connect(e, &QLineEdit::returnPressed, this, [this, e, alias] { Confirmar(alias, e->text()); });
@@ -229,6 +250,10 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
         escolher = [this, alias] { Escolher(alias); };
     else if (EntradaLookup(*item))
         escolher = [this, alias] { Pesquisar(alias); };
+    if (item->Tipo == TnTipoParam::Data && !EhMesAno(*item) && !FContas.contains(alias.toUpper()) && !escolher) {
+        auto *e = static_cast<QLineEdit *>(ed);
+        *linha = Nmascara::ComCalendario(e, alias, [this, alias](const QString &data) { Confirmar(alias, data); });
+    }
     if (escolher) {
         // The editor with its choice button.
         auto *caixa = new QWidget(this);
@@ -305,7 +330,8 @@ void TnPainelParametros::Ler()
         QLabel *rotulo = FRotulos.value(chave);
         if (!rotulo)
             continue;   // an item added after the editors were built
-        rotulo->setText(item->Required() ? item->Caption + QStringLiteral(" *") : item->Caption);
+        const QString caption = CaptionDoItem(*item);
+        rotulo->setText(item->Required() ? caption + QStringLiteral(" *") : caption);
         MostrarTexto(*item);
         FLinhas.value(chave)->setEnabled(item->Enabled());
         FLayout->setRowVisible(FLinhas.value(chave), item->Visible());
@@ -350,10 +376,10 @@ QString TnPainelParametros::Validar(const TnPowerParamItem &item, const QString 
     default:
         break;
     }
-    return ok ? QString() : QStringLiteral("\"%1\" não é um valor válido para %2.").arg(t, item.Caption);
+    return ok ? QString() : QStringLiteral("\"%1\" não é um valor válido para %2.").arg(t, CaptionDoItem(item));
 }
 
-bool TnPainelParametros::Confirmar(const QString &alias, const QString &texto)
+bool TnPainelParametros::Confirmar(const QString &alias, const QString &digitado)
 {
     TnPowerParamItem *item = FPainel->Find(alias);
     if (!item)
@@ -361,17 +387,18 @@ bool TnPainelParametros::Confirmar(const QString &alias, const QString &texto)
     if (TnEditorContaCtb *conta = FContas.value(item->Alias().toUpper())) {
         // A classification or a code, checked against the chart by the
         // account editor, which shows its own refusals.
-        if (texto == conta->TextoConta(item->AsString()))
+        if (digitado == conta->TextoConta(item->AsString()))
             return true;
         bool ok = false;
         try {
-            ok = conta->Controle() && conta->Controle()->DefinirTexto(texto);
+            ok = conta->Controle() && conta->Controle()->DefinirTexto(digitado);
         } catch (...) {
             Ndialogs::TratarExcecao(std::current_exception());
         }
         Ler();
         return ok;
     }
+    const QString texto = TextoItem(*item, digitado);
     if (texto == item->AsString())
         return true;
     const QString erro = Validar(*item, texto);
@@ -468,7 +495,7 @@ void TnPainelParametros::Pesquisar(const QString &alias)
         bool escolhido = false;
         QString valor;
         try {
-            escolhido = Ndialogs::nEscolherRegistro(ds, item->Caption, QStringLiteral("Confirmar"), colunas);
+            escolhido = Ndialogs::nEscolherRegistro(ds, CaptionDoItem(*item), QStringLiteral("Confirmar"), colunas);
             if (escolhido) {
                 QString campo = item->CampoLookup;
                 if (campo.isEmpty())

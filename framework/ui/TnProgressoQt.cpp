@@ -1,5 +1,6 @@
 #include "TnProgressoQt.h"
 
+#include "Nutilformqt.h"
 #include "TnResponderQt.h"
 
 #include <QApplication>
@@ -11,13 +12,93 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TnProgressoQt::TnProgressoQt(QWidget *pai) : FPai(pai) {}
+// Drops user input meant for windows other than the progress window and the
+// modal dialogs (a question the run asks).
+class TnProgressoQt::TnFiltroEntrada : public QObject {
+public:
+    explicit TnFiltroEntrada(QDialog *janela) : FJanela(janela) {}
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        switch (ev->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+        case QEvent::Drop: {
+            auto *w = qobject_cast<QWidget *>(obj);
+            if (!w)
+                return ev->type() == QEvent::Shortcut;
+            QWidget *janela = w->window();
+            return janela != FJanela && janela->windowModality() == Qt::NonModal && !janela->isModal();
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QDialog> FJanela;
+};
+
+namespace {
+
+// The progress windows alive, the newest last: only the newest shows (a run's
+// own progress stands in for the form's "Executando..." while it lasts).
+QList<TnProgressoQt *> &Pilha()
+{
+    static QList<TnProgressoQt *> p;
+    return p;
+}
+
+} // namespace
+
+TnProgressoQt::TnProgressoQt(QWidget *pai) : FPai(pai)
+{
+    Pilha().append(this);
+}
 
 TnProgressoQt::~TnProgressoQt()
 {
+    Pilha().removeAll(this);
+    Bloquear(false);
     if (FCursorEspera)
         QApplication::restoreOverrideCursor();
     delete FJanela;
+    // The one below shows again.
+    if (!Pilha().isEmpty() && Pilha().last()->FJanela && Pilha().last()->Visivel())
+        Pilha().last()->FJanela->show();
+}
+
+void TnProgressoQt::Bloquear(bool bloquear)
+{
+    if (bloquear == bool(FFiltro))
+        return;
+    if (!bloquear) {
+        qApp->removeEventFilter(FFiltro.get());
+        FFiltro.reset();
+        for (const QPointer<QWidget> &w : std::as_const(FDesabilitados))
+            if (w)
+                w->setEnabled(true);
+        FDesabilitados.clear();
+        return;
+    }
+    FFiltro = std::make_unique<TnFiltroEntrada>(FJanela);
+    qApp->installEventFilter(FFiltro.get());
+    // The main window's menus, tool bars and forms stand disabled meanwhile.
+    if (QWidget *principal = Nutilformqt::MainForm())
+        for (QWidget *w : principal->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && w->isEnabled()) {
+                w->setEnabled(false);
+                FDesabilitados << w;
+            }
 }
 
 void TnProgressoQt::Instalar()
@@ -42,7 +123,12 @@ void TnProgressoQt::CriarJanela()
     FTotal = new QProgressBar(FJanela);
     FParcial = new QProgressBar(FJanela);
     FCancelar = new QPushButton(QStringLiteral("Cancelar"), FJanela);
-    QObject::connect(FCancelar, &QPushButton::clicked, FJanela, [this] { Cancelar(); });
+    FCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    QObject::connect(FCancelar, &QPushButton::clicked, FJanela, [this] {
+        FCancelar->setEnabled(false);
+        FRotulo->setText(QStringLiteral("Cancelando..."));
+        Cancelar();
+    });
     auto *layout = new QVBoxLayout(FJanela);
     layout->addWidget(FRotulo);
     layout->addWidget(FTotal);
@@ -76,12 +162,14 @@ void TnProgressoQt::Mudou(const QString &operacao, const QString &texto)
 void TnProgressoQt::Repintar()
 {
     if (!Visivel()) {
+        Bloquear(false);
         if (FJanela)
             FJanela->hide();
         return;
     }
     CriarJanela();
-    FRotulo->setText(Texto());
+    if (!Cancelado())
+        FRotulo->setText(Texto());
     FTotal->setVisible(FMultiplo || Total() > 0);
     FTotal->setRange(0, EhCircular() ? 0 : qMax(Total(), 1));
     FTotal->setValue(Posicao());
@@ -89,7 +177,23 @@ void TnProgressoQt::Repintar()
     FParcial->setRange(0, qMax(TotalParcial(), 1));
     FParcial->setValue(PosicaoParcial());
     FCancelar->setVisible(FCancelarVisivel);
-    if (!FJanela->isVisible())
-        FJanela->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool topo = Pilha().isEmpty() || Pilha().last() == this;
+    const bool mostrar = topo && !FJanela->isVisible();
+    if (topo) {
+        for (TnProgressoQt *outro : std::as_const(Pilha()))
+            if (outro != this && outro->FJanela)
+                outro->FJanela->hide();
+        if (mostrar) {
+            FJanela->show();
+            FJanela->raise();
+        }
+    }
+    Bloquear(true);
+    // Steps come faster than a screen shows them: pending events (paint, the
+    // click on Cancelar) are processed every 40 ms at most, and at once when
+    // the window first shows.
+    if (!mostrar && FUltimaPintura.isValid() && FUltimaPintura.elapsed() < 40)
+        return;
+    FUltimaPintura.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

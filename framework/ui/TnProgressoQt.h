@@ -1,10 +1,18 @@
 #pragma once
 // The desktop's progress: a small modal window over the active form showing
-// the text and the two bars of the run. It repaints after every change by
-// processing pending events except user input, so that nothing typed or
-// clicked re-enters the running process; such input waits for the run's end.
+// the text and the two bars of the run, with "Cancelar" when the run offers
+// it. While it is shown the program keeps painting: pending events are
+// processed after every change (at most every few hundredths of a second),
+// but user input reaches only this window and the dialogs the run opens;
+// input for the main window and its forms is dropped, and their controls are
+// disabled, so that nothing re-enters the running process.
 
 #include "TnProgresso.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <memory>
 
 class QDialog;
 class QLabel;
@@ -31,8 +39,10 @@ protected:
     void Mudou(const QString &operacao, const QString &texto) override;
 
 private:
+    class TnFiltroEntrada;
     void CriarJanela();
     void Repintar();
+    void Bloquear(bool bloquear);
 
     QWidget *FPai;
     QDialog *FJanela = nullptr;
@@ -43,4 +53,7 @@ private:
     bool FMultiplo = false;
     bool FCancelarVisivel = false;
     bool FCursorEspera = false;
+    std::unique_ptr<TnFiltroEntrada> FFiltro;
+    QList<QPointer<QWidget>> FDesabilitados;
+    QElapsedTimer FUltimaPintura;
 };

@@ -60,8 +60,10 @@ public:
             auto *b = new QPushButton(p.Botoes[i], this);
             b->setObjectName(QStringLiteral("btn%1").arg(i));
             b->setAutoDefault(true);
-            if (i == 0)
+            if (i == (p.Padrao >= 0 && p.Padrao < p.Botoes.size() ? p.Padrao : 0)) {
                 b->setDefault(true);
+                FPadrao = b;
+            }
             botoes->addButton(b, QDialogButtonBox::ActionRole);
             const int resultado = int(i) + 1;
             connect(b, &QPushButton::clicked, this, [this, resultado] { done(resultado); });
@@ -73,8 +75,18 @@ public:
 
     int Resposta(int resultado) const { return resultado > 0 ? resultado - 1 : FEscape; }
 
+protected:
+    void showEvent(QShowEvent *ev) override
+    {
+        QDialog::showEvent(ev);
+        // The default button holds the focus, so that Enter and Space press it.
+        if (FPadrao)
+            FPadrao->setFocus(Qt::OtherFocusReason);
+    }
+
 private:
     int FEscape;
+    QPushButton *FPadrao = nullptr;
 };
 
 } // namespace

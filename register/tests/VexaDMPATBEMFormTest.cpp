@@ -1,6 +1,10 @@
 // The register in the desktop's table form, on the demo data.
 
 #include "Nutildb.h"
+#include "Nutilformprocesso.h"
+#include "TnFrmConGridInativo.h"
+#include "TnFrmVisDataSet.h"
+#include "TnResponderQt.h"
 #include "Nutilform.h"
 #include "Nutilformqt.h"
 #include "TnClientDataSet.h"
@@ -11,6 +15,13 @@
 #include "VexaTestEsquema.h"
 #include "VexaTestRespostas.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWidget>
@@ -105,4 +116,74 @@ TEST_F(FormCadastroBem, ConsultaDeLocaisMostraOPlano)
     for (QTreeWidgetItemIterator it(plano->Arvore()); *it; ++it)
         ++linhas;
     EXPECT_EQ(linhas, locais);
+}
+
+// A user finds an asset by part of its description, from the register's own
+// search (Ctrl+F) and from the search beside its key: both make that asset the
+// register's current row; the key of the record on screen is never rewritten.
+TEST_F(FormCadastroBem, AnAssetFoundByPartOfItsDescriptionBecomesTheCurrentRow)
+{
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformqt::InstalarFormsModais();
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATBEM"));
+    auto *t = static_cast<TnDMClientDataSet *>(dm.get());
+    std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(t));
+    auto *form = qobject_cast<TnFrmVisual *>(janela.get());
+    ASSERT_NE(form, nullptr);
+    janela->show();
+    TnClientDataSet *ds = t->nClientDataSet();
+    const auto alvo = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOBEM, DESCRISAO from PATBEM p where CODIGOEMPRESA = :E and COALESCE(SITUACAO, 0) = 0 "
+                       "and not exists (select 1 from PATBEM q where q.CODIGOEMPRESA = p.CODIGOEMPRESA "
+                       "and q.CODIGOBEM <> p.CODIGOBEM and q.DESCRISAO like '%' || p.DESCRISAO || '%') "
+                       "order by CODIGOBEM desc"),
+        {FEmpresa}).Linhas;
+    ASSERT_GE(alvo.size(), 3);
+    const qint64 antes = Valor("select count(*) from PATBEM where CODIGOEMPRESA = :E", {FEmpresa}).toLongLong();
+
+    // Types part of the description in whichever search box the window has,
+    // then Enter.
+    auto digitar = [](QWidget *w, const QString &texto) {
+        auto *pesquisa = w->findChild<QLineEdit *>(QStringLiteral("edPesquisa"));
+        ASSERT_NE(pesquisa, nullptr);
+        QTest::keyClicks(pesquisa, texto);
+        QTest::keyClick(pesquisa, Qt::Key_Return);
+    };
+    struct Caso {
+        const char *como;
+        QVariantList bem;
+    };
+    const QList<Caso> casos = {{"Ctrl+F", alvo[1]}, {"botão da chave", alvo[2]}};
+    for (const Caso &c : casos) {
+        // Typed without accents: the search ignores them.
+        QString parte = c.bem[1].toString().mid(1).toLower().normalized(QString::NormalizationForm_D);
+        parte.removeIf([](QChar ch) { return ch.unicode() > 127; });
+        bool agiu = false;
+        QTimer passo;
+        passo.setInterval(10);
+        QObject::connect(&passo, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("frmEscolha")) {
+                    passo.stop();
+                    agiu = true;
+                    digitar(w, parte);
+                    return;
+                }
+        });
+        passo.start();
+        if (QLatin1String(c.como) == QLatin1String("Ctrl+F")) {
+            form->findChild<QAction *>(QStringLiteral("nActFPesquisar"))->trigger();
+        } else {
+            auto *botao = form->findChild<QToolButton *>(QStringLiteral("btnPesquisarCODIGOBEM"));
+            ASSERT_NE(botao, nullptr);
+            botao->click();
+        }
+        EXPECT_TRUE(agiu) << c.como;
+        EXPECT_EQ(ds->State(), dsBrowse) << c.como;
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(), c.bem[0].toLongLong())
+            << c.como << " " << parte.toStdString();
+        EXPECT_EQ(qobject_cast<QLineEdit *>(form->EditorCampo(QStringLiteral("DESCRISAO")))->text(), c.bem[1].toString());
+    }
+    EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOEMPRESA = :E", {FEmpresa}).toLongLong(), antes);
 }

@@ -29,19 +29,28 @@
 #include "TnFormModelo.h"
 #include "TnFrmPowerParam.h"
 #include "TnFrmPowerParamCxGrid.h"
+#include "TnFrmVisDataSet.h"
 #include "TnGerentecxGrid.h"
 #include "TnMsgTreeLista.h"
 #include "TnPainelParametros.h"
 #include "TnPowerParam.h"
 #include "TnFrmDlgScrollBox.h"
+#include "TnProgressoQt.h"
+#include "TnResponderQt.h"
 #include "TnSelecao.h"
 #include "VexaPacotes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
 #include <QTableView>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -235,17 +244,24 @@ public:
         return Ndialogs::BotaoEscape(p.Botoes);
     }
     std::optional<QString> PedirTexto(const TnPedidoTexto &) override { return std::nullopt; }
-    int ExibirModal(const TnPedidoModal &) override { return mrCancel; }
+    // Modal windows are cancelled, except while a picture of one is taken.
+    int ExibirModal(const TnPedidoModal &p) override { return Mostrar ? TnResponderQt().ExibirModal(p) : int(mrCancel); }
+    bool Mostrar = false;
 };
+
+bool SalvarImagem(const QPixmap &imagem, const QDir &dir, const QString &nome, QTextStream &saida)
+{
+    const QString arquivo = dir.filePath(nome);
+    const bool ok = imagem.save(arquivo);
+    saida << (ok ? arquivo : QStringLiteral("falhou: ") + arquivo) << Qt::endl;
+    return ok;
+}
 
 bool Salvar(QWidget *w, const QDir &dir, const QString &nome, QTextStream &saida)
 {
     w->show();
     QApplication::processEvents();
-    const QString arquivo = dir.filePath(nome);
-    const bool ok = w->grab().save(arquivo);
-    saida << (ok ? arquivo : QStringLiteral("falhou: ") + arquivo) << Qt::endl;
-    return ok;
+    return SalvarImagem(w->grab(), dir, nome, saida);
 }
 
 // Answers questions with their first button and renders each parameter
@@ -328,6 +344,39 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// The main window with the windows standing over it painted in (offscreen,
+// each top-level window is grabbed on its own).
+QPixmap ComJanelasSobre(QWidget *principal, const QList<QWidget *> &sobre)
+{
+    QPixmap fundo = principal->grab();
+    QPainter pintor(&fundo);
+    for (QWidget *w : sobre)
+        pintor.drawPixmap(w->frameGeometry().topLeft() - principal->geometry().topLeft(), w->grab());
+    return fundo;
+}
+
+// The desktop's progress window, pictured over the main window halfway
+// through the run.
+class TnProgressoFoto : public TnProgressoQt {
+public:
+    TnProgressoFoto(QWidget *pai, std::function<void(QWidget *)> foto) : TnProgressoQt(pai), FFoto(std::move(foto)) {}
+
+protected:
+    void Mudou(const QString &operacao, const QString &texto) override
+    {
+        TnProgressoQt::Mudou(operacao, texto);
+        if (FFoto && operacao == QLatin1String("IncProgressoTotal") && Total() > 0 && Posicao() >= Total() / 2
+            && Janela() && Janela()->isVisible()) {
+            QApplication::processEvents();
+            FFoto(Janela());
+            FFoto = nullptr;
+        }
+    }
+
+private:
+    std::function<void(QWidget *)> FFoto;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -354,6 +403,8 @@ int main(int argc, char **argv)
     }
     TnResponderSemUsuario responder;
     TnResponderInstalado instalado(&responder);
+    Nutilprojeto::ConfigurarAparencia();
+    Nutilformqt::InstalarFormsModais();
     Nutilformprocesso::InstalarFormsProcesso();
     int falhas = 0;
     try {
@@ -370,10 +421,11 @@ int main(int argc, char **argv)
             }
         }
 
-        // The main menu with its tree.
+        // The main menu with its tree, at the size it opens.
         TnActionList acoes;
-        Nmenu::GerarAcoes(acoes, [](TnAction *) {}, TnConjuntoModulos{Nmodos::PegarModuloAtual()});
         TnFrmMenuOstrane menu;
+        Nmenu::GerarAcoes(acoes, [&menu](TnAction *a) { menu.AbrirClasse(a->NomeClasse()); },
+                          TnConjuntoModulos{Nmodos::PegarModuloAtual()});
         menu.setWindowTitle(QStringLiteral("Controle Patrimonial - Ostrane"));
         menu.ItensTopo = {QStringLiteral("&Pat 2.0"),    QStringLiteral("Á&reas de Trabalho"), QStringLiteral("&Cadastros"),
                           QStringLiteral("&Movimentos"), QStringLiteral("C&onsultas"),         QStringLiteral("&Utilitários"),
@@ -381,8 +433,62 @@ int main(int argc, char **argv)
         menu.Montar(&acoes);
         menu.AtualizarStatus();
         menu.Nav->expandAll();
-        menu.resize(1000, 640);
+        menu.Exibir();
         falhas += !Salvar(&menu, dir, QStringLiteral("menu-principal.png"), saida);
+
+        // The asset register inside the main window, on an asset with its data.
+        if (menu.AbrirClasse(QStringLiteral("TVexaDMPATBEM"))) {
+            QApplication::processEvents();
+            falhas += !Salvar(&menu, dir, QStringLiteral("janela-cadastro-bens.png"), saida);
+
+            // The search window over the register's rows, part of a description typed.
+            QMdiSubWindow *sub = menu.AreaDocumentos()->activeSubWindow();
+            auto *form = sub ? qobject_cast<TnFrmVisual *>(sub->widget()) : nullptr;
+            if (QAction *pesquisar = form ? form->findChild<QAction *>(QStringLiteral("nActFPesquisar")) : nullptr) {
+                QTimer::singleShot(0, [&] {
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->isVisible() && w->objectName() == QLatin1String("frmEscolha")) {
+                            w->findChild<QLineEdit *>(QStringLiteral("edPesquisa"))->setText(QStringLiteral("tor"));
+                            QApplication::processEvents();
+                            falhas += !SalvarImagem(ComJanelasSobre(&menu, {w}), dir, QStringLiteral("pesquisa-bens.png"),
+                                                    saida);
+                            static_cast<QDialog *>(w)->reject();
+                        }
+                });
+                responder.Mostrar = true;
+                pesquisar->trigger();
+                responder.Mostrar = false;
+            }
+            menu.FecharJanelas();
+            QApplication::processEvents();
+        }
+
+        // The charge recalculation inside the main window, its progress halfway.
+        if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPRecalculoEncargo"))
+            && menu.AbrirClasse(QStringLiteral("TVexaDPRecalculoEncargo"))) {
+            QMdiSubWindow *sub = menu.AreaDocumentos()->activeSubWindow();
+            if (auto *recalculo = sub ? qobject_cast<TnFrmPowerParam *>(sub->widget()) : nullptr) {
+                TnPowerParam *p = recalculo->DM()->npqPowerParam;
+                p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QString::number(Selecao().CodigoEmpresa()));
+                p->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("1..99999"));
+                p->Param(QStringLiteral("pPeriodoInicial"))->SetAsString(QStringLiteral("01/2019"));
+                recalculo->Parametros()->Ler();
+                bool tirada = false;
+                TnProgresso::InstalarFabrica([&](QObject *) -> std::unique_ptr<TnProgresso> {
+                    return std::make_unique<TnProgressoFoto>(&menu, [&](QWidget *janela) {
+                        tirada = true;
+                        falhas += !SalvarImagem(ComJanelasSobre(&menu, {janela}), dir,
+                                                QStringLiteral("progresso-recalculo.png"), saida);
+                    });
+                });
+                recalculo->Executar();
+                TnProgresso::InstalarFabrica({});
+                falhas += !tirada;
+                falhas += !Salvar(&menu, dir, QStringLiteral("recalculo-concluido.png"), saida);
+            }
+            menu.FecharJanelas();
+            QApplication::processEvents();
+        }
 
         // A table form.
         auto *estab = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TnDMAmostraEstab")));

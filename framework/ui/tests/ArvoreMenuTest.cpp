@@ -45,7 +45,8 @@ TEST(ArvoreMenu, ActionsFillTheDeclaredEntriesByCategory)
     menu.Montar(&lista);
 
     const QList<QAction *> topo = menu.nMainMenu->actions();
-    ASSERT_EQ(Textos(topo), QStringList({"&Cadastros", "&Movimentos", "Diversos"}));
+    // The program's entries, then the desktop's own window and system menus.
+    ASSERT_EQ(Textos(topo), QStringList({"&Cadastros", "&Movimentos", "Diversos", "&Janela", "&Sistema"}));
     EXPECT_EQ(Textos(topo[0]->menu()->actions()), QStringList({"Bens", "Grupos"}));
     const QList<QAction *> movimentos = topo[1]->menu()->actions();
     ASSERT_EQ(Textos(movimentos), QStringList({"Baixas"}));

@@ -47,7 +47,7 @@ TEST(FrmMenu, SwitchesChangeTheMenuModelAndBothViews)
     TnFrmMenuOstrane menu;
     menu.ItensTopo = {QStringLiteral("&Cadastros"), QStringLiteral("&Movimentos")};
     menu.Montar(&lista);
-    EXPECT_EQ(Titulos(menu.nMainMenu), QStringList({"&Cadastros", "&Movimentos", "Extras"}));
+    EXPECT_EQ(Titulos(menu.nMainMenu), QStringList({"&Cadastros", "&Movimentos", "Extras", "&Janela", "&Sistema"}));
     ASSERT_EQ(menu.Nav->topLevelItemCount(), 3);
     QTreeWidgetItem *cadastros = menu.Nav->topLevelItem(0);
     EXPECT_EQ(cadastros->child(0)->text(0), QStringLiteral("Centro de Custos"));

@@ -134,7 +134,7 @@ TEST_F(Projeto, LoginEmpresaFilialPacotesEMenuAteOUsuarioSair)
     EXPECT_EQ(Selecao().CodigoEstab(), 2);
     ASSERT_EQ(painel.size(), 4);
     EXPECT_EQ(painel[0], QStringLiteral("Usuário: admin"));
-    EXPECT_EQ(painel[1], QStringLiteral("1 - Metalúrgica Vale do Itajaí Ltda."));
+    EXPECT_EQ(painel[1], QStringLiteral("1 - Metalúrgica Vale do Itajaí Ltda. / Filial 2 - FILIAL JOINVILLE"));
     EXPECT_FALSE(painel[3].isEmpty());
     EXPECT_EQ(atalho, QStringLiteral("Ctrl+E"));
     EXPECT_TRUE(temNav);
