@@ -216,8 +216,10 @@ TEST_F(MenuPrograma, DeclaresTheTopEntriesToolBarAndClosesTheAssetRegister)
     QStringList topo;
     for (QAction *a : FMenu->nMainMenu->actions())
         topo << a->text();
+    // The module's nine entries, then the desktop's window and system menus.
     EXPECT_EQ(topo, QStringList({"&Pat 2.0", "Á&reas de Trabalho", "&Cadastros", "&Movimentos", "C&onsultas",
-                                 "&Utilitários", "Co&nfigurações", "R&elatórios", "Ant&igo Patrimonial"}));
+                                 "&Utilitários", "Co&nfigurações", "R&elatórios", "Ant&igo Patrimonial", "&Janela",
+                                 "&Sistema"}));
     EXPECT_EQ(FMenu->windowTitle(), QStringLiteral("Controle Patrimonial - Ostrane"));
 
     const QList<TnBotaoMain> &botoes = FMenu->BotoesMain();
