@@ -756,9 +756,9 @@ TEST_F(MotorEncargos, FiscalIniciadaDepoisDaAquisicaoSegueNaTaxa)
         Calcular();
         const auto linhas = DoLivro(out, leFiscal);
         EXPECT_EQ(MaiorMes(linhas), 2666.67);
-        ConferirLinhas(linhas, {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 2666.67}});
-        ConferirLinhas(linhas, {{1, D(1, 3, 2029), D(31, 3, 2029), 1, 2666.67}});
-        ConferirLinhas(linhas, {{1, D(1, 12, 2033), D(31, 12, 2033), 1, 2666.27}});
+        ConferirLinhas(linhas, 120, {{1, D(1, 1, 2024), D(31, 1, 2024), 1, 2666.67}});
+        ConferirLinhas(linhas, 120, {{1, D(1, 3, 2029), D(31, 3, 2029), 1, 2666.67}});
+        ConferirLinhas(linhas, 120, {{1, D(1, 12, 2033), D(31, 12, 2033), 1, 2666.27}});
         EXPECT_EQ(linhas.back().DataFinal, D(31, 12, 2033));
         ConferirLivro(out, leFiscal, 320000);
     }
