@@ -180,23 +180,23 @@ TEST_F(RecalculoEncargo, FalhaEmCadaPassoNomeiaOBemQueFalhou)
 {
     TnDMPtr inicial = Processo(QStringLiteral("1"), QStringLiteral("1..5"), QStringLiteral("01/2024"));
     ASSERT_TRUE(Nprocesso::ExecutarProcesso(PP(inicial)));
-    const qint64 linhas = Contar("select count(*) from PATENCCONTACONTABIL");
+    const qint64 linhas = Valor("select count(*) from PATENCCONTACONTABIL").toLongLong();
     // A trigger that refuses asset 4's rows on the given event.
     auto gatilho = [&](const char *evento, const char *linha) {
         if (EhPostgreSQL()) {
-            Executar(QStringLiteral("create function falha_encargo() returns trigger as $$ begin "
+            Sql(QStringLiteral("create function falha_encargo() returns trigger as $$ begin "
                                     "if %1.CODIGOBEM = 4 then raise exception 'falha no bem'; end if; "
                                     "return %1; end $$ language plpgsql")
                          .arg(QLatin1String(linha))
                          .toUtf8()
                          .constData());
-            Executar(QStringLiteral("create trigger tg_falha_encargo before %1 on PATENCCONTACONTABIL "
+            Sql(QStringLiteral("create trigger tg_falha_encargo before %1 on PATENCCONTACONTABIL "
                                     "for each row execute function falha_encargo()")
                          .arg(QLatin1String(evento))
                          .toUtf8()
                          .constData());
         } else {
-            Executar(QStringLiteral("create trigger tg_falha_encargo before %1 on PATENCCONTACONTABIL "
+            Sql(QStringLiteral("create trigger tg_falha_encargo before %1 on PATENCCONTACONTABIL "
                                     "when %2.CODIGOBEM = 4 begin select raise(abort, 'falha no bem'); end")
                          .arg(QLatin1String(evento), QLatin1String(linha))
                          .toUtf8()
@@ -204,9 +204,9 @@ TEST_F(RecalculoEncargo, FalhaEmCadaPassoNomeiaOBemQueFalhou)
         }
     };
     auto semGatilho = [&] {
-        Executar(EhPostgreSQL() ? "drop trigger tg_falha_encargo on PATENCCONTACONTABIL" : "drop trigger tg_falha_encargo");
+        Sql(EhPostgreSQL() ? "drop trigger tg_falha_encargo on PATENCCONTACONTABIL" : "drop trigger tg_falha_encargo");
         if (EhPostgreSQL())
-            Executar("drop function falha_encargo()");
+            Sql("drop function falha_encargo()");
     };
     struct Caso {
         const char *passo;
@@ -217,29 +217,29 @@ TEST_F(RecalculoEncargo, FalhaEmCadaPassoNomeiaOBemQueFalhou)
         {"leitura",
          [] {
              // A view in place of one table read by the lot: reading asset 4's row fails on both engines.
-             Executar("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
+             Sql("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
                       "UNIDADESPRODUZIDAS) values (1, 24, :D, 1)",
                       {D(1, 1, 2024)});
-             Executar("alter table PATCFGBEMUNIDADEPRODUZIDA rename to UNIDADES_T");
-             Executar("create view PATCFGBEMUNIDADEPRODUZIDA as select CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, "
+             Sql("alter table PATCFGBEMUNIDADEPRODUZIDA rename to UNIDADES_T");
+             Sql("create view PATCFGBEMUNIDADEPRODUZIDA as select CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, "
                       "DATACFG, case when CODIGOCFGBEM = 24 then abs(CODIGOCFGBEM * 0 - 9223372036854775807 - 1) "
                       "else UNIDADESPRODUZIDAS end as UNIDADESPRODUZIDAS from UNIDADES_T");
          },
          [] {
-             Executar("drop view PATCFGBEMUNIDADEPRODUZIDA");
-             Executar("alter table UNIDADES_T rename to PATCFGBEMUNIDADEPRODUZIDA");
-             Executar("delete from PATCFGBEMUNIDADEPRODUZIDA");
+             Sql("drop view PATCFGBEMUNIDADEPRODUZIDA");
+             Sql("alter table UNIDADES_T rename to PATCFGBEMUNIDADEPRODUZIDA");
+             Sql("delete from PATCFGBEMUNIDADEPRODUZIDA");
          },
          ""},
         {"exclusão", [&] { gatilho("delete", "OLD"); }, semGatilho, "falha no bem"},
         {"gravação", [&] { gatilho("insert", "NEW"); }, semGatilho, "falha no bem"},
         {"cálculo",
          [] {
-             Executar("update PATCFGBEM set TIPODEPRECIACAO = 2, VIDAUTIL = 1500, VALORSOCIETARIO = 1200 "
+             Sql("update PATCFGBEM set TIPODEPRECIACAO = 2, VIDAUTIL = 1500, VALORSOCIETARIO = 1200 "
                       "where CODIGOBEM = 4");
          },
          [] {
-             Executar("update PATCFGBEM set TIPODEPRECIACAO = 1, VIDAUTIL = 0, VALORSOCIETARIO = 0 "
+             Sql("update PATCFGBEM set TIPODEPRECIACAO = 1, VIDAUTIL = 0, VALORSOCIETARIO = 0 "
                       "where CODIGOBEM = 4");
          },
          "passa do limite de 1.200 meses"},
@@ -265,7 +265,7 @@ TEST_F(RecalculoEncargo, FalhaEmCadaPassoNomeiaOBemQueFalhou)
             EXPECT_TRUE(e.Mensagem().contains(QString::fromUtf8(c.detalhe))) << e.Mensagem().toStdString();
         }
         c.desfazer();
-        EXPECT_EQ(Contar("select count(*) from PATENCCONTACONTABIL"), linhas);
+        EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL").toLongLong(), linhas);
         EXPECT_FALSE(Conexao().EmTransacao());
     }
 }
