@@ -606,7 +606,8 @@ TEST_F(CopiaTabela, RecusasEModoDoExecutorDeJobs)
         // "Não" cancels; an origin that is not a company code is refused before the question.
         for (const auto &[origem, erro] :
              {std::pair{QStringLiteral("1"), QStringLiteral("Cancelado pelo usuário!")},
-              std::pair{QStringLiteral("1 or 1=1"), QStringLiteral("Empresa Origem inválida: 1 or 1=1")}}) {
+              std::pair{QStringLiteral("1 or 1=1"),
+                        QStringLiteral("O parâmetro \"Empresa Origem\" não indica uma empresa cadastrada: 1 or 1=1")}}) {
             VexaTest::Respostas respostas;
             if (origem == QLatin1String("1"))
                 respostas.Esperar(pergunta, 1);

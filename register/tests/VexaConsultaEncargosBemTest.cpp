@@ -36,6 +36,7 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
+        Executar("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
         Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, UTILCENTROCUSTO, "
                  "UTILLOCALFISICO) values (1, :I, :F, '0', '1')",
                  {D(1, 1, 2025), D(31, 12, 2025)});

@@ -398,7 +398,9 @@ TEST_F(MotorEncargos, TransferenciaParaDuasAlocacoes)
     in.Transferencias = {{1, D(31, 3, 2024)}};
     in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
     Calcular();
-    ConferirLinhas(DoLivro(out, leFiscal), 240, {{1, D(31, 3, 2024), D(31, 3, 2024), 4, 300.00},
+    // 4,000.00 at 33.33 a month leaves 0.40 after 120 months: no month takes
+    // more than its quota, so the 0.40 is a month of its own.
+    ConferirLinhas(DoLivro(out, leFiscal), 241, {{1, D(31, 3, 2024), D(31, 3, 2024), 4, 300.00},
                                             {2, D(1, 4, 2024), D(1, 4, 2024), 5, 200.00},
                                             {3, D(1, 4, 2024), D(1, 4, 2024), 5, 100.00},
                                             {2, D(1, 4, 2024), D(30, 4, 2024), 1, 66.67},
