@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -183,7 +184,10 @@ TEST_F(FormCadastroBem, AnAssetFoundByPartOfItsDescriptionBecomesTheCurrentRow)
         EXPECT_EQ(ds->State(), dsBrowse) << c.como;
         EXPECT_EQ(ds->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(), c.bem[0].toLongLong())
             << c.como << " " << parte.toStdString();
-        EXPECT_EQ(qobject_cast<QLineEdit *>(form->EditorCampo(QStringLiteral("DESCRISAO")))->text(), c.bem[1].toString());
+        // The description is edited in a memo.
+        auto *descricao = qobject_cast<QPlainTextEdit *>(form->EditorCampo(QStringLiteral("DESCRISAO")));
+        ASSERT_NE(descricao, nullptr);
+        EXPECT_EQ(descricao->toPlainText(), c.bem[1].toString());
     }
     EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOEMPRESA = :E", {FEmpresa}).toLongLong(), antes);
 }

@@ -177,6 +177,9 @@ TEST(EntradaDados, EnterOnTheDeleteQuestionKeepsTheRow)
 
 TEST(EntradaDados, PanelKeepsAMonthTypedWithoutSeparatorAndTakesTheDictionarysCaption)
 {
+    // An entry of the dictionary as a package brings it.
+    const TnRegistroDicionario dicionario(
+        {{.Nome = QStringLiteral("CODIGOEMPRESA"), .Tipo = ftLargeint, .Rotulo = QStringLiteral("Empresa")}});
     TnPowerParam painel;
     TnPowerParamItem *empresa = painel.Add(QStringLiteral("pCodigoEmpresa"), QString(), TnTipoParam::Lookup);
     empresa->Dicionario = QStringLiteral("CODIGOEMPRESA");
@@ -190,7 +193,7 @@ TEST(EntradaDados, PanelKeepsAMonthTypedWithoutSeparatorAndTakesTheDictionarysCa
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
     EXPECT_EQ(w.Rotulo(QStringLiteral("pCodigoEmpresa"))->text(),
-              Nutildicionario::Entrada(QStringLiteral("CODIGOEMPRESA"))->Rotulo + QStringLiteral(" *"));
+              QStringLiteral("Empresa *"));
     EXPECT_EQ(w.Rotulo(QStringLiteral("pPeriodo"))->text(), QStringLiteral("Período Inicial"));
 
     for (const auto &[editor, digitado] : {std::pair{"edpPeriodo", "012019"}, std::pair{"edpData", "05092025"}}) {
