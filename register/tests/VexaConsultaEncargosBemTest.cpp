@@ -13,31 +13,24 @@
 #include "VexaDPCfgBemUnidadeProduzida_U.h"
 #include "VexaDPConsultaEncargosBem_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
 
+using VexaTest::D;
+using VexaTest::Sql;
+using VexaTest::Valor;
+
 namespace {
-
-QDate D(int d, int m, int a) { return QDate(a, m, d); }
-
-void Executar(const char *sql, const QVariantList &valores = {})
-{
-    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
-}
-
-QVariant Valor(const char *sql, const QVariantList &valores = {})
-{
-    return Nutildb::ConsultarSQL(QString::fromUtf8(sql), valores).Linhas.value(0).value(0);
-}
 
 class EncargosBem : public VexaTest::TesteEsquema {
 protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Executar("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
-        Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, UTILCENTROCUSTO, "
+        Sql("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')");
+        Sql("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, UTILCENTROCUSTO, "
                  "UTILLOCALFISICO) values (1, :I, :F, '0', '1')",
                  {D(1, 1, 2025), D(31, 12, 2025)});
         Selecao().SetCodigoEmpresa(1);
@@ -51,17 +44,17 @@ protected:
     }
     static void Bem(qint64 codigo, double valor, int situacao = 0, const QDate &aquisicao = D(10, 1, 2025))
     {
-        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
+        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
                  "QUANTIDADE, VALOR, DESCRISAO, SITUACAO) values (:C, 1, :C, 0, :D, :D, 1, :V, :X, :S)",
                  {codigo, aquisicao, valor, QStringLiteral("Bem %1").arg(codigo), situacao});
-        Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
+        Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
                  "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (:C, 1, :C, 1, 100, :D, 1, :V, :V)",
                  {codigo, aquisicao, valor});
     }
     static void Cfg(qint64 codigo, qint64 bem, int tipo, int configuracao, double valor, const QDate &inicio,
                     const QDate &fim = QDate())
     {
-        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
                  "DATAINICIAL, DATAFINAL, PERCENTUALENCARGO, VIDAUTIL, VALORSOCIETARIO, VALORRESIDUAL, "
                  "PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES) values (:C, 1, :B, :T, :K, :D, :F, 10, 60, :V, 0, "
                  "100, 6000)",
@@ -70,7 +63,7 @@ protected:
     }
     void Encargo(qint64 bem, int livroTipo, int configuracao, int tipoEncargo, const QDate &inicio, double valor)
     {
-        Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
+        Sql("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
                  "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
                  "values (:C, :B, 1, 1, 100, :I, :F, :V, :E, :T, :K)",
                  {++FChave, bem, inicio, inicio.addMonths(1).addDays(-1), valor, tipoEncargo, livroTipo, configuracao});
@@ -104,8 +97,8 @@ TEST_F(EncargosBem, TotaisPorLivro)
 {
     Bem(1, 1000);
     Cfg(1, 1, 1, 1, 0, D(1, 2, 2025));
-    Executar("insert into PATCONTROLEOPERACAO (CODIGOCONTROLEOPERACAO, DATAOPERACAO) values (1, :D)", {D(15, 5, 2025)});
-    Executar("insert into PATBAIXABEMCONTACONTABIL (CODIGOBAIXABEMCONTACONTABIL, CODIGOBEMCONTACONTABIL, DATABAIXA, "
+    Sql("insert into PATCONTROLEOPERACAO (CODIGOCONTROLEOPERACAO, DATAOPERACAO) values (1, :D)", {D(15, 5, 2025)});
+    Sql("insert into PATBAIXABEMCONTACONTABIL (CODIGOBAIXABEMCONTACONTABIL, CODIGOBEMCONTACONTABIL, DATABAIXA, "
              "QUANTIDADE, VALOR, TIPOBAIXA, SUMARIABAIXA, CODIGOCONTROLEBAIXA) values (1, 1, :D, 0, 200, 3, 'Venda', 1)",
              {D(15, 5, 2025)});
     Encargo(1, 1, 1, 6, D(1, 1, 2025), 50);
@@ -160,7 +153,7 @@ TEST_F(EncargosBem, RecalculoRecusadoSobPeriodoContabilizado)
     Bem(1, 1200);
     Cfg(1, 1, 1, 1, 0, D(1, 2, 2025));
     Encargo(1, 1, 1, 1, D(1, 8, 2025), 999);
-    Executar("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+    Sql("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
              "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
              {D(1, 8, 2025), D(31, 8, 2025), QDateTime(D(1, 9, 2025), QTime(8, 0))});
     TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRecalcularEncargosCloud"));
@@ -205,7 +198,7 @@ protected:
         Cfg(5, 5, 4, 2, 6000, D(1, 2, 2025));
         Bem(6, 6000);
         Cfg(6, 6, 4, 1, 6000, D(1, 2, 2025));
-        Executar("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
+        Sql("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
                  "UNIDADESPRODUZIDAS) values (1, 6, :D, 30)",
                  {D(1, 12, 2025)});
         Encargo(6, 4, 1, 1, D(1, 12, 2025), 999);
@@ -285,7 +278,7 @@ TEST_F(UnidadesProduzidas, FalhaAoGravarMantemOQueFoiDigitado)
     Digitar(6, 35.0);
     Digitar(1, 40.0);
     // Another session stored asset 1's figure meanwhile: the insert fails.
-    Executar("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
+    Sql("insert into PATCFGBEMUNIDADEPRODUZIDA (CODIGOCFGBEMUNIDADEPRODUZIDA, CODIGOCFGBEM, DATACFG, "
              "UNIDADESPRODUZIDAS) values (50, 1, :D, 12)",
              {D(1, 12, 2025)});
     EXPECT_THROW(Up()->GravarAlteracoes(), std::exception);
@@ -302,7 +295,7 @@ TEST_F(UnidadesProduzidas, FalhaAoGravarMantemOQueFoiDigitado)
 
 TEST_F(UnidadesProduzidas, RecusasNaValidacao)
 {
-    Executar("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+    Sql("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
              "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
              {D(1, 12, 2025), D(31, 12, 2025), QDateTime(D(2, 1, 2026), QTime(8, 0))});
     for (const char *modo : {"desktop", "jobs"}) {

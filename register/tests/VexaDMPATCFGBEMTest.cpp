@@ -15,37 +15,30 @@
 #include "VexaDMPATCFGBEM_U.h"
 #include "VexaServicoReavaliacao_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+using VexaTest::D;
+using VexaTest::Sql;
+using VexaTest::Valor;
+
 namespace {
-
-QDate D(int d, int m, int a) { return QDate(a, m, d); }
-
-void Executar(const char *sql, const QVariantList &valores = {})
-{
-    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
-}
-
-QVariant Valor(const char *sql, const QVariantList &valores = {})
-{
-    return Nutildb::ConsultarSQL(QString::fromUtf8(sql), valores).Linhas.value(0).value(0);
-}
 
 class ConfiguracaoBem : public VexaTest::TesteEsquema {
 protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, TIPOCONTABILIZACAO) "
+        Sql("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, TIPOCONTABILIZACAO) "
                  "values (1, :I, :F, 1)",
                  {D(1, 1, 2024), D(31, 12, 2024)});
         // Asset 1 has an allocation and a fiscal configuration; asset 2 has none.
         Bem(1, 1);
         Bem(2, 1);
-        Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
+        Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
                  "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (1, 1, 1, 1, 100, :D, 1, 1200, "
                  "1200)",
                  {D(10, 1, 2024)});
@@ -64,14 +57,14 @@ protected:
 
     static void Bem(qint64 codigo, int tipoLancamento)
     {
-        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
+        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
                  "QUANTIDADE, VALOR, DESCRISAO, TIPOLANCAMENTOCONTABIL) values (:C, 1, :C, 0, :D, :D, 1, 1200, 'Bem', "
                  ":T)",
                  {codigo, D(10, 1, 2024), tipoLancamento});
     }
     static void Cfg(qint64 codigo, qint64 bem, int tipo, int configuracao, const QDate &inicio)
     {
-        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
                  "DATAINICIAL, PERCENTUALENCARGO, VIDAUTIL, VALORSOCIETARIO, VALORRESIDUAL) "
                  "values (:C, 1, :B, :T, :K, :D, 10, 60, 1200, 0)",
                  {codigo, bem, tipo, configuracao, inicio});
@@ -162,7 +155,7 @@ TEST_F(ConfiguracaoBem, ValidacaoNaOrdem)
     EXPECT_EQ(Postar(), societaria);
 
     // Units produced: the monthly estimate may not exceed the capacity.
-    Executar("delete from PATCFGBEM where CODIGOCFGBEM in (20, 21)");
+    Sql("delete from PATCFGBEM where CODIGOCFGBEM in (20, 21)");
     Dm()->Abrir();
     Nova(4, D(1, 3, 2024));
     F("PRODUCAOMENSALUNIDADES")->SetAsFloat(100);
@@ -198,7 +191,7 @@ TEST_F(ConfiguracaoBem, CronogramaAlemDoHorizonteRecusado)
 
 TEST_F(ConfiguracaoBem, InicioAnteriorAAquisicaoComDepreciacaoRetroativa)
 {
-    Executar("update CFGEMPRESAPAT set DEPRECIACAORETROATIVA = '1'");
+    Sql("update CFGEMPRESAPAT set DEPRECIACAORETROATIVA = '1'");
     Abrir(2);
     const QString pergunta = QStringLiteral("Atenção! A Data de Início da Depreciação é inferior a data de entrada do "
                                             "bem no imobilizado. Deseja continuar?");
@@ -288,7 +281,7 @@ TEST_F(ConfiguracaoBem, GravarRecalculaDatasFinaisEEncargos)
 TEST_F(ConfiguracaoBem, ExcluirERecusas)
 {
     Cfg(11, 1, 1, 1, D(1, 5, 2024));
-    Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, CONTACTB, "
+    Sql("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, CONTACTB, "
              "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
              "values (1, 1, 1, 1, 100, :I, :F, 999, 1, 1, 1)",
              {D(1, 1, 2024), D(31, 1, 2024)});
@@ -300,7 +293,7 @@ TEST_F(ConfiguracaoBem, ExcluirERecusas)
     // A corporate row right after a configuration with a residual-value change.
     Cfg(40, 1, 2, 1, D(1, 2, 2024));
     Cfg(41, 1, 2, 1, D(1, 4, 2024));
-    Executar("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, "
+    Sql("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, "
              "VALORRESIDUALENCARGO) values (1, 40, :D, 0, 100, 0)",
              {D(1, 3, 2021)});
     Dm()->Abrir();
@@ -319,7 +312,7 @@ TEST_F(ConfiguracaoBem, ExcluirERecusas)
     EXPECT_TRUE(Valor("select DATAFINAL from PATCFGBEM where CODIGOCFGBEM = 10").isNull());
 
     // Posted periods after the start forbid editing it.
-    Executar("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
+    Sql("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
              "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
              {D(1, 3, 2024), D(31, 3, 2024), QDateTime(D(1, 4, 2024), QTime(8, 0))});
     ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOCFGBEM"), 10));
@@ -348,8 +341,8 @@ TEST_F(ConfiguracaoBem, Reavaliacao)
               QStringLiteral("Impossível reavaliar, o bem não possui configuração justa!"));
 
     Cfg(60, 1, 2, 2, D(1, 6, 2023));
-    Executar("update PATCFGBEM set VALORSOCIETARIO = 1000 where CODIGOCFGBEM = 60");
-    Executar("delete from PATCFGBEM where CODIGOCFGBEM = 10");
+    Sql("update PATCFGBEM set VALORSOCIETARIO = 1000 where CODIGOCFGBEM = 60");
+    Sql("delete from PATCFGBEM where CODIGOCFGBEM = 10");
     // Fair-value rows before the date: kinds 1 and 6 count, a write-off does not,
     // nor a row ending on the date or another book's row.
     int chave = 0;
@@ -357,7 +350,7 @@ TEST_F(ConfiguracaoBem, Reavaliacao)
          {std::tuple{2, 2, 1, D(30, 6, 2023), 10.0}, std::tuple{2, 2, 6, D(30, 6, 2023), 5.0},
           std::tuple{2, 2, 3, D(30, 6, 2023), 7.0}, std::tuple{2, 1, 1, D(30, 6, 2023), 100.0},
           std::tuple{2, 2, 1, D(1, 7, 2023), 1000.0}})
-        Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
+        Sql("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
                  "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
                  "values (:C, 1, 1, 1, 100, :I, :F, :V, :E, :T, :K)",
                  {++chave, D(1, 6, 2023), fim, valor, encargo, tipo, configuracao});

@@ -13,20 +13,18 @@
 #include "TnDefinicaoCampo.h"
 #include "TnSelecao.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
 // Texts shown as texts in failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
+using VexaTest::D;
+using VexaTest::Sql;
+using VexaTest::Valor;
+
 namespace {
-
-QDate D(int d, int m, int a) { return QDate(a, m, d); }
-
-void Executar(const char *sql, const QVariantList &valores = {})
-{
-    Nutildb::ExecutarSQLDireto(QString::fromUtf8(sql), valores);
-}
 
 // A detail over the configurations, as the register's details derive from the base.
 class TTesteDetalhe : public TVexaDMPatBemDetalhe {
@@ -47,11 +45,11 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, DEPRECIACAORETROATIVA) "
+        Sql("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, DEPRECIACAORETROATIVA) "
                  "values (1, :I, :F, '0'), (2, :I, :F, '1')",
                  {D(1, 1, 2024), D(31, 12, 2024)});
         for (int bem : {10, 20, 30})
-            Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, "
+            Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, "
                      "DATAINCORPORACAO, QUANTIDADE, VALOR, DESCRISAO) values (:B, :E, :N, 1, :D, :D, 3, 900, 'Bem')",
                      {bem, bem == 30 ? 2 : 1, bem + 1, D(10, 3, 2024)});
         // Asset 10: fiscal rows out of code order, a corporate row; asset 20: one fiscal row.
@@ -74,7 +72,7 @@ protected:
     }
     static void Cfg(qint64 codigo, qint64 bem, int tipo, const QDate &inicio)
     {
-        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
                  "DATAINICIAL, PERCENTUALENCARGO, VIDAUTIL, VALORSOCIETARIO) values (:C, 1, :B, :T, 1, :D, 10, 60, 900)",
                  {codigo, bem, tipo, inicio});
     }
