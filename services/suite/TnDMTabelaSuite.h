@@ -6,7 +6,8 @@
 //
 // Each module is registered under its class name and under the same name
 // without the leading "T", the two spellings the other modules use; only the
-// first one builds the menu actions.
+// first one builds the menu actions. The fields carry the captions of their
+// table's columns; a module's own field table comes after them.
 
 #include "TnDMTabela.h"
 
@@ -14,7 +15,7 @@ class TnDMTabelaSuite : public TnDMTabela
 {
     Q_OBJECT
 public:
-    using TnDMTabela::TnDMTabela;
+    explicit TnDMTabelaSuite(TnDeclaracaoTabela declaracao, QObject *parent = nullptr);
 
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override;

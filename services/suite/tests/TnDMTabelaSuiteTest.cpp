@@ -261,3 +261,23 @@ TEST_F(Cadastros, AcoesDeMenuSoDosCadastros)
     Nmenu::GerarAcoes(fiscal, nullptr, TnConjuntoModulos{4});
     EXPECT_EQ(fiscal.Find(QStringLiteral("actTCorvoDMEmpresa")), nullptr);
 }
+
+// Every field a stand-in's form shows has a caption, not its column name.
+TEST_F(Cadastros, CamposVisiveisTemRotulo)
+{
+    QStringList modulos;
+    for (const QString &classe : Nutilform::ClassesRegistradas())
+        if (classe.startsWith(QLatin1Char('T')) &&
+            dynamic_cast<const TnDMTabelaSuite *>(Nutilform::ClasseModelo(classe)))
+            modulos << classe;
+    ASSERT_TRUE(modulos.contains(QStringLiteral("TLanzaDCPlanoEspec")));
+    for (const QString &classe : std::as_const(modulos)) {
+        TnDMPtr dm;
+        TnClientDataSet *ds = Abrir(dm, classe)->nClientDataSet();
+        for (int i = 0; i < ds->FieldCount(); ++i) {
+            const TnField *f = ds->Fields(i);
+            if (f->Visible)
+                EXPECT_NE(S(f->DisplayLabel()), S(f->FieldName())) << S(classe);
+        }
+    }
+}
