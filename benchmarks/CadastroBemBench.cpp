@@ -182,18 +182,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<char *> args;
-    for (int i = 0; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith(QLatin1String("--bens=")))
-            GBens = a.mid(7).toInt();
-        else if (a.startsWith(QLatin1String("--empresas=")))
-            GEmpresas = std::max(1, a.mid(11).toInt());
-        else
-            args.push_back(argv[i]);
-    }
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
+    IniciarBenchmark(argc, argv, {{QStringLiteral("--bens"), &GBens}, {QStringLiteral("--empresas"), &GEmpresas}});
+    GEmpresas = std::max(1, GEmpresas);
     Npacotes::CarregarPacotes({QStringLiteral("VexaPkPbCfg"), QStringLiteral("VexaPkPb")});
 
     {

@@ -190,16 +190,7 @@ BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char *> args;
-    for (int i = 0; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith(QLatin1String("--bens=")))
-            GBens = a.mid(7).toInt();
-        else
-            args.push_back(argv[i]);
-    }
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
+    IniciarBenchmark(argc, argv, {{QStringLiteral("--bens"), &GBens}});
 
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("unidades"));

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <benchmark/benchmark.h>
+#include <vector>
 
 TBancoDeMedida::TBancoDeMedida(const QStringList &argumentos, const QString &nome)
 {
@@ -31,4 +33,22 @@ TBancoDeMedida::~TBancoDeMedida()
     FConexao.reset();
     if (FServidor)
         FServidor->Executar(QStringLiteral("drop database ") + FBanco);
+}
+
+void IniciarBenchmark(int argc, char **argv, const QList<QPair<QString, int *>> &opcoes)
+{
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        bool propria = false;
+        for (const auto &[nome, valor] : opcoes)
+            if (a.startsWith(nome + QLatin1Char('='))) {
+                *valor = a.mid(nome.size() + 1).toInt();
+                propria = true;
+            }
+        if (!propria)
+            args.push_back(argv[i]);
+    }
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
 }

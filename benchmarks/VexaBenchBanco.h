@@ -4,6 +4,8 @@
 // created beside the named one and dropped at the end. The schema is created and
 // the connection made current.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,3 +29,7 @@ private:
     QString FBanco;
     std::unique_ptr<TnDMConexao> FConexao;
 };
+
+// Takes the program's own "--name=N" options (e.g. {"--bens", &GBens}) into the
+// given integers and hands the other arguments to Google Benchmark.
+void IniciarBenchmark(int argc, char **argv, const QList<QPair<QString, int *>> &opcoes);

@@ -1,13 +1,16 @@
 #include "VexaTestProcesso.h"
 
 #include "Nmenu.h"
+#include "Npacotes.h"
 #include "Nprocesso.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "VexaTestAmbiente.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -85,6 +88,14 @@ QString ArvoreMenu(const TnConjuntoModulos &modulos)
                      .arg(a->Caption, a->NomeClasse(), flags.isEmpty() ? QStringLiteral("-") : flags.join(QLatin1Char(' ')));
     }
     return texto;
+}
+
+void CarregarPacotesConstruidos(const QStringList &pacotes)
+{
+    const QDir lib(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib")));
+    for (const QString &p : pacotes)
+        if (QFileInfo::exists(lib.filePath(QStringLiteral("lib%1.so").arg(p))))
+            Npacotes::CarregarPacote(p);
 }
 
 } // namespace VexaTest

@@ -36,4 +36,8 @@ QString TextoDataSet(TnClientDataSet *ds);
 // entry) and "direito" (under user-right control), "-" for none.
 QString ArvoreMenu(const TnConjuntoModulos &modulos);
 
+// Loads those of the named packages that were built (in ../lib beside the test
+// program), as the programs load theirs.
+void CarregarPacotesConstruidos(const QStringList &pacotes);
+
 } // namespace VexaTest

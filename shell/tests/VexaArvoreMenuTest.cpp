@@ -2,15 +2,11 @@
 // module, against the expected file: category, order, caption, class and flags
 // of every action.
 
-#include "Npacotes.h"
 #include "Nutilform.h"
 #include "VexaPacotes.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,10 +15,7 @@ class ArvoreMenu : public VexaTest::TesteEsquema {};
 
 TEST_F(ArvoreMenu, TodasAsAcoesDoRegistroPorModulo)
 {
-    const QString lib = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib"));
-    for (const QString &p : VexaPacotes())
-        if (QFileInfo::exists(QDir(lib).filePath(QStringLiteral("lib%1.so").arg(p))))
-            Npacotes::CarregarPacote(p);
+    VexaTest::CarregarPacotesConstruidos(VexaPacotes());
     QString texto;
     for (int modulo : {0, 4, 12})
         texto += QStringLiteral("# módulo %1\n").arg(modulo) + VexaTest::ArvoreMenu({modulo});

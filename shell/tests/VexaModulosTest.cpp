@@ -7,7 +7,6 @@
 #include "Ncatalogo.h"
 #include "Ndireito.h"
 #include "Nutildb.h"
-#include "Npacotes.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
 #include "TnDMTabela.h"
@@ -16,21 +15,11 @@
 #include "TnSelecao.h"
 #include "VexaPacotes.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
-
-void CarregarPacotes()
-{
-    const QString pasta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib"));
-    for (const QString &p : VexaPacotes())
-        if (QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("lib") + p + QStringLiteral(".so"))))
-            Npacotes::CarregarPacote(p);
-}
 
 QStringList ModulosDeTabela()
 {
@@ -84,7 +73,7 @@ QStringList Verificar()
 template <class TBase>
 class Modulos : public TBase {
 protected:
-    static void SetUpTestSuite() { CarregarPacotes(); }
+    static void SetUpTestSuite() { VexaTest::CarregarPacotesConstruidos(VexaPacotes()); }
     void SetUp() override
     {
         TBase::SetUp();
