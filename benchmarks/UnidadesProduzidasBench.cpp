@@ -36,7 +36,7 @@ void GerarBens(TnDMConexao &c, int n)
 {
     using SqlExecucao::TComando;
     TnTransacao t(&c);
-    TComando(c, QStringLiteral("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')")).Executar();
+    TComando(c, QStringLiteral("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')")).Executar({});
     TComando(c, QStringLiteral("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC) "
                                "values (1, :I, :F)"))
         .Executar({D(1, 1, 2025), D(31, 12, 2025)});
