@@ -28,6 +28,9 @@ struct TnAcaoMenu {
     int Atalho = 0;
     // Offered to the web client.
     bool Http = false;
+    // The action this one is a detail of ("actTVexaDMPATBEM"): the master's form
+    // offers it among its details.
+    QString Pai;
 };
 
 namespace Nmenu {
