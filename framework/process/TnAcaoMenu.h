@@ -12,6 +12,10 @@
 
 class TnActionList;
 
+// Declarations are designated initialisers that leave the members they do not
+// need to their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 struct TnAcaoMenu {
     QString Categoria;
     QString Caption;
