@@ -62,7 +62,9 @@ TVexaDMPATCFGBEM::TVexaDMPATCFGBEM(QObject *parent)
                    {.Campo = QStringLiteral("CODIGOCFGBEM"), .PadraoGerador = QStringLiteral("GEN_CODIGOCFGBEM")},
                    {.Campo = QStringLiteral("TIPODEPRECIACAO"),
                     .AoMudar = [this](TnField *f) { nClientDataSetTIPODEPRECIACAODefIntChange(f); }},
+                   // Required by the method's rules (methods 2 to 5); a fiscal row keeps the default.
                    {.Campo = QStringLiteral("TIPOCONFIGURACAO"),
+                    .Requerido = false,
                     .AoMudar = [this](TnField *f) { nClientDataSetTIPOCONFIGURACAODefIntChange(f); }},
                    {.Campo = QStringLiteral("DATAINICIAL"),
                     .AoEntrar = [this](TnField *f) { nClientDataSetDATAINICIALDefIntEnter(f); }},
