@@ -150,17 +150,8 @@ void Criar(TnDMConexao &conexao)
 {
     if (VersaoDoBanco(conexao) != 0)
         throw EnErro(QStringLiteral("O esquema já existe neste banco de dados."));
-    const TCatalogo &catalogo = Ncatalogo::Catalogo();
-    const TMotor motor = Motor(conexao);
     TnTransacao transacao(&conexao);
-    for (const QString &comando : NesquemaDDL::ScriptCriacao(catalogo, motor))
-        conexao.Executar(comando);
-    if (motor == TMotor::SQLite) {
-        SqlExecucao::TComando gerador(conexao, QStringLiteral("INSERT INTO GERADOR (NOME, VALOR, VALORMAXIMO) "
-                                                              "VALUES (:NOME, 0, :VALORMAXIMO)"));
-        for (const TGerador &g : catalogo.Geradores)
-            gerador.Executar({g.Nome, g.ValorMaximo > 0 ? QVariant(g.ValorMaximo) : QVariant(QMetaType::fromType<qint64>())});
-    }
+    NesquemaDDL::Criar(conexao, Ncatalogo::Catalogo());
     SemearCSTPisCofinsEntrada(conexao);
     RegistrarVersao(conexao, VersaoAtual());
     transacao.Commit();

@@ -1,6 +1,8 @@
 #include "VexaTestBanco.h"
 #include "VexaTestAmbiente.h"
 #include "EnErro.h"
+#include "Ncatalogo.h"
+#include "NesquemaDDL.h"
 #include "Nutildb.h"
 
 #include <QCoreApplication>
@@ -163,6 +165,16 @@ void TesteBanco::TearDown()
         admin.Executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FBancoClone));
         FBancoClone.clear();
     }
+}
+
+TModeloBanco ModeloCatalogo(const QString &chave, std::function<void(TnDMConexao &)> linhas)
+{
+    return {chave + QLatin1Char('|') + Ncatalogo::Contribuicoes().join(QLatin1Char(',')),
+            [linhas = std::move(linhas)](TnDMConexao &conexao) {
+                NesquemaDDL::Criar(conexao, Ncatalogo::Catalogo());
+                if (linhas)
+                    linhas(conexao);
+            }};
 }
 
 std::unique_ptr<TnDMConexao> TesteBanco::NovaConexao() const

@@ -17,6 +17,10 @@
 // - PostgreSQL (VEXA_TEST_DB="postgres:..."): the template is a database built
 //   under an advisory lock; each test clones it (CREATE DATABASE ... TEMPLATE)
 //   and drops its clone at the end.
+// - TesteCatalogo / ModeloCatalogo(): the tables of the catalogue the test
+//   program has loaded (the framework's own, and those a test declares with
+//   VEXA_CATALOGO, see Ncatalogo.h), created from their description; the rows a
+//   model needs are its own function's.
 // - The database is the test's own: transaction tests open, commit and roll back
 //   freely; NovaConexao() gives a second session on the same database (e.g. for
 //   concurrency tests, used from another thread with TornarAtualNestaThread).
@@ -53,6 +57,16 @@ private:
     QString FConfiguracao;
     QString FBancoClone;      // PostgreSQL database to drop
     std::unique_ptr<TnDMConexao> FConexao;
+};
+
+// The tables of the catalogue loaded in this program, then `linhas`. The
+// contributions loaded are part of the template's name.
+TModeloBanco ModeloCatalogo(const QString &chave = QStringLiteral("catalogo"),
+                            std::function<void(TnDMConexao &)> linhas = nullptr);
+
+class TesteCatalogo : public TesteBanco {
+protected:
+    TModeloBanco Modelo() const override { return ModeloCatalogo(); }
 };
 
 } // namespace VexaTest

@@ -1,58 +1,46 @@
-// The kit's row builder; its own object, so that a test that inserts no rows
-// needs no catalogue.
+// The kit's row builder over the catalogue; its own object, so that a test that
+// inserts no rows needs no catalogue.
 
 #include "VexaTestKit.h"
 
 #include "EnErro.h"
+#include "Ncatalogo.h"
 #include "Nutildb.h"
-#include "VexaTestCatalogo.h"
 
 namespace VexaTest {
 
 namespace {
 
-TLeitorCatalogo &Leitor()
+// A NOT NULL column without a default: the builder fills it when the caller
+// leaves it out, with 0, "X" ("0" for a one-character flag) or 01/01/2000.
+QVariant Preenchimento(const Nesquema::TColuna &c)
 {
-    static TLeitorCatalogo leitor = nullptr;
-    return leitor;
-}
-
-QList<TColunaExigida> ColunasExigidas(const QString &tabela)
-{
-    if (!Leitor())
-        throw EnErro(QStringLiteral("Inserir em %1: nenhum catálogo instalado.").arg(tabela));
-    return Leitor()(tabela);
-}
-
-QVariant Preenchimento(const TColunaExigida &c)
-{
-    switch (c.Tipo) {
-    case TColunaExigida::Numero:
-        return 0;
-    case TColunaExigida::Texto:
-        return c.Tamanho == 1 ? QStringLiteral("0") : QStringLiteral("X");
-    case TColunaExigida::Data:
+    using Nesquema::TTipoLogico;
+    switch (c.Tipo.Logico) {
+    case TTipoLogico::Char:
+    case TTipoLogico::Varchar:
+    case TTipoLogico::Memo:
+        return c.Tipo.Tamanho == 1 ? QStringLiteral("0") : QStringLiteral("X");
+    case TTipoLogico::Date:
         return QDate(2000, 1, 1);
-    case TColunaExigida::DataHora:
+    case TTipoLogico::Timestamp:
         return QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    default:
+        return 0;
     }
-    return {};
 }
 
 } // namespace
-
-bool InstalarCatalogo(TLeitorCatalogo leitor)
-{
-    Leitor() = leitor;
-    return true;
-}
 
 void Inserir(const QString &tabela, const QStringList &colunas, const QList<QVariantList> &linhas)
 {
     QStringList todas = colunas;
     QVariantList extras;
-    for (const TColunaExigida &c : ColunasExigidas(tabela)) {
-        if (todas.contains(c.Nome, Qt::CaseInsensitive))
+    const Nesquema::TTabela *t = Ncatalogo::Tabela(tabela);
+    if (!t)
+        throw EnErro(QStringLiteral("Tabela fora do catálogo: %1").arg(tabela));
+    for (const Nesquema::TColuna &c : t->Colunas) {
+        if (!c.Obrigatoria || c.Padrao.isValid() || todas.contains(c.Nome, Qt::CaseInsensitive))
             continue;
         todas << c.Nome;
         extras << Preenchimento(c);

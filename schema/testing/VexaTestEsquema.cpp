@@ -5,11 +5,8 @@
 
 namespace VexaTest {
 
-void InstalarCatalogoEsquema();
-
 TModeloBanco ModeloEsquema(bool comDemo)
 {
-    InstalarCatalogoEsquema();
     const QString chave = QStringLiteral("esquema-%1%2")
                               .arg(NesquemaAtualizacao::VersaoAtual())
                               .arg(comDemo ? QStringLiteral("-demo") : QString());

@@ -1,8 +1,9 @@
 #include "EnErro.h"
 #include "Kxsfuncoes_u.h"
+#include "Ncatalogo.h"
 #include "Nutildb.h"
 #include "TnClassification.h"
-#include "VexaTestEsquema.h"
+#include "VexaTestBanco.h"
 #include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +82,25 @@ TEST(Classificacao, DigitacaoSegueAMascara)
     }
 }
 
-class Plano : public VexaTest::TesteEsquema {
+// A chart of locations per company, as the module keeps one.
+void TabelaPlano(Nesquema::TCatalogo &c)
+{
+    using namespace Ncatalogo::Tipos;
+    Ncatalogo::Tab(c, "LOCALFISICO")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CODIGOLOCALFISICO", bi, NN)
+        .C("TIPOLOCALFISICO", si, NN)
+        .C("CLASSIFLOCALFISICO", vc(30), NN)
+        .C("DESCRLOCALFISICO", vc(50), NN)
+        .Pk({"CODIGOEMPRESA", "CODIGOLOCALFISICO"});
+}
+VEXA_CATALOGO(TestePlano, TabelaPlano);
+
+class Plano : public VexaTest::TesteCatalogo {
 protected:
     void SetUp() override
     {
-        VexaTest::TesteEsquema::SetUp();
+        VexaTest::TesteCatalogo::SetUp();
         Nutildb::ExecutarSQLDireto(QStringLiteral(
             "INSERT INTO LOCALFISICO (CODIGOEMPRESA, CODIGOLOCALFISICO, TIPOLOCALFISICO, CLASSIFLOCALFISICO, "
             "DESCRLOCALFISICO) VALUES (1, 10, 1, '1', 'Matriz'), (1, 11, 1, '1.01', 'Prédio'), "

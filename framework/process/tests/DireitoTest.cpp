@@ -1,7 +1,6 @@
 #include "EnErro.h"
 #include "Kxsfuncoes_u.h"
 #include "Ndireito.h"
-#include "NesquemaAdministrador.h"
 #include "Nprocesso.h"
 #include "Nsenha.h"
 #include "Nutil.h"
@@ -15,7 +14,7 @@
 #include "TnDMPowerParam.h"
 #include "TnMenuModelo.h"
 #include "TnPowerParam.h"
-#include "VexaTestEsquema.h"
+#include "VexaTestBanco.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +34,15 @@ public:
 };
 VEXA_REGISTRAR_CLASSE(TVexaDPDireitoTeste);
 
-class Direito : public VexaTest::TesteEsquema {
+class Direito : public VexaTest::TesteCatalogo {
 protected:
     void SetUp() override
     {
-        VexaTest::TesteEsquema::SetUp();
-        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Adm"));
+        VexaTest::TesteCatalogo::SetUp();
+        const Nsenha::TSenhaGuardada adm = Nsenha::Guardar(QStringLiteral("s3nha-Adm"));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH, SENHASALT, "
+                                                  "ADMINISTRADOR, ATIVO) VALUES (1, 'admin', :H, :S, '1', '1')"),
+                                   {adm.Hash, adm.Salt});
         const Nsenha::TSenhaGuardada s = Nsenha::Guardar(QStringLiteral("s3nha-Op"));
         Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH, SENHASALT, "
                                                   "ADMINISTRADOR, ATIVO) VALUES (50, 'operador', :H, :S, '0', '1'), "
@@ -51,7 +53,7 @@ protected:
     {
         Ndireito::Logout();
         Nutilform::DestruirTodosDM();
-        VexaTest::TesteEsquema::TearDown();
+        VexaTest::TesteCatalogo::TearDown();
     }
 };
 

@@ -1,8 +1,9 @@
 #include "EnErro.h"
+#include "Ncatalogo.h"
 #include "Nutildb.h"
 #include "TnControleTransacao.h"
 #include "Vexasfuncoes_u.h"
-#include "VexaTestEsquema.h"
+#include "VexaTestBanco.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,22 @@ TEST(Lancamento, ChaveDeOrigem)
     EXPECT_THROW(Vexasfuncoes_u::PegarChaveOrigem(QStringLiteral("E"), QDate(2024, 1, 1), -1), EnErro);
 }
 
-using Transacao = VexaTest::TesteEsquema;
+// The suite's journal entries, numbered per company by transaction.
+void TabelaLancamentos(Nesquema::TCatalogo &c)
+{
+    using namespace Ncatalogo::Tipos;
+    Ncatalogo::Tab(c, "LCTOCTB")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CHAVELCTOCTB", bi, NN)
+        .C("CODIGOESTAB", si, NN)
+        .C("DATALCTOCTB", dt, NN)
+        .C("TRANSCTB", bi)
+        .C("VALORLCTOCTB", dec(15, 2), NN)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOCTB"});
+}
+VEXA_CATALOGO(TesteLancamentos, TabelaLancamentos);
+
+using Transacao = VexaTest::TesteCatalogo;
 
 TEST_F(Transacao, NumerosSeguemOMaiorDaEmpresa)
 {

@@ -4,7 +4,8 @@
 // class a process gets.
 
 #include "Ndireito.h"
-#include "NesquemaAdministrador.h"
+#include "Nsenha.h"
+#include "Nutildb.h"
 #include "Nutilformprocesso.h"
 #include "TnCabecalhoBandas.h"
 #include "TnClientDataSet.h"
@@ -17,7 +18,6 @@
 #include "TnGradeDataSet.h"
 #include "TnPowerParam.h"
 #include "VexaTestBanco.h"
-#include "VexaTestEsquema.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
@@ -129,18 +129,21 @@ private:
 };
 
 class FormCxGrid : public VexaTest::TesteBanco {};
-class FormCxGridUsuario : public VexaTest::TesteEsquema {
+class FormCxGridUsuario : public VexaTest::TesteCatalogo {
 protected:
     void SetUp() override
     {
-        VexaTest::TesteEsquema::SetUp();
-        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Adm"));
+        VexaTest::TesteCatalogo::SetUp();
+        const Nsenha::TSenhaGuardada adm = Nsenha::Guardar(QStringLiteral("s3nha-Adm"));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO, SENHAHASH, SENHASALT, "
+                                                  "ADMINISTRADOR, ATIVO) VALUES (1, 'admin', :H, :S, '1', '1')"),
+                                   {adm.Hash, adm.Salt});
         Ndireito::LoginLocal();
     }
     void TearDown() override
     {
         Ndireito::Logout();
-        VexaTest::TesteEsquema::TearDown();
+        VexaTest::TesteCatalogo::TearDown();
     }
 };
 

@@ -1,6 +1,7 @@
 // Person fields of a table module: what a typed text resolves to, and the
 // person's data beside the code on the module's form.
 
+#include "Ncatalogo.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "Nutilformqt.h"
@@ -10,7 +11,7 @@
 #include "TnField.h"
 #include "TnFormModelo.h"
 #include "TnFrmVisDataSet.h"
-#include "VexaTestEsquema.h"
+#include "VexaTestBanco.h"
 #include "VexaTestRespostas.h"
 
 #include <QLabel>
@@ -44,14 +45,29 @@ public:
 };
 VEXA_REGISTRAR_CLASSE(TAmostraDMDocumentoPessoa);
 
-class Pessoa : public VexaTest::TesteEsquemaDemo {
+void TabelaDocumentos(Nesquema::TCatalogo &c)
+{
+    using namespace Ncatalogo::Tipos;
+    Ncatalogo::Tab(c, "LCTODOCUMENTOFISCAL")
+        .C("CODIGODOCUMENTOFISCAL", bi, NN)
+        .C("CODIGOPESSOA", in, NN)
+        .C("NUMERONF", in, NN)
+        .Pk({"CODIGODOCUMENTOFISCAL"});
+}
+VEXA_CATALOGO(TesteDocumentos, TabelaDocumentos);
+
+class Pessoa : public VexaTest::TesteCatalogo {
 protected:
     void SetUp() override
     {
-        TesteEsquemaDemo::SetUp();
-        // Besides the demo's 101 and 102: a CPF, a name holding LIKE's
-        // wildcards and a name that is part of another.
+        TesteCatalogo::SetUp();
+        Nutildb::ExecutarSQLDireto(QStringLiteral(
+            "INSERT INTO LCTODOCUMENTOFISCAL (CODIGODOCUMENTOFISCAL, CODIGOPESSOA, NUMERONF) VALUES (1, 101, 4512)"));
+        // Two companies, a CPF, a name holding LIKE's wildcards and a name that
+        // is part of another.
         const QList<QVariantList> pessoas = {
+            {101, QStringLiteral("Máquinas Vale Industrial Ltda."), QStringLiteral("45.987.321/0001-60")},
+            {102, QStringLiteral("InfoSul Tecnologia e Sistemas S.A."), QStringLiteral("08.765.432/0001-19")},
             {103, QStringLiteral("Vale Transportes Ltda"), QStringLiteral("123.456.789-09")},
             {104, QStringLiteral("100% Peças_ME"), QVariant()},
             {105, QStringLiteral("Info"), QVariant()},
@@ -63,7 +79,7 @@ protected:
     void TearDown() override
     {
         Nutilform::DestruirTodosDM();
-        TesteEsquemaDemo::TearDown();
+        TesteCatalogo::TearDown();
     }
 };
 

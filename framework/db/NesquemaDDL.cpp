@@ -1,6 +1,8 @@
 #include "NesquemaDDL.h"
 
 #include "EnErro.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
 
 #include <QSet>
 
@@ -164,6 +166,19 @@ QStringList ScriptCriacao(const TCatalogo &catalogo, TMotor motor)
         for (const TGerador &g : catalogo.Geradores)
             script << CriarGerador(g, motor);
     return script;
+}
+
+void Criar(TnDMConexao &conexao, const TCatalogo &catalogo)
+{
+    const TMotor motor = conexao.TipoBanco() == TTipoBanco::PostgreSQL ? TMotor::PostgreSQL : TMotor::SQLite;
+    for (const QString &comando : ScriptCriacao(catalogo, motor))
+        conexao.Executar(comando);
+    if (motor == TMotor::SQLite) {
+        SqlExecucao::TComando gerador(conexao, QStringLiteral("INSERT INTO GERADOR (NOME, VALOR, VALORMAXIMO) "
+                                                              "VALUES (:NOME, 0, :VALORMAXIMO)"));
+        for (const TGerador &g : catalogo.Geradores)
+            gerador.Executar({g.Nome, g.ValorMaximo > 0 ? QVariant(g.ValorMaximo) : QVariant(QMetaType::fromType<qint64>())});
+    }
 }
 
 } // namespace NesquemaDDL

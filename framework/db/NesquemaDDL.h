@@ -1,8 +1,10 @@
 #pragma once
-// DDL of the schema description for each engine. Pure functions: they only build
-// statement texts from the description.
+// DDL of the schema description for each engine. Pure functions, which only build
+// statement texts from the description, but for Criar, which runs them.
 
 #include "Nesquema.h"
+
+class TnDMConexao;
 
 namespace NesquemaDDL {
 
@@ -27,5 +29,10 @@ QList<const Nesquema::TTabela *> OrdemCriacao(const Nesquema::TCatalogo &catalog
 // Every statement that creates the catalogue on an empty database: tables, indexes,
 // views, sequences.
 QStringList ScriptCriacao(const Nesquema::TCatalogo &catalogo, Nesquema::TMotor motor);
+
+// Creates the catalogue on an empty database (inside the caller's transaction,
+// if any): the script of the connection's engine and, on SQLite, the
+// generators' rows of GERADOR.
+void Criar(TnDMConexao &conexao, const Nesquema::TCatalogo &catalogo);
 
 } // namespace NesquemaDDL
