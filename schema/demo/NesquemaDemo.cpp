@@ -645,6 +645,14 @@ void TabelasContabeis(TnDMConexao &c)
         .Executar({E3, E});
 }
 
+// The data audit: the meeting table stands in the administrative building
+// itself, a synthetic location, so the location audit has one finding; the
+// audits the posting run uses find nothing.
+void AuditoriaPatrimonial(TnDMConexao &c)
+{
+    c.Executar(QStringLiteral("UPDATE PATBEMCONTACONTABIL SET CODIGOLOCALFISICO = 2 WHERE CODIGOBEM = 9"));
+}
+
 } // namespace
 
 void Carregar(TnDMConexao &conexao)
@@ -669,6 +677,7 @@ void Carregar(TnDMConexao &conexao)
     PeriodoContabilizado(conexao);
     PeriodoApurado(conexao);
     TabelasContabeis(conexao);
+    AuditoriaPatrimonial(conexao);
     NesquemaAtualizacao::AjustarGeradores(conexao);
     transacao.Commit();
 }
