@@ -112,8 +112,10 @@ public:
     bool BookmarkValid(TnBookmark b) const;
     void FreeBookmark(TnBookmark) {}
 
-    // Metadata read by the forms: row actions offered to the web client, the grid's
-    // summed fields, the field giving each row's style.
+    // Metadata read by the forms: the caption a grid level shows for the dataset,
+    // row actions offered to the web client, the grid's summed fields, the field
+    // giving each row's style.
+    QString Caption;
     QStringList Acoes;
     QStringList GridSumFields;
     QString CampoEstiloLinha;

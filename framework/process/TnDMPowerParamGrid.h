@@ -10,8 +10,9 @@ class TnClientDataSet;
 
 // How a row is shown: a heading (bold, its text across the empty cells that
 // follow it), a total (bold, shaded), a row changed and not saved, an asset
-// or item written off, or partly written off.
-enum TnEstiloLinha { elNormal, elTitulo, elTotal, elAlterado, elBaixado, elBaixaParcial };
+// or item written off, or partly written off, a heading of a group of rows
+// (bold on green, as the rows it heads).
+enum TnEstiloLinha { elNormal, elTitulo, elTotal, elAlterado, elBaixado, elBaixaParcial, elTituloDestacado };
 
 // What a view needs to show a grid of a dataset.
 struct TnModeloGrid {

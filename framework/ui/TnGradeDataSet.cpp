@@ -193,7 +193,7 @@ QVariant TnGradeDataSet::data(const QModelIndex &i, int papel) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Alinhamento(i.column()));
     case Qt::FontRole:
-        if (Estilo(i.row()) == elTitulo || Estilo(i.row()) == elTotal) {
+        if (Estilo(i.row()) == elTitulo || Estilo(i.row()) == elTotal || Estilo(i.row()) == elTituloDestacado) {
             QFont fonte;
             fonte.setBold(true);
             return fonte;
@@ -203,6 +203,7 @@ QVariant TnGradeDataSet::data(const QModelIndex &i, int papel) const
         switch (Estilo(i.row())) {
         case elTotal: return QBrush(QColor(0xE8, 0xE8, 0xE8));
         case elAlterado: return QBrush(QColor(0xFF, 0xF5, 0xC0));
+        case elTituloDestacado: return QBrush(QColor(0xC0, 0xDC, 0xC0));
         default: return QVariant();
         }
     case Qt::ForegroundRole:

@@ -662,6 +662,14 @@ void TabelasContabeis(TnDMConexao &c)
         .Executar({E3, E});
 }
 
+// The data audit: the meeting table stands in the administrative building
+// itself, a synthetic location, so the location audit has one finding; the
+// audits the posting run uses find nothing.
+void AuditoriaPatrimonial(TnDMConexao &c)
+{
+    c.Executar(QStringLiteral("UPDATE PATBEMCONTACONTABIL SET CODIGOLOCALFISICO = 2 WHERE CODIGOBEM = 9"));
+}
+
 } // namespace
 
 void Carregar(TnDMConexao &conexao)
@@ -687,6 +695,7 @@ void Carregar(TnDMConexao &conexao)
     PeriodoApurado(conexao);
     TabelasContabeis(conexao);
     CreditosDacon(conexao);
+    AuditoriaPatrimonial(conexao);
     NesquemaAtualizacao::AjustarGeradores(conexao);
     transacao.Commit();
 }

@@ -48,6 +48,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
 #include <QTimer>
@@ -526,6 +527,23 @@ int main(int argc, char **argv)
                 formCopia->resize(900, 500);
                 falhas += !Salvar(formCopia.get(), dir, QString::fromLatin1(arquivo), saida);
             }
+        }
+
+        // The data audit's view after a run of every kind, on the location audit's level.
+        if (auto *audit = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TVexaDPAuditoriaPatrimonial")))) {
+            std::unique_ptr<TnFrmPowerParam> formAudit(Nutilformprocesso::CriarFormProcesso(audit));
+            audit->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QString::number(Selecao().CodigoEmpresa()));
+            audit->Param(QStringLiteral("pAuditoria"))->SetAsString(QStringLiteral("2;3;5;6;7;8"));
+            formAudit->Parametros()->Ler();
+            formAudit->resize(1100, 620);
+            formAudit->Executar();
+            // On the finding, so that the title row above it shows its own style.
+            if (auto *cx = qobject_cast<TnFrmPowerParamCxGrid *>(formAudit.get()))
+                if (TnDetalhecxGrid *local = cx->GetGerenteGrid()->GetDetalhes(QStringLiteral("AlocacaoporLocalFisico"))) {
+                    cx->Niveis()->setCurrentWidget(cx->Pagina(local)->parentWidget());
+                    cx->SelecionarLinha(local, 1);
+                }
+            falhas += !Salvar(formAudit.get(), dir, QStringLiteral("auditoria-patrimonial.png"), saida);
         }
 
         // A grid process: its panel and message tree after a refused run, then

@@ -1,0 +1,252 @@
+#include "VexaDPAuditoriaPatrimonial_U.h"
+
+#include "EnParam.h"
+#include "NacaoAbrir.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
+#include "TnConfigGridDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "TnUtilCFGPat.h"
+
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPAuditoriaPatrimonial, TVexaDPAuditoriaPatrimonial::TParams);
+
+namespace NauditoriaProcesso {
+
+// The audit kinds, in the order they run whatever the order of the ticks.
+struct TTipoAuditoria {
+    int Codigo;
+    TnClientDataSet *TVexaDPAuditoriaPatrimonial::*DataSet;
+    const char *Nome;
+    const char *Caption;
+    const char *Acao;
+    TAuditorPtr (*Auditor)(int codigoEmpresa);
+    // Findings keyed by company and account instead of by asset.
+    bool PorConta = false;
+};
+
+using P = TVexaDPAuditoriaPatrimonial;
+using F = TVexaFactoryAuditoria;
+const TTipoAuditoria Tipos[] = {
+    {2, &P::cdsCentroCusto, "cdsCentroCusto", "Alocação Por Centro de Custo", "nActPatBemCentroCusto",
+     &F::AuditorValoresAlocadosCentroCusto},
+    {3, &P::cdsLocalFisico, "cdsLocalFisico", "Alocação Por Local Físico", "nActPatBemLocalFisico",
+     &F::AuditorValoresAlocadosLocalFisico},
+    {5, &P::cdsSaldoAnterior, "cdsSaldoAnterior", "Saldos Anteriores", "nActPatBemSaldoAnterior",
+     &F::AuditorSaldoAnterior},
+    {6, &P::cdsContasBem, "cdsContasBem", "Contas Contábeis Débito Encargo no Bem", "nActPatBemContasBem",
+     &F::AuditorContasPorBem},
+    {7, &P::cdsDocFiscalCompra, "cdsDocFiscalCompra", "Documentos Fiscais Compra", "nActPatBemDocFiscalCompra",
+     &F::AuditorDocumentosFiscaisCompra},
+    {8, &P::cdsContasCtbEncargo, "cdsContasCtbEncargo", "Contas Contábeis dos Lançamentos", "nActPatTabelaCtbEncargo",
+     &F::AuditorContasContabeisEncargo, true},
+};
+
+TnClientDataSet *CriarResultado(TVexaDPAuditoriaPatrimonial *dono, const TTipoAuditoria &t)
+{
+    auto *ds = new TnClientDataSet(dono);
+    ds->setObjectName(QLatin1String(t.Nome));
+    ds->Caption = QString::fromUtf8(t.Caption);
+    ds->AddField(QStringLiteral("DataModule"), ftString, 20)->SetDisplayLabel(QStringLiteral("Cadastro"));
+    if (t.PorConta) {
+        ds->AddField(QStringLiteral("CodigoEmpresa"), ftSmallint)->Visible = false;
+        ds->AddField(QStringLiteral("ContaCtb"), ftLargeint)->Visible = false;
+    } else {
+        ds->AddField(QStringLiteral("CodigoBem"), ftLargeint)->Visible = false;
+    }
+    ds->AddField(QStringLiteral("DescricaoAuditoria"), ftString, 400)
+        ->SetDisplayLabel(QStringLiteral("Descrição da Auditoria"));
+    ds->AddField(QStringLiteral("FlagTitulo"), ftInteger)->Visible = false;
+    ds->SetLogChanges(false);
+    ds->CreateDataSet();
+    ds->CampoEstiloLinha = QStringLiteral("FlagTitulo");
+    ds->Acoes = QStringList{QLatin1String(t.Acao)};
+    TnConfigGridDataSet::De(ds)->GridOptions = {
+        goPermitirFiltro,      goTotalizarValores,      goPermitePaginacao,
+        goColumnHidingEnabled, goGridReadOnly,          goCriarColunasOcultas,
+        goMostrarExpandirDetalhesVazios, goCelulaAlturaAutomatica, goHeaderAulturaAutomatica};
+    return ds;
+}
+
+TnActAbrirCadastro *CriarAcaoAbrir(TVexaDPAuditoriaPatrimonial *dono, const TTipoAuditoria &t)
+{
+    TnActAbrirCadastro *a = NacaoAbrir::AbrirCadastroRelacionado(QLatin1String(t.Acao)).release();
+    a->Dono = dono;
+    a->Mestre = dono->*t.DataSet;
+    a->ClasseAbrir = t.PorConta ? QStringLiteral("TVexaDMPATTABELACTB") : QStringLiteral("TVexaDMPATBEM");
+    a->CamposMestre = a->CamposDetalhe = t.PorConta ? QStringLiteral("CodigoEmpresa;ContaCtb") : QStringLiteral("CodigoBem");
+    return a;
+}
+
+// Leaves the dataset on its first row with its controls enabled, whatever happens.
+struct TLiberarResultado {
+    TnClientDataSet *DataSet;
+    ~TLiberarResultado()
+    {
+        if (DataSet->State() == dsInsert || DataSet->State() == dsEdit)
+            DataSet->Cancel();
+        DataSet->First();
+        DataSet->EnableControls();
+    }
+};
+
+} // namespace NauditoriaProcesso
+
+const QList<TnParametro> &TVexaDPAuditoriaPatrimonial::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pAuditoria"),
+         .Caption = QStringLiteral("Auditoria"),
+         .Tipo = TnTipoParam::CheckList,
+         .Requerido = true,
+         .Lista = QStringLiteral("Verificar Alocação Por Centro de Custo=2;Verificar Alocação Por Local Físico=3;"
+                                 "Verificar Saldos Anteriores=5;Verificar Contas Contábeis débito Encargo no Bem=6;"
+                                 "Documentos Fiscais Compra=7;Verificar Contas Contábeis dos Lançamentos=8;")},
+    };
+    return parametros;
+}
+
+TVexaDPAuditoriaPatrimonial::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pAuditoria"), pAuditoria);
+}
+
+TVexaDPAuditoriaPatrimonial::TVexaDPAuditoriaPatrimonial(QObject *parent) : TnDMPowerParamcxGrid(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Auditoria dos Dados Patrimoniais");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    for (TnPowerParamItem *item : {Param(QStringLiteral("pCodigoEmpresa")), Param(QStringLiteral("pAuditoria"))})
+        item->ParametroUsuario = true;
+    for (const auto &t : NauditoriaProcesso::Tipos) {
+        this->*t.DataSet = NauditoriaProcesso::CriarResultado(this, t);
+        nActionList.Add(NauditoriaProcesso::CriarAcaoAbrir(this, t));
+    }
+}
+
+TVexaDPAuditoriaPatrimonial::~TVexaDPAuditoriaPatrimonial() = default;
+
+void TVexaDPAuditoriaPatrimonial::DataModuleCreate()
+{
+    TnDMPowerParamcxGrid::DataModuleCreate();
+    AddObjeto(QStringLiteral("dataset"), cdsCentroCusto);
+    VerificaExibirActGrid();
+}
+
+void TVexaDPAuditoriaPatrimonial::VerificaExibirActGrid()
+{
+    // On the desktop the view form opens the findings itself; the web client
+    // offers the datasets' own actions.
+    if (Nmodos::EhCloud())
+        return;
+    for (const auto &t : NauditoriaProcesso::Tipos)
+        (this->*t.DataSet)->Acoes.clear();
+}
+
+void TVexaDPAuditoriaPatrimonial::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                   const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParamcxGrid::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("50 Utilitários"),
+                            .Caption = QStringLiteral("Auditoria dos Dados Patrimoniais"),
+                            .Ordem = 120,
+                            .Http = true}});
+}
+
+QString TVexaDPAuditoriaPatrimonial::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+QString TVexaDPAuditoriaPatrimonial::GetFormClass() const
+{
+    return QStringLiteral("TVexaFPAuditoriaPatrimonial");
+}
+
+int TVexaDPAuditoriaPatrimonial::GetCodigoEmpresa() const
+{
+    return int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed(), 0));
+}
+
+void TVexaDPAuditoriaPatrimonial::ValidarDado()
+{
+    TnDMPowerParamcxGrid::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    // A company that is not a number would audit no company and show nothing wrong.
+    bool numero = false;
+    FParams.pCodigoEmpresa.trimmed().toInt(&numero);
+    if (!numero)
+        throw EnParam(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Empresa inválida: ") + FParams.pCodigoEmpresa);
+}
+
+void TVexaDPAuditoriaPatrimonial::LimparAuditoria()
+{
+    for (const auto &t : NauditoriaProcesso::Tipos)
+        (this->*t.DataSet)->EmptyDataSet();
+}
+
+void TVexaDPAuditoriaPatrimonial::Executar()
+{
+    TnDMPowerParamcxGrid::Executar();
+    FAuditoria.clear();
+    for (const QString &codigo : Nutil::StrToStrArray(Param(QStringLiteral("pAuditoria"))->GetAsString(), QStringLiteral(";")))
+        FAuditoria << codigo.trimmed();
+    const int empresa = GetCodigoEmpresa();
+    ControlePat().SetCodigoEmpresa(empresa);
+    LimparAuditoria();
+    for (const auto &t : NauditoriaProcesso::Tipos) {
+        if (!FAuditoria.contains(QString::number(t.Codigo)))
+            continue;
+        if ((t.Codigo == 2 && !ControlePat().UtilizaCentroCusto()) || (t.Codigo == 3 && !ControlePat().UtilizaLocalFisico()))
+            continue;
+        GerarAuditoria(CriarAuditor(t.Codigo, empresa), this->*t.DataSet);
+    }
+    ExecutarActionConfigurarGrid();
+}
+
+TAuditorPtr TVexaDPAuditoriaPatrimonial::CriarAuditor(int codigoAuditoria, int codigoEmpresa) const
+{
+    for (const auto &t : NauditoriaProcesso::Tipos)
+        if (t.Codigo == codigoAuditoria)
+            return t.Auditor(codigoEmpresa);
+    return nullptr;
+}
+
+void TVexaDPAuditoriaPatrimonial::GerarAuditoria(const TAuditorPtr &AAuditor, TnClientDataSet *ACdsAuditoria)
+{
+    ACdsAuditoria->DisableControls();
+    const NauditoriaProcesso::TLiberarResultado liberar{ACdsAuditoria};
+    const TListaItensAuditoria itens = AAuditor->GetItensAuditoria();
+    if (itens.isEmpty())
+        return;
+    ACdsAuditoria->Append();
+    ACdsAuditoria->FieldByName(QStringLiteral("FlagTitulo"))->SetAsInteger(1);
+    ACdsAuditoria->FieldByName(QStringLiteral("DescricaoAuditoria"))->SetAsString(AAuditor->GetTitulo());
+    ACdsAuditoria->Post();
+    for (const TItemAuditoriaPtr &item : itens) {
+        ACdsAuditoria->Append();
+        ACdsAuditoria->FieldByName(QStringLiteral("DataModule"))->SetAsString(item->GetDataModule());
+        ACdsAuditoria->FieldByName(QStringLiteral("DescricaoAuditoria"))->SetAsString(item->GetDescricao());
+        ACdsAuditoria->FieldByName(QStringLiteral("FlagTitulo"))->SetAsInteger(2);
+        const QVariantMap chaves = item->GetChavesValores();
+        for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
+            ACdsAuditoria->FieldByName(it.key())->SetValue(it.value());
+        ACdsAuditoria->Post();
+    }
+}
+
+void TVexaDPAuditoriaPatrimonial::ExecutarActionConfigurarGrid()
+{
+    for (const auto &t : NauditoriaProcesso::Tipos)
+        AddObjeto(QLatin1String(t.Nome), this->*t.DataSet);
+    AddObjeto(QStringLiteral("npqPowerParam"), npqPowerParam);
+    ExecutarAction(QStringLiteral("actConfigurarCxGrid"));
+}
