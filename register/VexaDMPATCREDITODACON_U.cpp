@@ -8,6 +8,7 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDefinicaoCampo.h"
 #include "TnField.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
@@ -18,31 +19,39 @@ namespace VexaCreditoDacon {
 QList<TnCampoTabela> CamposParcela()
 {
     const QString dinheiro = QStringLiteral("#,##0.00");
+    // Written by the credit services only.
+    const auto somenteLeitura = [](TnDefinicaoCampo &d) { d.SomenteLeitura = true; };
     return {
         {.Campo = QStringLiteral("CODIGOBEM"), .Visivel = false},
         {.Campo = QStringLiteral("SEQ"), .Visivel = false},
-        {.Campo = QStringLiteral("CODIGOESTAB"), .Rotulo = QStringLiteral("Filial")},
+        {.Campo = QStringLiteral("CODIGOESTAB"), .Rotulo = QStringLiteral("Filial"), .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("PARCELA"),
          .Rotulo = QStringLiteral("Número Parcela"),
-         .Dica = QStringLiteral("Número da parcela dos créditos")},
+         .Dica = QStringLiteral("Número da parcela dos créditos"),
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("PERIODO"),
          .Rotulo = QStringLiteral("Período"),
          .Dica = QStringLiteral("Período ao qual a parcela dos créditos refere-se"),
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
+         .Dicionario = QStringLiteral("DICDATAMESANO"),
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("VALOROPERACAO"), .Rotulo = QStringLiteral("Valor Operação"),
-         .FormatoExibicao = dinheiro},
+         .FormatoExibicao = dinheiro,
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("QUOTAMENSAL"),
          .Rotulo = QStringLiteral("Base Cálculo"),
          .Dica = QStringLiteral("Quota mensal do valor usado para cálculo dos créditos PIS e COFNS"),
-         .FormatoExibicao = dinheiro},
+         .FormatoExibicao = dinheiro,
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("VALORPIS"),
          .Rotulo = QStringLiteral("Crédito PIS"),
          .Dica = QStringLiteral("Valor do crédito relativo ao imposto PIS"),
-         .FormatoExibicao = dinheiro},
+         .FormatoExibicao = dinheiro,
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("VALORCOFINS"),
          .Rotulo = QStringLiteral("Crédito COFINS"),
          .Dica = QStringLiteral("Valor do crédito relativo ao imposto COFINS"),
-         .FormatoExibicao = dinheiro},
+         .FormatoExibicao = dinheiro,
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("CDSITUATRIBUTPIS"),
          .Rotulo = QStringLiteral("CST PIS"),
          .Dica = QStringLiteral("Informe o código da situação tributária do bem para PIS"),
