@@ -1,126 +1,79 @@
 #include "VexaDCPATCFGBEM_U.h"
 
-#include "TnAction.h"
 #include "TnDefinicaoCampo.h"
 
 namespace VexaPatCfgBem {
 
-QString Colunas()
+QList<TnCampoTabela> Campos()
 {
-    return QStringLiteral("t_t.CODIGOCFGBEM, t_t.CODIGOEMPRESA, t_t.CODIGOBEM, t_t.TIPODEPRECIACAO, "
-                          "t_t.TIPOCONFIGURACAO, t_t.DATAINICIAL, t_t.DATAFINAL, t_t.VALORSOCIETARIO, "
-                          "t_t.VALORRESIDUAL, t_t.PERCENTUALENCARGO, t_t.VIDAUTIL, t_t.UNIDADEMEDIDA, "
-                          "t_t.PRODUCAOMENSALUNIDADES, t_t.PRODUCAOTOTALUNIDADES, t_t.ENCARGOACUMULADO, "
-                          "t_t.CONTACTBENCARGO");
-}
-
-void DefinirCampos(TnDMClientDataSet &dm)
-{
-    struct TCampo {
-        const char *Nome, *Rotulo, *Dica;
+    const QString valor = QStringLiteral("###,###,##0.00");
+    return {
+        {.Campo = QStringLiteral("CODIGOCFGBEM"), .Rotulo = QStringLiteral("Código Configuração"), .Visivel = false},
+        {.Campo = QStringLiteral("CODIGOEMPRESA"), .Rotulo = QStringLiteral("Empresa"), .Visivel = false},
+        {.Campo = QStringLiteral("CODIGOBEM"), .Rotulo = QStringLiteral("Chave do Lançamento"), .Visivel = false},
+        {.Campo = QStringLiteral("TIPODEPRECIACAO"),
+         .Rotulo = QStringLiteral("Forma de Depreciação"),
+         .Dica = QStringLiteral("Informe a forma como deve ser calculado o Encargo para o Bem"),
+         .Lista = QStringLiteral(
+             "Fiscal=1;Linha reta=2;Saldos Crescentes=5;Saldos Decrescentes=3;Unidades produzidas=4")},
+        {.Campo = QStringLiteral("TIPOCONFIGURACAO"),
+         .Rotulo = QStringLiteral("Tipo da Configuração"),
+         .Lista = QStringLiteral("Vida Útil=1;Valor Justo=2")},
+        {.Campo = QStringLiteral("DATAINICIAL"),
+         .Rotulo = QStringLiteral("Data Inicial"),
+         .Dica = QStringLiteral("Informe a Data em que a Configuração Passa a Ser Válida")},
+        {.Campo = QStringLiteral("DATAFINAL"), .Rotulo = QStringLiteral("Data Final")},
+        {.Campo = QStringLiteral("VALORSOCIETARIO"), .Rotulo = QStringLiteral("Valor Societário"),
+         .FormatoExibicao = valor},
+        {.Campo = QStringLiteral("VALORRESIDUAL"), .Rotulo = QStringLiteral("Valor Residual"),
+         .FormatoExibicao = valor},
+        {.Campo = QStringLiteral("PERCENTUALENCARGO"),
+         .Rotulo = QStringLiteral("Percentual de Encargo"),
+         .Dica = QStringLiteral("Informe o Percentual de Encargo Anual para a Depreciação do Bem")},
+        {.Campo = QStringLiteral("VIDAUTIL"),
+         .Rotulo = QStringLiteral("Vida Útil"),
+         .Dica = QStringLiteral("Informe, em Meses, a vida Útil do Bem")},
+        {.Campo = QStringLiteral("UNIDADEMEDIDA"), .Rotulo = QStringLiteral("Unidade de Medida")},
+        {.Campo = QStringLiteral("PRODUCAOMENSALUNIDADES"),
+         .Rotulo = QStringLiteral("Produção Mensal Estimada(Unidades)")},
+        {.Campo = QStringLiteral("PRODUCAOTOTALUNIDADES"), .Rotulo = QStringLiteral("Capacidade de Produção(Unidades)")},
+        {.Campo = QStringLiteral("ENCARGOACUMULADO"), .Rotulo = QStringLiteral("Encargo Acumulado"),
+         .FormatoExibicao = valor},
+        {.Campo = QStringLiteral("CONTACTBENCARGO"),
+         .Rotulo = QStringLiteral("Conta Contábil Encargo"),
+         .CamposChaveLookup = QStringLiteral("CodigoEmpresa;CONTACTBENCARGO"),
+         .Ajustar = [](TnDefinicaoCampo &d) { d.ClasseLookup = QStringLiteral("TLanzaDCPlanoEspec"); }},
     };
-    for (const TCampo &c : {
-             TCampo{"CODIGOCFGBEM", "Código Configuração", nullptr},
-             TCampo{"CODIGOEMPRESA", "Empresa", nullptr},
-             TCampo{"CODIGOBEM", "Chave do Lançamento", nullptr},
-             TCampo{"TIPODEPRECIACAO", "Forma de Depreciação",
-                    "Informe a forma como deve ser calculado o Encargo para o Bem"},
-             TCampo{"TIPOCONFIGURACAO", "Tipo da Configuração", nullptr},
-             TCampo{"DATAINICIAL", "Data Inicial", "Informe a Data em que a Configuração Passa a Ser Válida"},
-             TCampo{"DATAFINAL", "Data Final", nullptr},
-             TCampo{"VALORSOCIETARIO", "Valor Societário", nullptr},
-             TCampo{"VALORRESIDUAL", "Valor Residual", nullptr},
-             TCampo{"PERCENTUALENCARGO", "Percentual de Encargo",
-                    "Informe o Percentual de Encargo Anual para a Depreciação do Bem"},
-             TCampo{"VIDAUTIL", "Vida Útil", "Informe, em Meses, a vida Útil do Bem"},
-             TCampo{"UNIDADEMEDIDA", "Unidade de Medida", nullptr},
-             TCampo{"PRODUCAOMENSALUNIDADES", "Produção Mensal Estimada(Unidades)", nullptr},
-             TCampo{"PRODUCAOTOTALUNIDADES", "Capacidade de Produção(Unidades)", nullptr},
-             TCampo{"ENCARGOACUMULADO", "Encargo Acumulado", nullptr},
-             TCampo{"CONTACTBENCARGO", "Conta Contábil Encargo", nullptr},
-         }) {
-        TnDefinicaoCampo &d = dm.Definir(QString::fromLatin1(c.Nome));
-        d.Rotulo = QString::fromUtf8(c.Rotulo);
-        if (c.Dica)
-            d.Dica = QString::fromUtf8(c.Dica);
-    }
-    for (const char *requerido : {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
-                                  "DATAINICIAL"})
-        dm.Definir(QString::fromLatin1(requerido)).Requerido = true;
-    dm.Definir(QStringLiteral("CODIGOCFGBEM")).Visivel = false;
-    dm.Definir(QStringLiteral("CODIGOBEM")).Visivel = false;
-    dm.Definir(QStringLiteral("CODIGOEMPRESA")).Visivel = false;
-    dm.Definir(QStringLiteral("TIPODEPRECIACAO")).Lista =
-        QStringLiteral("Fiscal=1;Linha reta=2;Saldos Crescentes=5;Saldos Decrescentes=3;Unidades produzidas=4");
-    TnDefinicaoCampo &tipo = dm.Definir(QStringLiteral("TIPOCONFIGURACAO"));
-    tipo.Lista = QStringLiteral("Vida Útil=1;Valor Justo=2");
-    tipo.Padrao = 1;
-    dm.Definir(QStringLiteral("VALORSOCIETARIO")).FormatoExibicao = QStringLiteral("###,###,##0.00");
-    TnDefinicaoCampo &residual = dm.Definir(QStringLiteral("VALORRESIDUAL"));
-    residual.FormatoExibicao = QStringLiteral("###,###,##0.00");
-    residual.Padrao = 0;
-    dm.Definir(QStringLiteral("UNIDADEMEDIDA")).Padrao = QStringLiteral("UN");
-    TnDefinicaoCampo &acumulado = dm.Definir(QStringLiteral("ENCARGOACUMULADO"));
-    acumulado.FormatoExibicao = QStringLiteral("###,###,##0.00");
-    acumulado.Padrao = 0;
-    TnDefinicaoCampo &conta = dm.Definir(QStringLiteral("CONTACTBENCARGO"));
-    conta.ClasseLookup = QStringLiteral("TLanzaDCPlanoEspec");
-    conta.CamposChaveLookup = QStringLiteral("CodigoEmpresa;CONTACTBENCARGO");
 }
 
-void GerarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyAction &onExecute,
-                const TnConjuntoModulos &modulos, const QString &categoria, int menuIndex, bool controlaDireito,
-                quint32 pai)
+QList<TnAcaoMenu> Acoes(const QString &categoria, int ordem, bool direito, const QString &pai)
 {
-    for (int modulo : {12, 4}) {
-        if (!modulos.contains(modulo))
-            continue;
-        TnAction *a = lista.NovaAction(classe, onExecute);
-        a->Category = categoria;
-        a->Caption = QStringLiteral("Configuração Bem");
-        a->MenuIndex = menuIndex;
-        a->CriarMenu = false;
-        a->SetControlaDireito(controlaDireito);
-        a->FHash = pai;
-    }
+    QList<TnAcaoMenu> acoes;
+    for (int modulo : {12, 4})
+        acoes << TnAcaoMenu{.Categoria = categoria,
+                            .Caption = QStringLiteral("Configuração Bem"),
+                            .Ordem = ordem,
+                            .Modulos = {modulo},
+                            .Menu = false,
+                            .Direito = direito,
+                            .Pai = pai};
+    return acoes;
 }
 
 } // namespace VexaPatCfgBem
 
-TVexaDCPATCFGBEM::TVexaDCPATCFGBEM()
+TVexaDCPATCFGBEM::TVexaDCPATCFGBEM(QObject *parent)
+    : TnDMTabela({.Tabela = QStringLiteral("PATCFGBEM"),
+                  .Caption = QStringLiteral("Configuração Bem"),
+                  .TipoObjeto = 2,
+                  .TipoForm = ntfConGrid,
+                  .Parceiro = QStringLiteral("VexaDMPATCFGBEM"),
+                  .Pacote = QStringLiteral("Pb"),
+                  .Ordem = QStringLiteral("CODIGOCFGBEM"),
+                  .Acoes = VexaPatCfgBem::Acoes(QStringLiteral("01 Cadastros\\00 Consultas"), 10, false),
+                  .Campos = VexaPatCfgBem::Campos()},
+                 parent)
 {
-    DefAdic().Pacote = QStringLiteral("Pb");
-    DefAdic().Manutencao = QStringLiteral("VexaDMPATCFGBEM");
-}
-
-void TVexaDCPATCFGBEM::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                        const TnConjuntoModulos &modulos) const
-{
-    TnDMClientDataSet::GerarPrincAction(lista, onExecute, modulos);
-    VexaPatCfgBem::GerarAcoes(lista, this, onExecute, modulos, QStringLiteral("01 Cadastros\\00 Consultas"), 10,
-                              false, 0);
-}
-
-int TVexaDCPATCFGBEM::PegarTipoObjeto() const
-{
-    return 2;
-}
-
-QString TVexaDCPATCFGBEM::ChavePrimaria() const
-{
-    return QStringLiteral("CODIGOCFGBEM");
-}
-
-void TVexaDCPATCFGBEM::DataModuleCreate()
-{
-    TnDMClientDataSet::DataModuleCreate();
-    Tabela = QStringLiteral("PATCFGBEM");
-    CommandText = QStringLiteral("select ") + VexaPatCfgBem::Colunas()
-                  + QStringLiteral(" from PATCFGBEM t_t ORDER BY t_t.CODIGOCFGBEM");
-    Caption = QStringLiteral("Configuração Bem");
-    TipoForm = ntfConGrid;
-    CadCons = QStringLiteral("VexaDMPATCFGBEM");
-    VexaPatCfgBem::DefinirCampos(*this);
 }
 
 VEXA_REGISTRAR_CLASSE(TVexaDCPATCFGBEM);

@@ -1,27 +1,19 @@
 #pragma once
-// Lookup of the depreciation configurations (PATCFGBEM), and the columns the
-// configuration modules share: labels, value lists and hints.
+// Lookup of the depreciation configurations (PATCFGBEM), and what the
+// configuration modules share: labels, value lists, hints and their actions.
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaDCPATCFGBEM : public TnDMClientDataSet {
+class TVexaDCPATCFGBEM : public TnDMTabela {
     Q_OBJECT
 public:
-    TVexaDCPATCFGBEM();
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    int PegarTipoObjeto() const override;
-    QString ChavePrimaria() const override;
-    void DataModuleCreate() override;
+    explicit TVexaDCPATCFGBEM(QObject *parent = nullptr);
 };
 
 namespace VexaPatCfgBem {
-// The columns of PATCFGBEM, in order, as the configuration modules read them.
-QString Colunas();
 // Labels, value lists, hints and the charge account's lookup of the columns.
-void DefinirCampos(TnDMClientDataSet &dm);
-// The actions of the configuration classes for modules 12 and 4.
-void GerarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyAction &onExecute,
-                const TnConjuntoModulos &modulos, const QString &categoria, int menuIndex, bool controlaDireito,
-                quint32 pai);
+QList<TnCampoTabela> Campos();
+// The actions of a configuration class, in the menus of modules 12 and 4;
+// pai: the action whose form offers it among its details.
+QList<TnAcaoMenu> Acoes(const QString &categoria, int ordem, bool direito, const QString &pai = QString());
 } // namespace VexaPatCfgBem

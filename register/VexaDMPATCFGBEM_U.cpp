@@ -46,36 +46,65 @@ QString Mensagem(const std::exception &e)
 
 } // namespace
 
-TVexaDMPATCFGBEM::TVexaDMPATCFGBEM()
+TVexaDMPATCFGBEM::TVexaDMPATCFGBEM(QObject *parent)
+    : TVexaDMPatBemDetalhe(
+          {.Tabela = QStringLiteral("PATCFGBEM"),
+           .Caption = QStringLiteral("Configuração Bem"),
+           .Parceiro = QStringLiteral("VexaDCPATCFGBEM"),
+           .Pacote = QStringLiteral("Pb"),
+           .Chave = QStringLiteral("CODIGOEMPRESA;CODIGOBEM;CODIGOCFGBEM"),
+           .Ordem = QStringLiteral("CODIGOBEM;TIPODEPRECIACAO;DATAINICIAL;TIPOCONFIGURACAO"),
+           .PodeAlterarChave = false,
+           .Acoes = VexaPatCfgBem::Acoes(QStringLiteral("01 Cadastros\\Bem"), 3, true, QStringLiteral("actTVexaDMPATBEM")),
+           .Campos =
+               VexaPatCfgBem::Campos()
+               + QList<TnCampoTabela>{
+                   {.Campo = QStringLiteral("CODIGOCFGBEM"), .PadraoGerador = QStringLiteral("GEN_CODIGOCFGBEM")},
+                   {.Campo = QStringLiteral("TIPODEPRECIACAO"),
+                    .AoMudar = [this](TnField *f) { nClientDataSetTIPODEPRECIACAODefIntChange(f); }},
+                   // Required by the method's rules (methods 2 to 5); a fiscal row keeps the default.
+                   {.Campo = QStringLiteral("TIPOCONFIGURACAO"),
+                    .Requerido = false,
+                    .AoMudar = [this](TnField *f) { nClientDataSetTIPOCONFIGURACAODefIntChange(f); }},
+                   {.Campo = QStringLiteral("DATAINICIAL"),
+                    .AoEntrar = [this](TnField *f) { nClientDataSetDATAINICIALDefIntEnter(f); }},
+                   {.Campo = QStringLiteral("DATAFINAL"), .Ajustar = [](TnDefinicaoCampo &d) { d.SomenteLeitura = true; }},
+                   // The asset's value outside the web modes; typed in web mode.
+                   {.Campo = QStringLiteral("VALORSOCIETARIO"),
+                    .AoEntrar = [this](TnField *f) { nClientDataSetVALORSOCIETARIODefIntEnter(f); },
+                    .Ajustar =
+                        [this](TnDefinicaoCampo &d) {
+                            if (!ModoWeb())
+                                d.ExpressaoValorForcado = QStringLiteral(
+                                    "EXTERNO(\"PEGARVALORPATBEMCONTACONTABIL\" , [CODIGOBEM, CODIGOEMPRESA])");
+                        }},
+                   {.Campo = QStringLiteral("VALORRESIDUAL"),
+                    .AoEntrar = [this](TnField *f) { nClientDataSetVALORRESIDUALDefIntEnter(f); }},
+                   {.Campo = QStringLiteral("PERCENTUALENCARGO"),
+                    .AoEntrar = [this](TnField *f) { nClientDataSetPERCENTUALENCARGODefIntEnter(f); },
+                    .Ajustar =
+                        [](TnDefinicaoCampo &d) {
+                            d.ExpressaoLimpar = QStringLiteral("IN( TIPODEPRECIACAO, [2,3,4,5] )");
+                        }},
+                   {.Campo = QStringLiteral("ENCARGOACUMULADO"),
+                    .AoEntrar = [this](TnField *f) { nClientDataSetENCARGOACUMULADODefIntEnter(f); },
+                    .Ajustar =
+                        [](TnDefinicaoCampo &d) {
+                            d.ExpressaoHabilitado = QStringLiteral(
+                                "IF( MAIORQUE( CODIGOBEM , 0 ) , AND([NOT(EXTERNOSEMCACHE(\"POSSUICFGTIPODEPRECIACAO\","
+                                "[CODIGOBEM,TIPODEPRECIACAO,TIPOCONFIGURACAO])), EXTERNOSEMCACHE(\"PEGAVALORPATBEM\","
+                                "[\"DATAAQUISICAO\",CODIGOBEM,DATAINICIAL])]) , false)");
+                        }}}},
+          parent)
 {
     DefAdic().Ordem = QStringLiteral("CODIGOBEM;TIPODEPRECIACAO;DATAINICIAL;TIPOCONFIGURACAO");
-    DefAdic().Pacote = QStringLiteral("Pb");
-    DefAdic().Lookup = QStringLiteral("VexaDCPATCFGBEM");
 }
 
 // ---- Class operations ------------------------------------------------------------------------------
 
-void TVexaDMPATCFGBEM::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                        const TnConjuntoModulos &modulos) const
-{
-    TVexaDMPatBemDetalhe::GerarPrincAction(lista, onExecute, modulos);
-    VexaPatCfgBem::GerarAcoes(lista, this, onExecute, modulos, QStringLiteral("01 Cadastros\\Bem"), 3, true,
-                              TnActionList::Hash(QStringLiteral("actTVexaDMPATBEM")));
-}
-
 QString TVexaDMPATCFGBEM::PegarVerificaSelecao() const
 {
     return Nmodos::EhCloud() ? QStringLiteral("CODIGOEMPRESA") : QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
-}
-
-int TVexaDMPATCFGBEM::PegarTipoObjeto() const
-{
-    return 1;
-}
-
-QString TVexaDMPATCFGBEM::ChavePrimaria() const
-{
-    return QStringLiteral("CODIGOEMPRESA;CODIGOBEM;CODIGOCFGBEM");
 }
 
 QString TVexaDMPATCFGBEM::PegarJsonConfigExtra() const
@@ -101,45 +130,8 @@ void TVexaDMPATCFGBEM::onCloseQueryEvent()
 void TVexaDMPATCFGBEM::DataModuleCreate()
 {
     TVexaDMPatBemDetalhe::DataModuleCreate();
-    Tabela = QStringLiteral("PATCFGBEM");
-    CommandText = QStringLiteral("select ") + VexaPatCfgBem::Colunas()
-                  + QStringLiteral(" from PATCFGBEM t_t "
-                                   "ORDER BY t_t.CODIGOBEM,t_t.TIPODEPRECIACAO,t_t.DATAINICIAL,t_t.TIPOCONFIGURACAO");
-    Caption = QStringLiteral("Configuração Bem");
-    TipoForm = ntfCadPage;
-    PodeAlterarChave = false;
-    CadCons = QStringLiteral("VexaDCPATCFGBEM");
     if (ModoWeb())
         FAutoInsert = false;
-
-    VexaPatCfgBem::DefinirCampos(*this);
-    Definir(QStringLiteral("CODIGOCFGBEM")).PadraoGerador = QStringLiteral("GEN_CODIGOCFGBEM");
-    Definir(QStringLiteral("DATAFINAL")).SomenteLeitura = true;
-    if (!ModoWeb())
-        Definir(QStringLiteral("VALORSOCIETARIO")).ExpressaoValorForcado =
-            QStringLiteral("EXTERNO(\"PEGARVALORPATBEMCONTACONTABIL\" , [CODIGOBEM, CODIGOEMPRESA])");
-    Definir(QStringLiteral("PERCENTUALENCARGO")).ExpressaoLimpar = QStringLiteral("IN( TIPODEPRECIACAO, [2,3,4,5] )");
-    Definir(QStringLiteral("ENCARGOACUMULADO")).ExpressaoHabilitado = QStringLiteral(
-        "IF( MAIORQUE( CODIGOBEM , 0 ) , AND([NOT(EXTERNOSEMCACHE(\"POSSUICFGTIPODEPRECIACAO\",[CODIGOBEM,"
-        "TIPODEPRECIACAO,TIPOCONFIGURACAO])), EXTERNOSEMCACHE(\"PEGAVALORPATBEM\",[\"DATAAQUISICAO\",CODIGOBEM,"
-        "DATAINICIAL])]) , false)");
-
-    auto definir = [this](const char *campo, void (TVexaDMPATCFGBEM::*passo)(TnField *), bool mudanca) {
-        TnDefinicaoCampo &d = Definir(QString::fromLatin1(campo));
-        auto f = [this, passo](TnField *c) { (this->*passo)(c); };
-        if (mudanca)
-            d.DefIntChange = f;
-        else
-            d.DefIntEnter = f;
-    };
-    definir("TIPODEPRECIACAO", &TVexaDMPATCFGBEM::nClientDataSetTIPODEPRECIACAODefIntChange, true);
-    definir("TIPOCONFIGURACAO", &TVexaDMPATCFGBEM::nClientDataSetTIPOCONFIGURACAODefIntChange, true);
-    definir("DATAINICIAL", &TVexaDMPATCFGBEM::nClientDataSetDATAINICIALDefIntEnter, false);
-    definir("VALORSOCIETARIO", &TVexaDMPATCFGBEM::nClientDataSetVALORSOCIETARIODefIntEnter, false);
-    definir("VALORRESIDUAL", &TVexaDMPATCFGBEM::nClientDataSetVALORRESIDUALDefIntEnter, false);
-    definir("PERCENTUALENCARGO", &TVexaDMPATCFGBEM::nClientDataSetPERCENTUALENCARGODefIntEnter, false);
-    definir("ENCARGOACUMULADO", &TVexaDMPATCFGBEM::nClientDataSetENCARGOACUMULADODefIntEnter, false);
-
     TnClientDataSet *ds = nClientDataSet();
     ds->BeforeEdit = [this](TnClientDataSet *d) { nClientDataSetBeforeEdit(d); };
     ds->AfterInsert = [this](TnClientDataSet *d) { nClientDataSetAfterInsert(d); };

@@ -14,19 +14,15 @@ struct IConfiguracao;
 class TVexaDMPATCFGBEM : public TVexaDMPatBemDetalhe {
     Q_OBJECT
 public:
-    TVexaDMPATCFGBEM();
+    explicit TVexaDMPATCFGBEM(QObject *parent = nullptr);
 
     void Refresh() override;
     void DoFormDestroy() override;
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     QString PegarVerificaSelecao() const override;
-    int PegarTipoObjeto() const override;
     void AntesConfigurar(QObject *form) override;
     void DepoisConfigurar(QObject *form) override;
     void ConfigurarTabela() override;
     void ConfigurarCampo(TnField *campo) override;
-    QString ChavePrimaria() const override;
     void ValidarDado() override;
     QString PegarJsonConfigExtra() const override;
     bool PodeFecharCadastro() override;

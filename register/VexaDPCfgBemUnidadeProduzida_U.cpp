@@ -7,6 +7,7 @@
 #include "Nutilform.h"
 #include "SqlExecucao.h"
 #include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
 #include "TnAction.h"
 #include "TnBulkInsert.h"
 #include "TnClientDataSet.h"
@@ -22,7 +23,7 @@
 #include <QKeyCombination>
 #include <algorithm>
 
-VEXA_REGISTRAR_CLASSE(TVexaDPCfgBemUnidadeProduzida);
+VEXA_REGISTRAR_PROCESSO(TVexaDPCfgBemUnidadeProduzida, TVexaDPCfgBemUnidadeProduzida::TParams);
 
 namespace {
 
@@ -41,16 +42,32 @@ double Figura(const TnField *f)
 
 } // namespace
 
+const QList<TnParametro> &TVexaDPCfgBemUnidadeProduzida::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pPeriodo"),
+         .Caption = QStringLiteral("Período"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+    };
+    return parametros;
+}
+
+TVexaDPCfgBemUnidadeProduzida::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pPeriodo"), pPeriodo);
+}
+
 TVexaDPCfgBemUnidadeProduzida::TVexaDPCfgBemUnidadeProduzida(QObject *parent) : TnDMPowerParamTab(parent)
 {
     npqPowerParam->Caption = QStringLiteral("Unidades Produzidas por Mês");
-    TnPowerParamItem *empresa = npqPowerParam->Add(QStringLiteral("pCodigoEmpresa"), QString(), TnTipoParam::Lookup);
-    empresa->Dicionario = QStringLiteral("CODIGOEMPRESA");
-    empresa->SetRequired(true);
-    TnPowerParamItem *periodo = npqPowerParam->Add(QStringLiteral("pPeriodo"), QStringLiteral("Período"),
-                                                   TnTipoParam::MesAno);
-    periodo->Dicionario = QStringLiteral("DICDATAMESANO");
-    periodo->SetRequired(true);
+    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 void TVexaDPCfgBemUnidadeProduzida::DataModuleCreate()
@@ -118,23 +135,16 @@ void TVexaDPCfgBemUnidadeProduzida::GerarPrincAction(TnActionList &lista, const 
                                                      const TnConjuntoModulos &modulos) const
 {
     TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("20 Cadastros\\10 Bem");
-    a->Caption = QStringLiteral("Unidades Produzidas por Mês");
-    a->MenuIndex = 20;
-    a->CriarHTTP = true;
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("20 Cadastros\\10 Bem"),
+                            .Caption = QStringLiteral("Unidades Produzidas por Mês"),
+                            .Ordem = 20,
+                            .Http = true}});
 }
 
 QString TVexaDPCfgBemUnidadeProduzida::PegarVerificaSelecao() const
 {
     return QStringLiteral("CodigoEmpresa");
-}
-
-void TVexaDPCfgBemUnidadeProduzida::DepoisConfigurar(QObject *form)
-{
-    TnDMPowerParamTab::DepoisConfigurar(form);
 }
 
 TnField *TVexaDPCfgBemUnidadeProduzida::Campo(const char *nome) const
@@ -147,14 +157,15 @@ TnField *TVexaDPCfgBemUnidadeProduzida::Campo(const char *nome) const
 void TVexaDPCfgBemUnidadeProduzida::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
     // The figures are typed in the grid: nothing to do without a user.
     if (Nmodos::EhExecutorJobs()) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
         return;
     }
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(int(Param(QStringLiteral("pCodigoEmpresa"))->AsInteger()));
-    if (periodos.PossuiContabilizacaoAposData(0, Param(QStringLiteral("pPeriodo"))->AsDate()))
+    periodos.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
+    if (periodos.PossuiContabilizacaoAposData(0, FParams.pPeriodo))
         throw EnErro(QStringLiteral("Existem contabilizações no período ou posteriores ao período informado!"));
 }
 
@@ -163,7 +174,8 @@ void TVexaDPCfgBemUnidadeProduzida::Executar()
     TnDMPowerParamTab::Executar();
     if (nClientDataSet->Active() && !nClientDataSet->IsEmpty())
         nClientDataSet->EmptyDataSet();
-    FMes = Nutil::StartOfTheMonth(Param(QStringLiteral("pPeriodo"))->AsDate());
+    FParams.MapearParams(npqPowerParam);
+    FMes = Nutil::StartOfTheMonth(FParams.pPeriodo);
     SetTemAlteracao(false);
     CarregarDados();
 }
@@ -185,7 +197,7 @@ void TVexaDPCfgBemUnidadeProduzida::CarregarDados()
                        ":TIPODEPRECIACAO AND B.DATAAQUISICAO <= :PERIODOFINAL and CB.DATAINICIAL <= :PERIODOFINAL "
                        "and (CB.DATAFINAL >= :PERIODOFINAL or CB.DATAFINAL is null) and CB.TIPOCONFIGURACAO = 1 "
                        "ORDER BY B.NUMEROBEM "),
-        QVariantMap{{QStringLiteral("CODIGOEMPRESA"), int(Param(QStringLiteral("pCodigoEmpresa"))->AsInteger())},
+        QVariantMap{{QStringLiteral("CODIGOEMPRESA"), int(FParams.pCodigoEmpresa)},
                     {QStringLiteral("PERIODO"), FMes},
                     {QStringLiteral("TIPODEPRECIACAO"), 4},
                     {QStringLiteral("PERIODOFINAL"), Nutil::EndOfTheMonth(FMes)}});

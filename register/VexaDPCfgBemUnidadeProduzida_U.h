@@ -5,24 +5,33 @@
 // (PATCFGBEMUNIDADEPRODUZIDA) and regenerates the changed assets' charges from
 // that month, all in one transaction.
 
+#include "TDPParam.h"
 #include "TnDMPowerParamTab.h"
 
 #include <QDate>
+#include <QList>
 #include <vector>
 
 class TnField;
+struct TnParametro;
 
 class TVexaDPCfgBemUnidadeProduzida : public TnDMPowerParamTab {
     Q_OBJECT
 public:
     explicit TVexaDPCfgBemUnidadeProduzida(QObject *parent = nullptr);
 
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        qint64 pCodigoEmpresa = 0;
+        QDate pPeriodo;
+        TParams();
+    };
+
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override;
     QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
-    void DepoisConfigurar(QObject *form) override;
     void actGravarExecute(TnAction *sender) override;
     void actCancelarExecute(TnAction *sender) override;
     void DataModuleCreate() override;
@@ -47,5 +56,6 @@ private:
     bool HaLinhasPendentes() const;
     TnField *Campo(const char *nome) const;
 
+    TParams FParams;
     QDate FMes;
 };

@@ -7,7 +7,7 @@
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TVexaServicos.h"
-#include "TnAction.h"
+#include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
 #include "TnField.h"
@@ -18,7 +18,7 @@
 
 #include <QKeyCombination>
 
-VEXA_REGISTRAR_CLASSE(TVexaDPConsultaEncargosBem);
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaEncargosBem, TVexaDPConsultaEncargosBem::TParams);
 
 namespace {
 
@@ -47,10 +47,25 @@ QString BaseSocietaria(int tipoConfiguracao)
 
 } // namespace
 
+const QList<TnParametro> &TVexaDPConsultaEncargosBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
+    };
+    return parametros;
+}
+
+TVexaDPConsultaEncargosBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+}
+
 TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent) : TnDMPowerParam(parent)
 {
     npqPowerParam->Caption = QStringLiteral("Consulta de Encargos por Bem");
-    TnPowerParamItem *bem = npqPowerParam->Add(QStringLiteral("pCodigoBem"), QStringLiteral("Codigo Bem"));
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    // The asset comes from the form that opens the query; only the web client types it.
+    TnPowerParamItem *bem = npqPowerParam->Find(QStringLiteral("pCodigoBem"));
     bem->ParametroUsuario = true;
     bem->SetVisible(false);
 
@@ -103,13 +118,11 @@ void TVexaDPConsultaEncargosBem::GerarPrincAction(TnActionList &lista, const TnN
                                                   const TnConjuntoModulos &modulos) const
 {
     TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("00 Pat 2.0\\10 Consultas");
-    a->Caption = QStringLiteral("Consulta de Encargos por Bem");
-    a->MenuIndex = 10;
-    a->SetControlaDireito(false);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("00 Pat 2.0\\10 Consultas"),
+                            .Caption = QStringLiteral("Consulta de Encargos por Bem"),
+                            .Ordem = 10,
+                            .Direito = false}});
 }
 
 QString TVexaDPConsultaEncargosBem::GetFormClass() const
@@ -153,9 +166,10 @@ QString TVexaDPConsultaEncargosBem::DescricaoTipoDepreciacao(int tipo)
     }
 }
 
-qint64 TVexaDPConsultaEncargosBem::CodigoBem() const
+qint64 TVexaDPConsultaEncargosBem::CodigoBem()
 {
-    const QString texto = Param(QStringLiteral("pCodigoBem"))->AsString().trimmed();
+    FParams.MapearParams(npqPowerParam);
+    const QString texto = FParams.pCodigoBem.trimmed();
     bool ok = false;
     const qint64 codigo = texto.toLongLong(&ok);
     if (!ok)

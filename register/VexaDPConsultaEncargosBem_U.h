@@ -3,16 +3,25 @@
 // block of totals: the book's base, what was appropriated and the balance; and
 // the recalculation of the asset's charges from a month.
 
+#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
+#include <QList>
 
 class TnClientDataSet;
+struct TnParametro;
 
 class TVexaDPConsultaEncargosBem : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TVexaDPConsultaEncargosBem(QObject *parent = nullptr);
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        QString pCodigoBem;
+        TParams();
+    };
 
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override;
@@ -41,7 +50,7 @@ public:
     static QString DescricaoTipoDepreciacao(int tipo);
 
 private:
-    qint64 CodigoBem() const;
+    qint64 CodigoBem();
     void AdicionarApropriado(int livro, int tipoEncargo, double valor);
     double TotalApropriado(int livro) const;
     void GerarTotais(int livro, double base);
@@ -49,4 +58,5 @@ private:
     TnClientDataSet *FDetalhe[3] = {};
     TnClientDataSet *FTotais[3] = {};
     bool FVisivel[3] = {};
+    TParams FParams;
 };

@@ -2,30 +2,34 @@
 
 #include "NutilWeb.h"
 #include "Nutilform.h"
-#include "TnAction.h"
+#include "TnAcaoMenu.h"
 #include "TnPowerParam.h"
 #include "VexaServicoReavaliacao_U.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPReavaliacaoBemCloud);
+VEXA_REGISTRAR_PROCESSO(TVexaDPReavaliacaoBemCloud, TVexaServicoReavaliacao::TParams);
 
 TVexaDPReavaliacaoBemCloud::TVexaDPReavaliacaoBemCloud(QObject *parent) : TnDMPowerParam(parent)
 {
-    TVexaServicoReavaliacao::DefinirParametros(*npqPowerParam);
+    npqPowerParam->Caption = QStringLiteral("Informações para Reavaliação");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+const QList<TnParametro> &TVexaDPReavaliacaoBemCloud::Parametros()
+{
+    return TVexaServicoReavaliacao::Parametros();
 }
 
 void TVexaDPReavaliacaoBemCloud::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                                                   const TnConjuntoModulos &modulos) const
 {
     TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("01 Cadastros\\Bem");
-    a->Caption = QStringLiteral("Informações para Reavaliação");
-    a->MenuIndex = 3;
-    a->CriarMenu = false;
-    a->SetControlaDireito(false);
-    a->FHash = TnActionList::Hash(QStringLiteral("actTVexaDMPATBEM"));
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
+                            .Caption = QStringLiteral("Informações para Reavaliação"),
+                            .Ordem = 3,
+                            .Menu = false,
+                            .Direito = false,
+                            .Pai = QStringLiteral("actTVexaDMPATBEM")}});
 }
 
 QString TVexaDPReavaliacaoBemCloud::ReavaliarBemCloudAjax(int codigoEmpresa, qint64 codigoBem, const QDate &data,

@@ -4,12 +4,17 @@
 
 #include "TnDMPowerParam.h"
 
+#include <QList>
+
 #include <QDate>
+
+struct TnParametro;
 
 class TVexaDPReavaliacaoBemCloud : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TVexaDPReavaliacaoBemCloud(QObject *parent = nullptr);
+    static const QList<TnParametro> &Parametros();
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override;
     // The revaluation's error text, empty on success.

@@ -4,23 +4,38 @@
 #include "Nutil.h"
 #include "Nutilform.h"
 #include "TVexaServicos.h"
-#include "TnAction.h"
+#include "TnAcaoMenu.h"
 #include "TnControleContabilizacaoPat.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPRecalcularEncargosCloud);
+VEXA_REGISTRAR_PROCESSO(TVexaDPRecalcularEncargosCloud, TVexaDPRecalcularEncargosCloud::TParams);
+
+const QList<TnParametro> &TVexaDPRecalcularEncargosCloud::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
+        {.Alias = QStringLiteral("pData"),
+         .Caption = QStringLiteral("Período Inicial para Recálculo"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+    };
+    return parametros;
+}
+
+TVexaDPRecalcularEncargosCloud::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+    Membro(QStringLiteral("pData"), pData);
+}
 
 TVexaDPRecalcularEncargosCloud::TVexaDPRecalcularEncargosCloud(QObject *parent) : TnDMPowerParam(parent)
 {
     npqPowerParam->Caption = QStringLiteral("Informe a data inicial para recálculo");
-    npqPowerParam->Add(QStringLiteral("pCodigoBem"), QStringLiteral("Codigo Bem"));
-    TnPowerParamItem *data =
-        npqPowerParam->Add(QStringLiteral("pData"), QStringLiteral("Período Inicial para Recálculo"), TnTipoParam::MesAno);
-    data->Dicionario = QStringLiteral("DICDATAMESANO");
-    data->SetRequired(true);
+    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 void TVexaDPRecalcularEncargosCloud::DataModuleCreate()
@@ -34,13 +49,11 @@ void TVexaDPRecalcularEncargosCloud::GerarPrincAction(TnActionList &lista, const
                                                       const TnConjuntoModulos &modulos) const
 {
     TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Caption = QStringLiteral("Informe a data inicial para recálculo");
-    a->MenuIndex = 1;
-    a->CriarMenu = false;
-    a->SetControlaDireito(false);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Caption = QStringLiteral("Informe a data inicial para recálculo"),
+                            .Ordem = 1,
+                            .Menu = false,
+                            .Direito = false}});
 }
 
 void TVexaDPRecalcularEncargosCloud::Executar()
@@ -52,8 +65,9 @@ void TVexaDPRecalcularEncargosCloud::Executar()
 void TVexaDPRecalcularEncargosCloud::RecalcularEncargos(QObject *)
 {
     const int empresa = int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0));
-    const QDate data = Param(QStringLiteral("pData"))->AsDate();
-    const qint64 bem = Nutil::StrToIntDef(Param(QStringLiteral("pCodigoBem"))->AsString().trimmed(), 0);
+    FParams.MapearParams(npqPowerParam);
+    const QDate data = FParams.pData;
+    const qint64 bem = Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
     if (!data.isValid() || bem == 0)
         return;
     TnTransacao t;
@@ -73,7 +87,7 @@ void TVexaDPRecalcularEncargosCloud::ExecutarConsultaEncargos()
     auto *consulta = qobject_cast<TnDMPowerParam *>(dm.get());
     if (!consulta)
         throw EnErro(QStringLiteral("Classe não registrada: TVexaDPConsultaEncargosBem"));
-    consulta->Param(QStringLiteral("pCodigoBem"))->SetAsString(Param(QStringLiteral("pCodigoBem"))->AsString());
+    consulta->Param(QStringLiteral("pCodigoBem"))->SetAsString(FParams.pCodigoBem);
     consulta->SetMsgTreeLista(GetMsgTreeLista());
     consulta->Executar();
     consulta->SetMsgTreeLista(nullptr);

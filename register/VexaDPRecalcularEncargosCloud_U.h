@@ -3,12 +3,25 @@
 // the job executor: refused when a period from that month on is posted; the
 // charges query runs again inside the same transaction.
 
+#include "TDPParam.h"
 #include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <QList>
+
+struct TnParametro;
 
 class TVexaDPRecalcularEncargosCloud : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TVexaDPRecalcularEncargosCloud(QObject *parent = nullptr);
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        QString pCodigoBem;
+        QDate pData;
+        TParams();
+    };
 
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override;
@@ -17,4 +30,7 @@ public:
 
     void RecalcularEncargos(QObject *sender = nullptr);
     void ExecutarConsultaEncargos();
+
+private:
+    TParams FParams;
 };

@@ -48,38 +48,53 @@ QString TVexaServicoReavaliacao::Reavaliar(int codigoEmpresa, double codigoBem, 
     return FMensagemErro;
 }
 
-void TVexaServicoReavaliacao::DefinirParametros(TnPowerParam &painel)
+const QList<TnParametro> &TVexaServicoReavaliacao::Parametros()
 {
-    painel.Caption = QStringLiteral("Informações para Reavaliação");
-    struct TItem {
-        const char *Alias, *Caption, *Dicionario, *Dica;
-        TnTipoParam Tipo;
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pData"),
+         .Caption = QStringLiteral("Data Reavaliação"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe a data inicial para a reavaliação"),
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pValor"),
+         .Caption = QStringLiteral("Valor Reavaliação"),
+         .Tipo = TnTipoParam::Numero,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe o valor para a reavaliação"),
+         .Dicionario = QStringLiteral("DICVALOR")},
+        {.Alias = QStringLiteral("pVidaUtil"),
+         .Caption = QStringLiteral("Vida Útil"),
+         .Tipo = TnTipoParam::Inteiro,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe a vida útil para a reavaliação"),
+         .Dicionario = QStringLiteral("DICNUMERICO")},
     };
-    for (const TItem &i : {TItem{"pData", "Data Reavaliação", "DICDATAMESANO", "Informe a data inicial para a reavaliação",
-                                 TnTipoParam::MesAno},
-                           TItem{"pValor", "Valor Reavaliação", "DICVALOR", "Informe o valor para a reavaliação",
-                                 TnTipoParam::Numero},
-                           TItem{"pVidaUtil", "Vida Útil", "DICNUMERICO", "Informe a vida útil para a reavaliação",
-                                 TnTipoParam::Inteiro}}) {
-        TnPowerParamItem *item = painel.Add(QString::fromLatin1(i.Alias), QString::fromUtf8(i.Caption), i.Tipo);
-        item->Dicionario = QString::fromLatin1(i.Dicionario);
-        item->Hint = QString::fromUtf8(i.Dica);
-        item->SetRequired(true);
-    }
+    return parametros;
+}
+
+TVexaServicoReavaliacao::TParams::TParams()
+{
+    Membro(QStringLiteral("pData"), pData);
+    Membro(QStringLiteral("pValor"), pValor);
+    Membro(QStringLiteral("pVidaUtil"), pVidaUtil);
 }
 
 bool TVexaServicoReavaliacao::ColetarDados()
 {
     TnPowerParam painel;
-    DefinirParametros(painel);
+    painel.Caption = QStringLiteral("Informações para Reavaliação");
+    Nparametros::Declarar(painel, Parametros());
     TnPedidoModal pedido(QStringLiteral("Informações para Reavaliação"), &painel);
     pedido.Largura = 350;
     pedido.Altura = 150;
     if (Ndialogs::ExibirModal(pedido) != mrOk)
         return false;
-    FDataReav = painel.Param(QStringLiteral("pData"))->AsDate();
-    FValorReav = painel.Param(QStringLiteral("pValor"))->AsFloat();
-    FVidaUtilReav = int(painel.Param(QStringLiteral("pVidaUtil"))->AsInteger());
+    TParams valores;
+    valores.MapearParams(&painel);
+    FDataReav = valores.pData;
+    FValorReav = valores.pValor;
+    FVidaUtilReav = int(valores.pVidaUtil);
     return true;
 }
 

@@ -4,10 +4,14 @@
 // on it with the new value and useful life; the charges are regenerated from
 // that month.
 
+#include "TDPParam.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class TnPowerParam;
+struct TnParametro;
 
 class TVexaServicoReavaliacao {
 public:
@@ -23,8 +27,14 @@ public:
     QString Reavaliar(int codigoEmpresa, double codigoBem, const QDate &data, double valor, int vidaUtil);
     void RealizarNovaConfiguracao();
 
-    // The revaluation's items (pData, pValor, pVidaUtil), for the dialog and the web page.
-    static void DefinirParametros(TnPowerParam &painel);
+    // The revaluation's items, for the dialog and the web page, and their record.
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        QDate pData;
+        double pValor = 0;
+        qint64 pVidaUtil = 0;
+        TParams();
+    };
     // The dialog's values; false when cancelled.
     bool ColetarDados();
     void ValidarOperacao();

@@ -19,6 +19,10 @@
 class TnPowerParam;
 enum class TnTipoParam;
 
+// Declarations are designated initialisers that leave the members they do not
+// need to their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 struct TnParametro {
     QString Alias;
     QString Caption;

@@ -70,7 +70,7 @@ void TVexaDMPatBemDetalhe::LimitarAoBem(bool bemMudou)
 
 void TVexaDMPatBemDetalhe::nClientDataSetAfterOpen(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetAfterOpen(ds);
+    TnDMTabela::nClientDataSetAfterOpen(ds);
     if (FCodigoBem == 0 && !FImportacao)
         AtualizarParametro();
 }
@@ -83,12 +83,12 @@ void TVexaDMPatBemDetalhe::nClientDataSetNewRecord(TnClientDataSet *ds)
         if (TnField *f = ds->FindField(QStringLiteral("CODIGOEMPRESA")); f && f->IsNull() && FCodigoEmpresa > 0)
             f->SetAsInteger(FCodigoEmpresa);
     }
-    TnDMClientDataSet::nClientDataSetNewRecord(ds);
+    TnDMTabela::nClientDataSetNewRecord(ds);
 }
 
 void TVexaDMPatBemDetalhe::ValidarDado()
 {
-    TnDMClientDataSet::ValidarDado();
+    TnDMTabela::ValidarDado();
     if (FImportacao)
         return;
     if (FCodigoBem == 0)
@@ -106,7 +106,7 @@ void TVexaDMPatBemDetalhe::ValidarDado()
 
 void TVexaDMPatBemDetalhe::nClientDataSetAfterPost(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetAfterPost(ds);
+    TnDMTabela::nClientDataSetAfterPost(ds);
     if (AoGravarDetalhe)
         AoGravarDetalhe();
 }

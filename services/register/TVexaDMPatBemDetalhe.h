@@ -4,15 +4,27 @@
 // to, as the asset form hands it over each time it prepares its pages (or as
 // the selection names it when a detail is opened by class name), the checks
 // every detail row passes and the master's refresh after a detail row is saved.
+// A detail is declared like any table module:
+//
+//   TVexaDMPATCFGBEM::TVexaDMPATCFGBEM(QObject *parent)
+//       : TVexaDMPatBemDetalhe({.Tabela = QStringLiteral("PATCFGBEM"),
+//                               .Caption = QStringLiteral("Configuração Bem"),
+//                               .Parceiro = QStringLiteral("VexaDCPATCFGBEM"),
+//                               .Chave = QStringLiteral("CODIGOEMPRESA;CODIGOBEM;CODIGOCFGBEM"),
+//                               .Ordem = QStringLiteral("CODIGOBEM;TIPODEPRECIACAO;DATAINICIAL"),
+//                               .Campos = ...},
+//                              parent) {}
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
 #include <QDate>
 #include <functional>
 
-class TVexaDMPatBemDetalhe : public TnDMClientDataSet {
+class TVexaDMPatBemDetalhe : public TnDMTabela {
     Q_OBJECT
 public:
+    using TnDMTabela::TnDMTabela;
+
     // The master asset. Each call replaces the previous asset; an open dataset
     // is limited to the new asset's rows (read again when the asset changed).
     void PrepararDetalhe(int codigoEmpresa, qint64 codigoBem, qint64 numeroBem, int adicao,
