@@ -80,26 +80,18 @@ TVexaDMPATCREDITODACON::TVexaDMPATCREDITODACON(QObject *parent)
                              .Caption = QStringLiteral("Detalhamento dos Créditos"),
                              .Ordem = 50,
                              .Modulos = {12},
-                             .Menu = false},
+                             .Menu = false,
+                             .Pai = QStringLiteral("actTVexaDMPATBEM")},
                             {.Categoria = QStringLiteral("01 Cadastros\\Bem"),
                              .Caption = QStringLiteral("Detalhamento dos Créditos"),
                              .Ordem = 50,
                              .Modulos = {4},
                              .Menu = false,
-                             .Imagem = 232}},
+                             .Imagem = 232,
+                             .Pai = QStringLiteral("actTVexaDMPATBEM")}},
                   .Campos = VexaCreditoDacon::CamposParcela()},
                  parent)
 {
-}
-
-// Both actions hang from the asset register's.
-void TVexaDMPATCREDITODACON::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                              const TnConjuntoModulos &modulos) const
-{
-    const int antes = lista.Count();
-    TnDMTabela::GerarPrincAction(lista, onExecute, modulos);
-    for (int i = antes; i < lista.Count(); ++i)
-        lista.Items(i)->FHash = TnActionList::Hash(QStringLiteral("actTVexaDMPATBEM"));
 }
 
 void TVexaDMPATCREDITODACON::DepoisConfigurar(QObject *form)
