@@ -8,6 +8,7 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDefinicaoCampo.h"
 #include "TnField.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
@@ -18,31 +19,39 @@ namespace VexaCreditoDacon {
 QList<TnCampoTabela> CamposParcela()
 {
     const QString dinheiro = QStringLiteral("#,##0.00");
+    // Written by the credit services only.
+    const auto somenteLeitura = [](TnDefinicaoCampo &d) { d.SomenteLeitura = true; };
     return {
         {.Campo = QStringLiteral("CODIGOBEM"), .Visivel = false},
         {.Campo = QStringLiteral("SEQ"), .Visivel = false},
-        {.Campo = QStringLiteral("CODIGOESTAB"), .Rotulo = QStringLiteral("Filial")},
+        {.Campo = QStringLiteral("CODIGOESTAB"), .Rotulo = QStringLiteral("Filial"), .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("PARCELA"),
          .Rotulo = QStringLiteral("Número Parcela"),
-         .Dica = QStringLiteral("Número da parcela dos créditos")},
+         .Dica = QStringLiteral("Número da parcela dos créditos"),
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("PERIODO"),
          .Rotulo = QStringLiteral("Período"),
          .Dica = QStringLiteral("Período ao qual a parcela dos créditos refere-se"),
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
+         .Dicionario = QStringLiteral("DICDATAMESANO"),
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("VALOROPERACAO"), .Rotulo = QStringLiteral("Valor Operação"),
-         .FormatoExibicao = dinheiro},
+         .FormatoExibicao = dinheiro,
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("QUOTAMENSAL"),
          .Rotulo = QStringLiteral("Base Cálculo"),
          .Dica = QStringLiteral("Quota mensal do valor usado para cálculo dos créditos PIS e COFNS"),
-         .FormatoExibicao = dinheiro},
+         .FormatoExibicao = dinheiro,
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("VALORPIS"),
          .Rotulo = QStringLiteral("Crédito PIS"),
          .Dica = QStringLiteral("Valor do crédito relativo ao imposto PIS"),
-         .FormatoExibicao = dinheiro},
+         .FormatoExibicao = dinheiro,
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("VALORCOFINS"),
          .Rotulo = QStringLiteral("Crédito COFINS"),
          .Dica = QStringLiteral("Valor do crédito relativo ao imposto COFINS"),
-         .FormatoExibicao = dinheiro},
+         .FormatoExibicao = dinheiro,
+         .Ajustar = somenteLeitura},
         {.Campo = QStringLiteral("CDSITUATRIBUTPIS"),
          .Rotulo = QStringLiteral("CST PIS"),
          .Dica = QStringLiteral("Informe o código da situação tributária do bem para PIS"),
@@ -71,26 +80,18 @@ TVexaDMPATCREDITODACON::TVexaDMPATCREDITODACON(QObject *parent)
                              .Caption = QStringLiteral("Detalhamento dos Créditos"),
                              .Ordem = 50,
                              .Modulos = {12},
-                             .Menu = false},
+                             .Menu = false,
+                             .Pai = QStringLiteral("actTVexaDMPATBEM")},
                             {.Categoria = QStringLiteral("01 Cadastros\\Bem"),
                              .Caption = QStringLiteral("Detalhamento dos Créditos"),
                              .Ordem = 50,
                              .Modulos = {4},
                              .Menu = false,
-                             .Imagem = 232}},
+                             .Imagem = 232,
+                             .Pai = QStringLiteral("actTVexaDMPATBEM")}},
                   .Campos = VexaCreditoDacon::CamposParcela()},
                  parent)
 {
-}
-
-// Both actions hang from the asset register's.
-void TVexaDMPATCREDITODACON::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                              const TnConjuntoModulos &modulos) const
-{
-    const int antes = lista.Count();
-    TnDMTabela::GerarPrincAction(lista, onExecute, modulos);
-    for (int i = antes; i < lista.Count(); ++i)
-        lista.Items(i)->FHash = TnActionList::Hash(QStringLiteral("actTVexaDMPATBEM"));
 }
 
 void TVexaDMPATCREDITODACON::DepoisConfigurar(QObject *form)

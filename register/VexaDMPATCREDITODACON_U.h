@@ -13,8 +13,6 @@ class TVexaDMPATCREDITODACON : public TnDMTabela {
 public:
     explicit TVexaDMPATCREDITODACON(QObject *parent = nullptr);
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void DepoisConfigurar(QObject *form) override;
 
     // The "Recalcular Créditos" button: asks for the month, then recalculates.

@@ -319,6 +319,33 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
     }
     Selecao().GetParams().Remove(QStringLiteral("CODIGOBEM"));
 
+    // Asset 12's PIS/COFINS credit rule with its instalments, regenerated first.
+    if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPRegerarCreditosDACON"))) {
+        if (auto *regerar = qobject_cast<TnDMPowerParam *>(
+                Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRegerarCreditosDACON")).release())) {
+            regerar->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+            regerar->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("12"));
+            regerar->Param(QStringLiteral("pPeriodo"))->SetAsString(QStringLiteral("01/2019"));
+            regerar->Executar();
+            regerar->Liberar();
+        }
+    }
+    Selecao().GetParams().Add(QStringLiteral("CODIGOBEM"), 12);
+    if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMPATCFGDACON")))
+        if (auto *regra = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATCFGDACON")))) {
+            std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(regra));
+            janela->resize(1100, 700);
+            falhas += !Salvar(janela.get(), dir, QStringLiteral("regra-credito-dacon.png"), saida);
+        }
+    if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMPATCREDITODACON")))
+        if (auto *parcelas = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATCREDITODACON")))) {
+            std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(parcelas));
+            parcelas->nClientDataSet()->Locate(QStringLiteral("CODIGOBEM"), 12);
+            janela->resize(1100, 600);
+            falhas += !Salvar(janela.get(), dir, QStringLiteral("parcelas-credito-dacon.png"), saida);
+        }
+    Selecao().GetParams().Remove(QStringLiteral("CODIGOBEM"));
+
     if (auto *rec = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRecalcularEncargosCloud")).release())) {
         rec->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("26"));
         rec->Param(QStringLiteral("pData"))->SetAsString(QStringLiteral("08/2024"));
