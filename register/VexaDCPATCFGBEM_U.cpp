@@ -1,5 +1,6 @@
 #include "VexaDCPATCFGBEM_U.h"
 
+#include "TnAction.h"
 #include "TnDefinicaoCampo.h"
 
 namespace VexaPatCfgBem {
@@ -58,6 +59,23 @@ QList<TnAcaoMenu> Acoes(const QString &categoria, int ordem, bool direito, const
                             .Direito = direito,
                             .Pai = pai};
     return acoes;
+}
+
+void AcaoWeb(TnActAbrirProcesso &acao, const QString &nome, const QString &caption, int imagem, const QString &classe)
+{
+    acao.Name = nome;
+    acao.Category = QStringLiteral("Actions Ostrane");
+    acao.Caption = caption;
+    acao.ImageIndex = imagem;
+    acao.MenuIndex = 0;
+    acao.CriarMenu = false;
+    acao.CriarHTTP = true;
+    acao.SetControlaDireito(false);
+    acao.LogarDB = false;
+    acao.DadoAdicional = QStringLiteral("custom");
+    acao.TipoWeb = QStringLiteral("principal");
+    acao.ClasseCSS = QStringLiteral("btn-grid-green");
+    acao.ClasseAbrir = classe;
 }
 
 } // namespace VexaPatCfgBem

@@ -95,9 +95,12 @@ TVexaDMPATCFGBEM::TVexaDMPATCFGBEM(QObject *parent)
                                 "[CODIGOBEM,TIPODEPRECIACAO,TIPOCONFIGURACAO])), EXTERNOSEMCACHE(\"PEGAVALORPATBEM\","
                                 "[\"DATAAQUISICAO\",CODIGOBEM,DATAINICIAL])]) , false)");
                         }}}},
-          parent)
+          parent),
+      nActReavaliarCloud(nActionList.Add<TnActAbrirProcesso>())
 {
     DefAdic().Ordem = QStringLiteral("CODIGOBEM;TIPODEPRECIACAO;DATAINICIAL;TIPOCONFIGURACAO");
+    VexaPatCfgBem::AcaoWeb(*nActReavaliarCloud, QStringLiteral("nActReavaliarCloud"), QStringLiteral("Reavaliação Bem"),
+                           10, QStringLiteral("TVexaDPReavaliacaoBemCloud"));
 }
 
 // ---- Class operations ------------------------------------------------------------------------------
@@ -130,6 +133,7 @@ void TVexaDMPATCFGBEM::onCloseQueryEvent()
 void TVexaDMPATCFGBEM::DataModuleCreate()
 {
     TVexaDMPatBemDetalhe::DataModuleCreate();
+    nActReavaliarCloud->Mestre = nClientDataSet();
     if (ModoWeb())
         FAutoInsert = false;
     TnClientDataSet *ds = nClientDataSet();
@@ -185,7 +189,7 @@ void TVexaDMPATCFGBEM::DepoisConfigurar(QObject *form)
     EdEnabledField(QStringLiteral("CONTACTBENCARGO"), porItem);
     EdEnabledField(QStringLiteral("VALORSOCIETARIO"), false);
     EdRequiredField(QStringLiteral("VALORSOCIETARIO"), false);
-    if (form && !ModoWeb() && FExtensaoForm)
+    if (form && (!ModoWeb() || Nmodos::EhHttpExe()) && FExtensaoForm)
         FExtensaoForm(*this, form);
 }
 

@@ -6,6 +6,7 @@
 // delete, the end dates recomputed and the charges regenerated.
 
 #include "TVexaDMPatBemDetalhe.h"
+#include "TnAction.h"
 
 #include <QJsonObject>
 
@@ -83,6 +84,12 @@ public:
     // by the desktop's unit, run by DepoisConfigurar outside the web modes.
     using TExtensaoForm = std::function<void(TVexaDMPATCFGBEM &dm, QObject *form)>;
     static void SetExtensaoForm(TExtensaoForm extensao) { FExtensaoForm = std::move(extensao); }
+
+    // The web client's revaluation: opens the revaluation page
+    // (TVexaDPReavaliacaoBemCloud) on the current row; a tool button of the
+    // web-server executable's form.
+    TnActionList nActionList;
+    TnActAbrirProcesso *nActReavaliarCloud;
 
     void nClientDataSetTIPODEPRECIACAODefIntChange(TnField *campo);
     void nClientDataSetTIPOCONFIGURACAODefIntChange(TnField *campo);

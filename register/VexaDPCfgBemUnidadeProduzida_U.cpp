@@ -1,6 +1,7 @@
 #include "VexaDPCfgBemUnidadeProduzida_U.h"
 
 #include "EnErro.h"
+#include "Kxsfuncoes_u.h"
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
@@ -107,6 +108,10 @@ void TVexaDPCfgBemUnidadeProduzida::DataModuleCreate()
     ds->AfterPost = [this](TnClientDataSet *d) { nClientDataSetAfterPost(d); };
     ds->AfterCancel = [this](TnClientDataSet *d) { nClientDataSetAfterCancel(d); };
 
+    CaptionGrid = QStringLiteral("Configurar Unidades Produzidas por Mês");
+    nDBGrid.AoTeclar = [this](int tecla, Qt::KeyboardModifiers modificadores) {
+        return nDBGridKeyDown(tecla, modificadores);
+    };
     SetDBGridOrdenar(false);
     SetDBGridReadOnly(false);
     SetAutoSizeScrollParam(false);
@@ -145,6 +150,27 @@ void TVexaDPCfgBemUnidadeProduzida::GerarPrincAction(TnActionList &lista, const 
 QString TVexaDPCfgBemUnidadeProduzida::PegarVerificaSelecao() const
 {
     return QStringLiteral("CodigoEmpresa");
+}
+
+void TVexaDPCfgBemUnidadeProduzida::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamTab::DepoisConfigurar(form);
+    FDadoBancoCloud = Nmodos::EhCloud() ? TnExpressao(MontarExpressaoDadoBancoCloud()) : TnExpressao();
+}
+
+QString TVexaDPCfgBemUnidadeProduzida::MontarExpressaoDadoBancoCloud()
+{
+    return QStringLiteral("IF( IGUAL( PRODUCAOMENSALINFORMADA , PRODUCAOMENSALINFORMADAOLD ) , 1 , 0 )");
+}
+
+bool TVexaDPCfgBemUnidadeProduzida::nDBGridKeyDown(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    const QString figura = QStringLiteral("producaoMensalInformada");
+    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || !nDBGrid.Pesquisa
+        || nDBGrid.ColunaAtual.compare(figura, Qt::CaseInsensitive) != 0)
+        return false;
+    Kxsfuncoes_u::SetarFocoColunaGrid(nDBGrid, figura, (modificadores & ~Qt::KeypadModifier) != Qt::ShiftModifier);
+    return true;
 }
 
 TnField *TVexaDPCfgBemUnidadeProduzida::Campo(const char *nome) const
@@ -227,19 +253,13 @@ void TVexaDPCfgBemUnidadeProduzida::nClientDataSetAfterEdit(TnClientDataSet *ds)
         SetTemAlteracao(true);
 }
 
-bool TVexaDPCfgBemUnidadeProduzida::HaLinhasPendentes() const
-{
-    return !nClientDataSet->Lookup(QStringLiteral("dadoBanco"), 0, QStringLiteral("dadoBanco")).isNull();
-}
-
-void TVexaDPCfgBemUnidadeProduzida::VerificaTeveAlteracoes()
+void TVexaDPCfgBemUnidadeProduzida::Regravar(const std::function<void()> &passos)
 {
     TnClientDataSet *ds = nClientDataSet;
-    const bool alterada = Figura(Campo("producaoMensalInformada")) != Figura(Campo("producaoMensalInformadaOld"));
     ds->DisableControls();
     try {
         ds->Edit();
-        Campo("dadoBanco")->SetAsInteger(alterada ? 0 : 1);
+        passos();
         ds->Post();
     } catch (...) {
         ds->Cancel();
@@ -247,14 +267,36 @@ void TVexaDPCfgBemUnidadeProduzida::VerificaTeveAlteracoes()
         throw;
     }
     ds->EnableControls();
+}
+
+bool TVexaDPCfgBemUnidadeProduzida::HaLinhasPendentes() const
+{
+    return !nClientDataSet->Lookup(QStringLiteral("dadoBanco"), 0, QStringLiteral("dadoBanco")).isNull();
+}
+
+void TVexaDPCfgBemUnidadeProduzida::VerificaTeveAlteracoes()
+{
+    const bool alterada = Figura(Campo("producaoMensalInformada")) != Figura(Campo("producaoMensalInformadaOld"));
+    Regravar([&] { Campo("dadoBanco")->SetAsInteger(alterada ? 0 : 1); });
     // Pending while any row waits for saving, not only the last one posted.
     SetTemAlteracao(alterada || HaLinhasPendentes());
 }
 
 void TVexaDPCfgBemUnidadeProduzida::nClientDataSetAfterPost(TnClientDataSet *ds)
 {
-    if (!ds->ControlsDisabled())
+    if (ds->ControlsDisabled())
+        return;
+    if (FDadoBancoCloud.Vazia()) {
         VerificaTeveAlteracoes();
+        return;
+    }
+    // Web mode: the client's rule.
+    TnResolvedorMapa linha;
+    for (const QString &nome : FDadoBancoCloud.Referencias())
+        linha.Definir(nome, ds->FieldByName(nome)->Value());
+    const int dadoBanco = FDadoBancoCloud.Avaliar(linha).toInt();
+    Regravar([&] { Campo("dadoBanco")->SetAsInteger(dadoBanco); });
+    SetTemAlteracao(HaLinhasPendentes());
 }
 
 void TVexaDPCfgBemUnidadeProduzida::nClientDataSetAfterCancel(TnClientDataSet *ds)
@@ -269,19 +311,11 @@ void TVexaDPCfgBemUnidadeProduzida::actLimparValor()
     if (!ds->Active() || ds->IsEmpty() || ds->ControlsDisabled() || Campo("producaoMensalInformada")->IsNull())
         return;
     SetTemAlteracao(true);
-    ds->DisableControls();
-    try {
-        ds->Edit();
+    Regravar([this] {
         Campo("producaoMensalInformada")->Clear();
         Campo("dadoBanco")->SetAsInteger(0);
         Campo("tipoAlter")->SetAsInteger(taDelete);
-        ds->Post();
-    } catch (...) {
-        ds->Cancel();
-        ds->EnableControls();
-        throw;
-    }
-    ds->EnableControls();
+    });
 }
 
 // ---- Saving --------------------------------------------------------------------------------------------------

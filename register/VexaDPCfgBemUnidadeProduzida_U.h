@@ -7,9 +7,11 @@
 
 #include "TDPParam.h"
 #include "TnDMPowerParamTab.h"
+#include "TnExpressao.h"
 
 #include <QDate>
 #include <QList>
+#include <functional>
 #include <vector>
 
 class TnField;
@@ -32,6 +34,8 @@ public:
     QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
+    // In web mode (EhCloud) the client sets dadoBanco by MontarExpressaoDadoBancoCloud.
+    void DepoisConfigurar(QObject *form) override;
     void actGravarExecute(TnAction *sender) override;
     void actCancelarExecute(TnAction *sender) override;
     void DataModuleCreate() override;
@@ -43,6 +47,12 @@ public:
     void GravarAlteracoes();
     // 3 delete when the figure is empty, else 1 insert when not stored, else 2 update.
     void SetarTipoAlteracao();
+    // Enter in the grid: with the search box on and the focus on the typed
+    // figure, the focus moves along the column (backwards with Shift alone);
+    // otherwise the key is left to the grid's search.
+    bool nDBGridKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
+    // The web client's rule for dadoBanco: 1 when the figure equals the loaded one.
+    static QString MontarExpressaoDadoBancoCloud();
 
     const QDate &MesEntrada() const { return FMes; }
 
@@ -54,8 +64,12 @@ private:
     void CarregarDados();
     void VerificaTeveAlteracoes();
     bool HaLinhasPendentes() const;
+    // The current row rewritten by code (controls disabled, so the user-edit
+    // handlers stay out).
+    void Regravar(const std::function<void()> &passos);
     TnField *Campo(const char *nome) const;
 
     TParams FParams;
     QDate FMes;
+    TnExpressao FDadoBancoCloud;
 };

@@ -15,6 +15,7 @@
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
+#include "VexaDCPATCFGBEM_U.h"
 
 #include <QKeyCombination>
 
@@ -60,8 +61,17 @@ TVexaDPConsultaEncargosBem::TParams::TParams()
     Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
 }
 
-TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent) : TnDMPowerParam(parent)
+TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
+    : TnDMPowerParam(parent), nActRecalcularEncargosCloud(nActionList.Add<TnActAbrirProcesso>())
 {
+    TnActAbrirProcesso &recalcular = *nActRecalcularEncargosCloud;
+    VexaPatCfgBem::AcaoWeb(recalcular, QStringLiteral("nActRecalcularEncargosCloud"),
+                           QStringLiteral("Recalcular Encargos"), 126, QStringLiteral("TVexaDPRecalcularEncargosCloud"));
+    recalcular.Hint = QStringLiteral("Recalcula os encargos a partir da data informada");
+    recalcular.Dono = this;
+    recalcular.CamposMestre = QStringLiteral("pCodigoBem");
+    recalcular.CamposDetalhe = QStringLiteral("pCodigoBem");
+
     npqPowerParam->Caption = QStringLiteral("Consulta de Encargos por Bem");
     Nparametros::Declarar(*npqPowerParam, Parametros());
     // The asset comes from the form that opens the query; only the web client types it.
@@ -136,8 +146,8 @@ void TVexaDPConsultaEncargosBem::DepoisConfigurar(QObject *form)
     TnDMPowerParam::DepoisConfigurar(form);
     if (!form || Nmodos::EhHttpExe())
         for (TnClientDataSet *t : FTotais)
-            if (!t->Acoes.contains(QStringLiteral("nActRecalcularEncargosCloud")))
-                t->Acoes << QStringLiteral("nActRecalcularEncargosCloud");
+            if (!t->Acoes.contains(nActRecalcularEncargosCloud->Name))
+                t->Acoes << nActRecalcularEncargosCloud->Name;
 }
 
 QString TVexaDPConsultaEncargosBem::DescricaoTipoEncargo(int tipo)

@@ -4,6 +4,7 @@
 // the recalculation of the asset's charges from a month.
 
 #include "TDPParam.h"
+#include "TnAction.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
@@ -39,6 +40,11 @@ public:
     // The detail and totals datasets of a book (0 fiscal, 1 corporate, 2 fair value).
     TnClientDataSet *Detalhe(int livro) const { return FDetalhe[livro]; }
     TnClientDataSet *Totais(int livro) const { return FTotais[livro]; }
+    // The web client's recalculation: opens TVexaDPRecalcularEncargosCloud
+    // with this query's pCodigoBem; the totals datasets list it.
+    TnActionList nActionList;
+    TnActAbrirProcesso *nActRecalcularEncargosCloud;
+
     // The tabs the last run shows.
     bool LivroVisivel(int livro) const { return FVisivel[livro]; }
     double FValorTotalBem = 0;

@@ -1,6 +1,7 @@
-// The desktop's part of the depreciation configuration form: its caption and
-// the "Reavaliar" tool button.
+// The form's part of the depreciation configuration: its caption and the
+// "Reavaliar" tool button; in the web-server executable the web revaluation's.
 
+#include "Nmodos.h"
 #include "TnFormModelo.h"
 #include "VexaDMPATCFGBEM_U.h"
 
@@ -14,6 +15,13 @@ struct TRegistroExtensao {
             if (!f)
                 return;
             f->Titulo = QStringLiteral("Configuração do Bem");
+            if (Nmodos::EhHttpExe()) {
+                TnActAbrirProcesso *web = dm.nActReavaliarCloud;
+                if (!f->Acao(web->Name))
+                    f->CriarToolButton(web->Caption, web->Hint, web->ImageIndex, [web] { web->Execute(); }).Nome =
+                        web->Name;
+                return;
+            }
             if (!f->Acao(QStringLiteral("actReavaliar")))
                 f->CriarToolButton(QStringLiteral("Reavaliar"),
                                    QStringLiteral("Cadastrar uma reavaliação mais atual para o bem"), 10,

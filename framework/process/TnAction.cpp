@@ -84,8 +84,19 @@ TnClientDataSet *TnActAbrirForm::DataSetDoMestre() const
 QList<QPair<QString, QVariant>> TnActAbrirForm::ValoresMestre() const
 {
     TnClientDataSet *ds = DataSetDoMestre();
-    if (!ds)
-        throw EnErro(QStringLiteral("%1: sem conjunto de dados mestre.").arg(Name));
+    if (!ds) {
+        auto *processo = qobject_cast<TnDMPowerParam *>(Dono);
+        if (!processo)
+            throw EnErro(QStringLiteral("%1: sem conjunto de dados mestre.").arg(Name));
+        QList<QPair<QString, QVariant>> r;
+        for (const auto &[parametro, destino] : Mapeamento()) {
+            const TnPowerParamItem *item = processo->npqPowerParam->Find(parametro);
+            if (!item)
+                throw EnErro(QStringLiteral("%1: campo não encontrado: %2").arg(Name, parametro));
+            r.append({destino, item->Valor()});
+        }
+        return r;
+    }
     if (!ds->Active() || ds->IsEmpty())
         throw EnErro(QStringLiteral("Nenhum registro selecionado."));
     QList<QPair<QString, QVariant>> r;

@@ -86,7 +86,8 @@ class TnActAbrirForm : public TnAction {
 public:
     QString ClasseAbrir;
     // The dataset the values come from: Mestre, or the component of that name
-    // in the owning module (Dono).
+    // in the owning module (Dono). Without one, an owning process's parameters
+    // are the master row (a master field names a parameter: "pCodigoBem").
     QString DataSetMestre;
     TnClientDataSet *Mestre = nullptr;
     TnDM *Dono = nullptr;

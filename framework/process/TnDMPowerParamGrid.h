@@ -9,9 +9,9 @@
 class TnClientDataSet;
 
 // How a row is shown: a heading (bold, its text across the empty cells that
-// follow it), a total (bold, shaded), a row changed and not saved, an asset
-// or item written off, or partly written off, a heading of a group of rows
-// (bold on green, as the rows it heads).
+// follow it), a total (bold, shaded), a row changed and not saved (green), an
+// asset or item written off, or partly written off, a heading of a group of
+// rows (bold on green, as the rows it heads).
 enum TnEstiloLinha { elNormal, elTitulo, elTotal, elAlterado, elBaixado, elBaixaParcial, elTituloDestacado };
 
 // What a view needs to show a grid of a dataset.
@@ -37,6 +37,9 @@ struct TnModeloGrid {
     // Told after Kxsfuncoes_u::SetarFocoColunaGrid moved ColunaAtual (the view
     // moves its current cell there).
     std::function<void()> AoMudarColunaAtual;
+    // A key pressed in the grid (Qt::Key, its modifiers), the dataset's cursor
+    // on the current row: true when handled (the view then ignores the key).
+    std::function<bool(int tecla, Qt::KeyboardModifiers modificadores)> AoTeclar;
 };
 
 // The dataset a form action works on (the grid's by default).

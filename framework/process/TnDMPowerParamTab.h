@@ -31,6 +31,8 @@ public:
     void SetAutoSizeScrollParam(bool ajustar) { FAutoSizeScrollParam = ajustar; }
     bool AutoSizeScrollParam() const { return FAutoSizeScrollParam; }
 
+    // The caption of the tab of the process's own grid.
+    QString CaptionGrid = QStringLiteral("Dados");
     // The web client's grid data action.
     QString NomeActionDadosGrid = QStringLiteral("ActSalvarProcesso");
     // How the web client exchanges the grid's rows with the process (what it

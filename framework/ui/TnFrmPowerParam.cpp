@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,6 +39,35 @@ TnFrmPowerParam::EscolhaArquivo &Escolha()
 }
 
 const char *const PropriedadeGrade = "vexaGrade";
+
+// Keys pressed in a grid go first to the grid's own handler (AoTeclar), the
+// dataset's cursor on the view's current row.
+class TnTeclasGrade : public QObject {
+public:
+    TnTeclasGrade(const TnModeloGrid *grid, TnGradeDataSet *modelo, QTableView *visao)
+        : QObject(visao), FGrid(grid), FModelo(modelo), FVisao(visao)
+    {
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !FGrid->AoTeclar)
+            return false;
+        const auto *tecla = static_cast<QKeyEvent *>(e);
+        try {
+            if (FVisao->currentIndex().isValid())
+                FModelo->IrParaLinha(FVisao->currentIndex().row());
+            return FGrid->AoTeclar(tecla->key(), tecla->modifiers());
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+            return true;
+        }
+    }
+
+private:
+    const TnModeloGrid *FGrid;
+    TnGradeDataSet *FModelo;
+    QTableView *FVisao;
+};
 
 } // namespace
 
@@ -152,6 +182,7 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
         };
     v->setModel(m);
     m->SeguirColunaAtual(v);
+    v->installEventFilter(new TnTeclasGrade(grid, m, v));
     v->setAlternatingRowColors(true);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
@@ -296,7 +327,7 @@ void TnFrmPowerParam::Atualizar()
             ++pagina;
         };
         if (tab->nClientDataSet->FieldCount() > 0)
-            garantir(&tab->nDBGrid, QStringLiteral("Dados"));
+            garantir(&tab->nDBGrid, tab->CaptionGrid);
         for (int i = 0; i < tab->CountTabs(); ++i)
             garantir(&tab->Tab(i)->FDBGrid, tab->Tab(i)->Caption);
     }

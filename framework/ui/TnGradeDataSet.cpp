@@ -202,12 +202,12 @@ QVariant TnGradeDataSet::data(const QModelIndex &i, int papel) const
     case Qt::BackgroundRole:
         switch (Estilo(i.row())) {
         case elTotal: return QBrush(QColor(0xE8, 0xE8, 0xE8));
-        case elAlterado: return QBrush(QColor(0xFF, 0xF5, 0xC0));
         case elTituloDestacado: return QBrush(QColor(0xC0, 0xDC, 0xC0));
         default: return QVariant();
         }
     case Qt::ForegroundRole:
         switch (Estilo(i.row())) {
+        case elAlterado: return QBrush(QColor(0x00, 0x80, 0x00));
         case elBaixado: return QBrush(QColor(0xB0, 0x00, 0x00));
         case elBaixaParcial: return QBrush(QColor(0xC0, 0x60, 0x00));
         default: return QVariant();

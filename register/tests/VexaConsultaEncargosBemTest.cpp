@@ -148,6 +148,23 @@ TEST_F(EncargosBem, TotaisPorLivro)
     EXPECT_EQ(Totais(c, 1), QStringLiteral("800.00/800.00"));
 }
 
+TEST_F(EncargosBem, RecalculoPeloClienteWeb)
+{
+    Bem(1, 1200);
+    Cfg(1, 1, 1, 1, 0, D(1, 2, 2025));
+    Encargo(1, 1, 1, 1, D(1, 2, 2025), 10);
+    TVexaDPConsultaEncargosBem *c = Consultar(1);
+    // Without a form the totals offer the web recalculation, which opens the
+    // recalculation process on the query's asset.
+    c->DepoisConfigurar(nullptr);
+    for (int livro = 0; livro < 3; ++livro)
+        EXPECT_EQ(c->Totais(livro)->Acoes, QStringList{QStringLiteral("nActRecalcularEncargosCloud")});
+    auto *recalculo = qobject_cast<TnDMPowerParam *>(c->nActRecalcularEncargosCloud->Abrir());
+    ASSERT_NE(recalculo, nullptr);
+    EXPECT_STREQ(recalculo->metaObject()->className(), "TVexaDPRecalcularEncargosCloud");
+    EXPECT_EQ(recalculo->Param(QStringLiteral("pCodigoBem"))->AsString(), QStringLiteral("1"));
+}
+
 TEST_F(EncargosBem, RecalculoRecusadoSobPeriodoContabilizado)
 {
     Bem(1, 1200);
@@ -316,4 +333,40 @@ TEST_F(UnidadesProduzidas, RecusasNaValidacao)
         }
         EXPECT_TRUE(p->nClientDataSet->IsEmpty() || !p->nClientDataSet->Active());
     }
+}
+
+TEST_F(UnidadesProduzidas, NavegacaoPeloEnter)
+{
+    EXPECT_EQ(Up()->CaptionGrid, QStringLiteral("Configurar Unidades Produzidas por Mês"));
+    TnModeloGrid &grade = Up()->nDBGrid;
+    // On the typed figure Enter moves along the column: forwards it stays on
+    // the last column shown, with Shift alone it goes back.
+    grade.ColunaAtual = QStringLiteral("producaoMensalInformada");
+    EXPECT_TRUE(Up()->nDBGridKeyDown(Qt::Key_Return, Qt::NoModifier));
+    EXPECT_EQ(grade.ColunaAtual, QStringLiteral("producaoMensalInformada"));
+    EXPECT_TRUE(Up()->nDBGridKeyDown(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier));
+    EXPECT_EQ(grade.ColunaAtual.toLower(), QStringLiteral("producaomensalunidades"));
+    // Elsewhere, another key, or without the search box: left to the grid.
+    EXPECT_FALSE(Up()->nDBGridKeyDown(Qt::Key_Return, Qt::NoModifier));
+    grade.ColunaAtual = QStringLiteral("producaoMensalInformada");
+    EXPECT_FALSE(Up()->nDBGridKeyDown(Qt::Key_Tab, Qt::NoModifier));
+    grade.Pesquisa = false;
+    EXPECT_FALSE(Up()->nDBGridKeyDown(Qt::Key_Return, Qt::NoModifier));
+}
+
+TEST_F(UnidadesProduzidas, ClienteWebMarcaAsLinhasPelaExpressao)
+{
+    Nmodos::TnGuardaModos modos;
+    Nmodos::DefinirModo(QStringLiteral("web"));
+    Up()->DepoisConfigurar(nullptr);
+    // The client's rule compares the figure with the loaded one as they are: a
+    // typed 0 differs from an empty figure there.
+    for (const auto &[bem, valor, dadoBanco] :
+         {std::tuple{6, QVariant(35.0), 0}, std::tuple{6, QVariant(30.0), 1}, std::tuple{1, QVariant(0.0), 0}}) {
+        Digitar(bem, valor);
+        EXPECT_EQ(F("dadoBanco")->AsInteger(), dadoBanco) << bem << ' ' << valor.toDouble();
+        // Rows waiting to be saved are drawn as changed.
+        EXPECT_EQ(Up()->nDBGrid.EstiloLinha(Cds()), dadoBanco == 0 ? elAlterado : elNormal);
+    }
+    EXPECT_TRUE(Up()->TemAlteracao());
 }

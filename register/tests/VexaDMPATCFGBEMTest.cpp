@@ -413,3 +413,19 @@ TEST_F(ConfiguracaoBem, ReavaliacaoPeloDialogo)
     EXPECT_EQ(Valor("select VIDAUTIL from PATCFGBEM where CODIGOBEM = 1 and DATAINICIAL = :D", {D(1, 9, 2023)}).toInt(), 36);
     EXPECT_TRUE(Cds()->Locate(QStringLiteral("DATAINICIAL"), D(1, 9, 2023)));
 }
+
+TEST_F(ConfiguracaoBem, ReavaliacaoPeloClienteWeb)
+{
+    // The web form's action opens the revaluation page on the current row.
+    TnDM *pagina = Dm()->nActReavaliarCloud->Abrir();
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_STREQ(pagina->metaObject()->className(), "TVexaDPReavaliacaoBemCloud");
+    // An asset without configurations: nothing to revalue.
+    Abrir(2);
+    try {
+        Dm()->nActReavaliarCloud->Abrir();
+        ADD_FAILURE() << "reavaliação sem configuração aberta";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Nenhum registro selecionado."));
+    }
+}

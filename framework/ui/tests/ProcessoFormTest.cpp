@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -483,10 +484,11 @@ public:
 TEST_F(FormProcesso, TabProcessEditsItsGridAndMarksPendingChanges)
 {
     TVexaDPTesteAba dm;
+    dm.CaptionGrid = QStringLiteral("Itens");
     TnFrmPowerParam form(&dm);
     ASSERT_NE(form.Abas(), nullptr);
     ASSERT_EQ(form.Abas()->count(), 2);
-    EXPECT_EQ(form.Abas()->tabText(0), QStringLiteral("Dados"));
+    EXPECT_EQ(form.Abas()->tabText(0), QStringLiteral("Itens"));
     EXPECT_EQ(form.Abas()->tabText(1), QStringLiteral("Resumo"));
     ASSERT_TRUE(form.Executar());
     TnGradeDataSet *m = form.ModeloGrade(0);
@@ -522,6 +524,26 @@ TEST_F(FormProcesso, TabProcessEditsItsGridAndMarksPendingChanges)
     EXPECT_EQ(dm.Gravacoes, 1);
     EXPECT_FALSE(dm.TemAlteracao());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Edição de Itens"));
+
+    // A row waiting to be saved is drawn green; a key pressed in the grid goes
+    // first to the grid's handler, on the row of the view's current cell.
+    dm.nDBGrid.EstiloLinha = [](TnClientDataSet *ds) {
+        return ds->FieldByName(QStringLiteral("Codigo"))->AsInteger() == 2 ? elAlterado : elNormal;
+    };
+    QList<QPair<int, int>> teclas;
+    dm.nDBGrid.AoTeclar = [&](int tecla, Qt::KeyboardModifiers) {
+        teclas << qMakePair(tecla, dm.nClientDataSet->FieldByName(QStringLiteral("Codigo"))->AsInteger());
+        return tecla == Qt::Key_Return;
+    };
+    form.Atualizar();
+    EXPECT_EQ(m->data(m->index(1, 0), Qt::ForegroundRole).value<QBrush>().color(), QColor(0x00, 0x80, 0x00));
+    EXPECT_FALSE(m->data(m->index(0, 0), Qt::ForegroundRole).isValid());
+    QTableView *v = form.Grades().value(0);
+    v->setCurrentIndex(m->index(1, 1));
+    dm.nClientDataSet->First();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    QApplication::sendEvent(v, &enter);
+    EXPECT_EQ(teclas, (QList<QPair<int, int>>{{Qt::Key_Return, 2}}));
     EXPECT_TRUE(form.close());
 }
 
