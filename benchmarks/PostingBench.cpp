@@ -150,10 +150,10 @@ void CargaEmMassa(benchmark::State &state)
     state.counters["lancamentos/s"] = benchmark::Counter(double(g.Count()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Several iterations: the first one of a run also pays for the memory the process
-// takes from the system.
-BENCHMARK(GeracaoMes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(LeituraEncargos)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+// Warmed up: the first run also pays for the memory the process takes from the system
+// and for the database's cache.
+BENCHMARK(GeracaoMes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinWarmUpTime(2.0)->MinTime(3.0)->UseRealTime();
+BENCHMARK(LeituraEncargos)->Unit(benchmark::kMillisecond)->MinWarmUpTime(2.0)->MinTime(3.0)->UseRealTime();
 BENCHMARK(GravacaoMes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->UseRealTime();
 

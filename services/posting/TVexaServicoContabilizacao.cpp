@@ -135,6 +135,8 @@ struct TVexaServicoContabilizacao::TDados {
     // The configurations' charge accounts of the company in force in a month.
     QDate MesContasEncargo;
     QHash<qint64, std::array<qint64, 3>> ContasEncargo;
+    std::vector<TUnidadeCtb> Unidades;
+    std::vector<double> TabelaValores;
 
     // Indexes of the variables filled from the tables.
     struct {
@@ -231,6 +233,9 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         }
         for (const QString &v : m.Regra.Variaveis())
             LetrasUsadas.insert(LetraOrigemVariavel(v));
+        // The write-offs' summary is read for the placeholder too.
+        if (m.Marcadores[NcomplementoHistorico::vcDescrSumaria])
+            LetrasUsadas.insert(QLatin1Char('V'));
         UsaContaEncargo = UsaContaEncargo || (m.SomenteEncargos && m.Natureza != 0);
         Modelos[m.Tabela].push_back(std::move(m));
     }
@@ -288,19 +293,26 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     const QString emVigor = QStringLiteral(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
 
     // ---- The units: the branch's allocations in force during the month --------------
-    std::vector<TUnidadeCtb> unidades;
+    // The month's units and their table of values, kept by the service so that the
+    // next branch or month reuses the memory.
+    std::vector<TUnidadeCtb> &unidades = d->Unidades;
+    unidades.clear();
     QHash<qint64, int> porAlocacao;
-    QHash<qint64, QList<int>> porBem;
+    // The units of an asset: consecutive once sorted.
+    struct TFaixa {
+        int Inicio = 0, Fim = 0;
+    };
+    QHash<qint64, TFaixa> porBem;
     const int nVars = d->Regras.QuantidadeVariaveis();
-    for (const QVariantList &r :
-         Nutildb::ConsultarSQL(
+    const TResultadoSQL linhasUnidades = Nutildb::ConsultarSQL(
              QStringLiteral("select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
                             "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
                             "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
                             "B.BEMAGLUTINADO <> '1' then 1 else 0 end from PATBEMCONTACONTABIL A join PATBEM B on "
                             "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") + emVigor,
-             p)
-             .Linhas) {
+             p);
+    unidades.reserve(size_t(linhasUnidades.Linhas.size()));
+    for (const QVariantList &r : linhasUnidades.Linhas) {
         TUnidadeCtb u;
         u.Alocacao = CtbInteiro(r[0]);
         u.Bem = CtbInteiro(r[1]);
@@ -319,7 +331,8 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     if (unidades.empty())
         return;
     // One table of values for the month: a row of variables per unit.
-    std::vector<double> tabelaValores(unidades.size() * size_t(nVars), 0.0);
+    std::vector<double> &tabelaValores = d->TabelaValores;
+    tabelaValores.assign(unidades.size() * size_t(nVars), 0.0);
     for (size_t i = 0; i < unidades.size(); ++i) {
         TUnidadeCtb &u = unidades[i];
         u.Valores = tabelaValores.data() + i * size_t(nVars);
@@ -336,7 +349,10 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     for (int i = 0; i < int(unidades.size()); ++i) {
         const TUnidadeCtb &u = unidades[size_t(i)];
         porAlocacao.insert(u.Alocacao, i);
-        porBem[u.Bem].append(i);
+        if (i > 0 && unidades[size_t(i - 1)].Bem == u.Bem)
+            porBem[u.Bem].Fim = i + 1;
+        else
+            porBem.insert(u.Bem, {i, i + 1});
     }
     auto proporcao = [](const TUnidadeCtb &u, double valor) { return u.ValorBem != 0 ? valor * u.Valor / u.ValorBem : 0.0; };
     // The corporate and fair-value shares wait for the books' configurations, read
@@ -370,11 +386,11 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         if (tipo < 1 || tipo > 7 || V.Enc[tipo][livro] < 0)
             continue;
         // The allocation of the same account and cost centre, else the asset's first one here.
-        auto dele = porBem.constFind(CtbInteiro(r[0]));
-        if (dele == porBem.constEnd())
+        const TFaixa dele = porBem.value(CtbInteiro(r[0]));
+        if (dele.Inicio == dele.Fim)
             continue;
-        int alvo = dele->first();
-        for (int i : *dele)
+        int alvo = dele.Inicio;
+        for (int i = dele.Inicio; i < dele.Fim; ++i)
             if (unidades[size_t(i)].Tabela == CtbInteiro(r[1]) && unidades[size_t(i)].CentroCusto == CtbInteiro(r[2])) {
                 alvo = i;
                 break;
@@ -526,24 +542,26 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                                            {QStringLiteral("INI"), inicio},
                                            {QStringLiteral("FIM"), fim}})
              .Linhas) {
-        for (int i : porBem.value(CtbInteiro(r[0])))
+        const TFaixa origem = porBem.value(CtbInteiro(r[0]));
+        for (int i = origem.Inicio; i < origem.Fim; ++i)
             unidades[size_t(i)].Valores[size_t(V.AglutBaixa)] = unidades[size_t(i)].Valor;
-        for (int i : porBem.value(CtbInteiro(r[1])))
+        const TFaixa aglutinado = porBem.value(CtbInteiro(r[1]));
+        for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
             unidades[size_t(i)].Valores[size_t(V.Aglut)] = unidades[size_t(i)].Valor;
     }
 
     // ---- PIS/COFINS credits: the branch's instalments, spread over the asset's units ---------
     auto repartir = [&](qint64 bem, int variavel, double total) {
-        const QList<int> dele = porBem.value(bem);
-        if (dele.isEmpty() || variavel < 0)
+        const TFaixa dele = porBem.value(bem);
+        if (dele.Inicio == dele.Fim || variavel < 0)
             return;
         double soma = 0;
-        for (int i : dele)
+        for (int i = dele.Inicio; i < dele.Fim; ++i)
             soma += unidades[size_t(i)].Valor;
         double resto = CtbCentavos(total);
-        for (int k = 0; k < dele.size(); ++k) {
-            TUnidadeCtb &u = unidades[size_t(dele[k])];
-            const double parte = k + 1 == dele.size() ? resto
+        for (int k = dele.Inicio; k < dele.Fim; ++k) {
+            TUnidadeCtb &u = unidades[size_t(k)];
+            const double parte = k + 1 == dele.Fim ? resto
                                  : soma != 0          ? CtbCentavos(total * u.Valor / soma)
                                                       : 0.0;
             u.Valores[size_t(variavel)] += parte;
@@ -648,7 +666,6 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     };
     struct TAgregado {
         int Indice;   // entry of the group
-        QHash<qint64, int> Bens;   // asset -> position in the entry's list
         std::map<qint64, double> PorCentro;
     };
     std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> agregados;
@@ -699,18 +716,16 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             TAgregado *agregado = nullptr;
             if (!item) {
                 auto [it, novo] = agregados.try_emplace(TChaveAgregado{&m, conta, debito, u.TipoContabil == 1},
-                                                        TAgregado{grupo.Count(), {}, {}});
+                                                        TAgregado{grupo.Count(), {}});
                 agregado = &it->second;
                 if (!novo) {
                     TVexaLancamento &l = grupo[agregado->Indice];
                     l.Valor = CtbCentavos(l.Valor + valor);
-                    auto b = agregado->Bens.constFind(u.Bem);
-                    if (b == agregado->Bens.constEnd()) {
-                        agregado->Bens.insert(u.Bem, int(l.Bens.size()));
+                    // Units come in asset order: an asset's allocations add to its share.
+                    if (l.Bens.last().CodigoBem == u.Bem)
+                        l.Bens.last().Valor = CtbCentavos(l.Bens.last().Valor + valor);
+                    else
                         l.Bens.append({u.Bem, m.Tabela, m.Seq, valor});
-                    } else {
-                        l.Bens[b.value()].Valor = CtbCentavos(l.Bens[b.value()].Valor + valor);
-                    }
                     agregado->PorCentro[u.CentroCusto] += valor;
                     continue;
                 }
@@ -732,10 +747,8 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             completar(novo, m, item ? &u : nullptr, conta);
             if (rateio && d->ContasGerenciais.value(conta))
                 novo.Rateios.append({double(u.CentroCusto), debito ? 1 : -1, valor});
-            if (agregado) {
-                agregado->Bens.insert(u.Bem, 0);
+            if (agregado)
                 agregado->PorCentro[u.CentroCusto] += valor;
-            }
             grupo.Add(std::move(novo));
         }
     }
