@@ -11,16 +11,19 @@
 #include "VexaLancamento.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 using NregraPat::TLivroVariavel;
 
-double Centavos(double x)
+double CtbCentavos(double x)
 {
     return Nutil::RoundValor(x, 2);
 }
@@ -72,6 +75,8 @@ struct TModeloCtb {
     bool SomenteEncargos = false;    // per item: the configuration's charge account replaces the debit
     TLivroVariavel LivroEncargo = TLivroVariavel::Fiscal;
     bool Dacon = false;
+    // The placeholders its complement names.
+    std::array<bool, NcomplementoHistorico::QuantidadeVarComplemento> Marcadores{};
 };
 
 // The books' configuration of an asset in the month.
@@ -97,15 +102,17 @@ struct TUnidadeCtb {
     QString Descricao;
     QString SumariaBaixa;
     std::array<qint64, 3> ContaEncargo{};   // fiscal, corporate, fair value
-    std::vector<double> Valores;
+    double *Valores = nullptr;   // the unit's row of the month's table of values
+    bool Aquisicao = false;
+    double SocAlocacao = -1;     // the allocation's own corporate value (-1: none)
 };
 
-qint64 Inteiro(const QVariant &v)
+qint64 CtbInteiro(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
 }
 
-double Real(const QVariant &v)
+double CtbReal(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
 }
@@ -121,6 +128,15 @@ struct TVexaServicoContabilizacao::TDados {
     bool RateioGerencial = false;
     QDate InicioCentroCusto;
     int TipoDacon = 2;
+    // The origin letters of every variable the company's rules use: the month's
+    // reads of a kind of event are skipped when no rule needs them.
+    QSet<QChar> LetrasUsadas;
+    bool UsaContaEncargo = false;
+    // The configurations' charge accounts of the company in force in a month.
+    QDate MesContasEncargo;
+    QHash<qint64, std::array<qint64, 3>> ContasEncargo;
+    std::vector<TUnidadeCtb> Unidades;
+    std::vector<double> TabelaValores;
 
     // Indexes of the variables filled from the tables.
     struct {
@@ -182,6 +198,10 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
                 Var.Enc[t][l] = indice(encargos[t][l]);
 
     Modelos.clear();
+    LetrasUsadas.clear();
+    UsaContaEncargo = false;
+    MesContasEncargo = QDate();
+    ContasEncargo.clear();
     for (const QVariantList &r :
          Nutildb::ConsultarSQL(QStringLiteral("select CONTACTB, SEQ, CODIGOESTAB, TIPOLANCAMENTO, NATUREZA, CONTACTBLCTO, "
                                               "CODIGOHISTCTB, COMPLHISTCTB, LOTE, REGRAVALORLCTOCTB from PATTABELACTBLCTO "
@@ -189,16 +209,19 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
                                {empresa})
              .Linhas) {
         TModeloCtb m;
-        m.Tabela = Inteiro(r[0]);
-        m.Seq = int(Inteiro(r[1]));
-        m.CodigoEstab = int(Inteiro(r[2]));
+        m.Tabela = CtbInteiro(r[0]);
+        m.Seq = int(CtbInteiro(r[1]));
+        m.CodigoEstab = int(CtbInteiro(r[2]));
         m.Tipo = r[3].toString().trimmed().toUpper();
-        m.Natureza = int(Inteiro(r[4]));
-        m.Conta = Inteiro(r[5]);
-        m.Historico = int(Inteiro(r[6]));
+        m.Natureza = int(CtbInteiro(r[4]));
+        m.Conta = CtbInteiro(r[5]);
+        m.Historico = int(CtbInteiro(r[6]));
         m.Complemento = r[7].toString();
-        m.Lote = int(Inteiro(r[8]));
+        m.Lote = int(CtbInteiro(r[8]));
         m.Regra = Regras.Compilar(r[9].toString());
+        for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
+            m.Marcadores[size_t(v)] = m.Complemento.contains(
+                NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v)), Qt::CaseInsensitive);
         if (m.Regra.Valida() && !m.Regra.Variaveis().isEmpty()) {
             const QStringList &vars = m.Regra.Variaveis();
             m.Letra = LetraOrigemVariavel(vars.first());
@@ -208,6 +231,12 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         } else {
             m.Letra = QLatin1Char('B');
         }
+        for (const QString &v : m.Regra.Variaveis())
+            LetrasUsadas.insert(LetraOrigemVariavel(v));
+        // The write-offs' summary is read for the placeholder too.
+        if (m.Marcadores[NcomplementoHistorico::vcDescrSumaria])
+            LetrasUsadas.insert(QLatin1Char('V'));
+        UsaContaEncargo = UsaContaEncargo || (m.SomenteEncargos && m.Natureza != 0);
         Modelos[m.Tabela].push_back(std::move(m));
     }
 
@@ -217,8 +246,8 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
                                                                       "PLANOESPEC where CODIGOEMPRESA = :E"),
                                                        {empresa})
                                      .Linhas) {
-        DescrContas.insert(Inteiro(r[0]), r[1].toString());
-        ContasGerenciais.insert(Inteiro(r[0]), r[2].toString().trimmed() == QLatin1String("1"));
+        DescrContas.insert(CtbInteiro(r[0]), r[1].toString());
+        ContasGerenciais.insert(CtbInteiro(r[0]), r[2].toString().trimmed() == QLatin1String("1"));
     }
 
     const TResultadoSQL cfg = Nutildb::ConsultarSQL(
@@ -232,7 +261,7 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         const QVariantList &c = cfg.Linhas.first();
         RateioGerencial = c[0].toString().trimmed() == QLatin1String("1") && c[1].toString().trimmed() == QLatin1String("1");
         InicioCentroCusto = c[2].toDate();
-        TipoDacon = c[3].isNull() ? 2 : int(Inteiro(c[3]));
+        TipoDacon = c[3].isNull() ? 2 : int(CtbInteiro(c[3]));
     }
 }
 
@@ -256,6 +285,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     const QDate fim = Nutil::EndOfTheMonth(primeiroDia);
     const QStringList tipos = tiposLancamento.toUpper().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     auto marcado = [&](const QString &tipo) { return tipos.contains(tipo.trimmed()); };
+    auto usa = [&](char letra) { return d->LetrasUsadas.contains(QLatin1Char(letra)); };
     const QVariantMap p{{QStringLiteral("E"), codigoEmpresa},
                         {QStringLiteral("F"), codigoEstab},
                         {QStringLiteral("INI"), inicio},
@@ -263,111 +293,113 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     const QString emVigor = QStringLiteral(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
 
     // ---- The units: the branch's allocations in force during the month --------------
-    std::vector<TUnidadeCtb> unidades;
+    // The month's units and their table of values, kept by the service so that the
+    // next branch or month reuses the memory.
+    std::vector<TUnidadeCtb> &unidades = d->Unidades;
+    unidades.clear();
     QHash<qint64, int> porAlocacao;
-    QHash<qint64, QList<int>> porBem;
+    // The units of an asset: consecutive once sorted.
+    struct TFaixa {
+        int Inicio = 0, Fim = 0;
+    };
+    QHash<qint64, TFaixa> porBem;
     const int nVars = d->Regras.QuantidadeVariaveis();
-    for (const QVariantList &r :
-         Nutildb::ConsultarSQL(
-             QStringLiteral("select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.DATAINICIAL, "
-                            "A.VALOR, A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAINCORPORACAO, "
-                            "B.DATAAQUISICAO, B.TIPOLANCAMENTOCONTABIL, B.BEMAGLUTINADO, B.VALOR from PATBEMCONTACONTABIL A "
-                            "join PATBEM B on B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F "
-                            "and") + emVigor + QStringLiteral("order by A.CODIGOBEM, A.CODIGOBEMCONTACONTABIL"),
-             p)
-             .Linhas) {
+    const TResultadoSQL linhasUnidades = Nutildb::ConsultarSQL(
+             QStringLiteral("select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
+                            "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
+                            "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
+                            "B.BEMAGLUTINADO <> '1' then 1 else 0 end from PATBEMCONTACONTABIL A join PATBEM B on "
+                            "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") + emVigor,
+             p);
+    unidades.reserve(size_t(linhasUnidades.Linhas.size()));
+    for (const QVariantList &r : linhasUnidades.Linhas) {
         TUnidadeCtb u;
-        u.Alocacao = Inteiro(r[0]);
-        u.Bem = Inteiro(r[1]);
-        u.Tabela = Inteiro(r[2]);
-        u.CentroCusto = Inteiro(r[3]);
-        u.Valor = Real(r[5]);
-        u.NumeroBem = Inteiro(r[7]);
-        u.Adicao = int(Inteiro(r[8]));
-        u.Descricao = r[9].toString();
-        u.TipoContabil = int(Inteiro(r[12]));
-        u.ValorBem = Real(r[14]);
-        u.Valores.assign(size_t(nVars), 0.0);
-        const QDate incorporacao = r[10].toDate();
-        const bool aquisicao = incorporacao >= inicio && incorporacao <= fim && r[4].toDate() == r[11].toDate() &&
-                               r[13].toString().trimmed() != QLatin1String("1");
-        if (aquisicao)
-            u.Valores[size_t(V.Bem)] = u.Valor;
-        // The corporate share of the allocation, kept until the configurations are read.
-        u.Valores[size_t(V.SocBem)] = r[6].isNull() ? -1.0 : Real(r[6]);
-        if (!aquisicao)
-            u.Valores[size_t(V.SocBem)] = 0;
-        porAlocacao.insert(u.Alocacao, int(unidades.size()));
-        porBem[u.Bem].append(int(unidades.size()));
+        u.Alocacao = CtbInteiro(r[0]);
+        u.Bem = CtbInteiro(r[1]);
+        u.Tabela = CtbInteiro(r[2]);
+        u.CentroCusto = CtbInteiro(r[3]);
+        u.Valor = CtbReal(r[4]);
+        u.NumeroBem = CtbInteiro(r[6]);
+        u.Adicao = int(CtbInteiro(r[7]));
+        u.Descricao = r[8].toString();
+        u.TipoContabil = int(CtbInteiro(r[9]));
+        u.ValorBem = CtbReal(r[10]);
+        u.Aquisicao = CtbInteiro(r[11]) == 1;
+        u.SocAlocacao = r[5].isNull() ? -1.0 : CtbReal(r[5]);
         unidades.push_back(std::move(u));
     }
     if (unidades.empty())
         return;
+    // One table of values for the month: a row of variables per unit.
+    std::vector<double> &tabelaValores = d->TabelaValores;
+    tabelaValores.assign(unidades.size() * size_t(nVars), 0.0);
+    for (size_t i = 0; i < unidades.size(); ++i) {
+        TUnidadeCtb &u = unidades[i];
+        u.Valores = tabelaValores.data() + i * size_t(nVars);
+        if (u.Aquisicao) {
+            u.Valores[size_t(V.Bem)] = u.Valor;
+            // The corporate share, completed once the configurations are read.
+            u.Valores[size_t(V.SocBem)] = u.SocAlocacao;
+        }
+    }
+    // Units in asset and allocation order: the order of the entries per item.
+    std::sort(unidades.begin(), unidades.end(), [](const TUnidadeCtb &a, const TUnidadeCtb &b) {
+        return a.Bem != b.Bem ? a.Bem < b.Bem : a.Alocacao < b.Alocacao;
+    });
+    for (int i = 0; i < int(unidades.size()); ++i) {
+        const TUnidadeCtb &u = unidades[size_t(i)];
+        porAlocacao.insert(u.Alocacao, i);
+        if (i > 0 && unidades[size_t(i - 1)].Bem == u.Bem)
+            porBem[u.Bem].Fim = i + 1;
+        else
+            porBem.insert(u.Bem, {i, i + 1});
+    }
     auto proporcao = [](const TUnidadeCtb &u, double valor) { return u.ValorBem != 0 ? valor * u.Valor / u.ValorBem : 0.0; };
+    // The corporate and fair-value shares wait for the books' configurations, read
+    // only for the assets with an event in the month: {unit, corporate variable,
+    // fair-value variable, part of the asset's value}.
+    struct TParteLivro {
+        int Unidade, Soc, Jus;
+        double Valor;
+    };
+    std::vector<TParteLivro> partesLivro;
+    QSet<qint64> bensLivro;
+    for (int i = 0; i < int(unidades.size()); ++i)
+        if (unidades[size_t(i)].Valores[size_t(V.Bem)] != 0) {
+            partesLivro.push_back({i, -1, V.JusBem, unidades[size_t(i)].Valor});
+            bensLivro.insert(unidades[size_t(i)].Bem);
+        }
     // The book's share of a part of the asset's value.
     auto parteLivro = [](const TConfigLivro &c, const TUnidadeCtb &u, double valor) {
         return c.Existe && u.ValorBem != 0 ? valor * c.ValorSocietario / u.ValorBem : 0.0;
     };
 
-    // ---- Configurations of the books --------------------------------------------------
-    QHash<qint64, std::array<TConfigLivro, 3>> configs;
-    for (const QVariantList &r :
-         Nutildb::ConsultarSQL(
-             QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, C.VALORSOCIETARIO, "
-                            "C.ENCARGOACUMULADO, C.CONTACTBENCARGO from PATCFGBEM C where C.CODIGOEMPRESA = :E and "
-                            "C.DATAINICIAL <= :FIM and (C.DATAFINAL is null or C.DATAFINAL >= :INI) and exists (select 1 "
-                            "from PATBEMCONTACONTABIL A where A.CODIGOBEM = C.CODIGOBEM and A.CODIGOESTAB = :F and") +
-                 emVigor + QStringLiteral(") order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
-             p)
-             .Linhas) {
-        const int livro = Inteiro(r[1]) == 1 ? 0 : Inteiro(r[2]) == 2 ? 2 : 1;
-        TConfigLivro &c = configs[Inteiro(r[0])][size_t(livro)];
-        c.Existe = true;
-        c.ValorSocietario = Real(r[3]);
-        c.EncargoAcumulado = Real(r[4]);
-        c.ContaEncargo = Inteiro(r[5]);
-    }
-    for (TUnidadeCtb &u : unidades) {
-        const auto cfg = configs.value(u.Bem);
-        for (int l = 0; l < 3; ++l)
-            u.ContaEncargo[size_t(l)] = cfg[size_t(l)].ContaEncargo;
-        double &soc = u.Valores[size_t(V.SocBem)];
-        if (u.Valores[size_t(V.Bem)] != 0) {
-            if (soc < 0)
-                soc = parteLivro(cfg[1], u, u.Valor);
-            u.Valores[size_t(V.JusBem)] = parteLivro(cfg[2], u, u.Valor);
-            u.Valores[size_t(V.ContBem)] = u.Valores[size_t(V.Bem)] - Centavos(proporcao(u, cfg[0].EncargoAcumulado));
-        }
-    }
-    auto configsDe = [&](const TUnidadeCtb &u) { return configs.value(u.Bem); };
-
     // ---- Charges of the month ---------------------------------------------------------
     for (const QVariantList &r :
          Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, TIPODEPRECIACAO, "
-                                              "TIPOCONFIGURACAO, sum(VALOR) from PATENCCONTACONTABIL where CODIGOEMPRESA = :E "
-                                              "and CODIGOESTAB = :F and DATAINICIAL between :INI and :FIM group by "
-                                              "CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, TIPODEPRECIACAO, "
-                                              "TIPOCONFIGURACAO"),
+                                              "TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL where CODIGOEMPRESA = :E "
+                                              "and CODIGOESTAB = :F and DATAINICIAL between :INI and :FIM"),
                                p)
              .Linhas) {
-        const int tipo = int(Inteiro(r[3]));
-        const int livro = Inteiro(r[4]) == 1 ? 0 : Inteiro(r[5]) == 2 ? 2 : 1;
+        const int tipo = int(CtbInteiro(r[3]));
+        const int livro = CtbInteiro(r[4]) == 1 ? 0 : CtbInteiro(r[5]) == 2 ? 2 : 1;
         if (tipo < 1 || tipo > 7 || V.Enc[tipo][livro] < 0)
             continue;
         // The allocation of the same account and cost centre, else the asset's first one here.
-        const QList<int> dele = porBem.value(Inteiro(r[0]));
-        if (dele.isEmpty())
+        const TFaixa dele = porBem.value(CtbInteiro(r[0]));
+        if (dele.Inicio == dele.Fim)
             continue;
-        int alvo = dele.first();
-        for (int i : dele)
-            if (unidades[size_t(i)].Tabela == Inteiro(r[1]) && unidades[size_t(i)].CentroCusto == Inteiro(r[2])) {
+        int alvo = dele.Inicio;
+        for (int i = dele.Inicio; i < dele.Fim; ++i)
+            if (unidades[size_t(i)].Tabela == CtbInteiro(r[1]) && unidades[size_t(i)].CentroCusto == CtbInteiro(r[2])) {
                 alvo = i;
                 break;
             }
-        unidades[size_t(alvo)].Valores[size_t(V.Enc[tipo][livro])] += Real(r[6]);
+        unidades[size_t(alvo)].Valores[size_t(V.Enc[tipo][livro])] += CtbReal(r[6]);
     }
 
     // ---- Write-offs (sale 3, loss 2, return 7) ----------------------------------------
+    if (usa('V') || usa('P') || usa('R'))
     for (const QVariantList &r :
          Nutildb::ConsultarSQL(QStringLiteral("select W.CODIGOBEMCONTACONTABIL, W.TIPOBAIXA, W.VALOR, W.SUMARIABAIXA from "
                                               "PATBAIXABEMCONTACONTABIL W join PATBEMCONTACONTABIL A on "
@@ -376,26 +408,26 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                                               "W.CODIGOBAIXABEMCONTACONTABIL"),
                                p)
              .Linhas) {
-        auto it = porAlocacao.find(Inteiro(r[0]));
+        auto it = porAlocacao.find(CtbInteiro(r[0]));
         if (it == porAlocacao.end())
             continue;
         TUnidadeCtb &u = unidades[size_t(it.value())];
-        const int tipo = int(Inteiro(r[1]));
-        const double valor = Real(r[2]);
+        const int tipo = int(CtbInteiro(r[1]));
+        const double valor = CtbReal(r[2]);
         const int fiscal = tipo == 3 ? V.Venda : tipo == 2 ? V.Perda : tipo == 7 ? V.Devol : -1;
         if (fiscal < 0)
             continue;
         const int soc = tipo == 3 ? V.VendaSoc : tipo == 2 ? V.PerdaSoc : V.DevolSoc;
         const int jus = tipo == 3 ? V.VendaJus : tipo == 2 ? V.PerdaJus : V.DevolJus;
-        const auto cfg = configsDe(u);
         u.Valores[size_t(fiscal)] += valor;
-        u.Valores[size_t(soc)] += parteLivro(cfg[1], u, valor);
-        u.Valores[size_t(jus)] += parteLivro(cfg[2], u, valor);
+        partesLivro.push_back({it.value(), soc, jus, valor});
+        bensLivro.insert(u.Bem);
         if (u.SumariaBaixa.isEmpty())
             u.SumariaBaixa = r[3].toString();
     }
 
     // ---- Transfers: leaving and entering allocations --------------------------------------
+    if (usa('T'))
     for (const QVariantList &r :
          Nutildb::ConsultarSQL(
              QStringLiteral("select T.CODIGOBEMCONTACONTABIL, sum(T.VALOR), max(case when exists (select 1 from "
@@ -406,16 +438,16 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                             "between :INI and :FIM group by T.CODIGOBEMCONTACONTABIL"),
              p)
              .Linhas) {
-        auto it = porAlocacao.find(Inteiro(r[0]));
-        if (it == porAlocacao.end() || Inteiro(r[2]) == 0)
+        auto it = porAlocacao.find(CtbInteiro(r[0]));
+        if (it == porAlocacao.end() || CtbInteiro(r[2]) == 0)
             continue;
         TUnidadeCtb &u = unidades[size_t(it.value())];
-        const double valor = Real(r[1]);
-        const auto cfg = configsDe(u);
+        const double valor = CtbReal(r[1]);
         u.Valores[size_t(V.SaiTransf)] += valor;
-        u.Valores[size_t(V.SaiTransfSoc)] += parteLivro(cfg[1], u, valor);
-        u.Valores[size_t(V.SaiTransfJus)] += parteLivro(cfg[2], u, valor);
+        partesLivro.push_back({it.value(), V.SaiTransfSoc, V.SaiTransfJus, valor});
+        bensLivro.insert(u.Bem);
     }
+    if (usa('T'))
     for (const QVariantList &r :
          Nutildb::ConsultarSQL(
              QStringLiteral("select N.CODIGOBEMCONTACONTABIL, case when O.CODIGOESTAB <> N.CODIGOESTAB or O.CONTACTB <> "
@@ -425,17 +457,83 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                             "T.CODIGOBEMCONTACONTABIL = O.CODIGOBEMCONTACONTABIL and T.DATATRANSF between :INI and :FIM)"),
              p)
              .Linhas) {
-        auto it = porAlocacao.find(Inteiro(r[0]));
-        if (it == porAlocacao.end() || Inteiro(r[1]) == 0)
+        auto it = porAlocacao.find(CtbInteiro(r[0]));
+        if (it == porAlocacao.end() || CtbInteiro(r[1]) == 0)
             continue;
         TUnidadeCtb &u = unidades[size_t(it.value())];
-        const auto cfg = configsDe(u);
         u.Valores[size_t(V.EntTransf)] += u.Valor;
-        u.Valores[size_t(V.EntTransfSoc)] += parteLivro(cfg[1], u, u.Valor);
-        u.Valores[size_t(V.EntTransfJus)] += parteLivro(cfg[2], u, u.Valor);
+        partesLivro.push_back({it.value(), V.EntTransfSoc, V.EntTransfJus, u.Valor});
+        bensLivro.insert(u.Bem);
+    }
+
+    // ---- The books' configurations of the assets with an event ---------------------------
+    const QString configsEmVigor =
+        QStringLiteral(" C.CODIGOEMPRESA = :E and C.DATAINICIAL <= :FIM and (C.DATAFINAL is null or C.DATAFINAL >= :INI) ");
+    const QVariantMap pEmpresa{{QStringLiteral("E"), codigoEmpresa},
+                               {QStringLiteral("INI"), inicio},
+                               {QStringLiteral("FIM"), fim}};
+    QHash<qint64, std::array<TConfigLivro, 3>> configs;
+    QList<qint64> pendentes(bensLivro.begin(), bensLivro.end());
+    std::sort(pendentes.begin(), pendentes.end());
+    for (int k = 0; k < pendentes.size(); k += 500) {
+        QStringList codigos;
+        for (qint64 b : pendentes.mid(k, 500))
+            codigos << QString::number(b);
+        for (const QVariantList &r :
+             Nutildb::ConsultarSQL(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
+                                                  "C.VALORSOCIETARIO, C.ENCARGOACUMULADO from PATCFGBEM C where") +
+                                       configsEmVigor + QStringLiteral("and C.CODIGOBEM in (") + codigos.join(',') +
+                                       QStringLiteral(") order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
+                                   pEmpresa)
+                 .Linhas) {
+            const int livro = CtbInteiro(r[1]) == 1 ? 0 : CtbInteiro(r[2]) == 2 ? 2 : 1;
+            TConfigLivro &c = configs[CtbInteiro(r[0])][size_t(livro)];
+            c.Existe = true;
+            c.ValorSocietario = CtbReal(r[3]);
+            c.EncargoAcumulado = CtbReal(r[4]);
+        }
+    }
+    for (const TParteLivro &pl : partesLivro) {
+        TUnidadeCtb &u = unidades[size_t(pl.Unidade)];
+        const auto cfg = configs.value(u.Bem);
+        if (pl.Soc < 0) {
+            // The acquisition: the allocation's own corporate value when it has one.
+            double &soc = u.Valores[size_t(V.SocBem)];
+            if (soc < 0)
+                soc = parteLivro(cfg[1], u, pl.Valor);
+            u.Valores[size_t(V.ContBem)] = u.Valores[size_t(V.Bem)] - CtbCentavos(proporcao(u, cfg[0].EncargoAcumulado));
+        } else {
+            u.Valores[size_t(pl.Soc)] += parteLivro(cfg[1], u, pl.Valor);
+        }
+        u.Valores[size_t(pl.Jus)] += parteLivro(cfg[2], u, pl.Valor);
+    }
+    // The charge accounts of the configurations, for the per-item debits (read once a month).
+    if (porItem && d->UsaContaEncargo && d->MesContasEncargo != inicio) {
+        d->MesContasEncargo = inicio;
+        d->ContasEncargo.clear();
+        for (const QVariantList &r :
+             Nutildb::ConsultarSQL(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
+                                                  "C.CONTACTBENCARGO from PATCFGBEM C where") +
+                                       configsEmVigor +
+                                       QStringLiteral("and C.CONTACTBENCARGO <> 0 order by C.CODIGOBEM, C.DATAINICIAL, "
+                                                      "C.CODIGOCFGBEM"),
+                                   pEmpresa)
+                 .Linhas) {
+            const int livro = CtbInteiro(r[1]) == 1 ? 0 : CtbInteiro(r[2]) == 2 ? 2 : 1;
+            d->ContasEncargo[CtbInteiro(r[0])][size_t(livro)] = CtbInteiro(r[3]);
+        }
+    }
+    for (TUnidadeCtb &u : unidades) {
+        double &soc = u.Valores[size_t(V.SocBem)];
+        if (soc < 0)
+            soc = 0;
+        auto c = d->ContasEncargo.constFind(u.Bem);
+        if (c != d->ContasEncargo.constEnd())
+            u.ContaEncargo = c.value();
     }
 
     // ---- Merges: the sources' allocations and the merged asset's ---------------------------
+    if (usa('A'))
     for (const QVariantList &r :
          Nutildb::ConsultarSQL(QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO from PATAGLUTINACAO G join PATBEM B "
                                               "on B.CODIGOBEM = G.CODIGOBEM where B.CODIGOEMPRESA = :E and "
@@ -444,31 +542,33 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                                            {QStringLiteral("INI"), inicio},
                                            {QStringLiteral("FIM"), fim}})
              .Linhas) {
-        for (int i : porBem.value(Inteiro(r[0])))
+        const TFaixa origem = porBem.value(CtbInteiro(r[0]));
+        for (int i = origem.Inicio; i < origem.Fim; ++i)
             unidades[size_t(i)].Valores[size_t(V.AglutBaixa)] = unidades[size_t(i)].Valor;
-        for (int i : porBem.value(Inteiro(r[1])))
+        const TFaixa aglutinado = porBem.value(CtbInteiro(r[1]));
+        for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
             unidades[size_t(i)].Valores[size_t(V.Aglut)] = unidades[size_t(i)].Valor;
     }
 
     // ---- PIS/COFINS credits: the branch's instalments, spread over the asset's units ---------
     auto repartir = [&](qint64 bem, int variavel, double total) {
-        const QList<int> dele = porBem.value(bem);
-        if (dele.isEmpty() || variavel < 0)
+        const TFaixa dele = porBem.value(bem);
+        if (dele.Inicio == dele.Fim || variavel < 0)
             return;
         double soma = 0;
-        for (int i : dele)
+        for (int i = dele.Inicio; i < dele.Fim; ++i)
             soma += unidades[size_t(i)].Valor;
-        double resto = Centavos(total);
-        for (int k = 0; k < dele.size(); ++k) {
-            TUnidadeCtb &u = unidades[size_t(dele[k])];
-            const double parte = k + 1 == dele.size() ? resto
-                                 : soma != 0          ? Centavos(total * u.Valor / soma)
+        double resto = CtbCentavos(total);
+        for (int k = dele.Inicio; k < dele.Fim; ++k) {
+            TUnidadeCtb &u = unidades[size_t(k)];
+            const double parte = k + 1 == dele.Fim ? resto
+                                 : soma != 0          ? CtbCentavos(total * u.Valor / soma)
                                                       : 0.0;
             u.Valores[size_t(variavel)] += parte;
-            resto = Centavos(resto - parte);
+            resto = CtbCentavos(resto - parte);
         }
     };
-    if (d->TipoDacon != 0) {
+    if (d->TipoDacon != 0 && usa('D')) {
         for (const QVariantList &r :
              Nutildb::ConsultarSQL(QStringLiteral("select D.CODIGOBEM, sum(D.QUOTAMENSAL), sum(D.VALORPIS), "
                                                   "sum(D.VALORCOFINS) from PATCREDITODACON D join PATBEM B on B.CODIGOBEM = "
@@ -476,9 +576,9 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                                                   "D.PERIODO between :INI and :FIM group by D.CODIGOBEM"),
                                    p)
                  .Linhas) {
-            repartir(Inteiro(r[0]), V.Quota, Real(r[1]));
-            repartir(Inteiro(r[0]), V.CredPIS, Real(r[2]));
-            repartir(Inteiro(r[0]), V.CredCOFINS, Real(r[3]));
+            repartir(CtbInteiro(r[0]), V.Quota, CtbReal(r[1]));
+            repartir(CtbInteiro(r[0]), V.CredPIS, CtbReal(r[2]));
+            repartir(CtbInteiro(r[0]), V.CredCOFINS, CtbReal(r[3]));
         }
         for (const QVariantList &r :
              Nutildb::ConsultarSQL(
@@ -488,11 +588,11 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                                 "and") + emVigor + QStringLiteral(") group by C.CODIGOBEM"),
                  p)
                  .Linhas)
-            repartir(Inteiro(r[0]), V.BaseCalculo, Real(r[1]));
+            repartir(CtbInteiro(r[0]), V.BaseCalculo, CtbReal(r[1]));
     }
 
     // ---- Additional values of the purchase documents, in the acquisition month --------------
-    if (d->Regras.QuantidadeVariaveis() > NregraPat::VariaveisPat().size()) {
+    if (usa('G')) {
         for (const QVariantList &r :
              Nutildb::ConsultarSQL(
                  QStringLiteral("select P.CODIGOBEM, V.CODIGOVALORADICIONAL, sum(V.VALOR) from PATBEMDOCUMENTOFISCAL P join "
@@ -504,44 +604,72 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                              {QStringLiteral("INI"), inicio},
                              {QStringLiteral("FIM"), fim}})
                  .Linhas)
-            repartir(Inteiro(r[0]),
-                     d->Regras.IndiceVariavel(NregraPat::NomeVariavelValorAdicional(Inteiro(r[1]))), Real(r[2]));
+            repartir(CtbInteiro(r[0]),
+                     d->Regras.IndiceVariavel(NregraPat::NomeVariavelValorAdicional(CtbInteiro(r[1]))), CtbReal(r[2]));
     }
 
     // Every value in cents before any rule sees it.
-    for (TUnidadeCtb &u : unidades)
-        for (double &v : u.Valores)
-            v = Centavos(v);
+    for (double &v : tabelaValores)
+        v = CtbCentavos(v);
 
     // ---- Entries -------------------------------------------------------------------------
     const bool rateio = d->RateioGerencial && (!d->InicioCentroCusto.isValid() || fim >= d->InicioCentroCusto);
-    std::array<QString, NcomplementoHistorico::QuantidadeVarComplemento> marcas;
+    const QString prefixoChave = PegarChaveOrigem(QLatin1Char('X'), fim, 0).left(11);
+    std::array<QString, NcomplementoHistorico::QuantidadeVarComplemento> doMes;
     for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
-        marcas[size_t(v)] = NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v));
+        doMes[size_t(v)] = NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v));
+    doMes[NcomplementoHistorico::vcCompet] = Nutil::FormatarMesAno(fim);
+    doMes[NcomplementoHistorico::vcData] = Nutil::FormatarData(fim);
 
-    struct TAcumulado {
-        int Indice;   // entry of the group
-        QHash<qint64, double> PorCentro;
-    };
-    QHash<QString, TAcumulado> agregados;
-    QHash<qint64, bool> tabelasConferidas;
-
+    // The complement: every placeholder but [CHAVELANCAMENTO] rendered in the model
+    // kept for storing, that one too in the entry's own text.
     auto completar = [&](TVexaLancamento &l, const TModeloCtb &m, const TUnidadeCtb *u, qint64 conta) {
-        std::array<QString, NcomplementoHistorico::QuantidadeVarComplemento> valores = marcas;
-        valores[NcomplementoHistorico::vcCompet] = Nutil::FormatarMesAno(fim);
-        valores[NcomplementoHistorico::vcData] = Nutil::FormatarData(fim);
-        valores[NcomplementoHistorico::vcDescrContaCtb] = d->DescrContas.value(conta);
-        valores[NcomplementoHistorico::vcNumeroBem] = u ? QString::number(u->NumeroBem) : QString();
-        valores[NcomplementoHistorico::vcAdicaoBem] = u ? QString::number(u->Adicao) : QString();
-        valores[NcomplementoHistorico::vcDescrBem] = u ? u->Descricao : QString();
-        valores[NcomplementoHistorico::vcDescrSumaria] = u ? u->SumariaBaixa : QString();
-        l.ComplHistModelo = NcomplementoHistorico::Substituir(m.Complemento, valores).left(300);
-        valores = marcas;
-        valores[NcomplementoHistorico::vcChaveLancamento] = Nutil::FloatToStr(l.NumeroLancamento);
-        l.ComplHist = NcomplementoHistorico::Substituir(l.ComplHistModelo, valores).left(300);
-        if (!l.ComplHistModelo.contains(marcas[NcomplementoHistorico::vcChaveLancamento], Qt::CaseInsensitive))
-            l.ComplHistModelo.clear();
+        using namespace NcomplementoHistorico;
+        std::array<QString, QuantidadeVarComplemento> valores = doMes;
+        if (m.Marcadores[vcDescrContaCtb])
+            valores[vcDescrContaCtb] = d->DescrContas.value(conta);
+        if (m.Marcadores[vcNumeroBem])
+            valores[vcNumeroBem] = u ? QString::number(u->NumeroBem) : QString();
+        if (m.Marcadores[vcAdicaoBem])
+            valores[vcAdicaoBem] = u ? QString::number(u->Adicao) : QString();
+        valores[vcDescrBem] = u ? u->Descricao : QString();
+        valores[vcDescrSumaria] = u ? u->SumariaBaixa : QString();
+        const QString texto = Substituir(m.Complemento, valores).left(300);
+        if (m.Marcadores[vcChaveLancamento]) {
+            l.ComplHistModelo = texto;
+            valores = doMes;
+            valores[vcChaveLancamento] = Nutil::FloatToStr(l.NumeroLancamento);
+            l.ComplHist = Substituir(texto, valores).left(300);
+        } else {
+            l.ComplHist = texto;
+        }
     };
+
+    // Per account: one entry per template, book, account and side, with each asset's
+    // share and the value per cost centre.
+    struct TChaveAgregado {
+        const TModeloCtb *Modelo;
+        qint64 Conta;
+        bool Debito;
+        bool Normal;
+        bool operator==(const TChaveAgregado &o) const
+        {
+            return Modelo == o.Modelo && Conta == o.Conta && Debito == o.Debito && Normal == o.Normal;
+        }
+    };
+    struct THashAgregado {
+        size_t operator()(const TChaveAgregado &k) const
+        {
+            return std::hash<const void *>()(k.Modelo) ^ (std::hash<qint64>()(k.Conta) << 1) ^ (k.Debito ? 2 : 0) ^
+                   (k.Normal ? 4 : 0);
+        }
+    };
+    struct TAgregado {
+        int Indice;   // entry of the group
+        std::map<qint64, double> PorCentro;
+    };
+    std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> agregados;
+    QHash<qint64, bool> tabelasConferidas;
 
     for (const TUnidadeCtb &u : unidades) {
         auto itModelos = d->Modelos.constFind(u.Tabela);
@@ -571,72 +699,70 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                 continue;
             if (m.Dacon && d->TipoDacon == 0)
                 continue;
-            const double v = Centavos(m.Regra.Avaliar(u.Valores));
+            const double v = CtbCentavos(m.Regra.Avaliar(u.Valores, nVars));
             if (v == 0)
                 continue;
             const bool item = m.Dacon ? d->TipoDacon == 2 : porItem;
             const bool debito = (m.Natureza == 1) == (v > 0);
             qint64 conta = m.Conta;
             if (item && debito && m.SomenteEncargos) {
-                const int livro = m.LivroEncargo == TLivroVariavel::Societario ? 1
+                const int livro = m.LivroEncargo == TLivroVariavel::Societario   ? 1
                                   : m.LivroEncargo == TLivroVariavel::ValorJusto ? 2
                                                                                   : 0;
                 if (u.ContaEncargo[size_t(livro)] != 0)
                     conta = u.ContaEncargo[size_t(livro)];
             }
             const double valor = std::abs(v);
-            TVexaLancamento *l = nullptr;
-            QHash<qint64, double> *centros = nullptr;
-            const QString chave = item ? QString()
-                                       : QStringLiteral("%1|%2|%3|%4|%5").arg(m.Tabela).arg(m.Seq).arg(tipo).arg(conta).arg(debito);
+            TAgregado *agregado = nullptr;
             if (!item) {
-                auto it = agregados.find(chave);
-                if (it != agregados.end()) {
-                    l = &grupo[it->Indice];
-                    centros = &it->PorCentro;
+                auto [it, novo] = agregados.try_emplace(TChaveAgregado{&m, conta, debito, u.TipoContabil == 1},
+                                                        TAgregado{grupo.Count(), {}});
+                agregado = &it->second;
+                if (!novo) {
+                    TVexaLancamento &l = grupo[agregado->Indice];
+                    l.Valor = CtbCentavos(l.Valor + valor);
+                    // Units come in asset order: an asset's allocations add to its share.
+                    if (l.Bens.last().CodigoBem == u.Bem)
+                        l.Bens.last().Valor = CtbCentavos(l.Bens.last().Valor + valor);
+                    else
+                        l.Bens.append({u.Bem, m.Tabela, m.Seq, valor});
+                    agregado->PorCentro[u.CentroCusto] += valor;
+                    continue;
                 }
             }
-            if (!l) {
-                TVexaLancamento novo;
-                novo.CodigoEmpresa = codigoEmpresa;
-                novo.CodigoEstab = codigoEstab;
-                novo.DataLcto = fim;
-                novo.Periodo = inicio;
-                novo.NumeroLancamento = grupo.Count() + 1;
-                (debito ? novo.ContaCtbDeb : novo.ContaCtbCred) = double(conta);
-                novo.CodigoHistCtb = m.Historico;
-                novo.TipoLancamento = tipo;
-                novo.LetraOrigem = m.Letra;
-                novo.Lote = m.Lote;
-                novo.ChaveOrigem = PegarChaveOrigem(m.Letra, fim, item ? u.Bem : 0);
-                completar(novo, m, item ? &u : nullptr, conta);
-                l = &grupo.Add(std::move(novo));
-                if (!item)
-                    centros = &agregados.insert(chave, TAcumulado{grupo.Count() - 1, {}})->PorCentro;
-            }
-            l->Valor = Centavos(l->Valor + valor);
-            auto bem = std::find_if(l->Bens.begin(), l->Bens.end(), [&](const TVexaBemLancamento &b) {
-                return b.CodigoBem == u.Bem && b.ContaCtb == m.Tabela && b.Seq == m.Seq;
-            });
-            if (bem == l->Bens.end())
-                l->Bens.append({u.Bem, m.Tabela, m.Seq, valor});
-            else
-                bem->Valor = Centavos(bem->Valor + valor);
-            if (rateio && d->ContasGerenciais.value(conta)) {
-                const int natureza = debito ? 1 : -1;
-                if (item) {
-                    l->Rateios = {{double(u.CentroCusto), natureza, l->Valor}};
-                } else {
-                    (*centros)[u.CentroCusto] = Centavos((*centros)[u.CentroCusto] + valor);
-                    l->Rateios.clear();
-                    QList<qint64> ordem = centros->keys();
-                    std::sort(ordem.begin(), ordem.end());
-                    for (qint64 c : ordem)
-                        l->Rateios.append({double(c), natureza, centros->value(c)});
-                }
-            }
+            TVexaLancamento novo;
+            novo.CodigoEmpresa = codigoEmpresa;
+            novo.CodigoEstab = codigoEstab;
+            novo.DataLcto = fim;
+            novo.Periodo = inicio;
+            novo.NumeroLancamento = grupo.Count() + 1;
+            (debito ? novo.ContaCtbDeb : novo.ContaCtbCred) = double(conta);
+            novo.CodigoHistCtb = m.Historico;
+            novo.TipoLancamento = tipo;
+            novo.LetraOrigem = m.Letra;
+            novo.Lote = m.Lote;
+            novo.ChaveOrigem = prefixoChave + m.Letra + QString::number(item ? u.Bem : 0).rightJustified(10, QLatin1Char('0'));
+            novo.Valor = valor;
+            novo.Bens.append({u.Bem, m.Tabela, m.Seq, valor});
+            completar(novo, m, item ? &u : nullptr, conta);
+            if (rateio && d->ContasGerenciais.value(conta))
+                novo.Rateios.append({double(u.CentroCusto), debito ? 1 : -1, valor});
+            if (agregado)
+                agregado->PorCentro[u.CentroCusto] += valor;
+            grupo.Add(std::move(novo));
         }
     }
+    // The cost-centre lines of the entries per account, in cost-centre order.
+    if (rateio)
+        for (const auto &[chave, agregado] : agregados) {
+            TVexaLancamento &l = grupo[agregado.Indice];
+            if (l.Rateios.isEmpty())
+                continue;
+            const int natureza = l.Rateios.first().Natureza;
+            l.Rateios.clear();
+            for (const auto &[centro, valor] : agregado.PorCentro)
+                l.Rateios.append({double(centro), natureza, CtbCentavos(valor)});
+        }
 }
 
 int TVexaServicoContabilizacao::LimparContabilizacao(int codigoEmpresa, int codigoEstab, const QDate &inicio,

@@ -21,21 +21,24 @@ QString Marcador(TVarComplemento v) { return QLatin1Char('[') + VariaveisComplem
 
 QString Substituir(const QString &texto, const std::array<QString, QuantidadeVarComplemento> &valores)
 {
+    if (!texto.contains(QLatin1Char('[')))
+        return texto;
+    const QStringView t(texto);
     QString saida;
     saida.reserve(texto.size());
     qsizetype i = 0;
-    while (i < texto.size()) {
-        const qsizetype abre = texto.indexOf(QLatin1Char('['), i);
-        const qsizetype fecha = abre < 0 ? -1 : texto.indexOf(QLatin1Char(']'), abre + 1);
+    while (i < t.size()) {
+        const qsizetype abre = t.indexOf(QLatin1Char('['), i);
+        const qsizetype fecha = abre < 0 ? -1 : t.indexOf(QLatin1Char(']'), abre + 1);
         if (fecha < 0) {
-            saida += texto.mid(i);
+            saida += t.mid(i);
             break;
         }
-        saida += texto.mid(i, abre - i);
-        const QString nome = texto.mid(abre + 1, fecha - abre - 1).toUpper();
+        saida += t.mid(i, abre - i);
+        const QStringView nome = t.mid(abre + 1, fecha - abre - 1);
         int achado = -1;
         for (int v = 0; v < QuantidadeVarComplemento && achado < 0; ++v)
-            if (VariaveisComplemento()[v].Nome == nome)
+            if (nome.compare(VariaveisComplemento()[v].Nome, Qt::CaseInsensitive) == 0)
                 achado = v;
         if (achado < 0) {
             // Not a placeholder: keep the bracket and look again right after it.

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 #include <vector>
 
 // A managerial (cost-centre) line of an entry.
@@ -51,22 +52,45 @@ struct TVexaLancamento {
 
 class TGrupoLancamento {
 public:
-    int Count() const { return int(FLancamentos.size()); }
-    bool Vazio() const { return FLancamentos.empty(); }
+    int Count() const { return FQuantidade; }
+    bool Vazio() const { return FQuantidade == 0; }
+    // Entries keep their place (and references to them stay valid) as the group grows.
     TVexaLancamento &Add(TVexaLancamento lancamento = {});
-    const TVexaLancamento &operator[](int i) const { return FLancamentos[size_t(i)]; }
-    TVexaLancamento &operator[](int i) { return FLancamentos[size_t(i)]; }
-    auto begin() const { return FLancamentos.begin(); }
-    auto end() const { return FLancamentos.end(); }
-    auto begin() { return FLancamentos.begin(); }
-    auto end() { return FLancamentos.end(); }
-    const TVexaLancamento &Ultimo() const { return FLancamentos.back(); }
-    void Limpar() { FLancamentos.clear(); }
+    const TVexaLancamento &operator[](int i) const { return (*FBlocos[size_t(i / Bloco)])[size_t(i % Bloco)]; }
+    TVexaLancamento &operator[](int i) { return (*FBlocos[size_t(i / Bloco)])[size_t(i % Bloco)]; }
+    const TVexaLancamento &Ultimo() const { return (*this)[FQuantidade - 1]; }
+    void Limpar();
+
+    template <class G, class L>
+    class TIterador {
+    public:
+        TIterador(G *grupo, int i) : FGrupo(grupo), FI(i) {}
+        L &operator*() const { return (*FGrupo)[FI]; }
+        L *operator->() const { return &(*FGrupo)[FI]; }
+        TIterador &operator++()
+        {
+            ++FI;
+            return *this;
+        }
+        bool operator!=(const TIterador &o) const { return FI != o.FI; }
+        bool operator==(const TIterador &o) const { return FI == o.FI; }
+
+    private:
+        G *FGrupo;
+        int FI;
+    };
+    auto begin() const { return TIterador<const TGrupoLancamento, const TVexaLancamento>(this, 0); }
+    auto end() const { return TIterador<const TGrupoLancamento, const TVexaLancamento>(this, FQuantidade); }
+    auto begin() { return TIterador<TGrupoLancamento, TVexaLancamento>(this, 0); }
+    auto end() { return TIterador<TGrupoLancamento, TVexaLancamento>(this, FQuantidade); }
 
     // Debits differ from credits, in cents (an entry with both accounts counts on
     // both sides).
     bool PossuiDiferenca() const;
 
 private:
-    std::vector<TVexaLancamento> FLancamentos;
+    // Stored in blocks of fixed capacity: few allocations for a large month.
+    static constexpr int Bloco = 1024;
+    std::vector<std::unique_ptr<std::vector<TVexaLancamento>>> FBlocos;
+    int FQuantidade = 0;
 };
