@@ -47,6 +47,9 @@ QString Mensagem(const std::exception &e)
 } // namespace
 
 TVexaDMPATCFGBEM::TVexaDMPATCFGBEM()
+    : TVexaDMPatBemDetalhe({.Tabela = QStringLiteral("PATCFGBEM"),
+                            // Required or not by the method's rules (ConfigurarCampoTipoConfiguracao).
+                            .Campos = {{.Campo = QStringLiteral("TIPOCONFIGURACAO"), .Requerido = false}}})
 {
     DefAdic().Ordem = QStringLiteral("CODIGOBEM;TIPODEPRECIACAO;DATAINICIAL;TIPOCONFIGURACAO");
     DefAdic().Pacote = QStringLiteral("Pb");

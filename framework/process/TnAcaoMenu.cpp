@@ -22,7 +22,19 @@ void AdicionarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyActio
         a->CriarMenu = declarada.Menu;
         a->CriarHTTP = declarada.Http;
         a->SetControlaDireito(declarada.Direito);
+        if (!declarada.Mestre.isEmpty())
+            a->FHash = TnActionList::Hash(declarada.Mestre);
     }
+}
+
+QList<TnAcaoMenu> UmaPorModulo(const TnAcaoMenu &acao, const QList<int> &modulos)
+{
+    QList<TnAcaoMenu> acoes;
+    for (int modulo : modulos) {
+        acoes << acao;
+        acoes.last().Modulos = {modulo};
+    }
+    return acoes;
 }
 
 } // namespace Nmenu

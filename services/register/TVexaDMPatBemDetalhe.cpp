@@ -8,6 +8,11 @@
 #include "TnControleConfiguracaoPat.h"
 #include "TnSelecao.h"
 
+TVexaDMPatBemDetalhe::TVexaDMPatBemDetalhe(TnDeclaracaoTabela declaracao, QObject *parent)
+    : TnDMTabela(std::move(declaracao), parent)
+{
+}
+
 void TVexaDMPatBemDetalhe::PrepararDetalhe(int codigoEmpresa, qint64 codigoBem, qint64 numeroBem, int adicao,
                                            const QDate &dataAquisicao, double quantidade, double valor)
 {
@@ -70,7 +75,7 @@ void TVexaDMPatBemDetalhe::LimitarAoBem(bool bemMudou)
 
 void TVexaDMPatBemDetalhe::nClientDataSetAfterOpen(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetAfterOpen(ds);
+    TnDMTabela::nClientDataSetAfterOpen(ds);
     if (FCodigoBem == 0 && !FImportacao)
         AtualizarParametro();
 }
@@ -83,12 +88,12 @@ void TVexaDMPatBemDetalhe::nClientDataSetNewRecord(TnClientDataSet *ds)
         if (TnField *f = ds->FindField(QStringLiteral("CODIGOEMPRESA")); f && f->IsNull() && FCodigoEmpresa > 0)
             f->SetAsInteger(FCodigoEmpresa);
     }
-    TnDMClientDataSet::nClientDataSetNewRecord(ds);
+    TnDMTabela::nClientDataSetNewRecord(ds);
 }
 
 void TVexaDMPatBemDetalhe::ValidarDado()
 {
-    TnDMClientDataSet::ValidarDado();
+    TnDMTabela::ValidarDado();
     if (FImportacao)
         return;
     if (FCodigoBem == 0)
@@ -106,7 +111,7 @@ void TVexaDMPatBemDetalhe::ValidarDado()
 
 void TVexaDMPatBemDetalhe::nClientDataSetAfterPost(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetAfterPost(ds);
+    TnDMTabela::nClientDataSetAfterPost(ds);
     if (AoGravarDetalhe)
         AoGravarDetalhe();
 }

@@ -5,14 +5,16 @@
 // the selection names it when a detail is opened by class name), the checks
 // every detail row passes and the master's refresh after a detail row is saved.
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
 #include <QDate>
 #include <functional>
 
-class TVexaDMPatBemDetalhe : public TnDMClientDataSet {
+class TVexaDMPatBemDetalhe : public TnDMTabela {
     Q_OBJECT
 public:
+    explicit TVexaDMPatBemDetalhe(TnDeclaracaoTabela declaracao = {}, QObject *parent = nullptr);
+
     // The master asset. Each call replaces the previous asset; an open dataset
     // is limited to the new asset's rows (read again when the asset changed).
     void PrepararDetalhe(int codigoEmpresa, qint64 codigoBem, qint64 numeroBem, int adicao,
