@@ -117,6 +117,8 @@ const QList<TPasso> &Passos()
         {4, SemearCSTPisCofinsEntrada},
         // 5: each user's layout of the banded grids.
         {5, CriarTabelaDoCatalogo(QStringLiteral("CFGGRIDUSUARIO"))},
+        // 6: the companies' PIS/COFINS credit rates.
+        {6, CriarTabelaDoCatalogo(QStringLiteral("PATALIQUOTADACON"))},
     };
     return passos;
 }

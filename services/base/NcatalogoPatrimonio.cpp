@@ -220,6 +220,14 @@ void RegistroBens(TCatalogo &c)
         .Ix({"CODIGOESTAB", "PERIODO"})
         .Fk(BEM, "PATBEM", BEM, Cascata);
 
+    // The company's PIS and COFINS rates from a date on (none: 1.65 and 7.6).
+    Tab(c, "PATALIQUOTADACON")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("DATAINICIAL", dt, NN)
+        .C("ALIQUOTAPIS", dec(7, 4), NN)
+        .C("ALIQUOTACOFINS", dec(7, 4), NN)
+        .Pk({"CODIGOEMPRESA", "DATAINICIAL"});
+
     Tab(c, "PATBEMGRUPODETALHE")
         .C("CODIGOBEM", bi, NN)
         .C("CODIGODETALHE", si, NN)

@@ -142,22 +142,6 @@ struct TVexaRegeradorEncargos::TDados {
     void AtualizarTotalmenteDepreciadosLote(const qint64 *codigos, int n, const QDate &data);
 };
 
-namespace {
-
-// "(1, 2, 3)" of the lot's codes, each through the literal helper.
-QString ListaCodigos(const qint64 *codigos, int n)
-{
-    QString lista = QStringLiteral("(");
-    for (int i = 0; i < n; ++i) {
-        if (i)
-            lista += QStringLiteral(", ");
-        lista += Nutil::ValorParaSQL(QVariant(codigos[i]), T::Inteiro);
-    }
-    return lista + QLatin1Char(')');
-}
-
-} // namespace
-
 // Reads the inputs of the lot's assets (codes ascending, no repeats) into Lote.
 void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, const QDate &d0, bool todosGravados)
 {

@@ -1,9 +1,21 @@
 #include "VexaLeituraEncargos.h"
 
+#include "NutilSQL.h"
 #include "TVexaMotorEncargos.h"
 
 
 namespace VexaLeituraEncargos {
+
+QString ListaCodigos(const qint64 *codigos, int n)
+{
+    QString lista = QStringLiteral("(");
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            lista += QStringLiteral(", ");
+        lista += Nutil::ValorParaSQL(QVariant(codigos[i]), TTipoValorSQL::Inteiro);
+    }
+    return lista + QLatin1Char(')');
+}
 
 qint64 Inteiro(const QVariant &v)
 {

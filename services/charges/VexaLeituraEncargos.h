@@ -5,6 +5,7 @@
 #include "NmapaLinha.h"
 
 #include <QDate>
+#include <QString>
 #include <QVariant>
 
 struct TConfiguracaoEncargo;
@@ -15,6 +16,9 @@ namespace VexaLeituraEncargos {
 qint64 Inteiro(const QVariant &v);
 double Numero(const QVariant &v);
 QDate Data(const QVariant &v);
+
+// "(1, 2, 3)" of a lot's codes, each through the literal helper.
+QString ListaCodigos(const qint64 *codigos, int n);
 
 // The columns of PATCFGBEM that a depreciation configuration holds.
 const TnMapaLinha<TConfiguracaoEncargo> &MapaConfiguracao();
