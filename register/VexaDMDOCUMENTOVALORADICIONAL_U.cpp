@@ -13,7 +13,7 @@ TVexaDMDOCUMENTOVALORADICIONAL::TVexaDMDOCUMENTOVALORADICIONAL(QObject *parent)
                              .Ordem = 10,
                              .Modulos = {4, 12},
                              .Menu = false,
-                             .Mestre = QStringLiteral("actTVexaDMPATBEM")}},
+                             .Pai = QStringLiteral("actTVexaDMPATBEM")}},
                   .Campos = {{.Campo = QStringLiteral("CODIGODOCUMENTOFISCAL"), .Visivel = false},
                              {.Campo = QStringLiteral("VALOR"), .Rotulo = QStringLiteral("Valor ")}}},
                  parent)

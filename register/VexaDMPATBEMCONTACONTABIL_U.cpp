@@ -38,7 +38,7 @@ TVexaDMPATBEMCONTACONTABIL::TVexaDMPATBEMCONTACONTABIL(QObject *parent)
                                          .Caption = QStringLiteral("Conta Contabil"),
                                          .Ordem = 5,
                                          .Menu = false,
-                                         .Mestre = QStringLiteral("actTVexaDMPATBEM")}),
+                                         .Pai = QStringLiteral("actTVexaDMPATBEM")}),
            .Campos = VexaPatBemContaContabil::Campos()
                      + QList<TnCampoTabela>{
                          {.Campo = QStringLiteral("CODIGOBEMCONTACONTABIL"),
@@ -261,9 +261,9 @@ bool TVexaDMPATBEMCONTACONTABIL::PossuiContabilizacao() const
 
 void TVexaDMPATBEMCONTACONTABIL::MarcarRegeneracao(const QDate &data)
 {
-    FBemRegerar = Campo("CODIGOBEM")->AsLargeInt();
-    if (data.isValid() && (!FDataRegerar.isValid() || data < FDataRegerar))
-        FDataRegerar = data;
+    QDate &desde = FRegerar[Campo("CODIGOBEM")->AsLargeInt()];
+    if (data.isValid() && (!desde.isValid() || data < desde))
+        desde = data;
 }
 
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforePost(TnClientDataSet *ds)
@@ -287,10 +287,9 @@ void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
 {
     TVexaDMPatBemDetalhe::nClientDataSetAfterApplyUpdates(ds);
-    const qint64 bem = std::exchange(FBemRegerar, 0);
-    const QDate data = std::exchange(FDataRegerar, QDate());
-    if (bem != 0)
-        RepararEncargos(bem, data);
+    const QMap<qint64, QDate> regerar = std::exchange(FRegerar, {});
+    for (auto it = regerar.cbegin(); it != regerar.cend(); ++it)
+        RepararEncargos(it.key(), it.value());
 }
 
 void TVexaDMPATBEMCONTACONTABIL::RepararEncargos(qint64 codigoBem, const QDate &data)

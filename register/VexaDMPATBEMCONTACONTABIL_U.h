@@ -6,6 +6,8 @@
 
 #include "TVexaDMPatBemDetalhe.h"
 
+#include <QMap>
+
 class TVexaDMPATBEMCONTACONTABIL : public TVexaDMPatBemDetalhe {
     Q_OBJECT
 public:
@@ -51,11 +53,11 @@ private:
     // true when confirmed (or when they agree).
     bool ConfirmarDiferenca();
     void ValidarAnalitico(const char *campo, const char *tipo, const QString &mensagem);
-    // The earliest date the changes written next regenerate from.
+    // The row's asset regenerates, once the changes are written, from the
+    // earliest date marked for it.
     void MarcarRegeneracao(const QDate &data);
 
     double FValorAlocado = 0;
     qint64 FQuantidadeAlocada = 0;
-    qint64 FBemRegerar = 0;
-    QDate FDataRegerar;
+    QMap<qint64, QDate> FRegerar;
 };

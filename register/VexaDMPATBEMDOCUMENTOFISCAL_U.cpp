@@ -56,7 +56,7 @@ TVexaDMPATBEMDOCUMENTOFISCAL::TVexaDMPATBEMDOCUMENTOFISCAL(QObject *parent)
                                          .Caption = QStringLiteral("Documentos Fiscais Bem"),
                                          .Ordem = 3,
                                          .Menu = false,
-                                         .Mestre = QStringLiteral("actTVexaDMPATBEM")}),
+                                         .Pai = QStringLiteral("actTVexaDMPATBEM")}),
            .Campos = {Oculto("CODIGOBEM"),
                       {.Campo = QStringLiteral("CODIGODOCUMENTOFISCAL"),
                        .Rotulo = QStringLiteral("Código do Documento"),

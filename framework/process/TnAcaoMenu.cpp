@@ -22,8 +22,8 @@ void AdicionarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyActio
         a->CriarMenu = declarada.Menu;
         a->CriarHTTP = declarada.Http;
         a->SetControlaDireito(declarada.Direito);
-        if (!declarada.Mestre.isEmpty())
-            a->FHash = TnActionList::Hash(declarada.Mestre);
+        if (!declarada.Pai.isEmpty())
+            a->FHash = TnActionList::Hash(declarada.Pai);
     }
 }
 

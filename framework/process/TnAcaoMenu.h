@@ -12,6 +12,10 @@
 
 class TnActionList;
 
+// Declarations are designated initialisers that leave the members they do not
+// need to their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 struct TnAcaoMenu {
     QString Categoria;
     QString Caption;
@@ -28,8 +32,9 @@ struct TnAcaoMenu {
     int Atalho = 0;
     // Offered to the web client.
     bool Http = false;
-    // A detail's action: the name of its master's action ("actTVexaDMPATBEM").
-    QString Mestre;
+    // The action this one is a detail of ("actTVexaDMPATBEM"): the master's form
+    // offers it among its details.
+    QString Pai;
 };
 
 namespace Nmenu {

@@ -9,6 +9,7 @@
 #include "TnUtilCFGPat.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnField.h"
 #include "TnSelecao.h"
 #include "VexaDMPATBEMCONTACONTABIL_U.h"
@@ -252,6 +253,23 @@ TEST_F(Alocacao, EncargosRegeradosAoGravarEExcluir)
     EXPECT_TRUE(erro.Mensagem.startsWith(QStringLiteral("Problemas ao regerar encargos: "))) << erro.Mensagem.toStdString();
     EXPECT_EQ(Linhas("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL where CODIGOBEM = 2"), "1|5");
     EXPECT_EQ(Valor("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = 2").toInt(), 1);
+}
+
+TEST_F(Alocacao, ImportacaoRegeraCadaBem)
+{
+    Bem(2, 500.00, 1, D(10, 1, 2024));
+    Configuracao(1);
+    Configuracao(2);
+    auto linha = [](qint64 bem, double valor) {
+        return QVariantMap{{"CODIGOEMPRESA", 1},  {"CODIGOBEM", bem},          {"CODIGOESTAB", 1},
+                           {"CONTACTB", 201},     {"DATAINICIAL", D(10, 1, 2024)}, {"QUANTIDADE", 1},
+                           {"VALOR", valor}};
+    };
+    EXPECT_EQ(TnDMClientDataSet::ImportarRegistros(QStringLiteral("TVexaDMPATBEMCONTACONTABIL"),
+                                                   {linha(1, 1000.00), linha(2, 500.00)}),
+              2);
+    EXPECT_GT(Encargos(1), 0);
+    EXPECT_GT(Encargos(2), 0);
 }
 
 TEST_F(Alocacao, WebSelecaoEConfiguracao)

@@ -8,11 +8,6 @@
 #include "TnControleConfiguracaoPat.h"
 #include "TnSelecao.h"
 
-TVexaDMPatBemDetalhe::TVexaDMPatBemDetalhe(TnDeclaracaoTabela declaracao, QObject *parent)
-    : TnDMTabela(std::move(declaracao), parent)
-{
-}
-
 void TVexaDMPatBemDetalhe::PrepararDetalhe(int codigoEmpresa, qint64 codigoBem, qint64 numeroBem, int adicao,
                                            const QDate &dataAquisicao, double quantidade, double valor)
 {

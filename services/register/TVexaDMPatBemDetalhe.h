@@ -4,6 +4,16 @@
 // to, as the asset form hands it over each time it prepares its pages (or as
 // the selection names it when a detail is opened by class name), the checks
 // every detail row passes and the master's refresh after a detail row is saved.
+// A detail is declared like any table module:
+//
+//   TVexaDMPATCFGBEM::TVexaDMPATCFGBEM(QObject *parent)
+//       : TVexaDMPatBemDetalhe({.Tabela = QStringLiteral("PATCFGBEM"),
+//                               .Caption = QStringLiteral("Configuração Bem"),
+//                               .Parceiro = QStringLiteral("VexaDCPATCFGBEM"),
+//                               .Chave = QStringLiteral("CODIGOEMPRESA;CODIGOBEM;CODIGOCFGBEM"),
+//                               .Ordem = QStringLiteral("CODIGOBEM;TIPODEPRECIACAO;DATAINICIAL"),
+//                               .Campos = ...},
+//                              parent) {}
 
 #include "TnDMTabela.h"
 
@@ -13,7 +23,7 @@
 class TVexaDMPatBemDetalhe : public TnDMTabela {
     Q_OBJECT
 public:
-    explicit TVexaDMPatBemDetalhe(TnDeclaracaoTabela declaracao = {}, QObject *parent = nullptr);
+    using TnDMTabela::TnDMTabela;
 
     // The master asset. Each call replaces the previous asset; an open dataset
     // is limited to the new asset's rows (read again when the asset changed).

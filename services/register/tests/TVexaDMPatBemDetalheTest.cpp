@@ -29,12 +29,12 @@ namespace {
 // A detail over the configurations, as the register's details derive from the base.
 class TTesteDetalhe : public TVexaDMPatBemDetalhe {
 public:
-    void DataModuleCreate() override
+    TTesteDetalhe()
+        : TVexaDMPatBemDetalhe({.Tabela = QStringLiteral("PATCFGBEM"),
+                                .Ordem = QStringLiteral("CODIGOCFGBEM"),
+                                .Campos = {{.Campo = QStringLiteral("CODIGOCFGBEM"),
+                                            .PadraoGerador = QStringLiteral("GEN_CODIGOCFGBEM")}}})
     {
-        TVexaDMPatBemDetalhe::DataModuleCreate();
-        Tabela = QStringLiteral("PATCFGBEM");
-        CommandText = QStringLiteral("select t_t.* from PATCFGBEM t_t order by t_t.CODIGOCFGBEM");
-        Definir(QStringLiteral("CODIGOCFGBEM")).PadraoGerador = QStringLiteral("GEN_CODIGOCFGBEM");
     }
     void SemRegraDaData() { FRecusarDataAnteriorAquisicao = false; }
     void Importando(bool sim) { FImportacao = sim; }
