@@ -27,4 +27,14 @@ void AdicionarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyActio
     }
 }
 
+QList<TnAcaoMenu> UmaPorModulo(const TnAcaoMenu &acao, const QList<int> &modulos)
+{
+    QList<TnAcaoMenu> acoes;
+    for (int modulo : modulos) {
+        acoes << acao;
+        acoes.last().Modulos = {modulo};
+    }
+    return acoes;
+}
+
 } // namespace Nmenu

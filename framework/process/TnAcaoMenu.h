@@ -41,4 +41,6 @@ namespace Nmenu {
 // Adds the class's declared actions whose modules meet the menu's, once each.
 void AdicionarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyAction &onExecute,
                     const TnConjuntoModulos &modulos, const QList<TnAcaoMenu> &acoes);
+// The action once per module: a menu holding several of them gets one each.
+QList<TnAcaoMenu> UmaPorModulo(const TnAcaoMenu &acao, const QList<int> &modulos = {12, 4});
 } // namespace Nmenu

@@ -282,6 +282,12 @@ void PessoasEDocumentos(TnDMConexao &c)
         .L({E, 5003, 1, 7003, 87400.00});
 }
 
+// The second additional value of the first document, beside its freight.
+void ValoresAdicionaisDocumentos(TnDMConexao &c)
+{
+    TInsercao(c, "DOCUMENTOVALORADICIONAL", {"CODIGODOCUMENTOFISCAL", "CODIGOVALORADICIONAL", "VALOR"}).L({1, 2, 320.00});
+}
+
 // One asset (number and addition) with its fiscal and corporate configurations and
 // its allocation; a second allocation takes part of the quantity when given.
 struct TBem {
@@ -686,6 +692,7 @@ void Carregar(TnDMConexao &conexao)
     CentrosDeCusto(conexao);
     LocaisEGrupos(conexao);
     PessoasEDocumentos(conexao);
+    ValoresAdicionaisDocumentos(conexao);
     Bens(conexao);
     BensMetodosDepreciacao(conexao);
     ReavaliacaoEUnidadesProduzidas(conexao);

@@ -2,15 +2,18 @@
 
 #include "Nutildb.h"
 
-std::vector<IConfiguracao> TVexaRepositorioConfiguracao::ConfiguracoesFiscaisBem(qint64 codigoBem)
+namespace {
+
+// The asset's configurations chosen by the condition, in the order given.
+std::vector<IConfiguracao> Ler(qint64 codigoBem, const QString &condicao, const QString &ordem)
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select C.CODIGOCFGBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, C.DATAINICIAL, C.DATAFINAL, "
                        "C.VALORSOCIETARIO, C.VALORRESIDUAL, C.PERCENTUALENCARGO, C.VIDAUTIL, "
                        "C.PRODUCAOMENSALUNIDADES, C.PRODUCAOTOTALUNIDADES, C.ENCARGOACUMULADO, C.CONTACTBENCARGO, "
                        "B.DATAAQUISICAO from PATCFGBEM C join PATBEM B on B.CODIGOBEM = C.CODIGOBEM "
-                       "where C.CODIGOBEM = :pCodigoBem and C.TIPODEPRECIACAO = 1 "
-                       "order by C.DATAINICIAL, C.CODIGOCFGBEM"),
+                       "where C.CODIGOBEM = :pCodigoBem")
+            + condicao + QStringLiteral(" order by ") + ordem,
         {codigoBem});
     std::vector<IConfiguracao> lista;
     lista.reserve(r.Linhas.size());
@@ -35,4 +38,16 @@ std::vector<IConfiguracao> TVexaRepositorioConfiguracao::ConfiguracoesFiscaisBem
         lista.push_back(c);
     }
     return lista;
+}
+
+} // namespace
+
+std::vector<IConfiguracao> TVexaRepositorioConfiguracao::ConfiguracoesFiscaisBem(qint64 codigoBem)
+{
+    return Ler(codigoBem, QStringLiteral(" and C.TIPODEPRECIACAO = 1"), QStringLiteral("C.DATAINICIAL, C.CODIGOCFGBEM"));
+}
+
+std::vector<IConfiguracao> TVexaRepositorioConfiguracao::ConfiguracoesBem(qint64 codigoBem)
+{
+    return Ler(codigoBem, QString(), QStringLiteral("C.CODIGOCFGBEM"));
 }

@@ -372,6 +372,41 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// The asset's allocations (asset 10, two of them), its fiscal documents (asset
+// 2: the six-column row under the issuer, the additional values on their page)
+// and the table of value kinds.
+int SalvarTelasAlocacoesEDocumentos(const QDir &dir, QTextStream &saida)
+{
+    int falhas = 0;
+    struct TTela {
+        const char *Classe;
+        qint64 Bem;
+        const char *Arquivo;
+        int Pagina;
+    };
+    for (const TTela &t : {TTela{"TVexaDMPATBEMCONTACONTABIL", 10, "alocacoes-bem.png", -1},
+                           TTela{"TVexaDMPATBEMDOCUMENTOFISCAL", 2, "documentos-bem.png", -1},
+                           TTela{"TVexaDMPATBEMDOCUMENTOFISCAL", 2, "documentos-bem-valores.png", 0},
+                           TTela{"TVexaDMVALORADICIONAL", 0, "tabela-valores-adicionais.png", -1}}) {
+        if (t.Bem)
+            Selecao().GetParams().Add(QStringLiteral("CODIGOBEM"), t.Bem);
+        auto *dm = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QLatin1String(t.Classe)));
+        if (!dm) {
+            ++falhas;
+            continue;
+        }
+        {
+            std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(dm));
+            if (auto *modelo = janela->findChild<TnFormModelo *>(); modelo && t.Pagina >= 0)
+                modelo->SetPaginaAtual(t.Pagina);
+            janela->resize(1000, 620);
+            falhas += !Salvar(janela.get(), dir, QLatin1String(t.Arquivo), saida);
+        }
+        Selecao().GetParams().Remove(QStringLiteral("CODIGOBEM"));
+    }
+    return falhas;
+}
+
 // The main window with the windows standing over it painted in (offscreen,
 // each top-level window is grabbed on its own).
 QPixmap ComJanelasSobre(QWidget *principal, const QList<QWidget *> &sobre)
@@ -605,6 +640,7 @@ int main(int argc, char **argv)
         falhas += !Salvar(formBandas.get(), dir, QStringLiteral("processo-bandas.png"), saida);
         formBandas.reset();
         falhas += SalvarTelasBem(dir, saida);
+        falhas += SalvarTelasAlocacoesEDocumentos(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {

@@ -96,3 +96,54 @@ TEST_F(ServicosRegistro, CadastroAbertoPosicionadoNoBem)
     Nutilform::DestruirTodosDM();
     Selecao().LimparEmpresa();
 }
+
+TEST_F(ServicosRegistro, DocumentoFiscalEncontradoSalvoAtualizadoERemovido)
+{
+    TDocumentoFiscal novo;
+    novo.CodigoPessoa = 101;
+    novo.NumeroNF = 4512;
+    novo.EspecieNF = QStringLiteral("NFE");
+    novo.SerieNF = QStringLiteral("1");
+    novo.DataLcto = D(10, 3, 2025);
+    novo.ValorContabil = 46050.004;
+    novo.CdModelo = QStringLiteral("55");
+    TVexaServicosDocumentoFiscal::SalvarDocumentoFiscal(novo);
+    EXPECT_GT(novo.Codigo, 0);
+
+    // Found by its five key fields only (an empty subseries matches the null one).
+    auto achar = [](int pessoa, qint64 numero, const char *especie, const char *serie, const char *subSerie) {
+        return TVexaServicosDocumentoFiscal::EncontrarDocumento(pessoa, numero, QLatin1String(especie),
+                                                                 QLatin1String(serie), QLatin1String(subSerie));
+    };
+    const TDocumentoFiscal achado = achar(101, 4512, "NFE", "1", "");
+    EXPECT_EQ(achado.Codigo, novo.Codigo);
+    EXPECT_EQ(achado.DataLcto, D(10, 3, 2025));
+    EXPECT_DOUBLE_EQ(achado.ValorContabil, 46050.00);
+    EXPECT_EQ(achado.EmitenteNF, QStringLiteral("T"));
+    EXPECT_EQ(achado.CdModelo, QStringLiteral("55"));
+    EXPECT_EQ(achar(102, 4512, "NFE", "1", "").Codigo, 0);
+    EXPECT_EQ(achar(101, 4512, "NFE", "2", "").Codigo, 0);
+    EXPECT_EQ(achar(101, 4512, "NFE", "1", "A").Codigo, 0);
+
+    TDocumentoFiscal alterado = achado;
+    alterado.ChaveNFe = QStringLiteral("42250345987321000160550010000045121000045120");
+    alterado.DataLcto = D(11, 3, 2025);
+    TVexaServicosDocumentoFiscal::AtualizarDocumentoFiscal(alterado);
+    TVexaServicosDocumentoFiscal::AtualizarValorContabil(101, 4512, QStringLiteral("NFE"), QStringLiteral("1"),
+                                                         QString(), 47000);
+    EXPECT_EQ(Linhas("select DATALCTO, VALORCONTABIL, CHAVENFE from LCTODOCUMENTOFISCAL where CODIGODOCUMENTOFISCAL = :C",
+                     {novo.Codigo}),
+              "2025-03-11|47000|42250345987321000160550010000045121000045120");
+
+    // Linked to an asset: refused, nothing removed; unlinked: gone with its additional values.
+    Inserir("PATBEMDOCUMENTOFISCAL", {{"CODIGOBEM", 20}, {"CODIGODOCUMENTOFISCAL", novo.Codigo}, {"TIPODOCUMENTO", 0}});
+    Inserir("VALORADICIONAL", {{"CODIGOVALORADICIONAL", 1}, {"DESCRICAO", "Frete"}});
+    Inserir("DOCUMENTOVALORADICIONAL", {{"CODIGODOCUMENTOFISCAL", novo.Codigo}, {"CODIGOVALORADICIONAL", 1}, {"VALOR", 85.0}});
+    EXPECT_EQ(ErroDe([&] { TVexaServicosDocumentoFiscal::RemoverDocumentoFiscal(novo.Codigo); }),
+              Erro("Documento fiscal vinculado a outros bens."));
+    EXPECT_EQ(Valor("select count(*) from DOCUMENTOVALORADICIONAL").toInt(), 1);
+    Sql("delete from PATBEMDOCUMENTOFISCAL");
+    TVexaServicosDocumentoFiscal::RemoverDocumentoFiscal(novo.Codigo);
+    EXPECT_EQ(Valor("select count(*) from LCTODOCUMENTOFISCAL").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from DOCUMENTOVALORADICIONAL").toInt(), 0);
+}
