@@ -569,6 +569,23 @@ void PeriodoApurado(TnDMConexao &c)
         .L({E, D(2026, 1, 1), D(2026, 1, 31), CodigoUsuario, QDateTime(D(2026, 2, 2), QTime(9, 0))});
 }
 
+// PIS/COFINS credit rules: a 12-month rule, one that follows the depreciation,
+// a 24-month rule closed after 19 quotas and continued by a 12-month rule for the
+// rest, and a rule that takes no credit. Their instalments come from the credit
+// regeneration (scripts/run).
+void CreditosDacon(TnDMConexao &c)
+{
+    TInsercao(c, "PATCFGDACON",
+              {"CODIGOBEM", "SEQ", "TIPODACONCREDITO", "DATAINICIAL", "DATAFINAL", "VALOROPERACAO", "BASECALCULO",
+               "TIPOAPURACAO", "IDENTIFICACAOBEM", "ORIGEMBEM", "UTILIZACAOBEM", "CDSITUATRIBUTPIS",
+               "CDSITUATRIBUTCOFINS", "DATAFINALAPROVEITAMENTO"})
+        .L({12, 1, 2, D(2025, 1, 20), D(2025, 12, 31), 64300.00, 64300.00, 0, 5, 0, 1, 50, 50, N})
+        .L({1, 1, 6, D(2024, 2, 15), D(2034, 2, 28), N, N, 0, 4, 0, 1, 50, 50, N})
+        .L({3, 1, 3, D(2023, 6, 20), D(2025, 5, 31), 298500.00, 298500.00, 0, 4, 0, 1, 50, 50, D(2024, 12, 31)})
+        .L({3, 2, 2, D(2025, 1, 1), D(2025, 12, 31), 62187.50, 62187.50, 0, 4, 0, 1, 50, 50, N})
+        .L({20, 1, 1, N, N, N, N, 0, 1, 0, 1, N, N, N});
+}
+
 qint64 Contar(TnDMConexao &conexao, const QString &tabela)
 {
     // The table name comes from the schema description.
@@ -669,6 +686,7 @@ void Carregar(TnDMConexao &conexao)
     PeriodoContabilizado(conexao);
     PeriodoApurado(conexao);
     TabelasContabeis(conexao);
+    CreditosDacon(conexao);
     NesquemaAtualizacao::AjustarGeradores(conexao);
     transacao.Commit();
 }

@@ -1,0 +1,163 @@
+#include "VexaDMPATCREDITODACON_U.h"
+
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "TVexaServicosDACON.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnControleContabilizacaoPat.h"
+#include "TnField.h"
+#include "TnSelecao.h"
+#include "TnTransacao.h"
+
+namespace VexaCreditoDacon {
+
+// The instalment columns as both modules show them.
+QList<TnCampoTabela> CamposParcela()
+{
+    const QString dinheiro = QStringLiteral("#,##0.00");
+    return {
+        {.Campo = QStringLiteral("CODIGOBEM"), .Visivel = false},
+        {.Campo = QStringLiteral("SEQ"), .Visivel = false},
+        {.Campo = QStringLiteral("CODIGOESTAB"), .Rotulo = QStringLiteral("Filial")},
+        {.Campo = QStringLiteral("PARCELA"),
+         .Rotulo = QStringLiteral("Número Parcela"),
+         .Dica = QStringLiteral("Número da parcela dos créditos")},
+        {.Campo = QStringLiteral("PERIODO"),
+         .Rotulo = QStringLiteral("Período"),
+         .Dica = QStringLiteral("Período ao qual a parcela dos créditos refere-se"),
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Campo = QStringLiteral("VALOROPERACAO"), .Rotulo = QStringLiteral("Valor Operação"),
+         .FormatoExibicao = dinheiro},
+        {.Campo = QStringLiteral("QUOTAMENSAL"),
+         .Rotulo = QStringLiteral("Base Cálculo"),
+         .Dica = QStringLiteral("Quota mensal do valor usado para cálculo dos créditos PIS e COFNS"),
+         .FormatoExibicao = dinheiro},
+        {.Campo = QStringLiteral("VALORPIS"),
+         .Rotulo = QStringLiteral("Crédito PIS"),
+         .Dica = QStringLiteral("Valor do crédito relativo ao imposto PIS"),
+         .FormatoExibicao = dinheiro},
+        {.Campo = QStringLiteral("VALORCOFINS"),
+         .Rotulo = QStringLiteral("Crédito COFINS"),
+         .Dica = QStringLiteral("Valor do crédito relativo ao imposto COFINS"),
+         .FormatoExibicao = dinheiro},
+        {.Campo = QStringLiteral("CDSITUATRIBUTPIS"),
+         .Rotulo = QStringLiteral("CST PIS"),
+         .Dica = QStringLiteral("Informe o código da situação tributária do bem para PIS"),
+         .FormatoExibicao = QStringLiteral("00"),
+         .Dicionario = QStringLiteral("CSTPISCOFINSENT")},
+        {.Campo = QStringLiteral("CDSITUATRIBUTCOFINS"),
+         .Rotulo = QStringLiteral("CST COFINS"),
+         .Dica = QStringLiteral("Informe o código da situação tributária do bem para COFINS"),
+         .FormatoExibicao = QStringLiteral("00"),
+         .Dicionario = QStringLiteral("CSTPISCOFINSENT")},
+    };
+}
+
+} // namespace VexaCreditoDacon
+
+TVexaDMPATCREDITODACON::TVexaDMPATCREDITODACON(QObject *parent)
+    : TnDMTabela({.Tabela = QStringLiteral("PATCREDITODACON"),
+                  .Caption = QStringLiteral("Detalhamento dos Créditos"),
+                  .TipoObjeto = 1,
+                  .TipoForm = ntfConGrid,
+                  .Parceiro = QStringLiteral("VexaDCPATCREDITODACON"),
+                  .Pacote = QStringLiteral("Pb"),
+                  .Ordem = QStringLiteral("CODIGOBEM;SEQ;PARCELA;CODIGOESTAB"),
+                  .PodeAlterarChave = false,
+                  .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
+                             .Caption = QStringLiteral("Detalhamento dos Créditos"),
+                             .Ordem = 50,
+                             .Modulos = {12},
+                             .Menu = false},
+                            {.Categoria = QStringLiteral("01 Cadastros\\Bem"),
+                             .Caption = QStringLiteral("Detalhamento dos Créditos"),
+                             .Ordem = 50,
+                             .Modulos = {4},
+                             .Menu = false,
+                             .Imagem = 232}},
+                  .Campos = VexaCreditoDacon::CamposParcela()},
+                 parent)
+{
+}
+
+// Both actions hang from the asset register's.
+void TVexaDMPATCREDITODACON::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                              const TnConjuntoModulos &modulos) const
+{
+    const int antes = lista.Count();
+    TnDMTabela::GerarPrincAction(lista, onExecute, modulos);
+    for (int i = antes; i < lista.Count(); ++i)
+        lista.Items(i)->FHash = TnActionList::Hash(QStringLiteral("actTVexaDMPATBEM"));
+}
+
+void TVexaDMPATCREDITODACON::DepoisConfigurar(QObject *form)
+{
+    TnDMTabela::DepoisConfigurar(form);
+    if (!Nmodos::EhCloud() && FExtensaoForm)
+        FExtensaoForm(*this, form);
+}
+
+bool TVexaDMPATCREDITODACON::nInputQueryData(QDate &data)
+{
+    const std::optional<QString> texto =
+        Ndialogs::nInputQueryBox(QStringLiteral("DICDATAMESANO"), QStringLiteral("Informe a data inicial para recálculo"),
+                                 QStringLiteral("Período Inicial para Recálculo"), QString());
+    if (!texto)
+        return false;
+    data = Nutil::StrToDateDef(*texto, QDate());
+    return true;
+}
+
+void TVexaDMPATCREDITODACON::RecalcularCreditos()
+{
+    QDate data;
+    if (!nInputQueryData(data))
+        return;
+    RecalcularCreditosDesde(data);
+    Ndialogs::nShowMessage(QStringLiteral("Recálculo concluído"));
+}
+
+void TVexaDMPATCREDITODACON::RecalcularCreditosDesde(const QDate &data)
+{
+    const QDate mes = data.isValid() ? QDate(data.year(), data.month(), 1) : QDate();
+    {
+        TnTransacao transacao;
+        TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+        periodos.SetCodigoEmpresa(int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)));
+        if (periodos.PossuiContabilizacaoAposData(0, mes))
+            throw EnErro(QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!"));
+        TVexaServicosDACON::RegerarCreditosDaconBem(
+            nClientDataSet()->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(), mes);
+        transacao.Commit();
+    }
+    Refresh();
+}
+
+TVexaDCPATCREDITODACON::TVexaDCPATCREDITODACON(QObject *parent)
+    : TnDMTabela({.Tabela = QStringLiteral("PATCREDITODACON"),
+                  .Caption = QStringLiteral("Detalhamento dos Créditos"),
+                  .TipoObjeto = 2,
+                  .TipoForm = ntfConGrid,
+                  .Parceiro = QStringLiteral("VexaDMPATCREDITODACON"),
+                  .Pacote = QStringLiteral("Pb"),
+                  .Chave = QStringLiteral("CODIGOBEM;CODIGOESTAB;PARCELA"),
+                  .Colunas = QStringLiteral("CODIGOBEM;CODIGOESTAB;PARCELA;PERIODO;QUOTAMENSAL;VALORPIS;VALORCOFINS;"
+                                            "CDSITUATRIBUTPIS;CDSITUATRIBUTCOFINS;VALOROPERACAO"),
+                  .Ordem = QStringLiteral("CODIGOBEM;CODIGOESTAB;PARCELA"),
+                  .PodeAlterarChave = false,
+                  .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
+                             .Caption = QStringLiteral("Consulta Créditos Dacon"),
+                             .Ordem = 0,
+                             .Modulos = {4, 12},
+                             .Menu = false,
+                             .Direito = false}},
+                  .Campos = VexaCreditoDacon::CamposParcela()},
+                 parent)
+{
+}
+
+VEXA_REGISTRAR_CLASSE(TVexaDMPATCREDITODACON);
+VEXA_REGISTRAR_CLASSE(TVexaDCPATCREDITODACON);

@@ -1,0 +1,206 @@
+// The month's entries of a branch from the accounting tables, on one small
+// fixture: an acquisition, charges in both books, a partial sale, a transfer
+// between branches, a merge and a PIS/COFINS credit instalment in January 2026.
+
+#include "ErroServico.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TResultadoSQL.h"
+#include "TVexaRegeradorEncargos.h"
+#include "TVexaFactoryContabilizacao.h"
+#include "TVexaServicoContabilizacao.h"
+#include "VexaLancamento.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+// The entries as text: one line per entry, its cost-centre lines and assets below it.
+QString TextoGrupo(const TGrupoLancamento &g)
+{
+    QStringList linhas;
+    for (const TVexaLancamento &l : g) {
+        linhas << QStringLiteral("%1 F%2 %3 %4 D%5 C%6 %7 H%8 %9 \"%10\"")
+                      .arg(Nutil::FloatToStr(l.NumeroLancamento))
+                      .arg(l.CodigoEstab)
+                      .arg(l.DataLcto.toString("dd/MM/yyyy"), l.TipoLancamento, Nutil::FloatToStr(l.ContaCtbDeb),
+                           Nutil::FloatToStr(l.ContaCtbCred), Nutil::FormatFloat("0.00", l.Valor),
+                           Nutil::FloatToStr(l.CodigoHistCtb), l.ChaveOrigem, l.ComplHist);
+        for (const TVexaRateioLancamento &r : l.Rateios)
+            linhas << QStringLiteral("    centro %1 %2 %3")
+                          .arg(Nutil::FloatToStr(r.CentroCusto))
+                          .arg(r.Natureza)
+                          .arg(Nutil::FormatFloat("0.00", r.Valor));
+        for (const TVexaBemLancamento &b : l.Bens)
+            linhas << QStringLiteral("    bem %1 tabela %2 seq %3 %4")
+                          .arg(b.CodigoBem)
+                          .arg(b.ContaCtb)
+                          .arg(b.Seq)
+                          .arg(Nutil::FormatFloat("0.00", b.Valor));
+    }
+    return linhas.join('\n') + '\n';
+}
+
+class GeracaoLancamentos : public TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("CFGEMPRESAPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2026)},
+                                  {"DATAFINALEXERC", D(31, 12, 2026)}, {"UTILCENTROCUSTO", "1"},
+                                  {"UTILIZARATEIOGERENCIAL", "1"}, {"INICIOUTILCENTROCUSTO", D(1, 1, 2025)}});
+        Inserir("PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA", "CONTAGERENCIAL"},
+                {{1, 2011, "1.2.3.01", "Máquinas", 2, "0"}, {1, 501, "3.1.01", "Despesa de Depreciação", 2, "1"}});
+        Inserir("PATTABELACTB", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 2011}, {"DESCRISAO", "Máquinas"}});
+        // SEQ, branch, book, nature, account, rule, complement
+        const QList<QVariantList> modelos = {
+            {1, 0, "LF", 1, 501, "VlrEnc", "Depreciação [DESCRBEM] [COMPET]"},
+            {2, 0, "LF", -1, 301, "VlrEnc", "Depreciação [COMPET] lcto [CHAVELANCAMENTO]"},
+            {3, 0, "LS", 1, 502, "VlrEncSoc", "Depreciação societária [NUMEROBEM]/[ADICAOBEM]"},
+            {4, 0, "LS", -1, 302, "VlrEncSoc", "Depr. soc. [DATA]"},
+            {5, 0, "LF", 1, 2011, "VlrBem", "Aquisição [DESCRBEM] [DESCRCONTACTB]"},
+            {6, 0, "LF", -1, 601, "VlrBem", "Aquisição"},
+            {7, 0, "LF", 1, 503, "VlrVenda - VlrEncVenda", "Venda [DESCRSUMARIA]"},
+            {8, 0, "LF", -1, 2011, "VlrVenda - VlrEncVenda", "Baixa por venda"},
+            {9, 0, "LF", 1, 103, "VlrSaiTransf", "Saída [DESCRBEM]"},
+            {10, 0, "LF", -1, 2011, "VlrSaiTransf", "Saída"},
+            {11, 0, "LF", 1, 2011, "VlrEntTransf", "Entrada"},
+            {12, 0, "LF", -1, 103, "VlrEntTransf", "Entrada"},
+            {13, 0, "LF", 1, 2011, "VlrAglutinacao", "Aglutinação"},
+            {14, 0, "LF", -1, 2011, "VlrAglutinacaoBaixa", "Aglutinação baixa"},
+            {15, 0, "LF", 1, 101, "VlrCredPIS", "PIS"},
+            {16, 0, "LF", -1, 2011, "VlrCredPIS", "PIS"},
+            {17, 2, "LF", 1, 504, "VlrEnc", "Somente na filial 2"},
+            {18, 0, "LS", 1, 505, "MENOR(VlrEncSoc; 5) - VlrEncSoc", "Negativo"},
+        };
+        for (const QVariantList &m : modelos)
+            Inserir("PATTABELACTBLCTO", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 2011}, {"SEQ", m[0]},
+                                         {"CODIGOESTAB", m[1].toInt() ? m[1] : NuloInteiro}, {"TIPOLANCAMENTO", m[2]},
+                                         {"NATUREZA", m[3]}, {"CONTACTBLCTO", m[4]}, {"CODIGOHISTCTB", 7},
+                                         {"COMPLHISTCTB", m[6]}, {"REGRAVALORLCTOCTB", m[5]}});
+
+        // code, posting type, acquisition, value, description, merge result
+        const QList<QVariantList> bens = {
+            {1, 4, D(10, 1, 2026), 1200.0, "Torno CNC", "0"},        {2, 3, D(5, 3, 2025), 1000.0, "Prensa", "0"},
+            {3, 1, D(1, 6, 2025), 500.0, "Empilhadeira", "0"},       {4, 3, D(1, 2, 2025), 300.0, "Bancada A", "0"},
+            {5, 3, D(1, 2, 2025), 200.0, "Bancada B", "0"},          {6, 3, D(20, 1, 2026), 500.0, "Bancada AB", "1"},
+        };
+        for (const QVariantList &b : bens)
+            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[0].toInt() * 10},
+                               {"ADICAO", 0}, {"TIPOLANCAMENTOCONTABIL", b[1]}, {"DATAAQUISICAO", b[2]},
+                               {"DATAINCORPORACAO", b[2]}, {"QUANTIDADE", 1.0}, {"VALOR", b[3]}, {"DESCRISAO", b[4]},
+                               {"BEMAGLUTINADO", b[5]}});
+        // allocation, asset, branch, cost centre, start, end, value, origin
+        const QList<QVariantList> alocacoes = {
+            {11, 1, 1, 10, D(10, 1, 2026), NuloData, 1200.0, NuloInteiro},
+            {21, 2, 1, 20, D(5, 3, 2025), NuloData, 1000.0, NuloInteiro},
+            {31, 3, 1, 10, D(1, 6, 2025), D(15, 1, 2026), 500.0, NuloInteiro},
+            {32, 3, 2, 30, D(15, 1, 2026), NuloData, 500.0, 31},
+            {41, 4, 1, 10, D(1, 2, 2025), D(20, 1, 2026), 300.0, NuloInteiro},
+            {51, 5, 1, 10, D(1, 2, 2025), D(20, 1, 2026), 200.0, NuloInteiro},
+            {61, 6, 1, 10, D(20, 1, 2026), NuloData, 500.0, NuloInteiro},
+        };
+        for (const QVariantList &a : alocacoes)
+            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[1]},
+                                            {"CODIGOESTAB", a[2]}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", a[3]},
+                                            {"DATAINICIAL", a[4]}, {"DATAFINAL", a[5]}, {"QUANTIDADE", 1.0},
+                                            {"VALOR", a[6]}, {"CODIGOORIGEM", a[7]}});
+        // asset, book (method, configuration), corporate value, charge account
+        Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
+                              "DATAINICIAL", "VALORSOCIETARIO", "CONTACTBENCARGO"},
+                {{1, 1, 1, 1, 1, D(10, 1, 2026), NuloReal, 510}, {2, 1, 1, 2, 1, D(10, 1, 2026), 1500.0, NuloInteiro},
+                 {3, 1, 2, 1, 1, D(5, 3, 2025), NuloReal, NuloInteiro}});
+        // asset, branch, cost centre, kind, method, configuration, value
+        const QList<QVariantList> encargos = {
+            {1, 1, 10, 1, 1, 1, 10.0},   {1, 1, 10, 1, 2, 1, 12.5}, {2, 1, 20, 1, 1, 1, 8.333},
+            {2, 1, 20, 3, 1, 1, 40.0},   {3, 1, 10, 4, 1, 1, 5.0},  {3, 2, 30, 1, 1, 1, 2.5},
+        };
+        int chave = 0;
+        for (const QVariantList &e : encargos)
+            Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", ++chave}, {"CODIGOBEM", e[0]}, {"CODIGOEMPRESA", 1},
+                                            {"CODIGOESTAB", e[1]}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", e[2]},
+                                            {"DATAINICIAL", D(1, 1, 2026)}, {"DATAFINAL", D(31, 1, 2026)},
+                                            {"TIPOENCARGO", e[3]}, {"TIPODEPRECIACAO", e[4]},
+                                            {"TIPOCONFIGURACAO", e[5]}, {"VALOR", e[6]}});
+        Inserir("PATBAIXABEMCONTACONTABIL", {{"CODIGOBAIXABEMCONTACONTABIL", 1}, {"CODIGOBEMCONTACONTABIL", 21},
+                                             {"DATABAIXA", D(25, 1, 2026)}, {"QUANTIDADE", 0.4}, {"VALOR", 400.0},
+                                             {"TIPOBAIXA", 3}, {"SUMARIABAIXA", "Venda parcial"},
+                                             {"CODIGOCONTROLEBAIXA", 1}});
+        Inserir("PATTRANSFBEMCONTACONTABIL", {{"CODIGOTRANSFBEMCONTACONTABIL", 1}, {"CODIGOEMPRESA", 1},
+                                              {"CODIGOBEMCONTACONTABIL", 31}, {"DATATRANSF", D(15, 1, 2026)},
+                                              {"QUANTIDADE", 1.0}, {"VALOR", 500.0}, {"CONTACTB", 2011}});
+        Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
+                {{1, 4, 6, D(20, 1, 2026)}, {2, 5, 6, D(20, 1, 2026)}});
+        Inserir("PATCREDITODACON", {{"CODIGOBEM", 2}, {"SEQ", 1}, {"CODIGOESTAB", 1}, {"PARCELA", 10},
+                                    {"PERIODO", D(1, 1, 2026)}, {"VALOROPERACAO", 1000.0}, {"QUOTAMENSAL", 20.83},
+                                    {"VALORPIS", 0.34}, {"VALORCOFINS", 1.58}});
+    }
+
+    static TGrupoLancamento Gerar(int estab, const QString &tipos, bool porItem)
+    {
+        TGrupoLancamento g;
+        TVexaFactoryContabilizacao::NovoServicoContabilizacao()->GerarLancamentosMes(g, 1, estab, D(1, 1, 2026), tipos,
+                                                                                     porItem);
+        return g;
+    }
+};
+
+TEST_F(GeracaoLancamentos, PorItemEPorContaNasDuasFiliais)
+{
+    TGrupoLancamento porItem;
+    auto servico = TVexaFactoryContabilizacao::NovoServicoContabilizacao();
+    for (int estab : {1, 2})
+        servico->GerarLancamentosMes(porItem, 1, estab, D(1, 1, 2026), "LN;LF;LS", true);
+    ConferirTexto("esperado/geracao/por-item.txt", TextoGrupo(porItem));
+
+    const TGrupoLancamento porConta = Gerar(1, "LF", false);
+    ConferirTexto("esperado/geracao/por-conta-filial-1-fiscal.txt", TextoGrupo(porConta));
+    EXPECT_FALSE(porConta.PossuiDiferenca());
+    // Branch 2 has a template of its own without counterpart.
+    EXPECT_TRUE(Gerar(2, "LN", false).PossuiDiferenca());
+
+    // Generating writes nothing, and generating again gives the same entries.
+    EXPECT_EQ(Valor("select count(*) from LCTOCTB").toInt(), 0);
+    EXPECT_EQ(TextoGrupo(Gerar(1, "LF", false)), TextoGrupo(porConta));
+    EXPECT_TRUE(Gerar(1, "", true).Vazio());
+    EXPECT_TRUE(Gerar(3, "LN;LF;LS", true).Vazio());
+}
+
+TEST_F(GeracaoLancamentos, RegraComVariavelRemovidaInterrompe)
+{
+    Inserir("PATTABELACTBLCTO", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 2011}, {"SEQ", 19}, {"TIPOLANCAMENTO", "LF"},
+                                 {"NATUREZA", 1}, {"CONTACTBLCTO", 501}, {"CODIGOHISTCTB", 7},
+                                 {"COMPLHISTCTB", "Documento"}, {"REGRAVALORLCTOCTB", "VlrDocAdic99"}});
+    const TErro erro = ErroDe<ErroServico>([] { Gerar(1, "LF", true); });
+    EXPECT_TRUE(erro.Mensagem.startsWith("Tabela contábil 2011, sequência 19: a regra 'VlrDocAdic99' não pode ser calculada."))
+        << erro.Mensagem.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class GeracaoDemonstracao : public TesteEsquemaDemo {};
+
+TEST_F(GeracaoDemonstracao, JaneiroDe2026EquilibradoNasDuasFiliais)
+{
+    // The charges, as the demonstration's recalculation leaves them.
+    std::vector<qint64> bens;
+    for (const QVariantList &r : Nutildb::ConsultarSQL("select CODIGOBEM from PATBEM where CODIGOEMPRESA = 1").Linhas)
+        bens.push_back(r[0].toLongLong());
+    TVexaRegeradorEncargos().Regerar(bens, QDate());
+    for (bool porItem : {false, true})
+        for (int estab : {1, 2}) {
+            TGrupoLancamento g;
+            TVexaFactoryContabilizacao::NovoServicoContabilizacao()->GerarLancamentosMes(g, 1, estab, D(1, 1, 2026),
+                                                                                         "LN;LF;LS", porItem);
+            EXPECT_GT(g.Count(), 0) << estab << porItem;
+            EXPECT_FALSE(g.PossuiDiferenca()) << estab << porItem;
+        }
+}
+
+} // namespace
