@@ -1,38 +1,133 @@
 # Helpers shared by every folder.
 
-# Precompiled headers: Qt's widely used headers, per target.
+# Build speed (measured in README, "Build time"):
+# - Unity builds: the sources of every target made by vexa_library, vexa_pacote
+#   and vexa_test are compiled eight at a time in one unit (VEXA_UNITY=OFF:
+#   file by file). A file whose names clash with another of its target (a
+#   helper of the same name and signature in an anonymous namespace, a local
+#   `using`) is named again after ISOLADOS in its helper's call and compiled
+#   alone: vexa_test(X SOURCES A.cpp B.cpp LIBS ... ISOLADOS B.cpp).
+# - VEXA_DEPURACAO: full debug information (-g, default), lines (-g1: files and
+#   lines in backtraces, a lighter and faster build, for CI) or none.
+option(VEXA_UNITY "Compile the targets of the helpers in unity batches" ON)
+set(VEXA_DEPURACAO full CACHE STRING "Debug information: full, lines or none")
+if(VEXA_DEPURACAO STREQUAL "lines")
+  add_compile_options(-g1)
+elseif(VEXA_DEPURACAO STREQUAL "none")
+  add_compile_options(-g0)
+endif()
+
+# vexa_unity(TARGET [ISOLATED FILES...]): the target in unity batches, the files
+# given compiled alone.
+function(vexa_unity target)
+  if(NOT VEXA_UNITY)
+    return()
+  endif()
+  get_target_property(ligado ${target} UNITY_BUILD)
+  if(NOT ligado)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # In a unity unit GCC takes a type of an anonymous namespace, in a member of
+    # another, for one declared in a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(ARGN)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# Precompiled headers: Qt's widely used headers and the standard library's,
+# compiled once per set of compiler flags by a small host target and reused by
+# every target of that set (REUSE_FROM). GCC silently ignores a precompiled
+# header built with a macro definition or code model (-fPIC, -fPIE) that its
+# user lacks, so each host carries only the flags that all its users share:
+# libraries (-fPIC), programs (-fPIE), tests (-fPIE, with GoogleTest and Qt
+# Widgets in the header). CMake adds -Winvalid-pch, so that a header left
+# unused is reported.
+set(VEXA_PCH_CABECALHOS
+  <QtCore/QString>
+  <QtCore/QStringList>
+  <QtCore/QVariant>
+  <QtCore/QDate>
+  <QtCore/QDateTime>
+  <QtCore/QHash>
+  <QtCore/QList>
+  <memory>
+  <optional>
+  <functional>
+  <vector>)
+
+# The include folders of Qt Widgets (without its definitions), for the tests'
+# precompiled header.
+function(_vexa_pch_widgets target)
+  if(TARGET Qt6::Widgets)
+    target_include_directories(${target} PRIVATE
+      $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+      $<TARGET_PROPERTY:Qt6::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
+  endif()
+endfunction()
+
+function(_vexa_pch_hospedeiro nome)
+  if(TARGET ${nome})
+    return()
+  endif()
+  set(fonte ${PROJECT_SOURCE_DIR}/cmake/VexaPch.cpp)
+  if(nome STREQUAL "VexaPchBiblioteca")
+    # An object library: -fPIC from Qt, and no <target>_EXPORTS definition.
+    add_library(${nome} OBJECT EXCLUDE_FROM_ALL ${fonte})
+    target_link_libraries(${nome} PRIVATE Qt6::Core)
+    target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS})
+  elseif(nome STREQUAL "VexaPchPrograma")
+    add_executable(${nome} EXCLUDE_FROM_ALL ${fonte})
+    target_link_libraries(${nome} PRIVATE Qt6::Core)
+    target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS})
+  else()
+    add_executable(${nome} EXCLUDE_FROM_ALL ${fonte})
+    target_link_libraries(${nome} PRIVATE Qt6::Core GTest::gtest)
+    _vexa_pch_widgets(${nome})
+    set(widgets)
+    if(TARGET Qt6::Widgets)
+      set(widgets <QtWidgets/QWidget> <QtWidgets/QApplication>)
+    endif()
+    target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS} <gtest/gtest.h> ${widgets})
+  endif()
+endfunction()
+
+# vexa_pch(TARGET [TESTE]): the target takes the precompiled header of its flag
+# set (TESTE: a test executable).
 function(vexa_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QString>
-    <QtCore/QStringList>
-    <QtCore/QVariant>
-    <QtCore/QDate>
-    <QtCore/QDateTime>
-    <QtCore/QHash>
-    <QtCore/QList>
-    <memory>
-    <optional>
-    <functional>
-    <vector>)
+  cmake_parse_arguments(A "TESTE" "" "" ${ARGN})
+  get_target_property(tipo ${target} TYPE)
+  if(A_TESTE)
+    set(hospedeiro VexaPchTeste)
+    _vexa_pch_widgets(${target})
+  elseif(tipo STREQUAL "EXECUTABLE")
+    set(hospedeiro VexaPchPrograma)
+  else()
+    set(hospedeiro VexaPchBiblioteca)
+  endif()
+  _vexa_pch_hospedeiro(${hospedeiro})
+  target_precompile_headers(${target} REUSE_FROM ${hospedeiro})
 endfunction()
 
 # vexa_library(NAME SOURCES ... LIBS ...): a shared library of the framework,
 # the services or a package; sources and headers of the folder.
 function(vexa_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ISOLADOS" ${ARGN})
   add_library(${name} SHARED ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   vexa_pch(${name})
+  vexa_unity(${name} ${A_ISOLADOS})
 endfunction()
 
 # vexa_test(NAME SOURCES ... LIBS ...): one GoogleTest executable per folder,
 # registered with ctest test by test.
 function(vexa_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ISOLADOS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} VexaTesting GTest::gtest)
-  vexa_pch(${name})
+  vexa_pch(${name} TESTE)
+  vexa_unity(${name} ${A_ISOLADOS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
@@ -46,7 +141,7 @@ endfunction()
 # declaration, are the list the programs load (VexaPacotes.h, written by
 # vexa_escrever_pacotes).
 function(vexa_pacote name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ISOLADOS" ${ARGN})
   if(NOT TARGET ${name})
     add_library(${name} SHARED)
     target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/generated)
@@ -60,6 +155,7 @@ function(vexa_pacote name)
     endforeach()
   endif()
   target_sources(${name} PRIVATE ${A_SOURCES})
+  vexa_unity(${name} ${A_ISOLADOS})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()

@@ -13,9 +13,9 @@ namespace {
 
 // The location lookup names this form as its consult form; the desktop builds
 // it by that name.
-struct TRegistroForm {
-    TRegistroForm() { Nutilformqt::RegistrarClasseForm<TVexaFCLocalFisico>(QStringLiteral("TVexaFCLocalFisico")); }
-    ~TRegistroForm() { Nutilformqt::RemoverClasseForm(QStringLiteral("TVexaFCLocalFisico")); }
-} RegistroForm;
+struct TRegistroFormLocal {
+    TRegistroFormLocal() { Nutilformqt::RegistrarClasseForm<TVexaFCLocalFisico>(QStringLiteral("TVexaFCLocalFisico")); }
+    ~TRegistroFormLocal() { Nutilformqt::RemoverClasseForm(QStringLiteral("TVexaFCLocalFisico")); }
+} RegistroFormLocal;
 
 } // namespace

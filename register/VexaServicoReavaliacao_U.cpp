@@ -12,7 +12,7 @@
 
 namespace {
 
-QString Mensagem(const std::exception &e)
+QString MensagemDe(const std::exception &e)
 {
     const auto *erro = dynamic_cast<const EnErro *>(&e);
     return erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
@@ -172,7 +172,7 @@ void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
             a.Commit();
         } catch (const std::exception &e) {
             a.RollBack();
-            Falhar(QStringLiteral("Problemas ao efetuar reavaliação: ") + Mensagem(e));
+            Falhar(QStringLiteral("Problemas ao efetuar reavaliação: ") + MensagemDe(e));
             return;
         }
     }
@@ -182,6 +182,6 @@ void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
         b.Commit();
     } catch (const std::exception &e) {
         b.RollBack();
-        Falhar(QStringLiteral("Problemas ao regerar encargos: ") + Mensagem(e));
+        Falhar(QStringLiteral("Problemas ao regerar encargos: ") + MensagemDe(e));
     }
 }

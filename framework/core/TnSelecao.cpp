@@ -4,7 +4,7 @@ namespace {
 const QString kEmpresa = QStringLiteral("CodigoEmpresa");
 const QString kEstab = QStringLiteral("CodigoEstab");
 
-QString TextoDe(const QVariant &v)
+QString TextoDaSelecao(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
@@ -52,7 +52,7 @@ QVariant TnParams::Valor(const QString &nome) const
 
 bool TnParams::TemValor(const QString &nome) const
 {
-    return !TextoDe(Valor(nome)).trimmed().isEmpty();
+    return !TextoDaSelecao(Valor(nome)).trimmed().isEmpty();
 }
 
 QStringList TnParams::Nomes() const
@@ -66,7 +66,7 @@ QStringList TnParams::Nomes() const
 qint64 TnSelecao::Codigo(const QString &nome) const
 {
     bool ok = false;
-    const qint64 c = TextoDe(FParams.Valor(nome)).trimmed().toLongLong(&ok);
+    const qint64 c = TextoDaSelecao(FParams.Valor(nome)).trimmed().toLongLong(&ok);
     return ok ? c : 0;
 }
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-TnPainelParametros::EscolhaCaminho &Escolha()
+TnPainelParametros::EscolhaCaminho &EscolhaDeCaminho()
 {
     static TnPainelParametros::EscolhaCaminho f;
     return f;
@@ -101,8 +101,8 @@ void Mostrar(const QString &erro)
 
 TnPainelParametros::EscolhaCaminho TnPainelParametros::SetEscolhaCaminho(EscolhaCaminho escolha)
 {
-    EscolhaCaminho anterior = std::move(Escolha());
-    Escolha() = std::move(escolha);
+    EscolhaCaminho anterior = std::move(EscolhaDeCaminho());
+    EscolhaDeCaminho() = std::move(escolha);
     return anterior;
 }
 
@@ -455,7 +455,7 @@ void TnPainelParametros::Escolher(const QString &alias)
     TnPowerParamItem *item = FPainel->Find(alias);
     if (!item)
         return;
-    const QString caminho = Escolha() ? Escolha()(*item, this) : EscolhaPadrao(*item, this);
+    const QString caminho = EscolhaDeCaminho() ? EscolhaDeCaminho()(*item, this) : EscolhaPadrao(*item, this);
     if (!caminho.isEmpty())
         Confirmar(alias, caminho);
 }

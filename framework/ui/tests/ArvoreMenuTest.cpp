@@ -11,7 +11,7 @@
 
 namespace {
 
-void Adicionar(TnActionList &lista, const QString &categoria, const QString &caption, const QString &classe,
+void AdicionarAcao(TnActionList &lista, const QString &categoria, const QString &caption, const QString &classe,
                int indice = -1)
 {
     TnAction *a = lista.Add();
@@ -34,11 +34,11 @@ QStringList Textos(const QList<QAction *> &acoes)
 TEST(ArvoreMenu, ActionsFillTheDeclaredEntriesByCategory)
 {
     TnActionList lista;
-    Adicionar(lista, QStringLiteral("30 Movimentos\\10 Baixas"), QStringLiteral("Baixa de Bens"), QStringLiteral("TAmostraBaixa"));
-    Adicionar(lista, QStringLiteral("10 Cadastros"), QStringLiteral("Grupos"), QStringLiteral("TAmostraGrupo"), 2);
-    Adicionar(lista, QStringLiteral("10 Cadastros"), QStringLiteral("Bens"), QStringLiteral("TAmostraBem"), 1);
-    Adicionar(lista, QStringLiteral("90 Diversos"), QStringLiteral("Sobre"), QStringLiteral("TAmostraSobre"));
-    Adicionar(lista, QString(), QStringLiteral("Sem menu"), QStringLiteral("TAmostraOculta"));
+    AdicionarAcao(lista, QStringLiteral("30 Movimentos\\10 Baixas"), QStringLiteral("Baixa de Bens"), QStringLiteral("TAmostraBaixa"));
+    AdicionarAcao(lista, QStringLiteral("10 Cadastros"), QStringLiteral("Grupos"), QStringLiteral("TAmostraGrupo"), 2);
+    AdicionarAcao(lista, QStringLiteral("10 Cadastros"), QStringLiteral("Bens"), QStringLiteral("TAmostraBem"), 1);
+    AdicionarAcao(lista, QStringLiteral("90 Diversos"), QStringLiteral("Sobre"), QStringLiteral("TAmostraSobre"));
+    AdicionarAcao(lista, QString(), QStringLiteral("Sem menu"), QStringLiteral("TAmostraOculta"));
 
     TnFrmMenuOstrane menu;
     menu.ItensTopo = {QStringLiteral("&Cadastros"), QStringLiteral("&Movimentos")};
