@@ -10,8 +10,8 @@
 
 namespace {
 
-struct TRegistroExtensao {
-    TRegistroExtensao()
+struct TRegistroExtensaoDocumentoFiscal {
+    TRegistroExtensaoDocumentoFiscal()
     {
         TVexaDMPATBEMDOCUMENTOFISCAL::SetExtensaoForm([](TVexaDMPATBEMDOCUMENTOFISCAL &, QObject *form) {
             auto *f = qobject_cast<TnFormModelo *>(form);
@@ -39,11 +39,11 @@ struct TRegistroExtensao {
                 f->AddGrupo(QStringLiteral("grpValores"), QStringLiteral("Detalhamento de Valores do Documento"));
         });
     }
-    ~TRegistroExtensao()
+    ~TRegistroExtensaoDocumentoFiscal()
     {
         TVexaDMPATBEMDOCUMENTOFISCAL::SetExtensaoForm(nullptr);
         TVexaDMDOCUMENTOVALORADICIONAL::SetExtensaoForm(nullptr);
     }
-} RegistroExtensao;
+} RegistroExtensaoDocumentoFiscal;
 
 } // namespace

@@ -7,8 +7,8 @@
 
 namespace {
 
-struct TRegistroExtensao {
-    TRegistroExtensao()
+struct TRegistroExtensaoCfgBem {
+    TRegistroExtensaoCfgBem()
     {
         TVexaDMPATCFGBEM::SetExtensaoForm([](TVexaDMPATCFGBEM &dm, QObject *form) {
             auto *f = qobject_cast<TnFormModelo *>(form);
@@ -29,7 +29,7 @@ struct TRegistroExtensao {
                     .Nome = QStringLiteral("actReavaliar");
         });
     }
-    ~TRegistroExtensao() { TVexaDMPATCFGBEM::SetExtensaoForm(nullptr); }
-} RegistroExtensao;
+    ~TRegistroExtensaoCfgBem() { TVexaDMPATCFGBEM::SetExtensaoForm(nullptr); }
+} RegistroExtensaoCfgBem;
 
 } // namespace
