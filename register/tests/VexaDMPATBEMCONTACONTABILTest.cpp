@@ -1,6 +1,6 @@
 // Allocations of an asset: the proposals of a new row, the refusals of a save
 // and of an edit in their order, the question on a difference from the asset's
-// value, and the charges regenerated after a save or a delete.
+// value, and the charges and credits regenerated after a save or a delete.
 
 #include "EnErro.h"
 #include "Nmodos.h"
@@ -253,6 +253,20 @@ TEST_F(Alocacao, EncargosRegeradosAoGravarEExcluir)
     EXPECT_TRUE(erro.Mensagem.startsWith(QStringLiteral("Problemas ao regerar encargos: "))) << erro.Mensagem.toStdString();
     EXPECT_EQ(Linhas("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL where CODIGOBEM = 2"), "1|5");
     EXPECT_EQ(Valor("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = 2").toInt(), 1);
+}
+
+// The PIS/COFINS credits are split by the allocations' branches: a saved
+// allocation brings the instalments of the asset's rule, in its branch.
+TEST_F(Alocacao, CreditosRegeradosAoGravar)
+{
+    Inserir("PATCFGDACON", {{"CODIGOBEM", 1}, {"SEQ", 1}, {"TIPODACONCREDITO", 2}, {"DATAINICIAL", D(10, 1, 2024)},
+                            {"BASECALCULO", 1200.0}, {"VALOROPERACAO", 1200.0}, {"CDSITUATRIBUTPIS", 50},
+                            {"CDSITUATRIBUTCOFINS", 50}});
+    Nova(1000, 4, D(10, 1, 2024));
+    Cds()->Post();
+    EXPECT_EQ(Linhas("select count(*), min(CODIGOESTAB), max(CODIGOESTAB), sum(QUOTAMENSAL) from PATCREDITODACON "
+                     "where CODIGOBEM = 1"),
+              "12|1|1|1200");
 }
 
 TEST_F(Alocacao, ImportacaoRegeraCadaBem)
