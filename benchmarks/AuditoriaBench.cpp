@@ -147,9 +147,6 @@ int main(int argc, char **argv)
     GerarBens(banco.Conexao());
     if (banco.PostgreSQL())
         banco.Conexao().Executar(QStringLiteral("analyze"));
-    benchmark::AddCustomContext("motor", banco.PostgreSQL() ? "PostgreSQL" : "SQLite");
-    benchmark::AddCustomContext("bens", std::to_string(GBens));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RodarBenchmarks(banco, GBens);
     return 0;
 }

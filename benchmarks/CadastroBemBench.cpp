@@ -191,11 +191,8 @@ int main(int argc, char **argv)
         GerarBens(banco.Conexao());
         if (banco.PostgreSQL())
             banco.Conexao().Executar(QStringLiteral("analyze"));
-        benchmark::AddCustomContext("motor", banco.PostgreSQL() ? "PostgreSQL" : "SQLite");
-        benchmark::AddCustomContext("bens", std::to_string(GBens));
         benchmark::AddCustomContext("empresas", std::to_string(GEmpresas));
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        RodarBenchmarks(banco, GBens);
         Npacotes::Finalizar();
     }
     return 0;

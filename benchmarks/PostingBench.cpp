@@ -166,10 +166,7 @@ int main(int argc, char **argv)
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("contabilizacao"));
         GerarBens(GBens);
-        benchmark::AddCustomContext("motor", banco.PostgreSQL() ? "PostgreSQL" : "SQLite");
-        benchmark::AddCustomContext("bens", std::to_string(GBens));
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        RodarBenchmarks(banco, GBens);
     }
     return 0;
 }

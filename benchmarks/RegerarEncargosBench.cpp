@@ -167,17 +167,7 @@ void CargaEmMassa(benchmark::State &state)
         }
         t.RollBack();
     }
-    for (auto _ : state) {
-        TnTransacao t(&c);
-        TnBulkInsert insercao(QStringLiteral("PATENCCONTACONTABIL"), colunas, &c, 5000);
-        for (const QVariantList &l : linhas)
-            insercao.Adicionar(l);
-        insercao.Finalizar();
-        t.RollBack();
-    }
-    state.counters["linhas/s"] =
-        benchmark::Counter(double(linhas.size()), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["linhas"] = double(linhas.size());
+    MedirCargaEmMassa(state, QStringLiteral("PATENCCONTACONTABIL"), colunas, linhas, 5000);
 }
 
 BENCHMARK(RegerarTudo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
@@ -194,10 +184,7 @@ int main(int argc, char **argv)
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("encargos"));
         GerarBens(banco.Conexao(), GBens);
-        benchmark::AddCustomContext("motor", banco.PostgreSQL() ? "PostgreSQL" : "SQLite");
-        benchmark::AddCustomContext("bens", std::to_string(GBens));
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        RodarBenchmarks(banco, GBens);
     }
     return 0;
 }

@@ -197,10 +197,7 @@ int main(int argc, char **argv)
         TBancoDeMedida banco(app.arguments(), QStringLiteral("unidades"));
         GerarBens(banco.Conexao(), GBens);
         Selecao().SetCodigoEmpresa(1);
-        benchmark::AddCustomContext("motor", banco.PostgreSQL() ? "PostgreSQL" : "SQLite");
-        benchmark::AddCustomContext("bens", std::to_string(GBens));
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        RodarBenchmarks(banco, GBens);
         Nutilform::DestruirTodosDM();
     }
     return 0;

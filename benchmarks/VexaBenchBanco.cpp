@@ -1,7 +1,9 @@
 #include "VexaBenchBanco.h"
 
 #include "NesquemaAtualizacao.h"
+#include "TnBulkInsert.h"
 #include "TnDMConexao.h"
+#include "TnTransacao.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -51,4 +53,29 @@ void IniciarBenchmark(int argc, char **argv, const QList<QPair<QString, int *>> 
     }
     int n = int(args.size());
     benchmark::Initialize(&n, args.data());
+}
+
+void RodarBenchmarks(const TBancoDeMedida &banco, int bens)
+{
+    benchmark::AddCustomContext("motor", banco.PostgreSQL() ? "PostgreSQL" : "SQLite");
+    benchmark::AddCustomContext("bens", std::to_string(bens));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+void MedirCargaEmMassa(benchmark::State &state, const QString &tabela, const QStringList &colunas,
+                       const QList<QVariantList> &linhas, int linhasPorLote)
+{
+    TnDMConexao &c = nDMConexao();
+    for (auto _ : state) {
+        TnTransacao t(&c);
+        TnBulkInsert insercao(tabela, colunas, &c, linhasPorLote);
+        for (const QVariantList &l : linhas)
+            insercao.Adicionar(l);
+        insercao.Finalizar();
+        t.RollBack();
+    }
+    state.counters["linhas/s"] =
+        benchmark::Counter(double(linhas.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["linhas"] = double(linhas.size());
 }

@@ -5,10 +5,12 @@
 // the connection made current.
 
 #include <QList>
+#include <QVariant>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 class TnDMConexao;
@@ -33,3 +35,12 @@ private:
 // Takes the program's own "--name=N" options (e.g. {"--bens", &GBens}) into the
 // given integers and hands the other arguments to Google Benchmark.
 void IniciarBenchmark(int argc, char **argv, const QList<QPair<QString, int *>> &opcoes);
+
+// Runs the registered benchmarks over the database, their report naming the
+// engine and the number of generated assets.
+void RodarBenchmarks(const TBancoDeMedida &banco, int bens);
+
+// The reference rate of a run that writes many rows: the same rows written to
+// the table with the bulk insert alone, each iteration rolled back.
+void MedirCargaEmMassa(benchmark::State &state, const QString &tabela, const QStringList &colunas,
+                       const QList<QVariantList> &linhas, int linhasPorLote = 20000);
