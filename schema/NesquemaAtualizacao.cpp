@@ -119,6 +119,8 @@ const QList<TPasso> &Passos()
         {5, CriarTabelaDoCatalogo(QStringLiteral("CFGGRIDUSUARIO"))},
         // 6: the companies' PIS/COFINS credit rates.
         {6, CriarTabelaDoCatalogo(QStringLiteral("PATALIQUOTADACON"))},
+        // 7: the outgoing fiscal entries that write-offs link to.
+        {7, CriarTabelaDoCatalogo(QStringLiteral("LCTOFISSAI"))},
     };
     return passos;
 }

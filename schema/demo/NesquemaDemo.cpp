@@ -477,6 +477,29 @@ void BensMetodosDepreciacao(TnDMConexao &c)
         .L({101, E, 102, 107, D(2025, 11, 20), 1, 98000.00, 201, 32, 16});
 }
 
+// Write-offs and transfers: the sale invoice of two of the filing cabinets
+// (asset 11) as an outgoing fiscal entry a write-off can link, and the partner
+// queue's requests: a loss of the meeting table (asset 9), a transfer of the
+// server's memory upgrade (asset 13) to the Joinville branch, and an older
+// request whose status was never set, which is never selected.
+void BaixasETransferencias(TnDMConexao &c)
+{
+    TInsercao(c, "PESSOA", {"CODIGOPESSOA", "NOMEPESSOA", "INSCRFEDERAL"})
+        .L({103, T("Comércio de Móveis Usados Blumenau Ltda."), T("31.654.987/0001-22")});
+    TInsercao(c, "LCTODOCUMENTOFISCAL", {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF",
+                                         "SUBSERIENF", "DATALCTO", "VALORCONTABIL", "EMITENTENF", "CDMODELO", "CHAVENFE"})
+        .L({4, 103, 1187, T("NFE"), T("1"), N, D(2026, 2, 20), 1900.00, T("P"), T("55"),
+            T("42260212345678000190550010000011871000011874")});
+    TInsercao(c, "LCTOFISSAI", {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "DATALCTOFIS", "CODIGODOCUMENTOFISCAL"})
+        .L({E, 6001, D(2026, 2, 20), 4});
+    TInsercao(c, "MOVTO_IMOB_OSTRANE", {"MOVIMOBOST_ID", "TP_REQ", "DT", "CD_UNID_DEST", "CD_TPCENTATIV_DEST",
+                                        "CD_AREA_DEST", "DESCR", "NRO_IMOB", "ADICAO_IMOB", "NRO_CONTACTB", "SIT"})
+        .L({1, 2, D(2026, 3, 17), N, N, N, T("Mesa de reunião danificada na mudança da sala de reuniões"), 7, 0, 202, 0})
+        .L({2, 1, D(2026, 3, 17), 2, T("31"), T("15"), T("Memória do servidor levada para a filial de Joinville"), 10, 1,
+            204, 0})
+        .L({3, 1, D(2025, 8, 4), 2, T("31"), T("15"), T("Pedido antigo sem situação"), 12, 0, 204, N});
+}
+
 // The distribution centre's fair value revalued from July 2025 (as the
 // revaluation leaves it), and the injection moulder's production of December.
 void ReavaliacaoEUnidadesProduzidas(TnDMConexao &c)
@@ -703,6 +726,7 @@ void Carregar(TnDMConexao &conexao)
     TabelasContabeis(conexao);
     CreditosDacon(conexao);
     AuditoriaPatrimonial(conexao);
+    BaixasETransferencias(conexao);
     NesquemaAtualizacao::AjustarGeradores(conexao);
     transacao.Commit();
 }

@@ -141,6 +141,14 @@ void Suite(TCatalogo &c)
         .C("CODIGODOCUMENTOFISCAL", bi)
         .Pk({"CODIGOEMPRESA", "CHAVELCTOFISENT"});
 
+    // Outgoing fiscal entries: what a write-off links to its asset.
+    Tab(c, "LCTOFISSAI")
+        .C("CODIGOEMPRESA", si, NN)
+        .C("CHAVELCTOFISSAI", bi, NN)
+        .C("DATALCTOFIS", dt, NN)
+        .C("CODIGODOCUMENTOFISCAL", bi)
+        .Pk({"CODIGOEMPRESA", "CHAVELCTOFISSAI"});
+
     Tab(c, "LCTOFISENTPRODUTO")
         .C("CODIGOEMPRESA", si, NN)
         .C("CHAVELCTOFISENT", bi, NN)

@@ -1,0 +1,44 @@
+#pragma once
+// Write-off of an asset and its cancellation. A write-off numbers an operation
+// (PATCONTROLEOPERACAO), writes one PATBAIXABEMCONTACONTABIL row per current
+// allocation it takes from, marks the asset written off when nothing remains,
+// links the documents of an outgoing fiscal entry and regenerates the asset's
+// charges and credits from its date. The cancellation gives all of it back.
+// Both run inside the caller's transaction in a bracket of their own and raise
+// ErroServico with nothing changed when they refuse.
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+class TnPowerParam;
+
+// A write-off request.
+struct IBaixaInfo {
+    int CodigoEmpresa = 0;
+    qint64 CodigoBem = 0;
+    int TipoBaixa = 0;          // 2 loss, 3 sale, 7 return
+    int Baixa = 1;              // 1 total, 2 partial by quantity
+    QDate DataBaixa;
+    double Quantidade = 0;
+    QString Sumaria;
+    double Valor = -1;          // < 0: computed from the allocations
+};
+
+class TBaixaFactory {
+public:
+    // The request of a panel, by alias (pCodigoEmpresa, pCodigoBem, pTipoBaixa,
+    // pBaixa, pDataBaixa, pQuantidade, pSumaria, pValor). A value that is not
+    // valid raises "Valor inválido para o parâmetro " + alias; an empty pValor
+    // means "computed", an empty pBaixa total.
+    static IBaixaInfo npqPowerParamToBaixaInfo(const TnPowerParam *painel);
+};
+
+class TVexaServicosBaixa {
+public:
+    // Writes the asset off; `chaveLctoFisSai` > 0 links the documents of that
+    // outgoing fiscal entry of the company. Gives the operation number.
+    static qint64 EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai);
+    // Undoes the asset's write-off operation.
+    static void CancelarBaixa(qint64 codigoBem, qint64 codigoControleOperacao);
+};

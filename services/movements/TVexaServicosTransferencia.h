@@ -1,0 +1,45 @@
+#pragma once
+// Transfer of an asset to another branch, account, cost centre and location,
+// and its cancellation. A transfer numbers an operation, ends each current
+// allocation on its date with a PATTRANSFBEMCONTACONTABIL row and continues it
+// at the destination from the next day (CODIGOORIGEM naming it), then
+// regenerates the asset's charges and credits from the date. The cancellation
+// gives all of it back. Both run inside the caller's transaction in a bracket of
+// their own and raise ErroServico with nothing changed when they refuse.
+
+#include <QDate>
+#include <QtGlobal>
+
+class TnPowerParam;
+
+// A transfer request; 0 leaves the account as it is and means no cost centre
+// or location.
+struct ITransferenciaInfo {
+    int CodigoEmpresa = 0;
+    qint64 CodigoBem = 0;
+    QDate DataTransferencia;
+    int CodigoEstab = 0;
+    qint64 ContaCtb = 0;
+    qint64 CodigoCentroCusto = 0;
+    qint64 CodigoLocalFisico = 0;
+    bool RelacionarDoc = true;
+};
+
+class TTransferenciaFactory {
+public:
+    // The request of a panel, by alias (pCodigoEmpresa, pCodigoBem,
+    // pDataTransferencia, pCodigoEstab, pContaCTB, pCodigoCentroCusto,
+    // pCodigoLocalFisico, pRelacionarDoc). A value that is not valid raises
+    // "Valor inválido para o parâmetro " + alias; the account, cost centre and
+    // location may be empty.
+    static ITransferenciaInfo npqPowerParamToTransferenciaInfo(const TnPowerParam *painel);
+};
+
+class TVexaServicosTransferencia {
+public:
+    // Transfers the asset; gives the operation number.
+    static qint64 EFetuarTranferencia(qint64 codigoBem, const ITransferenciaInfo &info);
+    // Undoes the asset's transfer operation; refused when the asset moved again
+    // from the destination.
+    static void CancelarTransferencia(qint64 codigoBem, qint64 codigoControleOperacao);
+};
