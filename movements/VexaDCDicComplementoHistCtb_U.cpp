@@ -7,7 +7,12 @@
 
 VEXA_REGISTRAR_CLASSE(TVexaDCDicComplementoHistCtb);
 
-TVexaDCDicComplementoHistCtb::TVexaDCDicComplementoHistCtb() : FVarComplemento(std::make_unique<TnClientDataSet>())
+TVexaDCDicComplementoHistCtb::TVexaDCDicComplementoHistCtb(QObject *parent)
+    : TVexaDCDicionario(QStringLiteral("Complemento Histórico Contábil"), QStringLiteral("Complemento"),
+                        {{QStringLiteral("DICIONARIO"), 100, QStringLiteral("Dicionário")},
+                         {QStringLiteral("DESCRICAODIC"), 500, QStringLiteral("Descrição")}},
+                        parent),
+      FVarComplemento(std::make_unique<TnClientDataSet>())
 {
     FVarComplemento->setObjectName(QStringLiteral("cdsVarComplemento"));
     for (const auto &v : NcomplementoHistorico::VariaveisComplemento())
@@ -15,21 +20,6 @@ TVexaDCDicComplementoHistCtb::TVexaDCDicComplementoHistCtb() : FVarComplemento(s
 }
 
 TVexaDCDicComplementoHistCtb::~TVexaDCDicComplementoHistCtb() = default;
-
-void TVexaDCDicComplementoHistCtb::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                    const TnConjuntoModulos &modulos) const
-{
-    TVexaDCDicionario::GerarPrincAction(lista, onExecute, modulos);
-    GerarAcao(lista, onExecute, modulos, QStringLiteral("Complemento"));
-}
-
-void TVexaDCDicComplementoHistCtb::DataModuleCreate()
-{
-    TVexaDCDicionario::DataModuleCreate();
-    Caption = QStringLiteral("Complemento Histórico Contábil");
-    AdicionarCampo(QStringLiteral("DICIONARIO"), 100, QStringLiteral("Dicionário"));
-    AdicionarCampo(QStringLiteral("DESCRICAODIC"), 500, QStringLiteral("Descrição"));
-}
 
 void TVexaDCDicComplementoHistCtb::ProcessarLista()
 {

@@ -10,12 +10,9 @@ class TVexaDCDicComplementoHistCtb : public TVexaDCDicionario
 {
     Q_OBJECT
 public:
-    TVexaDCDicComplementoHistCtb();
+    explicit TVexaDCDicComplementoHistCtb(QObject *parent = nullptr);
     ~TVexaDCDicComplementoHistCtb() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    void DataModuleCreate() override;
     void ProcessarLista() override;
 
     // The placeholders as fields: name without brackets, display label the

@@ -7,18 +7,11 @@
 
 VEXA_REGISTRAR_CLASSE(TVexaDCDicRegraBaseCalculo);
 
-void TVexaDCDicRegraBaseCalculo::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                  const TnConjuntoModulos &modulos) const
+TVexaDCDicRegraBaseCalculo::TVexaDCDicRegraBaseCalculo(QObject *parent)
+    : TVexaDCDicionario(QStringLiteral("Regra para Base de Cálculo Patrimonial"),
+                        QStringLiteral("Regras para Base de Cálculo Patrimonial"),
+                        {{QStringLiteral("DICIONARIO"), 100, QStringLiteral("Dicionário")}}, parent)
 {
-    TVexaDCDicionario::GerarPrincAction(lista, onExecute, modulos);
-    GerarAcao(lista, onExecute, modulos, QStringLiteral("Regras para Base de Cálculo Patrimonial"));
-}
-
-void TVexaDCDicRegraBaseCalculo::DataModuleCreate()
-{
-    TVexaDCDicionario::DataModuleCreate();
-    Caption = QStringLiteral("Regra para Base de Cálculo Patrimonial");
-    AdicionarCampo(QStringLiteral("DICIONARIO"), 100, QStringLiteral("Dicionário"));
 }
 
 void TVexaDCDicRegraBaseCalculo::ProcessarLista()

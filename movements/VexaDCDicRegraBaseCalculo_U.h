@@ -8,8 +8,7 @@ class TVexaDCDicRegraBaseCalculo : public TVexaDCDicionario
 {
     Q_OBJECT
 public:
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    void DataModuleCreate() override;
+    explicit TVexaDCDicRegraBaseCalculo(QObject *parent = nullptr);
+
     void ProcessarLista() override;
 };

@@ -1,66 +1,55 @@
 #include "VexaDCDicionario.h"
 
-#include "TnAction.h"
 #include "TnClientDataSet.h"
-#include "TnDefinicaoCampo.h"
-#include "TnField.h"
+
+namespace
+{
+
+TnDeclaracaoTabela DeclaracaoDicionario(const QString &caption, const QString &captionAcao,
+                                        const QList<TVexaDCDicionario::TColuna> &colunas)
+{
+    TnDeclaracaoTabela d{.Caption = caption,
+                         .TipoObjeto = 2,
+                         .TipoForm = ntfConGrid,
+                         .Chave = QStringLiteral("DICIONARIO"),
+                         .PodeAlterarChave = false,
+                         .Acoes = {{.Categoria = QStringLiteral("Consultas"),
+                                    .Caption = captionAcao,
+                                    .Modulos = {1, 2, 4, 6, 7, 12},
+                                    .Menu = false,
+                                    .Direito = false}}};
+    for (const TVexaDCDicionario::TColuna &c : colunas)
+        d.Campos << TnCampoTabela{
+            .Campo = c.Nome, .Rotulo = c.Rotulo, .Dica = QStringLiteral("Descrição"), .Requerido = true};
+    return d;
+}
+
+} // namespace
+
+TVexaDCDicionario::TVexaDCDicionario(const QString &caption, const QString &captionAcao, const QList<TColuna> &colunas,
+                                     QObject *parent)
+    : TnDMTabela(DeclaracaoDicionario(caption, captionAcao, colunas), parent), FColunas(colunas)
+{
+}
 
 void TVexaDCDicionario::Refresh()
 {
     ProcessarLista();
 }
 
-QString TVexaDCDicionario::PegarVerificaSelecao() const
-{
-    return QString();
-}
-
-int TVexaDCDicionario::PegarTipoObjeto() const
-{
-    return 2;
-}
-
-QString TVexaDCDicionario::ChavePrimaria() const
-{
-    return QStringLiteral("DICIONARIO");
-}
-
 void TVexaDCDicionario::DataModuleCreate()
 {
-    TnDMClientDataSet::DataModuleCreate();
+    TnDMTabela::DataModuleCreate();
     FIgnorarPrepararSQL = true;
     FAutoInsert = false;
     OnLine = false;
-    PodeAlterarChave = false;
-    TipoForm = ntfConGrid;
     nClientDataSet()->SetLogChanges(false);
+    for (const TColuna &c : std::as_const(FColunas))
+        nClientDataSet()->AddField(c.Nome, ftString, c.Tamanho);
 }
 
 void TVexaDCDicionario::nClientDataSetAfterOpen(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetAfterOpen(ds);
+    TnDMTabela::nClientDataSetAfterOpen(ds);
     ProcessarLista();
-}
-
-void TVexaDCDicionario::GerarAcao(TnActionList &lista, const TnNotifyAction &onExecute,
-                                  const TnConjuntoModulos &modulos, const QString &caption) const
-{
-    for (int modulo : {1, 2, 4, 6, 7, 12})
-        if (modulos.contains(modulo)) {
-            TnAction *a = lista.NovaAction(this, onExecute);
-            a->Category = QStringLiteral("Consultas");
-            a->Caption = caption;
-            a->CriarMenu = false;
-            a->SetControlaDireito(false);
-            return;
-        }
-}
-
-void TVexaDCDicionario::AdicionarCampo(const QString &nome, int tamanho, const QString &rotulo)
-{
-    nClientDataSet()->AddField(nome, ftString, tamanho);
-    TnDefinicaoCampo &d = Definir(nome);
-    d.Rotulo = rotulo;
-    d.Dica = QStringLiteral("Descrição");
-    d.Requerido = true;
 }

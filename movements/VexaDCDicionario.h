@@ -3,27 +3,31 @@
 // DICIONARIO, emptied and refilled by ProcessarLista whenever they are opened or
 // refreshed; nothing is read from or written to the database.
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaDCDicionario : public TnDMClientDataSet
+class TVexaDCDicionario : public TnDMTabela
 {
     Q_OBJECT
 public:
+    // A text column of the list: required, hint "Descrição".
+    struct TColuna {
+        QString Nome;
+        int Tamanho;
+        QString Rotulo;
+    };
+
+    // The caption of the list and of its action (category "Consultas" for the
+    // suite modules 1, 2, 4, 6, 7 and 12, no menu entry, no rights control).
+    TVexaDCDicionario(const QString &caption, const QString &captionAcao, const QList<TColuna> &colunas,
+                      QObject *parent);
+
     void Refresh() override;
-    QString PegarVerificaSelecao() const override;
-    int PegarTipoObjeto() const override;
-    QString ChavePrimaria() const override;
     void DataModuleCreate() override;
     void nClientDataSetAfterOpen(TnClientDataSet *ds) override;
 
     // Refills the table.
     virtual void ProcessarLista() = 0;
 
-protected:
-    // The lookup's action (for the suite modules 1, 2, 4, 6, 7 and 12): category
-    // "Consultas", no menu entry, no rights control.
-    void GerarAcao(TnActionList &lista, const TnNotifyAction &onExecute, const TnConjuntoModulos &modulos,
-                   const QString &caption) const;
-    // A text column of the table: label, hint "Descrição", required.
-    void AdicionarCampo(const QString &nome, int tamanho, const QString &rotulo);
+private:
+    QList<TColuna> FColunas;
 };

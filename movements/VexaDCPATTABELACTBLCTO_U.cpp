@@ -1,23 +1,11 @@
 #include "VexaDCPATTABELACTBLCTO_U.h"
 
 #include "Nutilform.h"
+#include "VexaTabelaCtb.h"
 
 VEXA_REGISTRAR_CLASSE(TVexaDCPATTABELACTBLCTO);
 
-QString TVexaDCPATTABELACTBLCTO::ChavePrimaria() const
+TVexaDCPATTABELACTBLCTO::TVexaDCPATTABELACTBLCTO(QObject *parent)
+    : TnDMTabela(VexaTabelaCtb::DeclaracaoLancamento(2), parent)
 {
-    return QStringLiteral("CODIGOEMPRESA;CONTACTB;SEQ");
-}
-
-QString TVexaDCPATTABELACTBLCTO::CaptionAcao() const
-{
-    return QStringLiteral("Tabela Contábil Patrimonial - Lançamento Contábil");
-}
-
-void TVexaDCPATTABELACTBLCTO::DataModuleCreate()
-{
-    TVexaDCTabelaCtb::DataModuleCreate();
-    VexaTabelaCtb::DeclararLancamento(*this, false);
-    CadCons = QStringLiteral("VexaDMPATTABELACTBLCTO");
-    TipoForm = ntfConGrid;
 }

@@ -1,15 +1,11 @@
 #pragma once
 // Lookup of the accounting tables' entry templates.
 
-#include "VexaTabelaCtb.h"
+#include "TnDMTabela.h"
 
-class TVexaDCPATTABELACTBLCTO : public TVexaDCTabelaCtb
+class TVexaDCPATTABELACTBLCTO : public TnDMTabela
 {
     Q_OBJECT
 public:
-    QString ChavePrimaria() const override;
-    void DataModuleCreate() override;
-
-protected:
-    QString CaptionAcao() const override;
+    explicit TVexaDCPATTABELACTBLCTO(QObject *parent = nullptr);
 };

@@ -1,23 +1,11 @@
 #include "VexaDCPATTABELACTB_U.h"
 
 #include "Nutilform.h"
+#include "VexaTabelaCtb.h"
 
 VEXA_REGISTRAR_CLASSE(TVexaDCPATTABELACTB);
 
-QString TVexaDCPATTABELACTB::ChavePrimaria() const
+TVexaDCPATTABELACTB::TVexaDCPATTABELACTB(QObject *parent)
+    : TnDMTabela(VexaTabelaCtb::Declaracao(2), parent)
 {
-    return QStringLiteral("CODIGOEMPRESA;CONTACTB");
-}
-
-QString TVexaDCPATTABELACTB::CaptionAcao() const
-{
-    return QStringLiteral("Tabela Contábil Patrimonial");
-}
-
-void TVexaDCPATTABELACTB::DataModuleCreate()
-{
-    TVexaDCTabelaCtb::DataModuleCreate();
-    VexaTabelaCtb::DeclararTabela(*this, QStringLiteral("Informe uma breve descrisão para a tabela contábil"));
-    CadCons = QStringLiteral("VexaDMPATTABELACTB");
-    TipoForm = ntfConGrid;
 }

@@ -1,15 +1,11 @@
 #pragma once
 // Lookup of the accounting tables.
 
-#include "VexaTabelaCtb.h"
+#include "TnDMTabela.h"
 
-class TVexaDCPATTABELACTB : public TVexaDCTabelaCtb
+class TVexaDCPATTABELACTB : public TnDMTabela
 {
     Q_OBJECT
 public:
-    QString ChavePrimaria() const override;
-    void DataModuleCreate() override;
-
-protected:
-    QString CaptionAcao() const override;
+    explicit TVexaDCPATTABELACTB(QObject *parent = nullptr);
 };

@@ -27,53 +27,34 @@ const QString REGRA = QStringLiteral("REGRAVALORLCTOCTB");
 
 } // namespace
 
-TVexaDMPATTABELACTBLCTO::TVexaDMPATTABELACTBLCTO() = default;
+TVexaDMPATTABELACTBLCTO::TVexaDMPATTABELACTBLCTO(QObject *parent)
+    : TnDMTabela(
+          [] {
+              TnDeclaracaoTabela d = VexaTabelaCtb::DeclaracaoLancamento(1);
+              // A detail of the table's action, with no menu entry of its own.
+              d.Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\02 Contabilização"),
+                          .Caption = QStringLiteral("Tabela Contábil Patrimonial - Lançamento Contábil"),
+                          .Ordem = 40,
+                          .Menu = false,
+                          .Pai = QStringLiteral("actTVexaDMPATTABELACTB")}};
+              return d;
+          }(),
+          parent)
+{
+}
+
 TVexaDMPATTABELACTBLCTO::~TVexaDMPATTABELACTBLCTO() = default;
-
-void TVexaDMPATTABELACTBLCTO::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                               const TnConjuntoModulos &modulos) const
-{
-    TnDMClientDataSet::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("01 Cadastros\\02 Contabilização");
-    a->Caption = QStringLiteral("Tabela Contábil Patrimonial - Lançamento Contábil");
-    a->MenuIndex = 40;
-    a->CriarMenu = false;
-    a->FDireitoProprio = false;
-    // A detail of the table's action.
-    a->FHash = TnActionList::Hash(QStringLiteral("actTVexaDMPATTABELACTB"));
-}
-
-QString TVexaDMPATTABELACTBLCTO::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CODIGOEMPRESA");
-}
-
-int TVexaDMPATTABELACTBLCTO::PegarTipoObjeto() const
-{
-    return 1;
-}
-
-QString TVexaDMPATTABELACTBLCTO::ChavePrimaria() const
-{
-    return QStringLiteral("CODIGOEMPRESA;CONTACTB;SEQ");
-}
 
 void TVexaDMPATTABELACTBLCTO::DataModuleCreate()
 {
     FValidador = TFactoryValidador::NovoValidadorRegraCTBPat();
-    TnDMClientDataSet::DataModuleCreate();
-    VexaTabelaCtb::DeclararLancamento(*this, true);
-    CadCons = QStringLiteral("VexaDCPATTABELACTBLCTO");
-    TipoForm = ntfCadPage;
+    TnDMTabela::DataModuleCreate();
     ConfigurarLote();
 }
 
 void TVexaDMPATTABELACTBLCTO::DataModuleDestroy()
 {
-    TnDMClientDataSet::DataModuleDestroy();
+    TnDMTabela::DataModuleDestroy();
     FDMRegra.reset();
     FValidador.reset();
 }
@@ -94,7 +75,7 @@ void TVexaDMPATTABELACTBLCTO::ConfigurarLote()
 
 void TVexaDMPATTABELACTBLCTO::DepoisConfigurar(QObject *form)
 {
-    TnDMClientDataSet::DepoisConfigurar(form);
+    TnDMTabela::DepoisConfigurar(form);
     if (qobject_cast<TnFormModelo *>(form)) {
         TnFraCtrlDBHistorio *historico = TnFraCtrlDBHistorio::Controle(form, QStringLiteral("COMPLHISTCTB"));
         QStringList itens;
@@ -123,7 +104,7 @@ void TVexaDMPATTABELACTBLCTO::DepoisConfigurar(QObject *form)
 
 void TVexaDMPATTABELACTBLCTO::ValidarDado()
 {
-    TnDMClientDataSet::ValidarDado();
+    TnDMTabela::ValidarDado();
     TnClientDataSet *ds = nClientDataSet();
     const QString regra = ds->FieldByName(REGRA)->AsString();
     bool valida = false;

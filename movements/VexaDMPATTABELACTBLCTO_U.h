@@ -2,26 +2,21 @@
 // The entry templates of an accounting table (PATTABELACTBLCTO), the detail of
 // the table's form: each template's value rule is checked before it is saved.
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
 #include <memory>
 
 class IValidadorRegraCTB;
 class TnDMRegraBaseCalculo;
 
-class TVexaDMPATTABELACTBLCTO : public TnDMClientDataSet
+class TVexaDMPATTABELACTBLCTO : public TnDMTabela
 {
     Q_OBJECT
 public:
-    TVexaDMPATTABELACTBLCTO();
+    explicit TVexaDMPATTABELACTBLCTO(QObject *parent = nullptr);
     ~TVexaDMPATTABELACTBLCTO() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
-    int PegarTipoObjeto() const override;
     void DepoisConfigurar(QObject *form) override;
-    QString ChavePrimaria() const override;
     // The rule must parse over the asset variables, then suit the template's book.
     void ValidarDado() override;
     void DataModuleCreate() override;

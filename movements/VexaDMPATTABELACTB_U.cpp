@@ -17,7 +17,18 @@
 
 VEXA_REGISTRAR_CLASSE(TVexaDMPATTABELACTB);
 
-TVexaDMPATTABELACTB::TVexaDMPATTABELACTB() : nActDuplicarConfiguracoes(nActionList1.Add<TnActAbrirProcesso>())
+TVexaDMPATTABELACTB::TVexaDMPATTABELACTB(QObject *parent)
+    : TnDMTabela(
+          [] {
+              TnDeclaracaoTabela d = VexaTabelaCtb::Declaracao(1);
+              d.Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\30 Contabilização"),
+                          .Caption = d.Caption,
+                          .Ordem = 10,
+                          .Http = true}};
+              return d;
+          }(),
+          parent),
+      nActDuplicarConfiguracoes(nActionList1.Add<TnActAbrirProcesso>())
 {
     TnActAbrirProcesso &a = *nActDuplicarConfiguracoes;
     a.Name = QStringLiteral("nActDuplicarConfiguracoes");
@@ -41,40 +52,9 @@ TVexaDMPATTABELACTB::TVexaDMPATTABELACTB() : nActDuplicarConfiguracoes(nActionLi
 
 TVexaDMPATTABELACTB::~TVexaDMPATTABELACTB() = default;
 
-void TVexaDMPATTABELACTB::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                           const TnConjuntoModulos &modulos) const
-{
-    TnDMClientDataSet::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("20 Cadastros\\30 Contabilização");
-    a->Caption = QStringLiteral("Tabela Contábil Patrimonial");
-    a->MenuIndex = 10;
-    a->CriarHTTP = true;
-}
-
-QString TVexaDMPATTABELACTB::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CODIGOEMPRESA");
-}
-
-int TVexaDMPATTABELACTB::PegarTipoObjeto() const
-{
-    return 1;
-}
-
-QString TVexaDMPATTABELACTB::ChavePrimaria() const
-{
-    return QStringLiteral("CODIGOEMPRESA;CONTACTB");
-}
-
 void TVexaDMPATTABELACTB::DataModuleCreate()
 {
-    TnDMClientDataSet::DataModuleCreate();
-    VexaTabelaCtb::DeclararTabela(*this, QStringLiteral("Informe uma breve descrição para a tabela contábil"));
-    CadCons = QStringLiteral("VexaDCPATTABELACTB");
-    TipoForm = ntfCadPage;
+    TnDMTabela::DataModuleCreate();
     nActDuplicarConfiguracoes->Mestre = nClientDataSet();
     AddInfoDetalhe(QStringLiteral("TVexaDMPATTABELACTBLCTO"), QStringLiteral("CodigoEmpresa;ContaCTB"),
                    QStringLiteral("CodigoEmpresa;ContaCTB"), QString(), QString());
@@ -82,7 +62,7 @@ void TVexaDMPATTABELACTB::DataModuleCreate()
 
 void TVexaDMPATTABELACTB::DepoisConfigurar(QObject *form)
 {
-    TnDMClientDataSet::DepoisConfigurar(form);
+    TnDMTabela::DepoisConfigurar(form);
     auto *modelo = qobject_cast<TnFormModelo *>(form);
     if (!modelo)
         return;
@@ -98,7 +78,7 @@ void TVexaDMPATTABELACTB::DepoisConfigurar(QObject *form)
 
 void TVexaDMPATTABELACTB::nClientDataSetAfterPost(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetAfterPost(ds);
+    TnDMTabela::nClientDataSetAfterPost(ds);
     if (FCDSUpdateKind != ukInsert || FImportacao || ModoWeb())
         return;
     if (Ndialogs::nMessageDlg(QStringLiteral("Deseja duplicar os lançamentos de outra tabela já cadastrada?"),

@@ -4,21 +4,16 @@
 // offer to copy templates from another table once a new table is saved.
 
 #include "TnAction.h"
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaDMPATTABELACTB : public TnDMClientDataSet
+class TVexaDMPATTABELACTB : public TnDMTabela
 {
     Q_OBJECT
 public:
-    TVexaDMPATTABELACTB();
+    explicit TVexaDMPATTABELACTB(QObject *parent = nullptr);
     ~TVexaDMPATTABELACTB() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
-    int PegarTipoObjeto() const override;
     void DepoisConfigurar(QObject *form) override;
-    QString ChavePrimaria() const override;
     void DataModuleCreate() override;
     void nClientDataSetAfterPost(TnClientDataSet *ds) override;
 

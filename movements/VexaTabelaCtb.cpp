@@ -2,35 +2,8 @@
 
 #include "Ndialogs.h"
 #include "Nmodos.h"
-#include "TnAction.h"
-#include "TnDMClientDataSet.h"
 #include "TnDMPowerParam.h"
-#include "TnDefinicaoCampo.h"
 #include "TnMsgTreeLista.h"
-
-void TVexaDCTabelaCtb::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                        const TnConjuntoModulos &modulos) const
-{
-    TnDMClientDataSet::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("01 Cadastros\\02 Contabilização");
-    a->Caption = CaptionAcao();
-    a->MenuIndex = 10;
-    a->CriarMenu = false;
-    a->SetControlaDireito(false);
-}
-
-QString TVexaDCTabelaCtb::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CODIGOEMPRESA");
-}
-
-int TVexaDCTabelaCtb::PegarTipoObjeto() const
-{
-    return 2;
-}
 
 namespace VexaTabelaCtb
 {
@@ -38,81 +11,81 @@ namespace VexaTabelaCtb
 namespace
 {
 
-struct TCampo {
-    const char *Nome;
-    const char *Dicionario;
-    const char *Rotulo;
-    const char *Dica;
-    bool Requerido;
-};
-
-void Declarar(TnDMClientDataSet &dm, std::initializer_list<TCampo> campos)
+// The lookups' action: no menu entry, no rights control.
+TnAcaoMenu AcaoConsulta(const QString &caption)
 {
-    for (const TCampo &c : campos) {
-        TnDefinicaoCampo &d = dm.Definir(QString::fromLatin1(c.Nome));
-        d.Dicionario = QString::fromLatin1(c.Dicionario);
-        d.Rotulo = QString::fromUtf8(c.Rotulo);
-        d.Dica = QString::fromUtf8(c.Dica);
-        d.Requerido = c.Requerido;
-    }
+    return {.Categoria = QStringLiteral("01 Cadastros\\02 Contabilização"),
+            .Caption = caption,
+            .Ordem = 10,
+            .Menu = false,
+            .Direito = false};
+}
+
+// What the register (1) and the lookup (2) of either table share: the form, the
+// company selection, the partner named after the table, the key unchangeable.
+TnDeclaracaoTabela Comum(const QString &tabela, int tipoObjeto)
+{
+    const bool cadastro = tipoObjeto == 1;
+    return {.Tabela = tabela,
+            .TipoObjeto = tipoObjeto,
+            .TipoForm = cadastro ? ntfCadPage : ntfConGrid,
+            .Selecao = QStringLiteral("CODIGOEMPRESA"),
+            .Parceiro = (cadastro ? QStringLiteral("VexaDC") : QStringLiteral("VexaDM")) + tabela,
+            .PodeAlterarChave = false};
 }
 
 } // namespace
 
-void DeclararTabela(TnDMClientDataSet &dm, const QString &dicaDescricao)
+TnDeclaracaoTabela Declaracao(int tipoObjeto)
 {
-    dm.Tabela = QStringLiteral("PATTABELACTB");
-    dm.CommandText =
-        QStringLiteral("Select t_t.CODIGOEMPRESA,t_t.CONTACTB,t_t.DESCRISAO from PATTABELACTB t_t ORDER BY "
-                       "t_t.CODIGOEMPRESA,t_t.CONTACTB");
-    dm.Caption = QStringLiteral("Tabela Contábil Patrimonial");
-    dm.PodeAlterarChave = false;
-    Declarar(dm, {{"CODIGOEMPRESA", "CODIGOEMPRESA", "", "", true},
-                  {"CONTACTB", "CONTACTB", "", "", true},
-                  {"DESCRISAO", "", "Descrição", "", true}});
-    dm.Definir(QStringLiteral("DESCRISAO")).Dica = dicaDescricao;
+    TnDeclaracaoTabela d = Comum(QStringLiteral("PATTABELACTB"), tipoObjeto);
+    d.Caption = QStringLiteral("Tabela Contábil Patrimonial");
+    d.Ordem = QStringLiteral("CODIGOEMPRESA;CONTACTB");
+    // The lookup spells the hint its own way.
+    d.Campos = {{.Campo = QStringLiteral("DESCRISAO"),
+                 .Rotulo = QStringLiteral("Descrição"),
+                 .Dica = tipoObjeto == 1 ? QStringLiteral("Informe uma breve descrição para a tabela contábil")
+                                         : QStringLiteral("Informe uma breve descrisão para a tabela contábil")}};
+    if (tipoObjeto == 2)
+        d.Acoes = {AcaoConsulta(d.Caption)};
+    return d;
 }
 
-void DeclararLancamento(TnDMClientDataSet &dm, bool completo)
+TnDeclaracaoTabela DeclaracaoLancamento(int tipoObjeto)
 {
-    dm.Tabela = QStringLiteral("PATTABELACTBLCTO");
-    dm.CommandText = completo
-                         ? QStringLiteral("Select t_t.CODIGOEMPRESA,t_t.CONTACTB,t_t.SEQ,t_t.CODIGOESTAB,"
-                                          "t_t.TIPOLANCAMENTO,t_t.NATUREZA,t_t.CONTACTBLCTO,t_t.CODIGOHISTCTB,"
-                                          "t_t.COMPLHISTCTB,t_t.LOTE,t_t.REGRAVALORLCTOCTB from PATTABELACTBLCTO t_t "
-                                          "ORDER BY t_t.CODIGOEMPRESA,t_t.CONTACTB,t_t.SEQ")
-                         : QStringLiteral("Select t_t.CODIGOEMPRESA,t_t.CONTACTB,t_t.SEQ,t_t.CODIGOESTAB,"
-                                          "t_t.TIPOLANCAMENTO,t_t.NATUREZA,t_t.CONTACTBLCTO,t_t.COMPLHISTCTB,"
-                                          "t_t.REGRAVALORLCTOCTB from PATTABELACTBLCTO t_t "
-                                          "ORDER BY t_t.CODIGOEMPRESA,t_t.CONTACTB,t_t.SEQ");
-    dm.Caption = QStringLiteral("Tabela Contábil Patrimonial - Lançamento Contáil");
-    dm.PodeAlterarChave = false;
-    Declarar(dm, {{"CODIGOEMPRESA", "CODIGOEMPRESA", "", "", true},
-                  {"CONTACTB", "CONTACTB", "", "", true},
-                  {"SEQ", "SEQSMALLINT", "", "", true},
-                  {"CODIGOESTAB", "CODIGOESTAB", "", "", false},
-                  {"TIPOLANCAMENTO", "", "Tipo do Lançamento", "", true},
-                  {"NATUREZA", "", "Natureza ", "Informe a natureza para o lançamento contábil", true},
-                  {"CONTACTBLCTO", "CONTACTB", "", "", true},
-                  {"COMPLHISTCTB", "", "Complemento Histórico", "", true},
-                  {"REGRAVALORLCTOCTB", "REGRACALCULOPAT", "Regra Valor Lançamento", "", true}});
-    dm.Definir(QStringLiteral("CONTACTB")).Visivel = false;
-    TnDefinicaoCampo &tipo = dm.Definir(QStringLiteral("TIPOLANCAMENTO"));
-    tipo.Padrao = QStringLiteral("LF");
-    tipo.Lista = QStringLiteral("Lançamento Societário=LS;Lançamento Fiscal=LF");
-    TnDefinicaoCampo &natureza = dm.Definir(QStringLiteral("NATUREZA"));
-    natureza.Padrao = 1;
-    natureza.Lista = QStringLiteral("Débito=1;Crédito=-1");
-    if (!completo)
-        return;
-    Declarar(dm, {{"CODIGOHISTCTB", "CODIGOHISTCTBATIVO", "", "", true},
-                  {"LOTE", "", "Lote ",
-                   "Informe o lote ao qual o lançamento irá pertencer, o lote será gerado usando esta informação e o "
-                   "código do estabelecimento ao qual o mesmo pertencer",
-                   false}});
-    TnDefinicaoCampo &lote = dm.Definir(QStringLiteral("LOTE"));
-    lote.Minimo = 0;
-    lote.Maximo = 999;
+    TnDeclaracaoTabela d = Comum(QStringLiteral("PATTABELACTBLCTO"), tipoObjeto);
+    d.Caption = QStringLiteral("Tabela Contábil Patrimonial - Lançamento Contáil");
+    d.Ordem = QStringLiteral("CODIGOEMPRESA;CONTACTB;SEQ");
+    d.Campos = {{.Campo = QStringLiteral("CONTACTB"), .Visivel = false},
+                {.Campo = QStringLiteral("SEQ"), .Dicionario = QStringLiteral("SEQSMALLINT")},
+                {.Campo = QStringLiteral("TIPOLANCAMENTO"),
+                 .Rotulo = QStringLiteral("Tipo do Lançamento"),
+                 .Lista = QStringLiteral("Lançamento Societário=LS;Lançamento Fiscal=LF")},
+                {.Campo = QStringLiteral("NATUREZA"),
+                 .Rotulo = QStringLiteral("Natureza "),
+                 .Dica = QStringLiteral("Informe a natureza para o lançamento contábil"),
+                 .Lista = QStringLiteral("Débito=1;Crédito=-1")},
+                {.Campo = QStringLiteral("CONTACTBLCTO"), .Dicionario = QStringLiteral("CONTACTB")},
+                {.Campo = QStringLiteral("COMPLHISTCTB"), .Rotulo = QStringLiteral("Complemento Histórico")},
+                {.Campo = QStringLiteral("REGRAVALORLCTOCTB"),
+                 .Rotulo = QStringLiteral("Regra Valor Lançamento"),
+                 .Dicionario = QStringLiteral("REGRACALCULOPAT")}};
+    if (tipoObjeto == 1) {
+        d.Campos += QList<TnCampoTabela>{
+            {.Campo = QStringLiteral("CODIGOHISTCTB"), .Dicionario = QStringLiteral("CODIGOHISTCTBATIVO")},
+            // Required, shown and enabled in the partner edition only (the register's set-up).
+            {.Campo = QStringLiteral("LOTE"),
+             .Rotulo = QStringLiteral("Lote "),
+             .Dica = QStringLiteral("Informe o lote ao qual o lançamento irá pertencer, o lote será gerado usando esta "
+                                    "informação e o código do estabelecimento ao qual o mesmo pertencer"),
+             .Minimo = 0,
+             .Maximo = 999}};
+    } else {
+        d.Colunas = QStringLiteral("CODIGOEMPRESA;CONTACTB;SEQ;CODIGOESTAB;TIPOLANCAMENTO;NATUREZA;CONTACTBLCTO;"
+                                   "COMPLHISTCTB;REGRAVALORLCTOCTB");
+        d.Acoes = {AcaoConsulta(QStringLiteral("Tabela Contábil Patrimonial - Lançamento Contábil"))};
+    }
+    return d;
 }
 
 bool Confirmar(TnDMPowerParam &processo, const QString &texto)

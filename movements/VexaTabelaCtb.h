@@ -3,37 +3,24 @@
 // lookups: tables PATTABELACTB (one row per company and key account) and
 // PATTABELACTBLCTO (its entry templates).
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
 #include <QString>
 
 class TnDMPowerParam;
 
-// The two lookups: company selection, their action in "01 Cadastros\02
-// Contabilização" (module 12, order 10, no menu entry, no rights control).
-class TVexaDCTabelaCtb : public TnDMClientDataSet
-{
-    Q_OBJECT
-public:
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
-    int PegarTipoObjeto() const override;
-
-protected:
-    virtual QString CaptionAcao() const = 0;
-};
-
 namespace VexaTabelaCtb
 {
 
-// Table, statement, caption and fields of PATTABELACTB; the description's hint
-// is given (the lookup spells it its own way).
-void DeclararTabela(TnDMClientDataSet &dm, const QString &dicaDescricao);
+// PATTABELACTB as the register (tipoObjeto 1) or its lookup (2): caption,
+// selection, order, partner and fields; the lookup's action in "01 Cadastros\02
+// Contabilização" (order 10, no menu entry, no rights control), the register's
+// added by its class.
+TnDeclaracaoTabela Declaracao(int tipoObjeto);
 
-// Table, statement, caption and fields of PATTABELACTBLCTO; the lookup reads
-// neither the standard history nor the batch.
-void DeclararLancamento(TnDMClientDataSet &dm, bool completo);
+// PATTABELACTBLCTO likewise; the lookup reads neither the standard history nor
+// the batch.
+TnDeclaracaoTabela DeclaracaoLancamento(int tipoObjeto);
 
 // A question with "Sim"/"Não", true on "Sim". Where no dialog may be shown
 // (web modes, job executor) its text becomes a warning of the process's

@@ -45,6 +45,9 @@ QStringList Verificar()
                 continue;
             }
             const TnDeclaracaoTabela &d = modulo->Declaracao();
+            // An in-memory list has no table to agree with.
+            if (d.Tabela.isEmpty())
+                continue;
             const Nesquema::TTabela *tabela = Ncatalogo::Tabela(d.Tabela);
             if (!tabela) {
                 problemas << classe + QStringLiteral(": tabela fora do catálogo: ") + d.Tabela;
