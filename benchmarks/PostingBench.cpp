@@ -1,7 +1,8 @@
 // Speed of the asset model's posting on generated assets (two books, one
 // allocation each, the month's charges of both books): the month's generation
-// against one read of the charge rows it reads, and storing a per-item month
-// against the bulk load of the same rows. SQLite in a temporary file by default;
+// against one read of the charge rows it reads, storing a per-item month, and
+// the posting run's whole work on the month (clear, generate, store), against
+// the bulk load of the same rows. SQLite in a temporary file by default;
 // PostgreSQL when VEXA_DB (or --db) names a server.
 //
 //   ./build/bin/VexaBenchPosting [--bens=N]
@@ -150,12 +151,34 @@ void CargaEmMassa(benchmark::State &state)
     state.counters["lancamentos/s"] = benchmark::Counter(double(g.Count()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The posting run's work on the branch's month, per item and per account: the
+// month cleared, generated and stored to the journal in one transaction, rolled
+// back each iteration. Its reference is CargaEmMassa (the per-item rows).
+void ContabilizacaoMes(benchmark::State &state)
+{
+    const bool porItem = state.range(0) != 0;
+    int n = 0;
+    for (auto _ : state) {
+        TnTransacao t;
+        TVexaServicoContabilizacao servico;
+        servico.LimparContabilizacao(1, 1, GMes, QDate(2026, 1, 31));
+        TGrupoLancamento g;
+        servico.GerarLancamentosMes(g, 1, 1, GMes, QStringLiteral("LN;LF;LS"), porItem);
+        TVexaRespositorioContabilizacao::GravarGrupoLancamentos(g);
+        n = g.Count();
+        t.RollBack();
+    }
+    state.counters["lancamentos"] = n;
+    state.counters["bens/s"] = benchmark::Counter(double(GBens), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // Warmed up: the first run also pays for the memory the process takes from the system
 // and for the database's cache.
 BENCHMARK(GeracaoMes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinWarmUpTime(2.0)->MinTime(3.0)->UseRealTime();
 BENCHMARK(LeituraEncargos)->Unit(benchmark::kMillisecond)->MinWarmUpTime(2.0)->MinTime(3.0)->UseRealTime();
 BENCHMARK(GravacaoMes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ContabilizacaoMes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

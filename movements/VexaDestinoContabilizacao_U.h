@@ -14,8 +14,16 @@ public:
     virtual void ProcessarGrupoLancamentos(const TGrupoLancamento &grupo, const QString &nomeArquivo) = 0;
     virtual void ColetarInformacoesAdicionais() = 0;
 
+    // The files this destination wrote, and their removal (a run whose
+    // transaction did not commit leaves no file behind).
+    const QStringList &ArquivosGravados() const { return FArquivosGravados; }
+    void ExcluirArquivosGravados();
+
 protected:
     // Writes the lines as a ".txt" file for an outside system (Windows-1252, CR LF;
     // in the web-executable mode for the web client) and reports it.
-    static void GravarArquivo(const QStringList &linhas, QString nomeArquivo);
+    void GravarArquivo(const QStringList &linhas, QString nomeArquivo);
+
+private:
+    QStringList FArquivosGravados;
 };

@@ -699,6 +699,20 @@ void AuditoriaPatrimonial(TnDMConexao &c)
     c.Executar(QStringLiteral("UPDATE PATBEMCONTACONTABIL SET CODIGOLOCALFISICO = 2 WHERE CODIGOBEM = 9"));
 }
 
+// One of the two refrigerated counters (asset 21, Joinville) is lost in January
+// 2026, entered in its tables as the sale above: with the acquisition of asset 22
+// and the month's charges, January 2026 has something to post in both branches.
+void PerdaParcialJaneiro2026(TnDMConexao &c)
+{
+    TInsercao(c, "PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}).L({103, D(2026, 1, 26)});
+    SqlExecucao::TComando(c, QStringLiteral("INSERT INTO PATBAIXABEMCONTACONTABIL (CODIGOBAIXABEMCONTACONTABIL, "
+                                            "CODIGOBEMCONTACONTABIL, DATABAIXA, QUANTIDADE, VALOR, TIPOBAIXA, "
+                                            "SUMARIABAIXA, CODIGOCONTROLEBAIXA) SELECT 102, CODIGOBEMCONTACONTABIL, "
+                                            ":DATA, 1, 7900.00, 2, :SUMARIA, 103 FROM PATBEMCONTACONTABIL "
+                                            "WHERE CODIGOBEM = 21"))
+        .Executar({D(2026, 1, 26), T("Perda de um dos balcões refrigerados")});
+}
+
 } // namespace
 
 void Carregar(TnDMConexao &conexao)
@@ -727,6 +741,7 @@ void Carregar(TnDMConexao &conexao)
     CreditosDacon(conexao);
     AuditoriaPatrimonial(conexao);
     BaixasETransferencias(conexao);
+    PerdaParcialJaneiro2026(conexao);
     NesquemaAtualizacao::AjustarGeradores(conexao);
     transacao.Commit();
 }

@@ -36,6 +36,7 @@
 #include "TnPowerParam.h"
 #include "TnFrmDlgScrollBox.h"
 #include "TnProgressoQt.h"
+#include "TnTransacao.h"
 #include "TnResponderQt.h"
 #include "TnSelecao.h"
 #include "VexaPacotes.h"
@@ -607,6 +608,36 @@ int main(int argc, char **argv)
                 }
             falhas += !Salvar(formAudit.get(), dir, QStringLiteral("auditoria-patrimonial.png"), saida);
         }
+
+        // The posting run of January 2026 to the journal with its message tree,
+        // then the postings query over the months it stored and the next one;
+        // undone afterwards, so that the later screens find the months open.
+        TnTransacao postagem;
+        for (const auto &[classe, arquivo] : {std::pair{"TVexaDPContabilizarBem", "contabilizacao.png"},
+                                              std::pair{"TVexaDPConsultaLancamentosContabeis",
+                                                        "consulta-lancamentos-contabeis.png"}}) {
+            auto *dm = Nutilform::ClasseRegistrada(QLatin1String(classe))
+                           ? qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QLatin1String(classe)))
+                           : nullptr;
+            if (!dm)
+                continue;
+            std::unique_ptr<TnFrmPowerParam> formDm(Nutilformprocesso::CriarFormProcesso(dm));
+            const QString empresa = QString::number(Selecao().CodigoEmpresa());
+            const bool consulta = QLatin1String(classe) != QLatin1String("TVexaDPContabilizarBem");
+            const QList<QPair<QString, QString>> valores =
+                consulta ? QList<QPair<QString, QString>>{{"pCodigoEmpresa", empresa}, {"pPeriodoInicial", "01/2026"},
+                                                          {"pPeriodoFinal", "02/2026"}, {"pTipoLancamento", "LN;LF;LS"}}
+                         : QList<QPair<QString, QString>>{{"pCodigoEmpresa", empresa}, {"pDataInicial", "01/2026"},
+                                                          {"pDataFinal", "01/2026"}, {"pTipoContabilizar", "0"},
+                                                          {"pTipoLancamento", "LN;LF;LS"}, {"pOrigem", "0"}};
+            for (const auto &[alias, valor] : valores)
+                dm->Param(alias)->SetAsString(valor);
+            formDm->Parametros()->Ler();
+            formDm->resize(1100, 700);
+            formDm->Executar();
+            falhas += !Salvar(formDm.get(), dir, QLatin1String(arquivo), saida);
+        }
+        postagem.RollBack();
 
         // A grid process: its panel and message tree after a refused run, then
         // its result grid after a run.

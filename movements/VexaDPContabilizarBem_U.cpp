@@ -1,0 +1,466 @@
+#include "VexaDPContabilizarBem_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "EnParam.h"
+#include "Kxsfuncoes_u.h"
+#include "Ndialogs.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "Nutilform.h"
+#include "TVexaFactoryAuditoria.h"
+#include "TVexaFactoryContabilizacao.h"
+#include "TVexaServicoContabilizacao.h"
+#include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
+#include "TnControleContabilizacaoPat.h"
+#include "TnControleMensagem.h"
+#include "TnDMControleEstab.h"
+#include "TnDMControleUsuario.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "TnTransacao.h"
+#include "TnUtilCFGPat.h"
+#include "TnUtilConfigParamContabilizarBem.h"
+#include "VexaDestinoContabilizacao_U.h"
+#include "VexaFactoryDestinoContabilizacao_U.h"
+#include "VexaLancamento.h"
+
+VEXA_REGISTRAR_CLASSE(TVexaDPContabilizarBem);
+
+namespace NcontabilizarBem {
+
+QString TextoErro(const std::exception &e)
+{
+    const auto *en = dynamic_cast<const EnErro *>(&e);
+    return en ? en->Mensagem() : QString::fromLocal8Bit(e.what());
+}
+
+const QString Arquivo = QStringLiteral("pArquivo");
+const QString Conferencia = QStringLiteral("pConferencia");
+const QString ExpressaoArquivo = QStringLiteral("DIFERENTE (PTIPOCONTABILIZAR, 0)");
+
+} // namespace NcontabilizarBem
+
+const QList<TnParametro> &TVexaDPContabilizarBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Caption = QStringLiteral("Empresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pDataInicial"),
+         .Caption = QStringLiteral("Período Inicial"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe o período inicial para filtro do movimento"),
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pDataFinal"),
+         .Caption = QStringLiteral("Período Final"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe o período final para filtro do movimento"),
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pTipoContabilizar"),
+         .Caption = QStringLiteral("Tipo Contabilização"),
+         .Tipo = TnTipoParam::Combo,
+         .Requerido = true,
+         .Lista = QStringLiteral("Integração Contábil=0;Arquivo Ostrane=1;Arquivo Sistema Siare=2"),
+         .Padrao = QStringLiteral("1"),
+         .Dica = QStringLiteral("Informe o tipo de contabilização, selecionando o destino dos lançamentos")},
+        {.Alias = QStringLiteral("pTipoLancamento"),
+         .Caption = QStringLiteral("Tipo Lançamento"),
+         .Tipo = TnTipoParam::CheckList,
+         .Requerido = true,
+         .Lista = QStringLiteral("Normal=LN;Fiscal=LF;Societário=LS")},
+        {.Alias = QStringLiteral("pCodigoEstab"),
+         .Caption = QStringLiteral("Filial"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dica = QStringLiteral("Informe as filiais para filtrar o movimento"),
+         .Dicionario = QStringLiteral("CODIGOESTAB"),
+         .CampoLookup = QStringLiteral("CODIGOESTAB"),
+         .MultiplaSelecao = true},
+        {.Alias = QStringLiteral("pArquivo"),
+         .Tipo = TnTipoParam::ArquivoSalvar,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe o nome do arquivo onde será gerado os lançamentos"),
+         .Dicionario = QStringLiteral("DICARQUIVOSALVAR")},
+        {.Alias = QStringLiteral("pOrigem"),
+         .Caption = QStringLiteral("Incluir Origem"),
+         .Tipo = TnTipoParam::SimNao,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe se deseja incluir a origem do lançamento no arquivo"),
+         .Dicionario = QStringLiteral("DICSIMNAO")},
+        {.Alias = QStringLiteral("pConferencia"),
+         .Caption = QStringLiteral("Conferência"),
+         .Tipo = TnTipoParam::SimNao,
+         .Dica = QStringLiteral("Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil"),
+         .Dicionario = QStringLiteral("DICSIMNAO")},
+    };
+    return parametros;
+}
+
+TVexaDPContabilizarBem::TVexaDPContabilizarBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Contabilização dos Movimentos");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    TnPowerParamItem *arquivo = Param(NcontabilizarBem::Arquivo);
+    arquivo->Filtro = QStringLiteral("Filter=Arquivo Texto(*.txt)|*.txt|Todos|*.*");
+    for (TnPowerParamItem *item : {arquivo, Param(QStringLiteral("pOrigem"))}) {
+        item->SetExpressaoEnabled(NcontabilizarBem::ExpressaoArquivo);
+        item->SetExpressaoRequired(NcontabilizarBem::ExpressaoArquivo);
+    }
+
+    auto *auditoria = new TnActAbrirProcesso();
+    auditoria->Name = QStringLiteral("nActAbrirAuditoria");
+    auditoria->Caption = auditoria->Hint = QStringLiteral("Auditoria dos Dados");
+    auditoria->ImageIndex = 27;
+    auditoria->Category = QStringLiteral("Actions Ostrane");
+    auditoria->MenuSeparador = true;
+    auditoria->CriarHTTP = true;
+    auditoria->SetControlaDireito(false);
+    auditoria->DadoAdicional = QStringLiteral("custom");
+    auditoria->ClasseAbrir = QStringLiteral("TVexaDPAuditoriaPatrimonial");
+    // The company of this panel goes to the audit's company.
+    auditoria->CamposMestre = auditoria->CamposDetalhe = QStringLiteral("pCodigoEmpresa");
+    auditoria->ClasseCSS = QStringLiteral("btn-grid-green");
+    AddAction(auditoria);
+}
+
+TVexaDPContabilizarBem::~TVexaDPContabilizarBem() = default;
+
+void TVexaDPContabilizarBem::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgTreeExibir(true);
+    // The run opens its own transaction.
+    SetNaoCriarTrans(true);
+    FOldEmpresa = 0;
+}
+
+void TVexaDPContabilizarBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                              const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\50 Contabilização"),
+                            .Caption = QStringLiteral("Contabilização dos Movimentos"),
+                            .Ordem = 10,
+                            .Imagem = 233}});
+}
+
+QString TVexaDPContabilizarBem::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+void TVexaDPContabilizarBem::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    if (Nmodos::EhCloud())
+        Param(NcontabilizarBem::Conferencia)->Default = QStringLiteral("FALSE");
+}
+
+void TVexaDPContabilizarBem::npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item)
+{
+    TnDMPowerParam::npqPowerParamParamChange(sender, item);
+    TnUtilConfigParamContabilizarBem::GetInstance(QString())->ParametroAlterado(npqPowerParam, item);
+}
+
+void TVexaDPContabilizarBem::ConfigurarArquivoTamu()
+{
+    TnPowerParamItem *arquivo = Param(NcontabilizarBem::Arquivo);
+    arquivo->SetExpressaoExtra(QStringLiteral("DIFERENTE(PTIPOCONTABILIZAR, 0)"));
+    arquivo->Tipo = TnTipoParam::Texto;
+    arquivo->Dicionario = QStringLiteral("DICSTR500");
+    arquivo->Caption = QStringLiteral("Arquivo Destino");
+}
+
+void TVexaDPContabilizarBem::ConfigurarTamuProcedimento(bool configurar)
+{
+    if (!configurar)
+        return;
+    Param(NcontabilizarBem::Conferencia)->SetExpressaoExtra(QStringLiteral("false"));
+    ConfigurarArquivoTamu();
+}
+
+int TVexaDPContabilizarBem::GetCodigoEmpresa() const
+{
+    return int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed(), 0));
+}
+
+QString TVexaDPContabilizarBem::GetCodigoEstab() const
+{
+    return Param(QStringLiteral("pCodigoEstab"))->AsString();
+}
+
+QDate TVexaDPContabilizarBem::GetDataInicial() const
+{
+    const QDate d = Param(QStringLiteral("pDataInicial"))->AsDate();
+    return d.isValid() && !Nutil::EhDataZero(d) ? QDate(d.year(), d.month(), 1) : QDate();
+}
+
+QDate TVexaDPContabilizarBem::GetDataFinal() const
+{
+    const QDate d = Param(QStringLiteral("pDataFinal"))->AsDate();
+    return d.isValid() && !Nutil::EhDataZero(d) ? Nutil::EndOfTheMonth(d) : QDate();
+}
+
+int TVexaDPContabilizarBem::GetTipoContabilizar() const
+{
+    return int(Param(QStringLiteral("pTipoContabilizar"))->AsInteger());
+}
+
+QString TVexaDPContabilizarBem::GetArquivo() const
+{
+    return Param(NcontabilizarBem::Arquivo)->AsString();
+}
+
+void TVexaDPContabilizarBem::VerificarContabilizaItem()
+{
+    const int empresa = GetCodigoEmpresa();
+    if (empresa == FOldEmpresa)
+        return;
+    ControlePat().SetCodigoEmpresa(empresa);
+    FContabilizaItem = ControlePat().TipoContabilizacao() == 2;
+    FOldEmpresa = empresa;
+}
+
+bool TVexaDPContabilizarBem::GetContabilizaItem()
+{
+    VerificarContabilizaItem();
+    return FContabilizaItem;
+}
+
+std::unique_ptr<TVexaDestinoContabilizacao> TVexaDPContabilizarBem::CriarDestino(int tipo)
+{
+    return TVexaFactoryDestinoContabilizacao::CriarDestino(tipo);
+}
+
+void TVexaDPContabilizarBem::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    const QDate inicio = GetDataInicial();
+    const QDate fim = GetDataFinal();
+    if (!inicio.isValid())
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Data inicial inválida."));
+    if (!fim.isValid())
+        throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final inválida."));
+    if (inicio > fim)
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Data inicial deve ser anterior a data final."));
+    if (TVexaServicos::NaoPossuiBensCadastrados(GetCodigoEmpresa()))
+        throw EnErro(QStringLiteral("Nenhum bem foi encontrado, antes de contabilizar execute a conversão de estrutura "
+                                    "ou cadastre os bens manualmente!"));
+    ExecutarAuditoria();
+    FDestinoContabilizacao.reset();
+    FDestinoContabilizacao = CriarDestino(GetTipoContabilizar());
+    FDestinoContabilizacao->ColetarInformacoesAdicionais();
+}
+
+void TVexaDPContabilizarBem::ExecutarAuditoria()
+{
+    const int empresa = GetCodigoEmpresa();
+    ControlePat().SetCodigoEmpresa(empresa);
+    // The audit stays with the framework under this key.
+    TnDM *dm = Nutilform::CriarDM(QStringLiteral("TVexaDPAuditoriaPatrimonial"), QString(),
+                                  QStringLiteral("Contabilizacao"));
+    auto *gerador = dynamic_cast<IGeradorAuditoria *>(dm);
+    if (!gerador)
+        throw EnErro(QStringLiteral("A auditoria dos dados patrimoniais não está disponível."));
+    const auto dataSet = [dm](const char *nome) {
+        auto *ds = dm->findChild<TnClientDataSet *>(QLatin1String(nome));
+        if (!ds)
+            throw EnErro(QStringLiteral("Auditoria sem o conjunto de dados ") + QLatin1String(nome));
+        return ds;
+    };
+    TnClientDataSet *centroCusto = dataSet("cdsCentroCusto");
+    TnClientDataSet *saldoAnterior = dataSet("cdsSaldoAnterior");
+    TnClientDataSet *contasBem = dataSet("cdsContasBem");
+    TnClientDataSet *contasEncargo = dataSet("cdsContasCtbEncargo");
+    // The run chooses its auditors itself; the audit's own list is not used.
+    if (auto *pd = qobject_cast<TnDMPowerParam *>(dm))
+        pd->Param(QStringLiteral("pAuditoria"))->SetEnabled(false);
+    for (TnClientDataSet *ds : {centroCusto, saldoAnterior, contasBem, contasEncargo})
+        ds->EmptyDataSet();
+
+    gerador->GerarAuditoria(TVexaFactoryAuditoria::AuditorSaldoAnterior(empresa), saldoAnterior);
+    gerador->GerarAuditoria(TVexaFactoryAuditoria::AuditorContasPorBem(empresa), contasBem);
+    gerador->GerarAuditoria(TVexaFactoryAuditoria::AuditorContasContabeisEncargo(empresa), contasEncargo);
+    ControlePat().SetCodigoEmpresa(empresa);
+    for (TnClientDataSet *ds : {saldoAnterior, contasBem, contasEncargo})
+        InspecionarAuditoria(ds);
+    if (ControlePat().UtilizaCentroCusto()) {
+        gerador->GerarAuditoria(TVexaFactoryAuditoria::AuditorValoresAlocadosCentroCusto(empresa), centroCusto);
+        InspecionarAuditoria(centroCusto);
+    }
+}
+
+void TVexaDPContabilizarBem::InspecionarAuditoria(TnClientDataSet *ds)
+{
+    if (ds->RecordCount() == 0)
+        return;
+    const QString &c = ds->Caption;
+    if (Nmodos::EhExecutorJobs())
+        GetMsgTreeLista()->MsgTree(ntMsgAviso, c + QStringLiteral(": Foram encontrados alguns problemas na auditoria ") + c
+                                                   + QStringLiteral(". Será contabilizado as informações sem problemas."));
+    else
+        GetMsgTreeLista()->MsgTree(ntMsgErro,
+                                   QStringLiteral("Foram encontrados alguns problemas na auditoria para contabilização! "
+                                                  "Acesse a Auditoria ")
+                                       + c + QStringLiteral(", corrija e execute novamente."));
+}
+
+QString TVexaDPContabilizarBem::RecusaEstab(int codigoEstab)
+{
+    const int empresa = GetCodigoEmpresa();
+    if (!ControleEstab().AsBoolean(empresa, codigoEstab, QStringLiteral("UsaContabilidade")))
+        return QStringLiteral("O módulo da Contabilidade não está disponível ou esta filial não utiliza contabilização.");
+    const QDate inicioExerc = ControleEstab().AsDateTime(empresa, codigoEstab, QStringLiteral("DataInicialExerc"));
+    const QDate fimExerc = ControleEstab().AsDateTime(empresa, codigoEstab, QStringLiteral("DataFinalExerc"));
+    if (GetDataInicial() < inicioExerc || GetDataFinal() > fimExerc)
+        return QStringLiteral("O período selecionado está fora do exercício social da empresa/filial.");
+    return ControleUsuario().VerificarLimiteUsuarioCtb(empresa, codigoEstab, GetDataInicial(), GetDataFinal(), false);
+}
+
+void TVexaDPContabilizarBem::VerificarPeriodosContabilizados(int codigoEstab)
+{
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(GetCodigoEmpresa());
+    const QDate ultima = periodos.DataUltimaContabilizacao(codigoEstab);
+    if (ultima.isValid() && ultima > GetDataFinal())
+        throw EnErro(QStringLiteral("Existem períodos contabilizados após a data final, é necessário limpar os mesmos "
+                                    "para continuar!"));
+    if (!periodos.PeriodoContabilizado(codigoEstab, GetDataInicial()))
+        return;
+    if (Nmodos::EhExecutorJobs()) {
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao,
+                                   QStringLiteral("Já existem lançamentos integrados com o módulo Contabilidade neste "
+                                                  "período, para esta empresa e filial. Esses lançamentos serão "
+                                                  "excluídos e contabilizados novamente."));
+        return;
+    }
+    const int resposta = Ndialogs::nMessageDlg(
+        QStringLiteral("Já existem lançamentos integrados com o módulo Contabilidade neste período, para esta empresa e "
+                       "filial. Esses lançamentos serão excluídos  e contabilizados novamente, deseja continuar?"),
+        TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")});
+    if (resposta != 0)
+        throw EnErro(QStringLiteral("Cancelado pelo usuário!"));
+}
+
+void TVexaDPContabilizarBem::GerarPeriodosEstab(int codigoEstab, TGrupoLancamento &grupo, TnClientDataSet &periodos)
+{
+    const int empresa = GetCodigoEmpresa();
+    FServico->LimparContabilizacao(empresa, codigoEstab, GetDataInicial(), GetDataFinal());
+    const QString tipos = Param(QStringLiteral("pTipoLancamento"))->AsString();
+    const bool porItem = GetContabilizaItem();
+    for (periodos.First(); !periodos.Eof(); periodos.Next()) {
+        const QDate final = periodos.FieldByName(QStringLiteral("DATAFINAL"))->AsDateTime().date();
+        if (FProgresso)
+            FProgresso->MostrarTexto(QStringLiteral("Gerando lançamentos do período ")
+                                     + final.toString(QStringLiteral("MM/yyyy")));
+        const QDate inicial = periodos.FieldByName(QStringLiteral("DATAINICIAL"))->AsDateTime().date();
+        FServico->GerarLancamentosMes(grupo, empresa, codigoEstab, inicial, tipos, porItem, FProgresso.get());
+    }
+}
+
+void TVexaDPContabilizarBem::RegistrarPeriodosApurados()
+{
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(GetCodigoEmpresa());
+    for (const TnInfoPeriodoApurado &p : FPeriodosApurados)
+        periodos.InserirContabilizacaoPeriodo(p.CodigoEstab, p.DataInicial, p.DataFinal);
+}
+
+void TVexaDPContabilizarBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    TnMsgTreeLista *arvore = GetMsgTreeLista();
+    TnMsgTreeLista *anterior = ControleMensagem().Vincular(arvore);
+    TGrupoLancamento grupo;
+    // Everything of this execution is released on the way out, the destination
+    // included: the next run validates and creates its own.
+    struct TLiberar {
+        TVexaDPContabilizarBem &p;
+        TnMsgTreeLista *anterior;
+        ~TLiberar()
+        {
+            p.FServico.reset();
+            p.FPeriodosApurados.clear();
+            p.FDestinoContabilizacao.reset();
+            p.FProgresso.reset();
+            ControleMensagem().Vincular(anterior);
+        }
+    } liberar{*this, anterior};
+
+    const std::unique_ptr<TnClientDataSet> empEstab =
+        Kxsfuncoes_u::CriarListaEmpresaEstab(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), GetCodigoEstab());
+    if (empEstab->RecordCount() == 0) {
+        arvore->MsgTree(ntMsgAviso, QStringLiteral("Nenhuma Empresa/Filial encontrada."));
+        return;
+    }
+    if (!FDestinoContabilizacao) {
+        // A second run of the same values is not validated again.
+        FDestinoContabilizacao = CriarDestino(GetTipoContabilizar());
+        FDestinoContabilizacao->ColetarInformacoesAdicionais();
+    }
+    FServico = TVexaFactoryContabilizacao::NovoServicoContabilizacao();
+    FPeriodosApurados.clear();
+    const std::unique_ptr<TnClientDataSet> periodos = Kxsfuncoes_u::GerarDataPeriodo(GetDataInicial(), GetDataFinal(), 3);
+    periodos->SetLogChanges(false);
+    periodos->DisableControls();
+    FProgresso = TnProgresso::Criar(nullptr);
+    FProgresso->SetEhCircular(true);
+    FProgresso->MostrarSimples(QStringLiteral("Contabilizando..."));
+
+    // One transaction for the whole run: each branch in a savepoint, then the
+    // posted periods, then the destination, which writes its file last.
+    TnTransacao transacao;
+    try {
+        for (empEstab->First(); !empEstab->Eof(); empEstab->Next()) {
+            arvore->MsgTree(ntMsgInformacao, Kxsfuncoes_u::CriarTextoItemEstab(*empEstab));
+            const int estab = int(empEstab->FieldByName(QStringLiteral("CODIGOESTAB"))->AsInteger());
+            const QString recusa = RecusaEstab(estab);
+            if (!recusa.isEmpty()) {
+                arvore->MsgTree(ntMsgErro, recusa);
+                continue;
+            }
+            VerificarPeriodosContabilizados(estab);
+            TnTransacao ramo;
+            GerarPeriodosEstab(estab, grupo, *periodos);
+            FPeriodosApurados.push_back({estab, GetDataInicial(), GetDataFinal()});
+            if (grupo.PossuiDiferenca())
+                throw EnErro(QStringLiteral("O estabelecimento ") + QString::number(estab)
+                             + QStringLiteral(" apresenta diferenças contábeis, contabilização cancelada!"));
+            ramo.Commit();
+        }
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        transacao.RollBack();
+        arvore->MsgTree(ntMsgErro, NcontabilizarBem::TextoErro(e));
+        return;
+    }
+
+    RegistrarPeriodosApurados();
+    if (grupo.Vazio()) {
+        arvore->MsgTree(ntMsgAviso, QStringLiteral("Nenhum lançamento Gerado"));
+        transacao.Commit();
+        return;
+    }
+    try {
+        FProgresso->MostrarTexto(QStringLiteral("Gravando lançamentos..."));
+        FDestinoContabilizacao->ProcessarGrupoLancamentos(grupo, GetArquivo());
+        transacao.Commit();
+    } catch (...) {
+        // Nothing of the run stays: neither its entries nor its file.
+        FDestinoContabilizacao->ExcluirArquivosGravados();
+        throw;
+    }
+    arvore->MsgTree(ntMsgInformacao, QStringLiteral("Gerados ") + QString::number(grupo.Count())
+                                         + QStringLiteral(" lançamentos"));
+    arvore->MsgTree(ntMsgConfirmacao, QStringLiteral("Contabilizado com sucesso!"));
+}

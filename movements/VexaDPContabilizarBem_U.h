@@ -1,0 +1,92 @@
+#pragma once
+// The asset posting run: for a company, its branches and a range of months it
+// clears and regenerates, through the posting service, the journal entries of
+// the asset model, and hands them all to one destination (the suite's journal or
+// a posting file); then it records the months as posted.
+//
+// One transaction holds the whole run: each branch works in a savepoint of its
+// own, the posted periods are recorded and the destination writes last, just
+// before the commit. A run that stops early (a later posted period, the user's
+// refusal, a branch with differences, an error of the service or of the
+// destination) rolls everything back, so the entries and periods of earlier runs
+// stay as they were; a file written before a failed commit is deleted.
+
+#include "IConfigTamuProcedimento.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <memory>
+#include <vector>
+
+struct TnParametro;
+class TGrupoLancamento;
+class TnClientDataSet;
+class TnProgresso;
+class TVexaDestinoContabilizacao;
+class TVexaServicoContabilizacao;
+
+// A branch whose entries were generated, to record as posted at the end.
+struct TnInfoPeriodoApurado {
+    int CodigoEstab = 0;
+    QDate DataInicial;
+    QDate DataFinal;
+};
+
+class TVexaDPContabilizarBem : public TnDMPowerParam, public IConfigTamuProcedimento
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPContabilizarBem(QObject *parent = nullptr);
+    ~TVexaDPContabilizarBem() override;
+
+    static const QList<TnParametro> &Parametros();
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    QString PegarVerificaSelecao() const override;
+    void ValidarDado() override;
+    void Executar() override;
+    void DepoisConfigurar(QObject *form) override;
+    void DataModuleCreate() override;
+    void npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item) override;
+    void ConfigurarTamuProcedimento(bool configurar) override;
+
+    // The company posts per item (posting mode 2), read again only when the
+    // company changes.
+    bool GetContabilizaItem();
+    int GetCodigoEmpresa() const;
+    QString GetCodigoEstab() const;
+    // First day of the first month; last day of the last month (null when the
+    // parameter is not a month).
+    QDate GetDataInicial() const;
+    QDate GetDataFinal() const;
+    int GetTipoContabilizar() const;
+    QString GetArquivo() const;
+
+    // The destination created by the last validation (null before one).
+    TVexaDestinoContabilizacao *Destino() const { return FDestinoContabilizacao.get(); }
+
+protected:
+    // The destination of the chosen kind; tests put their own in its place.
+    virtual std::unique_ptr<TVexaDestinoContabilizacao> CriarDestino(int tipo);
+    // The extra expression and dictionary of pArquivo as a Tamu procedure.
+    void ConfigurarArquivoTamu();
+
+private:
+    void VerificarContabilizaItem();
+    void ExecutarAuditoria();
+    void InspecionarAuditoria(TnClientDataSet *ds);
+    // Checks 1 to 3 of a branch: the refusal's text, empty when it may go on.
+    QString RecusaEstab(int codigoEstab);
+    // Check 4: raises when the run must end.
+    void VerificarPeriodosContabilizados(int codigoEstab);
+    void GerarPeriodosEstab(int codigoEstab, TGrupoLancamento &grupo, TnClientDataSet &periodos);
+    void RegistrarPeriodosApurados();
+
+    std::unique_ptr<TVexaServicoContabilizacao> FServico;
+    std::vector<TnInfoPeriodoApurado> FPeriodosApurados;
+    std::unique_ptr<TVexaDestinoContabilizacao> FDestinoContabilizacao;
+    std::unique_ptr<TnProgresso> FProgresso;
+    bool FContabilizaItem = false;
+    int FOldEmpresa = 0;
+};

@@ -1,0 +1,187 @@
+#include "VexaDPLimparContabilizacaoBem_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "EnParam.h"
+#include "Kxsfuncoes_u.h"
+#include "Ndialogs.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TVexaFactoryContabilizacao.h"
+#include "TVexaServicoContabilizacao.h"
+#include "TVexaServicos.h"
+#include "Nutilform.h"
+#include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
+#include "TnControleContabilizacaoPat.h"
+#include "TnDMControleEstab.h"
+#include "TnDMControleUsuario.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "TnTransacao.h"
+
+VEXA_REGISTRAR_CLASSE(TVexaDPLimparContabilizacaoBem);
+
+const QList<TnParametro> &TVexaDPLimparContabilizacaoBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Caption = QStringLiteral("Empresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pCompetInicial"),
+         .Caption = QStringLiteral("Competência Inicial"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pCompetFinal"),
+         .Caption = QStringLiteral("Competência Final"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pCodigoEstab"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOESTAB"),
+         .CampoLookup = QStringLiteral("CodigoEstab"),
+         .MultiplaSelecao = true},
+    };
+    return parametros;
+}
+
+TVexaDPLimparContabilizacaoBem::TVexaDPLimparContabilizacaoBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Limpar Contabilização dos Bens");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+void TVexaDPLimparContabilizacaoBem::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgTreeExibir(true);
+    // The clearing opens its own transaction.
+    SetNaoCriarTrans(true);
+}
+
+void TVexaDPLimparContabilizacaoBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                      const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\50 Contabilização"),
+                            .Caption = QStringLiteral("Limpar"),
+                            .Ordem = 20}});
+}
+
+QString TVexaDPLimparContabilizacaoBem::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+int TVexaDPLimparContabilizacaoBem::CodigoEmpresa() const
+{
+    return int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed(), 0));
+}
+
+QString TVexaDPLimparContabilizacaoBem::MontarFiltroOrigem()
+{
+    QStringList termos;
+    for (const QChar letra : QStringLiteral("BEPVTAGDR"))
+        termos << QStringLiteral("(CHAVEORIGEM like 'PAT________") + letra + QStringLiteral("%')");
+    return QStringLiteral(" and (") + termos.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+QString TVexaDPLimparContabilizacaoBem::PrepararSQL()
+{
+    // Only the asset model's entries: the item model's use the same letters.
+    return QStringLiteral("delete from LCTOCTB where CODIGOEMPRESA = :pCodigoEmpresa  and CODIGOESTAB = :pCodigoEstab  "
+                          "and DATALCTOCTB between :pDataInicial and :pDataFinal ")
+           + MontarFiltroOrigem() + QStringLiteral(" and CODIGOORIGEM = 'PT'");
+}
+
+void TVexaDPLimparContabilizacaoBem::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    const QDate inicial = Param(QStringLiteral("pCompetInicial"))->AsDate();
+    const QDate final = Param(QStringLiteral("pCompetFinal"))->AsDate();
+    FCompetInicial = inicial.isValid() ? inicial : Nutil::DataZero();
+    FCompetFinal = final.isValid() ? Nutil::EndOfTheMonth(final) : Nutil::DataZero();
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(CodigoEmpresa());
+    const QDate ultima = periodos.DataUltimaContabilizacao(0);
+    if (ultima.isValid() && ultima > FCompetFinal)
+        throw EnErro(QStringLiteral("Não é possível limpar a contabilização pois existem períodos contabilizados após o "
+                                    "período final informado!"));
+    if (FCompetFinal < FCompetInicial)
+        throw EnParam(QStringLiteral("pCompetInicial"),
+                      QStringLiteral("Competência inicial não pode ser maior que a competência final!"));
+}
+
+void TVexaDPLimparContabilizacaoBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    TnMsgTreeLista *arvore = GetMsgTreeLista();
+    const int empresa = CodigoEmpresa();
+    // A notice under the job executor, where the clearing goes on unattended.
+    const int resposta = Ndialogs::nMessageDlgAviso(
+        QStringLiteral("ATENÇÃO: Antes de executar esta rotina, certifique-se de ter efetuado uma ou mais cópias de "
+                       "segurança da base de dados.\r\nDeseja realmente efetuar a limpeza da contabilização para estas "
+                       "empresas/filiais?"),
+        TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")});
+    if (resposta != 0) {
+        arvore->MsgTree(ntMsgErro, QStringLiteral("Processo cancelado pelo usuário."));
+        return;
+    }
+    const std::unique_ptr<TnClientDataSet> lista =
+        Kxsfuncoes_u::CriarListaEmpresaEstab(QString::number(empresa), Param(QStringLiteral("pCodigoEstab"))->AsString());
+    Nutil::TempoInicio();
+    const std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(nullptr);
+    const std::unique_ptr<TVexaServicoContabilizacao> servico = TVexaFactoryContabilizacao::NovoServicoContabilizacao();
+    if (lista->RecordCount() == 0) {
+        arvore->MsgTree(ntMsgAviso, QStringLiteral("Nenhuma Empresa/Filial encontrada."));
+        return;
+    }
+    TnTransacao transacao;
+    try {
+        progresso->SetEhCircular(true);
+        progresso->MostrarSimples(QStringLiteral("Limpando contabilização..."));
+        const QString sql = PrepararSQL();
+        for (lista->First(); !lista->Eof(); lista->Next()) {
+            arvore->MsgTree(ntMsgInformacao, Kxsfuncoes_u::CriarTextoItemEstab(*lista));
+            const int estab = int(lista->FieldByName(QStringLiteral("CODIGOESTAB"))->AsInteger());
+            if (!ControleEstab().AsBoolean(empresa, estab, QStringLiteral("UsaContabilidade"))) {
+                arvore->MsgTree(ntMsgErro, QStringLiteral("O módulo da contabilidade não está disponível ou esta "
+                                                          "filial não utiliza Contabilização."));
+                continue;
+            }
+            const QString recusa =
+                ControleUsuario().VerificarLimiteUsuarioCtb(empresa, estab, FCompetInicial, FCompetFinal, false);
+            if (!recusa.isEmpty()) {
+                arvore->MsgTree(ntMsgErro, recusa.chopped(1) + QStringLiteral(" no módulo da Contabilidade."));
+                continue;
+            }
+            qint64 excluidos = Nutildb::ExecutarSQLDireto(sql, {empresa, estab, FCompetInicial, FCompetFinal});
+            excluidos += servico->LimparContabilizacao(empresa, estab, FCompetInicial, FCompetFinal);
+            arvore->MsgTree(ntMsgInformacao, QStringLiteral("Excluídos ") + QString::number(excluidos)
+                                                 + QStringLiteral(" lançamentos contábeis."));
+            TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+            periodos.SetCodigoEmpresa(empresa);
+            periodos.ExcluirContabilizacoesPeriodo(estab, FCompetInicial, FCompetFinal);
+        }
+        TVexaServicos::AtualizarTotalmenteDepreciados(empresa, FCompetInicial);
+        transacao.Commit();
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        transacao.RollBack();
+        const auto *en = dynamic_cast<const EnErro *>(&e);
+        arvore->MsgTree(ntMsgErro, QStringLiteral("Limpeza cancelada! Não foi possível excluir os lançamentos contábeis "
+                                                  "no banco de dados (Tabela: LCTOCTB).\r\n")
+                                       + (en ? en->Mensagem() : QString::fromLocal8Bit(e.what())));
+        return;
+    }
+    arvore->MsgTree(ntMsgConfirmacao, QStringLiteral("Limpeza concluída."));
+    arvore->MsgTree(ntMsgAviso, QStringLiteral("Tempo decorrido: ") + Nutil::TempoFinal());
+}

@@ -1,0 +1,660 @@
+#include "VexaDPConsultaLancamentosContabeis_U.h"
+
+#include "EnErro.h"
+#include "Kxsfuncoes_u.h"
+#include "Nmodos.h"
+#include "NutilWeb.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TResultadoSQL.h"
+#include "TVexaFactoryContabilizacao.h"
+#include "TVexaServicoContabilizacao.h"
+#include "Nutilform.h"
+#include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
+#include "TnControleContabilizacaoPat.h"
+#include "TnField.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "TnTransacao.h"
+#include "TnUtilCFGPat.h"
+#include "VexaLancamento.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <cmath>
+
+VEXA_REGISTRAR_CLASSE(TVexaDPConsultaLancamentosContabeis);
+
+TMapperEstab::TMapperEstab()
+{
+    Membro(QStringLiteral("CodigoEmpresa"), CodigoEmpresa);
+    Membro(QStringLiteral("CodigoEstab"), CodigoEstab);
+}
+
+TMapperPeriodo::TMapperPeriodo()
+{
+    Membro(QStringLiteral("DataInicial"), DataInicial);
+    Membro(QStringLiteral("DataFinal"), DataFinal);
+}
+
+TMapperLancamento::TMapperLancamento()
+{
+    Membro(QStringLiteral("CodigoEmpresa"), CodigoEmpresa);
+    Membro(QStringLiteral("ChaveLctoCtb"), ChaveLctoCtb);
+    Membro(QStringLiteral("TipoLancamento"), TipoLancamento);
+    Membro(QStringLiteral("CodigoEstab"), CodigoEstab);
+    Membro(QStringLiteral("DataLctoCtb"), DataLctoCtb);
+    Membro(QStringLiteral("ContaCtbDeb"), ContaCtbDeb);
+    Membro(QStringLiteral("ContaCtbCred"), ContaCtbCred);
+    Membro(QStringLiteral("ValorLctoCtb"), ValorLctoCtb);
+    Membro(QStringLiteral("CodigoHistCtb"), CodigoHistCtb);
+    Membro(QStringLiteral("ComplHist"), ComplHist);
+}
+
+TMapperRel::TMapperRel()
+{
+    Membro(QStringLiteral("CodigoEmpresa"), CodigoEmpresa);
+    Membro(QStringLiteral("Chavelctoctb"), Chavelctoctb);
+    Membro(QStringLiteral("CodigoBem"), CodigoBem);
+    Membro(QStringLiteral("ContaCtb"), ContaCtb);
+    Membro(QStringLiteral("Seq"), Seq);
+    Membro(QStringLiteral("Valor"), Valor);
+    Membro(QStringLiteral("REGRAVALORLCTOCTB"), REGRAVALORLCTOCTB);
+    Membro(QStringLiteral("NATUREZA"), NATUREZA);
+}
+
+namespace NconsultaLancamentos {
+
+// The value-rule keywords of the groups 1 to 7 of pFiltroRegras; group 8 is any
+// rule holding "DOCADIC".
+const QStringList Grupos[] = {
+    {},
+    {"VLRBEM", "VLRCONTBEM", "VLRSOCBEM", "VLRJUSBEM", "VLRENC", "VLRENCSOC", "VLRENCJUS"},
+    {"VLRVENDA", "VLRVENDASOC", "VLRVENDAJUS", "VLRENCVENDA", "VLRENCVENDASOC", "VLRENCVENDAJUS"},
+    {"VLRPERDA", "VLRPERDASOC", "VLRPERDAJUS", "VLRENCPERDA", "VLRENCPERDASOC", "VLRENCPERDAJUS"},
+    {"VLRDEVOL", "VLRDEVOLSOC", "VLRDEVOLJUS", "VLRENCDEVOL", "VLRENCDEVOLSOC", "VLRENCDEVOLJUS"},
+    {"VLRENTTRANSF", "VLRENTTRANSFSOC", "VLRENTTRANSFJUS", "VLRENTTRANSFENC", "VLRENTTRANSFENCSOC",
+     "VLRENTTRANSFENCJUS", "VLRSAITRANSF", "VLRSAITRANSFSOC", "VLRSAITRANSFJUS", "VLRSAITRANSFENC",
+     "VLRSAITRANSFENCSOC", "VLRSAITRANSFENCJUS"},
+    {"VLRBASECALCULO", "VLRQUOTA", "VLRCREDPIS", "VLRCREDCOFINS"},
+    {"VLRAGLUTINACAOBAIXA", "VLRAGLUTINACAO"},
+};
+
+const char *const GruposWidgets[] = {"Contabil", "Bem", "Ger"};
+
+QString Valor2(double v)
+{
+    return Nutil::FormatFloat(QStringLiteral("#,##0.00"), v);
+}
+
+QString Natureza(int natureza)
+{
+    return natureza == 1 ? QStringLiteral("Débito") : QStringLiteral("Crédito");
+}
+
+QString SemBarras(QString texto)
+{
+    return texto.remove(QLatin1Char('|'));
+}
+
+TnField *CampoCds(TnClientDataSet *ds, const char *nome, TnFieldType tipo, const char *rotulo = nullptr, int tamanho = 0,
+                  bool visivel = true)
+{
+    TnField *f = ds->AddField(QLatin1String(nome), tipo, tamanho);
+    if (rotulo)
+        f->SetDisplayLabel(QString::fromUtf8(rotulo));
+    f->Visible = visivel;
+    return f;
+}
+
+// The work list and the grid of entries share their fields.
+void CamposLancamento(TnClientDataSet *ds, bool lista)
+{
+    CampoCds(ds, "CodigoEmpresa", ftFloat, nullptr, 0, false);
+    CampoCds(ds, "DescrisaoSituacao", ftString, "Lançamento Contábil", 30, lista);
+    CampoCds(ds, "ChaveLctoCtb", ftFloat, "Lançamento Contábil", 0, !lista);
+    CampoCds(ds, "TipoLancamento", ftString, "Tipo Lançamento", 40, !lista);
+    CampoCds(ds, "CodigoEstab", ftInteger, "Filial", 0, !lista);
+    CampoCds(ds, "DataLancamento", ftDate, "Data Lançamento", 0, !lista);
+    CampoCds(ds, "ContaCtbDebito", ftFloat, "Debite", 0, !lista);
+    CampoCds(ds, "ContaCtbCredito", ftFloat, "Credite", 0, !lista);
+    CampoCds(ds, "Valor", ftFloat, "Valor", 0, !lista)->DisplayFormat = QStringLiteral("###,###,##0.00");
+    CampoCds(ds, "CodigoHistCtb", ftInteger, nullptr, 0, false);
+    CampoCds(ds, "Historico", ftString, "Complemento Histórico", 50, !lista);
+    if (lista) {
+        CampoCds(ds, "TotalDeb", ftFloat, nullptr, 0, false);
+        CampoCds(ds, "TotalCred", ftFloat, nullptr, 0, false);
+    }
+}
+
+} // namespace NconsultaLancamentos
+
+const QList<TnParametro> &TVexaDPConsultaLancamentosContabeis::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pPeriodoInicial"),
+         .Caption = QStringLiteral("Período Inicial"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pPeriodoFinal"),
+         .Caption = QStringLiteral("Período Final"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pCodigoEstab"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOESTAB"),
+         .CampoLookup = QStringLiteral("CODIGOESTAB"),
+         .MultiplaSelecao = true},
+        {.Alias = QStringLiteral("pTipoLancamento"),
+         .Caption = QStringLiteral("Tipo Lançamento"),
+         .Tipo = TnTipoParam::CheckList,
+         .Requerido = true,
+         .Lista = QStringLiteral("Normal=LN;Fiscal=LF;Societário=LS")},
+        {.Alias = QStringLiteral("pFiltroRegras"),
+         .Caption = QStringLiteral("Filtrar Regras"),
+         .Tipo = TnTipoParam::CheckList,
+         .Lista = QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;Aglutinação=7;"
+                                 "Documento=8")},
+    };
+    return parametros;
+}
+
+TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject *parent) : TnDMPowerParam(parent)
+{
+    using namespace NconsultaLancamentos;
+    npqPowerParam->Caption = QStringLiteral("Consulta dos Lançamentos Contábeis");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+
+    const auto novo = [this](const char *nome) {
+        auto *ds = new TnClientDataSet(this);
+        ds->setObjectName(QLatin1String(nome));
+        return ds;
+    };
+    cdsDados = novo("cdsDados");
+    CamposLancamento(cdsDados, true);
+    cdsLancamento = novo("cdsLancamento");
+    CamposLancamento(cdsLancamento, false);
+    cdsDadoBem = novo("cdsDadoBem");
+    CampoCds(cdsDadoBem, "CodigoEmpresa", ftInteger, nullptr, 0, false);
+    CampoCds(cdsDadoBem, "ChaveLctoCtb", ftFloat, "Chave do Lançamento");
+    CampoCds(cdsDadoBem, "CodigoBem", ftFloat, "Código Bem");
+    CampoCds(cdsDadoBem, "ValorBem", ftFloat, nullptr, 0, false);
+    CampoCds(cdsDadoBem, "Natureza", ftString, "Natureza Lançamento", 10);
+    CampoCds(cdsDadoBem, "TabelaCtb", ftFloat, "Tabela Contábil");
+    CampoCds(cdsDadoBem, "Seq", ftInteger, "Sequência");
+    CampoCds(cdsDadoBem, "Regra", ftString, "Regra Contábil", 100);
+    CampoCds(cdsDadoBem, "Valor", ftFloat, "Valor ")->DisplayFormat = QStringLiteral("###,###,##0.00");
+    cdsDadoGer = novo("cdsDadoGer");
+    CampoCds(cdsDadoGer, "CodigoEmpresa", ftInteger, nullptr, 0, false);
+    CampoCds(cdsDadoGer, "ChaveLctoCtb", ftFloat, nullptr, 0, false);
+    CampoCds(cdsDadoGer, "Natureza", ftString, "Natureza", 20);
+    CampoCds(cdsDadoGer, "CodigoCentroCusto", ftFloat, "Centro de Custo");
+    CampoCds(cdsDadoGer, "Valor", ftFloat, "Valor")->DisplayFormat = QStringLiteral("###,###,##0.00");
+    CampoCds(cdsDadoGer, "ValorTotalGer", ftFloat, nullptr, 0, false);
+    for (TnClientDataSet *ds : {cdsDados, cdsLancamento, cdsDadoBem, cdsDadoGer}) {
+        ds->SetLogChanges(false);
+        ds->CreateDataSet();
+        AddObjeto(ds->objectName(), ds);
+    }
+    cdsDados->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;ChaveLctoCtb"));
+
+    for (const char *g : GruposWidgets) {
+        const QString s = QLatin1String(g);
+        nWidgetContainerLayout1.Add(QStringLiteral("TotalGerencial") + s, QStringLiteral("Total Gerencial:"));
+        nWidgetContainerLayout1.Add(QStringLiteral("TotalDiferenca") + s, QStringLiteral("Diferença:"));
+        nWidgetContainerLayout1.Add(QStringLiteral("TotalDeb") + s, QStringLiteral("Total Débito:"));
+        nWidgetContainerLayout1.Add(QStringLiteral("TotalCred") + s, QStringLiteral("Total Crédito:"));
+        nWidgetContainerLayout1.Add(QStringLiteral("TotalDiferencas") + s, QStringLiteral("Diferença:"));
+        nWidgetContainerLayout1.Add(QStringLiteral("TotalLancDeb") + s, QStringLiteral("Qnt. Débitos:"));
+        nWidgetContainerLayout1.Add(QStringLiteral("TotalLancCred") + s, QStringLiteral("Qnt. Créditos:"));
+    }
+    nWidgetContainerLayout1.Add(QStringLiteral("Parametros"), QString());
+    static const char *const nuvem[][2] = {{"TotalGerCloud", "Total Gerencial:"}, {"TotalDifGerCloud", "Diferença:"},
+                                           {"TotalDebCtbCloud", "Total Débito:"},   {"TotalCredCtbCloud", "Total Crédito:"},
+                                           {"TotDifCtbCloud", "Diferença:"},        {"QntDebCloud", "Qnt. Débitos:"},
+                                           {"QntCredCloud", "Qnt. Créditos:"}};
+    for (const auto &w : nuvem)
+        nWidgetContainerLayout1.Add(QLatin1String(w[0]), QString::fromUtf8(w[1]));
+}
+
+TVexaDPConsultaLancamentosContabeis::~TVexaDPConsultaLancamentosContabeis() = default;
+
+void TVexaDPConsultaLancamentosContabeis::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                           const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("40 Consultas"),
+                            .Caption = QStringLiteral("Consulta dos Lançamentos Contábeis"),
+                            .Ordem = 140}});
+}
+
+void TVexaDPConsultaLancamentosContabeis::AntesConfigurar(QObject *form)
+{
+    TnDMPowerParam::AntesConfigurar(form);
+    const QString tipo = Nmodos::EhCloud() ? QStringLiteral("31") : QStringLiteral("16");
+    for (const char *alias : {"pTipoLancamento", "pFiltroRegras"})
+        Param(QLatin1String(alias))->TipoControle = tipo;
+}
+
+void TVexaDPConsultaLancamentosContabeis::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    const bool web = Nmodos::EhCloud();
+    if (!web) {
+        cdsLancamento->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;ChaveLctoCtb"));
+        cdsLancamento->SetMasterSource(cdsDados, QStringLiteral("CodigoEmpresa;ChaveLctoCtb"));
+        cdsDadoBem->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;ChaveLctoCtb;CodigoBem;TabelaCtb;Regra;Natureza"));
+        cdsDadoBem->SetMasterSource(cdsDados, QStringLiteral("CodigoEmpresa;ChaveLctoCtb"));
+        cdsDadoGer->SetIndexFieldNames(QStringLiteral("ChaveLctoCtb"));
+        cdsDadoGer->SetMasterSource(cdsDados, QStringLiteral("ChaveLctoCtb"));
+    }
+    // The 21 widgets of the grids show on the desktop only.
+    for (const char *g : NconsultaLancamentos::GruposWidgets)
+        for (const char *w : {"TotalGerencial", "TotalDiferenca", "TotalDeb", "TotalCred", "TotalDiferencas",
+                              "TotalLancDeb", "TotalLancCred"})
+            nWidgetContainerLayout1.Widget(QLatin1String(w) + QLatin1String(g)).Visivel = !web;
+}
+
+bool TVexaDPConsultaLancamentosContabeis::GetContabilizaItem(int codigoEmpresa)
+{
+    if (codigoEmpresa != FOldEmpresa) {
+        ControlePat().SetCodigoEmpresa(codigoEmpresa);
+        FContabilizaItem = ControlePat().TipoContabilizacao() == 2;
+        FOldEmpresa = codigoEmpresa;
+    }
+    return FContabilizaItem;
+}
+
+bool TVexaDPConsultaLancamentosContabeis::RegraDoGrupo(int grupo, const QString &regra)
+{
+    const QString r = regra.toUpper();
+    if (grupo == 8)
+        return r.contains(QLatin1String("DOCADIC"));
+    return grupo >= 1 && grupo <= 7 && NconsultaLancamentos::Grupos[grupo].contains(r);
+}
+
+const TVexaDPConsultaLancamentosContabeis::TRegra &TVexaDPConsultaLancamentosContabeis::Regra(int codigoEmpresa,
+                                                                                             qint64 conta, int seq)
+{
+    const QString chave = QStringLiteral("%1;%2;%3").arg(codigoEmpresa).arg(conta).arg(seq);
+    auto it = FDicRegras.find(chave);
+    if (it == FDicRegras.end()) {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(
+            QStringLiteral("select NATUREZA, REGRAVALORLCTOCTB from PATTABELACTBLCTO where CODIGOEMPRESA = :E and "
+                           "CONTACTB = :C and SEQ = :S"),
+            {codigoEmpresa, conta, seq});
+        TRegra regra;
+        if (!r.Linhas.isEmpty()) {
+            if (!r.Linhas[0][0].isNull())
+                regra.Natureza = r.Linhas[0][0].toInt();
+            regra.Regra = r.Linhas[0][1].toString();
+        }
+        it = FDicRegras.insert(chave, regra);
+    }
+    return *it;
+}
+
+QString TVexaDPConsultaLancamentosContabeis::PegarRegraContabil(int codigoEmpresa, qint64 conta, int seq)
+{
+    return Regra(codigoEmpresa, conta, seq).Regra;
+}
+
+QString TVexaDPConsultaLancamentosContabeis::PegarNaturezaRegra(int codigoEmpresa, qint64 conta, int seq)
+{
+    const QString chave = QStringLiteral("%1;%2;%3").arg(codigoEmpresa).arg(conta).arg(seq);
+    const auto it = FDicRegras.constFind(chave);
+    return it == FDicRegras.cend() ? QString() : NconsultaLancamentos::Natureza(it->Natureza);
+}
+
+bool TVexaDPConsultaLancamentosContabeis::PodeIncluirLancamento(const TVexaLancamento &l)
+{
+    for (const TVexaBemLancamento &b : l.Bens) {
+        const QString regra = PegarRegraContabil(l.CodigoEmpresa, b.ContaCtb, b.Seq);
+        for (int g = 1; g <= 8; ++g)
+            if (FIncluir[g] && RegraDoGrupo(g, regra))
+                return true;
+    }
+    return false;
+}
+
+void TVexaDPConsultaLancamentosContabeis::AtualizaTotal()
+{
+    const double valor = cdsDados->FieldByName(QStringLiteral("Valor"))->AsFloat();
+    if (cdsDados->FieldByName(QStringLiteral("ContaCtbCredito"))->AsFloat() != 0) {
+        ++FQtdCred;
+        FTotalCred += valor;
+        FTotalGeralCred += valor;
+    }
+    if (cdsDados->FieldByName(QStringLiteral("ContaCtbDebito"))->AsFloat() != 0) {
+        ++FQtdDeb;
+        FTotalDeb += valor;
+        FTotalGeralDeb += valor;
+    }
+}
+
+void TVexaDPConsultaLancamentosContabeis::AtualizaTotais()
+{
+    using namespace NconsultaLancamentos;
+    const double gerencial =
+        cdsDadoGer->RecordCount() > 0 ? std::abs(cdsDadoGer->FieldByName(QStringLiteral("ValorTotalGer"))->AsFloat()) : 0;
+    const double valor = cdsDados->RecordCount() > 0 ? cdsDados->FieldByName(QStringLiteral("Valor"))->AsFloat() : 0;
+    for (const char *g : GruposWidgets) {
+        const QString s = QLatin1String(g);
+        nWidgetContainerLayout1.SetValor(QStringLiteral("TotalGerencial") + s, Valor2(gerencial));
+        nWidgetContainerLayout1.SetValor(QStringLiteral("TotalDiferenca") + s, Valor2(std::abs(valor - gerencial)));
+        nWidgetContainerLayout1.SetValor(QStringLiteral("TotalDeb") + s, Valor2(std::abs(FTotalDeb)));
+        nWidgetContainerLayout1.SetValor(QStringLiteral("TotalCred") + s, Valor2(std::abs(FTotalCred)));
+        nWidgetContainerLayout1.SetValor(QStringLiteral("TotalLancDeb") + s, QString::number(FQtdDeb));
+        nWidgetContainerLayout1.SetValor(QStringLiteral("TotalLancCred") + s, QString::number(FQtdCred));
+    }
+    nWidgetContainerLayout1.Alterado();
+}
+
+void TVexaDPConsultaLancamentosContabeis::InformarTotalDiferenca()
+{
+    for (const char *g : NconsultaLancamentos::GruposWidgets)
+        nWidgetContainerLayout1.SetValor(QStringLiteral("TotalDiferencas") + QLatin1String(g),
+                                         NconsultaLancamentos::Valor2(std::abs(FTotalDeb - FTotalCred)));
+}
+
+double TVexaDPConsultaLancamentosContabeis::TotalGerencialLcto(int codigoEmpresa, qint64 chave)
+{
+    TnTransacao leitura(nullptr, true);
+    const QVariant soma = Nutildb::ConsultarSQL(QStringLiteral("select sum(VALORLCTOGER) from LCTOGER where "
+                                                               "CODIGOEMPRESA = :E and CHAVELCTOCTB = :C"),
+                                                {codigoEmpresa, chave})
+                              .Linhas.value(0)
+                              .value(0);
+    leitura.Commit();
+    return soma.isNull() ? 0 : soma.toDouble();
+}
+
+QString TVexaDPConsultaLancamentosContabeis::GetTotalGerencialLcto(int codigoEmpresa, qint64 chave)
+{
+    return NconsultaLancamentos::Valor2(TotalGerencialLcto(codigoEmpresa, chave));
+}
+
+QJsonObject TVexaDPConsultaLancamentosContabeis::GetValoresTotalizadoresCloudAjax(int qtdRegistros, int codigoEmpresa,
+                                                                                  int, const QString &chave,
+                                                                                  double totalDeb, double totalCred,
+                                                                                  double totalLcto)
+{
+    using namespace NconsultaLancamentos;
+    // The key is bound as a number, never pasted into the statement.
+    static const QRegularExpression numero(QStringLiteral("^\\s*-?\\d{1,18}\\s*$"));
+    if (!numero.match(chave).hasMatch())
+        throw EnErro(QStringLiteral("Chave de lançamento inválida: ") + chave);
+    const qint64 codigo = chave.trimmed().toLongLong();
+    double gerencial = 0;
+    if (FChavesGeradas.contains(codigo)) {
+        // A generated entry of the last execution: its own cost-centre lines.
+        for (cdsDadoGer->First(); !cdsDadoGer->Eof(); cdsDadoGer->Next())
+            if (qint64(cdsDadoGer->FieldByName(QStringLiteral("ChaveLctoCtb"))->AsFloat()) == codigo)
+                gerencial += cdsDadoGer->FieldByName(QStringLiteral("Valor"))->AsFloat();
+    } else {
+        gerencial = TotalGerencialLcto(codigoEmpresa, codigo);
+    }
+    gerencial = Nutil::RoundValor(gerencial, 2);
+    QJsonObject r;
+    r.insert(QStringLiteral("TotalGerCloud"), Valor2(gerencial));
+    r.insert(QStringLiteral("TotalDifGerCloud"), Valor2(std::abs(totalLcto / 100 - gerencial)));
+    r.insert(QStringLiteral("TotalDebCtbCloud"), Valor2(totalDeb / 100));
+    r.insert(QStringLiteral("TotDifCtbCloud"), Valor2(std::abs(totalCred - totalDeb) / 100));
+    r.insert(QStringLiteral("QntDebCloud"), QString::number(qtdRegistros));
+    r.insert(QStringLiteral("TotalCredCtbCloud"), Valor2(totalCred / 100));
+    r.insert(QStringLiteral("QntCredCloud"), QString::number(qtdRegistros));
+    return r;
+}
+
+void TVexaDPConsultaLancamentosContabeis::CarregarPeloDataSet(TnClientDataSet &lctos, int codigoEmpresa,
+                                                              int codigoEstab, const QDate &inicio, const QDate &fim)
+{
+    using namespace NconsultaLancamentos;
+    TMapperLancamento m;
+    Nfieldmapper_u::FieldMapper().MapearFields(&lctos, m);
+    for (lctos.First(); !lctos.Eof(); lctos.Next()) {
+        FProgresso->MostrarTexto(QStringLiteral("Listando Lançamentos..."));
+        cdsDados->Append();
+        cdsDados->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsFloat(codigoEmpresa);
+        cdsDados->FieldByName(QStringLiteral("DescrisaoSituacao"))->SetAsString(QString::number(qint64(m.ChaveLctoCtb->AsFloat())));
+        cdsDados->FieldByName(QStringLiteral("TipoLancamento"))->SetAsString(m.TipoLancamento->AsString());
+        cdsDados->FieldByName(QStringLiteral("ChaveLctoCtb"))->SetAsFloat(m.ChaveLctoCtb->AsFloat());
+        cdsDados->FieldByName(QStringLiteral("CodigoEstab"))->SetAsInteger(m.CodigoEstab->AsInteger());
+        cdsDados->FieldByName(QStringLiteral("DataLancamento"))->SetValue(m.DataLctoCtb->Value());
+        if (m.ContaCtbDeb->AsFloat() != 0)
+            cdsDados->FieldByName(QStringLiteral("ContaCtbDebito"))->SetAsFloat(m.ContaCtbDeb->AsFloat());
+        if (m.ContaCtbCred->AsFloat() != 0)
+            cdsDados->FieldByName(QStringLiteral("ContaCtbCredito"))->SetAsFloat(m.ContaCtbCred->AsFloat());
+        cdsDados->FieldByName(QStringLiteral("Valor"))->SetAsFloat(m.ValorLctoCtb->AsFloat());
+        cdsDados->FieldByName(QStringLiteral("CodigoHistCtb"))->SetAsInteger(m.CodigoHistCtb->AsInteger());
+        cdsDados->FieldByName(QStringLiteral("Historico"))->SetAsString(SemBarras(m.ComplHist->AsString()));
+        cdsDados->Post();
+        AtualizaTotal();
+    }
+
+    const TResultadoSQL rateios = Nutildb::ConsultarSQL(
+        QStringLiteral("select distinct lcto.CHAVELCTOCTB ,lcto.CODIGOCENTROCUSTO ,lcto.NATURLCTOCTB ,lcto.VALORLCTOGER "
+                       "from pattabelactblctoctb REL join LCTOGER lcto on lcto.CODIGOEMPRESA = rel.CODIGOEMPRESA and "
+                       "lcto.CHAVELCTOCTB = rel.CHAVELCTOCTB join lctoctb ctb on ctb.codigoempresa = rel.CODIGOEMPRESA "
+                       "and ctb.CHAVELCTOCTB = rel.CHAVELCTOCTB where rel.codigoempresa = :pCodigoempresa and "
+                       "rel.PERIODO between :pDataInicial and :pDatafinal and ctb.codigoestab = :pcodigoestab"),
+        {codigoEmpresa, inicio, fim, codigoEstab});
+    QHash<qint64, double> gerenciais;
+    for (const QVariantList &l : rateios.Linhas) {
+        const qint64 chave = l[0].toLongLong();
+        if (!gerenciais.contains(chave))
+            gerenciais.insert(chave, TotalGerencialLcto(codigoEmpresa, chave));
+        cdsDadoGer->Append();
+        cdsDadoGer->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsInteger(codigoEmpresa);
+        cdsDadoGer->FieldByName(QStringLiteral("ChaveLctoCtb"))->SetAsFloat(double(chave));
+        cdsDadoGer->FieldByName(QStringLiteral("Natureza"))->SetAsString(Natureza(l[2].toInt()));
+        cdsDadoGer->FieldByName(QStringLiteral("CodigoCentroCusto"))->SetAsFloat(l[1].toDouble());
+        cdsDadoGer->FieldByName(QStringLiteral("Valor"))->SetAsFloat(l[3].toDouble());
+        cdsDadoGer->FieldByName(QStringLiteral("ValorTotalGer"))
+            ->SetAsFloat(gerenciais.value(chave));
+        cdsDadoGer->Post();
+    }
+
+    SqlResult bens(QStringLiteral("select REL.* , case when TAB.NATUREZA = 1 then 'Débito' else 'Crédito' end NATUREZA , "
+                                  "TAB.REGRAVALORLCTOCTB from pattabelactblctoctb REL join lctoctb lcto on "
+                                  "lcto.CODIGOEMPRESA = rel.CODIGOEMPRESA and lcto.CHAVELCTOCTB = rel.CHAVELCTOCTB join "
+                                  "pattabelactblcto TAB on REL.CODIGOEMPRESA = TAB.CODIGOEMPRESA AND REL.CONTACTB = "
+                                  "TAB.CONTACTB and REL.SEQ = TAB.SEQ where rel.codigoempresa = :pCodigoempresa and "
+                                  "lcto.codigoestab = :pCodigoestab and rel.PERIODO between :pDataInicial and "
+                                  ":pDatafinal "),
+                   {codigoEmpresa, codigoEstab, inicio, fim});
+    TMapperRel r;
+    Nfieldmapper_u::FieldMapper().MapearFields(bens.get(), r);
+    for (bens->First(); !bens->Eof(); bens->Next()) {
+        cdsDadoBem->Append();
+        cdsDadoBem->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsInteger(codigoEmpresa);
+        cdsDadoBem->FieldByName(QStringLiteral("ChaveLctoCtb"))->SetAsFloat(r.Chavelctoctb->AsFloat());
+        cdsDadoBem->FieldByName(QStringLiteral("CodigoBem"))->SetAsFloat(r.CodigoBem->AsFloat());
+        cdsDadoBem->FieldByName(QStringLiteral("TabelaCtb"))->SetAsFloat(r.ContaCtb->AsFloat());
+        cdsDadoBem->FieldByName(QStringLiteral("Seq"))->SetAsInteger(r.Seq->AsInteger());
+        cdsDadoBem->FieldByName(QStringLiteral("Valor"))->SetAsFloat(r.Valor->AsFloat());
+        cdsDadoBem->FieldByName(QStringLiteral("Regra"))->SetAsString(r.REGRAVALORLCTOCTB->AsString());
+        cdsDadoBem->FieldByName(QStringLiteral("Natureza"))->SetAsString(r.NATUREZA->AsString());
+        cdsDadoBem->Post();
+    }
+}
+
+void TVexaDPConsultaLancamentosContabeis::CarregarPeloServico(int codigoEmpresa, int codigoEstab, const QDate &inicio)
+{
+    using namespace NconsultaLancamentos;
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(codigoEmpresa);
+    const QString situacao = periodos.PeriodoContabilizado(codigoEstab, inicio) ? QStringLiteral("Não Relacionado")
+                                                                               : QStringLiteral("Não contabilizado");
+    const std::unique_ptr<TVexaServicoContabilizacao> servico = TVexaFactoryContabilizacao::NovoServicoContabilizacao();
+    TGrupoLancamento grupo;
+    FProgresso->MostrarTexto(QStringLiteral("Serviço: Gerar Lancamentos"));
+    servico->GerarLancamentosMes(grupo, codigoEmpresa, codigoEstab, inicio,
+                                 Param(QStringLiteral("pTipoLancamento"))->AsString(), GetContabilizaItem(codigoEmpresa),
+                                 FProgresso.get());
+    ++FGeracoesServico;
+    FProgresso->MostrarTexto(QStringLiteral("Serviço: Gerar Lancamentos Fim"));
+    for (const TVexaLancamento &l : grupo) {
+        if (FVerificarRegra && !PodeIncluirLancamento(l))
+            continue;
+        const qint64 chave = FInternalSeq;
+        cdsDados->Append();
+        cdsDados->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsFloat(l.CodigoEmpresa);
+        cdsDados->FieldByName(QStringLiteral("DescrisaoSituacao"))->SetAsString(situacao);
+        cdsDados->FieldByName(QStringLiteral("TipoLancamento"))->SetAsString(l.TipoLancamento);
+        cdsDados->FieldByName(QStringLiteral("ChaveLctoCtb"))->SetAsFloat(double(chave));
+        cdsDados->FieldByName(QStringLiteral("CodigoEstab"))->SetAsInteger(l.CodigoEstab);
+        cdsDados->FieldByName(QStringLiteral("DataLancamento"))->SetValue(l.DataLcto);
+        if (l.ContaCtbDeb != 0)
+            cdsDados->FieldByName(QStringLiteral("ContaCtbDebito"))->SetAsFloat(l.ContaCtbDeb);
+        if (l.ContaCtbCred != 0)
+            cdsDados->FieldByName(QStringLiteral("ContaCtbCredito"))->SetAsFloat(l.ContaCtbCred);
+        cdsDados->FieldByName(QStringLiteral("Valor"))->SetAsFloat(l.Valor);
+        cdsDados->FieldByName(QStringLiteral("CodigoHistCtb"))->SetAsInteger(qRound64(l.CodigoHistCtb));
+        cdsDados->FieldByName(QStringLiteral("Historico"))->SetAsString(SemBarras(l.ComplHist));
+        cdsDados->Post();
+        AtualizaTotal();
+        double totalGer = 0;
+        for (const TVexaRateioLancamento &r : l.Rateios)
+            totalGer += r.Valor;
+        for (const TVexaRateioLancamento &r : l.Rateios) {
+            cdsDadoGer->Append();
+            cdsDadoGer->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsInteger(l.CodigoEmpresa);
+            cdsDadoGer->FieldByName(QStringLiteral("ChaveLctoCtb"))->SetAsFloat(double(chave));
+            cdsDadoGer->FieldByName(QStringLiteral("Natureza"))->SetAsString(Natureza(r.Natureza));
+            cdsDadoGer->FieldByName(QStringLiteral("CodigoCentroCusto"))->SetAsFloat(r.CentroCusto);
+            cdsDadoGer->FieldByName(QStringLiteral("Valor"))->SetAsFloat(r.Valor);
+            cdsDadoGer->FieldByName(QStringLiteral("ValorTotalGer"))->SetAsFloat(totalGer);
+            cdsDadoGer->Post();
+        }
+        for (const TVexaBemLancamento &b : l.Bens) {
+            cdsDadoBem->Append();
+            cdsDadoBem->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsInteger(l.CodigoEmpresa);
+            cdsDadoBem->FieldByName(QStringLiteral("ChaveLctoCtb"))->SetAsFloat(double(chave));
+            cdsDadoBem->FieldByName(QStringLiteral("CodigoBem"))->SetAsFloat(double(b.CodigoBem));
+            cdsDadoBem->FieldByName(QStringLiteral("TabelaCtb"))->SetAsFloat(double(b.ContaCtb));
+            cdsDadoBem->FieldByName(QStringLiteral("Seq"))->SetAsInteger(b.Seq);
+            cdsDadoBem->FieldByName(QStringLiteral("Valor"))->SetAsFloat(b.Valor);
+            cdsDadoBem->FieldByName(QStringLiteral("Regra"))
+                ->SetAsString(PegarRegraContabil(l.CodigoEmpresa, b.ContaCtb, b.Seq));
+            cdsDadoBem->FieldByName(QStringLiteral("Natureza"))
+                ->SetAsString(PegarNaturezaRegra(l.CodigoEmpresa, b.ContaCtb, b.Seq));
+            cdsDadoBem->Post();
+        }
+        FChavesGeradas.insert(chave);
+        ++FInternalSeq;
+    }
+    FProgresso->MostrarTexto(QStringLiteral("Destruindo..."));
+    FProgresso->MostrarTexto(QStringLiteral("Destruindo Fim..."));
+}
+
+void TVexaDPConsultaLancamentosContabeis::ProcessarEstabelecimento(int codigoEmpresa, int codigoEstab,
+                                                                   TnClientDataSet &periodos)
+{
+    TMapperPeriodo m;
+    Nfieldmapper_u::FieldMapper().MapearFields(&periodos, m);
+    for (periodos.First(); !periodos.Eof(); periodos.Next()) {
+        const QDate inicio = m.DataInicial->AsDateTime().date();
+        const QDate fim = m.DataFinal->AsDateTime().date();
+        SqlResult lctos(QStringLiteral("select distinct lcto.* from pattabelactblctoctb REL join lctoctb lcto on "
+                                       "lcto.CODIGOEMPRESA = rel.CODIGOEMPRESA and lcto.CHAVELCTOCTB = rel.CHAVELCTOCTB "
+                                       "where rel.codigoempresa = :pCodigoempresa and lcto.codigoestab = :pCodigoestab "
+                                       "and rel.PERIODO between :pDataInicial and :pDatafinal "),
+                        {codigoEmpresa, codigoEstab, inicio, fim});
+        if (lctos->RecordCount() == 0)
+            CarregarPeloServico(codigoEmpresa, codigoEstab, inicio);
+        else
+            CarregarPeloDataSet(*lctos, codigoEmpresa, codigoEstab, inicio, fim);
+    }
+    if (Nmodos::EhHttpExe()) {
+        for (cdsDados->First(); !cdsDados->Eof(); cdsDados->Next()) {
+            cdsDados->Edit();
+            cdsDados->FieldByName(QStringLiteral("TotalDeb"))->SetAsFloat(FTotalGeralDeb);
+            cdsDados->FieldByName(QStringLiteral("TotalCred"))->SetAsFloat(FTotalGeralCred);
+            cdsDados->Post();
+        }
+    }
+}
+
+void TVexaDPConsultaLancamentosContabeis::Executar()
+{
+    TnDMPowerParam::Executar();
+    for (TnClientDataSet *ds : {cdsDados, cdsLancamento, cdsDadoBem, cdsDadoGer})
+        ds->EmptyDataSet();
+    FDicRegras.clear();
+    FChavesGeradas.clear();
+    FGeracoesServico = 0;
+    const std::unique_ptr<TnClientDataSet> estabs = Kxsfuncoes_u::CriarListaEmpresaEstab(
+        Param(QStringLiteral("pCodigoEmpresa"))->AsString(), Param(QStringLiteral("pCodigoEstab"))->AsString());
+    FQtdDeb = FQtdCred = 0;
+    FTotalDeb = FTotalCred = FTotalGeralDeb = FTotalGeralCred = 0;
+    const QString filtro = Param(QStringLiteral("pFiltroRegras"))->AsString().trimmed();
+    FVerificarRegra = !filtro.isEmpty();
+    for (int g = 1; g <= 8; ++g)
+        FIncluir[g] = FVerificarRegra && filtro.contains(QString::number(g));
+
+    struct TLiberar {
+        std::unique_ptr<TnProgresso> &p;
+        ~TLiberar() { p.reset(); }
+    } liberar{FProgresso};
+    FProgresso = TnProgresso::Criar(nullptr);
+    FProgresso->SetEhCircular(true);
+    FProgresso->ConfigurarProgressoTotal(estabs->RecordCount(), QStringLiteral("Processando Lançamentos..."));
+    FProgresso->MostrarSimples(QStringLiteral("Processando Lançamentos..."));
+    const QDate final = Param(QStringLiteral("pPeriodoFinal"))->AsDate();
+    const std::unique_ptr<TnClientDataSet> periodos = Kxsfuncoes_u::GerarDataPeriodo(
+        Param(QStringLiteral("pPeriodoInicial"))->AsDate(), final.isValid() ? Nutil::EndOfTheMonth(final) : final, 3);
+    FInternalSeq = 1;
+    TMapperEstab m;
+    Nfieldmapper_u::FieldMapper().MapearFields(estabs.get(), m);
+    for (TnClientDataSet *ds : {cdsDados, cdsDadoBem, cdsDadoGer})
+        ds->DisableControls();
+    struct TReabilitar {
+        QList<TnClientDataSet *> ds;
+        ~TReabilitar()
+        {
+            for (TnClientDataSet *d : ds)
+                d->EnableControls();
+        }
+    } reabilitar{{cdsDados, cdsDadoBem, cdsDadoGer}};
+    for (estabs->First(); !estabs->Eof(); estabs->Next()) {
+        ProcessarEstabelecimento(int(m.CodigoEmpresa->AsInteger()), int(m.CodigoEstab->AsInteger()), *periodos);
+        FProgresso->IncProgressoTotal(1);
+        QCoreApplication::processEvents();
+    }
+    if (!Nmodos::EhCloud())
+        InformarTotalDiferenca();
+    cdsLancamento->EmptyDataSet();
+    for (cdsDados->First(); !cdsDados->Eof(); cdsDados->Next()) {
+        cdsLancamento->Append();
+        for (int i = 0; i < cdsLancamento->FieldCount(); ++i) {
+            TnField *f = cdsLancamento->Fields(i);
+            f->SetValue(cdsDados->FieldByName(f->FieldName())->Value());
+        }
+        cdsLancamento->Post();
+    }
+    cdsDados->First();
+    AtualizaTotais();
+}
+
+static TnRegistroMetodoWeb GVexaTotalizadoresLancamentos(
+    "TVexaDPConsultaLancamentosContabeis", "GetValoresTotalizadoresCloudAjax", [](TnDM *dm, const QJsonObject &a) {
+        const auto inteiro = [&a](const char *nome) {
+            return int(NutilWeb::JsonParaInteiro(a.value(QLatin1String(nome)), QLatin1String(nome)));
+        };
+        const QJsonValue chave = a.value(QStringLiteral("ChaveLctoCtb"));
+        return static_cast<TVexaDPConsultaLancamentosContabeis *>(dm)->GetValoresTotalizadoresCloudAjax(
+            inteiro("QtdRegistros"), inteiro("CodigoEmpresa"), inteiro("CodigoEstab"),
+            chave.isString() ? chave.toString() : QString::number(chave.toDouble(), 'f', 0),
+            a.value(QStringLiteral("TotalDeb")).toDouble(), a.value(QStringLiteral("TotalCred")).toDouble(),
+            a.value(QStringLiteral("TotalLcto")).toDouble());
+    });
