@@ -139,6 +139,18 @@ struct TVexaServicoContabilizacao::TDados {
     QHash<qint64, std::array<qint64, 3>> ContasEncargo;
     std::vector<TUnidadeCtb> Unidades;
     std::vector<double> TabelaValores;
+    // The month's table of values keeps a column only for the variables the
+    // company's rules name and those the acquisition's shares are computed from;
+    // every other variable goes to one shared column that no rule reads. Column
+    // of each variable of the rule module, and the number of columns.
+    std::vector<int> Coluna;
+    int Colunas = 0;
+    // The column of a variable by name; -1 when the rule module has none.
+    int ColunaDe(const QString &nome) const
+    {
+        const int i = Regras.IndiceVariavel(nome);
+        return i < 0 ? -1 : Coluna[size_t(i)];
+    }
 
     // Indexes of the variables filled from the tables.
     struct {
@@ -158,47 +170,6 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         return;
     Empresa = empresa;
     Regras.RegistrarPAT();
-    auto indice = [&](const char *nome) { return Regras.IndiceVariavel(QString::fromLatin1(nome)); };
-    Var.Bem = indice("VlrBem");
-    Var.ContBem = indice("VlrContBem");
-    Var.SocBem = indice("VlrSocBem");
-    Var.JusBem = indice("VlrJusBem");
-    Var.Venda = indice("VlrVenda");
-    Var.Perda = indice("VlrPerda");
-    Var.Devol = indice("VlrDevol");
-    Var.VendaSoc = indice("VlrVendaSoc");
-    Var.VendaJus = indice("VlrVendaJus");
-    Var.PerdaSoc = indice("VlrPerdaSoc");
-    Var.PerdaJus = indice("VlrPerdaJus");
-    Var.DevolSoc = indice("VlrDevolSoc");
-    Var.DevolJus = indice("VlrDevolJus");
-    Var.SaiTransf = indice("VlrSaiTransf");
-    Var.SaiTransfSoc = indice("VlrSaiTransfSoc");
-    Var.SaiTransfJus = indice("VlrSaiTransfJus");
-    Var.EntTransf = indice("VlrEntTransf");
-    Var.EntTransfSoc = indice("VlrEntTransfSoc");
-    Var.EntTransfJus = indice("VlrEntTransfJus");
-    Var.AglutBaixa = indice("VlrAglutinacaoBaixa");
-    Var.Aglut = indice("VlrAglutinacao");
-    Var.BaseCalculo = indice("VlrBaseCalculo");
-    Var.Quota = indice("VlrQuota");
-    Var.CredPIS = indice("VlrCredPIS");
-    Var.CredCOFINS = indice("VlrCredCOFINS");
-    for (auto &linha : Var.Enc)
-        std::fill(std::begin(linha), std::end(linha), -1);
-    const char *encargos[8][3] = {{},
-                                  {"VlrEnc", "VlrEncSoc", "VlrEncJus"},
-                                  {"VlrEncPerda", "VlrEncPerdaSoc", "VlrEncPerdaJus"},
-                                  {"VlrEncVenda", "VlrEncVendaSoc", "VlrEncVendaJus"},
-                                  {"VlrSaiTransfEnc", "VlrSaiTransfEncSoc", "VlrSaiTransfEncJus"},
-                                  {"VlrEntTransfEnc", "VlrEntTransfEncSoc", "VlrEntTransfEncJus"},
-                                  {},
-                                  {"VlrEncDevol", "VlrEncDevolSoc", "VlrEncDevolJus"}};
-    for (int t = 0; t < 8; ++t)
-        for (int l = 0; l < 3; ++l)
-            if (encargos[t][l])
-                Var.Enc[t][l] = indice(encargos[t][l]);
-
     Modelos.clear();
     LetrasUsadas.clear();
     UsaContaEncargo = false;
@@ -241,6 +212,68 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         UsaContaEncargo = UsaContaEncargo || (m.SomenteEncargos && m.Natureza != 0);
         Modelos[m.Tabela].push_back(std::move(m));
     }
+
+    Coluna.assign(size_t(Regras.QuantidadeVariaveis()), -1);
+    Colunas = 0;
+    auto usar = [&](int i) {
+        if (i >= 0 && Coluna[size_t(i)] < 0)
+            Coluna[size_t(i)] = Colunas++;
+    };
+    for (const char *nome : {"VlrBem", "VlrContBem", "VlrSocBem", "VlrJusBem"})
+        usar(Regras.IndiceVariavel(QString::fromLatin1(nome)));
+    for (const std::vector<TModeloCtb> &lista : std::as_const(Modelos))
+        for (const TModeloCtb &m : lista)
+            for (int i : m.Regra.IndicesVariaveis())
+                usar(i);
+    const int descarte = Colunas++;
+    for (int &c : Coluna)
+        if (c < 0)
+            c = descarte;
+    for (std::vector<TModeloCtb> &lista : Modelos)
+        for (TModeloCtb &m : lista)
+            if (m.Regra.Valida())
+                m.Regra = TRegraPat::Compilar(m.Regra.Texto(), [this](const QString &nome) { return ColunaDe(nome); });
+    auto indice = [&](const char *nome) { return ColunaDe(QString::fromLatin1(nome)); };
+    Var.Bem = indice("VlrBem");
+    Var.ContBem = indice("VlrContBem");
+    Var.SocBem = indice("VlrSocBem");
+    Var.JusBem = indice("VlrJusBem");
+    Var.Venda = indice("VlrVenda");
+    Var.Perda = indice("VlrPerda");
+    Var.Devol = indice("VlrDevol");
+    Var.VendaSoc = indice("VlrVendaSoc");
+    Var.VendaJus = indice("VlrVendaJus");
+    Var.PerdaSoc = indice("VlrPerdaSoc");
+    Var.PerdaJus = indice("VlrPerdaJus");
+    Var.DevolSoc = indice("VlrDevolSoc");
+    Var.DevolJus = indice("VlrDevolJus");
+    Var.SaiTransf = indice("VlrSaiTransf");
+    Var.SaiTransfSoc = indice("VlrSaiTransfSoc");
+    Var.SaiTransfJus = indice("VlrSaiTransfJus");
+    Var.EntTransf = indice("VlrEntTransf");
+    Var.EntTransfSoc = indice("VlrEntTransfSoc");
+    Var.EntTransfJus = indice("VlrEntTransfJus");
+    Var.AglutBaixa = indice("VlrAglutinacaoBaixa");
+    Var.Aglut = indice("VlrAglutinacao");
+    Var.BaseCalculo = indice("VlrBaseCalculo");
+    Var.Quota = indice("VlrQuota");
+    Var.CredPIS = indice("VlrCredPIS");
+    Var.CredCOFINS = indice("VlrCredCOFINS");
+    for (auto &linha : Var.Enc)
+        std::fill(std::begin(linha), std::end(linha), -1);
+    const char *encargos[8][3] = {{},
+                                  {"VlrEnc", "VlrEncSoc", "VlrEncJus"},
+                                  {"VlrEncPerda", "VlrEncPerdaSoc", "VlrEncPerdaJus"},
+                                  {"VlrEncVenda", "VlrEncVendaSoc", "VlrEncVendaJus"},
+                                  {"VlrSaiTransfEnc", "VlrSaiTransfEncSoc", "VlrSaiTransfEncJus"},
+                                  {"VlrEntTransfEnc", "VlrEntTransfEncSoc", "VlrEntTransfEncJus"},
+                                  {},
+                                  {"VlrEncDevol", "VlrEncDevolSoc", "VlrEncDevolJus"}};
+    for (int t = 0; t < 8; ++t)
+        for (int l = 0; l < 3; ++l)
+            if (encargos[t][l])
+                Var.Enc[t][l] = indice(encargos[t][l]);
+
 
     DescrContas.clear();
     ContasGerenciais.clear();
@@ -305,7 +338,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         int Inicio = 0, Fim = 0;
     };
     QHash<qint64, TFaixa> porBem;
-    const int nVars = d->Regras.QuantidadeVariaveis();
+    const int nVars = d->Colunas;
     for (TLeitorSQL r(QStringLiteral(
                           "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
                           "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
@@ -602,7 +635,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                              {QStringLiteral("INI"), inicio},
                              {QStringLiteral("FIM"), fim}});
              r.Proxima();)
-            repartir(r.Inteiro(0), d->Regras.IndiceVariavel(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
+            repartir(r.Inteiro(0), d->ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
                      r.Real(2));
     }
 
