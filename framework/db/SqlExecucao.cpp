@@ -398,6 +398,12 @@ qint64 TComando::Executar(const QVariantList &valores)
     return linhas;
 }
 
+QSqlQuery &TComando::Abrir(const QVariantList &valores)
+{
+    Rodar(valores);
+    return *d->Query;
+}
+
 TResultadoSQL TComando::Consultar(const QVariantList &valores)
 {
     Rodar(valores);

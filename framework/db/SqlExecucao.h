@@ -13,6 +13,7 @@
 #include <memory>
 
 class QSqlError;
+class QSqlQuery;
 class TnClientDataSet;
 class TnDMConexao;
 
@@ -61,6 +62,9 @@ public:
     qint64 Executar(const QVariantList &valores);
     // Runs and reads every row.
     TResultadoSQL Consultar(const QVariantList &valores);
+    // Runs and gives the forward-only query, positioned before its first row,
+    // for reading row by row (TLeitorSQL).
+    QSqlQuery &Abrir(const QVariantList &valores);
 
 private:
     struct TDados;

@@ -3,9 +3,11 @@
 #include "ErroServico.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "TLeitorSQL.h"
 #include "TResultadoSQL.h"
 #include "TVexaRespositorioContabilizacao.h"
 #include "TnDMRegraBaseCalculo.h"
+#include "TnProgresso.h"
 #include "TnTransacao.h"
 #include "VexaComplementoHistorico.h"
 #include "VexaLancamento.h"
@@ -137,6 +139,18 @@ struct TVexaServicoContabilizacao::TDados {
     QHash<qint64, std::array<qint64, 3>> ContasEncargo;
     std::vector<TUnidadeCtb> Unidades;
     std::vector<double> TabelaValores;
+    // The month's table of values keeps a column only for the variables the
+    // company's rules name and those the acquisition's shares are computed from;
+    // every other variable goes to one shared column that no rule reads. Column
+    // of each variable of the rule module, and the number of columns.
+    std::vector<int> Coluna;
+    int Colunas = 0;
+    // The column of a variable by name; -1 when the rule module has none.
+    int ColunaDe(const QString &nome) const
+    {
+        const int i = Regras.IndiceVariavel(nome);
+        return i < 0 ? -1 : Coluna[size_t(i)];
+    }
 
     // Indexes of the variables filled from the tables.
     struct {
@@ -156,47 +170,6 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         return;
     Empresa = empresa;
     Regras.RegistrarPAT();
-    auto indice = [&](const char *nome) { return Regras.IndiceVariavel(QString::fromLatin1(nome)); };
-    Var.Bem = indice("VlrBem");
-    Var.ContBem = indice("VlrContBem");
-    Var.SocBem = indice("VlrSocBem");
-    Var.JusBem = indice("VlrJusBem");
-    Var.Venda = indice("VlrVenda");
-    Var.Perda = indice("VlrPerda");
-    Var.Devol = indice("VlrDevol");
-    Var.VendaSoc = indice("VlrVendaSoc");
-    Var.VendaJus = indice("VlrVendaJus");
-    Var.PerdaSoc = indice("VlrPerdaSoc");
-    Var.PerdaJus = indice("VlrPerdaJus");
-    Var.DevolSoc = indice("VlrDevolSoc");
-    Var.DevolJus = indice("VlrDevolJus");
-    Var.SaiTransf = indice("VlrSaiTransf");
-    Var.SaiTransfSoc = indice("VlrSaiTransfSoc");
-    Var.SaiTransfJus = indice("VlrSaiTransfJus");
-    Var.EntTransf = indice("VlrEntTransf");
-    Var.EntTransfSoc = indice("VlrEntTransfSoc");
-    Var.EntTransfJus = indice("VlrEntTransfJus");
-    Var.AglutBaixa = indice("VlrAglutinacaoBaixa");
-    Var.Aglut = indice("VlrAglutinacao");
-    Var.BaseCalculo = indice("VlrBaseCalculo");
-    Var.Quota = indice("VlrQuota");
-    Var.CredPIS = indice("VlrCredPIS");
-    Var.CredCOFINS = indice("VlrCredCOFINS");
-    for (auto &linha : Var.Enc)
-        std::fill(std::begin(linha), std::end(linha), -1);
-    const char *encargos[8][3] = {{},
-                                  {"VlrEnc", "VlrEncSoc", "VlrEncJus"},
-                                  {"VlrEncPerda", "VlrEncPerdaSoc", "VlrEncPerdaJus"},
-                                  {"VlrEncVenda", "VlrEncVendaSoc", "VlrEncVendaJus"},
-                                  {"VlrSaiTransfEnc", "VlrSaiTransfEncSoc", "VlrSaiTransfEncJus"},
-                                  {"VlrEntTransfEnc", "VlrEntTransfEncSoc", "VlrEntTransfEncJus"},
-                                  {},
-                                  {"VlrEncDevol", "VlrEncDevolSoc", "VlrEncDevolJus"}};
-    for (int t = 0; t < 8; ++t)
-        for (int l = 0; l < 3; ++l)
-            if (encargos[t][l])
-                Var.Enc[t][l] = indice(encargos[t][l]);
-
     Modelos.clear();
     LetrasUsadas.clear();
     UsaContaEncargo = false;
@@ -240,6 +213,68 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         Modelos[m.Tabela].push_back(std::move(m));
     }
 
+    Coluna.assign(size_t(Regras.QuantidadeVariaveis()), -1);
+    Colunas = 0;
+    auto usar = [&](int i) {
+        if (i >= 0 && Coluna[size_t(i)] < 0)
+            Coluna[size_t(i)] = Colunas++;
+    };
+    for (const char *nome : {"VlrBem", "VlrContBem", "VlrSocBem", "VlrJusBem"})
+        usar(Regras.IndiceVariavel(QString::fromLatin1(nome)));
+    for (const std::vector<TModeloCtb> &lista : std::as_const(Modelos))
+        for (const TModeloCtb &m : lista)
+            for (int i : m.Regra.IndicesVariaveis())
+                usar(i);
+    const int descarte = Colunas++;
+    for (int &c : Coluna)
+        if (c < 0)
+            c = descarte;
+    for (std::vector<TModeloCtb> &lista : Modelos)
+        for (TModeloCtb &m : lista)
+            if (m.Regra.Valida())
+                m.Regra = TRegraPat::Compilar(m.Regra.Texto(), [this](const QString &nome) { return ColunaDe(nome); });
+    auto indice = [&](const char *nome) { return ColunaDe(QString::fromLatin1(nome)); };
+    Var.Bem = indice("VlrBem");
+    Var.ContBem = indice("VlrContBem");
+    Var.SocBem = indice("VlrSocBem");
+    Var.JusBem = indice("VlrJusBem");
+    Var.Venda = indice("VlrVenda");
+    Var.Perda = indice("VlrPerda");
+    Var.Devol = indice("VlrDevol");
+    Var.VendaSoc = indice("VlrVendaSoc");
+    Var.VendaJus = indice("VlrVendaJus");
+    Var.PerdaSoc = indice("VlrPerdaSoc");
+    Var.PerdaJus = indice("VlrPerdaJus");
+    Var.DevolSoc = indice("VlrDevolSoc");
+    Var.DevolJus = indice("VlrDevolJus");
+    Var.SaiTransf = indice("VlrSaiTransf");
+    Var.SaiTransfSoc = indice("VlrSaiTransfSoc");
+    Var.SaiTransfJus = indice("VlrSaiTransfJus");
+    Var.EntTransf = indice("VlrEntTransf");
+    Var.EntTransfSoc = indice("VlrEntTransfSoc");
+    Var.EntTransfJus = indice("VlrEntTransfJus");
+    Var.AglutBaixa = indice("VlrAglutinacaoBaixa");
+    Var.Aglut = indice("VlrAglutinacao");
+    Var.BaseCalculo = indice("VlrBaseCalculo");
+    Var.Quota = indice("VlrQuota");
+    Var.CredPIS = indice("VlrCredPIS");
+    Var.CredCOFINS = indice("VlrCredCOFINS");
+    for (auto &linha : Var.Enc)
+        std::fill(std::begin(linha), std::end(linha), -1);
+    const char *encargos[8][3] = {{},
+                                  {"VlrEnc", "VlrEncSoc", "VlrEncJus"},
+                                  {"VlrEncPerda", "VlrEncPerdaSoc", "VlrEncPerdaJus"},
+                                  {"VlrEncVenda", "VlrEncVendaSoc", "VlrEncVendaJus"},
+                                  {"VlrSaiTransfEnc", "VlrSaiTransfEncSoc", "VlrSaiTransfEncJus"},
+                                  {"VlrEntTransfEnc", "VlrEntTransfEncSoc", "VlrEntTransfEncJus"},
+                                  {},
+                                  {"VlrEncDevol", "VlrEncDevolSoc", "VlrEncDevolJus"}};
+    for (int t = 0; t < 8; ++t)
+        for (int l = 0; l < 3; ++l)
+            if (encargos[t][l])
+                Var.Enc[t][l] = indice(encargos[t][l]);
+
+
     DescrContas.clear();
     ContasGerenciais.clear();
     for (const QVariantList &r : Nutildb::ConsultarSQL(QStringLiteral("select CONTACTB, DESCRCONTA, CONTAGERENCIAL from "
@@ -277,7 +312,7 @@ QString TVexaServicoContabilizacao::PegarChaveOrigem(QChar letra, const QDate &d
 
 void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
                                                      const QDate &primeiroDia, const QString &tiposLancamento,
-                                                     bool porItem, TnProgresso *)
+                                                     bool porItem, TnProgresso *progresso)
 {
     d->CarregarEmpresa(codigoEmpresa);
     const auto &V = d->Var;
@@ -303,30 +338,29 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         int Inicio = 0, Fim = 0;
     };
     QHash<qint64, TFaixa> porBem;
-    const int nVars = d->Regras.QuantidadeVariaveis();
-    const TResultadoSQL linhasUnidades = Nutildb::ConsultarSQL(
-             QStringLiteral("select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
-                            "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
-                            "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
-                            "B.BEMAGLUTINADO <> '1' then 1 else 0 end from PATBEMCONTACONTABIL A join PATBEM B on "
-                            "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") + emVigor,
-             p);
-    unidades.reserve(size_t(linhasUnidades.Linhas.size()));
-    for (const QVariantList &r : linhasUnidades.Linhas) {
-        TUnidadeCtb u;
-        u.Alocacao = CtbInteiro(r[0]);
-        u.Bem = CtbInteiro(r[1]);
-        u.Tabela = CtbInteiro(r[2]);
-        u.CentroCusto = CtbInteiro(r[3]);
-        u.Valor = CtbReal(r[4]);
-        u.NumeroBem = CtbInteiro(r[6]);
-        u.Adicao = int(CtbInteiro(r[7]));
-        u.Descricao = r[8].toString();
-        u.TipoContabil = int(CtbInteiro(r[9]));
-        u.ValorBem = CtbReal(r[10]);
-        u.Aquisicao = CtbInteiro(r[11]) == 1;
-        u.SocAlocacao = r[5].isNull() ? -1.0 : CtbReal(r[5]);
-        unidades.push_back(std::move(u));
+    const int nVars = d->Colunas;
+    for (TLeitorSQL r(QStringLiteral(
+                          "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
+                          "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
+                          "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
+                          "B.BEMAGLUTINADO <> '1' then 1 else 0 end from PATBEMCONTACONTABIL A join PATBEM B on "
+                          "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") +
+                          emVigor,
+                      p);
+         r.Proxima();) {
+        TUnidadeCtb &u = unidades.emplace_back();
+        u.Alocacao = r.Inteiro(0);
+        u.Bem = r.Inteiro(1);
+        u.Tabela = r.Inteiro(2);
+        u.CentroCusto = r.Inteiro(3);
+        u.Valor = r.Real(4);
+        u.NumeroBem = r.Inteiro(6);
+        u.Adicao = int(r.Inteiro(7));
+        u.Descricao = r.Texto(8);
+        u.TipoContabil = int(r.Inteiro(9));
+        u.ValorBem = r.Real(10);
+        u.Aquisicao = r.Inteiro(11) == 1;
+        u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
     }
     if (unidades.empty())
         return;
@@ -375,96 +409,95 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     };
 
     // ---- Charges of the month ---------------------------------------------------------
-    for (const QVariantList &r :
-         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, TIPODEPRECIACAO, "
-                                              "TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL where CODIGOEMPRESA = :E "
-                                              "and CODIGOESTAB = :F and DATAINICIAL between :INI and :FIM"),
-                               p)
-             .Linhas) {
-        const int tipo = int(CtbInteiro(r[3]));
-        const int livro = CtbInteiro(r[4]) == 1 ? 0 : CtbInteiro(r[5]) == 2 ? 2 : 1;
+    for (TLeitorSQL r(QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, TIPODEPRECIACAO, "
+                                     "TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL where CODIGOEMPRESA = :E "
+                                     "and CODIGOESTAB = :F and DATAINICIAL between :INI and :FIM"),
+                      p);
+         r.Proxima();) {
+        const int tipo = int(r.Inteiro(3));
+        const int livro = r.Inteiro(4) == 1 ? 0 : r.Inteiro(5) == 2 ? 2 : 1;
         if (tipo < 1 || tipo > 7 || V.Enc[tipo][livro] < 0)
             continue;
         // The allocation of the same account and cost centre, else the asset's first one here.
-        const TFaixa dele = porBem.value(CtbInteiro(r[0]));
+        const TFaixa dele = porBem.value(r.Inteiro(0));
         if (dele.Inicio == dele.Fim)
             continue;
         int alvo = dele.Inicio;
         for (int i = dele.Inicio; i < dele.Fim; ++i)
-            if (unidades[size_t(i)].Tabela == CtbInteiro(r[1]) && unidades[size_t(i)].CentroCusto == CtbInteiro(r[2])) {
+            if (unidades[size_t(i)].Tabela == r.Inteiro(1) && unidades[size_t(i)].CentroCusto == r.Inteiro(2)) {
                 alvo = i;
                 break;
             }
-        unidades[size_t(alvo)].Valores[size_t(V.Enc[tipo][livro])] += CtbReal(r[6]);
+        unidades[size_t(alvo)].Valores[size_t(V.Enc[tipo][livro])] += r.Real(6);
     }
 
     // ---- Write-offs (sale 3, loss 2, return 7) ----------------------------------------
     if (usa('V') || usa('P') || usa('R'))
-    for (const QVariantList &r :
-         Nutildb::ConsultarSQL(QStringLiteral("select W.CODIGOBEMCONTACONTABIL, W.TIPOBAIXA, W.VALOR, W.SUMARIABAIXA from "
-                                              "PATBAIXABEMCONTACONTABIL W join PATBEMCONTACONTABIL A on "
-                                              "A.CODIGOBEMCONTACONTABIL = W.CODIGOBEMCONTACONTABIL where A.CODIGOEMPRESA = :E "
-                                              "and A.CODIGOESTAB = :F and W.DATABAIXA between :INI and :FIM order by "
-                                              "W.CODIGOBAIXABEMCONTACONTABIL"),
-                               p)
-             .Linhas) {
-        auto it = porAlocacao.find(CtbInteiro(r[0]));
-        if (it == porAlocacao.end())
-            continue;
-        TUnidadeCtb &u = unidades[size_t(it.value())];
-        const int tipo = int(CtbInteiro(r[1]));
-        const double valor = CtbReal(r[2]);
-        const int fiscal = tipo == 3 ? V.Venda : tipo == 2 ? V.Perda : tipo == 7 ? V.Devol : -1;
-        if (fiscal < 0)
-            continue;
-        const int soc = tipo == 3 ? V.VendaSoc : tipo == 2 ? V.PerdaSoc : V.DevolSoc;
-        const int jus = tipo == 3 ? V.VendaJus : tipo == 2 ? V.PerdaJus : V.DevolJus;
-        u.Valores[size_t(fiscal)] += valor;
-        partesLivro.push_back({it.value(), soc, jus, valor});
-        bensLivro.insert(u.Bem);
-        if (u.SumariaBaixa.isEmpty())
-            u.SumariaBaixa = r[3].toString();
-    }
+        for (TLeitorSQL r(
+                 QStringLiteral("select W.CODIGOBEMCONTACONTABIL, W.TIPOBAIXA, W.VALOR, W.SUMARIABAIXA from "
+                                "PATBAIXABEMCONTACONTABIL W join PATBEMCONTACONTABIL A on "
+                                "A.CODIGOBEMCONTACONTABIL = W.CODIGOBEMCONTACONTABIL where A.CODIGOEMPRESA = :E "
+                                "and A.CODIGOESTAB = :F and W.DATABAIXA between :INI and :FIM order by "
+                                "W.CODIGOBAIXABEMCONTACONTABIL"),
+                 p);
+             r.Proxima();) {
+            auto it = porAlocacao.find(r.Inteiro(0));
+            if (it == porAlocacao.end())
+                continue;
+            TUnidadeCtb &u = unidades[size_t(it.value())];
+            const int tipo = int(r.Inteiro(1));
+            const double valor = r.Real(2);
+            const int fiscal = tipo == 3 ? V.Venda : tipo == 2 ? V.Perda : tipo == 7 ? V.Devol : -1;
+            if (fiscal < 0)
+                continue;
+            const int soc = tipo == 3 ? V.VendaSoc : tipo == 2 ? V.PerdaSoc : V.DevolSoc;
+            const int jus = tipo == 3 ? V.VendaJus : tipo == 2 ? V.PerdaJus : V.DevolJus;
+            u.Valores[size_t(fiscal)] += valor;
+            partesLivro.push_back({it.value(), soc, jus, valor});
+            bensLivro.insert(u.Bem);
+            if (u.SumariaBaixa.isEmpty())
+                u.SumariaBaixa = r.Texto(3);
+        }
 
     // ---- Transfers: leaving and entering allocations --------------------------------------
     if (usa('T'))
-    for (const QVariantList &r :
-         Nutildb::ConsultarSQL(
-             QStringLiteral("select T.CODIGOBEMCONTACONTABIL, sum(T.VALOR), max(case when exists (select 1 from "
-                            "PATBEMCONTACONTABIL N where N.CODIGOORIGEM = A.CODIGOBEMCONTACONTABIL and (N.CODIGOESTAB <> "
-                            "A.CODIGOESTAB or N.CONTACTB <> A.CONTACTB)) or T.CONTACTB <> A.CONTACTB then 1 else 0 end) from "
-                            "PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = "
-                            "T.CODIGOBEMCONTACONTABIL where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and T.DATATRANSF "
-                            "between :INI and :FIM group by T.CODIGOBEMCONTACONTABIL"),
-             p)
-             .Linhas) {
-        auto it = porAlocacao.find(CtbInteiro(r[0]));
-        if (it == porAlocacao.end() || CtbInteiro(r[2]) == 0)
-            continue;
-        TUnidadeCtb &u = unidades[size_t(it.value())];
-        const double valor = CtbReal(r[1]);
-        u.Valores[size_t(V.SaiTransf)] += valor;
-        partesLivro.push_back({it.value(), V.SaiTransfSoc, V.SaiTransfJus, valor});
-        bensLivro.insert(u.Bem);
-    }
+        for (TLeitorSQL r(
+                 QStringLiteral(
+                     "select T.CODIGOBEMCONTACONTABIL, sum(T.VALOR), max(case when exists (select 1 from "
+                     "PATBEMCONTACONTABIL N where N.CODIGOORIGEM = A.CODIGOBEMCONTACONTABIL and (N.CODIGOESTAB <> "
+                     "A.CODIGOESTAB or N.CONTACTB <> A.CONTACTB)) or T.CONTACTB <> A.CONTACTB then 1 else 0 end) from "
+                     "PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = "
+                     "T.CODIGOBEMCONTACONTABIL where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and T.DATATRANSF "
+                     "between :INI and :FIM group by T.CODIGOBEMCONTACONTABIL"),
+                 p);
+             r.Proxima();) {
+            auto it = porAlocacao.find(r.Inteiro(0));
+            if (it == porAlocacao.end() || r.Inteiro(2) == 0)
+                continue;
+            TUnidadeCtb &u = unidades[size_t(it.value())];
+            const double valor = r.Real(1);
+            u.Valores[size_t(V.SaiTransf)] += valor;
+            partesLivro.push_back({it.value(), V.SaiTransfSoc, V.SaiTransfJus, valor});
+            bensLivro.insert(u.Bem);
+        }
     if (usa('T'))
-    for (const QVariantList &r :
-         Nutildb::ConsultarSQL(
-             QStringLiteral("select N.CODIGOBEMCONTACONTABIL, case when O.CODIGOESTAB <> N.CODIGOESTAB or O.CONTACTB <> "
-                            "N.CONTACTB then 1 else 0 end from PATBEMCONTACONTABIL N join PATBEMCONTACONTABIL O on "
-                            "O.CODIGOBEMCONTACONTABIL = N.CODIGOORIGEM where N.CODIGOEMPRESA = :E and N.CODIGOESTAB = :F and "
-                            "N.DATAINICIAL between :INI and :FIM and exists (select 1 from PATTRANSFBEMCONTACONTABIL T where "
-                            "T.CODIGOBEMCONTACONTABIL = O.CODIGOBEMCONTACONTABIL and T.DATATRANSF between :INI and :FIM)"),
-             p)
-             .Linhas) {
-        auto it = porAlocacao.find(CtbInteiro(r[0]));
-        if (it == porAlocacao.end() || CtbInteiro(r[1]) == 0)
-            continue;
-        TUnidadeCtb &u = unidades[size_t(it.value())];
-        u.Valores[size_t(V.EntTransf)] += u.Valor;
-        partesLivro.push_back({it.value(), V.EntTransfSoc, V.EntTransfJus, u.Valor});
-        bensLivro.insert(u.Bem);
-    }
+        for (TLeitorSQL r(
+                 QStringLiteral(
+                     "select N.CODIGOBEMCONTACONTABIL, case when O.CODIGOESTAB <> N.CODIGOESTAB or O.CONTACTB <> "
+                     "N.CONTACTB then 1 else 0 end from PATBEMCONTACONTABIL N join PATBEMCONTACONTABIL O on "
+                     "O.CODIGOBEMCONTACONTABIL = N.CODIGOORIGEM where N.CODIGOEMPRESA = :E and N.CODIGOESTAB = :F and "
+                     "N.DATAINICIAL between :INI and :FIM and exists (select 1 from PATTRANSFBEMCONTACONTABIL T where "
+                     "T.CODIGOBEMCONTACONTABIL = O.CODIGOBEMCONTACONTABIL and T.DATATRANSF between :INI and :FIM)"),
+                 p);
+             r.Proxima();) {
+            auto it = porAlocacao.find(r.Inteiro(0));
+            if (it == porAlocacao.end() || r.Inteiro(1) == 0)
+                continue;
+            TUnidadeCtb &u = unidades[size_t(it.value())];
+            u.Valores[size_t(V.EntTransf)] += u.Valor;
+            partesLivro.push_back({it.value(), V.EntTransfSoc, V.EntTransfJus, u.Valor});
+            bensLivro.insert(u.Bem);
+        }
 
     // ---- The books' configurations of the assets with an event ---------------------------
     const QString configsEmVigor =
@@ -479,18 +512,17 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         QStringList codigos;
         for (qint64 b : pendentes.mid(k, 500))
             codigos << QString::number(b);
-        for (const QVariantList &r :
-             Nutildb::ConsultarSQL(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
-                                                  "C.VALORSOCIETARIO, C.ENCARGOACUMULADO from PATCFGBEM C where") +
-                                       configsEmVigor + QStringLiteral("and C.CODIGOBEM in (") + codigos.join(',') +
-                                       QStringLiteral(") order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
-                                   pEmpresa)
-                 .Linhas) {
-            const int livro = CtbInteiro(r[1]) == 1 ? 0 : CtbInteiro(r[2]) == 2 ? 2 : 1;
-            TConfigLivro &c = configs[CtbInteiro(r[0])][size_t(livro)];
+        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
+                                         "C.VALORSOCIETARIO, C.ENCARGOACUMULADO from PATCFGBEM C where") +
+                              configsEmVigor + QStringLiteral("and C.CODIGOBEM in (") + codigos.join(',') +
+                              QStringLiteral(") order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
+                          pEmpresa);
+             r.Proxima();) {
+            const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
+            TConfigLivro &c = configs[r.Inteiro(0)][size_t(livro)];
             c.Existe = true;
-            c.ValorSocietario = CtbReal(r[3]);
-            c.EncargoAcumulado = CtbReal(r[4]);
+            c.ValorSocietario = r.Real(3);
+            c.EncargoAcumulado = r.Real(4);
         }
     }
     for (const TParteLivro &pl : partesLivro) {
@@ -511,16 +543,15 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     if (porItem && d->UsaContaEncargo && d->MesContasEncargo != inicio) {
         d->MesContasEncargo = inicio;
         d->ContasEncargo.clear();
-        for (const QVariantList &r :
-             Nutildb::ConsultarSQL(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
-                                                  "C.CONTACTBENCARGO from PATCFGBEM C where") +
-                                       configsEmVigor +
-                                       QStringLiteral("and C.CONTACTBENCARGO <> 0 order by C.CODIGOBEM, C.DATAINICIAL, "
-                                                      "C.CODIGOCFGBEM"),
-                                   pEmpresa)
-                 .Linhas) {
-            const int livro = CtbInteiro(r[1]) == 1 ? 0 : CtbInteiro(r[2]) == 2 ? 2 : 1;
-            d->ContasEncargo[CtbInteiro(r[0])][size_t(livro)] = CtbInteiro(r[3]);
+        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
+                                         "C.CONTACTBENCARGO from PATCFGBEM C where") +
+                              configsEmVigor +
+                              QStringLiteral("and C.CONTACTBENCARGO <> 0 order by C.CODIGOBEM, C.DATAINICIAL, "
+                                             "C.CODIGOCFGBEM"),
+                          pEmpresa);
+             r.Proxima();) {
+            const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
+            d->ContasEncargo[r.Inteiro(0)][size_t(livro)] = r.Inteiro(3);
         }
     }
     for (TUnidadeCtb &u : unidades) {
@@ -534,21 +565,21 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
 
     // ---- Merges: the sources' allocations and the merged asset's ---------------------------
     if (usa('A'))
-    for (const QVariantList &r :
-         Nutildb::ConsultarSQL(QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO from PATAGLUTINACAO G join PATBEM B "
-                                              "on B.CODIGOBEM = G.CODIGOBEM where B.CODIGOEMPRESA = :E and "
-                                              "G.DATAAGLUTINACAO between :INI and :FIM"),
-                               QVariantMap{{QStringLiteral("E"), codigoEmpresa},
-                                           {QStringLiteral("INI"), inicio},
-                                           {QStringLiteral("FIM"), fim}})
-             .Linhas) {
-        const TFaixa origem = porBem.value(CtbInteiro(r[0]));
-        for (int i = origem.Inicio; i < origem.Fim; ++i)
-            unidades[size_t(i)].Valores[size_t(V.AglutBaixa)] = unidades[size_t(i)].Valor;
-        const TFaixa aglutinado = porBem.value(CtbInteiro(r[1]));
-        for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
-            unidades[size_t(i)].Valores[size_t(V.Aglut)] = unidades[size_t(i)].Valor;
-    }
+        for (TLeitorSQL r(
+                 QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO from PATAGLUTINACAO G join PATBEM B "
+                                "on B.CODIGOBEM = G.CODIGOBEM where B.CODIGOEMPRESA = :E and "
+                                "G.DATAAGLUTINACAO between :INI and :FIM"),
+                 QVariantMap{{QStringLiteral("E"), codigoEmpresa},
+                             {QStringLiteral("INI"), inicio},
+                             {QStringLiteral("FIM"), fim}});
+             r.Proxima();) {
+            const TFaixa origem = porBem.value(r.Inteiro(0));
+            for (int i = origem.Inicio; i < origem.Fim; ++i)
+                unidades[size_t(i)].Valores[size_t(V.AglutBaixa)] = unidades[size_t(i)].Valor;
+            const TFaixa aglutinado = porBem.value(r.Inteiro(1));
+            for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
+                unidades[size_t(i)].Valores[size_t(V.Aglut)] = unidades[size_t(i)].Valor;
+        }
 
     // ---- PIS/COFINS credits: the branch's instalments, spread over the asset's units ---------
     auto repartir = [&](qint64 bem, int variavel, double total) {
@@ -569,43 +600,43 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         }
     };
     if (d->TipoDacon != 0 && usa('D')) {
-        for (const QVariantList &r :
-             Nutildb::ConsultarSQL(QStringLiteral("select D.CODIGOBEM, sum(D.QUOTAMENSAL), sum(D.VALORPIS), "
-                                                  "sum(D.VALORCOFINS) from PATCREDITODACON D join PATBEM B on B.CODIGOBEM = "
-                                                  "D.CODIGOBEM where B.CODIGOEMPRESA = :E and D.CODIGOESTAB = :F and "
-                                                  "D.PERIODO between :INI and :FIM group by D.CODIGOBEM"),
-                                   p)
-                 .Linhas) {
-            repartir(CtbInteiro(r[0]), V.Quota, CtbReal(r[1]));
-            repartir(CtbInteiro(r[0]), V.CredPIS, CtbReal(r[2]));
-            repartir(CtbInteiro(r[0]), V.CredCOFINS, CtbReal(r[3]));
+        for (TLeitorSQL r(QStringLiteral("select D.CODIGOBEM, sum(D.QUOTAMENSAL), sum(D.VALORPIS), "
+                                         "sum(D.VALORCOFINS) from PATCREDITODACON D join PATBEM B on B.CODIGOBEM = "
+                                         "D.CODIGOBEM where B.CODIGOEMPRESA = :E and D.CODIGOESTAB = :F and "
+                                         "D.PERIODO between :INI and :FIM group by D.CODIGOBEM"),
+                          p);
+             r.Proxima();) {
+            repartir(r.Inteiro(0), V.Quota, r.Real(1));
+            repartir(r.Inteiro(0), V.CredPIS, r.Real(2));
+            repartir(r.Inteiro(0), V.CredCOFINS, r.Real(3));
         }
-        for (const QVariantList &r :
-             Nutildb::ConsultarSQL(
-                 QStringLiteral("select C.CODIGOBEM, sum(C.BASECALCULO) from PATCFGDACON C join PATBEM B on B.CODIGOBEM = "
-                                "C.CODIGOBEM where B.CODIGOEMPRESA = :E and C.DATAINICIAL between :INI and :FIM and exists "
-                                "(select 1 from PATBEMCONTACONTABIL A where A.CODIGOBEM = C.CODIGOBEM and A.CODIGOESTAB = :F "
-                                "and") + emVigor + QStringLiteral(") group by C.CODIGOBEM"),
-                 p)
-                 .Linhas)
-            repartir(CtbInteiro(r[0]), V.BaseCalculo, CtbReal(r[1]));
+        for (TLeitorSQL r(
+                 QStringLiteral(
+                     "select C.CODIGOBEM, sum(C.BASECALCULO) from PATCFGDACON C join PATBEM B on B.CODIGOBEM = "
+                     "C.CODIGOBEM where B.CODIGOEMPRESA = :E and C.DATAINICIAL between :INI and :FIM and exists "
+                     "(select 1 from PATBEMCONTACONTABIL A where A.CODIGOBEM = C.CODIGOBEM and A.CODIGOESTAB = :F "
+                     "and") +
+                     emVigor + QStringLiteral(") group by C.CODIGOBEM"),
+                 p);
+             r.Proxima();)
+            repartir(r.Inteiro(0), V.BaseCalculo, r.Real(1));
     }
 
     // ---- Additional values of the purchase documents, in the acquisition month --------------
     if (usa('G')) {
-        for (const QVariantList &r :
-             Nutildb::ConsultarSQL(
-                 QStringLiteral("select P.CODIGOBEM, V.CODIGOVALORADICIONAL, sum(V.VALOR) from PATBEMDOCUMENTOFISCAL P join "
-                                "PATBEM B on B.CODIGOBEM = P.CODIGOBEM join DOCUMENTOVALORADICIONAL V on "
-                                "V.CODIGODOCUMENTOFISCAL = P.CODIGODOCUMENTOFISCAL where B.CODIGOEMPRESA = :E and "
-                                "P.TIPODOCUMENTO = 0 and B.DATAAQUISICAO between :INI and :FIM group by P.CODIGOBEM, "
-                                "V.CODIGOVALORADICIONAL"),
+        for (TLeitorSQL r(
+                 QStringLiteral(
+                     "select P.CODIGOBEM, V.CODIGOVALORADICIONAL, sum(V.VALOR) from PATBEMDOCUMENTOFISCAL P join "
+                     "PATBEM B on B.CODIGOBEM = P.CODIGOBEM join DOCUMENTOVALORADICIONAL V on "
+                     "V.CODIGODOCUMENTOFISCAL = P.CODIGODOCUMENTOFISCAL where B.CODIGOEMPRESA = :E and "
+                     "P.TIPODOCUMENTO = 0 and B.DATAAQUISICAO between :INI and :FIM group by P.CODIGOBEM, "
+                     "V.CODIGOVALORADICIONAL"),
                  QVariantMap{{QStringLiteral("E"), codigoEmpresa},
                              {QStringLiteral("INI"), inicio},
-                             {QStringLiteral("FIM"), fim}})
-                 .Linhas)
-            repartir(CtbInteiro(r[0]),
-                     d->Regras.IndiceVariavel(NregraPat::NomeVariavelValorAdicional(CtbInteiro(r[1]))), CtbReal(r[2]));
+                             {QStringLiteral("FIM"), fim}});
+             r.Proxima();)
+            repartir(r.Inteiro(0), d->ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
+                     r.Real(2));
     }
 
     // Every value in cents before any rule sees it.
@@ -671,7 +702,19 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> agregados;
     QHash<qint64, bool> tabelasConferidas;
 
+    // Progress on the partial bar, one step per batch of assets.
+    constexpr int loteProgresso = 1000;
+    int bensDoLote = 0;
+    const TUnidadeCtb *anterior = nullptr;
+    if (progresso)
+        progresso->ConfigurarProgressoParcial(int(porBem.size()),
+                                              QStringLiteral("Gerando lançamentos de ") + Nutil::FormatarMesAno(fim));
     for (const TUnidadeCtb &u : unidades) {
+        if (progresso && (!anterior || anterior->Bem != u.Bem) && ++bensDoLote == loteProgresso) {
+            progresso->IncProgressoParcial(bensDoLote);
+            bensDoLote = 0;
+        }
+        anterior = &u;
         auto itModelos = d->Modelos.constFind(u.Tabela);
         if (itModelos == d->Modelos.constEnd())
             continue;
@@ -752,6 +795,8 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             grupo.Add(std::move(novo));
         }
     }
+    if (progresso && bensDoLote > 0)
+        progresso->IncProgressoParcial(bensDoLote);
     // The cost-centre lines of the entries per account, in cost-centre order.
     if (rateio)
         for (const auto &[chave, agregado] : agregados) {

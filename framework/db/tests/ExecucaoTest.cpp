@@ -4,6 +4,7 @@
 #include "NutilSQL.h"
 #include "Nutildb.h"
 #include "TBlockCommand.h"
+#include "TLeitorSQL.h"
 #include "TMergeUpsert.h"
 #include "TnDMSQLDataSet.h"
 #include "VexaTestBanco.h"
@@ -97,6 +98,40 @@ TEST_F(Execucao, GeradoresEmInsertSelect)
     EXPECT_EQ(Nutildb::PegarProximaSequence("GEN_CODIGOBEM"), 501);
     EXPECT_THROW(Nutildb::GetGenCommand("GEN_X'); DROP TABLE BEM; --"), EnErro);
     EXPECT_THROW(Nutildb::PegarProximaSequence("GEN_INEXISTENTE"), EnErro);
+}
+
+// Row by row: the values typed as the caller reads them, NULL as 0, empty text
+// or an invalid date, parameters by list or by name, an engine error raised.
+TEST_F(Execucao, LeitorLinhaALinha)
+{
+    QStringList lidas;
+    for (TLeitorSQL l("select CODIGOBEM, DESCRICAO, VALOR, DATAAQUISICAO, VALOR * 2, ALTERADO from BEM "
+                      "where EMPRESA = :E or :E = 0 order by CODIGOBEM",
+                      QVariantMap{{"e", 0}});
+         l.Proxima();) {
+        EXPECT_EQ(l.Colunas(), 6);
+        lidas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                     .arg(l.Inteiro(0))
+                     .arg(l.Texto(1))
+                     .arg(l.Real(2))
+                     .arg(l.Data(3).toString(Qt::ISODate))
+                     .arg(l.Real(4))
+                     .arg(l.Nulo(3) ? 1 : 0)
+                     .arg(l.Texto(5).isEmpty() ? 1 : 0);
+    }
+    EXPECT_EQ(lidas, QStringList({"1 Mesa 100.25 2024-01-15 200.5 0 1", "2 Cadeira 50 2024-02-01 100 0 1",
+                                  "3 Torno 1000.5  2001 1 1"}));
+
+    TLeitorSQL vazio("select CODIGOBEM from BEM where EMPRESA = :E", {99});
+    EXPECT_FALSE(vazio.Proxima());
+    EXPECT_FALSE(vazio.Proxima());
+    // A whole number kept as a real reads truncated, as full results give it.
+    TLeitorSQL conta("select count(*), sum(VALOR) from BEM");
+    ASSERT_TRUE(conta.Proxima());
+    EXPECT_EQ(conta.Inteiro(0), 3);
+    EXPECT_EQ(conta.Inteiro(1), 1150);
+    EXPECT_DOUBLE_EQ(conta.Real(1), 1150.75);
+    EXPECT_THROW(TLeitorSQL("select * from TABELA_INEXISTENTE"), EnErroBanco);
 }
 
 TEST_F(Execucao, ErroBancoClassificaChaveDuplicada)

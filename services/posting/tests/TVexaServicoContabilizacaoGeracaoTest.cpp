@@ -6,9 +6,10 @@
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
-#include "TVexaRegeradorEncargos.h"
 #include "TVexaFactoryContabilizacao.h"
+#include "TVexaRegeradorEncargos.h"
 #include "TVexaServicoContabilizacao.h"
+#include "TnProgresso.h"
 #include "VexaLancamento.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
@@ -168,6 +169,27 @@ TEST_F(GeracaoLancamentos, PorItemEPorContaNasDuasFiliais)
     EXPECT_EQ(TextoGrupo(Gerar(1, "LF", false)), TextoGrupo(porConta));
     EXPECT_TRUE(Gerar(1, "", true).Vazio());
     EXPECT_TRUE(Gerar(3, "LN;LF;LS", true).Vazio());
+}
+
+// The partial bar counts the branch's assets and ends full, reported once per
+// batch of assets (one batch here).
+TEST_F(GeracaoLancamentos, ProgressoPorLoteDeBens)
+{
+    struct TRegistro : TnProgresso {
+        QStringList Passos;
+        void Mudou(const QString &operacao, const QString &texto) override { Passos << operacao + ' ' + texto; }
+    } progresso;
+    TGrupoLancamento g;
+    TVexaFactoryContabilizacao::NovoServicoContabilizacao()->GerarLancamentosMes(g, 1, 1, D(1, 1, 2026), "LN;LF;LS",
+                                                                                 true, &progresso);
+    const int bens = Valor("select count(distinct CODIGOBEM) from PATBEMCONTACONTABIL where CODIGOESTAB = 1 and "
+                           "DATAINICIAL <= :F and (DATAFINAL is null or DATAFINAL >= :I)",
+                           {D(31, 1, 2026), D(1, 1, 2026)})
+                         .toInt();
+    ASSERT_GT(bens, 1);
+    EXPECT_EQ(progresso.Passos,
+              QStringList({QStringLiteral("ConfigurarProgressoParcial %1 Gerando lançamentos de 01/2026").arg(bens),
+                           QStringLiteral("IncProgressoParcial %1/%1").arg(bens)}));
 }
 
 TEST_F(GeracaoLancamentos, RegraComVariavelRemovidaInterrompe)

@@ -1,0 +1,45 @@
+#pragma once
+// A query read one row at a time, forward only: values by column position,
+// typed by the caller, nothing kept from one row to the next. For services
+// that read many rows into structures of their own, where a full result
+// (Nutildb::ConsultarSQL) would hold every row as variants first.
+//
+//   TLeitorSQL l(QStringLiteral("select CODIGOBEM, VALOR from PATENCCONTACONTABIL where CODIGOEMPRESA = :E"),
+//                {empresa});
+//   while (l.Proxima())
+//       valores[l.Inteiro(0)] += l.Real(1);
+//
+// Parameters as in Nutildb (":name", case ignored; a map by name). NULL reads
+// as 0, an empty text or an invalid date. The statement runs on the session's
+// connection when none is given; an engine error raises EnErroBanco.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class TnDMConexao;
+
+class TLeitorSQL
+{
+public:
+    TLeitorSQL(const QString &sql, const QVariantList &valores = {}, TnDMConexao *conexao = nullptr);
+    TLeitorSQL(const QString &sql, const QVariantMap &valores, TnDMConexao *conexao = nullptr);
+    ~TLeitorSQL();
+    TLeitorSQL(const TLeitorSQL &) = delete;
+    TLeitorSQL &operator=(const TLeitorSQL &) = delete;
+
+    // Moves to the next row; false after the last.
+    bool Proxima();
+    int Colunas() const;
+
+    bool Nulo(int coluna) const;
+    qint64 Inteiro(int coluna) const;
+    double Real(int coluna) const;
+    QString Texto(int coluna) const;
+    QDate Data(int coluna) const;
+
+private:
+    struct TDados;
+    std::unique_ptr<TDados> d;
+};
