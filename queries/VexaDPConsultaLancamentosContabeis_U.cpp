@@ -167,7 +167,7 @@ const QList<TnParametro> &TVexaDPConsultaLancamentosContabeis::Parametros()
     return parametros;
 }
 
-TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject *parent) : TnDMPowerParam(parent)
+TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject *parent) : TnDMPowerParamTab(parent)
 {
     using namespace NconsultaLancamentos;
     npqPowerParam->Caption = QStringLiteral("Consulta dos Lançamentos Contábeis");
@@ -205,6 +205,23 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
         AddObjeto(ds->objectName(), ds);
     }
     cdsDados->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;ChaveLctoCtb"));
+    const struct {
+        const char *Caption;
+        TnClientDataSet *DataSet;
+        QStringList Colunas;
+    } abas[] = {
+        {"Lançamentos", cdsDados,
+         {"DescrisaoSituacao", "TipoLancamento", "CodigoEstab", "DataLancamento", "ContaCtbDebito", "ContaCtbCredito",
+          "Valor", "Historico"}},
+        {"Bens", cdsDadoBem, {"ChaveLctoCtb", "CodigoBem", "Natureza", "TabelaCtb", "Seq", "Regra", "Valor"}},
+        {"Centros de Custo", cdsDadoGer, {"Natureza", "CodigoCentroCusto", "Valor"}},
+    };
+    for (const auto &a : abas) {
+        TnTabProcesso *aba = CriarTab(QString::fromUtf8(a.Caption));
+        aba->FDBGrid.DataSet = a.DataSet;
+        aba->FDBGrid.Colunas = a.Colunas;
+        SetDBGridReadOnly(true);
+    }
 
     for (const char *g : GruposWidgets) {
         const QString s = QLatin1String(g);
@@ -230,7 +247,7 @@ TVexaDPConsultaLancamentosContabeis::~TVexaDPConsultaLancamentosContabeis() = de
 void TVexaDPConsultaLancamentosContabeis::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                                                            const TnConjuntoModulos &modulos) const
 {
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
     Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
                           {{.Categoria = QStringLiteral("40 Consultas"),
                             .Caption = QStringLiteral("Consulta dos Lançamentos Contábeis"),
@@ -239,7 +256,7 @@ void TVexaDPConsultaLancamentosContabeis::GerarPrincAction(TnActionList &lista, 
 
 void TVexaDPConsultaLancamentosContabeis::AntesConfigurar(QObject *form)
 {
-    TnDMPowerParam::AntesConfigurar(form);
+    TnDMPowerParamTab::AntesConfigurar(form);
     const QString tipo = Nmodos::EhCloud() ? QStringLiteral("31") : QStringLiteral("16");
     for (const char *alias : {"pTipoLancamento", "pFiltroRegras"})
         Param(QLatin1String(alias))->TipoControle = tipo;
@@ -247,7 +264,7 @@ void TVexaDPConsultaLancamentosContabeis::AntesConfigurar(QObject *form)
 
 void TVexaDPConsultaLancamentosContabeis::DepoisConfigurar(QObject *form)
 {
-    TnDMPowerParam::DepoisConfigurar(form);
+    TnDMPowerParamTab::DepoisConfigurar(form);
     const bool web = Nmodos::EhCloud();
     if (!web) {
         cdsLancamento->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;ChaveLctoCtb"));
@@ -257,6 +274,12 @@ void TVexaDPConsultaLancamentosContabeis::DepoisConfigurar(QObject *form)
         cdsDadoGer->SetIndexFieldNames(QStringLiteral("ChaveLctoCtb"));
         cdsDadoGer->SetMasterSource(cdsDados, QStringLiteral("ChaveLctoCtb"));
     }
+    // Moving in the entries refreshes the totals beside them.
+    for (TnClientDataSet *ds : {cdsDados, cdsLancamento})
+        ds->AfterScroll = [this](TnClientDataSet *) {
+            if (!FCarregando)
+                AtualizaTotais();
+        };
     // The 21 widgets of the grids show on the desktop only.
     for (const char *g : NconsultaLancamentos::GruposWidgets)
         for (const char *w : {"TotalGerencial", "TotalDiferenca", "TotalDeb", "TotalCred", "TotalDiferencas",
@@ -587,7 +610,7 @@ void TVexaDPConsultaLancamentosContabeis::ProcessarEstabelecimento(int codigoEmp
 
 void TVexaDPConsultaLancamentosContabeis::Executar()
 {
-    TnDMPowerParam::Executar();
+    TnDMPowerParamTab::Executar();
     for (TnClientDataSet *ds : {cdsDados, cdsLancamento, cdsDadoBem, cdsDadoGer})
         ds->EmptyDataSet();
     FDicRegras.clear();
@@ -604,8 +627,14 @@ void TVexaDPConsultaLancamentosContabeis::Executar()
 
     struct TLiberar {
         std::unique_ptr<TnProgresso> &p;
-        ~TLiberar() { p.reset(); }
-    } liberar{FProgresso};
+        bool &carregando;
+        ~TLiberar()
+        {
+            p.reset();
+            carregando = false;
+        }
+    } liberar{FProgresso, FCarregando};
+    FCarregando = true;
     FProgresso = TnProgresso::Criar(nullptr);
     FProgresso->SetEhCircular(true);
     FProgresso->ConfigurarProgressoTotal(estabs->RecordCount(), QStringLiteral("Processando Lançamentos..."));
@@ -642,6 +671,7 @@ void TVexaDPConsultaLancamentosContabeis::Executar()
         }
         cdsLancamento->Post();
     }
+    FCarregando = false;
     cdsDados->First();
     AtualizaTotais();
 }

@@ -4,10 +4,12 @@
 // with the assets and templates behind each entry and its cost-centre lines; for
 // a month with nothing stored, the entries the posting service would generate now
 // (optionally only those whose templates use the chosen value rules). Totals of
-// debits, credits and differences go to the widgets, or to the web client.
+// debits, credits and differences go to the widgets, or to the web client. The
+// desktop shows the entries, their assets and their cost-centre lines in three
+// read-only tabs, the last two following the current entry.
 
 #include "Nfieldmapper_u.h"
-#include "TnDMPowerParam.h"
+#include "TnDMPowerParamTab.h"
 #include "TnWidgetContainer.h"
 
 #include <QDate>
@@ -46,7 +48,7 @@ struct TMapperRel : TnMapaCampos {
     TMapperRel();
 };
 
-class TVexaDPConsultaLancamentosContabeis : public TnDMPowerParam {
+class TVexaDPConsultaLancamentosContabeis : public TnDMPowerParamTab {
     Q_OBJECT
 public:
     explicit TVexaDPConsultaLancamentosContabeis(QObject *parent = nullptr);
@@ -114,6 +116,8 @@ private:
     // Running numbers of the generated entries of the last execution.
     QSet<qint64> FChavesGeradas;
     int FGeracoesServico = 0;
+    // While an execution fills the datasets their scrolling updates nothing.
+    bool FCarregando = false;
     bool FContabilizaItem = false;
     int FOldEmpresa = 0;
     std::unique_ptr<TnProgresso> FProgresso;

@@ -144,8 +144,8 @@ TEST_F(ContabilizarBem, RecusasAntesDaExecucao)
         {{{"pDataInicial", ""}}, Erro("Data inicial inválida.", "pDataInicial")},
         {{{"pDataFinal", "13/2026"}}, Erro("Data final inválida.", "pDataFinal")},
         {{{"pDataInicial", "02/2026"}}, Erro("Data inicial deve ser anterior a data final.", "pDataInicial")},
-        // Company 3 has settings and no asset: refused before the audit, whose
-        // instance therefore does not exist.
+        // Company 3 has settings and no asset: refused before the audit and the
+        // destination.
         {{{"pCodigoEmpresa", "3"}},
          Erro("Nenhum bem foi encontrado, antes de contabilizar execute a conversão de estrutura ou cadastre os bens "
               "manualmente!")},
