@@ -408,6 +408,48 @@ int SalvarTelasAlocacoesEDocumentos(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// The write-off and its cancellation as a user fills them, and the queries of
+// asset 28's write-offs and asset 29's transfers.
+int SalvarTelasBaixasETransferencias(const QDir &dir, QTextStream &saida)
+{
+    int falhas = 0;
+    struct TPainel {
+        const char *Classe;
+        QList<QPair<const char *, const char *>> Valores;
+        const char *Arquivo;
+        bool Executar;
+    };
+    const TPainel paineis[] = {
+        {"TVexaDPBaixarPatBem",
+         {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "11"}, {"pTipoBaixa", "3"}, {"pDataBaixa", "20/02/2026"},
+          {"pSumaria", "Venda dos armários"}},
+         "baixar-bem.png", false},
+        {"TVexaDPCancelarBaixaPatBem",
+         {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "28"}, {"pCodigoControleBaixa", "101"}},
+         "cancelar-baixa-bem.png", false},
+        {"TVexaDPConsultaBaixasBem", {{"pCodigoBem", "28"}}, "consulta-baixas-bem.png", true},
+        {"TVexaDPConsultaTransferenciasBem", {{"pCodigoBem", "29"}}, "consulta-transferencias-bem.png", true},
+    };
+    for (const TPainel &t : paineis) {
+        auto *dm = Nutilform::ClasseRegistrada(QLatin1String(t.Classe))
+                       ? qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QLatin1String(t.Classe)))
+                       : nullptr;
+        if (!dm) {
+            ++falhas;
+            continue;
+        }
+        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+        for (const auto &[alias, valor] : t.Valores)
+            dm->Param(QLatin1String(alias))->SetAsString(QString::fromUtf8(valor));
+        form->Parametros()->Ler();
+        form->resize(1000, 600);
+        if (t.Executar)
+            form->Executar();
+        falhas += !Salvar(form.get(), dir, QLatin1String(t.Arquivo), saida);
+    }
+    return falhas;
+}
+
 // The main window with the windows standing over it painted in (offscreen,
 // each top-level window is grabbed on its own).
 QPixmap ComJanelasSobre(QWidget *principal, const QList<QWidget *> &sobre)
@@ -672,6 +714,7 @@ int main(int argc, char **argv)
         formBandas.reset();
         falhas += SalvarTelasBem(dir, saida);
         falhas += SalvarTelasAlocacoesEDocumentos(dir, saida);
+        falhas += SalvarTelasBaixasETransferencias(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {

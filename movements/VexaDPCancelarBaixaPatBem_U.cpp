@@ -1,0 +1,108 @@
+#include "VexaDPCancelarBaixaPatBem_U.h"
+
+#include "EnErro.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaDMControleApuracao.h"
+#include "TVexaServicos.h"
+#include "TVexaServicosBaixa.h"
+#include "TnAcaoMenu.h"
+#include "TnDM.h"
+#include "TnPowerParam.h"
+#include "VexaLeituraEncargos.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarBaixaPatBem, TVexaDPCancelarOperacaoBem::TParams);
+
+const QList<TnParametro> &TVexaDPCancelarBaixaPatBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CodigoEmpresa")},
+        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Chave do Laçamento"),
+         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CODIGOBEM"),
+         .CampoLookup = QStringLiteral("CODIGOBEM")},
+        {.Alias = QStringLiteral("pCodigoControleBaixa"), .Caption = QStringLiteral("Baixa"),
+         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CODIGOCONTROLEBAIXA"),
+         .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO")},
+    };
+    return parametros;
+}
+
+TVexaDPCancelarBaixaPatBem::TVexaDPCancelarBaixaPatBem(QObject *parent) : TVexaDPCancelarOperacaoBem(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Cancelar Baixa Bem");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+void TVexaDPCancelarBaixaPatBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                  const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\30 Baixas"),
+                            .Caption = QStringLiteral("Cancelar Baixa"),
+                            .Ordem = 20}});
+}
+
+// The branch of the asset's newest allocation.
+int TVexaDPCancelarBaixaPatBem::CodigoEstab() const
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :BEM "
+                       "order by CODIGOBEMCONTACONTABIL desc"),
+        QVariantList{GetCodigoBem()});
+    return r.Linhas.isEmpty() ? 0 : int(VexaLeituraEncargos::Inteiro(r.Linhas.first().at(0)));
+}
+
+void TVexaDPCancelarBaixaPatBem::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    ValidarBemDaEmpresa();
+    ValidaCodigoControleBaixa();
+    ValidarPeriodoApuradoAposABaixa();
+    const QDate data = DataDaOperacao(
+        QStringLiteral("select DATABAIXA from PATBAIXABEMCONTACONTABIL where CODIGOCONTROLEBAIXA = :OPERACAO"));
+    if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data)
+        && !TVexaServicos::EhUltimaBaixaDoDia(GetCodigoControle()))
+        throw EnErro(QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma."));
+    ValidarContabilizacao(CodigoEstab(), data,
+                          QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos contabilizados "
+                                         "após a data da baixa!"));
+}
+
+void TVexaDPCancelarBaixaPatBem::ValidaCodigoControleBaixa()
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select B.CODIGOBAIXABEMCONTACONTABIL, B.DATABAIXA from Patbaixabemcontacontabil B join "
+                       "PATBEMCONTACONTABIL P on P.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where "
+                       "P.CODIGOBEM = :pCodigoBem and B.CODIGOCONTROLEBAIXA = :pControleBaixa "
+                       "order by B.CODIGOBAIXABEMCONTACONTABIL"),
+        QVariantList{GetCodigoBem(), GetCodigoControle()});
+    if (r.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("O código da baixa selecionado não corresponde a uma baixa do Bem Selecionado!"));
+    FDataBaixa = VexaLeituraEncargos::Data(r.Linhas.first().at(1));
+}
+
+void TVexaDPCancelarBaixaPatBem::ValidarPeriodoApuradoAposABaixa()
+{
+    if (ControleApuracao().CarregarPosterior(GetCodigoEmpresa(), FDataBaixa, false))
+        throw EnErro(QStringLiteral("Não é possível cancelar a baixa pois existem períodos apurados após a data da "
+                                    "mesma!"));
+}
+
+void TVexaDPCancelarBaixaPatBem::AtualizarDMConsultaControleBaixa()
+{
+    if (TnDM *consulta = Nutilform::CriarDM(QStringLiteral("TVexaDCPATCONTROLEBAIXA")))
+        consulta->Refresh();
+}
+
+void TVexaDPCancelarBaixaPatBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    ExecutarCancelamento(
+        [this] {
+            TVexaServicosBaixa::CancelarBaixa(GetCodigoBem(), GetCodigoControle());
+            AtualizarDMConsultaControleBaixa();
+        },
+        QStringLiteral("Erro ao cancelar a baixa: "), QStringLiteral("Baixa cancelada com sucesso!"));
+}

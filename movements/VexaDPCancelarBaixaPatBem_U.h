@@ -1,0 +1,31 @@
+#pragma once
+// Cancellation of an asset's write-off, named by its operation number: refused
+// when the operation is not the asset's, when item calculations, later
+// movements or posted periods follow its date; carried out by the asset
+// services in one transaction, a failure reported in the message tree.
+
+#include "VexaDPCancelarOperacaoBem.h"
+
+struct TnParametro;
+
+class TVexaDPCancelarBaixaPatBem : public TVexaDPCancelarOperacaoBem
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPCancelarBaixaPatBem(QObject *parent = nullptr);
+
+    static const QList<TnParametro> &Parametros();
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void ValidarDado() override;
+    void Executar() override;
+
+private:
+    int CodigoEstab() const;
+    void ValidaCodigoControleBaixa();
+    void ValidarPeriodoApuradoAposABaixa();
+    void AtualizarDMConsultaControleBaixa();
+
+    QDate FDataBaixa;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// What the cancellations of a write-off and of a transfer share: the asset, the
+// company and the operation number of their panels, the checks on the asset and
+// on the posted periods, and the run that hands the cancellation to the asset
+// services in one transaction and reports a failure in the message tree.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <functional>
+
+class TVexaDPCancelarOperacaoBem : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPCancelarOperacaoBem(QObject *parent = nullptr);
+
+    struct TParams : TDPParam {
+        QString pCodigoEmpresa;
+        QString pCodigoBem;
+        QString pCodigoControleBaixa;
+        TParams();
+    };
+
+    void DataModuleCreate() override;
+
+protected:
+    qint64 GetCodigoBem() const;
+    qint64 GetCodigoControle() const;
+    int GetCodigoEmpresa() const;
+    // Maps the panel; the asset and the company must be numbers and the asset
+    // the company's.
+    void ValidarBemDaEmpresa();
+    // The date of the operation's first row read by `sql` (:OPERACAO); null when none.
+    QDate DataDaOperacao(const QString &sql) const;
+    // Refuses with `mensagem` when the branch has a posted period after the date.
+    void ValidarContabilizacao(int codigoEstab, const QDate &data, const QString &mensagem) const;
+    // The cancellation in its transaction; a failure becomes the entry
+    // `contexto` + its message, success the entry `sucesso`.
+    void ExecutarCancelamento(const std::function<void()> &cancelar, const QString &contexto, const QString &sucesso);
+
+    TParams FParams;
+};

@@ -1,0 +1,134 @@
+#include "VexaDPTransferirPatBemLote_U.h"
+
+#include "EnErro.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "Nutilinclusao.h"
+#include "TnAcaoMenu.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "VexaDPTransferirPatBem_U.h"
+#include "VexaLeituraEncargos.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBemLote, TVexaDPTransferirPatBemLote::TParams);
+
+namespace {
+
+// The destination parameters handed to the single transfer as they are typed.
+const char *const PARAMETROS_DESTINO_LOTE[] = {"pCodigoEmpresa", "pDataTransferencia", "pCodigoEstab",
+                                               "pContaCTB", "pCodigoCentroCusto", "pCodigoLocalFisico"};
+
+} // namespace
+
+const QList<TnParametro> &TVexaDPTransferirPatBemLote::Parametros()
+{
+    // The destination's date first, then the assets, then the rest of the destination.
+    static const QList<TnParametro> parametros = [] {
+        const QList<TnParametro> destino = TVexaDPTransferirPatBem::ParametrosDestino();
+        QList<TnParametro> p{{.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
+                              .Dicionario = QStringLiteral("CodigoEmpresa")},
+                             destino.at(1), destino.at(0),
+                             {.Alias = QStringLiteral("pCodigoBem"), .Tipo = TnTipoParam::Lookup,
+                              .Dicionario = QStringLiteral("CODIGOBEM"), .CampoLookup = QStringLiteral("CODIGOBEM"),
+                              .MultiplaSelecao = true}};
+        return p + destino.mid(2);
+    }();
+    return parametros;
+}
+
+TVexaDPTransferirPatBemLote::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+}
+
+TVexaDPTransferirPatBemLote::TVexaDPTransferirPatBemLote(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Transferências e Baixas do Patrimonial");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+void TVexaDPTransferirPatBemLote::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgExibir(true);
+    // Each asset is its own transaction, in the single transfer.
+    SetNaoCriarTrans(true);
+}
+
+void TVexaDPTransferirPatBemLote::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                   const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
+                            .Caption = QStringLiteral("Transferência de Bens"),
+                            .Ordem = 30}});
+}
+
+void TVexaDPTransferirPatBemLote::npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item)
+{
+    TnDMPowerParam::npqPowerParamParamChange(sender, item);
+    if (item->Alias().compare(QLatin1String("pCodigoEmpresa"), Qt::CaseInsensitive) == 0
+        || item->Alias().compare(QLatin1String("pCodigoEstab"), Qt::CaseInsensitive) == 0)
+        TVexaDPTransferirPatBem::HabilitarDestinoPorFilial(npqPowerParam);
+}
+
+void TVexaDPTransferirPatBemLote::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    FCodigoBem = FParams.pCodigoBem;
+}
+
+std::vector<qint64> TVexaDPTransferirPatBemLote::CarregarDadosPatBem() const
+{
+    const QString sql = QStringLiteral(" select P.CODIGOBEM    from PATBEM P   where P.CODIGOEMPRESA = :pCodigoEmpresa")
+                        + (FCodigoBem.trimmed().isEmpty()
+                               ? QString()
+                               : Nutilinclusao::FilterInterval(QStringLiteral("P.CODIGOBEM"), FCodigoBem,
+                                                               Nutilinclusao::ComConector))
+                        + QStringLiteral(" order by P.CODIGOBEM");
+    std::vector<qint64> bens;
+    for (const QVariantList &l : Nutildb::ConsultarSQL(sql, {qint64(FCodigoEmpresa)}).Linhas)
+        bens.push_back(VexaLeituraEncargos::Inteiro(l[0]));
+    return bens;
+}
+
+void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint64> &bens)
+{
+    std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(nullptr);
+    progresso->MostrarSimples(QStringLiteral("Carregando dados..."));
+    progresso->ConfigurarProgressoTotal(int(bens.size()), QStringLiteral("Carregando dados..."));
+    TnDMPtr transferencia = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTransferirPatBem"));
+    auto *unico = qobject_cast<TnDMPowerParam *>(transferencia.get());
+    unico->SetMsgTreeLista(GetMsgTreeLista());
+    bool falhou = false;
+    for (qint64 bem : bens) {
+        const QString codigo = QString::number(bem);
+        progresso->MostrarTexto(QStringLiteral("Processando - Cód. Bem: ") + codigo);
+        try {
+            for (const char *alias : PARAMETROS_DESTINO_LOTE)
+                unico->Param(QLatin1String(alias))->SetAsString(Param(QLatin1String(alias))->AsString());
+            unico->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(bem);
+            unico->Param(QStringLiteral("pRelacionarDoc"))->SetAsString(QStringLiteral("0"));
+            unico->Executar();
+        } catch (const EnErro &e) {
+            GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Encontrado problema ao fazer a transferência do Bem: ")
+                                                      + codigo + QStringLiteral(". ")
+                                                      + QStringLiteral(" Mensagem Original: ") + e.Mensagem());
+            falhou = true;
+        }
+        progresso->IncProgressoTotal(1);
+    }
+    if (!falhou)
+        GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Processo finalizado."));
+}
+
+void TVexaDPTransferirPatBemLote::Executar()
+{
+    TnDMPowerParam::Executar();
+    ProcessarTransferencia(CarregarDadosPatBem());
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Transfer of a set of a company's assets (every asset when none is chosen) to
+// one destination: the single transfer driven once per asset, each in its own
+// transaction; a refused asset is reported and the run goes on.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <vector>
+
+struct TnParametro;
+
+class TVexaDPTransferirPatBemLote : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPTransferirPatBemLote(QObject *parent = nullptr);
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        qint64 pCodigoEmpresa = 0;
+        QString pCodigoBem;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void ValidarDado() override;
+    void Executar() override;
+    void DataModuleCreate() override;
+    void npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item) override;
+
+    // The assets to transfer, in code order.
+    std::vector<qint64> CarregarDadosPatBem() const;
+
+private:
+    void ProcessarTransferencia(const std::vector<qint64> &bens);
+
+    TParams FParams;
+    int FCodigoEmpresa = 0;
+    QString FCodigoBem;
+};

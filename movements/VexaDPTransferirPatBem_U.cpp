@@ -1,0 +1,211 @@
+#include "VexaDPTransferirPatBem_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaRepositorioBem.h"
+#include "TVexaServicos.h"
+#include "TVexaServicosTransferencia.h"
+#include "TnAcaoMenu.h"
+#include "TnDMControleEstab.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+#include "VexaMovimentoBanco.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBem, TVexaDPTransferirPatBem::TParams);
+
+QList<TnParametro> TVexaDPTransferirPatBem::ParametrosDestino()
+{
+    return {
+        {.Alias = QStringLiteral("pDataTransferencia"), .Caption = QStringLiteral("Data Transferência"),
+         .Tipo = TnTipoParam::Data, .Requerido = true, .Dicionario = QStringLiteral("DICDATA")},
+        {.Alias = QStringLiteral("pCodigoEstab"), .Caption = QStringLiteral("Filial Destino"),
+         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CodigoEstab")},
+        {.Alias = QStringLiteral("pContaCTB"), .Caption = QStringLiteral("Conta Contábil Destino"),
+         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTBIMOB")},
+        {.Alias = QStringLiteral("pCodigoCentroCusto"), .Caption = QStringLiteral("Centro Custo Destino"),
+         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOCENTROCUSTO")},
+        {.Alias = QStringLiteral("pCodigoLocalFisico"), .Caption = QStringLiteral("Local Físico Destino"),
+         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOLOCALFISICO")},
+    };
+}
+
+const QList<TnParametro> &TVexaDPTransferirPatBem::Parametros()
+{
+    static const QList<TnParametro> parametros = QList<TnParametro>{
+        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
+         .Dicionario = QStringLiteral("CodigoEmpresa")},
+        {.Alias = QStringLiteral("pCodigoBem"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOBEM"), .CampoLookup = QStringLiteral("CODIGOBEM")},
+    } + ParametrosDestino() + QList<TnParametro>{
+        {.Alias = QStringLiteral("pRelacionarDoc"), .Caption = QStringLiteral("Relacionar Documento"),
+         .Tipo = TnTipoParam::SimNao, .Padrao = QStringLiteral("1"), .Dicionario = QStringLiteral("DICSIMNAO")},
+    };
+    return parametros;
+}
+
+TVexaDPTransferirPatBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+    Membro(QStringLiteral("pDataTransferencia"), pDataTransferencia);
+    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
+    Membro(QStringLiteral("pContaCTB"), pContaCTB);
+    Membro(QStringLiteral("pCodigoCentroCusto"), pCodigoCentroCusto);
+    Membro(QStringLiteral("pCodigoLocalFisico"), pCodigoLocalFisico);
+}
+
+TVexaDPTransferirPatBem::TVexaDPTransferirPatBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Transferir Bem");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    Param(QStringLiteral("pRelacionarDoc"))->SetVisible(false);
+}
+
+TVexaDPTransferirPatBem::~TVexaDPTransferirPatBem() = default;
+
+void TVexaDPTransferirPatBem::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgExibir(true);
+    // Each transfer is its own transaction.
+    SetNaoCriarTrans(true);
+}
+
+void TVexaDPTransferirPatBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                               const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\10 Transferências"),
+                            .Caption = QStringLiteral("Transferir Bem"),
+                            .Ordem = 10}});
+}
+
+void TVexaDPTransferirPatBem::HabilitarDestinoPorFilial(TnPowerParam *painel)
+{
+    const int empresa = int(Nutil::StrToIntDef(painel->Find(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed(), 0));
+    const int estab = int(Nutil::StrToIntDef(painel->Find(QStringLiteral("pCodigoEstab"))->AsString().trimmed(), 0));
+    TnDMControleEstab &controle = ControleEstab();
+    painel->Find(QStringLiteral("pCodigoCentroCusto"))
+        ->SetEnabled(controle.AsBoolean(empresa, estab, QStringLiteral("UTILCENTROCUSTO")));
+    painel->Find(QStringLiteral("pCodigoLocalFisico"))
+        ->SetEnabled(controle.AsBoolean(empresa, estab, QStringLiteral("UTILLOCALFISICO")));
+}
+
+void TVexaDPTransferirPatBem::npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item)
+{
+    TnDMPowerParam::npqPowerParamParamChange(sender, item);
+    if (item->Alias().compare(QLatin1String("pCodigoEmpresa"), Qt::CaseInsensitive) == 0
+        || item->Alias().compare(QLatin1String("pCodigoEstab"), Qt::CaseInsensitive) == 0)
+        HabilitarDestinoPorFilial(npqPowerParam);
+}
+
+qint64 TVexaDPTransferirPatBem::GetCodigoBem() const
+{
+    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+}
+
+int TVexaDPTransferirPatBem::GetCodigoEmpresa() const
+{
+    return int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+}
+
+// The typed destination account; 0 when none is given.
+qint64 TVexaDPTransferirPatBem::ContaDestino() const
+{
+    const qint64 vazio = 0;
+    return VexaMovimentoBanco::InteiroDoTexto(FParams.pContaCTB, QStringLiteral("pContaCTB"), &vazio);
+}
+
+void TVexaDPTransferirPatBem::ValidarDado()
+{
+    FParams.MapearParams(npqPowerParam);
+    const qint64 bem = VexaMovimentoBanco::InteiroDoTexto(FParams.pCodigoBem, QStringLiteral("pCodigoBem"));
+    const qint64 empresa =
+        VexaMovimentoBanco::InteiroDoTexto(FParams.pCodigoEmpresa, QStringLiteral("pCodigoEmpresa"));
+    TVexaServicos::VerificaSeBemPertenceEmpresa(bem, int(empresa));
+    FBem = TVexaRepositorioBem::BemPeloCodigo(bem);
+    TnDMPowerParam::ValidarDado();
+    ValidarInfoTransferencia();
+    ValidarReavaliacao();
+    ValidarContaDestino();
+}
+
+bool TVexaDPTransferirPatBem::MesmoEstabelecimento() const
+{
+    return FParams.pCodigoEstab == FBem->Alocacoes().Last().CodigoEstab;
+}
+
+// An empty account keeps the asset's: it counts as the same.
+bool TVexaDPTransferirPatBem::MesmaContaContabil() const
+{
+    const qint64 conta = ContaDestino();
+    return conta == 0 || conta == FBem->Alocacoes().Last().ContaCtb;
+}
+
+bool TVexaDPTransferirPatBem::MesmoCentroCusto() const
+{
+    return FParams.pCodigoCentroCusto == FBem->Alocacoes().Last().CodigoCentroCusto;
+}
+
+bool TVexaDPTransferirPatBem::MesmoLocalFisico() const
+{
+    return FParams.pCodigoLocalFisico == FBem->Alocacoes().Last().CodigoLocalFisico;
+}
+
+void TVexaDPTransferirPatBem::ValidarInfoTransferencia()
+{
+    if (!FBem || FBem->Alocacoes().empty())
+        throw EnErro(QStringLiteral("O bem não possui alocação para transferir."));
+    if (MesmoEstabelecimento() && MesmaContaContabil() && MesmoCentroCusto() && MesmoLocalFisico())
+        throw EnErro(QStringLiteral("Não é possível transferir, o bem já se encontra nos locais informados."));
+}
+
+void TVexaDPTransferirPatBem::ValidarReavaliacao()
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = C.CODIGOCFGBEM "
+                       "where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
+        QVariantList{GetCodigoBem(), FParams.pDataTransferencia});
+    if (!r.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Não é possível transferir o bem pois existem custos atribuídos em datas "
+                                    "posteriores a informada!"));
+}
+
+void TVexaDPTransferirPatBem::ValidarContaDestino()
+{
+    if (FParams.pContaCTB.trimmed().isEmpty())
+        return;
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select TIPOCONTA from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),
+        QVariantList{qint64(GetCodigoEmpresa()), ContaDestino()});
+    const QVariant tipo = r.Linhas.isEmpty() ? QVariant() : r.Linhas.first().at(0);
+    if (tipo.isNull() || tipo.toString().trimmed() == QLatin1String("1"))
+        throw EnErro(QStringLiteral("Conta contábil inválida!\n\rA conta contábil informada deve ser do tipo analítica!"));
+}
+
+void TVexaDPTransferirPatBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    try {
+        try {
+            TnTransacao transacao;
+            const ITransferenciaInfo info = TTransferenciaFactory::npqPowerParamToTransferenciaInfo(npqPowerParam);
+            TVexaServicosTransferencia::EFetuarTranferencia(GetCodigoBem(), info);
+            transacao.Commit();
+        } catch (...) {
+            RelancarComContexto(QStringLiteral("Erro ao transferir o bem ") + QString::number(GetCodigoBem())
+                                + QLatin1Char(':'));
+        }
+        if (TemForm()) {
+            Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATCREDITODACON"));
+            GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Transferido com sucesso."));
+        }
+    } catch (const EnErro &e) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
+    }
+}

@@ -1,0 +1,262 @@
+#include "VexaTransfBaixaBemVandra_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "Nutilinclusao.h"
+#include "TnAcaoMenu.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "TnTransacao.h"
+#include "VexaLeituraEncargos.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaTransfBaixaBemVandra, TVexaTransfBaixaBemVandra::TParams);
+
+namespace {
+
+// The text of the last error entry of the tree.
+QString UltimoErroFila(const TnMsgTreeLista &arvore)
+{
+    for (int i = arvore.Count() - 1; i >= 0; --i)
+        if (arvore.Raiz(i)->Tipo() == ntMsgErro)
+            return arvore.Raiz(i)->Texto();
+    return arvore.PrimeiroErro();
+}
+
+QString TextoFila(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+} // namespace
+
+struct TVexaTransfBaixaBemVandra::TObjetos {
+    TnDMPtr Baixa;
+    TnDMPtr Transferencia;
+    std::unique_ptr<TnProgresso> Progresso;
+
+    TnDMPowerParam *DMBaixa() const { return qobject_cast<TnDMPowerParam *>(Baixa.get()); }
+    TnDMPowerParam *DMTransf() const { return qobject_cast<TnDMPowerParam *>(Transferencia.get()); }
+};
+
+const QList<TnParametro> &TVexaTransfBaixaBemVandra::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pTipoRequisicao"), .Caption = QStringLiteral("Tipo da Requisição"),
+         .Tipo = TnTipoParam::CheckList, .Requerido = true, .Lista = QStringLiteral("Baixa=2;Transferência=1")},
+        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
+         .Dicionario = QStringLiteral("CodigoEmpresa")},
+        {.Alias = QStringLiteral("pCodigoFilial"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CodigoEstab")},
+        {.Alias = QStringLiteral("pNumeroBem"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CodigoBem")},
+        {.Alias = QStringLiteral("pContaCtb"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTB")},
+        {.Alias = QStringLiteral("pDataInicial"), .Tipo = TnTipoParam::Data, .Dicionario = QStringLiteral("DICDATA")},
+        {.Alias = QStringLiteral("pDataFinal"), .Tipo = TnTipoParam::Data, .Dicionario = QStringLiteral("DICDATA")},
+    };
+    return parametros;
+}
+
+TVexaTransfBaixaBemVandra::TParams::TParams()
+{
+    Membro(QStringLiteral("pTipoRequisicao"), pTipoRequisicao);
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoFilial"), pCodigoFilial);
+    Membro(QStringLiteral("pNumeroBem"), pNumeroBem);
+    Membro(QStringLiteral("pContaCtb"), pContaCtb);
+    Membro(QStringLiteral("pDataInicial"), pDataInicial);
+    Membro(QStringLiteral("pDataFinal"), pDataFinal);
+}
+
+TVexaTransfBaixaBemVandra::TVexaTransfBaixaBemVandra(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Transferências e Baixas do Patrimonial");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+TVexaTransfBaixaBemVandra::~TVexaTransfBaixaBemVandra() = default;
+
+void TVexaTransfBaixaBemVandra::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgExibir(true);
+    // The run holds its own transaction around all requests.
+    SetNaoCriarTrans(true);
+}
+
+void TVexaTransfBaixaBemVandra::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                 const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    if (!Vexasfuncoes_u::EhVandra() && !Vexasfuncoes_u::EhUsoInterno())
+        return;
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos"),
+                            .Caption = QStringLiteral("Transferências e Baixas do Patrimonial"),
+                            .Ordem = 60}});
+}
+
+void TVexaTransfBaixaBemVandra::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    FTipoRequisicao = FParams.pTipoRequisicao.trimmed();
+    FCodigoEmpresa = int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+    FCodigoEstab = int(Nutil::StrToIntDef(FParams.pCodigoFilial.trimmed(), 0));
+    FDataIncial = FParams.pDataInicial;
+    FDataFinal = FParams.pDataFinal;
+    FContaCtb = Nutil::StrToIntDef(FParams.pContaCtb.trimmed(), 0);
+    FCodigoBem = Nutil::StrToIntDef(FParams.pNumeroBem.trimmed(), 0);
+    if (FCodigoEmpresa == 0)
+        throw EnErro(QStringLiteral("O Código da Empresa informado não é válido!"));
+}
+
+QString TVexaTransfBaixaBemVandra::GetSQLDadosIntegracao(QVariantList &valores) const
+{
+    QString sql = QStringLiteral(
+        "select   M.MOVIMOBOST_ID , M.TP_REQ , M.DT , M.CD_UNID_DEST , M.CD_TPCENTATIV_DEST , M.CD_AREA_DEST , "
+        "M.DESCR , P.CODIGOBEM  from MOVTO_IMOB_OSTRANE M  join PATBEM P  on P.NUMEROBEM = M.NRO_IMOB  and "
+        "P.ADICAO = M.ADICAO_IMOB  where M.SIT <> 1  and P.CODIGOEMPRESA = :EMPRESA");
+    valores = {qint64(FCodigoEmpresa)};
+    sql += Nutilinclusao::FilterInterval(QStringLiteral("M.TP_REQ"), FTipoRequisicao, Nutilinclusao::ComConector);
+    if (FCodigoEstab != 0) {
+        sql += QStringLiteral(" and M.CD_UNID_DEST = :ESTAB");
+        valores << qint64(FCodigoEstab);
+    }
+    if (FDataIncial.isValid()) {
+        sql += QStringLiteral(" and M.DT >= :DATAINICIAL");
+        valores << FDataIncial;
+    }
+    if (FDataFinal.isValid()) {
+        sql += QStringLiteral(" and M.DT <= :DATAFINAL");
+        valores << FDataFinal;
+    }
+    if (FContaCtb != 0) {
+        sql += QStringLiteral(" and M.NRO_CONTACTB = :CONTA");
+        valores << FContaCtb;
+    }
+    if (FCodigoBem != 0) {
+        sql += QStringLiteral(" and P.CODIGOBEM = :BEM");
+        valores << FCodigoBem;
+    }
+    return sql;
+}
+
+void TVexaTransfBaixaBemVandra::InicializarObjetos()
+{
+    FObjetos = std::make_unique<TObjetos>();
+    FObjetos->Baixa = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPBaixarPatBem"));
+    FObjetos->Transferencia = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTransferirPatBem"));
+    FObjetos->DMBaixa()->SetMsgTreeLista(GetMsgTreeLista());
+    FObjetos->DMTransf()->SetMsgTreeLista(GetMsgTreeLista());
+    FObjetos->Progresso = TnProgresso::Criar(nullptr);
+    FLstIntegrados.clear();
+}
+
+void TVexaTransfBaixaBemVandra::DestruirObjetos()
+{
+    FObjetos.reset();
+    FLstIntegrados.clear();
+}
+
+void TVexaTransfBaixaBemVandra::ProcessarBaixa(const QVariantList &linha)
+{
+    TnDMPowerParam *baixa = FObjetos->DMBaixa();
+    const QDate data = VexaLeituraEncargos::Data(linha[FMapIntegracao.DT]);
+    baixa->Param(QStringLiteral("pCodigoEmpresa"))->SetAsInteger(FCodigoEmpresa);
+    baixa->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.CODIGOBEM]));
+    baixa->Param(QStringLiteral("pTipoBaixa"))->SetAsString(QStringLiteral("2"));
+    baixa->Param(QStringLiteral("pDataBaixa"))->SetAsDate(QDate(data.year(), data.month(), 1));
+    baixa->Param(QStringLiteral("pSumaria"))
+        ->SetAsString(QStringLiteral("Baixa referente ao Bem: ") + TextoFila(linha[FMapIntegracao.DESCR]).left(75));
+    baixa->Param(QStringLiteral("pChaveLctoFisSai"))->SetAsInteger(-1);
+    baixa->Executar();
+    if (baixa->ErrosUltimaExecucao() > 0)
+        throw EnErro(UltimoErroFila(*GetMsgTreeLista()));
+}
+
+void TVexaTransfBaixaBemVandra::ProcessarTransferencia(const QVariantList &linha)
+{
+    TnDMPowerParam *transf = FObjetos->DMTransf();
+    const QDate data = VexaLeituraEncargos::Data(linha[FMapIntegracao.DT]);
+    transf->Param(QStringLiteral("pCodigoEmpresa"))->SetAsInteger(FCodigoEmpresa);
+    transf->Param(QStringLiteral("pCodigoBem"))
+        ->SetAsInteger(VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.CODIGOBEM]));
+    transf->Param(QStringLiteral("pDataTransferencia"))->SetAsDate(QDate(data.year(), data.month(), 1));
+    transf->Param(QStringLiteral("pCodigoEstab"))->SetAsString(TextoFila(linha[FMapIntegracao.CD_UNID_DEST]));
+    transf->Param(QStringLiteral("pContaCTB"))->SetAsString(QString());
+    transf->Param(QStringLiteral("pCodigoCentroCusto"))->SetAsString(TextoFila(linha[FMapIntegracao.CD_TPCENTATIV_DEST]));
+    transf->Param(QStringLiteral("pCodigoLocalFisico"))->SetAsString(TextoFila(linha[FMapIntegracao.CD_AREA_DEST]));
+    transf->Param(QStringLiteral("pRelacionarDoc"))->SetAsString(QStringLiteral("0"));
+    transf->Executar();
+    if (transf->ErrosUltimaExecucao() > 0)
+        throw EnErro(UltimoErroFila(*GetMsgTreeLista()));
+}
+
+void TVexaTransfBaixaBemVandra::ProcessarIntegracaoTransfBaixas(const TResultadoSQL &requisicoes)
+{
+    bool falhas = false;
+    for (const QVariantList &linha : requisicoes.Linhas) {
+        const QString bem = QString::number(VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.CODIGOBEM]));
+        FObjetos->Progresso->MostrarTexto(QStringLiteral("Processando - Cód. Bem: ") + bem);
+        try {
+            if (VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.TP_REQ]) == 2)
+                ProcessarBaixa(linha);
+            else
+                ProcessarTransferencia(linha);
+            FLstIntegrados << VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.MOVIMOBOST_ID]);
+            FObjetos->Progresso->IncProgressoTotal(1);
+        } catch (const EnErro &e) {
+            falhas = true;
+            GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Encontrado Problema ao Fazer a Integração do Bem: ")
+                                                      + bem + QStringLiteral("! ")
+                                                      + QStringLiteral(" Mensagem Original: ") + e.Mensagem());
+        }
+    }
+    if (falhas)
+        GetMsgTreeLista()->MsgTree(ntMsgAviso,
+                                   QStringLiteral("Os Bens Relacionados acima não foram integrados! Favor verificar."));
+    else
+        GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("A integração foi realizada com sucesso!"));
+}
+
+// Each integrated request's status, its identifier bound as a number.
+void TVexaTransfBaixaBemVandra::AtualizarBensIntegrados()
+{
+    try {
+        for (qint64 id : FLstIntegrados)
+            Nutildb::ExecutarSQLDireto(QStringLiteral("update MOVTO_IMOB_OSTRANE set SIT = 1 where MOVIMOBOST_ID = :ID"),
+                                       {id});
+    } catch (...) {
+        RelancarComContexto(QStringLiteral("Não foi possivel atualizar a tabela de integração! "));
+    }
+}
+
+void TVexaTransfBaixaBemVandra::Executar()
+{
+    TnDMPowerParam::Executar();
+    struct TDestruir {
+        TVexaTransfBaixaBemVandra *p;
+        ~TDestruir() { p->DestruirObjetos(); }
+    } destruir{this};
+    InicializarObjetos();
+    try {
+        TnTransacao transacao;
+        QVariantList valores;
+        const TResultadoSQL requisicoes = Nutildb::ConsultarSQL(GetSQLDadosIntegracao(valores), valores);
+        const auto coluna = [&](const char *nome) { return requisicoes.IndiceColuna(QLatin1String(nome)); };
+        FMapIntegracao = {coluna("MOVIMOBOST_ID"), coluna("TP_REQ"), coluna("CODIGOBEM"), coluna("DT"),
+                          coluna("CD_UNID_DEST"), coluna("CD_TPCENTATIV_DEST"), coluna("CD_AREA_DEST"), coluna("DESCR")};
+        FObjetos->Progresso->MostrarSimples(QStringLiteral("Processando..."));
+        FObjetos->Progresso->ConfigurarProgressoTotal(int(requisicoes.Linhas.size()));
+        ProcessarIntegracaoTransfBaixas(requisicoes);
+        AtualizarBensIntegrados();
+        Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATCREDITODACON"));
+        transacao.Commit();
+    } catch (const EnErro &e) {
+        // Everything of the run is undone; the failure is reported, not hidden.
+        GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
+    }
+}

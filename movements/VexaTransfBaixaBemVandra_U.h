@@ -1,0 +1,71 @@
+#pragma once
+// The partner queue of the Vandra edition: the pending requests of
+// MOVTO_IMOB_OSTRANE applied through the single write-off and transfer
+// processes, all in one transaction; the requests carried out are marked
+// integrated (SIT 1), the ones that failed stay pending.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <QList>
+#include <memory>
+
+struct TnParametro;
+struct TResultadoSQL;
+
+// The columns of the queue statement, by name.
+struct TMapIntegracao {
+    int MOVIMOBOST_ID = -1, TP_REQ = -1, CODIGOBEM = -1, DT = -1, CD_UNID_DEST = -1, CD_TPCENTATIV_DEST = -1,
+        CD_AREA_DEST = -1, DESCR = -1;
+};
+
+class TVexaTransfBaixaBemVandra : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaTransfBaixaBemVandra(QObject *parent = nullptr);
+    ~TVexaTransfBaixaBemVandra() override;
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        QString pTipoRequisicao;
+        QString pCodigoEmpresa;
+        QString pCodigoFilial;
+        QString pNumeroBem;
+        QString pContaCtb;
+        QDate pDataInicial;
+        QDate pDataFinal;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void ValidarDado() override;
+    void Executar() override;
+    void DataModuleCreate() override;
+
+    // The statement of the pending requests and its values.
+    QString GetSQLDadosIntegracao(QVariantList &valores) const;
+
+private:
+    struct TObjetos;
+    void InicializarObjetos();
+    void DestruirObjetos();
+    void ProcessarIntegracaoTransfBaixas(const TResultadoSQL &requisicoes);
+    void ProcessarBaixa(const QVariantList &linha);
+    void ProcessarTransferencia(const QVariantList &linha);
+    void AtualizarBensIntegrados();
+
+    TParams FParams;
+    QString FTipoRequisicao;
+    int FCodigoEmpresa = 0;
+    int FCodigoEstab = 0;
+    QDate FDataIncial;
+    QDate FDataFinal;
+    qint64 FContaCtb = 0;
+    qint64 FCodigoBem = 0;
+    QList<qint64> FLstIntegrados;
+    std::unique_ptr<TObjetos> FObjetos;
+    TMapIntegracao FMapIntegracao;
+};

@@ -1,0 +1,208 @@
+// Transfer (single and batch), the cancellations of write-offs and transfers
+// and the partner queue, run by name on the demo database as the job executor
+// runs them.
+
+#include "Nprocesso.h"
+#include "VexaTestProcessosDemo.h"
+#include "VexaTestKit.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+using TParametrosMov = QList<QPair<QString, QString>>;
+
+QPair<QString, QString> P(const char *alias, const QString &valor)
+{
+    return {QLatin1String(alias), valor};
+}
+
+class MovimentosBem : public TesteProcessosDemo {
+protected:
+    MovimentosBem() : TesteProcessosDemo({"VexaPkPb", "VexaPk"}) {}
+
+    static Nprocesso::TExecucaoPorNome Rodar(const char *classe, const TParametrosMov &p)
+    {
+        return Nprocesso::ExecutarPorNome(QLatin1String(classe), p);
+    }
+
+    // Asset `bem` to branch 2, cost centre 31, location 15 on 10/12/2025.
+    static TParametrosMov Transferencia(const QString &bem, const QString &conta = QString(),
+                                        const QString &estab = QStringLiteral("2"),
+                                        const QString &centro = QStringLiteral("31"),
+                                        const QString &local = QStringLiteral("15"))
+    {
+        return {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", bem),
+                P("pDataTransferencia", QStringLiteral("10/12/2025")), P("pCodigoEstab", estab),
+                P("pContaCTB", conta), P("pCodigoCentroCusto", centro), P("pCodigoLocalFisico", local)};
+    }
+
+    static qint64 Baixar(qint64 bem, const QString &data, const QString &forma = QStringLiteral("1"),
+                         const QString &quantidade = QString())
+    {
+        const auto r = Rodar("TVexaDPBaixarPatBem",
+                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pTipoBaixa", QStringLiteral("2")), P("pDataBaixa", data), P("pBaixa", forma),
+                              P("pQuantidade", quantidade), P("pSumaria", QStringLiteral("Perda"))});
+        EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+        return Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toLongLong();
+    }
+
+    static Nprocesso::TExecucaoPorNome CancelarBaixa(qint64 bem, qint64 operacao)
+    {
+        return Rodar("TVexaDPCancelarBaixaPatBem",
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                      P("pCodigoControleBaixa", QString::number(operacao))});
+    }
+
+    static void PeriodoContabilizado(int estab, const QDate &inicio)
+    {
+        Inserir("PATPERIODOCONTABILIZADO", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", estab}, {"DATAINICIAL", inicio},
+                                            {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"CODIGOUSUARIO", 1},
+                                            {"DATAHORAUSUARIO", DH(1, 1, 2026)}});
+    }
+};
+
+} // namespace
+
+TEST_F(MovimentosBem, TransferenciaRecusadaNaValidacao)
+{
+    Inserir("PATBEM", {{"CODIGOBEM", 900}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 900}, {"DATAAQUISICAO", D(1, 1, 2025)},
+                       {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 100},
+                       {"DESCRISAO", QStringLiteral("Sem alocação")}});
+    struct Caso {
+        const char *nome;
+        TParametrosMov parametros;
+        QString mensagem;
+    } casos[] = {
+        {"same place", Transferencia("15", "204", "1", "13", "5"),
+         "Não é possível transferir, o bem já se encontra nos locais informados."},
+        {"same place, account empty", Transferencia("15", "", "1", "13", "5"),
+         "Não é possível transferir, o bem já se encontra nos locais informados."},
+        {"synthetic account", Transferencia("15", "13"),
+         "Conta contábil inválida!\n\rA conta contábil informada deve ser do tipo analítica!"},
+        {"unknown account", Transferencia("15", "999999"),
+         "Conta contábil inválida!\n\rA conta contábil informada deve ser do tipo analítica!"},
+        {"no allocation", Transferencia("900"), "O bem não possui alocação para transferir."},
+    };
+    for (const Caso &c : casos) {
+        const auto r = Rodar("TVexaDPTransferirPatBem", c.parametros);
+        EXPECT_EQ(r.Status, 1) << c.nome;
+        EXPECT_TRUE(r.Mensagens.contains(c.mensagem)) << c.nome << ": " << r.Mensagens.toStdString() << r.Erro.toStdString();
+    }
+    EXPECT_EQ(Valor("select count(*) from PATTRANSFBEMCONTACONTABIL").toInt(), 1);
+}
+
+TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
+{
+    Inserir("PATBEM", {{"CODIGOBEM", 900}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 900}, {"DATAAQUISICAO", D(1, 1, 2025)},
+                       {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 100},
+                       {"DESCRISAO", QStringLiteral("Sem alocação")}});
+    TParametrosMov p = Transferencia("15;900;12");
+    const auto r = Rodar("TVexaDPTransferirPatBemLote", p);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Encontrado problema ao fazer a transferência do Bem: 900.  "
+                                                    "Mensagem Original: O bem não possui alocação para transferir.")))
+        << r.Mensagens.toStdString();
+    EXPECT_FALSE(r.Mensagens.contains(QStringLiteral("Processo finalizado.")));
+    EXPECT_EQ(Linhas("select CODIGOBEM, CODIGOESTAB, DATAINICIAL from PATBEMCONTACONTABIL where CODIGOORIGEM is not null "
+                     "and CODIGOBEM in (12, 15) order by CODIGOBEM"),
+              "12|2|2025-12-11\n15|2|2025-12-11");
+
+    const auto ok = Rodar("TVexaDPTransferirPatBemLote", Transferencia("10", QString(), "1", "31", "15"));
+    EXPECT_EQ(ok.Status, 0) << ok.Mensagens.toStdString();
+    EXPECT_TRUE(ok.Mensagens.contains(QStringLiteral("Processo finalizado.")));
+}
+
+TEST_F(MovimentosBem, CancelamentoDeBaixaVerificaOBemEOsPeriodos)
+{
+    // Another asset's operation.
+    auto r = CancelarBaixa(29, 101);
+    EXPECT_TRUE(r.Mensagens.contains(
+        QStringLiteral("O código da baixa selecionado não corresponde a uma baixa do Bem Selecionado!")));
+
+    // Two write-offs of one day: the later goes first.
+    const qint64 primeira = Baixar(11, QStringLiteral("20/02/2026"), QStringLiteral("2"), QStringLiteral("1"));
+    const qint64 segunda = Baixar(11, QStringLiteral("20/02/2026"), QStringLiteral("2"), QStringLiteral("1"));
+    r = CancelarBaixa(11, primeira);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Mensagens.contains(
+        QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma.")));
+    r = CancelarBaixa(11, segunda);
+    EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Baixa cancelada com sucesso!")));
+
+    // A posted month after the write-off in the branch of the newest allocation.
+    PeriodoContabilizado(1, D(1, 3, 2026));
+    r = CancelarBaixa(11, primeira);
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral(
+        "Não é possível cancelar baixar o bem pois existem períodos contabilizados após a data da baixa!")))
+        << r.Mensagens.toStdString();
+
+    // The item model's calculated January 2026 follows a write-off of December.
+    const qint64 dezembro = Baixar(9, QStringLiteral("20/12/2025"));
+    r = CancelarBaixa(9, dezembro);
+    EXPECT_TRUE(r.Mensagens.contains(
+        QStringLiteral("Não é possível cancelar a baixa pois existem períodos apurados após a data da mesma!")));
+    EXPECT_EQ(Valor("select count(*) from PATBAIXABEMCONTACONTABIL").toInt(), 3);
+}
+
+TEST_F(MovimentosBem, CancelamentoDeTransferencia)
+{
+    const TParametrosMov p{P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("29")),
+                           P("pCodigoControleBaixa", QStringLiteral("102"))};
+    PeriodoContabilizado(1, D(1, 12, 2025));   // the branch the forklift left
+    PeriodoContabilizado(2, D(1, 12, 2025));
+    auto r = Rodar("TVexaDPCancelarTransferenciaPatBem", p);
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral(
+        "Não é possível cancelar a transferência pois existem contabilizações após a data da mesma!")))
+        << r.Mensagens.toStdString();
+    Sql("delete from PATPERIODOCONTABILIZADO where DATAINICIAL = :D", {D(1, 12, 2025)});
+
+    // Another asset's transfer: the services refuse it.
+    r = Rodar("TVexaDPCancelarTransferenciaPatBem",
+              {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("28")),
+               P("pCodigoControleBaixa", QStringLiteral("102"))});
+    EXPECT_TRUE(r.Mensagens.contains(
+        QStringLiteral("Erro ao cancelar transferência:A transferência informada não pertence ao bem!")));
+
+    r = Rodar("TVexaDPCancelarTransferenciaPatBem", p);
+    EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Cancelado com sucesso!")));
+    EXPECT_EQ(Linhas("select CODIGOBEMCONTACONTABIL, DATAFINAL from PATBEMCONTACONTABIL where CODIGOBEM = 29"),
+              "107|null");
+}
+
+TEST_F(MovimentosBem, FilaDoParceiro)
+{
+    const TParametrosMov baixas{P("pCodigoEmpresa", QStringLiteral("1")), P("pTipoRequisicao", QStringLiteral("2"))};
+    auto r = Rodar("TVexaTransfBaixaBemVandra", baixas);
+    EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("A integração foi realizada com sucesso!")));
+    // Dated 17 March, written off on the 1st; the transfer request stays pending.
+    EXPECT_EQ(Linhas("select B.DATABAIXA, B.TIPOBAIXA, B.SUMARIABAIXA from PATBAIXABEMCONTACONTABIL B "
+                     "join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL "
+                     "where A.CODIGOBEM = 9"),
+              "2026-03-01|2|Baixa referente ao Bem: Mesa de reunião danificada na mudança da sala de reuniões");
+    EXPECT_EQ(Linhas("select MOVIMOBOST_ID, SIT from MOVTO_IMOB_OSTRANE order by MOVIMOBOST_ID"), "1|1\n2|0\n3|null");
+
+    // A failing request stays pending; a synthetic location refuses the transfer.
+    Sql("update MOVTO_IMOB_OSTRANE set SIT = 0, CD_AREA_DEST = '1' where MOVIMOBOST_ID = 2");
+    Sql("insert into MOVTO_IMOB_OSTRANE (MOVIMOBOST_ID, TP_REQ, DT, DESCR, NRO_IMOB, ADICAO_IMOB, SIT) "
+        "values (4, 2, :D, :T, 12, 0, 0)",
+        {D(17, 3, 2026), QString(100, QLatin1Char('d'))});
+    r = Rodar("TVexaTransfBaixaBemVandra", {P("pCodigoEmpresa", QStringLiteral("1")),
+                                            P("pTipoRequisicao", QStringLiteral("1;2"))});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Encontrado Problema ao Fazer a Integração do Bem: 13! ")))
+        << r.Mensagens.toStdString();
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Os Bens Relacionados acima não foram integrados! Favor verificar.")));
+    EXPECT_EQ(Linhas("select MOVIMOBOST_ID, SIT from MOVTO_IMOB_OSTRANE order by MOVIMOBOST_ID"),
+              "1|1\n2|0\n3|null\n4|1");
+    EXPECT_EQ(Valor("select max(SUMARIABAIXA) from PATBAIXABEMCONTACONTABIL where SUMARIABAIXA like 'Baixa ref%d'")
+                  .toString(),
+              QStringLiteral("Baixa referente ao Bem: ") + QString(75, QLatin1Char('d')));
+    EXPECT_EQ(Valor("select count(*) from PATTRANSFBEMCONTACONTABIL").toInt(), 1);
+}

@@ -1,0 +1,176 @@
+#include "VexaDPBaixarPatBem_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaServicos.h"
+#include "TVexaServicosBaixa.h"
+#include "TnAcaoMenu.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+#include "VexaMovimentoBanco.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPBaixarPatBem, TVexaDPBaixarPatBem::TParams);
+
+const QList<TnParametro> &TVexaDPBaixarPatBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CodigoEmpresa")},
+        {.Alias = QStringLiteral("pCodigoBem"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
+         .Dica = QStringLiteral("Informe qual bem deve ser baixado"), .Dicionario = QStringLiteral("CODIGOBEM"),
+         .CampoLookup = QStringLiteral("CODIGOBEM")},
+        {.Alias = QStringLiteral("pTipoBaixa"), .Caption = QStringLiteral("Tipo Baixa"), .Tipo = TnTipoParam::Combo,
+         .Requerido = true, .Lista = QStringLiteral("Perda=2;Venda=3;Devolução=7;"),
+         .Dica = QStringLiteral("Informe qual o tipo da baixa do bem")},
+        {.Alias = QStringLiteral("pBaixa"), .Caption = QStringLiteral("Baixa"), .Tipo = TnTipoParam::Combo,
+         .Requerido = true, .Lista = QStringLiteral("Total=1;Parcial Quantidade=2"), .Padrao = QStringLiteral("1"),
+         .Dica = QStringLiteral("Informe qual a forma de baixa do bem")},
+        {.Alias = QStringLiteral("pDataBaixa"), .Caption = QStringLiteral("Data Baixa"), .Tipo = TnTipoParam::Data,
+         .Requerido = true, .Dica = QStringLiteral("Informe a data em que o bem deve ser baixado"),
+         .Dicionario = QStringLiteral("DICDATA")},
+        {.Alias = QStringLiteral("pQuantidade"), .Caption = QStringLiteral("Quantidade"), .Tipo = TnTipoParam::Inteiro,
+         .Dica = QStringLiteral("Informe a quantidade do bem a ser baixada"),
+         .Dicionario = QStringLiteral("dicInteiro6")},
+        {.Alias = QStringLiteral("pSumaria"), .Caption = QStringLiteral("Sumária"), .Tipo = TnTipoParam::Memo,
+         .Requerido = true, .Dica = QStringLiteral("Informe a sumária da baixa")},
+        {.Alias = QStringLiteral("pValor"), .Tipo = TnTipoParam::Numero},
+        {.Alias = QStringLiteral("pChaveLctoFisSai"), .Caption = QStringLiteral("Chave do lancamento fiscal de saída"),
+         .Tipo = TnTipoParam::Numero,
+         .Dica = QStringLiteral("Utilize-se desta caso queira vincular automaticamente a baixa do bem a uma nota "
+                                "fiscal de saída do fiscal")},
+    };
+    return parametros;
+}
+
+TVexaDPBaixarPatBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+    Membro(QStringLiteral("pBaixa"), pBaixa);
+    Membro(QStringLiteral("pDataBaixa"), pDataBaixa);
+    Membro(QStringLiteral("pQuantidade"), pQuantidade);
+    Membro(QStringLiteral("pChaveLctoFisSai"), pChaveLctoFisSai);
+}
+
+TVexaDPBaixarPatBem::TVexaDPBaixarPatBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Baixar Bem");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    for (const char *oculto : {"pBaixa", "pQuantidade", "pValor", "pChaveLctoFisSai"})
+        Param(QLatin1String(oculto))->SetVisible(false);
+}
+
+void TVexaDPBaixarPatBem::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgExibir(true);
+    // The run opens its own transaction.
+    SetNaoCriarTrans(true);
+}
+
+void TVexaDPBaixarPatBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                           const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\30 Baixas"),
+                            .Caption = QStringLiteral("Baixar Bem"),
+                            .Ordem = 10},
+                           {.Categoria = QStringLiteral("01 Movimentos\\07 Baixas\\"),
+                            .Caption = QStringLiteral("Baixar Bem"),
+                            .Modulos = {4}}});
+}
+
+void TVexaDPBaixarPatBem::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    if (!Nmodos::EhWeb())
+        Param(QStringLiteral("pSumaria"))->TamanhoMaximo = 100;
+}
+
+qint64 TVexaDPBaixarPatBem::GetCodigobem() const
+{
+    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+}
+
+void TVexaDPBaixarPatBem::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    const qint64 bem = VexaMovimentoBanco::InteiroDoTexto(FParams.pCodigoBem, QStringLiteral("pCodigoBem"));
+    const qint64 empresa = VexaMovimentoBanco::InteiroDoTexto(Param(QStringLiteral("pCodigoEmpresa"))->AsString(),
+                                                              QStringLiteral("pCodigoEmpresa"));
+    TVexaServicos::VerificaSeBemPertenceEmpresa(bem, int(empresa));
+    CarregarDadosAtuaisBem();
+    Param(QStringLiteral("pQuantidade"))->SetAsString(QString::number(QuantidadeBaixa()));
+    Param(QStringLiteral("pValor"))->SetAsFloat(ValorBaixa());
+    ValidarReavaliacao();
+}
+
+// The asset's current allocation: the lowest code still open.
+void TVexaDPBaixarPatBem::CarregarDadosAtuaisBem()
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select VALOR, QUANTIDADE from PATBEMCONTACONTABIL where CODIGOBEM = :pCODIGOBEM "
+                       "and DATAFINAL is null order by CODIGOBEMCONTACONTABIL"),
+        QVariantList{GetCodigobem()});
+    FValorAtualBem = r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toDouble();
+    FQuantidadeAtualBem = r.Linhas.isEmpty() ? 0 : int(r.Linhas.first().value(1).toDouble());
+}
+
+int TVexaDPBaixarPatBem::QuantidadeBaixa() const
+{
+    return FParams.pBaixa == 1 ? FQuantidadeAtualBem : int(FParams.pQuantidade);
+}
+
+// A partial write-off of an allocation without quantity hands over 0; the
+// services then refuse the quantity.
+double TVexaDPBaixarPatBem::ValorBaixa() const
+{
+    if (FParams.pBaixa == 1)
+        return FValorAtualBem;
+    if (FQuantidadeAtualBem == 0)
+        return 0;
+    return Nutil::RoundValor(FValorAtualBem / FQuantidadeAtualBem * double(FParams.pQuantidade), 2);
+}
+
+void TVexaDPBaixarPatBem::ValidarReavaliacao()
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = C.CODIGOCFGBEM "
+                       "where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
+        QVariantList{GetCodigobem(), FParams.pDataBaixa});
+    if (!r.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Não é possível realizar a baixa pois existem custos atribuídos em datas "
+                                    "posteriores a informada!"));
+}
+
+void TVexaDPBaixarPatBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    FUltimaOperacao = 0;
+    try {
+        try {
+            // Rolled back on the way out when the write-off fails.
+            TnTransacao transacao;
+            const IBaixaInfo info = TBaixaFactory::npqPowerParamToBaixaInfo(npqPowerParam);
+            const qint64 operacao = TVexaServicosBaixa::EfetuarBaixa(GetCodigobem(), info, FParams.pChaveLctoFisSai);
+            transacao.Commit();
+            FUltimaOperacao = operacao;
+        } catch (...) {
+            RelancarComContexto(QStringLiteral("Ocorreu um erro ao executar a baixa: "));
+        }
+        GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Baixa realizada com sucesso!"));
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao,
+                                   QStringLiteral("Código do Controle da Baixa: ") + QString::number(FUltimaOperacao));
+    } catch (const EnErro &e) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
+    }
+    if (TemForm())
+        Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATCREDITODACON"));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Write-off of an asset by loss, sale or return: the request checked, its
+// quantity and value completed from the asset's current allocation, and the
+// write-off carried out by the asset services in one transaction. A failure is
+// reported in the message tree, not raised, and leaves nothing written.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+
+struct TnParametro;
+
+class TVexaDPBaixarPatBem : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPBaixarPatBem(QObject *parent = nullptr);
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        qint64 pCodigoEmpresa = 0;
+        QString pCodigoBem;
+        qint64 pBaixa = 1;
+        QDate pDataBaixa;
+        qint64 pQuantidade = 0;
+        qint64 pChaveLctoFisSai = 0;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void ValidarDado() override;
+    void Executar() override;
+    void DepoisConfigurar(QObject *form) override;
+    void DataModuleCreate() override;
+
+    // The operation number of the last write-off carried out (0: none).
+    qint64 UltimaOperacao() const { return FUltimaOperacao; }
+
+private:
+    void CarregarDadosAtuaisBem();
+    void ValidarReavaliacao();
+    double ValorBaixa() const;
+    int QuantidadeBaixa() const;
+    qint64 GetCodigobem() const;
+
+    TParams FParams;
+    double FValorAtualBem = 0;
+    int FQuantidadeAtualBem = 0;
+    qint64 FUltimaOperacao = 0;
+};

@@ -1,0 +1,114 @@
+#include "VexaDPConsultaBaixasBem_U.h"
+
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaBaixasBem, TVexaDPConsultaBaixasBem::TParams);
+
+const QList<TnParametro> &TVexaDPConsultaBaixasBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
+    };
+    return parametros;
+}
+
+TVexaDPConsultaBaixasBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+}
+
+TVexaDPConsultaBaixasBem::TVexaDPConsultaBaixasBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Consulta de Baixas por Bem");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    Param(QStringLiteral("pCodigoBem"))->SetVisible(false);
+
+    auto *d = new TnClientDataSet(this);
+    d->setObjectName(QStringLiteral("cdsBaixasContaContabil"));
+    d->AddField(QStringLiteral("DataBaixa"), ftDate)->SetDisplayLabel(QStringLiteral("Data Baixa"));
+    d->AddField(QStringLiteral("Quantidade"), ftFloat);
+    d->AddField(QStringLiteral("Valor"), ftFloat)->DisplayFormat = QStringLiteral("#,##0.00");
+    d->AddField(QStringLiteral("TipoBaixa"), ftInteger)->Visible = false;
+    d->AddField(QStringLiteral("DescrTipoBaixa"), ftString, 20)->SetDisplayLabel(QStringLiteral("Tipo Baixa"));
+    d->AddField(QStringLiteral("SumariaBaixa"), ftString, 40)->SetDisplayLabel(QStringLiteral("Sumária"));
+    d->SetLogChanges(false);
+    d->CreateDataSet();
+    cdsBaixasContaContabil = d;
+    AddObjeto(d->objectName(), d);
+}
+
+void TVexaDPConsultaBaixasBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("Pat 2.0\\Consultas"),
+                            .Caption = QStringLiteral("Consulta de Baixas por Bem"),
+                            .Ordem = 10,
+                            .Direito = false}});
+}
+
+QString TVexaDPConsultaBaixasBem::GetFormClass() const
+{
+    return QStringLiteral("TVexaFMConsultaBaixasBem");
+}
+
+void TVexaDPConsultaBaixasBem::SetCodigoBem(qint64 codigoBem)
+{
+    Param(QStringLiteral("pCodigoBem"))->SetAsString(QString::number(codigoBem));
+}
+
+qint64 TVexaDPConsultaBaixasBem::GetCodigoBem()
+{
+    FParams.MapearParams(npqPowerParam);
+    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+}
+
+QString TVexaDPConsultaBaixasBem::DescrisaoTipoBaixa(int tipoBaixa)
+{
+    switch (tipoBaixa) {
+    case 2: return QStringLiteral("Baixa por Perda");
+    case 3: return QStringLiteral("Baixa por Venda");
+    case 7: return QStringLiteral("Baixa por Devolução");
+    default:
+        throw EnErro(QStringLiteral("TVexaDPConsultaBaixasBem.DescrisaoTipoBaixa - Tipo da Baixa não suportado"));
+    }
+}
+
+void TVexaDPConsultaBaixasBem::CarregarBaixasContaContabil()
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select B.DATABAIXA, B.QUANTIDADE, B.VALOR, B.TIPOBAIXA, null as DESCRTIPOBAIXA, B.SUMARIABAIXA "
+                       "from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL C on B.CODIGOBEMCONTACONTABIL = "
+                       "C.CODIGOBEMCONTACONTABIL where C.CODIGOBEM = :pCodigoBem order by B.DATABAIXA, "
+                       "B.CODIGOBAIXABEMCONTACONTABIL"),
+        QVariantMap{{QStringLiteral("pCodigoBem"), GetCodigoBem()}});
+    TnClientDataSet *d = cdsBaixasContaContabil;
+    for (const QVariantList &l : r.Linhas) {
+        d->Append();
+        d->FieldByName(QStringLiteral("DataBaixa"))->SetValue(l[0]);
+        d->FieldByName(QStringLiteral("DescrTipoBaixa"))->SetAsString(DescrisaoTipoBaixa(l[3].toInt()));
+        d->FieldByName(QStringLiteral("Quantidade"))->SetAsFloat(l[1].toDouble());
+        d->FieldByName(QStringLiteral("SumariaBaixa"))->SetAsString(l[5].toString().left(40));
+        d->FieldByName(QStringLiteral("TipoBaixa"))->SetAsInteger(l[3].toInt());
+        d->FieldByName(QStringLiteral("Valor"))->SetAsFloat(l[2].toDouble());
+        d->Post();
+    }
+    d->First();
+}
+
+void TVexaDPConsultaBaixasBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    cdsBaixasContaContabil->EmptyDataSet();
+    CarregarBaixasContaContabil();
+    if (cdsBaixasContaContabil->IsEmpty())
+        Ndialogs::nShowMessage(QStringLiteral("O bem não possui baixas"));
+}

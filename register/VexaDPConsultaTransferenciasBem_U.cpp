@@ -1,0 +1,114 @@
+#include "VexaDPConsultaTransferenciasBem_U.h"
+
+#include "Ndialogs.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaTransferenciasBem, TVexaDPConsultaTransferenciasBem::TParams);
+
+TMapTransf::TMapTransf(const TResultadoSQL &r)
+    : CONTACTB(r.IndiceColuna(QStringLiteral("CONTACTB"))),
+      CODIGOCENTROCUSTO(r.IndiceColuna(QStringLiteral("CODIGOCENTROCUSTO"))),
+      CODIGOLOCALFISICO(r.IndiceColuna(QStringLiteral("CODIGOLOCALFISICO"))),
+      DATATRANSF(r.IndiceColuna(QStringLiteral("DATATRANSF"))),
+      QUANTIDADE(r.IndiceColuna(QStringLiteral("QUANTIDADE"))),
+      VALOR(r.IndiceColuna(QStringLiteral("VALOR"))),
+      CODIGOEMPRESA(r.IndiceColuna(QStringLiteral("CODIGOEMPRESA")))
+{
+}
+
+const QList<TnParametro> &TVexaDPConsultaTransferenciasBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
+    };
+    return parametros;
+}
+
+TVexaDPConsultaTransferenciasBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+}
+
+TVexaDPConsultaTransferenciasBem::TVexaDPConsultaTransferenciasBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Consulta de Transferências por Bem");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    Param(QStringLiteral("pCodigoBem"))->SetVisible(false);
+
+    auto *d = new TnClientDataSet(this);
+    d->setObjectName(QStringLiteral("cdsContaContabil"));
+    d->AddField(QStringLiteral("DataTransf"), ftDate)->SetDisplayLabel(QStringLiteral("Data da Transferência"));
+    d->AddField(QStringLiteral("ContaCtb"), ftLargeint)->SetDisplayLabel(QStringLiteral("Conta Contábil"));
+    d->AddField(QStringLiteral("CodigoCentroCusto"), ftLargeint)->SetDisplayLabel(QStringLiteral("Centro de Custo"));
+    d->AddField(QStringLiteral("CodigoLocalFisico"), ftLargeint)->SetDisplayLabel(QStringLiteral("Local Físico"));
+    d->AddField(QStringLiteral("Quantidade"), ftFloat)->SetDisplayLabel(QStringLiteral("Quantidade Transferida"));
+    TnField *valor = d->AddField(QStringLiteral("Valor"), ftFloat);
+    valor->SetDisplayLabel(QStringLiteral("Valor Transferido"));
+    valor->DisplayFormat = QStringLiteral("###,###,##0.00");
+    d->SetLogChanges(false);
+    d->CreateDataSet();
+    cdsContaContabil = d;
+    AddObjeto(d->objectName(), d);
+}
+
+void TVexaDPConsultaTransferenciasBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                        const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("Pat 2.0\\Consultas"),
+                            .Caption = QStringLiteral("Consulta de Transferências por Bem"),
+                            .Ordem = 20,
+                            .Direito = false}});
+}
+
+QString TVexaDPConsultaTransferenciasBem::GetFormClass() const
+{
+    return QStringLiteral("TVexaFMConsultaTransferenciasBem");
+}
+
+qint64 TVexaDPConsultaTransferenciasBem::PegarParamsTransferencia()
+{
+    FParams.MapearParams(npqPowerParam);
+    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+}
+
+void TVexaDPConsultaTransferenciasBem::CarregarTransferenciaBemContaContabil()
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select T.CONTACTB, T.CODIGOCENTROCUSTO, T.CODIGOLOCALFISICO, T.DATATRANSF, T.QUANTIDADE, "
+                       "T.VALOR, C.CODIGOEMPRESA from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL C on "
+                       "T.CODIGOBEMCONTACONTABIL = C.CODIGOBEMCONTACONTABIL where C.CODIGOBEM = :pCodigoBem "
+                       "order by T.DATATRANSF, T.CODIGOTRANSFBEMCONTACONTABIL"),
+        QVariantMap{{QStringLiteral("pCodigoBem"), PegarParamsTransferencia()}});
+    if (r.Linhas.isEmpty())
+        return;
+    const TMapTransf m(r);
+    TnClientDataSet *d = cdsContaContabil;
+    for (const QVariantList &l : r.Linhas) {
+        d->Append();
+        d->FieldByName(QStringLiteral("ContaCtb"))->SetValue(l[m.CONTACTB]);
+        d->FieldByName(QStringLiteral("CodigoCentroCusto"))->SetValue(l[m.CODIGOCENTROCUSTO]);
+        d->FieldByName(QStringLiteral("CodigoLocalFisico"))->SetValue(l[m.CODIGOLOCALFISICO]);
+        d->FieldByName(QStringLiteral("DataTransf"))->SetValue(l[m.DATATRANSF]);
+        d->FieldByName(QStringLiteral("Quantidade"))->SetAsFloat(double(qint64(l[m.QUANTIDADE].toDouble())));
+        d->FieldByName(QStringLiteral("Valor"))->SetAsFloat(l[m.VALOR].toDouble());
+        d->Post();
+    }
+    d->First();
+}
+
+void TVexaDPConsultaTransferenciasBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    cdsContaContabil->EmptyDataSet();
+    CarregarTransferenciaBemContaContabil();
+    FTemTransferencias = !cdsContaContabil->IsEmpty();
+    if (!FTemTransferencias)
+        Ndialogs::nShowMessage(QStringLiteral("O bem não possui transferências"));
+}

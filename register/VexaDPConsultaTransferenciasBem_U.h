@@ -1,0 +1,44 @@
+#pragma once
+// The transfers of one asset: one row per transfer of its allocations, in date
+// order, with the destination and what moved.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+class TnClientDataSet;
+struct TnParametro;
+struct TResultadoSQL;
+
+// The columns of the transfer statement, by name.
+struct TMapTransf {
+    int CONTACTB = -1, CODIGOCENTROCUSTO = -1, CODIGOLOCALFISICO = -1, DATATRANSF = -1, QUANTIDADE = -1, VALOR = -1,
+        CODIGOEMPRESA = -1;
+    explicit TMapTransf(const TResultadoSQL &r);
+};
+
+class TVexaDPConsultaTransferenciasBem : public TnDMPowerParam {
+    Q_OBJECT
+public:
+    explicit TVexaDPConsultaTransferenciasBem(QObject *parent = nullptr);
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        QString pCodigoBem;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    QString GetFormClass() const override;
+    void Executar() override;
+
+    TnClientDataSet *cdsContaContabil = nullptr;
+    // The tab "Transferências" shows when the last run found rows.
+    bool TemTransferencias() const { return FTemTransferencias; }
+
+private:
+    qint64 PegarParamsTransferencia();
+    void CarregarTransferenciaBemContaContabil();
+    TParams FParams;
+    bool FTemTransferencias = false;
+};
