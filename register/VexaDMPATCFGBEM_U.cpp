@@ -122,10 +122,11 @@ bool TVexaDMPATCFGBEM::PodeFecharCadastro()
     return false;
 }
 
-void TVexaDMPATCFGBEM::onCloseQueryEvent()
+bool TVexaDMPATCFGBEM::onCloseQueryEvent()
 {
     if (EstaInserindoOuAlterando())
         nClientDataSet()->Post();
+    return true;
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------------------

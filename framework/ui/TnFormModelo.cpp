@@ -642,6 +642,17 @@ TnFormModelo *TnFormModelo::CriarDetalheEmPage(const QString &classe, const QStr
     return pagina->Detalhe;
 }
 
+bool TnFormModelo::PodeFechar()
+{
+    bool pode = true;
+    if (FLig.PodeFechar && (!Passo([&] { pode = FLig.PodeFechar(); }) || !pode))
+        return false;
+    for (const std::unique_ptr<TnFormModelo> &detalhe : FDetalhes)
+        if (!detalhe->PodeFechar())
+            return false;
+    return true;
+}
+
 void TnFormModelo::AddControlCad(TnFormModelo *form)
 {
     if (form && form != this && !FControlesCad.contains(form))

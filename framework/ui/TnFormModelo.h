@@ -76,6 +76,8 @@ struct TnLigacaoModulo {
     // The text shown beside the field's editor; null when the module keeps none
     // for the field.
     std::function<QVariant(const QString &campo)> Complemento;
+    // Whether the form may close (the module's onCloseQueryEvent).
+    std::function<bool()> PodeFechar;
 };
 
 // A page of the form (Nutilform::CriarTabSheet): the fields moved into it, in
@@ -207,6 +209,10 @@ public:
 
     // Re-reads states, actions and rows from the dataset and emits Mudou().
     void Ler();
+
+    // Whether the form may close: the module, then the detail pages' forms, in
+    // order; the first refusal keeps the form open. Errors are shown and refuse.
+    bool PodeFechar();
 
     // "Sim"/"Não" text of a yes/no value and back.
     static QString TextoSimNao(const QVariant &valor);

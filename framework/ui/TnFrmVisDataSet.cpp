@@ -15,6 +15,7 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -518,6 +519,15 @@ void TnFrmVisual::showEvent(QShowEvent *ev)
     // Opening: the focus goes to the model's field.
     if (QWidget *ed = EditorCampo(FModelo->FocoCampo()); ed && ed->isEnabled())
         ed->setFocus(Qt::OtherFocusReason);
+}
+
+void TnFrmVisual::closeEvent(QCloseEvent *ev)
+{
+    if (!ConfirmarEditores() || !FModelo->PodeFechar()) {
+        ev->ignore();
+        return;
+    }
+    QWidget::closeEvent(ev);
 }
 
 void TnFrmVisual::MontarAcoes()
