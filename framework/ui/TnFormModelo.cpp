@@ -134,6 +134,8 @@ void TnFormModelo::CriarEditores()
         else if (e.Tipo == TnTipoEditor::SimNao)
             e.Itens = {QStringLiteral("Sim"), QStringLiteral("Não")};
         e.Tamanho = f->Size();
+        if (FLig.EstiloComplemento)
+            e.EstiloComplemento = FLig.EstiloComplemento(e.Campo);
         FEditores.push_back(e);
     }
 }
