@@ -22,7 +22,7 @@ public:
     bool PodeFecharCadastro() override;
     // Closing the detail: true when it may close (asks when the allocated value
     // differs from the asset's).
-    bool onCloseQueryEvent();
+    bool onCloseQueryEvent() override;
 
     using TVexaDMPatBemDetalhe::CarregarInfoLancamentoBem;
     // The running totals: the value and quantity of the asset's initial

@@ -24,7 +24,7 @@ public:
     QString GetCampoParaDistanciaFrame() const override { return QStringLiteral("CODIGOPESSOA"); }
     bool PodeFecharCadastro() override { return false; }
     TnDMClientDataSet *GetDetalhe(const QString &classe = QString()) const override;
-    bool onCloseQueryEvent();
+    bool onCloseQueryEvent() override;
     void DataModuleDestroy() override;
 
     // Writes the row's change: the link, and the document through the service.

@@ -60,8 +60,16 @@ TVexaDMPATCFGBEM::TVexaDMPATCFGBEM(QObject *parent)
                VexaPatCfgBem::Campos()
                + QList<TnCampoTabela>{
                    {.Campo = QStringLiteral("CODIGOCFGBEM"), .PadraoGerador = QStringLiteral("GEN_CODIGOCFGBEM")},
+                   // The status text (TextoComplemento) in a panel inside the method's editor.
                    {.Campo = QStringLiteral("TIPODEPRECIACAO"),
-                    .AoMudar = [this](TnField *f) { nClientDataSetTIPODEPRECIACAODefIntChange(f); }},
+                    .AoMudar = [this](TnField *f) { nClientDataSetTIPODEPRECIACAODefIntChange(f); },
+                    .Complemento = TnEstiloComplemento{.Dentro = true,
+                                                       .TamanhoFonte = 10,
+                                                       .Negrito = true,
+                                                       .Cor = QStringLiteral("#808080"),
+                                                       .Alinhamento = Qt::AlignRight | Qt::AlignTop,
+                                                       .Largura = 450,
+                                                       .Topo = 3}},
                    // Required by the method's rules (methods 2 to 5); a fiscal row keeps the default.
                    {.Campo = QStringLiteral("TIPOCONFIGURACAO"),
                     .Requerido = false,
@@ -122,10 +130,11 @@ bool TVexaDMPATCFGBEM::PodeFecharCadastro()
     return false;
 }
 
-void TVexaDMPATCFGBEM::onCloseQueryEvent()
+bool TVexaDMPATCFGBEM::onCloseQueryEvent()
 {
     if (EstaInserindoOuAlterando())
         nClientDataSet()->Post();
+    return true;
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------------------

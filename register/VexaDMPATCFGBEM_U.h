@@ -28,7 +28,7 @@ public:
     QString PegarJsonConfigExtra() const override;
     bool PodeFecharCadastro() override;
     // Closing the form posts the row being inserted or edited.
-    void onCloseQueryEvent();
+    bool onCloseQueryEvent() override;
 
     void DataModuleCreate() override;
     void DataModuleDestroy() override;

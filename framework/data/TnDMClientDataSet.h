@@ -97,6 +97,10 @@ public:
     virtual void PrepararSQL();
     void Refresh() override;
     virtual bool PodeFecharCadastro();
+    // Asked when the user closes the module's form (its detail pages' modules
+    // too): false keeps the form open. The module asks its own questions here;
+    // an error raised is shown and keeps the form open as well.
+    virtual bool onCloseQueryEvent() { return true; }
     virtual void DoFormDestroy();
     virtual bool HouveAlteracoes() const;
     // Form metadata; the defaults give nothing.

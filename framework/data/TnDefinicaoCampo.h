@@ -10,6 +10,22 @@
 class TnField;
 struct TnEntradaDicionario;
 
+// How a form draws the text a module shows with a field (its TextoComplemento):
+// by default plain text beside the editor. Dentro puts it in a borderless panel
+// at the right end of the editor's text area, the label Largura wide and Topo
+// below the panel's top, the panel 10 wider than the label; the font size
+// (points, 0: the form's), weight, colour (a colour name, empty: the form's)
+// and alignment apply in both places.
+struct TnEstiloComplemento {
+    bool Dentro = false;
+    int TamanhoFonte = 0;
+    bool Negrito = false;
+    QString Cor;
+    Qt::Alignment Alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    int Largura = 0;
+    int Topo = 0;
+};
+
 class TnDefinicaoCampo {
 public:
     explicit TnDefinicaoCampo(const QString &nomeCampo);
@@ -48,6 +64,8 @@ public:
     QString CampoResultadoLookup;
 
     bool NaoImportar = false;
+    // How the form draws the module's text shown with the field.
+    TnEstiloComplemento EstiloComplemento;
     // False: the value cannot change once the row is stored.
     bool PodeAlterarChave = true;
 

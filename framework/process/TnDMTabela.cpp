@@ -115,6 +115,8 @@ void TnDMTabela::DataModuleCreate()
             d.DefIntExit = campo.AoSair;
         if (campo.AoMudar)
             d.DefIntChange = campo.AoMudar;
+        if (campo.Complemento)
+            d.EstiloComplemento = *campo.Complemento;
         if (campo.Ajustar)
             campo.Ajustar(d);
     }

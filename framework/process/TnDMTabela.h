@@ -23,6 +23,7 @@
 
 #include "TnAcaoMenu.h"
 #include "TnDMClientDataSet.h"
+#include "TnDefinicaoCampo.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +31,6 @@
 #include <functional>
 #include <optional>
 
-class TnDefinicaoCampo;
 class TnField;
 
 // Declarations are designated initialisers that leave the members they do not
@@ -69,6 +69,8 @@ struct TnCampoTabela {
     std::function<void(TnField *)> AoEntrar, AoSair, AoMudar;
     // Anything further: rules on other fields' values, bounds set at run time.
     std::function<void(TnDefinicaoCampo &)> Ajustar;
+    // How the form draws the module's text shown with the field (TextoComplemento).
+    std::optional<TnEstiloComplemento> Complemento;
 };
 
 struct TnDeclaracaoTabela {

@@ -327,6 +327,11 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
         const TnField *f = dm->nClientDataSet()->FindField(campo);
         return f && !f->IsNull() && f->AsLargeInt() == p->Codigo ? p->Texto() : QStringLiteral("");
     };
+    lig.EstiloComplemento = [dm](const QString &campo) {
+        const TnDefinicaoCampo *d = dm->Definicao(campo);
+        return d ? d->EstiloComplemento : TnEstiloComplemento();
+    };
+    lig.PodeFechar = [dm] { return dm->onCloseQueryEvent(); };
     // A record form is a register form; a grid consult is not.
     std::unique_ptr<TnFormModelo> modelo;
     if (dm->TipoForm == ntfCadPage)

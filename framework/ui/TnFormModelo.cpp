@@ -134,6 +134,8 @@ void TnFormModelo::CriarEditores()
         else if (e.Tipo == TnTipoEditor::SimNao)
             e.Itens = {QStringLiteral("Sim"), QStringLiteral("Não")};
         e.Tamanho = f->Size();
+        if (FLig.EstiloComplemento)
+            e.EstiloComplemento = FLig.EstiloComplemento(e.Campo);
         FEditores.push_back(e);
     }
 }
@@ -640,6 +642,17 @@ TnFormModelo *TnFormModelo::CriarDetalheEmPage(const QString &classe, const QStr
     AddControlCad(form.get());
     FDetalhes.push_back(std::move(form));
     return pagina->Detalhe;
+}
+
+bool TnFormModelo::PodeFechar()
+{
+    bool pode = true;
+    if (FLig.PodeFechar && (!Passo([&] { pode = FLig.PodeFechar(); }) || !pode))
+        return false;
+    for (const std::unique_ptr<TnFormModelo> &detalhe : FDetalhes)
+        if (!detalhe->PodeFechar())
+            return false;
+    return true;
 }
 
 void TnFormModelo::AddControlCad(TnFormModelo *form)

@@ -7,6 +7,8 @@
 // Mudou() is emitted. A field error raised by the checks before a post (EnField)
 // is shown through the responder and moves the focus to its field.
 
+#include "TnDefinicaoCampo.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -42,6 +44,8 @@ struct TnEditorModelo {
     // code), when the module keeps some for the field (TemComplemento).
     bool TemComplemento = false;
     QString Complemento;
+    // How the data is drawn (beside the editor or inside it, font, colour).
+    TnEstiloComplemento EstiloComplemento;
 };
 
 // A command of the form: a standard step or a tool button added by the module
@@ -76,6 +80,10 @@ struct TnLigacaoModulo {
     // The text shown beside the field's editor; null when the module keeps none
     // for the field.
     std::function<QVariant(const QString &campo)> Complemento;
+    // How that text is drawn.
+    std::function<TnEstiloComplemento(const QString &campo)> EstiloComplemento;
+    // Whether the form may close (the module's onCloseQueryEvent).
+    std::function<bool()> PodeFechar;
 };
 
 // A page of the form (Nutilform::CriarTabSheet): the fields moved into it, in
@@ -207,6 +215,10 @@ public:
 
     // Re-reads states, actions and rows from the dataset and emits Mudou().
     void Ler();
+
+    // Whether the form may close: the module, then the detail pages' forms, in
+    // order; the first refusal keeps the form open. Errors are shown and refuse.
+    bool PodeFechar();
 
     // "Sim"/"Não" text of a yes/no value and back.
     static QString TextoSimNao(const QVariant &valor);

@@ -15,6 +15,7 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSortFilterProxyModel>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QSplitter>
 #include <QTabWidget>
@@ -104,6 +106,78 @@ QWidget *HistoricoDe(TnFraCtrlDBHistorio *h, QWidget *ed)
     return linha;
 }
 
+// The font, colour and alignment a module declared for its text.
+void EstilizarComplemento(QLabel *rotulo, const TnEstiloComplemento &estilo)
+{
+    if (estilo.TamanhoFonte > 0 || estilo.Negrito) {
+        QFont fonte = rotulo->font();
+        if (estilo.TamanhoFonte > 0)
+            fonte.setPointSize(estilo.TamanhoFonte);
+        if (estilo.Negrito)
+            fonte.setBold(true);
+        rotulo->setFont(fonte);
+    }
+    if (!estilo.Cor.isEmpty()) {
+        QPalette paleta = rotulo->palette();
+        // Every colour group: a disabled editor keeps the text's colour.
+        paleta.setColor(QPalette::WindowText, QColor::fromString(estilo.Cor));
+        rotulo->setPalette(paleta);
+    }
+    rotulo->setAlignment(estilo.Alinhamento);
+}
+
+// Keeps a panel at the right end of its editor's text area (before a combo's
+// arrow) as the editor changes size.
+class TnPainelNoEditor : public QObject {
+public:
+    TnPainelNoEditor(QWidget *editor, QFrame *painel) : QObject(painel), FEditor(editor), FPainel(painel)
+    {
+        editor->installEventFilter(this);
+        Posicionar();
+    }
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (obj == FEditor && (ev->type() == QEvent::Resize || ev->type() == QEvent::Show))
+            Posicionar();
+        return false;
+    }
+
+private:
+    void Posicionar()
+    {
+        QRect area = FEditor->contentsRect();
+        if (auto *c = qobject_cast<QComboBox *>(FEditor)) {
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(c);
+            opcao.editable = c->isEditable();
+            opcao.frame = c->hasFrame();
+            area = c->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, c);
+        }
+        const int largura = qMin(FPainel->minimumWidth(), area.width());
+        FPainel->setGeometry(area.right() + 1 - largura, area.top(), largura, area.height());
+    }
+    QWidget *FEditor;
+    QFrame *FPainel;
+};
+
+// The module's text in a borderless panel inside the editor, at its right; the
+// editor widens so that its own text keeps its room. Clicks go to the editor.
+QLabel *ComplementoNoEditor(QWidget *ed, const QString &campo, const TnEstiloComplemento &estilo)
+{
+    auto *painel = new QFrame(ed);
+    painel->setObjectName(QStringLiteral("pnlComplemento") + campo);
+    painel->setFrameShape(QFrame::NoFrame);
+    painel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    painel->setMinimumWidth(estilo.Largura + 10);
+    auto *rotulo = new QLabel(painel);
+    EstilizarComplemento(rotulo, estilo);
+    const int altura = qMax(ed->sizeHint().height(), rotulo->sizeHint().height() + estilo.Topo);
+    rotulo->setGeometry(0, estilo.Topo, estilo.Largura, altura - estilo.Topo);
+    ed->setMinimumWidth(ed->sizeHint().width() + painel->minimumWidth());
+    new TnPainelNoEditor(ed, painel);
+    return rotulo;
+}
+
 QString RotuloComMarca(const TnEditorModelo &e)
 {
     return e.Requerido ? e.Rotulo + QStringLiteral(" *") : e.Rotulo;
@@ -156,7 +230,11 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
         auto *rotulo = new QLabel(this);
         rotulo->setObjectName(QStringLiteral("lbl") + campo);
         rotulo->setBuddy(ed);
-        if (e.TemComplemento) {
+        if (e.TemComplemento && e.EstiloComplemento.Dentro) {
+            QLabel *complemento = ComplementoNoEditor(ed, campo, e.EstiloComplemento);
+            complemento->setObjectName(QStringLiteral("lblComplemento") + campo);
+            FComplementos.insert(campo.toUpper(), complemento);
+        } else if (e.TemComplemento) {
             // The field's data (a person's name) to the right of its editor.
             auto *comDados = new QWidget(this);
             auto *linha = new QHBoxLayout(comDados);
@@ -165,6 +243,7 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
             linha->addWidget(linhaEditor);
             auto *complemento = new QLabel(comDados);
             complemento->setObjectName(QStringLiteral("lblComplemento") + campo);
+            EstilizarComplemento(complemento, e.EstiloComplemento);
             linha->addWidget(complemento, 1);
             FComplementos.insert(campo.toUpper(), complemento);
             linhaEditor = comDados;
@@ -518,6 +597,15 @@ void TnFrmVisual::showEvent(QShowEvent *ev)
     // Opening: the focus goes to the model's field.
     if (QWidget *ed = EditorCampo(FModelo->FocoCampo()); ed && ed->isEnabled())
         ed->setFocus(Qt::OtherFocusReason);
+}
+
+void TnFrmVisual::closeEvent(QCloseEvent *ev)
+{
+    if (!ConfirmarEditores() || !FModelo->PodeFechar()) {
+        ev->ignore();
+        return;
+    }
+    QWidget::closeEvent(ev);
 }
 
 void TnFrmVisual::MontarAcoes()

@@ -95,6 +95,9 @@ protected:
     // Tab runs through the panels in the order they were added to FPaineis.
     void EncadearTab();
     void showEvent(QShowEvent *ev) override;
+    // Closing: what was typed is confirmed, then the module (and its detail
+    // pages' modules) may keep the form open (TnFormModelo::PodeFechar).
+    void closeEvent(QCloseEvent *ev) override;
     TnFormModelo *FModelo;
     QToolBar *FBarra;
     // The form's field panels, as they stand on the form from the top.

@@ -369,6 +369,17 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
         form->resize(1100, 600);
         form->Executar();
         falhas += !Salvar(form.get(), dir, QStringLiteral("unidades-produzidas.png"), saida);
+        // A figure typed in the grid and not yet saved: its row in the pending rows' green.
+        auto *grade = form->findChild<QTableView *>();
+        QAbstractItemModel *linhas = grade ? grade->model() : nullptr;
+        for (int c = 0; linhas && linhas->rowCount() > 0 && c < linhas->columnCount(); ++c)
+            if (linhas->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Produção Informada")) {
+                linhas->setData(linhas->index(0, c), QStringLiteral("9100"), Qt::EditRole);
+                falhas += !Salvar(form.get(), dir, QStringLiteral("unidades-produzidas-pendente.png"), saida);
+                if (auto *processo = qobject_cast<TnDMPowerParamGrid *>(unidades))
+                    processo->actCancelarExecute(nullptr);
+                break;
+            }
     }
     return falhas;
 }
