@@ -4,6 +4,7 @@
 #include "Kxsfuncoes_u.h"
 #include "Nmodos.h"
 #include "Nutil.h"
+#include "NutilCDS.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "SqlExecucao.h"
@@ -75,33 +76,19 @@ void TVexaDPCfgBemUnidadeProduzida::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
     TnClientDataSet *ds = nClientDataSet;
-    struct TCampo {
-        const char *Nome;
-        TnFieldType Tipo;
-        int Tamanho;
-        const char *Rotulo;
-    };
-    for (const TCampo &c : {TCampo{"CodigoBem", ftLargeint, 0, nullptr},
-                            TCampo{"CodigoCfgBem", ftLargeint, 0, nullptr},
-                            TCampo{"CodigoCfgBemUnidadeProduzida", ftLargeint, 0, nullptr},
-                            TCampo{"numeroBem", ftLargeint, 0, "Número do Bem"},
-                            TCampo{"adicao", ftSmallint, 0, "Adição"},
-                            TCampo{"dataAquisicao", ftDate, 0, "Aquisição"},
-                            TCampo{"numeroChapeira", ftString, 20, "Chapeira"},
-                            TCampo{"descricao", ftString, 300, "Descrição"},
-                            TCampo{"producaoMensalUnidades", ftFloat, 0, "Produção Estimada"},
-                            TCampo{"producaoMensalInformada", ftFloat, 0, "Produção Informada"},
-                            TCampo{"producaoMensalInformadaOld", ftFloat, 0, nullptr},
-                            TCampo{"tipoAlter", ftSmallint, 0, nullptr},
-                            TCampo{"dadoBanco", ftSmallint, 0, nullptr}}) {
-        TnField *f = ds->AddField(QString::fromLatin1(c.Nome), c.Tipo, c.Tamanho);
-        if (c.Rotulo)
-            f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
-        else
-            f->Visible = false;
-        if (c.Tipo == ftFloat)
-            f->DisplayFormat = QStringLiteral("#,##0.00");
-    }
+    Nutildb::AdicionarColunas(ds, {{"CodigoBem", ftLargeint, 0, nullptr},
+                                   {"CodigoCfgBem", ftLargeint, 0, nullptr},
+                                   {"CodigoCfgBemUnidadeProduzida", ftLargeint, 0, nullptr},
+                                   {"numeroBem", ftLargeint, 0, "Número do Bem"},
+                                   {"adicao", ftSmallint, 0, "Adição"},
+                                   {"dataAquisicao", ftDate, 0, "Aquisição"},
+                                   {"numeroChapeira", ftString, 20, "Chapeira"},
+                                   {"descricao", ftString, 300, "Descrição"},
+                                   {"producaoMensalUnidades", ftFloat, 0, "Produção Estimada"},
+                                   {"producaoMensalInformada", ftFloat, 0, "Produção Informada"},
+                                   {"producaoMensalInformadaOld", ftFloat, 0, nullptr},
+                                   {"tipoAlter", ftSmallint, 0, nullptr},
+                                   {"dadoBanco", ftSmallint, 0, nullptr}});
     ds->SetLogChanges(false);
     ds->BeforeInsert = [this](TnClientDataSet *d) { nClientDataSetBeforeInsert(d); };
     ds->AfterEdit = [this](TnClientDataSet *d) { nClientDataSetAfterEdit(d); };

@@ -1,5 +1,5 @@
-// The desktop's part of the credit instalment grid: the "Recalcular Créditos"
-// tool button.
+// The desktop's part of the credit instalment grid: the heading above the grid
+// and the "Recalcular Créditos" tool button.
 
 #include "TnFormModelo.h"
 #include "VexaDMPATCREDITODACON_U.h"
@@ -13,6 +13,8 @@ struct TRegistroExtensaoCreditoDacon {
             auto *f = qobject_cast<TnFormModelo *>(form);
             if (!f || f->Acao(QStringLiteral("actRecalcularCreditos")))
                 return;
+            if (f->Grupos().empty())
+                f->AddGrupo(QStringLiteral("nFraGrupoSeparador"), QStringLiteral("Detalhamento dos Créditos"));
             f->CriarToolButton(QStringLiteral("Recalcular Créditos"),
                                QStringLiteral("Recalcular os créditos a partir de uma data"), 126,
                                [&dm] { dm.RecalcularCreditos(); }, QStringLiteral("Ctrl+R"))

@@ -381,6 +381,22 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
                 break;
             }
     }
+    // The bulk credit-rule utility after an inclusion listing of 12-month rules.
+    if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPAlterarRegraAPropriacaoCredito")))
+        if (auto *apropriacao = qobject_cast<TnDMPowerParam *>(
+                Nutilform::CriarDM(QStringLiteral("TVexaDPAlterarRegraAPropriacaoCredito")))) {
+            std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(apropriacao));
+            for (const auto &[alias, valor] :
+                 {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pTipoProcesso", "0"}, std::pair{"pAproveitamento", "2"},
+                  std::pair{"pTipoApuracao", "0"}, std::pair{"pIdentificacao", "5"}, std::pair{"pOrigem", "0"},
+                  std::pair{"pUtilizacao", "1"}, std::pair{"pIncluirAproveitamento", "0"},
+                  std::pair{"pNovoAproveitamento", "2"}, std::pair{"pCSTPIS", "50"}, std::pair{"pCSTCOFINS", "50"}})
+                apropriacao->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
+            form->Parametros()->Ler();
+            form->resize(1300, 700);
+            form->Executar();
+            falhas += !Salvar(form.get(), dir, QStringLiteral("apropriacao-credito-dacon.png"), saida);
+        }
     return falhas;
 }
 

@@ -1,0 +1,299 @@
+// The bulk credit-rule utility: which assets inclusion and alteration list and
+// with what, the "Todos" refusal, the all-or-nothing save with its messages, the
+// continuation of a closed rule, the emptied end of use, the row checks and the
+// simulation that changes no table.
+
+#include "EnErro.h"
+#include "Ndireito.h"
+#include "NesquemaAdministrador.h"
+#include "Nmodos.h"
+#include "Nutilform.h"
+#include "TVexaServicosDACON.h"
+#include "TnClientDataSet.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+#include "VexaDPAlterarRegraAPropriacaoCredito_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
+#include "VexaTestRespostas.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+const QString PerguntaInclusao =
+    QStringLiteral("Deseja realmente efetuar a inclusão dos Crédito Pis/Cofins pertencente ao bem?");
+const QString PerguntaAlteracao =
+    QStringLiteral("Deseja realmente efetuar a alteração dos Crédito Pis/Cofins pertencente ao bem?");
+
+// Assets of company 1, all acquired on 15/03/2020 for 1,000.00 on branch 1:
+// 1 without rules; 2 with a 12-month rule of 1,200.00 ended on 31/08/2020 (six
+// quotas of 100.00 taken); 3 and 5 with open 12-month rules; 4 without rules
+// nor fiscal configuration.
+class ApropriacaoCredito : public TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("EMPRESA", {{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa"}});
+        Inserir("CFGEMPRESAPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2020)},
+                                  {"DATAFINALEXERC", D(31, 12, 2020)}});
+        for (qint64 bem : {1, 2, 3, 4, 5}) {
+            Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 100 + bem},
+                               {"DATAAQUISICAO", D(15, 3, 2020)}, {"DATAINCORPORACAO", D(15, 3, 2020)},
+                               {"QUANTIDADE", 1}, {"VALOR", 1000.0}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}});
+            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
+                                            {"CODIGOESTAB", 1}, {"CONTACTB", 200 + bem}, {"DATAINICIAL", D(15, 3, 2020)},
+                                            {"QUANTIDADE", 1}, {"VALOR", 1000.0}, {"VALORSOCIETARIO", 0}});
+            if (bem != 4)
+                Inserir("PATCFGBEM", {{"CODIGOCFGBEM", bem}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
+                                      {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(15, 3, 2020)},
+                                      {"PERCENTUALENCARGO", 10.0}, {"VALORSOCIETARIO", 0}, {"VALORRESIDUAL", 0}});
+        }
+        Regra(2, 1200, D(31, 8, 2020));
+        Regra(3, 1200, QDate());
+        Regra(5, 1000, QDate());
+        Selecao().SetCodigoEmpresa(1);
+    }
+    void TearDown() override
+    {
+        FDm.reset();
+        Selecao().LimparEmpresa();
+        TesteEsquema::TearDown();
+    }
+
+    static void Regra(qint64 bem, double base, const QDate &fimUso)
+    {
+        Inserir("PATCFGDACON", {{"CODIGOBEM", bem}, {"SEQ", 1}, {"TIPODACONCREDITO", 2}, {"DATAINICIAL", D(15, 3, 2020)},
+                                {"DATAFINAL", D(28, 2, 2021)}, {"VALOROPERACAO", base}, {"BASECALCULO", base},
+                                {"CDSITUATRIBUTPIS", 50}, {"CDSITUATRIBUTCOFINS", 50},
+                                {"DATAFINALAPROVEITAMENTO", fimUso.isValid() ? QVariant(fimUso) : NuloData}});
+        TVexaServicosDACON::GerarCreditosDaconBem(bem, QDate(), 1);
+    }
+
+    // A listing with the company and the parameters given (the rest as declared).
+    void Listar(const TParametros &parametros)
+    {
+        FDm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPAlterarRegraAPropriacaoCredito"));
+        Dp()->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+        for (const auto &[alias, valor] : parametros)
+            Dp()->Param(alias)->SetAsString(valor);
+        Dp()->Executar();
+    }
+    TVexaDPAlterarRegraAPropriacaoCredito *Dp() { return static_cast<TVexaDPAlterarRegraAPropriacaoCredito *>(FDm.get()); }
+    TnClientDataSet *Cds() { return Dp()->cdsDadosDacon(); }
+    TnField *F(const char *nome) { return Cds()->FieldByName(QLatin1String(nome)); }
+
+    // The grid's columns that matter, one row per line.
+    QString Grade()
+    {
+        static const QStringList colunas = {
+            "CodigoBem", "SEQ", "DescricaoAproveitamento", "DataInicialCredito", "DataFinalCredito", "ValorOperacao",
+            "ValorBsCalculo", "CONTACTB", "DataFinalAProveitamento", "DataAproveitamentoBanco",
+            "DataFinalAproveitamentoAnterior", "BaseCalculoApropriado", "BaseCalculoAApropiar",
+            "ValorOperacaoApropriado", "ValorOperacaoAApropriar", "CSTPIS", "TIPOALTERACAO"};
+        QStringList linhas{colunas.join(QLatin1Char('|'))};
+        for (Cds()->First(); !Cds()->Eof(); Cds()->Next()) {
+            QStringList valores;
+            for (const QString &c : colunas)
+                valores << Texto(F(c.toLatin1().constData())->Value());
+            linhas << valores.join(QLatin1Char('|'));
+        }
+        Cds()->First();
+        return linhas.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+    bool IrPara(qint64 bem) { return Cds()->Locate(QStringLiteral("CodigoBem"), bem); }
+    void Definir(qint64 bem, const char *campo, const QVariant &valor)
+    {
+        ASSERT_TRUE(IrPara(bem));
+        Cds()->Edit();
+        F(campo)->SetValue(valor);
+        Cds()->Post();
+    }
+    static QString Regras()
+    {
+        return Linhas("select CODIGOBEM, SEQ, TIPODACONCREDITO, DATAINICIAL, DATAFINAL, BASECALCULO, VALOROPERACAO, "
+                      "DATAFINALAPROVEITAMENTO from PATCFGDACON order by 1, 2");
+    }
+    static QString Parcelas()
+    {
+        return Linhas("select CODIGOBEM, SEQ, count(*), min(PERIODO), max(PERIODO), sum(QUOTAMENSAL) "
+                      "from PATCREDITODACON group by CODIGOBEM, SEQ order by 1, 2");
+    }
+    QString Mensagens() { return Dp()->GetMsgTreeLista()->Texto(); }
+
+    TnDMPtr FDm;
+};
+
+const TParametros Inclusao12Meses = {
+    {QStringLiteral("pTipoProcesso"), QStringLiteral("0")},  {QStringLiteral("pAproveitamento"), QStringLiteral("2")},
+    {QStringLiteral("pTipoApuracao"), QStringLiteral("0")},  {QStringLiteral("pIdentificacao"), QStringLiteral("1")},
+    {QStringLiteral("pOrigem"), QStringLiteral("0")},        {QStringLiteral("pUtilizacao"), QStringLiteral("1")},
+    {QStringLiteral("pIncluirAproveitamento"), QStringLiteral("0")},
+    {QStringLiteral("pNovoAproveitamento"), QStringLiteral("1")},
+    {QStringLiteral("pCSTPIS"), QStringLiteral("50")},       {QStringLiteral("pCSTCOFINS"), QStringLiteral("50")}};
+
+const TParametros AlteracaoTodos = {
+    {QStringLiteral("pTipoProcesso"), QStringLiteral("1")},    {QStringLiteral("pAproveitamento"), QStringLiteral("999")},
+    {QStringLiteral("pTipoApuracao"), QStringLiteral("999")},  {QStringLiteral("pIdentificacao"), QStringLiteral("999")},
+    {QStringLiteral("pOrigem"), QStringLiteral("999")},        {QStringLiteral("pUtilizacao"), QStringLiteral("999")},
+    {QStringLiteral("pIncluirAproveitamento"), QStringLiteral("0")},
+    {QStringLiteral("pNovoAproveitamento"), QStringLiteral("1")}};
+
+} // namespace
+
+TEST_F(ApropriacaoCredito, InclusaoListaSugereEGravaTudoOuNada)
+{
+    // Asset 3's and 5's open rules keep them out; asset 2 continues after its end of use.
+    Listar(Inclusao12Meses);
+    ConferirTexto(QStringLiteral("esperado/apropriacao-credito/inclusao.txt"), Grade());
+
+    // Asset 4 has no fiscal configuration: nothing is kept.
+    const QString antes = Regras();
+    {
+        Respostas respostas;
+        respostas.Esperar(PerguntaInclusao, 0);
+        EXPECT_EQ(ErroDe([&] { Dp()->nActOperacaoDatasetSalvarExecute(); }),
+                  Erro(QStringLiteral("Erro ao gravar os bens: Bem sem configuração Fiscal. Não foi possível gerar "
+                                      "Crédito Dacon.")));
+    }
+    EXPECT_EQ(Regras(), antes);
+
+    // A rule written behind the grid's back: refused, asset 1's rule not kept either.
+    Definir(4, "SELECIONADO", 0);
+    Inserir("PATCFGDACON", {{"CODIGOBEM", 2}, {"SEQ", 2}, {"TIPODACONCREDITO", 1}});
+    {
+        Respostas respostas;
+        respostas.Esperar(PerguntaInclusao, 0);
+        EXPECT_EQ(ErroDe([&] { Dp()->nActOperacaoDatasetSalvarExecute(); }),
+                  Erro(QStringLiteral("Erro ao gravar os bens: Já foi incluído aproveitamento para este Bem.")));
+    }
+    EXPECT_EQ(Valor("select count(*) from PATCFGDACON where CODIGOBEM = 1").toInt(), 0);
+    Sql("delete from PATCFGDACON where CODIGOBEM = 2 and SEQ = 2");
+
+    // "Não" writes nothing; "Sim" writes rule 1 of asset 1 and rule 2 of asset 2
+    // with their instalments, and the relisting shows only asset 4.
+    {
+        Respostas respostas;
+        respostas.Esperar(PerguntaInclusao, 1);
+        Dp()->nActOperacaoDatasetSalvarExecute();
+    }
+    EXPECT_EQ(Regras(), antes);
+    {
+        Respostas respostas;
+        respostas.Esperar(PerguntaInclusao, 0);
+        Dp()->nActOperacaoDatasetSalvarExecute();
+    }
+    ConferirTexto(QStringLiteral("esperado/apropriacao-credito/inclusao-gravada.txt"),
+                  Regras() + QStringLiteral("\n--\n") + Parcelas() + QStringLiteral("\n--\n") + Mensagens()
+                      + QStringLiteral("\n--\n") + Grade());
+}
+
+TEST_F(ApropriacaoCredito, TodosRecusadoNaInclusao)
+{
+    for (const auto &[alias, caption] : {std::pair{"pAproveitamento", "Aproveitamento"}, std::pair{"pOrigem", "Origem"},
+                                         std::pair{"pUtilizacao", "Utilização"}}) {
+        EXPECT_EQ(ErroDe([&] { Listar(Inclusao12Meses + TParametros{{QLatin1String(alias), QStringLiteral("999")}}); }),
+                  Erro(QStringLiteral("Opção \"Todos\" inválido quando selecionado Tipo Processo \"Incluir\". Favor "
+                                      "mudar a opção do paramêtro \"")
+                           + QString::fromUtf8(caption) + QLatin1Char('"'),
+                       QLatin1String(alias)));
+    }
+}
+
+TEST_F(ApropriacaoCredito, AlteracaoSimulaSemGravarEContinuaARegraEncerrada)
+{
+    // The proposed end of use goes into the open rules only.
+    Listar(AlteracaoTodos + TParametros{{QStringLiteral("pDataFinalAproveitamento"), QStringLiteral("31/05/2020")},
+                                        {QStringLiteral("pIncluirAproveitamento"), QStringLiteral("1")},
+                                        {QStringLiteral("pNovoAproveitamento"), QStringLiteral("3")}});
+    // Asset 5 to its credit's end: nothing is left, so nothing is written as left.
+    Definir(5, "DataFinalAProveitamento", D(28, 2, 2021));
+
+    // The simulation changes no table.
+    const QString regras = Regras(), parcelas = Parcelas();
+    Dp()->nActCalcularValorApropriadoExecute();
+    EXPECT_EQ(Regras(), regras);
+    EXPECT_EQ(Parcelas(), parcelas);
+    ConferirTexto(QStringLiteral("esperado/apropriacao-credito/alteracao-simulada.txt"), Grade());
+
+    // Hand edits are checked; copies are refused in the wrong mode.
+    ASSERT_TRUE(IrPara(3));
+    Cds()->Edit();
+    F("DataFinalAProveitamento")->SetAsDate(D(1, 3, 2021));
+    EXPECT_EQ(ErroDe([&] { Cds()->Post(); }),
+              Erro(QStringLiteral("Data final Aproveitamento deve ser maior que Data Inicial de Crédito e Menor que Data "
+                                  "Final de Crédito"),
+                   QStringLiteral("DATAFINALAPROVEITAMENTO")));
+    Cds()->Cancel();
+    EXPECT_EQ(ErroDe([&] { Dp()->nActDatasetReplicarBsCalculoExecute(); }),
+              Erro(QStringLiteral("Opção disponível somente para Tipo Processo \"Incluir\"!")));
+
+    // Saved: each closed rule is continued by a 24-month rule for what it left.
+    Definir(5, "SELECIONADO", 0);
+    {
+        Respostas respostas;
+        respostas.Esperar(PerguntaAlteracao, 0);
+        Dp()->nActOperacaoDatasetSalvarExecute();
+    }
+    ConferirTexto(QStringLiteral("esperado/apropriacao-credito/alteracao-gravada.txt"),
+                  Regras() + QStringLiteral("\n--\n") + Parcelas() + QStringLiteral("\n--\n") + Mensagens()
+                      + QStringLiteral("\n--\n") + Grade());
+
+    // Emptying asset 3's end of use deletes its open continuation with its
+    // instalments and creates none, even with a new rule asked for.
+    for (qint64 bem : {2, 5})
+        Definir(bem, "SELECIONADO", 0);
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CodigoBem;SEQ"), QVariantList{3, 1}));
+    Cds()->Edit();
+    F("DataFinalAProveitamento")->Clear();
+    Cds()->Post();
+    {
+        Respostas respostas;
+        respostas.Esperar(PerguntaAlteracao, 0);
+        Dp()->nActOperacaoDatasetSalvarExecute();
+    }
+    EXPECT_EQ(Linhas("select SEQ, DATAFINALAPROVEITAMENTO from PATCFGDACON where CODIGOBEM = 3"), "1|null");
+    EXPECT_EQ(Linhas("select SEQ, count(*), sum(QUOTAMENSAL) from PATCREDITODACON where CODIGOBEM = 3 group by SEQ"),
+              "1|12|1200");
+}
+
+TEST_F(ApropriacaoCredito, ExecutorDeJobsRecusaSemGravar)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("utilitario"), QStringLiteral("s3nha-Ut"));
+    Ndireito::LoginLocal(QStringLiteral("utilitario"));
+    const QString antes = Regras();
+    ConferirExecucao(QStringLiteral("esperado/apropriacao-credito/job"),
+                     QStringLiteral("TVexaDPAlterarRegraAPropriacaoCredito"),
+                     TParametros{{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}} + Inclusao12Meses);
+    EXPECT_EQ(Regras(), antes);
+    Ndireito::Logout();
+}
+
+TEST_F(ApropriacaoCredito, FiltrosDeBensEContas)
+{
+    const auto listados = [&] {
+        QStringList bens;
+        for (Cds()->First(); !Cds()->Eof(); Cds()->Next())
+            bens << F("CodigoBem")->AsString();
+        return bens.join(QLatin1Char(','));
+    };
+    for (const auto &[alias, valor, esperado] : {std::tuple{"pChaveLcto", "2..3", "2,3"},
+                                                 std::tuple{"pChaveLcto", "5", "5"},
+                                                 std::tuple{"pContaContabil", "203;205", "3,5"}}) {
+        Listar(AlteracaoTodos + TParametros{{QLatin1String(alias), QLatin1String(valor)}});
+        EXPECT_EQ(listados(), QLatin1String(esperado)) << alias << " " << valor;
+    }
+    // An asset lists only with an allocation still open at the date given.
+    Sql("update PATBEMCONTACONTABIL set DATAFINAL = :F where CODIGOBEM = 4", {D(31, 12, 2020)});
+    Listar(Inclusao12Meses + TParametros{{QStringLiteral("pDataFinal"), QStringLiteral("31/12/2020")}});
+    EXPECT_EQ(listados(), QStringLiteral("1,2,4"));
+    Listar(Inclusao12Meses + TParametros{{QStringLiteral("pDataFinal"), QStringLiteral("01/01/2021")}});
+    EXPECT_EQ(listados(), QStringLiteral("1,2"));
+}
