@@ -119,6 +119,8 @@ const QList<TPasso> &Passos()
         {5, CriarTabelaDoCatalogo(QStringLiteral("CFGGRIDUSUARIO"))},
         // 6: the companies' PIS/COFINS credit rates.
         {6, CriarTabelaDoCatalogo(QStringLiteral("PATALIQUOTADACON"))},
+        // 7: what each merge overwrote on its sources, for the cancellation.
+        {7, CriarTabelaDoCatalogo(QStringLiteral("PATAGLUTINACAOORIGEM"))},
     };
     return passos;
 }
