@@ -121,6 +121,8 @@ const QList<TPasso> &Passos()
         {6, CriarTabelaDoCatalogo(QStringLiteral("PATALIQUOTADACON"))},
         // 7: the outgoing fiscal entries that write-offs link to.
         {7, CriarTabelaDoCatalogo(QStringLiteral("LCTOFISSAI"))},
+        // 8: what each merge overwrote on its sources, for the cancellation.
+        {8, CriarTabelaDoCatalogo(QStringLiteral("PATAGLUTINACAOORIGEM"))},
     };
     return passos;
 }

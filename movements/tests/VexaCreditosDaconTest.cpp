@@ -63,7 +63,8 @@ TEST_F(CreditosDacon, RegeraUmaVezPorRegraQueTomaCredito)
     // Asset 3: 19 quotas of 12,437.50, then 12 of the 62,187.50 left; asset 12: 64,300.00 in 12.
     EXPECT_EQ(Resumo(), "3|1|19|2023-06-01|2024-12-01|236312.5\n"
                         "3|2|12|2025-01-01|2025-12-01|62187.5\n"
-                        "12|1|12|2025-01-01|2025-12-01|64300");
+                        "12|1|12|2025-01-01|2025-12-01|64300\n"
+                        "321|1|12|2025-10-01|2026-09-01|18000");
 }
 
 TEST_F(CreditosDacon, ListaDeRegrasPorEmpresaBensEDataFinal)
@@ -73,9 +74,9 @@ TEST_F(CreditosDacon, ListaDeRegrasPorEmpresaBensEDataFinal)
         std::vector<qint64> esperados;
     };
     const Caso casos[] = {
-        {"1", "1..999", "01/2019", {1, 3, 3, 12}},   // asset 20 takes no credit; asset 3 has two rules
+        {"1", "1..999", "01/2019", {1, 3, 3, 12, 321}},   // asset 20 takes no credit; asset 3 has two rules
         {"1", "3;20", "01/2019", {3, 3}},
-        {"1", "1..999", "12/2025", {1, 3}},          // asset 12 now ends on the month's first day: not after it
+        {"1", "1..999", "12/2025", {1, 3, 321}},          // asset 12 now ends on the month's first day: not after it
         {"2", "1..999", "01/2019", {}},
         {"1", "500", "01/2019", {}},
     };

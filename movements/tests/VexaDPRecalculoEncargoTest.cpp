@@ -303,10 +303,12 @@ TEST_F(RecalculoEncargoDemo, TodosOsLivrosChegamABase)
 
     TVexaRegeradorEncargos regerador;
     TSaidaEncargos saida;
-    for (const QVariantList &l : Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM from PATBEM")).Linhas) {
+    // Not the assets of fiscal rate 0 (the land, the office fittings): never depreciated.
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM from PATBEM where CODIGOBEM not in (select CODIGOBEM "
+                                              "from PATCFGBEM where TIPODEPRECIACAO = 1 and PERCENTUALENCARGO = 0)"))
+             .Linhas) {
         const qint64 bem = l[0].toLongLong();
-        if (bem == 20)
-            continue;   // the land: rate 0, never depreciated
         ASSERT_TRUE(regerador.Resumir(bem, saida));
         for (const TResumoLivroEncargo &livro : saida.Livros) {
             if (livro.Existe) {

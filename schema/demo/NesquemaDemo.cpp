@@ -615,6 +615,33 @@ void CreditosDacon(TnDMConexao &c)
         .L({20, 1, 1, N, N, N, N, 0, 1, 0, 1, N, N, N});
 }
 
+// Office fittings that do not depreciate (fiscal rate 0), ready to be merged
+// into one asset; the partitions take a 12-month credit.
+void BensParaAglutinacao(TnDMConexao &c)
+{
+    TInsercao(c, "PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "TIPOPATRIMONIO",
+                            "DATAINCORPORACAO", "QUANTIDADE", "VALOR", "CODIGOGRUPO", "NUMEROCHAPEIRA", "DATAGARANTIA",
+                            "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "SITUACAO", "BEMAGLUTINADO"})
+        .L({321, E, 321, 0, D(2025, 10, 6), 1, D(2025, 10, 6), 1, 18000.00, 5, T("000321"), D(2026, 10, 6), 1,
+            T("Divisórias do escritório"), 0, T("0")})
+        .L({322, E, 322, 0, D(2025, 11, 18), 1, D(2025, 11, 18), 1, 6500.00, 5, T("000322"), D(2026, 11, 18), 1,
+            T("Persianas do escritório"), 0, T("0")});
+    TInsercao(c, "PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
+                               "DATAINICIAL", "VALORRESIDUAL", "PERCENTUALENCARGO", "UNIDADEMEDIDA", "ENCARGOACUMULADO",
+                               "CONTACTBENCARGO"})
+        .L({321, E, 321, 1, 1, D(2025, 10, 6), 0, 0, T("UN"), 0, 501})
+        .L({322, E, 322, 1, 1, D(2025, 11, 18), 0, 0, T("UN"), 0, 501});
+    TInsercao(c, "PATBEMCONTACONTABIL",
+              {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB", "CODIGOCENTROCUSTO",
+               "CODIGOLOCALFISICO", "DATAINICIAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"})
+        .L({321, E, 321, 1, 202, 11, 3, D(2025, 10, 6), 1, 18000.00, 18000.00})
+        .L({322, E, 322, 1, 202, 11, 3, D(2025, 11, 18), 1, 6500.00, 6500.00});
+    TInsercao(c, "PATCFGDACON",
+              {"CODIGOBEM", "SEQ", "TIPODACONCREDITO", "DATAINICIAL", "DATAFINAL", "VALOROPERACAO", "BASECALCULO",
+               "TIPOAPURACAO", "IDENTIFICACAOBEM", "ORIGEMBEM", "UTILIZACAOBEM", "CDSITUATRIBUTPIS", "CDSITUATRIBUTCOFINS"})
+        .L({321, 1, 2, D(2025, 10, 6), D(2026, 9, 30), 18000.00, 18000.00, 0, 1, 0, 1, 50, 50});
+}
+
 qint64 Contar(TnDMConexao &conexao, const QString &tabela)
 {
     // The table name comes from the schema description.
@@ -739,6 +766,7 @@ void Carregar(TnDMConexao &conexao)
     PeriodoApurado(conexao);
     TabelasContabeis(conexao);
     CreditosDacon(conexao);
+    BensParaAglutinacao(conexao);
     AuditoriaPatrimonial(conexao);
     BaixasETransferencias(conexao);
     PerdaParcialJaneiro2026(conexao);

@@ -132,6 +132,21 @@ void RegistroBens(TCatalogo &c)
         .Fk({"CODIGOBEMAGLUTINADO"}, "PATBEM", BEM, Cascata);
     Gerador(c, "GEN_CODIGOAGLUTINACAO", "PATAGLUTINACAO", "CODIGOAGLUTINACAO");
 
+    // What a merge overwrote on each source, for its cancellation to give back:
+    // SEQ 0 holds the asset's SITUACAO and DATASITUACAO, SEQ n the DATAFINAL of
+    // its credit rule n (rules are numbered from 1).
+    Tab(c, "PATAGLUTINACAOORIGEM")
+        .C("CODIGOBEMAGLUTINADO", bi, NN)
+        .C("CODIGOBEM", bi, NN)
+        .C("SEQ", in, NN)
+        .C("SITUACAO", si)
+        .C("DATASITUACAO", dt)
+        .C("DATAFINAL", dt)
+        .Pk({"CODIGOBEMAGLUTINADO", "CODIGOBEM", "SEQ"})
+        .Ix(BEM)
+        .Fk({"CODIGOBEMAGLUTINADO"}, "PATBEM", BEM, Cascata)
+        .Fk(BEM, "PATBEM", BEM, Cascata);
+
     Tab(c, "PATREAVALIACAO")
         .C("CODIGOREAVALIACAO", bi, NN)
         .C("CODIGOCFGBEM", bi, NN)

@@ -8,6 +8,7 @@
 #include "TVexaMotorEncargos.h"
 
 #include <QDate>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -91,4 +92,7 @@ public:
     // unknown code: where it is). Defined by the register services
     // (VexaSvcRegister), which its callers link.
     static void AbrirDMPatBemParaCodigo(qint64 codigoBem);
+    // A chooser over the tax's CST codes of entries (15 PIS, 16 COFINS): the code
+    // chosen, as text, or `atual` when cancelled. Defined by the register services.
+    static QString SelecionarCstImposto(int imposto, const QString &atual, const QDate &data);
 };

@@ -3,6 +3,9 @@
 #include "TVexaServicos.h"
 
 #include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nutildb.h"
+#include "TnField.h"
 #include "Ndireito.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
@@ -26,4 +29,22 @@ void TVexaServicos::AbrirDMPatBemParaCodigo(qint64 codigoBem)
     if (codigoBem != 0)
         ds->Locate(QStringLiteral("CODIGOBEM"), codigoBem);
     Nutilform::ExibirDM(dm);
+}
+
+// The stand-in of the suite's CST table has no validity dates: every code of
+// the tax is offered, whatever the date.
+QString TVexaServicos::SelecionarCstImposto(int imposto, const QString &atual, const QDate &)
+{
+    SqlResult cst(QStringLiteral("select CODIGOCST, DESCRICAOCST from CSTPISCOFINSENT where CODIGOIMPOSTO = :IMPOSTO "
+                                 "order by CODIGOCST"),
+                  QVariantList{imposto});
+    if (!atual.trimmed().isEmpty())
+        cst->Locate(QStringLiteral("CODIGOCST"), atual.trimmed().toInt());
+    const bool escolhido = Ndialogs::nEscolherRegistro(
+        cst.get(), imposto == 15 ? QStringLiteral("CST PIS") : QStringLiteral("CST COFINS"), QStringLiteral("Confirmar"),
+        {{QStringLiteral("CODIGOCST"), QStringLiteral("Código"), 6},
+         {QStringLiteral("DESCRICAOCST"), QStringLiteral("Descrição"), 60}});
+    if (!escolhido || cst->IsEmpty())
+        return atual;
+    return cst->FieldByName(QStringLiteral("CODIGOCST"))->AsString();
 }

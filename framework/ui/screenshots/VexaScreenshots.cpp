@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <string_view>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -397,6 +398,56 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
             form->Executar();
             falhas += !Salvar(form.get(), dir, QStringLiteral("apropriacao-credito-dacon.png"), saida);
         }
+    // The merge's list of sources (the office fittings and the land) and the
+    // split of the chairs into two parts.
+    struct TGrade {
+        const char *Classe, *Arquivo;
+        QList<QPair<QString, QString>> Valores;
+        QList<QVariantList> Linhas;
+        QStringList Campos;
+    };
+    for (const TGrade &g :
+         {TGrade{"TVexaDPAglutinarBem", "aglutinar-bens.png",
+                 {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                  {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
+                  {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
+                  {QStringLiteral("pContaContabil"), QStringLiteral("202")},
+                  {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
+                  {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
+                  {QStringLiteral("pTipoDaconCredito"), QStringLiteral("2")},
+                  {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
+                  {QStringLiteral("pDescrisao"), QStringLiteral("Instalações do escritório")}},
+                 {{321}, {322}, {20}},
+                 {QStringLiteral("CodigoBem")}},
+          TGrade{"TVexaDPDesmembrarBem", "desmembrar-bem.png",
+                 {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pCodigoBem"), QStringLiteral("10")}},
+                 {{QStringLiteral("Cadeiras ergonômicas da sala de reuniões"), 5, 5950.00}},
+                 {QStringLiteral("Descricao"), QStringLiteral("Quantidade"), QStringLiteral("Valor")}}}) {
+        if (!Nutilform::ClasseRegistrada(QLatin1String(g.Classe)))
+            continue;
+        auto *processo = qobject_cast<TnDMPowerParamGrid *>(Nutilform::CriarDM(QLatin1String(g.Classe)));
+        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(processo));
+        for (const auto &[alias, valor] : g.Valores)
+            processo->Param(alias)->SetAsString(valor);
+        form->Parametros()->Ler();
+        form->resize(1100, 600);
+        form->Executar();
+        TnClientDataSet *ds = processo->nClientDataSet;
+        for (const QVariantList &linha : g.Linhas) {
+            ds->Append();
+            for (int i = 0; i < linha.size(); ++i)
+                ds->FieldByName(g.Campos[i])->SetValue(linha[i]);
+            ds->Post();
+        }
+        if (g.Classe == std::string_view("TVexaDPDesmembrarBem")) {
+            ds->First();
+            ds->Edit();
+            ds->FieldByName(QStringLiteral("Quantidade"))->SetAsFloat(15);
+            ds->FieldByName(QStringLiteral("Valor"))->SetAsFloat(17850.00);
+            ds->Post();
+        }
+        falhas += !Salvar(form.get(), dir, QString::fromLatin1(g.Arquivo), saida);
+    }
     return falhas;
 }
 

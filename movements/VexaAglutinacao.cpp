@@ -1,0 +1,279 @@
+#include "VexaAglutinacao.h"
+
+#include "InsertPatAglutinacao.h"
+#include "InsertPatBem.h"
+#include "InsertPatBemContaContabil.h"
+#include "InsertPatCFGBem.h"
+#include "InsertPatCFGDACON.h"
+#include "NbloqueioBem.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TVexaRepositorioConfiguracao.h"
+#include "TVexaServicos.h"
+#include "TVexaServicosDACON.h"
+#include "TnDMConexao.h"
+#include "TnDMSQLDataSet.h"
+#include "TnTransacao.h"
+#include "VexaRegrasAglutinacao.h"
+
+#include <algorithm>
+
+using namespace VexaRegrasAglutinacao;
+
+namespace
+{
+
+double SomaAglutinacao(const QString &sql)
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(sql);
+    return r.Linhas.isEmpty() ? 0 : Nutil::RoundValor(r.Linhas[0][0].toDouble(), 2);
+}
+
+double TaxaDaConta(int empresa, qint64 conta)
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select TAXAENCARGO from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),
+        QVariantList{empresa, conta});
+    return r.Linhas.isEmpty() ? 0 : r.Linhas[0][0].toDouble();
+}
+
+// The merged asset, its allocation, configuration and credit rule.
+qint64 InserirNovoBem(const TDadosAglutinacao &d, const TTotaisAglutinacao &totais)
+{
+    const qint64 numero = TnDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PATBEM"), QStringLiteral("NUMEROBEM"),
+                                                             QStringLiteral("CODIGOEMPRESA = %1").arg(d.CodigoEmpresa));
+    InsertPatBem bem;
+    bem.SetCodigoEmpresa(d.CodigoEmpresa);
+    bem.SetDataAquisicao(d.Data);
+    bem.SetNumeroBem(numero);
+    bem.SetAdicao(0);
+    bem.SetTipoPatrimonio(1);
+    bem.SetNumeroChapeira(d.NumeroChapeira);
+    bem.SetQuantidade(1);
+    bem.SetValor(totais.Valor);
+    bem.SetDataGarantia(d.DataGarantia);
+    bem.SetDescrisao(d.Descricao);
+    bem.SetBemAglutinado(1);
+    bem.SetTipoLancamentoContabil(1);
+    const qint64 novo = bem.ExecSQL();
+    bem.Finalizar();
+
+    InsertPatBemContaContabil alocacao;
+    alocacao.SetCodigoBem(novo);
+    alocacao.SetCodigoEmpresa(d.CodigoEmpresa);
+    alocacao.SetCodigoEstab(d.CodigoEstab);
+    alocacao.SetDataInicial(d.Data);
+    alocacao.SetQuantidade(1);
+    alocacao.SetValor(totais.Valor);
+    alocacao.SetContaCtb(d.ContaCtb);
+    alocacao.SetCodigoCentroCusto(d.CentroCusto);
+    alocacao.SetCodigoLocalFisico(d.LocalFisico);
+    alocacao.SetCodigoOrigem(0);
+    alocacao.ExecSQL();
+    alocacao.Finalizar();
+
+    InsertPatCFGBem cfg;
+    cfg.SetCodigoBem(novo);
+    cfg.SetCodigoEmpresa(d.CodigoEmpresa);
+    cfg.SetDataInicial(d.Data);
+    cfg.SetTipoDepreciacao(1);
+    cfg.SetTipoConfiguracao(1);
+    cfg.SetPercentualEncargo(TaxaDaConta(d.CodigoEmpresa, d.ContaCtb));
+    cfg.ExecSQL();
+    cfg.Finalizar();
+
+    // Written for every credit type, "Não utiliza" included.
+    const bool semCredito = d.TipoDaconCredito == 1;
+    InsertPatCFGDACON regra;
+    regra.SetCodigoBem(novo);
+    regra.SetSeq(1);
+    regra.SetTipoDaconCredito(d.TipoDaconCredito);
+    regra.SetDataInicial(d.Data);
+    regra.SetDataFinal(DataFinalDacon(d.TipoDaconCredito, d.Data, cfg.GetPercentualEncargo()));
+    regra.SetBaseCalculo(semCredito ? 0 : totais.BaseCalculo);
+    regra.SetValorOperacao(semCredito ? 0 : totais.ValorOperacao);
+    regra.SetIdentificacaoBem(d.IdentificacaoBem);
+    regra.SetOrigemBem(d.OrigemBem);
+    regra.SetUtilizacaoBem(d.UtilizacaoBem);
+    regra.SetCdSituacaoTributPis(d.CstPis);
+    regra.SetCdSituacaoTributCofins(d.CstCofins);
+    regra.ExecSQL();
+    regra.Finalizar();
+    return novo;
+}
+
+const QString FONTES_DO_BEM =
+    QStringLiteral("(select A.CODIGOBEM from PATAGLUTINACAO A where A.CODIGOBEMAGLUTINADO = :NOVO)");
+
+} // namespace
+
+namespace VexaAglutinacao
+{
+
+TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes)
+{
+    TTotaisAglutinacao t;
+    const QString condicao = CondicaoCodigos(fontes);
+    if (condicao.isEmpty())
+        return t;
+    t.Valor = SomaAglutinacao(QStringLiteral("select sum(VALOR) from PATBEM where ") + condicao);
+    t.ValorOperacao = SomaAglutinacao(
+        QStringLiteral("select sum(VALOROPERACAO) from PATCFGDACON where SEQ = 1 and (%1)").arg(condicao));
+    t.BaseCalculo = SomaAglutinacao(
+        QStringLiteral("select sum(BASECALCULO) from PATCFGDACON where SEQ = 1 and (%1)").arg(condicao));
+    return t;
+}
+
+qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &fontesDadas)
+{
+    std::vector<qint64> fontes = fontesDadas;
+    std::sort(fontes.begin(), fontes.end());
+    fontes.erase(std::unique(fontes.begin(), fontes.end()), fontes.end());
+
+    TnDMConexao &conexao = nDMConexao();
+    TnTransacao t(&conexao);
+    NbloqueioBem::BloquearBens(conexao, fontes);
+    const qint64 novo = InserirNovoBem(dados, CalcularTotal(fontes));
+
+    InsertPatAglutinacao aglutinacao;
+    for (qint64 fonte : fontes) {
+        aglutinacao.SetCodigoBem(fonte);
+        aglutinacao.SetCodigoBemAglutinado(novo);
+        aglutinacao.SetDataAglutinacao(dados.Data);
+        aglutinacao.ExecSQL();
+    }
+    aglutinacao.Finalizar();
+
+    // What the merge overwrites, for the cancellation to give back.
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into PATAGLUTINACAOORIGEM (CODIGOBEMAGLUTINADO, CODIGOBEM, SEQ, SITUACAO, DATASITUACAO, "
+                       "DATAFINAL) select A.CODIGOBEMAGLUTINADO, B.CODIGOBEM, 0, B.SITUACAO, B.DATASITUACAO, "
+                       "CAST(NULL AS DATE) from PATAGLUTINACAO A join PATBEM B on B.CODIGOBEM = A.CODIGOBEM "
+                       "where A.CODIGOBEMAGLUTINADO = :NOVO"),
+        QVariantList{novo});
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into PATAGLUTINACAOORIGEM (CODIGOBEMAGLUTINADO, CODIGOBEM, SEQ, SITUACAO, DATASITUACAO, "
+                       "DATAFINAL) select A.CODIGOBEMAGLUTINADO, R.CODIGOBEM, R.SEQ, CAST(NULL AS SMALLINT), "
+                       "CAST(NULL AS DATE), R.DATAFINAL from PATAGLUTINACAO A join PATCFGDACON R on R.CODIGOBEM = "
+                       "A.CODIGOBEM where A.CODIGOBEMAGLUTINADO = :NOVO and R.TIPODACONCREDITO <> 1"),
+        QVariantList{novo});
+
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("update PATBEM set SITUACAO = 3, DATASITUACAO = :DATA where CODIGOBEM in ") + FONTES_DO_BEM,
+        QVariantMap{{QStringLiteral("DATA"), dados.Data}, {QStringLiteral("NOVO"), novo}});
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("update PATCFGDACON set DATAFINAL = :FIM where TIPODACONCREDITO <> 1 and CODIGOBEM in ") +
+            FONTES_DO_BEM,
+        QVariantMap{{QStringLiteral("FIM"), Nutil::EndOfTheMonth(Nutil::StartOfTheMonth(dados.Data).addDays(-1))},
+                    {QStringLiteral("NOVO"), novo}});
+    // A document linked to several sources is linked once.
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into PATBEMDOCUMENTOFISCAL (CODIGOBEM, CODIGODOCUMENTOFISCAL, TIPODOCUMENTO) "
+                       "select CAST(:NOVO AS BIGINT), D.CODIGODOCUMENTOFISCAL, min(D.TIPODOCUMENTO) "
+                       "from PATBEMDOCUMENTOFISCAL D where D.CODIGOBEM in ") +
+            FONTES_DO_BEM + QStringLiteral(" group by D.CODIGODOCUMENTOFISCAL"),
+        QVariantList{novo});
+
+    // The sources' charges stop at the merge; their rules ended the month before.
+    TVexaServicosDACON::RegerarCreditosDaconBens(fontes, QDate());
+    TVexaServicos::RegerarEncargos(fontes, dados.Data);
+    TVexaServicos::RegerarEncargos(novo, dados.Data);
+    TVexaServicosDACON::GerarCreditosDaconBem(novo, QDate(), 0);
+    t.Commit();
+    return novo;
+}
+
+std::vector<qint64> Fontes(qint64 bemAglutinado)
+{
+    std::vector<qint64> fontes;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :B "
+                                              "order by CODIGOBEM"),
+                               QVariantList{bemAglutinado})
+             .Linhas)
+        fontes.push_back(l[0].toLongLong());
+    return fontes;
+}
+
+void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)> &aoIniciar)
+{
+    TnDMConexao &conexao = nDMConexao();
+    TnTransacao t(&conexao);
+    const std::vector<qint64> fontes = Fontes(bemAglutinado);
+    std::vector<qint64> bloqueio = fontes;
+    bloqueio.push_back(bemAglutinado);
+    std::sort(bloqueio.begin(), bloqueio.end());
+    NbloqueioBem::BloquearBens(conexao, bloqueio);
+    const TResultadoSQL data = Nutildb::ConsultarSQL(
+        QStringLiteral("select min(DATAAGLUTINACAO) from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :B"),
+        QVariantList{bemAglutinado});
+    const QDate dataAglutinacao = data.Linhas.isEmpty() ? QDate() : data.Linhas[0][0].toDate();
+
+    std::vector<qint64> regerarCreditos;
+    std::vector<qint64> semRegistro;
+    const TResultadoSQL registrados = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOBEM from PATAGLUTINACAOORIGEM where CODIGOBEMAGLUTINADO = :B and SEQ = 0"),
+        QVariantList{bemAglutinado});
+    for (const QVariantList &l : registrados.Linhas)
+        regerarCreditos.push_back(l[0].toLongLong());
+    std::sort(regerarCreditos.begin(), regerarCreditos.end());
+    std::set_difference(fontes.begin(), fontes.end(), regerarCreditos.begin(), regerarCreditos.end(),
+                        std::back_inserter(semRegistro));
+
+    if (aoIniciar)
+        for (qint64 fonte : fontes)
+            aoIniciar(fonte);
+    const QVariantList b{bemAglutinado};
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("update PATBEM set SITUACAO = (select R.SITUACAO from PATAGLUTINACAOORIGEM R where "
+                       "R.CODIGOBEMAGLUTINADO = :B and R.CODIGOBEM = PATBEM.CODIGOBEM and R.SEQ = 0), "
+                       "DATASITUACAO = (select R.DATASITUACAO from PATAGLUTINACAOORIGEM R where "
+                       "R.CODIGOBEMAGLUTINADO = :B and R.CODIGOBEM = PATBEM.CODIGOBEM and R.SEQ = 0) "
+                       "where CODIGOBEM in (select R.CODIGOBEM from PATAGLUTINACAOORIGEM R where "
+                       "R.CODIGOBEMAGLUTINADO = :B and R.SEQ = 0)"),
+        b);
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral(
+            "update PATCFGDACON set DATAFINAL = (select R.DATAFINAL from PATAGLUTINACAOORIGEM R where "
+            "R.CODIGOBEMAGLUTINADO = :B and R.CODIGOBEM = PATCFGDACON.CODIGOBEM and R.SEQ = PATCFGDACON.SEQ) "
+            "where exists (select 1 from PATAGLUTINACAOORIGEM R where R.CODIGOBEMAGLUTINADO = :B and "
+            "R.CODIGOBEM = PATCFGDACON.CODIGOBEM and R.SEQ = PATCFGDACON.SEQ and R.SEQ > 0)"),
+        b);
+
+    // A merge without a record: active again, every rule ended at the normal end
+    // of its first rule other than type 1.
+    for (qint64 fonte : semRegistro) {
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("update PATBEM set SITUACAO = 0, DATASITUACAO = NULL where CODIGOBEM = :S"),
+            QVariantList{fonte});
+        const TResultadoSQL regra = Nutildb::ConsultarSQL(
+            QStringLiteral("select DATAINICIAL, TIPODACONCREDITO from PATCFGDACON where CODIGOBEM = :S and "
+                           "TIPODACONCREDITO <> :TIPO order by SEQ"),
+            QVariantList{fonte, 1});
+        if (regra.Linhas.isEmpty())
+            continue;
+        const int tipo = regra.Linhas[0][1].toInt();
+        double taxa = 0;
+        if (tipo == 6) {
+            const std::vector<IConfiguracao> fiscais = TVexaRepositorioConfiguracao::ConfiguracoesFiscaisBem(fonte);
+            taxa = fiscais.empty() ? 0 : fiscais.front().Configuracao.PercentualEncargo;
+        }
+        const QDate fim = UltimoDiaApos(regra.Linhas[0][0].toDate(), MesesDataFinalOrigem(tipo, taxa));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("update PATCFGDACON set DATAFINAL = :FIM where CODIGOBEM = :S"),
+                                   QVariantList{fim, fonte});
+        regerarCreditos.push_back(fonte);
+    }
+
+    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :B"), b);
+    // Its allocation, configuration, rule, instalments, charges, document links
+    // and the merge's record go with it (ON DELETE CASCADE).
+    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATBEM where CODIGOBEM = :B"), b);
+
+    std::sort(regerarCreditos.begin(), regerarCreditos.end());
+    TVexaServicosDACON::RegerarCreditosDaconBens(regerarCreditos, QDate());
+    if (!fontes.empty())
+        TVexaServicos::RegerarEncargos(fontes, dataAglutinacao);
+    t.Commit();
+}
+
+} // namespace VexaAglutinacao

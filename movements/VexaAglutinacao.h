@@ -1,0 +1,56 @@
+#pragma once
+// The merge and its cancellation on the database, inside the caller's
+// transaction (in a bracket of their own): a new asset from the sources, and
+// the sources given back as they were. The processes add the checks and the
+// dialogs; the rules themselves are VexaRegrasAglutinacao's.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct TDadosAglutinacao {
+    int CodigoEmpresa = 0;
+    QDate Data;
+    int CodigoEstab = 0;
+    qint64 ContaCtb = 0;
+    qint64 CentroCusto = 0; // 0: none (the company does not use them)
+    qint64 LocalFisico = 0;
+    int TipoDaconCredito = 1;
+    QString NumeroChapeira;
+    QDate DataGarantia;
+    int IdentificacaoBem = 0;
+    int OrigemBem = 0;
+    int UtilizacaoBem = 0;
+    int CstPis = 0;
+    int CstCofins = 0;
+    QString Descricao;
+};
+
+// The sums of the sources' values and of their first credit rules, in cents.
+struct TTotaisAglutinacao {
+    double Valor = 0;
+    double ValorOperacao = 0;
+    double BaseCalculo = 0;
+};
+
+namespace VexaAglutinacao
+{
+
+TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes);
+// Writes the merged asset, its allocation, configuration and credit rule, one
+// merge row per source, what the merge overwrites on each source (restored by
+// the cancellation), the sources merged, their credit rules ended the month
+// before, their document links copied; regenerates the sources' and the new
+// asset's charges and instalments. Gives the new asset's code.
+qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &fontes);
+// The sources of a merged asset, in code order.
+std::vector<qint64> Fontes(qint64 bemAglutinado);
+// Gives the sources back what the merge overwrote (without a record: active,
+// and every rule ended at the normal end of the type of its first rule other
+// than type 1, by SEQ), deletes the merged asset with everything that hangs
+// from it, and regenerates the sources' charges and instalments. `aoIniciar`,
+// when given, is told each source's code first (progress).
+void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)> &aoIniciar = {});
+
+} // namespace VexaAglutinacao

@@ -1,0 +1,25 @@
+#include "VexaDMDesmembrarBem_U.h"
+
+TVexaDMDesmembrarBem::TVexaDMDesmembrarBem(QObject *parent)
+    : TnDMTabela({.Tabela = QStringLiteral("PATBEM"),
+                  .Caption = QStringLiteral("Pela Quantidade"),
+                  .Selecao = QStringLiteral("CodigoEmpresa"),
+                  .Chave = QStringLiteral("CodigoBem"),
+                  .CommandText = QStringLiteral("Select t_t.CODIGOBEM,t_t.CODIGOEMPRESA,t_t.NUMEROBEM,t_t.ADICAO,"
+                                                "t_t.QUANTIDADE,t_t.VALOR,t_t.DESCRISAO from PATBEM t_t ORDER BY "
+                                                "T_T.CODIGOBEM"),
+                  .Acoes = Nmenu::UmaPorModulo({.Categoria = QStringLiteral("Utilitários\\108 Desmembramento"),
+                                                .Caption = QStringLiteral("Pela Quantidade"),
+                                                .Ordem = 10,
+                                                .Menu = false,
+                                                .Direito = false}),
+                  .Campos = {{.Campo = QStringLiteral("CODIGOBEM"), .Rotulo = QStringLiteral("Código Bem")},
+                             {.Campo = QStringLiteral("CODIGOEMPRESA"), .Visivel = false},
+                             {.Campo = QStringLiteral("DESCRISAO"), .Rotulo = QStringLiteral("Descrição")},
+                             {.Campo = QStringLiteral("QUANTIDADE"), .Rotulo = QStringLiteral("Quantidade")},
+                             {.Campo = QStringLiteral("VALOR"), .Rotulo = QStringLiteral("Valor")}}},
+                 parent)
+{
+}
+
+VEXA_REGISTRAR_CLASSE(TVexaDMDesmembrarBem);

@@ -1,0 +1,409 @@
+#include "VexaDPAglutinarBem_U.h"
+
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnControleContabilizacaoPat.h"
+#include "TnDMClientDataSet.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnUtilCFGPat.h"
+#include "VexaAglutinacao.h"
+
+#include <QSet>
+#include <tuple>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPAglutinarBem, TVexaDPAglutinarBem::TParams);
+
+const QList<TnParametro> &TVexaDPAglutinarBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pDataAglutinacao"),
+         .Caption = QStringLiteral("Data Aglutinação"),
+         .Tipo = TnTipoParam::Data,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DicData")},
+        {.Alias = QStringLiteral("pCodigoEstab"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOESTAB")},
+        {.Alias = QStringLiteral("pContaContabil"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CONTACTBIMOB")},
+        {.Alias = QStringLiteral("pCentroCusto"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOCENTROCUSTO")},
+        {.Alias = QStringLiteral("pLocalFisico"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOLOCALFISICO")},
+        {.Alias = QStringLiteral("pTipoDaconCredito"),
+         .Caption = QStringLiteral("DACON"),
+         .Tipo = TnTipoParam::Combo,
+         .Requerido = true,
+         .Lista =
+             QStringLiteral("Não utiliza=1;6 meses (Embalagens de bebidas frias)=8;12 meses=2;24 meses=3;48 meses=4;"
+                            "Lei 11.529/2007 - Integral=5;Depreciação=6;Amortização=7"),
+         .Padrao = QStringLiteral("1"),
+         .Dica = QStringLiteral("Informe a forma como deve ser apropriado esse item nos créditos da DACON.")},
+        {.Alias = QStringLiteral("pNumeroChapeira"),
+         .Caption = QStringLiteral("Número da Chapeira"),
+         .Tipo = TnTipoParam::Texto},
+        {.Alias = QStringLiteral("pDataGarantia"),
+         .Caption = QStringLiteral("Data Garantia"),
+         .Tipo = TnTipoParam::Data,
+         .Dicionario = QStringLiteral("DICDATA")},
+        {.Alias = QStringLiteral("pIdentificacaoBem"),
+         .Caption = QStringLiteral("Identificação"),
+         .Tipo = TnTipoParam::Combo,
+         .Lista =
+             QStringLiteral("Edificações e Benfeitorias em Imóveis Próprios=1;Edificações e Benfeitorias em Imóveis "
+                            "de Terceiros=2;Instalações=3;Máquinas=4;Equipamentos=5;Veículos=6;Outras Situações=99")},
+        {.Alias = QStringLiteral("pOrigemBem"),
+         .Caption = QStringLiteral("Origem"),
+         .Tipo = TnTipoParam::Combo,
+         .Lista = QStringLiteral("Aquisição no Mercado Interno=0;Aquisição no Mercado Externo (Importação)=1")},
+        {.Alias = QStringLiteral("pUtilizacaoBem"),
+         .Caption = QStringLiteral("Utilização"),
+         .Tipo = TnTipoParam::Combo,
+         .Lista = QStringLiteral("Produção de Bens Destinados a Venda=1;Prestação de Serviços=2;Locação a Terceiros=3;"
+                                 "Outros=9")},
+        {.Alias = QStringLiteral("pCDSITUATRIBUTPIS"),
+         .Caption = QStringLiteral("Cód. Situação tributária PIS"),
+         .Tipo = TnTipoParam::Inteiro,
+         .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA")},
+        {.Alias = QStringLiteral("pCDSITUATRIBUTCOFINS"),
+         .Caption = QStringLiteral("Cód. Situação tributária COFINS"),
+         .Tipo = TnTipoParam::Inteiro,
+         .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA")},
+        {.Alias = QStringLiteral("pDescrisao"),
+         .Caption = QStringLiteral("Descrição Bem"),
+         .Tipo = TnTipoParam::Memo,
+         .Requerido = true},
+    };
+    return parametros;
+}
+
+TVexaDPAglutinarBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pDataAglutinacao"), pDataAglutinacao);
+    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
+    Membro(QStringLiteral("pContaContabil"), pContaContabil);
+    Membro(QStringLiteral("pCentroCusto"), pCentroCusto);
+    Membro(QStringLiteral("pLocalFisico"), pLocalFisico);
+    Membro(QStringLiteral("pTipoDaconCredito"), pTipoDaconCredito);
+    Membro(QStringLiteral("pNumeroChapeira"), pNumeroChapeira);
+    Membro(QStringLiteral("pDataGarantia"), pDataGarantia);
+    Membro(QStringLiteral("pIdentificacaoBem"), pIdentificacaoBem);
+    Membro(QStringLiteral("pOrigemBem"), pOrigemBem);
+    Membro(QStringLiteral("pUtilizacaoBem"), pUtilizacaoBem);
+    Membro(QStringLiteral("pCDSITUATRIBUTPIS"), pCDSITUATRIBUTPIS);
+    Membro(QStringLiteral("pCDSITUATRIBUTCOFINS"), pCDSITUATRIBUTCOFINS);
+    Membro(QStringLiteral("pDescrisao"), pDescrisao);
+}
+
+TVexaDPAglutinarBem::TVexaDPAglutinarBem(QObject *parent) : TnDMPowerParamTab(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Aglutinar Bens");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    Param(QStringLiteral("pDescrisao"))->TamanhoMaximo = 300;
+}
+
+TVexaDPAglutinarBem::~TVexaDPAglutinarBem()
+{
+    delete cdsCLone;
+}
+
+void TVexaDPAglutinarBem::DataModuleCreate()
+{
+    TnDMPowerParamTab::DataModuleCreate();
+    SetNaoCriarTrans(true);
+    TnClientDataSet *ds = nClientDataSet;
+    ds->AddField(QStringLiteral("CodigoEmpresa"), ftInteger)->Visible = false;
+    ds->AddField(QStringLiteral("CodigoBem"), ftLargeint)->SetDisplayLabel(QStringLiteral("Chave do Lançamento"));
+    ds->AddField(QStringLiteral("Descricao"), ftString, 300)->SetDisplayLabel(QStringLiteral("Descrição"));
+    ds->CreateDataSet();
+    ds->SetLogChanges(false);
+    ds->BeforePost = [this](TnClientDataSet *d) { cdsBemAglutinacaoBeforePost(d); };
+    AddObjeto(QStringLiteral("cdsBemAglutinacao"), ds);
+    cdsCLone = new TnClientDataSet();
+    CaptionGrid = QStringLiteral("Seleção Bens");
+    SetDBGridReadOnly(false);
+    nDBGrid.CamposSomenteLeitura << QStringLiteral("Descricao");
+    SetAutoSizeField(QStringLiteral("Descricao"));
+    if (Nmodos::EhCloud()) {
+        NomeActionDadosGrid = QStringLiteral("nActSalvarCloud");
+        TnAction *salvar = AddAction(new TnAction());
+        salvar->Name = QStringLiteral("nActSalvarCloud");
+        salvar->Caption = QStringLiteral("Salvar");
+        salvar->Category = QStringLiteral("Actions Ostrane");
+        salvar->Visible = false;
+        salvar->OnExecute = [this](TnAction *a) { actGravarExecute(a); };
+    } else {
+        SetActionGravar();
+    }
+    SetActionCancelar();
+    for (const auto &[nome, caption, passo] :
+         {std::tuple{"actCstPis", "CST PIS", &TVexaDPAglutinarBem::CdSituacaoPISClick},
+          std::tuple{"actCstCofins", "CST COFINS", &TVexaDPAglutinarBem::CdSituacaoCOFINSClick}}) {
+        TnAction *a = AddAction(new TnAction());
+        a->Name = QLatin1String(nome);
+        a->Caption = QString::fromUtf8(caption);
+        a->SetControlaDireito(false);
+        void (TVexaDPAglutinarBem::*metodo)() = passo;
+        a->OnExecute = [this, metodo](TnAction *) { (this->*metodo)(); };
+    }
+}
+
+void TVexaDPAglutinarBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                           const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\20 Aglutinações"),
+                            .Caption = QStringLiteral("Aglutinar Bens"),
+                            .Ordem = 10,
+                            .Http = true}});
+}
+
+QString TVexaDPAglutinarBem::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+void TVexaDPAglutinarBem::AtualizarParametrosEmpresa()
+{
+    ControlePat().SetCodigoEmpresa(int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), 0)));
+    const struct {
+        const char *Alias;
+        bool Usa;
+    } flags[] = {{"pDataGarantia", ControlePat().UtilizaControleGarantia()},
+                 {"pCentroCusto", ControlePat().UtilizaCentroCusto()},
+                 {"pLocalFisico", ControlePat().UtilizaLocalFisico()}};
+    for (const auto &f : flags) {
+        TnPowerParamItem *item = Param(QLatin1String(f.Alias));
+        item->SetEnabled(f.Usa);
+        item->SetRequired(f.Usa);
+        if (!f.Usa && !item->Vazio())
+            item->SetAsString(QString());
+    }
+}
+
+void TVexaDPAglutinarBem::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamTab::DepoisConfigurar(form);
+    AtualizarParametrosEmpresa();
+}
+
+void TVexaDPAglutinarBem::npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item)
+{
+    TnDMPowerParamTab::npqPowerParamParamChange(sender, item);
+    AtualizarParametrosEmpresa();
+}
+
+void TVexaDPAglutinarBem::CdSituacaoPISClick()
+{
+    const QString cst = TVexaServicos::SelecionarCstImposto(15, QString(), QDate());
+    if (!cst.isEmpty())
+        Param(QStringLiteral("pCDSITUATRIBUTPIS"))->SetAsString(cst);
+}
+
+void TVexaDPAglutinarBem::CdSituacaoCOFINSClick()
+{
+    const QString cst = TVexaServicos::SelecionarCstImposto(16, QString(), QDate());
+    if (!cst.isEmpty())
+        Param(QStringLiteral("pCDSITUATRIBUTCOFINS"))->SetAsString(cst);
+}
+
+void TVexaDPAglutinarBem::ValidarDado()
+{
+    TnDMPowerParamTab::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    const int empresa = int(Nutil::StrToIntDef(FParams.pCodigoEmpresa, 0));
+    const QString chapeira = FParams.pNumeroChapeira.trimmed();
+    if (!chapeira.isEmpty() &&
+        !Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = :EMPRESA and "
+                                              "NUMEROCHAPEIRA = :CHAPEIRA"),
+                               QVariantList{empresa, chapeira})
+             .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Já existe um bem cadastrado com o número de chapeira informado!"));
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(empresa);
+    if (periodos.PossuiContabilizacaoAposData(int(Nutil::StrToIntDef(FParams.pCodigoEstab, 0)),
+                                              FParams.pDataAglutinacao))
+        throw EnErro(
+            QStringLiteral("Não é possível realizar a aglutinação pois existem períodos apurados após a data da "
+                           "aglutinação!"));
+    if (!FParams.pContaContabil.trimmed().isEmpty()) {
+        const TResultadoSQL conta = Nutildb::ConsultarSQL(
+            QStringLiteral("select TIPOCONTA from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),
+            QVariantList{empresa, qint64(Nutil::StrToFloatDef(FParams.pContaContabil, 0))});
+        if (conta.Linhas.isEmpty() || conta.Linhas[0][0].toString().trimmed() == QLatin1String("1"))
+            throw EnErro(QStringLiteral("Conta contábil inválida!\n\rA conta contábil informada deve ser do tipo "
+                                        "analítica!"));
+    }
+    // The sources are listed by a user: nothing to do under the job executor.
+    if (Nmodos::EhExecutorJobs())
+        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
+}
+
+void TVexaDPAglutinarBem::Executar()
+{
+    TnDMPowerParamTab::Executar();
+    if (!nClientDataSet->IsEmpty())
+        nClientDataSet->EmptyDataSet();
+    SetTemAlteracao(true);
+}
+
+TnDMClientDataSet *TVexaDPAglutinarBem::ConsutaBens()
+{
+    if (!FDMConsultaBens) {
+        FDMConsultaBens =
+            qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDCPatBemParaAglutinacao")));
+        if (!FDMConsultaBens)
+            throw EnErro(QStringLiteral("Classe não registrada: TVexaDCPatBemParaAglutinacao"));
+    }
+    if (!FDMConsultaBens->nClientDataSet()->Active())
+        FDMConsultaBens->Abrir();
+    return FDMConsultaBens;
+}
+
+void TVexaDPAglutinarBem::VerificaEstabelecimentoBem(TnClientDataSet *ds)
+{
+    TnClientDataSet *bens = ConsutaBens()->nClientDataSet();
+    const int empresa = int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), 0));
+    if (!bens->Locate(QStringLiteral("CODIGOEMPRESA;CODIGOBEM"),
+                      QVariantList{empresa, ds->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt()}))
+        throw EnErro(QStringLiteral("Bem selecionado não pertence a empresa!"));
+    if (bens->FieldByName(QStringLiteral("CODIGOESTABAGLUTINACAO"))->AsInteger() !=
+        int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEstab"))->AsString(), 0)))
+        throw EnErro(QStringLiteral("O bem selecionado não pertence ao mesmo estabelecimeto do novo bem, favor "
+                                    "verificar!"));
+    ds->FieldByName(QStringLiteral("Descricao"))
+        ->SetAsString(bens->FieldByName(QStringLiteral("DESCRISAO"))->AsString());
+}
+
+void TVexaDPAglutinarBem::cdsBemAglutinacaoBeforePost(TnClientDataSet *ds)
+{
+    if (ds->FieldByName(QStringLiteral("CodigoEmpresa"))->IsNull())
+        ds->FieldByName(QStringLiteral("CodigoEmpresa"))
+            ->SetAsInteger(int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), 0)));
+    VerificaEstabelecimentoBem(ds);
+    // Another row of the list with the same asset (the row being edited is not one).
+    cdsCLone->CloneCursor(ds, true);
+    const qint64 codigo = ds->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt();
+    for (cdsCLone->First(); !cdsCLone->Eof(); cdsCLone->Next()) {
+        const bool mesma = ds->State() == dsEdit && cdsCLone->RecNo() == ds->RecNo();
+        if (!mesma && cdsCLone->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt() == codigo) {
+            ds->Cancel();
+            throw EnErro(QStringLiteral("Este bem já está incluído na lista!"));
+        }
+    }
+}
+
+std::vector<qint64> TVexaDPAglutinarBem::Fontes() const
+{
+    std::vector<qint64> fontes;
+    TnClientDataSet *ds = nClientDataSet;
+    const TnBookmark atual = ds->GetBookmark();
+    ds->DisableControls();
+    for (ds->First(); !ds->Eof(); ds->Next())
+        if (!ds->FieldByName(QStringLiteral("CodigoBem"))->IsNull())
+            fontes.push_back(ds->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt());
+    if (ds->BookmarkValid(atual))
+        ds->GotoBookmark(atual);
+    ds->EnableControls();
+    return fontes;
+}
+
+void TVexaDPAglutinarBem::ValidarInformacoesAglutinacao()
+{
+    if (!Nmodos::EhHttpExe() &&
+        Ndialogs::nMessageDlg(QStringLiteral("Tem certeza que deseja aglutinar os bens Selecionados?"),
+                              TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
+        throw EnErro(QStringLiteral("Cancelado pelo Usuário!"));
+    // The web path refuses an empty list too.
+    const std::vector<qint64> fontes = Fontes();
+    if (fontes.empty())
+        throw EnErro(QStringLiteral("Nenhum bem foi selecionado para a aglutinação!"));
+    if (Nmodos::EhHttpExe()) {
+        QSet<qint64> vistos;
+        for (qint64 c : fontes) {
+            if (vistos.contains(c))
+                throw EnErro(QStringLiteral("Este bem: %1 já está incluído na lista!").arg(c));
+            vistos.insert(c);
+        }
+    }
+}
+
+TDadosAglutinacao TVexaDPAglutinarBem::Dados() const
+{
+    TDadosAglutinacao d;
+    d.CodigoEmpresa = int(Nutil::StrToIntDef(FParams.pCodigoEmpresa, 0));
+    d.Data = FParams.pDataAglutinacao;
+    d.CodigoEstab = int(Nutil::StrToIntDef(FParams.pCodigoEstab, 0));
+    d.ContaCtb = qint64(Nutil::StrToFloatDef(FParams.pContaContabil, 0));
+    ControlePat().SetCodigoEmpresa(d.CodigoEmpresa);
+    if (ControlePat().UtilizaCentroCusto())
+        d.CentroCusto = qint64(Nutil::StrToFloatDef(FParams.pCentroCusto, 0));
+    if (ControlePat().UtilizaLocalFisico())
+        d.LocalFisico = qint64(Nutil::StrToFloatDef(FParams.pLocalFisico, 0));
+    d.TipoDaconCredito = int(Nutil::StrToIntDef(FParams.pTipoDaconCredito, 1));
+    d.NumeroChapeira = FParams.pNumeroChapeira.trimmed();
+    d.DataGarantia = FParams.pDataGarantia;
+    d.IdentificacaoBem = int(Nutil::StrToIntDef(FParams.pIdentificacaoBem, 0));
+    d.OrigemBem = int(Nutil::StrToIntDef(FParams.pOrigemBem, 0));
+    d.UtilizacaoBem = int(Nutil::StrToIntDef(FParams.pUtilizacaoBem, 0));
+    d.CstPis = int(Nutil::StrToIntDef(FParams.pCDSITUATRIBUTPIS, 0));
+    d.CstCofins = int(Nutil::StrToIntDef(FParams.pCDSITUATRIBUTCOFINS, 0));
+    d.Descricao = FParams.pDescrisao;
+    return d;
+}
+
+void TVexaDPAglutinarBem::AtualizarDataModules()
+{
+    for (const char *classe :
+         {"TVexaDCPatBemParaAglutinacao", "TVexaDMPatBem", "TVexaDCPatBem", "TVexaDMPatCreditoDacon"})
+        Nutildb::AtualizarDM(QLatin1String(classe));
+}
+
+void TVexaDPAglutinarBem::actGravarExecute(TnAction *sender)
+{
+    TnDMPowerParamTab::actGravarExecute(sender);
+    TnClientDataSet *ds = nClientDataSet;
+    if (ds->State() == dsEdit || ds->State() == dsInsert)
+        ds->Post();
+    ValidarInformacoesAglutinacao();
+    FParams.MapearParams(npqPowerParam);
+    FCodigoBemAglutinado = VexaAglutinacao::Aglutinar(Dados(), Fontes());
+    AtualizarDataModules();
+    ds->EmptyDataSet();
+    SetTemAlteracao(false);
+    // After the commit, on every path.
+    if (Nmodos::EhCloud() || Nmodos::SemDialogos())
+        Ndialogs::nShowMessageConclusion(QStringLiteral("Aglutinação realizada com Sucesso!"));
+    else
+        Ndialogs::nShowMessage(QStringLiteral("Aglutinação realizada com Sucesso!"));
+}
+
+void TVexaDPAglutinarBem::actCancelarExecute(TnAction *sender)
+{
+    TnDMPowerParamTab::actCancelarExecute(sender);
+    if (nClientDataSet->State() == dsEdit || nClientDataSet->State() == dsInsert)
+        nClientDataSet->Cancel();
+    if (!nClientDataSet->IsEmpty())
+        nClientDataSet->EmptyDataSet();
+}

@@ -1,0 +1,198 @@
+#include "VexaDPAlterarQuantidadeBem_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarQuantidadeBem, TVexaDPAlterarQuantidadeBem::TParams);
+
+const QList<TnParametro> &TVexaDPAlterarQuantidadeBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pCodigoBem"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOBEM")},
+        {.Alias = QStringLiteral("pQuantidade"),
+         .Caption = QStringLiteral("Quantidade"),
+         .Tipo = TnTipoParam::Numero,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICVALOR")},
+    };
+    return parametros;
+}
+
+TVexaDPAlterarQuantidadeBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+    Membro(QStringLiteral("pQuantidade"), pQuantidade);
+}
+
+TVexaDPAlterarQuantidadeBem::TVexaDPAlterarQuantidadeBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Alterar Quantidade do Bem");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+void TVexaDPAlterarQuantidadeBem::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgTreeExibir(true);
+    SetNaoCriarTrans(true);
+}
+
+void TVexaDPAlterarQuantidadeBem::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    FHaMovimentacao = false;
+}
+
+void TVexaDPAlterarQuantidadeBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                   const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
+                            .Caption = QStringLiteral("Alterar Quantidade do Bem"),
+                            .Ordem = 10,
+                            .Http = true}});
+}
+
+QString TVexaDPAlterarQuantidadeBem::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+int TVexaDPAlterarQuantidadeBem::GetCodigoEmpresa() const
+{
+    return int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+}
+
+// A quantity that is not a number is refused, not written as 0.
+double TVexaDPAlterarQuantidadeBem::GetQuantidade() const
+{
+    double valor = 0;
+    if (!Nutil::TryStrToFloat(FParams.pQuantidade.trimmed(), valor))
+        throw EnErro(QStringLiteral("Valor inválido para Quantidade"));
+    return valor;
+}
+
+void TVexaDPAlterarQuantidadeBem::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    double bem = 0;
+    if (!Nutil::TryStrToFloat(FParams.pCodigoBem.trimmed(), bem))
+        throw EnErro(QStringLiteral("Valor inválido para Codigo do Bem"));
+    TVexaServicos::VerificaSeBemPertenceEmpresa(qint64(bem), GetCodigoEmpresa());
+    FCodigoBem = qint64(bem);
+    GetQuantidade();
+    // Closing the dialog goes on; a process driven without a form is not asked.
+    if (TemForm() &&
+        Ndialogs::nMessageDlgAviso(QStringLiteral("Tem certeza que deseja alterar a quantidade do Bem? Lembre-se que o "
+                                                  "processo é irreversivel sem um Backup da base."),
+                                   TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 1) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Cancelado pelo Usuário."));
+        Abort();
+    }
+    if (Nutildb::ConsultarSQL(QStringLiteral(" SELECT CODIGOBEM  FROM PATBEM  WHERE CODIGOEMPRESA = :CODIGOEMPRESA "
+                                             " AND CODIGOBEM = :CODIGOBEM "),
+                              QVariantList{GetCodigoEmpresa(), FCodigoBem})
+            .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Codigo do bem selecionado não corresponde com a empresa atual"));
+}
+
+void TVexaDPAlterarQuantidadeBem::MontarNode()
+{
+    const TResultadoSQL r =
+        Nutildb::ConsultarSQL(QStringLiteral("select DESCRISAO, QUANTIDADE from PATBEM where CODIGOBEM = :CODIGOBEM"),
+                              QVariantList{FCodigoBem});
+    TnMsgTreeLista *arvore = GetMsgTreeLista();
+    if (r.Linhas.isEmpty() || r.Linhas[0][0].toString().isEmpty()) {
+        FNodeMsgs = arvore->MsgTree(ntMsgErro, QStringLiteral("Codigo do bem não cadastrado"));
+        FHaMovimentacao = true;
+        return;
+    }
+    FNodeMsgs = arvore->MsgTree(ntMsgConfirmacao,
+                                QString::number(FCodigoBem) + QStringLiteral(" - ") + r.Linhas[0][0].toString());
+    arvore->MsgTree(ntMsgInformacao,
+                    QStringLiteral("Quantidade Atual: ") +
+                        Nutil::FormatFloat(QStringLiteral("#,##0.00"), r.Linhas[0][1].toDouble()),
+                    FNodeMsgs);
+}
+
+// Write-offs and transfers are counted by their own keys: joining both to the
+// allocations would multiply one count by the other.
+void TVexaDPAlterarQuantidadeBem::VerificarMovimentacao()
+{
+    TnMsgTreeLista *arvore = GetMsgTreeLista();
+    if (!Nutildb::ConsultarSQL(QStringLiteral("SELECT B.CODIGOBEM FROM PATBEM B JOIN PATAGLUTINACAO A ON B.CODIGOBEM = "
+                                              "A.CODIGOBEM AND B.CODIGOBEM = :CODIGOBEM "),
+                               QVariantList{FCodigoBem})
+             .Linhas.isEmpty()) {
+        arvore->MsgTree(ntMsgAviso, QStringLiteral("Há movimento de aglutinação deste Bem"), FNodeMsgs);
+        FHaMovimentacao = true;
+        return;
+    }
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT COUNT(DISTINCT BAIXA.CODIGOBAIXABEMCONTACONTABIL) BAIXAS, "
+                       "COUNT(DISTINCT TRANSF.CODIGOTRANSFBEMCONTACONTABIL) TRANSFERENCIAS "
+                       "FROM PATBEMCONTACONTABIL ALOCA JOIN PATBEM BEM ON ALOCA.CODIGOBEM = BEM.CODIGOBEM "
+                       "AND BEM.CODIGOBEM = :CODIGOBEM "
+                       "LEFT JOIN PATBAIXABEMCONTACONTABIL BAIXA ON ALOCA.CODIGOBEMCONTACONTABIL = "
+                       "BAIXA.CODIGOBEMCONTACONTABIL "
+                       "LEFT JOIN PATTRANSFBEMCONTACONTABIL TRANSF ON ALOCA.CODIGOBEMCONTACONTABIL = "
+                       "TRANSF.CODIGOBEMCONTACONTABIL "),
+        QVariantList{FCodigoBem});
+    const qint64 baixas = r.Linhas.isEmpty() ? 0 : r.Linhas[0][0].toLongLong();
+    const qint64 transferencias = r.Linhas.isEmpty() ? 0 : r.Linhas[0][1].toLongLong();
+    const QString tipo = QStringLiteral("Conta Contábil");
+    if (baixas > 0)
+        arvore->MsgTree(ntMsgAviso, QStringLiteral("Há %1 Baixa(s) de %2 deste bem").arg(baixas).arg(tipo), FNodeMsgs);
+    if (transferencias > 0)
+        arvore->MsgTree(ntMsgAviso,
+                        QStringLiteral("Há %1 Transferência(s) de %2 deste bem").arg(transferencias).arg(tipo),
+                        FNodeMsgs);
+    FHaMovimentacao = FHaMovimentacao || baixas > 0 || transferencias > 0;
+}
+
+void TVexaDPAlterarQuantidadeBem::AlterarQuantidade()
+{
+    const double quantidade = GetQuantidade();
+    TnTransacao transacao;
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral(" UPDATE PATBEM  SET QUANTIDADE = :QUANTIDADE  WHERE CODIGOBEM = :CODIGOBEM "),
+        QVariantList{quantidade, FCodigoBem});
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral(" UPDATE PATBEMCONTACONTABIL  SET QUANTIDADE = :pQUANTIDADE  WHERE CODIGOBEM = :CODIGOBEM "),
+        QVariantList{quantidade, FCodigoBem});
+    transacao.Commit();
+    GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Quantidade alterada com sucesso para ") +
+                                                     Nutil::FormatFloat(QStringLiteral("#,##0.00"), quantidade));
+}
+
+void TVexaDPAlterarQuantidadeBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    MontarNode();
+    if (!FHaMovimentacao)
+        VerificarMovimentacao();
+    if (FHaMovimentacao) {
+        FHaMovimentacao = false;
+        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Não foi possível alterar a quantidade do bem"));
+        return;
+    }
+    AlterarQuantidade();
+}

@@ -1,0 +1,182 @@
+#include "VexaDPCancelarAglutinacaoBem_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaDMControleApuracao.h"
+#include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
+#include "TnControleContabilizacaoPat.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "VexaAglutinacao.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarAglutinacaoBem, TVexaDPCancelarAglutinacaoBem::TParams);
+
+namespace
+{
+
+QString MensagemDoErro(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const EnErro *>(&e);
+    return erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+const QList<TnParametro> &TVexaDPCancelarAglutinacaoBem::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pCodigoBem"),
+         .Caption = QStringLiteral("Chave do Lançamento"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe o código do bem Aglutinado"),
+         .Dicionario = QStringLiteral("CODIGOBEM")},
+    };
+    return parametros;
+}
+
+TVexaDPCancelarAglutinacaoBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+}
+
+TVexaDPCancelarAglutinacaoBem::TVexaDPCancelarAglutinacaoBem(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Cancelar Aglutinação Bens");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+void TVexaDPCancelarAglutinacaoBem::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgTreeExibir(true);
+    SetNaoCriarTrans(true);
+}
+
+void TVexaDPCancelarAglutinacaoBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                     const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\20 Aglutinações"),
+                            .Caption = QStringLiteral("Cancelar Aglutinação Bens"),
+                            .Ordem = 20,
+                            .Http = true}});
+}
+
+QString TVexaDPCancelarAglutinacaoBem::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+// The lookup offers the merged assets only.
+void TVexaDPCancelarAglutinacaoBem::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    TnPowerParamItem *bem = Param(QStringLiteral("pCodigoBem"));
+    if (Nmodos::EhCloud()) {
+        bem->LinkLookupDataSetNome = QStringLiteral("VexaDCPATBEMCloud");
+        return;
+    }
+    bem->OnDepoisCriarFiltro = [](TnPowerParamItem *, QString &filtro) {
+        if (!filtro.isEmpty())
+            filtro += QStringLiteral(" and ");
+        filtro += QStringLiteral("BEMAGLUTINADO = '1'");
+    };
+}
+
+int TVexaDPCancelarAglutinacaoBem::GetCodigoEmpresa() const
+{
+    return int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+}
+
+qint64 TVexaDPCancelarAglutinacaoBem::GetCodigobem() const
+{
+    const qint64 bem = qint64(Nutil::StrToFloatDef(FParams.pCodigoBem.trimmed(), 0));
+    if (bem == 0)
+        throw EnErro(QStringLiteral("Bem informado não existe ou não pertence a empresa!"));
+    return bem;
+}
+
+int TVexaDPCancelarAglutinacaoBem::CodigoEstab() const
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :BEM and DATAFINAL is null "
+                       "order by CODIGOBEMCONTACONTABIL"),
+        QVariantList{GetCodigobem()});
+    return r.Linhas.isEmpty() ? 0 : r.Linhas[0][0].toInt();
+}
+
+void TVexaDPCancelarAglutinacaoBem::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    const qint64 bem = GetCodigobem();
+    TVexaServicos::VerificaSeBemPertenceEmpresa(bem, GetCodigoEmpresa());
+    const TResultadoSQL situacao =
+        Nutildb::ConsultarSQL(QStringLiteral("select SITUACAO from PATBEM where CODIGOBEM = :BEM"), QVariantList{bem});
+    switch (situacao.Linhas.isEmpty() ? 0 : situacao.Linhas[0][0].toInt()) {
+    case 1:
+        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi perdido totalmente!"));
+    case 2:
+        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi vendido totalmente!"));
+    case 3:
+        throw EnErro(QStringLiteral("Não é possível cancelar a aglutinação pois o Bem já foi aglutinado a outro Bem!"));
+    default:
+        break;
+    }
+    const TResultadoSQL data = Nutildb::ConsultarSQL(
+        QStringLiteral("select min(DATAAGLUTINACAO) from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :BEM"),
+        QVariantList{bem});
+    FDataAglutinacao = data.Linhas.isEmpty() ? QDate() : data.Linhas[0][0].toDate();
+    if (FDataAglutinacao.isValid() &&
+        ControleApuracao().TemAlgumaApuracao(GetCodigoEmpresa(), Nutil::StartOfTheMonth(FDataAglutinacao),
+                                             Nutil::EndOfTheMonth(FDataAglutinacao)))
+        throw EnErro(
+            QStringLiteral("Não é possível cancelar a aglutinação pois existem períodos apurados após a mesma!"));
+    // Closing the dialog counts as "Não"; under the job executor it is a notice.
+    if (Ndialogs::nMessageDlgAviso(QStringLiteral("Tem certeza que deseja cancelar a Aglutinação do bem?"),
+                                   TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Cancelado pelo Usuário!"));
+        Abort();
+    }
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(GetCodigoEmpresa());
+    if (periodos.PossuiContabilizacaoAposData(CodigoEstab(), FDataAglutinacao))
+        throw EnErro(
+            QStringLiteral("Não é possível cancelar a aglutinação pois existem períodos apurados após a data da "
+                           "aglutinação!"));
+}
+
+void TVexaDPCancelarAglutinacaoBem::Executar()
+{
+    TnDMPowerParam::Executar();
+    const qint64 bem = GetCodigobem();
+    std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(nullptr);
+    progresso->MostrarSimples(QStringLiteral("Cancelando aglutinação bens, aguarde..."));
+    try {
+        VexaAglutinacao::CancelarAglutinacao(bem, [&](qint64) { progresso->IncProgressoTotal(1); });
+        if (!Nmodos::EhHttpExe()) {
+            Nutildb::AtualizarDM(QStringLiteral("TVexaDCPatBemParaAglutinacao"));
+            Nutildb::AtualizarDM(QStringLiteral("TVexaDCPatBem"));
+        }
+        GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Cancelamento efetuado com sucesso"));
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Problema ao cancelar aglutinação! Mensagem original: ") +
+                                                  MensagemDoErro(e));
+    }
+}

@@ -1,0 +1,499 @@
+// The merge and its cancellation (end dates, lists of codes, the exact restore
+// and the fallback without a record, the cascade), the merge's refusal under
+// the job executor, and the quantity change (counts, allocations, merge tests).
+
+#include "VexaAglutinacao.h"
+#include "EnErro.h"
+#include "Ndireito.h"
+#include "NesquemaAdministrador.h"
+#include "Nmodos.h"
+#include "Npacotes.h"
+#include "Nprocesso.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaServicos.h"
+#include "TVexaServicosDACON.h"
+#include "TnClientDataSet.h"
+#include "TnDMPowerParam.h"
+#include "TnDMPowerParamGrid.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "VexaDesmembramento.h"
+#include "VexaRegrasAglutinacao.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
+#include "VexaTestRespostas.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+using namespace VexaRegrasAglutinacao;
+
+namespace
+{
+
+TnDMPtr ProcessoAglutinacao(const QString &classe, const TParametros &parametros)
+{
+    TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+    auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+    for (const auto &[alias, valor] : parametros)
+        p->Param(alias)->SetAsString(valor);
+    return dm;
+}
+
+TnDMPowerParam &PPAglutinacao(const TnDMPtr &dm)
+{
+    return *qobject_cast<TnDMPowerParam *>(dm.get());
+}
+
+// The demo's office fittings 321 (a 12-month rule) and 322, and the land (20,
+// a rule without credit), all of rate 0 in branch 1.
+class Aglutinacao : public TesteEsquemaDemo
+{
+protected:
+    void SetUp() override
+    {
+        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
+        TesteEsquemaDemo::SetUp();
+        // The processes run as vexa-job runs them: by a user with rights.
+        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("aglutinacao"),
+                                                  QStringLiteral("s3nha-Agl"));
+        Ndireito::LoginLocal(QStringLiteral("aglutinacao"));
+    }
+    void TearDown() override
+    {
+        Ndireito::Logout();
+        TesteEsquemaDemo::TearDown();
+    }
+
+    static TDadosAglutinacao Dados(int tipoCredito = 2, const QDate &data = D(15, 3, 2026))
+    {
+        TDadosAglutinacao d;
+        d.CodigoEmpresa = 1;
+        d.Data = data;
+        d.CodigoEstab = 1;
+        d.ContaCtb = 202;
+        d.CentroCusto = 11;
+        d.LocalFisico = 3;
+        d.TipoDaconCredito = tipoCredito;
+        d.IdentificacaoBem = 3;
+        d.UtilizacaoBem = 1;
+        d.CstPis = 50;
+        d.CstCofins = 50;
+        d.Descricao = QStringLiteral("Instalações do escritório");
+        return d;
+    }
+
+    // Every row the merge and its cancellation may touch, but the charges' keys.
+    static QString Estado()
+    {
+        QStringList partes;
+        for (const char *sql :
+             {"select * from PATBEM order by CODIGOBEM",
+              "select * from PATBEMCONTACONTABIL order by CODIGOBEMCONTACONTABIL",
+              "select * from PATCFGBEM order by CODIGOCFGBEM", "select * from PATCFGDACON order by CODIGOBEM, SEQ",
+              "select * from PATCREDITODACON order by CODIGOBEM, SEQ, CODIGOESTAB, PARCELA",
+              "select CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
+              "DATAINICIAL, "
+              "DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO from PATENCCONTACONTABIL "
+              "order by CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, TIPOENCARGO, CODIGOESTAB, VALOR",
+              "select * from PATBEMDOCUMENTOFISCAL order by CODIGOBEM, CODIGODOCUMENTOFISCAL",
+              "select * from PATAGLUTINACAO order by CODIGOAGLUTINACAO"})
+            partes << Linhas(QString::fromLatin1(sql));
+        return partes.join(QStringLiteral("\n--\n"));
+    }
+
+    // Sources with rules of types 1, 2 and 9 and a document, their charges and
+    // instalments generated first.
+    static std::vector<qint64> PrepararFontes()
+    {
+        Inserir("PATCFGDACON", {{"CODIGOBEM", 322},
+                                {"SEQ", 1},
+                                {"TIPODACONCREDITO", 9},
+                                {"DATAINICIAL", D(18, 11, 2025)},
+                                {"DATAFINAL", D(30, 11, 2025)},
+                                {"VALOROPERACAO", 6500.0},
+                                {"BASECALCULO", 6500.0},
+                                {"CDSITUATRIBUTPIS", 50},
+                                {"CDSITUATRIBUTCOFINS", 50}});
+        Inserir("PATBEMDOCUMENTOFISCAL", {{"CODIGOBEM", 321}, {"CODIGODOCUMENTOFISCAL", 1}, {"TIPODOCUMENTO", 0}});
+        const std::vector<qint64> fontes{20, 321, 322};
+        TVexaServicos::RegerarEncargos(fontes, QDate());
+        TVexaServicosDACON::RegerarCreditosDaconBens(fontes, QDate());
+        return fontes;
+    }
+};
+
+} // namespace
+
+TEST(RegrasAglutinacao, DataFinalDaRegraDoNovoBemEListasDeCodigos)
+{
+    struct Caso {
+        int Tipo;
+        double Taxa;
+        QDate Esperada;
+    };
+    const QDate d = D(15, 3, 2026);
+    for (const Caso &c : {Caso{8, 0, d}, Caso{1, 0, d}, Caso{5, 0, d}, Caso{2, 0, D(28, 2, 2027)},
+                          Caso{3, 0, D(29, 2, 2028)}, Caso{4, 0, D(28, 2, 2030)}, Caso{6, 40, D(29, 2, 2028)},
+                          Caso{6, 30, D(28, 2, 2029)}, Caso{6, 0, D(28, 2, 2126)}})
+        EXPECT_EQ(DataFinalDacon(c.Tipo, d, c.Taxa), c.Esperada) << c.Tipo << " " << c.Taxa;
+    EXPECT_EQ(MesesPorDepreciacao(40), 23);
+    EXPECT_EQ(MesesPorDepreciacao(30), 35);
+    EXPECT_EQ(MesesPorDepreciacao(0), 1199);
+    EXPECT_EQ(MesesDataFinalOrigem(6, 0), 0);
+    EXPECT_EQ(MesesDataFinalOrigem(8, 0), 5);
+
+    std::vector<qint64> codigos;
+    for (qint64 c = 1; c <= 2500; ++c)
+        codigos.push_back(c);
+    const QStringList listas = ListasDeCodigos(codigos);
+    ASSERT_EQ(listas.size(), 3);
+    EXPECT_EQ(listas[0].count(QLatin1Char(',')) + 1, 1000);
+    EXPECT_EQ(listas[1].count(QLatin1Char(',')) + 1, 1000);
+    EXPECT_EQ(listas[2].count(QLatin1Char(',')) + 1, 500);
+    EXPECT_EQ(CondicaoCodigos(codigos).count(QStringLiteral(" OR ")), 2);
+    EXPECT_EQ(CondicaoCodigos({7, 9}), "(CODIGOBEM in (7,9))");
+    EXPECT_EQ(CondicaoCodigos({}), "");
+}
+
+TEST_F(Aglutinacao, CancelamentoDevolveTudoComoEraAntes)
+{
+    const std::vector<qint64> fontes = PrepararFontes();
+    const QString antes = Estado();
+    const qint64 novo = VexaAglutinacao::Aglutinar(Dados(), fontes);
+
+    EXPECT_EQ(Linhas("select NUMEROBEM, ADICAO, QUANTIDADE, VALOR, BEMAGLUTINADO, DATAAQUISICAO, SITUACAO from PATBEM "
+                     "where CODIGOBEM = :B",
+                     {novo}),
+              "323|0|1|1224500|1|2026-03-15|0");
+    // Sum of the first rules (type 1 of the land has no values); the 12-month rule ends in February 2027.
+    EXPECT_EQ(Linhas("select SEQ, TIPODACONCREDITO, DATAFINAL, BASECALCULO, VALOROPERACAO from PATCFGDACON "
+                     "where CODIGOBEM = :B",
+                     {novo}),
+              "1|2|2027-02-28|24500|24500");
+    EXPECT_EQ(Linhas("select CODIGOBEM, SITUACAO, DATASITUACAO from PATBEM where CODIGOBEM in (20, 321, 322) "
+                     "order by CODIGOBEM"),
+              "20|3|2026-03-15\n321|3|2026-03-15\n322|3|2026-03-15");
+    // Rules other than type 1 end on February's last day.
+    EXPECT_EQ(Linhas("select CODIGOBEM, TIPODACONCREDITO, DATAFINAL from PATCFGDACON where CODIGOBEM in (20, 321, 322) "
+                     "order by CODIGOBEM"),
+              "20|1|null\n321|2|2026-02-28\n322|9|2026-02-28");
+    EXPECT_EQ(Linhas("select CODIGODOCUMENTOFISCAL from PATBEMDOCUMENTOFISCAL where CODIGOBEM = :B", {novo}), "1");
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM in (20, 321, 322) and DATAINICIAL > :D",
+                    {D(31, 3, 2026)})
+                  .toInt(),
+              0);
+
+    VexaAglutinacao::CancelarAglutinacao(novo);
+    EXPECT_EQ(Estado(), antes);
+    // What hung from the merged asset went with it.
+    for (const char *tabela : {"PATBEMCONTACONTABIL", "PATCFGBEM", "PATCFGDACON", "PATCREDITODACON",
+                               "PATENCCONTACONTABIL", "PATBEMDOCUMENTOFISCAL", "PATAGLUTINACAOORIGEM"})
+        EXPECT_EQ(
+            Valor(QStringLiteral("select count(*) from %1 where CODIGOBEM = :B").arg(QLatin1String(tabela)), {novo})
+                .toInt(),
+            0)
+            << tabela;
+}
+
+TEST_F(Aglutinacao, SemRegistroVoltaAoFimNormalDaPrimeiraRegra)
+{
+    Sql("update PATCFGDACON set DATAINICIAL = :D where CODIGOBEM = 321", {D(10, 5, 2020)});
+    Inserir("PATCFGDACON", {{"CODIGOBEM", 321}, {"SEQ", 2}, {"TIPODACONCREDITO", 1}});
+    const qint64 novo = VexaAglutinacao::Aglutinar(Dados(1), {321});
+    EXPECT_EQ(Linhas("select BASECALCULO, VALOROPERACAO from PATCFGDACON where CODIGOBEM = :B", {novo}), "0|0");
+    // A merge made before the record existed.
+    Sql("delete from PATAGLUTINACAOORIGEM");
+    VexaAglutinacao::CancelarAglutinacao(novo);
+    EXPECT_EQ(Linhas("select SEQ, DATAFINAL from PATCFGDACON where CODIGOBEM = 321 order by SEQ"),
+              "1|2021-04-30\n2|2021-04-30");
+    EXPECT_EQ(Linhas("select SITUACAO, DATASITUACAO from PATBEM where CODIGOBEM = 321"), "0|null");
+}
+
+TEST_F(Aglutinacao, CancelamentoRecusaVendidoEAglutinadoEAvisaNoExecutor)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const qint64 novo = VexaAglutinacao::Aglutinar(Dados(), {321, 322});
+    auto cancelar = [&] {
+        TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPCancelarAglutinacaoBem"),
+                                         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                          {QStringLiteral("pCodigoBem"), QString::number(novo)}});
+        return ErroDe([&] { Nprocesso::ExecutarProcesso(PPAglutinacao(dm)); }).Mensagem;
+    };
+    for (const auto &[situacao, mensagem] :
+         {std::pair{2, "Não é possível cancelar a aglutinação pois o Bem já foi vendido totalmente!"},
+          std::pair{3, "Não é possível cancelar a aglutinação pois o Bem já foi aglutinado a outro Bem!"}}) {
+        Sql("update PATBEM set SITUACAO = :S where CODIGOBEM = :B", {situacao, novo});
+        EXPECT_EQ(cancelar(), QString::fromUtf8(mensagem));
+    }
+    Sql("update PATBEM set SITUACAO = 0 where CODIGOBEM = :B", {novo});
+    EXPECT_EQ(cancelar(), "");
+    EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOBEM = :B", {novo}).toInt(), 0);
+    EXPECT_EQ(Linhas("select SITUACAO from PATBEM where CODIGOBEM in (321, 322)"), "0\n0");
+}
+
+TEST_F(Aglutinacao, AglutinarNoExecutorConfereOPainelERecusa)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    auto aglutinar = [](const char *chapeira) {
+        TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"),
+                                         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                          {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
+                                          {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
+                                          {QStringLiteral("pContaContabil"), QStringLiteral("202")},
+                                          {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
+                                          {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
+                                          {QStringLiteral("pTipoDaconCredito"), QStringLiteral("1")},
+                                          {QStringLiteral("pNumeroChapeira"), QString::fromLatin1(chapeira)},
+                                          {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
+                                          {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}});
+        const QString erro = ErroDe([&] { Nprocesso::ExecutarProcesso(PPAglutinacao(dm)); }).Mensagem;
+        return erro.isEmpty() ? PPAglutinacao(dm).GetMsgTreeLista()->PrimeiroErro() : erro;
+    };
+    EXPECT_EQ(aglutinar("000321"), "Já existe um bem cadastrado com o número de chapeira informado!");
+    EXPECT_EQ(aglutinar(""), "Processo interativo: use o desktop.");
+    EXPECT_EQ(Valor("select count(*) from PATBEM where BEMAGLUTINADO = '1'").toInt(), 0);
+}
+
+TEST_F(Aglutinacao, ListaDeOrigensConfereCadaBemEGravaDepoisDaPergunta)
+{
+    // The land now in branch 2.
+    Sql("update PATBEMCONTACONTABIL set CODIGOESTAB = 2 where CODIGOBEM = 20");
+    TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"),
+                                     {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                      {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
+                                      {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
+                                      {QStringLiteral("pContaContabil"), QStringLiteral("202")},
+                                      {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
+                                      {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
+                                      {QStringLiteral("pTipoDaconCredito"), QStringLiteral("2")},
+                                      {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
+                                      {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}});
+    auto &p = *qobject_cast<TnDMPowerParamGrid *>(dm.get());
+    Nprocesso::ExecutarProcesso(p);
+    TnClientDataSet *lista = p.nClientDataSet;
+    auto incluir = [&](qint64 bem) {
+        const QString erro = ErroDe([&] {
+                                 lista->Append();
+                                 lista->FieldByName(QStringLiteral("CodigoBem"))->SetAsLargeInt(bem);
+                                 lista->Post();
+                             }).Mensagem;
+        if (lista->State() != dsBrowse)
+            lista->Cancel();
+        return erro;
+    };
+    EXPECT_EQ(incluir(16), "Bem selecionado não pertence a empresa!");
+    EXPECT_EQ(incluir(20), "O bem selecionado não pertence ao mesmo estabelecimeto do novo bem, favor verificar!");
+    EXPECT_EQ(incluir(321), "");
+    EXPECT_EQ(incluir(322), "");
+    EXPECT_EQ(incluir(321), "Este bem já está incluído na lista!");
+    EXPECT_EQ(lista->RecordCount(), 2);
+
+    const QString pergunta = QStringLiteral("Tem certeza que deseja aglutinar os bens Selecionados?");
+    {
+        Respostas r;
+        r.Esperar(pergunta, -1);
+        EXPECT_EQ(ErroDe([&] { p.actGravarExecute(nullptr); }).Mensagem, "Cancelado pelo Usuário!");
+    }
+    EXPECT_EQ(Valor("select count(*) from PATBEM where BEMAGLUTINADO = '1'").toInt(), 0);
+    {
+        Respostas r;
+        r.Esperar(pergunta, 0);
+        r.Esperar(QStringLiteral("Aglutinação realizada com Sucesso!"), 0);
+        p.actGravarExecute(nullptr);
+    }
+    EXPECT_EQ(lista->RecordCount(), 0);
+    EXPECT_EQ(Linhas("select VALOR, DESCRISAO from PATBEM where BEMAGLUTINADO = '1'"), "24500|Instalações");
+}
+
+TEST_F(Aglutinacao, QuantidadeContaMovimentosDistintosETestaAglutinacao)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    auto alterar = [](qint64 bem, const char *quantidade) {
+        TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAlterarQuantidadeBem"),
+                                         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                          {QStringLiteral("pCodigoBem"), QString::number(bem)},
+                                          {QStringLiteral("pQuantidade"), QString::fromLatin1(quantidade)}});
+        const QString erro = ErroDe([&] { Nprocesso::ExecutarProcesso(PPAglutinacao(dm)); }).Mensagem;
+        return erro.isEmpty() ? PPAglutinacao(dm).GetMsgTreeLista()->Texto() : erro;
+    };
+    // Two write-offs and one transfer of one allocation (asset 28's allocation 106).
+    Sql("insert into PATCONTROLEOPERACAO (CODIGOCONTROLEOPERACAO, DATAOPERACAO) values (900, :D)", {D(5, 12, 2025)});
+    Sql("insert into PATBAIXABEMCONTACONTABIL (CODIGOBAIXABEMCONTACONTABIL, CODIGOBEMCONTACONTABIL, DATABAIXA, "
+        "QUANTIDADE, VALOR, TIPOBAIXA, SUMARIABAIXA, CODIGOCONTROLEBAIXA) values (900, 106, :D, 1, 1, 3, 'x', 900)",
+        {D(5, 12, 2025)});
+    Sql("insert into PATTRANSFBEMCONTACONTABIL (CODIGOTRANSFBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEMCONTACONTABIL, "
+        "DATATRANSF, QUANTIDADE, VALOR, CONTACTB) values (900, 1, 106, :D, 1, 1, 203)",
+        {D(6, 12, 2025)});
+    const QString bloqueado = alterar(28, "3");
+    EXPECT_TRUE(bloqueado.contains(QStringLiteral("Há 2 Baixa(s) de Conta Contábil deste bem")))
+        << bloqueado.toStdString();
+    EXPECT_TRUE(bloqueado.contains(QStringLiteral("Há 1 Transferência(s) de Conta Contábil deste bem")));
+    EXPECT_TRUE(bloqueado.contains(QStringLiteral("Não foi possível alterar a quantidade do bem")));
+
+    EXPECT_EQ(alterar(10, "abc"), "Valor inválido para Quantidade");
+    EXPECT_TRUE(alterar(10, "25").contains(QStringLiteral("Quantidade alterada com sucesso para 25,00")));
+    EXPECT_EQ(Linhas("select QUANTIDADE from PATBEMCONTACONTABIL where CODIGOBEM = 10"), "25\n25");
+    EXPECT_EQ(Linhas("select QUANTIDADE from PATBEM where CODIGOBEM = 10"), "25");
+
+    // A merge source is blocked, the merge's result is not.
+    const qint64 novo = VexaAglutinacao::Aglutinar(Dados(), {321, 322});
+    EXPECT_TRUE(alterar(321, "2").contains(QStringLiteral("Há movimento de aglutinação deste Bem")));
+    EXPECT_TRUE(alterar(novo, "2").contains(QStringLiteral("Quantidade alterada com sucesso para 2,00")));
+}
+
+TEST_F(Aglutinacao, QuantidadePeloExecutorDeTarefas)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    ConferirExecucao(QStringLiteral("esperado/quantidade/alterar-17"), QStringLiteral("TVexaDPAlterarQuantidadeBem"),
+                     {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                      {QStringLiteral("pCodigoBem"), QStringLiteral("17")},
+                      {QStringLiteral("pQuantidade"), QStringLiteral("3")}});
+}
+
+namespace
+{
+
+// Asset 900 (1,000.00, plate CH-900) allocated 600.00 to branch 1 and 400.00 to
+// branch 2, a fiscal configuration with 100.05 charged, an opening balance of
+// 100.05, a 12-month rule with an instalment of 10.01, a document and a group detail.
+class Desmembramento : public TesteEsquema
+{
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("CFGEMPRESAPAT",
+                {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2026)}, {"DATAFINALEXERC", D(31, 12, 2026)}});
+        Inserir("PATBEM", {{"CODIGOBEM", 900},
+                           {"CODIGOEMPRESA", 1},
+                           {"NUMEROBEM", 90},
+                           {"ADICAO", 0},
+                           {"DATAAQUISICAO", D(1, 1, 2025)},
+                           {"DATAINCORPORACAO", D(1, 1, 2025)},
+                           {"QUANTIDADE", 10},
+                           {"VALOR", 1000.0},
+                           {"NUMEROCHAPEIRA", "CH-900"},
+                           {"DESCRISAO", "Cadeiras"}});
+        Inserir("PATBEM", {{"CODIGOBEM", 901},
+                           {"CODIGOEMPRESA", 1},
+                           {"NUMEROBEM", 90},
+                           {"ADICAO", 3},
+                           {"DATAAQUISICAO", D(1, 1, 2025)},
+                           {"DATAINCORPORACAO", D(1, 1, 2025)},
+                           {"QUANTIDADE", 1},
+                           {"VALOR", 10.0},
+                           {"DESCRISAO", "Outra adição"}});
+        Inserir(
+            "PATBEMCONTACONTABIL",
+            {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB", "DATAINICIAL",
+             "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
+            {{1, 1, 900, 1, 202, D(1, 1, 2025), 6, 600.0, 600.0}, {2, 1, 900, 2, 202, D(1, 1, 2025), 4, 400.0, 400.0}});
+        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 1},
+                              {"CODIGOEMPRESA", 1},
+                              {"CODIGOBEM", 900},
+                              {"TIPODEPRECIACAO", 1},
+                              {"DATAINICIAL", D(1, 1, 2025)},
+                              {"PERCENTUALENCARGO", 10.0},
+                              {"ENCARGOACUMULADO", 100.05}});
+        Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", 1},
+                                        {"CODIGOBEM", 900},
+                                        {"CODIGOEMPRESA", 1},
+                                        {"CODIGOESTAB", 1},
+                                        {"CONTACTB", 202},
+                                        {"DATAINICIAL", D(1, 1, 2025)},
+                                        {"DATAFINAL", D(31, 1, 2025)},
+                                        {"VALOR", 100.05},
+                                        {"TIPOENCARGO", 6},
+                                        {"TIPODEPRECIACAO", 1}});
+        Inserir("PATCFGDACON", {{"CODIGOBEM", 900},
+                                {"SEQ", 1},
+                                {"TIPODACONCREDITO", 2},
+                                {"DATAINICIAL", D(1, 1, 2025)},
+                                {"DATAFINAL", D(31, 12, 2025)},
+                                {"BASECALCULO", 1000.0},
+                                {"VALOROPERACAO", 1000.0},
+                                {"CDSITUATRIBUTPIS", 50},
+                                {"CDSITUATRIBUTCOFINS", 50}});
+        Inserir("PATCREDITODACON", {{"CODIGOBEM", 900},
+                                    {"SEQ", 1},
+                                    {"CODIGOESTAB", 1},
+                                    {"PARCELA", 1},
+                                    {"PERIODO", D(1, 1, 2025)},
+                                    {"VALOROPERACAO", 1000.0},
+                                    {"QUOTAMENSAL", 10.01},
+                                    {"VALORPIS", 0.17},
+                                    {"VALORCOFINS", 0.76},
+                                    {"CDSITUATRIBUTPIS", 50},
+                                    {"CDSITUATRIBUTCOFINS", 50}});
+        Inserir("PATBEMGRUPODETALHE", {{"CODIGOBEM", 900}, {"CODIGODETALHE", 1}, {"VALOR", "Tecido azul"}});
+        for (const char *gerador :
+             {"GEN_CODIGOBEM", "GEN_CODIGOBEMCONTACONTABIL", "GEN_CODIGOCFGBEM", "GEN_CODIGOENCCONTACONTABIL"})
+            Nutildb::DefinirValorGerador(QLatin1String(gerador), 901);
+    }
+};
+
+} // namespace
+
+TEST_F(Desmembramento, ParteCadaValorEOBemGuardaORestoAoCentavo)
+{
+    const std::vector<qint64> novos = VexaDesmembramento::Desmembrar(
+        900, {{QStringLiteral("Cadeiras azuis"), 6, 600.0}, {QStringLiteral("Cadeiras pretas"), 4, 400.0}});
+    ASSERT_EQ(novos.size(), 1u);
+    const qint64 n = novos[0];
+    // The next free addition, no plate; the split asset keeps its own.
+    EXPECT_EQ(Linhas("select case when CODIGOBEM = :N then 1 else 0 end, ADICAO, QUANTIDADE, VALOR, NUMEROCHAPEIRA, "
+                     "DESCRISAO from PATBEM "
+                     "where NUMEROBEM = 90 order by ADICAO",
+                     {n}),
+              "0|0|6|600|CH-900|Cadeiras azuis\n0|3|1|10|null|Outra adição\n1|4|4|400|null|Cadeiras pretas");
+    // Both allocation rows shared, each asset's rows adding up to its value.
+    EXPECT_EQ(Linhas("select case when CODIGOBEM = :N then 1 else 0 end, CODIGOESTAB, QUANTIDADE, VALOR, "
+                     "VALORSOCIETARIO from PATBEMCONTACONTABIL "
+                     "order by 1, 2",
+                     {n}),
+              "0|1|3.6|360|360\n0|2|2.4|240|240\n1|1|2.4|240|240\n1|2|1.6|160|160");
+    EXPECT_EQ(
+        Linhas("select case when CODIGOBEM = :N then 1 else 0 end, ENCARGOACUMULADO from PATCFGBEM order by 1", {n}),
+        "0|60.03\n1|40.02");
+    EXPECT_EQ(Linhas("select case when CODIGOBEM = :N then 1 else 0 end, QUOTAMENSAL, VALORPIS, VALORCOFINS, "
+                     "VALOROPERACAO from PATCREDITODACON "
+                     "order by 1",
+                     {n}),
+              "0|6.01|0.1|0.46|600\n1|4|0.07|0.3|400");
+    EXPECT_EQ(Linhas("select case when CODIGOBEM = :N then 1 else 0 end, BASECALCULO from PATCFGDACON order by 1", {n}),
+              "0|600\n1|400");
+    // Opening balances only: shared, and nothing regenerated.
+    EXPECT_EQ(
+        Linhas(
+            "select case when CODIGOBEM = :N then 1 else 0 end, TIPOENCARGO, VALOR from PATENCCONTACONTABIL order by 1",
+            {n}),
+        "0|6|60.03\n1|6|40.02");
+    EXPECT_EQ(Linhas("select VALOR from PATBEMGRUPODETALHE where CODIGOBEM = :N", {n}), "Tecido azul");
+}
+
+TEST_F(Desmembramento, TotaisComparadosAoCentavoEBemSemValorRecusado)
+{
+    EXPECT_EQ(
+        ErroDe([] {
+            VexaDesmembramento::Desmembrar(900, {{QStringLiteral("a"), 1, 600.0}, {QStringLiteral("b"), 1, 400.01}});
+        }).Mensagem,
+        "O valor total dos bens deve ser igual ao valor do bem original");
+    const std::vector<qint64> novos =
+        VexaDesmembramento::Desmembrar(900, {{QStringLiteral("a"), 5, 599.999}, {QStringLiteral("b"), 5, 400.0}});
+    ASSERT_EQ(novos.size(), 1u);
+    EXPECT_EQ(Linhas("select VALOR from PATBEM where CODIGOBEM in (900, :N) order by CODIGOBEM", {novos[0]}),
+              "600\n400");
+    Sql("update PATBEM set VALOR = 0 where CODIGOBEM = 901");
+    EXPECT_EQ(ErroDe([] {
+                  VexaDesmembramento::Desmembrar(901, {{QStringLiteral("a"), 1, 0.0}, {QStringLiteral("b"), 1, 0.0}});
+              }).Mensagem,
+              "Não é possível desmembrar um bem sem valor!");
+}

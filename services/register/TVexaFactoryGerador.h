@@ -1,0 +1,38 @@
+#pragma once
+// The revaluation generator: what a residual value change records on the
+// asset's allocations in force on its date (their VALORSOCIETARIO), and how its
+// cancellation gives them back. It changes the asset object only; the caller
+// saves it with TVexaRepositorioBem::SalvarAlteracoes.
+//
+//   auto gerador = TVexaFactoryGerador::GerarorReavaliacao();
+//   gerador->Gerar(*bem, data, valor);      // the change
+//   gerador->Remover(*bem, data);           // its cancellation
+//   TVexaRepositorioBem::SalvarAlteracoes(*bem);
+
+#include <QDate>
+#include <memory>
+
+class IBem;
+
+class TVexaGeradorReavaliacao
+{
+public:
+    // Splits `valor` (the amount still to depreciate from `data`) over the
+    // allocations in force on `data` by their VALOR, in cents, the last by code
+    // taking the remainder. No allocation in force: nothing changes.
+    void Gerar(IBem &bem, const QDate &data, double valor) const;
+    // Gives those allocations the corporate value they had before the change
+    // of `data` (see ValorAnterior), split the same way.
+    void Remover(IBem &bem, const QDate &data) const;
+    // The value before the change of `data`: after an earlier change, its new
+    // value less the residual value of the configuration it created and the
+    // charges up to it; otherwise the corporate value less the residual value of
+    // the asset's first corporate useful-life configuration (0 without one).
+    static double ValorAnterior(qint64 codigoBem, const QDate &data);
+};
+
+class TVexaFactoryGerador
+{
+public:
+    static std::unique_ptr<TVexaGeradorReavaliacao> GerarorReavaliacao();
+};
