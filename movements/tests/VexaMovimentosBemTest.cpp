@@ -118,6 +118,7 @@ TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
 
 TEST_F(MovimentosBem, CancelamentoDeBaixaVerificaOBemEOsPeriodos)
 {
+    const int baixas = Valor("select count(*) from PATBAIXABEMCONTACONTABIL").toInt();
     // Another asset's operation.
     auto r = CancelarBaixa(29, 101);
     EXPECT_TRUE(r.Mensagens.contains(
@@ -146,7 +147,8 @@ TEST_F(MovimentosBem, CancelamentoDeBaixaVerificaOBemEOsPeriodos)
     r = CancelarBaixa(9, dezembro);
     EXPECT_TRUE(r.Mensagens.contains(
         QStringLiteral("Não é possível cancelar a baixa pois existem períodos apurados após a data da mesma!")));
-    EXPECT_EQ(Valor("select count(*) from PATBAIXABEMCONTACONTABIL").toInt(), 3);
+    // The first write-off of February and December's stay.
+    EXPECT_EQ(Valor("select count(*) from PATBAIXABEMCONTACONTABIL").toInt(), baixas + 2);
 }
 
 TEST_F(MovimentosBem, CancelamentoDeTransferencia)

@@ -114,6 +114,7 @@ TEST_F(BaixaBem, FalhaDaBaixaViraMensagemENaoDeixaLinha)
         {{{QStringLiteral("pSumaria"), QString(101, QLatin1Char('x'))}},
          "A sumária da baixa deve ter no máximo 100 caracteres."},
     };
+    const int operacoes = Valor("select count(*) from PATCONTROLEOPERACAO").toInt();
     for (const Caso &c : casos) {
         const auto r = Baixar(c.parametros);
         EXPECT_EQ(r.Status, 1);
@@ -121,7 +122,7 @@ TEST_F(BaixaBem, FalhaDaBaixaViraMensagemENaoDeixaLinha)
             << r.Mensagens.toStdString();
         EXPECT_FALSE(r.Mensagens.contains(QStringLiteral("Baixa realizada com sucesso!")));
         EXPECT_EQ(Baixas(11), "");
-        EXPECT_EQ(Valor("select count(*) from PATCONTROLEOPERACAO").toInt(), 2);
+        EXPECT_EQ(Valor("select count(*) from PATCONTROLEOPERACAO").toInt(), operacoes);
     }
 }
 
