@@ -1,27 +1,128 @@
 #include "TLeitorSQL.h"
 
+#include "EnErro.h"
+#include "EnErroBanco.h"
 #include "NmapaLinha.h"
 #include "Nutildb.h"
 #include "SqlExecucao.h"
+#include "SqlTexto.h"
 #include "TnDMConexao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+#include <sqlite3.h>
+
+// On SQLite the statement is stepped through the engine's own interface, so that
+// no row is turned into variants; on PostgreSQL through the driver's forward-only
+// query.
 struct TLeitorSQL::TDados {
-    SqlExecucao::TComando Comando;
+    TnDMConexao &Conexao;
+    QString SQL;
+    std::optional<SqlExecucao::TComando> Comando;
     QSqlQuery *Query = nullptr;
+    sqlite3_stmt *Instrucao = nullptr;
     int Colunas = 0;
     bool Fim = false;
 
-    TDados(TnDMConexao &conexao, const QString &sql) : Comando(conexao, sql) {}
+    TDados(TnDMConexao &conexao, const QString &sql) : Conexao(conexao), SQL(sql) {}
+    ~TDados()
+    {
+        if (Instrucao)
+            sqlite3_finalize(Instrucao);
+        else if (Query)
+            Query->finish();
+    }
+
+    [[noreturn]] void ErroSQLite() const
+    {
+        auto *banco = static_cast<sqlite3 *>(Conexao.HandleNativo());
+        throw EnErroBanco(QString::fromUtf8(sqlite3_errmsg(banco)), QString::number(sqlite3_extended_errcode(banco)),
+                          SQL);
+    }
+
+    void AbrirSQLite(const QVariantList &valores)
+    {
+        const SqlTexto::TSqlParametrizado partes = SqlTexto::SepararParametros(Conexao.Dialeto().Reescrever(SQL));
+        if (valores.size() != partes.Nomes.size())
+            throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
+                             .arg(valores.size())
+                             .arg(partes.Nomes.size())
+                             .arg(SQL));
+        QString texto = partes.Trechos[0];
+        for (qsizetype i = 0; i < partes.Indices.size(); ++i)
+            texto += QLatin1Char('?') + partes.Trechos[i + 1];
+        const QByteArray utf8 = texto.toUtf8();
+        auto *banco = static_cast<sqlite3 *>(Conexao.HandleNativo());
+        if (sqlite3_prepare_v2(banco, utf8.constData(), int(utf8.size()), &Instrucao, nullptr) != SQLITE_OK)
+            ErroSQLite();
+        for (qsizetype i = 0; i < partes.Indices.size(); ++i) {
+            const QVariant v = SqlExecucao::ValorParaMotor(valores[partes.Indices[i]], TTipoBanco::SQLite);
+            const int n = int(i + 1);
+            int rc;
+            switch (v.metaType().id()) {
+            case QMetaType::UnknownType:
+                rc = sqlite3_bind_null(Instrucao, n);
+                break;
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(Instrucao, n, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(Instrucao, n, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(Instrucao, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                if (v.isNull()) {
+                    rc = sqlite3_bind_null(Instrucao, n);
+                    break;
+                }
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(Instrucao, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            }
+            if (rc != SQLITE_OK)
+                ErroSQLite();
+        }
+        Colunas = sqlite3_column_count(Instrucao);
+    }
+
+    // The value as the driver would give it, for the shared conversions.
+    QVariant Valor(int coluna) const
+    {
+        if (!Instrucao)
+            return Query->value(coluna);
+        switch (sqlite3_column_type(Instrucao, coluna)) {
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(Instrucao, coluna));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(Instrucao, coluna);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(Instrucao, coluna)),
+                              sqlite3_column_bytes(Instrucao, coluna));
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(Instrucao, coluna)),
+                                     sqlite3_column_bytes(Instrucao, coluna));
+        }
+    }
 };
 
 TLeitorSQL::TLeitorSQL(const QString &sql, const QVariantList &valores, TnDMConexao *conexao)
     : d(std::make_unique<TDados>(conexao ? *conexao : nDMConexao(), sql))
 {
-    d->Query = &d->Comando.Abrir(valores);
+    if (d->Conexao.TipoBanco() == TTipoBanco::SQLite && d->Conexao.HandleNativo()) {
+        d->AbrirSQLite(valores);
+        return;
+    }
+    d->Comando.emplace(d->Conexao, sql);
+    d->Query = &d->Comando->Abrir(valores);
     d->Colunas = d->Query->record().count();
 }
 
@@ -30,21 +131,27 @@ TLeitorSQL::TLeitorSQL(const QString &sql, const QVariantMap &valores, TnDMConex
 {
 }
 
-TLeitorSQL::~TLeitorSQL()
-{
-    if (d->Query)
-        d->Query->finish();
-}
+TLeitorSQL::~TLeitorSQL() = default;
 
 bool TLeitorSQL::Proxima()
 {
     if (d->Fim)
         return false;
+    if (d->Instrucao) {
+        const int rc = sqlite3_step(d->Instrucao);
+        if (rc == SQLITE_ROW)
+            return true;
+        d->Fim = true;
+        if (rc != SQLITE_DONE)
+            d->ErroSQLite();
+        sqlite3_reset(d->Instrucao);
+        return false;
+    }
     if (d->Query->next())
         return true;
     d->Fim = true;
     if (d->Query->lastError().isValid())
-        SqlExecucao::LancarErro(d->Comando.Conexao(), d->Query->lastError(), d->Comando.SQL());
+        SqlExecucao::LancarErro(d->Conexao, d->Query->lastError(), d->SQL);
     d->Query->finish();
     return false;
 }
@@ -56,12 +163,14 @@ int TLeitorSQL::Colunas() const
 
 bool TLeitorSQL::Nulo(int coluna) const
 {
-    return d->Query->isNull(coluna);
+    return d->Instrucao ? sqlite3_column_type(d->Instrucao, coluna) == SQLITE_NULL : d->Query->isNull(coluna);
 }
 
 qint64 TLeitorSQL::Inteiro(int coluna) const
 {
-    const QVariant v = d->Query->value(coluna);
+    if (d->Instrucao && sqlite3_column_type(d->Instrucao, coluna) == SQLITE_INTEGER)
+        return sqlite3_column_int64(d->Instrucao, coluna);
+    const QVariant v = d->Valor(coluna);
     // A whole number kept as a real (SQLite) is truncated, as full results give it.
     if (v.metaType().id() == QMetaType::Double)
         return qint64(v.toDouble());
@@ -72,21 +181,26 @@ qint64 TLeitorSQL::Inteiro(int coluna) const
 
 double TLeitorSQL::Real(int coluna) const
 {
+    if (d->Instrucao) {
+        const int tipo = sqlite3_column_type(d->Instrucao, coluna);
+        if (tipo == SQLITE_FLOAT || tipo == SQLITE_INTEGER)
+            return sqlite3_column_double(d->Instrucao, coluna);
+    }
     double valor = 0;
-    NmapaLinha::Atribuir(valor, d->Query->value(coluna));
+    NmapaLinha::Atribuir(valor, d->Valor(coluna));
     return valor;
 }
 
 QString TLeitorSQL::Texto(int coluna) const
 {
     QString valor;
-    NmapaLinha::Atribuir(valor, d->Query->value(coluna));
+    NmapaLinha::Atribuir(valor, d->Valor(coluna));
     return valor;
 }
 
 QDate TLeitorSQL::Data(int coluna) const
 {
     QDate valor;
-    NmapaLinha::Atribuir(valor, d->Query->value(coluna));
+    NmapaLinha::Atribuir(valor, d->Valor(coluna));
     return valor;
 }
