@@ -46,4 +46,24 @@ void BloquearBens(TnDMConexao &conexao, const std::vector<qint64> &codigos)
     BloquearBens(conexao, codigos.data(), int(codigos.size()));
 }
 
+void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
+{
+    if (!conexao.EmTransacao())
+        throw EnErro(QStringLiteral("A numeração dos bens só pode ser bloqueada dentro de uma transação."));
+    const QString sql = QStringLiteral("select CODIGOEMPRESA from CFGEMPRESAPAT where CODIGOEMPRESA = :E")
+                        + (conexao.Dialeto().EhSQLite() ? QString() : QStringLiteral(" for update"));
+    TResultadoSQL linhas;
+    try {
+        linhas = SqlExecucao::TComando(conexao, sql).Consultar({codigoEmpresa});
+    } catch (const EnErroBanco &e) {
+        if (e.CodigoNativo() != QLatin1String("55P03"))   // lock_not_available
+            throw;
+        throw EnErro(QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está numerando bens da empresa %2.")
+                         .arg(TnDMConexao::EsperaBloqueio())
+                         .arg(codigoEmpresa));
+    }
+    if (linhas.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("A empresa %1 não possui configuração do patrimônio.").arg(codigoEmpresa));
+}
+
 } // namespace NbloqueioBem

@@ -26,4 +26,15 @@ namespace NbloqueioBem {
 void BloquearBens(TnDMConexao &conexao, const qint64 *codigos, int n);
 void BloquearBens(TnDMConexao &conexao, const std::vector<qint64> &codigos);
 
+// Locks the numbering of a company's assets: whoever creates assets or
+// additions with numbers of their own choosing (duplications, merges, splits)
+// takes this lock before reading the next free numbers and holds it until the
+// transaction ends, so that two such runs never hand out the same numbers.
+// PostgreSQL: SELECT ... FOR UPDATE of the company's CFGEMPRESAPAT row, waiting
+// at most the connection's lock wait time. SQLite: the write transaction already
+// holds the database's single write lock. Raises EnErro without an open
+// transaction or when the company has no asset settings, EnErroBanco when the
+// wait ends in a deadlock.
+void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa);
+
 } // namespace NbloqueioBem

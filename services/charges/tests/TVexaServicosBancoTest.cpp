@@ -642,3 +642,48 @@ TEST_F(ServicosBanco, RecalculoDesisteDeEsperarENomeiaOQueEsperou)
     Conexao().RollBack(1);
     EXPECT_EQ(Consultar("select count(*) from PATENCCONTACONTABIL").Linhas.first()[0].toLongLong(), 0);
 }
+
+// The company's numbering lock: only inside a transaction, only for a company
+// with asset settings; a second session waits for it at most the lock wait time
+// while another company's numbering stays free.
+TEST_F(ServicosBanco, NumeracaoDaEmpresaBloqueadaAteOFimDaTransacao)
+{
+    const auto mensagem = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const EnErro &e) {
+            return e.Mensagem();
+        }
+        return QString();
+    };
+    EXPECT_EQ(mensagem([&] { NbloqueioBem::BloquearNumeracaoBens(Conexao(), 1); }),
+              QStringLiteral("A numeração dos bens só pode ser bloqueada dentro de uma transação."));
+    Executar("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC) values (2, :I, :F)",
+             {D(1, 1, 2024), D(31, 12, 2024)});
+    Conexao().StartTransaction(1);
+    EXPECT_EQ(mensagem([&] { NbloqueioBem::BloquearNumeracaoBens(Conexao(), 3); }),
+              QStringLiteral("A empresa 3 não possui configuração do patrimônio."));
+    NbloqueioBem::BloquearNumeracaoBens(Conexao(), 1);
+    qputenv("VEXA_LOCK_TIMEOUT", "1");
+    auto segunda = NovaConexao();
+    const QString esperada =
+        EhPostgreSQL() ? QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está numerando bens da empresa 1.")
+                       : QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está gravando no banco de dados %1.")
+                             .arg(TesteBanco::Configuracao());
+    EXPECT_EQ(mensagem([&] {
+                  segunda->StartTransaction(1);
+                  NbloqueioBem::BloquearNumeracaoBens(*segunda, 1);
+              }),
+              esperada);
+    segunda->RollBack(1);
+    if (EhPostgreSQL()) {   // SQLite has one write lock for the whole database
+        segunda->StartTransaction(1);
+        EXPECT_NO_THROW(NbloqueioBem::BloquearNumeracaoBens(*segunda, 2));
+        segunda->RollBack(1);
+    }
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+    Conexao().RollBack(1);
+    segunda->StartTransaction(1);
+    EXPECT_NO_THROW(NbloqueioBem::BloquearNumeracaoBens(*segunda, 1));
+    segunda->RollBack(1);
+}
