@@ -152,7 +152,11 @@ void CargaEmMassa(benchmark::State &state)
         t.RollBack();
     }
     for (auto _ : state) {
+        state.PauseTiming();
         TnTransacao t(&c);
+        // The sources' instalments of the generated data make room for the loaded ones.
+        SqlExecucao::TComando(c, QStringLiteral("delete from PATCREDITODACON")).Executar({});
+        state.ResumeTiming();
         for (const TTabela &tab : tabelas) {
             TnBulkInsert carga(tab.Nome, tab.Colunas, &c);
             for (const QVariantList &l : tab.Linhas)

@@ -132,6 +132,8 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
 
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
+    // The company's numbering first (the new asset's number), then the sources.
+    NbloqueioBem::BloquearNumeracaoBens(conexao, dados.CodigoEmpresa);
     NbloqueioBem::BloquearBens(conexao, fontes);
     const qint64 novo = InserirNovoBem(dados, CalcularTotal(fontes));
 

@@ -231,6 +231,7 @@ void TVexaDPAglutinarBem::CdSituacaoCOFINSClick()
 void TVexaDPAglutinarBem::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
+    AtualizarParametrosEmpresa();
     FParams.MapearParams(npqPowerParam);
     const int empresa = int(Nutil::StrToIntDef(FParams.pCodigoEmpresa, 0));
     const QString chapeira = FParams.pNumeroChapeira.trimmed();

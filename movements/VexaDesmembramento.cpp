@@ -67,6 +67,10 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
 {
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
+    // The company's numbering first (the new additions), then the asset.
+    const TLinhas dono = LinhasDoBem(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"), codigoBem);
+    if (!dono.isEmpty())
+        NbloqueioBem::BloquearNumeracaoBens(conexao, dono.first().first().toInt());
     NbloqueioBem::BloquearBens(conexao, &codigoBem, 1);
 
     const TLinhas bem = LinhasDoBem(

@@ -446,6 +446,7 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
             ds->FieldByName(QStringLiteral("Valor"))->SetAsFloat(17850.00);
             ds->Post();
         }
+        form->Atualizar();
         falhas += !Salvar(form.get(), dir, QString::fromLatin1(g.Arquivo), saida);
     }
     return falhas;
