@@ -144,6 +144,9 @@ int main(int argc, char **argv)
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("apropriacao"));
         GerarBens(banco.Conexao(), GBens);
+        // The server plans with the statistics of the generated rows, as after a day's work.
+        if (banco.PostgreSQL())
+            banco.Conexao().Executar(QStringLiteral("analyze"));
         Selecao().SetCodigoEmpresa(1);
         RodarBenchmarks(banco, GBens);
         Nutilform::DestruirTodosDM();
