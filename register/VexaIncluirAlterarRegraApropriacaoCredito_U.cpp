@@ -155,6 +155,8 @@ struct TLinhaBanco {
     QString Descricao;
     QDate DataAquisicao, DataInicial, DataFinal, DataFinalAproveitamento;
     double Valor = 0, BaseCalculo = 0, ValorOperacao = 0;
+    int UltimaSeq = 0;       // the asset's last rule
+    QDate MaiorFimUso;       // the latest end of use among its rules
 };
 
 const TnMapaLinha<TLinhaBanco> MapaLinhaBanco{
@@ -178,39 +180,38 @@ const TnMapaLinha<TLinhaBanco> MapaLinhaBanco{
     {"DATAFINALAPROVEITAMENTO", &TLinhaBanco::DataFinalAproveitamento},
     {"VALOR", &TLinhaBanco::Valor},
     {"BASECALCULO", &TLinhaBanco::BaseCalculo},
-    {"VALOROPERACAO", &TLinhaBanco::ValorOperacao}};
+    {"VALOROPERACAO", &TLinhaBanco::ValorOperacao},
+    {"ULTIMASEQ", &TLinhaBanco::UltimaSeq},
+    {"MAIORFIMUSO", &TLinhaBanco::MaiorFimUso}};
 
-// Each asset's last rule, with the latest end of use among its rules.
-struct TRegistroAnterior {
-    qint64 CodigoBem = 0;
-    int Seq = 0;
-    double ValorOperacao = 0, BaseCalculo = 0;
-    QDate DataFinalAproveitamento, MaiorFimUso;
-};
-
-const TnMapaLinha<TRegistroAnterior> MapaRegistroAnterior{
-    {"CODIGOBEM", &TRegistroAnterior::CodigoBem},
-    {"SEQ", &TRegistroAnterior::Seq},
-    {"VALOROPERACAO", &TRegistroAnterior::ValorOperacao},
-    {"BASECALCULO", &TRegistroAnterior::BaseCalculo},
-    {"DATAFINALAPROVEITAMENTO", &TRegistroAnterior::DataFinalAproveitamento},
-    {"MAIORFIMUSO", &TRegistroAnterior::MaiorFimUso}};
-
-// The sums of a rule's instalments.
+// The sums of a rule's instalments: all of them, and those up to the rule's end of use.
 struct TValorOpBs {
     qint64 CodigoBem = 0;
     int Seq = 0;
     double ValorOperacao = 0, QuotaMensal = 0;
+    double ValorOperacaoFimUso = 0, QuotaMensalFimUso = 0;
+    int ParcelasFimUso = 0;
 };
 
 const TnMapaLinha<TValorOpBs> MapaValorOpBs{{"CODIGOBEM", &TValorOpBs::CodigoBem},
                                             {"SEQ", &TValorOpBs::Seq},
                                             {"VALOROPERACAO", &TValorOpBs::ValorOperacao},
-                                            {"QUOTAMENSAL", &TValorOpBs::QuotaMensal}};
+                                            {"QUOTAMENSAL", &TValorOpBs::QuotaMensal},
+                                            {"VALOROPERACAOFIMUSO", &TValorOpBs::ValorOperacaoFimUso},
+                                            {"QUOTAMENSALFIMUSO", &TValorOpBs::QuotaMensalFimUso},
+                                            {"PARCELASFIMUSO", &TValorOpBs::ParcelasFimUso}};
 
-QHash<TChaveRegra, TValorOpBs> LerSomas(const QString &sql)
+QHash<TChaveRegra, TValorOpBs> LerSomas(const QString &filtroBem)
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(sql);
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select PB.CODIGOBEM, PB.SEQ, SUM(PB.VALOROPERACAO) VALOROPERACAO, SUM(PB.QUOTAMENSAL) "
+                       "QUOTAMENSAL, SUM(case when PB.PERIODO <= PC.DATAFINALAPROVEITAMENTO then PB.VALOROPERACAO end) "
+                       "VALOROPERACAOFIMUSO, SUM(case when PB.PERIODO <= PC.DATAFINALAPROVEITAMENTO then "
+                       "PB.QUOTAMENSAL end) QUOTAMENSALFIMUSO, count(case when PB.PERIODO <= "
+                       "PC.DATAFINALAPROVEITAMENTO then 1 end) PARCELASFIMUSO from PATCREDITODACON PB join PATCFGDACON "
+                       "PC on PB.CODIGOBEM = PC.CODIGOBEM and PB.SEQ = PC.SEQ")
+        + (filtroBem.isEmpty() ? QString() : QStringLiteral(" where ") + filtroBem)
+        + QStringLiteral(" group by PB.CODIGOBEM, PB.SEQ"));
     const auto leitor = MapaValorOpBs.Ligar(r);
     QHash<TChaveRegra, TValorOpBs> somas;
     somas.reserve(r.Linhas.size());
@@ -219,6 +220,13 @@ QHash<TChaveRegra, TValorOpBs> LerSomas(const QString &sql)
         somas.insert({s.CodigoBem, s.Seq}, s);
     }
     return somas;
+}
+
+// What the rule took up to its end of use; null when it took nothing by then.
+const TValorOpBs *ApropriadoAteFimUso(const QHash<TChaveRegra, TValorOpBs> &somas, qint64 codigoBem, int seq)
+{
+    const auto it = somas.constFind({codigoBem, seq});
+    return it == somas.constEnd() || it->ParcelasFimUso == 0 ? nullptr : &*it;
 }
 
 QVariant DataOuNula(const QDate &d)
@@ -260,10 +268,9 @@ void RegerarRegra(qint64 codigoBem, int seq)
 } // namespace
 
 struct TVexaIncluirAlterarRegraApropriacaoCredito::TCursores {
-    QHash<qint64, TRegistroAnterior> Anteriores;     // by asset
-    QHash<TChaveRegra, TValorOpBs> ValorOpBs;        // all instalments of each rule
-    QHash<TChaveRegra, TValorOpBs> Apropriados;      // instalments up to the rule's end of use
+    QHash<TChaveRegra, TValorOpBs> ValorOpBs;        // each rule's instalments
     QHash<qint64, double> EncargosAcumulados;        // by asset
+    bool EncargosCarregados = false;
 };
 
 TVexaIncluirAlterarRegraApropriacaoCredito::TVexaIncluirAlterarRegraApropriacaoCredito(TnClientDataSet *cdsVisual,
@@ -288,6 +295,7 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::CarregarEncargosAcumulados()
                        ":pCodigoEmpresa and PA.CODIGOBEM = P.CODIGOBEM)"),
         {FParans.CodigoEmpresa});
     FCursores->EncargosAcumulados.clear();
+    FCursores->EncargosCarregados = true;
     for (const QVariantList &l : r.Linhas) {
         qint64 bem = 0;
         double encargo = 0;
@@ -299,18 +307,17 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::CarregarEncargosAcumulados()
 
 void TVexaIncluirAlterarRegraApropriacaoCredito::CarregarApropriadosAteFimUso()
 {
-    FCursores->Apropriados = LerSomas(
-        QStringLiteral("select PB.CODIGOBEM, PB.SEQ, SUM(PB.VALOROPERACAO) VALOROPERACAO, SUM(PB.QUOTAMENSAL) "
-                       "QUOTAMENSAL from PATCREDITODACON PB join PATCFGDACON PC on PB.CODIGOBEM = PC.CODIGOBEM and "
-                       "PB.SEQ = PC.SEQ and PB.PERIODO <= PC.DATAFINALAPROVEITAMENTO ")
-        + (FFiltroBem.isEmpty() ? QString() : QStringLiteral(" where ") + FFiltroBem)
-        + QStringLiteral(" group by PB.CODIGOBEM, PB.SEQ"));
+    FCursores->ValorOpBs = LerSomas(FFiltroBem);
 }
 
-double TVexaIncluirAlterarRegraApropriacaoCredito::BuscarValorEncargo(qint64 codigoBem, int seq, int tipo) const
+
+double TVexaIncluirAlterarRegraApropriacaoCredito::BuscarValorEncargo(qint64 codigoBem, int seq, int tipo)
 {
     if (seq != 1 || (tipo != tcdDepreciacao && tipo != tcdAmortizacao))
         return 0;
+    // Read once, when a rule first needs it.
+    if (!FCursores->EncargosCarregados)
+        CarregarEncargosAcumulados();
     return FCursores->EncargosAcumulados.value(codigoBem, 0);
 }
 
@@ -379,8 +386,10 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::ListarDadosCds()
         QStringLiteral("select PB.CODIGOEMPRESA, PB.CODIGOBEM, PB.NUMEROBEM, PB.ADICAO, PB.DESCRISAO, PB.DATAAQUISICAO, "
                        "PD.TIPODACONCREDITO, PD.SEQ, PD.DATAINICIAL, PD.DATAFINAL, PD.BASECALCULO, PD.TIPOAPURACAO, "
                        "PD.IDENTIFICACAOBEM, PD.ORIGEMBEM, PD.UTILIZACAOBEM, PD.CDSITUATRIBUTCOFINS, PD.VALOROPERACAO, "
-                       "PD.DATAFINALAPROVEITAMENTO, PD.CDSITUATRIBUTPIS, PB.VALOR, CC.CONTACTB from PATBEM PB "
-                       "left join PATCFGDACON PD on PD.CODIGOBEM = PB.CODIGOBEM "
+                       "PD.DATAFINALAPROVEITAMENTO, PD.CDSITUATRIBUTPIS, PB.VALOR, CC.CONTACTB, (select max(CF.SEQ) from "
+                       "PATCFGDACON CF where CF.CODIGOBEM = PB.CODIGOBEM) ULTIMASEQ, (select "
+                       "max(CF.DATAFINALAPROVEITAMENTO) from PATCFGDACON CF where CF.CODIGOBEM = PB.CODIGOBEM) "
+                       "MAIORFIMUSO from PATBEM PB left join PATCFGDACON PD on PD.CODIGOBEM = PB.CODIGOBEM "
                        "join PATBEMCONTACONTABIL CC on PB.CODIGOEMPRESA = CC.CODIGOEMPRESA and PB.CODIGOBEM = "
                        "CC.CODIGOBEM ")
         + (comConta ? Nutilinclusao::FilterInterval(QStringLiteral("CC.CONTACTB"), FParans.ContaContabil) : QString())
@@ -391,76 +400,60 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::ListarDadosCds()
         + QStringLiteral(" order by PB.CODIGOBEM, PD.SEQ");
     const TResultadoSQL banco = Nutildb::ConsultarSQL(sql, valores);
 
-    // The asset's last rules, their instalments' sums, the accumulated charges and
-    // what each rule took up to its end of use: one query each.
-    const QString filtro = FFiltroBem.isEmpty() ? QString() : QStringLiteral(" where ") + FFiltroBem;
-    {
-        const TResultadoSQL r = Nutildb::ConsultarSQL(
-            QStringLiteral("select PB.CODIGOBEM, PB.SEQ, PB.VALOROPERACAO, PB.BASECALCULO, PB.DATAFINALAPROVEITAMENTO, "
-                           "(select max(M.DATAFINALAPROVEITAMENTO) from PATCFGDACON M where M.CODIGOBEM = PB.CODIGOBEM) "
-                           "MAIORFIMUSO from PATCFGDACON PB")
-            + filtro + (filtro.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and "))
-            + QStringLiteral("PB.SEQ = (select max(CF.SEQ) from PATCFGDACON CF where CF.CODIGOBEM = PB.CODIGOBEM)"));
-        const auto leitor = MapaRegistroAnterior.Ligar(r);
-        FCursores->Anteriores.clear();
-        FCursores->Anteriores.reserve(r.Linhas.size());
-        for (const QVariantList &l : r.Linhas) {
-            const TRegistroAnterior a = leitor.Ler(l);
-            FCursores->Anteriores.insert(a.CodigoBem, a);
-        }
-    }
-    FCursores->ValorOpBs = LerSomas(QStringLiteral("select PB.CODIGOBEM, PB.SEQ, SUM(PB.VALOROPERACAO) VALOROPERACAO, "
-                                                   "SUM(PB.QUOTAMENSAL) QUOTAMENSAL from PATCREDITODACON PB")
-                                    + filtro + QStringLiteral(" group by PB.CODIGOBEM, PB.SEQ"));
-    CarregarEncargosAcumulados();
+    // The rules' instalment sums in one more read; the accumulated charges when a rule needs them.
+    FCursores->EncargosCarregados = false;
     CarregarApropriadosAteFimUso();
 
-    TMapCdsVisual &v = FMapVisual;
+    const TMapCdsVisual &v = FMapVisual;
     const auto leitor = MapaLinhaBanco.Ligar(banco);
     FCdsVisual->DisableControls();
     struct TReativar {
         TnClientDataSet *ds;
         ~TReativar() { ds->EnableControls(); }
     } reativar{FCdsVisual};
+    // The rows are loaded as they are shown (no per-row events): their values are the listed ones.
+    FCdsVisual->IniciarCarga();
+    const int colunas = FCdsVisual->FieldCount();
     for (const QVariantList &l : banco.Linhas) {
         const TLinhaBanco b = leitor.Ler(l);
         const bool temRegra = b.Seq != 0;
-        const TRegistroAnterior *anterior = nullptr;
-        if (auto it = FCursores->Anteriores.constFind(b.CodigoBem); it != FCursores->Anteriores.constEnd())
-            anterior = &*it;
         // Alteration: the stored rules. Inclusion: an asset without rules, or the
         // row of its last rule once that rule has ended.
         if (!Inclusao() && !temRegra)
             continue;
         if (Inclusao() && temRegra
-            && (!anterior || anterior->Seq != b.Seq || !anterior->DataFinalAproveitamento.isValid()))
+            && (b.Seq != b.UltimaSeq || !b.DataFinalAproveitamento.isValid()))
             continue;
 
+        QVariantList linha(colunas);
+        const auto poe = [&linha](const TnField *f, const QVariant &valor) { linha[f->Index()] = valor; };
+        const auto poeData = [&poe](const TnField *f, const QDate &d) {
+            if (d.isValid())
+                poe(f, d);
+        };
         QDate inicio = b.DataInicial, fim = b.DataFinal;
         if (Inclusao()) {
-            inicio = anterior && anterior->MaiorFimUso.isValid() ? anterior->MaiorFimUso.addDays(1) : b.DataAquisicao;
+            inicio = b.MaiorFimUso.isValid() ? b.MaiorFimUso.addDays(1) : b.DataAquisicao;
             fim = SugerirDataFinalCredito(b.CodigoBem, inicio, FParans.Aproveitamento);
         }
-        FCdsVisual->Append();
-        v.CODIGOEMPRESA->SetAsInteger(b.CodigoEmpresa);
-        v.CODIGOBEM->SetAsLargeInt(b.CodigoBem);
-        v.SEQ->SetAsInteger(b.Seq);
-        v.NumeroBem->SetAsLargeInt(b.NumeroBem);
-        v.ADICAO->SetAsInteger(b.Adicao);
-        v.DescricaoBem->SetAsString(b.Descricao);
-        v.Contactb->SetAsLargeInt(b.ContaCtb);
+        poe(v.CODIGOEMPRESA, b.CodigoEmpresa);
+        poe(v.CODIGOBEM, b.CodigoBem);
+        poe(v.SEQ, b.Seq);
+        poe(v.NumeroBem, b.NumeroBem);
+        poe(v.ADICAO, b.Adicao);
+        poe(v.DescricaoBem, b.Descricao);
+        poe(v.Contactb, b.ContaCtb);
 
         double e = 0;
         if (b.DataFinalAproveitamento.isValid())
-            if (auto it = FCursores->Apropriados.constFind({b.CodigoBem, b.Seq});
-                it != FCursores->Apropriados.constEnd()) {
+            if (const TValorOpBs *ap = ApropriadoAteFimUso(FCursores->ValorOpBs, b.CodigoBem, b.Seq)) {
                 e = BuscarValorEncargo(b.CodigoBem, b.Seq, b.Tipo);
                 const TRecordValoresApropriado r =
-                    Calcular(b.BaseCalculo, b.ValorOperacao, it->QuotaMensal, it->ValorOperacao, e);
-                v.BaseCalculoApropriado->SetAsFloat(r.ValorBsApropriado);
-                v.BaseCalculoAApropiar->SetAsFloat(r.ValorBsApropriar);
-                v.ValorOperacaoApropriado->SetAsFloat(r.ValorOperacaoApropriado);
-                v.ValorOperacaoAApropriar->SetAsFloat(r.ValorOperacaoApropriar);
+                    Calcular(b.BaseCalculo, b.ValorOperacao, ap->QuotaMensalFimUso, ap->ValorOperacaoFimUso, e);
+                poe(v.BaseCalculoApropriado, r.ValorBsApropriado);
+                poe(v.BaseCalculoAApropiar, r.ValorBsApropriar);
+                poe(v.ValorOperacaoApropriado, r.ValorOperacaoApropriado);
+                poe(v.ValorOperacaoAApropriar, r.ValorOperacaoApropriar);
             }
 
         const bool alteracao = !Inclusao();
@@ -469,57 +462,58 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::ListarDadosCds()
         const int origem = alteracao ? b.Origem : FParans.Origem;
         const int utilizacao = alteracao ? b.Utilizacao : FParans.Utilizacao;
         const int tipo = alteracao ? b.Tipo : FParans.Aproveitamento;
-        v.TIPOAPURACAO->SetAsInteger(tipoApuracao);
-        v.DescricaoTipoApuracao->SetAsString(DescricaoTipoApuracao(tipoApuracao));
-        v.IDENTIFICACAO->SetAsInteger(identificacao);
-        v.DescricaoIdentificacao->SetAsString(DescricaoIdentificacao(identificacao));
-        v.ORIGEM->SetAsInteger(origem);
-        v.DescricaoOrigem->SetAsString(DescricaoOrigem(origem));
-        v.UTILIZACAO->SetAsInteger(utilizacao);
-        v.DescricaoUtilizacao->SetAsString(DescricaoUtilizacao(utilizacao));
-        v.Aproveitamento->SetAsString(QString::number(tipo));
-        v.DescricaoAproveitamento->SetAsString(DescricaoAproveitamento(tipo));
+        poe(v.TIPOAPURACAO, tipoApuracao);
+        poe(v.DescricaoTipoApuracao, DescricaoTipoApuracao(tipoApuracao));
+        poe(v.IDENTIFICACAO, identificacao);
+        poe(v.DescricaoIdentificacao, DescricaoIdentificacao(identificacao));
+        poe(v.ORIGEM, origem);
+        poe(v.DescricaoOrigem, DescricaoOrigem(origem));
+        poe(v.UTILIZACAO, utilizacao);
+        poe(v.DescricaoUtilizacao, DescricaoUtilizacao(utilizacao));
+        poe(v.Aproveitamento, QString::number(tipo));
+        poe(v.DescricaoAproveitamento, DescricaoAproveitamento(tipo));
+        double valorOperacao = b.ValorOperacao, baseCalculo = b.BaseCalculo;
         if (alteracao) {
-            v.CSTPIS->SetAsInteger(b.CstPis);
-            v.CSTCOFINS->SetAsInteger(b.CstCofins);
-            v.TIPOALTERACAO->SetAsInteger(0);
-            v.ValorOperacao->SetAsFloat(b.ValorOperacao);
-            v.ValorBsCalculo->SetAsFloat(b.BaseCalculo);
+            poe(v.CSTPIS, b.CstPis);
+            poe(v.CSTCOFINS, b.CstCofins);
+            // A proposed end of use differs from the stored one: the row counts as changed.
+            int tipoAlteracao = 0;
             if (b.DataFinalAproveitamento.isValid()) {
-                v.DATAFINALAPROVEITAMENTO->SetAsDate(b.DataFinalAproveitamento);
-                v.DATAAPROVEITAMENTOBANCO->SetAsDate(b.DataFinalAproveitamento);
+                poe(v.DATAFINALAPROVEITAMENTO, b.DataFinalAproveitamento);
+                poe(v.DATAAPROVEITAMENTOBANCO, b.DataFinalAproveitamento);
             } else if (FParans.DataFinalAProveitamento.isValid() && !FParans.IgnorarDataFinalAProveitamento) {
-                v.DATAFINALAPROVEITAMENTO->SetAsDate(FParans.DataFinalAProveitamento);
+                poe(v.DATAFINALAPROVEITAMENTO, FParans.DataFinalAProveitamento);
+                tipoAlteracao = 1;
             }
+            poe(v.TIPOALTERACAO, tipoAlteracao);
         } else {
-            v.CSTPIS->SetAsInteger(FParans.CSTPIS.trimmed().toInt());
-            v.CSTCOFINS->SetAsInteger(FParans.CSTCOFINS.trimmed().toInt());
+            poe(v.CSTPIS, FParans.CSTPIS.trimmed().toInt());
+            poe(v.CSTCOFINS, FParans.CSTCOFINS.trimmed().toInt());
             // Without a rule the asset's value; otherwise what its last rule has not taken.
-            double valorOperacao = b.Valor, baseCalculo = b.Valor;
+            valorOperacao = b.Valor;
+            baseCalculo = b.Valor;
             if (temRegra) {
-                const TValorOpBs somas = FCursores->ValorOpBs.value({b.CodigoBem, b.Seq});
-                const bool temParcelas = FCursores->ValorOpBs.contains({b.CodigoBem, b.Seq});
-                valorOperacao = temParcelas ? Nutil::RoundValor(anterior->ValorOperacao - somas.ValorOperacao - e, 2) : 0;
-                baseCalculo = temParcelas ? Nutil::RoundValor(anterior->BaseCalculo - somas.QuotaMensal - e, 2) : 0;
-                v.DataFinalAProveitamentoAnterior->SetAsDate(anterior->DataFinalAproveitamento);
+                const auto somas = FCursores->ValorOpBs.constFind({b.CodigoBem, b.Seq});
+                const bool temParcelas = somas != FCursores->ValorOpBs.constEnd();
+                valorOperacao = temParcelas ? Nutil::RoundValor(b.ValorOperacao - somas->ValorOperacao - e, 2) : 0;
+                baseCalculo = temParcelas ? Nutil::RoundValor(b.BaseCalculo - somas->QuotaMensal - e, 2) : 0;
+                poe(v.DataFinalAProveitamentoAnterior, b.DataFinalAproveitamento);
             }
-            v.ValorOperacao->SetAsFloat(valorOperacao);
-            v.ValorBsCalculo->SetAsFloat(baseCalculo);
-            v.TIPOALTERACAO->SetAsInteger(2);
+            poe(v.TIPOALTERACAO, 2);
         }
-        if (inicio.isValid())
-            v.DataInicialCredito->SetAsDate(inicio);
-        if (fim.isValid())
-            v.DataFinalCredito->SetAsDate(fim);
-        v.DataInicialBanco->SetValue(v.DataInicialCredito->Value());
-        v.DataFinalBanco->SetValue(v.DataFinalCredito->Value());
-        v.ValorOpBanco->SetValue(v.ValorOperacao->Value());
-        v.ValorBsBanco->SetValue(v.ValorBsCalculo->Value());
-        v.SELECIONADO->SetAsInteger(1);
-        v.SELECAO->SetAsBoolean(true);
-        FCdsVisual->Post();
+        poe(v.ValorOperacao, valorOperacao);
+        poe(v.ValorBsCalculo, baseCalculo);
+        poe(v.ValorOpBanco, valorOperacao);
+        poe(v.ValorBsBanco, baseCalculo);
+        poeData(v.DataInicialCredito, inicio);
+        poeData(v.DataInicialBanco, inicio);
+        poeData(v.DataFinalCredito, fim);
+        poeData(v.DataFinalBanco, fim);
+        poe(v.SELECIONADO, 1);
+        poe(v.SELECAO, true);
+        FCdsVisual->CarregarLinha(std::move(linha));
     }
-    FCdsVisual->First();
+    FCdsVisual->FinalizarCarga();
 }
 
 // ---- Row checks -------------------------------------------------------------------------------------------
@@ -718,9 +712,9 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::SalvarAlteracoes()
         selecionadas += Selecionada();
     std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(nullptr);
     progresso->ConfigurarProgressoTotal(selecionadas, QStringLiteral("Salvando Créditos Dacon..."));
+    FCursores->EncargosCarregados = false;
     TnTransacao transacao;
     try {
-        CarregarEncargosAcumulados();
         for (FCdsVisual->First(); !FCdsVisual->Eof(); FCdsVisual->Next()) {
             if (!Selecionada())
                 continue;
@@ -745,10 +739,11 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::SimularLinha()
     const double e = BuscarValorEncargo(bem, seq, v.Aproveitamento->AsString().trimmed().toInt());
     const double base = ValorDe(v.ValorBsCalculo), valorOperacao = ValorDe(v.ValorOperacao);
     if (!v.DATAAPROVEITAMENTOBANCO->IsNull()) {
-        const auto it = FCursores->Apropriados.constFind({bem, seq});
-        if (it == FCursores->Apropriados.constEnd())
+        const TValorOpBs *ap = ApropriadoAteFimUso(FCursores->ValorOpBs, bem, seq);
+        if (!ap)
             return;
-        const TRecordValoresApropriado r = Calcular(base, valorOperacao, it->QuotaMensal, it->ValorOperacao, e);
+        const TRecordValoresApropriado r =
+            Calcular(base, valorOperacao, ap->QuotaMensalFimUso, ap->ValorOperacaoFimUso, e);
         FCdsVisual->Edit();
         v.BaseCalculoApropriado->SetAsFloat(r.ValorBsApropriado);
         v.BaseCalculoAApropiar->SetAsFloat(r.ValorBsApropriar);
@@ -796,7 +791,7 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::SimularCalculoSaldosApropriados
         }
     } reativar{FCdsVisual};
     CarregarApropriadosAteFimUso();
-    CarregarEncargosAcumulados();
+    FCursores->EncargosCarregados = false;
     int selecionadas = 0;
     for (FCdsVisual->First(); !FCdsVisual->Eof(); FCdsVisual->Next())
         selecionadas += Selecionada();

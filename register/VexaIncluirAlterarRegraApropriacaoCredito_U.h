@@ -127,7 +127,7 @@ private:
     void Replicar(TnField *campo);
     void CarregarEncargosAcumulados();
     void CarregarApropriadosAteFimUso();
-    double BuscarValorEncargo(qint64 codigoBem, int seq, int tipo) const;
+    double BuscarValorEncargo(qint64 codigoBem, int seq, int tipo);
     QDate SugerirDataFinalCredito(qint64 codigoBem, const QDate &inicio, int tipo);
     void InserirConfiguracaoDACON(double valorEncargo, bool continuacao);
     void InserirDataFinalAProveitamento(const QVariant &valor);
