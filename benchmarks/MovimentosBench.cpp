@@ -76,18 +76,24 @@ TnDMPowerParam *Processo(TnDMPtr &dm, const char *classe)
     return qobject_cast<TnDMPowerParam *>(dm.get());
 }
 
-// Every asset to branch 2 on 10/03/2025 by the batch; each iteration is undone.
+// Every asset to branch 2 on 10/03/2025, by the batch.
+void TransferirTodos()
+{
+    TnDMPtr dm;
+    TnDMPowerParam *p = Processo(dm, "TVexaDPTransferirPatBemLote");
+    p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+    p->Param(QStringLiteral("pCodigoEstab"))->SetAsString(QStringLiteral("2"));
+    p->Param(QStringLiteral("pDataTransferencia"))->SetAsDate(DMov(10, 3, 2025));
+    p->Executar();
+}
+
+// The batch over every asset; each iteration is undone.
 void TransferenciaLote(benchmark::State &state)
 {
     TnDMConexao &c = nDMConexao();
     for (auto _ : state) {
         TnTransacao t(&c);
-        TnDMPtr dm;
-        TnDMPowerParam *p = Processo(dm, "TVexaDPTransferirPatBemLote");
-        p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-        p->Param(QStringLiteral("pCodigoEstab"))->SetAsString(QStringLiteral("2"));
-        p->Param(QStringLiteral("pDataTransferencia"))->SetAsDate(DMov(10, 3, 2025));
-        p->Executar();
+        TransferirTodos();
         t.RollBack();
     }
     state.counters["bens/s"] = benchmark::Counter(double(GBens), benchmark::Counter::kIsIterationInvariantRate);
@@ -119,12 +125,7 @@ void CargaEmMassa(benchmark::State &state)
     QList<QVariantList> linhas;
     {
         TnTransacao t(&c);
-        TnDMPtr dm;
-        TnDMPowerParam *p = Processo(dm, "TVexaDPTransferirPatBemLote");
-        p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-        p->Param(QStringLiteral("pCodigoEstab"))->SetAsString(QStringLiteral("2"));
-        p->Param(QStringLiteral("pDataTransferencia"))->SetAsDate(DMov(10, 3, 2025));
-        p->Executar();
+        TransferirTodos();
         const TResultadoSQL r = SqlExecucao::TComando(c, QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
                                                               + QStringLiteral(" from PATENCCONTACONTABIL"))
                                     .Consultar({});
