@@ -20,8 +20,19 @@
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
+#include "Nmodos.h"
+#include "Nprocesso.h"
+#include "NutilWeb.h"
+#include "TVexaDMPatBemDetalhe.h"
+#include "TVexaServicosGrupo.h"
+#include "TnDMPowerParam.h"
+#include "TnPowerParam.h"
+#include "VexaDCPATCFGBEM_U.h"
 #include "VexaPatBemRegras.h"
+#include "VexaServicoDuplicarBem_U.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyCombination>
 
 namespace {
@@ -86,13 +97,25 @@ TVexaDMPATBEM::TVexaDMPATBEM(QObject *parent)
                                                  "quando chega na mesma, usada para controle se deve ou não trazer "
                                                  "para apuração mensal"),
                           .Visivel = false}}},
-          parent)
+          parent),
+      nActConsultaEncargosCloud(nActionList.Add<TnActAbrirProcesso>())
 {
     DefAdic().Ordem = QStringLiteral("CODIGOBEM");
     DefAdic().Atributos = QStringLiteral("*");
+    VexaPatCfgBem::AcaoWeb(*nActConsultaEncargosCloud, QStringLiteral("nActConsultaEncargosCloud"),
+                           QStringLiteral("Consulta de Encargos por Bem"), 201,
+                           QStringLiteral("TVexaDPConsultaEncargosBem"));
+    nActConsultaEncargosCloud->Hint = QStringLiteral("Consulta dos Encargos do bem");
+    nActConsultaEncargosCloud->ShortCut = QKeyCombination(Qt::ControlModifier, Qt::Key_E).toCombined();
+    nActConsultaEncargosCloud->CamposMestre = QStringLiteral("CODIGOBEM");
+    nActConsultaEncargosCloud->CamposDetalhe = QStringLiteral("pCodigoBem");
+    nActConsultaEncargosCloud->ExecutarAoAbrir = true;
 }
 
-TVexaDMPATBEM::~TVexaDMPATBEM() = default;
+TVexaDMPATBEM::~TVexaDMPATBEM()
+{
+    FDetalhes.clear();
+}
 
 // ---- Life cycle -----------------------------------------------------------------------------------
 
@@ -100,6 +123,16 @@ void TVexaDMPATBEM::DataModuleCreate()
 {
     TnDMTabela::DataModuleCreate();
     FEmManutencao = false;
+    const bool web = Nmodos::EhCloud();
+    auto titulo = [web](const char *texto, int tecla) {
+        return web ? QString::fromUtf8(texto) : QStringLiteral("%1 (&%2)").arg(QString::fromUtf8(texto)).arg(tecla);
+    };
+    TITULO_CONTA = titulo("Conta Contábil", 2);
+    TITULO_CONFIGURACAO = titulo("Configuração", 3);
+    TITULO_DACON = titulo("Crédito Pis/Cofins", 4);
+    TITULO_DOCUMENTO = titulo("Documentos Fiscais", 5);
+    TITULO_GRUPO = titulo("Detalhes do Grupo/Família", 6);
+    nActConsultaEncargosCloud->Mestre = nClientDataSet();
     TnClientDataSet *ds = nClientDataSet();
     ds->AfterInsert = [this](TnClientDataSet *d) { nClientDataSetAfterInsert(d); };
     ds->AfterCancel = [this](TnClientDataSet *d) { nClientDataSetAfterCancel(d); };
@@ -108,14 +141,194 @@ void TVexaDMPATBEM::DataModuleCreate()
 void TVexaDMPATBEM::Refresh()
 {
     TnDMTabela::Refresh();
-    if (TemForm())
+    if (TemForm()) {
+        PrepararDetalhes();
         ControlePat().Refresh();
+    }
 }
 
 void TVexaDMPATBEM::DepoisConfigurar(QObject *form)
 {
     TnDMTabela::DepoisConfigurar(form);
+    TnUtilCFGPat &cfg = ControlePat();
+    cfg.SetCodigoEmpresa(int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)));
+    cfg.Refresh();
+    FCodigoBem = 0;
+    if (form && !ModoWeb() && FExtensaoForm) {
+        // The pages and buttons; the details go with the form, after the
+        // desktop's own objects.
+        FExtensaoForm(*this, form);
+        QObject::connect(form, &QObject::destroyed, this, [this] { DoFormDestroy(); });
+        PrepararDetalhes();
+    }
+    if (ModoWeb() && InfoDetalhes().isEmpty())
+        for (const TDetalhePagina &d : DetalhesPaginas())
+            AddInfoDetalhe(d.Classe, QStringLiteral("CODIGOBEM"), QStringLiteral("CODIGOBEM"), QString(), d.Titulo);
     ConfigurarRegistro();
+}
+
+void TVexaDMPATBEM::DoFormDestroy()
+{
+    TnDMTabela::DoFormDestroy();
+    AoPrepararGrupo = nullptr;
+    FDetalhes.clear();
+    ServicosGrupo().DestruirObjetos();
+}
+
+// ---- Detail pages -------------------------------------------------------------------------------
+
+QList<TVexaDMPATBEM::TDetalhePagina> TVexaDMPATBEM::DetalhesPaginas() const
+{
+    return {{QStringLiteral("TVexaDMPATBEMCONTACONTABIL"), TITULO_CONTA},
+            {QStringLiteral("TVexaDMPATCFGBEM"), TITULO_CONFIGURACAO},
+            {QStringLiteral("TVexaDMPATCFGDACON"), TITULO_DACON},
+            {QStringLiteral("TVexaDMPatBemDocumentoFiscal"), TITULO_DOCUMENTO}};
+}
+
+void TVexaDMPATBEM::AdicionarDetalhe(TnDMPtr detalhe)
+{
+    if (auto *d = qobject_cast<TVexaDMPatBemDetalhe *>(detalhe.get())) {
+        d->AoGravarDetalhe = [this] { FStatus = PegarDescrisaoStatusIten(); };
+        FDetalhes.push_back(std::move(detalhe));
+    }
+}
+
+void TVexaDMPATBEM::PrepararDetalhes()
+{
+    if (FImportacao || FEmManutencao)
+        return;
+    FEmManutencao = true;
+    try {
+        for (const TnDMPtr &d : FDetalhes)
+            if (auto *detalhe = qobject_cast<TVexaDMPatBemDetalhe *>(d.get()))
+                PrepararDetalhe(detalhe);
+        if (AoPrepararGrupo && ControlePat().UtilizaControleGrupo())
+            AoPrepararGrupo();
+    } catch (...) {
+        FEmManutencao = false;
+        throw;
+    }
+    FEmManutencao = false;
+}
+
+void TVexaDMPATBEM::PrepararDetalhe(TVexaDMPatBemDetalhe *detalhe)
+{
+    TnClientDataSet *ds = nClientDataSet();
+    if (!detalhe || !ds->Active() || ds->IsEmpty())
+        return;
+    const qint64 codigo = Campo("CODIGOBEM")->AsLargeInt();
+    if (codigo == 0)
+        return;
+    // The asset is handed over directly: the selection's CODIGOBEM would limit
+    // the rows of every module read afterwards (the register's own included).
+    detalhe->PrepararDetalhe(CodigoEmpresa(), codigo, Campo("NUMEROBEM")->AsLargeInt(),
+                             int(Campo("ADICAO")->AsInteger()), Campo("DATAAQUISICAO")->AsDate(),
+                             double(qint64(Campo("QUANTIDADE")->AsFloat())), Campo("VALOR")->AsFloat());
+    detalhe->AtualizarParametro();
+    detalhe->Refresh();
+}
+
+// ---- Tools --------------------------------------------------------------------------------------------
+
+void TVexaDMPATBEM::ExibirConsulta(const QString &classe)
+{
+    auto *consulta = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(classe, QString(), QStringLiteral("Consulta")));
+    if (!consulta)
+        throw EnErro(QStringLiteral("Classe não registrada: %1").arg(classe));
+    if (!consulta->TemForm())
+        consulta->CriarForm();
+    consulta->Param(QStringLiteral("pCodigobem"))->SetAsString(Campo("CODIGOBEM")->AsString());
+    consulta->Apresentacao().Maximizado = true;
+    Nprocesso::ExecutarProcesso(*consulta);
+    Nutilform::ExibirDM(consulta);
+}
+
+void TVexaDMPATBEM::ConfirmarContabilizacaoPosterior()
+{
+    if (!VexaPatBemRegras::PossuiContabilizacaoAposData(CodigoEmpresa(), Campo("DATAAQUISICAO")->AsDate()))
+        return;
+    SelecionarConteudo(Campo("DATAAQUISICAO"));
+    const int resposta = Ndialogs::nMessageDlgAviso(
+        QStringLiteral("Já existem contabilizações em períodos posteriores a Data de Aquisição do Bem, confirma "
+                       "inclusão do mesmo?"),
+        TnTipoDialogo::Aviso, {QStringLiteral("Sim"), QStringLiteral("Não")});
+    if (resposta == 1)
+        throw EnErro(QStringLiteral("Cancelado pelo Usuário!"));
+}
+
+void TVexaDMPATBEM::actDuplicarBem()
+{
+    const int situacao = Campo("SITUACAO")->AsInteger();
+    const qint64 codigo = Campo("CODIGOBEM")->AsLargeInt();
+    if (situacao == 3)
+        throw EnErro(QStringLiteral("Não é possível duplicar bens aglutinados, cancele a aglutinação!"));
+    if (situacao == 1 || situacao == 2)
+        throw EnErro(QStringLiteral("Não é possível duplicar bens baixados, cancele a baixa!"));
+    if (TVexaServicos::BemPossuiTransferencia(codigo))
+        throw EnErro(QStringLiteral("Não é possível duplicar bens transferidos, cancele a transferência!"));
+    ConfirmarContabilizacaoPosterior();
+    ServicoDuplicarBem().DuplicarBem(codigo);
+}
+
+void TVexaDMPATBEM::actDuplicarAdicao()
+{
+    if (Campo("ADICAO")->AsInteger() == 0)
+        throw EnErro(QStringLiteral("Não é permitido duplicação para Adição = 0"));
+    auto *processo = qobject_cast<TnDMPowerParam *>(
+        Nutilform::CriarDM(QStringLiteral("TVexaDPDuplicarAdicao"), QString(), NomeClasse()));
+    if (!processo)
+        throw EnErro(QStringLiteral("Classe não registrada: TVexaDPDuplicarAdicao"));
+    processo->Param(QStringLiteral("pNumeroBemOrigem"))->SetAsString(Campo("NUMEROBEM")->AsString());
+    processo->Param(QStringLiteral("pAdicaoOrigem"))->SetAsString(Campo("ADICAO")->AsString());
+    processo->Apresentacao().Estilo = efNormal;
+    Ndialogs::ExibirFormModal(processo);
+}
+
+// ---- Web ------------------------------------------------------------------------------------------------
+
+QString TVexaDMPATBEM::PegarJsonConfigExtra() const
+{
+    const int empresa = CodigoEmpresa();
+    const qint64 codigo = Campo("CODIGOBEM")->AsLargeInt();
+    const QDate aquisicao = Campo("DATAAQUISICAO")->AsDate();
+    const QDate verificacao = DataParaVerificacaoDaContabilizacao();
+    TnUtilCFGPat &cfg = ControlePat();
+    cfg.SetCodigoEmpresa(empresa);
+    QJsonObject o;
+    o.insert(QStringLiteral("PossuiMovimentoAposData"), TVexaServicos::PossuiMovimentoAposData(codigo, aquisicao));
+    o.insert(QStringLiteral("BemAglutinado"), TVexaServicos::BemAglutinado(codigo));
+    o.insert(QStringLiteral("PossuiContabilizacaoAposData"),
+             verificacao.isValid() && VexaPatBemRegras::PossuiContabilizacaoAposData(empresa, verificacao));
+    o.insert(QStringLiteral("UtilizaControleChapeira"), cfg.UtilizaControleChapeira());
+    o.insert(QStringLiteral("UtilizaControleDeGarantia"), cfg.UtilizaControleGarantia());
+    o.insert(QStringLiteral("UtilizaControleGrupo"), cfg.UtilizaControleGrupo());
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString TVexaDMPATBEM::PegarDadosProdutoAjax(int codigoEmpresa, qint64 chaveLcto)
+{
+    const QString inicial = QStringLiteral("{\"descricaoProduto\":\"\",\"valorUnitario\":0}");
+    const TResultadoSQL produto = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOPRODUTO, VALORUNITARIO from LCTOFISENTPRODUTO where CHAVELCTOFISENT = :C and "
+                       "CODIGOEMPRESA = :E and SEQ = 1"),
+        {chaveLcto, codigoEmpresa});
+    if (produto.Linhas.isEmpty() || produto.Linhas.first().value(0).isNull())
+        return inicial;
+    const QVariant descricao = Nutildb::ConsultarSQL(
+        QStringLiteral("select DESCRPRODUTO from PRODUTO where CODIGOEMPRESA = :E and CODIGOPRODUTO = :P"),
+        {codigoEmpresa, produto.Linhas.first().value(0)}).Linhas.value(0).value(0);
+    QJsonObject o;
+    o.insert(QStringLiteral("descricaoProduto"), descricao.toString());
+    o.insert(QStringLiteral("valorUnitario"), produto.Linhas.first().value(1).toDouble());
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString TVexaDMPATBEM::PegarDataAquisicaoAjax(int codigoEmpresa, qint64 chaveLcto)
+{
+    const QVariant data = Nutildb::ConsultarSQL(
+        QStringLiteral("select DATALCTOFIS from LCTOFISENT where CHAVELCTOFISENT = :C and CODIGOEMPRESA = :E"),
+        {chaveLcto, codigoEmpresa}).Linhas.value(0).value(0);
+    return data.isNull() ? QString() : data.toDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // ---- Helpers --------------------------------------------------------------------------------------
@@ -342,16 +555,8 @@ void TVexaDMPATBEM::ValidarDado()
         throw EnField(QStringLiteral("NUMEROCHAPEIRA"),
                       QStringLiteral("Já existe um bem cadastrado com o número de chapeira informado!"), chapeira);
 
-    if (!FImportacao
-        && VexaPatBemRegras::PossuiContabilizacaoAposData(CodigoEmpresa(), Campo("DATAAQUISICAO")->AsDate())) {
-        SelecionarConteudo(Campo("DATAAQUISICAO"));
-        const int resposta = Ndialogs::nMessageDlgAviso(
-            QStringLiteral("Já existem contabilizações em períodos posteriores a Data de Aquisição do Bem, confirma "
-                           "inclusão do mesmo?"),
-            TnTipoDialogo::Aviso, {QStringLiteral("Sim"), QStringLiteral("Não")});
-        if (resposta == 1)
-            throw EnErro(QStringLiteral("Cancelado pelo Usuário!"));
-    }
+    if (!FImportacao)
+        ConfirmarContabilizacaoPosterior();
 
     TnField *chave = Campo("CHAVELCTOFISENT");
     if (!Vazio(chave) && chave->AsLargeInt() != 0
@@ -479,6 +684,7 @@ void TVexaDMPATBEM::nClientDataSetAfterPost(TnClientDataSet *ds)
         throw;
     }
     EdEnabledField(QStringLiteral("CODIGOBEM"), true);
+    PrepararDetalhes();
 }
 
 void TVexaDMPATBEM::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
@@ -504,7 +710,9 @@ void TVexaDMPATBEM::nClientDataSetAfterScroll(TnClientDataSet *ds)
     TnDMTabela::nClientDataSetAfterScroll(ds);
     if (ds->State() == dsBrowse)
         ConfigurarRegistro();
+    PrepararDetalhes();
 }
+
 
 void TVexaDMPATBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 {
@@ -514,3 +722,26 @@ void TVexaDMPATBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 }
 
 VEXA_REGISTRAR_CLASSE(TVexaDMPATBEM);
+
+namespace {
+
+int EmpresaArgumentoWeb(const QJsonObject &a)
+{
+    return int(NutilWeb::JsonParaInteiro(a.value(QStringLiteral("ACodigoEmpresa")), QStringLiteral("ACodigoEmpresa")));
+}
+
+qint64 ChaveArgumentoWeb(const QJsonObject &a)
+{
+    return NutilWeb::JsonParaInteiro(a.value(QStringLiteral("AChaveLcto")), QStringLiteral("AChaveLcto"));
+}
+
+const TnRegistroMetodoWeb vexaWebDadosProduto("TVexaDMPATBEM", "PegarDadosProdutoAjax", [](TnDM *, const QJsonObject &a) {
+    return QJsonObject{{QStringLiteral("Resultado"),
+                        TVexaDMPATBEM::PegarDadosProdutoAjax(EmpresaArgumentoWeb(a), ChaveArgumentoWeb(a))}};
+});
+const TnRegistroMetodoWeb vexaWebDataAquisicao("TVexaDMPATBEM", "PegarDataAquisicaoAjax", [](TnDM *, const QJsonObject &a) {
+    return QJsonObject{{QStringLiteral("Resultado"),
+                        TVexaDMPATBEM::PegarDataAquisicaoAjax(EmpresaArgumentoWeb(a), ChaveArgumentoWeb(a))}};
+});
+
+} // namespace

@@ -728,11 +728,17 @@ TnDMClientDataSet *TnDMClientDataSet::GetDetalhe(const QString &classe) const
     return nullptr;
 }
 
-void TnDMClientDataSet::DetalheUnRegister(const QString &classe)
+TnDMPtr TnDMClientDataSet::DetalheUnRegister(const QString &classe)
 {
-    FDetalhes.erase(std::remove_if(FDetalhes.begin(), FDetalhes.end(),
-                                   [&](const TnDMPtr &d) { return d->NomeClasse().compare(classe, Qt::CaseInsensitive) == 0; }),
-                    FDetalhes.end());
+    const auto it = std::find_if(FDetalhes.begin(), FDetalhes.end(), [&](const TnDMPtr &d) {
+        return d->NomeClasse().compare(classe, Qt::CaseInsensitive) == 0;
+    });
+    if (it == FDetalhes.end())
+        return TnDMPtr();
+    TnDMPtr detalhe = std::move(*it);
+    FDetalhes.erase(it);
+    static_cast<TnDMClientDataSet *>(detalhe.get())->nClientDataSet()->SetMasterSource(nullptr, QString());
+    return detalhe;
 }
 
 void TnDMClientDataSet::AddInfoDetalhe(const QString &classe, const QString &camposMestre,

@@ -207,7 +207,9 @@ public:
     // master row on the key fields (same names on both sides); a new detail row
     // takes the master's values.
     TnDMClientDataSet *CriarDetalhe(const QString &classe, const QString &camposChave);
-    void DetalheUnRegister(const QString &classe);
+    // Ends the master's handling of the detail: it no longer follows the master
+    // row and is handed to the caller (freed when the caller drops it).
+    TnDMPtr DetalheUnRegister(const QString &classe);
     void AddInfoDetalhe(const QString &classe, const QString &camposMestre, const QString &camposDetalhe,
                         const QString &filtro, const QString &titulo, const QString &texto = QString());
     const QList<TnInfoDetalhe> &InfoDetalhes() const { return FInfoDetalhes; }

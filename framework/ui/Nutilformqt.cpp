@@ -259,7 +259,9 @@ int FormModulo(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     dlg.setObjectName(QStringLiteral("frmModal"));
     dlg.setWindowTitle(dm->Caption.isEmpty() ? p.Titulo : dm->Caption);
     std::unique_ptr<TnFormModelo> modelo = CriarFormModulo(dm);
-    auto *form = new TnFrmCadScrollBox(modelo.get(), &dlg);
+    // A list (ntfConGrid) shows its rows in a grid above the current row's fields.
+    QWidget *form = dm->TipoForm == ntfConGrid ? static_cast<QWidget *>(new TnFrmVisDataSet(modelo.get(), &dlg))
+                                               : new TnFrmCadScrollBox(modelo.get(), &dlg);
     auto *botoes = new QDialogButtonBox(&dlg);
     botoes->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
     botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));

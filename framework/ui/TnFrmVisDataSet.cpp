@@ -772,9 +772,23 @@ TnFrmCadScrollBox::TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai)
             QScrollArea *r = rolagem(conteudo, FPaginas);
             r->setObjectName(p->Nome);
             FPaginas->setTabVisible(FPaginas->addTab(r, p->Caption), p->Visivel);
+            FDetalhesPaginas << p->Detalhe;
         }
-        // The model's current page (-1: its own fields) is tab + 1.
+        // The model's current page (-1: its own fields) is tab + 1. A page shown
+        // or hidden, or given another detail form, since the form was built
+        // follows the model.
         connect(modelo, &TnFormModelo::Mudou, this, [this, modelo] {
+            for (int i = 0; i < int(modelo->Paginas().size()) && i < FDetalhesPaginas.size(); ++i) {
+                TnPaginaModelo *p = modelo->Paginas()[size_t(i)].get();
+                if (p->Detalhe != FDetalhesPaginas[i]) {
+                    FDetalhesPaginas[i] = p->Detalhe;
+                    auto *r = static_cast<QScrollArea *>(FPaginas->widget(i + 1));
+                    // The old form may be going away with its model.
+                    delete r->takeWidget();
+                    r->setWidget(p->Detalhe ? new TnFrmVisDataSet(p->Detalhe, r) : new QWidget(r));
+                }
+                FPaginas->setTabVisible(i + 1, p->Visivel);
+            }
             if (FPaginas->currentIndex() != modelo->PaginaAtual() + 1)
                 FPaginas->setCurrentIndex(modelo->PaginaAtual() + 1);
         });

@@ -144,4 +144,6 @@ public:
 private:
     TnPainelCampos *FCampos;
     QTabWidget *FPaginas = nullptr;
+    // The detail form each page was built with.
+    QList<TnFormModelo *> FDetalhesPaginas;
 };

@@ -41,6 +41,7 @@
 #include "TnSelecao.h"
 #include "VexaPacotes.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -529,6 +530,70 @@ int SalvarTelasBaixasETransferencias(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// Answers the copies of "Duplicar Bem" with 2 and pictures each of its
+// dialogs: the additions are confirmed, the list of new assets cancelled, so
+// nothing is written.
+class TnResponderDuplicacao : public TnResponder {
+public:
+    TnResponderDuplicacao(const QDir &dir, QTextStream &saida) : FDir(dir), FSaida(saida) {}
+    int Perguntar(const TnPergunta &p) override { return Ndialogs::BotaoEscape(p.Botoes); }
+    std::optional<QString> PedirTexto(const TnPedidoTexto &) override { return QStringLiteral("2"); }
+    int ExibirModal(const TnPedidoModal &p) override
+    {
+        const int n = FDialogos++;
+        QTimer::singleShot(0, [this, n] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("frmModal")) {
+                    w->resize(760, 420);
+                    QApplication::processEvents();
+                    Falhas += !SalvarImagem(w->grab(), FDir,
+                                            n == 0 ? QStringLiteral("duplicar-bem-adicoes.png")
+                                                   : QStringLiteral("duplicar-bem-novos-bens.png"),
+                                            FSaida);
+                    if (auto *ok = w->findChild<QAbstractButton *>(QStringLiteral("btnOk")); ok && n == 0)
+                        ok->click();
+                    else
+                        static_cast<QDialog *>(w)->reject();
+                }
+        });
+        return TnResponderQt().ExibirModal(p);
+    }
+    int Falhas = 0;
+
+private:
+    QDir FDir;
+    QTextStream &FSaida;
+    int FDialogos = 0;
+};
+
+// The asset register on asset 1: each of its pages (the details that follow the
+// asset, the group details), and the two dialogs of "Duplicar Bem".
+int SalvarTelasCadastroBem(const QDir &dir, QTextStream &saida)
+{
+    auto *dm = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATBEM")));
+    if (!dm)
+        return 1;
+    int falhas = 0;
+    std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(dm));
+    auto *modelo = janela->findChild<TnFormModelo *>();
+    dm->nClientDataSet()->Locate(QStringLiteral("CODIGOBEM"), 1);
+    if (modelo)
+        modelo->Ler();
+    janela->resize(1100, 680);
+    const int paginas = modelo ? int(modelo->Paginas().size()) : 0;
+    for (int i = -1; i < paginas; ++i) {
+        modelo->SetPaginaAtual(i);
+        falhas += !Salvar(janela.get(), dir, QStringLiteral("cadastro-bem-pagina-%1.png").arg(i + 1), saida);
+    }
+    if (modelo && modelo->Acao(QStringLiteral("actDuplicarBem"))) {
+        TnResponderDuplicacao duplicacao(dir, saida);
+        TnResponderInstalado instalado(&duplicacao);
+        modelo->ExecutarAcao(QStringLiteral("actDuplicarBem"));
+        falhas += duplicacao.Falhas;
+    }
+    return falhas;
+}
+
 // The main window with the windows standing over it painted in (offscreen,
 // each top-level window is grabbed on its own).
 QPixmap ComJanelasSobre(QWidget *principal, const QList<QWidget *> &sobre)
@@ -794,6 +859,7 @@ int main(int argc, char **argv)
         falhas += SalvarTelasBem(dir, saida);
         falhas += SalvarTelasAlocacoesEDocumentos(dir, saida);
         falhas += SalvarTelasBaixasETransferencias(dir, saida);
+        falhas += SalvarTelasCadastroBem(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {

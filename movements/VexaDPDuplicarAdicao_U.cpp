@@ -1,0 +1,172 @@
+#include "VexaDPDuplicarAdicao_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "NbloqueioBem.h"
+#include "Ndialogs.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "Nutilinclusao.h"
+#include "TVexaCopiadorBem.h"
+#include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
+#include "TnDMConexao.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+#include "TnTransacao.h"
+
+#include <vector>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPDuplicarAdicao, TVexaDPDuplicarAdicao::TParams);
+
+namespace {
+
+// What an addition takes of its source, in the order it is written.
+constexpr TTabelaCopiaBem TABELAS_ADICAO[] = {TTabelaCopiaBem::Alocacoes, TTabelaCopiaBem::Configuracoes,
+                                              TTabelaCopiaBem::RegrasDacon, TTabelaCopiaBem::CreditosDacon,
+                                              TTabelaCopiaBem::Documentos};
+
+} // namespace
+
+const QList<TnParametro> &TVexaDPDuplicarAdicao::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Inteiro},
+        {.Alias = QStringLiteral("pNumeroBem"),
+         .Caption = QStringLiteral("Número do Bem"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("NUMEROBEM"),
+         .CampoLookup = QStringLiteral("NUMEROBEM"),
+         .MultiplaSelecao = true},
+        {.Alias = QStringLiteral("pNumeroBemOrigem"), .Tipo = TnTipoParam::Inteiro},
+        {.Alias = QStringLiteral("pAdicaoOrigem"), .Tipo = TnTipoParam::Inteiro},
+    };
+    return parametros;
+}
+
+TVexaDPDuplicarAdicao::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pNumeroBem"), pNumeroBem);
+    Membro(QStringLiteral("pNumeroBemOrigem"), pNumeroBemOrigem);
+    Membro(QStringLiteral("pAdicaoOrigem"), pAdicaoOrigem);
+}
+
+TVexaDPDuplicarAdicao::TVexaDPDuplicarAdicao(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Duplicar Adição");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    for (const char *oculto : {"pCodigoEmpresa", "pNumeroBemOrigem", "pAdicaoOrigem"})
+        Param(QLatin1String(oculto))->SetVisible(false);
+}
+
+void TVexaDPDuplicarAdicao::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgExibir(true);
+    // The company the user is working in.
+    if (Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed().isEmpty() && Selecao().CodigoEmpresa() > 0)
+        Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QString::number(Selecao().CodigoEmpresa()));
+}
+
+void TVexaDPDuplicarAdicao::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                             const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("Processos"),
+                            .Caption = QStringLiteral("Duplicar Adição"),
+                            .Ordem = 10,
+                            .Menu = false,
+                            .Direito = false}});
+}
+
+QString TVexaDPDuplicarAdicao::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+TVexaDPDuplicarAdicao::TOrigem TVexaDPDuplicarAdicao::LerOrigem(int empresa, qint64 numeroOrigem,
+                                                               int adicaoOrigem) const
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOBEM, DATAAQUISICAO, VALOR, DESCRISAO from PATBEM where CODIGOEMPRESA = :E and "
+                       "NUMEROBEM = :N and ADICAO = :A"),
+        {empresa, numeroOrigem, adicaoOrigem});
+    if (r.Linhas.isEmpty())
+        return {};
+    const QVariantList &l = r.Linhas.first();
+    return {l[0].toLongLong(), l[1].toDate(), l[2].toDouble(), l[3].toString()};
+}
+
+bool TVexaDPDuplicarAdicao::ListarConflitos(int empresa, int adicaoOrigem, qint64 numeroOrigem,
+                                            const QString &condicao)
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT P.NUMEROBEM FROM PATBEM P WHERE P.CODIGOEMPRESA = :PCODIGOEMPRESA AND P.ADICAO = "
+                       ":PADICAOORIGEM AND P.NUMEROBEM <> :PNUMEROBEMORIGEM ")
+            + condicao + QStringLiteral("ORDER BY P.NUMEROBEM "),
+        {empresa, adicaoOrigem, numeroOrigem});
+    for (const QVariantList &l : r.Linhas)
+        GetMsgTreeLista()->MsgTree(ntMsgAviso, QStringLiteral("Adição %1 já existe para o bem %2.")
+                                                   .arg(adicaoOrigem)
+                                                   .arg(l[0].toLongLong()));
+    return !r.Linhas.isEmpty();
+}
+
+qint64 TVexaDPDuplicarAdicao::InserirAdicao(TVexaCopiadorBem &copiador, const TOrigem &origem, int adicaoOrigem,
+                                            qint64 numeroBem)
+{
+    const qint64 novo = Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOBEM"));
+    // A plate names one asset: the new addition gets none.
+    copiador.CopiarBem(origem.CodigoBem, novo,
+                       {.NumeroBem = numeroBem, .Adicao = adicaoOrigem, .Valor = origem.Valor,
+                        .Descricao = origem.Descricao, .NumeroChapeira = QString()});
+    for (const TTabelaCopiaBem tabela : TABELAS_ADICAO)
+        copiador.Copiar(tabela, origem.CodigoBem, novo);
+    return novo;
+}
+
+void TVexaDPDuplicarAdicao::Executar()
+{
+    TnDMPowerParam::Executar();
+    if (Ndialogs::nMessageDlgAviso(QStringLiteral("Deseja duplicar a adição?"), TnTipoDialogo::Aviso,
+                                   {QStringLiteral("Sim"), QStringLiteral("Não")})
+        == 1)
+        return;
+    FParams.MapearParams(npqPowerParam);
+    const int empresa = int(FParams.pCodigoEmpresa);
+    const QString alvos = FParams.pNumeroBem.trimmed();
+    const qint64 numeroOrigem = FParams.pNumeroBemOrigem;
+    const int adicaoOrigem = int(FParams.pAdicaoOrigem);
+    const QString condicao = Nutilinclusao::FilterInterval(QStringLiteral("P.NUMEROBEM"), alvos);
+
+    TnTransacao transacao;
+    NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
+    const TOrigem origem = LerOrigem(empresa, numeroOrigem, adicaoOrigem);
+    if (ListarConflitos(empresa, adicaoOrigem, numeroOrigem, condicao) || origem.CodigoBem == 0)
+        throw EnErro(QStringLiteral("Nenhuma adição foi duplicada"));
+    std::vector<qint64> numeros;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("SELECT DISTINCT P.NUMEROBEM FROM PATBEM P WHERE P.CODIGOEMPRESA = "
+                                              ":PCODIGOEMPRESA AND P.NUMEROBEM <> :PNUMEROBEMORIGEM ")
+                                   + condicao + QStringLiteral("ORDER BY P.NUMEROBEM "),
+                               {empresa, numeroOrigem})
+             .Linhas)
+        numeros.push_back(l[0].toLongLong());
+    try {
+        TVexaCopiadorBem copiador(nDMConexao());
+        std::vector<qint64> novos;
+        novos.reserve(numeros.size());
+        for (const qint64 numero : numeros)
+            novos.push_back(InserirAdicao(copiador, origem, adicaoOrigem, numero));
+        TVexaServicos::RegerarEncargos(novos, origem.DataAquisicao);
+        transacao.Commit();
+    } catch (...) {
+        RelancarComContexto(QStringLiteral("Erro ao gravar as adições: "));
+    }
+    Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATBEM"), QString(), empresa);
+    Ndialogs::nShowMessageConclusion(QString::number(numeros.size()) + QStringLiteral(" Adições incluídas com sucesso."));
+}

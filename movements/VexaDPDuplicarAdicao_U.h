@@ -1,0 +1,53 @@
+#pragma once
+// "Duplicar Adição": one addition of an asset (a reform bought once for several
+// machines) copied onto other asset numbers of the company. Each target number
+// receives a new addition with the source's addition number, value and
+// description, its allocations, configurations, PIS/COFINS credit rules and
+// instalments and fiscal-document links, and charges generated anew from the
+// acquisition date. A target that already holds that addition, or a source
+// addition that does not exist, stops the run before anything is written.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+
+struct TnParametro;
+
+class TVexaDPDuplicarAdicao : public TnDMPowerParam {
+    Q_OBJECT
+public:
+    explicit TVexaDPDuplicarAdicao(QObject *parent = nullptr);
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        qint64 pCodigoEmpresa = 0;
+        QString pNumeroBem;
+        qint64 pNumeroBemOrigem = 0;
+        qint64 pAdicaoOrigem = 0;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    QString PegarVerificaSelecao() const override;
+    void DataModuleCreate() override;
+    void Executar() override;
+
+private:
+    // The source addition, read once for every target.
+    struct TOrigem {
+        qint64 CodigoBem = 0;
+        QDate DataAquisicao;
+        double Valor = 0;
+        QString Descricao;
+    };
+    TOrigem LerOrigem(int empresa, qint64 numeroOrigem, int adicaoOrigem) const;
+    // Lists every target that holds the source addition already; true when any.
+    bool ListarConflitos(int empresa, int adicaoOrigem, qint64 numeroOrigem, const QString &condicao);
+    // Copies the source addition onto one target number; gives the new asset code.
+    qint64 InserirAdicao(class TVexaCopiadorBem &copiador, const TOrigem &origem, int adicaoOrigem,
+                         qint64 numeroBem);
+
+    TParams FParams;
+};
