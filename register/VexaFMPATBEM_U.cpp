@@ -25,13 +25,8 @@ struct TPaginaGrupo {
 void CriarPaginasDetalhes(TVexaDMPATBEM &dm, TnFormModelo *f)
 {
     for (const TVexaDMPATBEM::TDetalhePagina &d : dm.DetalhesPaginas()) {
-        TnFormModelo *detalhe = nullptr;
-        try {
-            detalhe = f->CriarDetalheEmPage(d.Classe, d.Titulo);
-        } catch (const EnErro &) {
-            // A detail whose class is not loaded has no page.
-            continue;
-        }
+        // Each detail hangs from the asset by CODIGOBEM (not all of them have the company).
+        TnFormModelo *detalhe = f->CriarDetalheEmPage(d.Classe, d.Titulo, QStringLiteral("CODIGOBEM"));
         // A detail's own details (the documents' additional values) follow the form too.
         for (const auto &p : detalhe->Paginas())
             if (p->Detalhe)

@@ -8,6 +8,7 @@
 #include "Nutilformqt.h"
 #include "TnClientDataSet.h"
 #include "TnFormModelo.h"
+#include "TnFrmVisDataSet.h"
 #include "TnSelecao.h"
 #include "TnUtilCFGPat.h"
 #include "VexaDMPATBEM_U.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-class FormCadastroBem : public VexaTest::TesteEsquemaDemo {
+class PaginasCadastroBem : public VexaTest::TesteEsquemaDemo {
 protected:
     void SetUp() override
     {
@@ -44,10 +45,10 @@ protected:
 } // namespace
 
 // The form's pages follow the current asset: scrolling from asset 1 to 10 shows
-// 10's allocations; the group page shows for an asset whose group has details
-// and hides for one whose group has none; a failing preparation does not block
-// the next one. The window is built over the same form and follows it.
-TEST_F(FormCadastroBem, PaginasAcompanhamOBemAtual)
+// 10's allocations; the group page shows for asset 1, whose group has details,
+// and hides for assets whose group has none; a failing preparation does not
+// block the next one. The window built over the form follows the group page.
+TEST_F(PaginasCadastroBem, PaginasAcompanhamOBemAtual)
 {
     VexaTest::Respostas respostas;
     TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATBEM"));
@@ -61,7 +62,7 @@ TEST_F(FormCadastroBem, PaginasAcompanhamOBemAtual)
         EXPECT_TRUE(titulos.contains(QString::fromUtf8(titulo))) << titulo << titulos.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(t->Detalhes().size(), 4u);
     auto *alocacoes = static_cast<TnDMClientDataSet *>(t->Detalhes().front().get());
-    std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(t));
+    TnFrmCadScrollBox janela(m.get());
     TnPaginaModelo *grupo = m->PaginaPorTitulo(QStringLiteral("Detalhes do Grupo/Família (&6)"));
     ASSERT_NE(grupo, nullptr);
     const qint64 semDetalhes =
@@ -69,7 +70,21 @@ TEST_F(FormCadastroBem, PaginasAcompanhamOBemAtual)
               "PATGRUPODETALHE G where G.CODIGOGRUPO = B.CODIGOGRUPO)",
               {FEmpresa})
             .toLongLong();
+    auto abaGrupo = [&janela] {
+        for (int i = 0; i < janela.Paginas()->count(); ++i)
+            if (janela.Paginas()->tabText(i) == QStringLiteral("Detalhes do Grupo/Família (&6)"))
+                return i;
+        return -1;
+    };
+    ASSERT_GE(abaGrupo(), 0);
     for (const qint64 bem : {qint64(1), qint64(10), semDetalhes}) {
+        const bool detalhesGrupo =
+            Valor("select count(*) from PATBEM B join PATGRUPODETALHE G on G.CODIGOGRUPO = B.CODIGOGRUPO "
+                  "where B.CODIGOBEM = :B",
+                  {bem})
+                .toLongLong()
+            > 0;
+        EXPECT_EQ(detalhesGrupo, bem == 1) << bem;
         ASSERT_TRUE(t->nClientDataSet()->Locate(QStringLiteral("CODIGOBEM"), bem));
         m->Ler();
         TnClientDataSet *d = alocacoes->nClientDataSet();
@@ -78,8 +93,9 @@ TEST_F(FormCadastroBem, PaginasAcompanhamOBemAtual)
             << bem;
         for (d->First(); !d->Eof(); d->Next())
             EXPECT_EQ(d->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(), bem);
-        EXPECT_EQ(grupo->Visivel, bem != semDetalhes) << bem;
-        EXPECT_EQ(grupo->Detalhe != nullptr, bem != semDetalhes) << bem;
+        EXPECT_EQ(grupo->Visivel, detalhesGrupo) << bem;
+        EXPECT_EQ(grupo->Detalhe != nullptr, detalhesGrupo) << bem;
+        EXPECT_EQ(janela.Paginas()->isTabVisible(abaGrupo()), detalhesGrupo) << bem;
         if (bem == 1) {
             EXPECT_EQ(grupo->Detalhe->Texto(QStringLiteral("DETALHE2")), QStringLiteral("Indústrias Romi S.A."));
         }
@@ -94,7 +110,7 @@ TEST_F(FormCadastroBem, PaginasAcompanhamOBemAtual)
 
 // The tool buttons: four on every desktop form, "Duplicar Adição" only in the
 // Vandra edition or internal use; no group page without groups.
-TEST_F(FormCadastroBem, BotoesPorEdicaoESemGrupos)
+TEST_F(PaginasCadastroBem, BotoesPorEdicaoESemGrupos)
 {
     Nutildb::ExecutarSQLDireto(QStringLiteral("update CFGEMPRESAPAT set USACONTROLEGRUPO = '0'"));
     ControlePat().Refresh();
