@@ -630,12 +630,14 @@ void TnFormModelo::IrParaPaginaVisivel(int passo)
     }
 }
 
-TnFormModelo *TnFormModelo::CriarDetalheEmPage(const QString &classe, const QString &titulo)
+TnFormModelo *TnFormModelo::CriarDetalheEmPage(const QString &classe, const QString &titulo,
+                                               const QString &camposLigacao)
 {
     auto *mestre = qobject_cast<TnDMClientDataSet *>(Modulo);
     if (!mestre)
         throw EnErro(QStringLiteral("O formulário não tem módulo para criar o detalhe %1.").arg(classe));
-    TnDMClientDataSet *detalhe = mestre->CriarDetalhe(classe, mestre->ChavePrimaria());
+    TnDMClientDataSet *detalhe =
+        mestre->CriarDetalhe(classe, camposLigacao.isEmpty() ? mestre->ChavePrimaria() : camposLigacao);
     std::unique_ptr<TnFormModelo> form = Nutilformqt::CriarFormModulo(detalhe);
     TnPaginaModelo *pagina = CriarPagina(titulo.isEmpty() ? detalhe->Caption : titulo);
     pagina->Detalhe = form.get();

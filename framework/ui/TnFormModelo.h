@@ -185,8 +185,10 @@ public:
     void PaginaAnterior();
     // The detail module of the class created under the form's module, on a new
     // page of that title; gives the detail's form (owned by this form). The
-    // detail re-reads its rows whenever this form changes.
-    TnFormModelo *CriarDetalheEmPage(const QString &classe, const QString &titulo);
+    // detail re-reads its rows whenever this form changes. It hangs from the
+    // master by the fields named (in both modules), else by the master's key.
+    TnFormModelo *CriarDetalheEmPage(const QString &classe, const QString &titulo,
+                                     const QString &camposLigacao = QString());
     // Another form kept in step with this one (re-read after each change).
     void AddControlCad(TnFormModelo *form);
     const QList<TnFormModelo *> &ControlesCad() const { return FControlesCad; }

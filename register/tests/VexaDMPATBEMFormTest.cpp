@@ -176,7 +176,14 @@ TEST_F(FormCadastroBem, AnAssetFoundByPartOfItsDescriptionBecomesTheCurrentRow)
         if (QLatin1String(c.como) == QLatin1String("Ctrl+F")) {
             form->findChild<QAction *>(QStringLiteral("nActFPesquisar"))->trigger();
         } else {
-            auto *botao = form->findChild<QToolButton *>(QStringLiteral("btnPesquisarCODIGOBEM"));
+            // The button the user sees: the detail pages hold hidden editors of
+            // their own CODIGOBEM under the same name.
+            QToolButton *botao = nullptr;
+            for (QToolButton *b : form->findChildren<QToolButton *>(QStringLiteral("btnPesquisarCODIGOBEM")))
+                if (b->isVisibleTo(form)) {
+                    ASSERT_EQ(botao, nullptr);
+                    botao = b;
+                }
             ASSERT_NE(botao, nullptr);
             botao->click();
         }
