@@ -13,6 +13,7 @@
 #include "TnSelecao.h"
 #include "VexaFCLocalFisico_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTesteCadastroBem.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
@@ -30,27 +31,7 @@
 
 namespace {
 
-class FormCadastroBem : public VexaTest::TesteEsquemaDemo {
-protected:
-    void SetUp() override
-    {
-        TesteEsquemaDemo::SetUp();
-        FEmpresa = Valor("select min(CODIGOEMPRESA) from PATBEM").toLongLong();
-        Selecao().SetCodigoEmpresa(FEmpresa);
-        Selecao().SetCodigoEstab(1);
-    }
-    void TearDown() override
-    {
-        Nutilform::DestruirTodosDM();
-        Selecao().LimparEmpresa();
-        TesteEsquemaDemo::TearDown();
-    }
-    static QVariant Valor(const char *sql, const QVariantList &valores = {})
-    {
-        return Nutildb::ConsultarSQL(QString::fromUtf8(sql), valores).Linhas.value(0).value(0);
-    }
-    qint64 FEmpresa = 0;
-};
+class FormCadastroBem : public TesteCadastroBem {};
 
 } // namespace
 
