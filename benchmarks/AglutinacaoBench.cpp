@@ -35,14 +35,8 @@ void GerarFontes(TnDMConexao &c, int n)
     TComando(c, QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, "
                                "TAXAENCARGO) values (1, 1000, '1', 'Instalações', 2, 0)"))
         .Executar({});
-    TnBulkInsert bem(QStringLiteral("PATBEM"),
-                     {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "DATAINCORPORACAO",
-                      "QUANTIDADE", "VALOR", "DESCRISAO"},
-                     &c);
-    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"),
-                          {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB",
-                           "DATAINICIAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
-                          &c);
+    TnBulkInsert bem(QStringLiteral("PATBEM"), ColunasBemGerado(), &c);
+    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"), ColunasAlocacaoGerada(), &c);
     TnBulkInsert cfg(QStringLiteral("PATCFGBEM"),
                      {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
                       "DATAINICIAL", "PERCENTUALENCARGO"},

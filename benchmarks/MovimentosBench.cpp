@@ -40,18 +40,9 @@ void GerarBensMovimento(TnDMConexao &c, int n)
     TComando(c, QStringLiteral("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC) "
                                "values (1, :I, :F)"))
         .Executar({DMov(1, 1, 2025), DMov(31, 12, 2025)});
-    TnBulkInsert bem(QStringLiteral("PATBEM"),
-                     {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "DATAINCORPORACAO",
-                      "QUANTIDADE", "VALOR", "DESCRISAO"},
-                     &c);
-    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"),
-                          {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB",
-                           "DATAINICIAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
-                          &c);
-    TnBulkInsert cfg(QStringLiteral("PATCFGBEM"),
-                     {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL",
-                      "VALORSOCIETARIO", "VALORRESIDUAL", "PERCENTUALENCARGO", "VIDAUTIL", "ENCARGOACUMULADO"},
-                     &c);
+    TnBulkInsert bem(QStringLiteral("PATBEM"), ColunasBemGerado(), &c);
+    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"), ColunasAlocacaoGerada(), &c);
+    TnBulkInsert cfg(QStringLiteral("PATCFGBEM"), ColunasConfiguracaoGerada(), &c);
     TnBulkInsert fila(QStringLiteral("MOVTO_IMOB_OSTRANE"),
                       {"MOVIMOBOST_ID", "TP_REQ", "DT", "CD_UNID_DEST", "DESCR", "NRO_IMOB", "ADICAO_IMOB", "SIT"}, &c);
     for (int i = 1; i <= n; ++i) {

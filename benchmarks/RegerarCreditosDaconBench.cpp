@@ -31,18 +31,9 @@ void GerarBens(TnDMConexao &c, int n)
     TComando(c, QStringLiteral("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC) "
                                "values (1, :I, :F)"))
         .Executar({D(1, 1, 2024), D(31, 12, 2024)});
-    TnBulkInsert bem(QStringLiteral("PATBEM"),
-                     {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "DATAINCORPORACAO",
-                      "QUANTIDADE", "VALOR", "DESCRISAO"},
-                     &c);
-    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"),
-                          {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB",
-                           "DATAINICIAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
-                          &c);
-    TnBulkInsert cfg(QStringLiteral("PATCFGBEM"),
-                     {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL",
-                      "VALORSOCIETARIO", "VALORRESIDUAL", "PERCENTUALENCARGO", "VIDAUTIL", "ENCARGOACUMULADO"},
-                     &c);
+    TnBulkInsert bem(QStringLiteral("PATBEM"), ColunasBemGerado(), &c);
+    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"), ColunasAlocacaoGerada(), &c);
+    TnBulkInsert cfg(QStringLiteral("PATCFGBEM"), ColunasConfiguracaoGerada(), &c);
     TnBulkInsert encargo(QStringLiteral("PATENCCONTACONTABIL"),
                          {"CODIGOENCCONTACONTABIL", "CODIGOBEM", "CODIGOEMPRESA", "CODIGOESTAB", "CONTACTB",
                           "DATAINICIAL", "DATAFINAL", "VALOR", "TIPOENCARGO", "TIPODEPRECIACAO", "TIPOCONFIGURACAO"},

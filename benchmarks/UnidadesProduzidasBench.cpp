@@ -43,10 +43,7 @@ void GerarBens(TnDMConexao &c, int n)
     TnBulkInsert bem(QStringLiteral("PATBEM"), {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO",
                                                 "DATAINCORPORACAO", "QUANTIDADE", "VALOR", "DESCRISAO", "SITUACAO"},
                      &c);
-    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"),
-                          {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB",
-                           "DATAINICIAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
-                          &c);
+    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"), ColunasAlocacaoGerada(), &c);
     TnBulkInsert cfg(QStringLiteral("PATCFGBEM"),
                      {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
                       "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "PRODUCAOMENSALUNIDADES",

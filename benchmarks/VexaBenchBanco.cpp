@@ -79,3 +79,26 @@ void MedirCargaEmMassa(benchmark::State &state, const QString &tabela, const QSt
         benchmark::Counter(double(linhas.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas"] = double(linhas.size());
 }
+
+const QStringList &ColunasBemGerado()
+{
+    static const QStringList colunas{"CODIGOBEM",        "CODIGOEMPRESA", "NUMEROBEM", "ADICAO",   "DATAAQUISICAO",
+                                     "DATAINCORPORACAO", "QUANTIDADE",    "VALOR",     "DESCRISAO"};
+    return colunas;
+}
+
+const QStringList &ColunasAlocacaoGerada()
+{
+    static const QStringList colunas{"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM",
+                                     "CODIGOESTAB",            "CONTACTB",      "DATAINICIAL",
+                                     "QUANTIDADE",             "VALOR",         "VALORSOCIETARIO"};
+    return colunas;
+}
+
+const QStringList &ColunasConfiguracaoGerada()
+{
+    static const QStringList colunas{"CODIGOCFGBEM",      "CODIGOEMPRESA", "CODIGOBEM",     "TIPODEPRECIACAO",
+                                     "TIPOCONFIGURACAO",  "DATAINICIAL",   "VALORSOCIETARIO", "VALORRESIDUAL",
+                                     "PERCENTUALENCARGO", "VIDAUTIL",      "ENCARGOACUMULADO"};
+    return colunas;
+}

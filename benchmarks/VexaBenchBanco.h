@@ -32,6 +32,12 @@ private:
     std::unique_ptr<TnDMConexao> FConexao;
 };
 
+// The columns the benchmarks fill in their generated assets (PATBEM), their
+// allocations (PATBEMCONTACONTABIL) and fiscal configurations (PATCFGBEM).
+const QStringList &ColunasBemGerado();
+const QStringList &ColunasAlocacaoGerada();
+const QStringList &ColunasConfiguracaoGerada();
+
 // Takes the program's own "--name=N" options (e.g. {"--bens", &GBens}) into the
 // given integers and hands the other arguments to Google Benchmark.
 void IniciarBenchmark(int argc, char **argv, const QList<QPair<QString, int *>> &opcoes);

@@ -51,3 +51,28 @@ private:
     struct TDados;
     std::unique_ptr<TDados> d;
 };
+
+// The columns an allocation row and a charge row share: where the asset
+// stands (company, asset, branch, account, cost centre, location) over a
+// period, and its value. A cost centre or location of 0 is NULL.
+class TnInsertPatAlocacao : public TnInsertPat
+{
+public:
+    using TnInsertPat::TnInsertPat;
+
+    void SetCodigoEmpresa(int v) { Valor("CODIGOEMPRESA", v); }
+    void SetCodigoBem(qint64 v) { Valor("CODIGOBEM", v); }
+    void SetCodigoEstab(int v) { Valor("CODIGOESTAB", v); }
+    void SetContaCtb(qint64 v) { Valor("CONTACTB", v); }
+    void SetCodigoCentroCusto(qint64 v) { CodigoOuNulo("CODIGOCENTROCUSTO", v); }
+    void SetCodigoLocalFisico(qint64 v) { CodigoOuNulo("CODIGOLOCALFISICO", v); }
+    void SetDataInicial(const QDate &v) { Data("DATAINICIAL", v); }
+    void SetDataFinal(const QDate &v) { Data("DATAFINAL", v); }
+    void SetValor(double v) { Dinheiro("VALOR", v); }
+
+private:
+    void CodigoOuNulo(const char *coluna, qint64 v)
+    {
+        Valor(coluna, v != 0 ? QVariant(v) : QVariant(QMetaType::fromType<qint64>()));
+    }
+};
