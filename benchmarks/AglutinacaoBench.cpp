@@ -1,7 +1,8 @@
 // Speed of the merge and of its cancellation on generated data: 10,000 assets
 // of rate 0 in one branch (half with a 12-month credit rule) merged into one,
-// then the merge cancelled, against the bulk load of the rows they write (the
-// merge rows and the instalments). Each iteration rolls back. SQLite in a
+// then the merge cancelled, each against the bulk load of the rows it inserts
+// (the merged asset, the merge rows and their record, the instalments and
+// charges regenerated). Each iteration rolls back. SQLite in a
 // temporary file by default; PostgreSQL when VEXA_DB (or --db) names a server.
 //
 //   ./build/bin/VexaBenchAglutinacao [--bens=N]
@@ -109,61 +110,100 @@ void Cancelar(benchmark::State &state)
         benchmark::Counter(double(GFontes.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The reference: the rows a merge writes (merge rows, its record, the sources'
-// instalments) loaded by the bulk insert alone, table after table.
-void CargaEmMassa(benchmark::State &state)
+// The rows an operation inserts, read back after it ran: per table, the rows
+// the condition selects, all columns.
+struct TCarga {
+    QString Tabela;
+    QStringList Colunas;
+    QList<QVariantList> Linhas;
+};
+
+TCarga LerCarga(const QString &tabela, const QString &condicao, const QVariantMap &valores)
+{
+    TCarga carga{tabela, {}, {}};
+    const TResultadoSQL r =
+        Nutildb::ConsultarSQL(QStringLiteral("select * from %1 where %2").arg(tabela, condicao), valores);
+    for (const TColunaSQL &coluna : r.Colunas)
+        carga.Colunas << coluna.Nome;
+    carga.Linhas = r.Linhas;
+    return carga;
+}
+
+// The reference: the same rows loaded by the bulk insert alone, table after
+// table, in place of the rows the operation replaces (deleted first, untimed).
+void MedirCargas(benchmark::State &state, const QList<TCarga> &cargas, const QStringList &substituidas)
 {
     TnDMConexao &c = nDMConexao();
-    struct TTabela {
-        QString Nome;
-        QStringList Colunas;
-        QList<QVariantList> Linhas;
-    };
-    QList<TTabela> tabelas{
-        {QStringLiteral("PATAGLUTINACAO"),
-         {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
-         {}},
-        {QStringLiteral("PATAGLUTINACAOORIGEM"), {"CODIGOBEMAGLUTINADO", "CODIGOBEM", "SEQ", "SITUACAO"}, {}},
-        {QStringLiteral("PATCREDITODACON"),
-         {"CODIGOBEM", "SEQ", "CODIGOESTAB", "PARCELA", "PERIODO", "VALOROPERACAO", "QUOTAMENSAL", "VALORPIS",
-          "VALORCOFINS", "CDSITUATRIBUTPIS", "CDSITUATRIBUTCOFINS"},
-         {}}};
-    {
-        TnTransacao t(&c);
-        VexaAglutinacao::Aglutinar(Dados(), GFontes);
-        for (TTabela &tab : tabelas) {
-            const TResultadoSQL r =
-                SqlExecucao::TComando(
-                    c, QStringLiteral("select %1 from %2").arg(tab.Colunas.join(QStringLiteral(", ")), tab.Nome))
-                    .Consultar({});
-            for (QVariantList l : r.Linhas) {
-                for (QVariant &v : l)
-                    if (v.typeId() == QMetaType::QString && v.toString().size() >= 10 && v.toString().at(4) == u'-')
-                        v = QDate::fromString(v.toString().left(10), Qt::ISODate);
-                tab.Linhas.append(l);
-            }
-        }
-        t.RollBack();
-    }
+    qint64 linhas = 0;
+    for (const TCarga &carga : cargas)
+        linhas += carga.Linhas.size();
     for (auto _ : state) {
         state.PauseTiming();
         TnTransacao t(&c);
-        // The sources' instalments of the generated data make room for the loaded ones.
-        SqlExecucao::TComando(c, QStringLiteral("delete from PATCREDITODACON")).Executar({});
+        for (const QString &sql : substituidas)
+            Nutildb::ExecutarSQLDireto(sql, QVariantMap{{QStringLiteral("D0"), QDate(GData.year(), GData.month(), 1)}});
         state.ResumeTiming();
-        for (const TTabela &tab : tabelas) {
-            TnBulkInsert carga(tab.Nome, tab.Colunas, &c);
-            for (const QVariantList &l : tab.Linhas)
-                carga.Adicionar(l);
-            carga.Finalizar();
+        for (const TCarga &carga : cargas) {
+            TnBulkInsert insercao(carga.Tabela, carga.Colunas, &c);
+            for (const QVariantList &l : carga.Linhas)
+                insercao.Adicionar(l);
+            insercao.Finalizar();
         }
+        state.PauseTiming();
+        t.RollBack();
+        state.ResumeTiming();
+    }
+    state.counters["linhas"] = double(linhas);
+}
+
+// The sources' instalments (all regenerated) and their charges from the merge
+// month on: what the merge and the cancellation rewrite.
+const QStringList SUBSTITUIDAS{QStringLiteral("delete from PATCREDITODACON"),
+                               QStringLiteral("delete from PATENCCONTACONTABIL where DATAFINAL >= :D0 or TIPOENCARGO = 6")};
+const QString ENCARGOS_DESDE_O_MES = QStringLiteral("DATAFINAL >= :D0 or TIPOENCARGO = 6");
+
+// What the merge inserts: the merged asset's rows, the merge rows and their
+// record, the sources' instalments and charges regenerated (and the new asset's).
+void CargaAglutinacao(benchmark::State &state)
+{
+    TnDMConexao &c = nDMConexao();
+    QList<TCarga> cargas;
+    {
+        TnTransacao t(&c);
+        const qint64 novo = VexaAglutinacao::Aglutinar(Dados(), GFontes);
+        const QVariantMap b{{QStringLiteral("B"), novo}, {QStringLiteral("D0"), QDate(GData.year(), GData.month(), 1)}};
+        const QString doBem = QStringLiteral("CODIGOBEM = :B");
+        for (const char *tabela : {"PATBEM", "PATBEMCONTACONTABIL", "PATCFGBEM", "PATCFGDACON", "PATBEMDOCUMENTOFISCAL"})
+            cargas << LerCarga(QLatin1String(tabela), doBem, b);
+        cargas << LerCarga(QStringLiteral("PATAGLUTINACAO"), QStringLiteral("CODIGOBEMAGLUTINADO = :B"), b)
+               << LerCarga(QStringLiteral("PATAGLUTINACAOORIGEM"), QStringLiteral("CODIGOBEMAGLUTINADO = :B"), b)
+               << LerCarga(QStringLiteral("PATCREDITODACON"), QStringLiteral("1 = 1"), b)
+               << LerCarga(QStringLiteral("PATENCCONTACONTABIL"), doBem + QStringLiteral(" or ") + ENCARGOS_DESDE_O_MES, b);
         t.RollBack();
     }
+    MedirCargas(state, cargas, SUBSTITUIDAS);
+}
+
+// What the cancellation inserts: the sources' instalments and charges regenerated.
+void CargaCancelamento(benchmark::State &state)
+{
+    TnDMConexao &c = nDMConexao();
+    QList<TCarga> cargas;
+    {
+        TnTransacao t(&c);
+        VexaAglutinacao::CancelarAglutinacao(VexaAglutinacao::Aglutinar(Dados(), GFontes));
+        const QVariantMap d0{{QStringLiteral("D0"), QDate(GData.year(), GData.month(), 1)}};
+        cargas << LerCarga(QStringLiteral("PATCREDITODACON"), QStringLiteral("1 = 1"), d0)
+               << LerCarga(QStringLiteral("PATENCCONTACONTABIL"), ENCARGOS_DESDE_O_MES, d0);
+        t.RollBack();
+    }
+    MedirCargas(state, cargas, SUBSTITUIDAS);
 }
 
 BENCHMARK(Aglutinar)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(CargaAglutinacao)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(Cancelar)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(CargaCancelamento)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

@@ -23,12 +23,6 @@ using namespace VexaRegrasAglutinacao;
 namespace
 {
 
-double SomaAglutinacao(const QString &sql)
-{
-    const TResultadoSQL r = Nutildb::ConsultarSQL(sql);
-    return r.Linhas.isEmpty() ? 0 : Nutil::RoundValor(r.Linhas[0][0].toDouble(), 2);
-}
-
 double TaxaDaConta(int empresa, qint64 conta)
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(
@@ -113,14 +107,19 @@ namespace VexaAglutinacao
 TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes)
 {
     TTotaisAglutinacao t;
-    const QString condicao = CondicaoCodigos(fontes);
+    const QString condicao = CondicaoCodigos(fontes, QStringLiteral("B.CODIGOBEM"));
     if (condicao.isEmpty())
         return t;
-    t.Valor = SomaAglutinacao(QStringLiteral("select sum(VALOR) from PATBEM where ") + condicao);
-    t.ValorOperacao = SomaAglutinacao(
-        QStringLiteral("select sum(VALOROPERACAO) from PATCFGDACON where SEQ = 1 and (%1)").arg(condicao));
-    t.BaseCalculo = SomaAglutinacao(
-        QStringLiteral("select sum(BASECALCULO) from PATCFGDACON where SEQ = 1 and (%1)").arg(condicao));
+    // One row per source: its first credit rule, if any (SEQ is part of the rule's key).
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select sum(B.VALOR), sum(R.VALOROPERACAO), sum(R.BASECALCULO) from PATBEM B "
+                       "left join PATCFGDACON R on R.CODIGOBEM = B.CODIGOBEM and R.SEQ = 1 where ")
+        + condicao);
+    if (!r.Linhas.isEmpty()) {
+        t.Valor = Nutil::RoundValor(r.Linhas[0][0].toDouble(), 2);
+        t.ValorOperacao = Nutil::RoundValor(r.Linhas[0][1].toDouble(), 2);
+        t.BaseCalculo = Nutil::RoundValor(r.Linhas[0][2].toDouble(), 2);
+    }
     return t;
 }
 
@@ -151,15 +150,11 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
         QStringLiteral("insert into PATAGLUTINACAOORIGEM (CODIGOBEMAGLUTINADO, CODIGOBEM, SEQ, SITUACAO, DATASITUACAO, "
                        "DATAFINAL) select A.CODIGOBEMAGLUTINADO, B.CODIGOBEM, 0, B.SITUACAO, B.DATASITUACAO, "
                        "CAST(NULL AS DATE) from PATAGLUTINACAO A join PATBEM B on B.CODIGOBEM = A.CODIGOBEM "
-                       "where A.CODIGOBEMAGLUTINADO = :NOVO"),
-        QVariantList{novo});
-    Nutildb::ExecutarSQLDireto(
-        QStringLiteral("insert into PATAGLUTINACAOORIGEM (CODIGOBEMAGLUTINADO, CODIGOBEM, SEQ, SITUACAO, DATASITUACAO, "
-                       "DATAFINAL) select A.CODIGOBEMAGLUTINADO, R.CODIGOBEM, R.SEQ, CAST(NULL AS SMALLINT), "
+                       "where A.CODIGOBEMAGLUTINADO = :NOVO "
+                       "union all select A.CODIGOBEMAGLUTINADO, R.CODIGOBEM, R.SEQ, CAST(NULL AS SMALLINT), "
                        "CAST(NULL AS DATE), R.DATAFINAL from PATAGLUTINACAO A join PATCFGDACON R on R.CODIGOBEM = "
                        "A.CODIGOBEM where A.CODIGOBEMAGLUTINADO = :NOVO and R.TIPODACONCREDITO <> 1"),
-        QVariantList{novo});
-
+        QVariantMap{{QStringLiteral("NOVO"), novo}});
     Nutildb::ExecutarSQLDireto(
         QStringLiteral("update PATBEM set SITUACAO = 3, DATASITUACAO = :DATA where CODIGOBEM in ") + FONTES_DO_BEM,
         QVariantMap{{QStringLiteral("DATA"), dados.Data}, {QStringLiteral("NOVO"), novo}});
@@ -227,19 +222,14 @@ void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)>
             aoIniciar(fonte);
     const QVariantList b{bemAglutinado};
     Nutildb::ExecutarSQLDireto(
-        QStringLiteral("update PATBEM set SITUACAO = (select R.SITUACAO from PATAGLUTINACAOORIGEM R where "
-                       "R.CODIGOBEMAGLUTINADO = :B and R.CODIGOBEM = PATBEM.CODIGOBEM and R.SEQ = 0), "
-                       "DATASITUACAO = (select R.DATASITUACAO from PATAGLUTINACAOORIGEM R where "
-                       "R.CODIGOBEMAGLUTINADO = :B and R.CODIGOBEM = PATBEM.CODIGOBEM and R.SEQ = 0) "
-                       "where CODIGOBEM in (select R.CODIGOBEM from PATAGLUTINACAOORIGEM R where "
-                       "R.CODIGOBEMAGLUTINADO = :B and R.SEQ = 0)"),
+        QStringLiteral("update PATBEM set SITUACAO = R.SITUACAO, DATASITUACAO = R.DATASITUACAO "
+                       "from PATAGLUTINACAOORIGEM R where R.CODIGOBEMAGLUTINADO = :B and R.SEQ = 0 "
+                       "and R.CODIGOBEM = PATBEM.CODIGOBEM"),
         b);
     Nutildb::ExecutarSQLDireto(
-        QStringLiteral(
-            "update PATCFGDACON set DATAFINAL = (select R.DATAFINAL from PATAGLUTINACAOORIGEM R where "
-            "R.CODIGOBEMAGLUTINADO = :B and R.CODIGOBEM = PATCFGDACON.CODIGOBEM and R.SEQ = PATCFGDACON.SEQ) "
-            "where exists (select 1 from PATAGLUTINACAOORIGEM R where R.CODIGOBEMAGLUTINADO = :B and "
-            "R.CODIGOBEM = PATCFGDACON.CODIGOBEM and R.SEQ = PATCFGDACON.SEQ and R.SEQ > 0)"),
+        QStringLiteral("update PATCFGDACON set DATAFINAL = R.DATAFINAL from PATAGLUTINACAOORIGEM R "
+                       "where R.CODIGOBEMAGLUTINADO = :B and R.SEQ > 0 and R.CODIGOBEM = PATCFGDACON.CODIGOBEM "
+                       "and R.SEQ = PATCFGDACON.SEQ"),
         b);
 
     // A merge without a record: active again, every rule ended at the normal end

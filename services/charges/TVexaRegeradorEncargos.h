@@ -60,9 +60,13 @@ public:
 
     // The instalments of the asset's credit rules follow its charges: the credits
     // service installs the function that regenerates them from d0 (the first day
-    // of the regenerated month; null: all). Until then nothing is done.
+    // of the regenerated month; null: all). Until then nothing is done. The
+    // filter, when given, tells once per lot which of its assets (codes
+    // ascending) have such instalments (the codes ascending); the function is
+    // called for those only. Without it, for every asset regenerated.
     using TRegeradorCreditos = void (*)(qint64 codigoBem, const QDate &d0);
-    static void DefinirRegeradorCreditos(TRegeradorCreditos regerador);
+    using TFiltroCreditos = std::vector<qint64> (*)(const qint64 *codigos, int n);
+    static void DefinirRegeradorCreditos(TRegeradorCreditos regerador, TFiltroCreditos filtro = nullptr);
 
     // Rows written by this object so far.
     qint64 LinhasGravadas() const;

@@ -286,16 +286,18 @@ qint64 Executar(TModoCredito modo, const std::vector<qint64> &bens, const QDate 
 struct TGanchoEncargosCreditos {
     TGanchoEncargosCreditos()
     {
-        TVexaRegeradorEncargos::DefinirRegeradorCreditos([](qint64 codigoBem, const QDate &d0) {
-            if (Nutildb::ConsultarSQL(QStringLiteral("select count(*) from PATCFGDACON where CODIGOBEM = :B "
-                                                     "and TIPODACONCREDITO in (6, 7)"),
-                                      {codigoBem})
-                    .Linhas.at(0)
-                    .at(0)
-                    .toLongLong()
-                > 0)
-                Executar(TModoCredito::PorEncargo, {codigoBem}, d0, 0, nullptr);
-        });
+        TVexaRegeradorEncargos::DefinirRegeradorCreditos(
+            [](qint64 codigoBem, const QDate &d0) { Executar(TModoCredito::PorEncargo, {codigoBem}, d0, 0, nullptr); },
+            [](const qint64 *codigos, int n) {
+                std::vector<qint64> seguem;
+                for (const QVariantList &l :
+                     Nutildb::ConsultarSQL(QStringLiteral("select distinct CODIGOBEM from PATCFGDACON where CODIGOBEM in "
+                                                          "%1 and TIPODACONCREDITO in (6, 7) order by CODIGOBEM")
+                                               .arg(VexaLeituraEncargos::ListaCodigos(codigos, n)))
+                         .Linhas)
+                    seguem.push_back(Inteiro(l[0]));
+                return seguem;
+            });
     }
     ~TGanchoEncargosCreditos() { TVexaRegeradorEncargos::DefinirRegeradorCreditos(nullptr); }
 } GGanchoEncargosCreditos;

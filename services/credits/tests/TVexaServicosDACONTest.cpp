@@ -92,10 +92,18 @@ TEST_F(ServicosDACON, DepreciacaoAcompanhaOsEncargosRegerados)
                           {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(1, 1, 2020)}, {"PERCENTUALENCARGO", 10.0},
                           {"VALORSOCIETARIO", 0}, {"VALORRESIDUAL", 0}, {"VIDAUTIL", 0}, {"ENCARGOACUMULADO", 0}});
     Regra(1, 1, tcdDepreciacao, D(1, 3, 2020), 0, D(31, 5, 2020));
-    TVexaServicos::RegerarEncargos(1, {});
+    // Beside it, an asset whose instalments do not follow its charges: left as they are.
+    Bem(2);
+    Alocacao(2, 2, 1, 1000);
+    Regra(2, 1, tcdDozeMeses, D(15, 3, 2020), 1000);
+    TVexaServicosDACON::GerarCreditosDaconBem(2, {}, 0);
+    Sql("update PATCREDITODACON set VALORPIS = 0");
+    TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 2}, {});
     // The fiscal charges of March to May, month by month, and nothing after the end of use.
-    EXPECT_EQ(Linhas("select PARCELA, PERIODO, QUOTAMENSAL from PATCREDITODACON order by PERIODO"),
+    EXPECT_EQ(Linhas("select PARCELA, PERIODO, QUOTAMENSAL from PATCREDITODACON where CODIGOBEM = 1 order by PERIODO"),
               "1|2020-03-01|10\n2|2020-04-01|10\n3|2020-05-01|10");
+    EXPECT_EQ(Linhas("select count(*), max(VALORPIS) from PATCREDITODACON where CODIGOBEM = 2"), "12|0");
+    Sql("delete from PATCREDITODACON where CODIGOBEM = 2");
     // The end of use removed: the charges' regeneration from a month brings the rest.
     Sql("update PATCFGDACON set DATAFINALAPROVEITAMENTO = null");
     TVexaServicos::RegerarEncargos(1, D(1, 6, 2020));
