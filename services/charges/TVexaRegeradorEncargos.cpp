@@ -30,8 +30,8 @@ TVexaRegeradorEncargos::TRegeradorCreditos GRegeradorCreditos = nullptr;
 TVexaRegeradorEncargos::TFiltroCreditos GFiltroCreditos = nullptr;
 
 // Assets whose inputs are read together: a handful of statements per lot instead
-// of several per asset.
-constexpr int BensPorLote = 500;
+// of several per asset (lists of at most 1000 codes).
+constexpr int BensPorLote = 1000;
 // Rows held before they get their keys and are written.
 constexpr int LinhasPorDescarga = 5000;
 

@@ -26,8 +26,8 @@ namespace {
 
 using T = TTipoValorSQL;
 
-// Assets whose inputs are read together.
-constexpr int BensPorLoteCredito = 500;
+// Assets whose inputs are read together (lists of at most 1000 codes).
+constexpr int BensPorLoteCredito = 1000;
 
 const QStringList ColunasCredito = {
     QStringLiteral("CODIGOBEM"), QStringLiteral("SEQ"), QStringLiteral("CODIGOESTAB"), QStringLiteral("PARCELA"),
