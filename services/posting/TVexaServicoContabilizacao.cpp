@@ -79,9 +79,6 @@ struct TModeloCtb {
     bool Dacon = false;
     // The placeholders its complement names.
     std::array<bool, NcomplementoHistorico::QuantidadeVarComplemento> Marcadores{};
-    // Its complement names the asset (number, addition, description, write-off
-    // summary): per account, only the assets of equal history are summed.
-    bool HistoricoDoBem = false;
 };
 
 // The books' configuration of an asset in the month.
@@ -198,11 +195,6 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
             m.Marcadores[size_t(v)] = m.Complemento.contains(
                 NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v)), Qt::CaseInsensitive);
-        {
-            using namespace NcomplementoHistorico;
-            m.HistoricoDoBem = m.Marcadores[vcNumeroBem] || m.Marcadores[vcAdicaoBem] || m.Marcadores[vcDescrBem] ||
-                               m.Marcadores[vcDescrSumaria];
-        }
         if (m.Regra.Valida() && !m.Regra.Variaveis().isEmpty()) {
             const QStringList &vars = m.Regra.Variaveis();
             m.Letra = LetraOrigemVariavel(vars.first());
@@ -660,27 +652,23 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     doMes[NcomplementoHistorico::vcCompet] = Nutil::FormatarMesAno(fim);
     doMes[NcomplementoHistorico::vcData] = Nutil::FormatarData(fim);
 
-    // The complement with every placeholder but [CHAVELANCAMENTO] rendered.
-    auto historico = [&](const TModeloCtb &m, const TUnidadeCtb &u, qint64 conta) {
+    // The complement: every placeholder but [CHAVELANCAMENTO] rendered in the model
+    // kept for storing, that one too in the entry's own text.
+    auto completar = [&](TVexaLancamento &l, const TModeloCtb &m, const TUnidadeCtb *u, qint64 conta) {
         using namespace NcomplementoHistorico;
         std::array<QString, QuantidadeVarComplemento> valores = doMes;
         if (m.Marcadores[vcDescrContaCtb])
             valores[vcDescrContaCtb] = d->DescrContas.value(conta);
         if (m.Marcadores[vcNumeroBem])
-            valores[vcNumeroBem] = QString::number(u.NumeroBem);
+            valores[vcNumeroBem] = u ? QString::number(u->NumeroBem) : QString();
         if (m.Marcadores[vcAdicaoBem])
-            valores[vcAdicaoBem] = QString::number(u.Adicao);
-        valores[vcDescrBem] = u.Descricao;
-        valores[vcDescrSumaria] = u.SumariaBaixa;
-        return Substituir(m.Complemento, valores).left(300);
-    };
-    // The entry's complement: that text kept as the model for storing, and
-    // [CHAVELANCAMENTO] rendered too in the entry's own text.
-    auto completar = [&](TVexaLancamento &l, const TModeloCtb &m, const QString &texto) {
-        using namespace NcomplementoHistorico;
+            valores[vcAdicaoBem] = u ? QString::number(u->Adicao) : QString();
+        valores[vcDescrBem] = u ? u->Descricao : QString();
+        valores[vcDescrSumaria] = u ? u->SumariaBaixa : QString();
+        const QString texto = Substituir(m.Complemento, valores).left(300);
         if (m.Marcadores[vcChaveLancamento]) {
-            std::array<QString, QuantidadeVarComplemento> valores = doMes;
             l.ComplHistModelo = texto;
+            valores = doMes;
             valores[vcChaveLancamento] = Nutil::FloatToStr(l.NumeroLancamento);
             l.ComplHist = Substituir(texto, valores).left(300);
         } else {
@@ -688,26 +676,23 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         }
     };
 
-    // Per account: one entry per template, book, account, side and history, with
-    // each asset's share and the value per cost centre. The history is part of the
-    // key only when it names the asset.
+    // Per account: one entry per template, book, account and side, with each asset's
+    // share and the value per cost centre.
     struct TChaveAgregado {
         const TModeloCtb *Modelo;
         qint64 Conta;
         bool Debito;
         bool Normal;
-        QString Historico;
         bool operator==(const TChaveAgregado &o) const
         {
-            return Modelo == o.Modelo && Conta == o.Conta && Debito == o.Debito && Normal == o.Normal &&
-                   Historico == o.Historico;
+            return Modelo == o.Modelo && Conta == o.Conta && Debito == o.Debito && Normal == o.Normal;
         }
     };
     struct THashAgregado {
         size_t operator()(const TChaveAgregado &k) const
         {
             return std::hash<const void *>()(k.Modelo) ^ (std::hash<qint64>()(k.Conta) << 1) ^ (k.Debito ? 2 : 0) ^
-                   (k.Normal ? 4 : 0) ^ (size_t(qHash(k.Historico)) << 3);
+                   (k.Normal ? 4 : 0);
         }
     };
     struct TAgregado {
@@ -772,11 +757,8 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             }
             const double valor = std::abs(v);
             TAgregado *agregado = nullptr;
-            QString texto;
             if (!item) {
-                if (m.HistoricoDoBem)
-                    texto = historico(m, u, conta);
-                auto [it, novo] = agregados.try_emplace(TChaveAgregado{&m, conta, debito, u.TipoContabil == 1, texto},
+                auto [it, novo] = agregados.try_emplace(TChaveAgregado{&m, conta, debito, u.TipoContabil == 1},
                                                         TAgregado{grupo.Count(), {}});
                 agregado = &it->second;
                 if (!novo) {
@@ -805,7 +787,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             novo.ChaveOrigem = prefixoChave + m.Letra + QString::number(item ? u.Bem : 0).rightJustified(10, QLatin1Char('0'));
             novo.Valor = valor;
             novo.Bens.append({u.Bem, m.Tabela, m.Seq, valor});
-            completar(novo, m, item || !m.HistoricoDoBem ? historico(m, u, conta) : texto);
+            completar(novo, m, item ? &u : nullptr, conta);
             if (rateio && d->ContasGerenciais.value(conta))
                 novo.Rateios.append({double(u.CentroCusto), debito ? 1 : -1, valor});
             if (agregado)

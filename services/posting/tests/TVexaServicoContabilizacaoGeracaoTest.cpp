@@ -171,19 +171,6 @@ TEST_F(GeracaoLancamentos, PorItemEPorContaNasDuasFiliais)
     EXPECT_TRUE(Gerar(3, "LN;LF;LS", true).Vazio());
 }
 
-// Per account, a history that names the asset keeps each asset's text: only the
-// assets of equal history share an entry.
-TEST_F(GeracaoLancamentos, PorContaSomaOsBensDeHistoricoIgual)
-{
-    Nutildb::ExecutarSQLDireto("update PATBEM set DESCRISAO = 'Prensa' where CODIGOBEM = 1");
-    const TGrupoLancamento g = Gerar(1, "LF", false);
-    const TVexaLancamento &l = g[0];
-    EXPECT_EQ(l.ComplHist, QStringLiteral("Depreciação Prensa 01/2026"));
-    EXPECT_DOUBLE_EQ(l.Valor, 18.33);
-    ASSERT_EQ(l.Bens.size(), 2);
-    EXPECT_EQ(l.Bens[1].CodigoBem, 2);
-}
-
 // The partial bar counts the branch's assets and ends full, reported once per
 // batch of assets (one batch here).
 TEST_F(GeracaoLancamentos, ProgressoPorLoteDeBens)
