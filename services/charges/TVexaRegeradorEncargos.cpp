@@ -32,7 +32,7 @@ TVexaRegeradorEncargos::TRegeradorCreditos GRegeradorCreditos = nullptr;
 // of several per asset.
 constexpr int BensPorLote = 500;
 // Rows held before they get their keys and are written.
-constexpr int LinhasPorDescarga = 5000;
+constexpr int LinhasPorDescarga = 20000;
 
 const QStringList ColunasEncargo = {
     QStringLiteral("CODIGOENCCONTACONTABIL"), QStringLiteral("CODIGOBEM"), QStringLiteral("CODIGOEMPRESA"),
