@@ -232,6 +232,8 @@ void TVexaServicoDuplicarBem::GravarNovosBens()
 
 void TVexaServicoDuplicarBem::GravarBens(qint64 origem, int empresa, const QList<TValoresNovoBem> &bens)
 {
+    if (bens.isEmpty())
+        return;
     try {
         TnTransacao transacao;
         NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);

@@ -33,7 +33,7 @@ TVexaRegeradorEncargos::TFiltroCreditos GFiltroCreditos = nullptr;
 // of several per asset (lists of at most 1000 codes).
 constexpr int BensPorLote = 1000;
 // Rows held before they get their keys and are written.
-constexpr int LinhasPorDescarga = 5000;
+constexpr int LinhasPorDescarga = 20000;
 
 const QStringList ColunasEncargo = {
     QStringLiteral("CODIGOENCCONTACONTABIL"), QStringLiteral("CODIGOBEM"), QStringLiteral("CODIGOEMPRESA"),
