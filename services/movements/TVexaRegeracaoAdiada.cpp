@@ -1,0 +1,51 @@
+#include "TVexaRegeracaoAdiada.h"
+
+#include "TVexaServicos.h"
+#include "TVexaServicosDACON.h"
+
+#include <vector>
+
+namespace {
+
+TVexaRegeracaoAdiada *GRegeracaoAdiada = nullptr;
+
+} // namespace
+
+TVexaRegeracaoAdiada::TVexaRegeracaoAdiada() : FAnterior(GRegeracaoAdiada)
+{
+    GRegeracaoAdiada = this;
+}
+
+TVexaRegeracaoAdiada::~TVexaRegeracaoAdiada()
+{
+    if (GRegeracaoAdiada == this)
+        GRegeracaoAdiada = FAnterior;
+}
+
+bool TVexaRegeracaoAdiada::Adiar(qint64 codigoBem, const QDate &data)
+{
+    TVexaRegeracaoAdiada *adiada = GRegeracaoAdiada;
+    if (!adiada || !adiada->FAtiva)
+        return false;
+    auto [it, novo] = adiada->FPendentes.emplace(codigoBem, data);
+    // A null date regenerates everything: it comes before any other.
+    if (!novo && it->second.isValid() && (!data.isValid() || data < it->second))
+        it->second = data;
+    return true;
+}
+
+void TVexaRegeracaoAdiada::Concluir()
+{
+    FAtiva = false;
+    if (GRegeracaoAdiada == this)
+        GRegeracaoAdiada = FAnterior;
+    // The regeneration starts at the month of the date: assets of one month go together.
+    std::map<QDate, std::vector<qint64>> porMes;
+    for (const auto &[bem, data] : FPendentes)
+        porMes[data.isValid() ? QDate(data.year(), data.month(), 1) : QDate()].push_back(bem);
+    FPendentes.clear();
+    for (const auto &[mes, bens] : porMes)
+        TVexaServicos::RegerarEncargos(bens, mes);
+    for (const auto &[mes, bens] : porMes)
+        TVexaServicosDACON::RegerarCreditosDaconBens(bens, mes);
+}
