@@ -1,6 +1,7 @@
 #include "VexaLoteMovimentos.h"
 
 #include "Abort.h"
+#include "Nutildb.h"
 #include "TVexaRegeracaoAdiada.h"
 #include "TnDMPowerParam.h"
 #include "TnMsgTreeLista.h"
@@ -42,6 +43,8 @@ void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
         for (TnDMPowerParam *p : conduzidos)
             p->SetMsgTreeLista(a);
     };
+    // Every row runs the same statements.
+    Nutildb::TnComandosPreparados preparados;
     size_t inicio = 0;
     while (inicio < bens.size()) {
         size_t fim = inicio;

@@ -61,6 +61,11 @@ void TVexaRegeradorEncargos::DefinirRegeradorCreditos(TRegeradorCreditos regerad
     GRegeradorCreditos = regerador;
 }
 
+TVexaRegeradorEncargos::TRegeradorCreditos TVexaRegeradorEncargos::RegeradorCreditos()
+{
+    return GRegeradorCreditos;
+}
+
 struct TVexaRegeradorEncargos::TDados {
     explicit TDados(TnDMConexao &c)
         : Conexao(c),

@@ -63,6 +63,8 @@ public:
     // of the regenerated month; null: all). Until then nothing is done.
     using TRegeradorCreditos = void (*)(qint64 codigoBem, const QDate &d0);
     static void DefinirRegeradorCreditos(TRegeradorCreditos regerador);
+    // The function installed (null: none).
+    static TRegeradorCreditos RegeradorCreditos();
 
     // Rows written by this object so far.
     qint64 LinhasGravadas() const;

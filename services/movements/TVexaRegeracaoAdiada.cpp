@@ -1,5 +1,6 @@
 #include "TVexaRegeracaoAdiada.h"
 
+#include "TVexaRegeradorEncargos.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
 
@@ -44,8 +45,18 @@ void TVexaRegeracaoAdiada::Concluir()
     for (const auto &[bem, data] : FPendentes)
         porMes[data.isValid() ? QDate(data.year(), data.month(), 1) : QDate()].push_back(bem);
     FPendentes.clear();
-    for (const auto &[mes, bens] : porMes)
-        TVexaServicos::RegerarEncargos(bens, mes);
+    {
+        // Every credit rule is regenerated below, from the same months: the
+        // charge engine need not regenerate those that follow the charges asset
+        // by asset on the way.
+        struct TSemCreditosPorEncargo {
+            TVexaRegeradorEncargos::TRegeradorCreditos Instalado = TVexaRegeradorEncargos::RegeradorCreditos();
+            TSemCreditosPorEncargo() { TVexaRegeradorEncargos::DefinirRegeradorCreditos(nullptr); }
+            ~TSemCreditosPorEncargo() { TVexaRegeradorEncargos::DefinirRegeradorCreditos(Instalado); }
+        } semCreditos;
+        for (const auto &[mes, bens] : porMes)
+            TVexaServicos::RegerarEncargos(bens, mes);
+    }
     for (const auto &[mes, bens] : porMes)
         TVexaServicosDACON::RegerarCreditosDaconBens(bens, mes);
 }
