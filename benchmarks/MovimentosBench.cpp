@@ -1,8 +1,11 @@
-// Speed of the batch transfer and of the partner queue on generated assets:
-// every asset transferred to another branch by the batch, and a queue of as
-// many requests (half write-offs, half transfers) applied in one run, each
-// regenerating the asset's charges and credits; against CargaEmMassa, the
-// charge rows of the transferred assets written by the bulk insert alone.
+// Speed of the batch transfer and of the partner queue on generated assets
+// (half of them with a credit rule that follows the charges, half with one of
+// twelve instalments): every asset transferred to another branch by the batch,
+// and a queue of as many requests (half write-offs, half transfers) applied in
+// one run, each regenerating the assets' charges and credits. Each against its
+// reference (CargaEmMassaLote, CargaEmMassaFila): the rows that run writes
+// (operations, movement rows, new allocations, charges and credits) written by
+// the bulk insert alone.
 // SQLite in a temporary file by default; PostgreSQL when VEXA_DB (or --db)
 // names a server.
 //
@@ -43,6 +46,10 @@ void GerarBensMovimento(TnDMConexao &c, int n)
     TnBulkInsert bem(QStringLiteral("PATBEM"), ColunasBemGerado(), &c);
     TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"), ColunasAlocacaoGerada(), &c);
     TnBulkInsert cfg(QStringLiteral("PATCFGBEM"), ColunasConfiguracaoGerada(), &c);
+    TnBulkInsert regra(QStringLiteral("PATCFGDACON"),
+                       {"CODIGOBEM", "SEQ", "TIPODACONCREDITO", "DATAINICIAL", "DATAFINAL", "VALOROPERACAO",
+                        "BASECALCULO", "CDSITUATRIBUTPIS", "CDSITUATRIBUTCOFINS"},
+                       &c);
     TnBulkInsert fila(QStringLiteral("MOVTO_IMOB_OSTRANE"),
                       {"MOVIMOBOST_ID", "TP_REQ", "DT", "CD_UNID_DEST", "DESCR", "NRO_IMOB", "ADICAO_IMOB", "SIT"}, &c);
     for (int i = 1; i <= n; ++i) {
@@ -52,9 +59,12 @@ void GerarBensMovimento(TnDMConexao &c, int n)
         bem.Adicionar({b, 1, b, 0, aquisicao, aquisicao, 1.0, valor, QStringLiteral("Bem")});
         alocacao.Adicionar({b, 1, b, 1, 1000, aquisicao, 1.0, valor, valor});
         cfg.Adicionar({b, 1, b, 1, 1, aquisicao, 0.0, 0.0, 10.0, 0, 0.0});
+        const bool porEncargo = i % 2 == 0;
+        regra.Adicionar({b, 1, porEncargo ? 6 : 2, aquisicao,
+                         porEncargo ? aquisicao.addYears(10) : aquisicao.addMonths(11), valor, valor, 50, 50});
         fila.Adicionar({b, i % 2 ? 2 : 1, DMov(17, 3, 2025), 2, QStringLiteral("Pedido do parceiro"), b, 0, 0});
     }
-    for (TnBulkInsert *x : {&bem, &alocacao, &cfg, &fila})
+    for (TnBulkInsert *x : {&bem, &alocacao, &cfg, &regra, &fila})
         x->Finalizar();
     // The generators continue after the generated keys.
     NesquemaAtualizacao::AjustarGeradores(c);
@@ -90,53 +100,58 @@ void TransferenciaLote(benchmark::State &state)
     state.counters["bens/s"] = benchmark::Counter(double(GBens), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The whole queue.
+void AplicarFila()
+{
+    TnDMPtr dm;
+    TnDMPowerParam *p = Processo(dm, "TVexaTransfBaixaBemVandra");
+    p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+    p->Param(QStringLiteral("pTipoRequisicao"))->SetAsString(QStringLiteral("1;2"));
+    p->Executar();
+}
+
 // The whole queue in one run; each iteration is undone.
 void FilaParceiro(benchmark::State &state)
 {
     TnDMConexao &c = nDMConexao();
     for (auto _ : state) {
         TnTransacao t(&c);
-        TnDMPtr dm;
-        TnDMPowerParam *p = Processo(dm, "TVexaTransfBaixaBemVandra");
-        p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-        p->Param(QStringLiteral("pTipoRequisicao"))->SetAsString(QStringLiteral("1;2"));
-        p->Executar();
+        AplicarFila();
         t.RollBack();
     }
     state.counters["pedidos/s"] = benchmark::Counter(double(GBens), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The reference: the charge rows of the transferred assets, written by the bulk insert alone.
-void CargaEmMassa(benchmark::State &state)
+// The rows a run writes (the generated data has none of these but the
+// allocations, whose new ones continue a moved one), read before it is undone.
+QList<TLinhasTabela> LinhasEscritas(void (*executar)())
 {
-    TnDMConexao &c = nDMConexao();
-    const QStringList colunas = {"CODIGOENCCONTACONTABIL", "CODIGOBEM", "CODIGOEMPRESA", "CODIGOESTAB", "CONTACTB",
-                                 "DATAINICIAL", "DATAFINAL", "VALOR", "TIPOENCARGO", "TIPODEPRECIACAO",
-                                 "TIPOCONFIGURACAO"};
-    QList<QVariantList> linhas;
-    {
-        TnTransacao t(&c);
-        TransferirTodos();
-        const TResultadoSQL r = SqlExecucao::TComando(c, QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
-                                                              + QStringLiteral(" from PATENCCONTACONTABIL"))
-                                    .Consultar({});
-        for (const QVariantList &l : r.Linhas) {
-            QVariantList v = l;
-            for (int i : {0, 1, 2, 3, 4, 8, 9, 10})
-                v[i] = v[i].toLongLong();
-            for (int i : {5, 6})
-                v[i] = QDate::fromString(v[i].toString().left(10), Qt::ISODate);
-            v[7] = v[7].toDouble();
-            linhas.append(v);
-        }
-        t.RollBack();
-    }
-    MedirCargaEmMassa(state, QStringLiteral("PATENCCONTACONTABIL"), colunas, linhas);
+    TnTransacao t(&nDMConexao());
+    executar();
+    QList<TLinhasTabela> tabelas;
+    for (const char *tabela : {"PATCONTROLEOPERACAO", "PATTRANSFBEMCONTACONTABIL", "PATBAIXABEMCONTACONTABIL",
+                               "PATENCCONTACONTABIL", "PATCREDITODACON"})
+        tabelas << LerLinhasTabela(QLatin1String(tabela));
+    tabelas << LerLinhasTabela(QStringLiteral("PATBEMCONTACONTABIL"), QStringLiteral("CODIGOORIGEM is not null"));
+    t.RollBack();
+    return tabelas;
+}
+
+// The references: the rows of each run written by the bulk insert alone.
+void CargaEmMassaLote(benchmark::State &state)
+{
+    MedirCargaEmMassa(state, LinhasEscritas(TransferirTodos));
+}
+
+void CargaEmMassaFila(benchmark::State &state)
+{
+    MedirCargaEmMassa(state, LinhasEscritas(AplicarFila));
 }
 
 BENCHMARK(TransferenciaLote)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(FilaParceiro)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(CargaEmMassaLote)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(CargaEmMassaFila)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 

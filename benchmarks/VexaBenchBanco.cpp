@@ -1,6 +1,8 @@
 #include "VexaBenchBanco.h"
 
+#include "Ncatalogo.h"
 #include "NesquemaAtualizacao.h"
+#include "SqlExecucao.h"
 #include "TnBulkInsert.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
@@ -66,18 +68,75 @@ void RodarBenchmarks(const TBancoDeMedida &banco, int bens)
 void MedirCargaEmMassa(benchmark::State &state, const QString &tabela, const QStringList &colunas,
                        const QList<QVariantList> &linhas, int linhasPorLote)
 {
+    MedirCargaEmMassa(state, {{tabela, colunas, linhas}}, linhasPorLote);
+}
+
+void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabelas, int linhasPorLote)
+{
     TnDMConexao &c = nDMConexao();
+    qsizetype total = 0;
+    for (const TLinhasTabela &t : tabelas)
+        total += t.Linhas.size();
     for (auto _ : state) {
         TnTransacao t(&c);
-        TnBulkInsert insercao(tabela, colunas, &c, linhasPorLote);
-        for (const QVariantList &l : linhas)
-            insercao.Adicionar(l);
-        insercao.Finalizar();
+        for (const TLinhasTabela &tabela : tabelas) {
+            TnBulkInsert insercao(tabela.Tabela, tabela.Colunas, &c, linhasPorLote);
+            for (const QVariantList &l : tabela.Linhas)
+                insercao.Adicionar(l);
+            insercao.Finalizar();
+        }
         t.RollBack();
     }
-    state.counters["linhas/s"] =
-        benchmark::Counter(double(linhas.size()), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["linhas"] = double(linhas.size());
+    state.counters["linhas/s"] = benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["linhas"] = double(total);
+}
+
+TLinhasTabela LerLinhasTabela(const QString &tabela, const QString &condicao)
+{
+    using Nesquema::TTipoLogico;
+    const Nesquema::TTabela *t = Ncatalogo::Tabela(tabela);
+    TLinhasTabela lidas{tabela, {}, {}};
+    QList<TTipoLogico> tipos;
+    for (const Nesquema::TColuna &coluna : t->Colunas) {
+        lidas.Colunas << coluna.Nome;
+        tipos << coluna.Tipo.Logico;
+    }
+    const TResultadoSQL r =
+        SqlExecucao::TComando(nDMConexao(), QStringLiteral("select ") + lidas.Colunas.join(QStringLiteral(", "))
+                                                + QStringLiteral(" from ") + tabela
+                                                + (condicao.isEmpty() ? QString() : QStringLiteral(" where ") + condicao))
+            .Consultar({});
+    for (const QVariantList &l : r.Linhas) {
+        QVariantList v = l;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i].isNull()) {
+                v[i] = QVariant();
+                continue;
+            }
+            switch (tipos[i]) {
+            case TTipoLogico::SmallInt:
+            case TTipoLogico::Integer:
+            case TTipoLogico::BigInt:
+                v[i] = v[i].toLongLong();
+                break;
+            case TTipoLogico::Float:
+            case TTipoLogico::Decimal:
+                v[i] = v[i].toDouble();
+                break;
+            case TTipoLogico::Date:
+                v[i] = v[i].typeId() == QMetaType::QDate ? v[i]
+                                                         : QVariant(QDate::fromString(v[i].toString().left(10), Qt::ISODate));
+                break;
+            case TTipoLogico::Timestamp:
+                v[i] = v[i].toDateTime();
+                break;
+            default:
+                v[i] = v[i].toString();
+            }
+        }
+        lidas.Linhas.append(v);
+    }
+    return lidas;
 }
 
 const QStringList &ColunasBemGerado()

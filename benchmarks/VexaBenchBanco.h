@@ -50,3 +50,15 @@ void RodarBenchmarks(const TBancoDeMedida &banco, int bens);
 // the table with the bulk insert alone, each iteration rolled back.
 void MedirCargaEmMassa(benchmark::State &state, const QString &tabela, const QStringList &colunas,
                        const QList<QVariantList> &linhas, int linhasPorLote = 20000);
+
+// Rows of one table, every column of the catalogue, typed as the bulk insert
+// takes them.
+struct TLinhasTabela {
+    QString Tabela;
+    QStringList Colunas;
+    QList<QVariantList> Linhas;
+};
+// The rows of `tabela` that meet `condicao` (SQL after "where"; empty: all).
+TLinhasTabela LerLinhasTabela(const QString &tabela, const QString &condicao = QString());
+// The same reference over rows of several tables, written in one transaction.
+void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabelas, int linhasPorLote = 20000);

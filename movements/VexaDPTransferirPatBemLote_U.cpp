@@ -10,6 +10,9 @@
 #include "TnProgresso.h"
 #include "VexaDPTransferirPatBem_U.h"
 #include "VexaLeituraEncargos.h"
+#include "VexaLoteMovimentos.h"
+
+#include <algorithm>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBemLote, TVexaDPTransferirPatBemLote::TParams);
 
@@ -104,25 +107,29 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
     progresso->ConfigurarProgressoTotal(int(bens.size()), QStringLiteral("Carregando dados..."));
     TnDMPtr transferencia = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTransferirPatBem"));
     auto *unico = qobject_cast<TnDMPowerParam *>(transferencia.get());
-    unico->SetMsgTreeLista(GetMsgTreeLista());
-    bool falhou = false;
-    for (qint64 bem : bens) {
-        const QString codigo = QString::number(bem);
-        progresso->MostrarTexto(QStringLiteral("Processando - Cód. Bem: ") + codigo);
-        try {
-            for (const char *alias : PARAMETROS_DESTINO_LOTE)
-                unico->Param(QLatin1String(alias))->SetAsString(Param(QLatin1String(alias))->AsString());
-            unico->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(bem);
-            unico->Param(QStringLiteral("pRelacionarDoc"))->SetAsString(QStringLiteral("0"));
-            unico->Executar();
-        } catch (const EnErro &e) {
-            GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Encontrado problema ao fazer a transferência do Bem: ")
-                                                      + codigo + QStringLiteral(". ")
-                                                      + QStringLiteral(" Mensagem Original: ") + e.Mensagem());
-            falhou = true;
-        }
-        progresso->IncProgressoTotal(1);
-    }
+    // Whether each row failed; a row run again after its lot failed tells anew.
+    std::vector<char> falhas(bens.size(), 0);
+    VexaLoteMovimentos::ProcessarEmLotes(
+        bens, *GetMsgTreeLista(), {unico}, [&](size_t i, TnMsgTreeLista &arvore, bool repeticao) {
+            const QString codigo = QString::number(bens[i]);
+            progresso->MostrarTexto(QStringLiteral("Processando - Cód. Bem: ") + codigo);
+            falhas[i] = 0;
+            try {
+                for (const char *alias : PARAMETROS_DESTINO_LOTE)
+                    unico->Param(QLatin1String(alias))->SetAsString(Param(QLatin1String(alias))->AsString());
+                unico->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(bens[i]);
+                unico->Param(QStringLiteral("pRelacionarDoc"))->SetAsString(QStringLiteral("0"));
+                unico->Executar();
+            } catch (const EnErro &e) {
+                arvore.MsgTree(ntMsgErro, QStringLiteral("Encontrado problema ao fazer a transferência do Bem: ")
+                                              + codigo + QStringLiteral(". ")
+                                              + QStringLiteral(" Mensagem Original: ") + e.Mensagem());
+                falhas[i] = 1;
+            }
+            if (!repeticao)
+                progresso->IncProgressoTotal(1);
+        });
+    const bool falhou = std::find(falhas.begin(), falhas.end(), 1) != falhas.end();
     if (!falhou)
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Processo finalizado."));
 }

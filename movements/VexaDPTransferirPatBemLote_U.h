@@ -1,7 +1,8 @@
 #pragma once
 // Transfer of a set of a company's assets (every asset when none is chosen) to
-// one destination: the single transfer driven once per asset, each in its own
-// transaction; a refused asset is reported and the run goes on.
+// one destination: the single transfer driven once per asset; a refused asset is
+// reported and the run goes on. The assets go in lots whose charges and credits
+// are regenerated together (VexaLoteMovimentos).
 
 #include "TDPParam.h"
 #include "TnDMPowerParam.h"

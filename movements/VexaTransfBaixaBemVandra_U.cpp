@@ -13,6 +13,7 @@
 #include "TnProgresso.h"
 #include "TnTransacao.h"
 #include "VexaLeituraEncargos.h"
+#include "VexaLoteMovimentos.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaTransfBaixaBemVandra, TVexaTransfBaixaBemVandra::TParams);
 
@@ -161,7 +162,7 @@ void TVexaTransfBaixaBemVandra::DestruirObjetos()
     FLstIntegrados.clear();
 }
 
-void TVexaTransfBaixaBemVandra::ProcessarBaixa(const QVariantList &linha)
+void TVexaTransfBaixaBemVandra::ProcessarBaixa(const QVariantList &linha, const TnMsgTreeLista &arvore)
 {
     TnDMPowerParam *baixa = FObjetos->DMBaixa();
     const QDate data = VexaLeituraEncargos::Data(linha[FMapIntegracao.DT]);
@@ -174,10 +175,10 @@ void TVexaTransfBaixaBemVandra::ProcessarBaixa(const QVariantList &linha)
     baixa->Param(QStringLiteral("pChaveLctoFisSai"))->SetAsInteger(-1);
     baixa->Executar();
     if (baixa->ErrosUltimaExecucao() > 0)
-        throw EnErro(UltimoErroFila(*GetMsgTreeLista()));
+        throw EnErro(UltimoErroFila(arvore));
 }
 
-void TVexaTransfBaixaBemVandra::ProcessarTransferencia(const QVariantList &linha)
+void TVexaTransfBaixaBemVandra::ProcessarTransferencia(const QVariantList &linha, const TnMsgTreeLista &arvore)
 {
     TnDMPowerParam *transf = FObjetos->DMTransf();
     const QDate data = VexaLeituraEncargos::Data(linha[FMapIntegracao.DT]);
@@ -192,28 +193,44 @@ void TVexaTransfBaixaBemVandra::ProcessarTransferencia(const QVariantList &linha
     transf->Param(QStringLiteral("pRelacionarDoc"))->SetAsString(QStringLiteral("0"));
     transf->Executar();
     if (transf->ErrosUltimaExecucao() > 0)
-        throw EnErro(UltimoErroFila(*GetMsgTreeLista()));
+        throw EnErro(UltimoErroFila(arvore));
 }
 
 void TVexaTransfBaixaBemVandra::ProcessarIntegracaoTransfBaixas(const TResultadoSQL &requisicoes)
 {
+    std::vector<qint64> bens;
+    for (const QVariantList &linha : requisicoes.Linhas)
+        bens.push_back(VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.CODIGOBEM]));
+    // Whether each request was carried out; a request run again after its lot
+    // failed tells anew.
+    std::vector<char> integrados(bens.size(), 0);
+    VexaLoteMovimentos::ProcessarEmLotes(
+        bens, *GetMsgTreeLista(), {FObjetos->DMBaixa(), FObjetos->DMTransf()},
+        [&](size_t i, TnMsgTreeLista &arvore, bool repeticao) {
+            const QVariantList &linha = requisicoes.Linhas[qsizetype(i)];
+            const QString bem = QString::number(bens[i]);
+            FObjetos->Progresso->MostrarTexto(QStringLiteral("Processando - Cód. Bem: ") + bem);
+            integrados[i] = 0;
+            try {
+                if (VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.TP_REQ]) == 2)
+                    ProcessarBaixa(linha, arvore);
+                else
+                    ProcessarTransferencia(linha, arvore);
+                integrados[i] = 1;
+                if (!repeticao)
+                    FObjetos->Progresso->IncProgressoTotal(1);
+            } catch (const EnErro &e) {
+                arvore.MsgTree(ntMsgErro, QStringLiteral("Encontrado Problema ao Fazer a Integração do Bem: ") + bem
+                                              + QStringLiteral("! ") + QStringLiteral(" Mensagem Original: ")
+                                              + e.Mensagem());
+            }
+        });
     bool falhas = false;
-    for (const QVariantList &linha : requisicoes.Linhas) {
-        const QString bem = QString::number(VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.CODIGOBEM]));
-        FObjetos->Progresso->MostrarTexto(QStringLiteral("Processando - Cód. Bem: ") + bem);
-        try {
-            if (VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.TP_REQ]) == 2)
-                ProcessarBaixa(linha);
-            else
-                ProcessarTransferencia(linha);
-            FLstIntegrados << VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.MOVIMOBOST_ID]);
-            FObjetos->Progresso->IncProgressoTotal(1);
-        } catch (const EnErro &e) {
+    for (size_t i = 0; i < bens.size(); ++i) {
+        if (integrados[i])
+            FLstIntegrados << VexaLeituraEncargos::Inteiro(requisicoes.Linhas[qsizetype(i)][FMapIntegracao.MOVIMOBOST_ID]);
+        else
             falhas = true;
-            GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Encontrado Problema ao Fazer a Integração do Bem: ")
-                                                      + bem + QStringLiteral("! ")
-                                                      + QStringLiteral(" Mensagem Original: ") + e.Mensagem());
-        }
     }
     if (falhas)
         GetMsgTreeLista()->MsgTree(ntMsgAviso,

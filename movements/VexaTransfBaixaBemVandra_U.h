@@ -1,7 +1,8 @@
 #pragma once
 // The partner queue of the Vandra edition: the pending requests of
 // MOVTO_IMOB_OSTRANE applied through the single write-off and transfer
-// processes, all in one transaction; the requests carried out are marked
+// processes, all in one transaction (in lots whose charges and credits are
+// regenerated together, VexaLoteMovimentos); the requests carried out are marked
 // integrated (SIT 1), the ones that failed stay pending.
 
 #include "TDPParam.h"
@@ -13,6 +14,7 @@
 
 struct TnParametro;
 struct TResultadoSQL;
+class TnMsgTreeLista;
 
 // The columns of the queue statement, by name.
 struct TMapIntegracao {
@@ -53,8 +55,8 @@ private:
     void InicializarObjetos();
     void DestruirObjetos();
     void ProcessarIntegracaoTransfBaixas(const TResultadoSQL &requisicoes);
-    void ProcessarBaixa(const QVariantList &linha);
-    void ProcessarTransferencia(const QVariantList &linha);
+    void ProcessarBaixa(const QVariantList &linha, const TnMsgTreeLista &arvore);
+    void ProcessarTransferencia(const QVariantList &linha, const TnMsgTreeLista &arvore);
     void AtualizarBensIntegrados();
 
     TParams FParams;

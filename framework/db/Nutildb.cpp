@@ -6,6 +6,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 
+#include <QHash>
 #include <QObject>
 
 namespace {
@@ -96,10 +97,52 @@ QString GetParamNomesValues(const TnClientDataSet *ds)
     return partes.join(QStringLiteral(", "));
 }
 
+struct TnComandosPreparados::TDados {
+    TnDMConexao *Conexao = nullptr;
+    QHash<QString, std::shared_ptr<SqlExecucao::TComando>> Comandos;
+};
+
+namespace {
+
+TnComandosPreparados::TDados *GComandosPreparados = nullptr;
+constexpr int MaximoComandosPreparados = 256;
+
+// The kept statement of the text, or a statement of its own when none is kept.
+std::shared_ptr<SqlExecucao::TComando> ComandoDoTexto(const QString &sql)
+{
+    TnDMConexao &conexao = nDMConexao();
+    TnComandosPreparados::TDados *guardados = GComandosPreparados;
+    if (!guardados || guardados->Conexao != &conexao || !sql.contains(QLatin1Char(':')))
+        return std::make_shared<SqlExecucao::TComando>(conexao, sql);
+    auto it = guardados->Comandos.constFind(sql);
+    if (it != guardados->Comandos.constEnd())
+        return *it;
+    auto comando = std::make_shared<SqlExecucao::TComando>(conexao, sql);
+    if (guardados->Comandos.size() < MaximoComandosPreparados)
+        guardados->Comandos.insert(sql, comando);
+    return comando;
+}
+
+} // namespace
+
+TnComandosPreparados::TnComandosPreparados()
+{
+    if (GComandosPreparados)
+        return;
+    d = std::make_unique<TDados>();
+    d->Conexao = &nDMConexao();
+    GComandosPreparados = d.get();
+}
+
+TnComandosPreparados::~TnComandosPreparados()
+{
+    if (d && GComandosPreparados == d.get())
+        GComandosPreparados = nullptr;
+}
+
 qint64 ExecutarSQLDireto(const QString &sql, const QVariantList &valores)
 {
-    SqlExecucao::TComando c(nDMConexao(), sql);
-    return c.Executar(valores);
+    return ComandoDoTexto(sql)->Executar(valores);
 }
 
 qint64 ExecutarSQLDireto(const QString &sql, const QVariantMap &valores)
@@ -109,8 +152,7 @@ qint64 ExecutarSQLDireto(const QString &sql, const QVariantMap &valores)
 
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantList &valores)
 {
-    SqlExecucao::TComando c(nDMConexao(), sql);
-    return c.Consultar(valores);
+    return ComandoDoTexto(sql)->Consultar(valores);
 }
 
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantMap &valores)

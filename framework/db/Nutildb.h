@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <exception>
+#include <memory>
 #include <utility>
 
 class TnClientDataSet;
@@ -49,6 +50,26 @@ qint64 ExecutarSQLDireto(const QString &sql, const QVariantMap &valores);
 // Runs a query and reads every row.
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantList &valores = {});
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantMap &valores);
+
+// While an object of this class lives, ExecutarSQLDireto and ConsultarSQL keep
+// the statements with parameters they run on the session's connection prepared
+// (up to a few hundred texts) and reuse them when the same text comes again: a
+// run that repeats a handful of statements row after row parses them (and on
+// PostgreSQL prepares them on the server) once instead of once a row. For runs
+// of data statements: no table changes its shape while it lives. An object made
+// while another lives on the connection leaves it to the outer one.
+class TnComandosPreparados {
+public:
+    TnComandosPreparados();
+    ~TnComandosPreparados();
+    TnComandosPreparados(const TnComandosPreparados &) = delete;
+    TnComandosPreparados &operator=(const TnComandosPreparados &) = delete;
+
+    struct TDados;
+
+private:
+    std::unique_ptr<TDados> d;
+};
 
 // The values of a map in the order of the statement's parameters; raises EnErro
 // when a parameter has no value.

@@ -3,6 +3,7 @@
 // runs them.
 
 #include "Nprocesso.h"
+#include "TnTransacao.h"
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestKit.h"
 
@@ -114,6 +115,99 @@ TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
     const auto ok = Rodar("TVexaDPTransferirPatBemLote", Transferencia("10", QString(), "1", "31", "15"));
     EXPECT_EQ(ok.Status, 0) << ok.Mensagens.toStdString();
     EXPECT_TRUE(ok.Mensagens.contains(QStringLiteral("Processo finalizado.")));
+}
+
+// What movements leave for the assets (a list of codes): allocations and
+// transfer rows without their generated keys, charges, credits and the assets'
+// state.
+QString RastroDosBens(const QString &bens)
+{
+    const QString em = QStringLiteral(" in (") + bens + QStringLiteral(") ");
+    return Linhas("select CODIGOBEM, CODIGOORIGEM, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
+                  "DATAINICIAL, DATAFINAL, QUANTIDADE, VALOR, VALORSOCIETARIO from PATBEMCONTACONTABIL "
+                  "where CODIGOBEM" + em + "order by 1, 2, 7, 3")
+           + Linhas("select A.CODIGOBEM, T.CODIGOBEMCONTACONTABIL, T.DATATRANSF, T.QUANTIDADE, T.VALOR, T.CONTACTB, "
+                    "T.CODIGOCENTROCUSTO, T.CODIGOLOCALFISICO from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A "
+                    "on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where A.CODIGOBEM" + em + "order by 1, 2, 3")
+           + Linhas("select A.CODIGOBEM, B.CODIGOBEMCONTACONTABIL, B.DATABAIXA, B.QUANTIDADE, B.VALOR, B.TIPOBAIXA, "
+                    "B.SUMARIABAIXA from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A "
+                    "on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where A.CODIGOBEM" + em + "order by 1, 2, 3")
+           + Linhas("select CODIGOBEM, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, DATAINICIAL, "
+                    "DATAFINAL, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL "
+                    "where CODIGOBEM" + em + "order by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11")
+           + Linhas("select CODIGOBEM, SEQ, CODIGOESTAB, PARCELA, PERIODO, VALOROPERACAO, QUOTAMENSAL, VALORPIS, "
+                    "VALORCOFINS from PATCREDITODACON where CODIGOBEM" + em + "order by 1, 2, 4, 3")
+           + Linhas("select CODIGOBEM, SITUACAO, DATASITUACAO, DATAFINALDEPRFISCAL, DATAFINALDEPRSOCIETARIA "
+                    "from PATBEM where CODIGOBEM" + em + "order by 1");
+}
+
+// The batch and the queue regenerate the charges and credits of many assets at
+// once: each asset ends as if it had been moved alone, and an asset whose
+// regeneration fails is reported and left as it was while the others move.
+TEST_F(MovimentosBem, LoteEFilaDeixamOsBensComoUmMovimentoPorVez)
+{
+    Inserir("PATBEM", {{"CODIGOBEM", 900}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 900}, {"DATAAQUISICAO", D(1, 1, 2025)},
+                       {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 100},
+                       {"DESCRISAO", QStringLiteral("Sem alocação")}});
+    // Asset 15's schedule never reaches its base: its charges cannot be regenerated.
+    Sql("update PATCFGBEM set PERCENTUALENCARGO = 0.05 where CODIGOBEM = 15 and TIPODEPRECIACAO = 1");
+    const QString bens = QStringLiteral("1, 12, 15, 900, 10");
+    const QString falhaDe15 = QStringLiteral("Erro ao transferir o bem 15:O cronograma de depreciação do bem 15");
+
+    // One asset at a time, undone.
+    QString umPorVez;
+    {
+        TnTransacao t;
+        for (const char *bem : {"1", "12", "15", "900", "10"})
+            Rodar("TVexaDPTransferirPatBem", Transferencia(QLatin1String(bem)));
+        umPorVez = RastroDosBens(bens);
+        t.RollBack();
+    }
+    const auto lote = Rodar("TVexaDPTransferirPatBemLote", Transferencia("1;12;15;900;10"));
+    EXPECT_EQ(lote.Status, 1);
+    const QString mensagens = lote.Mensagens;
+    EXPECT_TRUE(mensagens.contains(falhaDe15)) << mensagens.toStdString();
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("Encontrado problema ao fazer a transferência do Bem: 900.  "
+                                                  "Mensagem Original: O bem não possui alocação para transferir.")));
+    // In the order of the assets.
+    EXPECT_LT(mensagens.indexOf(falhaDe15), mensagens.indexOf(QStringLiteral("Bem: 900.")));
+    EXPECT_EQ(RastroDosBens(bens), umPorVez);
+    EXPECT_EQ(Valor("select count(*) from PATBEMCONTACONTABIL where CODIGOORIGEM is not null and CODIGOBEM in (1, 12, 10) "
+                    "and DATAINICIAL = :D", {D(11, 12, 2025)}).toInt(), 4);
+
+    // The queue: a write-off of asset 9, transfers of 15 (which fails) and 12 in another month.
+    Sql("update MOVTO_IMOB_OSTRANE set SIT = 1");
+    for (const auto &[id, tipo, dia, mes, bem, estab] :
+         {std::tuple{11, 2, 17, 3, 9, 2}, {12, 1, 5, 2, 15, 2}, {13, 1, 5, 2, 12, 1}})
+        Sql("insert into MOVTO_IMOB_OSTRANE (MOVIMOBOST_ID, TP_REQ, DT, CD_UNID_DEST, CD_TPCENTATIV_DEST, CD_AREA_DEST, "
+            "DESCR, NRO_IMOB, ADICAO_IMOB, SIT) select :ID, :TIPO, :DT, :ESTAB, '31', '15', 'Pedido', NUMEROBEM, "
+            "ADICAO, 0 from PATBEM where CODIGOBEM = :BEM",
+            {id, tipo, D(dia, mes, 2026), estab, bem});
+    const QString daFila = QStringLiteral("9, 12, 15");
+    QString pedidoAPedido;
+    {
+        TnTransacao t;
+        Rodar("TVexaDPBaixarPatBem", {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("9")),
+                                      P("pTipoBaixa", QStringLiteral("2")), P("pDataBaixa", QStringLiteral("01/03/2026")),
+                                      P("pSumaria", QStringLiteral("Baixa referente ao Bem: Pedido")),
+                                      P("pChaveLctoFisSai", QStringLiteral("-1"))});
+        for (const auto &[bem, estab] : {std::pair{"15", "2"}, {"12", "1"}}) {
+            TParametrosMov p = Transferencia(QLatin1String(bem), QString(), QLatin1String(estab));
+            p[2] = P("pDataTransferencia", QStringLiteral("01/02/2026"));
+            Rodar("TVexaDPTransferirPatBem", p);
+        }
+        pedidoAPedido = RastroDosBens(daFila);
+        t.RollBack();
+    }
+    const auto fila = Rodar("TVexaTransfBaixaBemVandra", {P("pCodigoEmpresa", QStringLiteral("1")),
+                                                          P("pTipoRequisicao", QStringLiteral("1;2"))});
+    EXPECT_EQ(fila.Status, 1);
+    EXPECT_TRUE(fila.Mensagens.contains(QStringLiteral("Encontrado Problema ao Fazer a Integração do Bem: 15! ")))
+        << fila.Mensagens.toStdString();
+    EXPECT_EQ(RastroDosBens(daFila), pedidoAPedido);
+    EXPECT_EQ(Linhas("select MOVIMOBOST_ID, SIT from MOVTO_IMOB_OSTRANE where MOVIMOBOST_ID > 10 order by 1"),
+              "11|1\n12|0\n13|1")
+        << fila.Mensagens.toStdString();
 }
 
 TEST_F(MovimentosBem, CancelamentoDeBaixaVerificaOBemEOsPeriodos)

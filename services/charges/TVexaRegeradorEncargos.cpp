@@ -63,6 +63,16 @@ void TVexaRegeradorEncargos::DefinirRegeradorCreditos(TRegeradorCreditos regerad
     GFiltroCreditos = filtro;
 }
 
+TVexaRegeradorEncargos::TRegeradorCreditos TVexaRegeradorEncargos::RegeradorCreditos()
+{
+    return GRegeradorCreditos;
+}
+
+TVexaRegeradorEncargos::TFiltroCreditos TVexaRegeradorEncargos::FiltroCreditos()
+{
+    return GFiltroCreditos;
+}
+
 struct TVexaRegeradorEncargos::TDados {
     explicit TDados(TnDMConexao &c)
         : Conexao(c),

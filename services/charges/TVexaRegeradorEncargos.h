@@ -67,6 +67,9 @@ public:
     using TRegeradorCreditos = void (*)(qint64 codigoBem, const QDate &d0);
     using TFiltroCreditos = std::vector<qint64> (*)(const qint64 *codigos, int n);
     static void DefinirRegeradorCreditos(TRegeradorCreditos regerador, TFiltroCreditos filtro = nullptr);
+    // The function and the filter installed (null: none).
+    static TRegeradorCreditos RegeradorCreditos();
+    static TFiltroCreditos FiltroCreditos();
 
     // Rows written by this object so far.
     qint64 LinhasGravadas() const;

@@ -3,6 +3,7 @@
 #include "ErroServico.h"
 #include "NbloqueioBem.h"
 #include "Nutildb.h"
+#include "TVexaRegeracaoAdiada.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
 #include "TnDMConexao.h"
@@ -94,6 +95,8 @@ void ExcluirOperacao(qint64 codigoBem, qint64 codigoControleOperacao)
 
 void Regerar(qint64 codigoBem, const QDate &data)
 {
+    if (TVexaRegeracaoAdiada::Adiar(codigoBem, data))
+        return;
     TVexaServicos::RegerarEncargos(codigoBem, data);
     TVexaServicosDACON::RegerarCreditosDaconBem(codigoBem, data);
 }

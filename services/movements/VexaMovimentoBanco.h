@@ -32,7 +32,8 @@ qint64 NovaOperacao(const QDate &data);
 QDate VerificarOperacaoDoBem(const TResultadoSQL &linhas, qint64 codigoBem, const QString &recusa);
 // The operation's document links and its row, once its movement rows are gone.
 void ExcluirOperacao(qint64 codigoBem, qint64 codigoControleOperacao);
-// Charges, then credits, regenerated from the month of `data`.
+// Charges, then credits, regenerated from the month of `data`, or left to the
+// deferred regeneration alive (TVexaRegeracaoAdiada).
 void Regerar(qint64 codigoBem, const QDate &data);
 // A parameter's value as a whole number; raises "Valor inválido para o
 // parâmetro " + alias when it is not one (empty gives `vazio`, or raises when

@@ -227,3 +227,29 @@ TEST_F(Execucao, MergeUpsertInsereNovasEAtualizaOuMantemExistentes)
     EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("COPIA", "DESCRICAO", "CODIGOBEM = 1").toString(), "Mesa nova");
     EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("COPIA", "count(*)", "").toLongLong(), 2);
 }
+
+// Statements kept prepared for a run give what fresh ones give: the same text
+// with other values, a typed null, and a failure that leaves the kept statement
+// usable.
+TEST_F(Execucao, ComandosPreparadosReusadosDaoOMesmoQueNovos)
+{
+    const QString consulta = QStringLiteral("select CODIGOBEM, DESCRICAO from BEM where EMPRESA = :E "
+                                            "and (DATAAQUISICAO = :D or :D is null) order by CODIGOBEM");
+    const QVariant semData(QMetaType(QMetaType::QDate));
+    const QList<QVariantList> valores = {{10, semData}, {20, semData}, {10, QDate(2024, 2, 1)}, {30, semData}};
+    QStringList novos;
+    for (const QVariantList &v : valores)
+        novos << VexaTest::Linhas(consulta, v);
+    {
+        Nutildb::TnComandosPreparados preparados;
+        for (int vez = 0; vez < 2; ++vez)
+            for (qsizetype i = 0; i < valores.size(); ++i)
+                EXPECT_EQ(VexaTest::Linhas(consulta, valores[i]), novos[i]) << vez << " " << i;
+        const QString inserir = QStringLiteral("insert into BEM (CODIGOBEM, EMPRESA) values (:C, 30)");
+        EXPECT_EQ(Nutildb::ExecutarSQLDireto(inserir, {4}), 1);
+        EXPECT_THROW(Nutildb::ExecutarSQLDireto(inserir, {4}), EnErroBanco);
+        EXPECT_EQ(Nutildb::ExecutarSQLDireto(inserir, {5}), 1);
+        EXPECT_EQ(VexaTest::Linhas(consulta, valores[3]), QStringLiteral("4|null\n5|null"));
+    }
+    EXPECT_EQ(VexaTest::Linhas(consulta, valores[0]), novos[0]);
+}

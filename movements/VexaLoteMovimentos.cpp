@@ -1,0 +1,86 @@
+#include "VexaLoteMovimentos.h"
+
+#include "Abort.h"
+#include "Nutildb.h"
+#include "TVexaRegeracaoAdiada.h"
+#include "TnDMPowerParam.h"
+#include "TnMsgTreeLista.h"
+#include "TnTransacao.h"
+
+#include <exception>
+#include <unordered_set>
+
+namespace {
+
+// Rows whose charges and credits are regenerated together.
+constexpr size_t LinhasPorLoteMovimento = 500;
+
+void CopiarNoMovimento(const TnMsgNode &de, TnMsgTreeLista &para, TnMsgNode *pai)
+{
+    TnMsgNode *novo = para.MsgTree(de.Tipo(), de.Texto(), pai);
+    novo->SetErro(de.Erro());
+    novo->Expand(de.Expandido());
+    for (int i = 0; i < de.Count(); ++i)
+        CopiarNoMovimento(*de.Filho(i), para, novo);
+}
+
+void CopiarMensagensMovimento(const TnMsgTreeLista &de, TnMsgTreeLista &para)
+{
+    for (int i = 0; i < de.Count(); ++i)
+        CopiarNoMovimento(*de.Raiz(i), para, nullptr);
+    for (const TnMensagem &m : de.Lista())
+        para.Msg(m.Tipo, m.Texto);
+}
+
+} // namespace
+
+namespace VexaLoteMovimentos {
+
+void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
+                      const std::vector<TnDMPowerParam *> &conduzidos, const TExecutarLinha &executar)
+{
+    const auto ligar = [&](TnMsgTreeLista *a) {
+        for (TnDMPowerParam *p : conduzidos)
+            p->SetMsgTreeLista(a);
+    };
+    // Every row runs the same statements.
+    Nutildb::TnComandosPreparados preparados;
+    size_t inicio = 0;
+    while (inicio < bens.size()) {
+        size_t fim = inicio;
+        std::unordered_set<qint64> noLote;
+        while (fim < bens.size() && fim - inicio < LinhasPorLoteMovimento && noLote.insert(bens[fim]).second)
+            ++fim;
+        TnMsgTreeLista arvoreLote;
+        std::exception_ptr abortado;
+        size_t feitas = inicio;
+        bool escrito = false;
+        try {
+            TnTransacao transacao;
+            TVexaRegeracaoAdiada adiada;
+            ligar(&arvoreLote);
+            try {
+                for (; feitas < fim; ++feitas)
+                    executar(feitas, arvoreLote, false);
+            } catch (const EAbort &) {
+                abortado = std::current_exception();
+            }
+            adiada.Concluir();
+            transacao.Commit();
+            escrito = true;
+        } catch (const std::exception &) {
+            // Run again below, row by row.
+        }
+        ligar(&arvore);
+        if (escrito)
+            CopiarMensagensMovimento(arvoreLote, arvore);
+        else
+            for (size_t i = inicio; i < (abortado ? feitas : fim); ++i)
+                executar(i, arvore, true);
+        if (abortado)
+            std::rethrow_exception(abortado);
+        inicio = fim;
+    }
+}
+
+} // namespace VexaLoteMovimentos
