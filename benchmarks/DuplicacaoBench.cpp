@@ -1,11 +1,15 @@
-// Speed of the two duplications on generated data: one asset copied as new
-// assets (the copier of "Duplicar Bem": its row and every detail row, new keys
-// from the generators) and one addition copied onto many asset numbers
-// ("Duplicar Adição", run by class name as vexa-job runs it, charges
-// regenerated), each against the bulk insert of the rows it writes. SQLite in a
-// temporary file by default; PostgreSQL when VEXA_DB (or --db) names a server.
+// Speed of the two duplications on generated data, each against the bulk insert
+// of the rows it writes: "Duplicar Bem" writing N copies of one asset (its row
+// and every detail row, new keys from the generators, under the numbering lock)
+// and "Duplicar Adição" copying one addition onto N asset numbers (run by class
+// name as vexa-job runs it, charges regenerated). The reference of each takes
+// the rows the operation wrote for its first new asset in its first run and
+// bulk-inserts them N times under new codes and keys. At the end the program
+// prints, for each pair, the medians of the runs and their ratio. Each run is
+// rolled back (not timed). SQLite in a temporary file by default; PostgreSQL
+// when VEXA_DB (or --db) names a server.
 //
-//   ./build/bin/VexaBenchDuplicacao [--copias=N]
+//   taskset -c 3 ./build/bin/VexaBenchDuplicacao [--copias=N]
 
 #include "Nmodos.h"
 #include "Npacotes.h"
@@ -19,27 +23,37 @@
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
+#include "VexaServicoDuplicarBem_U.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
 int GCopias = 10000;
+TnDMConexao *GConexao = nullptr;
+
+// Codes above this one are written by the operations.
+constexpr qint64 PrimeiroCodigoNovo = 1000000;
 
 QDate D(int d, int m, int a) { return QDate(a, m, d); }
 
-// The copied tables, the column that takes a new key (empty: none) and its generator.
-struct TTabelaMedida {
+// The tables an operation writes and the column that holds each row's own key.
+struct TTabelaEscrita {
     const char *Tabela, *Chave;
 };
-const TTabelaMedida TABELAS[] = {{"PATBEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL"},
-                                 {"PATCFGBEM", "CODIGOCFGBEM"},
-                                 {"PATCFGDACON", ""},
-                                 {"PATCREDITODACON", ""},
-                                 {"PATBEMDOCUMENTOFISCAL", ""},
-                                 {"PATBEMGRUPODETALHE", ""},
-                                 {"PATENCCONTACONTABIL", "CODIGOENCCONTACONTABIL"}};
+constexpr TTabelaEscrita TABELAS_ESCRITAS[] = {{"PATBEM", "CODIGOBEM"},
+                                              {"PATBEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL"},
+                                              {"PATCFGBEM", "CODIGOCFGBEM"},
+                                              {"PATCFGDACON", nullptr},
+                                              {"PATCREDITODACON", nullptr},
+                                              {"PATBEMDOCUMENTOFISCAL", nullptr},
+                                              {"PATBEMGRUPODETALHE", nullptr},
+                                              {"PATENCCONTACONTABIL", "CODIGOENCCONTACONTABIL"}};
 
 // Asset 1 (number 1, additions 0 and 1: codes 1 and 2) with two allocations, a
 // fiscal configuration, a credit rule with 24 instalments, a purchase document,
@@ -86,86 +100,132 @@ void GerarDados(TnDMConexao &c, int alvos)
     sql("insert into LCTODOCUMENTOFISCAL (CODIGODOCUMENTOFISCAL, CODIGOPESSOA, NUMERONF, ESPECIENF, DATALCTO, VALORCONTABIL, EMITENTENF) values (7, 1, 10, 'NF', :D, 100, 'P')",
         {D(1, 1, 2024)});
     sql("insert into PATBEMDOCUMENTOFISCAL (CODIGOBEM, CODIGODOCUMENTOFISCAL, TIPODOCUMENTO) values (1, 7, 0), (2, 7, 0)");
-    Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOBEM"), 1000000);
-    Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOBEMCONTACONTABIL"), 1000000);
-    Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOCFGBEM"), 1000000);
-    Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOENCCONTACONTABIL"), 1000000);
+    for (const char *gerador : {"GEN_CODIGOBEM", "GEN_CODIGOBEMCONTACONTABIL", "GEN_CODIGOCFGBEM",
+                                "GEN_CODIGOENCCONTACONTABIL"})
+        Nutildb::DefinirValorGerador(QString::fromLatin1(gerador), PrimeiroCodigoNovo);
     t.Commit();
 }
 
-TnDMConexao *GConexao = nullptr;
+// One table's rows of one new asset, as the operation wrote them.
+struct TLinhasTabela {
+    QString Tabela;
+    QStringList Colunas;
+    QList<QVariantList> Linhas;
+    int Bem = -1, Chave = -1;
+};
+// What an operation wrote: the rows of its first new asset and the count of all.
+struct TEscrita {
+    QList<TLinhasTabela> PrimeiroBem;
+    qint64 Linhas = 0;
+};
+QMap<QString, TEscrita> GEscritas;
+// The timed runs of each benchmark, in ms.
+QMap<QString, QList<double>> GTempos;
 
-// "Duplicar Bem" writing GCopias new assets from asset 1.
-void CopiarBens(benchmark::State &state)
+// Reads what the operation has just written (before its roll-back).
+TEscrita LerEscrita()
 {
-    TnDMConexao &c = *GConexao;
-    const TTabelaCopiaBem tabelas[] = {TTabelaCopiaBem::Alocacoes,     TTabelaCopiaBem::Configuracoes,
-                                       TTabelaCopiaBem::RegrasDacon,   TTabelaCopiaBem::CreditosDacon,
-                                       TTabelaCopiaBem::DocumentosCompra, TTabelaCopiaBem::DadosGrupo,
-                                       TTabelaCopiaBem::Encargos};
-    for (auto _ : state) {
-        TnTransacao t(&c);
-        TVexaCopiadorBem copiador(c);
-        for (int k = 0; k < GCopias; ++k) {
-            const qint64 novo = Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOBEM"));
-            copiador.CopiarBem(1, novo, {.NumeroBem = 5000 + k, .Adicao = 0, .Valor = 12000, .Descricao = QStringLiteral("Torno")});
-            for (const TTabelaCopiaBem tabela : tabelas)
-                copiador.Copiar(tabela, 1, novo);
-        }
-        t.RollBack();
+    TEscrita e;
+    const qint64 primeiro =
+        Nutildb::ConsultarSQL(QStringLiteral("select min(CODIGOBEM) from PATBEM where CODIGOBEM > :C"),
+                              {PrimeiroCodigoNovo})
+            .Linhas.value(0)
+            .value(0)
+            .toLongLong();
+    for (const TTabelaEscrita &t : TABELAS_ESCRITAS) {
+        const QString tabela = QString::fromLatin1(t.Tabela);
+        e.Linhas += Nutildb::ConsultarSQL(QStringLiteral("select count(*) from %1 where CODIGOBEM > :C").arg(tabela),
+                                          {PrimeiroCodigoNovo})
+                        .Linhas.value(0)
+                        .value(0)
+                        .toLongLong();
+        const TResultadoSQL r =
+            Nutildb::ConsultarSQL(QStringLiteral("select * from %1 where CODIGOBEM = :C").arg(tabela), {primeiro});
+        if (r.Linhas.isEmpty())
+            continue;
+        TLinhasTabela l{tabela, {}, r.Linhas};
+        for (const TColunaSQL &col : r.Colunas)
+            l.Colunas << col.Nome.toUpper();
+        l.Bem = int(l.Colunas.indexOf(QStringLiteral("CODIGOBEM")));
+        l.Chave = t.Chave ? int(l.Colunas.indexOf(QString::fromLatin1(t.Chave))) : -1;
+        e.PrimeiroBem << l;
     }
+    return e;
 }
 
-// The same rows with the bulk insert alone.
-void CargaEmMassaBens(benchmark::State &state)
+// Runs `operacao` once per iteration in a transaction rolled back afterwards;
+// the first run's rows are kept for the reference.
+template <typename F> void Medir(benchmark::State &state, const QString &nome, F &&operacao)
 {
-    TnDMConexao &c = *GConexao;
-    struct TFonte {
-        QString Tabela;
-        QStringList Colunas;
-        QList<QVariantList> Linhas;
-        int Bem = -1, Chave = -1;
-    };
-    QList<TFonte> fontes;
-    for (const char *t : {"PATBEM"})
-        fontes << TFonte{QString::fromLatin1(t), {}, {}, -1, -1};
-    for (const TTabelaMedida &t : TABELAS)
-        fontes << TFonte{QString::fromLatin1(t.Tabela), {}, {}, -1, -1};
-    for (int i = 0; i < fontes.size(); ++i) {
-        TFonte &f = fontes[i];
-        const TResultadoSQL r =
-            Nutildb::ConsultarSQL(QStringLiteral("select * from %1 where CODIGOBEM = 1").arg(f.Tabela));
-        for (const TColunaSQL &col : r.Colunas)
-            f.Colunas << col.Nome.toUpper();
-        f.Linhas = r.Linhas;
-        f.Bem = int(f.Colunas.indexOf(QStringLiteral("CODIGOBEM")));
-        const QString chave = i == 0 ? QString() : QString::fromLatin1(TABELAS[i - 1].Chave);
-        f.Chave = chave.isEmpty() ? -1 : int(f.Colunas.indexOf(chave));
-    }
-    qint64 chave = 2000000;
     for (auto _ : state) {
-        TnTransacao t(&c);
-        for (const TFonte &f : fontes) {
-            TnBulkInsert carga(f.Tabela, f.Colunas, &c);
+        TnTransacao t(GConexao);
+        QElapsedTimer relogio;
+        relogio.start();
+        operacao();
+        GTempos[nome] << double(relogio.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        if (!GEscritas.contains(nome))
+            GEscritas.insert(nome, LerEscrita());
+        t.RollBack();
+        state.ResumeTiming();
+    }
+    state.counters["linhas"] = double(GEscritas.value(nome).Linhas);
+}
+
+// The reference: the rows `nome` wrote for its first new asset, bulk-inserted
+// GCopias times under new codes and keys.
+void MedirCarga(benchmark::State &state, const QString &nome)
+{
+    if (!GEscritas.contains(nome)) {
+        state.SkipWithError("the operation has not run");
+        return;
+    }
+    const TEscrita &escrita = GEscritas[nome];
+    qint64 linhas = 0;
+    for (auto _ : state) {
+        TnTransacao t(GConexao);
+        QElapsedTimer relogio;
+        relogio.start();
+        qint64 chave = 3 * PrimeiroCodigoNovo;
+        linhas = 0;
+        for (const TLinhasTabela &tabela : escrita.PrimeiroBem) {
+            TnBulkInsert carga(tabela.Tabela, tabela.Colunas, GConexao);
             for (int k = 0; k < GCopias; ++k)
-                for (QVariantList l : f.Linhas) {
-                    l[f.Bem] = 3000000 + k;
-                    if (f.Chave >= 0)
-                        l[f.Chave] = ++chave;
+                for (QVariantList l : tabela.Linhas) {
+                    l[tabela.Bem] = 2 * PrimeiroCodigoNovo + k;
+                    if (tabela.Chave >= 0 && tabela.Chave != tabela.Bem)
+                        l[tabela.Chave] = ++chave;
                     carga.Adicionar(l);
                 }
-            carga.Finalizar();
+            linhas += carga.Finalizar();
         }
+        GTempos[QStringLiteral("Carga") + nome] << double(relogio.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
         t.RollBack();
+        state.ResumeTiming();
     }
+    state.counters["linhas"] = double(linhas);
 }
 
-// "Duplicar Adição": addition 1 of asset 1 onto GCopias asset numbers, by name.
+// "Duplicar Bem": GCopias new assets (numbers from 20001, addition 0) from asset 1.
+void DuplicarBens(benchmark::State &state)
+{
+    QList<TValoresNovoBem> bens;
+    for (int k = 0; k < GCopias; ++k)
+        bens << TValoresNovoBem{.NumeroBem = 20001 + k, .Adicao = 0, .Valor = 12000, .Descricao = QStringLiteral("Torno")};
+    Medir(state, QStringLiteral("DuplicarBens"), [&] { TVexaServicoDuplicarBem::GravarBens(1, 1, bens); });
+}
+
+void CargaDuplicarBens(benchmark::State &state)
+{
+    MedirCarga(state, QStringLiteral("DuplicarBens"));
+}
+
+// "Duplicar Adição": addition 1 of asset 1 onto asset numbers 1001.., by name.
 void DuplicarAdicao(benchmark::State &state)
 {
     Nmodos::DefinirModo(QStringLiteral("jobs"));
-    for (auto _ : state) {
-        TnTransacao t(GConexao);
+    Medir(state, QStringLiteral("DuplicarAdicao"), [&] {
         const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(
             QStringLiteral("TVexaDPDuplicarAdicao"),
             {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
@@ -174,13 +234,38 @@ void DuplicarAdicao(benchmark::State &state)
              {QStringLiteral("pNumeroBem"), QStringLiteral("1001..%1").arg(1000 + GCopias)}});
         if (r.Status != 0)
             state.SkipWithError(r.Mensagens.toStdString().c_str());
-        t.RollBack();
-    }
+    });
 }
 
-BENCHMARK(CopiarBens)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CargaEmMassaBens)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DuplicarAdicao)->Unit(benchmark::kMillisecond)->UseRealTime();
+void CargaDuplicarAdicao(benchmark::State &state)
+{
+    MedirCarga(state, QStringLiteral("DuplicarAdicao"));
+}
+
+BENCHMARK(DuplicarBens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(CargaDuplicarBens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(DuplicarAdicao)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(CargaDuplicarAdicao)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+double Mediana(QList<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Each operation's median against its reference's.
+void ImprimirRazoes()
+{
+    for (const char *nome : {"DuplicarBens", "DuplicarAdicao"}) {
+        const double op = Mediana(GTempos.value(QString::fromLatin1(nome)));
+        const double carga = Mediana(GTempos.value(QStringLiteral("Carga") + QString::fromLatin1(nome)));
+        if (op > 0 && carga > 0)
+            std::printf("%s: mediana %.0f ms, carga em massa das mesmas linhas %.0f ms, razão %.2f\n", nome, op,
+                        carga, op / carga);
+    }
+}
 
 } // namespace
 
@@ -195,6 +280,7 @@ int main(int argc, char **argv)
         Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
         Selecao().SetCodigoEmpresa(1);
         RodarBenchmarks(banco, GCopias);
+        ImprimirRazoes();
         Nutilform::DestruirTodosDM();
     }
     return 0;

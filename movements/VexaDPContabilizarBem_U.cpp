@@ -162,7 +162,7 @@ void TVexaDPContabilizarBem::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParam::DepoisConfigurar(form);
     if (Nmodos::EhCloud())
-        Param(NcontabilizarBem::Conferencia)->Default = QStringLiteral("FALSE");
+        Param(NcontabilizarBem::Conferencia)->SetAsString(QStringLiteral("FALSE"));
 }
 
 void TVexaDPContabilizarBem::npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item)

@@ -23,9 +23,9 @@ VEXA_REGISTRAR_PROCESSO(TVexaDPDuplicarAdicao, TVexaDPDuplicarAdicao::TParams);
 namespace {
 
 // What an addition takes of its source, in the order it is written.
-constexpr TTabelaCopiaBem TABELAS_ADICAO[] = {TTabelaCopiaBem::Alocacoes, TTabelaCopiaBem::Configuracoes,
-                                              TTabelaCopiaBem::RegrasDacon, TTabelaCopiaBem::CreditosDacon,
-                                              TTabelaCopiaBem::Documentos};
+constexpr std::initializer_list<TTabelaCopiaBem> TABELAS_ADICAO = {
+    TTabelaCopiaBem::Alocacoes, TTabelaCopiaBem::Configuracoes, TTabelaCopiaBem::RegrasDacon,
+    TTabelaCopiaBem::CreditosDacon, TTabelaCopiaBem::Documentos};
 
 } // namespace
 
@@ -116,17 +116,16 @@ bool TVexaDPDuplicarAdicao::ListarConflitos(int empresa, int adicaoOrigem, qint6
     return !r.Linhas.isEmpty();
 }
 
-qint64 TVexaDPDuplicarAdicao::InserirAdicao(TVexaCopiadorBem &copiador, const TOrigem &origem, int adicaoOrigem,
-                                            qint64 numeroBem)
+std::vector<qint64> TVexaDPDuplicarAdicao::InserirAdicao(const TOrigem &origem, int adicaoOrigem,
+                                                         const std::vector<qint64> &numeros)
 {
-    const qint64 novo = Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOBEM"));
-    // A plate names one asset: the new addition gets none.
-    copiador.CopiarBem(origem.CodigoBem, novo,
-                       {.NumeroBem = numeroBem, .Adicao = adicaoOrigem, .Valor = origem.Valor,
-                        .Descricao = origem.Descricao, .NumeroChapeira = QString()});
-    for (const TTabelaCopiaBem tabela : TABELAS_ADICAO)
-        copiador.Copiar(tabela, origem.CodigoBem, novo);
-    return novo;
+    QList<TValoresNovoBem> novos;
+    novos.reserve(qsizetype(numeros.size()));
+    // A plate names one asset: the new additions get none.
+    for (const qint64 numero : numeros)
+        novos << TValoresNovoBem{.NumeroBem = numero, .Adicao = adicaoOrigem, .Valor = origem.Valor,
+                                 .Descricao = origem.Descricao, .NumeroChapeira = QString()};
+    return TVexaCopiadorBem::CopiarBens(origem.CodigoBem, novos, TABELAS_ADICAO);
 }
 
 void TVexaDPDuplicarAdicao::Executar()
@@ -157,12 +156,7 @@ void TVexaDPDuplicarAdicao::Executar()
              .Linhas)
         numeros.push_back(l[0].toLongLong());
     try {
-        TVexaCopiadorBem copiador(nDMConexao());
-        std::vector<qint64> novos;
-        novos.reserve(numeros.size());
-        for (const qint64 numero : numeros)
-            novos.push_back(InserirAdicao(copiador, origem, adicaoOrigem, numero));
-        TVexaServicos::RegerarEncargos(novos, origem.DataAquisicao);
+        TVexaServicos::RegerarEncargos(InserirAdicao(origem, adicaoOrigem, numeros), origem.DataAquisicao);
         transacao.Commit();
     } catch (...) {
         RelancarComContexto(QStringLiteral("Erro ao gravar as adições: "));

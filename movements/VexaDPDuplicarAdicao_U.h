@@ -11,6 +11,7 @@
 #include "TnDMPowerParam.h"
 
 #include <QDate>
+#include <vector>
 
 struct TnParametro;
 
@@ -45,9 +46,10 @@ private:
     TOrigem LerOrigem(int empresa, qint64 numeroOrigem, int adicaoOrigem) const;
     // Lists every target that holds the source addition already; true when any.
     bool ListarConflitos(int empresa, int adicaoOrigem, qint64 numeroOrigem, const QString &condicao);
-    // Copies the source addition onto one target number; gives the new asset code.
-    qint64 InserirAdicao(class TVexaCopiadorBem &copiador, const TOrigem &origem, int adicaoOrigem,
-                         qint64 numeroBem);
+    // Copies the source addition onto the target numbers, all at once; gives the
+    // new asset codes, in the targets' order.
+    static std::vector<qint64> InserirAdicao(const TOrigem &origem, int adicaoOrigem,
+                                             const std::vector<qint64> &numeros);
 
     TParams FParams;
 };

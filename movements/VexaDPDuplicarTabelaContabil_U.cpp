@@ -14,6 +14,7 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
+#include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "VexaTabelaCtb.h"
 
@@ -79,29 +80,21 @@ QString SQL(const char *texto)
 TVexaDPDuplicarTabelaContabil::TVexaDPDuplicarTabelaContabil(QObject *parent) : TnDMPowerParam(parent)
 {
     npqPowerParam->Caption = QStringLiteral("Duplicar Tabela Contábil");
-    struct TParam {
-        const char *Alias, *Caption, *Dicionario, *Hint;
-        TnTipoParam Tipo;
-        bool Multipla, Requerido;
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresaOri"), .Caption = QStringLiteral("Empresa Origem"),
+         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dica = QStringLiteral("Informe o código da empresa de origem"),
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pContaCtb"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTB"),
+         .MultiplaSelecao = true},
+        {.Alias = QStringLiteral("pCodigoEmpresaDest"), .Caption = QStringLiteral("Empresa Destino"),
+         .Tipo = TnTipoParam::Lookup, .Dica = QStringLiteral("Informe o código da empresa de destino"),
+         .Dicionario = QStringLiteral("CODIGOEMPRESA"), .MultiplaSelecao = true},
+        {.Alias = QStringLiteral("pAlterarTabelaDestino"), .Caption = QStringLiteral("Alterar no Destino"),
+         .Tipo = TnTipoParam::SimNao, .Requerido = true, .Padrao = QStringLiteral("0"),
+         .Dica = QStringLiteral("Informe sim para alterar as tabelas no destino caso as mesmas já existam"),
+         .Dicionario = QStringLiteral("DICSIMNAO")},
     };
-    for (const TParam &p : {
-             TParam{"pCodigoEmpresaOri", "Empresa Origem", "CODIGOEMPRESA", "Informe o código da empresa de origem",
-                    TnTipoParam::Lookup, false, true},
-             TParam{"pContaCtb", "", "CONTACTB", "", TnTipoParam::Lookup, true, false},
-             TParam{"pCodigoEmpresaDest", "Empresa Destino", "CODIGOEMPRESA", "Informe o código da empresa de destino",
-                    TnTipoParam::Lookup, true, false},
-             TParam{"pAlterarTabelaDestino", "Alterar no Destino", "DICSIMNAO",
-                    "Informe sim para alterar as tabelas no destino caso as mesmas já existam", TnTipoParam::SimNao,
-                    false, true},
-         }) {
-        TnPowerParamItem *item = npqPowerParam->Add(QString::fromLatin1(p.Alias), QString::fromUtf8(p.Caption), p.Tipo);
-        item->Dicionario = QString::fromLatin1(p.Dicionario);
-        item->Hint = QString::fromUtf8(p.Hint);
-        item->MultiplaSelecao = p.Multipla;
-        item->SetRequired(p.Requerido);
-    }
-    Param(QStringLiteral("pAlterarTabelaDestino"))->Default = QStringLiteral("0");
-    npqPowerParam->AplicarDefaults();
+    Nparametros::Declarar(*npqPowerParam, parametros);
 }
 
 TVexaDPDuplicarTabelaContabil::~TVexaDPDuplicarTabelaContabil() = default;

@@ -17,6 +17,7 @@
 #include "TnDMSQLDataSet.h"
 #include "TnDefinicaoCampo.h"
 #include "TnExpressao.h"
+#include "TnFormModelo.h"
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
@@ -153,6 +154,9 @@ void TVexaDMPATBEM::DepoisConfigurar(QObject *form)
     TnUtilCFGPat &cfg = ControlePat();
     cfg.SetCodigoEmpresa(int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)));
     cfg.Refresh();
+    if (auto *f = qobject_cast<TnFormModelo *>(form))
+        if (TnEditorModelo *lancamento = f->Editor(QStringLiteral("CHAVELCTOFISENT")))
+            lancamento->OnDepoisCriarFiltro = [this](TnEditorModelo *, QString &filtro) { DoDepoisCriarFiltro(filtro); };
     FCodigoBem = 0;
     if (form && !ModoWeb() && FExtensaoForm) {
         // The pages and buttons; the details go with the form, after the
@@ -165,6 +169,13 @@ void TVexaDMPATBEM::DepoisConfigurar(QObject *form)
         for (const TDetalhePagina &d : DetalhesPaginas())
             AddInfoDetalhe(d.Classe, QStringLiteral("CODIGOBEM"), QStringLiteral("CODIGOBEM"), QString(), d.Titulo);
     ConfigurarRegistro();
+}
+
+void TVexaDMPATBEM::DoDepoisCriarFiltro(QString &filtro) const
+{
+    if (!filtro.isEmpty())
+        filtro += QStringLiteral(" and ");
+    filtro += QStringLiteral("DATALCTOFIS = ") + Nutil::ValorParaFiltro(Campo("DATAAQUISICAO")->AsDate());
 }
 
 void TVexaDMPATBEM::DoFormDestroy()

@@ -21,9 +21,14 @@ VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarRegraAPropriacaoCredito, TVexaDPAlterarReg
 
 namespace {
 
-const QString ListaAproveitamento =
-    QStringLiteral("Não utiliza=1;6 meses (Embalagens de bebidas frias)=8;12 meses=2;24 meses=3;48 meses=4;"
-                   "Lei 11.529/2007 - Integral=5;Depreciação=6;Amortização=7;Outra periodicidade definida em Lei=9");
+// A function: the parameters are declared when the library loads, before this
+// unit's other statics are built.
+QString ListaAproveitamento()
+{
+    return QStringLiteral("Não utiliza=1;6 meses (Embalagens de bebidas frias)=8;12 meses=2;24 meses=3;48 meses=4;"
+                          "Lei 11.529/2007 - Integral=5;Depreciação=6;Amortização=7;Outra periodicidade definida em "
+                          "Lei=9");
+}
 
 // The grid's columns, in the order shown.
 const std::vector<Nutildb::TnColunaCDS> ColunasApropriacao = {
@@ -133,7 +138,7 @@ const QList<TnParametro> &TVexaDPAlterarRegraAPropriacaoCredito::Parametros()
          .Caption = QStringLiteral("Aproveitamento"),
          .Tipo = TnTipoParam::Combo,
          .Requerido = true,
-         .Lista = ListaAproveitamento + QStringLiteral(";Todos=999"),
+         .Lista = ListaAproveitamento() + QStringLiteral(";Todos=999"),
          .Padrao = QStringLiteral("1"),
          .Dica = QStringLiteral("Infomre o Tipo de Aproveitamento")},
         {.Alias = QStringLiteral("pTipoApuracao"),
@@ -192,7 +197,7 @@ const QList<TnParametro> &TVexaDPAlterarRegraAPropriacaoCredito::Parametros()
          .Caption = QStringLiteral("Novo Aproveitamento"),
          .Tipo = TnTipoParam::Combo,
          .Requerido = true,
-         .Lista = ListaAproveitamento,
+         .Lista = ListaAproveitamento(),
          .Padrao = QStringLiteral("1"),
          .Dica = QStringLiteral("Informe o Novo Aproveitamento")},
     };

@@ -9,6 +9,7 @@ TVexaFrmDuplicarAdicoes::TVexaFrmDuplicarAdicoes(QObject *parent) : TnDMClientDa
     Caption = QStringLiteral("Adições");
     TipoForm = ntfConGrid;
     OnLine = false;
+    LinhasFixas = true;
     FIgnorarPrepararSQL = true;
     TnClientDataSet *ds = nClientDataSet();
     ds->AddField(QStringLiteral("DESCRICAO"), ftString, 300);

@@ -8,6 +8,7 @@ TVexaFrmDuplicarBem::TVexaFrmDuplicarBem(bool usaChapeira, QObject *parent) : Tn
     Caption = QStringLiteral("Novos Bens Criados");
     TipoForm = ntfConGrid;
     OnLine = false;
+    LinhasFixas = true;
     FIgnorarPrepararSQL = true;
     TnClientDataSet *ds = nClientDataSet();
     ds->AddField(QStringLiteral("DESCRISAO"), ftString, 300);

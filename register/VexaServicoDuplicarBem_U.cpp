@@ -23,7 +23,7 @@
 namespace {
 
 // Every detail of the original, in the order they are written.
-constexpr TTabelaCopiaBem TABELAS_DUPLICADAS[] = {
+constexpr std::initializer_list<TTabelaCopiaBem> TABELAS_DUPLICADAS = {
     TTabelaCopiaBem::Alocacoes,     TTabelaCopiaBem::Configuracoes,    TTabelaCopiaBem::RegrasDacon,
     TTabelaCopiaBem::CreditosDacon, TTabelaCopiaBem::DocumentosCompra, TTabelaCopiaBem::DadosGrupo,
     TTabelaCopiaBem::Encargos};
@@ -182,9 +182,8 @@ void TVexaServicoDuplicarBem::CriarListaBens(qint64)
     ConfirmarInformacoes(dialogo);
 }
 
-void TVexaServicoDuplicarBem::VerificarNumerosEChapeiras(const QList<TValoresNovoBem> &bens) const
+void TVexaServicoDuplicarBem::VerificarNumerosEChapeiras(int empresa, const QList<TValoresNovoBem> &bens)
 {
-    const int empresa = FBemOriginal->CodigoEmpresa;
     qint64 menor = bens.first().NumeroBem, maior = menor;
     QSet<QString> chapeiras;
     for (const TValoresNovoBem &b : bens) {
@@ -226,23 +225,20 @@ void TVexaServicoDuplicarBem::GravarNovosBens()
                                 .NumeroChapeira = FBem.NUMEROCHAPEIRA->AsString()};
     if (bens.isEmpty())
         return;
-    const qint64 origem = FBemOriginal->Codigo;
-    const int empresa = FBemOriginal->CodigoEmpresa;
+    GravarBens(FBemOriginal->Codigo, FBemOriginal->CodigoEmpresa, bens);
+    Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATBEM"), QString(), FBemOriginal->CodigoEmpresa);
+    Ndialogs::nShowMessage(QStringLiteral("Novos bens criados com sucesso."));
+}
+
+void TVexaServicoDuplicarBem::GravarBens(qint64 origem, int empresa, const QList<TValoresNovoBem> &bens)
+{
     try {
         TnTransacao transacao;
         NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
-        VerificarNumerosEChapeiras(bens);
-        TVexaCopiadorBem copiador(nDMConexao());
-        for (const TValoresNovoBem &b : bens) {
-            FChaveNovoBem = Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOBEM"));
-            copiador.CopiarBem(origem, FChaveNovoBem, b);
-            for (const TTabelaCopiaBem tabela : TABELAS_DUPLICADAS)
-                copiador.Copiar(tabela, origem, FChaveNovoBem);
-        }
+        VerificarNumerosEChapeiras(empresa, bens);
+        TVexaCopiadorBem::CopiarBens(origem, bens, TABELAS_DUPLICADAS);
         transacao.Commit();
     } catch (...) {
         RelancarComContexto(QStringLiteral("Erro ao gravar os bens: "));
     }
-    Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATBEM"), QString(), empresa);
-    Ndialogs::nShowMessage(QStringLiteral("Novos bens criados com sucesso."));
 }

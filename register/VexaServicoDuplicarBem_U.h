@@ -62,6 +62,12 @@ public:
                                                   qint64 primeiroNumero, bool usaChapeira,
                                                   const QString &chapeiraOriginal);
 
+    // Writes the new assets as copies of the asset `origem` of the company in one
+    // transaction, under the company's numbering lock; a number or plate already
+    // in use, or any failure, rolls everything back and raises "Erro ao gravar
+    // os bens: " with its message.
+    static void GravarBens(qint64 origem, int empresa, const QList<TValoresNovoBem> &bens);
+
 private:
     void RecolherInformacoes();
     void SelecionarAdicoes(qint64 codigoBem);
@@ -70,7 +76,7 @@ private:
     void CriarListaBens(qint64 codigoBem);
     void GravarNovosBens();
     // Inside the write transaction, under the numbering lock.
-    void VerificarNumerosEChapeiras(const QList<TValoresNovoBem> &bens) const;
+    static void VerificarNumerosEChapeiras(int empresa, const QList<TValoresNovoBem> &bens);
     void LiberarDialogos();
 
     int FQuantidade = 0;
@@ -78,7 +84,6 @@ private:
     TnDMPtr FFormAdicoes;
     TnDMPtr FForm;
     TMapBem FBem;
-    qint64 FChaveNovoBem = 0;
 };
 
 // The library's instance.

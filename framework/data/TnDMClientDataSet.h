@@ -152,6 +152,10 @@ public:
     bool PodeAlterarChave = true;
     bool FAutoInsert = true;
     bool FIgnorarPrepararSQL = false;
+    // The rows are given (a dialog's in-memory list): the user only changes
+    // their editable fields, so the form shows no record steps (insert,
+    // delete, edit, navigation, ...).
+    bool LinhasFixas = false;
     // 2: open empty until the user searches.
     int FPerfCadNaoTrazNadaManual = 0;
     bool FImportacao = false;

@@ -248,6 +248,28 @@ private:
                 literal = QVariant();
                 return;
             }
+            // A typed literal, as the SQL literals of dates read on PostgreSQL
+            // (DATE '2024-01-15', TIMESTAMP '2024-01-15 10:30:00').
+            if (Atual().Tipo == Token::Texto
+                && (t.Valor.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0
+                    || t.Valor.compare(QLatin1String("TIMESTAMP"), Qt::CaseInsensitive) == 0)) {
+                const QString texto = Atual().Valor.trimmed();
+                ++FPos;
+                bool valida;
+                if (t.Valor.compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0) {
+                    const QDate d = QDate::fromString(texto, Qt::ISODate);
+                    valida = d.isValid();
+                    literal = d;
+                } else {
+                    const QDateTime dt =
+                        QDateTime::fromString(QString(texto).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+                    valida = dt.isValid();
+                    literal = dt;
+                }
+                if (!valida)
+                    ErroFiltro(FTexto, QStringLiteral("data inválida '%1'").arg(texto));
+                return;
+            }
             coluna = FResolver(t.Valor, tipo);
             if (coluna < 0)
                 ErroFiltro(FTexto, QStringLiteral("campo '%1' não encontrado").arg(t.Valor));

@@ -59,6 +59,10 @@ void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
         item->CampoLookup = p.CampoLookup;
         item->MultiplaSelecao = p.MultiplaSelecao;
         item->RestricaoLookup = p.RestricaoLookup;
+        // A new panel shows each item's default; the last used values (desktop)
+        // and the values given to the job executor are set over it.
+        if (!p.Padrao.isEmpty())
+            item->SetAsString(p.Padrao);
     }
 }
 

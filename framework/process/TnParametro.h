@@ -30,6 +30,7 @@ struct TnParametro {
     bool Requerido = false;
     // Combo "Caption=value;..." or check list choices.
     QString Lista;
+    // The item's value when the panel is created.
     QString Padrao;
     QString Dica;
     // Dictionary entry ("CODIGOBEM": its label, formats and lookup).
@@ -41,6 +42,6 @@ struct TnParametro {
 };
 
 namespace Nparametros {
-// Adds the declared parameters to the panel, in order.
+// Adds the declared parameters to the panel, in order, each holding its default.
 void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros);
 } // namespace Nparametros

@@ -207,13 +207,6 @@ TnPowerParamItem *TnPowerParam::Param(const QString &alias) const
     return i;
 }
 
-void TnPowerParam::AplicarDefaults()
-{
-    for (const auto &i : FItens)
-        i->FValor = i->Default.isEmpty() ? QVariant() : QVariant(i->Default);
-    Alterou();
-}
-
 void TnPowerParam::LimparValores()
 {
     for (const auto &i : FItens) {

@@ -174,9 +174,7 @@ public:
     quint64 Versao() const { return FVersao; }
     void IncVersao() { ++FVersao; }
 
-    // Every item's default (empty for none), then the expressions.
-    void AplicarDefaults();
-    // Empties every value.
+    // Empties every value (defaults included).
     void LimparValores();
     // Re-evaluates the expressions of every item.
     void AtualizarExpressoes();

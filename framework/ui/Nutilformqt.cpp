@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -83,9 +84,10 @@ int EscolherNoForm(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     return mrOk;
 }
 
-// The lookup's search: the lookup module's rows in the chooser; the chosen
-// row's key goes to the field.
-bool Pesquisar(TnDMClientDataSet *dm, const QString &campo)
+// The lookup's search: the lookup module's rows the filter keeps (empty: all)
+// in the chooser; the chosen row's key goes to the field. The lookup's own
+// filter is back in place afterwards.
+bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtro)
 {
     const TnDefinicaoCampo *d = dm->Definicao(campo);
     if (!d || d->ClasseLookup.isEmpty())
@@ -103,10 +105,11 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo)
             colunas.append({ds->Fields(i)->FieldName(), ds->Fields(i)->DisplayLabel(), 0});
     const QString titulo = lookup->Caption.isEmpty() ? dm->nClientDataSet()->FieldByName(campo)->DisplayLabel()
                                                       : lookup->Caption;
-    if (!Ndialogs::nEscolherRegistro(ds, titulo, QStringLiteral("Confirmar"), colunas))
+    QVariant escolhido;
+    if (!EscolherLinhaFiltrada(ds, filtro, titulo, colunas,
+                               [&] { escolhido = ds->FieldByName(chave.section(QLatin1Char(';'), 0, 0))->Value(); }))
         return false;
     TnClientDataSet *cds = dm->nClientDataSet();
-    const QVariant escolhido = ds->FieldByName(chave.section(QLatin1Char(';'), 0, 0))->Value();
     // A key of the module's own rows: the register goes to the row chosen; an
     // open record's key is never rewritten.
     if (cds->State() != dsInsert
@@ -284,6 +287,30 @@ int FormModulo(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
 
 } // namespace
 
+bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QString &titulo,
+                           const QList<TnColunaEscolha> &colunas, const std::function<void()> &lerEscolhido)
+{
+    const QString proprio = ds->Filter();
+    const bool filtrado = ds->Filtered();
+    const QString condicao = filtro.trimmed();
+    const auto restaurar = qScopeGuard([&] {
+        if (condicao.isEmpty())
+            return;
+        ds->SetFiltered(false);
+        ds->SetFilter(proprio);
+        ds->SetFiltered(filtrado);
+    });
+    if (!condicao.isEmpty()) {
+        ds->SetFilter(filtrado && !proprio.trimmed().isEmpty() ? QStringLiteral("(%1) and (%2)").arg(proprio, condicao)
+                                                               : condicao);
+        ds->SetFiltered(true);
+    }
+    if (!Ndialogs::nEscolherRegistro(ds, titulo, QStringLiteral("Confirmar"), colunas))
+        return false;
+    lerEscolhido();
+    return true;
+}
+
 std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
 {
     if (!dm->TemForm())
@@ -307,7 +334,7 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     lig.AcaoHabilitada = [dm](const QString &acao) { return dm->ActionHabilitada(acao); };
     lig.Entrar = [dm](const QString &campo) { dm->EntrarCampo(campo); };
     lig.Sair = [dm](const QString &campo) { dm->SairCampo(campo); };
-    lig.Pesquisar = [dm](const QString &campo) { return Pesquisar(dm, campo); };
+    lig.Pesquisar = [dm](const QString &campo, const QString &filtro) { return Pesquisar(dm, campo, filtro); };
     // The person's data the module loaded, while the field still holds that person.
     lig.Complemento = [dm](const QString &campo) -> QVariant {
         // A module may show a text of its own beside a field (TextoComplemento).
@@ -341,6 +368,7 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     else
         modelo = std::make_unique<TnFormModelo>(dm->nClientDataSet(), std::move(lig));
     modelo->Modulo = dm;
+    modelo->LinhasFixas = dm->LinhasFixas;
     modelo->Titulo = dm->Caption.isEmpty() ? dm->NomeClasse() : dm->Caption;
     dm->AntesConfigurar(modelo.get());
     // The details the module declared, each in a page of its own.

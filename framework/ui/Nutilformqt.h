@@ -7,13 +7,17 @@
 
 #include <functional>
 
+#include <QList>
+
 class QObject;
 class QString;
 class QWidget;
+class TnClientDataSet;
 class TnDM;
 class TnDMClientDataSet;
 class TnFormModelo;
 class TnFrmVisual;
+struct TnColunaEscolha;
 struct TnPaginaModelo;
 struct TnPedidoModal;
 
@@ -54,6 +58,13 @@ QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai = nullptr);
 bool AplicarApresentacao(QWidget *janela, const TnDM *dm);
 // The program's main window (the menu form), nullptr when there is none.
 QWidget *MainForm();
+
+// The row chooser over the rows of a lookup's dataset that the filter keeps
+// (within the dataset's own filter; an empty filter keeps them all).
+// `lerEscolhido` reads the row chosen before the dataset's own filter is back
+// in place. False when no row was chosen.
+bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QString &titulo,
+                           const QList<TnColunaEscolha> &colunas, const std::function<void()> &lerEscolhido);
 
 // Builds and runs a modal request: a row chooser over a dataset, or the form of
 // a table module with "Ok"/"Cancelar". Gives mrOk or mrCancel.

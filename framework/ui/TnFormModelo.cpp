@@ -140,30 +140,37 @@ void TnFormModelo::CriarEditores()
     }
 }
 
+namespace {
+
+struct TnAcaoPadrao {
+    const char *Nome;
+    const char *Caption;
+    const char *Atalho;
+    int Imagem;
+    void (TnFormModelo::*Passo)();
+};
+
+// The record steps every form has. Inserting and deleting keep the names the
+// modules switch them by.
+const TnAcaoPadrao ACOES_PADRAO[] = {
+    {"nActFInserir", "Inserir", "Ins", 0, &TnFormModelo::Inserir},
+    {"nActFEditar", "Alterar", "F2", 1, &TnFormModelo::Editar},
+    {"nActFGravar", "Gravar", "Ctrl+S", 2, nullptr},
+    {"nActFCancelar", "Cancelar", "Esc", 3, &TnFormModelo::Cancelar},
+    {"nActFExcluir", "Excluir", "Ctrl+Del", 4, nullptr},
+    {"nActFAtualizar", "Atualizar", "F5", 5, &TnFormModelo::Atualizar},
+    {"nActFPrimeiro", "Primeiro", "Ctrl+Home", 6, &TnFormModelo::Primeiro},
+    {"nActFAnterior", "Anterior", "Ctrl+PgUp", 7, &TnFormModelo::Anterior},
+    {"nActFProximo", "Próximo", "Ctrl+PgDown", 8, &TnFormModelo::Proximo},
+    {"nActFUltimo", "Último", "Ctrl+End", 9, &TnFormModelo::Ultimo},
+    {"nActFPesquisar", "Pesquisar", "Ctrl+F", 10, &TnFormModelo::PesquisarRegistro},
+};
+
+} // namespace
+
 void TnFormModelo::CriarAcoes()
 {
-    struct Padrao {
-        const char *Nome;
-        const char *Caption;
-        const char *Atalho;
-        int Imagem;
-        void (TnFormModelo::*Passo)();
-    };
-    // Inserting and deleting keep the names the modules switch them by.
-    static const Padrao padroes[] = {
-        {"nActFInserir", "Inserir", "Ins", 0, &TnFormModelo::Inserir},
-        {"nActFEditar", "Alterar", "F2", 1, &TnFormModelo::Editar},
-        {"nActFGravar", "Gravar", "Ctrl+S", 2, nullptr},
-        {"nActFCancelar", "Cancelar", "Esc", 3, &TnFormModelo::Cancelar},
-        {"nActFExcluir", "Excluir", "Ctrl+Del", 4, nullptr},
-        {"nActFAtualizar", "Atualizar", "F5", 5, &TnFormModelo::Atualizar},
-        {"nActFPrimeiro", "Primeiro", "Ctrl+Home", 6, &TnFormModelo::Primeiro},
-        {"nActFAnterior", "Anterior", "Ctrl+PgUp", 7, &TnFormModelo::Anterior},
-        {"nActFProximo", "Próximo", "Ctrl+PgDown", 8, &TnFormModelo::Proximo},
-        {"nActFUltimo", "Último", "Ctrl+End", 9, &TnFormModelo::Ultimo},
-        {"nActFPesquisar", "Pesquisar", "Ctrl+F", 10, &TnFormModelo::PesquisarRegistro},
-    };
-    for (const Padrao &p : padroes) {
+    for (const TnAcaoPadrao &p : ACOES_PADRAO) {
         TnAcaoForm a;
         a.Nome = QString::fromLatin1(p.Nome);
         a.Caption = QString::fromUtf8(p.Caption);
@@ -184,6 +191,11 @@ const TnEditorModelo *TnFormModelo::Editor(const QString &campo) const
         if (e.Campo.compare(campo, Qt::CaseInsensitive) == 0)
             return &e;
     return nullptr;
+}
+
+TnEditorModelo *TnFormModelo::Editor(const QString &campo)
+{
+    return const_cast<TnEditorModelo *>(std::as_const(*this).Editor(campo));
 }
 
 TnAcaoForm *TnFormModelo::Acao(const QString &nome)
@@ -230,6 +242,25 @@ QString TnFormModelo::TextoSimNao(const QVariant &valor)
     return sim ? QStringLiteral("Sim") : QStringLiteral("Não");
 }
 
+namespace {
+
+// The text of a stored value of a list or yes/no field, as its editor offers
+// it (the value itself when the list has no text for it); other fields give
+// no text here (null).
+QString TextoDaLista(const TnEditorModelo *e, const TnField *f)
+{
+    if (!e || f->IsNull())
+        return QString();
+    if (e->Tipo == TnTipoEditor::SimNao)
+        return TnFormModelo::TextoSimNao(f->Value());
+    if (e->Tipo != TnTipoEditor::Combo)
+        return QString();
+    const qsizetype i = e->Valores.indexOf(f->AsString());
+    return i < 0 ? f->DisplayText() : e->Itens[i];
+}
+
+} // namespace
+
 QString TnFormModelo::Texto(const QString &campo) const
 {
     const TnEditorModelo *e = Editor(campo);
@@ -240,17 +271,14 @@ QString TnFormModelo::Texto(const QString &campo) const
         return QString();
     switch (e ? e->Tipo : TnTipoEditor::Texto) {
     case TnTipoEditor::SimNao:
-        return TextoSimNao(f->Value());
+    case TnTipoEditor::Combo:
+        return TextoDaLista(e, f);
     case TnTipoEditor::MesAno:
         return f->AsDate().toString(QStringLiteral("MM/yyyy"));
     case TnTipoEditor::Data:
         if (f->DataType() == ftDateTime)
             return f->DisplayText();
         return f->AsDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case TnTipoEditor::Combo: {
-        const qsizetype i = e->Valores.indexOf(f->AsString());
-        return i < 0 ? f->DisplayText() : e->Itens[i];
-    }
     case TnTipoEditor::Lookup:
         return f->DisplayText();
     case TnTipoEditor::Numero:
@@ -404,6 +432,14 @@ void TnFormModelo::PesquisarRegistro()
     });
 }
 
+QString TnFormModelo::CriarFiltroLookup(const QString &campo)
+{
+    QString filtro;
+    if (TnEditorModelo *e = Editor(campo); e && e->OnDepoisCriarFiltro)
+        e->OnDepoisCriarFiltro(e, filtro);
+    return filtro;
+}
+
 bool TnFormModelo::Pesquisar(const QString &campo)
 {
     const TnEditorModelo *e = Editor(campo);
@@ -411,7 +447,7 @@ bool TnFormModelo::Pesquisar(const QString &campo)
         return false;
     bool escolheu = false;
     const QString nome = e->Campo;
-    const bool ok = Passo([&] { escolheu = FLig.Pesquisar(nome); });
+    const bool ok = Passo([&] { escolheu = FLig.Pesquisar(nome, CriarFiltroLookup(nome)); });
     return ok && escolheu;
 }
 
@@ -529,9 +565,14 @@ QStringList TnFormModelo::TextosDaLinha(int linha) const
 {
     QStringList textos;
     textos.reserve(FIndicesColunas.size());
+    // A list field shows its texts, as its editor does.
+    auto texto = [this](int coluna, const TnField *f) {
+        const QString lista = TextoDaLista(Editor(FColunas[coluna]), f);
+        return lista.isNull() ? f->DisplayText() : lista;
+    };
     if (linha == FLinhaAtual && (FDs->State() == dsEdit || FDs->State() == dsInsert)) {
-        for (int i : FIndicesColunas)
-            textos << FDs->Fields(i)->DisplayText();
+        for (int c = 0; c < FIndicesColunas.size(); ++c)
+            textos << texto(c, FDs->Fields(FIndicesColunas[c]));
         return textos;
     }
     if (auto it = FTextos.constFind(linha); it != FTextos.cend())
@@ -542,8 +583,10 @@ QStringList TnFormModelo::TextosDaLinha(int linha) const
     if (FTextos.size() >= 2048)
         FTextos.clear();
     FLeitor->SetRecNo(linha + 1);
-    for (int i : FIndicesColunas)
-        textos << (i < FLeitor->FieldCount() ? FLeitor->Fields(i)->DisplayText() : QString());
+    for (int c = 0; c < FIndicesColunas.size(); ++c) {
+        const int i = FIndicesColunas[c];
+        textos << (i < FLeitor->FieldCount() ? texto(c, FLeitor->Fields(i)) : QString());
+    }
     FTextos.insert(linha, textos);
     return textos;
 }
@@ -712,6 +755,9 @@ void TnFormModelo::LerAcoes()
     definir("nActFPesquisar", temLinha);
     // A detail's rows are its master row's: the form's own grid shows them.
     Acao(QStringLiteral("nActFPesquisar"))->Visivel = !FDs->MasterSource();
+    if (LinhasFixas)
+        for (const TnAcaoPadrao &p : ACOES_PADRAO)
+            Acao(QString::fromLatin1(p.Nome))->Visivel = false;
 }
 
 void TnFormModelo::LerLinhas()

@@ -37,6 +37,13 @@ struct TnEditorModelo {
     QStringList Valores;
     // Lookup: the module searched by the editor's dialog.
     QString ClasseLookup;
+    // Lookup: the "after filter built" handler, as the parameter panel's
+    // lookups have it. Each time the search opens, the filter of the lookup's
+    // in-memory rows (never SQL) is built and the handler may extend it
+    // (appending " and " when it is not empty, then its own condition, with
+    // values through ValorParaFiltro); an empty filter offers every row.
+    using TnDepoisCriarFiltro = std::function<void(TnEditorModelo *editor, QString &filtro)>;
+    TnDepoisCriarFiltro OnDepoisCriarFiltro;
     bool Requerido = false;
     bool Habilitado = true;
     bool Visivel = true;
@@ -75,8 +82,9 @@ struct TnLigacaoModulo {
     std::function<bool(const QString &acao)> AcaoHabilitada;
     std::function<void(const QString &campo)> Entrar;
     std::function<void(const QString &campo)> Sair;
-    // The lookup's search dialog; true when a row was chosen.
-    std::function<bool(const QString &campo)> Pesquisar;
+    // The lookup's search dialog over the lookup's rows the filter keeps
+    // (empty: all); true when a row was chosen.
+    std::function<bool(const QString &campo, const QString &filtro)> Pesquisar;
     // The text shown beside the field's editor; null when the module keeps none
     // for the field.
     std::function<QVariant(const QString &campo)> Complemento;
@@ -119,6 +127,7 @@ public:
     // with Visivel false).
     const std::vector<TnEditorModelo> &Editores() const { return FEditores; }
     const TnEditorModelo *Editor(const QString &campo) const;
+    TnEditorModelo *Editor(const QString &campo);
     // The text of the field in its editor (edit text; the list's text for a
     // combo; "Sim"/"Não" for yes/no; "mm/yyyy" for month/year).
     QString Texto(const QString &campo) const;
@@ -128,8 +137,11 @@ public:
     // The user entered/left an editor.
     void Entrar(const QString &campo);
     void Sair(const QString &campo);
-    // The lookup editor's search button.
+    // The lookup editor's search button: the lookup's rows its filter keeps.
     bool Pesquisar(const QString &campo);
+    // The filter of the lookup's rows the field's search offers (the editor's
+    // OnDepoisCriarFiltro; empty: every row).
+    QString CriarFiltroLookup(const QString &campo);
     // The field the focus belongs to (set by a field error; first enabled
     // visible editor when the form opens).
     const QString &FocoCampo() const { return FFoco; }
@@ -145,6 +157,11 @@ public:
 
     // ---- Actions ------------------------------------------------------------
     const std::vector<TnAcaoForm> &Acoes() const { return FAcoes; }
+    // The rows are given (a dialog's list): the user changes their editable
+    // fields and confirms, so the form shows none of the record steps (insert,
+    // edit, post, cancel, delete, refresh, navigation, search); its own tool
+    // buttons stay.
+    bool LinhasFixas = false;
     TnAcaoForm *Acao(const QString &nome);
     // Runs an enabled action; errors are shown. False when refused or failed.
     bool ExecutarAcao(const QString &nome);

@@ -629,10 +629,12 @@ void TnFrmVisual::MontarAcoes()
         addAction(acao);
     }
     auto ler = [this] {
+        bool algumaVisivel = false;
         for (QAction *acao : FBarra->actions())
             if (const TnAcaoForm *a = FModelo->Acao(acao->objectName())) {
                 acao->setEnabled(a->Habilitado);
                 acao->setVisible(a->Visivel);
+                algumaVisivel = algumaVisivel || a->Visivel;
             } else {
                 // An action added to the model since: rebuild the bar.
                 MontarAcoes();
@@ -640,6 +642,9 @@ void TnFrmVisual::MontarAcoes()
             }
         if (FBarra->actions().size() != int(FModelo->Acoes().size()))
             MontarAcoes();
+        // A bar with nothing to offer (a list of given rows) takes no room.
+        else
+            FBarra->setVisible(algumaVisivel);
     };
     // Only this bar's own reading is replaced: the form's other followers of
     // the model stay connected.

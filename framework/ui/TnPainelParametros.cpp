@@ -6,6 +6,7 @@
 #include "Nutil.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
+#include "Nutilformqt.h"
 #include "Nutilinclusao.h"
 #include "TnClientDataSet.h"
 #include "TnControleContaCtb.h"
@@ -477,38 +478,18 @@ void TnPainelParametros::Pesquisar(const QString &alias)
         for (int i = 0; i < ds->FieldCount(); ++i)
             if (ds->Fields(i)->Visible)
                 colunas.append({ds->Fields(i)->FieldName(), ds->Fields(i)->DisplayLabel(), 0});
-        // The item's restriction narrows the rows offered while choosing.
-        const QString filtro = ds->Filter();
-        const bool filtrado = ds->Filtered();
-        const QString restricao = item->RestricaoLookup.trimmed();
-        auto restaurar = [&] {
-            if (!restricao.isEmpty()) {
-                ds->SetFiltered(false);
-                ds->SetFilter(filtro);
-                ds->SetFiltered(filtrado);
-            }
-        };
-        if (!restricao.isEmpty()) {
-            ds->SetFilter(filtro.isEmpty() ? restricao : QStringLiteral("(%1) and (%2)").arg(filtro, restricao));
-            ds->SetFiltered(true);
-        }
-        bool escolhido = false;
+        // The item's lookup filter (the dictionary's, the restriction and the
+        // item's after-filter handler) narrows the rows offered while choosing.
         QString valor;
-        try {
-            escolhido = Ndialogs::nEscolherRegistro(ds, CaptionDoItem(*item), QStringLiteral("Confirmar"), colunas);
-            if (escolhido) {
+        const bool escolhido = Nutilformqt::EscolherLinhaFiltrada(
+            ds, item->CriarFiltroLookup(), CaptionDoItem(*item), colunas, [&] {
                 QString campo = item->CampoLookup;
                 if (campo.isEmpty())
                     campo = e->CamposChaveLookup.section(QLatin1Char(';'), -1);
                 if (campo.isEmpty())
                     campo = item->Dicionario;
                 valor = ds->FieldByName(campo)->AsString();
-            }
-        } catch (...) {
-            restaurar();
-            throw;
-        }
-        restaurar();
+            });
         if (!escolhido)
             return;
         // A multiple selection gains the code; a single one takes it.

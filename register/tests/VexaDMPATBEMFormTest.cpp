@@ -1,5 +1,7 @@
 // The register in the desktop's table form, on the demo data.
 
+#include "Abort.h"
+#include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilformprocesso.h"
 #include "TnFrmConGridInativo.h"
@@ -11,16 +13,24 @@
 #include "TnDMClientDataSet.h"
 #include "TnFormModelo.h"
 #include "TnSelecao.h"
+#include "RoteiroJanelas.h"
+#include "TnUtilCFGPat.h"
 #include "VexaFCLocalFisico_U.h"
+#include "VexaServicoDuplicarBem_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
 #include "VexaTesteCadastroBem.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -178,4 +188,124 @@ TEST_F(FormCadastroBem, AnAssetFoundByPartOfItsDescriptionBecomesTheCurrentRow)
         EXPECT_EQ(descricao->toPlainText(), c.bem[1].toString());
     }
     EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOEMPRESA = :E", {FEmpresa}).toLongLong(), antes);
+}
+
+// The fiscal-entry lookup offers the company's entries of the acquisition date
+// of the asset on screen only (a stored asset, and a new one once its date is
+// typed); the entry chosen goes to the asset and the lookup keeps all its rows.
+TEST_F(FormCadastroBem, TheFiscalEntryLookupOffersTheEntriesOfTheAcquisitionDate)
+{
+    // The suite's fiscal entries and their lookup, as the desktop program has them.
+    VexaTest::CarregarPacotesConstruidos({QStringLiteral("VexaSvcSuite")});
+    const qint64 bem = Valor("select min(CODIGOBEM) from PATBEM where CODIGOEMPRESA = :E and DATAAQUISICAO is not null",
+                             {FEmpresa})
+                           .toLongLong();
+    const QDate aquisicao =
+        Nutil::VarToDateDef(Valor("select DATAAQUISICAO from PATBEM where CODIGOBEM = :C", {bem}), QDate());
+    ASSERT_TRUE(aquisicao.isValid());
+    const QDate outra = aquisicao.addDays(1);
+    for (const auto &[chave, data] : {std::pair{990001, aquisicao}, std::pair{990002, outra}})
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("insert into LCTOFISENT (CODIGOEMPRESA, CHAVELCTOFISENT, DATALCTOFIS) values (:E, :C, :D)"),
+            {FEmpresa, chave, data});
+    auto doDia = [this](const QDate &dia) {
+        QStringList chaves;
+        for (const QVariantList &l :
+             Nutildb::ConsultarSQL(QStringLiteral("select CHAVELCTOFISENT, DATALCTOFIS from LCTOFISENT where "
+                                                  "CODIGOEMPRESA = :E order by CHAVELCTOFISENT"),
+                                   {FEmpresa})
+                 .Linhas)
+            if (Nutil::VarToDateDef(l[1], QDate()) == dia)
+                chaves << l[0].toString();
+        return chaves;
+    };
+
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATBEM"));
+    auto *t = static_cast<TnDMClientDataSet *>(dm.get());
+    std::unique_ptr<TnFormModelo> m = Nutilformqt::CriarFormModulo(t);
+    TnClientDataSet *ds = t->nClientDataSet();
+    // The search on screen: the keys offered; the given one is chosen.
+    TnClientDataSet *lookup = nullptr;
+    auto pesquisar = [&](const QString &escolher) {
+        QStringList chaves;
+        VexaTest::Respostas r;
+        r.EsperarModal(QStringLiteral("Lançamentos Fiscais de Entrada"), [&](const TnPedidoModal &p) {
+            lookup = qobject_cast<TnClientDataSet *>(p.Modelo);
+            for (lookup->First(); !lookup->Eof(); lookup->Next())
+                chaves << lookup->FieldByName(QStringLiteral("CHAVELCTOFISENT"))->AsString();
+            return lookup->Locate(QStringLiteral("CHAVELCTOFISENT"), escolher) ? int(mrOk) : int(mrCancel);
+        });
+        EXPECT_TRUE(m->Pesquisar(QStringLiteral("CHAVELCTOFISENT"))) << m->UltimoErro().toStdString();
+        return chaves;
+    };
+
+    ASSERT_TRUE(ds->Locate(QStringLiteral("CODIGOBEM"), bem));
+    m->Ler();
+    ASSERT_EQ(ds->FieldByName(QStringLiteral("DATAAQUISICAO"))->AsDate(), aquisicao);
+    EXPECT_EQ(pesquisar(QStringLiteral("990001")), doDia(aquisicao));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("CHAVELCTOFISENT"))->AsLargeInt(), 990001);
+    m->Cancelar();
+
+    m->Inserir();
+    ASSERT_TRUE(m->DefinirTexto(QStringLiteral("DATAAQUISICAO"), outra.toString(QStringLiteral("dd/MM/yyyy"))))
+        << m->UltimoErro().toStdString();
+    EXPECT_EQ(pesquisar(QStringLiteral("990002")), doDia(outra));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("CHAVELCTOFISENT"))->AsLargeInt(), 990002);
+    m->Cancelar();
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_FALSE(lookup->Filtered());
+    EXPECT_GE(lookup->RecordCount(), 2);
+}
+
+// The two dialogs of "Duplicar Bem" show the rows they were given and none of
+// the form's record steps (insert, delete, edit, ...): the user marks DUPLICAR,
+// shown by its text, and changes the descriptions (and the plates) only.
+TEST_F(FormCadastroBem, TheDuplicationDialogsOfferOnlyWhatTheUserMayChange)
+{
+    const qint64 bem =
+        Valor("select CODIGOBEM from PATBEM where CODIGOEMPRESA = :E and NUMEROBEM = 5 and ADICAO = 0", {FEmpresa})
+            .toLongLong();
+    ASSERT_NE(bem, 0);
+    struct TVisto {
+        QStringList Acoes, Editaveis, Duplicar;
+    };
+    // The real dialog: what its tool bar, its editors and its grid show; then Ok or Cancelar.
+    auto olhar = [](TVisto &visto, const char *botao) {
+        return [&visto, botao](const TnPedidoModal &p) {
+            VexaTest::RoteiroJanelas roteiro;
+            roteiro.Em(QStringLiteral("frmModal"), [&visto, botao](QWidget *w) {
+                auto *form = w->findChild<TnFrmVisDataSet *>();
+                ASSERT_NE(form, nullptr);
+                for (QAction *a : form->BarraFerramentas()->actions())
+                    if (a->isVisible())
+                        visto.Acoes << a->text();
+                for (const TnEditorModelo &e : form->Modelo()->Editores())
+                    if (e.Visivel && e.Habilitado)
+                        visto.Editaveis << e.Campo;
+                const int coluna = int(form->Modelo()->Colunas().indexOf(QStringLiteral("DUPLICAR")));
+                for (int linha = 0; coluna >= 0 && linha < form->Grade()->model()->rowCount(); ++linha)
+                    visto.Duplicar << form->Grade()->model()->index(linha, coluna).data().toString();
+                w->findChild<QPushButton *>(QString::fromLatin1(botao))->click();
+            });
+            return Nutilformqt::ExibirModalQt(p, nullptr);
+        };
+    };
+    TVisto adicoes, lista;
+    {
+        VexaTest::Respostas r;
+        r.EsperarTexto(QStringLiteral("cópias"), QStringLiteral("1"));
+        r.EsperarModal(QStringLiteral("Adições"), olhar(adicoes, "btnOk"));
+        r.EsperarModal(QStringLiteral("Novos Bens Criados"), olhar(lista, "btnCancelar"));
+        EXPECT_THROW(ServicoDuplicarBem().DuplicarBem(bem), EAbort);
+    }
+    const qint64 adicoesDoBem =
+        Valor("select count(*) from PATBEM where CODIGOEMPRESA = :E and NUMEROBEM = 5", {FEmpresa}).toLongLong();
+    EXPECT_EQ(adicoes.Acoes, QStringList());
+    EXPECT_EQ(adicoes.Editaveis, QStringList({QStringLiteral("DESCRICAO"), QStringLiteral("DUPLICAR")}));
+    EXPECT_EQ(adicoes.Duplicar, QStringList(int(adicoesDoBem), QStringLiteral("Sim")));
+    EXPECT_EQ(lista.Acoes, QStringList());
+    QStringList editaveisLista{QStringLiteral("DESCRISAO")};
+    if (ControlePat().UtilizaControleChapeira())
+        editaveisLista << QStringLiteral("NUMEROCHAPEIRA");
+    EXPECT_EQ(lista.Editaveis, editaveisLista);
 }

@@ -442,6 +442,7 @@ void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, c
     NbloqueioBem::BloquearBens(Conexao, codigos, n);
     PassoDoLote(codigos, n, [&](const qint64 *c, int k) { CarregarLote(c, k, d0, false); });
     PassoDoLote(codigos, n, [&](const qint64 *c, int k) { ExcluirLote(c, k, d0); });
+    std::vector<qint64> calculados;
     for (int i = 0; i < n; ++i) {
         TBemCarregado &b = Lote[size_t(i)];
         if (aoIniciarBem)
@@ -452,14 +453,24 @@ void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, c
             Motor.Calcular(b.Entrada, Saida);
             Gravar(b);
             AtualizarSituacaoBem(b.Codigo, b.Bem, Saida, Empresa(b.Bem.CodigoEmpresa).DataUltimaContabilizacao);
-            if (GRegeradorCreditos) {
-                Descarregar();   // the credits read the charges just written
-                GRegeradorCreditos(b.Codigo, d0);
-            }
+            calculados.push_back(b.Codigo);
         } catch (const ErroEncargoBem &) {
             throw;
         } catch (const std::exception &e) {
             throw ErroEncargoBem(b.Codigo, TextoErro(e));
+        }
+    }
+    if (!GRegeradorCreditos || calculados.empty())
+        return;
+    // The credits read the charges: the lot's are written first, in one go.
+    Descarregar();
+    for (const qint64 codigo : calculados) {
+        try {
+            GRegeradorCreditos(codigo, d0);
+        } catch (const ErroEncargoBem &) {
+            throw;
+        } catch (const std::exception &e) {
+            throw ErroEncargoBem(codigo, TextoErro(e));
         }
     }
 }

@@ -3,13 +3,14 @@
 #include "NutilSQL.h"
 #include "Nutildb.h"
 #include "SqlExecucao.h"
+#include "TnBulkInsert.h"
 #include "TnDMConexao.h"
 
 #include <QStringList>
 #include <array>
-#include <optional>
 
-namespace {
+namespace
+{
 
 struct TCopiaTabela {
     const char *Tabela;
@@ -55,54 +56,103 @@ const char *const COLUNAS_COPIADAS_BEM =
     "DATAGARANTIA, TIPOLANCAMENTOCONTABIL, SITUACAO, DATASITUACAO, BEMAGLUTINADO, DATAFINALDEPRFISCAL, "
     "DATAFINALDEPRSOCIETARIA";
 
-QString SqlCopia(const TCopiaTabela &c)
+// The work table of a copy: one row per new asset, with its code and the values
+// it does not take from the original; ORDEM is its place in the list.
+const QString TABELA_NOVOS = QStringLiteral("COPIABEMNOVO");
+const QStringList COLUNAS_NOVOS = {
+    QStringLiteral("ORDEM"), QStringLiteral("CODIGOBEM"), QStringLiteral("NUMEROBEM"),     QStringLiteral("ADICAO"),
+    QStringLiteral("VALOR"), QStringLiteral("DESCRISAO"), QStringLiteral("NUMEROCHAPEIRA")};
+
+// "A, B" as "O.A, O.B".
+QString ColunasDaOrigem(const char *colunas)
 {
-    const QString colunas = QString::fromLatin1(c.Colunas);
+    QStringList l = QString::fromLatin1(colunas).split(QStringLiteral(", "));
+    for (QString &c : l)
+        c.prepend(QStringLiteral("O."));
+    return l.join(QStringLiteral(", "));
+}
+
+// The table's rows of the original under every new asset, in the list's order
+// and, for each, in the order of the original's keys. A new key is the
+// generator's next value per row on PostgreSQL; on SQLite the generator is a
+// row that the write transaction holds, so a block is taken at once (:PRIMEIRA
+// on) and handed out by position (:LINHAS rows of the original per asset).
+QString SqlCopia(TnDMConexao &conexao, const TCopiaTabela &c)
+{
     const QString tabela = QString::fromLatin1(c.Tabela);
-    const QString chave = c.Chave ? QString::fromLatin1(c.Chave) + QStringLiteral(", ") : QString();
-    const QString novaChave =
-        c.Gerador ? Nutildb::GetGenCommand(QString::fromLatin1(c.Gerador)) + QStringLiteral(", ") : QString();
-    return QStringLiteral("insert into %1 (%2CODIGOBEM, %3) select %4:DESTINO, %3 from %1 "
-                          "where CODIGOBEM = :ORIGEM%5")
-        .arg(tabela, chave, colunas, novaChave, QString::fromLatin1(c.Condicao));
+    const QString colunas = QString::fromLatin1(c.Colunas);
+    const QString origem =
+        QStringLiteral("from %1 where CODIGOBEM = :ORIGEM%2").arg(tabela, QString::fromLatin1(c.Condicao));
+    if (!c.Chave)
+        return QStringLiteral("insert into %1 (CODIGOBEM, %2) select N.CODIGOBEM, %3 from %4 N cross join (select %2 "
+                              "%5) O order by N.ORDEM")
+            .arg(tabela, colunas, ColunasDaOrigem(c.Colunas), TABELA_NOVOS, origem);
+    const QString chave = QString::fromLatin1(c.Chave);
+    const QString novaChave = conexao.Dialeto().EhPostgreSQL()
+                                  ? conexao.Dialeto().GetGenCommand(QString::fromLatin1(c.Gerador))
+                                  : QStringLiteral(":PRIMEIRA + N.ORDEM * :LINHAS + O.POSICAO");
+    return QStringLiteral("insert into %1 (%2, CODIGOBEM, %3) select %4, N.CODIGOBEM, %5 from %6 N cross join (select "
+                          "row_number() over (order by %2) - 1 as POSICAO, %3 %7) O order by N.ORDEM, O.POSICAO")
+        .arg(tabela, chave, colunas, novaChave, ColunasDaOrigem(c.Colunas), TABELA_NOVOS, origem);
+}
+
+// Writes the table's copies; gives the rows written.
+qint64 CopiarTabela(TnDMConexao &conexao, const TCopiaTabela &c, qint64 origem, int novos)
+{
+    SqlExecucao::TComando copia(conexao, SqlCopia(conexao, c));
+    if (!c.Chave || conexao.Dialeto().EhPostgreSQL()) {
+        copia.DeclararTipos({TTipoValorSQL::Inteiro});
+        return copia.Executar({origem});
+    }
+    const int linhas = Nutildb::ConsultarSQL(QStringLiteral("select count(*) from %1 where CODIGOBEM = :ORIGEM%2")
+                                                 .arg(QString::fromLatin1(c.Tabela), QString::fromLatin1(c.Condicao)),
+                                             {origem})
+                           .Linhas.value(0)
+                           .value(0)
+                           .toInt();
+    if (linhas == 0)
+        return 0;
+    const qint64 primeira = Nutildb::ReservarSequence(QString::fromLatin1(c.Gerador), linhas * novos).front();
+    copia.DeclararTipos({TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro});
+    return copia.Executar({primeira, qint64(linhas), origem});
 }
 
 } // namespace
 
-struct TVexaCopiadorBem::TDados {
-    TnDMConexao &Conexao;
-    std::optional<SqlExecucao::TComando> Bem;
-    std::array<std::optional<SqlExecucao::TComando>, COPIAS_BEM.size()> Tabelas;
-};
-
-TVexaCopiadorBem::TVexaCopiadorBem(TnDMConexao &conexao) : d(new TDados{conexao, {}, {}}) {}
-
-TVexaCopiadorBem::~TVexaCopiadorBem() = default;
-
-qint64 TVexaCopiadorBem::CopiarBem(qint64 origem, qint64 destino, const TValoresNovoBem &v)
+std::vector<qint64> TVexaCopiadorBem::CopiarBens(qint64 origem, const QList<TValoresNovoBem> &novos,
+                                                 std::initializer_list<TTabelaCopiaBem> tabelas)
 {
-    if (!d->Bem) {
-        d->Bem.emplace(d->Conexao,
-                       QStringLiteral("insert into PATBEM (CODIGOBEM, NUMEROBEM, ADICAO, VALOR, DESCRISAO, "
-                                      "NUMEROCHAPEIRA, %1) select :DESTINO, :NUMERO, :ADICAO, :VALOR, :DESCRICAO, "
-                                      ":CHAPEIRA, %1 from PATBEM where CODIGOBEM = :ORIGEM")
-                           .arg(QString::fromLatin1(COLUNAS_COPIADAS_BEM)));
-        d->Bem->DeclararTipos({TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro,
-                               TTipoValorSQL::Numero, TTipoValorSQL::Texto, TTipoValorSQL::Texto,
-                               TTipoValorSQL::Inteiro});
+    if (novos.isEmpty())
+        return {};
+    TnDMConexao &conexao = nDMConexao();
+    const std::vector<qint64> codigos = Nutildb::ReservarSequence(QStringLiteral("GEN_CODIGOBEM"), int(novos.size()));
+    conexao.Executar(QStringLiteral("drop table if exists ") + TABELA_NOVOS);
+    conexao.Executar(QStringLiteral("create temporary table %1 (ORDEM integer primary key, CODIGOBEM bigint not "
+                                    "null, NUMEROBEM bigint not null, ADICAO integer not null, VALOR double "
+                                    "precision, DESCRISAO varchar(300), NUMEROCHAPEIRA varchar(15))")
+                         .arg(TABELA_NOVOS));
+    {
+        TnBulkInsert carga(TABELA_NOVOS, COLUNAS_NOVOS, &conexao);
+        for (int i = 0; i < novos.size(); ++i) {
+            const TValoresNovoBem &v = novos[i];
+            const QString chapeira = v.NumeroChapeira.trimmed();
+            carga.Adicionar({qint64(i), codigos[size_t(i)], v.NumeroBem, qint64(v.Adicao), v.Valor, v.Descricao,
+                             chapeira.isEmpty() ? QVariant() : QVariant(chapeira)});
+        }
+        carga.Finalizar();
     }
-    const QString chapeira = v.NumeroChapeira.trimmed();
-    return d->Bem->Executar({destino, v.NumeroBem, v.Adicao, v.Valor, v.Descricao,
-                             chapeira.isEmpty() ? QVariant() : QVariant(chapeira),
-                             origem});
-}
-
-qint64 TVexaCopiadorBem::Copiar(TTabelaCopiaBem tabela, qint64 origem, qint64 destino)
-{
-    const auto i = size_t(tabela);
-    if (!d->Tabelas[i]) {
-        d->Tabelas[i].emplace(d->Conexao, SqlCopia(COPIAS_BEM[i]));
-        d->Tabelas[i]->DeclararTipos({TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro});
-    }
-    return d->Tabelas[i]->Executar({destino, origem});
+    SqlExecucao::TComando bem(
+        conexao,
+        QStringLiteral("insert into PATBEM (CODIGOBEM, NUMEROBEM, ADICAO, VALOR, DESCRISAO, "
+                       "NUMEROCHAPEIRA, %1) select N.CODIGOBEM, N.NUMEROBEM, N.ADICAO, N.VALOR, "
+                       "N.DESCRISAO, N.NUMEROCHAPEIRA, %2 from %3 N cross join PATBEM O where "
+                       "O.CODIGOBEM = :ORIGEM order by N.ORDEM")
+            .arg(QString::fromLatin1(COLUNAS_COPIADAS_BEM), ColunasDaOrigem(COLUNAS_COPIADAS_BEM), TABELA_NOVOS));
+    bem.DeclararTipos({TTipoValorSQL::Inteiro});
+    const qint64 bens = bem.Executar({origem});
+    if (bens > 0)
+        for (const TTabelaCopiaBem tabela : tabelas)
+            CopiarTabela(conexao, COPIAS_BEM[size_t(tabela)], origem, int(novos.size()));
+    conexao.Executar(QStringLiteral("drop table ") + TABELA_NOVOS);
+    return bens > 0 ? codigos : std::vector<qint64>();
 }

@@ -1,31 +1,30 @@
 #pragma once
-// Copies an asset onto a new asset code: its PATBEM row with the values that
-// differ, and the rows that hang from it, one INSERT ... SELECT per table, each
-// copied row taking a new key from its table's generator. The statements are
-// prepared once per copier and reused for every copy, inside the caller's
-// transaction.
+// Copies an asset as new assets, set-wise: the new assets' own values go to a
+// work table in one bulk insert, then one INSERT ... SELECT per table writes the
+// PATBEM rows and the rows hanging from the original for all of them at once,
+// each copied row taking a new key from its table's generator. Everything runs
+// on the current connection (nDMConexao), inside the caller's transaction.
 //
-//   TVexaCopiadorBem copiador(nDMConexao());
-//   const qint64 novo = Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOBEM"));
-//   copiador.CopiarBem(origem, novo, {.NumeroBem = 95, .Adicao = 0, ...});
-//   copiador.Copiar(TTabelaCopiaBem::Alocacoes, origem, novo);
+//   const std::vector<qint64> novos = TVexaCopiadorBem::CopiarBens(
+//       origem, {{.NumeroBem = 95, .Adicao = 0, ...}, ...},
+//       {TTabelaCopiaBem::Alocacoes, TTabelaCopiaBem::Configuracoes});
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
-#include <memory>
-
-class TnDMConexao;
+#include <initializer_list>
+#include <vector>
 
 // The tables hanging from an asset that a copy can take.
 enum class TTabelaCopiaBem {
-    Alocacoes,          // PATBEMCONTACONTABIL, new keys
-    Configuracoes,      // PATCFGBEM, new keys
-    RegrasDacon,        // PATCFGDACON, SEQ kept
-    CreditosDacon,      // PATCREDITODACON, instalments as they are
-    Documentos,         // PATBEMDOCUMENTOFISCAL, links of every kind
-    DocumentosCompra,   // PATBEMDOCUMENTOFISCAL, purchase links only (TIPODOCUMENTO 0)
-    DadosGrupo,         // PATBEMGRUPODETALHE
-    Encargos,           // PATENCCONTACONTABIL, new keys
+    Alocacoes,        // PATBEMCONTACONTABIL, new keys
+    Configuracoes,    // PATCFGBEM, new keys
+    RegrasDacon,      // PATCFGDACON, SEQ kept
+    CreditosDacon,    // PATCREDITODACON, instalments as they are
+    Documentos,       // PATBEMDOCUMENTOFISCAL, links of every kind
+    DocumentosCompra, // PATBEMDOCUMENTOFISCAL, purchase links only (TIPODOCUMENTO 0)
+    DadosGrupo,       // PATBEMGRUPODETALHE
+    Encargos,         // PATENCCONTACONTABIL, new keys
 };
 
 // What the new PATBEM row does not take from the original; the other columns
@@ -38,20 +37,14 @@ struct TValoresNovoBem {
     QString NumeroChapeira;
 };
 
-class TVexaCopiadorBem {
+class TVexaCopiadorBem
+{
 public:
-    explicit TVexaCopiadorBem(TnDMConexao &conexao);
-    ~TVexaCopiadorBem();
-    TVexaCopiadorBem(const TVexaCopiadorBem &) = delete;
-    TVexaCopiadorBem &operator=(const TVexaCopiadorBem &) = delete;
-
-    // The PATBEM row of `origem` under the code `destino`; gives the rows written
-    // (0 when the original does not exist).
-    qint64 CopiarBem(qint64 origem, qint64 destino, const TValoresNovoBem &valores);
-    // The table's rows of `origem` for `destino`; gives the rows written.
-    qint64 Copiar(TTabelaCopiaBem tabela, qint64 origem, qint64 destino);
-
-private:
-    struct TDados;
-    std::unique_ptr<TDados> d;
+    // Writes one new asset per item of `novos`, in order, each a copy of
+    // `origem`'s PATBEM row with the item's values and of its rows in `tabelas`
+    // (in the order given), under codes of the generator GEN_CODIGOBEM taken in
+    // the list's order. Gives the new codes, in the list's order; none when the
+    // original does not exist (nothing is written then).
+    static std::vector<qint64> CopiarBens(qint64 origem, const QList<TValoresNovoBem> &novos,
+                                          std::initializer_list<TTabelaCopiaBem> tabelas);
 };

@@ -2,16 +2,19 @@
 // table module opens on an empty database and on the demo database, and every
 // NOT NULL column of the catalogue is a required field unless its declaration
 // says otherwise (a nullable column may still be required by a rule, such as
-// the company's settings asking for plates or warranty dates).
+// the company's settings asking for plates or warranty dates); every choice
+// parameter of a process offers its choices.
 
 #include "Ncatalogo.h"
 #include "Ndireito.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
+#include "TnDMPowerParam.h"
 #include "TnDMTabela.h"
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
+#include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "VexaPacotes.h"
 #include "VexaTestEsquema.h"
@@ -104,6 +107,34 @@ TEST_F(ModulosVazio, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
 {
     EXPECT_GE(ModulosDeTabela().size(), 20);
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// A declaration read before its list was built (the order of a unit's
+// statics) leaves a combo without choices.
+TEST_F(ModulosVazio, CadaParametroDeEscolhaDeUmProcessoTemSuasEscolhas)
+{
+    QStringList problemas;
+    int processos = 0;
+    for (const QString &classe : Nutilform::ClassesRegistradas()) {
+        if (!dynamic_cast<const TnDMPowerParam *>(Nutilform::ClasseModelo(classe)))
+            continue;
+        ++processos;
+        TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+        const TnPowerParam *painel = static_cast<TnDMPowerParam *>(dm.get())->npqPowerParam;
+        for (int i = 0; i < painel->Count(); ++i) {
+            const TnPowerParamItem *item = painel->Items(i);
+            if (item->Tipo != TnTipoParam::Combo && item->Tipo != TnTipoParam::CheckList)
+                continue;
+            const QList<QPair<QString, QString>> itens = item->Itens();
+            if (itens.isEmpty() || std::any_of(itens.begin(), itens.end(), [](const auto &e) {
+                    return e.first.isEmpty() || e.second.isEmpty();
+                }))
+                problemas << classe + QStringLiteral(": ") + item->Alias() + QStringLiteral(" \"") + item->ListaItens +
+                                 QLatin1Char('"');
+        }
+    }
+    EXPECT_GE(processos, 20);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)

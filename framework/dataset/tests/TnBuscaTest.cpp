@@ -173,6 +173,10 @@ TEST(TnBusca, TextosDeFiltro)
         {"TIPO IS NOT NULL AND DATA IS NULL", "3"},
         {"'2024-01-10' >= DATA", "1,5,6"},
         {"'2024-01-10' >= DATA and '2024-01-10' <= DATA", "1,6"},
+        // The date literals of SQL on PostgreSQL (ValorParaFiltro of a date there).
+        {"DATA = DATE '2024-01-10'", "1,6"},
+        {"DATA < TIMESTAMP '2024-02-10 00:00:00'", "1,5,6"},
+        {"DATA = DATE '2024-13-40'", nullptr},
         {"CODIGO < 3 OR CODIGO > 5", "1,2,6"},
         {"NOT (CODIGO < 3 OR CODIGO > 5)", "3,4,5"},
         {"VALOR < -1", "5"},

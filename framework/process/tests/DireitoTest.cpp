@@ -13,6 +13,7 @@
 #include "TnDMClientDataSet.h"
 #include "TnDMPowerParam.h"
 #include "TnMenuModelo.h"
+#include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "VexaTestBanco.h"
 
@@ -24,7 +25,15 @@ namespace {
 
 class TVexaDPDireitoTeste : public TnDMPowerParam {
 public:
-    TVexaDPDireitoTeste() { npqPowerParam->Add(QStringLiteral("pData"), QStringLiteral("Data"), TnTipoParam::Data); }
+    TVexaDPDireitoTeste()
+    {
+        static const QList<TnParametro> parametros = {
+            {.Alias = QStringLiteral("pData"), .Caption = QStringLiteral("Data"), .Tipo = TnTipoParam::Data},
+            {.Alias = QStringLiteral("pTipo"), .Tipo = TnTipoParam::Combo, .Lista = QStringLiteral("Total=1;Parcial=2"),
+             .Padrao = QStringLiteral("1")},
+        };
+        Nparametros::Declarar(*npqPowerParam, parametros);
+    }
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override
     {
@@ -138,14 +147,20 @@ TEST_F(Direito, ValoresUsadosPorUsuarioEClasse)
         auto dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDireitoTeste"));
         auto *p = static_cast<TnDMPowerParam *>(dm.get());
         p->CriarForm();
+        // Nothing saved yet: the form shows the default.
+        EXPECT_EQ(p->Param(QStringLiteral("pTipo"))->AsString(), QStringLiteral("1"));
         p->Param(QStringLiteral("pData"))->SetAsDate(QDate(2024, 5, 31));
+        p->Param(QStringLiteral("pTipo"))->SetAsString(QStringLiteral("2"));
         ASSERT_TRUE(Nprocesso::ExecutarProcesso(*p));
     }
     auto dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDireitoTeste"));
     auto *p = static_cast<TnDMPowerParam *>(dm.get());
-    EXPECT_TRUE(p->Param(QStringLiteral("pData"))->Vazio());   // driven by name: nothing loaded
+    // Driven by name: nothing loaded, the defaults stand.
+    EXPECT_TRUE(p->Param(QStringLiteral("pData"))->Vazio());
+    EXPECT_EQ(p->Param(QStringLiteral("pTipo"))->AsString(), QStringLiteral("1"));
     p->CriarForm();
     EXPECT_EQ(p->Param(QStringLiteral("pData"))->AsDate(), QDate(2024, 5, 31));
+    EXPECT_EQ(p->Param(QStringLiteral("pTipo"))->AsString(), QStringLiteral("2"));
     // Another user does not see them; LimparParamsINI forgets them.
     Ndireito::LoginLocal();
     auto outro = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDireitoTeste"));
@@ -156,6 +171,7 @@ TEST_F(Direito, ValoresUsadosPorUsuarioEClasse)
     auto depois = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDireitoTeste"));
     depois->CriarForm();
     EXPECT_TRUE(static_cast<TnDMPowerParam *>(depois.get())->Param(QStringLiteral("pData"))->Vazio());
+    EXPECT_EQ(static_cast<TnDMPowerParam *>(depois.get())->Param(QStringLiteral("pTipo"))->AsString(), QStringLiteral("1"));
 }
 
 TEST_F(Direito, ListasDeEmpresasEEstabelecimentos)

@@ -6,6 +6,7 @@
 #include "TnControleMensagem.h"
 #include "TnDMPowerParam.h"
 #include "TnMsgTreeLista.h"
+#include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "VexaTestBanco.h"
 #include "VexaTestKit.h"
@@ -81,8 +82,34 @@ public:
     }
 };
 
+// Declares its parameters as data, two of them with defaults, and writes the
+// values it ran with ("tipo|confirmar|nome").
+class TVexaDPPadroes : public TnDMPowerParam {
+public:
+    TVexaDPPadroes()
+    {
+        static const QList<TnParametro> parametros = {
+            {.Alias = QStringLiteral("pTipo"), .Caption = QStringLiteral("Tipo"), .Tipo = TnTipoParam::Combo,
+             .Requerido = true, .Lista = QStringLiteral("Total=1;Parcial=2"), .Padrao = QStringLiteral("1")},
+            {.Alias = QStringLiteral("pConfirmar"), .Tipo = TnTipoParam::SimNao, .Padrao = QStringLiteral("0")},
+            {.Alias = QStringLiteral("pNome"), .Caption = QStringLiteral("Nome")},
+        };
+        Nparametros::Declarar(*npqPowerParam, parametros);
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        QStringList valores;
+        for (const char *alias : {"pTipo", "pConfirmar", "pNome"})
+            valores << Param(QLatin1String(alias))->AsString();
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO TESTEPROC (NOME) VALUES (:NOME)"),
+                                   {valores.join(QLatin1Char('|'))});
+    }
+};
+
 VEXA_REGISTRAR_CLASSE(TVexaDPTeste);
 VEXA_REGISTRAR_CLASSE(TVexaDPCondutor);
+VEXA_REGISTRAR_CLASSE(TVexaDPPadroes);
 
 class Processo : public VexaTest::TesteBanco {
 protected:
@@ -238,6 +265,34 @@ TEST_F(Processo, ObjetosEAcoesDoFormulario)
     p->ExecutarAction(QStringLiteral("NACTAUDITORIA"));
     p->ExecutarAction(QStringLiteral("nActNaoExiste"));
     EXPECT_EQ(executou, 1);
+}
+
+// A declared default is the value of a new panel, driven by name or run by the job
+// executor; a given value wins over it; LimparParamsINI empties defaults too.
+TEST_F(Processo, PadroesDeclaradosNoPainelNovo)
+{
+    auto dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPPadroes"));
+    auto *p = static_cast<TnDMPowerParam *>(dm.get());
+    EXPECT_EQ(p->Param(QStringLiteral("pTipo"))->AsString(), QStringLiteral("1"));
+    EXPECT_EQ(p->Param(QStringLiteral("pTipo"))->TextoEditor(), QStringLiteral("1"));
+    EXPECT_EQ(p->Param(QStringLiteral("pConfirmar"))->AsInteger(-1), 0);
+    EXPECT_TRUE(p->Param(QStringLiteral("pNome"))->Vazio());
+
+    const QList<QPair<QString, QString>> casos[] = {
+        {},
+        {{QStringLiteral("pNome"), QStringLiteral("a")}},
+        {{QStringLiteral("PTIPO"), QStringLiteral("2")}, {QStringLiteral("pConfirmar"), QStringLiteral("1")}},
+    };
+    for (const auto &parametros : casos) {
+        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPPadroes"), parametros);
+        EXPECT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+    }
+    EXPECT_EQ(Nomes(), (QStringList{QStringLiteral("1|0|"), QStringLiteral("1|0|a"), QStringLiteral("2|1|")}));
+
+    p->LimparParamsINI();
+    for (const char *alias : {"pTipo", "pConfirmar"})
+        EXPECT_TRUE(p->Param(QLatin1String(alias))->Vazio()) << alias;
+    EXPECT_EQ(VexaTest::ErroDe([&] { p->Executar(); }).Mensagem, QStringLiteral("Informe o parâmetro \"Tipo\"."));
 }
 
 } // namespace

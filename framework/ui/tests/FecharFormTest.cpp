@@ -1,10 +1,12 @@
 // What a module decides of its desktop form: whether the form may close (the
-// module's question, then its detail pages'), and how the text it shows with a
-// field is drawn (beside the editor, or in a panel inside it).
+// module's question, then its detail pages'), how the text it shows with a
+// field is drawn (beside the editor, or in a panel inside it), the texts its
+// list fields show in the grid, and a list of given rows without record steps.
 
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Nutildb.h"
+#include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "Nutilformqt.h"
 #include "TnClientDataSet.h"
@@ -15,10 +17,14 @@
 #include "VexaTestBanco.h"
 #include "VexaTestRespostas.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QTableView>
+#include <QToolBar>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -57,6 +63,23 @@ public:
     static inline bool Pendente = false;
 };
 VEXA_REGISTRAR_CLASSE(TAmostraDMEstabFechar);
+
+// An in-memory list, as the dialogs over a list of given rows: a field with a
+// value list of its own and one with a dictionary entry's.
+class TAmostraDMListaDada : public TnDMClientDataSet {
+public:
+    TAmostraDMListaDada()
+    {
+        TipoForm = ntfConGrid;
+        OnLine = false;
+        FIgnorarPrepararSQL = true;
+        nClientDataSet()->AddField(QStringLiteral("CODIGO"), ftInteger);
+        nClientDataSet()->AddField(QStringLiteral("SITUACAO"), ftString, 1);
+        nClientDataSet()->AddField(QStringLiteral("MARCADO"), ftString, 1);
+        Definir(QStringLiteral("SITUACAO")).Lista = QStringLiteral("Ativo=A;Baixado=B");
+        Definir(QStringLiteral("MARCADO")).Dicionario = QStringLiteral("DICAMOSTRASIMNAO");
+    }
+};
 
 class FecharForm : public VexaTest::TesteCatalogo {
 protected:
@@ -168,4 +191,85 @@ TEST(ComplementoForm, DeclaredStyleDrawsThePanelInsideTheEditorAndPlainTextBesid
     EXPECT_FALSE(janela.findChild<QWidget *>(QStringLiteral("edNOME"))->isAncestorOf(aoLado));
     EXPECT_FALSE(aoLado->font().bold());
     EXPECT_EQ(aoLado->text(), QStringLiteral("ao lado"));
+}
+
+// A field declared with a value list (its own or its dictionary entry's) shows
+// the list's texts in every row of the form's grid, as in its editor; a value
+// the list lacks shows as it is.
+TEST(ListaForm, TheGridShowsTheTextsOfAListField)
+{
+    Nutildicionario::Registrar({.Nome = QStringLiteral("DICAMOSTRASIMNAO"),
+                                .Tipo = ftString,
+                                .Tamanho = 1,
+                                .Lista = QStringLiteral("Sim=1;Não=0")});
+    TAmostraDMListaDada dm;
+    dm.Criar();
+    dm.Abrir();
+    TnClientDataSet *ds = dm.nClientDataSet();
+    for (const auto &[codigo, situacao, marcado] : {std::tuple{1, "A", "1"}, std::tuple{2, "B", "0"}, std::tuple{3, "X", "1"}}) {
+        ds->Append();
+        ds->FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(codigo);
+        ds->FieldByName(QStringLiteral("SITUACAO"))->SetAsString(QLatin1String(situacao));
+        ds->FieldByName(QStringLiteral("MARCADO"))->SetAsString(QLatin1String(marcado));
+        ds->Post();
+    }
+    ds->First();
+    std::unique_ptr<TnFormModelo> m = Nutilformqt::CriarFormModulo(&dm);
+    TnFrmVisDataSet janela(m.get());
+    janela.show();
+    const QStringList esperado = {QStringLiteral("1 Ativo Sim"), QStringLiteral("2 Baixado Não"),
+                                  QStringLiteral("3 X Sim")};
+    QAbstractItemModel *grade = janela.Grade()->model();
+    for (int linha = 0; linha < 3; ++linha) {
+        QStringList modelo, tela;
+        for (int coluna = 0; coluna < 3; ++coluna) {
+            modelo << m->Celula(linha, coluna);
+            tela << grade->index(linha, coluna).data().toString();
+        }
+        EXPECT_EQ(modelo.join(QLatin1Char(' ')), esperado[linha]);
+        EXPECT_EQ(tela.join(QLatin1Char(' ')), esperado[linha]);
+    }
+    // The row being edited too.
+    ASSERT_TRUE(m->IrParaLinha(1));
+    ASSERT_TRUE(m->DefinirTexto(QStringLiteral("SITUACAO"), QStringLiteral("Ativo")));
+    EXPECT_EQ(m->Celula(1, 1), QStringLiteral("Ativo"));
+}
+
+// A list of given rows: the form shows none of its record steps and refuses
+// them, keeps the module's own tool buttons, and the user still changes the
+// fields; the same module otherwise offers them all.
+TEST(ListaForm, GivenRowsShowNoRecordSteps)
+{
+    for (const bool fixas : {true, false}) {
+        SCOPED_TRACE(fixas ? "linhas fixas" : "linhas livres");
+        TAmostraDMListaDada dm;
+        dm.LinhasFixas = fixas;
+        dm.Criar();
+        dm.Abrir();
+        TnClientDataSet *ds = dm.nClientDataSet();
+        ds->Append();
+        ds->FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(1);
+        ds->Post();
+        std::unique_ptr<TnFormModelo> m = Nutilformqt::CriarFormModulo(&dm);
+        m->CriarToolButton(QStringLiteral("Marcar"), QString(), -1, [] {});
+        TnFrmVisDataSet janela(m.get());
+        janela.show();
+        QStringList visiveis;
+        for (QAction *a : janela.BarraFerramentas()->actions())
+            if (a->isVisible())
+                visiveis << a->text();
+        if (fixas) {
+            EXPECT_EQ(visiveis, QStringList{QStringLiteral("Marcar")});
+        } else {
+            EXPECT_EQ(visiveis.size(), 12);
+            EXPECT_TRUE(visiveis.contains(QStringLiteral("Inserir")));
+        }
+        EXPECT_EQ(m->ExecutarAcao(QStringLiteral("nActFInserir")), !fixas);
+        m->Cancelar();
+        EXPECT_EQ(ds->RecordCount(), 1);
+        ASSERT_TRUE(m->DefinirTexto(QStringLiteral("SITUACAO"), QStringLiteral("Baixado")));
+        ASSERT_TRUE(m->Gravar());
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("SITUACAO"))->AsString(), QStringLiteral("B"));
+        EXPECT_EQ(ds->RecordCount(), 1);
+    }
 }

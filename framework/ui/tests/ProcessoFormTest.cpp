@@ -221,6 +221,10 @@ TEST_F(FormProcesso, LookupSearchAddsTheChosenCodeToTheSelection)
     item->Dicionario = e.Nome;
     item->MultiplaSelecao = true;
     item->RestricaoLookup = QStringLiteral("CODIGO <> 2");
+    // The item's after-filter handler narrows the rows offered too.
+    item->OnDepoisCriarFiltro = [](TnPowerParamItem *, QString &filtro) {
+        filtro += QStringLiteral(" and CODIGO <> 1");
+    };
     item->SetAsString(QStringLiteral("1"));
     TnFrmPowerParam form(&dm);
     auto *btn = form.Parametros()->findChild<QToolButton *>(QStringLiteral("btnpItem"));
@@ -238,7 +242,7 @@ TEST_F(FormProcesso, LookupSearchAddsTheChosenCodeToTheSelection)
         });
         btn->click();
     }
-    EXPECT_EQ(linhas, 2);   // the restricted row is not offered
+    EXPECT_EQ(linhas, 1);   // neither the restricted row nor the handler's is offered
     EXPECT_EQ(dm.Param(QStringLiteral("pItem"))->AsString(), QStringLiteral("1;3"));
     ASSERT_NE(oferecidos, nullptr);
     EXPECT_FALSE(oferecidos->Filtered());   // and the lookup is left as it was

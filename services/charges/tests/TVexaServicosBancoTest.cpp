@@ -495,6 +495,36 @@ TEST_F(ServicosBanco, FalhaNoMeioDeUmaRegeracaoDesfazSoOQueElaFez)
     Conexao().RollBack(1);
 }
 
+// What follows the charges (the credits' hook) runs once per asset, in code
+// order, after that asset's new charges are written; an asset without
+// allocations has no charges and is not handed over.
+TEST_F(ServicosBanco, GanchoDeCreditosVeOsEncargosJaGravadosDeCadaBem)
+{
+    DoisBensDeUmAno();
+    Bem(3, D(1, 1, 2024), 500);
+    static QStringList vistos;
+    vistos.clear();
+    TVexaRegeradorEncargos::DefinirRegeradorCreditos([](qint64 bem, const QDate &d0) {
+        vistos << QStringLiteral("%1 %2 %3")
+                      .arg(bem)
+                      .arg(d0.toString(Qt::ISODate))
+                      .arg(Consultar("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :B", {bem})
+                               .Linhas.first()
+                               .first()
+                               .toInt());
+    });
+    struct TSemGancho {
+        ~TSemGancho() { TVexaRegeradorEncargos::DefinirRegeradorCreditos(nullptr); }
+    } semGancho;
+    TVexaServicos::RegerarEncargos(std::vector<qint64>{3, 2, 1}, D(15, 3, 2024));
+    const auto linhas = [](qint64 bem) {
+        return Consultar("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = :B", {bem}).Linhas[0][0].toInt();
+    };
+    ASSERT_GT(linhas(1), 0);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("1 2024-03-01 %1").arg(linhas(1)),
+                                   QStringLiteral("2 2024-03-01 %1").arg(linhas(2))}));
+}
+
 // The regeneration reads each company's settings on its own: the shared
 // instances stay on the user's company.
 TEST_F(ServicosBanco, RegeracaoNaoTrocaAEmpresaDasConfiguracoes)
