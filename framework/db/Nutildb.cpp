@@ -3,10 +3,12 @@
 #include "EnErroBanco.h"
 #include "SqlExecucao.h"
 #include "SqlTexto.h"
+#include "TnBulkInsert.h"
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QObject>
 
 namespace {
@@ -125,19 +127,37 @@ std::shared_ptr<SqlExecucao::TComando> ComandoDoTexto(const QString &sql)
 
 } // namespace
 
+namespace {
+
+// The outermost object of a kind holds the data of the session's connection;
+// the ones made while it lives leave everything to it.
+template <class TDadosDoEscopo>
+void AbrirEscopoConexao(std::unique_ptr<TDadosDoEscopo> &d, TDadosDoEscopo *&ativo)
+{
+    if (ativo)
+        return;
+    d = std::make_unique<TDadosDoEscopo>();
+    d->Conexao = &nDMConexao();
+    ativo = d.get();
+}
+
+template <class TDadosDoEscopo>
+void FecharEscopoConexao(const std::unique_ptr<TDadosDoEscopo> &d, TDadosDoEscopo *&ativo)
+{
+    if (d && ativo == d.get())
+        ativo = nullptr;
+}
+
+} // namespace
+
 TnComandosPreparados::TnComandosPreparados()
 {
-    if (GComandosPreparados)
-        return;
-    d = std::make_unique<TDados>();
-    d->Conexao = &nDMConexao();
-    GComandosPreparados = d.get();
+    AbrirEscopoConexao(d, GComandosPreparados);
 }
 
 TnComandosPreparados::~TnComandosPreparados()
 {
-    if (d && GComandosPreparados == d.get())
-        GComandosPreparados = nullptr;
+    FecharEscopoConexao(d, GComandosPreparados);
 }
 
 qint64 ExecutarSQLDireto(const QString &sql, const QVariantList &valores)
@@ -190,10 +210,46 @@ QStringList ChavePrimaria(const QString &tabela)
     return colunas;
 }
 
+struct TnChavesEmBloco::TDados {
+    struct TBloco {
+        std::vector<qint64> Chaves;
+        size_t Proxima = 0;
+        int Tamanho = 1;
+    };
+    TnDMConexao *Conexao = nullptr;
+    QHash<QString, TBloco> Blocos;
+};
+
+namespace {
+
+TnChavesEmBloco::TDados *GChavesEmBloco = nullptr;
+constexpr int MaximoChavesPorBloco = 512;
+
+} // namespace
+
+TnChavesEmBloco::TnChavesEmBloco()
+{
+    AbrirEscopoConexao(d, GChavesEmBloco);
+}
+
+TnChavesEmBloco::~TnChavesEmBloco()
+{
+    FecharEscopoConexao(d, GChavesEmBloco);
+}
+
 qint64 PegarProximaSequence(const QString &gerador)
 {
     TnDMConexao &c = nDMConexao();
     const QString expr = c.Dialeto().GetGenCommand(gerador);
+    if (c.Dialeto().EhPostgreSQL() && GChavesEmBloco && GChavesEmBloco->Conexao == &c) {
+        TnChavesEmBloco::TDados::TBloco &bloco = GChavesEmBloco->Blocos[gerador.toUpper()];
+        if (bloco.Proxima == bloco.Chaves.size()) {
+            bloco.Chaves = ReservarSequence(gerador, bloco.Tamanho);
+            bloco.Proxima = 0;
+            bloco.Tamanho = std::min(bloco.Tamanho * 2, MaximoChavesPorBloco);
+        }
+        return bloco.Chaves[bloco.Proxima++];
+    }
     if (c.Dialeto().EhPostgreSQL())
         return ConsultarSQL(QStringLiteral("SELECT ") + expr).Linhas.at(0).at(0).toLongLong();
     const TResultadoSQL r = ConsultarSQL(

@@ -85,6 +85,24 @@ QStringList ChavePrimaria(const QString &tabela);
 qint64 PegarProximaSequence(const QString &gerador);
 // An expression giving one new value per row, also inside INSERT ... SELECT.
 QString GetGenCommand(const QString &gerador);
+// While an object of this class lives, PegarProximaSequence on a PostgreSQL
+// connection takes each generator's values from blocks reserved in one
+// statement (1, 2, 4, ... up to 512 values) instead of one round trip a value.
+// Values still unused when it ends are skipped, as those of a rolled-back row
+// are. SQLite keeps taking one value at a time (no round trip there, no gap).
+// An object made while another lives on the connection leaves it to the outer one.
+class TnChavesEmBloco {
+public:
+    TnChavesEmBloco();
+    ~TnChavesEmBloco();
+    TnChavesEmBloco(const TnChavesEmBloco &) = delete;
+    TnChavesEmBloco &operator=(const TnChavesEmBloco &) = delete;
+
+    struct TDados;
+
+private:
+    std::unique_ptr<TDados> d;
+};
 // Creates a generator whose next value is valorAtual + 1.
 void CriarGerador(const QString &gerador, qint64 valorAtual = 0);
 // Sets a generator so that its next value is valorAtual + 1.

@@ -100,6 +100,33 @@ TEST_F(Execucao, GeradoresEmInsertSelect)
     EXPECT_THROW(Nutildb::PegarProximaSequence("GEN_INEXISTENTE"), EnErro);
 }
 
+// Keys taken in blocks for a run are the generator's own: each once and in
+// order, two generators apart, names in any case; what the last block left
+// unused is skipped afterwards on PostgreSQL (blocks of 1, 2, 4, 8 and 16),
+// while SQLite takes them one by one and leaves no gap.
+TEST_F(Execucao, ChavesEmBlocoSaoAsDoGerador)
+{
+    Nutildb::CriarGerador("GEN_CODIGOBEM", 100);
+    Nutildb::CriarGerador("GEN_ITEM", 0);
+    std::vector<qint64> bens;
+    std::vector<qint64> itens;
+    {
+        Nutildb::TnChavesEmBloco chaves;
+        Nutildb::TnChavesEmBloco interno;
+        for (int i = 0; i < 20; ++i) {
+            bens.push_back(Nutildb::PegarProximaSequence(i % 2 ? "GEN_CODIGOBEM" : "gen_codigobem"));
+            if (i % 4 == 0)
+                itens.push_back(Nutildb::PegarProximaSequence("GEN_ITEM"));
+        }
+    }
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(bens[size_t(i)], 101 + i) << i;
+    EXPECT_EQ(itens, (std::vector<qint64>{1, 2, 3, 4, 5}));
+    const bool pg = nDMConexao().Dialeto().EhPostgreSQL();
+    EXPECT_EQ(Nutildb::PegarProximaSequence("GEN_CODIGOBEM"), pg ? 132 : 121);
+    EXPECT_EQ(Nutildb::PegarProximaSequence("GEN_ITEM"), pg ? 8 : 6);
+}
+
 // Row by row: the values typed as the caller reads them, NULL as 0, empty text
 // or an invalid date, parameters by list or by name, an engine error raised.
 TEST_F(Execucao, LeitorLinhaALinha)
