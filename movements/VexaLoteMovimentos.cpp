@@ -48,6 +48,10 @@ void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
     // Every row runs the same statements and takes the same kinds of keys.
     Nutildb::TnComandosPreparados preparados;
     Nutildb::TnChavesEmBloco chaves;
+    // and checks the same destination: reference tables no movement writes.
+    const Nutildb::TnRespostasGuardadas respostas(
+        {QStringLiteral("EMPRESA"), QStringLiteral("ESTAB"), QStringLiteral("CENTROCUSTO"),
+         QStringLiteral("LOCALFISICO"), QStringLiteral("PLANOESPEC")});
     size_t inicio = 0;
     while (inicio < bens.size()) {
         size_t fim = inicio;

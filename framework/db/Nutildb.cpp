@@ -8,6 +8,8 @@
 #include "TnDMConexao.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <QObject>
 
@@ -170,9 +172,86 @@ qint64 ExecutarSQLDireto(const QString &sql, const QVariantMap &valores)
     return ExecutarSQLDireto(sql, ValoresDoMapa(sql, valores));
 }
 
+struct TnRespostasGuardadas::TDados {
+    TnDMConexao *Conexao = nullptr;
+    QSet<QString> Tabelas;
+    QHash<QString, bool> Guardavel;
+    QHash<QString, TResultadoSQL> Respostas;
+};
+
+namespace {
+
+TnRespostasGuardadas::TDados *GRespostasGuardadas = nullptr;
+
+// A plain select that reads the kept tables alone: every table after FROM or
+// JOIN is one of them, and no comma outside parentheses follows the first FROM
+// (it could list another table).
+bool LeSoTabelasGuardadas(const QString &sql, const QSet<QString> &tabelas)
+{
+    static const QRegularExpression inicio(QStringLiteral("^\\s*select\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tabela(QStringLiteral("\\b(?:from|join)\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bloqueio(QStringLiteral("\\bfor\\s+update\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!inicio.match(sql).hasMatch() || bloqueio.match(sql).hasMatch())
+        return false;
+    const QRegularExpressionMatch primeira = tabela.match(sql);
+    int nivel = 0;
+    for (qsizetype k = primeira.hasMatch() ? primeira.capturedStart() : sql.size(); k < sql.size(); ++k) {
+        const QChar c = sql.at(k);
+        nivel += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (nivel == 0 && c == QLatin1Char(','))
+            return false;
+    }
+    bool alguma = false;
+    for (auto it = tabela.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!tabelas.contains(m.captured(1).toUpper()))
+            return false;
+        alguma = true;
+    }
+    return alguma;
+}
+
+QString ChaveDaResposta(const QString &sql, const QVariantList &valores)
+{
+    QString chave = sql;
+    for (const QVariant &v : valores)
+        chave += QChar(0x1f) + QString::number(v.metaType().id()) + (v.isNull() ? QStringLiteral("~") : v.toString());
+    return chave;
+}
+
+} // namespace
+
+TnRespostasGuardadas::TnRespostasGuardadas(const QStringList &tabelas)
+{
+    AbrirEscopoConexao(d, GRespostasGuardadas);
+    if (d)
+        for (const QString &t : tabelas)
+            d->Tabelas.insert(t.toUpper());
+}
+
+TnRespostasGuardadas::~TnRespostasGuardadas()
+{
+    FecharEscopoConexao(d, GRespostasGuardadas);
+}
+
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantList &valores)
 {
-    return ComandoDoTexto(sql)->Consultar(valores);
+    TnRespostasGuardadas::TDados *guardadas = GRespostasGuardadas;
+    if (!guardadas || guardadas->Conexao != &nDMConexao())
+        return ComandoDoTexto(sql)->Consultar(valores);
+    auto guardavel = guardadas->Guardavel.constFind(sql);
+    if (guardavel == guardadas->Guardavel.constEnd())
+        guardavel = guardadas->Guardavel.insert(sql, LeSoTabelasGuardadas(sql, guardadas->Tabelas));
+    if (!*guardavel)
+        return ComandoDoTexto(sql)->Consultar(valores);
+    const QString chave = ChaveDaResposta(sql, valores);
+    auto resposta = guardadas->Respostas.constFind(chave);
+    if (resposta == guardadas->Respostas.constEnd())
+        resposta = guardadas->Respostas.insert(chave, ComandoDoTexto(sql)->Consultar(valores));
+    return *resposta;
 }
 
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantMap &valores)

@@ -71,6 +71,25 @@ private:
     std::unique_ptr<TDados> d;
 };
 
+// While an object of this class lives, ConsultarSQL answers again from memory a
+// query it already ran with the same values when the query reads only the
+// tables named here (a plain select whose FROM and JOIN name no other table):
+// for runs that ask the same question of reference tables they do not write
+// (the company, its branches, cost centres) row after row. An object made while
+// another lives on the connection leaves it to the outer one.
+class TnRespostasGuardadas {
+public:
+    explicit TnRespostasGuardadas(const QStringList &tabelas);
+    ~TnRespostasGuardadas();
+    TnRespostasGuardadas(const TnRespostasGuardadas &) = delete;
+    TnRespostasGuardadas &operator=(const TnRespostasGuardadas &) = delete;
+
+    struct TDados;
+
+private:
+    std::unique_ptr<TDados> d;
+};
+
 // The values of a map in the order of the statement's parameters; raises EnErro
 // when a parameter has no value.
 QVariantList ValoresDoMapa(const QString &sql, const QVariantMap &valores);
