@@ -12,7 +12,6 @@
 #include "TnDMControleEstab.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
-#include "TnTransacao.h"
 #include "VexaMovimentoBanco.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBem, TVexaDPTransferirPatBem::TParams);
@@ -193,10 +192,9 @@ void TVexaDPTransferirPatBem::Executar()
     TnDMPowerParam::Executar();
     try {
         try {
-            TnTransacao transacao;
+            // The service is the transaction (or the savepoint of the caller's).
             const ITransferenciaInfo info = TTransferenciaFactory::npqPowerParamToTransferenciaInfo(npqPowerParam);
             TVexaServicosTransferencia::EFetuarTranferencia(GetCodigoBem(), info);
-            transacao.Commit();
         } catch (...) {
             RelancarComContexto(QStringLiteral("Erro ao transferir o bem ") + QString::number(GetCodigoBem())
                                 + QLatin1Char(':'));

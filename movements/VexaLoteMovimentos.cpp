@@ -1,8 +1,10 @@
 #include "VexaLoteMovimentos.h"
 
 #include "Abort.h"
+#include "NbloqueioBem.h"
 #include "Nutildb.h"
 #include "TVexaRegeracaoAdiada.h"
+#include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 #include "TnMsgTreeLista.h"
 #include "TnTransacao.h"
@@ -43,8 +45,13 @@ void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
         for (TnDMPowerParam *p : conduzidos)
             p->SetMsgTreeLista(a);
     };
-    // Every row runs the same statements.
+    // Every row runs the same statements and takes the same kinds of keys.
     Nutildb::TnComandosPreparados preparados;
+    Nutildb::TnChavesEmBloco chaves;
+    // and checks the same destination: reference tables no movement writes.
+    const Nutildb::TnRespostasGuardadas respostas(
+        {QStringLiteral("EMPRESA"), QStringLiteral("ESTAB"), QStringLiteral("CENTROCUSTO"),
+         QStringLiteral("LOCALFISICO"), QStringLiteral("PLANOESPEC")});
     size_t inicio = 0;
     while (inicio < bens.size()) {
         size_t fim = inicio;
@@ -57,6 +64,8 @@ void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
         bool escrito = false;
         try {
             TnTransacao transacao;
+            const NbloqueioBem::TBensBloqueados bloqueados(
+                nDMConexao(), std::vector<qint64>(bens.begin() + std::ptrdiff_t(inicio), bens.begin() + std::ptrdiff_t(fim)));
             TVexaRegeracaoAdiada adiada;
             ligar(&arvoreLote);
             try {

@@ -11,7 +11,6 @@
 #include "TnAcaoMenu.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
-#include "TnTransacao.h"
 #include "VexaMovimentoBanco.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPBaixarPatBem, TVexaDPBaixarPatBem::TParams);
@@ -156,11 +155,9 @@ void TVexaDPBaixarPatBem::Executar()
     FUltimaOperacao = 0;
     try {
         try {
-            // Rolled back on the way out when the write-off fails.
-            TnTransacao transacao;
+            // The service is the transaction (or the savepoint of the caller's).
             const IBaixaInfo info = TBaixaFactory::npqPowerParamToBaixaInfo(npqPowerParam);
             const qint64 operacao = TVexaServicosBaixa::EfetuarBaixa(GetCodigobem(), info, FParams.pChaveLctoFisSai);
-            transacao.Commit();
             FUltimaOperacao = operacao;
         } catch (...) {
             RelancarComContexto(QStringLiteral("Ocorreu um erro ao executar a baixa: "));

@@ -3,10 +3,14 @@
 #include "EnErroBanco.h"
 #include "SqlExecucao.h"
 #include "SqlTexto.h"
+#include "TnBulkInsert.h"
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <QObject>
 
 namespace {
@@ -125,19 +129,37 @@ std::shared_ptr<SqlExecucao::TComando> ComandoDoTexto(const QString &sql)
 
 } // namespace
 
+namespace {
+
+// The outermost object of a kind holds the data of the session's connection;
+// the ones made while it lives leave everything to it.
+template <class TDadosDoEscopo>
+void AbrirEscopoConexao(std::unique_ptr<TDadosDoEscopo> &d, TDadosDoEscopo *&ativo)
+{
+    if (ativo)
+        return;
+    d = std::make_unique<TDadosDoEscopo>();
+    d->Conexao = &nDMConexao();
+    ativo = d.get();
+}
+
+template <class TDadosDoEscopo>
+void FecharEscopoConexao(const std::unique_ptr<TDadosDoEscopo> &d, TDadosDoEscopo *&ativo)
+{
+    if (d && ativo == d.get())
+        ativo = nullptr;
+}
+
+} // namespace
+
 TnComandosPreparados::TnComandosPreparados()
 {
-    if (GComandosPreparados)
-        return;
-    d = std::make_unique<TDados>();
-    d->Conexao = &nDMConexao();
-    GComandosPreparados = d.get();
+    AbrirEscopoConexao(d, GComandosPreparados);
 }
 
 TnComandosPreparados::~TnComandosPreparados()
 {
-    if (d && GComandosPreparados == d.get())
-        GComandosPreparados = nullptr;
+    FecharEscopoConexao(d, GComandosPreparados);
 }
 
 qint64 ExecutarSQLDireto(const QString &sql, const QVariantList &valores)
@@ -150,9 +172,86 @@ qint64 ExecutarSQLDireto(const QString &sql, const QVariantMap &valores)
     return ExecutarSQLDireto(sql, ValoresDoMapa(sql, valores));
 }
 
+struct TnRespostasGuardadas::TDados {
+    TnDMConexao *Conexao = nullptr;
+    QSet<QString> Tabelas;
+    QHash<QString, bool> Guardavel;
+    QHash<QString, TResultadoSQL> Respostas;
+};
+
+namespace {
+
+TnRespostasGuardadas::TDados *GRespostasGuardadas = nullptr;
+
+// A plain select that reads the kept tables alone: every table after FROM or
+// JOIN is one of them, and no comma outside parentheses follows the first FROM
+// (it could list another table).
+bool LeSoTabelasGuardadas(const QString &sql, const QSet<QString> &tabelas)
+{
+    static const QRegularExpression inicio(QStringLiteral("^\\s*select\\s"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tabela(QStringLiteral("\\b(?:from|join)\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bloqueio(QStringLiteral("\\bfor\\s+update\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!inicio.match(sql).hasMatch() || bloqueio.match(sql).hasMatch())
+        return false;
+    const QRegularExpressionMatch primeira = tabela.match(sql);
+    int nivel = 0;
+    for (qsizetype k = primeira.hasMatch() ? primeira.capturedStart() : sql.size(); k < sql.size(); ++k) {
+        const QChar c = sql.at(k);
+        nivel += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (nivel == 0 && c == QLatin1Char(','))
+            return false;
+    }
+    bool alguma = false;
+    for (auto it = tabela.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!tabelas.contains(m.captured(1).toUpper()))
+            return false;
+        alguma = true;
+    }
+    return alguma;
+}
+
+QString ChaveDaResposta(const QString &sql, const QVariantList &valores)
+{
+    QString chave = sql;
+    for (const QVariant &v : valores)
+        chave += QChar(0x1f) + QString::number(v.metaType().id()) + (v.isNull() ? QStringLiteral("~") : v.toString());
+    return chave;
+}
+
+} // namespace
+
+TnRespostasGuardadas::TnRespostasGuardadas(const QStringList &tabelas)
+{
+    AbrirEscopoConexao(d, GRespostasGuardadas);
+    if (d)
+        for (const QString &t : tabelas)
+            d->Tabelas.insert(t.toUpper());
+}
+
+TnRespostasGuardadas::~TnRespostasGuardadas()
+{
+    FecharEscopoConexao(d, GRespostasGuardadas);
+}
+
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantList &valores)
 {
-    return ComandoDoTexto(sql)->Consultar(valores);
+    TnRespostasGuardadas::TDados *guardadas = GRespostasGuardadas;
+    if (!guardadas || guardadas->Conexao != &nDMConexao())
+        return ComandoDoTexto(sql)->Consultar(valores);
+    auto guardavel = guardadas->Guardavel.constFind(sql);
+    if (guardavel == guardadas->Guardavel.constEnd())
+        guardavel = guardadas->Guardavel.insert(sql, LeSoTabelasGuardadas(sql, guardadas->Tabelas));
+    if (!*guardavel)
+        return ComandoDoTexto(sql)->Consultar(valores);
+    const QString chave = ChaveDaResposta(sql, valores);
+    auto resposta = guardadas->Respostas.constFind(chave);
+    if (resposta == guardadas->Respostas.constEnd())
+        resposta = guardadas->Respostas.insert(chave, ComandoDoTexto(sql)->Consultar(valores));
+    return *resposta;
 }
 
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantMap &valores)
@@ -190,10 +289,46 @@ QStringList ChavePrimaria(const QString &tabela)
     return colunas;
 }
 
+struct TnChavesEmBloco::TDados {
+    struct TBloco {
+        std::vector<qint64> Chaves;
+        size_t Proxima = 0;
+        int Tamanho = 1;
+    };
+    TnDMConexao *Conexao = nullptr;
+    QHash<QString, TBloco> Blocos;
+};
+
+namespace {
+
+TnChavesEmBloco::TDados *GChavesEmBloco = nullptr;
+constexpr int MaximoChavesPorBloco = 512;
+
+} // namespace
+
+TnChavesEmBloco::TnChavesEmBloco()
+{
+    AbrirEscopoConexao(d, GChavesEmBloco);
+}
+
+TnChavesEmBloco::~TnChavesEmBloco()
+{
+    FecharEscopoConexao(d, GChavesEmBloco);
+}
+
 qint64 PegarProximaSequence(const QString &gerador)
 {
     TnDMConexao &c = nDMConexao();
     const QString expr = c.Dialeto().GetGenCommand(gerador);
+    if (c.Dialeto().EhPostgreSQL() && GChavesEmBloco && GChavesEmBloco->Conexao == &c) {
+        TnChavesEmBloco::TDados::TBloco &bloco = GChavesEmBloco->Blocos[gerador.toUpper()];
+        if (bloco.Proxima == bloco.Chaves.size()) {
+            bloco.Chaves = ReservarSequence(gerador, bloco.Tamanho);
+            bloco.Proxima = 0;
+            bloco.Tamanho = std::min(bloco.Tamanho * 2, MaximoChavesPorBloco);
+        }
+        return bloco.Chaves[bloco.Proxima++];
+    }
     if (c.Dialeto().EhPostgreSQL())
         return ConsultarSQL(QStringLiteral("SELECT ") + expr).Linhas.at(0).at(0).toLongLong();
     const TResultadoSQL r = ConsultarSQL(

@@ -71,6 +71,25 @@ private:
     std::unique_ptr<TDados> d;
 };
 
+// While an object of this class lives, ConsultarSQL answers again from memory a
+// query it already ran with the same values when the query reads only the
+// tables named here (a plain select whose FROM and JOIN name no other table):
+// for runs that ask the same question of reference tables they do not write
+// (the company, its branches, cost centres) row after row. An object made while
+// another lives on the connection leaves it to the outer one.
+class TnRespostasGuardadas {
+public:
+    explicit TnRespostasGuardadas(const QStringList &tabelas);
+    ~TnRespostasGuardadas();
+    TnRespostasGuardadas(const TnRespostasGuardadas &) = delete;
+    TnRespostasGuardadas &operator=(const TnRespostasGuardadas &) = delete;
+
+    struct TDados;
+
+private:
+    std::unique_ptr<TDados> d;
+};
+
 // The values of a map in the order of the statement's parameters; raises EnErro
 // when a parameter has no value.
 QVariantList ValoresDoMapa(const QString &sql, const QVariantMap &valores);
@@ -85,6 +104,24 @@ QStringList ChavePrimaria(const QString &tabela);
 qint64 PegarProximaSequence(const QString &gerador);
 // An expression giving one new value per row, also inside INSERT ... SELECT.
 QString GetGenCommand(const QString &gerador);
+// While an object of this class lives, PegarProximaSequence on a PostgreSQL
+// connection takes each generator's values from blocks reserved in one
+// statement (1, 2, 4, ... up to 512 values) instead of one round trip a value.
+// Values still unused when it ends are skipped, as those of a rolled-back row
+// are. SQLite keeps taking one value at a time (no round trip there, no gap).
+// An object made while another lives on the connection leaves it to the outer one.
+class TnChavesEmBloco {
+public:
+    TnChavesEmBloco();
+    ~TnChavesEmBloco();
+    TnChavesEmBloco(const TnChavesEmBloco &) = delete;
+    TnChavesEmBloco &operator=(const TnChavesEmBloco &) = delete;
+
+    struct TDados;
+
+private:
+    std::unique_ptr<TDados> d;
+};
 // Creates a generator whose next value is valorAtual + 1.
 void CriarGerador(const QString &gerador, qint64 valorAtual = 0);
 // Sets a generator so that its next value is valorAtual + 1.

@@ -10,13 +10,42 @@
 
 namespace NbloqueioBem {
 
+namespace {
+
+TBensBloqueados *GBensBloqueados = nullptr;
+
+} // namespace
+
+TBensBloqueados::TBensBloqueados(TnDMConexao &conexao, const std::vector<qint64> &codigos)
+    : FConexao(&conexao), FAnterior(GBensBloqueados)
+{
+    BloquearBens(conexao, codigos);
+    FBens.insert(codigos.begin(), codigos.end());
+    GBensBloqueados = this;
+}
+
+TBensBloqueados::~TBensBloqueados()
+{
+    GBensBloqueados = FAnterior;
+}
+
+bool TBensBloqueados::Contem(const TnDMConexao &conexao, qint64 codigo) const
+{
+    return (&conexao == FConexao && FBens.count(codigo) > 0) || (FAnterior && FAnterior->Contem(conexao, codigo));
+}
+
 void BloquearBens(TnDMConexao &conexao, const qint64 *codigos, int n)
 {
     if (!conexao.EmTransacao())
         throw EnErro(QStringLiteral("Os bens só podem ser bloqueados dentro de uma transação."));
     if (n <= 0 || conexao.Dialeto().EhSQLite())
         return;
-    std::vector<qint64> ordenados(codigos, codigos + n);
+    std::vector<qint64> ordenados;
+    for (const qint64 *c = codigos; c != codigos + n; ++c)
+        if (!GBensBloqueados || !GBensBloqueados->Contem(conexao, *c))
+            ordenados.push_back(*c);
+    if (ordenados.empty())
+        return;
     std::sort(ordenados.begin(), ordenados.end());
     ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
     QString lista;

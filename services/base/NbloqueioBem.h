@@ -11,6 +11,7 @@
 // ascending order too.
 
 #include <QtGlobal>
+#include <unordered_set>
 #include <vector>
 
 class TnDMConexao;
@@ -25,6 +26,26 @@ namespace NbloqueioBem {
 // ends in a timeout or a deadlock.
 void BloquearBens(TnDMConexao &conexao, const qint64 *codigos, int n);
 void BloquearBens(TnDMConexao &conexao, const std::vector<qint64> &codigos);
+
+// The assets of a lot locked at once: the constructor locks `codigos` (as
+// BloquearBens) and, while the object lives, BloquearBens on the same
+// connection skips them, so that each row of the lot does not lock its asset
+// again. Make it inside the bracket (transaction or savepoint) that holds the
+// lot and let it end before that bracket does.
+class TBensBloqueados {
+public:
+    TBensBloqueados(TnDMConexao &conexao, const std::vector<qint64> &codigos);
+    ~TBensBloqueados();
+    TBensBloqueados(const TBensBloqueados &) = delete;
+    TBensBloqueados &operator=(const TBensBloqueados &) = delete;
+
+    bool Contem(const TnDMConexao &conexao, qint64 codigo) const;
+
+private:
+    TnDMConexao *FConexao;
+    std::unordered_set<qint64> FBens;
+    TBensBloqueados *FAnterior;
+};
 
 // Locks the numbering of a company's assets: whoever creates assets or
 // additions with numbers of their own choosing (duplications, merges, splits)

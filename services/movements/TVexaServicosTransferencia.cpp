@@ -100,10 +100,7 @@ qint64 TVexaServicosTransferencia::EFetuarTranferencia(qint64 codigoBem, const I
 
     const qint64 operacao = NovaOperacao(data);
     for (const TLinhaTransferenciaMovimento &l : linhas) {
-        const TResultadoSQL origem = Nutildb::ConsultarSQL(
-            QStringLiteral("select CONTACTB from PATBEMCONTACONTABIL where CODIGOBEMCONTACONTABIL = :ALOCACAO"),
-            {l.CodigoAlocacao});
-        const qint64 conta = info.ContaCtb ? info.ContaCtb : Inteiro(origem.Linhas.at(0).at(0));
+        const qint64 conta = info.ContaCtb ? info.ContaCtb : l.ContaCtb;
         Nutildb::ExecutarSQLDireto(
             QStringLiteral("insert into PATTRANSFBEMCONTACONTABIL (CODIGOTRANSFBEMCONTACONTABIL, CODIGOEMPRESA, "
                            "CODIGOCONTROLETRANSF, CODIGOBEMCONTACONTABIL, DATATRANSF, QUANTIDADE, VALOR, CONTACTB, "

@@ -108,7 +108,7 @@ std::vector<TLinhaTransferenciaMovimento> CalcularTransferencia(const std::vecto
         const double valor = std::max(0.0, a.ValorRestante());
         const double societario =
             a.Valor > 0 ? R2Movimento(a.ValorSocietario * valor / a.Valor) : R2Movimento(a.ValorSocietario);
-        linhas.push_back({a.Codigo, std::max(0.0, a.QuantidadeRestante()), valor, societario});
+        linhas.push_back({a.Codigo, std::max(0.0, a.QuantidadeRestante()), valor, societario, a.ContaCtb});
     }
     return linhas;
 }

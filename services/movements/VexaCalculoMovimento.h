@@ -17,6 +17,7 @@ struct TAlocacaoMovimento {
     double ValorSocietario = 0;
     double QuantidadeBaixada = 0;
     double ValorBaixado = 0;
+    qint64 ContaCtb = 0;
 
     double QuantidadeRestante() const;
     double ValorRestante() const;
@@ -36,6 +37,7 @@ struct TLinhaTransferenciaMovimento {
     double Quantidade = 0;
     double Valor = 0;
     double ValorSocietario = 0;
+    qint64 ContaCtb = 0;
 };
 
 namespace VexaCalculoMovimento {

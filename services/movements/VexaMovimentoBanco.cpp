@@ -39,7 +39,7 @@ std::vector<TAlocacaoMovimento> AlocacoesAtuais(qint64 codigoBem)
                        "(select coalesce(sum(B.QUANTIDADE), 0) from PATBAIXABEMCONTACONTABIL B "
                        "where B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL), "
                        "(select coalesce(sum(B.VALOR), 0) from PATBAIXABEMCONTACONTABIL B "
-                       "where B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL) "
+                       "where B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL), A.CONTACTB "
                        "from PATBEMCONTACONTABIL A where A.CODIGOBEM = :BEM and A.DATAFINAL is null "
                        "order by A.CODIGOBEMCONTACONTABIL"),
         QVariantList{codigoBem});
@@ -53,6 +53,7 @@ std::vector<TAlocacaoMovimento> AlocacoesAtuais(qint64 codigoBem)
         a.ValorSocietario = Numero(l[4]);
         a.QuantidadeBaixada = Numero(l[5]);
         a.ValorBaixado = Numero(l[6]);
+        a.ContaCtb = Inteiro(l[7]);
         alocacoes.push_back(a);
     }
     return alocacoes;

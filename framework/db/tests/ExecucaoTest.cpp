@@ -100,6 +100,70 @@ TEST_F(Execucao, GeradoresEmInsertSelect)
     EXPECT_THROW(Nutildb::PegarProximaSequence("GEN_INEXISTENTE"), EnErro);
 }
 
+// Keys taken in blocks for a run are the generator's own: each once and in
+// order, two generators apart, names in any case; what the last block left
+// unused is skipped afterwards on PostgreSQL (blocks of 1, 2, 4, 8 and 16),
+// while SQLite takes them one by one and leaves no gap.
+TEST_F(Execucao, ChavesEmBlocoSaoAsDoGerador)
+{
+    Nutildb::CriarGerador("GEN_CODIGOBEM", 100);
+    Nutildb::CriarGerador("GEN_ITEM", 0);
+    std::vector<qint64> bens;
+    std::vector<qint64> itens;
+    {
+        Nutildb::TnChavesEmBloco chaves;
+        Nutildb::TnChavesEmBloco interno;
+        for (int i = 0; i < 20; ++i) {
+            bens.push_back(Nutildb::PegarProximaSequence(i % 2 ? "GEN_CODIGOBEM" : "gen_codigobem"));
+            if (i % 4 == 0)
+                itens.push_back(Nutildb::PegarProximaSequence("GEN_ITEM"));
+        }
+    }
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(bens[size_t(i)], 101 + i) << i;
+    EXPECT_EQ(itens, (std::vector<qint64>{1, 2, 3, 4, 5}));
+    const bool pg = nDMConexao().Dialeto().EhPostgreSQL();
+    EXPECT_EQ(Nutildb::PegarProximaSequence("GEN_CODIGOBEM"), pg ? 132 : 121);
+    EXPECT_EQ(Nutildb::PegarProximaSequence("GEN_ITEM"), pg ? 8 : 6);
+}
+
+// Answers kept for a run come from memory only for plain selects of the kept
+// tables and the same values; a query that also reads another table (joined or
+// listed with a comma) or locks rows asks the database each time; once the
+// object ends every query asks again.
+TEST_F(Execucao, RespostasGuardadasSoDasTabelasIndicadas)
+{
+    Nutildb::ExecutarSQLDireto("create table COPIA (CODIGOBEM BIGINT NOT NULL PRIMARY KEY, DESCRICAO VARCHAR(60))");
+    Nutildb::ExecutarSQLDireto("insert into COPIA values (1, 'Mesa')");
+    const QString bem = QStringLiteral("select DESCRICAO from BEM where CODIGOBEM = :C");
+    const QList<QString> outras = {
+        QStringLiteral("select B.DESCRICAO from BEM B join COPIA C on C.CODIGOBEM = B.CODIGOBEM where B.CODIGOBEM = :C"),
+        QStringLiteral("select B.DESCRICAO from BEM B, COPIA C where C.CODIGOBEM = B.CODIGOBEM and B.CODIGOBEM = :C"),
+        QStringLiteral("select DESCRICAO from COPIA where CODIGOBEM = :C"),
+    };
+    const auto mudar = [](const char *descricao) {
+        Nutildb::ExecutarSQLDireto("update BEM set DESCRICAO = :D where CODIGOBEM = 1", {QString::fromLatin1(descricao)});
+        Nutildb::ExecutarSQLDireto("update COPIA set DESCRICAO = :D where CODIGOBEM = 1", {QString::fromLatin1(descricao)});
+    };
+    {
+        const Nutildb::TnRespostasGuardadas respostas({QStringLiteral("bem")});
+        EXPECT_EQ(VexaTest::Linhas(bem, {1}), QStringLiteral("Mesa"));
+        for (const QString &sql : outras)
+            EXPECT_EQ(VexaTest::Linhas(sql, {1}), QStringLiteral("Mesa")) << sql.toStdString();
+        mudar("Mesa nova");
+        EXPECT_EQ(VexaTest::Linhas(bem, {1}), QStringLiteral("Mesa"));
+        EXPECT_EQ(VexaTest::Linhas(bem, {2}), QStringLiteral("Cadeira"));
+        for (const QString &sql : outras)
+            EXPECT_EQ(VexaTest::Linhas(sql, {1}), QStringLiteral("Mesa nova")) << sql.toStdString();
+        if (nDMConexao().Dialeto().EhPostgreSQL()) {
+            nDMConexao().StartTransaction(1);
+            EXPECT_EQ(VexaTest::Linhas(bem + QStringLiteral(" for update"), {1}), QStringLiteral("Mesa nova"));
+            nDMConexao().RollBack(1);
+        }
+    }
+    EXPECT_EQ(VexaTest::Linhas(bem, {1}), QStringLiteral("Mesa nova"));
+}
+
 // Row by row: the values typed as the caller reads them, NULL as 0, empty text
 // or an invalid date, parameters by list or by name, an engine error raised.
 TEST_F(Execucao, LeitorLinhaALinha)

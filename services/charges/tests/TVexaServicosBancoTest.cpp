@@ -673,6 +673,39 @@ TEST_F(ServicosBanco, RecalculoDesisteDeEsperarENomeiaOQueEsperou)
     EXPECT_EQ(Consultar("select count(*) from PATENCCONTACONTABIL").Linhas.first()[0].toLongLong(), 0);
 }
 
+// A lot's assets locked at once stay locked for the lot: the rows' own calls
+// skip them (and lock only what the lot did not), and another session waits
+// for each of them until its lock wait time ends.
+TEST_F(ServicosBanco, BensDoLoteBloqueadosDeUmaVez)
+{
+    if (!EhPostgreSQL())
+        GTEST_SKIP() << "SQLite: the write transaction is the lock";
+    DoisBensDeUmAno();
+    Conexao().StartTransaction(1);
+    qputenv("VEXA_LOCK_TIMEOUT", "1");
+    auto segunda = NovaConexao();
+    const auto bloquearNaSegunda = [&](qint64 bem) {
+        segunda->StartTransaction(1);
+        QString mensagem;
+        try {
+            NbloqueioBem::BloquearBens(*segunda, std::vector<qint64>{bem});
+        } catch (const EnErro &e) {
+            mensagem = e.Mensagem();
+        }
+        segunda->RollBack(1);
+        return mensagem;
+    };
+    {
+        const NbloqueioBem::TBensBloqueados lote(Conexao(), std::vector<qint64>{2});
+        NbloqueioBem::BloquearBens(Conexao(), std::vector<qint64>{2, 1});
+        EXPECT_EQ(bloquearNaSegunda(2), QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está alterando o bem 2."));
+        EXPECT_EQ(bloquearNaSegunda(1), QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está alterando o bem 1."));
+    }
+    Conexao().RollBack(1);
+    EXPECT_EQ(bloquearNaSegunda(2), QString());
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+}
+
 // The company's numbering lock: only inside a transaction, only for a company
 // with asset settings; a second session waits for it at most the lock wait time
 // while another company's numbering stays free.
