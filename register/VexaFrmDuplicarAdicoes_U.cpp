@@ -10,9 +10,10 @@ TVexaFrmDuplicarAdicoes::TVexaFrmDuplicarAdicoes(QObject *parent) : TnDMClientDa
     TipoForm = ntfConGrid;
     OnLine = false;
     LinhasFixas = true;
+    ColunasAjustadas = true;
     FIgnorarPrepararSQL = true;
     TnClientDataSet *ds = nClientDataSet();
-    ds->AddField(QStringLiteral("DESCRICAO"), ftString, 300);
+    ds->AddField(QStringLiteral("DESCRICAO"), ftString, 300)->DisplayWidth = 100;
     ds->AddField(QStringLiteral("NUMEROBEM"), ftLargeint);
     ds->AddField(QStringLiteral("ADICAO"), ftSmallint);
     ds->AddField(QStringLiteral("DUPLICAR"), ftString, 1);

@@ -9,6 +9,7 @@ TVexaFrmDuplicarBem::TVexaFrmDuplicarBem(bool usaChapeira, QObject *parent) : Tn
     TipoForm = ntfConGrid;
     OnLine = false;
     LinhasFixas = true;
+    ColunasAjustadas = true;
     FIgnorarPrepararSQL = true;
     TnClientDataSet *ds = nClientDataSet();
     ds->AddField(QStringLiteral("DESCRISAO"), ftString, 300);

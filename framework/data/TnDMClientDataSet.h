@@ -156,6 +156,9 @@ public:
     // their editable fields, so the form shows no record steps (insert,
     // delete, edit, navigation, ...).
     bool LinhasFixas = false;
+    // The grid's columns fill its width, each in proportion to its field's
+    // display width, and fit again when the window is resized.
+    bool ColunasAjustadas = false;
     // 2: open empty until the user searches.
     int FPerfCadNaoTrazNadaManual = 0;
     bool FImportacao = false;

@@ -369,6 +369,7 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
         modelo = std::make_unique<TnFormModelo>(dm->nClientDataSet(), std::move(lig));
     modelo->Modulo = dm;
     modelo->LinhasFixas = dm->LinhasFixas;
+    modelo->ColunasAjustadas = dm->ColunasAjustadas;
     modelo->Titulo = dm->Caption.isEmpty() ? dm->NomeClasse() : dm->Caption;
     dm->AntesConfigurar(modelo.get());
     // The details the module declared, each in a page of its own.

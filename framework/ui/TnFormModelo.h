@@ -162,6 +162,9 @@ public:
     // edit, post, cancel, delete, refresh, navigation, search); its own tool
     // buttons stay.
     bool LinhasFixas = false;
+    // The grid's columns fill its width, in proportion to their fields'
+    // display widths.
+    bool ColunasAjustadas = false;
     TnAcaoForm *Acao(const QString &nome);
     // Runs an enabled action; errors are shown. False when refused or failed.
     bool ExecutarAcao(const QString &nome);

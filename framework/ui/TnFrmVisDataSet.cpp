@@ -712,6 +712,64 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     layout->addWidget(divisor, 1);
     MontarAcoes();
     Selecionar();
+    // Fitted columns fit again when the grid's visible width changes and when
+    // the rows are read again (a reset gives the columns their default width).
+    if (FModelo->ColunasAjustadas) {
+        FGrade->viewport()->installEventFilter(this);
+        connect(FFiltro, &QAbstractItemModel::modelReset, this, &TnFrmVisDataSet::AjustarColunas);
+    }
+}
+
+bool TnFrmVisDataSet::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == FGrade->viewport() && ev->type() == QEvent::Resize)
+        AjustarColunas();
+    return TnFrmVisual::eventFilter(obj, ev);
+}
+
+// The grid's width shared among the columns in proportion to their fields'
+// display widths (without one: a text field's size up to 40, any other 10);
+// a column never gets narrower than its caption.
+void TnFrmVisDataSet::AjustarColunas()
+{
+    QHeaderView *cabecalho = FGrade->horizontalHeader();
+    const int n = cabecalho->count();
+    QList<int> pesos, minimos;
+    for (int c = 0; c < n; ++c) {
+        const TnField *f = FModelo->DataSet()->FindField(FModelo->Colunas().value(c));
+        const int tamanho = f && f->DataType() == ftString && f->Size() > 0 ? qMin(f->Size(), 40) : 10;
+        pesos << (f && f->DisplayWidth > 0 ? f->DisplayWidth : tamanho);
+        minimos << cabecalho->sectionSizeHint(c);
+    }
+    // Columns whose share is narrower than their caption take the caption's
+    // width; the others share what is left.
+    QList<bool> noMinimo(n, false);
+    int restante = 0, pesoRestante = 0;
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        restante = FGrade->viewport()->width();
+        pesoRestante = 0;
+        for (int c = 0; c < n; ++c) {
+            restante -= noMinimo[c] ? minimos[c] : 0;
+            pesoRestante += noMinimo[c] ? 0 : pesos[c];
+        }
+        for (int c = 0; c < n; ++c)
+            if (!noMinimo[c] && qint64(restante) * pesos[c] < qint64(minimos[c]) * pesoRestante)
+                noMinimo[c] = mudou = true;
+    }
+    // The last shared column takes what the rounding left.
+    int ultima = -1;
+    for (int c = 0; c < n; ++c)
+        if (!noMinimo[c])
+            ultima = c;
+    int dado = 0;
+    for (int c = 0; c < n; ++c) {
+        const int largura = noMinimo[c] ? minimos[c]
+                            : c == ultima ? restante - dado
+                                          : int(qint64(restante) * pesos[c] / pesoRestante);
+        dado += noMinimo[c] ? 0 : largura;
+        FGrade->setColumnWidth(c, largura);
+    }
 }
 
 int TnFrmVisDataSet::LinhaModelo(const QModelIndex &i) const

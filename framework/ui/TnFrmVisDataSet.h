@@ -123,8 +123,12 @@ public:
     // The form model's row of a grid index (-1: none).
     int LinhaModelo(const QModelIndex &i) const;
 
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
 private:
     void Selecionar();
+    void AjustarColunas();
     bool FSelecionando = false;
     QTableView *FGrade;
     QAbstractTableModel *FGradeModelo;

@@ -268,6 +268,9 @@ TEST_F(FormCadastroBem, TheDuplicationDialogsOfferOnlyWhatTheUserMayChange)
     ASSERT_NE(bem, 0);
     struct TVisto {
         QStringList Acoes, Editaveis, Duplicar;
+        // The grid's width its columns leave over, and the widest column's field.
+        int Sobra = -1;
+        QString MaisLarga;
     };
     // The real dialog: what its tool bar, its editors and its grid show; then Ok or Cancelar.
     auto olhar = [](TVisto &visto, const char *botao) {
@@ -285,6 +288,16 @@ TEST_F(FormCadastroBem, TheDuplicationDialogsOfferOnlyWhatTheUserMayChange)
                 const int coluna = int(form->Modelo()->Colunas().indexOf(QStringLiteral("DUPLICAR")));
                 for (int linha = 0; coluna >= 0 && linha < form->Grade()->model()->rowCount(); ++linha)
                     visto.Duplicar << form->Grade()->model()->index(linha, coluna).data().toString();
+                w->resize(760, 420);
+                QApplication::processEvents();
+                const QTableView *grade = form->Grade();
+                int soma = 0, maisLarga = 0;
+                for (int c = 0; c < grade->model()->columnCount(); ++c) {
+                    soma += grade->columnWidth(c);
+                    maisLarga = grade->columnWidth(c) > grade->columnWidth(maisLarga) ? c : maisLarga;
+                }
+                visto.Sobra = grade->viewport()->width() - soma;
+                visto.MaisLarga = form->Modelo()->Colunas().value(maisLarga);
                 w->findChild<QPushButton *>(QString::fromLatin1(botao))->click();
             });
             return Nutilformqt::ExibirModalQt(p, nullptr);
@@ -308,4 +321,9 @@ TEST_F(FormCadastroBem, TheDuplicationDialogsOfferOnlyWhatTheUserMayChange)
     if (ControlePat().UtilizaControleChapeira())
         editaveisLista << QStringLiteral("NUMEROCHAPEIRA");
     EXPECT_EQ(lista.Editaveis, editaveisLista);
+    // Both grids' columns fill their width, the description taking the most.
+    EXPECT_NEAR(adicoes.Sobra, 0, 3);
+    EXPECT_EQ(adicoes.MaisLarga, QStringLiteral("DESCRICAO"));
+    EXPECT_NEAR(lista.Sobra, 0, 3);
+    EXPECT_EQ(lista.MaisLarga, QStringLiteral("DESCRISAO"));
 }

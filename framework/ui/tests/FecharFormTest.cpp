@@ -19,7 +19,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QToolBar>
@@ -78,6 +80,15 @@ public:
         nClientDataSet()->AddField(QStringLiteral("MARCADO"), ftString, 1);
         Definir(QStringLiteral("SITUACAO")).Lista = QStringLiteral("Ativo=A;Baixado=B");
         Definir(QStringLiteral("MARCADO")).Dicionario = QStringLiteral("DICAMOSTRASIMNAO");
+    }
+    // Opened with the row of CODIGO 1.
+    void AbrirComUmaLinha()
+    {
+        Criar();
+        Abrir();
+        nClientDataSet()->Append();
+        nClientDataSet()->FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(1);
+        nClientDataSet()->Post();
     }
 };
 
@@ -244,12 +255,8 @@ TEST(ListaForm, GivenRowsShowNoRecordSteps)
         SCOPED_TRACE(fixas ? "linhas fixas" : "linhas livres");
         TAmostraDMListaDada dm;
         dm.LinhasFixas = fixas;
-        dm.Criar();
-        dm.Abrir();
+        dm.AbrirComUmaLinha();
         TnClientDataSet *ds = dm.nClientDataSet();
-        ds->Append();
-        ds->FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(1);
-        ds->Post();
         std::unique_ptr<TnFormModelo> m = Nutilformqt::CriarFormModulo(&dm);
         m->CriarToolButton(QStringLiteral("Marcar"), QString(), -1, [] {});
         TnFrmVisDataSet janela(m.get());
@@ -271,5 +278,36 @@ TEST(ListaForm, GivenRowsShowNoRecordSteps)
         ASSERT_TRUE(m->Gravar());
         EXPECT_EQ(ds->FieldByName(QStringLiteral("SITUACAO"))->AsString(), QStringLiteral("B"));
         EXPECT_EQ(ds->RecordCount(), 1);
+    }
+}
+
+// A grid whose columns fit its width fills it, the wider display field taking
+// the wider column, and fits it again when resized; any other grid keeps its
+// columns' default width.
+TEST(ListaForm, FittedColumnsFillTheGridInProportionToTheirDisplayWidths)
+{
+    for (const bool ajustadas : {true, false}) {
+        SCOPED_TRACE(ajustadas ? "colunas ajustadas" : "colunas livres");
+        TAmostraDMListaDada dm;
+        dm.ColunasAjustadas = ajustadas;
+        dm.AbrirComUmaLinha();
+        dm.nClientDataSet()->FieldByName(QStringLiteral("SITUACAO"))->DisplayWidth = 60;
+        std::unique_ptr<TnFormModelo> m = Nutilformqt::CriarFormModulo(&dm);
+        TnFrmVisDataSet janela(m.get());
+        QTableView *grade = janela.Grade();
+        janela.show();
+        for (const int largura : {700, 1100}) {
+            janela.resize(largura, 500);
+            QCoreApplication::processEvents();
+            int soma = 0;
+            for (int c = 0; c < 3; ++c)
+                soma += grade->columnWidth(c);
+            if (ajustadas) {
+                EXPECT_NEAR(soma, grade->viewport()->width(), 3) << largura;
+                EXPECT_GT(grade->columnWidth(1), 2 * grade->columnWidth(0)) << largura;
+            } else {
+                EXPECT_EQ(soma, 3 * grade->horizontalHeader()->defaultSectionSize()) << largura;
+            }
+        }
     }
 }
