@@ -88,7 +88,11 @@ void TVexaServicoDuplicarBem::RecolherInformacoes()
 
 void TVexaServicoDuplicarBem::ConfirmarInformacoes(TnDMClientDataSet *dialogo)
 {
-    if (Ndialogs::ExibirModal({dialogo->Caption, dialogo}) != mrOk)
+    // Both dialogs show their list in a 656 x 295 window.
+    TnPedidoModal pedido(dialogo->Caption, dialogo);
+    pedido.Largura = 656;
+    pedido.Altura = 295;
+    if (Ndialogs::ExibirModal(pedido) != mrOk)
         Abort();
     PostarSeEditando(dialogo->nClientDataSet());
 }

@@ -53,8 +53,9 @@ struct TnPedidoModal {
 
     QString Titulo;
     QObject *Modelo = nullptr;
-    // Choosers only: the confirm button's caption, the columns shown, the
-    // index fields ("CLASSIFCONTA;CONTACTB") and the window's size in pixels.
+    // Choosers only: the confirm button's caption, the columns shown and the
+    // index fields ("CLASSIFCONTA;CONTACTB"). Choosers and module forms: the
+    // window's size in pixels (0: its natural size).
     QString Confirmar;
     QList<TnColunaEscolha> Colunas;
     QString Indice;

@@ -278,6 +278,8 @@ int FormModulo(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     layout->addWidget(form, 1);
     layout->addWidget(botoes);
     dlg.adjustSize();
+    if (p.Largura > 0 && p.Altura > 0)
+        dlg.resize(p.Largura, p.Altura);
     AplicarApresentacao(&dlg, dm);
     if (dlg.exec() == QDialog::Accepted)
         return mrOk;

@@ -271,6 +271,7 @@ TEST_F(FormCadastroBem, TheDuplicationDialogsOfferOnlyWhatTheUserMayChange)
         // The grid's width its columns leave over, and the widest column's field.
         int Sobra = -1;
         QString MaisLarga;
+        QSize Tamanho;
     };
     // The real dialog: what its tool bar, its editors and its grid show; then Ok or Cancelar.
     auto olhar = [](TVisto &visto, const char *botao) {
@@ -288,6 +289,7 @@ TEST_F(FormCadastroBem, TheDuplicationDialogsOfferOnlyWhatTheUserMayChange)
                 const int coluna = int(form->Modelo()->Colunas().indexOf(QStringLiteral("DUPLICAR")));
                 for (int linha = 0; coluna >= 0 && linha < form->Grade()->model()->rowCount(); ++linha)
                     visto.Duplicar << form->Grade()->model()->index(linha, coluna).data().toString();
+                visto.Tamanho = w->size();
                 w->resize(760, 420);
                 QApplication::processEvents();
                 const QTableView *grade = form->Grade();
@@ -321,7 +323,10 @@ TEST_F(FormCadastroBem, TheDuplicationDialogsOfferOnlyWhatTheUserMayChange)
     if (ControlePat().UtilizaControleChapeira())
         editaveisLista << QStringLiteral("NUMEROCHAPEIRA");
     EXPECT_EQ(lista.Editaveis, editaveisLista);
-    // Both grids' columns fill their width, the description taking the most.
+    // Both open at the size of their list; their grids' columns fill the width,
+    // the description taking the most.
+    EXPECT_EQ(adicoes.Tamanho, QSize(656, 295));
+    EXPECT_EQ(lista.Tamanho, QSize(656, 295));
     EXPECT_NEAR(adicoes.Sobra, 0, 3);
     EXPECT_EQ(adicoes.MaisLarga, QStringLiteral("DESCRICAO"));
     EXPECT_NEAR(lista.Sobra, 0, 3);
