@@ -20,82 +20,43 @@
 
 #include <vector>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPRecalculoEncargo, TVexaDPRecalculoEncargo::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPRecalculoEncargo);
 
-const QList<TnParametro> &TVexaDPRecalculoEncargo::Parametros()
+TVexaDPRecalculoEncargo::TVexaDPRecalculoEncargo(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Recálculo de Encargo"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
+                                 .Caption = QStringLiteral("Recálculo de Encargo"),
+                                 .Ordem = 20}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     {.Alias = QStringLiteral("pCodigobem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CODIGOBEM"),
+                                      .CampoLookup = QStringLiteral("CODIGOBEM"),
+                                      .MultiplaSelecao = true,
+                                      .RestricaoLookup = QStringLiteral("SITUACAO <> 3"),
+                                      .Membro = &FParams.pCodigoBem},
+                                     // A month that is not one would regenerate every charge of the assets.
+                                     {.Alias = QStringLiteral("pPeriodoInicial"),
+                                      .Caption = QStringLiteral("Período Inicial"),
+                                      .Tipo = TnTipoParam::MesAno,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("DICDATAMESANO"),
+                                      .Invalido = QStringLiteral("Período Inicial inválido: %1"),
+                                      .Membro = &FParams.pPeriodoInicial}},
+                      .ExibirMensagens = true,
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigobem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOBEM"),
-         .CampoLookup = QStringLiteral("CODIGOBEM"),
-         .MultiplaSelecao = true,
-         .RestricaoLookup = QStringLiteral("SITUACAO <> 3")},
-        {.Alias = QStringLiteral("pPeriodoInicial"),
-         .Caption = QStringLiteral("Período Inicial"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-    };
-    return parametros;
-}
-
-TVexaDPRecalculoEncargo::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pPeriodoInicial"), pPeriodoInicial);
-}
-
-TVexaDPRecalculoEncargo::TVexaDPRecalculoEncargo(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Recálculo de Encargo");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPRecalculoEncargo::~TVexaDPRecalculoEncargo() = default;
 
-void TVexaDPRecalculoEncargo::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // The run opens its own transaction.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPRecalculoEncargo::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                               const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
-                            .Caption = QStringLiteral("Recálculo de Encargo"),
-                            .Ordem = 20}});
-}
-
-QString TVexaDPRecalculoEncargo::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
 void TVexaDPRecalculoEncargo::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    CarregarInfoRecalculo();
-    // A month that is not one would regenerate every charge of the assets.
-    if (!FParams.pPeriodoInicial.isValid())
-        throw EnErro(QStringLiteral("Período Inicial inválido: ") + Param(QStringLiteral("pPeriodoInicial"))->AsString());
     ValidarPeriodoContabilizado();
-}
-
-void TVexaDPRecalculoEncargo::CarregarInfoRecalculo()
-{
-    FParams.MapearParams(npqPowerParam);
 }
 
 void TVexaDPRecalculoEncargo::ValidarPeriodoContabilizado()

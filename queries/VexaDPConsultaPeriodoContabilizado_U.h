@@ -7,23 +7,23 @@
 
 #include <QDate>
 
-struct TnParametro;
-
 class TVexaDPConsultaPeriodoContabilizado : public TnDMPowerParamGrid {
     Q_OBJECT
 public:
     explicit TVexaDPConsultaPeriodoContabilizado(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void Executar() override;
 
-    // The parameters; 0 when not numbers. DataInicial: first day of the first
-    // month; DataFinal: last day of the last month.
-    int CodigoEmpresa() const;
-    int CodigoEstab() const;
-    QDate DataInicial() const;
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoEstab = 0;
+        // The first day of the first month, of the last month.
+        QDate pPeriodoInicial, pPeriodoFinal;
+    };
+
+private:
+    // The last day of the last month.
     QDate DataFinal() const;
+
+    TParams FParams;
 };

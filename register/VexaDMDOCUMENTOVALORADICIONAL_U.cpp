@@ -20,11 +20,4 @@ TVexaDMDOCUMENTOVALORADICIONAL::TVexaDMDOCUMENTOVALORADICIONAL(QObject *parent)
 {
 }
 
-void TVexaDMDOCUMENTOVALORADICIONAL::DepoisConfigurar(QObject *form)
-{
-    TnDMTabela::DepoisConfigurar(form);
-    if (form && FExtensaoForm)
-        FExtensaoForm(form);
-}
-
 VEXA_REGISTRAR_CLASSE(TVexaDMDOCUMENTOVALORADICIONAL);

@@ -145,8 +145,6 @@ void TVexaDMPATBEMDOCUMENTOFISCAL::DepoisConfigurar(QObject *form)
     FDMDetalhe = CriarDetalhe(DETALHE, QStringLiteral("CODIGODOCUMENTOFISCAL"));
     FDMDetalhe->Refresh();
     ConfigurarTipoDocumento();
-    if (form && FExtensaoForm)
-        FExtensaoForm(*this, form);
 }
 
 void TVexaDMPATBEMDOCUMENTOFISCAL::ConfigurarCampo(TnField *campo)

@@ -50,14 +50,11 @@ public:
     void nClientDataSetSUBSERIENFChange(TnField *campo);
     void nClientDataSetCDMODELOChange(TnField *campo);
 
-    // What the desktop adds to the form (the role label, the six-column control
-    // under the issuer, the additional values below); set by the desktop's unit.
-    using TExtensaoForm = std::function<void(TVexaDMPATBEMDOCUMENTOFISCAL &dm, QObject *form)>;
-    static void SetExtensaoForm(TExtensaoForm extensao) { FExtensaoForm = std::move(extensao); }
+    // An import fills the rows without a form of its own.
+    bool Importacao() const { return FImportacao; }
 
 private:
     TnField *Campo(const char *nome) const;
-    bool Importacao() const { return FImportacao; }
     void ProcurarDocumento();
     void CarregarInformacaoDocumento(const TDocumentoFiscal &documento);
     static TDocumentoFiscal GetDocumentoFiscal(TnClientDataSet *delta);
@@ -66,7 +63,6 @@ private:
     void ConfigurarTipoDocumento();
     void ConfigurarChaveEletronica();
 
-    static inline TExtensaoForm FExtensaoForm;
     bool FDocumentoFiscalJaExistente = false;
     TnDMClientDataSet *FDMDetalhe = nullptr;
     QString FLblInfo;

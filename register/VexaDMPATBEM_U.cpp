@@ -148,6 +148,12 @@ void TVexaDMPATBEM::Refresh()
     }
 }
 
+void TVexaDMPATBEM::PrepararDetalhesForm(QObject *form)
+{
+    QObject::connect(form, &QObject::destroyed, this, [this] { DoFormDestroy(); });
+    PrepararDetalhes();
+}
+
 void TVexaDMPATBEM::DepoisConfigurar(QObject *form)
 {
     TnDMTabela::DepoisConfigurar(form);
@@ -158,13 +164,6 @@ void TVexaDMPATBEM::DepoisConfigurar(QObject *form)
         if (TnEditorModelo *lancamento = f->Editor(QStringLiteral("CHAVELCTOFISENT")))
             lancamento->OnDepoisCriarFiltro = [this](TnEditorModelo *, QString &filtro) { DoDepoisCriarFiltro(filtro); };
     FCodigoBem = 0;
-    if (form && !ModoWeb() && FExtensaoForm) {
-        // The pages and buttons; the details go with the form, after the
-        // desktop's own objects.
-        FExtensaoForm(*this, form);
-        QObject::connect(form, &QObject::destroyed, this, [this] { DoFormDestroy(); });
-        PrepararDetalhes();
-    }
     if (ModoWeb() && InfoDetalhes().isEmpty())
         for (const TDetalhePagina &d : DetalhesPaginas())
             AddInfoDetalhe(d.Classe, QStringLiteral("CODIGOBEM"), QStringLiteral("CODIGOBEM"), QString(), d.Titulo);

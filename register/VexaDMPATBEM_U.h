@@ -90,10 +90,9 @@ public:
     // The fiscal entry's date, "yyyy-mm-dd"; empty when there is none.
     static QString PegarDataAquisicaoAjax(int codigoEmpresa, qint64 chaveLcto);
 
-    // What the desktop adds to the form (pages, status label, tool buttons, group
-    // page); set by the desktop's unit, run by DepoisConfigurar outside the web modes.
-    using TExtensaoForm = std::function<void(TVexaDMPATBEM &dm, QObject *form)>;
-    static void SetExtensaoForm(TExtensaoForm extensao) { FExtensaoForm = std::move(extensao); }
+    // After the desktop's extension of the form (pages, status label, tool
+    // buttons, group page): the details go with the form.
+    void PrepararDetalhesForm(QObject *form);
 
     // Status text of the current row ("Vendido Totalmente em 05/03/2024").
     QString PegarDescrisaoStatusIten() const;
@@ -123,7 +122,6 @@ private:
     // The question on posted periods after the acquisition; "Não" cancels.
     void ConfirmarContabilizacaoPosterior();
 
-    static inline TExtensaoForm FExtensaoForm;
     std::vector<TnDMPtr> FDetalhes;
 
     qint64 FCodigoBem = 0;

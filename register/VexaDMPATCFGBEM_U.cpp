@@ -198,8 +198,6 @@ void TVexaDMPATCFGBEM::DepoisConfigurar(QObject *form)
     EdEnabledField(QStringLiteral("CONTACTBENCARGO"), porItem);
     EdEnabledField(QStringLiteral("VALORSOCIETARIO"), false);
     EdRequiredField(QStringLiteral("VALORSOCIETARIO"), false);
-    if (form && (!ModoWeb() || Nmodos::EhHttpExe()) && FExtensaoForm)
-        FExtensaoForm(*this, form);
 }
 
 // ---- Helpers ----------------------------------------------------------------------------------------------

@@ -80,10 +80,6 @@ public:
     // The revaluation of the asset of the current row (the "Reavaliar" button),
     // then the rows read again.
     void Reavaliar();
-    // What the desktop adds to the register form (the "Reavaliar" button); set
-    // by the desktop's unit, run by DepoisConfigurar outside the web modes.
-    using TExtensaoForm = std::function<void(TVexaDMPATCFGBEM &dm, QObject *form)>;
-    static void SetExtensaoForm(TExtensaoForm extensao) { FExtensaoForm = std::move(extensao); }
 
     // The web client's revaluation: opens the revaluation page
     // (TVexaDPReavaliacaoBemCloud) on the current row; a tool button of the
@@ -114,7 +110,6 @@ private:
     void Regerar(qint64 codigoBem, const std::function<void()> &passos);
     void Reposicionar(qint64 codigoCfgBem);
 
-    static inline TExtensaoForm FExtensaoForm;
     bool FEnabledRequiredFields = false;
     bool FConfigurandoTabela = false;
     QString FLblInfo;

@@ -94,13 +94,6 @@ TVexaDMPATCREDITODACON::TVexaDMPATCREDITODACON(QObject *parent)
 {
 }
 
-void TVexaDMPATCREDITODACON::DepoisConfigurar(QObject *form)
-{
-    TnDMTabela::DepoisConfigurar(form);
-    if (!Nmodos::EhCloud() && FExtensaoForm)
-        FExtensaoForm(*this, form);
-}
-
 bool TVexaDMPATCREDITODACON::nInputQueryData(QDate &data)
 {
     const std::optional<QString> texto =

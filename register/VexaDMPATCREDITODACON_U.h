@@ -13,8 +13,6 @@ class TVexaDMPATCREDITODACON : public TnDMTabela {
 public:
     explicit TVexaDMPATCREDITODACON(QObject *parent = nullptr);
 
-    void DepoisConfigurar(QObject *form) override;
-
     // The "Recalcular Créditos" button: asks for the month, then recalculates.
     void RecalcularCreditos();
     // Recalculates the instalments of the current row's asset from the first day
@@ -23,13 +21,6 @@ public:
     void RecalcularCreditosDesde(const QDate &data);
     // The month dialog; false when closed without confirming.
     bool nInputQueryData(QDate &data);
-
-    // The desktop's part of the form (its tool button), installed by the desktop's unit.
-    using TExtensaoForm = std::function<void(TVexaDMPATCREDITODACON &, QObject *)>;
-    static void SetExtensaoForm(TExtensaoForm extensao) { FExtensaoForm = std::move(extensao); }
-
-private:
-    static inline TExtensaoForm FExtensaoForm;
 };
 
 class TVexaDCPATCREDITODACON : public TnDMTabela {

@@ -348,13 +348,6 @@ QString TVexaDPAlterarRegraAPropriacaoCredito::PegarVerificaSelecao() const
     return QStringLiteral("CODIGOEMPRESA;CODIGOESTAB");
 }
 
-void TVexaDPAlterarRegraAPropriacaoCredito::DepoisConfigurar(QObject *form)
-{
-    TnDMPowerParamTab::DepoisConfigurar(form);
-    if (!Nmodos::EhCloud() && FExtensaoForm)
-        FExtensaoForm(*this, form);
-}
-
 // ---- Parameters -------------------------------------------------------------------------------------------
 
 void TVexaDPAlterarRegraAPropriacaoCredito::ValidarOpcaoParametros(const QString &alias)

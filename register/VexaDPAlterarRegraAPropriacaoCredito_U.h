@@ -49,7 +49,6 @@ public:
                           const TnConjuntoModulos &modulos) const override;
     QString PegarVerificaSelecao() const override;
     void DataModuleCreate() override;
-    void DepoisConfigurar(QObject *form) override;
     void ValidarDado() override;
     void Executar() override;
 
@@ -79,10 +78,6 @@ public:
     // Web client: pending changes dropped, then every row (un)selected.
     void MarcarDesmarcarTodosCloud(bool marcar);
 
-    // The desktop's part of the form (the "Replicar" button and its menu),
-    // installed by the desktop's unit.
-    using TExtensaoForm = std::function<void(TVexaDPAlterarRegraAPropriacaoCredito &, QObject *)>;
-    static void SetExtensaoForm(TExtensaoForm extensao) { FExtensaoForm = std::move(extensao); }
     // The copy actions, in the order of the "Replicar" menu.
     static const QStringList &AcoesReplicar();
 
@@ -103,5 +98,4 @@ private:
     std::unique_ptr<TVexaIncluirAlterarRegraApropriacaoCredito> FInserirAlterarApropriacaoCredito;
     bool FManutencao = false;
     bool FIgnorarSusgestaoData = false;
-    static inline TExtensaoForm FExtensaoForm;
 };

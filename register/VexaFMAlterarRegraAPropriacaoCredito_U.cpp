@@ -1,6 +1,8 @@
 // The desktop's part of the bulk credit-rule utility: the "Replicar" tool button,
 // whose menu copies a column of the current row into every row.
 
+#include "NextensaoForm.h"
+#include "Nmodos.h"
 #include "TnAction.h"
 #include "TnFrmPowerParam.h"
 #include "VexaDPAlterarRegraAPropriacaoCredito_U.h"
@@ -8,37 +10,27 @@
 #include <QMenu>
 #include <QToolBar>
 
-namespace {
-
-struct TRegistroExtensaoApropriacaoCredito {
-    TRegistroExtensaoApropriacaoCredito()
-    {
-        TVexaDPAlterarRegraAPropriacaoCredito::SetExtensaoForm([](TVexaDPAlterarRegraAPropriacaoCredito &dp,
-                                                                  QObject *form) {
-            auto *f = qobject_cast<TnFrmPowerParam *>(form);
-            if (!f || f->Acao(QStringLiteral("actReplicar")))
-                return;
-            auto *menu = new QMenu(f);
-            menu->setObjectName(QStringLiteral("PopupMenu1"));
-            for (const QString &nome : TVexaDPAlterarRegraAPropriacaoCredito::AcoesReplicar()) {
-                TnAction *acao = dp.ActionsForm().Find(nome);
-                if (!acao)
-                    continue;
-                QAction *item = menu->addAction(acao->Caption);
-                item->setObjectName(nome);
-                QObject::connect(item, &QAction::triggered, f, [f, nome] { f->ExecutarAcaoForm(nome); });
-            }
-            QAction *replicar = f->CriarToolButton(
-                QStringLiteral("Replicar"), QStringLiteral("Replicar"), 45,
-                [f, menu] {
-                    QWidget *botao = f->BarraFerramentas()->widgetForAction(f->Acao(QStringLiteral("actReplicar")));
-                    menu->popup(botao ? botao->mapToGlobal(QPoint(0, botao->height())) : QCursor::pos());
-                },
-                QStringLiteral("Ctrl+Return"));
-            replicar->setObjectName(QStringLiteral("actReplicar"));
-        });
+// Outside the cloud edition.
+VEXA_EXTENSAO_FORM(TVexaDPAlterarRegraAPropriacaoCredito, [](TVexaDPAlterarRegraAPropriacaoCredito &dp, QObject *form) {
+    auto *f = qobject_cast<TnFrmPowerParam *>(form);
+    if (Nmodos::EhCloud() || !f || f->Acao(QStringLiteral("actReplicar")))
+        return;
+    auto *menu = new QMenu(f);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const QString &nome : TVexaDPAlterarRegraAPropriacaoCredito::AcoesReplicar()) {
+        TnAction *acao = dp.ActionsForm().Find(nome);
+        if (!acao)
+            continue;
+        QAction *item = menu->addAction(acao->Caption);
+        item->setObjectName(nome);
+        QObject::connect(item, &QAction::triggered, f, [f, nome] { f->ExecutarAcaoForm(nome); });
     }
-    ~TRegistroExtensaoApropriacaoCredito() { TVexaDPAlterarRegraAPropriacaoCredito::SetExtensaoForm(nullptr); }
-} RegistroExtensaoApropriacaoCredito;
-
-} // namespace
+    QAction *replicar = f->CriarToolButton(
+        QStringLiteral("Replicar"), QStringLiteral("Replicar"), 45,
+        [f, menu] {
+            QWidget *botao = f->BarraFerramentas()->widgetForAction(f->Acao(QStringLiteral("actReplicar")));
+            menu->popup(botao ? botao->mapToGlobal(QPoint(0, botao->height())) : QCursor::pos());
+        },
+        QStringLiteral("Ctrl+Return"));
+    replicar->setObjectName(QStringLiteral("actReplicar"));
+});

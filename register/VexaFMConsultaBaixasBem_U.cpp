@@ -46,7 +46,8 @@ TVexaFMConsultaBaixasBem::TVexaFMConsultaBaixasBem(TVexaDPConsultaBaixasBem *dm,
 {
 }
 
-namespace {
+namespace
+{
 
 struct TRegistroFormBaixas {
     TRegistroFormBaixas()

@@ -9,7 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 const char *const NOMES_PAGINAS[] = {"TabSheetFiscal", "TabSheetSocietario", "TabSheetValorJusto"};
 const char *const TITULOS_PAGINAS[] = {"&Fiscal", "&Societário", "&Valor Justo"};
@@ -54,12 +55,13 @@ void TVexaFMConsultaEncargosBem::Configurar()
         FGrades.push_back(std::move(totais));
         FPaginas->addTab(pagina, QString::fromUtf8(TITULOS_PAGINAS[livro]));
     }
-    CriarToolButton(QStringLiteral("Recalcular Encargos"), QStringLiteral("Recalcula os encargos a partir da data informada"),
-                    126, [this] {
-                        FConsulta->RecalcularEncargos();
-                        Atualizar();
-                    },
-                    QStringLiteral("Ctrl+R"));
+    CriarToolButton(
+        QStringLiteral("Recalcular Encargos"), QStringLiteral("Recalcula os encargos a partir da data informada"), 126,
+        [this] {
+            FConsulta->RecalcularEncargos();
+            Atualizar();
+        },
+        QStringLiteral("Ctrl+R"));
     Atualizar();
 }
 
@@ -83,7 +85,8 @@ void TVexaFMConsultaEncargosBem::SetTabSocietarioVisible(bool visivel)
         FPaginas->setTabVisible(1, visivel);
 }
 
-namespace {
+namespace
+{
 
 struct TRegistroForm {
     TRegistroForm()

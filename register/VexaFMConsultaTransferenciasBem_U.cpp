@@ -4,12 +4,13 @@
 #include "VexaDPConsultaTransferenciasBem_U.h"
 
 TVexaFMConsultaTransferenciasBem::TVexaFMConsultaTransferenciasBem(TVexaDPConsultaTransferenciasBem *dm, QWidget *pai)
-    : TVexaFMConsultaPorBem(dm, dm->cdsContaContabil, QStringLiteral("Transferências"),
-                            [dm] { return dm->TemTransferencias(); }, pai)
+    : TVexaFMConsultaPorBem(
+          dm, dm->cdsContaContabil, QStringLiteral("Transferências"), [dm] { return dm->TemTransferencias(); }, pai)
 {
 }
 
-namespace {
+namespace
+{
 
 struct TRegistroFormTransferencias {
     TRegistroFormTransferencias()

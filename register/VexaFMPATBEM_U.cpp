@@ -3,17 +3,19 @@
 // duplications, and the group page with the asset's group details.
 
 #include "EnErro.h"
+#include "NextensaoForm.h"
+#include "Nmodos.h"
 #include "Nutilformqt.h"
 #include "TVexaServicosGrupo.h"
 #include "TnClientDataSet.h"
 #include "TnFormModelo.h"
-#include "Vexasfuncoes_u.h"
-#include "Nmodos.h"
 #include "VexaDMPATBEM_U.h"
+#include "Vexasfuncoes_u.h"
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 // The group page of one form and the form of the asset's group details in it.
 struct TPaginaGrupo {
@@ -50,8 +52,8 @@ void CriarBotoes(TVexaDMPATBEM &dm, TnFormModelo *f)
          [&dm] { dm.ExibirConsulta(QStringLiteral("TVexaDPConsultaEncargosBem")); }},
         {"actExibirConsultaBaixas", "Baixas do Bem", "Consulta das Baixas do bem", 71, "Ctrl+B",
          [&dm] { dm.ExibirConsulta(QStringLiteral("TVexaDPConsultaBaixasBem")); }},
-        {"actExibirConsultaTransferencias", "Transferências do Bem", "Consulta das Transferências do bem", 21,
-         "Ctrl+R", [&dm] { dm.ExibirConsulta(QStringLiteral("TVexaDPConsultaTransferenciasBem")); }},
+        {"actExibirConsultaTransferencias", "Transferências do Bem", "Consulta das Transferências do bem", 21, "Ctrl+R",
+         [&dm] { dm.ExibirConsulta(QStringLiteral("TVexaDPConsultaTransferenciasBem")); }},
         {"actDuplicarAdicao", "Duplicar Adição", "Criar adições baseadas na adição atual", 10, "Ctrl+A",
          [&dm] { dm.actDuplicarAdicao(); }},
     };
@@ -87,25 +89,23 @@ void PrepararPaginaGrupo(TVexaDMPATBEM &dm, TnFormModelo *f, TPaginaGrupo &grupo
     grupo.Pagina->Visivel = codigoGrupo != 0 && campos;
 }
 
-struct TRegistroExtensaoBem {
-    TRegistroExtensaoBem()
-    {
-        TVexaDMPATBEM::SetExtensaoForm([](TVexaDMPATBEM &dm, QObject *form) {
-            auto *f = qobject_cast<TnFormModelo *>(form);
-            if (!f)
-                return;
-            CriarBotoes(dm, f);
-            CriarPaginasDetalhes(dm, f);
-            auto grupo = std::make_shared<TPaginaGrupo>();
-            // The group page lives with the form.
-            QObject::connect(f, &QObject::destroyed, [grupo] {
-                grupo->Form.reset();
-                grupo->Anterior.reset();
-            });
-            dm.AoPrepararGrupo = [&dm, f, grupo] { PrepararPaginaGrupo(dm, f, *grupo); };
-        });
-    }
-    ~TRegistroExtensaoBem() { TVexaDMPATBEM::SetExtensaoForm(nullptr); }
-} RegistroExtensaoBem;
-
 } // namespace
+
+// The pages and buttons, outside the web modes; the details go with the form,
+// after the desktop's own objects.
+VEXA_EXTENSAO_FORM(TVexaDMPATBEM, [](TVexaDMPATBEM &dm, QObject *form) {
+    if (TVexaDMPATBEM::ModoWeb())
+        return;
+    if (auto *f = qobject_cast<TnFormModelo *>(form)) {
+        CriarBotoes(dm, f);
+        CriarPaginasDetalhes(dm, f);
+        auto grupo = std::make_shared<TPaginaGrupo>();
+        // The group page lives with the form.
+        QObject::connect(f, &QObject::destroyed, [grupo] {
+            grupo->Form.reset();
+            grupo->Anterior.reset();
+        });
+        dm.AoPrepararGrupo = [&dm, f, grupo] { PrepararPaginaGrupo(dm, f, *grupo); };
+    }
+    dm.PrepararDetalhesForm(form);
+});

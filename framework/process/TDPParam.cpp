@@ -44,26 +44,3 @@ void TDPParam::VerificarAliases(const QList<TnParametro> &parametros, const QStr
                          [&](const TnParametro &p) { return p.Alias.compare(m.Alias, Qt::CaseInsensitive) == 0; }))
             throw EnErro(QStringLiteral("%1: o parâmetro '%2' lido não está declarado").arg(classe, m.Alias));
 }
-
-namespace Nparametros {
-
-void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
-{
-    for (const TnParametro &p : parametros) {
-        TnPowerParamItem *item = painel.Add(p.Alias, p.Caption, p.Tipo);
-        item->SetRequired(p.Requerido);
-        item->ListaItens = p.Lista;
-        item->Default = p.Padrao;
-        item->Hint = p.Dica;
-        item->Dicionario = p.Dicionario;
-        item->CampoLookup = p.CampoLookup;
-        item->MultiplaSelecao = p.MultiplaSelecao;
-        item->RestricaoLookup = p.RestricaoLookup;
-        // A new panel shows each item's default; the last used values (desktop)
-        // and the values given to the job executor are set over it.
-        if (!p.Padrao.isEmpty())
-            item->SetAsString(p.Padrao);
-    }
-}
-
-} // namespace Nparametros

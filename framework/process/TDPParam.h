@@ -21,6 +21,7 @@
 
 #include "EnErro.h"
 #include "Nutilform.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnParametro.h"
 
 #include <QDate>
@@ -74,11 +75,3 @@ private:
     };
     std::vector<TMembro> FMembros;
 };
-
-// Registers a process class whose parameters, declared in Classe::Parametros(),
-// are read through the record Params:
-//   VEXA_REGISTRAR_PROCESSO(TVexaDPRecalculoEncargo, TVexaDPRecalculoEncargo::TParams);
-#define VEXA_REGISTRAR_PROCESSO(Classe, Params)                                                                        \
-    VEXA_REGISTRAR_CLASSE(Classe);                                                                                     \
-    [[maybe_unused]] static const bool vexaParametros_##Classe =                                                       \
-        TDPParam::VerificarRegistro<Params>(#Classe, Classe::Parametros())

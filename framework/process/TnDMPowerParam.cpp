@@ -2,8 +2,12 @@
 
 #include "EnErro.h"
 #include "NparamSalvo.h"
+#include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
 #include "TnControleMensagem.h"
 #include "TnMsgTreeLista.h"
+#include "TResultadoSQL.h"
+#include "TnField.h"
 #include "TnPowerParam.h"
 
 namespace {
@@ -38,7 +42,52 @@ TnDMPowerParam::TnDMPowerParam(QObject *parent)
     npqPowerParam->OnParamExit = [this](TnPowerParam *p, TnPowerParamItem *i) { npqPowerParamParamExit(p, i); };
 }
 
+TnDMPowerParam::TnDMPowerParam(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParam(parent)
+{
+    FDeclaracao = std::move(declaracao);
+    npqPowerParam->Caption = FDeclaracao.Caption;
+    Nparametros::Declarar(*npqPowerParam, FDeclaracao.Parametros);
+    DefAdic().VerificaSelecao = FDeclaracao.Selecao;
+    for (const TnResultado &r : std::as_const(FDeclaracao.Resultados)) {
+        auto *ds = new TnClientDataSet(this);
+        ds->setObjectName(r.Nome);
+        for (const TnColunaResultado &c : r.Colunas) {
+            TnField *f = ds->AddField(c.Nome, c.Tipo, c.Tamanho);
+            if (!c.Rotulo.isEmpty())
+                f->SetDisplayLabel(c.Rotulo);
+            f->DisplayFormat = c.Formato;
+            f->Visible = c.Visivel;
+            if (c.Total)
+                ds->GridSumFields << c.Nome;
+        }
+        ds->CreateDataSet();
+        AddObjeto(r.Nome, ds);
+    }
+}
+
 TnDMPowerParam::~TnDMPowerParam() = default;
+
+void TnDMPowerParam::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                      const TnConjuntoModulos &modulos) const
+{
+    TnDM::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos, FDeclaracao.Acoes);
+}
+
+QString TnDMPowerParam::GetFormClass() const
+{
+    return FDeclaracao.Form.isEmpty() ? TnDM::GetFormClass() : FDeclaracao.Form;
+}
+
+void TnDMPowerParam::DataModuleCreate()
+{
+    TnDM::DataModuleCreate();
+    if (FDeclaracao.ExibirMensagens)
+        GetMsgTreeLista()->SetMsgExibir(true);
+    if (FDeclaracao.TransacaoPropria)
+        SetNaoCriarTrans(true);
+}
 
 TnPowerParamItem *TnDMPowerParam::Param(const QString &alias) const
 {
@@ -47,7 +96,10 @@ TnPowerParamItem *TnDMPowerParam::Param(const QString &alias) const
 
 void TnDMPowerParam::AntesConfigurar(QObject *) {}
 void TnDMPowerParam::DepoisConfigurar(QObject *) {}
-void TnDMPowerParam::ValidarDado() {}
+void TnDMPowerParam::ValidarDado()
+{
+    Nparametros::Vincular(*npqPowerParam, FDeclaracao.Parametros, FPadroes);
+}
 void TnDMPowerParam::Notification(QObject *, int) {}
 void TnDMPowerParam::npqPowerParamParamChange(TnPowerParam *, TnPowerParamItem *) {}
 void TnDMPowerParam::npqPowerParamParamExit(TnPowerParam *, TnPowerParamItem *) {}
@@ -141,6 +193,20 @@ void TnDMPowerParam::ExecutarAction(const QString &nome)
 {
     if (TnAction *a = FActionsForm.Find(nome))
         a->Execute();
+}
+
+void TnDMPowerParam::PreencherResultado(TnClientDataSet *ds, const TResultadoSQL &linhas)
+{
+    QList<QPair<int, TnField *>> campos;
+    for (int i = 0; i < linhas.Colunas.size(); ++i)
+        if (TnField *f = ds->FindField(linhas.Colunas.at(i).Nome))
+            campos << qMakePair(i, f);
+    for (const QVariantList &l : linhas.Linhas) {
+        ds->Append();
+        for (const auto &[i, f] : std::as_const(campos))
+            f->SetValue(l.at(i));
+        ds->Post();
+    }
 }
 
 void TnDMPowerParam::LimparParamsINI()

@@ -14,13 +14,16 @@
 
 #include "TnAction.h"
 #include "TnDM.h"
+#include "TnDeclaracaoProcesso.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
+class TnClientDataSet;
 class TnMsgTreeLista;
+struct TResultadoSQL;
 class TnPowerParam;
 class TnPowerParamItem;
 
@@ -28,7 +31,15 @@ class TnDMPowerParam : public TnDM {
     Q_OBJECT
 public:
     explicit TnDMPowerParam(QObject *parent = nullptr);
+    // A process declared as data (TnDeclaracaoProcesso.h).
+    explicit TnDMPowerParam(TnDeclaracaoProcesso declaracao, QObject *parent = nullptr);
     ~TnDMPowerParam() override;
+
+    const TnDeclaracaoProcesso &Declaracao() const { return FDeclaracao; }
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    QString GetFormClass() const override;
+    void DataModuleCreate() override;
 
     // The parameter panel (component "npqPowerParam").
     TnPowerParam *npqPowerParam;
@@ -38,6 +49,8 @@ public:
     // ---- Steps --------------------------------------------------------------------
     virtual void AntesConfigurar(QObject *form);
     virtual void DepoisConfigurar(QObject *form);
+    // The inherited step copies the bound parameters into their members
+    // (TnParametro::Membro): an override calls it first.
     virtual void ValidarDado();
     virtual void Executar();
     virtual void Notification(QObject *componente, int operacao);
@@ -87,6 +100,10 @@ public:
     void ExecutarAction(const QString &nome);
     TnActionList &ActionsForm() { return FActionsForm; }
 
+    // Appends the rows of a query to a result dataset, each column into the
+    // field of its name (case ignored; columns without a field are left out).
+    static void PreencherResultado(TnClientDataSet *ds, const TResultadoSQL &linhas);
+
     // ---- Values -------------------------------------------------------------------------
     // Empties every parameter value, including this user's saved last used ones.
     void LimparParamsINI();
@@ -96,6 +113,8 @@ public:
     void CarregarParamsINI();
 
 private:
+    TnDeclaracaoProcesso FDeclaracao;
+    QList<Nparametros::TnValorPadrao> FPadroes;
     std::unique_ptr<TnMsgTreeLista> FArvorePropria;
     TnMsgTreeLista *FArvore;
     QHash<QString, QPointer<QObject>> FObjetos;

@@ -11,14 +11,27 @@ TnExportadorGrid &Exportador()
 }
 } // namespace
 
-TnDMPowerParamGrid::TnDMPowerParamGrid(QObject *parent)
-    : TnDMPowerParam(parent), nClientDataSet(new TnClientDataSet(this))
+TnDMPowerParamGrid::TnDMPowerParamGrid(QObject *parent) : TnDMPowerParamGrid(TnDeclaracaoProcesso(), parent) {}
+
+TnDMPowerParamGrid::TnDMPowerParamGrid(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParam(std::move(declaracao), parent), nClientDataSet(nullptr)
 {
-    nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
+    const QString nome = QStringLiteral("nClientDataSet");
+    for (const TnResultado &r : Declaracao().Resultados)
+        if (r.Nome == nome) {
+            nClientDataSet = qobject_cast<TnClientDataSet *>(Objetos(nome));
+            for (const TnColunaResultado &c : r.Colunas)
+                if (c.Total)
+                    nDBGrid.CamposTotal << c.Nome;
+        }
+    if (!nClientDataSet) {
+        nClientDataSet = new TnClientDataSet(this);
+        nClientDataSet->setObjectName(nome);
+        AddObjeto(nome, nClientDataSet);
+    }
     nDBGrid.DataSet = nClientDataSet;
     nDatasource.DataSet = nClientDataSet;
     nDatasource.Name = QStringLiteral("nDatasource");
-    AddObjeto(QStringLiteral("nClientDataSet"), nClientDataSet);
 }
 
 TnDMPowerParamGrid::~TnDMPowerParamGrid() = default;

@@ -58,6 +58,9 @@ class TnDMPowerParamGrid : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TnDMPowerParamGrid(QObject *parent = nullptr);
+    // Declared as data; a result named "nClientDataSet" is the grid's dataset,
+    // its columns marked Total are summed under the rows.
+    explicit TnDMPowerParamGrid(TnDeclaracaoProcesso declaracao, QObject *parent = nullptr);
     ~TnDMPowerParamGrid() override;
 
     // Component "nClientDataSet"; the grid "nDBGrid" shows it.

@@ -1,6 +1,9 @@
 #include "TnDMPowerParamTab.h"
 
-TnDMPowerParamTab::TnDMPowerParamTab(QObject *parent) : TnDMPowerParamGrid(parent)
+TnDMPowerParamTab::TnDMPowerParamTab(QObject *parent) : TnDMPowerParamTab(TnDeclaracaoProcesso(), parent) {}
+
+TnDMPowerParamTab::TnDMPowerParamTab(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParamGrid(std::move(declaracao), parent)
 {
     nDBGrid.ReadOnly = false;
 }

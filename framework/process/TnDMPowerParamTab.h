@@ -17,6 +17,7 @@ class TnDMPowerParamTab : public TnDMPowerParamGrid {
     Q_OBJECT
 public:
     explicit TnDMPowerParamTab(QObject *parent = nullptr);
+    explicit TnDMPowerParamTab(TnDeclaracaoProcesso declaracao, QObject *parent = nullptr);
     ~TnDMPowerParamTab() override;
 
     // A new tab with an editable grid (of no dataset until one is set).

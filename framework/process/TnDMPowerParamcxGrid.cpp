@@ -4,8 +4,10 @@
 #include "TnClientDataSet.h"
 #include "TnGerentecxGrid.h"
 
-TnDMPowerParamcxGrid::TnDMPowerParamcxGrid(QObject *parent)
-    : TnDMPowerParamGrid(parent), FGerente(std::make_unique<TnGerentecxGrid>(&nDatasource))
+TnDMPowerParamcxGrid::TnDMPowerParamcxGrid(QObject *parent) : TnDMPowerParamcxGrid(TnDeclaracaoProcesso(), parent) {}
+
+TnDMPowerParamcxGrid::TnDMPowerParamcxGrid(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParamGrid(std::move(declaracao), parent), FGerente(std::make_unique<TnGerentecxGrid>(&nDatasource))
 {
 }
 

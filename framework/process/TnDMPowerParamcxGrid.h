@@ -16,6 +16,7 @@ class TnDMPowerParamcxGrid : public TnDMPowerParamGrid {
     Q_OBJECT
 public:
     explicit TnDMPowerParamcxGrid(QObject *parent = nullptr);
+    explicit TnDMPowerParamcxGrid(TnDeclaracaoProcesso declaracao, QObject *parent = nullptr);
     ~TnDMPowerParamcxGrid() override;
 
     TnGerentecxGrid *GetGerenteGrid() const { return FGerente.get(); }

@@ -1,23 +1,35 @@
 #pragma once
-// The parameters of a process declared as data, added to its panel in order:
+// The parameters of a process declared as data (TnDeclaracaoProcesso.h), added
+// to its panel in order, each bound to the member of the process's record that
+// takes its value:
 //
-//   const QList<TnParametro> &TVexaDPRecalculoEncargo::Parametros()
-//   {
-//       static const QList<TnParametro> parametros = {
-//           {.Alias = QStringLiteral("pPeriodoInicial"), .Caption = QStringLiteral("Período Inicial"),
-//            .Tipo = TnTipoParam::MesAno, .Requerido = true, .Dicionario = QStringLiteral("DICDATAMESANO")},
-//       };
-//       return parametros;
-//   }
-//   ... Nparametros::Declarar(*npqPowerParam, Parametros());
-//
-// The process reads them through a TDPParam record (TDPParam.h).
+//   {.Alias = QStringLiteral("pPeriodoInicial"), .Caption = QStringLiteral("Período Inicial"),
+//    .Tipo = TnTipoParam::MesAno, .Requerido = true, .Dicionario = QStringLiteral("DICDATAMESANO"),
+//    .Membro = &FParams.pPeriodoInicial},
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <variant>
 
 class TnPowerParam;
 enum class TnTipoParam;
+
+// The member a parameter's value is copied into before the process validates
+// its values; the member's type decides the conversion:
+//   QString            the text as the item holds it (a multiple selection's inclusion text)
+//   qint64, int        a whole number ("12"; a typed number as is)
+//   double             a number as the item reads it
+//   bool               yes/no: "1", "S", "Sim", "True" and "0", "N", "Não", "False"
+//   QDate              a date; a month/year item its first day
+//   QList<qint64>      codes joined by ";" ("1;3;7")
+//   QStringList        texts joined by ";" (a check list's ticked codes)
+// An empty value leaves the member at its default (its value when the process
+// first read its parameters); a value that does not convert is an error on the
+// parameter (EnParam).
+using TnMembroParam =
+    std::variant<std::monostate, QString *, qint64 *, int *, double *, bool *, QDate *, QList<qint64> *, QStringList *>;
 
 // Declarations are designated initialisers that leave the members they do not
 // need to their defaults.
@@ -39,6 +51,11 @@ struct TnParametro {
     QString CampoLookup;
     bool MultiplaSelecao = false;
     QString RestricaoLookup;
+    // The error for a value that does not convert ("%1": the value as given);
+    // empty: "Valor inválido no parâmetro "Caption": value".
+    QString Invalido;
+    // The record member that takes the value (see TnMembroParam).
+    TnMembroParam Membro;
 };
 
 namespace Nparametros {

@@ -1,5 +1,6 @@
 #include "Nutilformqt.h"
 
+#include "NextensaoForm.h"
 #include "Ndialogs.h"
 #include "NutilCDS.h"
 #include "Nutilform.h"
@@ -379,6 +380,7 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
         modelo->CriarDetalheEmPage(d.Classe, d.Titulo);
     modelo->Ler();
     dm->DepoisConfigurar(modelo.get());
+    NextensaoForm::Aplicar(*dm, modelo.get());
     modelo->Ler();
     // The form opens on the first field it shows, now that the fields stand
     // where the module put them.

@@ -1,5 +1,6 @@
 #include "TnFrmPowerParam.h"
 
+#include "NextensaoForm.h"
 #include "EnParam.h"
 #include "Ndialogs.h"
 #include "Nprocesso.h"
@@ -96,6 +97,7 @@ TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai, bool gradePro
     dm->AntesConfigurar(this);
     Montar();
     dm->DepoisConfigurar(this);
+    NextensaoForm::Aplicar(*dm, this);
     MontarAcoes();
     Atualizar();
     // A process freed while its form is open takes the form with it: nothing

@@ -1,4 +1,5 @@
 #include "NesquemaDemo.h"
+#include "NesquemaDemoKit.h"
 
 #include "EnErro.h"
 #include "Nesquema.h"
@@ -11,6 +12,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <memory>
 
 using namespace Nesquema;
@@ -18,18 +20,6 @@ using namespace Nesquema;
 namespace NesquemaDemo {
 
 namespace {
-
-const QVariant N;   // NULL
-
-QDate D(int a, int m, int d)
-{
-    return QDate(a, m, d);
-}
-
-QVariant T(const char *texto)
-{
-    return QVariant(QString::fromUtf8(texto));
-}
 
 // A null of the column's type, so that it binds typed on every engine.
 QVariant NuloDoTipo(const TTipo &tipo)
@@ -46,64 +36,69 @@ QVariant NuloDoTipo(const TTipo &tipo)
     }
 }
 
-// Inserts rows of one table with bound values. Table and column names are checked
-// against the schema description; decimals are rounded to their scale.
-class TInsercao {
-public:
-    TInsercao(TnDMConexao &conexao, const char *tabela, const QStringList &colunas)
-    {
-        FTabela = Ncatalogo::Catalogo().Tabela(QString::fromLatin1(tabela));
-        if (!FTabela)
-            throw EnErro(QStringLiteral("Tabela desconhecida: %1").arg(QString::fromLatin1(tabela)));
-        QStringList parametros;
-        for (const QString &c : colunas) {
-            const TColuna *coluna = FTabela->Coluna(c);
-            if (!coluna)
-                throw EnErro(QStringLiteral("Coluna desconhecida: %1.%2").arg(FTabela->Nome, c));
-            FColunas << coluna;
-            parametros << QLatin1Char(':') + coluna->Nome;
-        }
-        FComando = std::make_unique<SqlExecucao::TComando>(
-            conexao, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(FTabela->Nome, colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", "))));
+} // namespace
+
+TInsercao::TInsercao(TnDMConexao &conexao, const char *tabela, const QStringList &colunas)
+{
+    FTabela = Ncatalogo::Catalogo().Tabela(QString::fromLatin1(tabela));
+    if (!FTabela)
+        throw EnErro(QStringLiteral("Tabela desconhecida: %1").arg(QString::fromLatin1(tabela)));
+    QStringList parametros;
+    for (const QString &c : colunas) {
+        const TColuna *coluna = FTabela->Coluna(c);
+        if (!coluna)
+            throw EnErro(QStringLiteral("Coluna desconhecida: %1.%2").arg(FTabela->Nome, c));
+        FColunas << coluna;
+        parametros << QLatin1Char(':') + coluna->Nome;
     }
+    FComando = std::make_unique<SqlExecucao::TComando>(
+        conexao, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(FTabela->Nome, colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", "))));
+}
 
-    TInsercao &L(const QVariantList &valores)
-    {
-        if (valores.size() != FColunas.size())
-            throw EnErro(QStringLiteral("Linha de %1 com %2 valores para %3 colunas.")
-                             .arg(FTabela->Nome)
-                             .arg(valores.size())
-                             .arg(FColunas.size()));
-        QVariantList prontos;
-        for (int i = 0; i < valores.size(); ++i) {
-            const TColuna &c = *FColunas.at(i);
-            const QVariant &v = valores.at(i);
-            if (!v.isValid() || v.isNull())
-                prontos << NuloDoTipo(c.Tipo);
-            else if ((c.Tipo.Logico == TTipoLogico::Varchar || c.Tipo.Logico == TTipoLogico::Char) &&
-                     v.toString().size() > c.Tipo.Tamanho)
-                // SQLite would keep it; PostgreSQL refuses it.
-                throw EnErro(QStringLiteral("Texto maior que %1.%2 (%3): %4")
-                                 .arg(FTabela->Nome, c.Nome)
-                                 .arg(c.Tipo.Tamanho)
-                                 .arg(v.toString()));
-            else if (c.Tipo.Logico == TTipoLogico::Decimal)
-                prontos << Nutil::RoundValor(v.toDouble(), c.Tipo.Escala);
-            else
-                prontos << v;
-        }
-        FComando->Executar(prontos);
-        return *this;
+
+TInsercao &TInsercao::L(const QVariantList &valores)
+{
+    if (valores.size() != FColunas.size())
+        throw EnErro(QStringLiteral("Linha de %1 com %2 valores para %3 colunas.")
+                         .arg(FTabela->Nome)
+                         .arg(valores.size())
+                         .arg(FColunas.size()));
+    QVariantList prontos;
+    for (int i = 0; i < valores.size(); ++i) {
+        const TColuna &c = *FColunas.at(i);
+        const QVariant &v = valores.at(i);
+        if (!v.isValid() || v.isNull())
+            prontos << NuloDoTipo(c.Tipo);
+        else if ((c.Tipo.Logico == TTipoLogico::Varchar || c.Tipo.Logico == TTipoLogico::Char) &&
+                 v.toString().size() > c.Tipo.Tamanho)
+            // SQLite would keep it; PostgreSQL refuses it.
+            throw EnErro(QStringLiteral("Texto maior que %1.%2 (%3): %4")
+                             .arg(FTabela->Nome, c.Nome)
+                             .arg(c.Tipo.Tamanho)
+                             .arg(v.toString()));
+        else if (c.Tipo.Logico == TTipoLogico::Decimal)
+            prontos << Nutil::RoundValor(v.toDouble(), c.Tipo.Escala);
+        else
+            prontos << v;
     }
+    FComando->Executar(prontos);
+    return *this;
+}
 
-private:
-    const TTabela *FTabela = nullptr;
-    QList<const TColuna *> FColunas;
-    std::unique_ptr<SqlExecucao::TComando> FComando;
-};
+TInsercao::~TInsercao() = default;
 
-constexpr int E = CodigoEmpresa;
+qint64 Contar(TnDMConexao &conexao, const QString &tabela)
+{
+    // The table name comes from the schema description.
+    return SqlExecucao::TComando(conexao, QStringLiteral("SELECT COUNT(*) FROM ") + tabela)
+        .Consultar({})
+        .Linhas.at(0)
+        .at(0)
+        .toLongLong();
+}
+
+namespace {
 
 void Empresa(TnDMConexao &c)
 {
@@ -121,8 +116,8 @@ void Empresa(TnDMConexao &c)
                "INICIOUTILCENTROCUSTO", "UTILIZARATEIOGERENCIAL", "UTILLOCALFISICO", "INICIOUTILLOCALFISICO",
                "DATAINICIALLCTOUSU", "DATAFINALLCTOUSU", "TIPOCONTABILIZACAO", "TIPOCONTABILIZACAODACON",
                "CONTROLEENCARGO", "ALTERARBSCALCULOVLOPERACAO"})
-        .L({E, D(2026, 1, 1), D(2026, 12, 31), T("1"), T("1"), T("1"), T("1"), T("0"), T("1"), D(2026, 1, 1), T("0"),
-            T("1"), D(2026, 1, 1), N, N, 1, 2, T("1"), T("0")});
+        .L({E, AMD(2026, 1, 1), AMD(2026, 12, 31), T("1"), T("1"), T("1"), T("1"), T("0"), T("1"), AMD(2026, 1, 1), T("0"),
+            T("1"), AMD(2026, 1, 1), N, N, 1, 2, T("1"), T("0")});
 }
 
 // Chart of accounts: synthetic levels (TIPOCONTA 1) and analytic accounts (2).
@@ -255,11 +250,11 @@ void PessoasEDocumentos(TnDMConexao &c)
         .L({T("65"), T("Nota Fiscal de Consumidor Eletrônica")});
     TInsercao(c, "LCTODOCUMENTOFISCAL", {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF",
                                          "SUBSERIENF", "DATALCTO", "VALORCONTABIL", "EMITENTENF", "CDMODELO", "CHAVENFE"})
-        .L({1, 101, 4512, T("NFE"), T("1"), N, D(2025, 3, 10), 46050.00, T("T"), T("55"),
+        .L({1, 101, 4512, T("NFE"), T("1"), N, AMD(2025, 3, 10), 46050.00, T("T"), T("55"),
             T("42250345987321000160550010000045121000045120")})
-        .L({2, 102, 88213, T("NFE"), T("1"), N, D(2025, 1, 20), 64300.00, T("T"), T("55"),
+        .L({2, 102, 88213, T("NFE"), T("1"), N, AMD(2025, 1, 20), 64300.00, T("T"), T("55"),
             T("42250108765432000119550010000882131000882137")})
-        .L({3, 101, 4780, T("NFE"), T("1"), N, D(2026, 1, 12), 87400.00, T("T"), T("55"),
+        .L({3, 101, 4780, T("NFE"), T("1"), N, AMD(2026, 1, 12), 87400.00, T("T"), T("55"),
             T("42260145987321000160550010000047801000047803")});
     TInsercao(c, "VALORADICIONAL", {"CODIGOVALORADICIONAL", "DESCRICAO"})
         .L({1, T("Frete")})
@@ -273,9 +268,9 @@ void PessoasEDocumentos(TnDMConexao &c)
         .L({E, 7002, T("Servidor de rede para rack 2U")})
         .L({E, 7003, T("Grupo gerador a diesel 150 kVA")});
     TInsercao(c, "LCTOFISENT", {"CODIGOEMPRESA", "CHAVELCTOFISENT", "DATALCTOFIS", "CODIGODOCUMENTOFISCAL"})
-        .L({E, 5001, D(2025, 3, 10), 1})
-        .L({E, 5002, D(2025, 1, 20), 2})
-        .L({E, 5003, D(2026, 1, 12), 3});
+        .L({E, 5001, AMD(2025, 3, 10), 1})
+        .L({E, 5002, AMD(2025, 1, 20), 2})
+        .L({E, 5003, AMD(2026, 1, 12), 3});
     TInsercao(c, "LCTOFISENTPRODUTO", {"CODIGOEMPRESA", "CHAVELCTOFISENT", "SEQ", "CODIGOPRODUTO", "VALORUNITARIO"})
         .L({E, 5001, 1, 7001, 45200.00})
         .L({E, 5002, 1, 7002, 64300.00})
@@ -318,28 +313,28 @@ struct TBem {
 const QList<TBem> &ListaBens()
 {
     static const QList<TBem> bens{
-        {1, 1, 0, D(2024, 2, 15), 1, 385000.00, 2, "000001", D(2027, 2, 15), "Torno CNC Romi GL 240 com comando Fanuc", 0, 1, 201, 10, 120, 180, 10, 21, 7},
-        {2, 1, 1, D(2025, 3, 10), 1, 45200.00, 2, "000001-1", QDate(), "Kit de automação com alimentador de barras para o torno CNC Romi GL 240", 5001, 1, 201, 10, 120, 120, 0, 21, 7},
-        {3, 2, 0, D(2023, 6, 20), 1, 298500.00, 2, "000002", D(2025, 6, 20), "Centro de usinagem vertical Haas VF-2", 0, 1, 201, 10, 120, 180, 10, 21, 7},
-        {4, 3, 0, D(2022, 9, 5), 1, 142000.00, 2, "000003", QDate(), "Prensa hidráulica de 100 toneladas", 0, 1, 201, 10, 120, 240, 5, 22, 8},
-        {5, 4, 0, D(2024, 11, 12), 1, 68900.00, 2, "000004", D(2026, 11, 12), "Compressor de ar parafuso de 40 HP com secador", 0, 1, 201, 10, 120, 120, 5, 23, 9},
-        {6, 5, 0, D(2021, 4, 1), 1, 210000.00, 3, "000005", QDate(), "Ponte rolante de 10 toneladas do galpão industrial", 0, 1, 201, 10, 120, 240, 10, 22, 8},
-        {7, 5, 1, D(2025, 8, 20), 1, 36500.00, 3, "000005-1", QDate(), "Reforma da ponte rolante com troca do trole e do painel elétrico", 0, 1, 201, 10, 120, 120, 0, 22, 8},
-        {8, 6, 0, D(2025, 2, 3), 1, 134700.00, 3, "000006", D(2027, 2, 3), "Empilhadeira elétrica de 2,5 toneladas", 0, 2, 201, 10, 120, 120, 10, 32, 16},
-        {9, 7, 0, D(2023, 1, 10), 1, 8700.00, 5, "000007", QDate(), "Mesa de reunião em madeira maciça para 12 lugares", 0, 1, 202, 10, 120, 120, 0, 11, 3},
-        {10, 8, 0, D(2024, 5, 2), 20, 23800.00, 5, "000008", D(2029, 5, 2), "Cadeiras ergonômicas com apoio de braço", 0, 1, 202, 10, 120, 120, 0, 11, 3, 8, 12, 4},
-        {11, 9, 0, D(2022, 3, 18), 6, 7440.00, 5, "000009", QDate(), "Armários de aço para arquivo com quatro gavetas", 0, 1, 202, 10, 120, 120, 0, 12, 4},
-        {12, 10, 0, D(2025, 1, 20), 1, 64300.00, 6, "000010", D(2028, 1, 20), "Servidor Dell PowerEdge R750 com dois processadores", 5002, 1, 204, 20, 60, 60, 0, 13, 5},
-        {13, 10, 1, D(2026, 2, 5), 1, 12900.00, 6, "000010-1", QDate(), "Ampliação de memória do servidor para 256 GB", 0, 1, 204, 20, 60, 48, 0, 13, 5},
-        {14, 11, 0, D(2025, 7, 14), 15, 97500.00, 6, "000011", D(2028, 7, 14), "Notebooks Dell Latitude 5440", 0, 1, 204, 20, 60, 48, 0, 12, 4, 5, 11, 3},
-        {15, 12, 0, D(2024, 10, 3), 1, 9870.00, 6, "000012", QDate(), "Switch gerenciável de 48 portas", 0, 1, 204, 20, 60, 60, 0, 13, 5},
-        {16, 13, 0, D(2024, 3, 28), 1, 389000.00, 9, "000013", D(2025, 3, 28), "Caminhão Volkswagen Delivery 11.180 com baú", 0, 2, 203, 20, 60, 96, 20, 32, 17},
-        {17, 14, 0, D(2025, 9, 9), 1, 98990.00, 8, "000014", D(2028, 9, 9), "Automóvel Fiat Cronos 1.3 Drive", 0, 2, 203, 20, 60, 60, 30, 31, 17},
-        {18, 15, 0, D(2023, 12, 18), 1, 112500.00, 8, "000015", QDate(), "Utilitário Fiat Strada Freedom cabine dupla", 0, 2, 203, 20, 60, 60, 30, 31, 17},
-        {19, 16, 0, D(2020, 1, 15), 1, 2450000.00, 11, "000016", QDate(), "Galpão industrial de 2.400 m² em estrutura metálica", 0, 1, 205, 4, 300, 300, 0, 22, 11},
-        {20, 17, 0, D(2020, 1, 15), 1, 1200000.00, 11, "000017", QDate(), "Terreno do parque fabril com 12.000 m²", 0, 1, 206, 0, 0, 0, 0, 23, 12},
-        {21, 18, 0, D(2025, 5, 20), 2, 15800.00, 5, "000018", D(2026, 5, 20), "Balcões refrigerados expositores", 0, 2, 202, 10, 120, 120, 0, 31, 15},
-        {22, 19, 0, D(2026, 1, 12), 1, 87400.00, 2, "000019", D(2028, 1, 12), "Grupo gerador a diesel de 150 kVA", 5003, 1, 201, 10, 120, 180, 5, 23, 9},
+        {1, 1, 0, AMD(2024, 2, 15), 1, 385000.00, 2, "000001", AMD(2027, 2, 15), "Torno CNC Romi GL 240 com comando Fanuc", 0, 1, 201, 10, 120, 180, 10, 21, 7},
+        {2, 1, 1, AMD(2025, 3, 10), 1, 45200.00, 2, "000001-1", QDate(), "Kit de automação com alimentador de barras para o torno CNC Romi GL 240", 5001, 1, 201, 10, 120, 120, 0, 21, 7},
+        {3, 2, 0, AMD(2023, 6, 20), 1, 298500.00, 2, "000002", AMD(2025, 6, 20), "Centro de usinagem vertical Haas VF-2", 0, 1, 201, 10, 120, 180, 10, 21, 7},
+        {4, 3, 0, AMD(2022, 9, 5), 1, 142000.00, 2, "000003", QDate(), "Prensa hidráulica de 100 toneladas", 0, 1, 201, 10, 120, 240, 5, 22, 8},
+        {5, 4, 0, AMD(2024, 11, 12), 1, 68900.00, 2, "000004", AMD(2026, 11, 12), "Compressor de ar parafuso de 40 HP com secador", 0, 1, 201, 10, 120, 120, 5, 23, 9},
+        {6, 5, 0, AMD(2021, 4, 1), 1, 210000.00, 3, "000005", QDate(), "Ponte rolante de 10 toneladas do galpão industrial", 0, 1, 201, 10, 120, 240, 10, 22, 8},
+        {7, 5, 1, AMD(2025, 8, 20), 1, 36500.00, 3, "000005-1", QDate(), "Reforma da ponte rolante com troca do trole e do painel elétrico", 0, 1, 201, 10, 120, 120, 0, 22, 8},
+        {8, 6, 0, AMD(2025, 2, 3), 1, 134700.00, 3, "000006", AMD(2027, 2, 3), "Empilhadeira elétrica de 2,5 toneladas", 0, 2, 201, 10, 120, 120, 10, 32, 16},
+        {9, 7, 0, AMD(2023, 1, 10), 1, 8700.00, 5, "000007", QDate(), "Mesa de reunião em madeira maciça para 12 lugares", 0, 1, 202, 10, 120, 120, 0, 11, 3},
+        {10, 8, 0, AMD(2024, 5, 2), 20, 23800.00, 5, "000008", AMD(2029, 5, 2), "Cadeiras ergonômicas com apoio de braço", 0, 1, 202, 10, 120, 120, 0, 11, 3, 8, 12, 4},
+        {11, 9, 0, AMD(2022, 3, 18), 6, 7440.00, 5, "000009", QDate(), "Armários de aço para arquivo com quatro gavetas", 0, 1, 202, 10, 120, 120, 0, 12, 4},
+        {12, 10, 0, AMD(2025, 1, 20), 1, 64300.00, 6, "000010", AMD(2028, 1, 20), "Servidor Dell PowerEdge R750 com dois processadores", 5002, 1, 204, 20, 60, 60, 0, 13, 5},
+        {13, 10, 1, AMD(2026, 2, 5), 1, 12900.00, 6, "000010-1", QDate(), "Ampliação de memória do servidor para 256 GB", 0, 1, 204, 20, 60, 48, 0, 13, 5},
+        {14, 11, 0, AMD(2025, 7, 14), 15, 97500.00, 6, "000011", AMD(2028, 7, 14), "Notebooks Dell Latitude 5440", 0, 1, 204, 20, 60, 48, 0, 12, 4, 5, 11, 3},
+        {15, 12, 0, AMD(2024, 10, 3), 1, 9870.00, 6, "000012", QDate(), "Switch gerenciável de 48 portas", 0, 1, 204, 20, 60, 60, 0, 13, 5},
+        {16, 13, 0, AMD(2024, 3, 28), 1, 389000.00, 9, "000013", AMD(2025, 3, 28), "Caminhão Volkswagen Delivery 11.180 com baú", 0, 2, 203, 20, 60, 96, 20, 32, 17},
+        {17, 14, 0, AMD(2025, 9, 9), 1, 98990.00, 8, "000014", AMD(2028, 9, 9), "Automóvel Fiat Cronos 1.3 Drive", 0, 2, 203, 20, 60, 60, 30, 31, 17},
+        {18, 15, 0, AMD(2023, 12, 18), 1, 112500.00, 8, "000015", QDate(), "Utilitário Fiat Strada Freedom cabine dupla", 0, 2, 203, 20, 60, 60, 30, 31, 17},
+        {19, 16, 0, AMD(2020, 1, 15), 1, 2450000.00, 11, "000016", QDate(), "Galpão industrial de 2.400 m² em estrutura metálica", 0, 1, 205, 4, 300, 300, 0, 22, 11},
+        {20, 17, 0, AMD(2020, 1, 15), 1, 1200000.00, 11, "000017", QDate(), "Terreno do parque fabril com 12.000 m²", 0, 1, 206, 0, 0, 0, 0, 23, 12},
+        {21, 18, 0, AMD(2025, 5, 20), 2, 15800.00, 5, "000018", AMD(2026, 5, 20), "Balcões refrigerados expositores", 0, 2, 202, 10, 120, 120, 0, 31, 15},
+        {22, 19, 0, AMD(2026, 1, 12), 1, 87400.00, 2, "000019", AMD(2028, 1, 12), "Grupo gerador a diesel de 150 kVA", 5003, 1, 201, 10, 120, 180, 5, 23, 9},
     };
     return bens;
 }
@@ -405,19 +400,19 @@ void BensMetodosDepreciacao(TnDMConexao &c)
     TInsercao bem(c, "PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "TIPOPATRIMONIO",
                                 "DATAINCORPORACAO", "QUANTIDADE", "VALOR", "CODIGOGRUPO", "NUMEROCHAPEIRA",
                                 "DATAGARANTIA", "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "SITUACAO", "BEMAGLUTINADO"});
-    bem.L({23, E, 20, 0, D(2025, 4, 11), 1, D(2025, 4, 11), 1, 60000.00, 2, T("000020"), D(2026, 4, 11), 1,
+    bem.L({23, E, 20, 0, AMD(2025, 4, 11), 1, AMD(2025, 4, 11), 1, 60000.00, 2, T("000020"), AMD(2026, 4, 11), 1,
            T("Fresadora CNC de bancada (saldos decrescentes)"), 0, T("0")})
-        .L({24, E, 21, 0, D(2025, 6, 1), 1, D(2025, 6, 1), 1, 36000.00, 3, T("000021"), D(2026, 6, 1), 1,
+        .L({24, E, 21, 0, AMD(2025, 6, 1), 1, AMD(2025, 6, 1), 1, 36000.00, 3, T("000021"), AMD(2026, 6, 1), 1,
             T("Esteira transportadora de roletes (saldos crescentes)"), 0, T("0")})
-        .L({25, E, 22, 0, D(2025, 7, 1), 1, D(2025, 7, 1), 1, 250000.00, 2, T("000022"), D(2026, 7, 1), 1,
+        .L({25, E, 22, 0, AMD(2025, 7, 1), 1, AMD(2025, 7, 1), 1, 250000.00, 2, T("000022"), AMD(2026, 7, 1), 1,
             T("Injetora de plástico de 250 toneladas (unidades produzidas)"), 0, T("0")})
-        .L({26, E, 23, 0, D(2024, 8, 1), 1, D(2024, 8, 1), 1, 480000.00, 11, T("000023"), D(2025, 8, 1), 1,
+        .L({26, E, 23, 0, AMD(2024, 8, 1), 1, AMD(2024, 8, 1), 1, 480000.00, 11, T("000023"), AMD(2025, 8, 1), 1,
             T("Centro de distribuição em Joinville (valor justo)"), 0, T("0")})
-        .L({27, E, 24, 0, D(2019, 3, 15), 1, D(2019, 3, 15), 1, 320000.00, 3, T("000024"), D(2020, 3, 15), 1,
+        .L({27, E, 24, 0, AMD(2019, 3, 15), 1, AMD(2019, 3, 15), 1, 320000.00, 3, T("000024"), AMD(2020, 3, 15), 1,
             T("Retroescavadeira com saldo de depreciação anterior ao sistema"), 0, T("0")})
-        .L({28, E, 25, 0, D(2024, 2, 1), 1, D(2024, 2, 1), 2, 180000.00, 8, T("000025"), D(2025, 2, 1), 1,
+        .L({28, E, 25, 0, AMD(2024, 2, 1), 1, AMD(2024, 2, 1), 2, 180000.00, 8, T("000025"), AMD(2025, 2, 1), 1,
             T("Furgões Fiat Fiorino, um deles vendido"), 0, T("0")})
-        .L({29, E, 26, 0, D(2024, 9, 10), 1, D(2024, 9, 10), 1, 98000.00, 3, T("000026"), D(2025, 9, 10), 1,
+        .L({29, E, 26, 0, AMD(2024, 9, 10), 1, AMD(2024, 9, 10), 1, 98000.00, 3, T("000026"), AMD(2025, 9, 10), 1,
             T("Empilhadeira a combustão transferida para Joinville"), 0, T("0")});
 
     // Fiscal book 1: rate; corporate 2 to 5 (3 decreasing, 5 increasing, 4 units
@@ -426,55 +421,55 @@ void BensMetodosDepreciacao(TnDMConexao &c)
                                    "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "PERCENTUALENCARGO", "VIDAUTIL",
                                    "PRODUCAOMENSALUNIDADES", "PRODUCAOTOTALUNIDADES", "ENCARGOACUMULADO",
                                    "CONTACTBENCARGO"});
-    cfg.L({101, E, 23, 1, 1, D(2025, 4, 11), N, 0, 10, N, N, N, 0, 501})
-        .L({102, E, 23, 3, 1, D(2025, 4, 11), 60000.00, 0, N, 60, N, N, 0, 501})
-        .L({103, E, 24, 1, 1, D(2025, 6, 1), N, 0, 10, N, N, N, 0, 501})
-        .L({104, E, 24, 5, 1, D(2025, 6, 1), 36000.00, 0, N, 36, N, N, 0, 501})
-        .L({105, E, 25, 1, 1, D(2025, 7, 1), N, 0, 10, N, N, N, 0, 501})
-        .L({106, E, 25, 4, 1, D(2025, 7, 1), 250000.00, 10000.00, N, N, 8000, 480000, 0, 501})
-        .L({107, E, 26, 1, 1, D(2024, 8, 1), N, 0, 4, N, N, N, 0, 501})
-        .L({108, E, 26, 2, 1, D(2024, 8, 1), 480000.00, 48000.00, 0.4, 300, N, N, 0, 501})
-        .L({109, E, 26, 2, 2, D(2024, 8, 1), 520000.00, 0, 0.5, 240, N, N, 0, 501})
+    cfg.L({101, E, 23, 1, 1, AMD(2025, 4, 11), N, 0, 10, N, N, N, 0, 501})
+        .L({102, E, 23, 3, 1, AMD(2025, 4, 11), 60000.00, 0, N, 60, N, N, 0, 501})
+        .L({103, E, 24, 1, 1, AMD(2025, 6, 1), N, 0, 10, N, N, N, 0, 501})
+        .L({104, E, 24, 5, 1, AMD(2025, 6, 1), 36000.00, 0, N, 36, N, N, 0, 501})
+        .L({105, E, 25, 1, 1, AMD(2025, 7, 1), N, 0, 10, N, N, N, 0, 501})
+        .L({106, E, 25, 4, 1, AMD(2025, 7, 1), 250000.00, 10000.00, N, N, 8000, 480000, 0, 501})
+        .L({107, E, 26, 1, 1, AMD(2024, 8, 1), N, 0, 4, N, N, N, 0, 501})
+        .L({108, E, 26, 2, 1, AMD(2024, 8, 1), 480000.00, 48000.00, 0.4, 300, N, N, 0, 501})
+        .L({109, E, 26, 2, 2, AMD(2024, 8, 1), 520000.00, 0, 0.5, 240, N, N, 0, 501})
         // Depreciated since March 2019, charged here from 2024 on.
-        .L({110, E, 27, 1, 1, D(2024, 1, 1), N, 0, 10, N, N, N, 153376.54, 501})
-        .L({111, E, 27, 2, 1, D(2024, 1, 1), 320000.00, 0, 0.83, 120, N, N, 153376.54, 501})
-        .L({112, E, 28, 1, 1, D(2024, 2, 1), N, 0, 20, N, N, N, 0, 501})
-        .L({113, E, 28, 2, 1, D(2024, 2, 1), 180000.00, 0, 1.67, 60, N, N, 0, 501})
-        .L({114, E, 29, 1, 1, D(2024, 9, 10), N, 0, 10, N, N, N, 0, 501})
-        .L({115, E, 29, 2, 1, D(2024, 9, 10), 98000.00, 9800.00, 1, 100, N, N, 0, 501});
+        .L({110, E, 27, 1, 1, AMD(2024, 1, 1), N, 0, 10, N, N, N, 153376.54, 501})
+        .L({111, E, 27, 2, 1, AMD(2024, 1, 1), 320000.00, 0, 0.83, 120, N, N, 153376.54, 501})
+        .L({112, E, 28, 1, 1, AMD(2024, 2, 1), N, 0, 20, N, N, N, 0, 501})
+        .L({113, E, 28, 2, 1, AMD(2024, 2, 1), 180000.00, 0, 1.67, 60, N, N, 0, 501})
+        .L({114, E, 29, 1, 1, AMD(2024, 9, 10), N, 0, 10, N, N, N, 0, 501})
+        .L({115, E, 29, 2, 1, AMD(2024, 9, 10), 98000.00, 9800.00, 1, 100, N, N, 0, 501});
     // The injection moulder's production: a stop in October.
     TInsercao(c, "PATCFGBEMUNIDADEPRODUZIDA", {"CODIGOCFGBEMUNIDADEPRODUZIDA", "CODIGOCFGBEM", "DATACFG",
                                                "UNIDADESPRODUZIDAS"})
-        .L({101, 106, D(2025, 7, 1), 6500})
-        .L({102, 106, D(2025, 8, 1), 8200})
-        .L({103, 106, D(2025, 9, 1), 7900})
-        .L({104, 106, D(2025, 10, 1), 0})
-        .L({105, 106, D(2025, 11, 1), 9100});
+        .L({101, 106, AMD(2025, 7, 1), 6500})
+        .L({102, 106, AMD(2025, 8, 1), 8200})
+        .L({103, 106, AMD(2025, 9, 1), 7900})
+        .L({104, 106, AMD(2025, 10, 1), 0})
+        .L({105, 106, AMD(2025, 11, 1), 9100});
 
     TInsercao alocacao(c, "PATBEMCONTACONTABIL",
                        {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB",
                         "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL", "QUANTIDADE", "VALOR",
                         "VALORSOCIETARIO"});
-    alocacao.L({101, N, E, 23, 1, 201, 21, 7, D(2025, 4, 11), N, 1, 60000.00, 60000.00})
-        .L({102, N, E, 24, 1, 201, 22, 8, D(2025, 6, 1), N, 1, 36000.00, 36000.00})
-        .L({103, N, E, 25, 1, 201, 21, 7, D(2025, 7, 1), N, 1, 250000.00, 250000.00})
-        .L({104, N, E, 26, 2, 205, 32, 16, D(2024, 8, 1), N, 1, 480000.00, 480000.00})
-        .L({105, N, E, 27, 1, 203, 23, 11, D(2019, 3, 15), N, 1, 320000.00, 320000.00})
-        .L({106, N, E, 28, 2, 203, 32, 17, D(2024, 2, 1), N, 2, 180000.00, 180000.00})
+    alocacao.L({101, N, E, 23, 1, 201, 21, 7, AMD(2025, 4, 11), N, 1, 60000.00, 60000.00})
+        .L({102, N, E, 24, 1, 201, 22, 8, AMD(2025, 6, 1), N, 1, 36000.00, 36000.00})
+        .L({103, N, E, 25, 1, 201, 21, 7, AMD(2025, 7, 1), N, 1, 250000.00, 250000.00})
+        .L({104, N, E, 26, 2, 205, 32, 16, AMD(2024, 8, 1), N, 1, 480000.00, 480000.00})
+        .L({105, N, E, 27, 1, 203, 23, 11, AMD(2019, 3, 15), N, 1, 320000.00, 320000.00})
+        .L({106, N, E, 28, 2, 203, 32, 17, AMD(2024, 2, 1), N, 2, 180000.00, 180000.00})
         // The forklift leaves the head office on 20/11/2025 for the Joinville branch.
-        .L({107, N, E, 29, 1, 201, 23, 9, D(2024, 9, 10), D(2025, 11, 20), 1, 98000.00, 98000.00})
-        .L({108, 107, E, 29, 2, 201, 32, 16, D(2025, 11, 21), N, 1, 98000.00, 98000.00});
+        .L({107, N, E, 29, 1, 201, 23, 9, AMD(2024, 9, 10), AMD(2025, 11, 20), 1, 98000.00, 98000.00})
+        .L({108, 107, E, 29, 2, 201, 32, 16, AMD(2025, 11, 21), N, 1, 98000.00, 98000.00});
 
     TInsercao(c, "PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"})
-        .L({101, D(2025, 10, 20)})
-        .L({102, D(2025, 11, 20)});
+        .L({101, AMD(2025, 10, 20)})
+        .L({102, AMD(2025, 11, 20)});
     TInsercao(c, "PATBAIXABEMCONTACONTABIL", {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
                                               "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA", "CODIGOCONTROLEBAIXA"})
-        .L({101, 106, D(2025, 10, 20), 1, 90000.00, 3, T("Venda de um dos furgões"), 101});
+        .L({101, 106, AMD(2025, 10, 20), 1, 90000.00, 3, T("Venda de um dos furgões"), 101});
     TInsercao(c, "PATTRANSFBEMCONTACONTABIL", {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOCONTROLETRANSF",
                                                "CODIGOBEMCONTACONTABIL", "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB",
                                                "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"})
-        .L({101, E, 102, 107, D(2025, 11, 20), 1, 98000.00, 201, 32, 16});
+        .L({101, E, 102, 107, AMD(2025, 11, 20), 1, 98000.00, 201, 32, 16});
 }
 
 // Write-offs and transfers: the sale invoice of two of the filing cabinets
@@ -488,16 +483,16 @@ void BaixasETransferencias(TnDMConexao &c)
         .L({103, T("Comércio de Móveis Usados Blumenau Ltda."), T("31.654.987/0001-22")});
     TInsercao(c, "LCTODOCUMENTOFISCAL", {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF",
                                          "SUBSERIENF", "DATALCTO", "VALORCONTABIL", "EMITENTENF", "CDMODELO", "CHAVENFE"})
-        .L({4, 103, 1187, T("NFE"), T("1"), N, D(2026, 2, 20), 1900.00, T("P"), T("55"),
+        .L({4, 103, 1187, T("NFE"), T("1"), N, AMD(2026, 2, 20), 1900.00, T("P"), T("55"),
             T("42260212345678000190550010000011871000011874")});
     TInsercao(c, "LCTOFISSAI", {"CODIGOEMPRESA", "CHAVELCTOFISSAI", "DATALCTOFIS", "CODIGODOCUMENTOFISCAL"})
-        .L({E, 6001, D(2026, 2, 20), 4});
+        .L({E, 6001, AMD(2026, 2, 20), 4});
     TInsercao(c, "MOVTO_IMOB_OSTRANE", {"MOVIMOBOST_ID", "TP_REQ", "DT", "CD_UNID_DEST", "CD_TPCENTATIV_DEST",
                                         "CD_AREA_DEST", "DESCR", "NRO_IMOB", "ADICAO_IMOB", "NRO_CONTACTB", "SIT"})
-        .L({1, 2, D(2026, 3, 17), N, N, N, T("Mesa de reunião danificada na mudança da sala de reuniões"), 7, 0, 202, 0})
-        .L({2, 1, D(2026, 3, 17), 2, T("31"), T("15"), T("Memória do servidor levada para a filial de Joinville"), 10, 1,
+        .L({1, 2, AMD(2026, 3, 17), N, N, N, T("Mesa de reunião danificada na mudança da sala de reuniões"), 7, 0, 202, 0})
+        .L({2, 1, AMD(2026, 3, 17), 2, T("31"), T("15"), T("Memória do servidor levada para a filial de Joinville"), 10, 1,
             204, 0})
-        .L({3, 1, D(2025, 8, 4), 2, T("31"), T("15"), T("Pedido antigo sem situação"), 12, 0, 204, N});
+        .L({3, 1, AMD(2025, 8, 4), 2, T("31"), T("15"), T("Pedido antigo sem situação"), 12, 0, 204, N});
 }
 
 // The distribution centre's fair value revalued from July 2025 (as the
@@ -508,10 +503,10 @@ void ReavaliacaoEUnidadesProduzidas(TnDMConexao &c)
     TInsercao(c, "PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
                                "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "VIDAUTIL", "ENCARGOACUMULADO",
                                "CONTACTBENCARGO"})
-        .L({116, E, 26, 2, 2, D(2025, 7, 1), 560000.00, 0, 229, 0, 501});
+        .L({116, E, 26, 2, 2, AMD(2025, 7, 1), 560000.00, 0, 229, 0, 501});
     TInsercao(c, "PATCFGBEMUNIDADEPRODUZIDA", {"CODIGOCFGBEMUNIDADEPRODUZIDA", "CODIGOCFGBEM", "DATACFG",
                                                "UNIDADESPRODUZIDAS"})
-        .L({106, 106, D(2025, 12, 1), 8700});
+        .L({106, 106, AMD(2025, 12, 1), 8700});
 }
 
 // Items of the older model, with the charge accumulated up to the end of 2025.
@@ -535,13 +530,13 @@ void ItensAntigos(TnDMConexao &c)
         QVariant NumeroNF;
     };
     const QList<TItem> itens{
-        {1, 1, 201, 1, D(2018, 5, 10), 1, 74000.00, 10, 56733.33, 21, 7, "P-0001", "Fresadora ferramenteira universal", 101, 2231},
-        {2, 1, 201, 2, D(2019, 8, 22), 2, 18600.00, 10, 11780.00, 22, 8, "P-0002", "Furadeiras de coluna industriais", 101, 2398},
-        {3, 2, 202, 1, D(2017, 3, 15), 10, 42500.00, 10, 37187.50, 32, 16, "P-0003", "Estantes metálicas porta-paletes", N, N},
-        {4, 1, 204, 1, D(2021, 2, 1), 8, 28800.00, 20, 28320.00, 12, 4, "P-0004", "Microcomputadores de mesa Intel Core i5", 102, 51877},
-        {5, 1, 204, 2, D(2022, 6, 30), 1, 6900.00, 20, 4830.00, 12, 4, "P-0005", "Impressora multifuncional a laser", 102, 60412},
+        {1, 1, 201, 1, AMD(2018, 5, 10), 1, 74000.00, 10, 56733.33, 21, 7, "P-0001", "Fresadora ferramenteira universal", 101, 2231},
+        {2, 1, 201, 2, AMD(2019, 8, 22), 2, 18600.00, 10, 11780.00, 22, 8, "P-0002", "Furadeiras de coluna industriais", 101, 2398},
+        {3, 2, 202, 1, AMD(2017, 3, 15), 10, 42500.00, 10, 37187.50, 32, 16, "P-0003", "Estantes metálicas porta-paletes", N, N},
+        {4, 1, 204, 1, AMD(2021, 2, 1), 8, 28800.00, 20, 28320.00, 12, 4, "P-0004", "Microcomputadores de mesa Intel Core i5", 102, 51877},
+        {5, 1, 204, 2, AMD(2022, 6, 30), 1, 6900.00, 20, 4830.00, 12, 4, "P-0005", "Impressora multifuncional a laser", 102, 60412},
     };
-    const QDateTime gravacao(D(2026, 1, 2), QTime(8, 30));
+    const QDateTime gravacao(AMD(2026, 1, 2), QTime(8, 30));
 
     TInsercao cabecalho(c, "PATRIMONIOOBJ", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT",
                                              "QUANTIDADE", "VALORPATRIMONIO", "DACONCREDITO", "DACONBASECALCULO",
@@ -577,7 +572,7 @@ void JanelaLancamentoUsuario(TnDMConexao &c)
 {
     SqlExecucao::TComando(c, QStringLiteral("UPDATE CFGEMPRESAPAT SET DATAINICIALLCTOUSU = :INICIO, "
                                             "DATAFINALLCTOUSU = :FIM WHERE CODIGOEMPRESA = :EMPRESA"))
-        .Executar({D(2019, 1, 1), D(2026, 12, 31), E});
+        .Executar({AMD(2019, 1, 1), AMD(2026, 12, 31), E});
 }
 
 // The head office closed and posted its books of December 2018, before the assets
@@ -587,7 +582,7 @@ void PeriodoContabilizado(TnDMConexao &c)
 {
     TInsercao(c, "PATPERIODOCONTABILIZADO",
               {"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL", "DATAFINAL", "CODIGOUSUARIO", "DATAHORAUSUARIO"})
-        .L({E, 1, D(2018, 12, 1), D(2018, 12, 31), CodigoUsuario, QDateTime(D(2019, 1, 10), QTime(17, 0))});
+        .L({E, 1, AMD(2018, 12, 1), AMD(2018, 12, 31), CodigoUsuario, QDateTime(AMD(2019, 1, 10), QTime(17, 0))});
 }
 
 // The item model's charges are calculated up to January 2026: the items'
@@ -595,7 +590,7 @@ void PeriodoContabilizado(TnDMConexao &c)
 void PeriodoApurado(TnDMConexao &c)
 {
     TInsercao(c, "PERIODOAPURADOPAT", {"CODIGOEMPRESA", "DATAINICIAL", "DATAFINAL", "CODIGOUSUARIO", "DATAHORAUSUARIO"})
-        .L({E, D(2026, 1, 1), D(2026, 1, 31), CodigoUsuario, QDateTime(D(2026, 2, 2), QTime(9, 0))});
+        .L({E, AMD(2026, 1, 1), AMD(2026, 1, 31), CodigoUsuario, QDateTime(AMD(2026, 2, 2), QTime(9, 0))});
 }
 
 // PIS/COFINS credit rules: a 12-month rule, one that follows the depreciation,
@@ -608,10 +603,10 @@ void CreditosDacon(TnDMConexao &c)
               {"CODIGOBEM", "SEQ", "TIPODACONCREDITO", "DATAINICIAL", "DATAFINAL", "VALOROPERACAO", "BASECALCULO",
                "TIPOAPURACAO", "IDENTIFICACAOBEM", "ORIGEMBEM", "UTILIZACAOBEM", "CDSITUATRIBUTPIS",
                "CDSITUATRIBUTCOFINS", "DATAFINALAPROVEITAMENTO"})
-        .L({12, 1, 2, D(2025, 1, 20), D(2025, 12, 31), 64300.00, 64300.00, 0, 5, 0, 1, 50, 50, N})
-        .L({1, 1, 6, D(2024, 2, 15), D(2034, 2, 28), N, N, 0, 4, 0, 1, 50, 50, N})
-        .L({3, 1, 3, D(2023, 6, 20), D(2025, 5, 31), 298500.00, 298500.00, 0, 4, 0, 1, 50, 50, D(2024, 12, 31)})
-        .L({3, 2, 2, D(2025, 1, 1), D(2025, 12, 31), 62187.50, 62187.50, 0, 4, 0, 1, 50, 50, N})
+        .L({12, 1, 2, AMD(2025, 1, 20), AMD(2025, 12, 31), 64300.00, 64300.00, 0, 5, 0, 1, 50, 50, N})
+        .L({1, 1, 6, AMD(2024, 2, 15), AMD(2034, 2, 28), N, N, 0, 4, 0, 1, 50, 50, N})
+        .L({3, 1, 3, AMD(2023, 6, 20), AMD(2025, 5, 31), 298500.00, 298500.00, 0, 4, 0, 1, 50, 50, AMD(2024, 12, 31)})
+        .L({3, 2, 2, AMD(2025, 1, 1), AMD(2025, 12, 31), 62187.50, 62187.50, 0, 4, 0, 1, 50, 50, N})
         .L({20, 1, 1, N, N, N, N, 0, 1, 0, 1, N, N, N});
 }
 
@@ -622,35 +617,26 @@ void BensParaAglutinacao(TnDMConexao &c)
     TInsercao(c, "PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "TIPOPATRIMONIO",
                             "DATAINCORPORACAO", "QUANTIDADE", "VALOR", "CODIGOGRUPO", "NUMEROCHAPEIRA", "DATAGARANTIA",
                             "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "SITUACAO", "BEMAGLUTINADO"})
-        .L({321, E, 321, 0, D(2025, 10, 6), 1, D(2025, 10, 6), 1, 18000.00, 5, T("000321"), D(2026, 10, 6), 1,
+        .L({321, E, 321, 0, AMD(2025, 10, 6), 1, AMD(2025, 10, 6), 1, 18000.00, 5, T("000321"), AMD(2026, 10, 6), 1,
             T("Divisórias do escritório"), 0, T("0")})
-        .L({322, E, 322, 0, D(2025, 11, 18), 1, D(2025, 11, 18), 1, 6500.00, 5, T("000322"), D(2026, 11, 18), 1,
+        .L({322, E, 322, 0, AMD(2025, 11, 18), 1, AMD(2025, 11, 18), 1, 6500.00, 5, T("000322"), AMD(2026, 11, 18), 1,
             T("Persianas do escritório"), 0, T("0")});
     TInsercao(c, "PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
                                "DATAINICIAL", "VALORRESIDUAL", "PERCENTUALENCARGO", "UNIDADEMEDIDA", "ENCARGOACUMULADO",
                                "CONTACTBENCARGO"})
-        .L({321, E, 321, 1, 1, D(2025, 10, 6), 0, 0, T("UN"), 0, 501})
-        .L({322, E, 322, 1, 1, D(2025, 11, 18), 0, 0, T("UN"), 0, 501});
+        .L({321, E, 321, 1, 1, AMD(2025, 10, 6), 0, 0, T("UN"), 0, 501})
+        .L({322, E, 322, 1, 1, AMD(2025, 11, 18), 0, 0, T("UN"), 0, 501});
     TInsercao(c, "PATBEMCONTACONTABIL",
               {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB", "CODIGOCENTROCUSTO",
                "CODIGOLOCALFISICO", "DATAINICIAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"})
-        .L({321, E, 321, 1, 202, 11, 3, D(2025, 10, 6), 1, 18000.00, 18000.00})
-        .L({322, E, 322, 1, 202, 11, 3, D(2025, 11, 18), 1, 6500.00, 6500.00});
+        .L({321, E, 321, 1, 202, 11, 3, AMD(2025, 10, 6), 1, 18000.00, 18000.00})
+        .L({322, E, 322, 1, 202, 11, 3, AMD(2025, 11, 18), 1, 6500.00, 6500.00});
     TInsercao(c, "PATCFGDACON",
               {"CODIGOBEM", "SEQ", "TIPODACONCREDITO", "DATAINICIAL", "DATAFINAL", "VALOROPERACAO", "BASECALCULO",
                "TIPOAPURACAO", "IDENTIFICACAOBEM", "ORIGEMBEM", "UTILIZACAOBEM", "CDSITUATRIBUTPIS", "CDSITUATRIBUTCOFINS"})
-        .L({321, 1, 2, D(2025, 10, 6), D(2026, 9, 30), 18000.00, 18000.00, 0, 1, 0, 1, 50, 50});
+        .L({321, 1, 2, AMD(2025, 10, 6), AMD(2026, 9, 30), 18000.00, 18000.00, 0, 1, 0, 1, 50, 50});
 }
 
-qint64 Contar(TnDMConexao &conexao, const QString &tabela)
-{
-    // The table name comes from the schema description.
-    return SqlExecucao::TComando(conexao, QStringLiteral("SELECT COUNT(*) FROM ") + tabela)
-        .Consultar({})
-        .Linhas.at(0)
-        .at(0)
-        .toLongLong();
-}
 
 // Accounting tables: one per fixed-asset account of the chart (201 to 206), 206
 // without templates. Each template has its counter-template (the same rule on
@@ -706,7 +692,7 @@ void TabelasContabeis(TnDMConexao &c)
         .L({E3, 1, T("Vale do Itajaí Logística Ltda. - Matriz Itajaí"), T("MATRIZ ITAJAÍ"), T("23.456.789/0001-04"),
             T("1"), T("1")});
     TInsercao(c, "CFGEMPRESAPAT", {"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC"})
-        .L({E3, D(2026, 1, 1), D(2026, 12, 31)});
+        .L({E3, AMD(2026, 1, 1), AMD(2026, 12, 31)});
     TInsercao(c, "CFGPLANOESPEC", {"CODIGOEMPRESA", "MASCGRUPO1", "MASCGRUPO3", "MASCGRUPO4"})
         .L({E3, T("9.9.9.99"), T("9.9.99"), T("9.9.99")});
     // The same chart as the first company's, without buildings and land.
@@ -731,16 +717,59 @@ void AuditoriaPatrimonial(TnDMConexao &c)
 // and the month's charges, January 2026 has something to post in both branches.
 void PerdaParcialJaneiro2026(TnDMConexao &c)
 {
-    TInsercao(c, "PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}).L({103, D(2026, 1, 26)});
+    TInsercao(c, "PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}).L({103, AMD(2026, 1, 26)});
     SqlExecucao::TComando(c, QStringLiteral("INSERT INTO PATBAIXABEMCONTACONTABIL (CODIGOBAIXABEMCONTACONTABIL, "
                                             "CODIGOBEMCONTACONTABIL, DATABAIXA, QUANTIDADE, VALOR, TIPOBAIXA, "
                                             "SUMARIABAIXA, CODIGOCONTROLEBAIXA) SELECT 102, CODIGOBEMCONTACONTABIL, "
                                             ":DATA, 1, 7900.00, 2, :SUMARIA, 103 FROM PATBEMCONTACONTABIL "
                                             "WHERE CODIGOBEM = 21"))
-        .Executar({D(2026, 1, 26), T("Perda de um dos balcões refrigerados")});
+        .Executar({AMD(2026, 1, 26), T("Perda de um dos balcões refrigerados")});
 }
 
+// Today's steps, in the order their rows depend on.
+VEXA_PASSO_DEMO(Empresa, 100);
+VEXA_PASSO_DEMO(PlanoDeContas, 200);
+VEXA_PASSO_DEMO(CentrosDeCusto, 300);
+VEXA_PASSO_DEMO(LocaisEGrupos, 400);
+VEXA_PASSO_DEMO(PessoasEDocumentos, 500);
+VEXA_PASSO_DEMO(ValoresAdicionaisDocumentos, 600);
+VEXA_PASSO_DEMO(Bens, 700);
+VEXA_PASSO_DEMO(BensMetodosDepreciacao, 800);
+VEXA_PASSO_DEMO(ReavaliacaoEUnidadesProduzidas, 900);
+VEXA_PASSO_DEMO(ItensAntigos, 1000);
+VEXA_PASSO_DEMO(JanelaLancamentoUsuario, 1100);
+VEXA_PASSO_DEMO(PeriodoContabilizado, 1200);
+VEXA_PASSO_DEMO(PeriodoApurado, 1300);
+VEXA_PASSO_DEMO(TabelasContabeis, 1400);
+VEXA_PASSO_DEMO(CreditosDacon, 1500);
+VEXA_PASSO_DEMO(BensParaAglutinacao, 1600);
+VEXA_PASSO_DEMO(AuditoriaPatrimonial, 1700);
+VEXA_PASSO_DEMO(BaixasETransferencias, 1800);
+VEXA_PASSO_DEMO(PerdaParcialJaneiro2026, 1900);
+
 } // namespace
+
+namespace {
+QList<TPasso> &Registro()
+{
+    static QList<TPasso> r;
+    return r;
+}
+} // namespace
+
+TRegistroPasso::TRegistroPasso(const char *nome, int ordem, void (*funcao)(TnDMConexao &))
+{
+    Registro() << TPasso{QString::fromLatin1(nome), ordem, funcao};
+}
+
+QList<TPasso> Passos()
+{
+    QList<TPasso> r = Registro();
+    std::stable_sort(r.begin(), r.end(), [](const TPasso &a, const TPasso &b) {
+        return a.Ordem != b.Ordem ? a.Ordem < b.Ordem : a.Nome < b.Nome;
+    });
+    return r;
+}
 
 void Carregar(TnDMConexao &conexao)
 {
@@ -751,25 +780,8 @@ void Carregar(TnDMConexao &conexao)
     if (Contar(conexao, QStringLiteral("EMPRESA")) > 0)
         throw EnErro(QStringLiteral("O banco de dados já tem empresas: os dados de demonstração só entram num banco vazio."));
     TnTransacao transacao(&conexao);
-    Empresa(conexao);
-    PlanoDeContas(conexao);
-    CentrosDeCusto(conexao);
-    LocaisEGrupos(conexao);
-    PessoasEDocumentos(conexao);
-    ValoresAdicionaisDocumentos(conexao);
-    Bens(conexao);
-    BensMetodosDepreciacao(conexao);
-    ReavaliacaoEUnidadesProduzidas(conexao);
-    ItensAntigos(conexao);
-    JanelaLancamentoUsuario(conexao);
-    PeriodoContabilizado(conexao);
-    PeriodoApurado(conexao);
-    TabelasContabeis(conexao);
-    CreditosDacon(conexao);
-    BensParaAglutinacao(conexao);
-    AuditoriaPatrimonial(conexao);
-    BaixasETransferencias(conexao);
-    PerdaParcialJaneiro2026(conexao);
+    for (const TPasso &passo : Passos())
+        passo.Funcao(conexao);
     NesquemaAtualizacao::AjustarGeradores(conexao);
     transacao.Commit();
 }

@@ -17,7 +17,18 @@ constexpr int CodigoEmpresa = 1;
 // The user code that the demo rows carry (the first administrator's).
 constexpr int CodigoUsuario = 1;
 
-// Loads the demo data in one transaction and moves the generators past its keys.
+// A step of the demo data (a function of its own, registered with
+// VEXA_PASSO_DEMO, NesquemaDemoKit.h): its name and order key.
+struct TPasso {
+    QString Nome;
+    int Ordem = 0;
+    void (*Funcao)(TnDMConexao &) = nullptr;
+};
+// The registered steps in the order they run.
+QList<TPasso> Passos();
+
+// Loads the demo data: every step, in one transaction, then moves the
+// generators past its keys.
 // Raises EnErro unless the schema is current and holds no company yet.
 void Carregar(TnDMConexao &conexao);
 

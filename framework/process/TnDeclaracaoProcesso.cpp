@@ -1,0 +1,242 @@
+#include "TnDeclaracaoProcesso.h"
+
+#include "EnParam.h"
+#include "Nutil.h"
+#include "TnPowerParam.h"
+
+#include <QSet>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace Nparametros
+{
+
+namespace
+{
+
+QString Nome(const TnParametro &p)
+{
+    return p.Caption.isEmpty() ? p.Alias : p.Caption;
+}
+
+[[noreturn]] void Invalido(const TnParametro &p, const QString &texto)
+{
+    const QString mensagem = p.Invalido.isEmpty()
+                                 ? QStringLiteral("Valor inválido no parâmetro \"%1\": %2").arg(Nome(p), texto)
+                             : p.Invalido.contains(QLatin1String("%1")) ? p.Invalido.arg(texto)
+                                                                        : p.Invalido;
+    throw EnParam(p.Alias, mensagem);
+}
+
+// A whole number written as the house writes it (StrToIntDef's rules): two
+// different defaults tell a value that does not convert.
+std::optional<qint64> Inteiro(const QString &texto)
+{
+    const qint64 a = Nutil::StrToIntDef(texto, 0);
+    return a == Nutil::StrToIntDef(texto, 1) ? std::optional<qint64>(a) : std::nullopt;
+}
+
+std::optional<qint64> Inteiro(const TnPowerParamItem &item)
+{
+    const QVariant v = item.Valor();
+    if (v.typeId() == QMetaType::LongLong)
+        return v.toLongLong();
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        return d == std::trunc(d) ? std::optional<qint64>(qint64(d)) : std::nullopt;
+    }
+    return Inteiro(item.AsString().trimmed());
+}
+
+std::optional<bool> SimNao(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString t = v.toString().trimmed();
+    for (const char *sim : {"1", "S", "Sim", "True"})
+        if (t.compare(QLatin1String(sim), Qt::CaseInsensitive) == 0)
+            return true;
+    for (const char *nao : {"0", "N", "Não", "Nao", "False"})
+        if (t.compare(QString::fromUtf8(nao), Qt::CaseInsensitive) == 0)
+            return false;
+    return std::nullopt;
+}
+
+QStringList Partes(const QString &texto)
+{
+    QStringList r;
+    for (const QString &p : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty())
+            r << p.trimmed();
+    return r;
+}
+
+void Converter(const TnParametro &p, const TnPowerParamItem &item)
+{
+    const QString texto = item.AsString().trimmed();
+    std::visit(
+        [&](auto alvo) {
+            using T = std::remove_pointer_t<decltype(alvo)>;
+            if constexpr (!std::is_pointer_v<decltype(alvo)>) {
+                // Not bound.
+            } else if constexpr (std::is_same_v<T, QString>) {
+                *alvo = item.AsString();
+            } else if constexpr (std::is_same_v<T, qint64> || std::is_same_v<T, int>) {
+                const std::optional<qint64> v = Inteiro(item);
+                if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max())
+                    Invalido(p, texto);
+                *alvo = T(*v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                const double v = item.AsFloat(std::numeric_limits<double>::quiet_NaN());
+                if (std::isnan(v))
+                    Invalido(p, texto);
+                *alvo = v;
+            } else if constexpr (std::is_same_v<T, bool>) {
+                const std::optional<bool> v = SimNao(item.Valor());
+                if (!v)
+                    Invalido(p, texto);
+                *alvo = *v;
+            } else if constexpr (std::is_same_v<T, QDate>) {
+                const QDate d = item.AsDate();
+                if (!d.isValid() || Nutil::EhDataZero(d))
+                    Invalido(p, texto);
+                *alvo = d;
+            } else if constexpr (std::is_same_v<T, QList<qint64>>) {
+                QList<qint64> codigos;
+                for (const QString &parte : Partes(texto)) {
+                    const std::optional<qint64> v = Inteiro(parte);
+                    if (!v)
+                        Invalido(p, texto);
+                    codigos << *v;
+                }
+                *alvo = codigos;
+            } else {
+                *alvo = Partes(texto);
+            }
+        },
+        p.Membro);
+}
+
+QSet<QString> &Declarados()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+} // namespace
+
+void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
+{
+    for (const TnParametro &p : parametros) {
+        TnPowerParamItem *item = painel.Add(p.Alias, p.Caption, p.Tipo);
+        item->SetRequired(p.Requerido);
+        item->ListaItens = p.Lista;
+        item->Default = p.Padrao;
+        item->Hint = p.Dica;
+        item->Dicionario = p.Dicionario;
+        item->CampoLookup = p.CampoLookup;
+        item->MultiplaSelecao = p.MultiplaSelecao;
+        item->RestricaoLookup = p.RestricaoLookup;
+        // A new panel shows each item's default; the last used values (desktop)
+        // and the values given to the job executor are set over it.
+        if (!p.Padrao.isEmpty())
+            item->SetAsString(p.Padrao);
+    }
+}
+
+void Vincular(const TnPowerParam &painel, const QList<TnParametro> &parametros, QList<TnValorPadrao> &padroes)
+{
+    // The members' defaults, as they stand before the first run.
+    if (padroes.size() != parametros.size()) {
+        padroes.clear();
+        for (const TnParametro &p : parametros)
+            padroes << std::visit(
+                [](auto alvo) -> TnValorPadrao {
+                    if constexpr (std::is_pointer_v<decltype(alvo)>)
+                        return *alvo;
+                    else
+                        return std::monostate();
+                },
+                p.Membro);
+    }
+    for (qsizetype i = 0; i < parametros.size(); ++i) {
+        const TnParametro &p = parametros.at(i);
+        if (std::holds_alternative<std::monostate>(p.Membro))
+            continue;
+        const TnPowerParamItem *item = painel.Param(p.Alias);
+        if (!item->Vazio()) {
+            Converter(p, *item);
+            continue;
+        }
+        std::visit(
+            [&](auto alvo) {
+                if constexpr (std::is_pointer_v<decltype(alvo)>)
+                    *alvo = std::get<std::remove_pointer_t<decltype(alvo)>>(padroes.at(i));
+            },
+            p.Membro);
+    }
+}
+
+TnParametro Empresa(qint64 *membro, const QString &alias)
+{
+    return {.Alias = alias,
+            .Tipo = TnTipoParam::Lookup,
+            .Requerido = true,
+            .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+            .Membro = membro};
+}
+
+TnParametro Filiais(QString *membro, const QString &alias)
+{
+    return {.Alias = alias,
+            .Tipo = TnTipoParam::Lookup,
+            .Dicionario = QStringLiteral("CODIGOESTAB"),
+            .CampoLookup = QStringLiteral("CODIGOESTAB"),
+            .MultiplaSelecao = true,
+            .Membro = membro};
+}
+
+TnParametro Bens(QString *membro, const QString &alias)
+{
+    return {.Alias = alias,
+            .Tipo = TnTipoParam::Lookup,
+            .Requerido = true,
+            .Dicionario = QStringLiteral("CODIGOBEM"),
+            .CampoLookup = QStringLiteral("CODIGOBEM"),
+            .MultiplaSelecao = true,
+            .Membro = membro};
+}
+
+TnParametro MesAno(QDate *membro, const QString &alias, const QString &caption)
+{
+    return {.Alias = alias,
+            .Caption = caption,
+            .Tipo = TnTipoParam::MesAno,
+            .Requerido = true,
+            .Dicionario = QStringLiteral("DICDATAMESANO"),
+            .Membro = membro};
+}
+
+TnParametro Data(QDate *membro, const QString &alias, const QString &caption)
+{
+    return {.Alias = alias, .Caption = caption, .Tipo = TnTipoParam::Data, .Requerido = true, .Membro = membro};
+}
+
+TnParametro Arquivo(QString *membro, const QString &alias, const QString &caption)
+{
+    return {.Alias = alias, .Caption = caption, .Tipo = TnTipoParam::ArquivoSalvar, .Membro = membro};
+}
+
+bool RegistrarDeclarado(const char *classe)
+{
+    Declarados().insert(QString::fromLatin1(classe).toUpper());
+    return true;
+}
+
+bool Declarado(const QString &classe)
+{
+    return Declarados().contains(classe.toUpper());
+}
+
+} // namespace Nparametros

@@ -1,0 +1,191 @@
+// A process declared as data: what the declaration gives (panel, menu action,
+// selection, form class, messages, transaction, result datasets) and the
+// parameters copied into the record's members by their types. Form extensions
+// registered by class name run for the class and its bases.
+
+#include "EnParam.h"
+#include "NextensaoForm.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnDMPowerParamGrid.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "VexaTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TVexaDPDeclarado : public TnDMPowerParamGrid {
+public:
+    struct TParams {
+        QString pTexto = QStringLiteral("padrão");
+        qint64 pCodigo = -1;
+        int pAno = 2010;
+        double pValor = -1;
+        bool pDetalhar = true;
+        QDate pData, pMes;
+        QList<qint64> pCodigos{9};
+        QStringList pTipos;
+    } FParams;
+
+    TVexaDPDeclarado()
+        : TnDMPowerParamGrid(
+              {.Caption = QStringLiteral("Processo Declarado"),
+               .Selecao = QStringLiteral("CodigoEmpresa"),
+               .Acoes = {{.Categoria = QStringLiteral("50 Utilitários"), .Caption = QStringLiteral("Declarado"),
+                          .Ordem = 5}},
+               .Parametros = {{.Alias = QStringLiteral("pTexto"), .Membro = &FParams.pTexto},
+                              {.Alias = QStringLiteral("pCodigo"), .Caption = QStringLiteral("Código"),
+                               .Tipo = TnTipoParam::Inteiro, .Membro = &FParams.pCodigo},
+                              {.Alias = QStringLiteral("pAno"), .Tipo = TnTipoParam::Inteiro,
+                               .Invalido = QStringLiteral("Ano inválido: %1"), .Membro = &FParams.pAno},
+                              {.Alias = QStringLiteral("pValor"), .Tipo = TnTipoParam::Numero,
+                               .Membro = &FParams.pValor},
+                              {.Alias = QStringLiteral("pDetalhar"), .Tipo = TnTipoParam::SimNao,
+                               .Membro = &FParams.pDetalhar},
+                              Nparametros::Data(&FParams.pData, QStringLiteral("pData"), QStringLiteral("Data")),
+                              {.Alias = QStringLiteral("pMes"), .Tipo = TnTipoParam::MesAno,
+                               .Membro = &FParams.pMes},
+                              {.Alias = QStringLiteral("pCodigos"), .Membro = &FParams.pCodigos},
+                              {.Alias = QStringLiteral("pTipos"), .Tipo = TnTipoParam::CheckList,
+                               .Lista = QStringLiteral("Normal=LN;Fiscal=LF"), .Membro = &FParams.pTipos},
+                              {.Alias = QStringLiteral("pSolto")}},
+               .ExibirMensagens = true,
+               .TransacaoPropria = true,
+               .Form = QStringLiteral("TVexaFPDeclarado"),
+               .Resultados = {{.Nome = QStringLiteral("nClientDataSet"),
+                               .Colunas = {{.Nome = QStringLiteral("CODIGO"), .Tipo = ftLargeint, .Visivel = false},
+                                           {.Nome = QStringLiteral("VALOR"), .Tipo = ftFloat,
+                                            .Rotulo = QStringLiteral("Valor"), .Formato = QStringLiteral("#,##0.00"),
+                                            .Total = true}}},
+                              {.Nome = QStringLiteral("cdsResumo"),
+                               .Colunas = {{.Nome = QStringLiteral("TEXTO"), .Tamanho = 40}}}}})
+    {
+    }
+
+    // Sets the values (the others emptied) and validates.
+    void Validar(const QList<QPair<QString, QString>> &valores)
+    {
+        npqPowerParam->LimparValores();
+        for (const auto &[alias, valor] : valores)
+            Param(alias)->SetAsString(valor);
+        ValidarDado();
+    }
+};
+
+TEST(ProcessoDeclarado, ADeclaracaoDaOPainelAcaoSelecaoFormEResultados)
+{
+    TVexaDPDeclarado p;
+    p.Criar();
+    EXPECT_EQ(p.npqPowerParam->Caption, QStringLiteral("Processo Declarado"));
+    EXPECT_EQ(p.npqPowerParam->Count(), 10);
+    EXPECT_TRUE(p.Param(QStringLiteral("PDATA"))->Required());
+    EXPECT_EQ(p.PegarVerificaSelecao(), QStringLiteral("CodigoEmpresa"));
+    EXPECT_EQ(p.GetFormClass(), QStringLiteral("TVexaFPDeclarado"));
+    EXPECT_TRUE(p.GetMsgTreeLista()->MsgExibir());
+    EXPECT_TRUE(p.NaoCriarTrans());
+
+    TnActionList lista;
+    p.GerarPrincAction(lista, TnNotifyAction(), {12});
+    ASSERT_EQ(lista.Count(), 1);
+    EXPECT_EQ(lista.Items(0)->Category, QStringLiteral("50 Utilitários"));
+    EXPECT_EQ(lista.Items(0)->Caption, QStringLiteral("Declarado"));
+
+    // The grid's dataset and a further one published by name.
+    EXPECT_EQ(p.Objetos(QStringLiteral("nClientDataSet")), p.nClientDataSet);
+    EXPECT_FALSE(p.nClientDataSet->FieldByName(QStringLiteral("CODIGO"))->Visible);
+    EXPECT_EQ(p.nClientDataSet->FieldByName(QStringLiteral("VALOR"))->DisplayLabel(), QStringLiteral("Valor"));
+    EXPECT_EQ(p.nClientDataSet->FieldByName(QStringLiteral("VALOR"))->DisplayFormat, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(p.nDBGrid.CamposTotal, QStringList{QStringLiteral("VALOR")});
+    auto *resumo = qobject_cast<TnClientDataSet *>(p.Objetos(QStringLiteral("cdsResumo")));
+    ASSERT_TRUE(resumo);
+    EXPECT_TRUE(resumo->Active());
+    EXPECT_EQ(resumo->FieldByName(QStringLiteral("TEXTO"))->Size(), 40);
+}
+
+TEST(ProcessoDeclarado, OsValoresEntramNosMembrosPeloTipo)
+{
+    TVexaDPDeclarado p;
+    p.Criar();
+    const TVexaDPDeclarado::TParams &r = p.FParams;
+    p.Validar({{"pTexto", " a;b "},
+               {"pCodigo", "4294967296"},
+               {"pAno", "2024"},
+               {"pValor", "1.234,5"},
+               {"pDetalhar", "Não"},
+               {"pData", "31/01/2026"},
+               {"pMes", "02/2026"},
+               {"pCodigos", "3; 5;;7"},
+               {"pTipos", "LN;LF"}});
+    EXPECT_EQ(r.pTexto, QStringLiteral(" a;b "));
+    EXPECT_EQ(r.pCodigo, 4294967296LL);
+    EXPECT_EQ(r.pAno, 2024);
+    EXPECT_DOUBLE_EQ(r.pValor, 1234.5);
+    EXPECT_FALSE(r.pDetalhar);
+    EXPECT_EQ(r.pData, QDate(2026, 1, 31));
+    EXPECT_EQ(r.pMes, QDate(2026, 2, 1));
+    EXPECT_EQ(r.pCodigos, (QList<qint64>{3, 5, 7}));
+    EXPECT_EQ(r.pTipos, (QStringList{QStringLiteral("LN"), QStringLiteral("LF")}));
+
+    // Emptied, each member returns to its default, not to the last run's value.
+    p.Validar({{"pData", "01/01/2026"}});
+    EXPECT_EQ(r.pTexto, QStringLiteral("padrão"));
+    EXPECT_EQ(r.pCodigo, -1);
+    EXPECT_EQ(r.pAno, 2010);
+    EXPECT_DOUBLE_EQ(r.pValor, -1);
+    EXPECT_TRUE(r.pDetalhar);
+    EXPECT_FALSE(r.pMes.isValid());
+    EXPECT_EQ(r.pCodigos, QList<qint64>{9});
+    EXPECT_TRUE(r.pTipos.isEmpty());
+}
+
+TEST(ProcessoDeclarado, UmValorQueNaoConverteEErroNoParametro)
+{
+    struct TCaso {
+        const char *Alias, *Valor, *Mensagem;
+    };
+    for (const TCaso &c : {
+             TCaso{"pCodigo", "12a", "Valor inválido no parâmetro \"Código\": 12a"},
+             TCaso{"pCodigo", "1,5", "Valor inválido no parâmetro \"Código\": 1,5"},
+             TCaso{"pAno", "99999999999", "Ano inválido: 99999999999"},
+             TCaso{"pValor", "abc", "Valor inválido no parâmetro \"pValor\": abc"},
+             TCaso{"pDetalhar", "talvez", "Valor inválido no parâmetro \"pDetalhar\": talvez"},
+             TCaso{"pData", "31/02/2026", "Valor inválido no parâmetro \"Data\": 31/02/2026"},
+             TCaso{"pMes", "13/2026", "Valor inválido no parâmetro \"pMes\": 13/2026"},
+             TCaso{"pCodigos", "3;x", "Valor inválido no parâmetro \"pCodigos\": 3;x"},
+         }) {
+        TVexaDPDeclarado p;
+        p.Criar();
+        QList<QPair<QString, QString>> valores{{QStringLiteral("pData"), QStringLiteral("01/01/2026")}};
+        valores << qMakePair(QString::fromLatin1(c.Alias), QString::fromUtf8(c.Valor));
+        try {
+            p.Validar(valores);
+            ADD_FAILURE() << c.Alias << "=" << c.Valor << " aceito";
+        } catch (const EnParam &e) {
+            EXPECT_EQ(e.Alias(), QLatin1String(c.Alias));
+            EXPECT_EQ(e.Mensagem().toStdString(), c.Mensagem);
+        }
+    }
+}
+
+TEST(ProcessoDeclarado, ExtensoesDoFormPelaClasseESuasBases)
+{
+    QStringList chamadas;
+    NextensaoForm::Registrar(QStringLiteral("TnDMPowerParamGrid"),
+                             [&](TnDM &, QObject *) { chamadas << QStringLiteral("grade"); });
+    NextensaoForm::Registrar(QStringLiteral("tndmpowerparam"),
+                             [&](TnDM &, QObject *) { chamadas << QStringLiteral("processo"); });
+    TVexaDPDeclarado p;
+    QObject form;
+    NextensaoForm::Aplicar(p, &form);
+    EXPECT_EQ(chamadas, (QStringList{QStringLiteral("processo"), QStringLiteral("grade")}));
+    NextensaoForm::Remover(QStringLiteral("TnDMPowerParamGrid"));
+    NextensaoForm::Remover(QStringLiteral("TnDMPowerParam"));
+    chamadas.clear();
+    NextensaoForm::Aplicar(p, &form);
+    EXPECT_TRUE(chamadas.isEmpty());
+}
+
+} // namespace
