@@ -4,22 +4,18 @@
 #include "TnAcaoMenu.h"
 #include "TnPowerParam.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPContabilizarBemTamu);
+VEXA_REGISTRAR_PROCESSO(TVexaDPContabilizarBemTamu);
 
-TVexaDPContabilizarBemTamu::TVexaDPContabilizarBemTamu(QObject *parent) : TVexaDPContabilizarBem(parent) {}
-
-void TVexaDPContabilizarBemTamu::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                  const TnConjuntoModulos &modulos) const
+TVexaDPContabilizarBemTamu::TVexaDPContabilizarBemTamu(QObject *parent)
+    : TVexaDPContabilizarBem({{.Categoria = QStringLiteral("01 Movimentos\\25 Contabilização"),
+                               .Caption = QStringLiteral("Contabilização dos Movimentos"),
+                               .Ordem = 1,
+                               .Modulos = {0, 1, 2, 3, 4, 6, 9, 10, 12, 14, 15},
+                               .Menu = false,
+                               .Direito = false,
+                               .Imagem = 233}},
+                             parent)
 {
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("01 Movimentos\\25 Contabilização"),
-                            .Caption = QStringLiteral("Contabilização dos Movimentos"),
-                            .Ordem = 1,
-                            .Modulos = {0, 1, 2, 3, 4, 6, 9, 10, 12, 14, 15},
-                            .Menu = false,
-                            .Direito = false,
-                            .Imagem = 233}});
 }
 
 void TVexaDPContabilizarBemTamu::DataModuleCreate()

@@ -11,8 +11,6 @@ class TVexaDPContabilizarBemTamu : public TVexaDPContabilizarBem
 public:
     explicit TVexaDPContabilizarBemTamu(QObject *parent = nullptr);
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void DataModuleCreate() override;
     void ConfigurarTamuProcedimento(bool configurar) override;
 };

@@ -20,7 +20,6 @@
 #include "TnDMControleUsuario.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
-#include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
@@ -29,8 +28,9 @@
 #include "VexaDestinoContabilizacao_U.h"
 #include "VexaFactoryDestinoContabilizacao_U.h"
 #include "VexaLancamento.h"
+#include "VexaParametrosContabilizacao.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPContabilizarBem);
+VEXA_REGISTRAR_PROCESSO(TVexaDPContabilizarBem);
 
 namespace NcontabilizarBem {
 
@@ -46,68 +46,82 @@ const QString ExpressaoArquivo = QStringLiteral("DIFERENTE (PTIPOCONTABILIZAR, 0
 
 } // namespace NcontabilizarBem
 
-const QList<TnParametro> &TVexaDPContabilizarBem::Parametros()
+// The run's actions are those of this edition; the suite's procedure declares its own.
+TVexaDPContabilizarBem::TVexaDPContabilizarBem(QObject *parent)
+    : TVexaDPContabilizarBem({{.Categoria = QStringLiteral("30 Movimentos\\50 Contabilização"),
+                               .Caption = QStringLiteral("Contabilização dos Movimentos"),
+                               .Ordem = 10,
+                               .Imagem = 233}},
+                             parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Caption = QStringLiteral("Empresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pDataInicial"),
-         .Caption = QStringLiteral("Período Inicial"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dica = QStringLiteral("Informe o período inicial para filtro do movimento"),
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pDataFinal"),
-         .Caption = QStringLiteral("Período Final"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dica = QStringLiteral("Informe o período final para filtro do movimento"),
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pTipoContabilizar"),
-         .Caption = QStringLiteral("Tipo Contabilização"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = QStringLiteral("Integração Contábil=0;Arquivo Ostrane=1;Arquivo Sistema Siare=2"),
-         .Padrao = QStringLiteral("1"),
-         .Dica = QStringLiteral("Informe o tipo de contabilização, selecionando o destino dos lançamentos")},
-        {.Alias = QStringLiteral("pTipoLancamento"),
-         .Caption = QStringLiteral("Tipo Lançamento"),
-         .Tipo = TnTipoParam::CheckList,
-         .Requerido = true,
-         .Lista = QStringLiteral("Normal=LN;Fiscal=LF;Societário=LS")},
-        {.Alias = QStringLiteral("pCodigoEstab"),
-         .Caption = QStringLiteral("Filial"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe as filiais para filtrar o movimento"),
-         .Dicionario = QStringLiteral("CODIGOESTAB"),
-         .CampoLookup = QStringLiteral("CODIGOESTAB"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pArquivo"),
-         .Tipo = TnTipoParam::ArquivoSalvar,
-         .Requerido = true,
-         .Dica = QStringLiteral("Informe o nome do arquivo onde será gerado os lançamentos"),
-         .Dicionario = QStringLiteral("DICARQUIVOSALVAR")},
-        {.Alias = QStringLiteral("pOrigem"),
-         .Caption = QStringLiteral("Incluir Origem"),
-         .Tipo = TnTipoParam::SimNao,
-         .Requerido = true,
-         .Dica = QStringLiteral("Informe se deseja incluir a origem do lançamento no arquivo"),
-         .Dicionario = QStringLiteral("DICSIMNAO")},
-        {.Alias = QStringLiteral("pConferencia"),
-         .Caption = QStringLiteral("Conferência"),
-         .Tipo = TnTipoParam::SimNao,
-         .Dica = QStringLiteral("Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil"),
-         .Dicionario = QStringLiteral("DICSIMNAO")},
-    };
-    return parametros;
 }
 
-TVexaDPContabilizarBem::TVexaDPContabilizarBem(QObject *parent) : TnDMPowerParam(parent)
+TVexaDPContabilizarBem::TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Contabilização dos Movimentos"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = std::move(acoes),
+           .Parametros =
+               {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                 .Caption = QStringLiteral("Empresa"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                 .Membro = &FParams.pCodigoEmpresa},
+                {.Alias = QStringLiteral("pDataInicial"),
+                 .Caption = QStringLiteral("Período Inicial"),
+                 .Tipo = TnTipoParam::MesAno,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe o período inicial para filtro do movimento"),
+                 .Dicionario = QStringLiteral("DICDATAMESANO"),
+                 .Invalido = QStringLiteral("Data inicial inválida."),
+                 .Membro = &FParams.pDataInicial},
+                {.Alias = QStringLiteral("pDataFinal"),
+                 .Caption = QStringLiteral("Período Final"),
+                 .Tipo = TnTipoParam::MesAno,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe o período final para filtro do movimento"),
+                 .Dicionario = QStringLiteral("DICDATAMESANO"),
+                 .Invalido = QStringLiteral("Data final inválida."),
+                 .Membro = &FParams.pDataFinal},
+                {.Alias = QStringLiteral("pTipoContabilizar"),
+                 .Caption = QStringLiteral("Tipo Contabilização"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral("Integração Contábil=0;Arquivo Ostrane=1;Arquivo Sistema Siare=2"),
+                 .Padrao = QStringLiteral("1"),
+                 .Dica = QStringLiteral("Informe o tipo de contabilização, selecionando o destino dos lançamentos"),
+                 .Membro = &FParams.pTipoContabilizar},
+                VexaParametrosContabilizacao::TiposLancamento(&FParams.pTipoLancamento),
+                {.Alias = QStringLiteral("pCodigoEstab"),
+                 .Caption = QStringLiteral("Filial"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe as filiais para filtrar o movimento"),
+                 .Dicionario = QStringLiteral("CODIGOESTAB"),
+                 .CampoLookup = QStringLiteral("CODIGOESTAB"),
+                 .MultiplaSelecao = true,
+                 .Membro = &FParams.pCodigoEstab},
+                {.Alias = QStringLiteral("pArquivo"),
+                 .Tipo = TnTipoParam::ArquivoSalvar,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe o nome do arquivo onde será gerado os lançamentos"),
+                 .Dicionario = QStringLiteral("DICARQUIVOSALVAR"),
+                 .Membro = &FParams.pArquivo},
+                // Read by the destination from the panel.
+                {.Alias = QStringLiteral("pOrigem"),
+                 .Caption = QStringLiteral("Incluir Origem"),
+                 .Tipo = TnTipoParam::SimNao,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe se deseja incluir a origem do lançamento no arquivo"),
+                 .Dicionario = QStringLiteral("DICSIMNAO")},
+                {.Alias = QStringLiteral("pConferencia"),
+                 .Caption = QStringLiteral("Conferência"),
+                 .Tipo = TnTipoParam::SimNao,
+                 .Dica = QStringLiteral(
+                     "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil"),
+                 .Dicionario = QStringLiteral("DICSIMNAO")}},
+           .TransacaoPropria = true},
+          parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Contabilização dos Movimentos");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     TnPowerParamItem *arquivo = Param(NcontabilizarBem::Arquivo);
     arquivo->Filtro = QStringLiteral("Filter=Arquivo Texto(*.txt)|*.txt|Todos|*.*");
     for (TnPowerParamItem *item : {arquivo, Param(QStringLiteral("pOrigem"))}) {
@@ -137,25 +151,7 @@ void TVexaDPContabilizarBem::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     GetMsgTreeLista()->SetMsgTreeExibir(true);
-    // The run opens its own transaction.
-    SetNaoCriarTrans(true);
     FOldEmpresa = 0;
-}
-
-void TVexaDPContabilizarBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                              const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\50 Contabilização"),
-                            .Caption = QStringLiteral("Contabilização dos Movimentos"),
-                            .Ordem = 10,
-                            .Imagem = 233}});
-}
-
-QString TVexaDPContabilizarBem::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
 }
 
 void TVexaDPContabilizarBem::DepoisConfigurar(QObject *form)
@@ -190,34 +186,17 @@ void TVexaDPContabilizarBem::ConfigurarTamuProcedimento(bool configurar)
 
 int TVexaDPContabilizarBem::GetCodigoEmpresa() const
 {
-    return int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed(), 0));
-}
-
-QString TVexaDPContabilizarBem::GetCodigoEstab() const
-{
-    return Param(QStringLiteral("pCodigoEstab"))->AsString();
+    return int(FParams.pCodigoEmpresa);
 }
 
 QDate TVexaDPContabilizarBem::GetDataInicial() const
 {
-    const QDate d = Param(QStringLiteral("pDataInicial"))->AsDate();
-    return d.isValid() && !Nutil::EhDataZero(d) ? QDate(d.year(), d.month(), 1) : QDate();
+    return FParams.pDataInicial;
 }
 
 QDate TVexaDPContabilizarBem::GetDataFinal() const
 {
-    const QDate d = Param(QStringLiteral("pDataFinal"))->AsDate();
-    return d.isValid() && !Nutil::EhDataZero(d) ? Nutil::EndOfTheMonth(d) : QDate();
-}
-
-int TVexaDPContabilizarBem::GetTipoContabilizar() const
-{
-    return int(Param(QStringLiteral("pTipoContabilizar"))->AsInteger());
-}
-
-QString TVexaDPContabilizarBem::GetArquivo() const
-{
-    return Param(NcontabilizarBem::Arquivo)->AsString();
+    return FParams.pDataFinal.isValid() ? Nutil::EndOfTheMonth(FParams.pDataFinal) : QDate();
 }
 
 void TVexaDPContabilizarBem::VerificarContabilizaItem()
@@ -246,6 +225,7 @@ void TVexaDPContabilizarBem::ValidarDado()
     TnDMPowerParam::ValidarDado();
     const QDate inicio = GetDataInicial();
     const QDate fim = GetDataFinal();
+    // Left empty (the panel requires them; a driver may not).
     if (!inicio.isValid())
         throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Data inicial inválida."));
     if (!fim.isValid())
@@ -257,7 +237,7 @@ void TVexaDPContabilizarBem::ValidarDado()
                                     "ou cadastre os bens manualmente!"));
     ExecutarAuditoria();
     FDestinoContabilizacao.reset();
-    FDestinoContabilizacao = CriarDestino(GetTipoContabilizar());
+    FDestinoContabilizacao = CriarDestino(FParams.pTipoContabilizar);
     FDestinoContabilizacao->ColetarInformacoesAdicionais();
 }
 
@@ -355,7 +335,7 @@ void TVexaDPContabilizarBem::GerarPeriodosEstab(int codigoEstab, TGrupoLancament
 {
     const int empresa = GetCodigoEmpresa();
     FServico->LimparContabilizacao(empresa, codigoEstab, GetDataInicial(), GetDataFinal());
-    const QString tipos = Param(QStringLiteral("pTipoLancamento"))->AsString();
+    const QString &tipos = FParams.pTipoLancamento;
     const bool porItem = GetContabilizaItem();
     for (periodos.First(); !periodos.Eof(); periodos.Next()) {
         const QDate final = periodos.FieldByName(QStringLiteral("DATAFINAL"))->AsDateTime().date();
@@ -397,14 +377,15 @@ void TVexaDPContabilizarBem::Executar()
     } liberar{*this, anterior};
 
     const std::unique_ptr<TnClientDataSet> empEstab =
-        Kxsfuncoes_u::CriarListaEmpresaEstab(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), GetCodigoEstab());
+        Kxsfuncoes_u::CriarListaEmpresaEstab(
+            FParams.pCodigoEmpresa ? QString::number(FParams.pCodigoEmpresa) : QString(), FParams.pCodigoEstab);
     if (empEstab->RecordCount() == 0) {
         arvore->MsgTree(ntMsgAviso, QStringLiteral("Nenhuma Empresa/Filial encontrada."));
         return;
     }
     if (!FDestinoContabilizacao) {
         // A second run of the same values is not validated again.
-        FDestinoContabilizacao = CriarDestino(GetTipoContabilizar());
+        FDestinoContabilizacao = CriarDestino(FParams.pTipoContabilizar);
         FDestinoContabilizacao->ColetarInformacoesAdicionais();
     }
     FServico = TVexaFactoryContabilizacao::NovoServicoContabilizacao();
@@ -453,7 +434,7 @@ void TVexaDPContabilizarBem::Executar()
     }
     try {
         FProgresso->MostrarTexto(QStringLiteral("Gravando lançamentos..."));
-        FDestinoContabilizacao->ProcessarGrupoLancamentos(grupo, GetArquivo());
+        FDestinoContabilizacao->ProcessarGrupoLancamentos(grupo, FParams.pArquivo);
         transacao.Commit();
     } catch (...) {
         // Nothing of the run stays: neither its entries nor its file.

@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-struct TnParametro;
 class TGrupoLancamento;
 class TnClientDataSet;
 class TnProgresso;
@@ -39,11 +38,14 @@ public:
     explicit TVexaDPContabilizarBem(QObject *parent = nullptr);
     ~TVexaDPContabilizarBem() override;
 
-    static const QList<TnParametro> &Parametros();
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        // The first day of the first month and of the last month.
+        QDate pDataInicial, pDataFinal;
+        int pTipoContabilizar = 0;
+        QString pTipoLancamento, pCodigoEstab, pArquivo;
+    };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
@@ -55,18 +57,17 @@ public:
     // company changes.
     bool GetContabilizaItem();
     int GetCodigoEmpresa() const;
-    QString GetCodigoEstab() const;
     // First day of the first month; last day of the last month (null when the
     // parameter is not a month).
     QDate GetDataInicial() const;
     QDate GetDataFinal() const;
-    int GetTipoContabilizar() const;
-    QString GetArquivo() const;
 
     // The destination created by the last validation (null before one).
     TVexaDestinoContabilizacao *Destino() const { return FDestinoContabilizacao.get(); }
 
 protected:
+    // With the menu actions of an edition of its own.
+    TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject *parent);
     // The destination of the chosen kind; tests put their own in its place.
     virtual std::unique_ptr<TVexaDestinoContabilizacao> CriarDestino(int tipo);
     // The extra expression and dictionary of pArquivo as a Tamu procedure.
@@ -83,6 +84,7 @@ private:
     void GerarPeriodosEstab(int codigoEstab, TGrupoLancamento &grupo, TnClientDataSet &periodos);
     void RegistrarPeriodosApurados();
 
+    TParams FParams;
     std::unique_ptr<TVexaServicoContabilizacao> FServico;
     std::vector<TnInfoPeriodoApurado> FPeriodosApurados;
     std::unique_ptr<TVexaDestinoContabilizacao> FDestinoContabilizacao;

@@ -14,11 +14,10 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
-#include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "VexaTabelaCtb.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPDuplicarTabelaContabil);
+VEXA_REGISTRAR_PROCESSO(TVexaDPDuplicarTabelaContabil);
 
 namespace
 {
@@ -77,24 +76,43 @@ QString SQL(const char *texto)
 
 } // namespace
 
-TVexaDPDuplicarTabelaContabil::TVexaDPDuplicarTabelaContabil(QObject *parent) : TnDMPowerParam(parent)
+TVexaDPDuplicarTabelaContabil::TVexaDPDuplicarTabelaContabil(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Duplicar Tabela Contábil"),
+           .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\30 Contabilização"),
+                      .Caption = QStringLiteral("Duplicar Tabela Contábil"),
+                      .Ordem = 20,
+                      .Http = true}},
+           .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresaOri"),
+                           .Caption = QStringLiteral("Empresa Origem"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Requerido = true,
+                           .Dica = QStringLiteral("Informe o código da empresa de origem"),
+                           .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                           .Invalido = QStringLiteral("Empresa Origem inválida: %1"),
+                           .Membro = &FParams.pCodigoEmpresaOri},
+                          {.Alias = QStringLiteral("pContaCtb"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Dicionario = QStringLiteral("CONTACTB"),
+                           .MultiplaSelecao = true,
+                           .Membro = &FParams.pContaCtb},
+                          {.Alias = QStringLiteral("pCodigoEmpresaDest"),
+                           .Caption = QStringLiteral("Empresa Destino"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Dica = QStringLiteral("Informe o código da empresa de destino"),
+                           .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                           .MultiplaSelecao = true,
+                           .Membro = &FParams.pCodigoEmpresaDest},
+                          {.Alias = QStringLiteral("pAlterarTabelaDestino"),
+                           .Caption = QStringLiteral("Alterar no Destino"),
+                           .Tipo = TnTipoParam::SimNao,
+                           .Requerido = true,
+                           .Padrao = QStringLiteral("0"),
+                           .Dica = QStringLiteral("Informe sim para alterar as tabelas no destino caso as mesmas já existam"),
+                           .Dicionario = QStringLiteral("DICSIMNAO"),
+                           .Membro = &FParams.pAlterarTabelaDestino}}},
+          parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Duplicar Tabela Contábil");
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresaOri"), .Caption = QStringLiteral("Empresa Origem"),
-         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dica = QStringLiteral("Informe o código da empresa de origem"),
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pContaCtb"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTB"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pCodigoEmpresaDest"), .Caption = QStringLiteral("Empresa Destino"),
-         .Tipo = TnTipoParam::Lookup, .Dica = QStringLiteral("Informe o código da empresa de destino"),
-         .Dicionario = QStringLiteral("CODIGOEMPRESA"), .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pAlterarTabelaDestino"), .Caption = QStringLiteral("Alterar no Destino"),
-         .Tipo = TnTipoParam::SimNao, .Requerido = true, .Padrao = QStringLiteral("0"),
-         .Dica = QStringLiteral("Informe sim para alterar as tabelas no destino caso as mesmas já existam"),
-         .Dicionario = QStringLiteral("DICSIMNAO")},
-    };
-    Nparametros::Declarar(*npqPowerParam, parametros);
 }
 
 TVexaDPDuplicarTabelaContabil::~TVexaDPDuplicarTabelaContabil() = default;
@@ -105,27 +123,12 @@ void TVexaDPDuplicarTabelaContabil::DataModuleCreate()
     GetMsgTreeLista()->SetMsgTreeExibir(true);
 }
 
-void TVexaDPDuplicarTabelaContabil::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                     const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("20 Cadastros\\30 Contabilização");
-    a->Caption = QStringLiteral("Duplicar Tabela Contábil");
-    a->MenuIndex = 20;
-    a->CriarHTTP = true;
-}
-
 int TVexaDPDuplicarTabelaContabil::EmpresaOrigem() const
 {
-    const QString texto = Param(QStringLiteral("pCodigoEmpresaOri"))->AsString().trimmed();
-    bool ok = false;
-    const int empresa = texto.toInt(&ok);
-    if (!ok || empresa <= 0)
-        throw EnParam(QStringLiteral("pCodigoEmpresaOri"), QStringLiteral("Empresa Origem inválida: ") + texto);
-    return empresa;
+    if (FParams.pCodigoEmpresaOri <= 0)
+        throw EnParam(QStringLiteral("pCodigoEmpresaOri"),
+                      QStringLiteral("Empresa Origem inválida: ") + QString::number(FParams.pCodigoEmpresaOri));
+    return FParams.pCodigoEmpresaOri;
 }
 
 void TVexaDPDuplicarTabelaContabil::ValidarDado()
@@ -142,7 +145,6 @@ void TVexaDPDuplicarTabelaContabil::ValidarDado()
 void TVexaDPDuplicarTabelaContabil::Executar()
 {
     TnDMPowerParam::Executar();
-    FAlterarDestino = Param(QStringLiteral("pAlterarTabelaDestino"))->AsString() == QLatin1String("1");
     CarregarEmpresasDestino();
     TnClientDataSet &empresas = *cdsEmpDestino;
     for (empresas.First(); !empresas.Eof(); empresas.Next()) {
@@ -160,7 +162,7 @@ void TVexaDPDuplicarTabelaContabil::Executar()
 
 void TVexaDPDuplicarTabelaContabil::CarregarEmpresasDestino()
 {
-    const QString destinos = Param(QStringLiteral("pCodigoEmpresaDest"))->AsString().trimmed();
+    const QString destinos = FParams.pCodigoEmpresaDest.trimmed();
     QString condicao = QStringLiteral("E.Codigoempresa <> :pCodigoEmpresaOri");
     if (!destinos.isEmpty())
         condicao += Nutilinclusao::FilterInterval(QStringLiteral("E.CodigoEmpresa"), destinos);
@@ -180,7 +182,7 @@ void TVexaDPDuplicarTabelaContabil::VerificarContasNaoExistentes(int empresaDest
     const TResultadoSQL contas = Nutildb::ConsultarSQL(
         QStringLiteral("select D.CONTACTB from PLANOESPEC D where D.CODIGOEMPRESA = :pCodigoEmpresaOri ") +
             Nutilfiltro_u::FiltroInclusion(QStringLiteral("D.CONTACTB"),
-                                           Param(QStringLiteral("pContaCtb"))->AsString()) +
+                                           FParams.pContaCtb) +
             QStringLiteral("and D.CONTAIMOB = ") + Nutil::ValorParaSQL(QStringLiteral("1"), TTipoValorSQL::Texto) +
             QStringLiteral(" and not exists(select O.CONTACTB from PLANOESPEC O where O.CODIGOEMPRESA = "
                            ":pCodigoEmpresaDest and O.CONTACTB = D.CONTACTB) order by D.CONTACTB "),
@@ -226,14 +228,14 @@ QString MontarCopia(const TCopia &c, int empresaDestino, int empresaOrigem, cons
 
 QString TVexaDPDuplicarTabelaContabil::GetSQLInsertPatTabelaCtb(int empresaDestino) const
 {
-    return MontarCopia(COPIA_TABELA, empresaDestino, EmpresaOrigem(), Param(QStringLiteral("pContaCtb"))->AsString(),
-                       FAlterarDestino);
+    return MontarCopia(COPIA_TABELA, empresaDestino, EmpresaOrigem(), FParams.pContaCtb,
+                       FParams.pAlterarTabelaDestino);
 }
 
 QString TVexaDPDuplicarTabelaContabil::GetSQLInsertPatTabelaCtbLcto(int empresaDestino) const
 {
     return MontarCopia(COPIA_LANCAMENTOS, empresaDestino, EmpresaOrigem(),
-                       Param(QStringLiteral("pContaCtb"))->AsString(), FAlterarDestino);
+                       FParams.pContaCtb, FParams.pAlterarTabelaDestino);
 }
 
 void TVexaDPDuplicarTabelaContabil::DuplicarTabelasNoDestino(int empresaDestino)

@@ -31,8 +31,13 @@ public:
     explicit TVexaDPDuplicarTabelaContabil(QObject *parent = nullptr);
     ~TVexaDPDuplicarTabelaContabil() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
+    struct TParams {
+        int pCodigoEmpresaOri = 0;
+        // Inclusion texts.
+        QString pContaCtb, pCodigoEmpresaDest;
+        bool pAlterarTabelaDestino = false;
+    };
+
     void ValidarDado() override;
     void Executar() override;
     void DataModuleCreate() override;
@@ -53,5 +58,5 @@ private:
     TnMapperEmpresaDest FMapperEmpDest;
     TnMsgNode *FNoEmpresa = nullptr;
     TnMsgNode *FNoNaoEncontrado = nullptr;
-    bool FAlterarDestino = false;
+    TParams FParams;
 };

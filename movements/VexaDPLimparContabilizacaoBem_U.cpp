@@ -18,71 +18,42 @@
 #include "TnDMControleUsuario.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
-#include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPLimparContabilizacaoBem);
+VEXA_REGISTRAR_PROCESSO(TVexaDPLimparContabilizacaoBem);
 
-const QList<TnParametro> &TVexaDPLimparContabilizacaoBem::Parametros()
+TVexaDPLimparContabilizacaoBem::TVexaDPLimparContabilizacaoBem(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Limpar Contabilização dos Bens"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\50 Contabilização"),
+                                 .Caption = QStringLiteral("Limpar"),
+                                 .Ordem = 20}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                      .Caption = QStringLiteral("Empresa"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                      .Membro = &FParams.pCodigoEmpresa},
+                                     Nparametros::MesAno(&FParams.pCompetInicial, QStringLiteral("pCompetInicial"),
+                                                         QStringLiteral("Competência Inicial")),
+                                     Nparametros::MesAno(&FParams.pCompetFinal, QStringLiteral("pCompetFinal"),
+                                                         QStringLiteral("Competência Final")),
+                                     {.Alias = QStringLiteral("pCodigoEstab"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CODIGOESTAB"),
+                                      .CampoLookup = QStringLiteral("CodigoEstab"),
+                                      .MultiplaSelecao = true,
+                                      .Membro = &FParams.pCodigoEstab}},
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Caption = QStringLiteral("Empresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCompetInicial"),
-         .Caption = QStringLiteral("Competência Inicial"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pCompetFinal"),
-         .Caption = QStringLiteral("Competência Final"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pCodigoEstab"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOESTAB"),
-         .CampoLookup = QStringLiteral("CodigoEstab"),
-         .MultiplaSelecao = true},
-    };
-    return parametros;
-}
-
-TVexaDPLimparContabilizacaoBem::TVexaDPLimparContabilizacaoBem(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Limpar Contabilização dos Bens");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 void TVexaDPLimparContabilizacaoBem::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     GetMsgTreeLista()->SetMsgTreeExibir(true);
-    // The clearing opens its own transaction.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPLimparContabilizacaoBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                      const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\50 Contabilização"),
-                            .Caption = QStringLiteral("Limpar"),
-                            .Ordem = 20}});
-}
-
-QString TVexaDPLimparContabilizacaoBem::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
-int TVexaDPLimparContabilizacaoBem::CodigoEmpresa() const
-{
-    return int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed(), 0));
 }
 
 QString TVexaDPLimparContabilizacaoBem::MontarFiltroOrigem()
@@ -104,12 +75,10 @@ QString TVexaDPLimparContabilizacaoBem::PrepararSQL()
 void TVexaDPLimparContabilizacaoBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    const QDate inicial = Param(QStringLiteral("pCompetInicial"))->AsDate();
-    const QDate final = Param(QStringLiteral("pCompetFinal"))->AsDate();
-    FCompetInicial = inicial.isValid() ? inicial : Nutil::DataZero();
-    FCompetFinal = final.isValid() ? Nutil::EndOfTheMonth(final) : Nutil::DataZero();
+    FCompetInicial = FParams.pCompetInicial;
+    FCompetFinal = Nutil::EndOfTheMonth(FParams.pCompetFinal);
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(CodigoEmpresa());
+    periodos.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
     const QDate ultima = periodos.DataUltimaContabilizacao(0);
     if (ultima.isValid() && ultima > FCompetFinal)
         throw EnErro(QStringLiteral("Não é possível limpar a contabilização pois existem períodos contabilizados após o "
@@ -123,7 +92,7 @@ void TVexaDPLimparContabilizacaoBem::Executar()
 {
     TnDMPowerParam::Executar();
     TnMsgTreeLista *arvore = GetMsgTreeLista();
-    const int empresa = CodigoEmpresa();
+    const int empresa = int(FParams.pCodigoEmpresa);
     // A notice under the job executor, where the clearing goes on unattended.
     const int resposta = Ndialogs::nMessageDlgAviso(
         QStringLiteral("ATENÇÃO: Antes de executar esta rotina, certifique-se de ter efetuado uma ou mais cópias de "
@@ -135,7 +104,7 @@ void TVexaDPLimparContabilizacaoBem::Executar()
         return;
     }
     const std::unique_ptr<TnClientDataSet> lista =
-        Kxsfuncoes_u::CriarListaEmpresaEstab(QString::number(empresa), Param(QStringLiteral("pCodigoEstab"))->AsString());
+        Kxsfuncoes_u::CriarListaEmpresaEstab(QString::number(empresa), FParams.pCodigoEstab);
     Nutil::TempoInicio();
     const std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(nullptr);
     const std::unique_ptr<TVexaServicoContabilizacao> servico = TVexaFactoryContabilizacao::NovoServicoContabilizacao();

@@ -9,19 +9,18 @@
 
 #include <QDate>
 
-struct TnParametro;
-
 class TVexaDPLimparContabilizacaoBem : public TnDMPowerParam
 {
     Q_OBJECT
 public:
     explicit TVexaDPLimparContabilizacaoBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        QDate pCompetInicial, pCompetFinal;
+        QString pCodigoEstab;
+    };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void DataModuleCreate() override;
     void ValidarDado() override;
     void Executar() override;
@@ -33,8 +32,7 @@ public:
     static QString MontarFiltroOrigem();
 
 private:
-    int CodigoEmpresa() const;
-
+    TParams FParams;
     QDate FCompetInicial;
     QDate FCompetFinal;
 };

@@ -14,32 +14,42 @@
 #include "TnTransacao.h"
 #include "VexaTabelaCtb.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPPatTabelaCtb);
+VEXA_REGISTRAR_PROCESSO(TVexaDPPatTabelaCtb);
 
-TVexaDPPatTabelaCtb::TVexaDPPatTabelaCtb(QObject *parent) : TnDMPowerParam(parent)
+TVexaDPPatTabelaCtb::TVexaDPPatTabelaCtb(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Duplicar Configurações Tabela Contábil Patrimonial"),
+                      .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\02 Contabilização"),
+                                 .Caption = QStringLiteral("Duplicar Configurações Tabela Contábil Patrimonial"),
+                                 .Ordem = 45,
+                                 .Menu = false}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                      .Caption = QStringLiteral("Empresa"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                      .Membro = &FParams.pCodigoEmpresa},
+                                     {.Alias = QStringLiteral("pCodigoContaCtb"),
+                                      .Caption = QStringLiteral("Conta Ctb"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CONTACTB"),
+                                      .Membro = &FParams.pCodigoContaCtb},
+                                     {.Alias = QStringLiteral("pCodigoTabelaOrigem"),
+                                      .Caption = QStringLiteral("Tabela Origem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dica = QStringLiteral("Informe a Tabela de origem."),
+                                      .Dicionario = QStringLiteral("CODIGOTABCTBPAT"),
+                                      .Membro = &FParams.pCodigoTabelaOrigem}},
+                      .TransacaoPropria = true},
+                     parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Duplicar Configurações Tabela Contábil Patrimonial");
-    struct TParam {
-        const char *Alias, *Caption, *Dicionario, *Hint;
-    };
-    for (const TParam &p :
-         {TParam{"pCodigoEmpresa", "Empresa", "CODIGOEMPRESA", ""},
-          TParam{"pCodigoContaCtb", "Conta Ctb", "CONTACTB", ""},
-          TParam{"pCodigoTabelaOrigem", "Tabela Origem", "CODIGOTABCTBPAT", "Informe a Tabela de origem."}}) {
-        TnPowerParamItem *item =
-            npqPowerParam->Add(QString::fromLatin1(p.Alias), QString::fromUtf8(p.Caption), TnTipoParam::Lookup);
-        item->Dicionario = QString::fromLatin1(p.Dicionario);
-        item->Hint = QString::fromUtf8(p.Hint);
-        item->SetRequired(true);
-    }
 }
 
 void TVexaDPPatTabelaCtb::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     GetMsgTreeLista()->SetMsgTreeExibir(true);
-    // The copy opens its own transaction.
-    SetNaoCriarTrans(true);
 }
 
 void TVexaDPPatTabelaCtb::DataModuleDestroy()
@@ -49,19 +59,6 @@ void TVexaDPPatTabelaCtb::DataModuleDestroy()
         Nutildb::AtualizarDM(QStringLiteral("TVexaDCPATTABELACTBLCTO"));
     }
     TnDMPowerParam::DataModuleDestroy();
-}
-
-void TVexaDPPatTabelaCtb::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                           const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    if (!modulos.contains(12))
-        return;
-    TnAction *a = lista.NovaAction(this, onExecute);
-    a->Category = QStringLiteral("01 Cadastros\\02 Contabilização");
-    a->Caption = QStringLiteral("Duplicar Configurações Tabela Contábil Patrimonial");
-    a->MenuIndex = 45;
-    a->CriarMenu = false;
 }
 
 void TVexaDPPatTabelaCtb::DepoisConfigurar(QObject *form)
@@ -84,9 +81,9 @@ bool TVexaDPPatTabelaCtb::ValidarDetalhe(int empresa, qint64 tabela)
 void TVexaDPPatTabelaCtb::Executar()
 {
     TnDMPowerParam::Executar();
-    const int empresa = int(Param(QStringLiteral("pCodigoEmpresa"))->AsInteger());
-    const qint64 origem = Param(QStringLiteral("pCodigoTabelaOrigem"))->AsInteger();
-    const qint64 destino = Param(QStringLiteral("pCodigoContaCtb"))->AsInteger();
+    const int empresa = int(FParams.pCodigoEmpresa);
+    const qint64 origem = FParams.pCodigoTabelaOrigem;
+    const qint64 destino = FParams.pCodigoContaCtb;
     if (ValidarDetalhe(empresa, destino) && origem != 0 && origem != destino) {
         const auto servico = TVexaFactoryContabilizacao::NovoServicoContabilizacao();
         try {

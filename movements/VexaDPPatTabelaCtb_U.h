@@ -11,8 +11,10 @@ class TVexaDPPatTabelaCtb : public TnDMPowerParam
 public:
     explicit TVexaDPPatTabelaCtb(QObject *parent = nullptr);
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
+    struct TParams {
+        qint64 pCodigoEmpresa = 0, pCodigoContaCtb = 0, pCodigoTabelaOrigem = 0;
+    };
+
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
     void DataModuleCreate() override;
@@ -21,4 +23,7 @@ public:
     // True when the copy may go on: the target has no templates, or the user
     // accepts replacing them.
     bool ValidarDetalhe(int empresa, qint64 tabela);
+
+private:
+    TParams FParams;
 };

@@ -20,12 +20,13 @@
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
 #include "VexaLancamento.h"
+#include "VexaParametrosContabilizacao.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <cmath>
 
-VEXA_REGISTRAR_CLASSE(TVexaDPConsultaLancamentosContabeis);
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaLancamentosContabeis);
 
 TMapperEstab::TMapperEstab()
 {
@@ -131,47 +132,28 @@ void CamposLancamento(TnClientDataSet *ds, bool lista)
 
 } // namespace NconsultaLancamentos
 
-const QList<TnParametro> &TVexaDPConsultaLancamentosContabeis::Parametros()
-{
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pPeriodoInicial"),
-         .Caption = QStringLiteral("Período Inicial"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pPeriodoFinal"),
-         .Caption = QStringLiteral("Período Final"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoEstab"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOESTAB"),
-         .CampoLookup = QStringLiteral("CODIGOESTAB"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pTipoLancamento"),
-         .Caption = QStringLiteral("Tipo Lançamento"),
-         .Tipo = TnTipoParam::CheckList,
-         .Requerido = true,
-         .Lista = QStringLiteral("Normal=LN;Fiscal=LF;Societário=LS")},
-        {.Alias = QStringLiteral("pFiltroRegras"),
-         .Caption = QStringLiteral("Filtrar Regras"),
-         .Tipo = TnTipoParam::CheckList,
-         .Lista = QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;Aglutinação=7;"
-                                 "Documento=8")},
-    };
-    return parametros;
-}
-
-TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject *parent) : TnDMPowerParamTab(parent)
+TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject *parent)
+    : TnDMPowerParamTab(
+          {.Caption = QStringLiteral("Consulta dos Lançamentos Contábeis"),
+           .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
+                      .Caption = QStringLiteral("Consulta dos Lançamentos Contábeis"),
+                      .Ordem = 140}},
+           .Parametros = {Nparametros::MesAno(&FParams.pPeriodoInicial, QStringLiteral("pPeriodoInicial"),
+                                              QStringLiteral("Período Inicial")),
+                          Nparametros::MesAno(&FParams.pPeriodoFinal, QStringLiteral("pPeriodoFinal"),
+                                              QStringLiteral("Período Final")),
+                          Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                          Nparametros::Filiais(&FParams.pCodigoEstab),
+                          VexaParametrosContabilizacao::TiposLancamento(&FParams.pTipoLancamento),
+                          {.Alias = QStringLiteral("pFiltroRegras"),
+                           .Caption = QStringLiteral("Filtrar Regras"),
+                           .Tipo = TnTipoParam::CheckList,
+                           .Lista = QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;"
+                                                   "Aglutinação=7;Documento=8"),
+                           .Membro = &FParams.pFiltroRegras}}},
+          parent)
 {
     using namespace NconsultaLancamentos;
-    npqPowerParam->Caption = QStringLiteral("Consulta dos Lançamentos Contábeis");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 
     const auto novo = [this](const char *nome) {
         auto *ds = new TnClientDataSet(this);
@@ -243,16 +225,6 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
 }
 
 TVexaDPConsultaLancamentosContabeis::~TVexaDPConsultaLancamentosContabeis() = default;
-
-void TVexaDPConsultaLancamentosContabeis::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                           const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("40 Consultas"),
-                            .Caption = QStringLiteral("Consulta dos Lançamentos Contábeis"),
-                            .Ordem = 140}});
-}
 
 void TVexaDPConsultaLancamentosContabeis::AntesConfigurar(QObject *form)
 {
@@ -522,7 +494,7 @@ void TVexaDPConsultaLancamentosContabeis::CarregarPeloServico(int codigoEmpresa,
     TGrupoLancamento grupo;
     FProgresso->MostrarTexto(QStringLiteral("Serviço: Gerar Lancamentos"));
     servico->GerarLancamentosMes(grupo, codigoEmpresa, codigoEstab, inicio,
-                                 Param(QStringLiteral("pTipoLancamento"))->AsString(), GetContabilizaItem(codigoEmpresa),
+                                 FParams.pTipoLancamento, GetContabilizaItem(codigoEmpresa),
                                  FProgresso.get());
     ++FGeracoesServico;
     FProgresso->MostrarTexto(QStringLiteral("Serviço: Gerar Lancamentos Fim"));
@@ -616,11 +588,11 @@ void TVexaDPConsultaLancamentosContabeis::Executar()
     FDicRegras.clear();
     FChavesGeradas.clear();
     FGeracoesServico = 0;
-    const std::unique_ptr<TnClientDataSet> estabs = Kxsfuncoes_u::CriarListaEmpresaEstab(
-        Param(QStringLiteral("pCodigoEmpresa"))->AsString(), Param(QStringLiteral("pCodigoEstab"))->AsString());
+    const std::unique_ptr<TnClientDataSet> estabs =
+        Kxsfuncoes_u::CriarListaEmpresaEstab(QString::number(FParams.pCodigoEmpresa), FParams.pCodigoEstab);
     FQtdDeb = FQtdCred = 0;
     FTotalDeb = FTotalCred = FTotalGeralDeb = FTotalGeralCred = 0;
-    const QString filtro = Param(QStringLiteral("pFiltroRegras"))->AsString().trimmed();
+    const QString filtro = FParams.pFiltroRegras.trimmed();
     FVerificarRegra = !filtro.isEmpty();
     for (int g = 1; g <= 8; ++g)
         FIncluir[g] = FVerificarRegra && filtro.contains(QString::number(g));
@@ -639,9 +611,8 @@ void TVexaDPConsultaLancamentosContabeis::Executar()
     FProgresso->SetEhCircular(true);
     FProgresso->ConfigurarProgressoTotal(estabs->RecordCount(), QStringLiteral("Processando Lançamentos..."));
     FProgresso->MostrarSimples(QStringLiteral("Processando Lançamentos..."));
-    const QDate final = Param(QStringLiteral("pPeriodoFinal"))->AsDate();
     const std::unique_ptr<TnClientDataSet> periodos = Kxsfuncoes_u::GerarDataPeriodo(
-        Param(QStringLiteral("pPeriodoInicial"))->AsDate(), final.isValid() ? Nutil::EndOfTheMonth(final) : final, 3);
+        FParams.pPeriodoInicial, Nutil::EndOfTheMonth(FParams.pPeriodoFinal), 3);
     FInternalSeq = 1;
     TMapperEstab m;
     Nfieldmapper_u::FieldMapper().MapearFields(estabs.get(), m);

@@ -18,7 +18,6 @@
 #include <QSet>
 #include <memory>
 
-struct TnParametro;
 class TnClientDataSet;
 class TnProgresso;
 class TVexaLancamento;
@@ -54,10 +53,13 @@ public:
     explicit TVexaDPConsultaLancamentosContabeis(QObject *parent = nullptr);
     ~TVexaDPConsultaLancamentosContabeis() override;
 
-    static const QList<TnParametro> &Parametros();
+    struct TParams {
+        // The first day of the first month and of the last month.
+        QDate pPeriodoInicial, pPeriodoFinal;
+        qint64 pCodigoEmpresa = 0;
+        QString pCodigoEstab, pTipoLancamento, pFiltroRegras;
+    };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void AntesConfigurar(QObject *form) override;
     void DepoisConfigurar(QObject *form) override;
     void Executar() override;
@@ -93,6 +95,7 @@ public:
     int GeracoesServico() const { return FGeracoesServico; }
 
 private:
+    TParams FParams;
     struct TRegra {
         QString Regra;
         int Natureza = 1;
