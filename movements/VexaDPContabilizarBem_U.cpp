@@ -5,6 +5,7 @@
 #include "EnParam.h"
 #include "Kxsfuncoes_u.h"
 #include "Ndialogs.h"
+#include "NbloqueioBem.h"
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutilform.h"
@@ -16,6 +17,7 @@
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
 #include "TnControleMensagem.h"
+#include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
 #include "TnDMControleUsuario.h"
 #include "TnField.h"
@@ -29,6 +31,9 @@
 #include "VexaDestinoContabilizacao_U.h"
 #include "VexaFactoryDestinoContabilizacao_U.h"
 #include "VexaLancamento.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 VEXA_REGISTRAR_CLASSE(TVexaDPContabilizarBem);
 
@@ -252,6 +257,12 @@ void TVexaDPContabilizarBem::ValidarDado()
         throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final inválida."));
     if (inicio > fim)
         throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Data inicial deve ser anterior a data final."));
+    VerificarFiliais();
+    const QString arquivo = GetArquivo().trimmed();
+    if (GetTipoContabilizar() != 0 && !arquivo.isEmpty()
+        && (QFileInfo(arquivo).isDir() || arquivo.endsWith(QLatin1Char('/'))))
+        throw EnParam(NcontabilizarBem::Arquivo,
+                      QStringLiteral("O arquivo informado é uma pasta: ") + QDir::cleanPath(arquivo));
     if (TVexaServicos::NaoPossuiBensCadastrados(GetCodigoEmpresa()))
         throw EnErro(QStringLiteral("Nenhum bem foi encontrado, antes de contabilizar execute a conversão de estrutura "
                                     "ou cadastre os bens manualmente!"));
@@ -259,6 +270,17 @@ void TVexaDPContabilizarBem::ValidarDado()
     FDestinoContabilizacao.reset();
     FDestinoContabilizacao = CriarDestino(GetTipoContabilizar());
     FDestinoContabilizacao->ColetarInformacoesAdicionais();
+}
+
+void TVexaDPContabilizarBem::VerificarFiliais()
+{
+    // Branches named that the company does not have are a mistake in the
+    // parameter, not a run with nothing to post.
+    if (!GetCodigoEstab().trimmed().isEmpty()
+        && Kxsfuncoes_u::CriarListaEmpresaEstab(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), GetCodigoEstab())
+                   ->RecordCount()
+               == 0)
+        throw EnParam(QStringLiteral("pCodigoEstab"), QStringLiteral("Nenhuma Empresa/Filial encontrada."));
 }
 
 void TVexaDPContabilizarBem::ExecutarAuditoria()
@@ -419,6 +441,9 @@ void TVexaDPContabilizarBem::Executar()
     // One transaction for the whole run: each branch in a savepoint, then the
     // posted periods, then the destination, which writes its file last.
     TnTransacao transacao;
+    // The charges of the company cannot change from the checks of its posted
+    // periods to the commit; a second run of the month waits here.
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), GetCodigoEmpresa());
     try {
         for (empEstab->First(); !empEstab->Eof(); empEstab->Next()) {
             arvore->MsgTree(ntMsgInformacao, Kxsfuncoes_u::CriarTextoItemEstab(*empEstab));
@@ -460,6 +485,9 @@ void TVexaDPContabilizarBem::Executar()
         FDestinoContabilizacao->ExcluirArquivosGravados();
         throw;
     }
+    // The files get their names once the month is posted: a run stopped before
+    // leaves no file under the name, only a temporary one beside it.
+    FDestinoContabilizacao->ConfirmarArquivosGravados();
     arvore->MsgTree(ntMsgInformacao, QStringLiteral("Gerados ") + QString::number(grupo.Count())
                                          + QStringLiteral(" lançamentos"));
     arvore->MsgTree(ntMsgConfirmacao, QStringLiteral("Contabilizado com sucesso!"));

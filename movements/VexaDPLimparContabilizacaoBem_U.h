@@ -34,6 +34,8 @@ public:
 
 private:
     int CodigoEmpresa() const;
+    // Refuses a clearing that would leave posted months after its last one.
+    void VerificarPeriodosPosteriores();
 
     QDate FCompetInicial;
     QDate FCompetFinal;

@@ -1,6 +1,8 @@
 #include "TDPParam.h"
 
 #include "EnErro.h"
+#include "EnParam.h"
+#include "Nparametros.h"
 #include "Nutildicionario.h"
 #include "TnPowerParam.h"
 
@@ -64,6 +66,24 @@ void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
         if (!p.Padrao.isEmpty())
             item->SetAsString(p.Padrao);
     }
+}
+
+void VerificarCodigosDeclarados(const TnPowerParamItem &item, const QString &valor)
+{
+    const bool lista = item.Tipo == TnTipoParam::CheckList;
+    if ((!lista && item.Tipo != TnTipoParam::Combo) || valor.trimmed().isEmpty())
+        return;
+    QStringList codigos;
+    for (const auto &[caption, codigo] : item.Itens())
+        codigos << codigo;
+    const QStringList dados = lista ? valor.split(QLatin1Char(';')) : QStringList{valor};
+    for (const QString &dado : dados)
+        if (!codigos.contains(dado.trimmed()))
+            throw EnParam(item.Alias(), QStringLiteral("Valor inválido para o parâmetro %1: \"%2\". %3: %4.")
+                                            .arg(item.Alias(), valor,
+                                                 lista ? QStringLiteral("Informe códigos separados por \";\" dentre")
+                                                       : QStringLiteral("Valores aceitos"),
+                                                 codigos.join(QStringLiteral(", "))));
 }
 
 } // namespace Nparametros
