@@ -34,6 +34,13 @@ bool EsperaEsgotada(const EnErroBanco &e)
     return e.CodigoNativo() == QLatin1String("55P03");   // lock_not_available
 }
 
+// The company's charge lock on PostgreSQL; a wait that ends raises EnErroBanco.
+void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
+{
+    SqlExecucao::TComando(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E)"))
+        .Consultar({ChaveEncargos, codigoEmpresa});
+}
+
 QString MensagemEsperaEsgotada(const QString &oQue)
 {
     return QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está %2.").arg(TnDMConexao::EsperaBloqueio()).arg(oQue);
@@ -104,6 +111,9 @@ void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
                         + (conexao.Dialeto().EhSQLite() ? QString() : QStringLiteral(" for update"));
     TResultadoSQL linhas;
     try {
+        // The charges before the numbering, as every writer of charges takes them.
+        if (!conexao.Dialeto().EhSQLite())
+            TomarBloqueioEncargos(conexao, codigoEmpresa);
         linhas = SqlExecucao::TComando(conexao, sql).Consultar({codigoEmpresa});
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
@@ -121,8 +131,7 @@ void BloquearEncargosEmpresa(TnDMConexao &conexao, int codigoEmpresa)
     if (conexao.Dialeto().EhSQLite())
         return;
     try {
-        SqlExecucao::TComando(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E)"))
-            .Consultar({ChaveEncargos, codigoEmpresa});
+        TomarBloqueioEncargos(conexao, codigoEmpresa);
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;

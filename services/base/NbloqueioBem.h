@@ -50,7 +50,8 @@ private:
 // Locks the numbering of a company's assets: whoever creates assets or
 // additions with numbers of their own choosing (duplications, merges, splits)
 // takes this lock before reading the next free numbers and holds it until the
-// transaction ends, so that two such runs never hand out the same numbers.
+// transaction ends, so that two such runs never hand out the same numbers. It
+// takes the company's charge lock (BloquearEncargosEmpresa) first.
 // PostgreSQL: SELECT ... FOR UPDATE of the company's CFGEMPRESAPAT row, waiting
 // at most the connection's lock wait time. SQLite: the write transaction already
 // holds the database's single write lock. Raises EnErro without an open
