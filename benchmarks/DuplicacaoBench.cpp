@@ -13,6 +13,7 @@
 
 #include "Nmodos.h"
 #include "Npacotes.h"
+#include "Ndireito.h"
 #include "Nprocesso.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
@@ -225,6 +226,8 @@ void CargaDuplicarBens(benchmark::State &state)
 void DuplicarAdicao(benchmark::State &state)
 {
     Nmodos::DefinirModo(QStringLiteral("jobs"));
+    // Run by name as an administrator, as the job executor's login would.
+    const Ndireito::TnAdministradorLocal administrador;
     Medir(state, QStringLiteral("DuplicarAdicao"), [&] {
         const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(
             QStringLiteral("TVexaDPDuplicarAdicao"),

@@ -2,11 +2,13 @@
 
 #include "Abort.h"
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
 #include "TnMsgTreeLista.h"
+#include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "VexaLeituraEncargos.h"
 #include "VexaMovimentoBanco.h"
@@ -58,8 +60,9 @@ QDate TVexaDPCancelarOperacaoBem::DataDaOperacao(const QString &sql) const
     return r.Linhas.isEmpty() ? QDate() : VexaLeituraEncargos::Data(r.Linhas.first().at(0));
 }
 
-void TVexaDPCancelarOperacaoBem::ValidarContabilizacao(int codigoEstab, const QDate &data, const QString &mensagem) const
+void TVexaDPCancelarOperacaoBem::ValidarContabilizacao(int codigoEstab, const QDate &data, const QString &mensagem)
 {
+    FVerificacao = TVerificacaoContabilizacao{codigoEstab, data, mensagem};
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(GetCodigoEmpresa());
     if (periodos.PossuiContabilizacaoAposData(codigoEstab, data))
@@ -72,6 +75,9 @@ void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()
     try {
         try {
             TnTransacao transacao;
+            NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), GetCodigoEmpresa());
+            if (FVerificacao)
+                ValidarContabilizacao(FVerificacao->CodigoEstab, FVerificacao->Data, FVerificacao->Mensagem);
             cancelar();
             transacao.Commit();
         } catch (...) {

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <functional>
+#include <optional>
 
 class TVexaDPCancelarOperacaoBem : public TnDMPowerParam
 {
@@ -34,11 +35,21 @@ protected:
     void ValidarBemDaEmpresa();
     // The date of the operation's first row read by `sql` (:OPERACAO); null when none.
     QDate DataDaOperacao(const QString &sql) const;
-    // Refuses with `mensagem` when the branch has a posted period after the date.
-    void ValidarContabilizacao(int codigoEstab, const QDate &data, const QString &mensagem) const;
-    // The cancellation in its transaction; a failure becomes the entry
-    // `contexto` + its message, success the entry `sucesso`.
+    // Refuses with `mensagem` when the branch has a posted period after the date;
+    // the cancellation checks it again once it holds the company's charges.
+    void ValidarContabilizacao(int codigoEstab, const QDate &data, const QString &mensagem);
+    // The cancellation in its transaction, after the company's charge lock and
+    // the posted-period check; a failure becomes the entry `contexto` + its
+    // message, success the entry `sucesso`.
     void ExecutarCancelamento(const std::function<void()> &cancelar, const QString &contexto, const QString &sucesso);
 
     TParams FParams;
+
+private:
+    struct TVerificacaoContabilizacao {
+        int CodigoEstab;
+        QDate Data;
+        QString Mensagem;
+    };
+    std::optional<TVerificacaoContabilizacao> FVerificacao;
 };

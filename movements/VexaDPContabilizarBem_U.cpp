@@ -5,6 +5,7 @@
 #include "EnParam.h"
 #include "Kxsfuncoes_u.h"
 #include "Ndialogs.h"
+#include "NbloqueioBem.h"
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutilform.h"
@@ -16,6 +17,7 @@
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
 #include "TnControleMensagem.h"
+#include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
 #include "TnDMControleUsuario.h"
 #include "TnField.h"
@@ -29,6 +31,9 @@
 #include "VexaFactoryDestinoContabilizacao_U.h"
 #include "VexaLancamento.h"
 #include "VexaParametrosContabilizacao.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPContabilizarBem);
 
@@ -184,6 +189,11 @@ void TVexaDPContabilizarBem::ConfigurarTamuProcedimento(bool configurar)
     ConfigurarArquivoTamu();
 }
 
+QString TVexaDPContabilizarBem::ListaEmpresas() const
+{
+    return FParams.pCodigoEmpresa ? QString::number(FParams.pCodigoEmpresa) : QString();
+}
+
 int TVexaDPContabilizarBem::GetCodigoEmpresa() const
 {
     return int(FParams.pCodigoEmpresa);
@@ -232,6 +242,12 @@ void TVexaDPContabilizarBem::ValidarDado()
         throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Data final inválida."));
     if (inicio > fim)
         throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Data inicial deve ser anterior a data final."));
+    VerificarFiliais();
+    const QString arquivo = FParams.pArquivo.trimmed();
+    if (FParams.pTipoContabilizar != 0 && !arquivo.isEmpty()
+        && (QFileInfo(arquivo).isDir() || arquivo.endsWith(QLatin1Char('/'))))
+        throw EnParam(NcontabilizarBem::Arquivo,
+                      QStringLiteral("O arquivo informado é uma pasta: ") + QDir::cleanPath(arquivo));
     if (TVexaServicos::NaoPossuiBensCadastrados(GetCodigoEmpresa()))
         throw EnErro(QStringLiteral("Nenhum bem foi encontrado, antes de contabilizar execute a conversão de estrutura "
                                     "ou cadastre os bens manualmente!"));
@@ -239,6 +255,15 @@ void TVexaDPContabilizarBem::ValidarDado()
     FDestinoContabilizacao.reset();
     FDestinoContabilizacao = CriarDestino(FParams.pTipoContabilizar);
     FDestinoContabilizacao->ColetarInformacoesAdicionais();
+}
+
+void TVexaDPContabilizarBem::VerificarFiliais()
+{
+    // Branches named that the company does not have are a mistake in the
+    // parameter, not a run with nothing to post.
+    if (!FParams.pCodigoEstab.trimmed().isEmpty()
+        && Kxsfuncoes_u::CriarListaEmpresaEstab(ListaEmpresas(), FParams.pCodigoEstab)->RecordCount() == 0)
+        throw EnParam(QStringLiteral("pCodigoEstab"), QStringLiteral("Nenhuma Empresa/Filial encontrada."));
 }
 
 void TVexaDPContabilizarBem::ExecutarAuditoria()
@@ -377,8 +402,7 @@ void TVexaDPContabilizarBem::Executar()
     } liberar{*this, anterior};
 
     const std::unique_ptr<TnClientDataSet> empEstab =
-        Kxsfuncoes_u::CriarListaEmpresaEstab(
-            FParams.pCodigoEmpresa ? QString::number(FParams.pCodigoEmpresa) : QString(), FParams.pCodigoEstab);
+        Kxsfuncoes_u::CriarListaEmpresaEstab(ListaEmpresas(), FParams.pCodigoEstab);
     if (empEstab->RecordCount() == 0) {
         arvore->MsgTree(ntMsgAviso, QStringLiteral("Nenhuma Empresa/Filial encontrada."));
         return;
@@ -400,6 +424,9 @@ void TVexaDPContabilizarBem::Executar()
     // One transaction for the whole run: each branch in a savepoint, then the
     // posted periods, then the destination, which writes its file last.
     TnTransacao transacao;
+    // The charges of the company cannot change from the checks of its posted
+    // periods to the commit; a second run of the month waits here.
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), GetCodigoEmpresa());
     try {
         for (empEstab->First(); !empEstab->Eof(); empEstab->Next()) {
             arvore->MsgTree(ntMsgInformacao, Kxsfuncoes_u::CriarTextoItemEstab(*empEstab));
@@ -441,6 +468,9 @@ void TVexaDPContabilizarBem::Executar()
         FDestinoContabilizacao->ExcluirArquivosGravados();
         throw;
     }
+    // The files get their names once the month is posted: a run stopped before
+    // leaves no file under the name, only a temporary one beside it.
+    FDestinoContabilizacao->ConfirmarArquivosGravados();
     arvore->MsgTree(ntMsgInformacao, QStringLiteral("Gerados ") + QString::number(grupo.Count())
                                          + QStringLiteral(" lançamentos"));
     arvore->MsgTree(ntMsgConfirmacao, QStringLiteral("Contabilizado com sucesso!"));

@@ -76,6 +76,10 @@ protected:
 private:
     void VerificarContabilizaItem();
     void ExecutarAuditoria();
+    // The company as a list of companies (empty: every company).
+    QString ListaEmpresas() const;
+    // Refuses branches named in pCodigoEstab that the company does not have.
+    void VerificarFiliais();
     void InspecionarAuditoria(TnClientDataSet *ds);
     // Checks 1 to 3 of a branch: the refusal's text, empty when it may go on.
     QString RecusaEstab(int codigoEstab);

@@ -5,6 +5,7 @@
 #include "EnParam.h"
 #include "Kxsfuncoes_u.h"
 #include "Ndialogs.h"
+#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaFactoryContabilizacao.h"
@@ -14,6 +15,7 @@
 #include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
 #include "TnDMControleUsuario.h"
 #include "TnField.h"
@@ -77,15 +79,20 @@ void TVexaDPLimparContabilizacaoBem::ValidarDado()
     TnDMPowerParam::ValidarDado();
     FCompetInicial = FParams.pCompetInicial;
     FCompetFinal = Nutil::EndOfTheMonth(FParams.pCompetFinal);
+    VerificarPeriodosPosteriores();
+    if (FCompetFinal < FCompetInicial)
+        throw EnParam(QStringLiteral("pCompetInicial"),
+                      QStringLiteral("Competência inicial não pode ser maior que a competência final!"));
+}
+
+void TVexaDPLimparContabilizacaoBem::VerificarPeriodosPosteriores()
+{
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
     const QDate ultima = periodos.DataUltimaContabilizacao(0);
     if (ultima.isValid() && ultima > FCompetFinal)
         throw EnErro(QStringLiteral("Não é possível limpar a contabilização pois existem períodos contabilizados após o "
                                     "período final informado!"));
-    if (FCompetFinal < FCompetInicial)
-        throw EnParam(QStringLiteral("pCompetInicial"),
-                      QStringLiteral("Competência inicial não pode ser maior que a competência final!"));
 }
 
 void TVexaDPLimparContabilizacaoBem::Executar()
@@ -113,6 +120,9 @@ void TVexaDPLimparContabilizacaoBem::Executar()
         return;
     }
     TnTransacao transacao;
+    // Nothing posts or changes the company's charges until the clearing ends.
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
+    VerificarPeriodosPosteriores();
     try {
         progresso->SetEhCircular(true);
         progresso->MostrarSimples(QStringLiteral("Limpando contabilização..."));

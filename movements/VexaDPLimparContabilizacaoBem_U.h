@@ -33,6 +33,9 @@ public:
 
 private:
     TParams FParams;
+    // Refuses a clearing that would leave posted months after its last one.
+    void VerificarPeriodosPosteriores();
+
     QDate FCompetInicial;
     QDate FCompetFinal;
 };

@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
@@ -18,6 +19,7 @@
 #include "TnProgresso.h"
 #include "TnTransacao.h"
 
+#include <algorithm>
 #include <vector>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPRecalculoEncargo);
@@ -86,6 +88,11 @@ TnProgresso &TVexaDPRecalculoEncargo::Progresso()
 void TVexaDPRecalculoEncargo::Executar()
 {
     TnDMPowerParam::Executar();
+    // The company's charges stay locked from the check of its posted periods to
+    // the commit: a posting run waits for the recalculation or refuses it.
+    TnTransacao transacao;
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), int(FParams.pCodigoEmpresa));
+    ValidarPeriodoContabilizado();
     SqlResult bens(PegarSQLBens());
     struct TLiberarProgresso {
         std::unique_ptr<TnProgresso> &p;
@@ -108,7 +115,6 @@ void TVexaDPRecalculoEncargo::Executar()
 
     struct TCancelado {};
     qint64 bemAtual = 0;
-    TnTransacao transacao;
     try {
         TVexaServicos::RegerarEncargos(codigos, FParams.pPeriodoInicial, [&](qint64 codigoBem) {
             if (Progresso().Cancelado())
@@ -128,13 +134,17 @@ void TVexaDPRecalculoEncargo::Executar()
         GetMsgTreeLista()->MsgTree(ntMsgAviso, QStringLiteral("Recálculo cancelado pelo usuário: nenhum encargo foi alterado."));
         return;
     } catch (const ErroEncargoBem &e) {
-        // The regenerator names the asset whose rows failed.
-        RelancarComContexto(QStringLiteral("Erro ao regerar encargos para o bem ") + QString::number(e.CodigoBem())
-                            + QLatin1Char(':'));
+        // The regenerator names the asset or the lot whose rows failed.
+        RelancarComContexto(QStringLiteral("Erro ao regerar encargos para ") + e.Bens() + QLatin1Char(':'));
     } catch (...) {
-        // A failure outside its steps (the commit) belongs to the last asset reached.
-        RelancarComContexto(QStringLiteral("Erro ao regerar encargos para o bem ") + QString::number(bemAtual)
-                            + QLatin1Char(':'));
+        // A failure outside its steps (the commit) belongs to the whole run.
+        RelancarComContexto(codigos.empty() ? QStringLiteral("Erro ao regerar encargos:")
+                                            : QStringLiteral("Erro ao regerar encargos para ")
+                                                  + ErroEncargoBem(*std::min_element(codigos.begin(), codigos.end()),
+                                                                 *std::max_element(codigos.begin(), codigos.end()),
+                                                                 QString())
+                                                      .Bens()
+                                                  + QLatin1Char(':'));
     }
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Bens recalculados: ") + QString::number(total));
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Operação concluída!"));

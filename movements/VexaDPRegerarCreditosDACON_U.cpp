@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Nutildb.h"
 #include "Nutilinclusao.h"
 #include "TVexaServicosDACON.h"
@@ -10,6 +11,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "VexaLeituraEncargos.h"
 
@@ -76,6 +78,11 @@ void TVexaDPRegerarCreditosDACON::ValidarDado()
 {
     FParams.MapearParams(npqPowerParam);
     FPeriodo = FParams.pPeriodo;
+    VerificarPeriodosContabilizados();
+}
+
+void TVexaDPRegerarCreditosDACON::VerificarPeriodosContabilizados()
+{
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
     if (periodos.PossuiContabilizacaoAposData(0, FPeriodo))
@@ -98,6 +105,10 @@ std::vector<qint64> TVexaDPRegerarCreditosDACON::CarregarListaBens() const
 void TVexaDPRegerarCreditosDACON::Executar()
 {
     TnDMPowerParam::Executar();
+    // The company's charges and credits stay as they are checked until the commit.
+    TnTransacao transacao;
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), int(FParams.pCodigoEmpresa));
+    VerificarPeriodosContabilizados();
     const std::vector<qint64> codigos = CarregarListaBens();
     struct TLiberarProgresso {
         std::unique_ptr<TnProgresso> &p;
@@ -110,7 +121,6 @@ void TVexaDPRegerarCreditosDACON::Executar()
 
     int contador = 0;
     qint64 bemAtual = codigos.empty() ? 0 : codigos.front();
-    TnTransacao transacao;
     try {
         TVexaServicosDACON::RegerarCreditosDaconBens(codigos, FPeriodo, [&](qint64 codigoBem) {
             if (contador)

@@ -38,6 +38,8 @@ public:
     // One code per credit rule to regenerate (an asset with two rules twice), in
     // code and rule order.
     std::vector<qint64> CarregarListaBens() const;
+    // Refuses a period with posted months after it.
+    void VerificarPeriodosContabilizados();
 
 private:
     TParams FParams;

@@ -10,16 +10,25 @@ TVexaDestinoContabilizacao::~TVexaDestinoContabilizacao() = default;
 
 void TVexaDestinoContabilizacao::GravarArquivo(const QStringList &linhas, QString nomeArquivo)
 {
-    bool webExe = Nmodos::EhHttpExe();
-    Nutilarquivo::GravarConteudoEmArquivo(linhas, nomeArquivo, webExe, QStringLiteral(".txt"));
+    const QString temporario = Nutilarquivo::GravarConteudoTemporario(linhas, nomeArquivo, Nmodos::EhHttpExe());
     FArquivosGravados << nomeArquivo + QStringLiteral(".txt");
-    ControleMensagem().AddConfirmacao(QStringLiteral("Arquivo gerado com sucesso: ") + nomeArquivo +
-                                      QStringLiteral(".txt"));
+    FTemporarios << temporario;
+}
+
+void TVexaDestinoContabilizacao::ConfirmarArquivosGravados()
+{
+    while (!FTemporarios.isEmpty()) {
+        const QString final = FArquivosGravados.at(FArquivosGravados.size() - FTemporarios.size());
+        Nutilarquivo::RenomearArquivo(FTemporarios.first(), final);
+        FTemporarios.removeFirst();
+        ControleMensagem().AddConfirmacao(QStringLiteral("Arquivo gerado com sucesso: ") + final);
+    }
 }
 
 void TVexaDestinoContabilizacao::ExcluirArquivosGravados()
 {
-    for (const QString &arquivo : std::as_const(FArquivosGravados))
+    for (const QString &arquivo : std::as_const(FTemporarios))
         QFile::remove(arquivo);
+    FTemporarios.clear();
     FArquivosGravados.clear();
 }

@@ -1,5 +1,7 @@
 #include "VexaDMPATCFGBEM_U.h"
 
+#include "NbloqueioBem.h"
+#include "TnDMConexao.h"
 #include "EnErro.h"
 #include "EnField.h"
 #include "Ndialogs.h"
@@ -23,6 +25,7 @@
 #include "VexaServicoReavaliacao_U.h"
 
 #include <QJsonDocument>
+#include <utility>
 
 namespace {
 
@@ -553,12 +556,10 @@ void TVexaDMPATCFGBEM::ValidarDado()
                == 0)
         recusarNaData(CANCELADO);
 
+    FVerificarContabilizacaoDesde = QDate();
     if (!(editando && SoContaEncargoAlterada())) {
-        TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-        periodos.SetCodigoEmpresa(FCodigoEmpresa);
-        if (periodos.PossuiContabilizacaoAposData(PegarCodigoEstab(bem, inicio), inicio))
-            throw EnErro(QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados "
-                                        "após a data inicial da mesma"));
+        FVerificarContabilizacaoDesde = inicio;
+        VerificarContabilizacao(bem, inicio);
         if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, inicio))
             throw EnErro(QStringLiteral("Não é possível incluir a configuração pois o bem possui movimentações após "
                                         "a data inicial da mesma."));
@@ -636,10 +637,22 @@ bool TVexaDMPATCFGBEM::PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipo
     return r.Linhas.value(0).value(0).toLongLong() == 1;
 }
 
+void TVexaDMPATCFGBEM::VerificarContabilizacao(qint64 bem, const QDate &inicio)
+{
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(FCodigoEmpresa);
+    if (periodos.PossuiContabilizacaoAposData(PegarCodigoEstab(bem, inicio), inicio))
+        throw EnErro(QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados "
+                                    "após a data inicial da mesma"));
+}
+
 void TVexaDMPATCFGBEM::Regerar(qint64 codigoBem, const std::function<void()> &passos)
 {
     TnTransacao t;
     try {
+        // The company's charges first: a posting run waits for the save, or the
+        // save sees the months it posted.
+        NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {codigoBem});
         passos();
         t.Commit();
     } catch (const std::exception &e) {
@@ -657,7 +670,10 @@ void TVexaDMPATCFGBEM::SalvarRegistro()
     const QDate inicio = Campo("DATAINICIAL")->AsDate();
     const double valor = Nutil::RoundValor(Campo("VALORSOCIETARIO")->AsFloat() - Campo("VALORRESIDUAL")->AsFloat(), 2);
     const bool web = ModoWeb();
+    const QDate verificar = std::exchange(FVerificarContabilizacaoDesde, QDate());
     Regerar(bem, [&] {
+        if (verificar.isValid())
+            VerificarContabilizacao(bem, verificar);
         TVexaServicos::AtualizarDataFinalCFGs(bem);
         if (web || (tipo != 1 && configuracao != 2 && PrimeiraConfiguracaoSocietaria(bem, tipo)))
             TVexaServicos::AtualizarValorSocietarioAlocacoes(bem, valor);

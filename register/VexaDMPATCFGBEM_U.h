@@ -8,6 +8,7 @@
 #include "TVexaDMPatBemDetalhe.h"
 #include "TnAction.h"
 
+#include <QDate>
 #include <QJsonObject>
 
 struct IConfiguracao;
@@ -108,10 +109,14 @@ private:
     bool SoContaEncargoAlterada() const;
     bool PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipoDepreciacao) const;
     void Regerar(qint64 codigoBem, const std::function<void()> &passos);
+    // Refuses a configuration starting in or before a posted month.
+    void VerificarContabilizacao(qint64 bem, const QDate &inicio);
     void Reposicionar(qint64 codigoCfgBem);
 
     bool FEnabledRequiredFields = false;
     bool FConfigurandoTabela = false;
     QString FLblInfo;
     qint64 FCodigoBemExcluido = 0;
+    // The start of the configuration being saved, when its posted months are checked.
+    QDate FVerificarContabilizacaoDesde;
 };

@@ -2,6 +2,7 @@
 
 #include "Abort.h"
 #include "EnErro.h"
+#include "EnParam.h"
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
@@ -106,6 +107,9 @@ void TVexaDPBaixarPatBem::ValidarDado()
                                                               QStringLiteral("pCodigoEmpresa"));
     TVexaServicos::VerificaSeBemPertenceEmpresa(bem, int(empresa));
     CarregarDadosAtuaisBem();
+    // The value follows the quantity: a quantity below one is refused on its own item.
+    if (FParams.pBaixa != 1 && FParams.pQuantidade <= 0)
+        throw EnParam(QStringLiteral("pQuantidade"), QStringLiteral("A quantidade da baixa deve ser maior que zero."));
     Param(QStringLiteral("pQuantidade"))->SetAsString(QString::number(QuantidadeBaixa()));
     Param(QStringLiteral("pValor"))->SetAsFloat(ValorBaixa());
     ValidarReavaliacao();

@@ -1,6 +1,7 @@
 #include "VexaDPCfgBemUnidadeProduzida_U.h"
 
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Kxsfuncoes_u.h"
 #include "Nmodos.h"
 #include "Nutil.h"
@@ -176,6 +177,11 @@ void TVexaDPCfgBemUnidadeProduzida::ValidarDado()
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
         return;
     }
+    VerificarPeriodosContabilizados();
+}
+
+void TVexaDPCfgBemUnidadeProduzida::VerificarPeriodosContabilizados()
+{
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
     if (periodos.PossuiContabilizacaoAposData(0, FParams.pPeriodo))
@@ -361,6 +367,9 @@ void TVexaDPCfgBemUnidadeProduzida::GravarAlteracoes()
         TnDMConexao &conexao = nDMConexao();
         TnTransacao t(&conexao);
         try {
+            // The company's charges first: the posted months are checked under the lock.
+            NbloqueioBem::BloquearEncargosEmpresa(conexao, int(FParams.pCodigoEmpresa));
+            VerificarPeriodosContabilizados();
             const qint64 inseridas = std::count_if(operacoes.begin(), operacoes.end(),
                                                    [](const TOperacao &o) { return o.Tipo == taInsert; });
             const std::vector<qint64> chaves =

@@ -33,6 +33,8 @@ public:
                           const TnConjuntoModulos &modulos) const override;
     QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
+    // Refuses a month with posted months from it on.
+    void VerificarPeriodosContabilizados();
     void Executar() override;
     // In web mode (EhCloud) the client sets dadoBanco by MontarExpressaoDadoBancoCloud.
     void DepoisConfigurar(QObject *form) override;

@@ -1,5 +1,7 @@
 #include "VexaDPConsultaEncargosBem_U.h"
 
+#include "NbloqueioBem.h"
+#include "TnDMConexao.h"
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
@@ -342,6 +344,8 @@ void TVexaDPConsultaEncargosBem::RecalcularEncargos()
 void TVexaDPConsultaEncargosBem::RecalcularEncargosDesde(const QDate &mes)
 {
     TnTransacao t;
+    // The company's charges first: the posted months are checked under the lock.
+    NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {CodigoBem()});
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)));
     if (periodos.PossuiContabilizacaoAposData(0, mes))

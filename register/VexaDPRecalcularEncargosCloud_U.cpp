@@ -1,5 +1,7 @@
 #include "VexaDPRecalcularEncargosCloud_U.h"
 
+#include "NbloqueioBem.h"
+#include "TnDMConexao.h"
 #include "EnErro.h"
 #include "Nutil.h"
 #include "Nutilform.h"
@@ -71,6 +73,8 @@ void TVexaDPRecalcularEncargosCloud::RecalcularEncargos(QObject *)
     if (!data.isValid() || bem == 0)
         return;
     TnTransacao t;
+    // The company's charges first: the posted months are checked under the lock.
+    NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {bem});
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(empresa);
     if (periodos.PossuiContabilizacaoAposData(0, data))

@@ -95,6 +95,23 @@ void SemearCSTPisCofinsEntrada(TnDMConexao &conexao)
                 inserir.Executar({imposto, cst, QString::fromUtf8(descricao)});
 }
 
+// Logins ignore letter case: two names that differ only in it would lock one of
+// their users out. Names that clash already are named, for an administrator to
+// rename one of them before the upgrade.
+void NomesDeUsuarioSemCaixa(TnDMConexao &conexao)
+{
+    const TResultadoSQL r = SqlExecucao::TComando(
+                                conexao, QStringLiteral("SELECT A.NOMEUSUARIO, B.NOMEUSUARIO FROM USUARIO A JOIN USUARIO B ON "
+                                                        "UPPER(A.NOMEUSUARIO) = UPPER(B.NOMEUSUARIO) AND A.CODIGOUSUARIO < "
+                                                        "B.CODIGOUSUARIO ORDER BY A.CODIGOUSUARIO"))
+                                .Consultar({});
+    if (!r.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Os usuários %1 e %2 diferem só em letras maiúsculas e minúsculas: renomeie um deles "
+                                    "antes de atualizar o banco de dados.")
+                         .arg(r.Linhas.first().at(0).toString(), r.Linhas.first().at(1).toString()));
+    conexao.Executar(QStringLiteral("CREATE UNIQUE INDEX UQ_USUARIO_NOME ON USUARIO (UPPER(NOMEUSUARIO))"));
+}
+
 QString MensagemVersaoNova(int versao, int programa)
 {
     return QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2).")
@@ -123,6 +140,8 @@ const QList<TPasso> &Passos()
         {7, CriarTabelaDoCatalogo(QStringLiteral("LCTOFISSAI"))},
         // 8: what each merge overwrote on its sources, for the cancellation.
         {8, CriarTabelaDoCatalogo(QStringLiteral("PATAGLUTINACAOORIGEM"))},
+        // 9: user names unique whatever their letter case.
+        {9, NomesDeUsuarioSemCaixa},
     };
     return passos;
 }
@@ -157,6 +176,7 @@ void Criar(TnDMConexao &conexao)
     TnTransacao transacao(&conexao);
     NesquemaDDL::Criar(conexao, Ncatalogo::Catalogo());
     SemearCSTPisCofinsEntrada(conexao);
+    NomesDeUsuarioSemCaixa(conexao);
     RegistrarVersao(conexao, VersaoAtual());
     transacao.Commit();
 }

@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QTextStream>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace VexaJob {
 
@@ -157,10 +159,15 @@ QString LerSenha(const TOpcoes &o)
     if (!arquivo.open(QIODevice::ReadOnly))
         throw TErroAutenticacao(
             QStringLiteral("O arquivo de senha %1 não pode ser lido: %2").arg(o.ArquivoSenha, arquivo.errorString()));
-    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                            | QFileDevice::ExeOther;
-    if (arquivo.permissions() & outros)
+    // The file opened, not the name: a name swapped after the open changes nothing.
+    struct stat estado {};
+    if (::fstat(arquivo.handle(), &estado) != 0 || !S_ISREG(estado.st_mode))
+        throw TErroAutenticacao(QStringLiteral("O arquivo de senha %1 não pode ser lido: não é um arquivo comum.")
+                                    .arg(o.ArquivoSenha));
+    if (estado.st_uid != ::geteuid())
+        throw TErroAutenticacao(QStringLiteral("O arquivo de senha %1 não pertence ao usuário que executa o programa.")
+                                    .arg(o.ArquivoSenha));
+    if (estado.st_mode & (S_IRWXG | S_IRWXO))
         throw TErroAutenticacao(QStringLiteral("O arquivo de senha %1 pode ser lido ou alterado por outros usuários: "
                                                "deixe-o só para o dono (chmod 600).")
                                     .arg(o.ArquivoSenha));

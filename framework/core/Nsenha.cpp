@@ -94,11 +94,12 @@ TSenhaGuardada Renovar(const QString &senha)
 bool Conferir(const QString &senha, const QString &hash, const QString &salt)
 {
     const int iteracoes = IteracoesDoHash(hash);
-    if (iteracoes == 0 || salt.isEmpty())
-        return false;
     const QByteArray esperado = QByteArray::fromHex(hash.section(QLatin1Char('$'), 2).toLatin1());
-    if (esperado.size() != BytesHash)
+    if (iteracoes == 0 || salt.isEmpty() || esperado.size() != BytesHash) {
+        // As long as a wrong password: the answer does not tell which users have no password.
+        ConferirFicticio(senha);
         return false;
+    }
     return Iguais(Derivar(senha, QByteArray::fromHex(salt.toLatin1()), iteracoes), esperado);
 }
 

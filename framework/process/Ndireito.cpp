@@ -162,6 +162,36 @@ void VerificarAbrirClasse(const QString &nomeClasse)
         SemDireito(nomeClasse);
 }
 
+bool PodeExecutarPorNome(const QString &nomeClasse)
+{
+    if (!UsuarioLogado())
+        return false;
+    if (S().Usuario.Administrador)
+        return true;
+    TnActionList lista;
+    if (const TnDM *modelo = Nutilform::ClasseModelo(nomeClasse))
+        modelo->GerarPrincAction(lista, TnNotifyAction(), {Nmodos::PegarModuloAtual()});
+    const TnAction *a = lista.FindClasse(nomeClasse);
+    if (!a)
+        return false;
+    const bool noMenu = a->CriarMenu && !a->Category.trimmed().isEmpty();
+    if (!noMenu && !a->ControlaDireito())
+        return false;
+    return PodeExecutar(*a);
+}
+
+TnAdministradorLocal::TnAdministradorLocal() : FAnterior(S().Usuario), FDireitosAnteriores(S().Direitos.values())
+{
+    S().Usuario = TnUsuario{0, QStringLiteral("administrador"), true};
+    S().Direitos.clear();
+}
+
+TnAdministradorLocal::~TnAdministradorLocal()
+{
+    S().Usuario = FAnterior;
+    S().Direitos = QSet<QString>(FDireitosAnteriores.begin(), FDireitosAnteriores.end());
+}
+
 bool nDMDireitoUsuario()
 {
     return S().DireitoUsuario;

@@ -6,6 +6,7 @@
 // logged in, no right is held.
 
 #include <QString>
+#include <QStringList>
 
 class TnAction;
 
@@ -45,6 +46,27 @@ void VerificarDireito(const TnAction &action);
 bool PodeAbrirClasse(const QString &nomeClasse);
 // Raises EnErro when the class is not registered or the user may not open it.
 void VerificarAbrirClasse(const QString &nomeClasse);
+// Whether the user may run the class by its name (the job executor): through its
+// action in the current module's menu, as the menu allows it; an action outside
+// the menu that controls rights needs its right; a class with neither is for
+// administrators only. Code that opens a class for its own work checks the
+// caller's right instead (PodeAbrirClasse).
+bool PodeExecutarPorNome(const QString &nomeClasse);
+
+// An administrator of no row of USUARIO, logged in while the object lives, for
+// tests and tools that run processes by name without a login of their own; the
+// user before it comes back at its end.
+class TnAdministradorLocal {
+public:
+    TnAdministradorLocal();
+    ~TnAdministradorLocal();
+    TnAdministradorLocal(const TnAdministradorLocal &) = delete;
+    TnAdministradorLocal &operator=(const TnAdministradorLocal &) = delete;
+
+private:
+    TnUsuario FAnterior;
+    QStringList FDireitosAnteriores;
+};
 
 // Set while a browse list is open; it changes no right.
 bool nDMDireitoUsuario();

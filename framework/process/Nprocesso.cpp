@@ -5,6 +5,7 @@
 #include "Ndialogs.h"
 #include "Ndireito.h"
 #include "TnMsgTreeLista.h"
+#include "Nparametros.h"
 #include "TnPowerParam.h"
 #include "TnControleMensagem.h"
 #include "TnDMConexao.h"
@@ -65,7 +66,7 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
     if (!Nutilform::ClasseRegistrada(classe))
         return recusa(2, QStringLiteral("Classe não registrada: %1").arg(classe));
     // The right first: a class the user may not run is not even created.
-    if (!Ndireito::PodeAbrirClasse(classe))
+    if (!Ndireito::PodeExecutarPorNome(classe))
         return recusa(1, QStringLiteral("O usuário %1 não tem direito de executar %2.")
                              .arg(Ndireito::UsuarioAtual().Nome, classe));
     try {
@@ -82,6 +83,10 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
     TnMsgTreeLista *arvore = processo->GetMsgTreeLista();
     Ndialogs::LimparPerguntasSemResposta();
     try {
+        // A code outside a combo's or check list's choices stops the run before
+        // anything is read or written.
+        for (const auto &[alias, valor] : parametros)
+            Nparametros::VerificarCodigosDeclarados(*processo->npqPowerParam->Find(alias), valor);
         {
             // As a user fills the panel; the change and exit steps write to the run's messages.
             TnVinculoMensagem vinculo(arvore);

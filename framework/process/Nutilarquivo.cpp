@@ -7,7 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,8 +72,10 @@ void GravarBytes(const QString &caminho, const QByteArray &bytes)
         throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
 }
 
-void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bool &webExe, const QString &extensao,
-                             const QString &codificacao)
+namespace {
+
+// The name the file gets, without the extension, and its content.
+QString NomeFinal(const QString &nomeArquivo, bool webExe, const QString &extensao)
 {
     QString nome = nomeArquivo;
     if (!extensao.isEmpty() && nome.endsWith(extensao, Qt::CaseInsensitive))
@@ -77,6 +86,11 @@ void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bo
             throw EnErro(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
         nome = QDir(pasta).filePath(QFileInfo(nome).fileName());
     }
+    return nome;
+}
+
+QByteArray Conteudo(const QStringList &linhas, const QString &codificacao)
+{
     const QString cod = codificacao.trimmed().toUpper();
     const bool utf8 = cod == QLatin1String("UTF-8") || cod == QLatin1String("UTF8");
     if (!utf8 && !cod.isEmpty() && cod != QLatin1String("WINDOWS-1252") && cod != QLatin1String("ANSI")
@@ -87,8 +101,68 @@ void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bo
         bytes += utf8 ? l.toUtf8() : ParaWindows1252(l);
         bytes += "\r\n";
     }
-    GravarBytes(nome + extensao, bytes);
+    return bytes;
+}
+
+QString ErroSistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+} // namespace
+
+void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bool &webExe, const QString &extensao,
+                             const QString &codificacao)
+{
+    const QString nome = NomeFinal(nomeArquivo, webExe, extensao);
+    GravarBytes(nome + extensao, Conteudo(linhas, codificacao));
     nomeArquivo = nome;
+}
+
+QString GravarConteudoTemporario(const QStringList &linhas, QString &nomeArquivo, bool webExe, const QString &extensao,
+                                 const QString &codificacao)
+{
+    const QString nome = NomeFinal(nomeArquivo, webExe, extensao);
+    for (const QString &pasta : {nomeArquivo, QString(nome + extensao)})
+        if (QFileInfo(pasta).isDir())
+            throw EnErro(QStringLiteral("O arquivo informado é uma pasta: %1").arg(QDir::cleanPath(pasta)));
+    if (QFileInfo(nome).fileName().isEmpty())
+        throw EnErro(QStringLiteral("O arquivo informado é uma pasta: %1").arg(QDir::cleanPath(nome)));
+    const QByteArray bytes = Conteudo(linhas, codificacao);
+    // A new name of its own: created here, never through a link someone left.
+    QString temporario;
+    int fd = -1;
+    for (int tentativa = 0; fd < 0 && tentativa < 100; ++tentativa) {
+        temporario = nome + extensao + QStringLiteral(".tmp%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                    QLatin1Char('0'));
+        fd = ::open(QFile::encodeName(temporario).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome + extensao, ErroSistema()));
+    qsizetype gravados = 0;
+    while (gravados < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + gravados, size_t(bytes.size() - gravados));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        gravados += n;
+    }
+    const QString erro = gravados < bytes.size() || ::fsync(fd) != 0 ? ErroSistema() : QString();
+    if (::close(fd) != 0 || !erro.isEmpty()) {
+        const QString mensagem = erro.isEmpty() ? ErroSistema() : erro;
+        QFile::remove(temporario);
+        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(nome + extensao, mensagem));
+    }
+    nomeArquivo = nome;
+    return temporario;
+}
+
+void RenomearArquivo(const QString &temporario, const QString &final)
+{
+    if (::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0)
+        throw EnErro(QStringLiteral("Não foi possível renomear o arquivo %1 para %2: %3. O arquivo gravado está em %1.")
+                         .arg(temporario, final, ErroSistema()));
 }
 
 QString PastaDownload()

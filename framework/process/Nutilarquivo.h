@@ -23,6 +23,19 @@ void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bo
                              const QString &extensao = QStringLiteral(".txt"),
                              const QString &codificacao = QString());
 
+// The same lines written for a run that names its files only after its commit:
+// into a new file beside the final one (created exclusively, so never through a
+// symbolic link), whose path is returned; nomeArquivo becomes the final name
+// without extension as above. A name that is a folder (or ends in one) is
+// refused, naming it. Give the file its name with RenomearArquivo; remove it if
+// the run fails.
+QString GravarConteudoTemporario(const QStringList &linhas, QString &nomeArquivo, bool webExe,
+                                 const QString &extensao = QStringLiteral(".txt"),
+                                 const QString &codificacao = QString());
+// Renames `temporario` to `final`, replacing a file (or a link, never followed)
+// of that name; raises EnErro saying where the file stays.
+void RenomearArquivo(const QString &temporario, const QString &final);
+
 // Writes bytes, overwriting; raises EnErro with the system's message.
 void GravarBytes(const QString &caminho, const QByteArray &bytes);
 

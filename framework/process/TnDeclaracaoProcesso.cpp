@@ -1,6 +1,7 @@
 #include "TnDeclaracaoProcesso.h"
 
 #include "EnParam.h"
+#include "Nparametros.h"
 #include "Nutil.h"
 #include "TnPowerParam.h"
 
@@ -75,6 +76,8 @@ QStringList Partes(const QString &texto)
 void Converter(const TnParametro &p, const TnPowerParamItem &item)
 {
     const QString texto = item.AsString().trimmed();
+    // A combo or check list takes only its declared codes.
+    VerificarCodigosDeclarados(item, item.AsString());
     std::visit(
         [&](auto alvo) {
             using T = std::remove_pointer_t<decltype(alvo)>;
@@ -125,6 +128,24 @@ QSet<QString> &Declarados()
 }
 
 } // namespace
+
+void VerificarCodigosDeclarados(const TnPowerParamItem &item, const QString &valor)
+{
+    const bool lista = item.Tipo == TnTipoParam::CheckList;
+    if ((!lista && item.Tipo != TnTipoParam::Combo) || valor.trimmed().isEmpty())
+        return;
+    QStringList codigos;
+    for (const auto &[caption, codigo] : item.Itens())
+        codigos << codigo;
+    const QStringList dados = lista ? valor.split(QLatin1Char(';')) : QStringList{valor};
+    for (const QString &dado : dados)
+        if (!codigos.contains(dado.trimmed()))
+            throw EnParam(item.Alias(), QStringLiteral("Valor inválido para o parâmetro %1: \"%2\". %3: %4.")
+                                            .arg(item.Alias(), valor,
+                                                 lista ? QStringLiteral("Informe códigos separados por \";\" dentre")
+                                                       : QStringLiteral("Valores aceitos"),
+                                                 codigos.join(QStringLiteral(", "))));
+}
 
 void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
 {

@@ -1,5 +1,6 @@
 #include "VexaTestProcesso.h"
 
+#include "Ndireito.h"
 #include "Nmenu.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace VexaTest {
@@ -35,6 +37,21 @@ QString TextoDataSet(TnClientDataSet *ds)
     return linhas.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+Nprocesso::TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametros &parametros, const QString &usuario)
+{
+    if (!usuario.isEmpty()) {
+        Ndireito::LoginLocal(usuario);
+        struct TSair {
+            ~TSair() { Ndireito::Logout(); }
+        } sair;
+        return Nprocesso::ExecutarPorNome(classe, parametros);
+    }
+    std::optional<Ndireito::TnAdministradorLocal> administrador;
+    if (!Ndireito::UsuarioLogado())
+        administrador.emplace();
+    return Nprocesso::ExecutarPorNome(classe, parametros);
+}
+
 void ConferirExecucao(const QString &pastaEsperada, const QString &classe, const TParametros &parametros,
                       const QStringList &dataSets)
 {
@@ -44,7 +61,7 @@ void ConferirExecucao(const QString &pastaEsperada, const QString &classe, const
     for (auto &p : valores)
         p.second.replace(QLatin1String("%SAIDA%"), saida);
 
-    const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(classe, valores);
+    const Nprocesso::TExecucaoPorNome r = ExecutarPorNome(classe, valores);
     QString texto = QStringLiteral("status %1\n").arg(r.Status);
     if (!r.Erro.isEmpty())
         texto += r.Erro + QLatin1Char('\n');

@@ -14,6 +14,7 @@
 //                     byte; "%SAIDA%" in a parameter value stands for that folder
 // Link: VexaTestingProcesso.
 
+#include "Nprocesso.h"
 #include "TnDM.h"
 #include "VexaTestKit.h"
 
@@ -22,6 +23,12 @@ class TnClientDataSet;
 namespace VexaTest {
 
 using TParametros = QList<QPair<QString, QString>>;
+
+// Runs the class by name exactly as vexa-job does. With `usuario`, as that user
+// (logged in for the run); else as the user logged in, or as an administrator
+// when nobody is (Ndireito::TnAdministradorLocal), as vexa-job's own login would.
+Nprocesso::TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametros &parametros,
+                                            const QString &usuario = QString());
 
 void ConferirExecucao(const QString &pastaEsperada, const QString &classe, const TParametros &parametros,
                       const QStringList &dataSets = {});

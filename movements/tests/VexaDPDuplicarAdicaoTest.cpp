@@ -5,6 +5,7 @@
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
+#include "VexaTestProcesso.h"
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
 #include "TnPowerParam.h"
@@ -58,7 +59,7 @@ protected:
 
     static Nprocesso::TExecucaoPorNome Rodar(const QString &alvos, int adicao = 2)
     {
-        return Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPDuplicarAdicao"),
+        return VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPDuplicarAdicao"),
                                           {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
                                            {QStringLiteral("pNumeroBemOrigem"), QStringLiteral("10")},
                                            {QStringLiteral("pAdicaoOrigem"), QString::number(adicao)},

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,18 @@ protected:
         TesteEsquema::TearDown();
     }
     QString Caminho(const QString &nome) const { return FPasta.filePath(nome); }
+    // Writes the group and names the files, as a run that commits.
+    static void Gravar(TVexaDestinoContabilizacao &&destino, const TGrupoLancamento &grupo, const QString &nome)
+    {
+        Gravar(destino, grupo, nome);
+    }
+    static void Gravar(TVexaDestinoContabilizacao &destino, const TGrupoLancamento &grupo, const QString &nome)
+    {
+        destino.ProcessarGrupoLancamentos(grupo, nome);
+        destino.ConfirmarArquivosGravados();
+    }
+    // The files of the folder, by name.
+    QStringList Arquivos() const { return QDir(FPasta.path()).entryList(QDir::Files | QDir::System, QDir::Name); }
     static void PreencherSiare(const TnPedidoModal &p)
     {
         auto *painel = qobject_cast<TnPowerParam *>(p.Modelo);
@@ -93,9 +106,9 @@ protected:
 TEST_F(DestinosContabilizacao, TresArquivosDoGrupoFixo)
 {
     const TGrupoLancamento grupo = GrupoFixo();
-    TVexaDestinoArquivoOstrane().ProcessarGrupoLancamentos(grupo, Caminho("diario.txt"));
+    Gravar(TVexaDestinoArquivoOstrane(), grupo, Caminho("diario.txt"));
     ConferirArquivo("esperado/destinos/diario.txt", Caminho("diario.txt"));
-    TVexaDestinoArquivoVandra().ProcessarGrupoLancamentos(grupo, Caminho("vandra.txt"));
+    Gravar(TVexaDestinoArquivoVandra(), grupo, Caminho("vandra.txt"));
     ConferirArquivo("esperado/destinos/vandra.txt", Caminho("vandra.txt"));
     {
         Respostas r;
@@ -111,11 +124,11 @@ TEST_F(DestinosContabilizacao, TresArquivosDoGrupoFixo)
         });
         TVexaDestinoArquivoSiare siare;
         siare.ColetarInformacoesAdicionais();
-        siare.ProcessarGrupoLancamentos(grupo, Caminho("siare.txt"));
+        Gravar(siare, grupo, Caminho("siare.txt"));
         ConferirArquivo("esperado/destinos/siare.txt", Caminho("siare.txt"));
         // Asked anew: cancelled, the data are empty and the file is still written.
         siare.ColetarInformacoesAdicionais();
-        siare.ProcessarGrupoLancamentos(grupo, Caminho("siare-cancelado.txt"));
+        Gravar(siare, grupo, Caminho("siare-cancelado.txt"));
         ConferirArquivo("esperado/destinos/siare-cancelado.txt", Caminho("siare-cancelado.txt"));
     }
     QStringList esperado;
@@ -124,10 +137,60 @@ TEST_F(DestinosContabilizacao, TresArquivosDoGrupoFixo)
     EXPECT_EQ(FMensagens.Texto(), esperado.join('\n') + '\n');
 
     // An empty group writes nothing and says nothing.
-    TVexaDestinoArquivoOstrane().ProcessarGrupoLancamentos(TGrupoLancamento(), Caminho("vazio.txt"));
-    TVexaDestinoArquivoSiare().ProcessarGrupoLancamentos(TGrupoLancamento(), Caminho("vazio.txt"));
+    Gravar(TVexaDestinoArquivoOstrane(), TGrupoLancamento(), Caminho("vazio.txt"));
+    Gravar(TVexaDestinoArquivoSiare(), TGrupoLancamento(), Caminho("vazio.txt"));
     EXPECT_FALSE(QFile::exists(Caminho("vazio.txt")));
     EXPECT_EQ(FMensagens.Quantidade(ntMsgConfirmacao), 4);
+}
+
+// A file is written under a temporary name beside its own and gets its name only
+// when the run confirms it: a run that stops before leaves nothing under the
+// name, a run that fails removes it, and a rename that fails says where the file
+// is. A link at the name is replaced, never followed; a folder is refused.
+TEST_F(DestinosContabilizacao, ArquivoGanhaONomeSoAoConfirmar)
+{
+    const TGrupoLancamento grupo = GrupoFixo();
+    TVexaDestinoArquivoVandra vandra;
+    vandra.ProcessarGrupoLancamentos(grupo, Caminho("v.txt"));
+    ASSERT_EQ(Arquivos().size(), 1);
+    EXPECT_TRUE(Arquivos().first().startsWith("v.txt.tmp")) << Arquivos().first().toStdString();
+    EXPECT_TRUE(FMensagens.Vazia());
+    vandra.ExcluirArquivosGravados();
+    EXPECT_EQ(Arquivos(), QStringList());
+
+    // A link at the name: the file takes its place, its target stays as it was.
+    QFile alvo(Caminho("alvo"));
+    ASSERT_TRUE(alvo.open(QIODevice::WriteOnly));
+    alvo.write("alvo");
+    alvo.close();
+    ASSERT_TRUE(QFile::link(Caminho("alvo"), Caminho("v.txt")));
+    Gravar(vandra, grupo, Caminho("v.txt"));
+    EXPECT_FALSE(QFileInfo(Caminho("v.txt")).isSymLink());
+    ConferirArquivo("esperado/destinos/vandra.txt", Caminho("v.txt"));
+    EXPECT_EQ(Arquivos(), QStringList({"alvo", "v.txt"}));
+    QFile lido(Caminho("alvo"));
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), "alvo");
+
+    // The rename fails (a folder took the name meanwhile): the file stays where it was written.
+    TVexaDestinoArquivoOstrane diario;
+    diario.ProcessarGrupoLancamentos(grupo, Caminho("d.txt"));
+    ASSERT_TRUE(QDir(FPasta.path()).mkpath("d.txt/x"));
+    const QString temporario = Caminho(Arquivos().filter("d.txt.tmp").value(0));
+    const QString mensagem = ErroDe([&] { diario.ConfirmarArquivosGravados(); }).Mensagem;
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Não foi possível renomear o arquivo %1 para %2: ")
+                                        .arg(temporario, Caminho("d.txt"))))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.endsWith(QStringLiteral(". O arquivo gravado está em %1.").arg(temporario)));
+    ConferirArquivo("esperado/destinos/diario.txt", temporario);
+
+    // A folder for a name, with or without its ending.
+    for (const char *nome : {"pasta", "pasta/", "d.txt"}) {
+        QDir(FPasta.path()).mkpath("pasta");
+        EXPECT_EQ(ErroDe([&] { vandra.ProcessarGrupoLancamentos(grupo, Caminho(nome)); }),
+                  Erro(QStringLiteral("O arquivo informado é uma pasta: ") + QDir::cleanPath(Caminho(nome))))
+            << nome;
+    }
 }
 
 TEST_F(DestinosContabilizacao, CamposDeCadaFormato)
@@ -199,7 +262,7 @@ TEST_F(DestinosContabilizacao, NomesDosArquivosNoExecutorDeJobs)
         TGrupoLancamento g = GrupoFixo();
         auto destino = TVexaFactoryDestinoContabilizacao::CriarDestino(c.Tipo);
         destino->ColetarInformacoesAdicionais();   // no dialog here: empty Siare data
-        destino->ProcessarGrupoLancamentos(g, Caminho(c.Nome));
+        Gravar(*destino, g, Caminho(c.Nome));
         EXPECT_TRUE(QFile::exists(Caminho(c.Gravado))) << c.Gravado.toStdString();
         EXPECT_EQ(FMensagens.Texto(),
                   QStringLiteral("Confirmação: Arquivo gerado com sucesso: ") + Caminho(c.Gravado) + "\n");

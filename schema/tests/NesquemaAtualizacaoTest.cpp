@@ -12,6 +12,7 @@
 #include "TnDMConexao.h"
 #include "VexaTestBanco.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -185,6 +186,31 @@ TEST_F(Esquema, CodigosCSTDeEntradaNaCriacaoENaVersao4)
     EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate4), 1);
     EXPECT_EQ(Valor(contar, {15}), 22);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM CSTPISCOFINSENT WHERE DESCRICAOCST = 'Própria'")), 2);
+}
+
+// User names are unique whatever their letter case, in a new database and from
+// version 9; an upgrade that finds two such names names them and changes nothing.
+TEST_F(Esquema, NomesDeUsuarioUnicosSemDistinguirCaixaNaVersao9)
+{
+    const QString inserir = QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO) VALUES (:C, :N)");
+    Nutildb::ExecutarSQLDireto(inserir, {1, QStringLiteral("bob")});
+    EXPECT_ANY_THROW(Nutildb::ExecutarSQLDireto(inserir, {2, QStringLiteral("BOB")}));
+
+    Conexao().Executar(QStringLiteral("DROP INDEX UQ_USUARIO_NOME"));
+    Nutildb::ExecutarSQLDireto(inserir, {2, QStringLiteral("BOB")});
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 8"));
+    QList<NesquemaAtualizacao::TPasso> ate9;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 9)
+            ate9 << p;
+    EXPECT_EQ(VexaTest::ErroDe([&] { NesquemaAtualizacao::Atualizar(Conexao(), ate9); }).Mensagem,
+              QStringLiteral("Os usuários bob e BOB diferem só em letras maiúsculas e minúsculas: renomeie um deles antes "
+                             "de atualizar o banco de dados."));
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 8);
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE USUARIO SET NOMEUSUARIO = 'bob2' WHERE CODIGOUSUARIO = 2"));
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate9), 1);
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 9);
+    EXPECT_ANY_THROW(Nutildb::ExecutarSQLDireto(inserir, {3, QStringLiteral("Bob")}));
 }
 
 TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)

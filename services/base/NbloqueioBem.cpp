@@ -14,6 +14,38 @@ namespace {
 
 TBensBloqueados *GBensBloqueados = nullptr;
 
+// First key of the companies' charge locks (advisory locks of two keys: the
+// second is the company).
+constexpr int ChaveEncargos = 0x56584543;
+
+QString ListaCodigos(const std::vector<qint64> &codigos)
+{
+    QString lista;
+    for (const qint64 codigo : codigos) {
+        if (!lista.isEmpty())
+            lista += QStringLiteral(", ");
+        lista += Nutil::ValorParaSQL(QVariant(codigo), TTipoValorSQL::Inteiro);
+    }
+    return lista;
+}
+
+bool EsperaEsgotada(const EnErroBanco &e)
+{
+    return e.CodigoNativo() == QLatin1String("55P03");   // lock_not_available
+}
+
+// The company's charge lock on PostgreSQL; a wait that ends raises EnErroBanco.
+void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
+{
+    SqlExecucao::TComando(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E)"))
+        .Consultar({ChaveEncargos, codigoEmpresa});
+}
+
+QString MensagemEsperaEsgotada(const QString &oQue)
+{
+    return QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está %2.").arg(TnDMConexao::EsperaBloqueio()).arg(oQue);
+}
+
 } // namespace
 
 TBensBloqueados::TBensBloqueados(TnDMConexao &conexao, const std::vector<qint64> &codigos)
@@ -48,25 +80,21 @@ void BloquearBens(TnDMConexao &conexao, const qint64 *codigos, int n)
         return;
     std::sort(ordenados.begin(), ordenados.end());
     ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
-    QString lista;
-    for (const qint64 codigo : ordenados) {
-        if (!lista.isEmpty())
-            lista += QStringLiteral(", ");
-        lista += Nutil::ValorParaSQL(QVariant(codigo), TTipoValorSQL::Inteiro);
-    }
-    // The rows are locked as the sorted result is produced: in code order.
+    const QString bens = ordenados.size() == 1 ? QStringLiteral("alterando o bem %1").arg(ordenados.front())
+                                               : QStringLiteral("alterando os bens de %1 a %2")
+                                                     .arg(ordenados.front())
+                                                     .arg(ordenados.back());
     try {
-        SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOBEM from PATBEM where CODIGOBEM in (") + lista
-                                           + QStringLiteral(") order by CODIGOBEM for update"))
+        // Whoever changes an asset's derived rows holds its company's charge lock.
+        BloquearEncargosDosBens(conexao, ordenados);
+        // The rows are locked as the sorted result is produced: in code order.
+        SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOBEM from PATBEM where CODIGOBEM in (")
+                                           + ListaCodigos(ordenados) + QStringLiteral(") order by CODIGOBEM for update"))
             .Consultar({});
     } catch (const EnErroBanco &e) {
-        if (e.CodigoNativo() != QLatin1String("55P03"))   // lock_not_available
+        if (!EsperaEsgotada(e))
             throw;
-        const QString bens = ordenados.size() == 1 ? QStringLiteral("o bem %1").arg(ordenados.front())
-                                                   : QStringLiteral("os bens de %1 a %2").arg(ordenados.front()).arg(ordenados.back());
-        throw EnErro(QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está alterando %2.")
-                         .arg(TnDMConexao::EsperaBloqueio())
-                         .arg(bens));
+        throw EnErro(MensagemEsperaEsgotada(bens));
     }
 }
 
@@ -83,16 +111,47 @@ void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
                         + (conexao.Dialeto().EhSQLite() ? QString() : QStringLiteral(" for update"));
     TResultadoSQL linhas;
     try {
+        // The charges before the numbering, as every writer of charges takes them.
+        if (!conexao.Dialeto().EhSQLite())
+            TomarBloqueioEncargos(conexao, codigoEmpresa);
         linhas = SqlExecucao::TComando(conexao, sql).Consultar({codigoEmpresa});
     } catch (const EnErroBanco &e) {
-        if (e.CodigoNativo() != QLatin1String("55P03"))   // lock_not_available
+        if (!EsperaEsgotada(e))
             throw;
-        throw EnErro(QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está numerando bens da empresa %2.")
-                         .arg(TnDMConexao::EsperaBloqueio())
-                         .arg(codigoEmpresa));
+        throw EnErro(MensagemEsperaEsgotada(QStringLiteral("numerando bens da empresa %1").arg(codigoEmpresa)));
     }
     if (linhas.Linhas.isEmpty())
         throw EnErro(QStringLiteral("A empresa %1 não possui configuração do patrimônio.").arg(codigoEmpresa));
+}
+
+void BloquearEncargosEmpresa(TnDMConexao &conexao, int codigoEmpresa)
+{
+    if (!conexao.EmTransacao())
+        throw EnErro(QStringLiteral("Os encargos da empresa só podem ser bloqueados dentro de uma transação."));
+    if (conexao.Dialeto().EhSQLite())
+        return;
+    try {
+        TomarBloqueioEncargos(conexao, codigoEmpresa);
+    } catch (const EnErroBanco &e) {
+        if (!EsperaEsgotada(e))
+            throw;
+        throw EnErro(MensagemEsperaEsgotada(QStringLiteral("gravando ou contabilizando encargos da empresa %1").arg(codigoEmpresa)));
+    }
+}
+
+void BloquearEncargosDosBens(TnDMConexao &conexao, const std::vector<qint64> &codigos)
+{
+    if (!conexao.EmTransacao())
+        throw EnErro(QStringLiteral("Os encargos da empresa só podem ser bloqueados dentro de uma transação."));
+    if (codigos.empty() || conexao.Dialeto().EhSQLite())
+        return;
+    // The companies in code order: the subquery's order is the order of the locks.
+    SqlExecucao::TComando(conexao, QStringLiteral("select pg_advisory_xact_lock(%1, E.CODIGOEMPRESA) from (select "
+                                                  "distinct CODIGOEMPRESA from PATBEM where CODIGOBEM in (%2) order by "
+                                                  "CODIGOEMPRESA) E")
+                                       .arg(ChaveEncargos)
+                                       .arg(ListaCodigos(codigos)))
+        .Consultar({});
 }
 
 } // namespace NbloqueioBem

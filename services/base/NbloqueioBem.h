@@ -50,12 +50,30 @@ private:
 // Locks the numbering of a company's assets: whoever creates assets or
 // additions with numbers of their own choosing (duplications, merges, splits)
 // takes this lock before reading the next free numbers and holds it until the
-// transaction ends, so that two such runs never hand out the same numbers.
+// transaction ends, so that two such runs never hand out the same numbers. It
+// takes the company's charge lock (BloquearEncargosEmpresa) first.
 // PostgreSQL: SELECT ... FOR UPDATE of the company's CFGEMPRESAPAT row, waiting
 // at most the connection's lock wait time. SQLite: the write transaction already
 // holds the database's single write lock. Raises EnErro without an open
 // transaction or when the company has no asset settings, EnErroBanco when the
 // wait ends in a deadlock.
 void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa);
+
+// Locks the charges of a company: every run that writes charges (regenerations,
+// configuration saves, movements and their cancellations, revaluations, credits
+// that follow charges) and every run that posts them or clears their posting
+// takes this lock first in its write transaction, before BloquearBens, the
+// numbering lock and any lock of its own, and only then checks the posted
+// periods; so a month is never posted from charges that change under the run,
+// nor changed once it is posted. It lasts until the transaction ends; taking it
+// again in the same transaction does not wait. PostgreSQL: a transaction
+// advisory lock on the company, waiting at most the connection's lock wait time.
+// SQLite: the write transaction already holds the database's single write lock.
+// Raises EnErro without an open transaction or when the wait ends in a timeout,
+// EnErroBanco when it ends in a deadlock.
+void BloquearEncargosEmpresa(TnDMConexao &conexao, int codigoEmpresa);
+// The same for the companies of the assets `codigos` (each company once, in
+// code order), for a run that knows only its assets.
+void BloquearEncargosDosBens(TnDMConexao &conexao, const std::vector<qint64> &codigos);
 
 } // namespace NbloqueioBem

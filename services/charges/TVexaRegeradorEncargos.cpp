@@ -51,8 +51,19 @@ QString TextoErro(const std::exception &e)
 } // namespace
 
 ErroEncargoBem::ErroEncargoBem(qint64 codigoBem, QString mensagem)
-    : ErroServico(std::move(mensagem)), FCodigoBem(codigoBem)
+    : ErroEncargoBem(codigoBem, codigoBem, std::move(mensagem))
 {
+}
+
+ErroEncargoBem::ErroEncargoBem(qint64 primeiroBem, qint64 ultimoBem, QString mensagem)
+    : ErroServico(std::move(mensagem)), FCodigoBem(primeiroBem), FUltimoBem(ultimoBem)
+{
+}
+
+QString ErroEncargoBem::Bens() const
+{
+    return FCodigoBem == FUltimoBem ? QStringLiteral("o bem %1").arg(FCodigoBem)
+                                    : QStringLiteral("os bens de %1 a %2").arg(FCodigoBem).arg(FUltimoBem);
 }
 
 ErroEncargoBem::~ErroEncargoBem() = default;
@@ -446,9 +457,16 @@ void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, c
 {
     // Another run over these assets waits here, and reads their rows once it has
     // committed: its rows are replaced, never doubled.
-    NbloqueioBem::BloquearBens(Conexao, codigos, n);
-    PassoDoLote(codigos, n, [&](const qint64 *c, int k) { CarregarLote(c, k, d0, false); });
-    PassoDoLote(codigos, n, [&](const qint64 *c, int k) { ExcluirLote(c, k, d0); });
+    try {
+        NbloqueioBem::BloquearBens(Conexao, codigos, n);
+        PassoDoLote(codigos, n, [&](const qint64 *c, int k) { CarregarLote(c, k, d0, false); });
+        PassoDoLote(codigos, n, [&](const qint64 *c, int k) { ExcluirLote(c, k, d0); });
+    } catch (const ErroEncargoBem &) {
+        throw;
+    } catch (const std::exception &e) {
+        // A step of the whole lot: its first and last asset name it.
+        throw ErroEncargoBem(codigos[0], codigos[n - 1], TextoErro(e));
+    }
     std::vector<qint64> calculados;
     for (int i = 0; i < n; ++i) {
         TBemCarregado &b = Lote[size_t(i)];

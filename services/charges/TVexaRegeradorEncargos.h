@@ -17,15 +17,22 @@ struct TSaidaEncargos;
 class TnDMConexao;
 
 // A failure of one asset's step (read, delete, compute, write, what follows the
-// charges): the message is the step's own, the asset is named apart.
+// charges), or of a step of a lot of assets (its locks, its reads, its deletes):
+// the message is the step's own, the asset or the lot's first and last are
+// named apart.
 class ErroEncargoBem : public ErroServico {
 public:
     ErroEncargoBem(qint64 codigoBem, QString mensagem);
+    ErroEncargoBem(qint64 primeiroBem, qint64 ultimoBem, QString mensagem);
     ~ErroEncargoBem() override;
     qint64 CodigoBem() const { return FCodigoBem; }
+    qint64 UltimoBem() const { return FUltimoBem; }
+    // "o bem 7" or "os bens de 1 a 1000".
+    QString Bens() const;
 
 private:
     qint64 FCodigoBem;
+    qint64 FUltimoBem;
 };
 
 class TVexaRegeradorEncargos {

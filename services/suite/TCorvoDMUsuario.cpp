@@ -1,6 +1,8 @@
 #include "TCorvoDMUsuario.h"
 
 #include "EnErro.h"
+#include "EnField.h"
+#include "Nutildb.h"
 #include "Ndireito.h"
 #include "Nsenha.h"
 #include "TnClientDataSet.h"
@@ -41,6 +43,17 @@ void TCorvoDMUsuario::ValidarDado()
     const QVariantList simNao{QStringLiteral("0"), QStringLiteral("1")};
     ExigirUmDe(QStringLiteral("ADMINISTRADOR"), simNao, QStringLiteral("Administrador: informe 1 (sim) ou 0 (não)."));
     ExigirUmDe(QStringLiteral("ATIVO"), simNao, QStringLiteral("Ativo: informe 1 (sim) ou 0 (não)."));
+    // Logins ignore letter case: "BOB" beside "bob" would lock one of them out.
+    TnField *nome = nClientDataSet()->FieldByName(QStringLiteral("NOMEUSUARIO"));
+    if (!Nutildb::ConsultarSQL(QStringLiteral("SELECT CODIGOUSUARIO FROM USUARIO WHERE UPPER(NOMEUSUARIO) = "
+                                              "UPPER(:NOME) AND CODIGOUSUARIO <> :CODIGO"),
+                               {nome->AsString().trimmed(), nClientDataSet()->FieldByName(QStringLiteral("CODIGOUSUARIO"))->AsLargeInt()})
+             .Linhas.isEmpty())
+        throw EnField(QStringLiteral("NOMEUSUARIO"),
+                      QStringLiteral("Já existe um usuário com o nome %1 (maiúsculas e minúsculas não distinguem "
+                                     "usuários).")
+                          .arg(nome->AsString().trimmed()),
+                      nome);
 }
 
 void TCorvoDMUsuario::DefinirSenha(const QString &senha)

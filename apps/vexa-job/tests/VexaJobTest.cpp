@@ -110,6 +110,14 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuarioAutenticado)
         // Rights of the class run: checked for the named user.
         {{"--user", "operador", "--company", "1", "TVexaDPJobExemplo", "pValor=1"}, QStringLiteral("s3nha-Op"), 1, "",
          "não tem direito"},
+        // A class without a menu action here (the partner queue, in the Vandra edition's menu only) is for
+        // administrators: a plain user is refused before anything runs.
+        {{"--user", "operador", "--company", "1", "TVexaTransfBaixaBemVandra", "pCodigoEmpresa=1"},
+         QStringLiteral("s3nha-Op"), 1, "", "O usuário operador não tem direito de executar TVexaTransfBaixaBemVandra."},
+        // A code outside a check list's choices stops the run before anything is read.
+        {adm + QStringList{"TVexaTransfBaixaBemVandra", "pTipoRequisicao=1,2"}, admin, 1, "",
+         "Erro: Valor inválido para o parâmetro pTipoRequisicao: \"1,2\". Informe códigos separados por \";\" dentre: "
+         "2, 1.\n"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
@@ -125,6 +133,13 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuarioAutenticado)
     EXPECT_EQ(Rodar({"--company", "1", "--user", "OPERADOR", "TVexaDPJobExemplo", "pValor=2"}, QStringLiteral("s3nha-Op"))
                   .Status,
               0);
+    // A right named like an action this edition's menu does not have opens nothing.
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIODIREITO (CODIGOUSUARIO, NOMEACAO) "
+                                              "VALUES (50, 'actTVexaTransfBaixaBemVandra')"));
+    const Resultado fila =
+        Rodar({"--company", "1", "--user", "operador", "TVexaTransfBaixaBemVandra"}, QStringLiteral("s3nha-Op"));
+    EXPECT_EQ(fila.Status, 1);
+    EXPECT_TRUE(fila.Erros.contains(QStringLiteral("não tem direito"))) << fila.Erros.toStdString();
 
     const Resultado lista = Rodar({"--user", "admin", "--list"}, admin);
     EXPECT_EQ(lista.Status, 0);

@@ -1,5 +1,6 @@
 #include "EnErro.h"
 #include "Kxsfuncoes_u.h"
+#include "Nmodos.h"
 #include "Ndireito.h"
 #include "Nprocesso.h"
 #include "Nsenha.h"
@@ -42,6 +43,31 @@ public:
     }
 };
 VEXA_REGISTRAR_CLASSE(TVexaDPDireitoTeste);
+
+// Classes run by name, each with the action it gives in module 77 (none in
+// the others, as a class of another edition): in the menu or not, under rights
+// control or not.
+template <int Tipo> class TVexaDPPorNome : public TnDMPowerParam {
+public:
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override
+    {
+        if (!modulos.contains(77))
+            return;
+        TnAction *a = lista.NovaAction(this, onExecute);
+        a->Caption = QStringLiteral("Por nome");
+        a->Category = Tipo == 1 || Tipo == 2 ? QStringLiteral("50 Utilitários") : QString();
+        a->SetControlaDireito(Tipo == 1 || Tipo == 3);
+    }
+};
+using TVexaDPMenuComDireito = TVexaDPPorNome<1>;
+using TVexaDPMenuLivre = TVexaDPPorNome<2>;
+using TVexaDPForaDoMenuComDireito = TVexaDPPorNome<3>;
+using TVexaDPForaDoMenuLivre = TVexaDPPorNome<4>;
+VEXA_REGISTRAR_CLASSE(TVexaDPMenuComDireito);
+VEXA_REGISTRAR_CLASSE(TVexaDPMenuLivre);
+VEXA_REGISTRAR_CLASSE(TVexaDPForaDoMenuComDireito);
+VEXA_REGISTRAR_CLASSE(TVexaDPForaDoMenuLivre);
 
 class Direito : public VexaTest::TesteCatalogo {
 protected:
@@ -138,6 +164,58 @@ TEST_F(Direito, LoginRenovaHashDeFatorAntigo)
     EXPECT_EQ(Ndireito::Login(QStringLiteral("operador"), QStringLiteral("password")).Codigo, 50);
     EXPECT_EQ(Nsenha::Derivacoes() - antes, 3);
     EXPECT_THROW(Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op")), EnErro);
+}
+
+// Run by name, a class needs its menu action's right, or the right its action
+// outside the menu names; a class with neither (no action in this module, or
+// an action outside the menu without a right) is for administrators only.
+TEST_F(Direito, ExecutarPorNomeSoComDireitoDeclarado)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIODIREITO (CODIGOUSUARIO, NOMEACAO) VALUES "
+                                              "(50, 'actTVexaDPMenuComDireito'), (50, 'actTVexaDPForaDoMenuComDireito')"));
+    struct Caso {
+        const char *Classe;
+        int Modulo;
+        bool SemDireito, ComDireito;
+    };
+    const Caso casos[] = {
+        {"TVexaDPMenuComDireito", 77, false, true},
+        {"TVexaDPMenuLivre", 77, true, true},
+        {"TVexaDPForaDoMenuComDireito", 77, false, true},
+        {"TVexaDPForaDoMenuLivre", 77, false, false},
+        {"TVexaDPMenuLivre", 4, false, false},
+        {"TVexaDPMenuComDireito", 4, false, false},
+    };
+    const int modulo = Nmodos::PegarModuloAtual();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.Classe) + " " + std::to_string(c.Modulo));
+        Nmodos::DefinirModuloAtual(c.Modulo);
+        const QString classe = QString::fromLatin1(c.Classe);
+        Ndireito::Logout();
+        EXPECT_FALSE(Ndireito::PodeExecutarPorNome(classe));
+        Ndireito::LoginLocal(QStringLiteral("admin"));
+        EXPECT_TRUE(Ndireito::PodeExecutarPorNome(classe));
+        {
+            Ndireito::Logout();
+            const Ndireito::TnAdministradorLocal administrador;
+            EXPECT_TRUE(Ndireito::PodeExecutarPorNome(classe));
+        }
+        EXPECT_FALSE(Ndireito::UsuarioLogado());
+        Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+        EXPECT_EQ(Ndireito::PodeExecutarPorNome(classe), c.ComDireito);
+        Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE USUARIODIREITO SET CODIGOUSUARIO = 49"));
+        Ndireito::Login(QStringLiteral("operador"), QStringLiteral("s3nha-Op"));
+        EXPECT_EQ(Ndireito::PodeExecutarPorNome(classe), c.SemDireito);
+        Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE USUARIODIREITO SET CODIGOUSUARIO = 50"));
+        // Opened by code (a caller's lookup or detail), the caller's right covers it as before.
+        if (c.Modulo == 4) {
+            EXPECT_TRUE(Ndireito::PodeAbrirClasse(classe));
+        }
+        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(classe, {});
+        EXPECT_EQ(r.Status, c.SemDireito ? 0 : 1) << r.Erro.toStdString();
+    }
+    Nmodos::DefinirModuloAtual(modulo);
+    Ndireito::LoginLocal();
 }
 
 TEST_F(Direito, ValoresUsadosPorUsuarioEClasse)

@@ -1,4 +1,5 @@
 #include "EnErro.h"
+#include "Ndireito.h"
 #include "Nprocesso.h"
 #include "Nutil.h"
 #include "Nutildb.h"
@@ -278,6 +279,8 @@ TEST_F(Processo, PadroesDeclaradosNoPainelNovo)
     EXPECT_EQ(p->Param(QStringLiteral("pConfirmar"))->AsInteger(-1), 0);
     EXPECT_TRUE(p->Param(QStringLiteral("pNome"))->Vazio());
 
+    // By name the class is for administrators: it has no menu action.
+    const Ndireito::TnAdministradorLocal administrador;
     const QList<QPair<QString, QString>> casos[] = {
         {},
         {{QStringLiteral("pNome"), QStringLiteral("a")}},
@@ -288,6 +291,15 @@ TEST_F(Processo, PadroesDeclaradosNoPainelNovo)
         EXPECT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
     }
     EXPECT_EQ(Nomes(), (QStringList{QStringLiteral("1|0|"), QStringLiteral("1|0|a"), QStringLiteral("2|1|")}));
+    // A code outside the combo's list stops the run before it starts.
+    for (const char *tipo : {"3", "Total", "1;2"}) {
+        const Nprocesso::TExecucaoPorNome r =
+            Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPPadroes"), {{QStringLiteral("pTipo"), QLatin1String(tipo)}});
+        EXPECT_EQ(r.Status, 1) << tipo;
+        EXPECT_EQ(r.Mensagens, QStringLiteral("Erro: Valor inválido para o parâmetro pTipo: \"%1\". Valores aceitos: 1, 2.\n")
+                                   .arg(QLatin1String(tipo)));
+    }
+    EXPECT_EQ(Nomes().size(), 3);
 
     p->LimparParamsINI();
     for (const char *alias : {"pTipo", "pConfirmar"})

@@ -750,3 +750,45 @@ TEST_F(ServicosBanco, NumeracaoDaEmpresaBloqueadaAteOFimDaTransacao)
     EXPECT_NO_THROW(NbloqueioBem::BloquearNumeracaoBens(*segunda, 1));
     segunda->RollBack(1);
 }
+
+// The company's charge lock: only inside a transaction; an asset's lock holds
+// its company's too. On PostgreSQL a second session waits for it at most the
+// lock wait time while another company stays free; on SQLite the write
+// transaction is the lock.
+TEST_F(ServicosBanco, EncargosDaEmpresaBloqueadosAteOFimDaTransacao)
+{
+    DoisBensDeUmAno();
+    EXPECT_EQ(VexaTest::ErroDe([&] { NbloqueioBem::BloquearEncargosEmpresa(Conexao(), 1); }).Mensagem,
+              QStringLiteral("Os encargos da empresa só podem ser bloqueados dentro de uma transação."));
+    qputenv("VEXA_LOCK_TIMEOUT", "1");
+    auto segunda = NovaConexao();
+    const auto naSegunda = [&](int empresa) {
+        const QString erro = VexaTest::ErroDe([&] {
+                                 segunda->StartTransaction(1);
+                                 NbloqueioBem::BloquearEncargosEmpresa(*segunda, empresa);
+                             }).Mensagem;
+        segunda->RollBack(1);
+        return erro;
+    };
+    const QString esperada =
+        EhPostgreSQL()
+            ? QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está gravando ou contabilizando encargos da "
+                             "empresa 1.")
+            : QStringLiteral("Tempo de espera esgotado (1 s): outra sessão está gravando no banco de dados %1.")
+                  .arg(TesteBanco::Configuracao());
+    for (const bool porBem : {false, true}) {
+        Conexao().StartTransaction(1);
+        if (porBem)
+            NbloqueioBem::BloquearBens(Conexao(), std::vector<qint64>{2});
+        else {
+            NbloqueioBem::BloquearEncargosEmpresa(Conexao(), 1);
+            NbloqueioBem::BloquearEncargosEmpresa(Conexao(), 1);   // again: no wait
+        }
+        EXPECT_EQ(naSegunda(1), esperada) << porBem;
+        if (EhPostgreSQL())
+            EXPECT_EQ(naSegunda(2), QString()) << porBem;
+        Conexao().RollBack(1);
+        EXPECT_EQ(naSegunda(1), QString()) << porBem;
+    }
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+}

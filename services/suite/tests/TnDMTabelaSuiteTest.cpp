@@ -231,6 +231,14 @@ TEST_F(Cadastros, UsuariosSoPeloAdministradorComSenhaGuardadaComoHash)
         QStringLiteral("SELECT SENHAHASH, SENHASALT FROM USUARIO WHERE NOMEUSUARIO = 'operador'"));
     EXPECT_FALSE(r.Linhas.at(0).at(0).toString().contains(QStringLiteral("s3gr3d0")));
     EXPECT_FALSE(usuarios->nClientDataSet()->FieldByName(QStringLiteral("SENHAHASH"))->Visible);
+    // Logins ignore letter case: a name that differs only in it is refused.
+    usuarios->nClientDataSet()->Append();
+    Preencher(usuarios->nClientDataSet(), {{"CODIGOUSUARIO", 9}, {"NOMEUSUARIO", "OPERADOR"}});
+    EXPECT_EQ(VexaTest::ErroDe([&] { usuarios->nClientDataSet()->Post(); }),
+              VexaTest::Erro("Já existe um usuário com o nome OPERADOR (maiúsculas e minúsculas não distinguem "
+                             "usuários).",
+                             "NOMEUSUARIO"));
+    usuarios->nClientDataSet()->Cancel();
     dm.reset();
 
     // The operator logs in with it, and may keep neither users nor rights.

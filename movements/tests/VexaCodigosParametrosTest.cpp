@@ -1,0 +1,78 @@
+// Values given by name (as to vexa-job) that a process does not declare are
+// refused on their own parameter before anything is read or written: a combo's
+// or check list's code outside its list, a branch the company does not have, a
+// quantity below one.
+
+#include "Nprocesso.h"
+#include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
+#include "VexaTestProcessosDemo.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+class CodigosParametros : public TesteProcessosDemo {
+protected:
+    CodigosParametros() : TesteProcessosDemo({"VexaPkPb", "VexaPk"}) {}
+
+    // What a run could have changed: entries, posted months, write-offs and movements.
+    static QString Estado()
+    {
+        return Linhas("select count(*) from LCTOCTB") + "|" + Linhas("select count(*) from PATPERIODOCONTABILIZADO")
+               + "|" + Linhas("select count(*) from PATBEMCONTACONTABIL") + "|"
+               + Linhas("select count(*) from PATENCCONTACONTABIL");
+    }
+};
+
+} // namespace
+
+TEST_F(CodigosParametros, ValorForaDoDeclaradoRecusadoNoParametro)
+{
+    const TParametros contabilizar = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/2026"}, {"pDataFinal", "01/2026"},
+                                      {"pTipoContabilizar", "0"}, {"pTipoLancamento", "LN;LF;LS"}, {"pOrigem", "0"}};
+    const QString lancamentos = QStringLiteral(": \"%1\". Informe códigos separados por \";\" dentre: LN, LF, LS.");
+    struct Caso {
+        const char *Classe;
+        TParametros Base;
+        QPair<QString, QString> Valor;
+        QString Mensagem;
+    };
+    const Caso casos[] = {
+        {"TVexaDPContabilizarBem", contabilizar, {"pTipoLancamento", "LN,LF,LS"},
+         "Valor inválido para o parâmetro pTipoLancamento" + lancamentos.arg("LN,LF,LS")},
+        {"TVexaDPContabilizarBem", contabilizar, {"pTipoLancamento", "XX"},
+         "Valor inválido para o parâmetro pTipoLancamento" + lancamentos.arg("XX")},
+        {"TVexaDPContabilizarBem", contabilizar, {"pTipoLancamento", ";;"},
+         "Valor inválido para o parâmetro pTipoLancamento" + lancamentos.arg(";;")},
+        {"TVexaDPContabilizarBem", contabilizar, {"pTipoLancamento", "LN;"},
+         "Valor inválido para o parâmetro pTipoLancamento" + lancamentos.arg("LN;")},
+        {"TVexaDPContabilizarBem", contabilizar, {"pTipoContabilizar", "abc"},
+         "Valor inválido para o parâmetro pTipoContabilizar: \"abc\". Valores aceitos: 0, 1, 2."},
+        {"TVexaDPContabilizarBem", contabilizar, {"pCodigoEstab", "99"}, "Nenhuma Empresa/Filial encontrada."},
+        {"TVexaTransfBaixaBemVandra", {{"pCodigoEmpresa", "1"}}, {"pTipoRequisicao", "3"},
+         "Valor inválido para o parâmetro pTipoRequisicao: \"3\". Informe códigos separados por \";\" dentre: 2, 1."},
+        {"TVexaDPBaixarPatBem",
+         {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "10"}, {"pDataBaixa", "20/12/2025"}, {"pTipoBaixa", "2"},
+          {"pSumaria", "Perda"}},
+         {"pBaixa", "total"}, "Valor inválido para o parâmetro pBaixa: \"total\". Valores aceitos: 1, 2."},
+        {"TVexaDPBaixarPatBem",
+         {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "10"}, {"pDataBaixa", "20/12/2025"}, {"pTipoBaixa", "2"},
+          {"pSumaria", "Perda"}, {"pBaixa", "2"}},
+         {"pQuantidade", "-1"}, "A quantidade da baixa deve ser maior que zero."},
+    };
+    const QString antes = Estado();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.Classe) + " " + c.Valor.first.toStdString() + "=" + c.Valor.second.toStdString());
+        const auto r = ExecutarPorNome(QString::fromLatin1(c.Classe), c.Base + TParametros{c.Valor});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_TRUE(r.Mensagens.contains(c.Mensagem)) << r.Erro.toStdString() << r.Mensagens.toStdString();
+        EXPECT_EQ(Estado(), antes);
+    }
+    // Declared codes run: one of the check list's alone.
+    const auto r = ExecutarPorNome(QStringLiteral("TVexaDPContabilizarBem"),
+                                   contabilizar + TParametros{{"pTipoLancamento", " LN "}});
+    EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+}
