@@ -75,6 +75,7 @@ protected:
 private:
     void VerificarContabilizaItem();
     void ExecutarAuditoria();
+    void ValidarTiposContabilizacao();
     void InspecionarAuditoria(TnClientDataSet *ds);
     // Checks 1 to 3 of a branch: the refusal's text, empty when it may go on.
     QString RecusaEstab(int codigoEstab);
