@@ -717,7 +717,18 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     if (FModelo->ColunasAjustadas) {
         FGrade->viewport()->installEventFilter(this);
         connect(FFiltro, &QAbstractItemModel::modelReset, this, &TnFrmVisDataSet::AjustarColunas);
+    } else {
+        ColunasNaLarguraDoCaption();
+        connect(FFiltro, &QAbstractItemModel::modelReset, this, &TnFrmVisDataSet::ColunasNaLarguraDoCaption);
     }
+}
+
+void TnFrmVisDataSet::ColunasNaLarguraDoCaption()
+{
+    QHeaderView *cabecalho = FGrade->horizontalHeader();
+    for (int c = 0; c < cabecalho->count(); ++c)
+        if (FGrade->columnWidth(c) < cabecalho->sectionSizeHint(c))
+            FGrade->setColumnWidth(c, cabecalho->sectionSizeHint(c));
 }
 
 bool TnFrmVisDataSet::eventFilter(QObject *obj, QEvent *ev)

@@ -129,6 +129,8 @@ protected:
 private:
     void Selecionar();
     void AjustarColunas();
+    // Columns keep their widths but never get narrower than their captions.
+    void ColunasNaLarguraDoCaption();
     bool FSelecionando = false;
     QTableView *FGrade;
     QAbstractTableModel *FGradeModelo;

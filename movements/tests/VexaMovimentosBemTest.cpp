@@ -115,6 +115,13 @@ TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
     const auto ok = Rodar("TVexaDPTransferirPatBemLote", Transferencia("10", QString(), "1", "31", "15"));
     EXPECT_EQ(ok.Status, 0) << ok.Mensagens.toStdString();
     EXPECT_TRUE(ok.Mensagens.contains(QStringLiteral("Processo finalizado.")));
+    // The batch tells its outcome once; the single transfer, run by itself, tells its own.
+    EXPECT_FALSE(ok.Mensagens.contains(QStringLiteral("Bens transferidos")));
+    const auto um = Rodar("TVexaDPTransferirPatBem", Transferencia("14"));
+    EXPECT_EQ(um.Status, 0) << um.Mensagens.toStdString();
+    EXPECT_TRUE(um.Mensagens.contains(QStringLiteral("Transferido com sucesso.")) &&
+                um.Mensagens.contains(QStringLiteral("Bens transferidos: 1")))
+        << um.Mensagens.toStdString();
 }
 
 // What movements leave for the assets (a list of codes): allocations and

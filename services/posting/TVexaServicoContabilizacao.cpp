@@ -310,6 +310,20 @@ QString TVexaServicoContabilizacao::PegarChaveOrigem(QChar letra, const QDate &d
            QStringLiteral("%1").arg(codigo, 10, 10, QLatin1Char('0'));
 }
 
+QStringList TVexaServicoContabilizacao::BensNormaisComLivrosFiscalESocietario(int codigoEmpresa)
+{
+    QStringList bens;
+    for (TLeitorSQL r(QStringLiteral("select B.CODIGOEMPRESA, B.NUMEROBEM, B.ADICAO from PATBEM B where "
+                                     "B.TIPOLANCAMENTOCONTABIL = 1 and (:E = 0 or B.CODIGOEMPRESA = :E) and exists "
+                                     "(select 1 from PATCFGBEM F where F.CODIGOBEM = B.CODIGOBEM and "
+                                     "F.TIPODEPRECIACAO = 1) and exists (select 1 from PATCFGBEM S where "
+                                     "S.CODIGOBEM = B.CODIGOBEM and S.TIPODEPRECIACAO <> 1) order by B.CODIGOBEM"),
+                      QVariantMap{{QStringLiteral("E"), codigoEmpresa}});
+         r.Proxima();)
+        bens << QStringLiteral("%1/%2/%3").arg(r.Inteiro(0)).arg(r.Inteiro(1)).arg(r.Inteiro(2));
+    return bens;
+}
+
 void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
                                                      const QDate &primeiroDia, const QString &tiposLancamento,
                                                      bool porItem, TnProgresso *progresso)
@@ -665,12 +679,13 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             valores[vcAdicaoBem] = u ? QString::number(u->Adicao) : QString();
         valores[vcDescrBem] = u ? u->Descricao : QString();
         valores[vcDescrSumaria] = u ? u->SumariaBaixa : QString();
-        const QString texto = Substituir(m.Complemento, valores).left(300);
+        // A placeholder rendered empty leaves no blank behind.
+        const QString texto = Substituir(m.Complemento, valores).simplified().left(300);
         if (m.Marcadores[vcChaveLancamento]) {
             l.ComplHistModelo = texto;
             valores = doMes;
             valores[vcChaveLancamento] = Nutil::FloatToStr(l.NumeroLancamento);
-            l.ComplHist = Substituir(texto, valores).left(300);
+            l.ComplHist = Substituir(texto, valores).simplified().left(300);
         } else {
             l.ComplHist = texto;
         }

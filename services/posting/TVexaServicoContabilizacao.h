@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 
@@ -35,6 +36,12 @@ public:
     // those of `tabelaOrigem`, inside the caller's transaction (nothing is changed
     // when it raises). Copying a table onto itself changes nothing.
     virtual void DuplicarLancamentosTabela(int empresa, qint64 tabelaOrigem, qint64 tabelaDestino);
+
+    // The assets of posting type 1 (normal) that hold both a fiscal and a corporate
+    // or fair-value configuration, as "company/number/addition" in code order (every
+    // company for 0): their books cannot be told apart, the form would have made
+    // them type 4.
+    static QStringList BensNormaisComLivrosFiscalESocietario(int codigoEmpresa);
 
     // "PAT" + yyyymmdd + letter + the code in 10 digits: the origin key of an entry.
     static QString PegarChaveOrigem(QChar letra, const QDate &data, qint64 codigo);
