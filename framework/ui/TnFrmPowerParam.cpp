@@ -157,10 +157,7 @@ void TnFrmPowerParam::Montar()
         CriarGrade(&grid->nDBGrid, vertical);
     }
     FResultados = vertical;
-    if (vertical->count() > 1) {
-        vertical->setStretchFactor(0, 1);
-        vertical->setStretchFactor(1, 3);
-    }
+    vertical->setStretchFactor(0, 1);
     setWindowTitle(Titulo());
     resize(900, 640);
 }
@@ -307,6 +304,9 @@ void TnFrmPowerParam::Atualizar()
 {
     FParametros->Ler();
     FMensagens->Ler();
+    // The results take the room below the panel, whoever placed them there.
+    for (int i = 1; i < FResultados->count(); ++i)
+        FResultados->setStretchFactor(i, 3);
     if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM)) {
         // The process's own grid once its dataset has fields, then the tabs it
         // created (each with its grid when it has a dataset).
