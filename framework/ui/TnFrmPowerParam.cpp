@@ -300,6 +300,22 @@ TnGradeDataSet *TnFrmPowerParam::GradeAtual() const
     return FModelos.value(0);
 }
 
+void TnFrmPowerParam::showEvent(QShowEvent *ev)
+{
+    QWidget::showEvent(ev);
+    // First shown: the panel and the message tree take what they need, the
+    // results the rest, whether or not a run filled them yet.
+    if (FTamanhosIniciais || FResultados->count() < 2 || FResultados->height() <= 0)
+        return;
+    FTamanhosIniciais = true;
+    const int topo = qMax(FResultados->widget(0)->minimumSizeHint().height(), 100);
+    QList<int> tamanhos{topo};
+    const int resto = qMax(0, FResultados->height() - topo) / (FResultados->count() - 1);
+    for (int i = 1; i < FResultados->count(); ++i)
+        tamanhos << resto;
+    FResultados->setSizes(tamanhos);
+}
+
 void TnFrmPowerParam::Atualizar()
 {
     FParametros->Ler();

@@ -769,6 +769,16 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     if (FModelo->ColunasAjustadas) {
         FGrade->viewport()->installEventFilter(this);
         connect(FFiltro, &QAbstractItemModel::modelReset, this, &TnFrmVisDataSet::AjustarColunas);
+    } else {
+        // Other grids keep their columns' widths, never narrower than the caption.
+        auto caber = [this] {
+            QHeaderView *cabecalho = FGrade->horizontalHeader();
+            for (int c = 0; c < cabecalho->count(); ++c)
+                if (FGrade->columnWidth(c) < cabecalho->sectionSizeHint(c))
+                    FGrade->setColumnWidth(c, cabecalho->sectionSizeHint(c));
+        };
+        connect(FFiltro, &QAbstractItemModel::modelReset, this, caber);
+        caber();
     }
 }
 
