@@ -167,11 +167,12 @@ void TVexaDMPATCFGDACON::Refresh()
 void TVexaDMPATCFGDACON::DepoisConfigurar(QObject *form)
 {
     TVexaDMPatBemDetalhe::DepoisConfigurar(form);
-    if (ModoWeb()) {
+    // The instalments of the rule, embedded below it (once per module).
+    if (InfoDetalhes().isEmpty())
         AddInfoDetalhe(QStringLiteral("TVexaDMPatCREDITODACON"), QStringLiteral("CODIGOBEM;SEQ"),
                        QStringLiteral("CODIGOBEM;SEQ"), QString(), QStringLiteral("Detalhamento dos Créditos"));
+    if (ModoWeb())
         return;
-    }
     FDMCredito = CriarDetalhe(QStringLiteral("TVexaDMPatCREDITODACON"), QStringLiteral("CODIGOBEM;SEQ"));
     if (FDMCredito)
         FDMCredito->Refresh();

@@ -5,6 +5,7 @@
 #include "TnControleMensagem.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
+#include "TnSelecao.h"
 
 namespace {
 
@@ -62,9 +63,33 @@ void TnDMPowerParam::Executar()
         throw EnErro(FPrimeiroErroValidacao);
 }
 
+namespace {
+
+// A company or branch parameter left empty by its declaration shows the
+// session's company and branch (the framework's variables).
+void PadroesDaSessao(TnPowerParam &painel)
+{
+    for (int i = 0; i < painel.Count(); ++i) {
+        TnPowerParamItem *item = painel.Items(i);
+        if (!item->Vazio())
+            continue;
+        const QString dicionario = item->Dicionario.trimmed();
+        QString valor;
+        if (dicionario.compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0)
+            valor = ExternalVar(QStringLiteral("gCodigoEmpresa"));
+        else if (dicionario.compare(QLatin1String("CODIGOESTAB"), Qt::CaseInsensitive) == 0 && Selecao().CodigoEstab() != 0)
+            valor = ExternalVar(QStringLiteral("gCodigoEstab"));
+        if (!valor.isEmpty())
+            item->SetAsString(valor);
+    }
+}
+
+} // namespace
+
 void TnDMPowerParam::CriarForm()
 {
     TnDM::CriarForm();
+    PadroesDaSessao(*npqPowerParam);
     CarregarParamsINI();
     npqPowerParam->AtualizarExpressoes();
 }

@@ -157,10 +157,7 @@ void TnFrmPowerParam::Montar()
         CriarGrade(&grid->nDBGrid, vertical);
     }
     FResultados = vertical;
-    if (vertical->count() > 1) {
-        vertical->setStretchFactor(0, 1);
-        vertical->setStretchFactor(1, 3);
-    }
+    vertical->setStretchFactor(0, 1);
     setWindowTitle(Titulo());
     resize(900, 640);
 }
@@ -303,10 +300,29 @@ TnGradeDataSet *TnFrmPowerParam::GradeAtual() const
     return FModelos.value(0);
 }
 
+void TnFrmPowerParam::showEvent(QShowEvent *ev)
+{
+    QWidget::showEvent(ev);
+    // First shown: the panel and the message tree take what they need, the
+    // results the rest, whether or not a run filled them yet.
+    if (FTamanhosIniciais || FResultados->count() < 2 || FResultados->height() <= 0)
+        return;
+    FTamanhosIniciais = true;
+    const int topo = qMax(FResultados->widget(0)->minimumSizeHint().height(), 100);
+    QList<int> tamanhos{topo};
+    const int resto = qMax(0, FResultados->height() - topo) / (FResultados->count() - 1);
+    for (int i = 1; i < FResultados->count(); ++i)
+        tamanhos << resto;
+    FResultados->setSizes(tamanhos);
+}
+
 void TnFrmPowerParam::Atualizar()
 {
     FParametros->Ler();
     FMensagens->Ler();
+    // The results take the room below the panel, whoever placed them there.
+    for (int i = 1; i < FResultados->count(); ++i)
+        FResultados->setStretchFactor(i, 3);
     if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM)) {
         // The process's own grid once its dataset has fields, then the tabs it
         // created (each with its grid when it has a dataset).

@@ -80,6 +80,7 @@ protected:
     // gradePropria false: a grid process's results are left to the form class.
     TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai, bool gradePropria);
     void closeEvent(QCloseEvent *ev) override;
+    void showEvent(QShowEvent *ev) override;
     // The page of a grid: the table over its totals row; the grid is read
     // again on every Atualizar.
     QWidget *CriarGrade(const TnModeloGrid *grid, QWidget *pai);
@@ -93,6 +94,7 @@ private:
 
     TnDMPowerParam *FDM;
     bool FGradePropria = true;
+    bool FTamanhosIniciais = false;
     QSplitter *FResultados = nullptr;
     QToolBar *FBarra = nullptr;
     TnPainelParametros *FParametros = nullptr;

@@ -297,8 +297,9 @@ private:
 };
 
 // The asset module's own screens over the demo data: asset 26's depreciation
-// configurations, its revaluation dialog and its charges query (recalculated
-// first), and the units produced of 12/2025.
+// configurations and its revaluation dialog, and the units produced of
+// 12/2025; asset 26's charges are recalculated and asset 12's credits
+// regenerated for the register's windows pictured afterwards.
 int SalvarTelasBem(const QDir &dir, QTextStream &saida)
 {
     int falhas = 0;
@@ -322,7 +323,7 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
     }
     Selecao().GetParams().Remove(QStringLiteral("CODIGOBEM"));
 
-    // Asset 12's PIS/COFINS credit rule with its instalments, regenerated first.
+    // Asset 12's PIS/COFINS credit instalments, regenerated.
     if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPRegerarCreditosDACON"))) {
         if (auto *regerar = qobject_cast<TnDMPowerParam *>(
                 Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRegerarCreditosDACON")).release())) {
@@ -333,35 +334,12 @@ int SalvarTelasBem(const QDir &dir, QTextStream &saida)
             regerar->Liberar();
         }
     }
-    Selecao().GetParams().Add(QStringLiteral("CODIGOBEM"), 12);
-    if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMPATCFGDACON")))
-        if (auto *regra = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATCFGDACON")))) {
-            std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(regra));
-            janela->resize(1100, 700);
-            falhas += !Salvar(janela.get(), dir, QStringLiteral("regra-credito-dacon.png"), saida);
-        }
-    if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDMPATCREDITODACON")))
-        if (auto *parcelas = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATCREDITODACON")))) {
-            std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(parcelas));
-            parcelas->nClientDataSet()->Locate(QStringLiteral("CODIGOBEM"), 12);
-            janela->resize(1100, 600);
-            falhas += !Salvar(janela.get(), dir, QStringLiteral("parcelas-credito-dacon.png"), saida);
-        }
-    Selecao().GetParams().Remove(QStringLiteral("CODIGOBEM"));
 
     if (auto *rec = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRecalcularEncargosCloud")).release())) {
         rec->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("26"));
         rec->Param(QStringLiteral("pData"))->SetAsString(QStringLiteral("08/2024"));
         rec->Executar();
         rec->Liberar();
-    }
-    if (auto *consulta = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TVexaDPConsultaEncargosBem")))) {
-        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(consulta));
-        consulta->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("26"));
-        form->Parametros()->Ler();
-        form->resize(1100, 700);
-        form->Executar();
-        falhas += !Salvar(form.get(), dir, QStringLiteral("consulta-encargos-bem.png"), saida);
     }
     if (auto *unidades = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TVexaDPCfgBemUnidadeProduzida")))) {
         std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(unidades));
@@ -488,8 +466,7 @@ int SalvarTelasAlocacoesEDocumentos(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
-// The write-off and its cancellation as a user fills them, and the queries of
-// asset 28's write-offs and asset 29's transfers.
+// The write-off and its cancellation as a user fills them.
 int SalvarTelasBaixasETransferencias(const QDir &dir, QTextStream &saida)
 {
     int falhas = 0;
@@ -507,8 +484,6 @@ int SalvarTelasBaixasETransferencias(const QDir &dir, QTextStream &saida)
         {"TVexaDPCancelarBaixaPatBem",
          {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "28"}, {"pCodigoControleBaixa", "101"}},
          "cancelar-baixa-bem.png", false},
-        {"TVexaDPConsultaBaixasBem", {{"pCodigoBem", "28"}}, "consulta-baixas-bem.png", true},
-        {"TVexaDPConsultaTransferenciasBem", {{"pCodigoBem", "29"}}, "consulta-transferencias-bem.png", true},
     };
     for (const TPainel &t : paineis) {
         auto *dm = Nutilform::ClasseRegistrada(QLatin1String(t.Classe))
@@ -590,6 +565,83 @@ int SalvarTelasCadastroBem(const QDir &dir, QTextStream &saida)
         TnResponderInstalado instalado(&duplicacao);
         modelo->ExecutarAcao(QStringLiteral("actDuplicarBem"));
         falhas += duplicacao.Falhas;
+    }
+    return falhas;
+}
+
+// The windows the asset register opens, each through the user's path inside
+// the main window: its per-asset queries from its tool bar (asset 26's charges,
+// asset 28's write-offs, asset 29's transfers), its credit rule page with the
+// rule's instalments (asset 12), and the charges query from the menu. A window
+// that does not open is a failure.
+int SalvarTelasPeloCadastroBem(TnFrmMenuOstrane &menu, const QDir &dir, QTextStream &saida)
+{
+    int falhas = 0;
+    auto ativa = [&menu]() -> QWidget * {
+        QMdiSubWindow *sub = menu.AreaDocumentos()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    };
+    if (!menu.AbrirClasse(QStringLiteral("TVexaDMPATBEM")))
+        return 1;
+    QWidget *cadastro = ativa();
+    auto *modelo = cadastro ? cadastro->findChild<TnFormModelo *>() : nullptr;
+    if (!modelo)
+        return 1;
+    auto irPara = [&](qint64 bem) {
+        modelo->DataSet()->Locate(QStringLiteral("CODIGOBEM"), bem);
+        modelo->Ler();
+    };
+    struct TConsulta {
+        const char *Acao;
+        qint64 Bem;
+        const char *Arquivo;
+    };
+    for (const TConsulta &c : {TConsulta{"actExibirConsultaEncargos", 26, "consulta-encargos-bem.png"},
+                               TConsulta{"actExibirConsultaBaixas", 28, "consulta-baixas-bem.png"},
+                               TConsulta{"actExibirConsultaTransferencias", 29, "consulta-transferencias-bem.png"}}) {
+        irPara(c.Bem);
+        menu.AreaDocumentos()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(cadastro->parentWidget()));
+        QAction *acao = cadastro->findChild<QAction *>(QLatin1String(c.Acao));
+        if (acao)
+            acao->trigger();
+        QWidget *consulta = ativa();
+        if (!acao || !qobject_cast<TnFrmPowerParam *>(consulta)) {
+            saida << QStringLiteral("falhou: ") << QLatin1String(c.Arquivo) << Qt::endl;
+            ++falhas;
+            continue;
+        }
+        falhas += !Salvar(&menu, dir, QLatin1String(c.Arquivo), saida);
+        menu.AreaDocumentos()->closeActiveSubWindow();
+        QApplication::processEvents();
+    }
+    // The credit rule page: the rule, its instalments below.
+    irPara(12);
+    menu.AreaDocumentos()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(cadastro->parentWidget()));
+    bool pagina = false;
+    for (QTabWidget *t : cadastro->findChildren<QTabWidget *>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == QStringLiteral("Crédito Pis/Cofins (&4)")) {
+                t->setCurrentIndex(i);
+                pagina = true;
+            }
+    falhas += !pagina || !Salvar(&menu, dir, QStringLiteral("regra-credito-dacon.png"), saida);
+    menu.FecharJanelas();
+    QApplication::processEvents();
+
+    // The charges query from its menu entry: the asset is chosen in its panel.
+    if (menu.AbrirClasse(QStringLiteral("TVexaDPConsultaEncargosBem"))) {
+        if (auto *consulta = qobject_cast<TnFrmPowerParam *>(ativa())) {
+            consulta->DM()->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("26"));
+            consulta->Parametros()->Ler();
+            consulta->Executar();
+            falhas += !Salvar(&menu, dir, QStringLiteral("consulta-encargos-bem-menu.png"), saida);
+        } else {
+            ++falhas;
+        }
+        menu.FecharJanelas();
+        QApplication::processEvents();
+    } else {
+        ++falhas;
     }
     return falhas;
 }
@@ -857,6 +909,7 @@ int main(int argc, char **argv)
         falhas += !Salvar(formBandas.get(), dir, QStringLiteral("processo-bandas.png"), saida);
         formBandas.reset();
         falhas += SalvarTelasBem(dir, saida);
+        falhas += SalvarTelasPeloCadastroBem(menu, dir, saida);
         falhas += SalvarTelasAlocacoesEDocumentos(dir, saida);
         falhas += SalvarTelasBaixasETransferencias(dir, saida);
         falhas += SalvarTelasCadastroBem(dir, saida);
