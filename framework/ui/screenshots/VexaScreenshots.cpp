@@ -505,6 +505,48 @@ int SalvarTelasBaixasETransferencias(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// The residual value change of asset 3 as a user fills it, then the query of
+// the year's changes after it runs; undone afterwards.
+int SalvarTelasValorResidual(const QDir &dir, QTextStream &saida)
+{
+    int falhas = 0;
+    TnTransacao alteracao;
+    struct TPainel {
+        const char *Classe;
+        QList<QPair<QString, QString>> Valores;
+        const char *Arquivo;
+    };
+    const TPainel paineis[] = {
+        {"TVexaDPCustoAtribuido",
+         {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "3"}, {"pDataReavaliacao", "02/2026"}, {"pValorResidual", "40000"},
+          {"pVidaUtil", "120"}},
+         "alterar-valor-residual.png"},
+        {"TVexaDPConsultaCustoAtribuido", {{"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"}},
+         "consulta-alteracao-valor-residual.png"},
+    };
+    for (const TPainel &t : paineis) {
+        auto *dm = Nutilform::ClasseRegistrada(QLatin1String(t.Classe))
+                       ? qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QLatin1String(t.Classe)))
+                       : nullptr;
+        if (!dm) {
+            ++falhas;
+            continue;
+        }
+        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+        dm->npqPowerParam->PreencherComoUsuario(t.Valores);
+        form->Parametros()->Ler();
+        form->resize(1000, 600);
+        const bool consulta = QLatin1String(t.Classe) == QLatin1String("TVexaDPConsultaCustoAtribuido");
+        if (consulta)
+            form->Executar();
+        falhas += !Salvar(form.get(), dir, QLatin1String(t.Arquivo), saida);
+        if (!consulta)
+            form->Executar();
+    }
+    alteracao.RollBack();
+    return falhas;
+}
+
 // Answers the copies of "Duplicar Bem" with 2 and pictures each of its
 // dialogs: the additions are confirmed, the list of new assets cancelled, so
 // nothing is written.
@@ -912,6 +954,7 @@ int main(int argc, char **argv)
         falhas += SalvarTelasPeloCadastroBem(menu, dir, saida);
         falhas += SalvarTelasAlocacoesEDocumentos(dir, saida);
         falhas += SalvarTelasBaixasETransferencias(dir, saida);
+        falhas += SalvarTelasValorResidual(dir, saida);
         falhas += SalvarTelasCadastroBem(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
