@@ -757,6 +757,16 @@ void ContasAreaVandra(TnDMConexao &c)
         area.L({E, local, 501, 504, 505});
 }
 
+// The batches of the Vandra edition, which number the entries with the branch
+// (branch x 1000 + batch): 1 for the fiscal book's templates, 2 for the
+// corporate book's.
+void LotesVandra(TnDMConexao &c)
+{
+    SqlExecucao::TComando(c, QStringLiteral("UPDATE PATTABELACTBLCTO SET LOTE = CASE WHEN TIPOLANCAMENTO = 'LF' THEN 1 "
+                                            "ELSE 2 END WHERE CODIGOEMPRESA = :EMPRESA"))
+        .Executar({E});
+}
+
 } // namespace
 
 void Carregar(TnDMConexao &conexao)
@@ -783,6 +793,7 @@ void Carregar(TnDMConexao &conexao)
     PeriodoApurado(conexao);
     TabelasContabeis(conexao);
     ContasAreaVandra(conexao);
+    LotesVandra(conexao);
     CreditosDacon(conexao);
     BensParaAglutinacao(conexao);
     AuditoriaPatrimonial(conexao);

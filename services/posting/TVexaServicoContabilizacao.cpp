@@ -72,6 +72,7 @@ struct TModeloCtb {
     int Historico = 0;
     QString Complemento;
     int Lote = 0;
+    bool TemLote = false;
     TRegraPat Regra;
     QChar Letra;
     bool SomenteEncargos = false;    // per item: the configuration's charge account replaces the debit
@@ -96,6 +97,7 @@ struct TUnidadeCtb {
     qint64 Bem = 0;
     qint64 Tabela = 0;
     qint64 CentroCusto = 0;
+    qint64 Local = 0;
     qint64 NumeroBem = 0;
     int Adicao = 0;
     int TipoContabil = 1;
@@ -191,6 +193,7 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         m.Historico = int(CtbInteiro(r[6]));
         m.Complemento = r[7].toString();
         m.Lote = int(CtbInteiro(r[8]));
+        m.TemLote = !r[8].isNull();
         m.Regra = Regras.Compilar(r[9].toString());
         for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
             m.Marcadores[size_t(v)] = m.Complemento.contains(
@@ -314,6 +317,13 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                                                      const QDate &primeiroDia, const QString &tiposLancamento,
                                                      bool porItem, TnProgresso *progresso)
 {
+    GerarLancamentos(grupo, codigoEmpresa, codigoEstab, primeiroDia, tiposLancamento, porItem, progresso, TAjustes());
+}
+
+void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
+                                                  const QDate &primeiroDia, const QString &tiposLancamento,
+                                                  bool porItem, TnProgresso *progresso, const TAjustes &ajustes)
+{
     d->CarregarEmpresa(codigoEmpresa);
     const auto &V = d->Var;
     const QDate inicio = Nutil::StartOfTheMonth(primeiroDia);
@@ -343,7 +353,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                           "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
                           "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
                           "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
-                          "B.BEMAGLUTINADO <> '1' then 1 else 0 end from PATBEMCONTACONTABIL A join PATBEM B on "
+                          "B.BEMAGLUTINADO <> '1' then 1 else 0 end, A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A join PATBEM B on "
                           "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") +
                           emVigor,
                       p);
@@ -361,6 +371,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         u.ValorBem = r.Real(10);
         u.Aquisicao = r.Inteiro(11) == 1;
         u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
+        u.Local = r.Inteiro(12);
     }
     if (unidades.empty())
         return;
@@ -701,6 +712,17 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     };
     std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> agregados;
     QHash<qint64, bool> tabelasConferidas;
+    // The templates the variant leaves out.
+    auto doAjuste = [&](const TModeloCtb &m) {
+        if (!ajustes.TipoModelo.isEmpty() && m.Tipo != ajustes.TipoModelo)
+            return false;
+        if (ajustes.Variaveis.isEmpty())
+            return true;
+        for (const QString &v : m.Regra.Variaveis())
+            if (ajustes.Variaveis.contains(v, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
 
     // Progress on the partial bar, one step per batch of assets.
     constexpr int loteProgresso = 1000;
@@ -719,26 +741,37 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         if (itModelos == d->Modelos.constEnd())
             continue;
         if (!tabelasConferidas.contains(u.Tabela)) {
-            for (const TModeloCtb &m : itModelos.value())
-                if ((m.CodigoEstab == 0 || m.CodigoEstab == codigoEstab) && !m.Regra.Valida())
+            // Every template of the branch: a rule that no longer compiles stops the
+            // month even when the variant would leave it out.
+            for (const TModeloCtb &m : itModelos.value()) {
+                if (m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab)
+                    continue;
+                if (!m.Regra.Valida())
                     throw ErroServico(QStringLiteral("Tabela contábil %1, sequência %2: a regra '%3' não pode ser "
                                                      "calculada. %4")
                                           .arg(m.Tabela)
                                           .arg(m.Seq)
                                           .arg(m.Regra.Texto(), m.Regra.Erro()));
+                if (ajustes.NumeroPorLote && !m.TemLote && doAjuste(m))
+                    throw ErroServico(QStringLiteral("Tabela contábil %1, sequência %2: informe o lote, que numera "
+                                                     "os lançamentos com o código do estabelecimento.")
+                                          .arg(m.Tabela)
+                                          .arg(m.Seq));
+            }
             tabelasConferidas.insert(u.Tabela, true);
         }
         for (const TModeloCtb &m : itModelos.value()) {
-            if (m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab)
+            if ((m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab) || !doAjuste(m))
                 continue;
-            // The book: the asset's posting type and the ticked entry types.
+            // The book: the asset's posting type and the ticked entry types (or the
+            // variant's one type).
             QString tipo;
             if (u.TipoContabil == 1)
-                tipo = QStringLiteral("LN");
+                tipo = ajustes.TipoModelo.isEmpty() ? QStringLiteral("LN") : m.Tipo;
             else if (u.TipoContabil == 4 || (u.TipoContabil == 3 && m.Tipo == QLatin1String("LF")) ||
                      (u.TipoContabil == 2 && m.Tipo == QLatin1String("LS")))
                 tipo = m.Tipo;
-            if (tipo.isEmpty() || !marcado(tipo))
+            if (tipo.isEmpty() || (ajustes.TipoModelo.isEmpty() && !marcado(tipo)))
                 continue;
             if (m.Dacon && d->TipoDacon == 0)
                 continue;
@@ -748,13 +781,18 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             const bool item = m.Dacon ? d->TipoDacon == 2 : porItem;
             const bool debito = (m.Natureza == 1) == (v > 0);
             qint64 conta = m.Conta;
-            if (item && debito && m.SomenteEncargos) {
+            if (debito && m.SomenteEncargos) {
                 const int livro = m.LivroEncargo == TLivroVariavel::Societario   ? 1
                                   : m.LivroEncargo == TLivroVariavel::ValorJusto ? 2
                                                                                   : 0;
-                if (u.ContaEncargo[size_t(livro)] != 0)
+                const qint64 area = ajustes.ContaDebitoEncargo ? ajustes.ContaDebitoEncargo(u.Local, livro) : 0;
+                if (area != 0)
+                    conta = area;
+                else if (item && u.ContaEncargo[size_t(livro)] != 0)
                     conta = u.ContaEncargo[size_t(livro)];
             }
+            if (ajustes.Manter && !ajustes.Manter(debito ? conta : 0))
+                continue;
             const double valor = std::abs(v);
             TAgregado *agregado = nullptr;
             if (!item) {
@@ -778,7 +816,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             novo.CodigoEstab = codigoEstab;
             novo.DataLcto = fim;
             novo.Periodo = inicio;
-            novo.NumeroLancamento = grupo.Count() + 1;
+            novo.NumeroLancamento = ajustes.NumeroPorLote ? codigoEstab * 1000.0 + m.Lote : grupo.Count() + 1;
             (debito ? novo.ContaCtbDeb : novo.ContaCtbCred) = double(conta);
             novo.CodigoHistCtb = m.Historico;
             novo.TipoLancamento = tipo;

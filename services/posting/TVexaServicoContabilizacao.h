@@ -6,7 +6,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 class TGrupoLancamento;
@@ -38,6 +40,29 @@ public:
 
     // "PAT" + yyyymmdd + letter + the code in 10 digits: the origin key of an entry.
     static QString PegarChaveOrigem(QChar letra, const QDate &data, qint64 codigo);
+
+protected:
+    // What a variant of the service changes in the month's generation.
+    struct TAjustes {
+        // Only the templates of this entry type ("LF", "LS"), each entry under that
+        // type, for the assets whose posting type has that book; empty: the types
+        // ticked in tiposLancamento.
+        QString TipoModelo;
+        // Only the templates whose rule names one of these variables; empty: all.
+        QStringList Variaveis;
+        // The debit account of a charge template's entry for an allocation's
+        // location, by the template's book (0 fiscal, 1 corporate, 2 fair value);
+        // 0 keeps the account the base gives.
+        std::function<qint64(qint64 local, int livro)> ContaDebitoEncargo;
+        // Whether an entry is kept, by its debit account (0 for a credit); null: all.
+        std::function<bool(qint64 contaDebito)> Manter;
+        // Entries numbered branch x 1000 + the template's batch (LOTE); a template
+        // without a batch raises ErroServico naming table and sequence.
+        bool NumeroPorLote = false;
+    };
+    void GerarLancamentos(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab, const QDate &primeiroDia,
+                          const QString &tiposLancamento, bool porItem, TnProgresso *progresso,
+                          const TAjustes &ajustes);
 
 private:
     struct TDados;
