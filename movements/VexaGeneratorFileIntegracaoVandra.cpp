@@ -107,6 +107,8 @@ void TVexaGeneratorFileIntegracaoVandra::GerarLancamentosPeriodo()
         Progresso->IncProgressoParcial(QStringLiteral("Gerando Lançamentos Contábeis..."));
     TGrupoLancamento grupo;
     const bool porItem = GetContabilizaItem();
+    // The fiscal pass reads the month; the corporate pass uses what it read.
+    FContabilizacao->DescartarMesLido();
     FContabilizacao->GerarLancamentosComFiltro(grupo, FCodigoEmpresa, FCodigoEstab, FPeriodo, QStringLiteral("LF"),
                                                FContasFiscais, FContasSocietarias, 1, {QStringLiteral("VlrEnc")},
                                                porItem, Progresso, 1, 1);

@@ -164,6 +164,16 @@ struct TVexaServicoContabilizacao::TDados {
     } Var{};
 
     void CarregarEmpresa(int empresa);
+
+    // The month whose units and values Unidades holds, and its number of assets.
+    struct TMesLido {
+        int Empresa = -1, Estab = -1;
+        QDate Inicio;
+        bool PorItem = false;
+    } MesLido;
+    int BensDoMes = 0;
+    // Reads the branch's units of the month and the values of their variables.
+    void LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio, const QDate &fim, bool porItem);
 };
 
 void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
@@ -303,44 +313,23 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
     }
 }
 
-TVexaServicoContabilizacao::TVexaServicoContabilizacao() : d(std::make_unique<TDados>()) {}
-
-TVexaServicoContabilizacao::~TVexaServicoContabilizacao() = default;
-
-QString TVexaServicoContabilizacao::PegarChaveOrigem(QChar letra, const QDate &data, qint64 codigo)
+void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio,
+                                              const QDate &fim, bool porItem)
 {
-    return QStringLiteral("PAT") + data.toString(QStringLiteral("yyyyMMdd")) + letra +
-           QStringLiteral("%1").arg(codigo, 10, 10, QLatin1Char('0'));
-}
-
-void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
-                                                     const QDate &primeiroDia, const QString &tiposLancamento,
-                                                     bool porItem, TnProgresso *progresso)
-{
-    GerarLancamentos(grupo, codigoEmpresa, codigoEstab, primeiroDia, tiposLancamento, porItem, progresso, TAjustes());
-}
-
-void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
-                                                  const QDate &primeiroDia, const QString &tiposLancamento,
-                                                  bool porItem, TnProgresso *progresso, const TAjustes &ajustes)
-{
-    d->CarregarEmpresa(codigoEmpresa);
-    const auto &V = d->Var;
-    const QDate inicio = Nutil::StartOfTheMonth(primeiroDia);
-    const QDate fim = Nutil::EndOfTheMonth(primeiroDia);
-    const QStringList tipos = tiposLancamento.toUpper().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    auto marcado = [&](const QString &tipo) { return tipos.contains(tipo.trimmed()); };
-    auto usa = [&](char letra) { return d->LetrasUsadas.contains(QLatin1Char(letra)); };
+    const auto &V = Var;
+    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
     const QVariantMap p{{QStringLiteral("E"), codigoEmpresa},
                         {QStringLiteral("F"), codigoEstab},
                         {QStringLiteral("INI"), inicio},
                         {QStringLiteral("FIM"), fim}};
     const QString emVigor = QStringLiteral(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
+    MesLido = {};
+    BensDoMes = 0;
 
     // ---- The units: the branch's allocations in force during the month --------------
     // The month's units and their table of values, kept by the service so that the
     // next branch or month reuses the memory.
-    std::vector<TUnidadeCtb> &unidades = d->Unidades;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
     unidades.clear();
     QHash<qint64, int> porAlocacao;
     // The units of an asset: consecutive once sorted.
@@ -348,7 +337,7 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
         int Inicio = 0, Fim = 0;
     };
     QHash<qint64, TFaixa> porBem;
-    const int nVars = d->Colunas;
+    const int nVars = Colunas;
     for (TLeitorSQL r(QStringLiteral(
                           "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
                           "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
@@ -376,7 +365,7 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
     if (unidades.empty())
         return;
     // One table of values for the month: a row of variables per unit.
-    std::vector<double> &tabelaValores = d->TabelaValores;
+    std::vector<double> &tabelaValores = TabelaValores;
     tabelaValores.assign(unidades.size() * size_t(nVars), 0.0);
     for (size_t i = 0; i < unidades.size(); ++i) {
         TUnidadeCtb &u = unidades[i];
@@ -551,9 +540,9 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
         u.Valores[size_t(pl.Jus)] += parteLivro(cfg[2], u, pl.Valor);
     }
     // The charge accounts of the configurations, for the per-item debits (read once a month).
-    if (porItem && d->UsaContaEncargo && d->MesContasEncargo != inicio) {
-        d->MesContasEncargo = inicio;
-        d->ContasEncargo.clear();
+    if (porItem && UsaContaEncargo && MesContasEncargo != inicio) {
+        MesContasEncargo = inicio;
+        ContasEncargo.clear();
         for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
                                          "C.CONTACTBENCARGO from PATCFGBEM C where") +
                               configsEmVigor +
@@ -562,15 +551,15 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
                           pEmpresa);
              r.Proxima();) {
             const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
-            d->ContasEncargo[r.Inteiro(0)][size_t(livro)] = r.Inteiro(3);
+            ContasEncargo[r.Inteiro(0)][size_t(livro)] = r.Inteiro(3);
         }
     }
     for (TUnidadeCtb &u : unidades) {
         double &soc = u.Valores[size_t(V.SocBem)];
         if (soc < 0)
             soc = 0;
-        auto c = d->ContasEncargo.constFind(u.Bem);
-        if (c != d->ContasEncargo.constEnd())
+        auto c = ContasEncargo.constFind(u.Bem);
+        if (c != ContasEncargo.constEnd())
             u.ContaEncargo = c.value();
     }
 
@@ -610,7 +599,7 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
             resto = CtbCentavos(resto - parte);
         }
     };
-    if (d->TipoDacon != 0 && usa('D')) {
+    if (TipoDacon != 0 && usa('D')) {
         for (TLeitorSQL r(QStringLiteral("select D.CODIGOBEM, sum(D.QUOTAMENSAL), sum(D.VALORPIS), "
                                          "sum(D.VALORCOFINS) from PATCREDITODACON D join PATBEM B on B.CODIGOBEM = "
                                          "D.CODIGOBEM where B.CODIGOEMPRESA = :E and D.CODIGOESTAB = :F and "
@@ -646,13 +635,59 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
                              {QStringLiteral("INI"), inicio},
                              {QStringLiteral("FIM"), fim}});
              r.Proxima();)
-            repartir(r.Inteiro(0), d->ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
+            repartir(r.Inteiro(0), ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
                      r.Real(2));
     }
 
     // Every value in cents before any rule sees it.
     for (double &v : tabelaValores)
         v = CtbCentavos(v);
+    BensDoMes = int(porBem.size());
+    MesLido = {codigoEmpresa, codigoEstab, inicio, porItem};
+}
+
+TVexaServicoContabilizacao::TVexaServicoContabilizacao() : d(std::make_unique<TDados>()) {}
+
+TVexaServicoContabilizacao::~TVexaServicoContabilizacao() = default;
+
+void TVexaServicoContabilizacao::DescartarMesLido()
+{
+    d->MesLido = {};
+}
+
+QString TVexaServicoContabilizacao::PegarChaveOrigem(QChar letra, const QDate &data, qint64 codigo)
+{
+    return QStringLiteral("PAT") + data.toString(QStringLiteral("yyyyMMdd")) + letra +
+           QStringLiteral("%1").arg(codigo, 10, 10, QLatin1Char('0'));
+}
+
+void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
+                                                     const QDate &primeiroDia, const QString &tiposLancamento,
+                                                     bool porItem, TnProgresso *progresso)
+{
+    GerarLancamentos(grupo, codigoEmpresa, codigoEstab, primeiroDia, tiposLancamento, porItem, progresso, TAjustes());
+}
+
+void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
+                                                  const QDate &primeiroDia, const QString &tiposLancamento,
+                                                  bool porItem, TnProgresso *progresso, const TAjustes &ajustes)
+{
+    d->CarregarEmpresa(codigoEmpresa);
+    const QDate inicio = Nutil::StartOfTheMonth(primeiroDia);
+    const QDate fim = Nutil::EndOfTheMonth(primeiroDia);
+    const QStringList tipos = tiposLancamento.toUpper().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    auto marcado = [&](const QString &tipo) { return tipos.contains(tipo.trimmed()); };
+
+    // ---- The month's units and their values -------------------------------------------
+    const bool reusar = ajustes.ReusarMes && d->MesLido.Empresa == codigoEmpresa && d->MesLido.Estab == codigoEstab &&
+                        d->MesLido.Inicio == inicio && d->MesLido.PorItem == porItem;
+    if (!reusar)
+        d->LerMes(codigoEmpresa, codigoEstab, inicio, fim, porItem);
+    const std::vector<TUnidadeCtb> &unidades = d->Unidades;
+    if (unidades.empty())
+        return;
+    const int nVars = d->Colunas;
+
 
     // ---- Entries -------------------------------------------------------------------------
     const bool rateio = d->RateioGerencial && (!d->InicioCentroCusto.isValid() || fim >= d->InicioCentroCusto);
@@ -729,7 +764,7 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
     int bensDoLote = 0;
     const TUnidadeCtb *anterior = nullptr;
     if (progresso)
-        progresso->ConfigurarProgressoParcial(int(porBem.size()),
+        progresso->ConfigurarProgressoParcial(d->BensDoMes,
                                               QStringLiteral("Gerando lançamentos de ") + Nutil::FormatarMesAno(fim));
     for (const TUnidadeCtb &u : unidades) {
         if (progresso && (!anterior || anterior->Bem != u.Bem) && ++bensDoLote == loteProgresso) {

@@ -38,6 +38,9 @@ public:
     // when it raises). Copying a table onto itself changes nothing.
     virtual void DuplicarLancamentosTabela(int empresa, qint64 tabelaOrigem, qint64 tabelaDestino);
 
+    // Forgets the month's rows kept for a next pass (TAjustes::ReusarMes).
+    void DescartarMesLido();
+
     // "PAT" + yyyymmdd + letter + the code in 10 digits: the origin key of an entry.
     static QString PegarChaveOrigem(QChar letra, const QDate &data, qint64 codigo);
 
@@ -59,6 +62,10 @@ protected:
         // Entries numbered branch x 1000 + the template's batch (LOTE); a template
         // without a batch raises ErroServico naming table and sequence.
         bool NumeroPorLote = false;
+        // The month's rows read by the previous call for the same company, branch,
+        // month and posting mode are used again instead of read anew: for passes
+        // over one month with nothing written in between.
+        bool ReusarMes = false;
     };
     void GerarLancamentos(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab, const QDate &primeiroDia,
                           const QString &tiposLancamento, bool porItem, TnProgresso *progresso,

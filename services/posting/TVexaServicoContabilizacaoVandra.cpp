@@ -75,6 +75,7 @@ void TVexaServicoContabilizacaoVandra::GerarLancamentosComFiltro(
     ajustes.TipoModelo = tipo.trimmed().toUpper();
     ajustes.Variaveis = variaveis;
     ajustes.NumeroPorLote = true;
+    ajustes.ReusarMes = true;
     ajustes.ContaDebitoEncargo = [&areas, tipoEntradaTabela](qint64 local, int livro) -> qint64 {
         const auto it = areas.constFind(local);
         if (it == areas.constEnd())

@@ -24,7 +24,9 @@ public:
     // codes, empty: all) and not among `contasB`. The area account replacing a
     // charge debit is the fiscal one for tipoEntradaTabela 1, and for 2 the
     // corporate or the fair-value one by the template's book. The progress kind
-    // and the last argument only steer the progress frame.
+    // and the last argument only steer the progress frame. A call for the company,
+    // branch and month of the call before it uses the month's rows that call read
+    // (the passes of one month); DescartarMesLido makes the next call read anew.
     void GerarLancamentosComFiltro(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab, const QDate &periodo,
                                    const QString &tipo, const QString &contasA, const QString &contasB,
                                    int tipoEntradaTabela, const QStringList &variaveis, bool porItem,
