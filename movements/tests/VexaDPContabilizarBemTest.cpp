@@ -428,6 +428,34 @@ TEST_F(ContabilizarBem, JornalEArquivos)
     }
 }
 
+// In the Vandra edition the file destination is the Vandra journal file, filled
+// by the edition's posting service: entries numbered branch x 1000 + the
+// template's batch, charge debits on the locations' area accounts.
+TEST_F(ContabilizarBem, ArquivoVandraNaEdicaoVandra)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    Nmodos::DefinirFlag(TnFlagModo::Vandra, true);
+    auto p = Processo({{"pTipoContabilizar", "1"}, {"pArquivo", Caminho("vandra.txt")}});
+    EXPECT_TRUE(Executar(*p).endsWith("Confirmação: Contabilizado com sucesso!\n"));
+    QFile f(Caminho("vandra.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList numeros, debitos;
+    for (const QByteArray &linha : f.readAll().split('\n')) {
+        const QList<QByteArray> campos = linha.split(';');
+        if (campos.size() < 4)
+            continue;
+        if (!numeros.contains(QString::fromLatin1(campos[1])))
+            numeros << QString::fromLatin1(campos[1]);
+        if (campos[3] == "D" && !debitos.contains(QString::fromLatin1(campos[2])))
+            debitos << QString::fromLatin1(campos[2]);
+    }
+    numeros.sort();
+    EXPECT_EQ(numeros.join(','), "000000001001,000000001002,000000002001,000000002002");
+    // The corporate charges of the areas.
+    EXPECT_TRUE(debitos.contains("504")) << debitos.join(',').toStdString();
+}
+
 TEST_F(ContabilizarBem, FalhasDeixamOMesPostadoComoEstava)
 {
     PostarJaneiro();

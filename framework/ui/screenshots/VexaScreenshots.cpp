@@ -547,6 +547,40 @@ int SalvarTelasValorResidual(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// The users' posting windows of every company, and in the Vandra edition the
+// area posting accounts and the panel of the yearly integration file.
+int SalvarTelasLimitesEVandra(const QDir &dir, QTextStream &saida)
+{
+    int falhas = 0;
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirFlag(TnFlagModo::Vandra, true);
+    for (const auto &[classe, arquivo] : {std::pair{"TVexaDCRelacaoLimiteUsuario", "limites-lancamentos-usuarios.png"},
+                                          std::pair{"TVexaDMPatInfoCtbAdicVandra", "contas-area-vandra.png"}}) {
+        auto *dm = Nutilform::ClasseRegistrada(QLatin1String(classe))
+                       ? qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QLatin1String(classe)))
+                       : nullptr;
+        if (!dm) {
+            ++falhas;
+            continue;
+        }
+        std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(dm));
+        janela->resize(1000, 620);
+        falhas += !Salvar(janela.get(), dir, QLatin1String(arquivo), saida);
+    }
+    if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPIntegracaoAnualVandra"))) {
+        auto *dm = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QStringLiteral("TVexaDPIntegracaoAnualVandra")));
+        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+        for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pDataInicial", "11/2025"},
+                                           std::pair{"pDataFinal", "02/2026"}, std::pair{"pContasSocietarias", "504;505"},
+                                           std::pair{"pCaminhoArquivo", "/tmp"}})
+            dm->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
+        form->Parametros()->Ler();
+        form->resize(1000, 600);
+        falhas += !Salvar(form.get(), dir, QStringLiteral("integracao-anual-vandra.png"), saida);
+    }
+    return falhas;
+}
+
 // Answers the copies of "Duplicar Bem" with 2 and pictures each of its
 // dialogs: the additions are confirmed, the list of new assets cancelled, so
 // nothing is written.
@@ -956,6 +990,7 @@ int main(int argc, char **argv)
         falhas += SalvarTelasBaixasETransferencias(dir, saida);
         falhas += SalvarTelasValorResidual(dir, saida);
         falhas += SalvarTelasCadastroBem(dir, saida);
+        falhas += SalvarTelasLimitesEVandra(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {
