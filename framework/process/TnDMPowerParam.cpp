@@ -62,6 +62,24 @@ void TnDMPowerParam::Executar()
         throw EnErro(FPrimeiroErroValidacao);
 }
 
+std::optional<TnRelatorio> TnDMPowerParam::Relatorio()
+{
+    return std::nullopt;
+}
+
+TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
+{
+    TnRelatorio r;
+    r.Nome = NomeClasse();
+    r.Titulo = npqPowerParam->Caption.isEmpty() ? NomeClasse() : npqPowerParam->Caption;
+    for (int i = 0; i < npqPowerParam->Count(); ++i) {
+        const TnPowerParamItem *item = npqPowerParam->Items(i);
+        if (item->Visible() && !item->Vazio())
+            r.Parametros.append({item->Caption, item->AsString()});
+    }
+    return r;
+}
+
 void TnDMPowerParam::CriarForm()
 {
     TnDM::CriarForm();
