@@ -283,7 +283,7 @@ void TVexaDPRelacGeralBem::Executar()
 void TVexaDPRelacGeralBem::GerarPasso(const QDate &inicio, const QDate &fim, const TRelacGeralOpcoes &opcoesRun)
 {
     QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa}, {QStringLiteral("pDataFinal"), fim}};
-    QList<TRelacGeralLinha> linhas;
+    std::vector<TRelacGeralLinha> linhas;
     {
         QVariantMap dados = valores;
         if (DataValida(FParams.pDataAquisicaoInicial))
@@ -328,10 +328,10 @@ void TVexaDPRelacGeralBem::GerarPasso(const QDate &inicio, const QDate &fim, con
                 r.ClassifContaRel = l.Texto(cClassifContaRel);
                 r.DescrContaRel = l.Texto(cDescrContaRel);
             }
-            linhas << r;
+            linhas.push_back(std::move(r));
         }
     }
-    if (linhas.isEmpty())
+    if (linhas.empty())
         return;
     // The charges of every asset, read once per pass.
     const auto encargos = [](const QString &sql, const QVariantMap &v) {

@@ -111,9 +111,9 @@ public:
     {
     }
 
-    void Gerar(const QList<TRelacGeralLinha> &linhas, TnProgresso *progresso)
+    void Gerar(const std::vector<TRelacGeralLinha> &linhas, TnProgresso *progresso)
     {
-        const TRelacGeralLinha &primeira = linhas.first();
+        const TRelacGeralLinha &primeira = linhas.front();
         AbrirConta(primeira);
         AbrirEstab(primeira);
         if (O.RelacionarContaCtb)
@@ -302,16 +302,16 @@ private:
         FCds->Post();
     }
 
-    void Analitico(const QList<TRelacGeralLinha> &linhas, TnProgresso *progresso)
+    void Analitico(const std::vector<TRelacGeralLinha> &linhas, TnProgresso *progresso)
     {
         // The first asset's key is registered before its first row, so that it
         // gets one asset total like the others.
-        EhMesmoBem(2, linhas.first());
-        Titulo(2, linhas.first());
+        EhMesmoBem(2, linhas.front());
+        Titulo(2, linhas.front());
         if (progresso)
             progresso->ConfigurarProgressoTotal(int(linhas.size()), QStringLiteral("Carregando Dados..."));
-        const qsizetype n = linhas.size();
-        for (qsizetype i = 0; i < n; ++i) {
+        const size_t n = linhas.size();
+        for (size_t i = 0; i < n; ++i) {
             const TRelacGeralLinha &r = linhas[i];
             if (r.CodigoEstab != FOldEstab && O.MultiEstab) {
                 TotalConta();
@@ -369,7 +369,7 @@ private:
         TotalPeriodo();
     }
 
-    void Sintetico(const QList<TRelacGeralLinha> &linhas)
+    void Sintetico(const std::vector<TRelacGeralLinha> &linhas)
     {
         for (const TRelacGeralLinha &r : linhas) {
             if (r.CodigoEstab != FOldEstab && O.MultiEstab) {
@@ -463,11 +463,11 @@ QString ValTipoDepreciacao(const TRelacGeralLinha &r)
     }
 }
 
-void GerarPasso(TnClientDataSet *destino, QList<TRelacGeralLinha> linhas, const TRelacGeralEncargos &acumulado,
+void GerarPasso(TnClientDataSet *destino, std::vector<TRelacGeralLinha> linhas, const TRelacGeralEncargos &acumulado,
                 const TRelacGeralEncargos &periodo, const TRelacGeralOpcoes &opcoes, TnProgresso *progresso)
 {
-    linhas.removeIf([](const TRelacGeralLinha &r) { return !(r.ValAquisicao > 0); });
-    if (linhas.isEmpty())
+    std::erase_if(linhas, [](const TRelacGeralLinha &r) { return !(r.ValAquisicao > 0); });
+    if (linhas.empty())
         return;
     const bool relacionar = opcoes.RelacionarContaCtb;
     std::stable_sort(linhas.begin(), linhas.end(), [relacionar](const TRelacGeralLinha &a, const TRelacGeralLinha &b) {

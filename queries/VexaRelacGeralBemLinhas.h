@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <vector>
 
 class TnClientDataSet;
 class TnField;
@@ -91,7 +92,7 @@ QString ValTipoDepreciacao(const TRelacGeralLinha &r);
 // are left out, the others ordered by branch, related account (when relating),
 // allocation, asset number and asset code. Nothing is written for a pass
 // without rows. The progress, when given, advances once per row (analytic).
-void GerarPasso(TnClientDataSet *destino, QList<TRelacGeralLinha> linhas, const TRelacGeralEncargos &acumulado,
+void GerarPasso(TnClientDataSet *destino, std::vector<TRelacGeralLinha> linhas, const TRelacGeralEncargos &acumulado,
                 const TRelacGeralEncargos &periodo, const TRelacGeralOpcoes &opcoes, TnProgresso *progresso = nullptr);
 
 } // namespace VexaRelacGeralBem
