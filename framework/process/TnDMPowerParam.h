@@ -97,7 +97,8 @@ public:
     // grid process without one prints its grid (Nprocesso::RelatorioDoProcesso).
     virtual std::optional<TnRelatorio> Relatorio();
     // A report's heading: the class name, the panel's caption as title (the class
-    // name without one) and the caption and value of each visible filled parameter.
+    // name without one) and the caption shown (the item's, else its dictionary
+    // entry's label) and value of each visible filled parameter.
     TnRelatorio CabecalhoRelatorio() const;
 
     // ---- Values -------------------------------------------------------------------------
