@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "NparamSalvo.h"
+#include "Nutildicionario.h"
 #include "TnControleMensagem.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
@@ -85,6 +86,27 @@ void PadroesDaSessao(TnPowerParam &painel)
 }
 
 } // namespace
+std::optional<TnRelatorio> TnDMPowerParam::Relatorio()
+{
+    return std::nullopt;
+}
+
+TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
+{
+    TnRelatorio r;
+    r.Nome = NomeClasse();
+    r.Titulo = npqPowerParam->Caption.isEmpty() ? NomeClasse() : npqPowerParam->Caption;
+    for (int i = 0; i < npqPowerParam->Count(); ++i) {
+        const TnPowerParamItem *item = npqPowerParam->Items(i);
+        if (!item->Visible() || item->Vazio())
+            continue;
+        // The caption shown on the panel: the item's, else its dictionary entry's label.
+        const TnEntradaDicionario *entrada =
+            item->Caption.isEmpty() ? Nutildicionario::Entrada(item->Dicionario) : nullptr;
+        r.Parametros.append({entrada ? entrada->Rotulo : item->Caption, item->AsString()});
+    }
+    return r;
+}
 
 void TnDMPowerParam::CriarForm()
 {

@@ -14,11 +14,13 @@
 
 #include "TnAction.h"
 #include "TnDM.h"
+#include "TnRelatorio.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 class TnMsgTreeLista;
 class TnPowerParam;
@@ -86,6 +88,18 @@ public:
     TnAction *AddAction(TnAction *action);
     void ExecutarAction(const QString &nome);
     TnActionList &ActionsForm() { return FActionsForm; }
+
+    // ---- Report ------------------------------------------------------------------------
+    // The report of the process's results, printed by the form's "Imprimir PDF",
+    // exported by its "Exportar CSV" and written by the job executor's --pdf and
+    // --csv after a run. It describes, it does not run: it is asked before a run
+    // too (whether there is one) and must not raise then. None by default; a
+    // grid process without one prints its grid (Nprocesso::RelatorioDoProcesso).
+    virtual std::optional<TnRelatorio> Relatorio();
+    // A report's heading: the class name, the panel's caption as title (the class
+    // name without one) and the caption shown (the item's, else its dictionary
+    // entry's label) and value of each visible filled parameter.
+    TnRelatorio CabecalhoRelatorio() const;
 
     // ---- Values -------------------------------------------------------------------------
     // Empties every parameter value, including this user's saved last used ones.

@@ -581,6 +581,27 @@ int SalvarTelasLimitesEVandra(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// The general asset list by ledger account as a user fills it and runs it
+// (its lines are printed or exported from the tool bar).
+int SalvarTelaRelacaoGeral(const QDir &dir, QTextStream &saida)
+{
+    const QString classe = QStringLiteral("TVexaDPRelacGeralBemContaContabil");
+    auto *dm = Nutilform::ClasseRegistrada(classe) ? qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(classe))
+                                                   : nullptr;
+    if (!dm)
+        return 1;
+    std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+    for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pDataInicial", "01/01/2026"},
+                                       std::pair{"pDataFinal", "31/01/2026"}, std::pair{"pDataAquisicaoInicial", "01/01/2000"},
+                                       std::pair{"pDataAquisicaoFinal", "31/12/2026"}, std::pair{"pFormaDeprec", "0"},
+                                       std::pair{"pModelo", "0"}})
+        dm->Param(QLatin1String(alias))->SetAsString(QString::fromUtf8(valor));
+    form->Parametros()->Ler();
+    form->resize(1000, 600);
+    form->Executar();
+    return !Salvar(form.get(), dir, QStringLiteral("relacao-geral-bens.png"), saida);
+}
+
 // Answers the copies of "Duplicar Bem" with 2 and pictures each of its
 // dialogs: the additions are confirmed, the list of new assets cancelled, so
 // nothing is written.
@@ -991,6 +1012,7 @@ int main(int argc, char **argv)
         falhas += SalvarTelasValorResidual(dir, saida);
         falhas += SalvarTelasCadastroBem(dir, saida);
         falhas += SalvarTelasLimitesEVandra(dir, saida);
+        falhas += SalvarTelaRelacaoGeral(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {
