@@ -38,6 +38,7 @@
 #include "TnProgressoQt.h"
 #include "TnTransacao.h"
 #include "TnResponderQt.h"
+#include "TnResponderRoteiro.h"
 #include "TnSelecao.h"
 #include "VexaPacotes.h"
 
@@ -530,6 +531,41 @@ int SalvarTelasBaixasETransferencias(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// The item model's charge run of February 2026 as its message tree shows it
+// (confirmed), and the fiscal-year closing's panel on the first company.
+int SalvarTelasApuracaoItens(const QDir &dir, QTextStream &saida)
+{
+    int falhas = 0;
+    for (const char *classe : {"TVexaDPApurarEncargos", "TVexaDPEncerrarPeriodoExercSocial"}) {
+        auto *dm = Nutilform::ClasseRegistrada(QLatin1String(classe))
+                       ? qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QLatin1String(classe)))
+                       : nullptr;
+        if (!dm) {
+            ++falhas;
+            continue;
+        }
+        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+        form->resize(1000, 600);
+        const bool apuracao = QLatin1String(classe) == QLatin1String("TVexaDPApurarEncargos");
+        if (apuracao) {
+            for (const auto &[alias, valor] :
+                 {std::pair{"pCompetInicial", "02/2026"}, std::pair{"pCompetFinal", "02/2026"}, std::pair{"pCodigoEmpresa", "1"}})
+                dm->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
+            form->Parametros()->Ler();
+            TnResponderRoteiro sim;
+            sim.Esperar(QStringLiteral("Deseja realmente efetuar a apuração dos encargos dos itens?"), 0);
+            TnResponderInstalado instalado(&sim);
+            form->Executar();
+        } else {
+            form->Parametros()->Ler();
+        }
+        falhas += !Salvar(form.get(), dir, QLatin1String(apuracao ? "apuracao-encargos-itens.png"
+                                                                  : "encerrar-exercicio-social.png"),
+                          saida);
+    }
+    return falhas;
+}
+
 // Answers the copies of "Duplicar Bem" with 2 and pictures each of its
 // dialogs: the additions are confirmed, the list of new assets cancelled, so
 // nothing is written.
@@ -860,6 +896,7 @@ int main(int argc, char **argv)
         falhas += SalvarTelasAlocacoesEDocumentos(dir, saida);
         falhas += SalvarTelasBaixasETransferencias(dir, saida);
         falhas += SalvarTelasCadastroBem(dir, saida);
+        falhas += SalvarTelasApuracaoItens(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {

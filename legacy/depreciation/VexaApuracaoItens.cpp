@@ -1,0 +1,185 @@
+#include "VexaApuracaoItens.h"
+
+#include "TLeitorSQL.h"
+#include "TVexaDMControleContaCtb.h"
+#include "TnDMControleEstab.h"
+#include "VexaEncargoItemBD.h"
+
+#include <QSet>
+#include <vector>
+
+namespace VexaApuracaoItens {
+
+namespace {
+
+using namespace VexaEncargoItemBD;
+using Nutil::Currency;
+
+struct TItemSelecionado {
+    TItem Item;
+    double Limite = 0;       // the account's LIMITEENCARGO as selected (empty: 0)
+    int Estab = 0;
+    QDate BaixaParcial;      // account level: the item's partial write-off
+};
+
+// The company's items on accounts that bear charges, with their write-offs and
+// charges before the period; the account level leaves out items written off
+// before it.
+std::vector<TItemSelecionado> Selecionar(bool contabil, const TExecucao &e)
+{
+    QString sql = QStringLiteral(
+        "select P.CODIGOPATRIMONIOOBJCTB, P.CONTACTB, P.VALORPATRIMONIO, P.QUANTIDADE, P.PERCENTENCARGO, "
+        "PE.LIMITEENCARGO, P.VALORENCARGOACUM, P.DATALCTOPAT, "
+        "(select cast(sum(B.VALORBAIXA) as numeric(15,2)) from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = P.CODIGOEMPRESA "
+        "and B.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and B.DATABAIXA < :pDataInicial) VALORBAIXA, "
+        "(select sum(B.QUANTIDADEBAIXA) from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = P.CODIGOEMPRESA "
+        "and B.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and B.DATABAIXA < :pDataInicial) QUANTIDADEBAIXA, "
+        "(select cast(sum(E.VALORENCARGO) as numeric(15,2)) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA "
+        "and E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL < :pDataInicial) VALORENCARGO, "
+        "P.CODIGOESTAB");
+    sql += contabil ? QStringLiteral(", POB.DATABAIXA from PATRIMONIOOBJCTB P join PLANOESPEC PE on PE.CODIGOEMPRESA = "
+                                     "P.CODIGOEMPRESA and PE.CONTACTB = P.CONTACTB left join PATRIMONIOOBJBAIXA POB on "
+                                     "POB.CODIGOEMPRESA = P.CODIGOEMPRESA and POB.CODIGOPATRIMONIOOBJCTB = "
+                                     "P.CODIGOPATRIMONIOOBJCTB and POB.BAIXA = 2 ")
+                    : QStringLiteral(" from PATRIMONIOOBJCTB P join PLANOESPEC PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA "
+                                     "and PE.CONTACTB = P.CONTACTB ");
+    sql += QStringLiteral("where P.CODIGOEMPRESA = :pCodigoEmpresa and PE.TIPOENCARGO <> 1 and P.DATALCTOPAT <= :pDataFinal ");
+    if (contabil)
+        sql += QStringLiteral("and not exists (select 1 from PATRIMONIOOBJBAIXA POB1 where POB1.CODIGOEMPRESA = "
+                              "P.CODIGOEMPRESA and POB1.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and "
+                              "POB1.DATABAIXA < :pDataInicial) ");
+    QVariantMap valores{{QStringLiteral("pDataInicial"), e.Inicio},
+                        {QStringLiteral("pCodigoEmpresa"), e.Empresa},
+                        {QStringLiteral("pDataFinal"), e.Fim}};
+    if (e.Item) {
+        sql += QStringLiteral("and P.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb ");
+        valores.insert(QStringLiteral("pCodigoPatrimonioObjCtb"), e.Item);
+    }
+    sql += QStringLiteral("order by 1");
+
+    std::vector<TItemSelecionado> itens;
+    QSet<qint64> vistos;
+    for (TLeitorSQL r(sql, valores); r.Proxima();) {
+        // Two partial write-offs list an item twice: it is calculated once.
+        if (vistos.contains(r.Inteiro(0)))
+            continue;
+        vistos.insert(r.Inteiro(0));
+        TItemSelecionado s;
+        TItem &i = s.Item;
+        i.CodigoEmpresa = e.Empresa;
+        i.CodigoPatrimonioObjCtb = r.Inteiro(0);
+        i.ContaCtb = r.Inteiro(1);
+        i.ValorPatrimonio = Currency::FromDouble(r.Real(2));
+        i.Quantidade = int(r.Inteiro(3));
+        i.PercentEncargo = Currency::FromDouble(r.Real(4));
+        s.Limite = r.Real(5);
+        i.LimiteEncargo = Currency::FromDouble(s.Limite);
+        i.ValorEncargoAcum = Currency::FromDouble(r.Real(6));
+        i.DataAquisicao = r.Data(7);
+        i.ValorBaixaTotal = Currency::FromDouble(r.Real(8));
+        i.QuantidadeBaixas = int(r.Inteiro(9));
+        i.ValorEncTotal = Currency::FromDouble(r.Real(10));
+        i.DataInicial = e.Inicio;
+        i.DataFinal = e.Fim;
+        s.Estab = int(r.Inteiro(11));
+        if (contabil)
+            s.BaixaParcial = r.Data(12);
+        itens.push_back(s);
+    }
+    return itens;
+}
+
+double R2(double x)
+{
+    return Nutil::RoundValor(x, 2);
+}
+
+// The account level skips items written off before the period and those already
+// charged up to their limit; they keep their stored rows.
+bool Ignorar(const TItemSelecionado &s)
+{
+    const TItem &i = s.Item;
+    if (s.BaixaParcial.isValid() && s.BaixaParcial < i.DataInicial)
+        return true;
+    double base = R2((i.ValorPatrimonio - i.ValorBaixaTotal).ToDouble());
+    if (base <= 0)
+        return true;
+    if (Currency::FromDouble(s.Limite) != Currency::FromDouble(100))
+        base = R2((Currency::FromDouble(base) * Currency::FromDouble(s.Limite)).ToDouble() / 100);
+    return R2(base - i.ValorEncargoAcum.ToDouble()) - i.ValorEncTotal.ToDouble() <= 0;
+}
+
+} // namespace
+
+int Apurar(TNivel nivel, const TExecucao &e)
+{
+    const bool contabil = nivel == TNivel::Conta;
+    std::vector<TItemSelecionado> itens = Selecionar(contabil, e);
+    if (itens.empty())
+        return 0;
+    if (e.AoSelecionar)
+        e.AoSelecionar(int(itens.size()));
+    const TSelecao s{e.Empresa, e.Inicio, e.Fim, e.Item};
+    // Single-item mode charges nothing before the fiscal year (the calculators' check).
+    if (e.Individual && contabil && e.Inicio < ControleEstab().AsDateTime(e.Empresa, 0, QStringLiteral("DATAINICIALEXERC")))
+        return 0;
+    const int modo = ControleEstab().AsInteger(e.Empresa, 0, QStringLiteral("CONTROLEENCARGO"));
+    const TPorItem<TPercentual> percentuais = Percentuais(s);
+    TPorItem<TBaixa> baixas;
+    TPorItem<TEncargoCtb> encargosCtb;
+    TPorItem<TAlocacao> alocacoes, anteriores;
+    QDate inicioUso;
+    if (contabil) {
+        baixas = Baixas(s);
+    } else {
+        encargosCtb = EncargosCtb(s);
+        alocacoes = Alocacoes(nivel, s);
+        anteriores = AlocacoesAnteriores(nivel, s);
+        inicioUso = ControleEstab().AsDateTime(e.Empresa, 1, Tabelas(nivel).InicioUso);
+    }
+
+    QSet<qint64> calculados;
+    std::vector<std::pair<TLinha, int>> linhas;
+    linhas.reserve(itens.size());
+    for (const TItemSelecionado &sel : itens) {
+        const qint64 codigo = sel.Item.CodigoPatrimonioObjCtb;
+        const auto proximo = [&] {
+            if (e.AoProcessarItem)
+                e.AoProcessarItem();
+        };
+        std::vector<TLinha> doItem;
+        if (contabil) {
+            if (Ignorar(sel)) {
+                proximo();
+                continue;
+            }
+            const double limite =
+                ControleContaCtb().AsFloat(e.Empresa, sel.Item.ContaCtb, QStringLiteral("LimiteEncargo"));
+            doItem = LinhasConta(sel.Item, limite, baixas.value(codigo), percentuais.value(codigo));
+        } else {
+            const auto ctb = encargosCtb.constFind(codigo);
+            if (ctb == encargosCtb.constEnd()) {
+                proximo();
+                continue;   // no account-level charge in the period
+            }
+            doItem = LinhasAlocacao(sel.Item, inicioUso, alocacoes.value(codigo), anteriores.value(codigo), *ctb,
+                                    percentuais.value(codigo));
+        }
+        Calcular(doItem, sel.Item, modo);
+        calculados.insert(codigo);
+        for (const TLinha &l : doItem)
+            linhas.emplace_back(l, sel.Estab);
+        proximo();
+    }
+    if (!e.Gravar)
+        return int(calculados.size());
+
+    ExcluirDesde(nivel, e.Empresa, e.Inicio, calculados);
+    TGravador gravador(nivel);
+    for (const auto &[l, estab] : linhas)
+        gravador.Adicionar(l, estab);
+    gravador.Finalizar();
+    return int(calculados.size());
+}
+
+} // namespace VexaApuracaoItens
