@@ -19,13 +19,14 @@ struct TItemSelecionado {
     TItem Item;
     double Limite = 0;       // the account's LIMITEENCARGO as selected (empty: 0)
     int Estab = 0;
-    QDate BaixaParcial;      // account level: the item's partial write-off
+    QDate BaixaParcial;      // the item's partial write-off
+    bool BaixaAnterior = false;   // written off before the period
 };
 
 // The company's items on accounts that bear charges, with their write-offs and
-// charges before the period; the account level leaves out items written off
-// before it.
-std::vector<TItemSelecionado> Selecionar(bool contabil, const TExecucao &e)
+// charges before the period, for every level: the account level leaves out the
+// items written off before the period (BaixaAnterior).
+std::vector<TItemSelecionado> Selecionar(const TExecucao &e)
 {
     QString sql = QStringLiteral(
         "select P.CODIGOPATRIMONIOOBJCTB, P.CONTACTB, P.VALORPATRIMONIO, P.QUANTIDADE, P.PERCENTENCARGO, "
@@ -36,18 +37,13 @@ std::vector<TItemSelecionado> Selecionar(bool contabil, const TExecucao &e)
         "and B.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and B.DATABAIXA < :pDataInicial) QUANTIDADEBAIXA, "
         "(select cast(sum(E.VALORENCARGO) as numeric(15,2)) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA "
         "and E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL < :pDataInicial) VALORENCARGO, "
-        "P.CODIGOESTAB");
-    sql += contabil ? QStringLiteral(", POB.DATABAIXA from PATRIMONIOOBJCTB P join PLANOESPEC PE on PE.CODIGOEMPRESA = "
-                                     "P.CODIGOEMPRESA and PE.CONTACTB = P.CONTACTB left join PATRIMONIOOBJBAIXA POB on "
-                                     "POB.CODIGOEMPRESA = P.CODIGOEMPRESA and POB.CODIGOPATRIMONIOOBJCTB = "
-                                     "P.CODIGOPATRIMONIOOBJCTB and POB.BAIXA = 2 ")
-                    : QStringLiteral(" from PATRIMONIOOBJCTB P join PLANOESPEC PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA "
-                                     "and PE.CONTACTB = P.CONTACTB ");
-    sql += QStringLiteral("where P.CODIGOEMPRESA = :pCodigoEmpresa and PE.TIPOENCARGO <> 1 and P.DATALCTOPAT <= :pDataFinal ");
-    if (contabil)
-        sql += QStringLiteral("and not exists (select 1 from PATRIMONIOOBJBAIXA POB1 where POB1.CODIGOEMPRESA = "
-                              "P.CODIGOEMPRESA and POB1.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and "
-                              "POB1.DATABAIXA < :pDataInicial) ");
+        "P.CODIGOESTAB, POB.DATABAIXA, case when exists (select 1 from PATRIMONIOOBJBAIXA POB1 where POB1.CODIGOEMPRESA = "
+        "P.CODIGOEMPRESA and POB1.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and POB1.DATABAIXA < :pDataInicial) "
+        "then 1 else 0 end BAIXAANTERIOR "
+        "from PATRIMONIOOBJCTB P join PLANOESPEC PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.CONTACTB = P.CONTACTB "
+        "left join PATRIMONIOOBJBAIXA POB on POB.CODIGOEMPRESA = P.CODIGOEMPRESA and POB.CODIGOPATRIMONIOOBJCTB = "
+        "P.CODIGOPATRIMONIOOBJCTB and POB.BAIXA = 2 "
+        "where P.CODIGOEMPRESA = :pCodigoEmpresa and PE.TIPOENCARGO <> 1 and P.DATALCTOPAT <= :pDataFinal ");
     QVariantMap valores{{QStringLiteral("pDataInicial"), e.Inicio},
                         {QStringLiteral("pCodigoEmpresa"), e.Empresa},
                         {QStringLiteral("pDataFinal"), e.Fim}};
@@ -60,7 +56,7 @@ std::vector<TItemSelecionado> Selecionar(bool contabil, const TExecucao &e)
     std::vector<TItemSelecionado> itens;
     QSet<qint64> vistos;
     for (TLeitorSQL r(sql, valores); r.Proxima();) {
-        // Two partial write-offs list an item twice: it is calculated once.
+        // Two partial write-offs list an item twice: it is calculated once at each level.
         if (vistos.contains(r.Inteiro(0)))
             continue;
         vistos.insert(r.Inteiro(0));
@@ -82,11 +78,19 @@ std::vector<TItemSelecionado> Selecionar(bool contabil, const TExecucao &e)
         i.DataInicial = e.Inicio;
         i.DataFinal = e.Fim;
         s.Estab = int(r.Inteiro(11));
-        if (contabil)
-            s.BaixaParcial = r.Data(12);
+        s.BaixaParcial = r.Data(12);
+        s.BaixaAnterior = r.Inteiro(13) != 0;
         itens.push_back(s);
     }
     return itens;
+}
+
+// The rows of an item, none when it has none (no copy).
+template <class T> const std::vector<T> &DoItem(const TPorItem<T> &porItem, qint64 codigo)
+{
+    static const std::vector<T> nenhum;
+    const auto it = porItem.constFind(codigo);
+    return it == porItem.constEnd() ? nenhum : *it;
 }
 
 double R2(double x)
@@ -111,14 +115,20 @@ bool Ignorar(const TItemSelecionado &s)
 
 } // namespace
 
-int Apurar(TNivel nivel, const TExecucao &e)
+namespace {
+
+// One level over the selected items; gives the number of items calculated.
+int ApurarNivel(TNivel nivel, const TExecucao &e, const std::vector<TItemSelecionado> &selecionados)
 {
     const bool contabil = nivel == TNivel::Conta;
-    std::vector<TItemSelecionado> itens = Selecionar(contabil, e);
+    std::vector<const TItemSelecionado *> itens;
+    for (const TItemSelecionado &s : selecionados)
+        if (!contabil || !s.BaixaAnterior)
+            itens.push_back(&s);
     if (itens.empty())
         return 0;
     if (e.AoSelecionar)
-        e.AoSelecionar(int(itens.size()));
+        e.AoSelecionar(nivel, int(itens.size()));
     const TSelecao s{e.Empresa, e.Inicio, e.Fim, e.Item};
     // Single-item mode charges nothing before the fiscal year (the calculators' check).
     if (e.Individual && contabil && e.Inicio < ControleEstab().AsDateTime(e.Empresa, 0, QStringLiteral("DATAINICIALEXERC")))
@@ -141,7 +151,8 @@ int Apurar(TNivel nivel, const TExecucao &e)
     QSet<qint64> calculados;
     std::vector<std::pair<TLinha, int>> linhas;
     linhas.reserve(itens.size());
-    for (const TItemSelecionado &sel : itens) {
+    for (const TItemSelecionado *item : itens) {
+        const TItemSelecionado &sel = *item;
         const qint64 codigo = sel.Item.CodigoPatrimonioObjCtb;
         const auto proximo = [&] {
             if (e.AoProcessarItem)
@@ -155,15 +166,15 @@ int Apurar(TNivel nivel, const TExecucao &e)
             }
             const double limite =
                 ControleContaCtb().AsFloat(e.Empresa, sel.Item.ContaCtb, QStringLiteral("LimiteEncargo"));
-            doItem = LinhasConta(sel.Item, limite, baixas.value(codigo), percentuais.value(codigo));
+            doItem = LinhasConta(sel.Item, limite, DoItem(baixas, codigo), DoItem(percentuais, codigo));
         } else {
             const auto ctb = encargosCtb.constFind(codigo);
             if (ctb == encargosCtb.constEnd()) {
                 proximo();
                 continue;   // no account-level charge in the period
             }
-            doItem = LinhasAlocacao(sel.Item, inicioUso, alocacoes.value(codigo), anteriores.value(codigo), *ctb,
-                                    percentuais.value(codigo));
+            doItem = LinhasAlocacao(sel.Item, inicioUso, DoItem(alocacoes, codigo), DoItem(anteriores, codigo), *ctb,
+                                    DoItem(percentuais, codigo));
         }
         Calcular(doItem, sel.Item, modo);
         calculados.insert(codigo);
@@ -180,6 +191,17 @@ int Apurar(TNivel nivel, const TExecucao &e)
         gravador.Adicionar(l, estab);
     gravador.Finalizar();
     return int(calculados.size());
+}
+
+} // namespace
+
+void Apurar(const TExecucao &e, const QList<TNivel> &niveis)
+{
+    if (niveis.isEmpty())
+        return;
+    const std::vector<TItemSelecionado> selecionados = Selecionar(e);
+    for (TNivel nivel : niveis)
+        ApurarNivel(nivel, e, selecionados);
 }
 
 } // namespace VexaApuracaoItens

@@ -8,6 +8,7 @@
 #include "VexaEncargoItemBD.h"
 
 #include <QDate>
+#include <QList>
 #include <functional>
 
 namespace VexaApuracaoItens {
@@ -21,11 +22,11 @@ struct TExecucao {
     bool Individual = false;
     bool Gravar = true;
     // Called once the level's items are selected (their number), then once per item.
-    std::function<void(int)> AoSelecionar;
+    std::function<void(VexaEncargoItemBD::TNivel, int)> AoSelecionar;
     std::function<void()> AoProcessarItem;
 };
 
-// One level; gives the number of items calculated.
-int Apurar(VexaEncargoItemBD::TNivel nivel, const TExecucao &e);
+// The levels asked, in order, over one selection of the company's items.
+void Apurar(const TExecucao &e, const QList<VexaEncargoItemBD::TNivel> &niveis);
 
 } // namespace VexaApuracaoItens

@@ -116,15 +116,21 @@ void TVexaDPApuracaoEncargos::Executar()
                                           .Item = qint64(FParams.pCodigoPatrimonioObjCtb),
                                           .Individual = FParams.pIndividual,
                                           .Gravar = FParams.pGravarEncargo};
-    const auto nivel = [&](TNivel n, const QString &opcao, const QString &texto) {
-        if (opcao.trimmed() != QLatin1String("1"))
-            return;
-        if (progresso) {
-            execucao.AoSelecionar = [&](int total) { progresso->ConfigurarProgressoTotal(total, texto); };
-            execucao.AoProcessarItem = [&] { progresso->IncProgressoTotal(1); };
-        }
-        VexaApuracaoItens::Apurar(n, execucao);
-    };
+    QList<TNivel> niveis;
+    for (const auto &[nivel, opcao] : {std::pair{TNivel::Conta, FParams.pEncargoCtb},
+                                       std::pair{TNivel::CentroCusto, FParams.pEncargoCCusto},
+                                       std::pair{TNivel::LocalFisico, FParams.pEncargoLFisico}})
+        if (opcao.trimmed() == QLatin1String("1"))
+            niveis << nivel;
+    if (progresso) {
+        execucao.AoSelecionar = [&](TNivel nivel, int total) {
+            static const QString textos[] = {QStringLiteral("Processando item..."),
+                                             QStringLiteral("Processando centros de custo..."),
+                                             QStringLiteral("Processando locais físicos...")};
+            progresso->ConfigurarProgressoTotal(total, textos[int(nivel)]);
+        };
+        execucao.AoProcessarItem = [&] { progresso->IncProgressoTotal(1); };
+    }
 
     TnTransacao transacao;
     try {
@@ -132,9 +138,7 @@ void TVexaDPApuracaoEncargos::Executar()
         // belongs here, once the services offer it.
         if (registrarPeriodo)
             ControleApuracao().LimparApuracaoBD(empresa, FParams.pDataInicial, FParams.pDataFinal, 3);
-        nivel(TNivel::Conta, FParams.pEncargoCtb, QStringLiteral("Processando item..."));
-        nivel(TNivel::CentroCusto, FParams.pEncargoCCusto, QStringLiteral("Processando centros de custo..."));
-        nivel(TNivel::LocalFisico, FParams.pEncargoLFisico, QStringLiteral("Processando locais físicos..."));
+        VexaApuracaoItens::Apurar(execucao, niveis);
         if (registrarPeriodo)
             ControleApuracao().InserirPeriodoApuradoBD(empresa, FParams.pDataInicial, FParams.pDataFinal);
         transacao.Commit();

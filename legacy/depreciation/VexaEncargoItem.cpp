@@ -34,6 +34,55 @@ double ValorLimitado(Currency base, Currency limite)
     return R2(((base * limite) / 100.0).ToDouble());
 }
 
+bool MesmoGrupo(const TLinha &grupo, const TLinha &l)
+{
+    return A(grupo.ValorPatrimonio) == A(l.ValorPatrimonio) && grupo.Codigo == l.Codigo
+        && grupo.Quantidade == l.Quantidade && A(grupo.Percentual.value_or(0)) == A(l.Percentual.value_or(0));
+}
+
+void OrdenarPorIndice(std::vector<TLinha> &linhas)
+{
+    std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) {
+        return std::tie(a.CodigoEmpresa, a.CodigoPatrimonioObjCtb, a.Codigo, a.DataInicial)
+             < std::tie(b.CodigoEmpresa, b.CodigoPatrimonioObjCtb, b.Codigo, b.DataInicial);
+    });
+}
+
+// Merges day rows as they are built, day after day: the same groups as Agrupar
+// over all the day rows of one item, without keeping them.
+class TAgrupador {
+public:
+    void Adicionar(const TLinha &l)
+    {
+        for (auto it = FAbertos.rbegin(); it != FAbertos.rend(); ++it)
+            if (FGrupos[*it].Codigo == l.Codigo) {
+                if (MesmoGrupo(FGrupos[*it], l)) {
+                    FGrupos[*it].DataFinal = l.DataInicial;
+                    return;
+                }
+                *it = FGrupos.size();
+                Abrir(l);
+                return;
+            }
+        FAbertos.push_back(FGrupos.size());
+        Abrir(l);
+    }
+    std::vector<TLinha> Grupos()
+    {
+        OrdenarPorIndice(FGrupos);
+        return std::move(FGrupos);
+    }
+
+private:
+    void Abrir(const TLinha &l)
+    {
+        FGrupos.push_back(l);
+        FGrupos.back().DataFinal = l.DataInicial;
+    }
+    std::vector<TLinha> FGrupos;
+    std::vector<size_t> FAbertos;   // the open group of each code
+};
+
 } // namespace
 
 std::optional<double> PercentualDoDia(const std::vector<TPercentual> &percentuais, const QDate &dia)
@@ -70,6 +119,7 @@ std::vector<TLinha> LinhasConta(const TItem &item, double limiteConta, const std
         return linhas;
     }
 
+    TAgrupador grupos;
     const int primeiro = item.DataAquisicao >= item.DataInicial ? item.DataAquisicao.day() : 1;
     const int ultimo = Nutil::DaysInMonth(item.DataFinal);
     bool parcial = false;
@@ -93,10 +143,9 @@ std::vector<TLinha> LinhasConta(const TItem &item, double limiteConta, const std
             l.Percentual = p;
         else
             l.TaxaMensal = taxa;
-        linhas.push_back(l);
+        grupos.Adicionar(l);
     }
-    Agrupar(linhas);
-    return linhas;
+    return grupos.Grupos();
 }
 
 std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, std::vector<TAlocacao> noPeriodo,
@@ -110,9 +159,9 @@ std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, st
     std::stable_sort(anteriores.begin(), anteriores.end(), ordem);
     if (!noPeriodo.empty() && noPeriodo.front().Data <= item.DataInicial)
         anteriores.clear();   // not needed: the period's own rows hold from its first day
-    std::vector<TLinha> linhas;
     if (noPeriodo.empty() && anteriores.empty())
-        return linhas;
+        return {};
+    TAgrupador grupos;
 
     QDate primeiro = item.DataInicial;
     for (const QDate &d : {item.DataAquisicao, inicioUso})
@@ -142,7 +191,7 @@ std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, st
             l.Percentual = p;
         else
             l.TaxaMensal = taxa;
-        linhas.push_back(l);
+        grupos.Adicionar(l);
     };
 
     for (QDate dia = primeiro; dia <= ultimo; dia = dia.addDays(1)) {
@@ -161,23 +210,15 @@ std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, st
             for (const TAlocacao &a : anteriores)
                 adicionar(a, dia, contaDia);
     }
-    Agrupar(linhas);
-    return linhas;
+    return grupos.Grupos();
 }
 
 void Agrupar(std::vector<TLinha> &linhas)
 {
-    std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) {
-        return std::tie(a.CodigoEmpresa, a.CodigoPatrimonioObjCtb, a.Codigo, a.DataInicial)
-             < std::tie(b.CodigoEmpresa, b.CodigoPatrimonioObjCtb, b.Codigo, b.DataInicial);
-    });
+    OrdenarPorIndice(linhas);
     std::vector<TLinha> grupos;
-    const auto igual = [](const TLinha &a, const TLinha &b) {
-        return A(a.ValorPatrimonio) == A(b.ValorPatrimonio) && a.Codigo == b.Codigo && a.Quantidade == b.Quantidade
-            && A(a.Percentual.value_or(0)) == A(b.Percentual.value_or(0));
-    };
     for (const TLinha &l : linhas) {
-        if (!grupos.empty() && igual(grupos.back(), l)) {
+        if (!grupos.empty() && MesmoGrupo(grupos.back(), l)) {
             grupos.back().DataFinal = l.DataInicial;
             continue;
         }
