@@ -6,6 +6,7 @@
 #include "VexaEncargoItemBD.h"
 
 #include <QSet>
+#include <optional>
 #include <vector>
 
 namespace VexaApuracaoItens {
@@ -117,8 +118,15 @@ bool Ignorar(const TItemSelecionado &s)
 
 namespace {
 
+// What the levels of one run share, read once: the special percentages, and the
+// account-level rows of the period once that level is written.
+struct TComum {
+    std::optional<TPorItem<TPercentual>> Percentuais;
+    std::optional<TPorItem<TEncargoCtb>> EncargosCtb;
+};
+
 // One level over the selected items; gives the number of items calculated.
-int ApurarNivel(TNivel nivel, const TExecucao &e, const std::vector<TItemSelecionado> &selecionados)
+int ApurarNivel(TNivel nivel, const TExecucao &e, const std::vector<TItemSelecionado> &selecionados, TComum &comum)
 {
     const bool contabil = nivel == TNivel::Conta;
     std::vector<const TItemSelecionado *> itens;
@@ -134,15 +142,17 @@ int ApurarNivel(TNivel nivel, const TExecucao &e, const std::vector<TItemSelecio
     if (e.Individual && contabil && e.Inicio < ControleEstab().AsDateTime(e.Empresa, 0, QStringLiteral("DATAINICIALEXERC")))
         return 0;
     const int modo = ControleEstab().AsInteger(e.Empresa, 0, QStringLiteral("CONTROLEENCARGO"));
-    const TPorItem<TPercentual> percentuais = Percentuais(s);
+    if (!comum.Percentuais)
+        comum.Percentuais = Percentuais(s);
+    const TPorItem<TPercentual> &percentuais = *comum.Percentuais;
     TPorItem<TBaixa> baixas;
-    TPorItem<TEncargoCtb> encargosCtb;
     TPorItem<TAlocacao> alocacoes, anteriores;
     QDate inicioUso;
     if (contabil) {
         baixas = Baixas(s);
     } else {
-        encargosCtb = EncargosCtb(s);
+        if (!comum.EncargosCtb)
+            comum.EncargosCtb = EncargosCtb(s);
         alocacoes = Alocacoes(nivel, s);
         anteriores = AlocacoesAnteriores(nivel, s);
         inicioUso = ControleEstab().AsDateTime(e.Empresa, 1, Tabelas(nivel).InicioUso);
@@ -168,8 +178,8 @@ int ApurarNivel(TNivel nivel, const TExecucao &e, const std::vector<TItemSelecio
                 ControleContaCtb().AsFloat(e.Empresa, sel.Item.ContaCtb, QStringLiteral("LimiteEncargo"));
             doItem = LinhasConta(sel.Item, limite, DoItem(baixas, codigo), DoItem(percentuais, codigo));
         } else {
-            const auto ctb = encargosCtb.constFind(codigo);
-            if (ctb == encargosCtb.constEnd()) {
+            const auto ctb = comum.EncargosCtb->constFind(codigo);
+            if (ctb == comum.EncargosCtb->constEnd()) {
                 proximo();
                 continue;   // no account-level charge in the period
             }
@@ -200,8 +210,9 @@ void Apurar(const TExecucao &e, const QList<TNivel> &niveis)
     if (niveis.isEmpty())
         return;
     const std::vector<TItemSelecionado> selecionados = Selecionar(e);
+    TComum comum;
     for (TNivel nivel : niveis)
-        ApurarNivel(nivel, e, selecionados);
+        ApurarNivel(nivel, e, selecionados, comum);
 }
 
 } // namespace VexaApuracaoItens
