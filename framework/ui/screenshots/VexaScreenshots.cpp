@@ -38,6 +38,7 @@
 #include "TnProgressoQt.h"
 #include "TnTransacao.h"
 #include "TnResponderQt.h"
+#include "TnResponderRoteiro.h"
 #include "TnSelecao.h"
 #include "VexaPacotes.h"
 
@@ -581,6 +582,41 @@ int SalvarTelasLimitesEVandra(const QDir &dir, QTextStream &saida)
     return falhas;
 }
 
+// The item model's charge run of February 2026 as its message tree shows it
+// (confirmed), and the fiscal-year closing's panel on the first company.
+int SalvarTelasApuracaoItens(const QDir &dir, QTextStream &saida)
+{
+    int falhas = 0;
+    for (const char *classe : {"TVexaDPApurarEncargos", "TVexaDPEncerrarPeriodoExercSocial"}) {
+        auto *dm = Nutilform::ClasseRegistrada(QLatin1String(classe))
+                       ? qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(QLatin1String(classe)))
+                       : nullptr;
+        if (!dm) {
+            ++falhas;
+            continue;
+        }
+        std::unique_ptr<TnFrmPowerParam> form(Nutilformprocesso::CriarFormProcesso(dm));
+        form->resize(1000, 600);
+        const bool apuracao = QLatin1String(classe) == QLatin1String("TVexaDPApurarEncargos");
+        if (apuracao) {
+            for (const auto &[alias, valor] :
+                 {std::pair{"pCompetInicial", "02/2026"}, std::pair{"pCompetFinal", "02/2026"}, std::pair{"pCodigoEmpresa", "1"}})
+                dm->Param(QLatin1String(alias))->SetAsString(QLatin1String(valor));
+            form->Parametros()->Ler();
+            TnResponderRoteiro sim;
+            sim.Esperar(QStringLiteral("Deseja realmente efetuar a apuração dos encargos dos itens?"), 0);
+            TnResponderInstalado instalado(&sim);
+            form->Executar();
+        } else {
+            form->Parametros()->Ler();
+        }
+        falhas += !Salvar(form.get(), dir, QLatin1String(apuracao ? "apuracao-encargos-itens.png"
+                                                                  : "encerrar-exercicio-social.png"),
+                          saida);
+    }
+    return falhas;
+}
+
 // The general asset list by ledger account as a user fills it and runs it
 // (its lines are printed or exported from the tool bar).
 int SalvarTelaRelacaoGeral(const QDir &dir, QTextStream &saida)
@@ -600,6 +636,70 @@ int SalvarTelaRelacaoGeral(const QDir &dir, QTextStream &saida)
     form->resize(1000, 600);
     form->Executar();
     return !Salvar(form.get(), dir, QStringLiteral("relacao-geral-bens.png"), saida);
+}
+
+// Answers the copies of "Duplicar Bem" with 2 and pictures each of its
+// dialogs: the additions are confirmed, the list of new assets cancelled, so
+// nothing is written.
+class TnResponderDuplicacao : public TnResponder {
+public:
+    TnResponderDuplicacao(const QDir &dir, QTextStream &saida) : FDir(dir), FSaida(saida) {}
+    int Perguntar(const TnPergunta &p) override { return Ndialogs::BotaoEscape(p.Botoes); }
+    std::optional<QString> PedirTexto(const TnPedidoTexto &) override { return QStringLiteral("2"); }
+    int ExibirModal(const TnPedidoModal &p) override
+    {
+        const int n = FDialogos++;
+        QTimer::singleShot(0, [this, n] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("frmModal")) {
+                    w->resize(760, 420);
+                    QApplication::processEvents();
+                    Falhas += !SalvarImagem(w->grab(), FDir,
+                                            n == 0 ? QStringLiteral("duplicar-bem-adicoes.png")
+                                                   : QStringLiteral("duplicar-bem-novos-bens.png"),
+                                            FSaida);
+                    if (auto *ok = w->findChild<QAbstractButton *>(QStringLiteral("btnOk")); ok && n == 0)
+                        ok->click();
+                    else
+                        static_cast<QDialog *>(w)->reject();
+                }
+        });
+        return TnResponderQt().ExibirModal(p);
+    }
+    int Falhas = 0;
+
+private:
+    QDir FDir;
+    QTextStream &FSaida;
+    int FDialogos = 0;
+};
+
+// The asset register on asset 1: each of its pages (the details that follow the
+// asset, the group details), and the two dialogs of "Duplicar Bem".
+int SalvarTelasCadastroBem(const QDir &dir, QTextStream &saida)
+{
+    auto *dm = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDMPATBEM")));
+    if (!dm)
+        return 1;
+    int falhas = 0;
+    std::unique_ptr<QWidget> janela(Nutilformqt::CriarJanelaModulo(dm));
+    auto *modelo = janela->findChild<TnFormModelo *>();
+    dm->nClientDataSet()->Locate(QStringLiteral("CODIGOBEM"), 1);
+    if (modelo)
+        modelo->Ler();
+    janela->resize(1100, 680);
+    const int paginas = modelo ? int(modelo->Paginas().size()) : 0;
+    for (int i = -1; i < paginas; ++i) {
+        modelo->SetPaginaAtual(i);
+        falhas += !Salvar(janela.get(), dir, QStringLiteral("cadastro-bem-pagina-%1.png").arg(i + 1), saida);
+    }
+    if (modelo && modelo->Acao(QStringLiteral("actDuplicarBem"))) {
+        TnResponderDuplicacao duplicacao(dir, saida);
+        TnResponderInstalado instalado(&duplicacao);
+        modelo->ExecutarAcao(QStringLiteral("actDuplicarBem"));
+        falhas += duplicacao.Falhas;
+    }
+    return falhas;
 }
 
 // Answers the copies of "Duplicar Bem" with 2 and pictures each of its
@@ -1013,6 +1113,7 @@ int main(int argc, char **argv)
         falhas += SalvarTelasCadastroBem(dir, saida);
         falhas += SalvarTelasLimitesEVandra(dir, saida);
         falhas += SalvarTelaRelacaoGeral(dir, saida);
+        falhas += SalvarTelasApuracaoItens(dir, saida);
         cadastro.reset();
         Nutilform::DestruirTodosDM();
     } catch (const EnErro &e) {
