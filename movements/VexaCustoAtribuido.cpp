@@ -12,9 +12,8 @@ namespace VexaCustoAtribuido
 
 void Bloquear(int codigoEmpresa, qint64 codigoBem)
 {
-    Q_UNUSED(codigoEmpresa);
-    // LOCK ORDER: the company's charge lock, when there is one, is taken here,
-    // before the asset's.
+    // The company's charge lock first, then the asset's.
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), codigoEmpresa);
     NbloqueioBem::BloquearBens(nDMConexao(), &codigoBem, 1);
 }
 

@@ -147,6 +147,10 @@ void TVexaDPCancelarCustoAtribuido::Cancelar()
     const qint64 bem = GetCodigoBem();
     const QDate data = DataReavaliacao();
     VexaCustoAtribuido::Bloquear(int(FParams.pCodigoEmpresa), bem);
+    // Posted months checked again under the lock: a posting run may have ended meanwhile.
+    VexaCustoAtribuido::VerificarPeriodoContabilizado(
+        int(FParams.pCodigoEmpresa), bem, data,
+        QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!"));
     Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATCFGBEM where DATAINICIAL >= :pDATA "
                                               "and CODIGOBEM = :pCodigoBem and TIPODEPRECIACAO <> 1 "
                                               "and TIPOCONFIGURACAO = 1"),

@@ -214,6 +214,10 @@ void TVexaDPCustoAtribuido::Executar()
             {
                 TnTransacao transacao;
                 VexaCustoAtribuido::Bloquear(FCodigoEmpresa, FCodigoBem);
+                // Posted months checked again under the lock: a posting run may have ended meanwhile.
+                VexaCustoAtribuido::VerificarPeriodoContabilizado(
+                    FCodigoEmpresa, FCodigoBem, FDataReavaliacao,
+                    QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"));
                 InserirNovaCFG();
                 GerarReavaliacaoCFG();
                 GerarReavaliacaoAlocacoes();

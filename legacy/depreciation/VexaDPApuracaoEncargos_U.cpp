@@ -1,6 +1,8 @@
 #include "VexaDPApuracaoEncargos_U.h"
 
 #include "EnErro.h"
+#include "NbloqueioBem.h"
+#include "TnDMConexao.h"
 #include "TVexaDMControleApuracao.h"
 #include "TnAcaoMenu.h"
 #include "TnMsgTreeLista.h"
@@ -134,8 +136,8 @@ void TVexaDPApuracaoEncargos::Executar()
 
     TnTransacao transacao;
     try {
-        // The company's charge lock (taken first by every writer of item charges)
-        // belongs here, once the services offer it.
+        // The company's charge lock first, as every writer of charges takes it.
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
         if (registrarPeriodo)
             ControleApuracao().LimparApuracaoBD(empresa, FParams.pDataInicial, FParams.pDataFinal, 3);
         VexaApuracaoItens::Apurar(execucao, niveis);

@@ -1,6 +1,7 @@
 #include "VexaDPEncerrarPeriodoExercSocial_U.h"
 
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "EnParam.h"
 #include "Ndialogs.h"
 #include "Nutil.h"
@@ -155,8 +156,8 @@ void TVexaDPEncerrarPeriodoExercSocial::Executar()
     TnDMPowerParam::Executar();
     TnTransacao transacao;
     try {
-        // The company's charge lock (taken first by every writer of item charges)
-        // belongs here, once the services offer it.
+        // The company's charge lock first, as every writer of charges takes it.
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
         AtualizarCampos();
         ExcluirBaixados();
         AtualizaEncargo();
