@@ -6,6 +6,7 @@
 #include "InsertPatCFGBem.h"
 #include "InsertPatCFGDACON.h"
 #include "NbloqueioBem.h"
+#include "TLeitorSQL.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaRepositorioConfiguracao.h"
@@ -104,22 +105,44 @@ const QString FONTES_DO_BEM =
 namespace VexaAglutinacao
 {
 
-TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes)
+TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate &data)
 {
     TTotaisAglutinacao t;
     const QString condicao = CondicaoCodigos(fontes, QStringLiteral("B.CODIGOBEM"));
     if (condicao.isEmpty())
         return t;
-    // One row per source: its first credit rule, if any (SEQ is part of the rule's key).
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select sum(B.VALOR), sum(R.VALOROPERACAO), sum(R.BASECALCULO) from PATBEM B "
-                       "left join PATCFGDACON R on R.CODIGOBEM = B.CODIGOBEM and R.SEQ = 1 where ")
-        + condicao);
-    if (!r.Linhas.isEmpty()) {
-        t.Valor = Nutil::RoundValor(r.Linhas[0][0].toDouble(), 2);
-        t.ValorOperacao = Nutil::RoundValor(r.Linhas[0][1].toDouble(), 2);
-        t.BaseCalculo = Nutil::RoundValor(r.Linhas[0][2].toDouble(), 2);
+    const TResultadoSQL valor =
+        Nutildb::ConsultarSQL(QStringLiteral("select sum(B.VALOR) from PATBEM B where ") + condicao);
+    if (!valor.Linhas.isEmpty())
+        t.Valor = Nutil::RoundValor(valor.Linhas[0][0].toDouble(), 2);
+    // What each source's last rule has not credited by the end of the month before
+    // the merge, when its rule ends: its base and operation value less its
+    // instalments up to then and, on a first rule that follows the depreciation,
+    // the charge accumulated before the system.
+    const QDate fim = Nutil::EndOfTheMonth(Nutil::StartOfTheMonth(data).addDays(-1));
+    for (TLeitorSQL r(
+             QStringLiteral(
+                 "select R.TIPODACONCREDITO, R.SEQ, R.BASECALCULO, R.VALOROPERACAO, "
+                 "(select sum(P.QUOTAMENSAL) from PATCREDITODACON P where P.CODIGOBEM = R.CODIGOBEM and "
+                 "P.SEQ = R.SEQ and P.PERIODO <= :FIM), "
+                 "(select sum(P.VALOROPERACAO) from PATCREDITODACON P where P.CODIGOBEM = R.CODIGOBEM and "
+                 "P.SEQ = R.SEQ and P.PERIODO <= :FIM), "
+                 "(select C.ENCARGOACUMULADO from PATCFGBEM C where C.CODIGOCFGBEM = (select min(F.CODIGOCFGBEM) "
+                 "from PATCFGBEM F where F.CODIGOBEM = R.CODIGOBEM)) "
+                 "from PATCFGDACON R join PATBEM B on B.CODIGOBEM = R.CODIGOBEM where R.SEQ = (select max(X.SEQ) "
+                 "from PATCFGDACON X where X.CODIGOBEM = R.CODIGOBEM) and ") +
+                 condicao,
+             QVariantMap{{QStringLiteral("FIM"), fim}});
+         r.Proxima();) {
+        const int tipo = int(r.Inteiro(0));
+        if (tipo == 1)
+            continue;
+        const double e = r.Inteiro(1) == 1 && (tipo == 6 || tipo == 7) ? r.Real(6) : 0.0;
+        t.BaseCalculo += std::max(0.0, Nutil::RoundValor(r.Real(2) - r.Real(4) - e, 2));
+        t.ValorOperacao += std::max(0.0, Nutil::RoundValor(r.Real(3) - r.Real(5) - e, 2));
     }
+    t.BaseCalculo = Nutil::RoundValor(t.BaseCalculo, 2);
+    t.ValorOperacao = Nutil::RoundValor(t.ValorOperacao, 2);
     return t;
 }
 
@@ -134,7 +157,7 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
     // The company's numbering first (the new asset's number), then the sources.
     NbloqueioBem::BloquearNumeracaoBens(conexao, dados.CodigoEmpresa);
     NbloqueioBem::BloquearBens(conexao, fontes);
-    const qint64 novo = InserirNovoBem(dados, CalcularTotal(fontes));
+    const qint64 novo = InserirNovoBem(dados, CalcularTotal(fontes, dados.Data));
 
     InsertPatAglutinacao aglutinacao;
     for (qint64 fonte : fontes) {

@@ -27,7 +27,8 @@ struct TDadosAglutinacao {
     QString Descricao;
 };
 
-// The sums of the sources' values and of their first credit rules, in cents.
+// The sums of the sources' values and of what their credit rules have not yet
+// credited when the merge ends them, in cents.
 struct TTotaisAglutinacao {
     double Valor = 0;
     double ValorOperacao = 0;
@@ -37,7 +38,7 @@ struct TTotaisAglutinacao {
 namespace VexaAglutinacao
 {
 
-TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes);
+TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate &data);
 // Writes the merged asset, its allocation, configuration and credit rule, one
 // merge row per source, what the merge overwrites on each source (restored by
 // the cancellation), the sources merged, their credit rules ended the month

@@ -1,5 +1,7 @@
 #include "VexaDMDesmembrarBem_U.h"
 
+#include "TnDefinicaoCampo.h"
+
 TVexaDMDesmembrarBem::TVexaDMDesmembrarBem(QObject *parent)
     : TnDMTabela({.Tabela = QStringLiteral("PATBEM"),
                   .Caption = QStringLiteral("Pela Quantidade"),
@@ -14,7 +16,13 @@ TVexaDMDesmembrarBem::TVexaDMDesmembrarBem(QObject *parent)
                                                 .Menu = false,
                                                 .Direito = false}),
                   .Campos = {{.Campo = QStringLiteral("CODIGOBEM"), .Rotulo = QStringLiteral("Código Bem")},
-                             {.Campo = QStringLiteral("CODIGOEMPRESA"), .Visivel = false},
+                             {.Campo = QStringLiteral("CODIGOEMPRESA"),
+                              .Visivel = false,
+                              .Ajustar =
+                                  [](TnDefinicaoCampo &d) {
+                                      d.Restricao = QStringLiteral("MAIORQUE(CODIGOEMPRESA, 0)");
+                                      d.MensagemRestricao = QStringLiteral("Código da empresa inválido!");
+                                  }},
                              {.Campo = QStringLiteral("DESCRISAO"), .Rotulo = QStringLiteral("Descrição")},
                              {.Campo = QStringLiteral("QUANTIDADE"), .Rotulo = QStringLiteral("Quantidade")},
                              {.Campo = QStringLiteral("VALOR"), .Rotulo = QStringLiteral("Valor")}}},

@@ -137,9 +137,19 @@ void TVexaDMPATTABELACTBLCTO::ValidarDado()
 
 QString TVexaDMPATTABELACTBLCTO::GetHistorico() const
 {
-    const TnField *codigo = nClientDataSet()->FindField(QStringLiteral("CODIGOHISTCTB"));
+    const TnClientDataSet *ds = nClientDataSet();
+    const TnField *codigo = ds->FindField(QStringLiteral("CODIGOHISTCTB"));
     if (!codigo || codigo->IsNull())
         return QString();
+    // The description the history lookup already brought, when the dataset has it.
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        const TnField *f = ds->Fields(i);
+        if (f->FieldKind() == fkLookup &&
+            f->KeyFields.compare(QLatin1String("CodigoHistCtb"), Qt::CaseInsensitive) == 0 &&
+            f->LookupResultField.compare(QLatin1String("DescrHistCtb"), Qt::CaseInsensitive) == 0 &&
+            !f->AsString().isEmpty())
+            return Kxsfuncoes_u::SubstituirDic(f->AsString());
+    }
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select DESCRHISTCTB from HISTORICOCTB where CODIGOHISTCTB = :C"), {codigo->AsLargeInt()});
     return Kxsfuncoes_u::SubstituirDic(r.Linhas.isEmpty() ? QString() : r.Linhas.first().at(0).toString());

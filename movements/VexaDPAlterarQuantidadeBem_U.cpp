@@ -5,6 +5,7 @@
 #include "Ndialogs.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "TVexaMotorEncargos.h"
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
 #include "TnMsgTreeLista.h"
@@ -175,9 +176,22 @@ void TVexaDPAlterarQuantidadeBem::AlterarQuantidade()
     Nutildb::ExecutarSQLDireto(
         QStringLiteral(" UPDATE PATBEM  SET QUANTIDADE = :QUANTIDADE  WHERE CODIGOBEM = :CODIGOBEM "),
         QVariantList{quantidade, FCodigoBem});
-    Nutildb::ExecutarSQLDireto(
-        QStringLiteral(" UPDATE PATBEMCONTACONTABIL  SET QUANTIDADE = :pQUANTIDADE  WHERE CODIGOBEM = :CODIGOBEM "),
-        QVariantList{quantidade, FCodigoBem});
+    // The allocations in force share the new quantity in proportion to what they
+    // hold, in whole units, the last taking the rest: they always sum to the asset's.
+    const QList<QVariantList> alocacoes =
+        Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEMCONTACONTABIL, QUANTIDADE from PATBEMCONTACONTABIL "
+                                             "where CODIGOBEM = :B and DATAFINAL is null "
+                                             "order by CODIGOBEMCONTACONTABIL"),
+                              QVariantList{FCodigoBem})
+            .Linhas;
+    std::vector<double> pesos;
+    for (const QVariantList &a : alocacoes)
+        pesos.push_back(a[1].toDouble());
+    const std::vector<double> partes = VexaEncargos::RatearUnidades(quantidade, pesos);
+    for (qsizetype i = 0; i < alocacoes.size(); ++i)
+        Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE PATBEMCONTACONTABIL SET QUANTIDADE = :Q "
+                                                  "WHERE CODIGOBEMCONTACONTABIL = :C"),
+                                   QVariantList{partes[size_t(i)], alocacoes[i][0]});
     transacao.Commit();
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Quantidade alterada com sucesso para ") +
                                                      Nutil::FormatFloat(QStringLiteral("#,##0.00"), quantidade));

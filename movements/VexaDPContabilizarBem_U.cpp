@@ -251,6 +251,7 @@ void TVexaDPContabilizarBem::ValidarDado()
     if (TVexaServicos::NaoPossuiBensCadastrados(GetCodigoEmpresa()))
         throw EnErro(QStringLiteral("Nenhum bem foi encontrado, antes de contabilizar execute a conversão de estrutura "
                                     "ou cadastre os bens manualmente!"));
+    ValidarTiposContabilizacao();
     ExecutarAuditoria();
     FDestinoContabilizacao.reset();
     FDestinoContabilizacao = CriarDestino(FParams.pTipoContabilizar);
@@ -264,6 +265,25 @@ void TVexaDPContabilizarBem::VerificarFiliais()
     if (!FParams.pCodigoEstab.trimmed().isEmpty()
         && Kxsfuncoes_u::CriarListaEmpresaEstab(ListaEmpresas(), FParams.pCodigoEstab)->RecordCount() == 0)
         throw EnParam(QStringLiteral("pCodigoEstab"), QStringLiteral("Nenhuma Empresa/Filial encontrada."));
+}
+
+void TVexaDPContabilizarBem::ValidarTiposContabilizacao()
+{
+    // A normal asset posts every template as LN: with two books its fiscal and
+    // corporate charges would be summed into one entry.
+    QStringList bens = TVexaServicoContabilizacao::BensNormaisComLivrosFiscalESocietario(GetCodigoEmpresa());
+    if (bens.isEmpty())
+        return;
+    constexpr int citados = 10;
+    const qsizetype total = bens.size();
+    if (total > citados) {
+        bens = bens.mid(0, citados);
+        bens << QStringLiteral("e mais %1").arg(total - citados);
+    }
+    throw EnErro(QStringLiteral("Bens com tipo de contabilização Normal e configurações fiscal e societária "
+                                "(empresa/bem/adição): %1. Altere o tipo de contabilização desses bens para "
+                                "Fiscal/Societária antes de contabilizar.")
+                     .arg(bens.join(QStringLiteral(", "))));
 }
 
 void TVexaDPContabilizarBem::ExecutarAuditoria()
@@ -288,7 +308,7 @@ void TVexaDPContabilizarBem::ExecutarAuditoria()
     TnClientDataSet *contasEncargo = dataSet("cdsContasCtbEncargo");
     // The run chooses its auditors itself; the audit's own list is not used.
     if (auto *pd = qobject_cast<TnDMPowerParam *>(dm))
-        pd->Param(QStringLiteral("pAuditoria"))->SetEnabled(false);
+        pd->Param(QStringLiteral("pAuditoria"))->SetVisible(false);
     for (TnClientDataSet *ds : {centroCusto, saldoAnterior, contasBem, contasEncargo})
         ds->EmptyDataSet();
 

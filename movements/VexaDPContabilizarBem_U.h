@@ -80,6 +80,7 @@ private:
     QString ListaEmpresas() const;
     // Refuses branches named in pCodigoEstab that the company does not have.
     void VerificarFiliais();
+    void ValidarTiposContabilizacao();
     void InspecionarAuditoria(TnClientDataSet *ds);
     // Checks 1 to 3 of a branch: the refusal's text, empty when it may go on.
     QString RecusaEstab(int codigoEstab);

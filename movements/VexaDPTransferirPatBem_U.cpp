@@ -62,6 +62,7 @@ TVexaDPTransferirPatBem::TVexaDPTransferirPatBem(QObject *parent) : TnDMPowerPar
     npqPowerParam->Caption = QStringLiteral("Transferir Bem");
     Nparametros::Declarar(*npqPowerParam, Parametros());
     Param(QStringLiteral("pRelacionarDoc"))->SetVisible(false);
+    FArvorePropria = GetMsgTreeLista();
 }
 
 TVexaDPTransferirPatBem::~TVexaDPTransferirPatBem() = default;
@@ -190,6 +191,7 @@ void TVexaDPTransferirPatBem::ValidarContaDestino()
 void TVexaDPTransferirPatBem::Executar()
 {
     TnDMPowerParam::Executar();
+    const bool propria = GetMsgTreeLista() == FArvorePropria;
     try {
         try {
             // The service is the transaction (or the savepoint of the caller's).
@@ -202,6 +204,10 @@ void TVexaDPTransferirPatBem::Executar()
         if (TemForm()) {
             Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATCREDITODACON"));
             GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Transferido com sucesso."));
+        } else if (propria) {
+            // Without a form (the job executor) the run still tells what it moved.
+            GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Transferido com sucesso."));
+            GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Bens transferidos: 1"));
         }
     } catch (const EnErro &e) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());

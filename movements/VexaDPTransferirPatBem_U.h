@@ -58,4 +58,7 @@ private:
 
     TParams FParams;
     std::unique_ptr<IBem> FBem;
+    // The tree it was created with: a process driving this one binds its own and
+    // tells the outcome itself.
+    const TnMsgTreeLista *FArvorePropria = nullptr;
 };

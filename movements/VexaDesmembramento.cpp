@@ -18,6 +18,7 @@
 #include "TnTransacao.h"
 
 #include <QMetaType>
+#include <cmath>
 
 namespace
 {
@@ -58,6 +59,11 @@ struct TExtraido {
     double Resto(size_t i, double total) const { return Cents(total - Valores[i]); }
 };
 
+bool Inteiro(double x)
+{
+    return std::abs(x - std::round(x)) < 1e-9;
+}
+
 } // namespace
 
 namespace VexaDesmembramento
@@ -93,6 +99,11 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
         throw EnErro(QStringLiteral("O valor total dos bens deve ser igual ao valor do bem original"));
     if (linhas.size() < 2)
         return {};
+    for (const TLinhaDesmembramento &l : linhas)
+        if (!Inteiro(l.Quantidade) || l.Quantidade <= 0)
+            throw EnErro(QStringLiteral("A quantidade de \"%1\" (%2) não é um número inteiro de unidades: as "
+                                        "alocações do bem só podem ser divididas em unidades inteiras.")
+                             .arg(l.Descricao, Nutil::FloatToStr(l.Quantidade)));
 
     // Proportions unrounded; each new addition's value in cents.
     std::vector<double> p;
@@ -141,14 +152,40 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
         QStringLiteral("PATBEM"), QStringLiteral("ADICAO"),
         QStringLiteral("NUMEROBEM = %1 and CODIGOEMPRESA = %2").arg(numero).arg(empresa)));
 
-    // Allocation weights: values and quantities of the asset's rows.
-    std::vector<double> pesoValor, pesoQuantidade;
-    for (const QVariantList &a : alocacoes) {
-        pesoValor.push_back(a[8].toDouble());
-        pesoQuantidade.push_back(a[7].toDouble());
+    // The allocation rows in generations: those in force, then those closed on the
+    // same day (a transfer's history). Every asset of the split holds in each
+    // generation its own quantity and, in force, its own value, shared over the
+    // generation's rows by their quantities and values.
+    std::vector<std::vector<size_t>> geracoes;
+    {
+        QList<QDate> fins;
+        for (size_t i = 0; i < size_t(alocacoes.size()); ++i) {
+            const QDate fim = DataDe(alocacoes[int(i)][6]);
+            qsizetype g = fins.indexOf(fim);
+            if (g < 0) {
+                g = fins.size();
+                fins << fim;
+                geracoes.emplace_back();
+            }
+            geracoes[size_t(g)].push_back(i);
+        }
     }
+    // Quantities of the rows of an asset of the split with `quantidade` units.
+    const auto quantidadesAlocacoes = [&](double quantidade) {
+        std::vector<double> q(alocacoes.size(), 0.0);
+        for (const std::vector<size_t> &g : geracoes) {
+            std::vector<double> pesos;
+            for (size_t i : g)
+                pesos.push_back(alocacoes[int(i)][7].toDouble());
+            const std::vector<double> partes = VexaEncargos::RatearUnidades(quantidade, pesos);
+            for (size_t k = 0; k < g.size(); ++k)
+                q[g[k]] = partes[k];
+        }
+        return q;
+    };
     TExtraido aloValor(alocacoes.size()), aloSocietario(alocacoes.size());
-    TExtraido cfgEncargo(configuracoes.size()), cfgSocietario(configuracoes.size());
+    TExtraido cfgEncargo(configuracoes.size()), cfgSocietario(configuracoes.size()),
+        cfgResidual(configuracoes.size());
     TExtraido encValor(encargos.size());
     TExtraido regBase(regras.size()), regOperacao(regras.size());
     TExtraido parQuota(parcelas.size()), parPis(parcelas.size()), parCofins(parcelas.size()),
@@ -193,13 +230,23 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
         const qint64 novo = novoBem.ExecSQL();
         novos.push_back(novo);
 
-        // Allocations: the addition's value and quantity spread over the asset's
-        // rows by their weights (the last row takes the remainder).
-        std::vector<double> valores(alocacoes.size()), quantidades(alocacoes.size());
-        if (!alocacoes.empty()) {
-            VexaEncargos::Ratear(valor, pesoValor.data(), int(pesoValor.size()), valores.data());
-            VexaEncargos::Ratear(l.Quantidade, pesoQuantidade.data(), int(pesoQuantidade.size()), quantidades.data());
+        // Allocations: in force, the addition's value spread over the rows by their
+        // values (the last takes the remainder); closed rows give their share.
+        std::vector<double> valores(alocacoes.size());
+        for (const std::vector<size_t> &g : geracoes) {
+            if (!DataDe(alocacoes[int(g.front())][6]).isValid()) {
+                std::vector<double> pesos, partes(g.size());
+                for (size_t i : g)
+                    pesos.push_back(alocacoes[int(i)][8].toDouble());
+                VexaEncargos::Ratear(valor, pesos.data(), int(pesos.size()), partes.data());
+                for (size_t k = 0; k < g.size(); ++k)
+                    valores[g[k]] = partes[k];
+            } else {
+                for (size_t i : g)
+                    valores[i] = Cents(alocacoes[int(i)][8].toDouble() * p[r]);
+            }
         }
+        const std::vector<double> quantidades = quantidadesAlocacoes(l.Quantidade);
         for (size_t i = 0; i < size_t(alocacoes.size()); ++i) {
             const QVariantList &a = alocacoes[int(i)];
             aloValor.Valores[i] += valores[i];
@@ -244,7 +291,8 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
             novaCfg.Definir(QStringLiteral("PERCENTUALENCARGO"), c[5]);
             novaCfg.Definir(QStringLiteral("VIDAUTIL"), c[6]);
             novaCfg.SetContaCtbEncargo(c[7]);
-            novaCfg.SetValorResidual(c[8].toDouble());
+            // The residual value goes with the value: the parts' residuals sum to the asset's.
+            novaCfg.SetValorResidual(cfgResidual.Tomar(i, c[8].toDouble(), p[r]));
             novaCfg.Definir(QStringLiteral("UNIDADEMEDIDA"), c[11]);
             novaCfg.Definir(QStringLiteral("PRODUCAOMENSALUNIDADES"), c[12]);
             novaCfg.Definir(QStringLiteral("PRODUCAOTOTALUNIDADES"), c[13]);
@@ -314,10 +362,7 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
         QStringLiteral(" UPDATE PATBEM  SET  DESCRISAO = :DESCRICAO,  QUANTIDADE = :QUANTIDADE,  VALOR = :VALOR  "
                        "WHERE CODIGOBEM = :CODIGOBEM "),
         QVariantList{primeira.Descricao, primeira.Quantidade, Cents(valorBem - valorTomado), codigoBem});
-    std::vector<double> quantidades(alocacoes.size());
-    if (!alocacoes.empty())
-        VexaEncargos::Ratear(primeira.Quantidade, pesoQuantidade.data(), int(pesoQuantidade.size()),
-                             quantidades.data());
+    const std::vector<double> quantidades = quantidadesAlocacoes(primeira.Quantidade);
     SqlExecucao::TComando alocacao(conexao,
                                    QStringLiteral("update PATBEMCONTACONTABIL set QUANTIDADE = :Q, VALOR = :V, "
                                                   "VALORSOCIETARIO = :S where CODIGOBEMCONTACONTABIL = :C"));
@@ -327,11 +372,12 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
             {quantidades[i], aloValor.Resto(i, a[8].toDouble()), aloSocietario.Resto(i, a[9].toDouble()), a[0]});
     }
     SqlExecucao::TComando cfg(conexao,
-                              QStringLiteral("update PATCFGBEM set ENCARGOACUMULADO = :E, VALORSOCIETARIO = :S "
-                                             "where CODIGOCFGBEM = :C"));
+                              QStringLiteral("update PATCFGBEM set ENCARGOACUMULADO = :E, VALORSOCIETARIO = :S, "
+                                             "VALORRESIDUAL = :R where CODIGOCFGBEM = :C"));
     for (size_t i = 0; i < size_t(configuracoes.size()); ++i) {
         const QVariantList &c = configuracoes[int(i)];
-        cfg.Executar({cfgEncargo.Resto(i, c[9].toDouble()), cfgSocietario.Resto(i, c[10].toDouble()), c[0]});
+        cfg.Executar({cfgEncargo.Resto(i, c[9].toDouble()), cfgSocietario.Resto(i, c[10].toDouble()),
+                      cfgResidual.Resto(i, c[8].toDouble()), c[0]});
     }
     SqlExecucao::TComando regra(conexao, QStringLiteral("update PATCFGDACON set BASECALCULO = :BC, VALOROPERACAO = :VO "
                                                         "where CODIGOBEM = :B and SEQ = :S"));

@@ -8,6 +8,7 @@
 #include "TnClientDataSet.h"
 #include "TnConfigGridDataSet.h"
 #include "TnField.h"
+#include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnUtilCFGPat.h"
 
@@ -209,6 +210,12 @@ void TVexaDPAuditoriaPatrimonial::Executar()
             continue;
         GerarAuditoria(CriarAuditor(t.Codigo, empresa), this->*t.DataSet);
     }
+    // A run that finds nothing says so, rather than leaving empty grids.
+    bool achou = false;
+    for (const auto &t : NauditoriaProcesso::Tipos)
+        achou = achou || (this->*t.DataSet)->RecordCount() > 0;
+    if (!achou)
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Nenhuma inconsistência encontrada."));
     ExecutarActionConfigurarGrid();
 }
 

@@ -4,6 +4,7 @@
 #include "Kxsfuncoes_u.h"
 #include "Nmodos.h"
 #include "NutilWeb.h"
+#include "Nutildicionario.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
@@ -116,7 +117,8 @@ void CamposLancamento(TnClientDataSet *ds, bool lista)
     CampoCds(ds, "CodigoEmpresa", ftFloat, nullptr, 0, false);
     CampoCds(ds, "DescrisaoSituacao", ftString, "Lançamento Contábil", 30, lista);
     CampoCds(ds, "ChaveLctoCtb", ftFloat, "Lançamento Contábil", 0, !lista);
-    CampoCds(ds, "TipoLancamento", ftString, "Tipo Lançamento", 40, !lista);
+    Nutildicionario::LigarLista(CampoCds(ds, "TipoLancamento", ftString, "Tipo Lançamento", 40, !lista),
+                                QStringLiteral("Lançamento Normal=LN;Lançamento Societário=LS;Lançamento Fiscal=LF"));
     CampoCds(ds, "CodigoEstab", ftInteger, "Filial", 0, !lista);
     CampoCds(ds, "DataLancamento", ftDate, "Data Lançamento", 0, !lista);
     CampoCds(ds, "ContaCtbDebito", ftFloat, "Debite", 0, !lista);

@@ -1,19 +1,15 @@
-// Screenshots of asset 12's PIS/COFINS credit rule and its instalments,
-// regenerated first.
+// Asset 12's PIS/COFINS credit instalments, regenerated for the register's
+// credit rule page pictured afterwards (VexaDMPATBEM_Foto.cpp).
 
 #include "Nfotos.h"
 #include "Nutilform.h"
-#include "TnClientDataSet.h"
-#include "TnDMClientDataSet.h"
 #include "TnDMPowerParam.h"
-#include "TnFormModelo.h"
 #include "TnPowerParam.h"
-#include "TnSelecao.h"
 
 namespace
 {
 
-void RegraCreditoDacon(TnFotos &f)
+void RegraCreditoDacon(TnFotos &)
 {
     if (Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPRegerarCreditosDACON")))
         if (auto *regerar = qobject_cast<TnDMPowerParam *>(
@@ -24,16 +20,6 @@ void RegraCreditoDacon(TnFotos &f)
             regerar->Executar();
             regerar->Liberar();
         }
-    Selecao().GetParams().Add(QStringLiteral("CODIGOBEM"), 12);
-    if (std::unique_ptr<QWidget> janela = f.JanelaModulo(QStringLiteral("TVexaDMPATCFGDACON"), 1100, 700))
-        f.Salvar(janela.get(), QStringLiteral("regra-credito-dacon.png"));
-    if (std::unique_ptr<QWidget> janela = f.JanelaModulo(QStringLiteral("TVexaDMPATCREDITODACON"), 1100, 600)) {
-        if (auto *modelo = janela->findChild<TnFormModelo *>())
-            if (auto *parcelas = qobject_cast<TnDMClientDataSet *>(modelo->Modulo))
-                parcelas->nClientDataSet()->Locate(QStringLiteral("CODIGOBEM"), 12);
-        f.Salvar(janela.get(), QStringLiteral("parcelas-credito-dacon.png"));
-    }
-    Selecao().GetParams().Remove(QStringLiteral("CODIGOBEM"));
 }
 VEXA_FOTO(RegraCreditoDacon, 1100);
 

@@ -6,6 +6,7 @@
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "TResultadoSQL.h"
 #include "TVexaRepositorioConfiguracao.h"
 #include "TVexaServicosDACON.h"
 #include "TnClientDataSet.h"
@@ -166,11 +167,12 @@ void TVexaDMPATCFGDACON::Refresh()
 void TVexaDMPATCFGDACON::DepoisConfigurar(QObject *form)
 {
     TVexaDMPatBemDetalhe::DepoisConfigurar(form);
-    if (ModoWeb()) {
+    // The instalments of the rule, embedded below it (once per module).
+    if (InfoDetalhes().isEmpty())
         AddInfoDetalhe(QStringLiteral("TVexaDMPatCREDITODACON"), QStringLiteral("CODIGOBEM;SEQ"),
                        QStringLiteral("CODIGOBEM;SEQ"), QString(), QStringLiteral("Detalhamento dos Créditos"));
+    if (ModoWeb())
         return;
-    }
     FDMCredito = CriarDetalhe(QStringLiteral("TVexaDMPatCREDITODACON"), QStringLiteral("CODIGOBEM;SEQ"));
     if (FDMCredito)
         FDMCredito->Refresh();
@@ -256,6 +258,19 @@ void TVexaDMPATCFGDACON::ValidarDatas()
     if (inicial.isValid() && (!final.isValid() || inicial > final))
         throw EnField(QStringLiteral("DATAFINAL"), QStringLiteral("A data final não pode ser menor que a data inicial!"),
                       fFinal);
+    // Before its acquisition the asset has no allocation to credit on.
+    if (inicial.isValid()) {
+        const TResultadoSQL bem = Nutildb::ConsultarSQL(
+            QStringLiteral("select DATAAQUISICAO from PATBEM where CODIGOBEM = :B"),
+            QVariantList{Campo(QStringLiteral("CODIGOBEM"))->AsLargeInt()});
+        const QDate aquisicao = bem.Linhas.isEmpty() ? DataAquisicao() : bem.Linhas[0][0].toDate();
+        if (aquisicao.isValid() && inicial < aquisicao)
+            throw EnField(QStringLiteral("DATAINICIAL"),
+                          QStringLiteral("A data inicial do crédito (%1) não pode ser anterior à data de aquisição "
+                                         "do bem (%2).")
+                              .arg(Nutil::FormatarData(inicial), Nutil::FormatarData(aquisicao)),
+                          fInicial);
+    }
     if (!final.isValid() || FImportacao)
         return;
     const int tipo = int(Campo(QStringLiteral("TIPODACONCREDITO"))->AsInteger());

@@ -1,5 +1,5 @@
-// Screenshots of the write-off as a user fills it, and of the queries of asset
-// 28's write-offs and asset 29's transfers.
+// Screenshot of the write-off as a user fills it (the queries of asset 28's
+// write-offs and asset 29's transfers open from the register: VexaDMPATBEM_Foto.cpp).
 
 #include "Nfotos.h"
 
@@ -17,13 +17,5 @@ void BaixarBem(TnFotos &f)
                "baixar-bem.png", 1000, 600, false);
 }
 VEXA_FOTO(BaixarBem, 1700);
-
-void ConsultasBaixasETransferencias(TnFotos &f)
-{
-    f.Processo("TVexaDPConsultaBaixasBem", {{"pCodigoBem", "28"}}, "consulta-baixas-bem.png", 1000, 600, true);
-    f.Processo("TVexaDPConsultaTransferenciasBem", {{"pCodigoBem", "29"}}, "consulta-transferencias-bem.png", 1000, 600,
-               true);
-}
-VEXA_FOTO(ConsultasBaixasETransferencias, 1720);
 
 } // namespace

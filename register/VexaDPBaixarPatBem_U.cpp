@@ -10,6 +10,7 @@
 #include "TVexaServicos.h"
 #include "TVexaServicosBaixa.h"
 #include "TnAcaoMenu.h"
+#include "TnControleContabilizacaoPat.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaMovimentoBanco.h"
@@ -113,6 +114,24 @@ void TVexaDPBaixarPatBem::ValidarDado()
     Param(QStringLiteral("pQuantidade"))->SetAsString(QString::number(QuantidadeBaixa()));
     Param(QStringLiteral("pValor"))->SetAsFloat(ValorBaixa());
     ValidarReavaliacao();
+    ValidarContabilizacao(int(empresa));
+}
+
+// The cancellation refuses a write-off dated in or before a posted period of
+// the asset's branch: the write-off is refused there by the same rule, so that
+// no write-off stands that cannot be undone (and no posted month changes).
+void TVexaDPBaixarPatBem::ValidarContabilizacao(int empresa) const
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :BEM "
+                       "order by CODIGOBEMCONTACONTABIL desc"),
+        QVariantList{GetCodigobem()});
+    const int estab = r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toInt();
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(empresa);
+    if (periodos.PossuiContabilizacaoAposData(estab, FParams.pDataBaixa))
+        throw EnErro(QStringLiteral("Não é possível realizar a baixa pois existem períodos contabilizados na data "
+                                    "da baixa ou após a mesma!"));
 }
 
 // The asset's current allocation: the lowest code still open.

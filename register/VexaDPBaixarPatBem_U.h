@@ -41,6 +41,7 @@ public:
 private:
     void CarregarDadosAtuaisBem();
     void ValidarReavaliacao();
+    void ValidarContabilizacao(int empresa) const;
     double ValorBaixa() const;
     int QuantidadeBaixa() const;
     qint64 GetCodigobem() const;

@@ -1,15 +1,15 @@
-// Screenshot of asset 26's charges query, its charges recalculated first.
+// Asset 26's charges, recalculated for its charges query pictured afterwards
+// from the register and from the menu (VexaDMPATBEM_Foto.cpp).
 
 #include "Nfotos.h"
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
-#include "TnFrmPowerParam.h"
 #include "TnPowerParam.h"
 
 namespace
 {
 
-void ConsultaEncargosBem(TnFotos &f)
+void ConsultaEncargosBem(TnFotos &)
 {
     if (auto *rec = qobject_cast<TnDMPowerParam *>(
             Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRecalcularEncargosCloud")).release())) {
@@ -18,7 +18,6 @@ void ConsultaEncargosBem(TnFotos &f)
         rec->Executar();
         rec->Liberar();
     }
-    f.Processo("TVexaDPConsultaEncargosBem", {{"pCodigoBem", "26"}}, "consulta-encargos-bem.png", 1100, 700, true);
 }
 VEXA_FOTO(ConsultaEncargosBem, 1200);
 

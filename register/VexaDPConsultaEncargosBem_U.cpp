@@ -53,7 +53,11 @@ QString BaseSocietaria(int tipoConfiguracao)
 const QList<TnParametro> &TVexaDPConsultaEncargosBem::Parametros()
 {
     static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
+        {.Alias = QStringLiteral("pCodigoBem"),
+         .Caption = QStringLiteral("Codigo Bem"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOBEM"),
+         .CampoLookup = QStringLiteral("CODIGOBEM")},
     };
     return parametros;
 }
@@ -76,10 +80,9 @@ TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
 
     npqPowerParam->Caption = QStringLiteral("Consulta de Encargos por Bem");
     Nparametros::Declarar(*npqPowerParam, Parametros());
-    // The asset comes from the form that opens the query; only the web client types it.
-    TnPowerParamItem *bem = npqPowerParam->Find(QStringLiteral("pCodigoBem"));
-    bem->ParametroUsuario = true;
-    bem->SetVisible(false);
+    // The asset comes from the form that opens the query, or is chosen in the
+    // panel when the query opens from the menu.
+    npqPowerParam->Find(QStringLiteral("pCodigoBem"))->ParametroUsuario = true;
 
     for (int livro = 0; livro < 3; ++livro) {
         auto *d = new TnClientDataSet(this);
@@ -107,8 +110,9 @@ TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
         auto *t = new TnClientDataSet(this);
         t->setObjectName(QString::fromLatin1(NOMES_TOTAIS[livro]));
         t->AddField(QStringLiteral("TipoTotal"), ftInteger)->Visible = false;
-        t->AddField(QStringLiteral("Descrisao"), ftString, 40);
+        t->AddField(QStringLiteral("Descrisao"), ftString, 40)->SetDisplayLabel(QStringLiteral("Descrição"));
         TnField *total = t->AddField(QStringLiteral("ValorTotal"), ftFloat);
+        total->SetDisplayLabel(QStringLiteral("Valor Total"));
         total->DisplayFormat = QStringLiteral("###,###,##0.00");
         t->SetLogChanges(false);
         t->CreateDataSet();
@@ -121,7 +125,6 @@ TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
 void TVexaDPConsultaEncargosBem::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
-    Param(QStringLiteral("pCodigoBem"))->SetVisible(Nmodos::EhHttpExe());
     // The recalculation opens its own transaction.
     SetNaoCriarTrans(true);
 }

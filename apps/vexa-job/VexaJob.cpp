@@ -7,11 +7,13 @@
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
+#include "Nrelatorio.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
+#include "TnDMPowerParam.h"
 #include "TnSelecao.h"
 
 #include <QCoreApplication>
@@ -31,9 +33,12 @@ namespace {
 const char *const Uso =
     "Uso: vexa-job --db BANCO --user USUARIO [--password-file ARQUIVO] --company N [--branch N] [--pacote PACOTE ...]\n"
     "              CLASSE alias=valor ...\n"
+    "              [--pdf ARQUIVO] [--csv ARQUIVO]\n"
     "     vexa-job --db BANCO --user USUARIO [--password-file ARQUIVO] --list\n"
     "A senha do usuário vem de VEXA_PASSWORD ou da primeira linha do arquivo de --password-file\n"
-    "(legível só pelo dono).\n";
+    "(legível só pelo dono).\n"
+    "--pdf e --csv gravam o relatório da classe depois de uma execução sem erro (em PDF e em CSV;\n"
+    "o CSV recebe .csv quando falta); uma classe sem relatório é recusada antes de executar.\n";
 
 // Exit code of a refused login (missing or wrong password, unusable password file).
 constexpr int StatusAutenticacao = 3;
@@ -50,6 +55,8 @@ struct TOpcoes {
     bool TemEstab = false;
     QString Classe;
     QList<QPair<QString, QString>> Parametros;
+    QString ArquivoPdf;
+    QString ArquivoCsv;
 };
 
 class TErroUso : public EnErro {
@@ -119,6 +126,10 @@ TOpcoes LerOpcoes(const QStringList &args)
             o.ArquivoSenha = valor(QStringLiteral("--password-file"));
         } else if (eh("--pacote")) {
             o.Pacotes << valor(QStringLiteral("--pacote"));
+        } else if (eh("--pdf")) {
+            o.ArquivoPdf = valor(QStringLiteral("--pdf"));
+        } else if (eh("--csv")) {
+            o.ArquivoCsv = valor(QStringLiteral("--csv"));
         } else if (a == QLatin1String("--list")) {
             o.Listar = true;
         } else if (a.startsWith(QLatin1String("--"))) {
@@ -135,6 +146,8 @@ TOpcoes LerOpcoes(const QStringList &args)
         throw TErroUso(QStringLiteral("Informe o usuário (--user)."));
     if (!o.Listar && o.Classe.isEmpty())
         throw TErroUso(QStringLiteral("Informe a classe a executar."));
+    if (o.Listar && (!o.ArquivoPdf.isEmpty() || !o.ArquivoCsv.isEmpty()))
+        throw TErroUso(QStringLiteral("--pdf e --csv não se aplicam a --list."));
     if (!o.Listar && !temEmpresa)
         throw TErroUso(QStringLiteral("Informe a empresa (--company)."));
     return o;
@@ -227,9 +240,35 @@ int Listar(QTextStream &saida)
     return 0;
 }
 
+// The report's files after a successful run; a file that cannot be written
+// fails the job.
+int GravarRelatorio(const TOpcoes &o, TnDMPowerParam &dm, QTextStream &saida, QTextStream &erros)
+{
+    try {
+        const std::optional<TnRelatorio> r = Nprocesso::RelatorioDoProcesso(dm);
+        if (!o.ArquivoPdf.isEmpty()) {
+            Nrelatorio::ImprimirPDF(*r, o.ArquivoPdf);
+            saida << "Arquivo gravado: " << o.ArquivoPdf << '\n';
+        }
+        if (!o.ArquivoCsv.isEmpty())
+            saida << "Arquivo gravado: " << Nrelatorio::ExportarCSV(*r, o.ArquivoCsv) << '\n';
+    } catch (const EnErro &e) {
+        erros << e.Mensagem() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
 {
-    const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(o.Classe, o.Parametros);
+    const bool relatorio = !o.ArquivoPdf.isEmpty() || !o.ArquivoCsv.isEmpty();
+    const std::function<QString(TnDMPowerParam &)> temRelatorio = [&o](TnDMPowerParam &dm) {
+        return Nprocesso::RelatorioDoProcesso(dm)
+                   ? QString()
+                   : QStringLiteral("A classe %1 não tem relatório (--pdf, --csv).").arg(o.Classe);
+    };
+    const Nprocesso::TExecucaoPorNome r =
+        Nprocesso::ExecutarPorNome(o.Classe, o.Parametros, relatorio ? temRelatorio : decltype(temRelatorio)());
     if (!r.Erro.isEmpty())
         erros << r.Erro << '\n';
     // A failed run's messages are errors: they go to stderr with the usage errors.
@@ -237,7 +276,9 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     destino << r.Mensagens;
     if (!r.Mensagens.isEmpty() && !r.Mensagens.endsWith(QLatin1Char('\n')))
         destino << '\n';
-    return r.Status;
+    if (r.Status != 0 || !relatorio)
+        return r.Status;
+    return GravarRelatorio(o, *qobject_cast<TnDMPowerParam *>(r.Dm.get()), saida, erros);
 }
 
 } // namespace

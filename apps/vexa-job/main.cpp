@@ -4,9 +4,11 @@
 #include "Npacotes.h"
 #include "VexaPacotes.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -30,10 +32,19 @@ void FiltrarAvisosDoDriver(QtMsgType tipo, const QMessageLogContext &contexto, c
 int main(int argc, char **argv)
 {
     GAnterior = qInstallMessageHandler(FiltrarAvisosDoDriver);
-    QCoreApplication app(argc, argv);
+    // A report printed to PDF (--pdf) is drawn, though nothing is shown: only
+    // then is a GUI application made, on the offscreen platform unless the
+    // environment names one.
+    bool pdf = false;
+    for (int i = 1; i < argc; ++i)
+        pdf = pdf || std::strncmp(argv[i], "--pdf", 5) == 0;
+    if (pdf && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app(pdf ? new QGuiApplication(argc, argv)
+                                                    : new QCoreApplication(argc, argv));
     QTextStream saida(stdout);
     QTextStream erros(stderr);
-    const int status = VexaJob::Executar(app.arguments(), saida, erros, VexaPacotes());
+    const int status = VexaJob::Executar(app->arguments(), saida, erros, VexaPacotes());
     saida.flush();
     erros.flush();
     Npacotes::Finalizar();

@@ -10,6 +10,7 @@
 #include "TnControleMensagem.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
+#include "TnDMPowerParamGrid.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ void ExecutarConduzido(TnDMPowerParam &dm)
     ExecutarNaTransacao(dm);
 }
 
-TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QString, QString>> &parametros)
+TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QString, QString>> &parametros,
+                                 const std::function<QString(TnDMPowerParam &)> &verificar)
 {
     TExecucaoPorNome r;
     auto recusa = [&r](int status, const QString &erro) -> TExecucaoPorNome && {
@@ -80,6 +82,9 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
     for (const auto &[alias, valor] : parametros)
         if (!processo->npqPowerParam->Find(alias))
             return recusa(2, QStringLiteral("Parâmetro desconhecido de %1: %2").arg(classe, alias));
+    if (verificar)
+        if (const QString erro = verificar(*processo); !erro.isEmpty())
+            return recusa(2, erro);
     TnMsgTreeLista *arvore = processo->GetMsgTreeLista();
     Ndialogs::LimparPerguntasSemResposta();
     try {
@@ -110,6 +115,28 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
     if (!semResposta.isEmpty())
         r.Status = 1;
     r.Mensagens = arvore->Texto();
+    return r;
+}
+
+std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm)
+{
+    if (std::optional<TnRelatorio> r = dm.Relatorio())
+        return r;
+    auto *grade = qobject_cast<TnDMPowerParamGrid *>(&dm);
+    if (!grade)
+        return std::nullopt;
+    TnRelatorio r = dm.CabecalhoRelatorio();
+    r.DataSet = grade->nClientDataSet;
+    r.Colunas = grade->nDBGrid.Colunas;
+    r.CamposTotal = grade->nDBGrid.CamposTotal;
+    if (const auto estilo = grade->nDBGrid.EstiloLinha)
+        r.TipoLinha = [estilo](TnClientDataSet *cds) {
+            switch (estilo(cds)) {
+            case elTitulo: case elTituloDestacado: return tlrTitulo;
+            case elTotal: return tlrTotal;
+            default: return tlrDetalhe;
+            }
+        };
     return r;
 }
 

@@ -7,9 +7,13 @@
 
 #include "Nutilform.h"
 
+#include "TnRelatorio.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class TnDMPowerParam;
 
@@ -31,13 +35,20 @@ void ExecutarConduzido(TnDMPowerParam &dm);
 // unanswered (Ndialogs::nMessageDlg in a headless mode) fails the run, and is
 // the run's error message when the run reported none. Status: 0 success, 1 the
 // run raised, left error messages, left a question unanswered or the user
-// lacks the right, 2 the class is unknown or no process, or a parameter unknown.
+// lacks the right, 2 the class is unknown or no process, or a parameter unknown,
+// or `verificar`, asked of the instance before anything runs, gave an error text.
 struct TExecucaoPorNome {
     int Status = 0;
     QString Erro;        // why the run did not start (status 2, or the right)
     QString Mensagens;   // the message tree as text
     TnDMPtr Dm;          // the instance that ran, for its result datasets
 };
-TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QString, QString>> &parametros);
+TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QString, QString>> &parametros,
+                                 const std::function<QString(TnDMPowerParam &)> &verificar = {});
+
+// The report of a process: the one it names (TnDMPowerParam::Relatorio), else a
+// grid process's grid (nClientDataSet with the grid's columns and totals, heading
+// and total rows by the grid's row style), else none.
+std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm);
 
 } // namespace Nprocesso

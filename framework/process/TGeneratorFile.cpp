@@ -5,6 +5,7 @@
 #include "Nutilarquivo.h"
 
 #include <QDir>
+#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -153,6 +154,10 @@ QString TGeneratorFile::FinalizarArquivo()
         bytes += Nutilarquivo::ParaWindows1252(l);
         bytes += "\r\n";
     }
-    Nutilarquivo::GravarBytes(caminho, bytes);
+    // Written beside the target under a temporary name and renamed over it once
+    // complete: a failed write leaves an older file of that name as it was.
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
     return caminho;
 }

@@ -60,7 +60,9 @@ public:
 
     void IniciarArquivo();
     void ProcessarArquivo();
-    // Writes the file (Diretorio/NomeArquivo) and gives its path.
+    // Writes the file (Diretorio/NomeArquivo) and gives its path. The file is
+    // written under a temporary name in the same folder and renamed over the
+    // target once complete: on an error the target is left as it was.
     QString FinalizarArquivo();
 
     // The record of the current values.

@@ -4,11 +4,13 @@
 #include "NparamSalvo.h"
 #include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
+#include "Nutildicionario.h"
 #include "TnControleMensagem.h"
 #include "TnMsgTreeLista.h"
 #include "TResultadoSQL.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "TnSelecao.h"
 
 namespace {
 
@@ -114,9 +116,54 @@ void TnDMPowerParam::Executar()
         throw EnErro(FPrimeiroErroValidacao);
 }
 
+namespace {
+
+// A company or branch parameter left empty by its declaration shows the
+// session's company and branch (the framework's variables).
+void PadroesDaSessao(TnPowerParam &painel)
+{
+    for (int i = 0; i < painel.Count(); ++i) {
+        TnPowerParamItem *item = painel.Items(i);
+        if (!item->Vazio())
+            continue;
+        const QString dicionario = item->Dicionario.trimmed();
+        QString valor;
+        if (dicionario.compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0)
+            valor = ExternalVar(QStringLiteral("gCodigoEmpresa"));
+        else if (dicionario.compare(QLatin1String("CODIGOESTAB"), Qt::CaseInsensitive) == 0 && Selecao().CodigoEstab() != 0)
+            valor = ExternalVar(QStringLiteral("gCodigoEstab"));
+        if (!valor.isEmpty())
+            item->SetAsString(valor);
+    }
+}
+
+} // namespace
+std::optional<TnRelatorio> TnDMPowerParam::Relatorio()
+{
+    return std::nullopt;
+}
+
+TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
+{
+    TnRelatorio r;
+    r.Nome = NomeClasse();
+    r.Titulo = npqPowerParam->Caption.isEmpty() ? NomeClasse() : npqPowerParam->Caption;
+    for (int i = 0; i < npqPowerParam->Count(); ++i) {
+        const TnPowerParamItem *item = npqPowerParam->Items(i);
+        if (!item->Visible() || item->Vazio())
+            continue;
+        // The caption shown on the panel: the item's, else its dictionary entry's label.
+        const TnEntradaDicionario *entrada =
+            item->Caption.isEmpty() ? Nutildicionario::Entrada(item->Dicionario) : nullptr;
+        r.Parametros.append({entrada ? entrada->Rotulo : item->Caption, item->AsString()});
+    }
+    return r;
+}
+
 void TnDMPowerParam::CriarForm()
 {
     TnDM::CriarForm();
+    PadroesDaSessao(*npqPowerParam);
     CarregarParamsINI();
     npqPowerParam->AtualizarExpressoes();
 }

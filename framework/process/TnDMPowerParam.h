@@ -15,11 +15,13 @@
 #include "TnAction.h"
 #include "TnDM.h"
 #include "TnDeclaracaoProcesso.h"
+#include "TnRelatorio.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 class TnClientDataSet;
 class TnMsgTreeLista;
@@ -103,6 +105,17 @@ public:
     // Appends the rows of a query to a result dataset, each column into the
     // field of its name (case ignored; columns without a field are left out).
     static void PreencherResultado(TnClientDataSet *ds, const TResultadoSQL &linhas);
+    // ---- Report ------------------------------------------------------------------------
+    // The report of the process's results, printed by the form's "Imprimir PDF",
+    // exported by its "Exportar CSV" and written by the job executor's --pdf and
+    // --csv after a run. It describes, it does not run: it is asked before a run
+    // too (whether there is one) and must not raise then. None by default; a
+    // grid process without one prints its grid (Nprocesso::RelatorioDoProcesso).
+    virtual std::optional<TnRelatorio> Relatorio();
+    // A report's heading: the class name, the panel's caption as title (the class
+    // name without one) and the caption shown (the item's, else its dictionary
+    // entry's label) and value of each visible filled parameter.
+    TnRelatorio CabecalhoRelatorio() const;
 
     // ---- Values -------------------------------------------------------------------------
     // Empties every parameter value, including this user's saved last used ones.

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,6 +77,43 @@ void ExigirDataSet(TnClientDataSet *cds)
         throw EnErro(QStringLiteral("O relatório não tem dados abertos."));
 }
 
+// The report's columns: those it names (a name the dataset lacks raises), else
+// the visible fields.
+QList<TnField *> Colunas(const TnRelatorio &r)
+{
+    ExigirDataSet(r.DataSet);
+    if (r.Colunas.isEmpty())
+        return Visiveis(r.DataSet);
+    QList<TnField *> campos;
+    for (const QString &nome : r.Colunas)
+        campos << r.DataSet->FieldByName(nome);
+    return campos;
+}
+
+QStringList Csv(TnClientDataSet *cds, const QList<TnField *> &campos)
+{
+    QStringList linhas;
+    QStringList textos;
+    for (TnField *f : campos)
+        textos << ValorCSV(f->DisplayLabel());
+    linhas << textos.join(QLatin1Char(';'));
+    PercorrerLinhas(cds, [&] {
+        textos.clear();
+        for (TnField *f : campos)
+            textos << ValorCSV(Neutralizado(f));
+        linhas << textos.join(QLatin1Char(';'));
+    });
+    return linhas;
+}
+
+QString GravarCsv(const QStringList &linhas, const QString &nomeArquivo)
+{
+    QString nome = nomeArquivo;
+    bool webExe = Nmodos::EhHttpExe();
+    Nutilarquivo::GravarConteudoEmArquivo(linhas, nome, webExe, QStringLiteral(".csv"));
+    return nome + QStringLiteral(".csv");
+}
+
 } // namespace
 
 namespace Nrelatorio {
@@ -110,34 +148,28 @@ QStringList CamposVisiveis(TnClientDataSet *cds)
 QStringList LinhasCSV(TnClientDataSet *cds)
 {
     ExigirDataSet(cds);
-    const QList<TnField *> campos = Visiveis(cds);
-    QStringList linhas;
-    QStringList textos;
-    for (TnField *f : campos)
-        textos << ValorCSV(f->DisplayLabel());
-    linhas << textos.join(QLatin1Char(';'));
-    PercorrerLinhas(cds, [&] {
-        textos.clear();
-        for (TnField *f : campos)
-            textos << ValorCSV(Neutralizado(f));
-        linhas << textos.join(QLatin1Char(';'));
-    });
-    return linhas;
+    return Csv(cds, Visiveis(cds));
+}
+
+QStringList LinhasCSV(const TnRelatorio &relatorio)
+{
+    return Csv(relatorio.DataSet, Colunas(relatorio));
 }
 
 QString ExportarCSV(TnClientDataSet *cds, const QString &nomeArquivo)
 {
-    QString nome = nomeArquivo;
-    bool webExe = Nmodos::EhHttpExe();
-    Nutilarquivo::GravarConteudoEmArquivo(LinhasCSV(cds), nome, webExe, QStringLiteral(".csv"));
-    return nome + QStringLiteral(".csv");
+    return GravarCsv(LinhasCSV(cds), nomeArquivo);
+}
+
+QString ExportarCSV(const TnRelatorio &relatorio, const QString &nomeArquivo)
+{
+    return GravarCsv(LinhasCSV(relatorio), nomeArquivo);
 }
 
 QList<TnLinhaRelatorio> MontarLinhas(const TnRelatorio &r)
 {
     TnClientDataSet *cds = r.DataSet;
-    ExigirDataSet(cds);
-    const QList<TnField *> campos = Visiveis(cds);
+    const QList<TnField *> campos = Colunas(r);
     TnField *grupo = r.CampoGrupo.isEmpty() ? nullptr : cds->FieldByName(r.CampoGrupo);
     QList<int> somados;   // column positions of the total fields
     for (const QString &nome : r.CamposTotal) {
@@ -200,7 +232,7 @@ QList<TnLinhaRelatorio> MontarLinhas(const TnRelatorio &r)
 int ImprimirPDF(const TnRelatorio &r, const QString &arquivo)
 {
     const QList<TnLinhaRelatorio> linhas = MontarLinhas(r);
-    const QList<TnField *> campos = Visiveis(r.DataSet);
+    const QList<TnField *> campos = Colunas(r);
     QList<bool> aDireita;
     for (TnField *f : campos)
         aDireita << Numerico(f);
@@ -272,8 +304,10 @@ int ImprimirPDF(const TnRelatorio &r, const QString &arquivo)
 
     auto texto = [&](double x, double y, double w, const QString &s, bool direita) {
         const QRectF ret(x + folga / 2, y, w - folga, alturaLinha);
+        // The column was measured in fractions of a point: a text that fits is
+        // not cut by the whole points the elision counts in.
         p.drawText(ret, Qt::AlignVCenter | (direita ? Qt::AlignRight : Qt::AlignLeft),
-                   p.fontMetrics().elidedText(s, Qt::ElideRight, int(ret.width())));
+                   p.fontMetrics().elidedText(s, Qt::ElideRight, int(std::ceil(ret.width())) + 1));
     };
 
     for (int pg = 0; pg < paginas; ++pg) {

@@ -1,6 +1,6 @@
 #pragma once
 // Report output: a result dataset exported to CSV and a report (TnRelatorio)
-// laid out into lines and printed to PDF.
+// laid out into lines and printed to PDF, or exported to CSV.
 
 #include <QList>
 #include <QString>
@@ -35,11 +35,14 @@ QStringList CamposVisiveis(TnClientDataSet *cds);
 // beginning with '=', '+', '-' or '@' gets a leading apostrophe, so that a
 // spreadsheet shows it instead of running it. The cursor is kept.
 QStringList LinhasCSV(TnClientDataSet *cds);
+// The same of a report: its columns, then its dataset's rows.
+QStringList LinhasCSV(const TnRelatorio &relatorio);
 
 // Writes LinhasCSV in Windows-1252 with CR LF (".csv" appended when missing; the
 // user's download folder in the web-executable mode) and gives the path written.
 // Raises EnErro when the file cannot be written.
 QString ExportarCSV(TnClientDataSet *cds, const QString &nomeArquivo);
+QString ExportarCSV(const TnRelatorio &relatorio, const QString &nomeArquivo);
 
 // The report's lines in print order: the dataset's rows with their kinds, a
 // heading line opening each group, the group totals and the general total of

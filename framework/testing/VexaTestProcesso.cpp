@@ -68,6 +68,8 @@ void ConferirExecucao(const QString &pastaEsperada, const QString &classe, const
     texto += r.Mensagens;
     if (!texto.endsWith(QLatin1Char('\n')))
         texto += QLatin1Char('\n');
+    // A message naming a written file names it as the parameter did.
+    texto.replace(saida, QLatin1String("%SAIDA%"));
     const QDir esperado(pastaEsperada);
     ConferirTexto(esperado.filePath(QStringLiteral("execucao.txt")), texto);
     for (const QString &nome : dataSets) {

@@ -7,7 +7,8 @@
 //
 // runs the class by name exactly as vexa-job does (Nprocesso::ExecutarPorNome)
 // and compares, in the expected folder beside the test:
-//   execucao.txt      the status, the refusal if any, and the message tree
+//   execucao.txt      the status, the refusal if any, and the message tree (the
+//                     output folder written "%SAIDA%")
 //   <dataset>.txt     each result dataset named: field names, then one row per
 //                     line, values as VexaTest::Texto writes them
 //   saida/...         every file the run wrote into its output folder, byte for

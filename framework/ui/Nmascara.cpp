@@ -2,10 +2,12 @@
 
 #include <QCalendarWidget>
 #include <QDate>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -21,6 +23,40 @@ QString SemBrancos(const QString &digitado)
     if (QString(t).remove(QLatin1Char('/')).isEmpty())
         return QString();
     return t;
+}
+
+// An empty masked editor takes typing from its first position, wherever the
+// click or the focus left the cursor (past the mask, the keys would be lost).
+class TnCursorInicio : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        auto *editor = static_cast<QLineEdit *>(obj);
+        if (ev->type() == QEvent::MouseButtonRelease)
+            AoInicio(editor);
+        else if (ev->type() == QEvent::FocusIn)
+            // After the line editor's own placing of the cursor.
+            QTimer::singleShot(0, editor, [editor] { AoInicio(editor); });
+        return false;
+    }
+
+private:
+    static void AoInicio(QLineEdit *editor)
+    {
+        if (SemBrancos(editor->text()).isEmpty() && !editor->hasSelectedText())
+            editor->setCursorPosition(0);
+    }
+};
+
+void CursorNoInicio(QLineEdit *editor)
+{
+    if (editor->property("vexaCursorInicio").toBool())
+        return;
+    editor->setProperty("vexaCursorInicio", true);
+    editor->installEventFilter(new TnCursorInicio(editor));
 }
 
 } // namespace
@@ -46,11 +82,13 @@ QString TextoMesAno(const QString &digitado)
 void AplicarMascaraData(QLineEdit *editor)
 {
     editor->setInputMask(QStringLiteral("99/99/9999;_"));
+    CursorNoInicio(editor);
 }
 
 void AplicarMascaraMesAno(QLineEdit *editor)
 {
     editor->setInputMask(QStringLiteral("99/9999;_"));
+    CursorNoInicio(editor);
 }
 
 QWidget *ComCalendario(QLineEdit *editor, const QString &nome, std::function<void(const QString &)> escolhido)

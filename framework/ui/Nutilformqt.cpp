@@ -4,8 +4,10 @@
 #include "Ndialogs.h"
 #include "NutilCDS.h"
 #include "Nutilform.h"
+#include "Nutilformprocesso.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
+#include "TnDMPowerParam.h"
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
 #include "EnErro.h"
@@ -142,22 +144,10 @@ QVariant DescricaoLookup(TnDMClientDataSet *dm, const QString &campo)
         return QVariant();
     if (f->IsNull())
         return QStringLiteral("");
-    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(d->ClasseLookup));
-    if (!lookup || lookup == dm)
+    if (Nutilform::CriarDM(d->ClasseLookup) == dm)
         return QVariant();
-    if (!lookup->nClientDataSet()->Active())
-        lookup->Abrir();
-    TnClientDataSet *ds = lookup->nClientDataSet();
     const QString chave = (d->CamposChaveLookup.isEmpty() ? campo : d->CamposChaveLookup).section(QLatin1Char(';'), -1);
-    QString resultado = d->CampoResultadoLookup;
-    for (int i = 0; resultado.isEmpty() && i < ds->FieldCount(); ++i) {
-        const TnField *c = ds->Fields(i);
-        if (c->Visible && c->DataType() == ftString && c->FieldName().compare(chave, Qt::CaseInsensitive) != 0)
-            resultado = c->FieldName();
-    }
-    if (resultado.isEmpty() || !ds->FindField(chave) || !ds->FindField(resultado))
-        return QVariant();
-    return ds->Lookup(chave, f->Value(), resultado).toString();
+    return DescricaoNoLookup(d->ClasseLookup, chave, d->CampoResultadoLookup, f->Value());
 }
 
 // The search window: a search box filtering the rows as the user types, the
@@ -217,8 +207,13 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
         grade->selectRow(0);
     auto *pesquisa = new QLineEdit(&dlg);
     filtro->LigarPesquisa(pesquisa, grade);
+    // The highlighted row is the one chosen (the cursor may stand elsewhere once
+    // the search dropped the row it was on).
     auto escolhida = [&]() -> int {
-        const QModelIndex i = grade->currentIndex().isValid() ? grade->currentIndex() : filtro->index(0, 0);
+        const QModelIndexList marcadas = grade->selectionModel()->selectedRows();
+        const QModelIndex i = !marcadas.isEmpty()          ? marcadas.first()
+                              : grade->currentIndex().isValid() ? grade->currentIndex()
+                                                              : filtro->index(0, 0);
         const QModelIndex origem = filtro->mapToSource(i);
         return origem.isValid() ? origem.row() : -1;
     };
@@ -375,12 +370,21 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
     modelo->ColunasAjustadas = dm->ColunasAjustadas;
     modelo->Titulo = dm->Caption.isEmpty() ? dm->NomeClasse() : dm->Caption;
     dm->AntesConfigurar(modelo.get());
-    // The details the module declared, each in a page of its own.
-    for (const TnInfoDetalhe &d : dm->InfoDetalhes())
-        modelo->CriarDetalheEmPage(d.Classe, d.Titulo);
+    // The details the module declared, each in a page of its own, linked by
+    // the master fields it named (else by its key); those it declares while
+    // configuring the form follow.
+    auto paginasDetalhes = [&](qsizetype desde) {
+        for (qsizetype i = desde; i < dm->InfoDetalhes().size(); ++i) {
+            const TnInfoDetalhe d = dm->InfoDetalhes().at(i);
+            modelo->CriarDetalheEmPage(d.Classe, d.Titulo, d.CamposMestre);
+        }
+    };
+    paginasDetalhes(0);
     modelo->Ler();
+    const qsizetype declarados = dm->InfoDetalhes().size();
     dm->DepoisConfigurar(modelo.get());
     NextensaoForm::Aplicar(*dm, modelo.get());
+    paginasDetalhes(declarados);
     modelo->Ler();
     // The form opens on the first field it shows, now that the fields stand
     // where the module put them.
@@ -413,6 +417,35 @@ QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai)
                                             : new TnFrmCadScrollBox(modelo.get(), pai);
     modelo.release()->setParent(janela);
     return janela;
+}
+
+QWidget *CriarJanelaDM(TnDM *dm, QWidget *pai)
+{
+    if (auto *t = qobject_cast<TnDMClientDataSet *>(dm))
+        return CriarJanelaModulo(t, pai);
+    if (auto *p = qobject_cast<TnDMPowerParam *>(dm))
+        return Nutilformprocesso::CriarJanelaProcesso(p, pai);
+    return nullptr;
+}
+
+QVariant DescricaoNoLookup(const QString &classe, const QString &chave, const QString &resultado,
+                           const QVariant &codigo)
+{
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(classe));
+    if (!lookup)
+        return QVariant();
+    if (!lookup->nClientDataSet()->Active())
+        lookup->Abrir();
+    TnClientDataSet *ds = lookup->nClientDataSet();
+    QString campo = resultado;
+    for (int i = 0; campo.isEmpty() && i < ds->FieldCount(); ++i) {
+        const TnField *c = ds->Fields(i);
+        if (c->Visible && c->DataType() == ftString && c->FieldName().compare(chave, Qt::CaseInsensitive) != 0)
+            campo = c->FieldName();
+    }
+    if (campo.isEmpty() || !ds->FindField(chave) || !ds->FindField(campo))
+        return QVariant();
+    return ds->Lookup(chave, codigo, campo).toString();
 }
 
 QWidget *MainForm()
@@ -461,13 +494,12 @@ void InstalarFormsModais()
     TnResponderQt::SetConstrutorModal(&ExibirModalQt);
     // Modules opened by name from services (a register positioned on a row).
     Nutilform::SetExibidorDM([](TnDM *dm) {
-        auto *t = qobject_cast<TnDMClientDataSet *>(dm);
-        if (!t)
-            return;
         auto *menu = qobject_cast<TnFrmMenuOstrane *>(MainForm());
-        QWidget *janela = CriarJanelaModulo(t, menu ? nullptr : QApplication::activeWindow());
-        if (menu && !t->Apresentacao().Modal && t->Apresentacao().Estilo == efFilhoMDI) {
-            if (t->Apresentacao().Visivel)
+        QWidget *janela = CriarJanelaDM(dm, menu ? nullptr : QApplication::activeWindow());
+        if (!janela)
+            return;
+        if (menu && !dm->Apresentacao().Modal && dm->Apresentacao().Estilo == efFilhoMDI) {
+            if (dm->Apresentacao().Visivel)
                 menu->AbrirJanela(janela);
             else
                 delete janela;
@@ -475,7 +507,7 @@ void InstalarFormsModais()
         }
         janela->setWindowFlag(Qt::Window);
         janela->setAttribute(Qt::WA_DeleteOnClose);
-        if (AplicarApresentacao(janela, t))
+        if (AplicarApresentacao(janela, dm))
             janela->show();
     });
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QList>
+#include <QVariant>
 
 class QObject;
 class QString;
@@ -51,11 +52,19 @@ TnFrmVisual *CriarFormClasse(const QString &nome, TnFormModelo *modelo, QWidget 
 // registered, else the grid form for ntfConGrid and the scroll-box form
 // otherwise. The model is owned by the window.
 QWidget *CriarJanelaModulo(TnDMClientDataSet *dm, QWidget *pai = nullptr);
+// The window of any module: a table module's (CriarJanelaModulo) or a
+// process's form; nullptr for a module that has no window of its own.
+QWidget *CriarJanelaDM(TnDM *dm, QWidget *pai = nullptr);
 
 // Applies the module's presentation flags to its window: placed over the main
 // window (ConfigurarPosicaoMainForm), maximised, modal. Gives whether the
 // window is to be shown (a hidden form is not, unless shown modally).
 bool AplicarApresentacao(QWidget *janela, const TnDM *dm);
+// The description of the lookup row whose key field holds the code: the
+// result field named, else the lookup's first visible text field other than
+// the key. Null when the lookup has neither.
+QVariant DescricaoNoLookup(const QString &classe, const QString &chave, const QString &resultado,
+                           const QVariant &codigo);
 // The program's main window (the menu form), nullptr when there is none.
 QWidget *MainForm();
 
@@ -71,7 +80,8 @@ bool EscolherLinhaFiltrada(TnClientDataSet *ds, const QString &filtro, const QSt
 int ExibirModalQt(const TnPedidoModal &pedido, QWidget *pai);
 
 // Installs ExibirModalQt as the responder's builder of modal windows, and the
-// module window as the viewer of Nutilform::ExibirDM.
+// window of the module (CriarJanelaDM, in the main window's document area as
+// the menu opens it) as the viewer of Nutilform::ExibirDM.
 void InstalarFormsModais();
 
 } // namespace Nutilformqt

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -58,9 +59,15 @@ void TnFiltroGrade::LigarPesquisa(QLineEdit *pesquisa, QAbstractItemView *grade)
     pesquisa->setClearButtonEnabled(true);
     connect(pesquisa, &QLineEdit::textChanged, this, [this](const QString &texto) {
         SetTexto(texto);
-        // The first row left is highlighted when the current one went.
-        if (rowCount() > 0 && !FGrade->currentIndex().isValid())
-            FGrade->setCurrentIndex(index(0, 0));
+        // The first row left is highlighted when the highlighted one went; the
+        // cursor stands on the highlighted row.
+        if (rowCount() == 0)
+            return;
+        const QModelIndexList marcadas = FGrade->selectionModel() ? FGrade->selectionModel()->selectedRows()
+                                                                  : QModelIndexList();
+        const QModelIndex alvo = !marcadas.isEmpty() ? marcadas.first() : index(0, 0);
+        if (marcadas.isEmpty() || FGrade->currentIndex().row() != alvo.row())
+            FGrade->setCurrentIndex(alvo);
     });
     pesquisa->installEventFilter(this);
 }

@@ -7,14 +7,12 @@
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
-#include "Nutilformprocesso.h"
 #include "Nutilformqt.h"
 #include "Nutilprojeto.h"
 #include "Nutilvisual.h"
 #include "TnAction.h"
 #include "TnDM.h"
 #include "TnDMClientDataSet.h"
-#include "TnDMPowerParam.h"
 #include "TnMenuModelo.h"
 #include "TnSelecao.h"
 
@@ -147,6 +145,12 @@ TnFrmMenuOstrane::TnFrmMenuOstrane(QWidget *pai) : QMainWindow(pai)
     FArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(FArea);
+    // The messages panel names the window in front; a menu's hints replace it
+    // while the menu is open.
+    QLabel *mensagens = FPaineis.at(2);
+    connect(FArea, &QMdiArea::subWindowActivated, mensagens, [mensagens](QMdiSubWindow *sub) {
+        mensagens->setText(sub ? sub->windowTitle() : QString());
+    });
 }
 
 namespace {
@@ -282,10 +286,10 @@ void TnFrmMenuOstrane::CriarMenusPrograma()
     todas->setObjectName(QStringLiteral("actFecharTodas"));
     QAction *proxima = FMenuJanela->addAction(QStringLiteral("&Próxima"), FArea, &QMdiArea::activateNextSubWindow);
     proxima->setObjectName(QStringLiteral("actProximaJanela"));
-    proxima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    proxima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
     QAction *anterior = FMenuJanela->addAction(QStringLiteral("&Anterior"), FArea, &QMdiArea::activatePreviousSubWindow);
     anterior->setObjectName(QStringLiteral("actJanelaAnterior"));
-    anterior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    anterior->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
     FMenuJanela->addSeparator();
     connect(FMenuJanela, &QMenu::aboutToShow, this, &TnFrmMenuOstrane::LerMenuJanela);
 
@@ -354,6 +358,10 @@ void TnFrmMenuOstrane::Renderizar()
         QMenu *menu = nMainMenu->addMenu(topo->Caption());
         menu->setObjectName(QStringLiteral("mnu") + SemE(topo->Caption()));
         connect(menu, &QMenu::hovered, this, [this](QAction *a) { SetPanelText(2, a->statusTip()); });
+        connect(menu, &QMenu::aboutToHide, FPaineis.at(2), [this] {
+            QMdiSubWindow *sub = FArea->activeSubWindow();
+            SetPanelText(2, sub ? sub->windowTitle() : QString());
+        });
         auto *no = new QTreeWidgetItem(Nav, {SemE(topo->Caption())});
         FVinculos.push_back({topo, menu->menuAction(), no});
         for (int j = 0; j < topo->Count(); ++j)
@@ -465,12 +473,7 @@ bool TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse)
         TnDM *dm = Nutilform::CriarDM(nomeClasse);
         if (!dm->Apresentacao().Modal) {
             // Table modules and processes open as child forms of the window.
-            QWidget *janela = nullptr;
-            if (auto *t = qobject_cast<TnDMClientDataSet *>(dm))
-                janela = Nutilformqt::CriarJanelaModulo(t);
-            else if (auto *p = qobject_cast<TnDMPowerParam *>(dm))
-                janela = Nutilformprocesso::CriarJanelaProcesso(p);
-            if (janela) {
+            if (QWidget *janela = Nutilformqt::CriarJanelaDM(dm)) {
                 if (dm->Apresentacao().Visivel)
                     AbrirJanela(janela)->setProperty("vexaClasse", nomeClasse);
                 else
@@ -573,6 +576,16 @@ void TnFrmMenuOstrane::AtualizarStatus()
     SetPanelText(1, textoEmpresa);
     FPaineis.at(1)->setToolTip(textoEmpresa);
     SetPanelText(3, Nutil::Date().toString(QStringLiteral("dd/MM/yyyy")));
+    // The company and branch (up to half the bar; the tooltip holds it all) and
+    // the date are shown whole; the program's resize step shares the rest.
+    auto caber = [this](int painel, int minimo, int maximo) {
+        QLabel *p = FPaineis.at(painel);
+        const int largura = p->fontMetrics().horizontalAdvance(p->text()) + 2 * p->frameWidth() + 2 * p->margin() + 12;
+        SetPanelWidth(painel, qBound(minimo, largura, qMax(minimo, maximo)));
+    };
+    caber(1, 330, nStatusBar->width() / 2);
+    caber(3, 90, 200);
+    nStatusBarResize(nStatusBar);
 }
 
 int TnFrmMenuOstrane::LarguraRestante(int larguraBarra, const QList<int> &larguras, int painel)

@@ -159,10 +159,7 @@ void TnFrmPowerParam::Montar()
         CriarGrade(&grid->nDBGrid, vertical);
     }
     FResultados = vertical;
-    if (vertical->count() > 1) {
-        vertical->setStretchFactor(0, 1);
-        vertical->setStretchFactor(1, 3);
-    }
+    vertical->setStretchFactor(0, 1);
     setWindowTitle(Titulo());
     resize(900, 640);
 }
@@ -243,16 +240,10 @@ void TnFrmPowerParam::MontarAcoes()
         const QString nome = a->Name;
         connect(q, &QAction::triggered, this, [this, nome] { ExecutarAcaoForm(nome); });
     }
-    if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM)) {
+    if (qobject_cast<TnDMPowerParamGrid *>(FDM) || FDM->Relatorio()) {
         auto *csv = FBarra->addAction(QStringLiteral("Exportar CSV"));
         csv->setObjectName(QStringLiteral("actExportarCSV"));
-        connect(csv, &QAction::triggered, this, [this, grid, csv] {
-            try {
-                grid->ExportarGridClick(csv);
-            } catch (...) {
-                Ndialogs::TratarExcecao(std::current_exception());
-            }
-        });
+        connect(csv, &QAction::triggered, this, [this, csv] { ExportarCSV(csv); });
         auto *pdf = FBarra->addAction(QStringLiteral("Imprimir PDF"));
         pdf->setObjectName(QStringLiteral("actImprimirPDF"));
         connect(pdf, &QAction::triggered, this, [this] { ImprimirPDF(); });
@@ -305,10 +296,29 @@ TnGradeDataSet *TnFrmPowerParam::GradeAtual() const
     return FModelos.value(0);
 }
 
+void TnFrmPowerParam::showEvent(QShowEvent *ev)
+{
+    QWidget::showEvent(ev);
+    // First shown: the panel and the message tree take what they need, the
+    // results the rest, whether or not a run filled them yet.
+    if (FTamanhosIniciais || FResultados->count() < 2 || FResultados->height() <= 0)
+        return;
+    FTamanhosIniciais = true;
+    const int topo = qMax(FResultados->widget(0)->minimumSizeHint().height(), 100);
+    QList<int> tamanhos{topo};
+    const int resto = qMax(0, FResultados->height() - topo) / (FResultados->count() - 1);
+    for (int i = 1; i < FResultados->count(); ++i)
+        tamanhos << resto;
+    FResultados->setSizes(tamanhos);
+}
+
 void TnFrmPowerParam::Atualizar()
 {
     FParametros->Ler();
     FMensagens->Ler();
+    // The results take the room below the panel, whoever placed them there.
+    for (int i = 1; i < FResultados->count(); ++i)
+        FResultados->setStretchFactor(i, 3);
     if (auto *tab = qobject_cast<TnDMPowerParamTab *>(FDM)) {
         // The process's own grid once its dataset has fields, then the tabs it
         // created (each with its grid when it has a dataset).
@@ -427,26 +437,44 @@ void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
 
 void TnFrmPowerParam::ImprimirPDF()
 {
-    TnGradeDataSet *grade = GradeAtual();
     try {
-        if (!grade || !grade->DataSet() || !grade->DataSet()->Active())
+        std::optional<TnRelatorio> r = FDM->Relatorio();
+        if (!r) {
+            TnGradeDataSet *grade = GradeAtual();
+            if (!grade || !grade->DataSet() || !grade->DataSet()->Active())
+                throw EnErro(QStringLiteral("Não há dados para imprimir."));
+            r = FDM->CabecalhoRelatorio();
+            r->DataSet = grade->DataSet();
+            r->CamposTotal = grade->CamposTotal();
+        } else if (!r->DataSet || !r->DataSet->Active()) {
             throw EnErro(QStringLiteral("Não há dados para imprimir."));
+        }
         const QString arquivo = EscolherArquivo(QStringLiteral("Imprimir PDF"), FDM->NomeClasse() + QStringLiteral(".pdf"),
                                                 QStringLiteral("PDF (*.pdf)"));
         if (arquivo.isEmpty())
             return;
-        TnRelatorio r;
-        r.Nome = FDM->NomeClasse();
-        r.Titulo = Titulo();
-        for (int i = 0; i < FDM->npqPowerParam->Count(); ++i) {
-            const TnPowerParamItem *item = FDM->npqPowerParam->Items(i);
-            if (item->Visible() && !item->Vazio())
-                r.Parametros.append({item->Caption, item->AsString()});
-        }
-        r.DataSet = grade->DataSet();
-        r.CamposTotal = grade->CamposTotal();
-        Nrelatorio::ImprimirPDF(r, arquivo);
+        Nrelatorio::ImprimirPDF(*r, arquivo);
         Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(arquivo));
+    } catch (...) {
+        Ndialogs::TratarExcecao(std::current_exception());
+    }
+}
+
+void TnFrmPowerParam::ExportarCSV(QObject *origem)
+{
+    try {
+        const std::optional<TnRelatorio> r = FDM->Relatorio();
+        if (!r) {
+            qobject_cast<TnDMPowerParamGrid *>(FDM)->ExportarGridClick(origem);
+            return;
+        }
+        if (!r->DataSet || !r->DataSet->Active())
+            throw EnErro(QStringLiteral("Não há dados para exportar."));
+        const QString arquivo = EscolherArquivo(QStringLiteral("Exportar CSV"), FDM->NomeClasse() + QStringLiteral(".csv"),
+                                                QStringLiteral("CSV (*.csv)"));
+        if (arquivo.isEmpty())
+            return;
+        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(Nrelatorio::ExportarCSV(*r, arquivo)));
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The form of a process: a tool bar (run, the process's form actions, tool
-// buttons it adds, and for grid processes "Exportar CSV" and "Imprimir PDF"),
+// buttons it adds, and for grid processes and processes that name a report
+// "Exportar CSV" and "Imprimir PDF"),
 // the parameter panel beside the message tree, and the results: the grid of a
 // grid process (with its totals row) or the tabs of a tab process (its own
 // editable grid first when its dataset has fields, then the tabs it created).
@@ -65,9 +66,12 @@ public:
 
     // The grid shown (the current tab's on a tab process; nullptr: none).
     virtual TnGradeDataSet *GradeAtual() const;
-    // PDF of the current grid: the file chosen, the report of the grid's
-    // dataset with the title, the filled parameters and the totals.
+    // PDF of the process's report (TnDMPowerParam::Relatorio), else of the
+    // current grid: the file chosen, the report of the grid's dataset with the
+    // title, the filled parameters and the totals.
     void ImprimirPDF();
+    // CSV of the process's report, else the grid's export (ExportarGridClick).
+    void ExportarCSV(QObject *origem = nullptr);
 
     // The choice of a file to write (title, suggested name, filter): the path,
     // empty when cancelled. The default opens the platform's dialog.
@@ -80,6 +84,7 @@ protected:
     // gradePropria false: a grid process's results are left to the form class.
     TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai, bool gradePropria);
     void closeEvent(QCloseEvent *ev) override;
+    void showEvent(QShowEvent *ev) override;
     // The page of a grid: the table over its totals row; the grid is read
     // again on every Atualizar.
     QWidget *CriarGrade(const TnModeloGrid *grid, QWidget *pai);
@@ -93,6 +98,7 @@ private:
 
     TnDMPowerParam *FDM;
     bool FGradePropria = true;
+    bool FTamanhosIniciais = false;
     QSplitter *FResultados = nullptr;
     QToolBar *FBarra = nullptr;
     TnPainelParametros *FParametros = nullptr;

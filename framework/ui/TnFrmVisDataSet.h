@@ -79,6 +79,7 @@ class TnFrmVisual : public QWidget {
     Q_OBJECT
 public:
     TnFrmVisual(TnFormModelo *modelo, QWidget *pai = nullptr);
+    ~TnFrmVisual() override;
     TnFormModelo *Modelo() const { return FModelo; }
     QToolBar *BarraFerramentas() const { return FBarra; }
     // The set-up a form class does once built (called by the builder of
@@ -92,6 +93,9 @@ public:
 
 protected:
     void MontarAcoes();
+    // The form's keys: its own while the focus is in it and in no form on one
+    // of its pages; none while such an inner form has the focus.
+    void LerAtalhos(QWidget *foco);
     // Tab runs through the panels in the order they were added to FPaineis.
     void EncadearTab();
     void showEvent(QShowEvent *ev) override;
@@ -106,6 +110,7 @@ protected:
 private:
     bool FAberto = false;
     QMetaObject::Connection FLeituraAcoes;
+    QMetaObject::Connection FAtalhos;
 };
 
 // The grid shows the rows through a filter and sort: the search box above it
@@ -129,6 +134,8 @@ protected:
 private:
     void Selecionar();
     void AjustarColunas();
+    // Columns keep their widths but never get narrower than their captions.
+    void ColunasNaLarguraDoCaption();
     bool FSelecionando = false;
     QTableView *FGrade;
     QAbstractTableModel *FGradeModelo;

@@ -2,11 +2,14 @@
 
 #include "TnMsgTreeLista.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QBrush>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -31,7 +34,8 @@ QTreeWidgetItem *Item(TnTipoMensagem tipo, const QString &texto, bool erro)
 {
     auto *it = new QTreeWidgetItem(QStringList(texto));
     it->setIcon(0, IconeTipo(tipo));
-    it->setToolTip(0, TnMsgTreeLista::NomeTipo(tipo));
+    // The whole text, however narrow the tree.
+    it->setToolTip(0, TnMsgTreeLista::NomeTipo(tipo) + QStringLiteral(": ") + texto);
     it->setData(0, Qt::UserRole, int(tipo));
     if (erro || tipo == ntMsgErro)
         it->setForeground(0, QBrush(Qt::red));
@@ -46,6 +50,30 @@ TnPainelMensagens::TnPainelMensagens(QWidget *pai) : QTreeWidget(pai)
     setColumnCount(1);
     setHeaderHidden(true);
     header()->setStretchLastSection(true);
+    // Long messages wrap within the tree's width (a code at the end stays in
+    // sight); Ctrl+C and the context menu copy the selected messages.
+    setWordWrap(true);
+    setUniformRowHeights(false);
+    setTextElideMode(Qt::ElideNone);
+    header()->setSectionResizeMode(QHeaderView::Stretch);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto *copiar = new QAction(QStringLiteral("Copiar"), this);
+    copiar->setObjectName(QStringLiteral("actCopiarMensagem"));
+    copiar->setShortcut(QKeySequence::Copy);
+    copiar->setShortcutContext(Qt::WidgetShortcut);
+    connect(copiar, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(TextoSelecionado()); });
+    addAction(copiar);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QString TnPainelMensagens::TextoSelecionado() const
+{
+    QStringList linhas;
+    for (QTreeWidgetItemIterator it(const_cast<TnPainelMensagens *>(this), QTreeWidgetItemIterator::Selected); *it; ++it)
+        linhas << (*it)->text(0);
+    if (linhas.isEmpty() && currentItem())
+        linhas << currentItem()->text(0);
+    return linhas.join(QLatin1Char('\n'));
 }
 
 TnPainelMensagens::~TnPainelMensagens()

@@ -3,7 +3,8 @@
 // node, failed nodes in red; every node open, or on a tree of more than 50
 // top nodes the expanded and failed ones) followed by the flat list.
 // It follows the tree: changes are shown as soon as events are processed;
-// Ler shows the tree at once.
+// Ler shows the tree at once. Long messages wrap, each shows its whole text
+// as a tooltip, and the selected ones are copied with Ctrl+C or "Copiar".
 
 #include <QTreeWidget>
 
@@ -22,6 +23,8 @@ public:
     void Ler();
     // Forgets a tree that no longer exists, without touching it.
     void SoltarArvore();
+    // The selected messages' texts, one a line (none selected: the current one).
+    QString TextoSelecionado() const;
 
 private:
     void Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai);

@@ -73,6 +73,15 @@ const TnEntradaDicionario *EntradaLookup(const TnPowerParamItem &item)
     return e && !e->ClasseLookup.isEmpty() ? e : nullptr;
 }
 
+// The lookup's field the item's codes are of.
+QString CampoChave(const TnPowerParamItem &item, const TnEntradaDicionario &e)
+{
+    QString campo = item.CampoLookup;
+    if (campo.isEmpty())
+        campo = e.CamposChaveLookup.section(QLatin1Char(';'), -1);
+    return campo.isEmpty() ? item.Dicionario : campo;
+}
+
 // The caption shown: the item's own, else its dictionary entry's label.
 QString CaptionDoItem(const TnPowerParamItem &item)
 {
@@ -128,6 +137,7 @@ void TnPainelParametros::Remontar(TnPowerParamItem *item)
     if (!antiga)
         return;
     QWidget *linha = nullptr;
+    FDescricoes.remove(chave);
     QWidget *ed = CriarEditor(item, &linha);
     ed->setObjectName(QStringLiteral("ed") + item->Alias());
     ed->setToolTip(item->Hint);
@@ -269,8 +279,19 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
         connect(btn, &QToolButton::clicked, this, escolher);
         l->addWidget(btn);
         FBotoes.insert(alias.toUpper(), btn);
+        // A single code shows its description beside it, as a form's editor does.
+        if (EntradaLookup(*item) && !item->MultiplaSelecao) {
+            auto *descricao = new QLabel(caixa);
+            descricao->setObjectName(QStringLiteral("lblDescricao") + alias);
+            l->addWidget(descricao, 2);
+            FDescricoes.insert(alias.toUpper(), descricao);
+        }
         *linha = caixa;
     }
+    // A row keeps its natural height whatever room the panel is given (a memo
+    // or a column of ticks keeps its own).
+    if (*linha != ed && !qobject_cast<QPlainTextEdit *>(ed) && item->Tipo != TnTipoParam::CheckList)
+        (*linha)->setSizePolicy((*linha)->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     return ed;
 }
 
@@ -310,6 +331,19 @@ void TnPainelParametros::MostrarTexto(const TnPowerParamItem &item)
     } else if (auto *e = qobject_cast<QLineEdit *>(ed)) {
         if (e->text() != texto)
             e->setText(texto);
+        if (QLabel *descricao = FDescricoes.value(item.Alias().toUpper())) {
+            const TnEntradaDicionario *entrada = EntradaLookup(item);
+            QString d;
+            if (entrada && !texto.trimmed().isEmpty())
+                try {
+                    d = Nutilformqt::DescricaoNoLookup(entrada->ClasseLookup, CampoChave(item, *entrada),
+                                                       entrada->CampoResultadoLookup, texto.trimmed())
+                            .toString();
+                } catch (const EnErro &) {
+                    // A lookup that cannot be read shows no description.
+                }
+            descricao->setText(d);
+        }
     } else if (auto *m = qobject_cast<QPlainTextEdit *>(ed)) {
         if (m->toPlainText() != texto)
             m->setPlainText(texto);
@@ -482,14 +516,8 @@ void TnPainelParametros::Pesquisar(const QString &alias)
         // item's after-filter handler) narrows the rows offered while choosing.
         QString valor;
         const bool escolhido = Nutilformqt::EscolherLinhaFiltrada(
-            ds, item->CriarFiltroLookup(), CaptionDoItem(*item), colunas, [&] {
-                QString campo = item->CampoLookup;
-                if (campo.isEmpty())
-                    campo = e->CamposChaveLookup.section(QLatin1Char(';'), -1);
-                if (campo.isEmpty())
-                    campo = item->Dicionario;
-                valor = ds->FieldByName(campo)->AsString();
-            });
+            ds, item->CriarFiltroLookup(), CaptionDoItem(*item), colunas,
+            [&] { valor = ds->FieldByName(CampoChave(*item, *e))->AsString(); });
         if (!escolhido)
             return;
         // A multiple selection gains the code; a single one takes it.

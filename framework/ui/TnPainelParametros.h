@@ -80,6 +80,8 @@ private:
     QHash<QString, QString> FMostrado;
     QHash<QObject *, QString> FAliasDe;
     QHash<QString, TnEditorContaCtb *> FContas;
+    // The description beside a single lookup code.
+    QHash<QString, QLabel *> FDescricoes;
     // The aliases in the order of their rows.
     QStringList FOrdem;
     bool FLendo = false;

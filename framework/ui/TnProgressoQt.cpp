@@ -68,6 +68,9 @@ TnProgressoQt::TnProgressoQt(QWidget *pai) : FPai(pai)
 TnProgressoQt::~TnProgressoQt()
 {
     Pilha().removeAll(this);
+    // Gone before the window below takes the focus back.
+    if (FJanela)
+        FJanela->hide();
     Bloquear(false);
     if (FCursorEspera)
         QApplication::restoreOverrideCursor();
@@ -88,6 +91,11 @@ void TnProgressoQt::Bloquear(bool bloquear)
             if (w)
                 w->setEnabled(true);
         FDesabilitados.clear();
+        if (FFoco && FFoco->isEnabled() && FFoco->isVisible()) {
+            FFoco->window()->activateWindow();
+            FFoco->setFocus(Qt::OtherFocusReason);
+        }
+        FFoco.clear();
         return;
     }
     FFiltro = std::make_unique<TnFiltroEntrada>(FJanela);
@@ -162,11 +170,16 @@ void TnProgressoQt::Mudou(const QString &operacao, const QString &texto)
 void TnProgressoQt::Repintar()
 {
     if (!Visivel()) {
-        Bloquear(false);
         if (FJanela)
             FJanela->hide();
+        Bloquear(false);
         return;
     }
+    // Where the user was, before the progress window takes the focus.
+    if (!FFiltro)
+        if (QWidget *foco = QApplication::focusWidget();
+            foco && foco->window()->objectName() != QLatin1String("frmProgresso"))
+            FFoco = foco;
     CriarJanela();
     if (!Cancelado())
         FRotulo->setText(Texto());

@@ -55,5 +55,7 @@ private:
     bool FCursorEspera = false;
     std::unique_ptr<TnFiltroEntrada> FFiltro;
     QList<QPointer<QWidget>> FDesabilitados;
+    // The widget that had the focus when the run started: it gets it back.
+    QPointer<QWidget> FFoco;
     QElapsedTimer FUltimaPintura;
 };

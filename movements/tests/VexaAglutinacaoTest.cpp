@@ -169,11 +169,16 @@ TEST_F(Aglutinacao, CancelamentoDevolveTudoComoEraAntes)
                      "where CODIGOBEM = :B",
                      {novo}),
               "323|0|1|1224500|1|2026-03-15|0");
-    // Sum of the first rules (type 1 of the land has no values); the 12-month rule ends in February 2027.
+    // What the sources have not credited by February: 321's 12-month rule took 5 x 1,500.00
+    // (October to February), 322's single instalment took all, the land's rule takes no
+    // credit. The new 12-month rule ends in February 2027.
     EXPECT_EQ(Linhas("select SEQ, TIPODACONCREDITO, DATAFINAL, BASECALCULO, VALOROPERACAO from PATCFGDACON "
                      "where CODIGOBEM = :B",
                      {novo}),
-              "1|2|2027-02-28|24500|24500");
+              "1|2|2027-02-28|10500|10500");
+    // Credited once: the sources' instalments and the new asset's add up to their bases.
+    EXPECT_EQ(Linhas("select sum(QUOTAMENSAL) from PATCREDITODACON where CODIGOBEM in (321, 322, :B)", {novo}),
+              "24500");
     EXPECT_EQ(Linhas("select CODIGOBEM, SITUACAO, DATASITUACAO from PATBEM where CODIGOBEM in (20, 321, 322) "
                      "order by CODIGOBEM"),
               "20|3|2026-03-15\n321|3|2026-03-15\n322|3|2026-03-15");
@@ -201,7 +206,10 @@ TEST_F(Aglutinacao, CancelamentoDevolveTudoComoEraAntes)
 
 TEST_F(Aglutinacao, SemRegistroVoltaAoFimNormalDaPrimeiraRegra)
 {
+    // Acquired, allocated and crediting from May 2020.
     Sql("update PATCFGDACON set DATAINICIAL = :D where CODIGOBEM = 321", {D(10, 5, 2020)});
+    Sql("update PATBEMCONTACONTABIL set DATAINICIAL = :D where CODIGOBEM = 321", {D(10, 5, 2020)});
+    Sql("update PATBEM set DATAAQUISICAO = :D where CODIGOBEM = 321", {D(10, 5, 2020)});
     Inserir("PATCFGDACON", {{"CODIGOBEM", 321}, {"SEQ", 2}, {"TIPODACONCREDITO", 1}});
     const qint64 novo = VexaAglutinacao::Aglutinar(Dados(1), {321});
     EXPECT_EQ(Linhas("select BASECALCULO, VALOROPERACAO from PATCFGDACON where CODIGOBEM = :B", {novo}), "0|0");
@@ -338,9 +346,31 @@ TEST_F(Aglutinacao, QuantidadeContaMovimentosDistintosETestaAglutinacao)
     EXPECT_TRUE(bloqueado.contains(QStringLiteral("Não foi possível alterar a quantidade do bem")));
 
     EXPECT_EQ(alterar(10, "abc"), "Valor inválido para Quantidade");
+    // The chairs' allocations of 12 and 8 share the new quantity in whole units.
+    struct TCaso {
+        const char *Quantidade;
+        const char *Alocacoes;
+    };
+    for (const TCaso &c : {TCaso{"25", "15\n10"}, TCaso{"7", "4\n3"}, TCaso{"20", "11\n9"}}) {
+        EXPECT_TRUE(alterar(10, c.Quantidade).contains(QStringLiteral("Quantidade alterada com sucesso para ")))
+            << c.Quantidade;
+        EXPECT_EQ(Linhas("select QUANTIDADE from PATBEMCONTACONTABIL where CODIGOBEM = 10 "
+                         "order by CODIGOBEMCONTACONTABIL"),
+                  c.Alocacoes)
+            << c.Quantidade;
+    }
     EXPECT_TRUE(alterar(10, "25").contains(QStringLiteral("Quantidade alterada com sucesso para 25,00")));
-    EXPECT_EQ(Linhas("select QUANTIDADE from PATBEMCONTACONTABIL where CODIGOBEM = 10"), "25\n25");
     EXPECT_EQ(Linhas("select QUANTIDADE from PATBEM where CODIGOBEM = 10"), "25");
+    // A total write-off afterwards hands over the asset's 25 units, no more.
+    const auto baixa = Nprocesso::ExecutarPorNome(
+        QStringLiteral("TVexaDPBaixarPatBem"),
+        {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pCodigoBem"), QStringLiteral("10")},
+         {QStringLiteral("pTipoBaixa"), QStringLiteral("2")}, {QStringLiteral("pDataBaixa"), QStringLiteral("20/02/2026")},
+         {QStringLiteral("pBaixa"), QStringLiteral("1")}, {QStringLiteral("pSumaria"), QStringLiteral("Perda")}});
+    EXPECT_EQ(baixa.Status, 0) << baixa.Mensagens.toStdString();
+    EXPECT_EQ(Linhas("select sum(B.QUANTIDADE) from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A on "
+                     "A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = 10"),
+              "25");
 
     // A merge source is blocked, the merge's result is not.
     const qint64 novo = VexaAglutinacao::Aglutinar(Dados(), {321, 322});
@@ -459,7 +489,7 @@ TEST_F(Desmembramento, ParteCadaValorEOBemGuardaORestoAoCentavo)
                      "VALORSOCIETARIO from PATBEMCONTACONTABIL "
                      "order by 1, 2",
                      {n}),
-              "0|1|3.6|360|360\n0|2|2.4|240|240\n1|1|2.4|240|240\n1|2|1.6|160|160");
+              "0|1|4|360|360\n0|2|2|240|240\n1|1|2|240|240\n1|2|2|160|160");
     EXPECT_EQ(
         Linhas("select case when CODIGOBEM = :N then 1 else 0 end, ENCARGOACUMULADO from PATCFGBEM order by 1", {n}),
         "0|60.03\n1|40.02");
@@ -486,6 +516,12 @@ TEST_F(Desmembramento, TotaisComparadosAoCentavoEBemSemValorRecusado)
             VexaDesmembramento::Desmembrar(900, {{QStringLiteral("a"), 1, 600.0}, {QStringLiteral("b"), 1, 400.01}});
         }).Mensagem,
         "O valor total dos bens deve ser igual ao valor do bem original");
+    // Units are not cut: a fractional quantity is refused before anything is written.
+    EXPECT_EQ(ErroDe([] {
+                  VexaDesmembramento::Desmembrar(900, {{QStringLiteral("a"), 4.5, 600.0}, {QStringLiteral("b"), 5.5, 400.0}});
+              }).Mensagem,
+              "A quantidade de \"a\" (4,5) não é um número inteiro de unidades: as alocações do bem só podem ser "
+              "divididas em unidades inteiras.");
     const std::vector<qint64> novos =
         VexaDesmembramento::Desmembrar(900, {{QStringLiteral("a"), 5, 599.999}, {QStringLiteral("b"), 5, 400.0}});
     ASSERT_EQ(novos.size(), 1u);
@@ -496,4 +532,42 @@ TEST_F(Desmembramento, TotaisComparadosAoCentavoEBemSemValorRecusado)
                   VexaDesmembramento::Desmembrar(901, {{QStringLiteral("a"), 1, 0.0}, {QStringLiteral("b"), 1, 0.0}});
               }).Mensagem,
               "Não é possível desmembrar um bem sem valor!");
+}
+
+// Demo asset 1 (385,000.00, corporate residual 38,500.00) split in three: each part
+// takes its share of the residual, and the charges of the parts add up to the
+// asset's, book by book, to the cent; a transferred asset's parts hold their
+// value in the allocations in force.
+TEST_F(Aglutinacao, DesmembramentoRepartoResidualEManteOsEncargos)
+{
+    TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 29}, QDate(2019, 1, 1));
+    const QString porLivro = "select TIPODEPRECIACAO, TIPOCONFIGURACAO, TIPOENCARGO, sum(VALOR) from PATENCCONTACONTABIL "
+                             "where CODIGOBEM in (select CODIGOBEM from PATBEM where NUMEROBEM = 1 and ADICAO <> 1) "
+                             "group by 1, 2, 3 order by 1, 2, 3";
+    const QString antes = Linhas(porLivro);
+    const std::vector<qint64> novos = VexaDesmembramento::Desmembrar(
+        1, {{QStringLiteral("Torno"), 1, 200000.0}, {QStringLiteral("Comando"), 1, 100000.0},
+            {QStringLiteral("Cabeçote"), 1, 85000.0}});
+    ASSERT_EQ(novos.size(), 2u);
+    EXPECT_EQ(Linhas("select B.VALOR, C.VALORRESIDUAL from PATBEM B join PATCFGBEM C on C.CODIGOBEM = B.CODIGOBEM "
+                     "and C.TIPODEPRECIACAO <> 1 where B.NUMEROBEM = 1 and B.ADICAO <> 1 order by B.CODIGOBEM"),
+              "200000|20000\n100000|10000\n85000|8500");
+    EXPECT_EQ(Linhas(porLivro), antes);
+    // No part is charged beyond its value less its residual.
+    EXPECT_EQ(Valor("select count(*) from PATBEM B where B.NUMEROBEM = 1 and B.ADICAO <> 1 and (select sum(case when "
+                    "E.TIPOENCARGO in (1, 6) then E.VALOR else -E.VALOR end) from PATENCCONTACONTABIL E where "
+                    "E.CODIGOBEM = B.CODIGOBEM and E.TIPODEPRECIACAO <> 1) > B.VALOR - (select C.VALORRESIDUAL from "
+                    "PATCFGBEM C where C.CODIGOBEM = B.CODIGOBEM and C.TIPODEPRECIACAO <> 1) + 0.001")
+                  .toInt(),
+              0);
+
+    // The forklift moved to Joinville: each part's allocation in force holds its whole value.
+    const std::vector<qint64> partes = VexaDesmembramento::Desmembrar(
+        29, {{QStringLiteral("Empilhadeira"), 1, 90000.0}, {QStringLiteral("Garfos"), 1, 8000.0}});
+    ASSERT_EQ(partes.size(), 1u);
+    EXPECT_EQ(Linhas("select B.VALOR, A.VALOR, A.QUANTIDADE from PATBEM B join PATBEMCONTACONTABIL A on "
+                     "A.CODIGOBEM = B.CODIGOBEM and A.DATAFINAL is null where B.CODIGOBEM in (29, :N) "
+                     "order by B.CODIGOBEM",
+                     {partes[0]}),
+              "90000|90000|1\n8000|8000|1");
 }

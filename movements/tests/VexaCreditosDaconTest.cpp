@@ -120,6 +120,27 @@ TEST_F(CreditosDacon, RegerarRecusaPeriodoContabilizadoENadaMuda)
     EXPECT_EQ(Linhas("select CODIGOBEM, PARCELA, QUOTAMENSAL from PATCREDITODACON"), "12|1|1");
 }
 
+// A rule whose months reach back before the asset's allocation: the run stops,
+// naming asset and month, and every instalment stays as it was.
+TEST_F(CreditosDacon, MesSemAlocacaoDesfazARegeracao)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    TnDMPtr dm = Processo(QStringLiteral("TVexaDPRegerarCreditosDACON"),
+                          {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                           {QStringLiteral("pCodigoBem"), QStringLiteral("3;12")},
+                           {QStringLiteral("pPeriodo"), QStringLiteral("01/2019")}});
+    Nprocesso::ExecutarProcesso(PP(dm));
+    const QString antes = Resumo();
+    Sql("update PATBEMCONTACONTABIL set DATAINICIAL = :D where CODIGOBEM = 12", {D(10, 3, 2025)});
+    const TErro erro = ErroDe([&] { Nprocesso::ExecutarProcesso(PP(dm)); });
+    EXPECT_TRUE(erro.Mensagem.contains(QStringLiteral(
+        "O bem 10/0 (código 12) não tem alocação em vigor em 01/2025: a parcela 1 da regra 1 de crédito de "
+        "PIS/COFINS não tem filial onde ser creditada.")))
+        << erro.Mensagem.toStdString();
+    EXPECT_EQ(Resumo(), antes);
+}
+
 TEST_F(CreditosDacon, AlterarCstAmbosContaUmaVezEPerguntaNoDesktop)
 {
     auto executar = [](const char *alterar, const char *atual, const char *nova) {

@@ -9,6 +9,7 @@
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutilform.h"
+#include "TVexaServicoContabilizacao.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
 #include "TnMsgTreeLista.h"
@@ -33,6 +34,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace VexaTest;
 
@@ -157,6 +159,96 @@ TEST_F(ContabilizarBem, RecusasAntesDaExecucao)
         EXPECT_EQ(p->Destino(), nullptr);
     }
     EXPECT_EQ(Valor("select count(*) from LCTOCTB").toInt(), 0);
+}
+
+// A normal asset posts its only book as LN; an asset of both books posts each in
+// its own (LF fiscal, LS corporate), whatever is ticked besides.
+TEST_F(ContabilizarBem, CadaLivroNoSeuTipoDeLancamento)
+{
+    // The meeting table (asset 9) keeps only its fiscal book, as a normal asset.
+    Sql("delete from PATENCCONTACONTABIL where CODIGOBEM = 9 and TIPODEPRECIACAO <> 1");
+    Sql("delete from PATCFGBEM where CODIGOBEM = 9 and TIPODEPRECIACAO <> 1");
+    Sql("update PATBEM set TIPOLANCAMENTOCONTABIL = 1 where CODIGOBEM = 9");
+    ASSERT_EQ(Linhas("select TIPOLANCAMENTOCONTABIL from PATBEM where CODIGOBEM in (1, 9) order by CODIGOBEM"),
+              "4\n1");
+    // January 2026 at the head office: the month's charge of each asset, its debit side.
+    const QString fiscal1 = "1|LF|3208.33", societario1 = "1|LS|1925.00", normal9 = "9|LN|72.50";
+    struct TCaso {
+        const char *Marcados;
+        QStringList Esperado;
+    };
+    const TCaso casos[] = {
+        {"LF", {fiscal1}},
+        {"LS", {societario1}},
+        {"LN", {normal9}},
+        {"LN;LF;LS", {fiscal1, societario1, normal9}},
+    };
+    for (const TCaso &c : casos) {
+        TVexaServicoContabilizacao servico;
+        TGrupoLancamento grupo;
+        servico.GerarLancamentosMes(grupo, 1, 1, D(1, 1, 2026), QLatin1String(c.Marcados), false);
+        std::map<std::pair<qint64, QString>, double> porBemELivro;
+        for (const TVexaLancamento &l : grupo)
+            for (const TVexaBemLancamento &b : l.Bens)
+                if ((b.CodigoBem == 1 || b.CodigoBem == 9) && l.ContaCtbDeb != 0 &&
+                    Valor("select REGRAVALORLCTOCTB from PATTABELACTBLCTO where CONTACTB = :C and SEQ = :S",
+                          {b.ContaCtb, b.Seq})
+                            .toString()
+                            .startsWith(QLatin1String("VlrEnc")))
+                    porBemELivro[{b.CodigoBem, l.TipoLancamento}] += b.Valor;
+        QStringList obtido;
+        for (const auto &[chave, valor] : porBemELivro)
+            obtido << QStringLiteral("%1|%2|%3").arg(chave.first).arg(chave.second).arg(valor, 0, 'f', 2);
+        EXPECT_EQ(obtido, c.Esperado) << c.Marcados;
+    }
+}
+
+// An asset posted the normal way that holds both books is refused by name before
+// anything is posted.
+TEST_F(ContabilizarBem, BemNormalComDoisLivrosRecusado)
+{
+    Sql("update PATBEM set TIPOLANCAMENTOCONTABIL = 1 where CODIGOBEM in (1, 13)");
+    auto p = Processo();
+    EXPECT_EQ(ErroDe([&] { p->ValidarDado(); }),
+              Erro("Bens com tipo de contabilização Normal e configurações fiscal e societária (empresa/bem/adição): "
+                   "1/1/0, 1/10/1. Altere o tipo de contabilização desses bens para Fiscal/Societária antes de "
+                   "contabilizar."));
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    auto q = Processo();
+    EXPECT_TRUE(ErroDe([&] { Nprocesso::ExecutarProcesso(*q); }).Houve);
+    EXPECT_EQ(Valor("select count(*) from LCTOCTB").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from PATPERIODOCONTABILIZADO where DATAINICIAL >= '2026-01-01'").toInt(), 0);
+}
+
+// Every charge of the month, the write-offs' included, reaches an entry of its
+// book through a template of its own kind.
+TEST_F(ContabilizarBem, TodoEncargoChegaAoSeuLivro)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    auto p = Processo({{"pDataFinal", "02/2026"}});
+    ASSERT_TRUE(Executar(*p).endsWith("Confirmação: Contabilizado com sucesso!\n"));
+    const QString encargos =
+        "from PATENCCONTACONTABIL E join PATBEM B on B.CODIGOBEM = E.CODIGOBEM where E.TIPOENCARGO in (1, 2, 3) and "
+        "E.VALOR <> 0 and E.DATAINICIAL between '2026-01-01' and '2026-02-28'";
+    // The loss of asset 21 in both its books.
+    EXPECT_EQ(Linhas("select E.TIPODEPRECIACAO, count(*) " + encargos + " and E.TIPOENCARGO = 2 group by 1 order by 1"),
+              "1|1\n2|1");
+    EXPECT_EQ(Valor("select count(*) " + encargos + " and not exists (select 1 from PATTABELACTBLCTOCTB L join LCTOCTB C "
+                    "on C.CHAVELCTOCTB = L.CHAVELCTOCTB join PATTABELACTBLCTO M on M.CODIGOEMPRESA = C.CODIGOEMPRESA "
+                    "and M.CONTACTB = L.CONTACTB and M.SEQ = L.SEQ where L.CODIGOBEM = E.CODIGOBEM and "
+                    "upper(M.REGRAVALORLCTOCTB) = case E.TIPOENCARGO when 1 then 'VLRENC' when 2 then 'VLRENCPERDA' "
+                    "else 'VLRENCVENDA' end || case when E.TIPODEPRECIACAO = 1 then '' when E.TIPOCONFIGURACAO = 2 "
+                    "then 'JUS' else 'SOC' end and C.TIPOLANCAMENTO = case when B.TIPOLANCAMENTOCONTABIL = 1 then "
+                    "'LN' when B.TIPOLANCAMENTOCONTABIL = 2 or (B.TIPOLANCAMENTOCONTABIL = 4 and "
+                    "E.TIPODEPRECIACAO <> 1) then 'LS' else 'LF' end)")
+                  .toInt(),
+              0);
+    // The entries read as the accountant expects: no blank left by an empty placeholder.
+    EXPECT_EQ(Valor("select count(*) from LCTOCTB where COMPLHIST like ' %' or COMPLHIST like '% ' or "
+                    "COMPLHIST like '%  %'").toInt(),
+              0);
 }
 
 TEST_F(ContabilizarBem, AuditoriaComTresAuditoresSemCentroDeCusto)
@@ -336,6 +428,34 @@ TEST_F(ContabilizarBem, JornalEArquivos)
     }
 }
 
+// In the Vandra edition the file destination is the Vandra journal file, filled
+// by the edition's posting service: entries numbered branch x 1000 + the
+// template's batch, charge debits on the locations' area accounts.
+TEST_F(ContabilizarBem, ArquivoVandraNaEdicaoVandra)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    Nmodos::DefinirFlag(TnFlagModo::Vandra, true);
+    auto p = Processo({{"pTipoContabilizar", "1"}, {"pArquivo", Caminho("vandra.txt")}});
+    EXPECT_TRUE(Executar(*p).endsWith("Confirmação: Contabilizado com sucesso!\n"));
+    QFile f(Caminho("vandra.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList numeros, debitos;
+    for (const QByteArray &linha : f.readAll().split('\n')) {
+        const QList<QByteArray> campos = linha.split(';');
+        if (campos.size() < 4)
+            continue;
+        if (!numeros.contains(QString::fromLatin1(campos[1])))
+            numeros << QString::fromLatin1(campos[1]);
+        if (campos[3] == "D" && !debitos.contains(QString::fromLatin1(campos[2])))
+            debitos << QString::fromLatin1(campos[2]);
+    }
+    numeros.sort();
+    EXPECT_EQ(numeros.join(','), "000000001001,000000001002,000000002001,000000002002");
+    // The corporate charges of the areas.
+    EXPECT_TRUE(debitos.contains("504")) << debitos.join(',').toStdString();
+}
+
 TEST_F(ContabilizarBem, FalhasDeixamOMesPostadoComoEstava)
 {
     PostarJaneiro();
@@ -507,6 +627,13 @@ TEST_F(ContabilizarBem, ConsultaDosLancamentos)
         numeros << QString::number(i);
     EXPECT_EQ(coluna(q->cdsDados, "ChaveLctoCtb"), numeros.join(','));
     EXPECT_EQ(q->cdsLancamento->RecordCount(), n);
+    // The book shows by name.
+    QStringList livros;
+    for (q->cdsLancamento->First(); !q->cdsLancamento->Eof(); q->cdsLancamento->Next())
+        livros << q->cdsLancamento->FieldByName("TipoLancamento")->DisplayText();
+    livros.removeDuplicates();
+    livros.sort();
+    EXPECT_EQ(livros.join(','), "Lançamento Fiscal,Lançamento Societário");
 
     // The web totals: a key that is no number is refused; a generated row's
     // managerial total comes from its own cost-centre lines.

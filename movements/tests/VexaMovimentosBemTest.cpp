@@ -115,6 +115,13 @@ TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
     const auto ok = Rodar("TVexaDPTransferirPatBemLote", Transferencia("10", QString(), "1", "31", "15"));
     EXPECT_EQ(ok.Status, 0) << ok.Mensagens.toStdString();
     EXPECT_TRUE(ok.Mensagens.contains(QStringLiteral("Processo finalizado.")));
+    // The batch tells its outcome once; the single transfer, run by itself, tells its own.
+    EXPECT_FALSE(ok.Mensagens.contains(QStringLiteral("Bens transferidos")));
+    const auto um = Rodar("TVexaDPTransferirPatBem", Transferencia("14"));
+    EXPECT_EQ(um.Status, 0) << um.Mensagens.toStdString();
+    EXPECT_TRUE(um.Mensagens.contains(QStringLiteral("Transferido com sucesso.")) &&
+                um.Mensagens.contains(QStringLiteral("Bens transferidos: 1")))
+        << um.Mensagens.toStdString();
 }
 
 // What movements leave for the assets (a list of codes): allocations and
@@ -229,6 +236,9 @@ TEST_F(MovimentosBem, CancelamentoDeBaixaVerificaOBemEOsPeriodos)
     EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
     EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Baixa cancelada com sucesso!")));
 
+    // A write-off of December, made before any month is posted.
+    const qint64 dezembro = Baixar(9, QStringLiteral("20/12/2025"));
+
     // A posted month after the write-off in the branch of the newest allocation.
     PeriodoContabilizado(1, D(1, 3, 2026));
     r = CancelarBaixa(11, primeira);
@@ -236,13 +246,37 @@ TEST_F(MovimentosBem, CancelamentoDeBaixaVerificaOBemEOsPeriodos)
         "Não é possível cancelar baixar o bem pois existem períodos contabilizados após a data da baixa!")))
         << r.Mensagens.toStdString();
 
-    // The item model's calculated January 2026 follows a write-off of December.
-    const qint64 dezembro = Baixar(9, QStringLiteral("20/12/2025"));
+    // The item model's calculated January 2026 follows the write-off of December.
     r = CancelarBaixa(9, dezembro);
     EXPECT_TRUE(r.Mensagens.contains(
         QStringLiteral("Não é possível cancelar a baixa pois existem períodos apurados após a data da mesma!")));
     // The first write-off of February and December's stay.
     EXPECT_EQ(Valor("select count(*) from PATBAIXABEMCONTACONTABIL").toInt(), baixas + 2);
+}
+
+// A write-off and its cancellation follow one rule on posted months: a date
+// inside a posted month (its last day included) is refused by the write-off;
+// a date after it is written off and cancelled.
+TEST_F(MovimentosBem, BaixaECancelamentoConcordamNoMesContabilizado)
+{
+    PeriodoContabilizado(1, D(1, 2, 2026));
+    const int baixas = Valor("select count(*) from PATBAIXABEMCONTACONTABIL").toInt();
+    for (const char *data : {"01/02/2026", "28/02/2026"}) {
+        const auto r = Rodar("TVexaDPBaixarPatBem",
+                             {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("11")),
+                              P("pTipoBaixa", QStringLiteral("2")), P("pDataBaixa", QLatin1String(data)),
+                              P("pBaixa", QStringLiteral("1")), P("pSumaria", QStringLiteral("Perda"))});
+        EXPECT_EQ(r.Status, 1) << data;
+        EXPECT_TRUE(r.Mensagens.contains(QStringLiteral(
+            "Não é possível realizar a baixa pois existem períodos contabilizados na data da baixa ou após a mesma!")))
+            << data << r.Mensagens.toStdString();
+        EXPECT_EQ(Valor("select count(*) from PATBAIXABEMCONTACONTABIL").toInt(), baixas) << data;
+    }
+    const qint64 marco = Baixar(11, QStringLiteral("01/03/2026"));
+    const auto r = CancelarBaixa(11, marco);
+    EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Baixa cancelada com sucesso!")));
+    EXPECT_EQ(Valor("select count(*) from PATBAIXABEMCONTACONTABIL").toInt(), baixas);
 }
 
 TEST_F(MovimentosBem, CancelamentoDeTransferencia)

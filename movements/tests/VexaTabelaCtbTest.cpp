@@ -204,7 +204,7 @@ TEST_F(TabelaContabil, DemonstracaoAbrePosicionadaEPassaNaValidacao)
         Nutilform::DestruirDM(QStringLiteral("TVexaDMPATTABELACTB"), QStringLiteral("Teste"));
     }
     // Every template has its counter-template: the two sides of each rule match.
-    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATTABELACTBLCTO where CODIGOEMPRESA = 1")).toInt(), 120);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATTABELACTBLCTO where CODIGOEMPRESA = 1")).toInt(), 160);
     EXPECT_EQ(Valor(QStringLiteral("select sum(NATUREZA) from PATTABELACTBLCTO where CODIGOEMPRESA = 1")).toInt(), 0);
 }
 
@@ -226,7 +226,7 @@ TEST_F(TabelaContabil, FormularioComModelosEBotoes)
             form->PaginaPorTitulo(QStringLiteral("Tabela Contábil Patrimonial - Lançamento Contáil"));
         ASSERT_NE(pagina, nullptr);
         ASSERT_NE(pagina->Detalhe, nullptr);
-        EXPECT_EQ(pagina->Detalhe->DataSet()->RecordCount(), 24);
+        EXPECT_EQ(pagina->Detalhe->DataSet()->RecordCount(), 32);
         EXPECT_FALSE(pagina->Detalhe->Editor(QStringLiteral("CONTACTB"))->Visivel);
         EXPECT_FALSE(pagina->Detalhe->Editor(QStringLiteral("LOTE"))->Visivel);
         auto *modelos = qobject_cast<TnDMClientDataSet *>(pagina->Detalhe->Modulo);
@@ -256,7 +256,7 @@ TEST_F(TabelaContabil, CopiasPeloExecutorDeJobs)
                                QStringLiteral("TVexaDPPatTabelaCtb"), dentro);
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATTABELACTBLCTO where CODIGOEMPRESA = 1 and CONTACTB = 206"))
                   .toInt(),
-              24);
+              32);
     // The demo's third company lacks the buildings and land accounts.
     VexaTest::ConferirExecucao(QStringLiteral("esperado/tabela-contabil/outras-empresas"),
                                QStringLiteral("TVexaDPDuplicarTabelaContabil"),

@@ -195,7 +195,12 @@ TEST_F(Auditoria, TiposExecutadosNaOrdemFixa)
         audit.Param(QStringLiteral("pAuditoria"))->SetAsString(QString::fromLatin1(c.Marcados));
         ASSERT_TRUE(Nprocesso::ExecutarProcesso(audit));
         EXPECT_EQ(audit.Executadas, c.Executadas);
-        EXPECT_EQ(audit.GetMsgTreeLista()->Count(), 0);
+        // Only a run that finds nothing says anything: that it found nothing.
+        TnMsgTreeLista *arvore = audit.GetMsgTreeLista();
+        ASSERT_EQ(arvore->Count(), c.Executadas.isEmpty() ? 1 : 0);
+        if (c.Executadas.isEmpty()) {
+            EXPECT_EQ(arvore->Raiz(0)->Texto(), QStringLiteral("Nenhuma inconsistência encontrada."));
+        }
         int linhas = 0;
         for (TnClientDataSet *ds : {audit.cdsCentroCusto, audit.cdsLocalFisico, audit.cdsSaldoAnterior,
                                     audit.cdsContasBem, audit.cdsDocFiscalCompra, audit.cdsContasCtbEncargo})

@@ -6,6 +6,7 @@
 #include "EnField.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
+#include "TnControleConfiguracaoPat.h"
 #include "TnSelecao.h"
 #include "VexaCalculoCreditosDacon.h"
 #include "VexaDMPATCFGDACON_U.h"
@@ -118,6 +119,20 @@ TEST_F(RegraCredito, NovaRegraSugereOFimEGeraAsParcelasAlteracaoPergunta)
     // A deleted rule keeps no instalment.
     Cds()->Delete();
     EXPECT_EQ(Valor("select count(*) from PATCREDITODACON").toInt(), 0);
+}
+
+// Before its acquisition (15/01/2020) the asset has nothing to credit on.
+TEST_F(RegraCredito, InicioAntesDaAquisicaoRecusado)
+{
+    Respostas respostas;
+    // Even where the company depreciates from before the acquisition.
+    Sql("update CFGEMPRESAPAT set DEPRECIACAORETROATIVA = '1'");
+    ControleConfiguracaoPat().IniciarVariaveis();
+    Nova(tcdDozeMeses, D(14, 1, 2020));
+    EXPECT_EQ(Postar(), Erro(QStringLiteral("A data inicial do crédito (14/01/2020) não pode ser anterior à data de "
+                                            "aquisição do bem (15/01/2020)."),
+                             QStringLiteral("DATAINICIAL")));
+    EXPECT_EQ(Valor("select count(*) from PATCFGDACON").toInt(), 0);
 }
 
 TEST_F(RegraCredito, PeriodoAlemDoLimitePerguntaEFimAntesDoInicioRecusa)

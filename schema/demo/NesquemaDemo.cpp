@@ -116,7 +116,7 @@ void Empresa(TnDMConexao &c)
                "INICIOUTILCENTROCUSTO", "UTILIZARATEIOGERENCIAL", "UTILLOCALFISICO", "INICIOUTILLOCALFISICO",
                "DATAINICIALLCTOUSU", "DATAFINALLCTOUSU", "TIPOCONTABILIZACAO", "TIPOCONTABILIZACAODACON",
                "CONTROLEENCARGO", "ALTERARBSCALCULOVLOPERACAO"})
-        .L({E, AMD(2026, 1, 1), AMD(2026, 12, 31), T("1"), T("1"), T("1"), T("1"), T("0"), T("1"), AMD(2026, 1, 1), T("0"),
+        .L({E, AMD(2026, 1, 1), AMD(2026, 12, 31), T("1"), T("1"), T("1"), T("1"), T("0"), T("1"), AMD(2026, 1, 1), T("1"),
             T("1"), AMD(2026, 1, 1), N, N, 1, 2, T("1"), T("0")});
 }
 
@@ -357,7 +357,7 @@ void Bens(TnDMConexao &c)
     for (const TBem &b : ListaBens()) {
         bem.L({b.Codigo, E, b.Numero, b.Adicao, b.Aquisicao, 1, b.Aquisicao, b.Quantidade, b.Valor, b.Grupo,
                b.ChaveLctoFisEnt ? QVariant(b.ChaveLctoFisEnt) : N, T(b.Chapeira), b.Garantia.isValid() ? b.Garantia : b.Aquisicao.addYears(1),
-               1, T(b.Descricao), 0, N, T("0")});
+               b.VidaSocietaria > 0 ? 4 : 1, T(b.Descricao), 0, N, T("0")});
 
         // Fiscal book: the tax rate; corporate book: straight line over the useful life.
         cfg.L({++codigoCfg, E, b.Codigo, 1, 1, b.Aquisicao, N, N, 0, b.TaxaFiscal, b.VidaFiscal ? QVariant(b.VidaFiscal) : N,
@@ -400,19 +400,19 @@ void BensMetodosDepreciacao(TnDMConexao &c)
     TInsercao bem(c, "PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "ADICAO", "DATAAQUISICAO", "TIPOPATRIMONIO",
                                 "DATAINCORPORACAO", "QUANTIDADE", "VALOR", "CODIGOGRUPO", "NUMEROCHAPEIRA",
                                 "DATAGARANTIA", "TIPOLANCAMENTOCONTABIL", "DESCRISAO", "SITUACAO", "BEMAGLUTINADO"});
-    bem.L({23, E, 20, 0, AMD(2025, 4, 11), 1, AMD(2025, 4, 11), 1, 60000.00, 2, T("000020"), AMD(2026, 4, 11), 1,
+    bem.L({23, E, 20, 0, AMD(2025, 4, 11), 1, AMD(2025, 4, 11), 1, 60000.00, 2, T("000020"), AMD(2026, 4, 11), 4,
            T("Fresadora CNC de bancada (saldos decrescentes)"), 0, T("0")})
-        .L({24, E, 21, 0, AMD(2025, 6, 1), 1, AMD(2025, 6, 1), 1, 36000.00, 3, T("000021"), AMD(2026, 6, 1), 1,
+        .L({24, E, 21, 0, AMD(2025, 6, 1), 1, AMD(2025, 6, 1), 1, 36000.00, 3, T("000021"), AMD(2026, 6, 1), 4,
             T("Esteira transportadora de roletes (saldos crescentes)"), 0, T("0")})
-        .L({25, E, 22, 0, AMD(2025, 7, 1), 1, AMD(2025, 7, 1), 1, 250000.00, 2, T("000022"), AMD(2026, 7, 1), 1,
+        .L({25, E, 22, 0, AMD(2025, 7, 1), 1, AMD(2025, 7, 1), 1, 250000.00, 2, T("000022"), AMD(2026, 7, 1), 4,
             T("Injetora de plástico de 250 toneladas (unidades produzidas)"), 0, T("0")})
-        .L({26, E, 23, 0, AMD(2024, 8, 1), 1, AMD(2024, 8, 1), 1, 480000.00, 11, T("000023"), AMD(2025, 8, 1), 1,
+        .L({26, E, 23, 0, AMD(2024, 8, 1), 1, AMD(2024, 8, 1), 1, 480000.00, 11, T("000023"), AMD(2025, 8, 1), 4,
             T("Centro de distribuição em Joinville (valor justo)"), 0, T("0")})
-        .L({27, E, 24, 0, AMD(2019, 3, 15), 1, AMD(2019, 3, 15), 1, 320000.00, 3, T("000024"), AMD(2020, 3, 15), 1,
+        .L({27, E, 24, 0, AMD(2019, 3, 15), 1, AMD(2019, 3, 15), 1, 320000.00, 3, T("000024"), AMD(2020, 3, 15), 4,
             T("Retroescavadeira com saldo de depreciação anterior ao sistema"), 0, T("0")})
-        .L({28, E, 25, 0, AMD(2024, 2, 1), 1, AMD(2024, 2, 1), 2, 180000.00, 8, T("000025"), AMD(2025, 2, 1), 1,
+        .L({28, E, 25, 0, AMD(2024, 2, 1), 1, AMD(2024, 2, 1), 2, 180000.00, 8, T("000025"), AMD(2025, 2, 1), 4,
             T("Furgões Fiat Fiorino, um deles vendido"), 0, T("0")})
-        .L({29, E, 26, 0, AMD(2024, 9, 10), 1, AMD(2024, 9, 10), 1, 98000.00, 3, T("000026"), AMD(2025, 9, 10), 1,
+        .L({29, E, 26, 0, AMD(2024, 9, 10), 1, AMD(2024, 9, 10), 1, 98000.00, 3, T("000026"), AMD(2025, 9, 10), 4,
             T("Empilhadeira a combustão transferida para Joinville"), 0, T("0")});
 
     // Fiscal book 1: rate; corporate 2 to 5 (3 decreasing, 5 increasing, 4 units
@@ -668,6 +668,9 @@ void TabelasContabeis(TnDMConexao &c)
         {"LF", "VlrBem", 0, 601, 5},         {"LF", "VlrVenda", 503, 0, 2},     {"LF", "VlrEncVenda", -1, 503, 2},
         {"LF", "VlrPerda", 502, 0, 3},       {"LF", "VlrEncPerda", -1, 502, 3}, {"LF", "VlrSaiTransf", 103, 0, 4},
         {"LF", "VlrEntTransf", 0, 103, 4},   {"LF", "VlrCredPIS", 101, 0, 6},   {"LF", "VlrCredCOFINS", 102, 0, 7},
+        // The write-offs in the corporate book.
+        {"LS", "VlrVendaSoc", 503, 0, 2},    {"LS", "VlrEncVendaSoc", -1, 503, 2},
+        {"LS", "VlrPerdaSoc", 502, 0, 3},    {"LS", "VlrEncPerdaSoc", -1, 502, 3},
     };
     const char *descricoes[] = {"Máquinas e Equipamentos", "Móveis e Utensílios", "Veículos",
                                 "Equipamentos de Informática", "Edificações", "Terrenos"};
@@ -679,7 +682,9 @@ void TabelasContabeis(TnDMConexao &c)
         const auto resolver = [&](qint64 c) { return c == 0 ? conta : c == -1 ? conta + 100 : c; };
         int seq = 0;
         for (const TModelo &m : modelos) {
-            const QVariant complemento = T(m.Historico == 1 ? "[DESCRBEM] [COMPET]" : "[DESCRBEM] [DATA]");
+            // Per account the asset's description renders empty: the account's names the line.
+            const QVariant complemento =
+                T(m.Historico == 1 ? "[DESCRCONTACTB] [DESCRBEM] [COMPET]" : "[DESCRCONTACTB] [DESCRBEM] [DATA]");
             modelo.L({E, conta, ++seq, N, T(m.Tipo), 1, resolver(m.Debito), m.Historico, complemento, N, T(m.Regra)});
             modelo.L({E, conta, ++seq, N, T(m.Tipo), -1, resolver(m.Credito), m.Historico, complemento, N, T(m.Regra)});
         }

@@ -155,6 +155,25 @@ void Ratear(double valor, const double *pesos, int n, double *partes)
     partes[n - 1] = R2(alvo - usado);
 }
 
+std::vector<double> RatearUnidades(double total, const std::vector<double> &pesos)
+{
+    std::vector<double> partes(pesos.size(), 0.0);
+    if (pesos.empty())
+        return partes;
+    double soma = 0;
+    for (double w : pesos)
+        soma += w;
+    double acumulado = 0, anterior = 0;
+    for (size_t i = 0; i + 1 < pesos.size(); ++i) {
+        acumulado += pesos[i];
+        const double alvo = soma > 0 ? std::floor(total * acumulado / soma + 0.5) : 0.0;
+        partes[i] = alvo - anterior;
+        anterior = alvo;
+    }
+    partes.back() = total - anterior;
+    return partes;
+}
+
 void CalcularDatasFinais(std::vector<TConfiguracaoEncargo> &cfgs)
 {
     std::vector<int> ordem(cfgs.size());

@@ -197,6 +197,11 @@ bool PassaDoHorizonte(const TConfiguracaoEncargo &cfg, double baseFiscal);
 // Splits `valor` by `pesos` (cents; the last share takes the remainder); equal
 // shares when every weight is 0. `partes` gets one entry per weight.
 void Ratear(double valor, const double *pesos, int n, double *partes);
+// Splits `total` units by `pesos` in whole units: each share is the step of the
+// rounded running share, so every share but the last is whole and the last takes
+// the rest (the rest of a whole total is whole; all to the last when every weight
+// is 0).
+std::vector<double> RatearUnidades(double total, const std::vector<double> &pesos);
 
 // End dates of configurations: per book, ordered by (DataInicial, CodigoCfgBem),
 // each ends the day before the next one starts; the last stays open.

@@ -157,13 +157,15 @@ private:
         for (int i = 0; i < n; ++i)
             bens[codigos[i]].Entrada.CodigoBem = codigos[i];
         const QString lista = VexaLeituraEncargos::ListaCodigos(codigos, n);
-        Ler(QStringLiteral("select CODIGOBEM, CODIGOEMPRESA, VALOR, SITUACAO, DATASITUACAO from PATBEM "
-                           "where CODIGOBEM in %1").arg(lista),
+        Ler(QStringLiteral("select CODIGOBEM, CODIGOEMPRESA, VALOR, SITUACAO, DATASITUACAO, NUMEROBEM, ADICAO "
+                           "from PATBEM where CODIGOBEM in %1").arg(lista),
             {}, [&](const TResultadoSQL &, const QVariantList &l) {
                 TBemCredito &b = bens[Inteiro(l[0])];
                 b.Existe = true;
                 b.CodigoEmpresa = int(Inteiro(l[1]));
                 b.Entrada.ValorBem = Numero(l[2]);
+                b.Entrada.NumeroBem = Inteiro(l[5]);
+                b.Entrada.Adicao = int(Inteiro(l[6]));
                 const qint64 situacao = Inteiro(l[3]);
                 if (situacao == 1 || situacao == 2 || situacao == 7)
                     b.Entrada.DataBaixaTotal = Data(l[4]);

@@ -1,5 +1,6 @@
 #include "VexaCalculoCreditosDacon.h"
 
+#include "ErroServico.h"
 #include "Nutil.h"
 
 #include <algorithm>
@@ -129,6 +130,17 @@ void CalcularFixo(const TEntradaCreditosDacon &entrada, const TRegraDacon &regra
         const double q = k < n ? quota : Cents(regra.BaseCalculo - quota * (n - 1));
         const double v = k < n ? operacao : Cents(regra.ValorOperacao - operacao * (n - 1));
         const std::map<int, double> pesos = PesosEstab(entrada.Alocacoes, mes);
+        // A month without an allocation would lose its instalment.
+        if (pesos.empty())
+            throw ErroServico(QStringLiteral("O bem %1/%2 (código %3) não tem alocação em vigor em %4: a parcela %5 "
+                                             "da regra %6 de crédito de PIS/COFINS não tem filial onde ser "
+                                             "creditada.")
+                                  .arg(entrada.NumeroBem)
+                                  .arg(entrada.Adicao)
+                                  .arg(regra.CodigoBem)
+                                  .arg(mes.toString(QStringLiteral("MM/yyyy")))
+                                  .arg(k)
+                                  .arg(regra.Seq));
         const std::map<int, double> quotas = Repartir(q, pesos), valores = Repartir(v, pesos);
         for (const auto &[estab, parte] : quotas)
             saida.push_back(Parcela(entrada, regra, estab, k, mes, parte, valores.at(estab)));

@@ -79,6 +79,8 @@ struct TCreditoDacon {
 // What the instalments of one asset depend on.
 struct TEntradaCreditosDacon {
     qint64 CodigoBem = 0;
+    qint64 NumeroBem = 0;            // number and addition, to name the asset
+    int Adicao = 0;
     double ValorBem = 0;             // PATBEM.VALOR
     QDate DataBaixaTotal;            // a total write-off (SITUACAO 1, 2, 7): no month after its month
     bool PossuiConfiguracaoFiscal = false;

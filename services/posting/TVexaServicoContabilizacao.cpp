@@ -72,6 +72,7 @@ struct TModeloCtb {
     int Historico = 0;
     QString Complemento;
     int Lote = 0;
+    bool TemLote = false;
     TRegraPat Regra;
     QChar Letra;
     bool SomenteEncargos = false;    // per item: the configuration's charge account replaces the debit
@@ -96,6 +97,7 @@ struct TUnidadeCtb {
     qint64 Bem = 0;
     qint64 Tabela = 0;
     qint64 CentroCusto = 0;
+    qint64 Local = 0;
     qint64 NumeroBem = 0;
     int Adicao = 0;
     int TipoContabil = 1;
@@ -162,6 +164,16 @@ struct TVexaServicoContabilizacao::TDados {
     } Var{};
 
     void CarregarEmpresa(int empresa);
+
+    // The month whose units and values Unidades holds, and its number of assets.
+    struct TMesLido {
+        int Empresa = -1, Estab = -1;
+        QDate Inicio;
+        bool PorItem = false;
+    } MesLido;
+    int BensDoMes = 0;
+    // Reads the branch's units of the month and the values of their variables.
+    void LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio, const QDate &fim, bool porItem);
 };
 
 void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
@@ -191,6 +203,7 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
         m.Historico = int(CtbInteiro(r[6]));
         m.Complemento = r[7].toString();
         m.Lote = int(CtbInteiro(r[8]));
+        m.TemLote = !r[8].isNull();
         m.Regra = Regras.Compilar(r[9].toString());
         for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
             m.Marcadores[size_t(v)] = m.Complemento.contains(
@@ -300,37 +313,23 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
     }
 }
 
-TVexaServicoContabilizacao::TVexaServicoContabilizacao() : d(std::make_unique<TDados>()) {}
-
-TVexaServicoContabilizacao::~TVexaServicoContabilizacao() = default;
-
-QString TVexaServicoContabilizacao::PegarChaveOrigem(QChar letra, const QDate &data, qint64 codigo)
+void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio,
+                                              const QDate &fim, bool porItem)
 {
-    return QStringLiteral("PAT") + data.toString(QStringLiteral("yyyyMMdd")) + letra +
-           QStringLiteral("%1").arg(codigo, 10, 10, QLatin1Char('0'));
-}
-
-void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
-                                                     const QDate &primeiroDia, const QString &tiposLancamento,
-                                                     bool porItem, TnProgresso *progresso)
-{
-    d->CarregarEmpresa(codigoEmpresa);
-    const auto &V = d->Var;
-    const QDate inicio = Nutil::StartOfTheMonth(primeiroDia);
-    const QDate fim = Nutil::EndOfTheMonth(primeiroDia);
-    const QStringList tipos = tiposLancamento.toUpper().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    auto marcado = [&](const QString &tipo) { return tipos.contains(tipo.trimmed()); };
-    auto usa = [&](char letra) { return d->LetrasUsadas.contains(QLatin1Char(letra)); };
+    const auto &V = Var;
+    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
     const QVariantMap p{{QStringLiteral("E"), codigoEmpresa},
                         {QStringLiteral("F"), codigoEstab},
                         {QStringLiteral("INI"), inicio},
                         {QStringLiteral("FIM"), fim}};
     const QString emVigor = QStringLiteral(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
+    MesLido = {};
+    BensDoMes = 0;
 
     // ---- The units: the branch's allocations in force during the month --------------
     // The month's units and their table of values, kept by the service so that the
     // next branch or month reuses the memory.
-    std::vector<TUnidadeCtb> &unidades = d->Unidades;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
     unidades.clear();
     QHash<qint64, int> porAlocacao;
     // The units of an asset: consecutive once sorted.
@@ -338,12 +337,12 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         int Inicio = 0, Fim = 0;
     };
     QHash<qint64, TFaixa> porBem;
-    const int nVars = d->Colunas;
+    const int nVars = Colunas;
     for (TLeitorSQL r(QStringLiteral(
                           "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
                           "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
                           "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
-                          "B.BEMAGLUTINADO <> '1' then 1 else 0 end from PATBEMCONTACONTABIL A join PATBEM B on "
+                          "B.BEMAGLUTINADO <> '1' then 1 else 0 end, A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A join PATBEM B on "
                           "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") +
                           emVigor,
                       p);
@@ -361,11 +360,12 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         u.ValorBem = r.Real(10);
         u.Aquisicao = r.Inteiro(11) == 1;
         u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
+        u.Local = r.Inteiro(12);
     }
     if (unidades.empty())
         return;
     // One table of values for the month: a row of variables per unit.
-    std::vector<double> &tabelaValores = d->TabelaValores;
+    std::vector<double> &tabelaValores = TabelaValores;
     tabelaValores.assign(unidades.size() * size_t(nVars), 0.0);
     for (size_t i = 0; i < unidades.size(); ++i) {
         TUnidadeCtb &u = unidades[i];
@@ -540,9 +540,9 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         u.Valores[size_t(pl.Jus)] += parteLivro(cfg[2], u, pl.Valor);
     }
     // The charge accounts of the configurations, for the per-item debits (read once a month).
-    if (porItem && d->UsaContaEncargo && d->MesContasEncargo != inicio) {
-        d->MesContasEncargo = inicio;
-        d->ContasEncargo.clear();
+    if (porItem && UsaContaEncargo && MesContasEncargo != inicio) {
+        MesContasEncargo = inicio;
+        ContasEncargo.clear();
         for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
                                          "C.CONTACTBENCARGO from PATCFGBEM C where") +
                               configsEmVigor +
@@ -551,15 +551,15 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                           pEmpresa);
              r.Proxima();) {
             const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
-            d->ContasEncargo[r.Inteiro(0)][size_t(livro)] = r.Inteiro(3);
+            ContasEncargo[r.Inteiro(0)][size_t(livro)] = r.Inteiro(3);
         }
     }
     for (TUnidadeCtb &u : unidades) {
         double &soc = u.Valores[size_t(V.SocBem)];
         if (soc < 0)
             soc = 0;
-        auto c = d->ContasEncargo.constFind(u.Bem);
-        if (c != d->ContasEncargo.constEnd())
+        auto c = ContasEncargo.constFind(u.Bem);
+        if (c != ContasEncargo.constEnd())
             u.ContaEncargo = c.value();
     }
 
@@ -599,7 +599,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             resto = CtbCentavos(resto - parte);
         }
     };
-    if (d->TipoDacon != 0 && usa('D')) {
+    if (TipoDacon != 0 && usa('D')) {
         for (TLeitorSQL r(QStringLiteral("select D.CODIGOBEM, sum(D.QUOTAMENSAL), sum(D.VALORPIS), "
                                          "sum(D.VALORCOFINS) from PATCREDITODACON D join PATBEM B on B.CODIGOBEM = "
                                          "D.CODIGOBEM where B.CODIGOEMPRESA = :E and D.CODIGOESTAB = :F and "
@@ -635,13 +635,73 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
                              {QStringLiteral("INI"), inicio},
                              {QStringLiteral("FIM"), fim}});
              r.Proxima();)
-            repartir(r.Inteiro(0), d->ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
+            repartir(r.Inteiro(0), ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
                      r.Real(2));
     }
 
     // Every value in cents before any rule sees it.
     for (double &v : tabelaValores)
         v = CtbCentavos(v);
+    BensDoMes = int(porBem.size());
+    MesLido = {codigoEmpresa, codigoEstab, inicio, porItem};
+}
+
+TVexaServicoContabilizacao::TVexaServicoContabilizacao() : d(std::make_unique<TDados>()) {}
+
+TVexaServicoContabilizacao::~TVexaServicoContabilizacao() = default;
+
+void TVexaServicoContabilizacao::DescartarMesLido()
+{
+    d->MesLido = {};
+}
+
+QString TVexaServicoContabilizacao::PegarChaveOrigem(QChar letra, const QDate &data, qint64 codigo)
+{
+    return QStringLiteral("PAT") + data.toString(QStringLiteral("yyyyMMdd")) + letra +
+           QStringLiteral("%1").arg(codigo, 10, 10, QLatin1Char('0'));
+}
+
+QStringList TVexaServicoContabilizacao::BensNormaisComLivrosFiscalESocietario(int codigoEmpresa)
+{
+    QStringList bens;
+    for (TLeitorSQL r(QStringLiteral("select B.CODIGOEMPRESA, B.NUMEROBEM, B.ADICAO from PATBEM B where "
+                                     "B.TIPOLANCAMENTOCONTABIL = 1 and (:E = 0 or B.CODIGOEMPRESA = :E) and exists "
+                                     "(select 1 from PATCFGBEM F where F.CODIGOBEM = B.CODIGOBEM and "
+                                     "F.TIPODEPRECIACAO = 1) and exists (select 1 from PATCFGBEM S where "
+                                     "S.CODIGOBEM = B.CODIGOBEM and S.TIPODEPRECIACAO <> 1) order by B.CODIGOBEM"),
+                      QVariantMap{{QStringLiteral("E"), codigoEmpresa}});
+         r.Proxima();)
+        bens << QStringLiteral("%1/%2/%3").arg(r.Inteiro(0)).arg(r.Inteiro(1)).arg(r.Inteiro(2));
+    return bens;
+}
+
+void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
+                                                     const QDate &primeiroDia, const QString &tiposLancamento,
+                                                     bool porItem, TnProgresso *progresso)
+{
+    GerarLancamentos(grupo, codigoEmpresa, codigoEstab, primeiroDia, tiposLancamento, porItem, progresso, TAjustes());
+}
+
+void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
+                                                  const QDate &primeiroDia, const QString &tiposLancamento,
+                                                  bool porItem, TnProgresso *progresso, const TAjustes &ajustes)
+{
+    d->CarregarEmpresa(codigoEmpresa);
+    const QDate inicio = Nutil::StartOfTheMonth(primeiroDia);
+    const QDate fim = Nutil::EndOfTheMonth(primeiroDia);
+    const QStringList tipos = tiposLancamento.toUpper().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    auto marcado = [&](const QString &tipo) { return tipos.contains(tipo.trimmed()); };
+
+    // ---- The month's units and their values -------------------------------------------
+    const bool reusar = ajustes.ReusarMes && d->MesLido.Empresa == codigoEmpresa && d->MesLido.Estab == codigoEstab &&
+                        d->MesLido.Inicio == inicio && d->MesLido.PorItem == porItem;
+    if (!reusar)
+        d->LerMes(codigoEmpresa, codigoEstab, inicio, fim, porItem);
+    const std::vector<TUnidadeCtb> &unidades = d->Unidades;
+    if (unidades.empty())
+        return;
+    const int nVars = d->Colunas;
+
 
     // ---- Entries -------------------------------------------------------------------------
     const bool rateio = d->RateioGerencial && (!d->InicioCentroCusto.isValid() || fim >= d->InicioCentroCusto);
@@ -665,12 +725,13 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             valores[vcAdicaoBem] = u ? QString::number(u->Adicao) : QString();
         valores[vcDescrBem] = u ? u->Descricao : QString();
         valores[vcDescrSumaria] = u ? u->SumariaBaixa : QString();
-        const QString texto = Substituir(m.Complemento, valores).left(300);
+        // A placeholder rendered empty leaves no blank behind.
+        const QString texto = Substituir(m.Complemento, valores).simplified().left(300);
         if (m.Marcadores[vcChaveLancamento]) {
             l.ComplHistModelo = texto;
             valores = doMes;
             valores[vcChaveLancamento] = Nutil::FloatToStr(l.NumeroLancamento);
-            l.ComplHist = Substituir(texto, valores).left(300);
+            l.ComplHist = Substituir(texto, valores).simplified().left(300);
         } else {
             l.ComplHist = texto;
         }
@@ -701,13 +762,24 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     };
     std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> agregados;
     QHash<qint64, bool> tabelasConferidas;
+    // The templates the variant leaves out.
+    auto doAjuste = [&](const TModeloCtb &m) {
+        if (!ajustes.TipoModelo.isEmpty() && m.Tipo != ajustes.TipoModelo)
+            return false;
+        if (ajustes.Variaveis.isEmpty())
+            return true;
+        for (const QString &v : m.Regra.Variaveis())
+            if (ajustes.Variaveis.contains(v, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
 
     // Progress on the partial bar, one step per batch of assets.
     constexpr int loteProgresso = 1000;
     int bensDoLote = 0;
     const TUnidadeCtb *anterior = nullptr;
     if (progresso)
-        progresso->ConfigurarProgressoParcial(int(porBem.size()),
+        progresso->ConfigurarProgressoParcial(d->BensDoMes,
                                               QStringLiteral("Gerando lançamentos de ") + Nutil::FormatarMesAno(fim));
     for (const TUnidadeCtb &u : unidades) {
         if (progresso && (!anterior || anterior->Bem != u.Bem) && ++bensDoLote == loteProgresso) {
@@ -719,26 +791,37 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
         if (itModelos == d->Modelos.constEnd())
             continue;
         if (!tabelasConferidas.contains(u.Tabela)) {
-            for (const TModeloCtb &m : itModelos.value())
-                if ((m.CodigoEstab == 0 || m.CodigoEstab == codigoEstab) && !m.Regra.Valida())
+            // Every template of the branch: a rule that no longer compiles stops the
+            // month even when the variant would leave it out.
+            for (const TModeloCtb &m : itModelos.value()) {
+                if (m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab)
+                    continue;
+                if (!m.Regra.Valida())
                     throw ErroServico(QStringLiteral("Tabela contábil %1, sequência %2: a regra '%3' não pode ser "
                                                      "calculada. %4")
                                           .arg(m.Tabela)
                                           .arg(m.Seq)
                                           .arg(m.Regra.Texto(), m.Regra.Erro()));
+                if (ajustes.NumeroPorLote && !m.TemLote && doAjuste(m))
+                    throw ErroServico(QStringLiteral("Tabela contábil %1, sequência %2: informe o lote, que numera "
+                                                     "os lançamentos com o código do estabelecimento.")
+                                          .arg(m.Tabela)
+                                          .arg(m.Seq));
+            }
             tabelasConferidas.insert(u.Tabela, true);
         }
         for (const TModeloCtb &m : itModelos.value()) {
-            if (m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab)
+            if ((m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab) || !doAjuste(m))
                 continue;
-            // The book: the asset's posting type and the ticked entry types.
+            // The book: the asset's posting type and the ticked entry types (or the
+            // variant's one type).
             QString tipo;
             if (u.TipoContabil == 1)
-                tipo = QStringLiteral("LN");
+                tipo = ajustes.TipoModelo.isEmpty() ? QStringLiteral("LN") : m.Tipo;
             else if (u.TipoContabil == 4 || (u.TipoContabil == 3 && m.Tipo == QLatin1String("LF")) ||
                      (u.TipoContabil == 2 && m.Tipo == QLatin1String("LS")))
                 tipo = m.Tipo;
-            if (tipo.isEmpty() || !marcado(tipo))
+            if (tipo.isEmpty() || (ajustes.TipoModelo.isEmpty() && !marcado(tipo)))
                 continue;
             if (m.Dacon && d->TipoDacon == 0)
                 continue;
@@ -748,13 +831,18 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             const bool item = m.Dacon ? d->TipoDacon == 2 : porItem;
             const bool debito = (m.Natureza == 1) == (v > 0);
             qint64 conta = m.Conta;
-            if (item && debito && m.SomenteEncargos) {
+            if (debito && m.SomenteEncargos) {
                 const int livro = m.LivroEncargo == TLivroVariavel::Societario   ? 1
                                   : m.LivroEncargo == TLivroVariavel::ValorJusto ? 2
                                                                                   : 0;
-                if (u.ContaEncargo[size_t(livro)] != 0)
+                const qint64 area = ajustes.ContaDebitoEncargo ? ajustes.ContaDebitoEncargo(u.Local, livro) : 0;
+                if (area != 0)
+                    conta = area;
+                else if (item && u.ContaEncargo[size_t(livro)] != 0)
                     conta = u.ContaEncargo[size_t(livro)];
             }
+            if (ajustes.Manter && !ajustes.Manter(debito ? conta : 0))
+                continue;
             const double valor = std::abs(v);
             TAgregado *agregado = nullptr;
             if (!item) {
@@ -778,7 +866,7 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
             novo.CodigoEstab = codigoEstab;
             novo.DataLcto = fim;
             novo.Periodo = inicio;
-            novo.NumeroLancamento = grupo.Count() + 1;
+            novo.NumeroLancamento = ajustes.NumeroPorLote ? codigoEstab * 1000.0 + m.Lote : grupo.Count() + 1;
             (debito ? novo.ContaCtbDeb : novo.ContaCtbCred) = double(conta);
             novo.CodigoHistCtb = m.Historico;
             novo.TipoLancamento = tipo;

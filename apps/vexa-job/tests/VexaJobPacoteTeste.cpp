@@ -3,7 +3,9 @@
 #include "Ndialogs.h"
 #include "Nutilform.h"
 #include "TnAction.h"
+#include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
+#include "TnDMPowerParamGrid.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 
@@ -120,5 +122,77 @@ public:
 };
 
 VEXA_REGISTRAR_CLASSE(TVexaDPJobSelecao);
+
+// Three rows of a grid: a heading, an item and a total (by the grid's row style).
+class TVexaDPJobGrade : public TnDMPowerParamGrid {
+public:
+    TVexaDPJobGrade()
+    {
+        npqPowerParam->Caption = QStringLiteral("Grade de Teste");
+        nClientDataSet->AddField(QStringLiteral("TIPO"), ftInteger)->Visible = false;
+        nClientDataSet->AddField(QStringLiteral("DESCRICAO"), ftString, 40)->SetDisplayLabel(QStringLiteral("Descrição"));
+        nClientDataSet->AddField(QStringLiteral("VALOR"), ftFloat)->SetDisplayLabel(QStringLiteral("Valor"));
+        nClientDataSet->CreateDataSet();
+        nDBGrid.CamposTotal = {QStringLiteral("VALOR")};
+        nDBGrid.EstiloLinha = [](TnClientDataSet *cds) {
+            return TnEstiloLinha(cds->FieldByName(QStringLiteral("TIPO"))->AsInteger());
+        };
+    }
+    void Executar() override
+    {
+        TnDMPowerParamGrid::Executar();
+        nClientDataSet->EmptyDataSet();
+        for (const auto &[tipo, descricao, valor] : {std::tuple{elTitulo, "Grupo", 0.0}, {elNormal, "Item", 10.5},
+                                                     {elTotal, "Total", 10.5}}) {
+            nClientDataSet->Append();
+            nClientDataSet->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(tipo);
+            nClientDataSet->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QString::fromUtf8(descricao));
+            nClientDataSet->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(valor);
+            nClientDataSet->Post();
+        }
+    }
+};
+
+VEXA_REGISTRAR_CLASSE(TVexaDPJobGrade);
+
+// A process that is no grid and names its report: two of its three fields.
+// pValor 99 fails the run after the rows are written.
+class TVexaDPJobRelatorio : public TnDMPowerParam {
+public:
+    TnClientDataSet *cdsLinhas;
+    TVexaDPJobRelatorio() : cdsLinhas(new TnClientDataSet(this))
+    {
+        npqPowerParam->Caption = QStringLiteral("Relatório de Teste");
+        npqPowerParam->Add(QStringLiteral("pValor"), QStringLiteral("Valor"), TnTipoParam::Inteiro)->SetRequired(true);
+        cdsLinhas->AddField(QStringLiteral("CODIGO"), ftInteger)->SetDisplayLabel(QStringLiteral("Código"));
+        cdsLinhas->AddField(QStringLiteral("DESCRICAO"), ftString, 40)->SetDisplayLabel(QStringLiteral("Descrição"));
+        cdsLinhas->AddField(QStringLiteral("VALOR"), ftFloat)->SetDisplayLabel(QStringLiteral("Valor"));
+        cdsLinhas->FieldByName(QStringLiteral("VALOR"))->DisplayFormat = QStringLiteral("#,##0.00");
+        cdsLinhas->CreateDataSet();
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        const int valor = Param(QStringLiteral("pValor"))->AsInteger();
+        for (int i = 1; i <= 2; ++i) {
+            cdsLinhas->Append();
+            cdsLinhas->FieldByName(QStringLiteral("CODIGO"))->SetAsInteger(i);
+            cdsLinhas->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Linha; %1").arg(i));
+            cdsLinhas->FieldByName(QStringLiteral("VALOR"))->SetAsFloat(valor * i * 1000.5);
+            cdsLinhas->Post();
+        }
+        if (valor == 99)
+            throw EnErro(QStringLiteral("Falha no processamento."));
+    }
+    std::optional<TnRelatorio> Relatorio() override
+    {
+        TnRelatorio r = CabecalhoRelatorio();
+        r.DataSet = cdsLinhas;
+        r.Colunas = {QStringLiteral("VALOR"), QStringLiteral("DESCRICAO")};
+        return r;
+    }
+};
+
+VEXA_REGISTRAR_CLASSE(TVexaDPJobRelatorio);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Nsenha.h"
 #include "Nutildb.h"
 #include "TnMsgTreeLista.h"
+#include "VexaTestKit.h"
 #include "VexaTestEsquema.h"
 
 #include <QFile>
@@ -254,6 +255,66 @@ TEST_F(VexaJobTeste, RecusaBancoSemEsquemaOuDeOutraVersao)
     const Resultado antiga = Rodar({"--user", "admin", "--list"}, QStringLiteral("s3nha-Forte"));
     EXPECT_TRUE(antiga.Erros.contains(QStringLiteral("versão %1 do esquema").arg(atual - 1))) << antiga.Erros.toStdString();
     EXPECT_TRUE(antiga.Erros.contains(QStringLiteral("(%1): atualize-o com vexa-db upgrade").arg(atual)));
+}
+
+// --pdf and --csv write the class's report after a successful run: the one it
+// names, else a grid process's grid. A class without one is refused before it
+// runs; a failed run writes no file.
+TEST_F(VexaJobTeste, GravaORelatorioDaClasseDepoisDeUmaExecucaoSemErro)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    const QStringList adm{"--user", "admin", "--company", "1"};
+    const QString pdf = FPasta.filePath(QStringLiteral("grade.pdf"));
+    const QString csvGrade = FPasta.filePath(QStringLiteral("grade.csv"));
+    const QString csv = FPasta.filePath(QStringLiteral("relatorio.csv"));
+
+    const Resultado grade = Rodar(adm + QStringList{"--pdf", pdf, "--csv", csvGrade, "TVexaDPJobGrade"},
+                                  QStringLiteral("s3nha-Forte"));
+    EXPECT_EQ(grade.Status, 0) << grade.Erros.toStdString();
+    EXPECT_EQ(grade.Saida, QStringLiteral("Arquivo gravado: %1\nArquivo gravado: %2\n").arg(pdf, csvGrade));
+    // One page with the panel's caption and the grid's rows.
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(-1));
+    const QString t = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char *pedaco : {"Grade de Teste", "Grupo", "Item", "Total Geral", "Página 1 de 1"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(pedaco))) << pedaco << "\n" << t.toStdString();
+    VexaTest::ConferirArquivo(QStringLiteral("esperado/grade.csv"), csvGrade);
+
+    // The named report: its columns in its order, without the extension given.
+    const Resultado nomeado = Rodar(adm + QStringList{"--csv", FPasta.filePath(QStringLiteral("relatorio")),
+                                                      "TVexaDPJobRelatorio", "pValor=2"},
+                                    QStringLiteral("s3nha-Forte"));
+    EXPECT_EQ(nomeado.Status, 0) << nomeado.Erros.toStdString();
+    EXPECT_EQ(nomeado.Saida, QStringLiteral("Arquivo gravado: %1\n").arg(csv));
+    VexaTest::ConferirArquivo(QStringLiteral("esperado/relatorio.csv"), csv);
+
+    struct Caso {
+        QStringList Args;
+        int Status;
+        const char *Erro;
+    };
+    const QString falta = FPasta.filePath(QStringLiteral("falta.pdf"));
+    const Caso casos[] = {
+        {{"--pdf", falta, "TVexaDPJobExemplo", "pValor=1"}, 2,
+         "A classe TVexaDPJobExemplo não tem relatório (--pdf, --csv)."},
+        {{"--csv", falta, "TVexaDPJobExemplo", "pValor=99"}, 2, "não tem relatório"},
+        {{"--pdf", falta, "--csv", falta, "TVexaDPJobRelatorio", "pValor=99"}, 1, "Falha no processamento."},
+        {{"--pdf", FPasta.filePath(QStringLiteral("pasta/que/falta.pdf")), "TVexaDPJobRelatorio", "pValor=1"}, 1,
+         "Não foi possível gravar o arquivo"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const Resultado r = Rodar(adm + c.Args, QStringLiteral("s3nha-Forte"));
+        EXPECT_EQ(r.Status, c.Status) << r.Erros.toStdString();
+        EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.Erro))) << r.Erros.toStdString();
+        EXPECT_EQ(r.Saida, QString());
+        EXPECT_FALSE(QFile::exists(falta));
+        EXPECT_FALSE(QFile::exists(falta + QStringLiteral(".csv")));
+    }
+    const Resultado lista = Rodar({"--user", "admin", "--list", "--pdf", falta}, QStringLiteral("s3nha-Forte"));
+    EXPECT_EQ(lista.Status, 2);
+    EXPECT_TRUE(lista.Erros.contains(QStringLiteral("--pdf e --csv não se aplicam a --list."))) << lista.Erros.toStdString();
 }
 
 } // namespace

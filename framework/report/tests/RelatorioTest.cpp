@@ -1,5 +1,8 @@
 #include "EnErro.h"
+#include "Nprocesso.h"
 #include "Nrelatorio.h"
+#include "TnDMPowerParamGrid.h"
+#include "TnPowerParam.h"
 #include "TnClientDataSet.h"
 
 #include <QDate>
@@ -14,9 +17,8 @@
 namespace {
 
 // CODIGO, DESCRICAO, GRUPO, DATA, VALOR, QTDE and a hidden INTERNO.
-std::unique_ptr<TnClientDataSet> Amostra()
+void DefinirAmostra(TnClientDataSet *cds)
 {
-    auto cds = std::make_unique<TnClientDataSet>();
     cds->AddField(QStringLiteral("CODIGO"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
     cds->AddField(QStringLiteral("DESCRICAO"), ftString, 60)->SetDisplayLabel(QStringLiteral("Descrição"));
     cds->AddField(QStringLiteral("DATA"), ftDate)->SetDisplayLabel(QStringLiteral("Data"));
@@ -25,6 +27,12 @@ std::unique_ptr<TnClientDataSet> Amostra()
     valor->DisplayFormat = QStringLiteral("#,##0.00");
     cds->AddField(QStringLiteral("INTERNO"), ftInteger)->Visible = false;
     cds->CreateDataSet();
+}
+
+std::unique_ptr<TnClientDataSet> Amostra()
+{
+    auto cds = std::make_unique<TnClientDataSet>();
+    DefinirAmostra(cds.get());
     return cds;
 }
 
@@ -136,6 +144,64 @@ TEST(Relatorio, LinhasComGruposTotaisETiposDoDataSet)
     cds->EmptyDataSet();
     vazio.CamposTotal = {tot};
     EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(vazio)), QStringList{QStringLiteral("S|Total Geral|||0,00")});
+}
+
+namespace {
+
+class TGradeTeste : public TnDMPowerParamGrid {
+public:
+    bool Nomeia = false;
+    TGradeTeste()
+    {
+        npqPowerParam->Caption = QStringLiteral("Bens");
+        npqPowerParam->Add(QStringLiteral("pTexto"), QStringLiteral("Texto"))->SetAsString(QStringLiteral("x"));
+        npqPowerParam->Add(QStringLiteral("pVazio"), QStringLiteral("Vazio"));
+        DefinirAmostra(nClientDataSet);
+        nDBGrid.Colunas = {QStringLiteral("VALOR"), QStringLiteral("DESCRICAO")};
+        nDBGrid.CamposTotal = {QStringLiteral("VALOR")};
+        nDBGrid.EstiloLinha = [](TnClientDataSet *d) {
+            const qint64 c = d->FieldByName(QStringLiteral("CODIGO"))->AsLargeInt();
+            return c == 1 ? elTituloDestacado : c == 9 ? elTotal : elNormal;
+        };
+    }
+    std::optional<TnRelatorio> Relatorio() override
+    {
+        if (!Nomeia)
+            return std::nullopt;
+        TnRelatorio r = CabecalhoRelatorio();
+        r.DataSet = nClientDataSet;
+        r.Colunas = {QStringLiteral("CODIGO")};
+        return r;
+    }
+};
+
+} // namespace
+
+// The report of a process: the one it names, else a grid process's grid (its
+// columns and totals, the heading and total rows by its row style); a process
+// that is no grid and names none has none.
+TEST(Relatorio, RelatorioDoProcessoNomeadoOuDaGrade)
+{
+    TGradeTeste grade;
+    Linha(grade.nClientDataSet, 1, QStringLiteral("Grupo"), QDate(), QVariant());
+    Linha(grade.nClientDataSet, 2, QStringLiteral("Mesa"), QDate(), 7.5);
+    Linha(grade.nClientDataSet, 9, QStringLiteral("Soma"), QDate(), 7.5);
+
+    std::optional<TnRelatorio> r = Nprocesso::RelatorioDoProcesso(grade);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Titulo, QStringLiteral("Bens"));
+    EXPECT_EQ(r->Parametros, (QList<QPair<QString, QString>>{{QStringLiteral("Texto"), QStringLiteral("x")}}));
+    EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(*r)),
+              (QStringList{"T||Grupo", "D|7,50|Mesa", "S|7,50|Soma", "S|7,50|Total Geral"}));
+    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"Valor;Descrição", ";Grupo", "7,50;Mesa", "7,50;Soma"}));
+
+    grade.Nomeia = true;
+    r = Nprocesso::RelatorioDoProcesso(grade);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"Código", "1", "2", "9"}));
+
+    TnDMPowerParam simples;
+    EXPECT_FALSE(Nprocesso::RelatorioDoProcesso(simples));
 }
 
 TEST(Relatorio, PdfComPaginasTitulosParametrosETotais)

@@ -283,7 +283,7 @@ TEST(ListaForm, GivenRowsShowNoRecordSteps)
 
 // A grid whose columns fit its width fills it, the wider display field taking
 // the wider column, and fits it again when resized; any other grid keeps its
-// columns' default width.
+// columns' default width, widened where a caption needs more.
 TEST(ListaForm, FittedColumnsFillTheGridInProportionToTheirDisplayWidths)
 {
     for (const bool ajustadas : {true, false}) {
@@ -292,6 +292,9 @@ TEST(ListaForm, FittedColumnsFillTheGridInProportionToTheirDisplayWidths)
         dm.ColunasAjustadas = ajustadas;
         dm.AbrirComUmaLinha();
         dm.nClientDataSet()->FieldByName(QStringLiteral("SITUACAO"))->DisplayWidth = 60;
+        if (!ajustadas)
+            dm.nClientDataSet()->FieldByName(QStringLiteral("CODIGO"))
+                ->SetDisplayLabel(QStringLiteral("Conta Contábil do Imobilizado"));
         std::unique_ptr<TnFormModelo> m = Nutilformqt::CriarFormModulo(&dm);
         TnFrmVisDataSet janela(m.get());
         QTableView *grade = janela.Grade();
@@ -306,8 +309,12 @@ TEST(ListaForm, FittedColumnsFillTheGridInProportionToTheirDisplayWidths)
                 EXPECT_NEAR(soma, grade->viewport()->width(), 3) << largura;
                 EXPECT_GT(grade->columnWidth(1), 2 * grade->columnWidth(0)) << largura;
             } else {
-                EXPECT_EQ(soma, 3 * grade->horizontalHeader()->defaultSectionSize()) << largura;
+                const int padrao = grade->horizontalHeader()->defaultSectionSize();
+                ASSERT_GT(grade->horizontalHeader()->sectionSizeHint(0), padrao);
+                EXPECT_EQ(grade->columnWidth(0), grade->horizontalHeader()->sectionSizeHint(0)) << largura;
+                EXPECT_EQ(soma, grade->columnWidth(0) + 2 * padrao) << largura;
             }
+            EXPECT_GE(grade->columnWidth(0), grade->horizontalHeader()->sectionSizeHint(0)) << largura;
         }
     }
 }

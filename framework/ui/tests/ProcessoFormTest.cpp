@@ -444,6 +444,68 @@ TEST_F(FormProcesso, GridExportWritesTheCsvAndThePdfOfTheRows)
 
 namespace {
 
+// A process that is no grid and names its report: one of its two fields.
+class TVexaDPTesteRelatorio : public TnDMPowerParam {
+public:
+    TnClientDataSet *cdsLinhas;
+    TVexaDPTesteRelatorio() : cdsLinhas(new TnClientDataSet(this))
+    {
+        npqPowerParam->Caption = QStringLiteral("Relatório de Teste");
+        cdsLinhas->AddField(QStringLiteral("Codigo"), ftInteger);
+        cdsLinhas->AddField(QStringLiteral("Descricao"), ftString, 20)->SetDisplayLabel(QStringLiteral("Descrição"));
+        cdsLinhas->CreateDataSet();
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        cdsLinhas->Append();
+        cdsLinhas->FieldByName(QStringLiteral("Codigo"))->SetAsInteger(1);
+        cdsLinhas->FieldByName(QStringLiteral("Descricao"))->SetAsString(QStringLiteral("Máquina"));
+        cdsLinhas->Post();
+    }
+    std::optional<TnRelatorio> Relatorio() override
+    {
+        TnRelatorio r = CabecalhoRelatorio();
+        r.DataSet = cdsLinhas;
+        r.Colunas = {QStringLiteral("Descricao")};
+        return r;
+    }
+};
+
+} // namespace
+
+// A process that names its report offers both buttons, grid or not, and they
+// print and export that report; one without a report and without a grid offers none.
+TEST_F(FormProcesso, ProcessoComRelatorioImprimeEExportaORelatorio)
+{
+    QTemporaryDir dir;
+    TVexaDPTesteForm semRelatorio;
+    TnFrmPowerParam formSem(&semRelatorio);
+    EXPECT_FALSE(formSem.Acao(QStringLiteral("actExportarCSV")));
+    EXPECT_FALSE(formSem.Acao(QStringLiteral("actImprimirPDF")));
+
+    TVexaDPTesteRelatorio dm;
+    TnFrmPowerParam form(&dm);
+    ASSERT_TRUE(form.Executar());
+    auto anterior = TnFrmPowerParam::SetEscolhaArquivo(
+        [&](const QString &, const QString &sugestao, const QString &) { return dir.filePath(sugestao); });
+    {
+        VexaTest::Respostas r;
+        r.EsperarContendo(QStringLiteral("Arquivo gravado: "), 0).EsperarContendo(QStringLiteral("Arquivo gravado: "), 0);
+        form.Acao(QStringLiteral("actExportarCSV"))->trigger();
+        form.Acao(QStringLiteral("actImprimirPDF"))->trigger();
+    }
+    TnFrmPowerParam::SetEscolhaArquivo(anterior);
+    QFile csv(dir.filePath(dm.NomeClasse() + QStringLiteral(".csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), QByteArray("Descri\xe7\xe3o\r\nM\xe1quina\r\n"));
+    QFile pdf(dir.filePath(dm.NomeClasse() + QStringLiteral(".pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == QByteArray("%PDF-"));
+}
+
+namespace {
+
 // A tab process editing TESTEITEM's rows; Gravar clears the pending mark.
 class TVexaDPTesteAba : public TnDMPowerParamTab {
 public:

@@ -1,6 +1,7 @@
 // The credits' computing core: instalments of the fixed types and of the types
 // that follow the charges, the branch split, the rates, and the end-date rule.
 
+#include "EnErro.h"
 #include "VexaCalculoCreditosDacon.h"
 #include "VexaTestKit.h"
 
@@ -190,4 +191,23 @@ TEST(CalculoCreditosDacon, DataFinalSugeridaPorTipo)
         SCOPED_TRACE(QStringLiteral("tipo %1 taxa %2").arg(c.tipo).arg(c.taxa).toStdString());
         EXPECT_EQ(VexaCalculoCreditosDacon::DataFinalCredito(c.tipo, c.inicio, c.taxa), c.esperada);
     }
+}
+
+// A month without an allocation in force has no branch to credit on: the
+// computation stops naming the asset and the month instead of dropping it.
+TEST(CalculoCreditosDacon, MesSemAlocacaoInterrompeOCalculo)
+{
+    TEntradaCreditosDacon e = Entrada();
+    e.NumeroBem = 12;
+    e.Adicao = 1;
+    std::vector<TCreditoDacon> saida;
+    try {
+        VexaCalculoCreditosDacon::CalcularRegra(e, Regra(tcdDozeMeses, D(20, 1, 2020), 1200), {}, saida);
+        ADD_FAILURE() << "sem erro";
+    } catch (const EnErro &erro) {
+        EXPECT_EQ(erro.Mensagem(), "O bem 12/1 (código 7) não tem alocação em vigor em 01/2020: a parcela 1 da regra 1 "
+                                   "de crédito de PIS/COFINS não tem filial onde ser creditada.");
+    }
+    // From March on the allocation holds every month.
+    EXPECT_EQ(Calcular(e, Regra(tcdDozeMeses, D(20, 1, 2020), 1200), D(1, 3, 2020)).size(), 10u);
 }

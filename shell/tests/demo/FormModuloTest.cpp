@@ -79,6 +79,8 @@ protected:
     void SetUp() override
     {
         TesteEsquemaDemo::SetUp();
+        // The sample modules keep their own rows in the area accounts' table.
+        Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATINFOCTBADICVANDRA"));
         Selecao().SetCodigoEmpresa(1);
     }
     void TearDown() override

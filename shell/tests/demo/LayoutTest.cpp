@@ -104,6 +104,8 @@ protected:
     void SetUp() override
     {
         TesteEsquemaDemo::SetUp();
+        // The sample modules keep their own rows in the area accounts' table.
+        Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATINFOCTBADICVANDRA"));
         Selecao().SetCodigoEmpresa(1);
         Nutilformqt::RegistrarClasseForm<TAmostraFCLocal>(QStringLiteral("TAmostraFCLocal"));
     }

@@ -1,7 +1,9 @@
 #pragma once
 // A report: a named layout over a result dataset. The rows are printed in their
-// order; the columns are the dataset's visible fields with their labels and
-// display formats; the row kind decides the style of each line.
+// order; the columns are the fields named in Colunas, or else the dataset's
+// visible fields, with their labels and display formats; the row kind decides
+// the style of each line. A process names its report with
+// TnDMPowerParam::Relatorio; the report layer (Nrelatorio) prints and exports it.
 
 #include <QList>
 #include <QPair>
@@ -23,6 +25,8 @@ struct TnRelatorio {
     // Label and value of each parameter, shown under the title.
     QList<QPair<QString, QString>> Parametros;
     TnClientDataSet *DataSet = nullptr;
+    // The fields printed, in this order (empty: the dataset's visible fields).
+    QStringList Colunas;
     // The kind of the current row; every row is a detail row when unset.
     std::function<TnTipoLinhaRelatorio(TnClientDataSet *)> TipoLinha;
     // Field whose value groups the detail rows: a heading line opens each group

@@ -1,0 +1,45 @@
+#pragma once
+// The item charge run of one company and one period in one transaction: the
+// calculation records of the period cleared, the account-level charges of the
+// company's depreciable items, then, when asked, the cost-centre and location
+// charges, and the period recorded as calculated. Driven by name by the charge
+// run driver, with the key "Apuracao".
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+
+struct TnParametro;
+
+class TVexaDPApuracaoEncargos : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPApuracaoEncargos(QObject *parent = nullptr);
+    ~TVexaDPApuracaoEncargos() override;
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        qint64 pCodigoEmpresa = 0;
+        double pCodigoPatrimonioObjCtb = 0;
+        QDate pDataInicial;
+        QDate pDataFinal;
+        QString pEncargoCtb;
+        QString pEncargoCCusto;
+        QString pEncargoLFisico;
+        bool pIndividual = false;
+        bool pGravarEncargo = false;
+        bool pExibirProgresso = false;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void DataModuleCreate() override;
+    void ValidarDado() override;
+    void Executar() override;
+
+private:
+    TParams FParams;
+};

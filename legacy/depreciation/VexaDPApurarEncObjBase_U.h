@@ -1,0 +1,41 @@
+#pragma once
+// The item charge per cost-centre or location allocation for one item and one
+// month: every allocation in force on a day that an account-level row of the
+// item covers is charged on its own value with the item's rate and figures. An
+// item without account-level rows in the period is left as it is. Abstract.
+
+#include "VexaDPApurarEncargoBase_U.h"
+#include "VexaEncargoItemBD.h"
+
+#include <memory>
+
+class TnSQLDataSet;
+
+class TVexaDPApurarEncObjBase : public TVexaDPApurarEncargoBase
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel nivel, QObject *parent = nullptr);
+    ~TVexaDPApurarEncObjBase() override;
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void Executar() override;
+
+    // The insert of the level's table.
+    QString GetSQL_Insert() const;
+    // The first day the company counts allocations of this level.
+    QDate PegarDataValidaCfg() const;
+
+protected:
+    void PrepararSQLs() override;
+    void InserirEncargos() override;
+    void ExcluirEncargoBD() override;
+
+private:
+    void EstruturarCalculo();
+
+    VexaEncargoItemBD::TNivel FNivel;
+    std::vector<VexaEncargoItem::TEncargoCtb> FCdsEncargos;
+    std::unique_ptr<TnSQLDataSet> sdtEncInsert;
+};

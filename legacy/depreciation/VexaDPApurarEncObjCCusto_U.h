@@ -1,0 +1,14 @@
+#pragma once
+// The item charge per cost-centre allocation (PATRIMONIOENCCCUSTO).
+
+#include "VexaDPApurarEncObjBase_U.h"
+
+class TVexaDPApurarEncObjCCusto : public TVexaDPApurarEncObjBase
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPApurarEncObjCCusto(QObject *parent = nullptr)
+        : TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel::CentroCusto, parent)
+    {
+    }
+};

@@ -1,0 +1,4 @@
+#include "VexaDPApurarEncObjLFisico_U.h"
+#include "Nutilform.h"
+
+VEXA_REGISTRAR_CLASSE(TVexaDPApurarEncObjLFisico);

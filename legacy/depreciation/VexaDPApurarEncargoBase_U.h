@@ -1,0 +1,56 @@
+#pragma once
+// The base of the item charge calculators: the item's figures loaded from the
+// parameters, the rows of one item's month kept in cdsEncargo (component
+// "cdsEncargo", read by the callers), their merging and charge. The
+// computation is VexaEncargoItem's; the subclasses build the rows and store
+// them. Abstract: never created by name.
+
+#include "TnDMPowerParam.h"
+#include "VexaEncargoItem.h"
+
+#include <vector>
+
+class TnClientDataSet;
+struct TnParametro;
+
+class TVexaDPApurarEncargoBase : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPApurarEncargoBase(QObject *parent = nullptr);
+    ~TVexaDPApurarEncargoBase() override;
+
+    // The panel's items, the same for every calculator.
+    static const QList<TnParametro> &Parametros();
+
+    TnClientDataSet *cdsEncargo;
+
+    // Loads the parameters; never refuses a value.
+    void ValidarDado() override;
+    // The inherited step, then cdsEncargo emptied.
+    void Executar() override;
+    void DataModuleCreate() override;
+
+    const VexaEncargoItem::TItem &Item() const { return FItem; }
+    bool Individual() const { return FIndividual; }
+    bool GravarEncargo() const { return FGravarEncargo; }
+    const std::vector<VexaEncargoItem::TLinha> &Linhas() const { return FLinhas; }
+
+protected:
+    virtual void PrepararSQLs() {}
+    virtual void InserirEncargos() {}
+    virtual void ExcluirEncargoBD() {}
+    virtual void LimparCDSEncargo();
+    virtual void CalcularEncargo();
+    void GravarEncargoBD();
+    // The item's special percentages that touch the period.
+    void CarregarPercentual();
+    // The rows computed, into cdsEncargo.
+    void PublicarEncargos();
+
+    VexaEncargoItem::TItem FItem;
+    bool FIndividual = true;
+    bool FGravarEncargo = true;
+    std::vector<VexaEncargoItem::TLinha> FLinhas;
+    std::vector<VexaEncargoItem::TPercentual> FPercentuais;
+};

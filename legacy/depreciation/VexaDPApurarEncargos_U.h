@@ -1,0 +1,48 @@
+#pragma once
+// The menu's item charge run: for the chosen companies and months it checks each
+// company, then runs the charge run month by month, each month its own
+// transaction, and reports in its message tree. A month that fails ends that
+// company's run; the months before it stay calculated.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+
+struct TnParametro;
+class TnMsgNode;
+
+class TVexaDPApurarEncargos : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPApurarEncargos(QObject *parent = nullptr);
+    ~TVexaDPApurarEncargos() override;
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        QDate pCompetInicial;
+        QDate pCompetFinal;
+        QString pCodigoEmpresa;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void DataModuleCreate() override;
+    void DataModuleDestroy() override;
+    void ValidarDado() override;
+    void Executar() override;
+
+    int CodigoEmpresa() const { return FCodigoEmpresa; }
+    const QDate &DataInicial() const { return FDataInicial; }
+    const QDate &DataFinal() const { return FDataFinal; }
+
+private:
+    bool ValidarEmpresa(TnMsgNode *no);
+
+    TParams FParams;
+    int FCodigoEmpresa = 0;
+    QDate FDataInicial;
+    QDate FDataFinal;
+};

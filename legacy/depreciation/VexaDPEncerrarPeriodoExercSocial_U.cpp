@@ -1,0 +1,271 @@
+#include "VexaDPEncerrarPeriodoExercSocial_U.h"
+
+#include "EnErro.h"
+#include "NbloqueioBem.h"
+#include "EnParam.h"
+#include "Ndialogs.h"
+#include "Nutil.h"
+#include "NutilSQL.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TLeitorSQL.h"
+#include "TVexaDMControleApuracao.h"
+#include "TnAcaoMenu.h"
+#include "TnDMConexao.h"
+#include "TnDMControleEstab.h"
+#include "TnDMSQLDataSet.h"
+#include "TnMsgTreeLista.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+#include "TnTransacao.h"
+
+#include <vector>
+
+VEXA_REGISTRAR_CLASSE(TVexaDPEncerrarPeriodoExercSocial);
+
+namespace {
+
+const QString pCodigoEmpresa = QStringLiteral("pCodigoEmpresa");
+
+QVariantMap Usuario(int empresa)
+{
+    return {{QStringLiteral("pCodigoUsuario"), nDMConexao().CodigoUsuario()},
+            {QStringLiteral("pDataHoraUsuario"), Nutil::nDateTimeToSQLTimeStamp(Nutil::Now())},
+            {pCodigoEmpresa, empresa}};
+}
+
+} // namespace
+
+const QList<TnParametro> &TVexaDPEncerrarPeriodoExercSocial::Parametros()
+{
+    const auto data = [](const char *alias, const char *caption, const char *dica) {
+        return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
+                           .Tipo = TnTipoParam::Data, .Requerido = true, .Dica = QString::fromUtf8(dica),
+                           .Dicionario = QStringLiteral("DICDATA")};
+    };
+    static const QList<TnParametro> parametros = {
+        {.Alias = pCodigoEmpresa, .Tipo = TnTipoParam::Lookup, .Requerido = true,
+         .Dica = QStringLiteral("Informe a empresa para encerrar o exercício"),
+         .Dicionario = QStringLiteral("CodigoEmpresa")},
+        data("pDataInicialAtual", "Data Inicio Exercício - Atual", "Data Inicial atual do exercício social da empresa"),
+        data("pDataFinalAtual", "Data Final Exercício - Atual", "Data Final atual do exercício social da empresa"),
+        data("pDataInicial", "Data Início Exercício - Novo",
+             "Informe a nova data inicial para o exercício social da empresa"),
+        data("pDataFinal", "Data Final Exercício - Novo", "Informe a nova data final para o exercício social da empresa"),
+    };
+    return parametros;
+}
+
+TVexaDPEncerrarPeriodoExercSocial::TVexaDPEncerrarPeriodoExercSocial(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Encerrar Exercício Social da Empresa");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+TVexaDPEncerrarPeriodoExercSocial::~TVexaDPEncerrarPeriodoExercSocial() = default;
+
+void TVexaDPEncerrarPeriodoExercSocial::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                         const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("50 Utilitários\\60 Exercício Social"),
+                            .Caption = QStringLiteral("Encerrar Exercício Social da Empresa"),
+                            .Ordem = 20}});
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::DepoisConfigurar(QObject *form)
+{
+    GetMsgTreeLista()->SetMsgExibir(true);
+    TnDMPowerParam::DepoisConfigurar(form);
+    // A form opened without a company typed proposes the session's company.
+    TnPowerParamItem *empresa = Param(pCodigoEmpresa);
+    if (empresa->Vazio() && Selecao().CodigoEmpresa() != 0)
+        empresa->SetAsString(QString::number(Selecao().CodigoEmpresa()));
+    if (!empresa->Vazio())
+        CarregarExercicioSocial();
+    // Only the company and the new final date are typed.
+    for (const char *alias : {"pDataInicialAtual", "pDataFinalAtual", "pDataInicial"}) {
+        Param(QLatin1String(alias))->SetEnabled(false);
+        Param(QLatin1String(alias))->SetRequired(false);
+    }
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::npqPowerParamParamExit(TnPowerParam *sender, TnPowerParamItem *item)
+{
+    TnDMPowerParam::npqPowerParamParamExit(sender, item);
+    if (item && item->Alias().compare(pCodigoEmpresa, Qt::CaseInsensitive) == 0)
+        CarregarExercicioSocial();
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::CarregarExercicioSocial()
+{
+    TnPowerParamItem *empresa = Param(pCodigoEmpresa);
+    const qint64 codigo = Nutil::StrToIntDef(empresa->AsString().trimmed(), 0);
+    const auto datas = TnDMSQLDataSet::PegarValoresCampos(
+        QStringLiteral("CFGEMPRESAPAT"), QStringLiteral("DATAINICIALEXERC,DATAFINALEXERC"),
+        QStringLiteral("CodigoEmpresa = ") + Nutil::ValorParaSQL(QVariant(codigo), TTipoValorSQL::Inteiro));
+    const QDate inicio = datas ? datas->value(0).toDate() : QDate();
+    const QDate fim = datas ? datas->value(1).toDate() : QDate();
+    if (!inicio.isValid() || !fim.isValid())
+        throw EnParam(pCodigoEmpresa, QStringLiteral("Empresa não possui exercício social definido no Controle Patrimonial!"));
+    Param(QStringLiteral("pDataInicialAtual"))->SetAsDate(inicio);
+    Param(QStringLiteral("pDataFinalAtual"))->SetAsDate(fim);
+    empresa->SetAsString(QString::number(codigo));
+    // Always the calendar year after the current one's end.
+    Param(QStringLiteral("pDataInicial"))->SetAsDate(QDate(fim.year() + 1, 1, 1));
+    Param(QStringLiteral("pDataFinal"))->SetAsDate(QDate(fim.year() + 1, 12, 31));
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FCodigoEmpresa = int(Param(pCodigoEmpresa)->AsInteger(0));
+    const auto data = [this](const char *alias) {
+        const QDate d = Param(QLatin1String(alias))->AsDate();
+        return Nutil::EhDataZero(d) ? QDate() : d;
+    };
+    FDataInicial = data("pDataInicial");
+    FDataFinal = data("pDataFinal");
+    FDataInicialAtual = data("pDataInicialAtual");
+    FDataFinalAtual = data("pDataFinalAtual");
+    if (!FDataInicial.isValid())
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Nova data inicial inválida!"));
+    if (!FDataFinal.isValid())
+        throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Nova data final inválida!"));
+    if (FDataInicial > FDataFinal)
+        throw EnParam(QStringLiteral("pDataFinal"),
+                      QStringLiteral("A nova data inicial não pode ser maior do que a nova data final!"));
+    if (!FDataFinalAtual.isValid())
+        throw EnParam(QStringLiteral("pDataFinalAtual"), QStringLiteral("A data final do exercício social atual é inválida!"));
+    if (!ControleApuracao().ProcurarApuracao(FCodigoEmpresa, FDataFinalAtual, true))
+        throw EnParam(QStringLiteral("pDataInicialAtual"), QStringLiteral("Necessita apuração de encerramento de período!"));
+    if (Ndialogs::nMessageDlg(
+            QStringLiteral("Verifique se foram emitidos todos os relatórios e se foi feita, ao menos, uma cópia de "
+                           "segurança, pois esta opção elimina os movimentos do exercício atual e atualiza o cálculo "
+                           "dos bens até a data final do exercício. Será impossível desfazer esta rotina sem a cópia "
+                           "de segurança anterior a mesma. Continuar?"),
+            TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
+        != 0)
+        throw EnParam(pCodigoEmpresa, QStringLiteral("Processo cancelado pelo usuário!"));
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::Executar()
+{
+    TnDMPowerParam::Executar();
+    TnTransacao transacao;
+    try {
+        // The company's charge lock first, as every writer of charges takes it.
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
+        AtualizarCampos();
+        ExcluirBaixados();
+        AtualizaEncargo();
+        VerificaCentCustos();
+        LimparTabela();
+        ExcluiObjto();
+        AtualizarDataCfg();
+        transacao.Commit();
+    } catch (const std::exception &e) {
+        transacao.RollBack();
+        GetMsgTreeLista()->Msg(ntMsgErro,
+                               QStringLiteral("Não foi possivél encerrar período de exercício social da empresa selecionada"));
+        const auto *erro = dynamic_cast<const EnErro *>(&e);
+        throw EnErro(erro ? erro->Mensagem() : QString::fromUtf8(e.what()));
+    }
+    ControleEstab().Refresh();
+    GetMsgTreeLista()->Msg(ntMsgConfirmacao, QStringLiteral("Alterações efetuadas com sucesso, novo Exercício Social: ")
+                                                 + Nutil::FormatarData(FDataInicial) + QStringLiteral(" á ")
+                                                 + Nutil::FormatarData(FDataFinal));
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::AtualizarCampos()
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("update PATRIMONIOOBJCTB set CODIGOPATRIMONIOOBJCTBORI = null, "
+                                              "CODIGOUSUARIO = :pCodigoUsuario, DATAHORAUSUARIO = :pDataHoraUsuario "
+                                              "where CODIGOEMPRESA = :pCodigoEmpresa "),
+                               Usuario(FCodigoEmpresa));
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::ExcluirBaixados()
+{
+    const QVariantMap empresa{{pCodigoEmpresa, FCodigoEmpresa}};
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("delete from PATRIMONIOOBJGRUPO C where C.CODIGOEMPRESA = :pCodigoEmpresa and exists (select "
+                       "P.CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB P where P.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+                       "P.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTBORI and P.BAIXADO = '1') "),
+        empresa);
+    for (const char *tabela : {"PATRIMONIOENCCCUSTO", "PATRIMONIOENCCTB", "PATRIMONIOENCLFISICO", "PATRIMONIOOBJBAIXA",
+                               "PATRIMONIOOBJCCUSTO", "PATRIMONIOOBJGRUPO", "PATRIMONIOOBJLFISICO", "PATRIMONIOOBJPERC",
+                               "PATRIMONIOOBJCTB"})
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("delete from %1 C where C.CODIGOEMPRESA = :pCodigoEmpresa and exists (select "
+                           "P.CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB P where P.CODIGOEMPRESA = C.CODIGOEMPRESA "
+                           "and P.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and P.BAIXADO = '1') ")
+                .arg(QLatin1String(tabela)),
+            empresa);
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::AtualizaEncargo()
+{
+    std::vector<std::pair<qint64, double>> encargos;
+    for (TLeitorSQL r(QStringLiteral("select E.CODIGOPATRIMONIOOBJCTB, cast(sum(E.VALORENCARGO) as numeric(15,2)) "
+                                     "VALORENCARGOTOTALPER from PATRIMONIOENCCTB E join PATRIMONIOOBJCTB P on "
+                                     "P.CODIGOEMPRESA = E.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = "
+                                     "E.CODIGOPATRIMONIOOBJCTB where E.CODIGOEMPRESA = :pCodigoEmpresa and E.DATAFINAL "
+                                     "between :pDataInicialAnt and :pDataFinalAnt group by E.CODIGOPATRIMONIOOBJCTB"),
+                      {FCodigoEmpresa, FDataInicialAtual, FDataFinalAtual});
+         r.Proxima();)
+        encargos.emplace_back(r.Inteiro(0), r.Real(1));
+    const QString sql = QStringLiteral("update PATRIMONIOOBJCTB set VALORENCARGOACUM = VALORENCARGOACUM + :pValorEnc "
+                                       "where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = :pCodigoObjCtb ");
+    Nutildb::TnComandosPreparados preparados;
+    for (const auto &[item, valor] : encargos)
+        Nutildb::ExecutarSQLDireto(sql, {valor, FCodigoEmpresa, item});
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::VerificaCentCustos()
+{
+    for (const char *tabela : {"PATRIMONIOOBJCCUSTO", "PATRIMONIOOBJLFISICO"}) {
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral(" delete from %1 P where P.codigoempresa = :pcodigoempresa and P.DATALCTOPAT < (select "
+                           "max(DATALCTOPAT) from %1 P1 where P1.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+                           "P1.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB)")
+                .arg(QLatin1String(tabela)),
+            {FCodigoEmpresa});
+        Nutildb::ExecutarSQLDireto(QStringLiteral(" update %1 set CODIGOUSUARIO = :pcodigousuario, DATAHORAUSUARIO = "
+                                                  ":pdatahorausuario where CODIGOEMPRESA = :pcodigoempresa ")
+                                       .arg(QLatin1String(tabela)),
+                                   Usuario(FCodigoEmpresa));
+    }
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::LimparTabela()
+{
+    for (const char *tabela : {"PATRIMONIOOBJPERC", "PATRIMONIOENCCCUSTO", "PATRIMONIOENCCTB", "PATRIMONIOENCLFISICO"})
+        Nutildb::ExecutarSQLDireto(QStringLiteral("delete from ") + QLatin1String(tabela)
+                                       + QStringLiteral(" where CodigoEmpresa = :pCodigoEmpresa"),
+                                   {FCodigoEmpresa});
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::ExcluiObjto()
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATRIMONIOOBJ O where O.CODIGOEMPRESA = :pCodigoEmpresa and not "
+                                              "exists (select C.CODIGOPATRIMONIOOBJ from PATRIMONIOOBJCTB C where "
+                                              "C.CODIGOEMPRESA = O.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJ = "
+                                              "O.CODIGOPATRIMONIOOBJ)"),
+                               {FCodigoEmpresa});
+}
+
+void TVexaDPEncerrarPeriodoExercSocial::AtualizarDataCfg()
+{
+    QString uso;
+    if (ControleEstab().AsBoolean(FCodigoEmpresa, 0, QStringLiteral("UTILCENTROCUSTO")))
+        uso += QStringLiteral(", INICIOUTILCENTROCUSTO = :pDataInicial\n");
+    if (ControleEstab().AsBoolean(FCodigoEmpresa, 0, QStringLiteral("UTILLOCALFISICO")))
+        uso += QStringLiteral(", INICIOUTILLOCALFISICO = :pDataInicial\n");
+    Nutildb::ExecutarSQLDireto(QStringLiteral("update CFGEMPRESAPAT set DATAINICIALEXERC = :pDataInicial ,DATAFINALEXERC "
+                                              "= :pDataFinal %1 where CODIGOEMPRESA = :pCodigoEmpresa ")
+                                   .arg(uso),
+                               {FDataInicial, FDataFinal, FCodigoEmpresa});
+}

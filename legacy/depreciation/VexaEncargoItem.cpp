@@ -1,0 +1,301 @@
+#include "VexaEncargoItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace VexaEncargoItem {
+
+namespace {
+
+Currency A(double x)
+{
+    return Currency::FromDouble(x);
+}
+
+double R2(double x)
+{
+    return Nutil::RoundValor(x, 2);
+}
+
+double T6(double x)
+{
+    return Nutil::TruncateValor(x, 6);
+}
+
+bool MesmoMes(const QDate &a, const QDate &b)
+{
+    return a.year() == b.year() && a.month() == b.month();
+}
+
+// The value of a row from a base and the account's limit: R2(B x L / 100).
+double ValorLimitado(Currency base, Currency limite)
+{
+    return R2(((base * limite) / 100.0).ToDouble());
+}
+
+bool MesmoGrupo(const TLinha &grupo, const TLinha &l)
+{
+    return A(grupo.ValorPatrimonio) == A(l.ValorPatrimonio) && grupo.Codigo == l.Codigo
+        && grupo.Quantidade == l.Quantidade && A(grupo.Percentual.value_or(0)) == A(l.Percentual.value_or(0));
+}
+
+void OrdenarPorIndice(std::vector<TLinha> &linhas)
+{
+    std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) {
+        return std::tie(a.CodigoEmpresa, a.CodigoPatrimonioObjCtb, a.Codigo, a.DataInicial)
+             < std::tie(b.CodigoEmpresa, b.CodigoPatrimonioObjCtb, b.Codigo, b.DataInicial);
+    });
+}
+
+// Merges day rows as they are built, day after day: the same groups as Agrupar
+// over all the day rows of one item, without keeping them.
+class TAgrupador {
+public:
+    void Adicionar(const TLinha &l)
+    {
+        for (auto it = FAbertos.rbegin(); it != FAbertos.rend(); ++it)
+            if (FGrupos[*it].Codigo == l.Codigo) {
+                if (MesmoGrupo(FGrupos[*it], l)) {
+                    FGrupos[*it].DataFinal = l.DataInicial;
+                    return;
+                }
+                *it = FGrupos.size();
+                Abrir(l);
+                return;
+            }
+        FAbertos.push_back(FGrupos.size());
+        Abrir(l);
+    }
+    std::vector<TLinha> Grupos()
+    {
+        OrdenarPorIndice(FGrupos);
+        return std::move(FGrupos);
+    }
+
+private:
+    void Abrir(const TLinha &l)
+    {
+        FGrupos.push_back(l);
+        FGrupos.back().DataFinal = l.DataInicial;
+    }
+    std::vector<TLinha> FGrupos;
+    std::vector<size_t> FAbertos;   // the open group of each code
+};
+
+} // namespace
+
+std::optional<double> PercentualDoDia(const std::vector<TPercentual> &percentuais, const QDate &dia)
+{
+    for (const TPercentual &p : percentuais)
+        if (dia >= p.DataInicial && dia <= p.DataFinal)
+            return T6(A(p.Percentual).ToDouble() / 12);
+    return std::nullopt;
+}
+
+std::vector<TLinha> LinhasConta(const TItem &item, double limiteConta, const std::vector<TBaixa> &baixas,
+                                const std::vector<TPercentual> &percentuais)
+{
+    Currency base = A(R2((item.ValorPatrimonio - item.ValorBaixaTotal).ToDouble()));
+    int quantidade = item.Quantidade - item.QuantidadeBaixas;
+    const double taxa = T6(item.PercentEncargo.ToDouble() / 12);
+    const Currency limite = A(limiteConta);
+
+    TLinha modelo;
+    modelo.CodigoEmpresa = item.CodigoEmpresa;
+    modelo.CodigoPatrimonioObjCtb = item.CodigoPatrimonioObjCtb;
+    modelo.Codigo = item.ContaCtb;
+
+    std::vector<TLinha> linhas;
+    if (!MesmoMes(item.DataInicial, item.DataAquisicao) && baixas.empty() && percentuais.empty()) {
+        TLinha l = modelo;
+        l.Dia = 31;
+        l.DataInicial = Nutil::StartOfTheMonth(item.DataInicial);
+        l.DataFinal = Nutil::EndOfTheMonth(item.DataInicial);
+        l.ValorPatrimonio = ValorLimitado(base, limite);
+        l.Quantidade = quantidade;
+        l.TaxaMensal = taxa;
+        linhas.push_back(l);
+        return linhas;
+    }
+
+    TAgrupador grupos;
+    const int primeiro = item.DataAquisicao >= item.DataInicial ? item.DataAquisicao.day() : 1;
+    const int ultimo = Nutil::DaysInMonth(item.DataFinal);
+    bool parcial = false;
+    for (int d = primeiro; d <= ultimo; ++d) {
+        const QDate dia(item.DataInicial.year(), item.DataInicial.month(), d);
+        // A write-off counts from the next day.
+        const QDate vespera = dia.addDays(-1);
+        const auto b = std::find_if(baixas.begin(), baixas.end(), [&](const TBaixa &x) { return x.Data == vespera; });
+        if (b != baixas.end()) {
+            base = A(R2((base - A(b->Valor)).ToDouble()));
+            quantidade -= b->Quantidade;
+            if (b->Baixa == 2)
+                parcial = true;   // the remainder lives on in another item row
+        }
+        TLinha l = modelo;
+        l.Dia = d;
+        l.DataInicial = dia;
+        l.ValorPatrimonio = parcial ? 0 : ValorLimitado(base, limite);
+        l.Quantidade = quantidade;
+        if (const auto p = PercentualDoDia(percentuais, dia))
+            l.Percentual = p;
+        else
+            l.TaxaMensal = taxa;
+        grupos.Adicionar(l);
+    }
+    return grupos.Grupos();
+}
+
+std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, std::vector<TAlocacao> noPeriodo,
+                                   std::vector<TAlocacao> anteriores, const std::vector<TEncargoCtb> &encargosCtb,
+                                   const std::vector<TPercentual> &percentuais)
+{
+    const auto ordem = [](const TAlocacao &a, const TAlocacao &b) {
+        return std::tie(a.Data, a.Codigo) < std::tie(b.Data, b.Codigo);
+    };
+    std::stable_sort(noPeriodo.begin(), noPeriodo.end(), ordem);
+    std::stable_sort(anteriores.begin(), anteriores.end(), ordem);
+    if (!noPeriodo.empty() && noPeriodo.front().Data <= item.DataInicial)
+        anteriores.clear();   // not needed: the period's own rows hold from its first day
+    if (noPeriodo.empty() && anteriores.empty())
+        return {};
+    TAgrupador grupos;
+
+    QDate primeiro = item.DataInicial;
+    for (const QDate &d : {item.DataAquisicao, inicioUso})
+        if (d.isValid() && d > primeiro)
+            primeiro = d;
+    const QDate ultimo = Nutil::EndOfTheMonth(item.DataFinal);
+    const double taxa = T6(item.PercentEncargo.ToDouble() / 12);
+
+    const auto conta = [&](const QDate &dia) -> qint64 {
+        for (const TEncargoCtb &e : encargosCtb)
+            if (dia >= e.DataInicial && dia <= e.DataFinal)
+                return e.ContaCtb;
+        return 0;
+    };
+    const auto adicionar = [&](const TAlocacao &a, const QDate &dia, qint64 contaCtb) {
+        TLinha l;
+        l.Dia = dia.day();
+        l.CodigoEmpresa = item.CodigoEmpresa;
+        l.CodigoPatrimonioObjCtb = item.CodigoPatrimonioObjCtb;
+        l.Codigo = a.Codigo;
+        l.DataInicial = dia;
+        l.DataFinal = item.DataFinal;
+        l.ValorPatrimonio = R2(a.Valor);
+        l.Quantidade = a.Quantidade;
+        l.ContaCtb = contaCtb;
+        if (const auto p = PercentualDoDia(percentuais, dia))
+            l.Percentual = p;
+        else
+            l.TaxaMensal = taxa;
+        grupos.Adicionar(l);
+    };
+
+    for (QDate dia = primeiro; dia <= ultimo; dia = dia.addDays(1)) {
+        const qint64 contaDia = conta(dia);
+        // The allocation in force: the rows of the latest date on or before the day.
+        const auto fim = std::upper_bound(noPeriodo.begin(), noPeriodo.end(), dia,
+                                          [](const QDate &d, const TAlocacao &a) { return d < a.Data; });
+        if (fim != noPeriodo.begin()) {
+            const QDate vigente = std::prev(fim)->Data;
+            for (auto a = noPeriodo.begin(); a != fim; ++a)
+                if (a->Data == vigente && contaDia != 0)
+                    adicionar(*a, dia, contaDia);
+            continue;
+        }
+        if (contaDia != 0)
+            for (const TAlocacao &a : anteriores)
+                adicionar(a, dia, contaDia);
+    }
+    return grupos.Grupos();
+}
+
+void Agrupar(std::vector<TLinha> &linhas)
+{
+    OrdenarPorIndice(linhas);
+    std::vector<TLinha> grupos;
+    for (const TLinha &l : linhas) {
+        if (!grupos.empty() && MesmoGrupo(grupos.back(), l)) {
+            grupos.back().DataFinal = l.DataInicial;
+            continue;
+        }
+        grupos.push_back(l);
+        grupos.back().DataFinal = l.DataInicial;
+    }
+    linhas = std::move(grupos);
+}
+
+int VidaUtilMeses(const Currency &percentAnual, std::optional<double> percentualMensal)
+{
+    // 100 / (p / 12) on the rate's exact decimal value: a rate of 10 gives 120.
+    if (percentAnual.Raw() != 0)
+        return int(qint64(1200) * 10000 / percentAnual.Raw());
+    const qint64 q = std::llround(percentualMensal.value_or(0) * 1e6);
+    return q == 0 ? 0 : int(qint64(100) * 1000000 / q);
+}
+
+void Calcular(std::vector<TLinha> &linhas, const TItem &item, int modo)
+{
+    if (linhas.empty())
+        return;
+    const bool vidaUtil = modo != 2;
+    const int n = VidaUtilMeses(item.PercentEncargo, linhas.front().Percentual);
+    const QDate aquisicao = item.DataAquisicao.isValid() ? item.DataAquisicao : QDate(1899, 12, 30);
+    const QDate fimVida = Nutil::IncMonth(aquisicao, n);
+    const QDate inicioMesFim = Nutil::StartOfTheMonth(fimVida);
+    const double p = item.PercentEncargo.ToDouble();
+    const Currency jaCobrado = item.ValorEncargoAcum + item.ValorEncTotal;
+
+    std::vector<TLinha> restantes;
+    restantes.reserve(linhas.size());
+    for (TLinha &l : linhas) {
+        if (vidaUtil && l.DataInicial > fimVida)
+            continue;   // after the end of life
+        const Currency v = A(l.ValorPatrimonio);
+        if (v == Currency()) {
+            l.Encargo = 0;
+            restantes.push_back(l);
+            continue;
+        }
+        const int f = std::max(Nutil::DaysInMonth(l.DataInicial), 30);
+        Currency e;
+        if (!l.TaxaMensal) {
+            e = (v * A(l.Percentual.value_or(0))) / 100.0;
+        } else {
+            const bool ateFimMes = l.DataFinal == Nutil::EndOfTheMonth(l.DataFinal);
+            int dias;
+            if (ateFimMes && l.DataInicial.day() == 1)
+                dias = f;
+            else if (ateFimMes)
+                dias = f - l.DataInicial.day();
+            else
+                dias = int(l.DataInicial.daysTo(l.DataFinal)) + 1;
+            const double mensal = R2(A(v.ToDouble() * *l.TaxaMensal / 100).ToDouble());
+            e = A(mensal * dias / f);
+        }
+        if (vidaUtil && MesmoMes(l.DataInicial, fimVida)) {
+            // The month of the end of life: the days up to it, at most what is left.
+            const qint64 d = l.DataInicial.daysTo(fimVida) + 1;
+            e = A((A(v.ToDouble() * p / 12) / 100.0).ToDouble() * double(d) / f);
+            if (e + jaCobrado > v)
+                e = v - jaCobrado;
+            if (l.DataInicial.day() == 1 && l.DataFinal > fimVida)
+                l.DataFinal = fimVida;
+        } else if (l.TaxaMensal
+                   && (!vidaUtil || inicioMesFim > Nutil::IncMonth(Nutil::StartOfTheMonth(l.DataInicial), 1))) {
+            Currency limite = item.ValorPatrimonio - item.ValorBaixaTotal;
+            if (item.LimiteEncargo != A(100))
+                limite = (limite * item.LimiteEncargo) / 100.0;
+            if (limite - jaCobrado < e)
+                e = limite - jaCobrado;
+        }
+        l.Encargo = R2(e.ToDouble());
+        restantes.push_back(l);
+    }
+    linhas = std::move(restantes);
+}
+
+} // namespace VexaEncargoItem

@@ -1,0 +1,181 @@
+#include "VexaEncargoItemBD.h"
+
+#include "Nutildb.h"
+#include "TLeitorSQL.h"
+#include "TnBulkInsert.h"
+
+#include <QStringList>
+
+namespace VexaEncargoItemBD {
+
+namespace {
+
+// The filter of a single-item read and the statement's values.
+QString FiltroItem(const TSelecao &s, const QString &alias)
+{
+    return s.Item ? QStringLiteral(" and ") + alias + QStringLiteral(".CODIGOPATRIMONIOOBJCTB = :pItem ") : QString();
+}
+
+QVariantMap Valores(const TSelecao &s)
+{
+    QVariantMap v{{QStringLiteral("pCodigoEmpresa"), s.Empresa},
+                  {QStringLiteral("pDataInicial"), s.Inicio},
+                  {QStringLiteral("pDataFinal"), s.Fim}};
+    if (s.Item)
+        v.insert(QStringLiteral("pItem"), s.Item);
+    return v;
+}
+
+// Reads the rows of a statement whose first column is the item code.
+template <class T, class F> TPorItem<T> Ler(const QString &sql, const TSelecao &s, F linha)
+{
+    TPorItem<T> porItem;
+    QVariantMap valores = Valores(s);
+    // Only the names the statement uses are bound.
+    for (auto it = valores.begin(); it != valores.end();)
+        it = sql.contains(QLatin1Char(':') + it.key(), Qt::CaseInsensitive) ? std::next(it) : valores.erase(it);
+    for (TLeitorSQL r(sql, valores); r.Proxima();)
+        porItem[r.Inteiro(0)].push_back(linha(r));
+    return porItem;
+}
+
+} // namespace
+
+const TTabelas &Tabelas(TNivel nivel)
+{
+    static const TTabelas tabelas[] = {
+        {QStringLiteral("PATRIMONIOENCCTB"), {}, {}, {}},
+        {QStringLiteral("PATRIMONIOENCCCUSTO"), QStringLiteral("PATRIMONIOOBJCCUSTO"),
+         QStringLiteral("CODIGOCENTROCUSTO"), QStringLiteral("InicioUtilCentroCusto")},
+        {QStringLiteral("PATRIMONIOENCLFISICO"), QStringLiteral("PATRIMONIOOBJLFISICO"),
+         QStringLiteral("CODIGOLOCALFISICO"), QStringLiteral("InicioUtilLocalFisico")},
+    };
+    return tabelas[int(nivel)];
+}
+
+TPorItem<TPercentual> Percentuais(const TSelecao &s)
+{
+    return Ler<TPercentual>(
+        QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.DATAINICIAL, P.DATAFINAL, P.PERCENTUAL from PATRIMONIOOBJPERC P "
+                       "where P.CODIGOEMPRESA = :pCodigoEmpresa and (:pDataInicial between P.DATAINICIAL and P.DATAFINAL "
+                       "or P.DATAINICIAL between :pDataInicial and :pDataFinal) ")
+            + FiltroItem(s, QStringLiteral("P")) + QStringLiteral("order by 1, 2"),
+        s, [](TLeitorSQL &r) { return TPercentual{r.Data(1), r.Data(2), r.Real(3)}; });
+}
+
+TPorItem<TBaixa> Baixas(const TSelecao &s)
+{
+    return Ler<TBaixa>(
+        QStringLiteral("select B.CODIGOPATRIMONIOOBJCTB, B.DATABAIXA, B.VALORBAIXA, B.QUANTIDADEBAIXA, B.BAIXA "
+                       "from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = :pCodigoEmpresa "
+                       "and B.DATABAIXA between :pDataInicial and :pDataFinal ")
+            + FiltroItem(s, QStringLiteral("B")) + QStringLiteral("order by 1, 2, B.SEQ"),
+        s, [](TLeitorSQL &r) { return TBaixa{r.Data(1), r.Real(2), int(r.Inteiro(3)), int(r.Inteiro(4))}; });
+}
+
+TPorItem<TAlocacao> Alocacoes(TNivel nivel, const TSelecao &s)
+{
+    const TTabelas &t = Tabelas(nivel);
+    return Ler<TAlocacao>(
+        QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.DATALCTOPAT, P.") + t.Dimensao
+            + QStringLiteral(", P.VALORPATRIMONIO, P.QUANTIDADE from ") + t.Alocacao
+            + QStringLiteral(" P where P.CODIGOEMPRESA = :pCodigoEmpresa "
+                             "and P.DATALCTOPAT between :pDataInicial and :pDataFinal ")
+            + FiltroItem(s, QStringLiteral("P")) + QStringLiteral("order by 1, 2, 3"),
+        s, [](TLeitorSQL &r) { return TAlocacao{r.Data(1), r.Inteiro(2), r.Real(3), int(r.Inteiro(4))}; });
+}
+
+TPorItem<TAlocacao> AlocacoesAnteriores(TNivel nivel, const TSelecao &s)
+{
+    const TTabelas &t = Tabelas(nivel);
+    return Ler<TAlocacao>(
+        QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.DATALCTOPAT, P.") + t.Dimensao
+            + QStringLiteral(", P.VALORPATRIMONIO, P.QUANTIDADE from ") + t.Alocacao
+            + QStringLiteral(" P join (select PC.CODIGOPATRIMONIOOBJCTB, max(PC.DATALCTOPAT) DATALCTOPAT from ")
+            + t.Alocacao
+            + QStringLiteral(" PC where PC.CODIGOEMPRESA = :pCodigoEmpresa and PC.DATALCTOPAT < :pDataInicial ")
+            + FiltroItem(s, QStringLiteral("PC"))
+            + QStringLiteral("group by PC.CODIGOPATRIMONIOOBJCTB) U on U.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB "
+                             "and U.DATALCTOPAT = P.DATALCTOPAT where P.CODIGOEMPRESA = :pCodigoEmpresa order by 1, 3"),
+        s, [](TLeitorSQL &r) { return TAlocacao{r.Data(1), r.Inteiro(2), r.Real(3), int(r.Inteiro(4))}; });
+}
+
+TPorItem<TEncargoCtb> EncargosCtb(const TSelecao &s)
+{
+    return Ler<TEncargoCtb>(
+        QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.DATAINICIAL, P.DATAFINAL, P.CONTACTB from PATRIMONIOENCCTB P "
+                       "where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINICIAL between :pDataInicial and :pDataFinal ")
+            + FiltroItem(s, QStringLiteral("P")) + QStringLiteral("order by 1, 2"),
+        s, [](TLeitorSQL &r) { return TEncargoCtb{r.Data(1), r.Data(2), r.Inteiro(3)}; });
+}
+
+void ExcluirDesde(TNivel nivel, int empresa, const QDate &inicio, const QSet<qint64> &itens)
+{
+    if (itens.isEmpty())
+        return;
+    const QString tabela = Tabelas(nivel).Encargo;
+    const QString desde = QStringLiteral("delete from ") + tabela
+                        + QStringLiteral(" where CODIGOEMPRESA = :pCodigoEmpresa and DATAINICIAL >= :pDataInicial");
+    const QVariantList valores{empresa, inicio};
+    QSet<qint64> comLinhas;
+    for (TLeitorSQL r(QStringLiteral("select distinct CODIGOPATRIMONIOOBJCTB from ") + tabela
+                          + QStringLiteral(" where CODIGOEMPRESA = :pCodigoEmpresa and DATAINICIAL >= :pDataInicial"),
+                      valores);
+         r.Proxima();)
+        comLinhas.insert(r.Inteiro(0));
+    if (comLinhas.isEmpty())
+        return;
+    // Items left out of the run keep their rows.
+    if (itens.contains(comLinhas)) {
+        Nutildb::ExecutarSQLDireto(desde, valores);
+        return;
+    }
+    QStringList codigos;
+    const auto excluir = [&] {
+        Nutildb::ExecutarSQLDireto(desde + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB in (") + codigos.join(QLatin1Char(','))
+                                       + QLatin1Char(')'),
+                                   valores);
+        codigos.clear();
+    };
+    for (qint64 c : comLinhas) {
+        if (!itens.contains(c))
+            continue;
+        codigos << QString::number(c);
+        if (codigos.size() == 500)
+            excluir();
+    }
+    if (!codigos.isEmpty())
+        excluir();
+}
+
+TGravador::TGravador(TNivel nivel) : FNivel(nivel)
+{
+    const TTabelas &t = Tabelas(nivel);
+    FBulk = nivel == TNivel::Conta
+              ? std::make_unique<TnBulkInsert>(t.Encargo,
+                                               QStringList{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CONTACTB",
+                                                           "DATAINICIAL", "DATAFINAL", "VALORENCARGO",
+                                                           "VALORPATRIMONIO", "QUANTIDADE", "CODIGOESTAB"})
+              : std::make_unique<TnBulkInsert>(t.Encargo,
+                                               QStringList{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", t.Dimensao,
+                                                           "DATAINICIAL", "DATAFINAL", "CONTACTB", "VALORENCARGO"});
+}
+
+TGravador::~TGravador() = default;
+
+void TGravador::Adicionar(const TLinha &l, int codigoEstab)
+{
+    if (FNivel == TNivel::Conta)
+        FBulk->Adicionar({l.CodigoEmpresa, l.CodigoPatrimonioObjCtb, l.Codigo, l.DataInicial, l.DataFinal, l.Encargo,
+                          l.ValorPatrimonio, l.Quantidade, codigoEstab});
+    else
+        FBulk->Adicionar({l.CodigoEmpresa, l.CodigoPatrimonioObjCtb, l.Codigo, l.DataInicial, l.DataFinal, l.ContaCtb,
+                          l.Encargo});
+}
+
+qint64 TGravador::Finalizar()
+{
+    return FBulk->Finalizar();
+}
+
+} // namespace VexaEncargoItemBD

@@ -1,0 +1,272 @@
+// The charge run of one company and month, its driver and the calculators
+// driven by name: a life charged month by month, the items left out, the
+// rollback of a failing run, the per-item calculators against the run, and the
+// driver's company checks and failing months.
+
+#include "Npacotes.h"
+#include "Nprocesso.h"
+#include "Nutil.h"
+#include "Nutilform.h"
+#include "Nutildb.h"
+#include "TnDMConexao.h"
+#include "TnDMPowerParam.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+TnDMPowerParam &PP(const TnDMPtr &dm)
+{
+    return *qobject_cast<TnDMPowerParam *>(dm.get());
+}
+
+void Definir(TnDMPowerParam &p, const QList<QPair<QString, QVariant>> &valores)
+{
+    for (const auto &[alias, valor] : valores) {
+        TnPowerParamItem *item = p.Param(alias);
+        if (valor.typeId() == QMetaType::QDate)
+            item->SetAsString(Nutil::FormatarData(valor.toDate()));   // as a driver's date text
+        else if (valor.typeId() == QMetaType::Double)
+            item->SetAsFloat(valor.toDouble());
+        else
+            item->SetAsString(valor.toString());
+    }
+}
+
+// Makes inserts into a table fail from a condition on the new row (both engines).
+void FalharInsercao(const QString &tabela, const QString &condicao)
+{
+    if (nDMConexao().TipoBanco() == TTipoBanco::PostgreSQL) {
+        Sql(QStringLiteral("create function FALHA_") + tabela
+            + QStringLiteral("() returns trigger language plpgsql as $$ begin if ") + condicao
+            + QStringLiteral(" then raise exception 'falha simulada'; end if; return new; end $$"));
+        Sql(QStringLiteral("create trigger FALHA before insert on ") + tabela
+            + QStringLiteral(" for each row execute function FALHA_") + tabela + QStringLiteral("()"));
+    } else {
+        Sql(QStringLiteral("create trigger FALHA before insert on ") + tabela + QStringLiteral(" when ") + condicao
+            + QStringLiteral(" begin select raise(abort, 'falha simulada'); end"));
+    }
+}
+
+// The run of one month, driven by name as the driver drives it.
+void Apurar(const QDate &mes, int empresa = 1)
+{
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApuracaoEncargos"));
+    Definir(PP(dm), {{"pCodigoEmpresa", QString::number(empresa)}, {"pDataInicial", mes},
+                     {"pDataFinal", Nutil::EndOfTheMonth(mes)}, {"pIndividual", "0"}, {"pGravarEncargo", "1"},
+                     {"pEncargoCtb", "1"}, {"pEncargoCCusto", "1"}, {"pEncargoLFisico", " 1 "}});
+    Nprocesso::ExecutarConduzido(PP(dm));
+}
+
+QString Encargos(const QString &tabela, const QString &dimensao = QString())
+{
+    return Linhas(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, ") + (dimensao.isEmpty() ? QString() : dimensao + ", ")
+                  + QStringLiteral("CONTACTB, DATAINICIAL, DATAFINAL, VALORENCARGO from ") + tabela
+                  + QStringLiteral(" order by 1, 2, 3") + (dimensao.isEmpty() ? QString() : QStringLiteral(", 4")));
+}
+
+QString TodosEncargos()
+{
+    return Encargos(QStringLiteral("PATRIMONIOENCCTB")) + QStringLiteral("\n--\n")
+         + Encargos(QStringLiteral("PATRIMONIOENCCCUSTO"), QStringLiteral("CODIGOCENTROCUSTO"))
+         + QStringLiteral("\n--\n")
+         + Encargos(QStringLiteral("PATRIMONIOENCLFISICO"), QStringLiteral("CODIGOLOCALFISICO"));
+}
+
+class ApuracaoEncargos : public TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
+        TesteEsquema::SetUp();
+        Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{1, "Metalúrgica"}, {2, "Comércio"}});
+        Inserir("CFGEMPRESAPAT", {"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC", "CONTROLEENCARGO",
+                                  "UTILCENTROCUSTO", "INICIOUTILCENTROCUSTO", "UTILLOCALFISICO"},
+                {{1, D(1, 1, 2024), D(31, 12, 2034), "1", "1", D(1, 1, 2024), "1"},
+                 {2, D(1, 1, 2024), D(31, 12, 2024), "1", "0", NuloData, "0"}});
+        Inserir("PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "TIPOCONTA", "TIPOENCARGO", "LIMITEENCARGO"},
+                {{1, 201, 2, 2, 100}, {1, 202, 2, 2, 80}, {1, 206, 2, 1, 100}});
+        // 12,000.00 at 10 % a year from 10/01/2024, in cost centre 32 and location 16.
+        Item(7, 201, D(10, 1, 2024), 12000, 10);
+    }
+
+    static void Item(qint64 codigo, qint64 conta, const QDate &data, double valor, double taxa, double acumulado = 0)
+    {
+        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", codigo}, {"CODIGOPATRIMONIOOBJ", codigo},
+                                     {"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"NUMEROITEM", codigo},
+                                     {"DATALCTOPAT", data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor},
+                                     {"PERCENTENCARGO", taxa}, {"VALORENCARGOACUM", acumulado}, {"BAIXADO", "0"}});
+        Alocar(codigo, data, 32, 16, valor);
+    }
+
+    static void Alocar(qint64 item, const QDate &data, qint64 centro, qint64 local, double valor)
+    {
+        Inserir("PATRIMONIOOBJCCUSTO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", item}, {"CODIGOCENTROCUSTO", centro},
+                                        {"DATALCTOPAT", data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor}});
+        Inserir("PATRIMONIOOBJLFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", item}, {"CODIGOLOCALFISICO", local},
+                                         {"DATALCTOPAT", data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor}});
+    }
+
+    // The driver over months and companies, run as from the menu without a form.
+    static QString Driver(const QString &inicio, const QString &fim, const QString &empresas)
+    {
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApurarEncargos"));
+        Definir(PP(dm), {{"pCompetInicial", inicio}, {"pCompetFinal", fim}, {"pCodigoEmpresa", empresas}});
+        Nprocesso::ExecutarProcesso(PP(dm));
+        return PP(dm).GetMsgTreeLista()->Texto().trimmed();
+    }
+};
+
+TEST_F(ApuracaoEncargos, MesAMesAteOFimDaVida)
+{
+    for (QDate mes = D(1, 1, 2024); mes <= D(1, 2, 2034); mes = mes.addMonths(1))
+        Apurar(mes);
+    EXPECT_EQ(Linhas("select cast(sum(VALORENCARGO) as numeric(15,2)), min(DATAINICIAL), max(DATAFINAL), count(*) "
+                     "from PATRIMONIOENCCTB"),
+              "12000|2024-01-10|2034-01-10|121");
+    EXPECT_EQ(Linhas("select VALORENCARGO from PATRIMONIOENCCTB where DATAINICIAL in ('2024-01-10', '2024-02-01', "
+                     "'2034-01-01') order by DATAINICIAL"),
+              "67.74\n100\n32.26");
+    // Each allocation carries the whole value: each level adds up to the same.
+    EXPECT_EQ(Linhas("select cast(sum(VALORENCARGO) as numeric(15,2)) from PATRIMONIOENCCCUSTO"), "12000");
+    EXPECT_EQ(Linhas("select cast(sum(VALORENCARGO) as numeric(15,2)) from PATRIMONIOENCLFISICO"), "12000");
+    EXPECT_EQ(Valor("select count(*) from PERIODOAPURADOPAT").toInt(), 122);
+}
+
+TEST_F(ApuracaoEncargos, ItensIgnoradosGuardamSuasLinhas)
+{
+    // 1,000.00 limited to 80 %, 500.00 accumulated and 300.00 charged before March:
+    // nothing left to charge; its March row from an earlier run stays.
+    Item(8, 202, D(1, 1, 2024), 1000, 10, 500);
+    Inserir("PATRIMONIOENCCTB", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "DATAINICIAL", "DATAFINAL",
+                                 "VALORENCARGO", "VALORPATRIMONIO", "QUANTIDADE", "CODIGOESTAB"},
+            {{1, 8, 202, D(1, 2, 2024), D(29, 2, 2024), 300, 800, 1, 1},
+             {1, 8, 202, D(1, 3, 2024), D(31, 3, 2024), 6.67, 800, 1, 1}});
+    // An item on an account without charges is never selected; land keeps nothing.
+    Item(9, 206, D(1, 1, 2024), 50000, 0);
+    Apurar(D(1, 3, 2024));
+    EXPECT_EQ(Encargos("PATRIMONIOENCCTB"),
+              "7|201|2024-03-01|2024-03-31|100\n8|202|2024-02-01|2024-02-29|300\n8|202|2024-03-01|2024-03-31|6.67");
+}
+
+TEST_F(ApuracaoEncargos, FalhaDesfazEmpresaEPeriodo)
+{
+    Inserir("PERIODOAPURADOPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIAL", D(1, 3, 2024)}, {"DATAFINAL", D(31, 3, 2024)}});
+    Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 7}, {"CONTACTB", 201},
+                                 {"DATAINICIAL", D(1, 3, 2024)}, {"DATAFINAL", D(31, 3, 2024)}, {"VALORENCARGO", 1.23}});
+    FalharInsercao(QStringLiteral("PATRIMONIOENCLFISICO"), QStringLiteral("new.CODIGOPATRIMONIOOBJCTB = 7"));
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApuracaoEncargos"));
+    Definir(PP(dm), {{"pCodigoEmpresa", "1"}, {"pDataInicial", D(1, 3, 2024)}, {"pDataFinal", D(31, 3, 2024)},
+                     {"pIndividual", "0"}, {"pGravarEncargo", "1"}, {"pEncargoCtb", "1"}, {"pEncargoLFisico", "1"}});
+    EXPECT_TRUE(ErroDe([&] { Nprocesso::ExecutarConduzido(PP(dm)); }).Mensagem.contains("falha simulada"));
+    EXPECT_EQ(Encargos("PATRIMONIOENCCTB"), "7|201|2024-03-01|2024-03-31|1.23");
+    EXPECT_EQ(Linhas("select DATAINICIAL from PERIODOAPURADOPAT"), "2024-03-01");
+    EXPECT_TRUE(PP(dm).GetMsgTreeLista()->Texto().contains("Problema na apuração dos encargos. "));
+}
+
+TEST_F(ApuracaoEncargos, CalculadorPorItemDaAsMesmasLinhas)
+{
+    // Acquired in March with a total write-off of 4,000.00 on the 20th; a special
+    // 12 % from the 16th with allocations changed that day.
+    Item(9, 201, D(5, 3, 2024), 10000, 20);
+    Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOPATRIMONIOOBJCTB", 9},
+                                   {"CONTACTB", 201}, {"SEQ", 1}, {"TIPOBAIXA", 1}, {"DATABAIXA", D(20, 3, 2024)},
+                                   {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 10000}, {"QUANTIDADEBAIXA", 0},
+                                   {"VALORBAIXA", 4000}, {"BAIXA", 1}});
+    Inserir("PATRIMONIOOBJPERC", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 7}, {"DATAINICIAL", D(16, 3, 2024)},
+                                  {"DATAFINAL", D(31, 12, 2024)}, {"PERCENTUAL", 12}});
+    Alocar(7, D(16, 3, 2024), 33, 17, 5000);
+    Alocar(7, D(16, 3, 2024), 32, 16, 7000);
+
+    struct TItemMes {
+        qint64 Codigo;
+        QDate Aquisicao;
+        double Valor, Taxa;
+    };
+    for (const QString &classe : {QStringLiteral("TVexaDPApurarEncObjPat"), QStringLiteral("TVexaDPApurarEncObjCCusto"),
+                                  QStringLiteral("TVexaDPApurarEncObjLFisico")}) {
+        TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+        for (const TItemMes &i : {TItemMes{7, D(10, 1, 2024), 12000, 10}, TItemMes{9, D(5, 3, 2024), 10000, 20}}) {
+            Definir(PP(dm), {{"pIndividual", "0"}, {"pGravarEncargo", "1"}, {"pCodigoEmpresa", "1"},
+                             {"pDataInicial", D(1, 3, 2024)}, {"pDataFinal", D(31, 3, 2024)},
+                             {"pCodigoPatrimonioObjCtb", QString::number(i.Codigo)}, {"pContaCtb", "201"},
+                             {"pValorPatrimonio", i.Valor}, {"pQuantidade", "1"}, {"pValorEncargoAcum", "0"},
+                             {"pPercentEncargo", i.Taxa}, {"pLimiteEncargo", "100"}, {"pDataAquisicao", i.Aquisicao},
+                             {"pValorBaixaTotal", "0"}, {"pValorEncargoTotal", "0"}, {"pQuantidadeBaixas", "0"}});
+            Nprocesso::ExecutarConduzido(PP(dm));
+        }
+    }
+    const QString porItem = TodosEncargos();
+    for (const char *t : {"PATRIMONIOENCCTB", "PATRIMONIOENCCCUSTO", "PATRIMONIOENCLFISICO"})
+        Sql(QStringLiteral("delete from ") + QLatin1String(t));
+    Apurar(D(1, 3, 2024));
+    EXPECT_EQ(TodosEncargos(), porItem);
+    EXPECT_EQ(porItem, "7|201|2024-03-01|2024-03-15|48.39\n"
+                       "7|201|2024-03-16|2024-03-31|120\n"
+                       "9|201|2024-03-05|2024-03-20|86.02\n"
+                       "9|201|2024-03-21|2024-03-31|32.26\n"
+                       "--\n"
+                       "7|32|201|2024-03-01|2024-03-15|48.39\n"
+                       "7|32|201|2024-03-16|2024-03-31|70\n"
+                       "7|33|201|2024-03-16|2024-03-31|50\n"
+                       "9|32|201|2024-03-05|2024-03-31|139.79\n"
+                       "--\n"
+                       "7|16|201|2024-03-01|2024-03-15|48.39\n"
+                       "7|16|201|2024-03-16|2024-03-31|70\n"
+                       "7|17|201|2024-03-16|2024-03-31|50\n"
+                       "9|16|201|2024-03-05|2024-03-31|139.79");
+}
+
+TEST_F(ApuracaoEncargos, ApuracoesEmOrdemCronologica)
+{
+    EXPECT_EQ(Driver("03/2024", "05/2024", "1").toStdString(),
+              "Confirmação: Empresa: 1 - Metalúrgica\n"
+              "  Erro: As apurações devem seguir a ordem cronológica! É necessário apurar Fervereiro/2024 para "
+              "prosseguir!");
+    EXPECT_EQ(Valor("select count(*) from PERIODOAPURADOPAT").toInt(), 0);
+}
+
+TEST_F(ApuracaoEncargos, MesQueFalhaEncerraAEmpresa)
+{
+    FalharInsercao(QStringLiteral("PATRIMONIOENCCTB"),
+                   QStringLiteral("new.CODIGOEMPRESA = 1 and new.DATAINICIAL >= '2024-02-01'"));
+    const QString arvore = Driver("01/2024", "03/2024", "1;2");
+    EXPECT_TRUE(arvore.startsWith("Confirmação: Empresa: 1 - Metalúrgica\n"
+                                  "  Informação: Apurando 01/01/2024 e 31/01/2024\n"
+                                  "  Erro: "))
+        << arvore.toStdString();
+    EXPECT_TRUE(arvore.endsWith("Confirmação: Empresa: 2 - Comércio\n"
+                                "  Informação: Apurando 01/01/2024 e 31/01/2024\n"
+                                "  Informação: Apurando 01/02/2024 e 29/02/2024\n"
+                                "  Informação: Apurando 01/03/2024 e 31/03/2024"))
+        << arvore.toStdString();
+    EXPECT_EQ(Linhas("select CODIGOEMPRESA, DATAINICIAL from PERIODOAPURADOPAT order by 1, 2"),
+              "1|2024-01-01\n2|2024-01-01\n2|2024-02-01\n2|2024-03-01");
+    EXPECT_EQ(Encargos("PATRIMONIOENCCTB"), "7|201|2024-01-10|2024-01-31|67.74");
+}
+
+// The demo's January 2026 is what the run computes.
+class ApuracaoDemo : public TesteEsquemaDemo {
+protected:
+    void SetUp() override
+    {
+        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
+        TesteEsquemaDemo::SetUp();
+    }
+};
+
+TEST_F(ApuracaoDemo, JaneiroDe2026ComoAApuracaoCalcula)
+{
+    const QString demo = TodosEncargos();
+    EXPECT_EQ(Valor("select count(*) from PATRIMONIOENCCTB").toInt(), 5);
+    Apurar(D(1, 1, 2026));
+    EXPECT_EQ(TodosEncargos(), demo);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The item charge computation without a database: day counts, the rows of an
+// account-level and an allocation-level month, merging and the end of life.
+
+#include "VexaEncargoItem.h"
+#include "VexaTestKit.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+using namespace VexaEncargoItem;
+using VexaTest::D;
+
+namespace {
+
+Currency C(double x)
+{
+    return Currency::FromDouble(x);
+}
+
+// 12,000.00 at 10 % a year (100.00 a month), limit 100, acquired 10/01/2024.
+TItem Item(const QDate &mes)
+{
+    TItem i;
+    i.CodigoEmpresa = 1;
+    i.CodigoPatrimonioObjCtb = 7;
+    i.ContaCtb = 201;
+    i.DataInicial = Nutil::StartOfTheMonth(mes);
+    i.DataFinal = Nutil::EndOfTheMonth(mes);
+    i.DataAquisicao = D(10, 1, 2024);
+    i.Quantidade = 1;
+    i.PercentEncargo = C(10);
+    i.ValorPatrimonio = C(12000);
+    i.LimiteEncargo = C(100);
+    return i;
+}
+
+TLinha Normal(const QDate &inicio, const QDate &fim)
+{
+    TLinha l;
+    l.Codigo = 201;
+    l.DataInicial = inicio;
+    l.DataFinal = fim;
+    l.ValorPatrimonio = 12000;
+    l.Quantidade = 1;
+    l.TaxaMensal = Nutil::TruncateValor(10.0 / 12, 6);
+    return l;
+}
+
+// "first-last: charge" of each row.
+QString Resumo(const std::vector<TLinha> &linhas)
+{
+    QStringList t;
+    for (const TLinha &l : linhas)
+        t << Nutil::FormatarData(l.DataInicial) + QLatin1Char('-') + Nutil::FormatarData(l.DataFinal)
+                 + QStringLiteral(": ") + QString::number(l.Encargo, 'f', 2);
+    return t.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+TEST(EncargoItem, DiasDaLinhaNormal)
+{
+    struct Caso {
+        QDate Inicio, Fim;
+        double Encargo;
+    };
+    const Caso casos[] = {
+        {D(15, 3, 2024), D(31, 3, 2024), 51.61},   // 16 of 31
+        {D(15, 4, 2024), D(30, 4, 2024), 50.00},   // 15 of 30
+        {D(15, 2, 2023), D(28, 2, 2023), 50.00},   // 15 of 30
+        {D(1, 5, 2024), D(14, 5, 2024), 45.16},    // 14 of 31
+        {D(1, 2, 2024), D(29, 2, 2024), 100.00},   // a whole February
+        {D(31, 3, 2024), D(31, 3, 2024), 0.00},    // acquired on the 31st
+        {D(28, 2, 2023), D(28, 2, 2023), 6.67},    // 2 of 30
+    };
+    for (const Caso &c : casos) {
+        std::vector<TLinha> linhas{Normal(c.Inicio, c.Fim)};
+        Calcular(linhas, Item(c.Inicio), 1);
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_DOUBLE_EQ(linhas[0].Encargo, c.Encargo) << Nutil::FormatarData(c.Inicio).toStdString();
+    }
+}
+
+TEST(EncargoItem, MesesDaVidaUtil)
+{
+    const auto mes = [](const QDate &d) {
+        std::vector<TLinha> l = LinhasConta(Item(d), 100, {}, {});
+        Calcular(l, Item(d), 1);
+        return Resumo(l);
+    };
+    EXPECT_EQ(mes(D(1, 1, 2024)), "10/01/2024-31/01/2024: 67.74");
+    EXPECT_EQ(mes(D(1, 2, 2024)), "01/02/2024-29/02/2024: 100.00");
+    EXPECT_EQ(mes(D(1, 12, 2033)), "01/12/2033-31/12/2033: 100.00");
+    EXPECT_EQ(mes(D(1, 1, 2034)), "01/01/2034-10/01/2034: 32.26");
+    EXPECT_EQ(mes(D(1, 2, 2034)), "");
+    EXPECT_EQ(VidaUtilMeses(C(10), {}), 120);
+    EXPECT_EQ(VidaUtilMeses(C(6.67), {}), 179);
+    EXPECT_EQ(VidaUtilMeses(C(0), 1.0), 100);
+}
+
+TEST(EncargoItem, PercentualEspecialCobraOMesInteiro)
+{
+    const TItem i = Item(D(1, 3, 2024));
+    std::vector<TLinha> l = LinhasConta(i, 100, {}, {{D(16, 3, 2024), D(31, 12, 2024), 12}});
+    Calcular(l, i, 1);
+    EXPECT_EQ(Resumo(l), "01/03/2024-15/03/2024: 48.39; 16/03/2024-31/03/2024: 120.00");
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_FALSE(l[1].TaxaMensal);
+    EXPECT_DOUBLE_EQ(*l[1].Percentual, 1.0);
+}
+
+TEST(EncargoItem, BaixaContaDoDiaSeguinte)
+{
+    const TItem i = Item(D(1, 3, 2024));
+    // A total write-off of 3,000.00 on the 20th; a partial one zeroes the rest of the month.
+    std::vector<TLinha> total = LinhasConta(i, 100, {{D(20, 3, 2024), 3000, 0, 1}}, {});
+    Calcular(total, i, 1);
+    // 20 and 10 days of 31: the split month counts 30 days.
+    EXPECT_EQ(Resumo(total), "01/03/2024-20/03/2024: 64.52; 21/03/2024-31/03/2024: 24.19");
+    EXPECT_DOUBLE_EQ(total[1].ValorPatrimonio, 9000);
+    std::vector<TLinha> parcial = LinhasConta(i, 100, {{D(20, 3, 2024), 3000, 0, 2}}, {});
+    Calcular(parcial, i, 1);
+    EXPECT_EQ(Resumo(parcial), "01/03/2024-20/03/2024: 64.52; 21/03/2024-31/03/2024: 0.00");
+}
+
+TEST(EncargoItem, CadaLinhaLimitadaSozinhaPodeFicarNegativa)
+{
+    TItem i = Item(D(1, 3, 2024));
+    i.LimiteEncargo = C(80);            // 9,600.00
+    i.ValorEncargoAcum = C(9550);
+    i.ValorEncTotal = C(100);
+    std::vector<TLinha> l = LinhasConta(i, 80, {}, {{D(16, 3, 2024), D(31, 3, 2024), 12}});
+    Calcular(l, i, 1);
+    // The normal row is capped at 9,600 - 9,650; the special row is not capped.
+    EXPECT_EQ(Resumo(l), "01/03/2024-15/03/2024: -50.00; 16/03/2024-31/03/2024: 96.00");
+    // Under control by residual value nothing is cut at the end of life.
+    i = Item(D(1, 3, 2034));
+    std::vector<TLinha> depois = LinhasConta(i, 100, {}, {});
+    Calcular(depois, i, 2);
+    EXPECT_EQ(Resumo(depois), "01/03/2034-31/03/2034: 100.00");
+}
+
+TEST(EncargoItem, AlocacaoPorDiaCobertoPelaConta)
+{
+    const TItem i = Item(D(1, 3, 2024));
+    const std::vector<TEncargoCtb> conta{{D(1, 3, 2024), D(31, 3, 2024), 201}};
+    const std::vector<TAlocacao> antes{{D(10, 1, 2024), 32, 6000, 1}};
+    const std::vector<TAlocacao> mes{{D(16, 3, 2024), 32, 4000, 1}};
+    std::vector<TLinha> l = LinhasAlocacao(i, {}, mes, antes, conta, {});
+    Calcular(l, i, 1);
+    EXPECT_EQ(Resumo(l), "01/03/2024-15/03/2024: 24.19; 16/03/2024-31/03/2024: 16.13");
+    EXPECT_EQ(l[0].ContaCtb, 201);
+
+    // Cost centres counted from the 10th; days no account-level row covers make no row.
+    std::vector<TLinha> desde10 = LinhasAlocacao(i, D(10, 3, 2024), {}, antes, {{D(1, 3, 2024), D(20, 3, 2024), 201}}, {});
+    Calcular(desde10, i, 1);
+    EXPECT_EQ(Resumo(desde10), "10/03/2024-20/03/2024: 17.74");
+}
+
+TEST(EncargoItem, AgruparSoJuntaLinhasIguaisDoMesmoCodigo)
+{
+    std::vector<TLinha> dias;
+    for (int d : {1, 2, 3}) {
+        TLinha a = Normal(D(d, 3, 2024), {});
+        a.Codigo = d == 2 ? 32 : 31;   // code 31 on days 1 and 3, adjacent in the index
+        dias.push_back(a);
+    }
+    TLinha unico = Normal(D(5, 3, 2024), {});
+    unico.Codigo = 40;
+    dias.push_back(unico);
+    Agrupar(dias);
+    ASSERT_EQ(dias.size(), 3u);
+    EXPECT_EQ(dias[0].Codigo, 31);
+    EXPECT_EQ(dias[0].DataFinal, D(3, 3, 2024));
+    EXPECT_EQ(dias[1].DataFinal, D(2, 3, 2024));
+    EXPECT_EQ(dias[2].DataFinal, D(5, 3, 2024));   // a group of one day ends on it
+}

@@ -1,0 +1,81 @@
+#include "VexaDPAumentarPeriodoExercSocial_U.h"
+
+#include "EnParam.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilinclusao.h"
+#include "TnAcaoMenu.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPAumentarPeriodoExercSocial, TVexaDPAumentarPeriodoExercSocial::TParams);
+
+const QList<TnParametro> &TVexaDPAumentarPeriodoExercSocial::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe as empresas para filtro no atualizar"),
+         .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+         .CampoLookup = QStringLiteral("CodigoEmpresa"),
+         .MultiplaSelecao = true},
+        {.Alias = QStringLiteral("pDataFinal"),
+         .Caption = QStringLiteral("Data Final Novo Exercício Social"),
+         .Tipo = TnTipoParam::Data,
+         .Requerido = true,
+         .Dica = QStringLiteral("Informe a nova data para o limite do exercício social das empresas")},
+    };
+    return parametros;
+}
+
+TVexaDPAumentarPeriodoExercSocial::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pDataFinal"), pDataFinal);
+}
+
+TVexaDPAumentarPeriodoExercSocial::TVexaDPAumentarPeriodoExercSocial(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Aumentar Exercício Social das Empresas");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+void TVexaDPAumentarPeriodoExercSocial::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    GetMsgTreeLista()->SetMsgExibir(true);
+}
+
+void TVexaDPAumentarPeriodoExercSocial::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                         const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("50 Utilitários\\60 Exercício Social"),
+                            .Caption = QStringLiteral("Aumentar Exercício Social das Empresas"),
+                            .Ordem = 10}});
+}
+
+void TVexaDPAumentarPeriodoExercSocial::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+}
+
+void TVexaDPAumentarPeriodoExercSocial::Executar()
+{
+    TnDMPowerParam::Executar();
+    const QDate data = FParams.pDataFinal;
+    if (!data.isValid() || Nutil::EhDataZero(data))
+        throw EnParam(QStringLiteral("pDataFinal"),
+                      QStringLiteral("A nova data para o exercício social das empresas é inválida!"));
+    const qint64 alteradas = Nutildb::ExecutarSQLDireto(
+        QStringLiteral("update CFGEMPRESAPAT set DATAFINALEXERC = :DATA where ")
+            + Nutilinclusao::FilterInterval(QStringLiteral("CODIGOEMPRESA"), FParams.pCodigoEmpresa.trimmed(),
+                                            Nutilinclusao::SemConector)
+            + QStringLiteral(" and DATAFINALEXERC < :DATA"),
+        QVariantMap{{QStringLiteral("DATA"), data}});
+    GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Foram alterardas ") + QString::number(alteradas)
+                                                     + QStringLiteral(" empresas"));
+}

@@ -1,0 +1,170 @@
+#include "VexaDPCancelarCustoAtribuido_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "Nutildb.h"
+#include "TVexaFactoryGerador.h"
+#include "TVexaRepositorioBem.h"
+#include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
+#include "TnMsgTreeLista.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+#include "VexaCustoAtribuido.h"
+#include "VexaLeituraEncargos.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarCustoAtribuido, TVexaDPCancelarCustoAtribuido::TParams);
+
+const QList<TnParametro> &TVexaDPCancelarCustoAtribuido::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pCodigoBem"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOBEM")},
+        {.Alias = QStringLiteral("pCodigoReavaliacao"),
+         .Caption = QStringLiteral("Custo Atribuído"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOREAVALIACAO"),
+         .CampoLookup = QStringLiteral("CODIGOREAVALIACAO")},
+    };
+    return parametros;
+}
+
+TVexaDPCancelarCustoAtribuido::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+    Membro(QStringLiteral("pCodigoReavaliacao"), pCodigoReavaliacao);
+}
+
+TVexaDPCancelarCustoAtribuido::TVexaDPCancelarCustoAtribuido(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Cancelar Alteração Valor Residual");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+void TVexaDPCancelarCustoAtribuido::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    // The run opens its own transaction.
+    SetNaoCriarTrans(true);
+    GetMsgTreeLista()->SetMsgTreeExibir(true);
+}
+
+void TVexaDPCancelarCustoAtribuido::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                     const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\40 Valor Residual"),
+                            .Caption = QStringLiteral("Cancelar Alteraração Valor Residual"),
+                            .Ordem = 20,
+                            .Http = true}});
+}
+
+QString TVexaDPCancelarCustoAtribuido::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+QDate TVexaDPCancelarCustoAtribuido::DataReavaliacao()
+{
+    if (FDATAREAVALIACAO.isNull()) {
+        const TResultadoSQL r =
+            Nutildb::ConsultarSQL(QStringLiteral("select DATA from PATREAVALIACAO where CODIGOREAVALIACAO = :R"),
+                                  QVariantList{GetCodigoReavaliacao()});
+        if (!r.Linhas.isEmpty())
+            FDATAREAVALIACAO = VexaLeituraEncargos::Data(r.Linhas.first().at(0));
+    }
+    return FDATAREAVALIACAO;
+}
+
+void TVexaDPCancelarCustoAtribuido::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    const int empresa = int(FParams.pCodigoEmpresa);
+    TVexaServicos::VerificaSeBemPertenceEmpresa(GetCodigoBem(), empresa);
+    FDATAREAVALIACAO = QDate();
+    // A change of another asset would take this asset's configurations with it.
+    if (Nutildb::ConsultarSQL(QStringLiteral("select R.CODIGOREAVALIACAO from PATREAVALIACAO R join PATCFGBEM C "
+                                             "on C.CODIGOCFGBEM = R.CODIGOCFGBEM where C.CODIGOBEM = :BEM "
+                                             "and R.CODIGOREAVALIACAO = :R"),
+                              QVariantList{GetCodigoBem(), GetCodigoReavaliacao()})
+            .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("A alteração de valor residual informada não pertence ao bem!"));
+    if (!Nutildb::ConsultarSQL(QStringLiteral("select R.CODIGOREAVALIACAO from PATREAVALIACAO R join PATCFGBEM C "
+                                              "on C.CODIGOCFGBEM = R.CODIGOCFGBEM where C.CODIGOBEM = :BEM "
+                                              "and R.CODIGOREAVALIACAO > :R"),
+                               QVariantList{GetCodigoBem(), GetCodigoReavaliacao()})
+             .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi uma reavaliação "
+                                    "posterior a sendo cancelada!"));
+    const QDate data = DataReavaliacao();
+    // The change's own configuration is one of them.
+    if (VexaLeituraEncargos::Inteiro(
+            Nutildb::ConsultarSQL(QStringLiteral("select count(CODIGOCFGBEM) from PATCFGBEM where CODIGOBEM = :BEM "
+                                                 "and DATAINICIAL >= :DATA and TIPODEPRECIACAO <> 1"),
+                                  QVariantList{GetCodigoBem(), data})
+                .Linhas.first()
+                .at(0)) > 1)
+        throw EnErro(
+            QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi configurações após a reavaliação"));
+    if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data))
+        throw EnErro(
+            QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi movimentação após a mesma!"));
+    VexaCustoAtribuido::VerificarPeriodoContabilizado(
+        empresa, GetCodigoBem(), data,
+        QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!"));
+}
+
+void TVexaDPCancelarCustoAtribuido::Executar()
+{
+    TnDMPowerParam::Executar();
+    try {
+        TnTransacao transacao;
+        Cancelar();
+        transacao.Commit();
+        GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Cancelado com Sucesso"));
+    } catch (const EnErro &e) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &e) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, QString::fromUtf8(e.what()));
+    }
+}
+
+void TVexaDPCancelarCustoAtribuido::Cancelar()
+{
+    const qint64 bem = GetCodigoBem();
+    const QDate data = DataReavaliacao();
+    VexaCustoAtribuido::Bloquear(int(FParams.pCodigoEmpresa), bem);
+    // Posted months checked again under the lock: a posting run may have ended meanwhile.
+    VexaCustoAtribuido::VerificarPeriodoContabilizado(
+        int(FParams.pCodigoEmpresa), bem, data,
+        QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATCFGBEM where DATAINICIAL >= :pDATA "
+                                              "and CODIGOBEM = :pCodigoBem and TIPODEPRECIACAO <> 1 "
+                                              "and TIPOCONFIGURACAO = 1"),
+                               QVariantList{data, bem});
+    TVexaServicos::AtualizarDataFinalCFGs(bem);
+    try {
+        std::unique_ptr<IBem> objeto = TVexaRepositorioBem::BemPeloCodigo(bem);
+        TVexaFactoryGerador::GerarorReavaliacao()->Remover(*objeto, data);
+        TVexaRepositorioBem::SalvarAlteracoes(*objeto);
+    } catch (...) {
+        RelancarComContexto(QStringLiteral("Erro ao Cancelar reavaliação:"));
+    }
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("delete from PATREAVALIACAO where CODIGOREAVALIACAO = :pCODIGOREAVALIACAO"),
+        QVariantList{GetCodigoReavaliacao()});
+    TVexaServicos::RegerarEncargos(bem, data);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Cancels the asset's latest residual value change: the configurations it
+// opened are deleted and the one it closed reopened, the allocations get back
+// their corporate value, the change row is deleted and the charges are
+// regenerated from its date, all in one transaction.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+
+struct TnParametro;
+
+class TVexaDPCancelarCustoAtribuido : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPCancelarCustoAtribuido(QObject *parent = nullptr);
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
+        qint64 pCodigoReavaliacao = 0;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    QString PegarVerificaSelecao() const override;
+    void ValidarDado() override;
+    void Executar() override;
+    void DataModuleCreate() override;
+
+    qint64 GetCodigoBem() const { return FParams.pCodigoBem; }
+    qint64 GetCodigoReavaliacao() const { return FParams.pCodigoReavaliacao; }
+    // The change's date, read once per validation.
+    QDate DataReavaliacao();
+
+private:
+    void Cancelar();
+
+    TParams FParams;
+    QDate FDATAREAVALIACAO;
+};

@@ -1,0 +1,295 @@
+#include "VexaDPCustoAtribuido_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "InsertPatCFGBem.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TVexaFactoryGerador.h"
+#include "TVexaMotorEncargos.h"
+#include "TVexaRepositorioBem.h"
+#include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
+#include "TnDMSQLDataSet.h"
+#include "TnMsgTreeLista.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+#include "VexaCustoAtribuido.h"
+#include "VexaLeituraEncargos.h"
+
+using namespace VexaLeituraEncargos;
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPCustoAtribuido, TVexaDPCustoAtribuido::TParams);
+
+const QList<TnParametro> &TVexaDPCustoAtribuido::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+        {.Alias = QStringLiteral("pCodigoBem"),
+         .Tipo = TnTipoParam::Lookup,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("CODIGOBEM")},
+        {.Alias = QStringLiteral("pDataReavaliacao"),
+         .Caption = QStringLiteral("Competência"),
+         .Tipo = TnTipoParam::MesAno,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATAMESANO")},
+        {.Alias = QStringLiteral("pValorResidual"),
+         .Caption = QStringLiteral("Valor Residual"),
+         .Tipo = TnTipoParam::Numero,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICVALOR")},
+        {.Alias = QStringLiteral("pVidaUtil"),
+         .Caption = QStringLiteral("Vida Útil"),
+         .Tipo = TnTipoParam::Inteiro,
+         .Dica = QStringLiteral("Informe a nova vida útil do bem para a reavaliação"),
+         .Dicionario = QStringLiteral("DICINTEIRO6")},
+        {.Alias = QStringLiteral("pProducaoMensal"),
+         .Caption = QStringLiteral("Produção Mensal(Unidades)"),
+         .Tipo = TnTipoParam::Inteiro,
+         .Dica = QStringLiteral("Informe qual a produção mensal estimada, em unidades"),
+         .Dicionario = QStringLiteral("DICINTEIRO6")},
+        {.Alias = QStringLiteral("pProducaoTotal"),
+         .Caption = QStringLiteral("Produção Total(Unidades)"),
+         .Tipo = TnTipoParam::Inteiro,
+         .Dica = QStringLiteral("Informe qual a produção total estimada, em unidades"),
+         .Dicionario = QStringLiteral("DICINTEIRO6")},
+    };
+    return parametros;
+}
+
+TVexaDPCustoAtribuido::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+    Membro(QStringLiteral("pDataReavaliacao"), pDataReavaliacao);
+    Membro(QStringLiteral("pValorResidual"), pValorResidual);
+    Membro(QStringLiteral("pVidaUtil"), pVidaUtil);
+    Membro(QStringLiteral("pProducaoMensal"), pProducaoMensal);
+    Membro(QStringLiteral("pProducaoTotal"), pProducaoTotal);
+}
+
+TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent) : TnDMPowerParam(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Alterar Valor Residual");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+}
+
+TVexaDPCustoAtribuido::~TVexaDPCustoAtribuido() = default;
+
+void TVexaDPCustoAtribuido::DataModuleCreate()
+{
+    TnDMPowerParam::DataModuleCreate();
+    // Two transactions of its own: the change, then the charges.
+    SetNaoCriarTrans(true);
+    GetMsgTreeLista()->SetMsgTreeExibir(true);
+}
+
+void TVexaDPCustoAtribuido::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParam::DepoisConfigurar(form);
+    SetNaoCriarTrans(true);
+    ValidaConfiguracaoSocietaria();
+}
+
+void TVexaDPCustoAtribuido::npqPowerParamParamExit(TnPowerParam *sender, TnPowerParamItem *item)
+{
+    TnDMPowerParam::npqPowerParamParamExit(sender, item);
+    if (item->Alias().compare(QLatin1String("pCodigoBem"), Qt::CaseInsensitive) == 0 ||
+        item->Alias().compare(QLatin1String("pDataReavaliacao"), Qt::CaseInsensitive) == 0)
+        ValidaConfiguracaoSocietaria();
+}
+
+void TVexaDPCustoAtribuido::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                             const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("30 Movimentos\\40 Valor Residual"),
+                            .Caption = QStringLiteral("Alterar Valor Residual"),
+                            .Ordem = 10,
+                            .Http = true}});
+}
+
+QString TVexaDPCustoAtribuido::PegarVerificaSelecao() const
+{
+    return QStringLiteral("CodigoEmpresa");
+}
+
+void TVexaDPCustoAtribuido::ValidaConfiguracaoSocietaria()
+{
+    const qint64 bem = Param(QStringLiteral("pCodigoBem"))->AsInteger(0);
+    const TResultadoSQL r =
+        Nutildb::ConsultarSQL(QStringLiteral("select min(TIPODEPRECIACAO) from PATCFGBEM where CODIGOBEM = :BEM "
+                                             "and TIPODEPRECIACAO <> 1 and TIPOCONFIGURACAO = 1"),
+                              QVariantList{bem});
+    FTipoDepreciacao = r.Linhas.isEmpty() ? 0 : int(Inteiro(r.Linhas.first().at(0)));
+    const bool vidaUtil = FTipoDepreciacao == 2 || FTipoDepreciacao == 3 || FTipoDepreciacao == 5;
+    const bool producao = FTipoDepreciacao == tdUnidadesProduzidas;
+    for (const auto &[alias, usa] : {std::pair{"pVidaUtil", vidaUtil}, std::pair{"pProducaoMensal", producao},
+                                     std::pair{"pProducaoTotal", producao}}) {
+        TnPowerParamItem *item = Param(QLatin1String(alias));
+        item->SetEnabled(usa);
+        item->SetRequired(usa);
+    }
+}
+
+void TVexaDPCustoAtribuido::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    TVexaServicos::VerificaSeBemPertenceEmpresa(FParams.pCodigoBem, FCodigoEmpresa);
+    FCodigoBem = FParams.pCodigoBem;
+    FBem = TVexaRepositorioBem::BemPeloCodigo(FCodigoBem);
+    FDataReavaliacao = FParams.pDataReavaliacao;
+    // A residual value that is not a number is refused, not taken as 0.
+    if (double valor = 0; !Nutil::TryStrToFloat(Param(QStringLiteral("pValorResidual"))->AsString().trimmed(), valor))
+        throw EnErro(QStringLiteral("Valor inválido para Valor Residual"));
+    FValorResidual = FParams.pValorResidual;
+    FVidaUtilReavaliacao = FParams.pVidaUtil;
+    FProducaoMensalUnidades = FParams.pProducaoMensal;
+    FProducaoTotalUnidades = FParams.pProducaoTotal;
+
+    if (FBem->DataAquisicao >= FDataReavaliacao)
+        throw EnErro(
+            QStringLiteral("Não é possível realizar a operação em data inferior ou igual a data de aquisição do bem!"));
+    if (!Nutildb::ConsultarSQL(QStringLiteral("select B.SITUACAO from PATBEM B where B.CODIGOBEM = :BEM "
+                                              "and B.SITUACAO <> 0"),
+                               QVariantList{FCodigoBem})
+             .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("O bem selecionado já está totalmente baixado!"));
+    if (FTipoDepreciacao == 0)
+        throw EnErro(QStringLiteral("O bem selecionado não possúi configuração societária!"));
+    // Without an open configuration there is nothing to carry into the new one.
+    if (Nutildb::ConsultarSQL(QStringLiteral("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :BEM "
+                                             "and TIPOCONFIGURACAO = 1 and TIPODEPRECIACAO <> 1 "
+                                             "and DATAFINAL is null"),
+                              QVariantList{FCodigoBem})
+            .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("O bem selecionado não possui configuração societária em aberto!"));
+    ValorEncargosAtehAData();
+    if (!Nutildb::ConsultarSQL(QStringLiteral("select R.CODIGOREAVALIACAO from PATREAVALIACAO R join PATCFGBEM C "
+                                              "on C.CODIGOCFGBEM = R.CODIGOCFGBEM where C.CODIGOBEM = :BEM "
+                                              "and R.DATA >= :DATA and C.TIPOCONFIGURACAO = 1"),
+                               QVariantList{FCodigoBem, FDataReavaliacao})
+             .Linhas.isEmpty())
+        throw EnErro(QStringLiteral(
+            "Já existe um custo atribuído para o bem na Data Informada ou em Data Posterior a informada!"));
+    if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, FDataReavaliacao))
+        throw EnErro(QStringLiteral("Não é possível gerar um custo atribuído ao bem pois o mesmo possúi "
+                                    "movimentação após a data informada!"));
+    if (Nutil::RoundValor(FValorReavaliacao - FValorEncargosAtehAData, 2) < Nutil::RoundValor(FValorResidual, 2))
+        throw EnErro(QStringLiteral("O Bem não possúi valor residual suficiente para realizar a operação"));
+    VexaCustoAtribuido::VerificarPeriodoContabilizado(
+        FCodigoEmpresa, FCodigoBem, FDataReavaliacao,
+        QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"));
+}
+
+// The latest corporate useful-life configuration: what its book charged before
+// the change date, and its corporate value.
+void TVexaDPCustoAtribuido::ValorEncargosAtehAData()
+{
+    FValorEncargosAtehAData = 0;
+    FValorReavaliacao = 0;
+    const auto &cfgs = FBem->Configuracoes();
+    for (auto it = cfgs.rbegin(); it != cfgs.rend(); ++it) {
+        if (it->Configuracao.TipoDepreciacao == 1 || it->Configuracao.TipoConfiguracao != 1)
+            continue;
+        FValorEncargosAtehAData = FBem->EncargosContabeis().ValorTotal(*it, FDataReavaliacao);
+        FValorReavaliacao = it->Configuracao.ValorSocietario;
+        return;
+    }
+}
+
+void TVexaDPCustoAtribuido::Executar()
+{
+    TnDMPowerParam::Executar();
+    try {
+        try {
+            {
+                TnTransacao transacao;
+                VexaCustoAtribuido::Bloquear(FCodigoEmpresa, FCodigoBem);
+                // Posted months checked again under the lock: a posting run may have ended meanwhile.
+                VexaCustoAtribuido::VerificarPeriodoContabilizado(
+                    FCodigoEmpresa, FCodigoBem, FDataReavaliacao,
+                    QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"));
+                InserirNovaCFG();
+                GerarReavaliacaoCFG();
+                GerarReavaliacaoAlocacoes();
+                transacao.Commit();
+            }
+            {
+                TnTransacao transacao;
+                VexaCustoAtribuido::Bloquear(FCodigoEmpresa, FCodigoBem);
+                TVexaServicos::RegerarEncargos(FCodigoBem, FDataReavaliacao);
+                transacao.Commit();
+            }
+            GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Operação realizada com Sucesso"));
+        } catch (...) {
+            RelancarComContexto(QStringLiteral("Erro: "));
+        }
+    } catch (const EnErro &e) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
+    }
+}
+
+void TVexaDPCustoAtribuido::InserirNovaCFG()
+{
+    const TResultadoSQL aberta = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOCFGBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, CONTACTBENCARGO, VALORSOCIETARIO "
+                       "from PATCFGBEM where CODIGOBEM = :BEM and TIPOCONFIGURACAO = 1 and TIPODEPRECIACAO <> 1 "
+                       "and DATAFINAL is null order by CODIGOCFGBEM"),
+        QVariantList{FCodigoBem});
+    if (aberta.Linhas.isEmpty())
+        throw EnErro(QStringLiteral("O bem selecionado não possui configuração societária em aberto!"));
+    const QVariantList &cfg = aberta.Linhas.first();
+    InsertPatCFGBem nova;
+    nova.SetCodigoEmpresa(FCodigoEmpresa);
+    nova.SetDataInicial(FDataReavaliacao);
+    nova.SetCodigoBem(FCodigoBem);
+    nova.SetTipoDepreciacao(int(Inteiro(cfg.at(1))));
+    nova.SetTipoConfiguracao(int(Inteiro(cfg.at(2))));
+    nova.SetContaCtbEncargo(cfg.at(3));
+    nova.SetValorSocietario(FValorReavaliacao);
+    nova.SetValorResidual(FValorResidual);
+    const bool producao = FTipoDepreciacao == tdUnidadesProduzidas;
+    nova.SetVidaUtil(producao ? 0 : int(FVidaUtilReavaliacao));
+    nova.SetProducaoMensalUnidades(producao ? FProducaoMensalUnidades : 0);
+    nova.SetProducaoTotalUnidades(producao ? FProducaoTotalUnidades : 0);
+    nova.ExecSQL();
+    nova.Finalizar();
+    FCodigoCFG = Inteiro(cfg.at(0));
+    FCodigoCFGReavaliada = nova.GetCODIGOCFGBEM();
+    FValoAntigo = Numero(cfg.at(4));
+    TVexaServicos::AtualizarDataFinalCFGs(FCodigoBem);
+}
+
+void TVexaDPCustoAtribuido::GerarReavaliacaoCFG()
+{
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, "
+                       "VALORRESIDUALENCARGO) values (:pCODIGOREAVALIACAO, :pCODIGOCFGBEM, :pDATA, :pVALORANTIGO, "
+                       ":pVALORNOVO, :pVALORRESIDUALENCARGO)"),
+        QVariantList{TnDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PATREAVALIACAO"),
+                                                        QStringLiteral("CODIGOREAVALIACAO"), QString()),
+                     FCodigoCFG, FDataReavaliacao, Nutil::RoundValor(FValoAntigo, 2),
+                     Nutil::RoundValor(FValorReavaliacao, 2), Nutil::RoundValor(FValorEncargosAtehAData, 2)});
+}
+
+void TVexaDPCustoAtribuido::GerarReavaliacaoAlocacoes()
+{
+    try {
+        const auto gerador = TVexaFactoryGerador::GerarorReavaliacao();
+        FBem = TVexaRepositorioBem::BemPeloCodigo(FCodigoBem);
+        gerador->Gerar(*FBem, FDataReavaliacao,
+                       Nutil::RoundValor(FValorReavaliacao - FValorResidual - FValorEncargosAtehAData, 2));
+        TVexaRepositorioBem::SalvarAlteracoes(*FBem);
+    } catch (...) {
+        RelancarComContexto(QStringLiteral("Erro ao Gerar reavaliação:"));
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Residual value change: from a month on, the asset's corporate useful-life
+// configuration gives way to a new one with the new residual value (and, by
+// method, a new useful life or new production figures); the change is recorded
+// in PATREAVALIACAO, the amount left to depreciate goes to the allocations and
+// the charges are regenerated from that month. TVexaDPCancelarCustoAtribuido
+// undoes it.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <memory>
+
+class IBem;
+struct TnParametro;
+
+class TVexaDPCustoAtribuido : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPCustoAtribuido(QObject *parent = nullptr);
+    ~TVexaDPCustoAtribuido() override;
+
+    static const QList<TnParametro> &Parametros();
+    struct TParams : TDPParam {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
+        QDate pDataReavaliacao;
+        double pValorResidual = 0;
+        double pVidaUtil = 0;
+        double pProducaoMensal = 0;
+        double pProducaoTotal = 0;
+        TParams();
+    };
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    QString PegarVerificaSelecao() const override;
+    void ValidarDado() override;
+    void Executar() override;
+    void DepoisConfigurar(QObject *form) override;
+    void DataModuleCreate() override;
+    void npqPowerParamParamExit(TnPowerParam *sender, TnPowerParamItem *item) override;
+
+private:
+    // The smallest method among the asset's corporate useful-life
+    // configurations (0: none) decides which of the life and production
+    // parameters are asked for.
+    void ValidaConfiguracaoSocietaria();
+    void ValorEncargosAtehAData();
+    void InserirNovaCFG();
+    void GerarReavaliacaoCFG();
+    void GerarReavaliacaoAlocacoes();
+
+    TParams FParams;
+    int FTipoDepreciacao = 0;
+    int FCodigoEmpresa = 0;
+    qint64 FCodigoBem = 0;
+    QDate FDataReavaliacao;
+    double FValorReavaliacao = 0;
+    double FValorResidual = 0;
+    double FVidaUtilReavaliacao = 0;
+    double FProducaoMensalUnidades = 0;
+    double FProducaoTotalUnidades = 0;
+    qint64 FCodigoCFGReavaliada = 0;
+    qint64 FCodigoCFG = 0;
+    double FValoAntigo = 0;
+    double FValorEncargosAtehAData = 0;
+    std::unique_ptr<IBem> FBem;
+};

@@ -1,0 +1,278 @@
+// The residual value change and its cancellation, run by name on the demo
+// database as the job executor runs them, over small assets of their own.
+
+#include "Nprocesso.h"
+#include "Nutildb.h"
+#include "TVexaServicos.h"
+#include "TnClientDataSet.h"
+#include "TnTransacao.h"
+#include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
+#include "VexaTestProcessosDemo.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace
+{
+
+using TParametrosCusto = QList<QPair<QString, QString>>;
+
+QPair<QString, QString> P(const char *alias, const QString &valor)
+{
+    return {QLatin1String(alias), valor};
+}
+
+class CustoAtribuido : public TesteProcessosDemo
+{
+protected:
+    CustoAtribuido() : TesteProcessosDemo({"VexaPkPb", "VexaPk"}) {}
+
+    static qint64 NovaConfiguracao() { return Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")); }
+
+    // Asset `bem` of company 1, 1,000.00 acquired 01/01/2025 in branch 1, with
+    // a fiscal configuration and, for `metodo` > 1, a corporate one of 10
+    // months (units produced: 100 a month of 1,000) without residual value:
+    // 100.00 a month. Its charges are regenerated. Configuration codes come from
+    // their generator, so that later ones have higher codes.
+    static void Bem(qint64 bem, int metodo = 2)
+    {
+        Inserir("PATBEM", {{"CODIGOBEM", bem},
+                           {"CODIGOEMPRESA", 1},
+                           {"NUMEROBEM", bem},
+                           {"DATAAQUISICAO", D(1, 1, 2025)},
+                           {"DATAINCORPORACAO", D(1, 1, 2025)},
+                           {"QUANTIDADE", 1},
+                           {"VALOR", 1000},
+                           {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
+                           {"SITUACAO", 0}});
+        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem},
+                                        {"CODIGOEMPRESA", 1},
+                                        {"CODIGOBEM", bem},
+                                        {"CODIGOESTAB", 1},
+                                        {"CONTACTB", 201},
+                                        {"DATAINICIAL", D(1, 1, 2025)},
+                                        {"QUANTIDADE", 1},
+                                        {"VALOR", 1000},
+                                        {"VALORSOCIETARIO", 1000}});
+        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", NovaConfiguracao()},
+                              {"CODIGOEMPRESA", 1},
+                              {"CODIGOBEM", bem},
+                              {"TIPODEPRECIACAO", 1},
+                              {"TIPOCONFIGURACAO", 1},
+                              {"DATAINICIAL", D(1, 1, 2025)},
+                              {"PERCENTUALENCARGO", 100},
+                              {"CONTACTBENCARGO", 501}});
+        if (metodo > 1)
+            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", NovaConfiguracao()},
+                                  {"CODIGOEMPRESA", 1},
+                                  {"CODIGOBEM", bem},
+                                  {"TIPODEPRECIACAO", metodo},
+                                  {"TIPOCONFIGURACAO", 1},
+                                  {"DATAINICIAL", D(1, 1, 2025)},
+                                  {"VALORSOCIETARIO", 1000},
+                                  {"VALORRESIDUAL", 0},
+                                  {"VIDAUTIL", metodo == 4 ? 0 : 10},
+                                  {"PRODUCAOMENSALUNIDADES", metodo == 4 ? 100 : 0},
+                                  {"PRODUCAOTOTALUNIDADES", metodo == 4 ? 1000 : 0},
+                                  {"CONTACTBENCARGO", 501}});
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(bem, QDate());
+        t.Commit();
+    }
+
+    static TParametrosCusto Alteracao(qint64 bem, const char *mes, const char *residual, const char *vidaUtil = "120")
+    {
+        TParametrosCusto p = {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                              P("pDataReavaliacao", QLatin1String(mes)), P("pValorResidual", QLatin1String(residual))};
+        if (vidaUtil)
+            p << P("pVidaUtil", QLatin1String(vidaUtil));
+        return p;
+    }
+
+    // The tree's text of a run, or its refusal.
+    static std::string Rodar(const char *classe, const TParametrosCusto &p)
+    {
+        const auto r = Nprocesso::ExecutarPorNome(QLatin1String(classe), p);
+        return QString(QString::number(r.Status) + QLatin1Char(' ') + r.Erro + r.Mensagens).trimmed().toStdString();
+    }
+
+    static std::string Cancelar(qint64 bem, qint64 alteracao)
+    {
+        return Rodar("TVexaDPCancelarCustoAtribuido",
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                      P("pCodigoReavaliacao", QString::number(alteracao))});
+    }
+
+    static qint64 UltimaAlteracao() { return Valor("select max(CODIGOREAVALIACAO) from PATREAVALIACAO").toLongLong(); }
+
+    // What the change writes for the asset, keys left out.
+    static QString Estado(qint64 bem)
+    {
+        const QVariantList b{bem};
+        return QStringLiteral("configurações\n") +
+               Linhas("select TIPODEPRECIACAO, DATAINICIAL, DATAFINAL, VALORSOCIETARIO, VALORRESIDUAL, VIDAUTIL, "
+                      "PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES, CONTACTBENCARGO from PATCFGBEM "
+                      "where CODIGOBEM = :B order by TIPODEPRECIACAO, DATAINICIAL",
+                      b) +
+               QStringLiteral("\nalterações\n") +
+               Linhas("select R.DATA, R.VALORANTIGO, R.VALORNOVO, R.VALORRESIDUALENCARGO from PATREAVALIACAO R "
+                      "join PATCFGBEM C on C.CODIGOCFGBEM = R.CODIGOCFGBEM where C.CODIGOBEM = :B order by R.DATA",
+                      b) +
+               QStringLiteral("\nalocações\n") +
+               Linhas("select DATAINICIAL, DATAFINAL, VALOR, VALORSOCIETARIO from PATBEMCONTACONTABIL "
+                      "where CODIGOBEM = :B order by CODIGOBEMCONTACONTABIL",
+                      b) +
+               QStringLiteral("\nencargos\n") +
+               Linhas("select DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO "
+                      "from PATENCCONTACONTABIL where CODIGOBEM = :B "
+                      "order by TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, TIPOENCARGO",
+                      b);
+    }
+};
+
+} // namespace
+
+TEST_F(CustoAtribuido, RecusasDaAlteracao)
+{
+    Bem(900);
+    Bem(901, 1);
+    Bem(902);
+    Sql("update PATCFGBEM set DATAFINAL = :D where CODIGOBEM = 902 and TIPODEPRECIACAO = 2", {D(30, 6, 2025)});
+    const std::string antes = Estado(900).toStdString();
+    struct Caso {
+        TParametrosCusto parametros;
+        const char *resultado;
+    } casos[] = {
+        {Alteracao(900, "01/2025", "400"),
+         "1 Erro: Não é possível realizar a operação em data inferior ou igual a data de aquisição do bem!"},
+        {Alteracao(901, "07/2025", "400"), "1 Erro: O bem selecionado não possúi configuração societária!"},
+        {Alteracao(902, "07/2025", "400"), "1 Erro: O bem selecionado não possui configuração societária em aberto!"},
+        // 1,000.00 less 600.00 charged to June leaves 400.00.
+        {Alteracao(900, "07/2025", "400,01"),
+         "1 Erro: O Bem não possúi valor residual suficiente para realizar a operação"},
+        {Alteracao(900, "07/2025", "quatrocentos"), "1 Erro: Valor inválido para Valor Residual"},
+        {Alteracao(900, "07/2025", "400", nullptr), "1 Erro: Informe o parâmetro \"Vida Útil\"."},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", c.parametros), c.resultado);
+    EXPECT_EQ(Estado(900).toStdString(), antes);
+}
+
+TEST_F(CustoAtribuido, AlteracaoFechaAConfiguracaoEAbreOutra)
+{
+    Bem(900);
+    EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "07/2025", "400")),
+              "0 Confirmação: Operação realizada com Sucesso");
+    ConferirTexto(QStringLiteral("esperado/custo-atribuido/alteracao.txt"), Estado(900));
+
+    // A second change on or before the first is refused, one after it passes.
+    for (const char *mes : {"06/2025", "07/2025"})
+        EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, mes, "400")),
+                  "1 Erro: Já existe um custo atribuído para o bem na Data Informada ou em Data Posterior a informada!")
+            << mes;
+    EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "08/2025", "400", "60")),
+              "0 Confirmação: Operação realizada com Sucesso");
+    EXPECT_EQ(Linhas("select DATAINICIAL, DATAFINAL, VALORRESIDUAL, VIDAUTIL from PATCFGBEM where CODIGOBEM = 900 "
+                     "and TIPODEPRECIACAO = 2 order by DATAINICIAL")
+                  .toStdString(),
+              "2025-01-01|2025-06-30|0|10\n2025-07-01|2025-07-31|400|120\n2025-08-01|null|400|60");
+}
+
+TEST_F(CustoAtribuido, UnidadesProduzidasGuardaAsProducoes)
+{
+    Bem(903, 4);
+    EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(903, "07/2025", "100", nullptr)),
+              "1 Erro: Informe o parâmetro \"Produção Mensal(Unidades)\".");
+    TParametrosCusto p = Alteracao(903, "07/2025", "100", nullptr);
+    p << P("pProducaoMensal", QStringLiteral("50")) << P("pProducaoTotal", QStringLiteral("600"));
+    EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", p), "0 Confirmação: Operação realizada com Sucesso");
+    EXPECT_EQ(Linhas("select VALORRESIDUAL, VIDAUTIL, PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES from PATCFGBEM "
+                     "where CODIGOBEM = 903 and DATAINICIAL = :D",
+                     {D(1, 7, 2025)})
+                  .toStdString(),
+              "100|0|50|600");
+}
+
+// Cancelling gives back every row the change wrote or changed (keys apart).
+TEST_F(CustoAtribuido, CancelamentoDesfazAAlteracao)
+{
+    Bem(900);
+    const QString antes = Estado(900);
+    ASSERT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "07/2025", "400")),
+              "0 Confirmação: Operação realizada com Sucesso");
+    ASSERT_NE(Estado(900), antes);
+    EXPECT_EQ(Cancelar(900, UltimaAlteracao()), "0 Confirmação: Cancelado com Sucesso");
+    EXPECT_EQ(Estado(900).toStdString(), antes.toStdString());
+}
+
+TEST_F(CustoAtribuido, RecusasDoCancelamento)
+{
+    Bem(900);
+    Bem(904);
+    ASSERT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "07/2025", "400")),
+              "0 Confirmação: Operação realizada com Sucesso");
+    const qint64 primeira = UltimaAlteracao();
+    ASSERT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "09/2025", "400")),
+              "0 Confirmação: Operação realizada com Sucesso");
+    const qint64 segunda = UltimaAlteracao();
+
+    // The query lists a change once per later configuration of its method.
+    const auto consulta = Nprocesso::ExecutarPorNome(
+        QStringLiteral("TVexaDPConsultaCustoAtribuido"),
+        {P("pDataInicial", QStringLiteral("01/01/2025")), P("pDataFinal", QStringLiteral("31/12/2025")),
+         P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoEstab", QStringLiteral("1")),
+         P("pContaCTB", QStringLiteral("201"))});
+    ASSERT_EQ(consulta.Status, 0) << consulta.Mensagens.toStdString();
+    EXPECT_EQ(TextoDataSet(qobject_cast<TnClientDataSet *>(consulta.Dm->FindComponent(QStringLiteral("cdsDados"))))
+                  .toStdString(),
+              "CodigoEmpresa|CodigoEstab|CodigoBem|Descricao|ContaCtb|Data|VidaUtil|ValorNovo|ValorResidual|"
+              "ValorResidualEncargo\n"
+              "1|1|900|Bem 900|201|2025-07-01|120|1000|400|600\n"
+              "1|1|900|Bem 900|201|2025-07-01|120|1000|400|600\n"
+              "1|1|900|Bem 900|201|2025-09-01|120|1000|400|600\n");
+
+    // Another asset's change is not this asset's to cancel.
+    EXPECT_EQ(Cancelar(904, segunda), "1 Erro: A alteração de valor residual informada não pertence ao bem!");
+    EXPECT_EQ(Cancelar(900, primeira),
+              "1 Erro: Não é possível cancelar a reavaliação pois o bem possúi uma reavaliação posterior a sendo "
+              "cancelada!");
+    // A corporate configuration added after the change blocks it.
+    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 9099},
+                          {"CODIGOEMPRESA", 1},
+                          {"CODIGOBEM", 900},
+                          {"TIPODEPRECIACAO", 2},
+                          {"TIPOCONFIGURACAO", 2},
+                          {"DATAINICIAL", D(1, 10, 2025)},
+                          {"VALORSOCIETARIO", 500},
+                          {"VIDAUTIL", 10}});
+    EXPECT_EQ(Cancelar(900, segunda),
+              "1 Erro: Não é possível cancelar a reavaliação pois o bem possúi configurações após a reavaliação");
+    Sql("delete from PATCFGBEM where CODIGOCFGBEM = 9099");
+
+    EXPECT_EQ(Cancelar(900, segunda), "0 Confirmação: Cancelado com Sucesso");
+    EXPECT_EQ(Cancelar(900, primeira), "0 Confirmação: Cancelado com Sucesso");
+    EXPECT_EQ(Valor("select count(*) from PATREAVALIACAO").toLongLong(), 0);
+}
+
+// The demo's asset 3 through the runs a user makes: the change, the query that
+// lists it, the cancellation.
+TEST_F(CustoAtribuido, AlteracaoConsultaECancelamentoDoBem3)
+{
+    ConferirExecucao(QStringLiteral("esperado/custo-atribuido/alterar"), QStringLiteral("TVexaDPCustoAtribuido"),
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("3")),
+                      P("pDataReavaliacao", QStringLiteral("02/2026")), P("pValorResidual", QStringLiteral("40000")),
+                      P("pVidaUtil", QStringLiteral("120"))});
+    ConferirExecucao(QStringLiteral("esperado/custo-atribuido/consultar"),
+                     QStringLiteral("TVexaDPConsultaCustoAtribuido"),
+                     {P("pDataInicial", QStringLiteral("01/01/2026")), P("pDataFinal", QStringLiteral("31/12/2026"))},
+                     {QStringLiteral("cdsDados")});
+    ConferirExecucao(QStringLiteral("esperado/custo-atribuido/periodo-invertido"),
+                     QStringLiteral("TVexaDPConsultaCustoAtribuido"),
+                     {P("pDataInicial", QStringLiteral("31/12/2026")), P("pDataFinal", QStringLiteral("01/01/2026"))});
+    ConferirExecucao(QStringLiteral("esperado/custo-atribuido/cancelar"),
+                     QStringLiteral("TVexaDPCancelarCustoAtribuido"),
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("3")),
+                      P("pCodigoReavaliacao", QString::number(UltimaAlteracao()))});
+}

@@ -1,0 +1,208 @@
+#include "VexaDPConsultaCustoAtribuido_U.h"
+
+#include "EnErro.h"
+#include "Nmodos.h"
+#include "Nutilinclusao.h"
+#include "TLeitorSQL.h"
+#include "TVexaServicos.h"
+#include "TnAcaoMenu.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+
+#include <QKeyCombination>
+
+VEXA_REGISTRAR_CLASSE(TVexaDPConsultaCustoAtribuido);
+
+namespace
+{
+
+const QString valor = QStringLiteral("###,###,##0.00");
+
+} // namespace
+
+const QList<TnParametro> &TVexaDPConsultaCustoAtribuido::Parametros()
+{
+    static const QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pDataInicial"),
+         .Caption = QStringLiteral("Data Inicial"),
+         .Tipo = TnTipoParam::Data,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATA")},
+        {.Alias = QStringLiteral("pDataFinal"),
+         .Caption = QStringLiteral("Data Final"),
+         .Tipo = TnTipoParam::Data,
+         .Requerido = true,
+         .Dicionario = QStringLiteral("DICDATA")},
+        {.Alias = QStringLiteral("pCodigoEmpresa"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+         .MultiplaSelecao = true},
+        {.Alias = QStringLiteral("pCodigoEstab"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOESTAB"),
+         .MultiplaSelecao = true},
+        {.Alias = QStringLiteral("pContaCTB"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CONTACTBIMOB"),
+         .MultiplaSelecao = true},
+    };
+    return parametros;
+}
+
+TVexaDPConsultaCustoAtribuido::TVexaDPConsultaCustoAtribuido(QObject *parent) : TnDMPowerParamGrid(parent)
+{
+    npqPowerParam->Caption = QStringLiteral("Consulta Alteração Valor Residual");
+    Nparametros::Declarar(*npqPowerParam, Parametros());
+    struct TCampo {
+        const char *Nome;
+        TnFieldType Tipo;
+        int Tamanho;
+        const char *Rotulo;
+        bool Valor;
+    };
+    const TCampo campos[] = {
+        {"CodigoEmpresa", ftInteger, 0, "Empresa", false},
+        {"CodigoEstab", ftInteger, 0, "Estabelecimento", false},
+        {"CodigoBem", ftLargeint, 0, "Chave do Laçamento", false},
+        {"Descricao", ftString, 300, "Descrição", false},
+        {"ContaCtb", ftLargeint, 0, "Conta Contábil", false},
+        {"Data", ftDate, 0, "Data Operação", false},
+        {"VidaUtil", ftInteger, 0, "Vida Útil", false},
+        {"ValorNovo", ftFloat, 0, "Valor", true},
+        {"ValorResidual", ftFloat, 0, "Valor Residual", true},
+        {"ValorResidualEncargo", ftFloat, 0, "Encargo Residual", true},
+    };
+    for (const TCampo &c : campos) {
+        TnField *f = nClientDataSet->AddField(QLatin1String(c.Nome), c.Tipo, c.Tamanho);
+        f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
+        if (c.Valor) {
+            f->DisplayFormat = valor;
+            nDBGrid.CamposTotal << f->FieldName();
+        }
+    }
+    nClientDataSet->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;CodigoEstab;CodigoBem;Data"));
+    // Published under the name its callers know.
+    nClientDataSet->setObjectName(QStringLiteral("cdsDados"));
+    AddObjeto(QStringLiteral("cdsDados"), nClientDataSet);
+    nClientDataSet->SetLogChanges(false);
+    nClientDataSet->CreateDataSet();
+    nDBGrid.ReadOnly = true;
+    nDBGrid.Pesquisa = true;
+    SetAutoSizeField(QStringLiteral("Descricao"));
+
+    auto *cadastro = new TnActAbrirCadastro();
+    cadastro->Name = QStringLiteral("nActCadastroBem");
+    cadastro->Caption = QStringLiteral("Cadastro Bem");
+    cadastro->Category = QStringLiteral("Actions Ostrane");
+    cadastro->SetControlaDireito(false);
+    cadastro->LogarDB = false;
+    cadastro->ClasseAbrir = QStringLiteral("TVexaDMPatBem");
+    cadastro->Mestre = nClientDataSet;
+    cadastro->CamposMestre = QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
+    cadastro->CamposDetalhe = QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
+    AddAction(cadastro);
+}
+
+void TVexaDPConsultaCustoAtribuido::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                     const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParamGrid::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("40 Consultas"),
+                            .Caption = QStringLiteral("Consulta Alteração Valor Residual"),
+                            .Ordem = 90,
+                            .Http = true}});
+}
+
+QDate TVexaDPConsultaCustoAtribuido::DataInicial() const
+{
+    return Param(QStringLiteral("pDataInicial"))->AsDate();
+}
+
+QDate TVexaDPConsultaCustoAtribuido::DataFinal() const
+{
+    return Param(QStringLiteral("pDataFinal"))->AsDate();
+}
+
+void TVexaDPConsultaCustoAtribuido::ValidarDado()
+{
+    TnDMPowerParamGrid::ValidarDado();
+    if (DataInicial() > DataFinal())
+        throw EnErro(QStringLiteral("Data inicial deve ser menor ou igual a data final"));
+}
+
+void TVexaDPConsultaCustoAtribuido::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamGrid::DepoisConfigurar(form);
+    nDBGrid.OnDblClick = [this] { actAbrirCadastro(); };
+    if (Nmodos::EhWeb() || ActionsForm().Find(QStringLiteral("actAbrirCadastro")))
+        return;
+    TnAction *abrir = AddAction(new TnAction());
+    abrir->Name = QStringLiteral("actAbrirCadastro");
+    abrir->Caption = QStringLiteral("Abrir Cadastro");
+    abrir->Hint = QStringLiteral("Abrir Cadastro");
+    abrir->ImageIndex = 88;
+    abrir->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_Return).toCombined();
+    abrir->SetControlaDireito(false);
+    abrir->OnExecute = [this](TnAction *) { actAbrirCadastro(); };
+}
+
+void TVexaDPConsultaCustoAtribuido::actAbrirCadastro()
+{
+    if (!nClientDataSet->IsEmpty())
+        TVexaServicos::AbrirDMPatBemParaCodigo(nClientDataSet->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt());
+}
+
+void TVexaDPConsultaCustoAtribuido::Executar()
+{
+    TnDMPowerParamGrid::Executar();
+    nClientDataSet->EmptyDataSet();
+    CarregarDados();
+}
+
+void TVexaDPConsultaCustoAtribuido::CarregarDados()
+{
+    QString sql = QStringLiteral(
+        "select B.CODIGOEMPRESA, CC.CODIGOESTAB, F.CODIGOBEM, B.DESCRISAO, CC.CONTACTB, R.DATA, C.VIDAUTIL, "
+        "R.VALORNOVO, C.VALORRESIDUAL, R.VALORRESIDUALENCARGO from PATREAVALIACAO R "
+        "join PATCFGBEM F on F.CODIGOCFGBEM = R.CODIGOCFGBEM "
+        "join PATBEM B on B.CODIGOBEM = F.CODIGOBEM "
+        "join PATBEMCONTACONTABIL CC on CC.CODIGOBEM = F.CODIGOBEM and CC.CODIGOBEMCONTACONTABIL = "
+        "(select max(CODIGOBEMCONTACONTABIL) from PATBEMCONTACONTABIL where CODIGOBEM = CC.CODIGOBEM) "
+        "join PATCFGBEM C on C.CODIGOBEM = F.CODIGOBEM and C.CODIGOCFGBEM > F.CODIGOCFGBEM "
+        "and C.TIPODEPRECIACAO = F.TIPODEPRECIACAO "
+        "where R.DATA between :pDataInicial and :pDataFinal");
+    for (const auto &[alias, coluna] :
+         {std::pair{"pCodigoEmpresa", "B.CODIGOEMPRESA"}, std::pair{"pCodigoEstab", "CC.CODIGOESTAB"},
+          std::pair{"pContaCTB", "CC.CONTACTB"}}) {
+        const QString texto = Param(QLatin1String(alias))->AsString().trimmed();
+        if (!texto.isEmpty())
+            sql += Nutilinclusao::FilterInterval(QLatin1String(coluna), texto);
+    }
+    QList<TnField *> campos;
+    for (const char *nome : {"CodigoEmpresa", "CodigoEstab", "CodigoBem", "Descricao", "ContaCtb", "Data", "VidaUtil",
+                             "ValorNovo", "ValorResidual", "ValorResidualEncargo"})
+        campos << nClientDataSet->FieldByName(QLatin1String(nome));
+    nClientDataSet->DisableControls();
+    for (TLeitorSQL r(sql, QVariantList{DataInicial(), DataFinal()}); r.Proxima();) {
+        nClientDataSet->Append();
+        for (int i = 0; i < campos.size(); ++i) {
+            if (r.Nulo(i))
+                continue;
+            if (i == 3)
+                campos[i]->SetValue(r.Texto(i));
+            else if (i == 5)
+                campos[i]->SetValue(r.Data(i));
+            else if (i >= 7)
+                campos[i]->SetValue(r.Real(i));
+            else
+                campos[i]->SetValue(r.Inteiro(i));
+        }
+        nClientDataSet->Post();
+    }
+    nClientDataSet->EnableControls();
+    nClientDataSet->First();
+}

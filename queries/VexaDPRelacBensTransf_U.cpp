@@ -1,0 +1,299 @@
+#include "VexaDPRelacBensTransf_U.h"
+
+#include "EnParam.h"
+#include "Nutil.h"
+#include "Nutilinclusao.h"
+#include "TLeitorSQL.h"
+#include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+
+#include <QSet>
+
+VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacBensTransf);
+
+namespace {
+
+struct TCampoTransf {
+    const char *Nome;
+    TnFieldType Tipo;
+    int Tamanho;
+    const char *Rotulo;
+};
+
+void CriarCamposTransf(TnClientDataSet *cds, std::initializer_list<TCampoTransf> campos)
+{
+    for (const TCampoTransf &c : campos) {
+        TnField *f = cds->AddField(QLatin1String(c.Nome), c.Tipo, c.Tamanho);
+        f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
+        if (c.Tipo == ftFloat && QByteArray(c.Nome).startsWith("VAL"))
+            f->DisplayFormat = QStringLiteral("#,##0.00");
+    }
+    cds->SetLogChanges(false);
+    cds->CreateDataSet();
+}
+
+// The columns of the select, in its order.
+enum ColunaTransf {
+    tCodigoBem, tNumeroBem, tAdicao, tDescricao, tDataAquisicao, tDataGarantia, tNumeroChapeira, tNumeroNF,
+    tEspecieNF, tSerieNF, tDataLcto, tCodigoPessoa, tNomePessoa, tInscrFederal, tValorAquisicao, tCtaOrigem,
+    tCtaDestino, tCodigoEstab, tApelidoEstab, tDataTransf, tQuantidade, tValor, tTransferencia, tDestino
+};
+
+void DefinirSeNaoNulo(TnField *f, const TLeitorSQL &l, int coluna, const QVariant &valor)
+{
+    if (!l.Nulo(coluna))
+        f->SetValue(valor);
+}
+
+} // namespace
+
+TVexaDPRelacBensTransf::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
+    Membro(QStringLiteral("pCodigoLocal"), pCodigoLocal);
+    Membro(QStringLiteral("pDataInicial"), pDataInicial);
+    Membro(QStringLiteral("pDataFinal"), pDataFinal);
+}
+
+QList<TnParametro> TVexaDPRelacBensTransf::ParametrosPainel(const QString &dicionarioLocal)
+{
+    const auto multipla = [](const char *alias, const QString &dicionario) {
+        return TnParametro{.Alias = QLatin1String(alias), .Tipo = TnTipoParam::Lookup, .Dicionario = dicionario,
+                           .MultiplaSelecao = true};
+    };
+    return {
+        {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Data Inicial"), .Tipo = TnTipoParam::Data,
+         .Requerido = true, .Dicionario = QStringLiteral("DICDATA")},
+        {.Alias = QStringLiteral("pDataFinal"), .Caption = QStringLiteral("Data Final"), .Tipo = TnTipoParam::Data,
+         .Requerido = true, .Dicionario = QStringLiteral("DICDATA")},
+        multipla("pCodigoEmpresa", QStringLiteral("CODIGOEMPRESA")),
+        multipla("pCodigoEstab", QStringLiteral("CODIGOESTAB")),
+        multipla("pCodigoLocal", dicionarioLocal),
+    };
+}
+
+TVexaDPRelacBensTransf::TVexaDPRelacBensTransf(const QString &caption, const QString &dicionarioLocal,
+                                               QObject *parent)
+    : TnDMPowerParam(parent), nClientDataSet(new TnClientDataSet(this)), nClientDataSetReg(new TnClientDataSet(this)),
+      cdsRelatorio(new TnClientDataSet(this))
+{
+    npqPowerParam->Caption = caption;
+    Nparametros::Declarar(*npqPowerParam, ParametrosPainel(dicionarioLocal));
+    nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
+    nClientDataSetReg->setObjectName(QStringLiteral("nClientDataSetReg"));
+    CriarCamposTransf(nClientDataSet, {{"CODIGOBEM", ftFloat, 0, "Chave do Lançamento"},
+                           {"NUMEROBEM", ftFloat, 0, "Número do Bem"},
+                           {"ADICAO", ftSmallint, 0, "Adição"},
+                           {"DESCRICAO", ftString, 300, "Descrição"},
+                           {"DATAAQUISICAO", ftDate, 0, "Data Aquisição"},
+                           {"DATAGARANTIA", ftDate, 0, "Data Garantia"},
+                           {"NUMEROCHAPEIRA", ftString, 15, "Número Chapeira"},
+                           {"NUMERONF", ftFloat, 0, "Número NF"},
+                           {"ESPECIENF", ftString, 8, "Espécie NF"},
+                           {"SERIE", ftString, 4, "Série NF"},
+                           {"DATADOCUMENTO", ftDate, 0, "Data NF"},
+                           {"VALAQUISICAO", ftFloat, 0, "Valor Aquisição"},
+                           {"TIPOREGISTRO", ftSmallint, 0, "Tipo Registro"},
+                           {"CODIGOPESSOA", ftInteger, 0, "Fornecedor"},
+                           {"NOMEPESSOA", ftString, 150, "Nome Fornecedor"},
+                           {"INSCRFEDERAL", ftString, 20, "Inscrição Federal"}});
+    CriarCamposTransf(nClientDataSetReg, {{"CODIGOBEM", ftFloat, 0, "Chave do Lançamento"},
+                              {"DATATRANSF", ftDate, 0, "Data Transferência"},
+                              {"CTAORIGEM", ftFloat, 0, "Origem"},
+                              {"CTADESTINO", ftFloat, 0, "Destino"},
+                              {"CODIGOESTABDESTINO", ftInteger, 0, "Filial Destino"},
+                              {"APELIDOESTABDESTINO", ftString, 10, "Apelido Filial Destino"},
+                              {"QTDETRANSF", ftInteger, 0, "Quantidade"},
+                              {"VALTRANSF", ftFloat, 0, "Valor"},
+                              {"TIPOREGISTRO", ftInteger, 0, "Tipo Registro"}});
+    CriarCamposTransf(cdsRelatorio, {{"TIPO", ftInteger, 0, "Tipo"},
+                         {"NUMEROBEM", ftFloat, 0, "Número do Bem"},
+                         {"ADICAO", ftSmallint, 0, "Adição"},
+                         {"DESCRICAO", ftString, 300, "Descrição"},
+                         {"DATAAQUISICAO", ftDate, 0, "Data Aquisição"},
+                         {"VALAQUISICAO", ftFloat, 0, "Valor Aquisição"},
+                         {"NUMERONF", ftFloat, 0, "Número NF"},
+                         {"DATATRANSF", ftDate, 0, "Data Transferência"},
+                         {"CTAORIGEM", ftFloat, 0, "Origem"},
+                         {"CTADESTINO", ftFloat, 0, "Destino"},
+                         {"APELIDOESTABDESTINO", ftString, 10, "Filial Destino"},
+                         {"QTDETRANSF", ftInteger, 0, "Quantidade"},
+                         {"VALTRANSF", ftFloat, 0, "Valor"}});
+    cdsRelatorio->FieldByName(QStringLiteral("TIPO"))->Visible = false;
+}
+
+TVexaDPRelacBensTransf::~TVexaDPRelacBensTransf() = default;
+
+void TVexaDPRelacBensTransf::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                              const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = npqPowerParam->Caption, .Menu = false,
+                            .Direito = false}});
+}
+
+void TVexaDPRelacBensTransf::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    bool ok = false;
+    FCodigoEmpresa = FParams.pCodigoEmpresa.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw EnParam(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Codigo de Empresa inválido"));
+    const auto valida = [](const QDate &d) { return d.isValid() && !Nutil::EhDataZero(d); };
+    if (!valida(FParams.pDataInicial))
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Valor inválido para Data Inicial"));
+    if (!valida(FParams.pDataFinal))
+        throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Valor inválido para Data Final"));
+    if (FParams.pDataInicial > FParams.pDataFinal)
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("A data inicial deve ser menor que a final"));
+    FFiltroEstab = Nutilinclusao::FilterInterval(QStringLiteral("ORIG.CODIGOESTAB"), FParams.pCodigoEstab.trimmed());
+    FFiltroConta =
+        Nutilinclusao::FilterInterval(QStringLiteral("ORIG.") + GetCampoCodigoLocal(), FParams.pCodigoLocal.trimmed());
+}
+
+QString TVexaDPRelacBensTransf::GetSQLTransf() const
+{
+    const QString coluna = GetCampoCodigoLocal();
+    const QString chave = GetCampoChave();
+    return QStringLiteral("select BEM.CODIGOBEM , BEM.NUMEROBEM , BEM.ADICAO , BEM.DESCRISAO as DESCRICAO , "
+                          "BEM.DATAAQUISICAO , BEM.DATAGARANTIA , BEM.NUMEROCHAPEIRA , D.NUMERONF , D.ESPECIENF , "
+                          "D.SERIENF , D.DATALCTO , PE.CODIGOPESSOA , PE.NOMEPESSOA , PE.INSCRFEDERAL , "
+                          "BEM.VALOR as VALORAQUISICAO , ORIG.")
+           + coluna + QStringLiteral(" as CTAORIGEM , DEST.") + coluna
+           + QStringLiteral(" as CTADESTINO , DEST.CODIGOESTAB , ESTAB.APELIDOESTAB , TRA.DATATRANSF , "
+                            "TRA.QUANTIDADE , TRA.VALOR , TRA.CODIGOTRANSFBEMCONTACONTABIL , DEST.")
+           + chave + QStringLiteral(" from ") + GetTabelaTransf() + QStringLiteral(" TRA join ") + GetTabelaAlocacao()
+           + QStringLiteral(" ORIG on ORIG.") + chave + QStringLiteral(" = TRA.") + chave + QStringLiteral(" join ")
+           + GetTabelaAlocacao() + QStringLiteral(" DEST on DEST.CODIGOORIGEM = TRA.") + chave
+           + QStringLiteral(" join PATBEM BEM on BEM.CODIGOBEM = DEST.CODIGOBEM join ESTAB on ESTAB.CODIGOEMPRESA = "
+                            "BEM.CODIGOEMPRESA and ESTAB.CODIGOESTAB = DEST.CODIGOESTAB left join PATBEMDOCUMENTOFISCAL "
+                            "PD on PD.CODIGOBEM = BEM.CODIGOBEM and PD.TIPODOCUMENTO = 0 left join LCTODOCUMENTOFISCAL "
+                            "D on D.CODIGODOCUMENTOFISCAL = PD.CODIGODOCUMENTOFISCAL left join PESSOA PE on "
+                            "PE.CODIGOPESSOA = D.CODIGOPESSOA where BEM.CODIGOEMPRESA = :CODIGOEMPRESA and "
+                            "TRA.DATATRANSF between :DATAINICIAL and :DATAFINAL")
+           + FFiltroEstab + FFiltroConta
+           + QStringLiteral(" order by BEM.CODIGOBEM , TRA.DATATRANSF , TRA.CODIGOTRANSFBEMCONTACONTABIL , DEST.") + chave
+           + QStringLiteral(" , PD.CODIGODOCUMENTOFISCAL");
+}
+
+void TVexaDPRelacBensTransf::Executar()
+{
+    TnDMPowerParam::Executar();
+    nClientDataSet->EmptyDataSet();
+    nClientDataSetReg->EmptyDataSet();
+    cdsRelatorio->EmptyDataSet();
+    // One asset row per asset (its first purchase document), one transfer row
+    // per transfer and destination, whatever the number of documents.
+    qint64 bemAnterior = -1;
+    QSet<QPair<qint64, qint64>> transferencias;
+    double quantidade = 0, valor = 0;
+    for (TLeitorSQL l(GetSQLTransf(), {FCodigoEmpresa, FParams.pDataInicial, FParams.pDataFinal}); l.Proxima();) {
+        const qint64 bem = l.Inteiro(tCodigoBem);
+        if (bem != bemAnterior) {
+            nClientDataSet->Append();
+            const auto f = [this](const char *nome) { return nClientDataSet->FieldByName(QLatin1String(nome)); };
+            f("CODIGOBEM")->SetAsFloat(double(bem));
+            f("NUMEROBEM")->SetAsFloat(double(l.Inteiro(tNumeroBem)));
+            f("ADICAO")->SetAsInteger(int(l.Inteiro(tAdicao)));
+            DefinirSeNaoNulo(f("DATAAQUISICAO"), l, tDataAquisicao, l.Data(tDataAquisicao));
+            f("VALAQUISICAO")->SetAsFloat(l.Real(tValorAquisicao));
+            DefinirSeNaoNulo(f("DATAGARANTIA"), l, tDataGarantia, l.Data(tDataGarantia));
+            f("DESCRICAO")->SetAsString(l.Texto(tDescricao));
+            f("TIPOREGISTRO")->SetAsInteger(-1);
+            DefinirSeNaoNulo(f("NUMEROCHAPEIRA"), l, tNumeroChapeira, l.Texto(tNumeroChapeira));
+            DefinirSeNaoNulo(f("NUMERONF"), l, tNumeroNF, double(l.Inteiro(tNumeroNF)));
+            DefinirSeNaoNulo(f("ESPECIENF"), l, tEspecieNF, l.Texto(tEspecieNF));
+            DefinirSeNaoNulo(f("SERIE"), l, tSerieNF, l.Texto(tSerieNF));
+            DefinirSeNaoNulo(f("DATADOCUMENTO"), l, tDataLcto, l.Data(tDataLcto));
+            DefinirSeNaoNulo(f("CODIGOPESSOA"), l, tCodigoPessoa, l.Inteiro(tCodigoPessoa));
+            DefinirSeNaoNulo(f("NOMEPESSOA"), l, tNomePessoa, l.Texto(tNomePessoa));
+            DefinirSeNaoNulo(f("INSCRFEDERAL"), l, tInscrFederal, l.Texto(tInscrFederal));
+            nClientDataSet->Post();
+            bemAnterior = bem;
+        }
+        if (transferencias.contains({l.Inteiro(tTransferencia), l.Inteiro(tDestino)}))
+            continue;
+        transferencias.insert({l.Inteiro(tTransferencia), l.Inteiro(tDestino)});
+        nClientDataSetReg->Append();
+        const auto f = [this](const char *nome) { return nClientDataSetReg->FieldByName(QLatin1String(nome)); };
+        f("CODIGOBEM")->SetAsFloat(double(bem));
+        DefinirSeNaoNulo(f("CTAORIGEM"), l, tCtaOrigem, double(l.Inteiro(tCtaOrigem)));
+        DefinirSeNaoNulo(f("CTADESTINO"), l, tCtaDestino, double(l.Inteiro(tCtaDestino)));
+        f("CODIGOESTABDESTINO")->SetAsInteger(int(l.Inteiro(tCodigoEstab)));
+        f("APELIDOESTABDESTINO")->SetAsString(l.Texto(tApelidoEstab).left(10));
+        f("DATATRANSF")->SetAsDate(l.Data(tDataTransf));
+        f("QTDETRANSF")->SetAsFloat(l.Real(tQuantidade));
+        f("VALTRANSF")->SetAsFloat(l.Real(tValor));
+        f("TIPOREGISTRO")->SetAsInteger(0);
+        nClientDataSetReg->Post();
+        quantidade += l.Real(tQuantidade);
+        valor += l.Real(tValor);
+    }
+    if (nClientDataSet->RecordCount() == 0)
+        return;
+    nClientDataSetReg->Append();
+    nClientDataSetReg->FieldByName(QStringLiteral("CODIGOBEM"))->SetAsFloat(-1);
+    nClientDataSetReg->FieldByName(QStringLiteral("QTDETRANSF"))->SetAsFloat(quantidade);
+    nClientDataSetReg->FieldByName(QStringLiteral("VALTRANSF"))->SetAsFloat(valor);
+    nClientDataSetReg->FieldByName(QStringLiteral("TIPOREGISTRO"))->SetAsInteger(1);
+    nClientDataSetReg->Post();
+    MontarRelatorio();
+    nClientDataSet->First();
+    nClientDataSetReg->First();
+}
+
+void TVexaDPRelacBensTransf::MontarRelatorio()
+{
+    const auto copiar = [this](TnClientDataSet *de, const QStringList &campos) {
+        for (const QString &c : campos)
+            if (!de->FieldByName(c)->IsNull())
+                cdsRelatorio->FieldByName(c)->SetValue(de->FieldByName(c)->Value());
+    };
+    const QStringList camposBem{QStringLiteral("NUMEROBEM"), QStringLiteral("ADICAO"), QStringLiteral("DESCRICAO"),
+                                QStringLiteral("DATAAQUISICAO"), QStringLiteral("VALAQUISICAO"),
+                                QStringLiteral("NUMERONF")};
+    const QStringList camposTransf{QStringLiteral("DATATRANSF"), QStringLiteral("CTAORIGEM"),
+                                   QStringLiteral("CTADESTINO"), QStringLiteral("APELIDOESTABDESTINO"),
+                                   QStringLiteral("QTDETRANSF"), QStringLiteral("VALTRANSF")};
+    // Transfer rows follow their asset: both datasets are in asset order.
+    nClientDataSetReg->First();
+    for (nClientDataSet->First(); !nClientDataSet->Eof(); nClientDataSet->Next()) {
+        const double bem = nClientDataSet->FieldByName(QStringLiteral("CODIGOBEM"))->AsFloat();
+        cdsRelatorio->Append();
+        cdsRelatorio->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(0);
+        copiar(nClientDataSet, camposBem);
+        cdsRelatorio->Post();
+        for (; !nClientDataSetReg->Eof()
+               && nClientDataSetReg->FieldByName(QStringLiteral("CODIGOBEM"))->AsFloat() == bem;
+             nClientDataSetReg->Next()) {
+            cdsRelatorio->Append();
+            cdsRelatorio->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(1);
+            copiar(nClientDataSetReg, camposTransf);
+            cdsRelatorio->Post();
+        }
+    }
+    // The total row, last.
+    nClientDataSetReg->Last();
+    cdsRelatorio->Append();
+    cdsRelatorio->FieldByName(QStringLiteral("TIPO"))->SetAsInteger(2);
+    cdsRelatorio->FieldByName(QStringLiteral("DESCRICAO"))->SetAsString(QStringLiteral("Total"));
+    copiar(nClientDataSetReg, {QStringLiteral("QTDETRANSF"), QStringLiteral("VALTRANSF")});
+    cdsRelatorio->Post();
+}
+
+std::optional<TnRelatorio> TVexaDPRelacBensTransf::Relatorio()
+{
+    TnRelatorio r = CabecalhoRelatorio();
+    r.DataSet = cdsRelatorio;
+    r.TipoLinha = [](TnClientDataSet *cds) {
+        const int tipo = cds->FieldByName(QStringLiteral("TIPO"))->AsInteger();
+        return tipo == 0 ? tlrTitulo : tipo == 2 ? tlrTotal : tlrDetalhe;
+    };
+    return r;
+}

@@ -1,0 +1,37 @@
+#include "VexaDPRelacGeralBemContaContabil_U.h"
+
+#include "TnParametro.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPRelacGeralBemContaContabil, TVexaDPRelacGeralBem::TParams);
+
+namespace {
+
+const TVexaDPRelacGeralBem::TPainel &PainelContaContabil()
+{
+    static const TVexaDPRelacGeralBem::TPainel painel{
+        .Caption = QStringLiteral("Relação Geral de Bens Conta Contábil"),
+        .Ordem = {QStringLiteral("pFormaDeprec"), QStringLiteral("pCodigoLocal"), QStringLiteral("pContaContabil"),
+                  QStringLiteral("pDataAquisicaoFinal"), QStringLiteral("pDataAquisicaoInicial"), QStringLiteral("pDataFinal"),
+                  QStringLiteral("pDataInicial"), QStringLiteral("pModelo"), QStringLiteral("pTotalizaBensSemAdicao"),
+                  QStringLiteral("pCodigoEstab"), QStringLiteral("pCodigoEmpresa"), QStringLiteral("pRelacionarContaCtb"),
+                  QStringLiteral("pListarMesAMes"), QStringLiteral("pCodigoBem")},
+        .DicionarioLocal = QStringLiteral("CONTACTB"),
+        .LocalRequerido = false,
+        .PadraoModelo = QStringLiteral("0"),
+        .PadraoRelacionar = QStringLiteral("0"),
+        .RelacionarRequerido = false,
+        .MesAMesSimNao = true,
+        .Ocultos = {QStringLiteral("pRelacionarContaCtb"), QStringLiteral("pListarMesAMes"), QStringLiteral("pCodigoBem")},
+        .OrdemMenu = 10};
+    return painel;
+}
+
+} // namespace
+
+const QList<TnParametro> &TVexaDPRelacGeralBemContaContabil::Parametros()
+{
+    static const QList<TnParametro> parametros = ParametrosPainel(PainelContaContabil());
+    return parametros;
+}
+
+TVexaDPRelacGeralBemContaContabil::TVexaDPRelacGeralBemContaContabil(QObject *parent) : TVexaDPRelacGeralBem(PainelContaContabil(), parent) {}

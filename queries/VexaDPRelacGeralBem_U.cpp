@@ -1,0 +1,380 @@
+#include "VexaDPRelacGeralBem_U.h"
+
+#include "EnParam.h"
+#include "Nutil.h"
+#include "Nutilinclusao.h"
+#include "TnAcaoMenu.h"
+#include "TLeitorSQL.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnParametro.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "VexaRelacGeralBemLinhas.h"
+
+#include <QHash>
+
+VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
+
+namespace {
+
+// The select list of the main statement; the reader takes the columns in this
+// order (enum Coluna).
+enum Coluna {
+    cCodigoBem, cQuantidade, cDataAquisicao, cValAquisicao, cNumeroBem, cAdicao, cDescricao, cChapeira,
+    cDataGarantia, cSituacao, cDataSituacao, cCodigoFamilia, cDescricaoFamilia, cNumeroNF, cEspecieNF, cSerieNF,
+    cDataLcto, cValorContabil, cCodigoConta, cCodigoEstab, cClassifConta, cDescrConta, cValorSocietarioAlocacao,
+    cPercentualEncargo, cDataInicialCfg, cTipoDepreciacao, cVidaUtil, cProducaoTotalUnidades, cUnidadeMedida,
+    cCodigoPessoa, cNomePessoa, cInscrFederal, cDocumento, cContaCtbRel, cClassifContaRel, cDescrContaRel
+};
+
+QVariant Opcional(const TLeitorSQL &l, int coluna, QVariant valor)
+{
+    return l.Nulo(coluna) ? QVariant() : valor;
+}
+
+bool Inteiro(const QString &texto, qint64 &valor)
+{
+    bool ok = false;
+    valor = texto.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+bool DataValida(const QDate &d)
+{
+    return d.isValid() && !Nutil::EhDataZero(d);
+}
+
+} // namespace
+
+TVexaDPRelacGeralBem::TParams::TParams()
+{
+    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
+    Membro(QStringLiteral("pDataInicial"), pDataInicial);
+    Membro(QStringLiteral("pDataFinal"), pDataFinal);
+    Membro(QStringLiteral("pModelo"), pModelo);
+    Membro(QStringLiteral("pFormaDeprec"), pFormaDeprec);
+    Membro(QStringLiteral("pRelacionarContaCtb"), pRelacionarContaCtb);
+    Membro(QStringLiteral("pListarMesAMes"), pListarMesAMes);
+    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
+    Membro(QStringLiteral("pCodigoLocal"), pCodigoLocal);
+    Membro(QStringLiteral("pContaContabil"), pContaContabil);
+    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
+    Membro(QStringLiteral("pDataAquisicaoInicial"), pDataAquisicaoInicial);
+    Membro(QStringLiteral("pDataAquisicaoFinal"), pDataAquisicaoFinal);
+}
+
+QList<TnParametro> TVexaDPRelacGeralBem::ParametrosPainel(const TPainel &p)
+{
+    const auto data = [](const char *caption) {
+        return TnParametro{.Caption = QString::fromUtf8(caption), .Tipo = TnTipoParam::Data, .Requerido = true,
+                           .Dicionario = QStringLiteral("DICDATA")};
+    };
+    const auto multipla = [](const QString &dicionario, bool requerido = false) {
+        return TnParametro{.Tipo = TnTipoParam::Lookup, .Requerido = requerido, .Dicionario = dicionario,
+                           .MultiplaSelecao = true};
+    };
+    const QHash<QString, TnParametro> todos = {
+        {QStringLiteral("pFormaDeprec"),
+         {.Caption = QStringLiteral("Forma de Depreciação"), .Tipo = TnTipoParam::Combo, .Requerido = true,
+          .Lista = QStringLiteral("Fiscal=0;Societário=1;Valor Justo=2;"), .Padrao = QStringLiteral("0")}},
+        {QStringLiteral("pCodigoLocal"), multipla(p.DicionarioLocal, p.LocalRequerido)},
+        {QStringLiteral("pContaContabil"), multipla(QStringLiteral("CONTACTB"))},
+        {QStringLiteral("pDataAquisicaoFinal"), data("Data Aquisicao Final")},
+        {QStringLiteral("pDataAquisicaoInicial"), data("Data Aquisicao Inicial")},
+        {QStringLiteral("pDataFinal"), data("Data Final")},
+        {QStringLiteral("pDataInicial"), data("Data Inicial")},
+        {QStringLiteral("pModelo"),
+         {.Caption = QStringLiteral("Modelo"), .Tipo = TnTipoParam::Combo, .Requerido = true,
+          .Lista = QStringLiteral("Analítico=0;Sintético=1;"), .Padrao = p.PadraoModelo}},
+        {QStringLiteral("pTotalizaBensSemAdicao"),
+         {.Caption = QStringLiteral("Totaliza bens sem adição"), .Tipo = TnTipoParam::SimNao,
+          .Padrao = QStringLiteral("1"), .Dicionario = QStringLiteral("DICSIMNAO")}},
+        {QStringLiteral("pCodigoEstab"), multipla(QStringLiteral("CODIGOESTAB"))},
+        {QStringLiteral("pCodigoEmpresa"),
+         {.Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CODIGOEMPRESA")}},
+        {QStringLiteral("pRelacionarContaCtb"),
+         {.Caption = QStringLiteral("Relacionar Conta Contábil"), .Tipo = TnTipoParam::SimNao,
+          .Requerido = p.RelacionarRequerido, .Padrao = p.PadraoRelacionar, .Dicionario = QStringLiteral("DICSIMNAO")}},
+        {QStringLiteral("pListarMesAMes"),
+         p.MesAMesSimNao ? TnParametro{.Tipo = TnTipoParam::SimNao, .Dicionario = QStringLiteral("DICSIMNAO")}
+                         : TnParametro{.Tipo = TnTipoParam::Texto}},
+        {QStringLiteral("pCodigoBem"), {.Tipo = TnTipoParam::Texto}},
+    };
+    QList<TnParametro> r;
+    for (const QString &alias : p.Ordem) {
+        TnParametro item = todos.value(alias);
+        item.Alias = alias;
+        r << item;
+    }
+    return r;
+}
+
+TVexaDPRelacGeralBem::TVexaDPRelacGeralBem(const TPainel &painel, QObject *parent)
+    : TnDMPowerParam(parent), nClientDataSet(new TnClientDataSet(this)), FPainel(painel)
+{
+    nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
+    VexaRelacGeralBem::CriarCampos(nClientDataSet);
+    npqPowerParam->Caption = painel.Caption;
+    Nparametros::Declarar(*npqPowerParam, ParametrosPainel(painel));
+    for (const QString &alias : painel.Ocultos)
+        Param(alias)->SetVisible(false);
+}
+
+TVexaDPRelacGeralBem::~TVexaDPRelacGeralBem() = default;
+
+void TVexaDPRelacGeralBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                            const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
+                          {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = FPainel.Caption,
+                            .Ordem = FPainel.OrdemMenu, .Menu = false, .Direito = false}});
+}
+
+void TVexaDPRelacGeralBem::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FParams.MapearParams(npqPowerParam);
+    if (!Inteiro(FParams.pCodigoEmpresa, ACodigoEmpresa))
+        throw EnParam(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Codigo de Empresa inválido"));
+    if (!DataValida(FParams.pDataInicial))
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Valor inválido para Data Inicial"));
+    if (!DataValida(FParams.pDataFinal))
+        throw EnParam(QStringLiteral("pDataFinal"), QStringLiteral("Valor inválido para Data Final"));
+    if (FParams.pDataInicial > FParams.pDataFinal)
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("A data inicial deve ser menor que a final"));
+    // 0 analytic, 1 synthetic, as the panel's captions say.
+    qint64 modelo = 0;
+    if (!Inteiro(FParams.pModelo, modelo) || (modelo != 0 && modelo != 1))
+        throw EnParam(QStringLiteral("pModelo"), QStringLiteral("Modelo de impressão inválido"));
+    FAnalitico = modelo == 0;
+    qint64 forma = 0;
+    if (!Inteiro(FParams.pFormaDeprec, forma))
+        throw EnParam(QStringLiteral("pFormaDeprec"), QStringLiteral("Forma de depreciação inválida"));
+    AFormaDeprec = forma == 2 ? 1 : int(forma);
+    FTipoConfiguracao = forma == 2 ? 2 : 1;
+    FRelacionarContaCtb = Nutil::StrToFloatDef(FParams.pRelacionarContaCtb.trimmed(), 0) != 0;
+    FListarMesAMes = Nutil::StrToFloatDef(FParams.pListarMesAMes.trimmed(), 0) != 0;
+    AMultiEstab = Nutil::StrToIntDef(FParams.pCodigoEstab.trimmed(), 0) == 0;
+    FiltroCodigoEstab = Nutilinclusao::FilterInterval(QStringLiteral("ALO.CODIGOESTAB"), FParams.pCodigoEstab.trimmed());
+    FiltroCodigoLocal =
+        Nutilinclusao::FilterInterval(QStringLiteral("ALO.") + GetCampoCodigoLocal(), FParams.pCodigoLocal.trimmed());
+    FiltroContaContabil = FRelacionarContaCtb ? Nutilinclusao::FilterInterval(QStringLiteral("CTAREL.CONTACTB"),
+                                                                               FParams.pContaContabil.trimmed())
+                                              : QString();
+    FiltroCodigoBem = Nutilinclusao::FilterInterval(QStringLiteral("P.CODIGOBEM"), FParams.pCodigoBem.trimmed());
+}
+
+QString TVexaDPRelacGeralBem::GetSQLDados() const
+{
+    const QString codigo = GetCampoCodigoLocal();
+    const QString bemNaoAglutinado =
+        QStringLiteral("((coalesce(P.BEMAGLUTINADO, '0') = '0') or (P.BEMAGLUTINADO is null))");
+    QString sql =
+        QStringLiteral("select P.CODIGOBEM , P.QUANTIDADE , P.DATAAQUISICAO , "
+                       "coalesce(case CFG.TIPODEPRECIACAO when 1 then P.VALOR else CFG.VALORSOCIETARIO end, P.VALOR) "
+                       "as VALAQUISICAO , P.NUMEROBEM , P.ADICAO , P.DESCRISAO as DESCRICAO , P.NUMEROCHAPEIRA as "
+                       "CHAPEIRA , P.DATAGARANTIA , P.SITUACAO , P.DATASITUACAO , GF.CODIGOGRUPO as CODIGOFAMILIA , "
+                       "GF.DESCRICAO as DESCRICAOFAMILIA , DOCCOMPRA.NUMERONF , DOCCOMPRA.ESPECIENF , "
+                       "DOCCOMPRA.SERIENF , DOCCOMPRA.DATALCTO , DOCVENDA.VALORCONTABIL , ALO.")
+        + codigo + QStringLiteral(" as CODIGOCONTA , ALO.CODIGOESTAB , PE.") + GetClassifConta()
+        + QStringLiteral(" as CLASSIFCONTA , PE.") + GetDescrConta()
+        + QStringLiteral(" as DESCRCONTA , ALO.VALORSOCIETARIO , CFG.PERCENTUALENCARGO , CFG.DATAINICIAL , "
+                         "CFG.TIPODEPRECIACAO , CFG.VIDAUTIL , CFG.PRODUCAOTOTALUNIDADES , CFG.UNIDADEMEDIDA , "
+                         "PA.CODIGOPESSOA , PA.NOMEPESSOA , PA.INSCRFEDERAL , PDC.CODIGODOCUMENTOFISCAL");
+    if (FRelacionarContaCtb)
+        sql += QStringLiteral(" , CTAREL.CONTACTB as CONTACTBREL , CTAREL.CLASSIFCONTA as CLASSIFCONTAREL , "
+                              "CTAREL.DESCRCONTA as DESCRCONTAREL");
+    sql += QStringLiteral(" from patbem P  left join PATGRUPO GF  on GF.CODIGOGRUPO = P.CODIGOGRUPO "
+                          " join PATBEMCONTACONTABIL ALO on ALO.CODIGOBEM = P.CODIGOBEM and "
+                          "(ALO.DATAFINAL is null or ALO.DATAFINAL >= :pDataFinal) join ")
+           + GetTabelaConta() + QStringLiteral(" PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.") + codigo
+           + QStringLiteral(" = ALO.") + codigo
+           + QStringLiteral(" left JOIN PATCFGBEM CFG ON CFG.CODIGOBEM = ALO.CODIGOBEM ");
+    if (FRelacionarContaCtb)
+        sql += QStringLiteral("JOIN PLANOESPEC CTAREL ON CTAREL.CODIGOEMPRESA = ALO.CODIGOEMPRESA AND "
+                              "CTAREL.CONTACTB = ALO.CONTACTB ");
+    sql += QStringLiteral(" left join PATBEMDOCUMENTOFISCAL PDC on PDC.CODIGOBEM = P.CODIGOBEM and "
+                          "PDC.TIPODOCUMENTO = 0 and ")
+           + bemNaoAglutinado
+           + QStringLiteral(" left join lctodocumentofiscal DOCCOMPRA on DOCCOMPRA.CODIGODOCUMENTOFISCAL = "
+                            "PDC.CODIGODOCUMENTOFISCAL left join PESSOA PA on PA.CODIGOPESSOA = DOCCOMPRA.CODIGOPESSOA "
+                            " left join (select CODIGOBEM , min(CODIGODOCUMENTOFISCAL) as CODIGODOCUMENTOFISCAL from "
+                            "PATBEMDOCUMENTOFISCAL where TIPODOCUMENTO = 1 group by CODIGOBEM) PD on PD.CODIGOBEM = "
+                            "P.CODIGOBEM and ")
+           + bemNaoAglutinado
+           + QStringLiteral(" left join lctodocumentofiscal DOCVENDA on DOCVENDA.CODIGODOCUMENTOFISCAL = "
+                            "PD.CODIGODOCUMENTOFISCAL left join PESSOA PAV on PAV.CODIGOPESSOA = DOCVENDA.CODIGOPESSOA "
+                            " where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINCORPORACAO <= :pDataFinal "
+                            "and (P.SITUACAO in (0,4,5,6) or P.DATASITUACAO > :pDataFinal) "
+                            "and ((ALO.datafinal is null and ALO.DATAINICIAL <= :pDataFinal) "
+                            "or (ALO.DATAFINAL >= :pDataFinal and ALO.DATAINICIAL <= :pDataFinal)) ")
+           + FiltroCodigoEstab + FiltroContaContabil + FiltroCodigoBem;
+    const bool aquisicaoInicial = DataValida(FParams.pDataAquisicaoInicial);
+    const bool aquisicaoFinal = DataValida(FParams.pDataAquisicaoFinal);
+    if (aquisicaoInicial && aquisicaoFinal)
+        sql += QStringLiteral(" and P.DATAINCORPORACAO between :pAquisicaoInicial and :pAquisicaoFinal");
+    else if (aquisicaoInicial)
+        sql += QStringLiteral(" and P.DATAINCORPORACAO >= :pAquisicaoInicial");
+    else if (aquisicaoFinal)
+        sql += QStringLiteral(" and P.DATAINCORPORACAO <= :pAquisicaoFinal");
+    // The configuration in force for the book. TIPOLANCAMENTOCONTABIL is the
+    // asset's: for the corporate and fair-value books a fiscal configuration
+    // counts only for assets posted the normal way.
+    sql += QStringLiteral(" and (CFG.CODIGOCFGBEM = (  select max(CODIGOCFGBEM) from patcfgbem  where codigobem = "
+                          "P.CODIGOBEM  and DATAINICIAL <= :pDataFinal and ")
+           + (AFormaDeprec == 0 ? QStringLiteral("TIPODEPRECIACAO = 1")
+                                : QStringLiteral("(P.TIPOLANCAMENTOCONTABIL = 1 or TIPODEPRECIACAO <> 1)"))
+           + QStringLiteral(" and TIPOCONFIGURACAO = ") + QString::number(FTipoConfiguracao) + QStringLiteral("))")
+           + FiltroCodigoLocal;
+    return sql;
+}
+
+QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
+{
+    return QStringLiteral("select ACU.CODIGOBEM , ACU.TIPODEPRECIACAO , sum(ACU.VALOR) as ENCACUMULADO from "
+                          "PATENCCONTACONTABIL ACU where ACU.CODIGOEMPRESA = :pCodigoEmpresa and "
+                          "ACU.DATAFINAL <= :pDataFinal and ACU.TIPOENCARGO in (1, 6) and ACU.TIPOCONFIGURACAO = ")
+           + QString::number(FTipoConfiguracao)
+           + (AFormaDeprec == 0 ? QStringLiteral(" and ACU.TIPODEPRECIACAO = 1") : QString())
+           + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO order by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
+}
+
+QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
+{
+    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , sum(EP.VALOR) as ENCPERIODO from "
+                          "PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
+                          "(EP.DATAINICIAL >= :pDataInicial and EP.DATAFINAL <= :pDataFinal) and "
+                          "EP.TIPOENCARGO in (1) and EP.TIPOCONFIGURACAO = ")
+           + QString::number(FTipoConfiguracao)
+           + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString())
+           + QStringLiteral(" group by EP.CODIGOBEM , EP.TIPODEPRECIACAO order by EP.CODIGOBEM , EP.TIPODEPRECIACAO");
+}
+
+void TVexaDPRelacGeralBem::Executar()
+{
+    nClientDataSet->EmptyDataSet();
+    TnDMPowerParam::Executar();
+    TRelacGeralOpcoes opcoes;
+    opcoes.Analitico = FAnalitico;
+    opcoes.RelacionarContaCtb = FRelacionarContaCtb;
+    opcoes.MultiEstab = AMultiEstab;
+    opcoes.DescAlocacao = GetDescAlocacao();
+    opcoes.DataInicial = FParams.pDataInicial;
+    opcoes.DataFinal = FParams.pDataFinal;
+    QHash<int, QString> apelidos;
+    for (TLeitorSQL l(QStringLiteral("select CODIGOESTAB , APELIDOESTAB from ESTAB where CODIGOEMPRESA = :E"),
+                      {ACodigoEmpresa});
+         l.Proxima();)
+        apelidos.insert(int(l.Inteiro(0)), l.Texto(1));
+    opcoes.ApelidoEstab = [&apelidos](int estab) { return apelidos.value(estab); };
+
+    // Month by month, or one pass over the whole period.
+    QDate fim;
+    while (fim != FParams.pDataFinal) {
+        const QDate inicio = fim.isValid() ? fim.addDays(1) : FParams.pDataInicial;
+        fim = FListarMesAMes ? std::min(Nutil::EndOfTheMonth(inicio), FParams.pDataFinal) : FParams.pDataFinal;
+        GerarPasso(inicio, fim, opcoes);
+    }
+    nClientDataSet->First();
+}
+
+void TVexaDPRelacGeralBem::GerarPasso(const QDate &inicio, const QDate &fim, const TRelacGeralOpcoes &opcoesRun)
+{
+    QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa}, {QStringLiteral("pDataFinal"), fim}};
+    std::vector<TRelacGeralLinha> linhas;
+    {
+        QVariantMap dados = valores;
+        if (DataValida(FParams.pDataAquisicaoInicial))
+            dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
+        if (DataValida(FParams.pDataAquisicaoFinal))
+            dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
+        for (TLeitorSQL l(GetSQLDados(), dados); l.Proxima();) {
+            TRelacGeralLinha r;
+            r.CodigoBem = l.Inteiro(cCodigoBem);
+            r.Quantidade = l.Real(cQuantidade);
+            r.DataAquisicao = l.Data(cDataAquisicao);
+            r.ValAquisicao = l.Real(cValAquisicao);
+            r.NumeroBem = l.Inteiro(cNumeroBem);
+            r.Adicao = int(l.Inteiro(cAdicao));
+            r.Descricao = l.Texto(cDescricao);
+            r.NumeroChapeira = l.Texto(cChapeira);
+            r.DataGarantia = l.Data(cDataGarantia);
+            r.Situacao = int(l.Inteiro(cSituacao));
+            r.DataSituacao = l.Data(cDataSituacao);
+            r.CodigoFamilia = Opcional(l, cCodigoFamilia, l.Inteiro(cCodigoFamilia));
+            r.DescricaoFamilia = Opcional(l, cDescricaoFamilia, l.Texto(cDescricaoFamilia));
+            r.NumeroNF = Opcional(l, cNumeroNF, double(l.Inteiro(cNumeroNF)));
+            r.EspecieNF = Opcional(l, cEspecieNF, l.Texto(cEspecieNF));
+            r.SerieNF = Opcional(l, cSerieNF, l.Texto(cSerieNF));
+            r.DataLcto = Opcional(l, cDataLcto, l.Data(cDataLcto));
+            r.ValorContabil = Opcional(l, cValorContabil, l.Real(cValorContabil));
+            r.CodigoConta = l.Inteiro(cCodigoConta);
+            r.CodigoEstab = int(l.Inteiro(cCodigoEstab));
+            r.ClassifConta = l.Texto(cClassifConta);
+            r.DescrConta = l.Texto(cDescrConta);
+            r.PercentualEncargo = l.Real(cPercentualEncargo);
+            r.TipoDepreciacao = int(l.Inteiro(cTipoDepreciacao));
+            r.VidaUtil = int(l.Inteiro(cVidaUtil));
+            r.ProducaoTotalUnidades = l.Real(cProducaoTotalUnidades);
+            r.UnidadeMedida = l.Texto(cUnidadeMedida);
+            r.CodigoPessoa = Opcional(l, cCodigoPessoa, l.Inteiro(cCodigoPessoa));
+            r.NomePessoa = Opcional(l, cNomePessoa, l.Texto(cNomePessoa));
+            r.InscrFederal = Opcional(l, cInscrFederal, l.Texto(cInscrFederal));
+            r.Documento = l.Inteiro(cDocumento);
+            if (FRelacionarContaCtb) {
+                r.ContaCtbRel = l.Inteiro(cContaCtbRel);
+                r.ClassifContaRel = l.Texto(cClassifContaRel);
+                r.DescrContaRel = l.Texto(cDescrContaRel);
+            }
+            linhas.push_back(std::move(r));
+        }
+    }
+    if (linhas.empty())
+        return;
+    // The charges of every asset, read once per pass.
+    const auto encargos = [](const QString &sql, const QVariantMap &v) {
+        TRelacGeralEncargos r;
+        for (TLeitorSQL l(sql, v); l.Proxima();)
+            r.insert({l.Inteiro(0), int(l.Inteiro(1))}, l.Real(2));
+        return r;
+    };
+    const TRelacGeralEncargos acumulado = encargos(GetSQLEncargoAcumulado(), valores);
+    valores.insert(QStringLiteral("pDataInicial"), inicio);
+    const TRelacGeralEncargos periodo = encargos(GetSQLEncargoPeriodo(), valores);
+
+    TRelacGeralOpcoes opcoes = opcoesRun;
+    opcoes.FimPasso = fim;
+    std::unique_ptr<TnProgresso> progresso = FAnalitico ? TnProgresso::Criar(this) : nullptr;
+    if (progresso)
+        progresso->MostrarSimples(QStringLiteral("Carregando Dados..."));
+    VexaRelacGeralBem::GerarPasso(nClientDataSet, std::move(linhas), acumulado, periodo, opcoes, progresso.get());
+}
+
+std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()
+{
+    TnRelatorio r = CabecalhoRelatorio();
+    r.DataSet = nClientDataSet;
+    const bool sintetico = Param(QStringLiteral("pModelo"))->AsString().trimmed() == QLatin1String("1");
+    r.Colunas = sintetico ? QStringList{QStringLiteral("DESCRICAO"), QStringLiteral("CODIGOBEM"),
+                                        QStringLiteral("VALAQUISICAO"), QStringLiteral("ENCACUMULADO"),
+                                        QStringLiteral("ENCPERIODO"), QStringLiteral("VALRESIDUAL")}
+                          : QStringList{QStringLiteral("DESCRICAO"), QStringLiteral("NUMEROBEM"),
+                                        QStringLiteral("ADICAO"), QStringLiteral("CHAPEIRA"),
+                                        QStringLiteral("DATAAQUISICAO"), QStringLiteral("VALAQUISICAO"),
+                                        QStringLiteral("ENCACUMULADO"), QStringLiteral("ENCPERIODO"),
+                                        QStringLiteral("VALRESIDUAL"), QStringLiteral("QUOTAMENSAL"),
+                                        QStringLiteral("PERCDEPRECIADO"), QStringLiteral("DESCTIPODEPRECIACAO"),
+                                        QStringLiteral("VALTIPODEPRECIACAO"), QStringLiteral("NUMERONF"),
+                                        QStringLiteral("NOMEPESSOA")};
+    r.TipoLinha = [](TnClientDataSet *cds) {
+        const int tipo = cds->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger();
+        if (tipo <= 2)
+            return tlrTitulo;
+        if (tipo == 3)
+            return cds->FieldByName(QStringLiteral("EhTotalBem"))->AsBoolean() ? tlrTotal : tlrDetalhe;
+        return tlrTotal;
+    };
+    return r;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The general asset list ("Relação Geral de Bens"): for one company, a period
+// and one depreciation book, the assets allocated at the period's end to a
+// branch and to one allocation dimension, with acquisition value, accumulated
+// and period charges, residual value, monthly quota and the purchase document,
+// as title, asset and total lines of nClientDataSet (VexaRelacGeralBemLinhas.h),
+// which its report prints. Analytic (pModelo 0) or synthetic (1); optionally
+// grouped by the allocation's ledger account and repeated month by month.
+//
+// Abstract: the dimension (ledger account, cost centre, physical location) comes
+// from the five template operations of the concrete lists.
+
+#include "TDPParam.h"
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+
+class TnClientDataSet;
+struct TRelacGeralOpcoes;
+
+class TVexaDPRelacGeralBem : public TnDMPowerParam {
+    Q_OBJECT
+public:
+    ~TVexaDPRelacGeralBem() override;
+
+    // The result lines.
+    TnClientDataSet *nClientDataSet;
+
+    // ---- Template operations ------------------------------------------------------
+    // Column of PATBEMCONTACONTABIL holding the allocation code, also the key
+    // column of the dimension's table.
+    virtual QString GetCampoCodigoLocal() const = 0;
+    virtual QString GetTabelaConta() const = 0;
+    virtual QString GetClassifConta() const = 0;
+    virtual QString GetDescrConta() const = 0;
+    // Display name of the dimension, in titles and totals.
+    virtual QString GetDescAlocacao() const = 0;
+
+    // The parameters the list reads, as texts where the checks need them.
+    struct TParams : TDPParam {
+        QString pCodigoEmpresa;
+        QDate pDataInicial, pDataFinal;
+        QString pModelo, pFormaDeprec, pRelacionarContaCtb, pListarMesAMes;
+        QString pCodigoEstab, pCodigoLocal, pContaContabil, pCodigoBem;
+        QDate pDataAquisicaoInicial, pDataAquisicaoFinal;
+        TParams();
+    };
+
+    void ValidarDado() override;
+    void Executar() override;
+    // The lines with their kinds (titles, totals) and the analytic or the
+    // synthetic columns.
+    std::optional<TnRelatorio> Relatorio() override;
+
+    // The statements of a pass (exposed for the benchmark and the tests).
+    QString GetSQLDados() const;
+    QString GetSQLEncargoAcumulado() const;
+    QString GetSQLEncargoPeriodo() const;
+
+    // What the panels of the concrete lists differ in.
+    struct TPainel {
+        QString Caption;
+        // The aliases in panel order.
+        QStringList Ordem;
+        // Dictionary of pCodigoLocal (the dimension's codes).
+        QString DicionarioLocal;
+        bool LocalRequerido = false;
+        QString PadraoModelo;
+        QString PadraoRelacionar;
+        bool RelacionarRequerido = false;
+        // pListarMesAMes as yes/no (else a plain text).
+        bool MesAMesSimNao = false;
+        QStringList Ocultos;
+        // The menu action: caption and order in "Pat 2.0" (no menu entry).
+        int OrdemMenu = 0;
+    };
+    static QList<TnParametro> ParametrosPainel(const TPainel &painel);
+
+protected:
+    // The concrete list's panel and menu action.
+    TVexaDPRelacGeralBem(const TPainel &painel, QObject *parent);
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+
+private:
+    TPainel FPainel;
+    TParams FParams;
+    qint64 ACodigoEmpresa = 0;
+    int AFormaDeprec = 0;
+    int FTipoConfiguracao = 1;
+    bool FAnalitico = true;
+    bool FRelacionarContaCtb = false;
+    bool FListarMesAMes = false;
+    bool AMultiEstab = true;
+    QString FiltroCodigoEstab, FiltroCodigoLocal, FiltroContaContabil, FiltroCodigoBem;
+
+    // One pass: the rows and charges read, the lines written.
+    void GerarPasso(const QDate &inicio, const QDate &fim, const TRelacGeralOpcoes &opcoes);
+};

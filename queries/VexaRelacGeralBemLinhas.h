@@ -1,0 +1,98 @@
+#pragma once
+// The lines of the general asset list, apart from the database: given the rows
+// of one pass (one per asset, allocation and purchase document) and the charges
+// of its assets, it writes the title, asset and total lines into the result
+// dataset. TVexaDPRelacGeralBem reads the rows and the charges.
+//
+// Line kinds (TIPOREGISTRO): 0 branch title, 1 related-account title, 2
+// allocation title, 3 asset line (EhTotalBem: the asset's total), 4 allocation
+// total, 5 related-account total, 6 branch total, 7 period total. Total lines
+// carry ADICAO 9999.
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+class TnClientDataSet;
+class TnField;
+class TnProgresso;
+
+// One running total.
+struct TRecTotal {
+    double NUMEROBEM = 0;
+    double ValAquisicao = 0;
+    double ValResidual = 0;
+    double EncAcumulado = 0;
+    double EncPeriodo = 0;
+};
+
+// A row of the main statement.
+struct TRelacGeralLinha {
+    qint64 CodigoBem = 0;
+    double Quantidade = 0;
+    QDate DataAquisicao;
+    double ValAquisicao = 0;
+    qint64 NumeroBem = 0;
+    int Adicao = 0;
+    QString Descricao;
+    QString NumeroChapeira;
+    QDate DataGarantia;
+    int Situacao = 0;
+    QDate DataSituacao;
+    // Empty when the source is (no group, no document, no supplier).
+    QVariant CodigoFamilia, DescricaoFamilia;
+    QVariant NumeroNF, EspecieNF, SerieNF, DataLcto, ValorContabil;
+    qint64 CodigoConta = 0;
+    int CodigoEstab = 0;
+    QString ClassifConta, DescrConta;
+    qint64 ContaCtbRel = 0;
+    QString ClassifContaRel, DescrContaRel;
+    double PercentualEncargo = 0;
+    int TipoDepreciacao = 0;
+    int VidaUtil = 0;
+    double ProducaoTotalUnidades = 0;
+    QString UnidadeMedida;
+    QVariant CodigoPessoa, NomePessoa, InscrFederal;
+    // The purchase document's code: keeps an asset's documents in one order.
+    qint64 Documento = 0;
+};
+
+// Charges by (asset code, depreciation type).
+using TRelacGeralEncargos = QHash<QPair<qint64, int>, double>;
+
+struct TRelacGeralOpcoes {
+    bool Analitico = true;
+    bool RelacionarContaCtb = false;
+    bool MultiEstab = true;
+    // Display name of the allocation dimension ("Conta Contábil", ...).
+    QString DescAlocacao;
+    // The whole run (the period total's text) and the end of the pass.
+    QDate DataInicial, DataFinal;
+    QDate FimPasso;
+    // The branch's nickname (ESTAB.APELIDOESTAB; empty when there is none).
+    std::function<QString(int codigoEstab)> ApelidoEstab;
+};
+
+namespace VexaRelacGeralBem {
+
+// Adds the result dataset's fields (labels and formats included) and creates it.
+void CriarCampos(TnClientDataSet *cds);
+
+// Monthly quota and the depreciation parameter's label and value of a row.
+double CotaMensal(const TRelacGeralLinha &r, double encargoPeriodo);
+QString DescTipoDepreciacao(int tipoDepreciacao);
+QString ValTipoDepreciacao(const TRelacGeralLinha &r);
+
+// Writes the lines of one pass: rows whose acquisition value is not positive
+// are left out, the others ordered by branch, related account (when relating),
+// allocation, asset number and asset code. Nothing is written for a pass
+// without rows. The progress, when given, advances once per row (analytic).
+void GerarPasso(TnClientDataSet *destino, std::vector<TRelacGeralLinha> linhas, const TRelacGeralEncargos &acumulado,
+                const TRelacGeralEncargos &periodo, const TRelacGeralOpcoes &opcoes, TnProgresso *progresso = nullptr);
+
+} // namespace VexaRelacGeralBem

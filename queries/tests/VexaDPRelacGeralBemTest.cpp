@@ -1,0 +1,267 @@
+// The general asset lists: their lines (kind, text, values) over one small
+// company, in the analytic and synthetic models, by ledger account, cost centre
+// and location, month by month, and the parameter checks.
+
+#include "Nprocesso.h"
+#include "Nrelatorio.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "VexaDPRelacGeralBem_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace VexaTest;
+
+class RelacGeralBem : public TesteEsquema {
+protected:
+    // Company 1 in 2024 (a leap year), branches 1 and 2:
+    //   asset 1  (no. 1)  branch 1, account 100, cost centre 10, location 5: fiscal 10% a year and
+    //                     straight line 60 months at 1,500.00; opening balance 100.00 and 10.00 a
+    //                     month; two purchase documents and a sale document.
+    //   asset 2  (no. 2)  value 0; asset 6 (no. 6) value -50: never listed.
+    //   asset 3  (no. 3)  branch 2, account 200, no cost centre: fiscal 12%, 8.00 a month;
+    //                     not posted the normal way (TIPOLANCAMENTOCONTABIL 2).
+    //   asset 4  (no. 4)  branch 1, two allocations in force (account 100 / cost centre 10 and
+    //                     account 200 / cost centre 20), fiscal 10%, 5.00 a month.
+    //   asset 5  (no. 5)  branch 2, account 100, units produced (10,000 UN) in the corporate book
+    //                     only.
+    //   asset 7  (no. 7, addition 1) branch 1, account 100, incorporated 10/02/2024: fiscal 10%.
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("EMPRESA", {{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa"}});
+        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB"},
+                {{1, 1, "Matriz", "Matriz"}, {1, 2, "Filial Sul", "Sul"}});
+        Inserir("PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA"},
+                {{1, 100, "1.2.01", "Máquinas", 2}, {1, 200, "1.2.02", "Veículos", 2}});
+        Inserir("CENTROCUSTO", {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
+                                "TIPOCENTROCUSTO"},
+                {{1, 10, "01", "Produção", 2}, {1, 20, "02", "Administração", 2}});
+        Inserir("LOCALFISICO", {"CODIGOEMPRESA", "CODIGOLOCALFISICO", "CLASSIFLOCALFISICO", "DESCRLOCALFISICO",
+                                "TIPOLOCALFISICO"},
+                {{1, 5, "1", "Galpão", 2}});
+        Inserir("PATGRUPO", {{"CODIGOEMPRESA", 1}, {"CODIGOGRUPO", 3}, {"TIPO", 2}, {"CLASSIFICACAO", "01"},
+                             {"DESCRICAO", "Industriais"}});
+        Inserir("PESSOA", {"CODIGOPESSOA", "NOMEPESSOA", "INSCRFEDERAL"},
+                {{40, "Fornecedora Ltda", "12.345.678/0001-90"}, {41, "Cliente SA", "98.765.432/0001-10"}});
+        // asset, number, addition, value, incorporation, posting type, plate, group
+        const QList<QVariantList> bens = {
+            {1, 1, 0, 1200.0, D(1, 1, 2023), 1, "CH-1", 3}, {2, 2, 0, 0.0, D(1, 1, 2023), 1, NuloTexto, NuloInteiro},
+            {3, 3, 0, 800.0, D(1, 6, 2023), 2, NuloTexto, NuloInteiro},
+            {4, 4, 0, 600.0, D(1, 6, 2023), 1, NuloTexto, NuloInteiro},
+            {5, 5, 0, 1000.0, D(1, 6, 2023), 1, NuloTexto, NuloInteiro},
+            {6, 6, 0, -50.0, D(1, 6, 2023), 1, NuloTexto, NuloInteiro},
+            {7, 7, 1, 300.0, D(10, 2, 2024), 1, NuloTexto, NuloInteiro},
+        };
+        for (const QVariantList &b : bens)
+            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[1]}, {"ADICAO", b[2]},
+                               {"VALOR", b[3]}, {"DATAAQUISICAO", b[4]}, {"DATAINCORPORACAO", b[4]},
+                               {"TIPOLANCAMENTOCONTABIL", b[5]}, {"NUMEROCHAPEIRA", b[6]}, {"CODIGOGRUPO", b[7]},
+                               {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())},
+                               {"SITUACAO", 0}, {"BEMAGLUTINADO", "0"}});
+        // configuration, asset, method, kind, rate, life, corporate value, total units
+        const QList<QVariantList> cfgs = {
+            {11, 1, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {12, 1, 2, 1, NuloReal, 60, 1500.0, NuloReal},
+            {13, 2, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {31, 3, 1, 1, 12.0, NuloInteiro, NuloReal, NuloReal},
+            {41, 4, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {51, 5, 4, 1, NuloReal, NuloInteiro, NuloReal, 10000.0},
+            {61, 6, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {71, 7, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal},
+        };
+        for (const QVariantList &c : cfgs)
+            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
+                                  {"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]}, {"DATAINICIAL", D(1, 1, 2023)},
+                                  {"PERCENTUALENCARGO", c[4]}, {"VIDAUTIL", c[5]}, {"VALORSOCIETARIO", c[6]},
+                                  {"PRODUCAOTOTALUNIDADES", c[7]}, {"UNIDADEMEDIDA", "UN"}});
+        // allocation, asset, branch, account, cost centre, location
+        const QList<QVariantList> alocacoes = {
+            {1, 1, 1, 100, 10, 5},         {2, 2, 1, 100, 10, 5},           {3, 3, 2, 200, NuloInteiro, NuloInteiro},
+            {4, 4, 1, 100, 10, NuloInteiro}, {5, 4, 1, 200, 20, NuloInteiro}, {6, 5, 2, 100, 10, 5},
+            {7, 6, 1, 100, 10, 5},         {8, 7, 1, 100, 10, 5},
+        };
+        for (const QVariantList &a : alocacoes)
+            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[1]},
+                                            {"CODIGOESTAB", a[2]}, {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]},
+                                            {"CODIGOLOCALFISICO", a[5]}, {"DATAINICIAL", D(1, 1, 2023)},
+                                            {"QUANTIDADE", 1}, {"VALOR", 0}});
+        // Documents: two purchases of asset 1 (the second without series), a sale.
+        Inserir("LCTODOCUMENTOFISCAL",
+                {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF", "DATALCTO", "VALORCONTABIL"},
+                {{501, 40, 1001, "NFE", "1", D(15, 12, 2022), 1000.0}, {502, 40, 1002, "NFE", NuloTexto, D(20, 12, 2022), 200.0},
+                 {601, 41, 2001, "NFE", "1", D(5, 3, 2024), 900.0}});
+        Inserir("PATBEMDOCUMENTOFISCAL", {"CODIGOBEM", "CODIGODOCUMENTOFISCAL", "TIPODOCUMENTO"},
+                {{1, 501, 0}, {1, 502, 0}, {1, 601, 1}});
+        // Charges: asset 1's opening balance at the end of 2023, then monthly charges in
+        // January to March 2024 (asset 7 from February).
+        int codigo = 0;
+        auto encargo = [&](int bem, int estab, int conta, const QDate &inicio, double valor, int tipoEncargo,
+                           int tipoDepreciacao) {
+            Inserir("PATENCCONTACONTABIL",
+                    {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1},
+                     {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", inicio},
+                     {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipoEncargo},
+                     {"TIPODEPRECIACAO", tipoDepreciacao}, {"TIPOCONFIGURACAO", 1}});
+        };
+        encargo(1, 1, 100, D(1, 12, 2023), 100.0, 6, 1);
+        encargo(1, 1, 100, D(1, 12, 2023), 120.0, 6, 2);
+        for (int mes = 1; mes <= 3; ++mes) {
+            encargo(1, 1, 100, D(1, mes, 2024), 10.0, 1, 1);
+            encargo(1, 1, 100, D(1, mes, 2024), 25.0, 1, 2);
+            encargo(3, 2, 200, D(1, mes, 2024), 8.0, 1, 1);
+            encargo(4, 1, 100, D(1, mes, 2024), 5.0, 1, 1);
+            encargo(5, 2, 100, D(1, mes, 2024), 7.5 * mes, 1, 4);
+            if (mes > 1)
+                encargo(7, 1, 100, D(1, mes, 2024), 2.5, 1, 1);
+        }
+    }
+
+    // Runs a list by class name as vexa-job does; the run's status and
+    // messages, then one line per result line: kind ("3T" an asset total) |
+    // text | asset number | addition | acquisition | accumulated | period |
+    // residual | quota | parameter | month.
+    static QString Rodar(const QString &classe, const TParametros &extras)
+    {
+        TParametros parametros = {{"pCodigoEmpresa", "1"},         {"pDataInicial", "01/01/2024"},
+                                  {"pDataFinal", "31/01/2024"},     {"pDataAquisicaoInicial", "01/01/2000"},
+                                  {"pDataAquisicaoFinal", "31/12/2024"}, {"pFormaDeprec", "0"},
+                                  {"pModelo", "0"},                 {"pRelacionarContaCtb", "0"}};
+        for (const auto &[alias, valor] : extras) {
+            auto it = std::find_if(parametros.begin(), parametros.end(),
+                                   [&](const auto &p) { return p.first == alias; });
+            if (it != parametros.end())
+                it->second = valor;
+            else
+                parametros.append({alias, valor});
+        }
+        if (classe.endsWith(QLatin1String("ContaContabil")))
+            parametros.removeIf([](const auto &p) { return p.first == QLatin1String("pRelacionarContaCtb"); });
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(classe, parametros);
+        QString texto = QStringLiteral("status %1 %2%3").arg(r.Status).arg(r.Erro, r.Mensagens);
+        if (!texto.endsWith(QLatin1Char('\n')))
+            texto += QLatin1Char('\n');
+        auto *lista = qobject_cast<TVexaDPRelacGeralBem *>(r.Dm.get());
+        if (!lista)
+            return texto;
+        TnClientDataSet *cds = lista->nClientDataSet;
+        const auto v = [cds](const char *campo) {
+            TnField *f = cds->FieldByName(QLatin1String(campo));
+            return Texto(f->IsNull() ? QVariant() : f->AsVariant());
+        };
+        for (cds->First(); !cds->Eof(); cds->Next())
+            texto += QStringList{v("TIPOREGISTRO") + (cds->FieldByName(QStringLiteral("EhTotalBem"))->AsBoolean()
+                                                           ? QStringLiteral("T")
+                                                           : QString()),
+                                 v("DESCRICAO"), v("NUMEROBEM"), v("ADICAO"), v("VALAQUISICAO"), v("ENCACUMULADO"),
+                                 v("ENCPERIODO"), v("VALRESIDUAL"), v("QUOTAMENSAL"),
+                                 v("DESCTIPODEPRECIACAO") + v("VALTIPODEPRECIACAO"), v("PERIODO")}
+                         .join(QLatin1Char('|'))
+                     + QLatin1Char('\n');
+        return texto;
+    }
+};
+
+const QString ListaConta = QStringLiteral("TVexaDPRelacGeralBemContaContabil");
+const QString ListaCentro = QStringLiteral("TVexaDPRelacGeralBemCentroCusto");
+const QString ListaLocal = QStringLiteral("TVexaDPRelacGeralBemLocalFisico");
+
+} // namespace
+
+// Each case's lines are in esperado/relacao-geral/<case>.txt.
+TEST_F(RelacGeralBem, LinhasPorCaso)
+{
+    struct Caso {
+        const char *Nome;
+        QString Classe;
+        TParametros Parametros;
+    };
+    const Caso casos[] = {
+        // Branch titles and totals for every branch; asset 1's two purchase documents give two
+        // lines and enter the totals once; asset 4 is listed under both accounts and enters the
+        // totals under the first; values 0 and negative are not listed; one asset total each.
+        {"conta-analitico", ListaConta, {}},
+        {"conta-sintetico", ListaConta, {{"pModelo", "1"}}},
+        // A single branch: no branch titles nor totals.
+        {"conta-uma-filial", ListaConta, {{"pCodigoEstab", "1"}}},
+        // The corporate book: the configuration's value, the straight line and units produced;
+        // the fiscal configuration counts for assets posted the normal way (4), not for 3.
+        {"conta-societario", ListaConta, {{"pFormaDeprec", "1"}}},
+        // Fair value: no configuration of that kind, nothing listed.
+        {"conta-valor-justo", ListaConta, {{"pFormaDeprec", "2"}}},
+        // Month by month over 15/01 to 10/03/2024: three passes, each with its own totals;
+        // asset 7 enters from February.
+        {"conta-mes-a-mes", ListaConta,
+         {{"pDataInicial", "15/01/2024"}, {"pDataFinal", "10/03/2024"}, {"pListarMesAMes", "1"}}},
+        // Equal dates are accepted; a period with no asset incorporated writes nothing.
+        {"conta-datas-iguais", ListaConta, {{"pDataInicial", "31/01/2024"}, {"pDataFinal", "31/01/2024"}}},
+        {"conta-sem-linhas", ListaConta, {{"pDataAquisicaoInicial", "01/01/2024"}, {"pDataAquisicaoFinal", "31/01/2024"}}},
+        // The account report never relates accounts: pContaContabil changes nothing.
+        {"conta-analitico", ListaConta, {{"pContaContabil", "200"}}},
+        // Asset 3 has no cost centre, no location: not listed.
+        {"centro-analitico", ListaCentro, {}},
+        // Grouped by ledger account, then by cost centre, indented.
+        {"centro-relacionado", ListaCentro, {{"pRelacionarContaCtb", "1"}}},
+        {"centro-relacionado-conta-200", ListaCentro, {{"pRelacionarContaCtb", "1"}, {"pContaContabil", "200"}}},
+        {"local-sintetico", ListaLocal, {{"pModelo", "1"}, {"pCodigoLocal", "5"}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        ConferirTexto(QStringLiteral("esperado/relacao-geral/%1.txt").arg(QLatin1String(c.Nome)),
+                      Rodar(c.Classe, c.Parametros));
+    }
+}
+
+// Every field of an analytic asset line: documents, supplier, group, plate,
+// empty dates left empty.
+TEST_F(RelacGeralBem, CamposDaLinhaAnalitica)
+{
+    ConferirExecucao(QStringLiteral("esperado/relacao-geral/campos"), ListaConta,
+                     {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/01/2024"},
+                      {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
+                      {"pFormaDeprec", "0"}, {"pModelo", "0"}, {"pCodigoBem", "1"}},
+                     {"nClientDataSet"});
+}
+
+TEST_F(RelacGeralBem, ParametrosRecusados)
+{
+    struct Caso {
+        TParametros Parametros;
+        const char *Mensagem;
+    };
+    const Caso casos[] = {
+        {{{"pDataInicial", "01/02/2024"}}, "A data inicial deve ser menor que a final"},
+        // A combo value outside its codes is refused before the list's own checks.
+        {{{"pModelo", "2"}}, "Valor inválido para o parâmetro pModelo: \"2\". Valores aceitos: 0, 1."},
+        {{{"pFormaDeprec", "x"}}, "Valor inválido para o parâmetro pFormaDeprec: \"x\". Valores aceitos: 0, 1, 2."},
+        {{{"pCodigoEstab", "1;x"}}, "Filtro inválido"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Mensagem);
+        const QString texto = Rodar(ListaConta, c.Parametros);
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("status 1"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.Mensagem))) << texto.toStdString();
+    }
+}
+
+// The list's report: kinds 0-2 title lines, asset totals and kinds 4-7 total
+// lines; the synthetic columns when pModelo is 1.
+TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
+{
+    for (const char *modelo : {"0", "1"}) {
+        SCOPED_TRACE(modelo);
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+            ListaConta, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/01/2024"},
+                    {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
+                    {"pFormaDeprec", "0"}, {"pModelo", QString::fromLatin1(modelo)}, {"pCodigoEstab", "1"}});
+        ASSERT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+        const std::optional<TnRelatorio> relatorio = Nprocesso::RelatorioDoProcesso(*qobject_cast<TnDMPowerParam *>(r.Dm.get()));
+        ASSERT_TRUE(relatorio);
+        QStringList linhas;
+        const QList<TnLinhaRelatorio> montadas = Nrelatorio::MontarLinhas(*relatorio);
+        for (const TnLinhaRelatorio &l : montadas)
+            linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+        ConferirTexto(QStringLiteral("esperado/relacao-geral/relatorio-%1.txt").arg(QLatin1String(modelo)),
+                      linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+}

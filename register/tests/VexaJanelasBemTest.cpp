@@ -1,0 +1,238 @@
+// The asset register inside the main window, as a user opens it: the per-asset
+// queries of its tool bar open in the document area with their rows, the
+// credit rule page shows the rule's instalments below it, and no key is bound
+// twice between the main window and the form.
+
+#include "Ndireito.h"
+#include "NesquemaAdministrador.h"
+#include "Nmenu.h"
+#include "Nutilform.h"
+#include "Nutilformprocesso.h"
+#include "Nutilformqt.h"
+#include "TVexaServicos.h"
+#include "TVexaServicosDACON.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnFormModelo.h"
+#include "TnFrmMenuOstrane.h"
+#include "TnFrmPowerParam.h"
+#include "TnFrmVisDataSet.h"
+#include "VexaTesteCadastroBem.h"
+#include "VexaTestRespostas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class JanelasBem : public TesteCadastroBem {
+protected:
+    void SetUp() override
+    {
+        TesteCadastroBem::SetUp();
+        TnFrmMenuOstrane::SetArquivoConfiguracao(FPasta.filePath(QStringLiteral("vexa.ini")));
+        NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("contador"), QStringLiteral("s3nha-Cont"));
+        Ndireito::LoginLocal(QStringLiteral("contador"));
+        Nutilformqt::InstalarFormsModais();
+        Nutilformprocesso::InstalarFormsProcesso();
+        Nmenu::GerarAcoes(FAcoes, [this](TnAction *a) { FMenu->AbrirClasse(a->NomeClasse()); }, {12});
+        FMenu = std::make_unique<TnFrmMenuOstrane>();
+        FMenu->ItensTopo = {QStringLiteral("&Pat 2.0"), QStringLiteral("&Cadastros"), QStringLiteral("&Movimentos")};
+        FMenu->Montar(&FAcoes);
+        FMenu->Exibir();
+    }
+    void TearDown() override
+    {
+        if (FMenu)
+            FMenu->FecharJanelas();
+        FMenu.reset();
+        TnFrmMenuOstrane::SetArquivoConfiguracao(QString());
+        Ndireito::Logout();
+        TesteCadastroBem::TearDown();
+    }
+    // The asset register opened from the menu, on the asset given.
+    TnFrmVisual *AbrirCadastro(qint64 bem)
+    {
+        EXPECT_TRUE(FMenu->AbrirClasse(QStringLiteral("TVexaDMPATBEM")));
+        QMdiSubWindow *sub = FMenu->AreaDocumentos()->activeSubWindow();
+        auto *form = sub ? qobject_cast<TnFrmVisual *>(sub->widget()) : nullptr;
+        if (!form)
+            return nullptr;
+        auto *modelo = form->findChild<TnFormModelo *>();
+        EXPECT_TRUE(modelo->DataSet()->Locate(QStringLiteral("CODIGOBEM"), bem)) << bem;
+        modelo->Ler();
+        return form;
+    }
+    QTemporaryDir FPasta;
+    TnActionList FAcoes;
+    std::unique_ptr<TnFrmMenuOstrane> FMenu;
+};
+
+int LinhasNasGrades(const QWidget *form)
+{
+    int linhas = 0;
+    for (const QTableView *grade : form->findChildren<QTableView *>())
+        if (grade->objectName() == QLatin1String("nDBGrid") && grade->model())
+            linhas = qMax(linhas, grade->model()->rowCount());
+    return linhas;
+}
+
+} // namespace
+
+// Each query of the form's tool bar opens as a window of the document area,
+// titled as its menu entry, over the rows of the asset the form is on.
+TEST_F(JanelasBem, ConsultasDoBemAbremComLinhas)
+{
+    VexaTest::Respostas respostas;
+    // Asset 26's charges, generated as a save of its configuration does.
+    TVexaServicos::RegerarEncargos(26, QDate());
+    struct Caso {
+        const char *Acao, *Titulo, *BemComLinhas;
+    } casos[] = {
+        {"actExibirConsultaEncargos", "Consulta de Encargos por Bem",
+         "select min(CODIGOBEM) from PATENCCONTACONTABIL"},
+        {"actExibirConsultaBaixas", "Consulta de Baixas por Bem",
+         "select min(A.CODIGOBEM) from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A "
+         "on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL"},
+        {"actExibirConsultaTransferencias", "Consulta de Transferências por Bem",
+         "select min(A.CODIGOBEM) from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A "
+         "on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Acao);
+        const qint64 bem = Valor(c.BemComLinhas).toLongLong();
+        ASSERT_GT(bem, 0);
+        TnFrmVisual *cadastro = AbrirCadastro(bem);
+        ASSERT_NE(cadastro, nullptr);
+        QAction *acao = cadastro->findChild<QAction *>(QLatin1String(c.Acao));
+        ASSERT_NE(acao, nullptr);
+        acao->trigger();
+        QMdiSubWindow *sub = FMenu->AreaDocumentos()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto *consulta = qobject_cast<TnFrmPowerParam *>(sub->widget());
+        ASSERT_NE(consulta, nullptr) << sub->windowTitle().toStdString();
+        EXPECT_EQ(sub->windowTitle(), QString::fromUtf8(c.Titulo));
+        EXPECT_GT(LinhasNasGrades(consulta), 0);
+        FMenu->FecharJanelas();
+    }
+}
+
+namespace {
+
+// The keys live where the focus stands, as the window system finds them: the
+// main window's (of its own window), those of every widget around the focus,
+// and the focused widget's own.
+QStringList AtalhosVivos(QWidget *janela, QWidget *foco)
+{
+    QStringList vivos;
+    for (QAction *a : janela->findChildren<QAction *>()) {
+        if (a->shortcuts().isEmpty() || !a->isEnabled() || !a->isVisible())
+            continue;
+        bool vivo = a->shortcutContext() == Qt::ApplicationShortcut;
+        for (QObject *o : a->associatedObjects()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w)
+                continue;
+            if (qobject_cast<QMenu *>(w) && w->parentWidget())
+                w = w->parentWidget();
+            switch (a->shortcutContext()) {
+            case Qt::WindowShortcut: vivo = vivo || w->window() == foco->window(); break;
+            case Qt::WidgetWithChildrenShortcut: vivo = vivo || w == foco || w->isAncestorOf(foco); break;
+            case Qt::WidgetShortcut: vivo = vivo || w == foco; break;
+            default: break;
+            }
+        }
+        if (vivo)
+            for (const QKeySequence &tecla : a->shortcuts())
+                vivos << tecla.toString() + QStringLiteral(" ") + (a->objectName().isEmpty() ? a->text() : a->objectName());
+    }
+    vivos.sort();
+    return vivos;
+}
+
+} // namespace
+
+// One owner per key: wherever the focus stands in the asset form (its own
+// fields, or a field of a detail page's form), the keys live there are bound
+// once between the main window and the forms.
+TEST_F(JanelasBem, NenhumAtalhoDuplicadoEntreAJanelaEOCadastro)
+{
+    VexaTest::Respostas respostas;
+    TnFrmVisual *cadastro = AbrirCadastro(1);
+    ASSERT_NE(cadastro, nullptr);
+    QList<TnFrmVisual *> forms{cadastro};
+    forms += cadastro->findChildren<TnFrmVisual *>();
+    int lugares = 0;
+    QStringList todos;
+    for (TnFrmVisual *form : forms) {
+        // The form's page in front, then its first field of its own.
+        for (QWidget *w = form; w && w != cadastro; w = w->parentWidget())
+            if (auto *abas = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                abas->setCurrentWidget(w);
+        QLineEdit *campo = nullptr;
+        for (QLineEdit *e : form->findChildren<QLineEdit *>()) {
+            QWidget *dono = e->parentWidget();
+            while (dono && !qobject_cast<TnFrmVisual *>(dono))
+                dono = dono->parentWidget();
+            if (dono == form && e->isEnabled() && e->objectName() != QLatin1String("edPesquisa")) {
+                campo = e;
+                break;
+            }
+        }
+        if (!campo)
+            continue;
+        campo->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() != campo)
+            continue;
+        ++lugares;
+        const QStringList vivos = AtalhosVivos(FMenu.get(), campo);
+        todos += vivos;
+        QStringList teclas;
+        for (const QString &v : vivos)
+            teclas << v.section(QLatin1Char(' '), 0, 0);
+        for (const QString &t : teclas)
+            EXPECT_EQ(teclas.count(t), 1) << form->windowTitle().toStdString() << ": "
+                                          << vivos.join(QStringLiteral(", ")).toStdString();
+    }
+    EXPECT_GE(lugares, 3);
+    // The record steps, the window switch and the form's own keys are all there.
+    for (const char *tecla : {"Ctrl+PgDown nActFProximo", "Ctrl+F6 actProximaJanela", "Ctrl+E actExibirConsultaEncargos"})
+        EXPECT_TRUE(todos.contains(QLatin1String(tecla))) << tecla << " " << todos.join(QStringLiteral(", ")).toStdString();
+}
+
+// The credit rule page of the asset form holds the rule and, below it, the
+// rule's instalments.
+TEST_F(JanelasBem, RegraDeCreditoMostraSuasParcelas)
+{
+    VexaTest::Respostas respostas;
+    // Asset 12's instalments, generated as a save of its rule does.
+    TVexaServicosDACON::RegerarCreditosDaconBem(12, QDate());
+    ASSERT_GT(Valor("select count(*) from PATCREDITODACON where CODIGOBEM = 12").toLongLong(), 0);
+    TnFrmVisual *cadastro = AbrirCadastro(12);
+    ASSERT_NE(cadastro, nullptr);
+    QTabWidget *paginas = nullptr;
+    int pagina = -1;
+    for (QTabWidget *t : cadastro->findChildren<QTabWidget *>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == QStringLiteral("Crédito Pis/Cofins (&4)")) {
+                paginas = t;
+                pagina = i;
+            }
+    ASSERT_NE(paginas, nullptr);
+    QStringList internas;
+    for (QTabWidget *t : paginas->widget(pagina)->findChildren<QTabWidget *>())
+        for (int i = 0; i < t->count(); ++i)
+            internas << t->tabText(i);
+    EXPECT_TRUE(internas.contains(QStringLiteral("Detalhamento dos Créditos"))) << internas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(paginas->tabText(0).right(4), QStringLiteral("(&1)"));
+}

@@ -1,0 +1,3 @@
+#include "TMurzaPermissoes.h"
+
+void TMurzaPermissoes::MurzaDoGerarPrincAction(TnActionList &) {}
