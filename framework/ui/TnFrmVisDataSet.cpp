@@ -13,8 +13,11 @@
 #include "TnFiltroGrade.h"
 #include "TnFraGrupoSeparador.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -561,6 +564,31 @@ TnFrmVisual::TnFrmVisual(TnFormModelo *modelo, QWidget *pai)
     FBarra->setObjectName(QStringLiteral("nToolBar"));
     FBarra->setFocusPolicy(Qt::NoFocus);
     setWindowTitle(modelo->Titulo);
+    // A form on a page of another (a detail) owns the keys while the focus is
+    // in it: the keys of the forms around it stand down meanwhile.
+    FAtalhos = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) { LerAtalhos(agora); });
+}
+
+// The focus moves while the children go: the keys are no longer read.
+TnFrmVisual::~TnFrmVisual()
+{
+    disconnect(FAtalhos);
+}
+
+void TnFrmVisual::LerAtalhos(QWidget *foco)
+{
+    bool dono = true;
+    if (foco && isAncestorOf(foco))
+        for (QWidget *w = foco->parentWidget(); w && w != this; w = w->parentWidget())
+            if (qobject_cast<TnFrmVisual *>(w)) {
+                dono = false;
+                break;
+            }
+    for (QAction *acao : FBarra->actions()) {
+        const QKeySequence tecla = dono ? QKeySequence(acao->property("vexaAtalho").toString()) : QKeySequence();
+        if (acao->shortcut() != tecla)
+            acao->setShortcut(tecla);
+    }
 }
 
 QWidget *TnFrmVisual::EditorCampo(const QString &campo) const
@@ -615,6 +643,7 @@ void TnFrmVisual::MontarAcoes()
         auto *acao = new QAction(a.Caption, FBarra);
         acao->setObjectName(a.Nome);
         acao->setToolTip(a.Hint);
+        acao->setProperty("vexaAtalho", a.Atalho);
         if (!a.Atalho.isEmpty())
             acao->setShortcut(QKeySequence(a.Atalho));
         acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -628,6 +657,7 @@ void TnFrmVisual::MontarAcoes()
         FBarra->addAction(acao);
         addAction(acao);
     }
+    LerAtalhos(QApplication::focusWidget());
     auto ler = [this] {
         bool algumaVisivel = false;
         for (QAction *acao : FBarra->actions())
@@ -707,6 +737,28 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     rolagem->setWidgetResizable(true);
     rolagem->setWidget(FCampos);
     divisor->addWidget(rolagem);
+    // The record's own pages (a detail embedded below it, fields moved into a
+    // page) in tabs under the record.
+    if (!modelo->Paginas().empty()) {
+        auto *paginas = new QTabWidget(divisor);
+        paginas->setObjectName(QStringLiteral("nPageControlDetalhes"));
+        for (const auto &p : modelo->Paginas()) {
+            QWidget *conteudo = nullptr;
+            if (p->Detalhe) {
+                conteudo = new TnFrmVisDataSet(p->Detalhe, paginas);
+            } else {
+                auto *campos = new TnPainelCampos(modelo, paginas, p->Campos);
+                FPaineis << campos;
+                conteudo = campos;
+            }
+            paginas->setTabVisible(paginas->addTab(conteudo, p->Caption), p->Visivel);
+        }
+        divisor->addWidget(paginas);
+        connect(modelo, &TnFormModelo::Mudou, paginas, [paginas, modelo] {
+            for (int i = 0; i < int(modelo->Paginas().size()) && i < paginas->count(); ++i)
+                paginas->setTabVisible(i, modelo->Paginas()[size_t(i)]->Visivel);
+        });
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FBarra);
     layout->addWidget(divisor, 1);
@@ -833,7 +885,15 @@ TnFrmCadScrollBox::TnFrmCadScrollBox(TnFormModelo *modelo, QWidget *pai)
     } else {
         FPaginas = new QTabWidget(this);
         FPaginas->setObjectName(QStringLiteral("nPageControl"));
-        FPaginas->addTab(rolagem(FCampos, FPaginas), modelo->Titulo);
+        // Pages numbered for Alt from 2 on leave Alt+1 to the first.
+        auto numerada = [&](const char *numero) {
+            return std::any_of(modelo->Paginas().begin(), modelo->Paginas().end(),
+                               [numero](const auto &p) { return p->Caption.endsWith(QLatin1String(numero)); });
+        };
+        const bool numeradas = numerada("(&2)") && !numerada("(&1)");
+        FPaginas->addTab(rolagem(FCampos, FPaginas),
+                         numeradas && !modelo->Titulo.contains(QLatin1Char('&')) ? modelo->Titulo + QStringLiteral(" (&1)")
+                                                                                  : modelo->Titulo);
         for (const auto &p : modelo->Paginas()) {
             QWidget *conteudo = nullptr;
             if (p->Detalhe) {
