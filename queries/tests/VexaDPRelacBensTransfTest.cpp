@@ -107,7 +107,7 @@ TEST_F(RelacBensTransf, UmaSoEmpresa)
     for (const char *empresa : {"x", "1;2", ""}) {
         SCOPED_TRACE(empresa);
         const Nprocesso::TExecucaoPorNome r =
-            Nprocesso::ExecutarPorNome(TransfConta, Periodo({{"pCodigoEmpresa", QString::fromLatin1(empresa)}}));
+            VexaTest::ExecutarPorNome(TransfConta, Periodo({{"pCodigoEmpresa", QString::fromLatin1(empresa)}}));
         EXPECT_EQ(r.Status, 1);
         EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Codigo de Empresa inválido"))) << r.Mensagens.toStdString();
     }
@@ -116,7 +116,7 @@ TEST_F(RelacBensTransf, UmaSoEmpresa)
 // The report: each asset, its transfers under it, the total last.
 TEST_F(RelacBensTransf, RelatorioDoBemComSuasTransferencias)
 {
-    const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(TransfConta, Periodo({{"pCodigoEmpresa", "1"}}));
+    const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(TransfConta, Periodo({{"pCodigoEmpresa", "1"}}));
     ASSERT_EQ(r.Status, 0) << r.Mensagens.toStdString();
     const std::optional<TnRelatorio> relatorio =
         Nprocesso::RelatorioDoProcesso(*qobject_cast<TnDMPowerParam *>(r.Dm.get()));

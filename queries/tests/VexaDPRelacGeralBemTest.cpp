@@ -137,7 +137,7 @@ protected:
         }
         if (classe.endsWith(QLatin1String("ContaContabil")))
             parametros.removeIf([](const auto &p) { return p.first == QLatin1String("pRelacionarContaCtb"); });
-        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(classe, parametros);
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(classe, parametros);
         QString texto = QStringLiteral("status %1 %2%3").arg(r.Status).arg(r.Erro, r.Mensagens);
         if (!texto.endsWith(QLatin1Char('\n')))
             texto += QLatin1Char('\n');
@@ -231,8 +231,9 @@ TEST_F(RelacGeralBem, ParametrosRecusados)
     };
     const Caso casos[] = {
         {{{"pDataInicial", "01/02/2024"}}, "A data inicial deve ser menor que a final"},
-        {{{"pModelo", "2"}}, "Modelo de impressão inválido"},
-        {{{"pFormaDeprec", "x"}}, "Forma de depreciação inválida"},
+        // Codes outside a combo's list are refused before the run, naming the codes allowed.
+        {{{"pModelo", "2"}}, "Valor inválido para o parâmetro pModelo: \"2\". Valores aceitos: 0, 1."},
+        {{{"pFormaDeprec", "x"}}, "Valor inválido para o parâmetro pFormaDeprec: \"x\". Valores aceitos: 0, 1, 2."},
         {{{"pCodigoEstab", "1;x"}}, "Filtro inválido"},
     };
     for (const Caso &c : casos) {
@@ -249,7 +250,7 @@ TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
 {
     for (const char *modelo : {"0", "1"}) {
         SCOPED_TRACE(modelo);
-        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
             ListaConta, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/01/2024"},
                     {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
                     {"pFormaDeprec", "0"}, {"pModelo", QString::fromLatin1(modelo)}, {"pCodigoEstab", "1"}});
