@@ -231,7 +231,7 @@ TEST_F(RelacGeralBem, ParametrosRecusados)
     };
     const Caso casos[] = {
         {{{"pDataInicial", "01/02/2024"}}, "A data inicial deve ser menor que a final"},
-        // A combo value outside its codes is refused before the list's own checks.
+        // Codes outside a combo's list are refused before the run, naming the codes allowed.
         {{{"pModelo", "2"}}, "Valor inválido para o parâmetro pModelo: \"2\". Valores aceitos: 0, 1."},
         {{{"pFormaDeprec", "x"}}, "Valor inválido para o parâmetro pFormaDeprec: \"x\". Valores aceitos: 0, 1, 2."},
         {{{"pCodigoEstab", "1;x"}}, "Filtro inválido"},
