@@ -4,11 +4,12 @@
 // screenshot program takes every one declared, in order of its key, over a
 // demo database with the packages loaded and the main window open.
 //
-//   void ConsultasBaixasETransferencias(TnFotos &f)
+//   void RelacaoGeral(TnFotos &f)
 //   {
-//       f.Processo("TVexaDPConsultaBaixasBem", {{"pCodigoBem", "28"}}, "consulta-baixas-bem.png", 1000, 600, true);
+//       f.Processo("TVexaDPRelacGeralBemContaContabil", {{"pCodigoEmpresa", "1"}}, "relacao-geral-bens.png", 1000,
+//                  600, true);
 //   }
-//   VEXA_FOTO(ConsultasBaixasETransferencias, 1720);
+//   VEXA_FOTO(RelacaoGeral, 2000);
 
 #include "Ndialogs.h"
 #include "TnProgressoQt.h"
