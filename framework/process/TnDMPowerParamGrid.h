@@ -11,8 +11,9 @@ class TnClientDataSet;
 // How a row is shown: a heading (bold, its text across the empty cells that
 // follow it), a total (bold, shaded), a row changed and not saved (green), an
 // asset or item written off, or partly written off, a heading of a group of
-// rows (bold on green, as the rows it heads).
-enum TnEstiloLinha { elNormal, elTitulo, elTotal, elAlterado, elBaixado, elBaixaParcial, elTituloDestacado };
+// rows (bold on green, as the rows it heads), a detail under the row above it
+// (grey, its text across the empty cells that follow it).
+enum TnEstiloLinha { elNormal, elTitulo, elTotal, elAlterado, elBaixado, elBaixaParcial, elTituloDestacado, elDetalhe };
 
 // What a view needs to show a grid of a dataset.
 struct TnModeloGrid {

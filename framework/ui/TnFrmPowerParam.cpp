@@ -347,9 +347,9 @@ void TnFrmPowerParam::Atualizar()
         FModelos[i]->Recarregar();
         QTableView *v = FGrades[i];
         v->clearSpans();
-        // A heading's text runs across the empty cells after it.
+        // A heading's or a detail's text runs across the empty cells after it.
         for (int r = 0; r < FModelos[i]->LinhasDados(); ++r) {
-            if (FModelos[i]->Estilo(r) != elTitulo)
+            if (FModelos[i]->Estilo(r) != elTitulo && FModelos[i]->Estilo(r) != elDetalhe)
                 continue;
             for (int c = 0; c < FModelos[i]->columnCount();) {
                 int fim = c + 1;

@@ -210,6 +210,7 @@ QVariant TnGradeDataSet::data(const QModelIndex &i, int papel) const
         case elAlterado: return QBrush(QColor(0x00, 0x80, 0x00));
         case elBaixado: return QBrush(QColor(0xB0, 0x00, 0x00));
         case elBaixaParcial: return QBrush(QColor(0xC0, 0x60, 0x00));
+        case elDetalhe: return QBrush(QColor(0x80, 0x80, 0x80));
         default: return QVariant();
         }
     default:

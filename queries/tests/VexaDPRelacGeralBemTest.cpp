@@ -2,6 +2,7 @@
 // company, in the analytic and synthetic models, by ledger account, cost centre
 // and location, month by month, and the parameter checks.
 
+#include "EmpresaDeTeste.h"
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
@@ -33,17 +34,7 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Inserir("EMPRESA", {{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa"}});
-        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB"},
-                {{1, 1, "Matriz", "Matriz"}, {1, 2, "Filial Sul", "Sul"}});
-        Inserir("PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA"},
-                {{1, 100, "1.2.01", "Máquinas", 2}, {1, 200, "1.2.02", "Veículos", 2}});
-        Inserir("CENTROCUSTO", {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
-                                "TIPOCENTROCUSTO"},
-                {{1, 10, "01", "Produção", 2}, {1, 20, "02", "Administração", 2}});
-        Inserir("LOCALFISICO", {"CODIGOEMPRESA", "CODIGOLOCALFISICO", "CLASSIFLOCALFISICO", "DESCRLOCALFISICO",
-                                "TIPOLOCALFISICO"},
-                {{1, 5, "1", "Galpão", 2}});
+        InserirEmpresaDeTeste();
         Inserir("PATGRUPO", {{"CODIGOEMPRESA", 1}, {"CODIGOGRUPO", 3}, {"TIPO", 2}, {"CLASSIFICACAO", "01"},
                              {"DESCRICAO", "Industriais"}});
         Inserir("PESSOA", {"CODIGOPESSOA", "NOMEPESSOA", "INSCRFEDERAL"},

@@ -1,0 +1,527 @@
+#include "VexaDPRazao_U.h"
+
+#include "EnParam.h"
+#include "Nmodos.h"
+#include "Nutilinclusao.h"
+#include "TLeitorSQL.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "VexaRazaoLinhas.h"
+
+VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRazao);
+
+using namespace VexaRazaoConsts;
+using VexaRazao::TMapValores;
+using VexaRazao::TMontadorRazao;
+
+namespace {
+
+// The columns every statement selects, in this order (the charge movements add
+// TIPOENCARGO).
+enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb, cTipoEncargo };
+
+// The value of an allocation in the book: the allocation's own in the fiscal
+// book, the configuration's corporate value in the others.
+const QString ValorLivro =
+    QStringLiteral("case CF.TIPODEPRECIACAO when 1 then COALESCE(ALO.VALOR, 0) else COALESCE(CF.VALORSOCIETARIO, 0) end");
+
+// The part of that value written off by write-off rows of VALOR v and QUANTIDADE q:
+// the rows' value in the fiscal book, the written-off share of the book value in
+// the others.
+QString ValorBaixadoLivro(const QString &v, const QString &q)
+{
+    return QStringLiteral("case CF.TIPODEPRECIACAO when 1 then COALESCE(%1, 0) else COALESCE(CF.VALORSOCIETARIO, 0) * "
+                          "COALESCE(%1 * 1.0 / NULLIF(ALO.VALOR, 0), %2 * 1.0 / NULLIF(ALO.QUANTIDADE, 0), 0) end")
+        .arg(v, q);
+}
+
+} // namespace
+
+TnDeclaracaoProcesso TVexaDPRazao::Declaracao(TParams &p, const TPainel &painel)
+{
+    const auto data = [](QDate *membro, const char *alias, const char *caption, const QString &dica,
+                         const char *invalido) {
+        return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
+                           .Tipo = TnTipoParam::Data, .Requerido = true, .Dica = dica,
+                           .Dicionario = QString::fromLatin1(alias).mid(1).toUpper(),
+                           .Invalido = QString::fromUtf8(invalido), .Membro = membro};
+    };
+    QList<TnParametro> parametros = {
+        {.Alias = QStringLiteral("pCodigoEmpresa"), .Caption = painel.CaptionEmpresa, .Tipo = TnTipoParam::Lookup,
+         .Requerido = true, .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+         .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa"), .Membro = &p.pCodigoEmpresa},
+        data(&p.pDataInicial, "pDataInicial", "Data Inicial", QStringLiteral("Informe a data inicial do filtro"),
+             "Valor inválido para Data Inicial"),
+        data(&p.pDataFinal, "pDataFinal", "Data Final", painel.DicaDataFinal, "Valor inválido para Data Final"),
+        {.Alias = QStringLiteral("pCodigoEstab"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOESTAB"),
+         .MultiplaSelecao = true, .Membro = &p.pCodigoEstab},
+        {.Alias = QStringLiteral("pParamTabela"), .Tipo = TnTipoParam::Lookup, .Dicionario = painel.DicionarioTabela,
+         .MultiplaSelecao = true, .Membro = &p.pParamTabela},
+        {.Alias = QStringLiteral("pTipoEncargo"), .Caption = QStringLiteral("Tipo de Encargo"),
+         .Tipo = TnTipoParam::Combo, .Requerido = true, .Lista = QStringLiteral("Fiscal=0;Societario=1;Valor Justo=2;"),
+         .Padrao = QStringLiteral("0"), .Dica = painel.DicaTipoEncargo, .Membro = &p.pTipoEncargo},
+    };
+    if (painel.SomenteSaldos)
+        parametros << TnParametro{.Alias = QStringLiteral("pListarSomenteSaldos"), .Tipo = TnTipoParam::SimNao,
+                                  .Padrao = QStringLiteral("0"), .Dicionario = QStringLiteral("DicSimNao"),
+                                  .Membro = &p.pListarSomenteSaldos};
+    else
+        parametros << TnParametro{.Alias = QStringLiteral("pRelacionarConta"),
+                                  .Caption = QStringLiteral("Relacionar Conta Contábil"), .Tipo = TnTipoParam::SimNao,
+                                  .Requerido = true, .Padrao = QStringLiteral("0"),
+                                  .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = &p.pRelacionarConta};
+    const QList<TnColunaResultado> colunas = {
+        {.Nome = QStringLiteral("Data"), .Tipo = ftDate},
+        {.Nome = QStringLiteral("Origem"), .Tipo = ftInteger, .Visivel = false},
+        {.Nome = QStringLiteral("DescOrigem"), .Tamanho = 100, .Rotulo = QStringLiteral("Origem")},
+        {.Nome = QStringLiteral("Operacao"), .Tipo = ftInteger, .Visivel = false},
+        {.Nome = QStringLiteral("DescOperacao"), .Tamanho = 200, .Rotulo = QStringLiteral("Operação")},
+        {.Nome = QStringLiteral("TipoRegistro"), .Tipo = ftInteger, .Visivel = false},
+        {.Nome = QStringLiteral("CodigoLocal"), .Tipo = ftLargeint, .Visivel = false},
+        {.Nome = QStringLiteral("DescrLocal"), .Tamanho = 200, .Visivel = false},
+        {.Nome = QStringLiteral("CodigoEstab"), .Tipo = ftInteger, .Visivel = false},
+        {.Nome = QStringLiteral("ApelidoEstab"), .Tamanho = 50, .Visivel = false},
+        {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Formato = QStringLiteral("#,##0.00")},
+        {.Nome = QStringLiteral("ContaCtb"), .Tipo = ftLargeint, .Visivel = false},
+        {.Nome = QStringLiteral("DescrConta"), .Tamanho = 200, .Visivel = false},
+    };
+    return {.Caption = painel.Caption,
+            .Selecao = QStringLiteral("CodigoEmpresa"),
+            .Acoes = {{.Categoria = QStringLiteral("40 Consultas\\30 Razão"), .Caption = painel.Caption,
+                       .Ordem = painel.Ordem, .Http = true}},
+            .Parametros = parametros,
+            .Resultados = {{.Nome = QStringLiteral("nClientDataSet"), .Colunas = colunas}}};
+}
+
+TVexaDPRazao::TVexaDPRazao(const TPainel &painel, QObject *parent)
+    : TnDMPowerParamGrid(Declaracao(FParams, painel), parent)
+{
+    if (painel.SomenteSaldos)
+        Param(QStringLiteral("pListarSomenteSaldos"))->SetVisible(false);
+    nClientDataSet->SetLogChanges(false);
+    SetDBGridOrdenar(false);
+    nDBGrid.Colunas = {QStringLiteral("Data"), QStringLiteral("DescOrigem"), QStringLiteral("DescOperacao"),
+                       QStringLiteral("Valor")};
+    SetAutoSizeField(QStringLiteral("DescOperacao"));
+    // Titles; the entry's subtitle; balance lines (bold); movements; account details (grey).
+    nDBGrid.EstiloLinha = [](TnClientDataSet *d) {
+        switch (d->FieldByName(QStringLiteral("TipoRegistro"))->AsInteger()) {
+        case VexaRazao::trTitulo: return elTitulo;
+        case VexaRazao::trSubTitulo: return elTituloDestacado;
+        case VexaRazao::trDetalhe: return elDetalhe;
+        default: {
+            const int operacao = d->FieldByName(QStringLiteral("Operacao"))->AsInteger();
+            return operacao == VexaRazao::opSaldoAnterior || operacao == VexaRazao::opSaldoAtual ? elTotal : elNormal;
+        }
+        }
+    };
+}
+
+TVexaDPRazao::~TVexaDPRazao() = default;
+
+void TVexaDPRazao::ValidarDado()
+{
+    TnDMPowerParamGrid::ValidarDado();
+    if (FParams.pDataInicial > FParams.pDataFinal)
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("A data inicial deve ser menor que a final"));
+    FTipoDepreciacao = FParams.pTipoEncargo == tdFiscal ? tdFiscal : tdSocietario;
+    FTipoConfiguracao = FParams.pTipoEncargo == tdValorJusto ? 2 : 1;
+    FCodigoEstab = FParams.pCodigoEstab.trimmed();
+    FParamTabela = FParams.pParamTabela.trimmed();
+    // Refuses a selection that does not parse before any statement runs.
+    FiltroEstab(QStringLiteral("ALO"));
+    FiltroParamTabelaParaAlias(QStringLiteral("ALO"));
+}
+
+// ---- Statements -------------------------------------------------------------------------
+
+QString TVexaDPRazao::Livro() const
+{
+    return FTipoDepreciacao == tdFiscal ? QStringLiteral("= 1") : QStringLiteral("<> 1");
+}
+
+QString TVexaDPRazao::FiltroEstab(const QString &alias) const
+{
+    return Nutilinclusao::FilterInterval(alias + QStringLiteral(".CODIGOESTAB"), FCodigoEstab);
+}
+
+QString TVexaDPRazao::FiltroParamTabelaParaAlias(const QString &alias) const
+{
+    return Nutilinclusao::FilterInterval(alias + QLatin1Char('.') + GetCodigoLocal(), FParamTabela);
+}
+
+QString TVexaDPRazao::PegarJoinPlano(const QString &alias) const
+{
+    return QStringLiteral(" join %1 PLA on PLA.CODIGOEMPRESA = %2.CODIGOEMPRESA and PLA.%3 = %2.%3 ")
+        .arg(GetTabelaPlano(), alias, GetCodigoLocal());
+}
+
+QString TVexaDPRazao::PegarCamposPlano() const
+{
+    return QStringLiteral("PLA.%1 as DESCRICAO, PLA.%2 as CLASSIFICACAO, PLA.%3 as TIPOPLANO")
+        .arg(GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
+QString TVexaDPRazao::GetSQLSelectMinimaCfgBem(const QString &alias) const
+{
+    return QStringLiteral("(select min(M.CODIGOCFGBEM) from PATCFGBEM M where M.CODIGOBEM = %1.CODIGOBEM and "
+                          "M.TIPODEPRECIACAO %2 and M.TIPOCONFIGURACAO = %3)")
+        .arg(alias, Livro())
+        .arg(FTipoConfiguracao);
+}
+
+QString TVexaDPRazao::PrimeiraCfg(const QString &alias) const
+{
+    return QStringLiteral(" join PATCFGBEM CF on CF.CODIGOBEM = %1.CODIGOBEM and CF.TIPODEPRECIACAO %2 and "
+                          "CF.TIPOCONFIGURACAO = %3 and CF.CODIGOCFGBEM = %4 ")
+        .arg(alias, Livro())
+        .arg(FTipoConfiguracao)
+        .arg(GetSQLSelectMinimaCfgBem(alias));
+}
+
+QVariantMap TVexaDPRazao::Valores() const
+{
+    return {{QStringLiteral("E"), FParams.pCodigoEmpresa},
+            {QStringLiteral("DI"), FParams.pDataInicial},
+            {QStringLiteral("DF"), FParams.pDataFinal},
+            {QStringLiteral("DA"), FParams.pDataInicial.addDays(-1)}};
+}
+
+// The value balance at the day before the start (opening) or at the end: the
+// allocations in force then of the assets incorporated and not written off by
+// then, less what partial write-offs up to then took of them.
+QString TVexaDPRazao::SQLSaldoValores(bool anterior) const
+{
+    const QString L = GetCodigoLocal();
+    const QString data = anterior ? QStringLiteral(":DA") : QStringLiteral(":DF");
+    QString sql = QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3 - %4) as VALOR, "
+                                 "cast(%5 as Date) as DATA, ALO.CONTACTB "
+                                 "from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM ")
+                      .arg(L, PegarCamposPlano(), ValorLivro,
+                           ValorBaixadoLivro(QStringLiteral("BX.VALOR"), QStringLiteral("BX.QUANTIDADE")), data)
+                  + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"));
+    sql += anterior ? QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
+                                     "TRA.CODIGOBEMCONTACONTABIL ")
+                    : QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
+                                     "TRA.CODIGOBEMCONTACONTABIL and (TRA.CODIGOCONTROLETRANSF is null or "
+                                     "TRA.DATATRANSF >= :DF) ");
+    sql += QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, SUM(VALOR) as VALOR, SUM(QUANTIDADE) as QUANTIDADE "
+                          "from PATBAIXABEMCONTACONTABIL where DATABAIXA <= %1 group by CODIGOBEMCONTACONTABIL) BX "
+                          "on BX.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
+               .arg(data);
+    sql += anterior ? QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO < :DI ")
+                    : QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO <= :DF ");
+    sql += FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"));
+    sql += QStringLiteral(" and (PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > %1) ").arg(data);
+    sql += anterior ? QStringLiteral(" and ((TRA.CODIGOCONTROLETRANSF is null) or (TRA.CODIGOCONTROLETRANSF is not "
+                                     "null and TRA.DATATRANSF >= :DI)) and (ALO.DATAINICIAL <= :DI) ")
+                    : QStringLiteral(" and ((ALO.DATAFINAL is null and ALO.DATAINICIAL <= :DF) or "
+                                     "(ALO.DATAFINAL >= :DF and ALO.DATAINICIAL <= :DF)) ");
+    sql += QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+    return sql;
+}
+
+QString TVexaDPRazao::GetSQLSaldoAnterior() const
+{
+    return SQLSaldoValores(true);
+}
+
+QString TVexaDPRazao::GetSQLSaldoAtual() const
+{
+    return SQLSaldoValores(false);
+}
+
+// The signed sum of the book's charges whose period ended before the start
+// (opening) or by the end: charges of the month, transfer and opening balances
+// add, write-offs and transfers out subtract.
+QString TVexaDPRazao::SQLSaldoEncargos(bool anterior) const
+{
+    const QString L = GetCodigoLocal();
+    return QStringLiteral("select ENC.CODIGOESTAB, ENC.%1 as CODIGOLOCAL, %2, SUM(cast(ENC.VALOR * CASE WHEN "
+                          "ENC.TIPOENCARGO IN (1, 5, 6) THEN 1 ELSE -1 END as numeric(15,6))) as VALOR, "
+                          "cast(%3 as Date) as DATA, ENC.CONTACTB "
+                          "from PATENCCONTACONTABIL ENC join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM "
+                          "join %4 PLA on PLA.CODIGOEMPRESA = PB.CODIGOEMPRESA and PLA.%1 = ENC.%1 "
+                          "where PB.CODIGOEMPRESA = :E ")
+               .arg(L, PegarCamposPlano(), anterior ? QStringLiteral(":DA") : QStringLiteral(":DF"), GetTabelaPlano())
+        + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
+        + QStringLiteral(" and ENC.DATAFINAL %1 and ENC.TIPODEPRECIACAO %2 and ENC.TIPOCONFIGURACAO = %3 "
+                         "group by ENC.CODIGOESTAB, ENC.%4, PLA.%5, PLA.%6, PLA.%7, ENC.CONTACTB")
+              .arg(anterior ? QStringLiteral("< :DI") : QStringLiteral("<= :DF"), Livro())
+              .arg(FTipoConfiguracao)
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
+QString TVexaDPRazao::GetSQLSaldoAnteriorEnc() const
+{
+    return SQLSaldoEncargos(true);
+}
+
+QString TVexaDPRazao::GetSQLSaldoAtualEnc() const
+{
+    return SQLSaldoEncargos(false);
+}
+
+// Acquisitions: the allocations starting on the acquisition date of the assets
+// incorporated in the period, dated with the acquisition date.
+QString TVexaDPRazao::GetSQLAcrescimos() const
+{
+    const QString L = GetCodigoLocal();
+    return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3) as VALOR, PB.DATAAQUISICAO as DATA, "
+                          "ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM "
+                          "and ALO.DATAINICIAL = PB.DATAAQUISICAO ")
+               .arg(L, PegarCamposPlano(), ValorLivro)
+        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
+        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO >= :DI and PB.DATAINCORPORACAO <= :DF ")
+        + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
+        + QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PB.DATAAQUISICAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
+// Write-offs of the period, each valued by what it wrote off in the book.
+QString TVexaDPRazao::GetSQLBaixas() const
+{
+    const QString L = GetCodigoLocal();
+    return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3) as VALOR, BXA.DATABAIXA as DATA, "
+                          "ALO.CONTACTB from PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
+                          "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL ")
+               .arg(L, PegarCamposPlano(), ValorBaixadoLivro(QStringLiteral("BXA.VALOR"), QStringLiteral("BXA.QUANTIDADE")))
+        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("ALO"))
+        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
+        + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
+        + QStringLiteral(" and BXA.DATABAIXA between :DI and :DF "
+                         "group by ALO.CODIGOESTAB, ALO.%1, BXA.DATABAIXA, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
+// Transfers out: the allocation left (ALO) when the one the transfer created
+// (DEST) is in another branch or entry.
+QString TVexaDPRazao::GetSQLTransfSaidas() const
+{
+    const QString L = GetCodigoLocal();
+    return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3) as VALOR, TRA.DATATRANSF as DATA, "
+                          "ALO.CONTACTB from PATTRANSFBEMCONTACONTABIL TRA join PATBEMCONTACONTABIL ALO on "
+                          "ALO.CODIGOBEMCONTACONTABIL = TRA.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DEST on "
+                          "TRA.CODIGOBEMCONTACONTABIL = DEST.CODIGOORIGEM ")
+               .arg(L, PegarCamposPlano(), ValorLivro)
+        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("ALO"))
+        + QStringLiteral(" where TRA.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
+        + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
+        + QStringLiteral(" and TRA.DATATRANSF between :DI and :DF and (DEST.%1 <> ALO.%1 or DEST.CODIGOESTAB <> "
+                         "ALO.CODIGOESTAB) "
+                         "group by ALO.CODIGOESTAB, ALO.%1, TRA.DATATRANSF, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
+// Transfers in: the allocation created (DEST) valued as the one left, when the
+// transfer row's entry or the branch differs from the one left.
+QString TVexaDPRazao::GetSQLEntradaTransf() const
+{
+    const QString L = GetCodigoLocal();
+    return QStringLiteral("select DEST.CODIGOESTAB, DEST.%1 as CODIGOLOCAL, %2, SUM(%3) as VALOR, TRA.DATATRANSF as DATA, "
+                          "DEST.CONTACTB from PATTRANSFBEMCONTACONTABIL TRA join PATBEMCONTACONTABIL ALO on "
+                          "TRA.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DEST on "
+                          "TRA.CODIGOBEMCONTACONTABIL = DEST.CODIGOORIGEM ")
+               .arg(L, PegarCamposPlano(), ValorLivro)
+        + PegarJoinPlano(QStringLiteral("DEST")) + PrimeiraCfg(QStringLiteral("ALO"))
+        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("DEST"))
+        + FiltroParamTabelaParaAlias(QStringLiteral("DEST"))
+        + QStringLiteral(" and TRA.DATATRANSF between :DI and :DF and (TRA.%1 <> ALO.%1 or DEST.CODIGOESTAB <> "
+                         "ALO.CODIGOESTAB) "
+                         "group by DEST.CODIGOESTAB, DEST.%1, TRA.DATATRANSF, PLA.%2, PLA.%3, PLA.%4, DEST.CONTACTB")
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
+// The book's charges of the period by type, unsigned.
+QString TVexaDPRazao::GetSQLEncargos() const
+{
+    const QString L = GetCodigoLocal();
+    return QStringLiteral("select ENC.CODIGOESTAB, ENC.%1 as CODIGOLOCAL, %2, cast(SUM(ENC.VALOR) as numeric(15,6)) as "
+                          "VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, ENC.TIPOENCARGO from PATENCCONTACONTABIL ENC "
+                          "join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM ")
+               .arg(L, PegarCamposPlano())
+        + PegarJoinPlano(QStringLiteral("ENC")) + QStringLiteral(" where PB.CODIGOEMPRESA = :E ")
+        + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
+        + QStringLiteral(" and ENC.DATAFINAL between :DI and :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2 "
+                         "group by ENC.CODIGOESTAB, ENC.%3, ENC.DATAFINAL, ENC.TIPOENCARGO, ENC.CONTACTB, PLA.%4, "
+                         "PLA.%5, PLA.%6 order by ENC.DATAFINAL")
+              .arg(Livro())
+              .arg(FTipoConfiguracao)
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
+// ---- Run --------------------------------------------------------------------------------
+
+void TVexaDPRazao::Ler(const QString &sql,
+                       const std::function<void(const TMapValores &, int tipoEncargo)> &linha) const
+{
+    // A statement's rows are gathered first: the descriptions they need are read
+    // on the same connection.
+    struct TLida {
+        TMapValores Valores;
+        int TipoEncargo;
+    };
+    std::vector<TLida> lidas;
+    {
+        TLeitorSQL l(sql, Valores());
+        const bool temTipo = l.Colunas() > cTipoEncargo;
+        while (l.Proxima()) {
+            TLida r;
+            r.Valores.CodigoEstab = l.Inteiro(cCodigoEstab);
+            r.Valores.CodigoLocal = l.Inteiro(cCodigoLocal);
+            r.Valores.Descricao = l.Texto(cDescricao);
+            r.Valores.Classificacao = l.Texto(cClassificacao);
+            r.Valores.Valor = l.Real(cValor);
+            r.Valores.Data = l.Data(cData);
+            r.Valores.ContaCtb = l.Inteiro(cContaCtb);
+            r.TipoEncargo = temTipo ? int(l.Inteiro(cTipoEncargo)) : 0;
+            lidas.push_back(std::move(r));
+        }
+    }
+    for (const TLida &r : lidas)
+        linha(r.Valores, r.TipoEncargo);
+}
+
+void TVexaDPRazao::GerarSaldos(TMontadorRazao &m) const
+{
+    struct TSaldo {
+        QString Sql;
+        int Origem, Operacao;
+    };
+    const TSaldo saldos[] = {{GetSQLSaldoAnterior(), toValoresNormais, VexaRazao::opSaldoAnterior},
+                             {GetSQLSaldoAtual(), toValoresNormais, VexaRazao::opSaldoAtual},
+                             {GetSQLSaldoAnteriorEnc(), toEncargos, VexaRazao::opSaldoAnterior},
+                             {GetSQLSaldoAtualEnc(), toEncargos, VexaRazao::opSaldoAtual}};
+    for (const TSaldo &s : saldos)
+        Ler(s.Sql, [&](const TMapValores &v, int) { m.Saldo(s.Origem, s.Operacao, v); });
+    m.InserirSaldos();
+}
+
+void TVexaDPRazao::GerarValoresNormais(TMontadorRazao &m) const
+{
+    const std::pair<QString, int> movimentos[] = {{GetSQLAcrescimos(), VexaRazao::opAcrescimo},
+                                                  {GetSQLBaixas(), VexaRazao::opBaixa},
+                                                  {GetSQLTransfSaidas(), VexaRazao::opSaidaTransf},
+                                                  {GetSQLEntradaTransf(), VexaRazao::opEntradaTransf}};
+    for (const auto &[sql, operacao] : movimentos)
+        Ler(sql, [&, operacao](const TMapValores &v, int) { m.Movimento(toValoresNormais, operacao, v); });
+}
+
+void TVexaDPRazao::GerarEncargos(TMontadorRazao &m) const
+{
+    Ler(GetSQLEncargos(),
+        [&](const TMapValores &v, int tipo) { m.Movimento(toEncargos, VexaRazao::GetOperacao(tipo), v); });
+}
+
+QString TVexaDPRazao::GetApelidoEstab(qint64 estab)
+{
+    auto it = FApelidos.constFind(estab);
+    if (it == FApelidos.constEnd()) {
+        QString apelido;
+        for (TLeitorSQL l(QStringLiteral("select APELIDOESTAB from ESTAB where CODIGOEMPRESA = :E and CODIGOESTAB = :B"),
+                          {FParams.pCodigoEmpresa, estab});
+             l.Proxima();)
+            apelido = l.Texto(0);
+        it = FApelidos.insert(estab, apelido);
+    }
+    return *it;
+}
+
+QString TVexaDPRazao::GetDescricaoConta(qint64 conta)
+{
+    // The company's chart, read once (the description other modules show).
+    if (!FContasLidas) {
+        for (TLeitorSQL l(QStringLiteral("select CONTACTB, DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :E"),
+                          {FParams.pCodigoEmpresa});
+             l.Proxima();)
+            FContas.insert(l.Inteiro(0), l.Texto(1));
+        FContasLidas = true;
+    }
+    return FContas.value(conta);
+}
+
+QString TVexaDPRazao::BuscaDadosContaCTB(qint64 conta)
+{
+    QString classificacao, descricao;
+    for (TLeitorSQL l(QStringLiteral("select CLASSIFCONTA, DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :E and "
+                                     "CONTACTB = :C"),
+                      {FParams.pCodigoEmpresa, conta});
+         l.Proxima();) {
+        classificacao = l.Texto(0);
+        descricao = l.Texto(1);
+    }
+    return QStringLiteral("Conta Contábil: %1 - %2 - %3").arg(conta).arg(classificacao, descricao);
+}
+
+void TVexaDPRazao::Executar()
+{
+    TnDMPowerParamGrid::Executar();
+    nClientDataSet->EmptyDataSet();
+    const bool vandra = Vexasfuncoes_u::EhVandra();
+    nClientDataSet->FieldByName(QStringLiteral("Data"))->Visible = !vandra;
+    nDBGrid.Colunas = vandra ? QStringList{QStringLiteral("DescOrigem"), QStringLiteral("DescOperacao"),
+                                           QStringLiteral("Valor")}
+                             : QStringList{QStringLiteral("Data"), QStringLiteral("DescOrigem"),
+                                           QStringLiteral("DescOperacao"), QStringLiteral("Valor")};
+    std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(this);
+    if (progresso)
+        progresso->MostrarSimples(QStringLiteral("Carregando Movimento..."));
+    FApelidos.clear();
+    FContas.clear();
+    FContasLidas = false;
+
+    TMontadorRazao m({.DetalharConta = FDetalharConta,
+                      .Vandra = vandra,
+                      .Web = Nmodos::EhCloud(),
+                      .DataAnterior = FParams.pDataInicial.addDays(-1),
+                      .DataAtual = FParams.pDataFinal},
+                     {.ApelidoEstab = [this](qint64 e) { return GetApelidoEstab(e); },
+                      .DescricaoConta = [this](qint64 c) { return GetDescricaoConta(c); },
+                      .TextoContaWeb = [this](qint64 c) { return BuscaDadosContaCTB(c); }});
+    GerarSaldos(m);
+    if (!FGerarSomenteSaldos) {
+        GerarValoresNormais(m);
+        GerarEncargos(m);
+    }
+
+    nClientDataSet->DisableControls();
+    struct TReabilitar {
+        TnClientDataSet *D;
+        ~TReabilitar() { D->EnableControls(); }
+    } reabilitar{nClientDataSet};
+    TnField *fData = nClientDataSet->FieldByName(QStringLiteral("Data"));
+    TnField *fOrigem = nClientDataSet->FieldByName(QStringLiteral("Origem"));
+    TnField *fDescOrigem = nClientDataSet->FieldByName(QStringLiteral("DescOrigem"));
+    TnField *fOperacao = nClientDataSet->FieldByName(QStringLiteral("Operacao"));
+    TnField *fDescOperacao = nClientDataSet->FieldByName(QStringLiteral("DescOperacao"));
+    TnField *fTipo = nClientDataSet->FieldByName(QStringLiteral("TipoRegistro"));
+    TnField *fLocal = nClientDataSet->FieldByName(QStringLiteral("CodigoLocal"));
+    TnField *fDescrLocal = nClientDataSet->FieldByName(QStringLiteral("DescrLocal"));
+    TnField *fEstab = nClientDataSet->FieldByName(QStringLiteral("CodigoEstab"));
+    TnField *fApelido = nClientDataSet->FieldByName(QStringLiteral("ApelidoEstab"));
+    TnField *fValor = nClientDataSet->FieldByName(QStringLiteral("Valor"));
+    TnField *fConta = nClientDataSet->FieldByName(QStringLiteral("ContaCtb"));
+    TnField *fDescrConta = nClientDataSet->FieldByName(QStringLiteral("DescrConta"));
+    const auto opcional = [](const auto &v) { return v ? QVariant::fromValue(*v) : QVariant(); };
+    for (const VexaRazao::TLinhaRazao &l : m.Linhas()) {
+        nClientDataSet->Append();
+        fData->SetValue(l.Data.isValid() ? QVariant(l.Data) : QVariant());
+        fOrigem->SetAsInteger(l.Origem);
+        fDescOrigem->SetAsString(l.DescOrigem);
+        fOperacao->SetValue(opcional(l.Operacao));
+        fDescOperacao->SetAsString(l.DescOperacao);
+        fTipo->SetAsInteger(l.TipoRegistro);
+        fLocal->SetAsLargeInt(l.CodigoLocal);
+        fDescrLocal->SetAsString(l.DescrLocal);
+        fEstab->SetAsInteger(int(l.CodigoEstab));
+        fApelido->SetAsString(l.ApelidoEstab);
+        fValor->SetValue(opcional(l.Valor));
+        fConta->SetValue(opcional(l.ContaCtb));
+        fDescrConta->SetAsString(l.DescrConta);
+        nClientDataSet->Post();
+    }
+    nClientDataSet->First();
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The asset ledger ("razão"): for one company, a period and one book (fiscal,
+// corporate or fair value), per branch and per entry of one allocation
+// dimension (ledger account, cost centre or physical location), the opening
+// balance, the movements of the period and the closing balance of the assets'
+// values ("Valores Normais") and of their charges ("Encargos"), as title, group
+// and account detail lines of nClientDataSet (the lines: VexaRazaoLinhas.h).
+// Its report is its grid.
+//
+// Abstract: the dimension comes from the five template operations of the
+// concrete ledgers. Nothing here writes to the database.
+
+#include "TnDMPowerParamGrid.h"
+#include "VexaRazaoConsts_U.h"
+
+#include <QDate>
+#include <QHash>
+
+namespace VexaRazao {
+struct TMapValores;
+class TMontadorRazao;
+} // namespace VexaRazao
+
+class TVexaDPRazao : public TnDMPowerParamGrid {
+    Q_OBJECT
+public:
+    ~TVexaDPRazao() override;
+
+    // ---- Template operations ------------------------------------------------------
+    // The dimension's table and its type, description and classification columns.
+    virtual QString GetTabelaPlano() const = 0;
+    virtual QString GetCampoTipoPlano() const = 0;
+    virtual QString GetCampoDescricaoPlano() const = 0;
+    virtual QString GetCampoClassificacaoPlano() const = 0;
+    // The dimension's column, in the plan table and in the allocation, transfer
+    // and charge tables.
+    virtual QString GetCodigoLocal() const = 0;
+
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        QDate pDataInicial, pDataFinal;
+        QString pCodigoEstab, pParamTabela;
+        int pTipoEncargo = 0;
+        QString pListarSomenteSaldos = QStringLiteral("0");
+        QString pRelacionarConta = QStringLiteral("0");
+    };
+
+    void ValidarDado() override;
+    void Executar() override;
+
+    VexaRazaoConsts::TTipoDepreciacao TipoDepreciacao() const { return FTipoDepreciacao; }
+    int TipoConfiguracao() const { return FTipoConfiguracao; }
+
+    // The statements (exposed for the tests and the benchmark) and the values
+    // they bind (Valores).
+    QString GetSQLSaldoAnterior() const;
+    QString GetSQLSaldoAtual() const;
+    QString GetSQLSaldoAnteriorEnc() const;
+    QString GetSQLSaldoAtualEnc() const;
+    QString GetSQLAcrescimos() const;
+    QString GetSQLBaixas() const;
+    QString GetSQLTransfSaidas() const;
+    QString GetSQLEntradaTransf() const;
+    QString GetSQLEncargos() const;
+    QVariantMap Valores() const;
+
+protected:
+    // What the concrete ledgers' panels differ in.
+    struct TPainel {
+        QString Caption;
+        // pCodigoEmpresa's caption (empty: none).
+        QString CaptionEmpresa;
+        // Dictionary of pParamTabela.
+        QString DicionarioTabela;
+        QString DicaDataFinal;
+        QString DicaTipoEncargo;
+        // The account ledger's hidden pListarSomenteSaldos, else pRelacionarConta.
+        bool SomenteSaldos = false;
+        // The menu entry's order in "40 Consultas\30 Razão".
+        int Ordem = 0;
+    };
+    TVexaDPRazao(const TPainel &painel, QObject *parent);
+
+    TParams FParams;
+    // Account detail lines under the group lines; balances only.
+    bool FDetalharConta = false;
+    bool FGerarSomenteSaldos = false;
+
+private:
+    static TnDeclaracaoProcesso Declaracao(TParams &p, const TPainel &painel);
+
+    QString PegarJoinPlano(const QString &alias) const;
+    QString PegarCamposPlano() const;
+    QString GetSQLSelectMinimaCfgBem(const QString &alias) const;
+    QString PrimeiraCfg(const QString &alias) const;
+    QString FiltroParamTabelaParaAlias(const QString &alias) const;
+    QString FiltroEstab(const QString &alias) const;
+    QString Livro() const;
+    QString SQLSaldoValores(bool anterior) const;
+    QString SQLSaldoEncargos(bool anterior) const;
+
+    void Ler(const QString &sql, const std::function<void(const VexaRazao::TMapValores &, int tipoEncargo)> &linha) const;
+    void GerarSaldos(VexaRazao::TMontadorRazao &m) const;
+    void GerarValoresNormais(VexaRazao::TMontadorRazao &m) const;
+    void GerarEncargos(VexaRazao::TMontadorRazao &m) const;
+
+    QString GetApelidoEstab(qint64 estab);
+    QString GetDescricaoConta(qint64 conta);
+    QString BuscaDadosContaCTB(qint64 conta);
+
+    VexaRazaoConsts::TTipoDepreciacao FTipoDepreciacao = VexaRazaoConsts::tdFiscal;
+    int FTipoConfiguracao = 1;
+    QString FCodigoEstab, FParamTabela;
+    // Read once per run.
+    QHash<qint64, QString> FApelidos;
+    QHash<qint64, QString> FContas;
+    bool FContasLidas = false;
+};

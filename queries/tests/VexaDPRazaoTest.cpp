@@ -1,0 +1,303 @@
+// The asset ledgers by ledger account, cost centre and location: their lines
+// (kind, texts, date, value) over one small company, the parameter checks, the
+// balance equation (opening + movements = closing) and the report.
+
+#include "EmpresaDeTeste.h"
+#include "Nprocesso.h"
+#include "Nrelatorio.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "VexaDPRazao_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace VexaTest;
+
+const QString RazaoConta = QStringLiteral("TVexaDPRazaoContaCtb");
+const QString RazaoCentro = QStringLiteral("TVexaDPRazaoCentroCusto");
+const QString RazaoLocal = QStringLiteral("TVexaDPRazaoLocalFisico");
+
+// Per branch and entry of a ledger's values: opening + acquisitions + transfers
+// in - write-offs - transfers out against the closing balance; one line per
+// entry that does not add up.
+QString Descasamentos(TnClientDataSet *cds)
+{
+    std::map<std::pair<qint64, qint64>, std::map<int, double>> somas;
+    for (cds->First(); !cds->Eof(); cds->Next()) {
+        if (cds->FieldByName(QStringLiteral("TipoRegistro"))->AsInteger() != 2
+            || cds->FieldByName(QStringLiteral("Origem"))->AsInteger() != 0)
+            continue;
+        somas[{cds->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt(),
+               cds->FieldByName(QStringLiteral("CodigoLocal"))->AsLargeInt()}]
+             [cds->FieldByName(QStringLiteral("Operacao"))->AsInteger()] +=
+            cds->FieldByName(QStringLiteral("Valor"))->AsFloat();
+    }
+    QString r;
+    for (auto &[chave, s] : somas) {
+        const double calculado = s[0] + s[8] + s[10] - s[9] - s[11];
+        if (qAbs(calculado - s[13]) > 0.005)
+            r += QStringLiteral("filial %1 entrada %2: %3 <> %4\n")
+                     .arg(chave.first)
+                     .arg(chave.second)
+                     .arg(calculado, 0, 'f', 2)
+                     .arg(s[13], 0, 'f', 2);
+    }
+    return r;
+}
+
+class Razao : public TesteEsquema {
+protected:
+    // Company 1, branches 1 (Matriz) and 2 (Sul), 2025:
+    //   asset 1  branch 1, account 100, cc 10, loc 5, 1,000.00 since 2024; fiscal (11), corporate
+    //            1,500.00 (12) and a later corporate configuration 9,999.00 (13, not used), fair
+    //            value 800.00 (14); charges: opening balance 100.00 and 10.00/25.00/5.00 a month.
+    //   asset 2  branch 1, account 200, cc 20, loc 6: 2 units, 180,000.00 (corporate 150,000.00);
+    //            one unit sold 15/02/2025 for 90,000.00 (a partial write-off).
+    //   asset 3  branch 2, account 100, cc 10, loc 5, 300.00 acquired 10/02/2025; a charge of
+    //            type 9 in March.
+    //   asset 4  branch 1, account 100, 400.00, no fiscal configuration: fiscal charges of 4.00.
+    //   asset 5  branch 1, account 100, 500.00, sold whole on 01/01/2025 (the start date).
+    //   asset 6  branch 1, account 100, 700.00, sold whole on 31/12/2024 (the day before).
+    //   asset 7  branch 1, account 100, 200.00: moved from cc 10 to cc 20 on 10/03/2025.
+    //   asset 8  branch 1, account 100, 600.00: moved to branch 2, account 200 on 20/03/2025.
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        InserirEmpresaDeTeste();
+        Inserir("LOCALFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOLOCALFISICO", 6}, {"CLASSIFLOCALFISICO", "2"},
+                                {"DESCRLOCALFISICO", "Pátio"}, {"TIPOLOCALFISICO", 2}});
+        // asset, value, quantity, incorporation, situation, situation date
+        const QList<QVariantList> bens = {
+            {1, 1000.0, 1, D(1, 1, 2024), 0, NuloData},       {2, 180000.0, 2, D(1, 6, 2024), 0, NuloData},
+            {3, 300.0, 1, D(10, 2, 2025), 0, NuloData},       {4, 400.0, 1, D(1, 1, 2024), 0, NuloData},
+            {5, 500.0, 1, D(1, 1, 2024), 2, D(1, 1, 2025)},   {6, 700.0, 1, D(1, 1, 2024), 2, D(31, 12, 2024)},
+            {7, 200.0, 1, D(1, 1, 2024), 0, NuloData},        {8, 600.0, 1, D(1, 1, 2024), 0, NuloData},
+        };
+        for (const QVariantList &b : bens)
+            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[0]}, {"ADICAO", 0},
+                               {"VALOR", b[1]}, {"QUANTIDADE", b[2]}, {"DATAAQUISICAO", b[3]},
+                               {"DATAINCORPORACAO", b[3]}, {"SITUACAO", b[4]}, {"DATASITUACAO", b[5]},
+                               {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())}, {"BEMAGLUTINADO", "0"}});
+        // configuration, asset, method, kind, corporate value
+        const QList<QVariantList> cfgs = {
+            {11, 1, 1, 1, NuloReal}, {12, 1, 2, 1, 1500.0}, {13, 1, 2, 1, 9999.0}, {14, 1, 2, 2, 800.0},
+            {21, 2, 1, 1, NuloReal}, {22, 2, 2, 1, 150000.0}, {31, 3, 1, 1, NuloReal}, {42, 4, 2, 1, 400.0},
+            {51, 5, 1, 1, NuloReal}, {61, 6, 1, 1, NuloReal}, {71, 7, 1, 1, NuloReal}, {81, 8, 1, 1, NuloReal},
+        };
+        for (const QVariantList &c : cfgs)
+            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
+                                  {"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]}, {"DATAINICIAL", D(1, 1, 2024)},
+                                  {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60}, {"VALORSOCIETARIO", c[4]}});
+        // allocation, asset, branch, account, cc, location, start, end, origin, quantity, value
+        const QList<QVariantList> alocacoes = {
+            {1, 1, 1, 100, 10, 5, D(1, 1, 2024), NuloData, NuloInteiro, 1, 1000.0},
+            {2, 2, 1, 200, 20, 6, D(1, 6, 2024), NuloData, NuloInteiro, 2, 180000.0},
+            {3, 3, 2, 100, 10, 5, D(10, 2, 2025), NuloData, NuloInteiro, 1, 300.0},
+            {4, 4, 1, 100, 10, 5, D(1, 1, 2024), NuloData, NuloInteiro, 1, 400.0},
+            {5, 5, 1, 100, 10, 5, D(1, 1, 2024), NuloData, NuloInteiro, 1, 500.0},
+            {6, 6, 1, 100, 10, 5, D(1, 1, 2024), NuloData, NuloInteiro, 1, 700.0},
+            {7, 7, 1, 100, 10, 5, D(1, 1, 2024), D(10, 3, 2025), NuloInteiro, 1, 200.0},
+            {71, 7, 1, 100, 20, 5, D(11, 3, 2025), NuloData, 7, 1, 200.0},
+            {8, 8, 1, 100, 10, 5, D(1, 1, 2024), D(20, 3, 2025), NuloInteiro, 1, 600.0},
+            {81, 8, 2, 200, 10, 5, D(21, 3, 2025), NuloData, 8, 1, 600.0},
+        };
+        for (const QVariantList &a : alocacoes)
+            Inserir("PATBEMCONTACONTABIL",
+                    {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[1]}, {"CODIGOESTAB", a[2]},
+                     {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]}, {"CODIGOLOCALFISICO", a[5]},
+                     {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]}, {"CODIGOORIGEM", a[8]}, {"QUANTIDADE", a[9]},
+                     {"VALOR", a[10]}});
+        Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
+                {{901, D(15, 2, 2025)}, {902, D(1, 1, 2025)}, {903, D(31, 12, 2024)}, {904, D(10, 3, 2025)},
+                 {905, D(20, 3, 2025)}});
+        // operation, allocation, date, quantity, value
+        Inserir("PATBAIXABEMCONTACONTABIL",
+                {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
+                 "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
+                {{1, 901, 2, D(15, 2, 2025), 1, 90000.0, 3, "Venda de uma unidade"},
+                 {2, 902, 5, D(1, 1, 2025), 1, 500.0, 3, "Venda"},
+                 {3, 903, 6, D(31, 12, 2024), 1, 700.0, 3, "Venda"}});
+        // operation, allocation left, date, destination account, cc, location
+        Inserir("PATTRANSFBEMCONTACONTABIL",
+                {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
+                 "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"},
+                {{1, 904, 1, 7, D(10, 3, 2025), 1, 200.0, 100, 20, 5}, {2, 905, 1, 8, D(20, 3, 2025), 1, 600.0, 200, 10, 5}});
+        int codigo = 0;
+        // asset, branch, account, cc, month's first day, value, charge type, method, kind
+        auto encargo = [&](int bem, int estab, int conta, int centro, const QDate &inicio, double valor, int tipo,
+                           int metodo, int configuracao = 1) {
+            Inserir("PATENCCONTACONTABIL",
+                    {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1},
+                     {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                     {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", inicio},
+                     {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipo},
+                     {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", configuracao}});
+        };
+        encargo(1, 1, 100, 10, D(1, 12, 2024), 100.0, 6, 1);
+        encargo(5, 1, 100, 10, D(1, 12, 2024), 50.0, 6, 1);
+        encargo(5, 1, 100, 10, D(1, 1, 2025), 50.0, 3, 1);
+        for (int mes = 1; mes <= 3; ++mes) {
+            encargo(1, 1, 100, 10, D(1, mes, 2025), 10.0, 1, 1);
+            encargo(1, 1, 100, 10, D(1, mes, 2025), 25.0, 1, 2);
+            encargo(1, 1, 100, 10, D(1, mes, 2025), 5.0, 1, 2, 2);
+            encargo(4, 1, 100, 10, D(1, mes, 2025), 4.0, 1, 1);
+        }
+        encargo(3, 2, 100, 10, D(1, 3, 2025), 3.0, 9, 1);
+    }
+
+    // Runs a ledger by class name as vexa-job does: status and messages, then one
+    // line per ledger line: kind | origin | operation | date | value | account.
+    static QString Rodar(const QString &classe, const TParametros &extras, TnClientDataSet **saida = nullptr,
+                         Nprocesso::TExecucaoPorNome *execucao = nullptr)
+    {
+        TParametros parametros = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2025"},
+                                  {"pDataFinal", "31/03/2025"}, {"pTipoEncargo", "0"}};
+        for (const auto &p : extras) {
+            parametros.removeIf([&](const auto &q) { return q.first == p.first; });
+            parametros.append(p);
+        }
+        Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(classe, parametros);
+        QString texto = QStringLiteral("status %1 %2%3").arg(r.Status).arg(r.Erro, r.Mensagens);
+        if (!texto.endsWith(QLatin1Char('\n')))
+            texto += QLatin1Char('\n');
+        auto *razao = qobject_cast<TVexaDPRazao *>(r.Dm.get());
+        if (razao) {
+            TnClientDataSet *cds = razao->nClientDataSet;
+            const auto v = [cds](const char *campo) {
+                TnField *f = cds->FieldByName(QLatin1String(campo));
+                return f->IsNull() ? QString() : f->DisplayText();
+            };
+            for (cds->First(); !cds->Eof(); cds->Next())
+                texto += QStringList{v("TipoRegistro"), v("DescOrigem"), v("DescOperacao"), v("Data"), v("Valor")}
+                             .join(QLatin1Char('|'))
+                         + QLatin1Char('\n');
+            if (saida)
+                *saida = cds;
+        }
+        if (execucao)
+            *execucao = std::move(r);
+        return texto;
+    }
+};
+
+} // namespace
+
+// Each case's lines are in esperado/razao/<case>.txt.
+TEST_F(Razao, LinhasPorCaso)
+{
+    struct Caso {
+        const char *Nome;
+        QString Classe;
+        TParametros Parametros;
+    };
+    const Caso casos[] = {
+        // Fiscal book: asset 4 (no fiscal configuration) only in the charge lines; asset 5 sold
+        // on the start date is in the opening balance and written off in the period, asset 6
+        // sold the day before is in no line; the partial sale of asset 2 takes 90,000.00 off;
+        // asset 7's move between cost centres is no movement here; asset 8 leaves branch 1
+        // for branch 2 and account 200; a charge of type 9 is a charge of the period.
+        {"conta-fiscal", RazaoConta, {}},
+        // The corporate book values asset 1 through configuration 12 (the lower code).
+        {"conta-societario", RazaoConta, {{"pTipoEncargo", "1"}}},
+        // Fair value: configuration kind 2 and its charges only.
+        {"conta-valor-justo", RazaoConta, {{"pTipoEncargo", "2"}}},
+        // Titles and balances alone.
+        {"conta-somente-saldos", RazaoConta, {{"pListarSomenteSaldos", "1"}}},
+        // Equal dates; no movement on the day: four balance lines per entry.
+        {"conta-um-dia", RazaoConta, {{"pDataInicial", "05/01/2025"}, {"pDataFinal", "05/01/2025"}}},
+        // Account 200 selected: asset 8 enters it from account 100 (a transfer in, no transfer out).
+        {"conta-200", RazaoConta, {{"pParamTabela", "200"}}},
+        // Branch 2 only.
+        {"conta-filial-2", RazaoConta, {{"pCodigoEstab", "2"}}},
+        // Cost centres, with account lines: asset 7 leaves 10 and enters 20; zero balances
+        // have no account line, movements always one.
+        {"centro-relacionado", RazaoCentro, {{"pRelacionarConta", "1"}}},
+        // Without account lines: the same group lines.
+        {"centro", RazaoCentro, {{"pRelacionarConta", "0"}}},
+        // Locations (the plan table named in lower case).
+        {"local", RazaoLocal, {{"pRelacionarConta", "1"}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        ConferirTexto(QStringLiteral("esperado/razao/%1.txt").arg(QLatin1String(c.Nome)), Rodar(c.Classe, c.Parametros));
+    }
+}
+
+// Opening + acquisitions + transfers in - write-offs - transfers out = closing,
+// for every branch and entry, in every book and dimension.
+TEST_F(Razao, SaldoFinalFechaComMovimentos)
+{
+    for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
+        for (const char *livro : {"0", "1", "2"}) {
+            SCOPED_TRACE(QString(classe + QLatin1Char(' ') + QLatin1String(livro)).toStdString());
+            TnClientDataSet *cds = nullptr;
+            Nprocesso::TExecucaoPorNome r;
+            const QString texto = Rodar(classe, {{"pTipoEncargo", livro}}, &cds, &r);
+            ASSERT_TRUE(cds) << texto.toStdString();
+            EXPECT_EQ(Descasamentos(cds), QString());
+        }
+}
+
+TEST_F(Razao, ParametrosRecusados)
+{
+    struct Caso {
+        TParametros Parametros;
+        const char *Mensagem;
+    };
+    const Caso casos[] = {
+        {{{"pDataInicial", "01/04/2025"}}, "A data inicial deve ser menor que a final"},
+        // The company lookup refuses a code with letters before the ledger's own check.
+        {{{"pCodigoEmpresa", "1a"}}, "não indica uma empresa cadastrada"},
+        {{{"pDataFinal", "31/02/2025"}}, "Valor inválido para Data Final"},
+        {{{"pTipoEncargo", "3"}}, "Valor inválido para o parâmetro pTipoEncargo"},
+        {{{"pCodigoEstab", "1;x"}}, "Filtro inválido"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Mensagem);
+        const QString texto = Rodar(RazaoConta, c.Parametros);
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("status 1"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.Mensagem))) << texto.toStdString();
+    }
+}
+
+// The ledger's report is its grid: titles as headings, balance lines as totals.
+TEST_F(Razao, Relatorio)
+{
+    Nprocesso::TExecucaoPorNome r;
+    Rodar(RazaoCentro, {{"pRelacionarConta", "1"}, {"pCodigoEstab", "2"}}, nullptr, &r);
+    ASSERT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+    const std::optional<TnRelatorio> relatorio =
+        Nprocesso::RelatorioDoProcesso(*qobject_cast<TnDMPowerParam *>(r.Dm.get()));
+    ASSERT_TRUE(relatorio);
+    QStringList linhas;
+    for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(*relatorio))
+        linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+    ConferirTexto(QStringLiteral("esperado/razao/relatorio.txt"), linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// The demo's 2025 in every dimension and book: the balances add up.
+class RazaoDemo : public TesteEsquemaDemo {};
+
+TEST_F(RazaoDemo, SaldoFinalFechaComMovimentos)
+{
+    for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
+        for (const char *livro : {"0", "1"}) {
+            SCOPED_TRACE(QString(classe + QLatin1Char(' ') + QLatin1String(livro)).toStdString());
+            TParametros parametros = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2025"},
+                                      {"pDataFinal", "31/12/2025"}, {"pTipoEncargo", QString::fromLatin1(livro)}};
+            if (classe != RazaoConta)
+                parametros.append({QStringLiteral("pRelacionarConta"), QStringLiteral("1")});
+            const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(classe, parametros);
+            ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+            auto *razao = qobject_cast<TVexaDPRazao *>(r.Dm.get());
+            ASSERT_TRUE(razao);
+            EXPECT_GT(razao->nClientDataSet->RecordCount(), 0);
+            EXPECT_EQ(Descasamentos(razao->nClientDataSet), QString());
+        }
+}
