@@ -24,6 +24,7 @@ const TnRegistroDicionario vexaDicionarioPatrimonio({
     Consulta("CODIGOGRUPO", QStringLiteral("Grupo"), "TVexaDCPatGrupo", "DESCRICAO"),
     Consulta("CODIGOBEM", QStringLiteral("Chave do Lançamento"), "TVexaDCPATBEM", "DESCRISAO"),
     Consulta("CODIGOPATRIMONIOOBJCTB", QStringLiteral("Item"), "TVexaDCPatrimonioObjCtb", "DESCRPATRIMONIO"),
+    Consulta("CODIGOPATRIMONIOOBJ", QStringLiteral("Patrimônio - Itens"), "TVexaDCPatrimonioObj", "DESCRPATRIMONIO"),
     Consulta("CODIGOVALORADICIONAL", QStringLiteral("Valor Adicional"), "TVexaDCVALORADICIONAL", "DESCRICAO"),
     {.Nome = QStringLiteral("FILTROGRUPO"), .Tipo = ftString, .Tamanho = 255, .Rotulo = QStringLiteral("Grupo")},
     Codigo("NUMEROBEM", QStringLiteral("Número do Bem")),
