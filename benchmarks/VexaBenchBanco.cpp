@@ -161,3 +161,83 @@ const QStringList &ColunasConfiguracaoGerada()
                                      "PERCENTUALENCARGO", "VIDAUTIL",      "ENCARGOACUMULADO"};
     return colunas;
 }
+
+void GerarEmpresaGerada(TnDMConexao &c, int contas)
+{
+    TnBulkInsert empresa(QStringLiteral("EMPRESA"), {"CODIGOEMPRESA", "NOMEEMPRESA"}, &c);
+    empresa.Adicionar({1, QStringLiteral("Empresa")});
+    empresa.Finalizar();
+    TnBulkInsert estab(QStringLiteral("ESTAB"), {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB"}, &c);
+    estab.Adicionar({1, 1, QStringLiteral("Matriz"), QStringLiteral("Matriz")});
+    estab.Adicionar({1, 2, QStringLiteral("Filial"), QStringLiteral("Filial")});
+    estab.Finalizar();
+    TnBulkInsert plano(QStringLiteral("PLANOESPEC"), {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA"},
+                       &c);
+    for (int conta = 201; conta < 201 + contas; ++conta)
+        plano.Adicionar({1, conta, QStringLiteral("1.2.3.%1").arg(conta), QStringLiteral("Imobilizado"), 2});
+    plano.Finalizar();
+    TnBulkInsert pessoa(QStringLiteral("PESSOA"), {"CODIGOPESSOA", "NOMEPESSOA"}, &c);
+    pessoa.Adicionar({1, QStringLiteral("Fornecedor")});
+    pessoa.Finalizar();
+}
+
+void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses)
+{
+    TnTransacao t(&c);
+    GerarEmpresaGerada(c, 5);
+    TnBulkInsert bem(QStringLiteral("PATBEM"), ColunasBemGerado(), &c);
+    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"), ColunasAlocacaoGerada(), &c);
+    TnBulkInsert cfg(QStringLiteral("PATCFGBEM"), ColunasConfiguracaoGerada(), &c);
+    TnBulkInsert documento(QStringLiteral("LCTODOCUMENTOFISCAL"),
+                           {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "DATALCTO",
+                            "VALORCONTABIL"},
+                           &c);
+    TnBulkInsert documentoBem(QStringLiteral("PATBEMDOCUMENTOFISCAL"), {"CODIGOBEM", "CODIGODOCUMENTOFISCAL"}, &c);
+    TnBulkInsert encargo(QStringLiteral("PATENCCONTACONTABIL"),
+                         {"CODIGOENCCONTACONTABIL", "CODIGOBEM", "CODIGOEMPRESA", "CODIGOESTAB", "CONTACTB",
+                          "DATAINICIAL", "DATAFINAL", "VALOR", "TIPOENCARGO", "TIPODEPRECIACAO", "TIPOCONFIGURACAO"},
+                         &c);
+    TnBulkInsert regra(QStringLiteral("PATCFGDACON"),
+                       {"CODIGOBEM", "SEQ", "TIPODACONCREDITO", "DATAINICIAL", "DATAFINAL", "VALOROPERACAO",
+                        "BASECALCULO"},
+                       &c);
+    TnBulkInsert parcela(QStringLiteral("PATCREDITODACON"),
+                         {"CODIGOBEM", "SEQ", "CODIGOESTAB", "PARCELA", "PERIODO", "VALOROPERACAO", "QUOTAMENSAL",
+                          "VALORPIS", "VALORCOFINS", "CDSITUATRIBUTPIS", "CDSITUATRIBUTCOFINS"},
+                         &c);
+    const QVariant nulo(QMetaType(QMetaType::Int));
+    qint64 codigoEncargo = 0;
+    qint64 codigoCfg = 0;
+    for (int i = 1; i <= bens; ++i) {
+        const qint64 b = i;
+        const QDate aquisicao(2020 + i % 5, 1 + i % 12, 1 + i % 28);
+        const double valor = 1000.0 + (i % 97) * 137.31;
+        const int estab = 1 + i % 2;
+        const int conta = 201 + i % 5;
+        bem.Adicionar({b, 1, b, 0, aquisicao, aquisicao, 1.0, valor, QStringLiteral("Bem gerado %1").arg(i)});
+        alocacao.Adicionar({b, 1, b, estab, conta, aquisicao, 1.0, valor, valor});
+        // method, configuration kind: fiscal, corporate (straight line), fair value
+        const std::pair<int, int> livrosBem[] = {{1, 1}, {2, 1}, {2, 2}};
+        for (int l = 0; l < livros && l < 3; ++l)
+            cfg.Adicionar({++codigoCfg, 1, b, livrosBem[l].first, livrosBem[l].second, aquisicao,
+                           l == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(valor * (l == 2 ? 1.1 : 0.9)),
+                           l == 1 ? QVariant(valor * 0.1) : QVariant(0.0), 10.0, nulo, 0.0});
+        documento.Adicionar({b, 1, 1000 + b, QStringLiteral("NFE"), aquisicao, valor});
+        documentoBem.Adicionar({b, b});
+        for (int mes = 0; mes < meses; ++mes) {
+            const QDate inicio = QDate(2025, 1, 1).addMonths(mes);
+            for (int l = 0; l < livros && l < 3; ++l)
+                encargo.Adicionar({++codigoEncargo, b, 1, estab, conta, inicio, inicio.addMonths(1).addDays(-1),
+                                   valor / (l == 0 ? 120 : 100), 1, livrosBem[l].first, livrosBem[l].second});
+        }
+        if (i % 10 == 0) {
+            regra.Adicionar({b, 1, 2, QDate(2025, 1, 1), QDate(2025, 12, 31), valor, valor});
+            for (int p = 1; p <= 12; ++p)
+                parcela.Adicionar({b, 1, estab, p, QDate(2025, p, 1), valor, valor / 12, valor / 12 * 0.0165,
+                                   valor / 12 * 0.076, 50, 50});
+        }
+    }
+    for (TnBulkInsert *tabela : {&bem, &alocacao, &cfg, &documento, &documentoBem, &encargo, &regra, &parcela})
+        tabela->Finalizar();
+    t.Commit();
+}

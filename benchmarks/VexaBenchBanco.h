@@ -62,3 +62,12 @@ struct TLinhasTabela {
 TLinhasTabela LerLinhasTabela(const QString &tabela, const QString &condicao = QString());
 // The same reference over rows of several tables, written in one transaction.
 void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabelas, int linhasPorLote = 20000);
+
+// Company 1 with branches 1 and 2, the accounts 201 onwards and supplier 1.
+void GerarEmpresaGerada(TnDMConexao &c, int contas);
+// One company of generated assets in its books: two branches, five accounts
+// (201 to 205), each asset with a fiscal configuration and `livros` - 1 more
+// (corporate, then fair value), one allocation, one purchase document, the
+// monthly charges of every book from January 2025 for `meses` months and, for
+// every tenth asset, a 12-month credit rule with its instalments.
+void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);

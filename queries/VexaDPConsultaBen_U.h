@@ -1,0 +1,74 @@
+#pragma once
+// Everything the module keeps about one asset: its header and situation, its
+// depreciation configurations per method, its ledger-account allocations, its
+// charges per book, transfers, write-offs, the assets merged into it, its credit
+// instalments and its fiscal documents with their additional values. It only
+// reads; the frame (nFrameConsultaBem.h) shows the results in tabs.
+
+#include "TnDMPowerParamTab.h"
+
+#include <QHash>
+#include <functional>
+#include <map>
+#include <QPointer>
+
+class TnClientDataSet;
+class TnFrameConsultaBen;
+struct TResultadoSQL;
+
+class TVexaDPConsultaBen : public TnDMPowerParamTab
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPConsultaBen(QObject *parent = nullptr);
+    ~TVexaDPConsultaBen() override;
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void DepoisConfigurar(QObject *form) override;
+    void ValidarDado() override;
+    void Executar() override;
+    // Exports the dataset of the tab the user is looking at.
+    void ExportarGridClick(QObject *sender) override;
+    // Opens the merged source under the cursor in the asset register.
+    void DGGridDBClick(QObject *sender);
+
+    TnFrameConsultaBen *Frame() const { return FFrameConsultaBem; }
+    // The tab "Informações" that holds the frame.
+    TnTabProcesso *TabLancamento() const { return FTabLancamento; }
+    // The result datasets, by their names.
+    TnClientDataSet *DataSet(const QString &nome) const;
+
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
+    };
+
+private:
+    // The name of the tab shown (the inner one for the tabs holding tabs).
+    QString GetActivePage() const;
+    void AtribuirDataSet();
+    void DesabilitarControles();
+    void HabilitarControles();
+    void LimparDadosBem();
+    void CarregarDadosBem();
+    void CarregarInfoBem();
+    void CarregarAlocacoes();
+    void CarregarConfiguracoes();
+    void CarregarEncargos();
+    void CarregarTransferencias();
+    void CarregarBaixa();
+    void CarregarAglutinados();
+    void CarregarCreditosDACON();
+    void CarregarDocumentosFiscais();
+    void CarregarValoresDocumentosFiscais();
+    // Appends the rows of a select bound to the asset code to the dataset.
+    void Carregar(TnClientDataSet *ds, const QString &sql);
+
+    TParams FParams;
+    QPointer<TnFrameConsultaBen> FFrameConsultaBem;
+    TnTabProcesso *FTabLancamento = nullptr;
+    QList<TnClientDataSet *> FListaCds;
+    QHash<QString, TnClientDataSet *> FCdsEncargos;
+    QHash<int, TnClientDataSet *> FCdsConfiguracao;
+};
