@@ -152,6 +152,28 @@ void RazaoContaAno(benchmark::State &state)
     state.counters["linhas"] = double(linhas);
 }
 
+// Each of the ledger's statements read alone (argument: its position).
+void Declaracao(benchmark::State &state)
+{
+    TVexaDPRazaoContaCtb razao;
+    razao.Criar();
+    for (const auto &[alias, valor] : QList<QPair<QString, QString>>{
+             {"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoEncargo", "0"}})
+        razao.Param(alias)->SetAsString(valor);
+    razao.ValidarDado();
+    const QString sql[] = {razao.GetSQLSaldoAnterior(), razao.GetSQLSaldoAtual(),     razao.GetSQLEncargos(),
+                           razao.GetSQLAcrescimos(),    razao.GetSQLBaixas(),         razao.GetSQLTransfSaidas(),
+                           razao.GetSQLEntradaTransf()};
+    qint64 linhas = 0;
+    for (auto _ : state) {
+        linhas = 0;
+        for (TLeitorSQL l(sql[state.range(0)], razao.Valores()); l.Proxima();)
+            ++linhas;
+    }
+    state.counters["linhas"] = double(linhas);
+}
+
+BENCHMARK(Declaracao)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(RazaoContaAno)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 

@@ -202,11 +202,11 @@ QString TVexaDPRazao::SQLSaldoValores(bool anterior) const
                       .arg(L, PegarCamposPlano(), ValorLivro,
                            ValorBaixadoLivro(QStringLiteral("BX.VALOR"), QStringLiteral("BX.QUANTIDADE")), data)
                   + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"));
-    sql += anterior ? QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
-                                     "TRA.CODIGOBEMCONTACONTABIL ")
-                    : QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
-                                     "TRA.CODIGOBEMCONTACONTABIL and (TRA.CODIGOCONTROLETRANSF is null or "
-                                     "TRA.DATATRANSF >= :DF) ");
+    // The opening balance keeps an allocation transferred away on or after the
+    // start; the closing one reads the allocations in force by their dates alone.
+    if (anterior)
+        sql += QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
+                              "TRA.CODIGOBEMCONTACONTABIL ");
     sql += QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, SUM(VALOR) as VALOR, SUM(QUANTIDADE) as QUANTIDADE "
                           "from PATBAIXABEMCONTACONTABIL where DATABAIXA <= %1 group by CODIGOBEMCONTACONTABIL) BX "
                           "on BX.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
@@ -232,37 +232,6 @@ QString TVexaDPRazao::GetSQLSaldoAnterior() const
 QString TVexaDPRazao::GetSQLSaldoAtual() const
 {
     return SQLSaldoValores(false);
-}
-
-// The signed sum of the book's charges whose period ended before the start
-// (opening) or by the end: charges of the month, transfer and opening balances
-// add, write-offs and transfers out subtract.
-QString TVexaDPRazao::SQLSaldoEncargos(bool anterior) const
-{
-    const QString L = GetCodigoLocal();
-    return QStringLiteral("select ENC.CODIGOESTAB, ENC.%1 as CODIGOLOCAL, %2, SUM(cast(ENC.VALOR * CASE WHEN "
-                          "ENC.TIPOENCARGO IN (1, 5, 6) THEN 1 ELSE -1 END as numeric(15,6))) as VALOR, "
-                          "cast(%3 as Date) as DATA, ENC.CONTACTB "
-                          "from PATENCCONTACONTABIL ENC join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM "
-                          "join %4 PLA on PLA.CODIGOEMPRESA = PB.CODIGOEMPRESA and PLA.%1 = ENC.%1 "
-                          "where PB.CODIGOEMPRESA = :E ")
-               .arg(L, PegarCamposPlano(), anterior ? QStringLiteral(":DA") : QStringLiteral(":DF"), GetTabelaPlano())
-        + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
-        + QStringLiteral(" and ENC.DATAFINAL %1 and ENC.TIPODEPRECIACAO %2 and ENC.TIPOCONFIGURACAO = %3 "
-                         "group by ENC.CODIGOESTAB, ENC.%4, PLA.%5, PLA.%6, PLA.%7, ENC.CONTACTB")
-              .arg(anterior ? QStringLiteral("< :DI") : QStringLiteral("<= :DF"), Livro())
-              .arg(FTipoConfiguracao)
-              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
-}
-
-QString TVexaDPRazao::GetSQLSaldoAnteriorEnc() const
-{
-    return SQLSaldoEncargos(true);
-}
-
-QString TVexaDPRazao::GetSQLSaldoAtualEnc() const
-{
-    return SQLSaldoEncargos(false);
 }
 
 // Acquisitions: the allocations starting on the acquisition date of the assets
@@ -335,68 +304,71 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
-// The book's charges of the period by type, unsigned.
+// The book's charges whose period ended by the end date, per branch, entry,
+// account, period end and type: the run takes from one reading the opening
+// balance (ended before the start), the closing balance and the charges of the
+// period. Summed before the entry's description is joined.
 QString TVexaDPRazao::GetSQLEncargos() const
 {
     const QString L = GetCodigoLocal();
-    return QStringLiteral("select ENC.CODIGOESTAB, ENC.%1 as CODIGOLOCAL, %2, cast(SUM(ENC.VALOR) as numeric(15,6)) as "
-                          "VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, ENC.TIPOENCARGO from PATENCCONTACONTABIL ENC "
-                          "join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM ")
-               .arg(L, PegarCamposPlano())
-        + PegarJoinPlano(QStringLiteral("ENC")) + QStringLiteral(" where PB.CODIGOEMPRESA = :E ")
+    return QStringLiteral("select E.CODIGOESTAB, E.CODIGOLOCAL, %1, cast(E.VALOR as numeric(15,6)) as VALOR, E.DATA, "
+                          "E.CONTACTB, E.TIPOENCARGO from (select ENC.CODIGOESTAB, ENC.%2 as CODIGOLOCAL, "
+                          "PB.CODIGOEMPRESA, SUM(ENC.VALOR) as VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, "
+                          "ENC.TIPOENCARGO from PATENCCONTACONTABIL ENC join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM "
+                          "where PB.CODIGOEMPRESA = :E ")
+               .arg(PegarCamposPlano(), L)
         + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
-        + QStringLiteral(" and ENC.DATAFINAL between :DI and :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2 "
-                         "group by ENC.CODIGOESTAB, ENC.%3, ENC.DATAFINAL, ENC.TIPOENCARGO, ENC.CONTACTB, PLA.%4, "
-                         "PLA.%5, PLA.%6 order by ENC.DATAFINAL")
+        + QStringLiteral(" and ENC.DATAFINAL <= :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2 "
+                         "group by ENC.CODIGOESTAB, ENC.%3, PB.CODIGOEMPRESA, ENC.DATAFINAL, ENC.TIPOENCARGO, "
+                         "ENC.CONTACTB) E join %4 PLA on PLA.CODIGOEMPRESA = E.CODIGOEMPRESA and PLA.%3 = E.CODIGOLOCAL "
+                         "order by E.DATA")
               .arg(Livro())
               .arg(FTipoConfiguracao)
-              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+              .arg(L, GetTabelaPlano());
 }
 
 // ---- Run --------------------------------------------------------------------------------
 
-void TVexaDPRazao::Ler(const QString &sql,
-                       const std::function<void(const TMapValores &, int tipoEncargo)> &linha) const
+std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::Ler(const QString &sql) const
 {
-    // A statement's rows are gathered first: the descriptions they need are read
-    // on the same connection.
-    struct TLida {
-        TMapValores Valores;
-        int TipoEncargo;
-    };
-    std::vector<TLida> lidas;
-    {
-        TLeitorSQL l(sql, Valores());
-        const bool temTipo = l.Colunas() > cTipoEncargo;
-        while (l.Proxima()) {
-            TLida r;
-            r.Valores.CodigoEstab = l.Inteiro(cCodigoEstab);
-            r.Valores.CodigoLocal = l.Inteiro(cCodigoLocal);
-            r.Valores.Descricao = l.Texto(cDescricao);
-            r.Valores.Classificacao = l.Texto(cClassificacao);
-            r.Valores.Valor = l.Real(cValor);
-            r.Valores.Data = l.Data(cData);
-            r.Valores.ContaCtb = l.Inteiro(cContaCtb);
-            r.TipoEncargo = temTipo ? int(l.Inteiro(cTipoEncargo)) : 0;
-            lidas.push_back(std::move(r));
-        }
+    std::vector<TLinhaLida> lidas;
+    TLeitorSQL l(sql, Valores());
+    const bool temTipo = l.Colunas() > cTipoEncargo;
+    while (l.Proxima()) {
+        TLinhaLida r;
+        r.Valores.CodigoEstab = l.Inteiro(cCodigoEstab);
+        r.Valores.CodigoLocal = l.Inteiro(cCodigoLocal);
+        r.Valores.Descricao = l.Texto(cDescricao);
+        r.Valores.Classificacao = l.Texto(cClassificacao);
+        r.Valores.Valor = l.Real(cValor);
+        r.Valores.Data = l.Data(cData);
+        r.Valores.ContaCtb = l.Inteiro(cContaCtb);
+        r.TipoEncargo = temTipo ? int(l.Inteiro(cTipoEncargo)) : 0;
+        lidas.push_back(std::move(r));
     }
-    for (const TLida &r : lidas)
-        linha(r.Valores, r.TipoEncargo);
+    return lidas;
 }
 
-void TVexaDPRazao::GerarSaldos(TMontadorRazao &m) const
+// Charges of the month (1), transfer balances (5) and opening balances (6) add
+// to the balance; write-offs (2, 3, 7) and transfers out (4) subtract.
+static double Sinal(int tipoEncargo)
 {
-    struct TSaldo {
-        QString Sql;
-        int Origem, Operacao;
-    };
-    const TSaldo saldos[] = {{GetSQLSaldoAnterior(), toValoresNormais, VexaRazao::opSaldoAnterior},
-                             {GetSQLSaldoAtual(), toValoresNormais, VexaRazao::opSaldoAtual},
-                             {GetSQLSaldoAnteriorEnc(), toEncargos, VexaRazao::opSaldoAnterior},
-                             {GetSQLSaldoAtualEnc(), toEncargos, VexaRazao::opSaldoAtual}};
-    for (const TSaldo &s : saldos)
-        Ler(s.Sql, [&](const TMapValores &v, int) { m.Saldo(s.Origem, s.Operacao, v); });
+    return tipoEncargo == 1 || tipoEncargo == 5 || tipoEncargo == 6 ? 1.0 : -1.0;
+}
+
+void TVexaDPRazao::GerarSaldos(TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const
+{
+    for (const TLinhaLida &r : Ler(GetSQLSaldoAnterior()))
+        m.Saldo(toValoresNormais, VexaRazao::opSaldoAnterior, r.Valores);
+    for (const TLinhaLida &r : Ler(GetSQLSaldoAtual()))
+        m.Saldo(toValoresNormais, VexaRazao::opSaldoAtual, r.Valores);
+    for (const TLinhaLida &r : encargos) {
+        TMapValores assinado = r.Valores;
+        assinado.Valor *= Sinal(r.TipoEncargo);
+        if (r.Valores.Data < FParams.pDataInicial)
+            m.Saldo(toEncargos, VexaRazao::opSaldoAnterior, assinado);
+        m.Saldo(toEncargos, VexaRazao::opSaldoAtual, assinado);
+    }
     m.InserirSaldos();
 }
 
@@ -407,13 +379,15 @@ void TVexaDPRazao::GerarValoresNormais(TMontadorRazao &m) const
                                                   {GetSQLTransfSaidas(), VexaRazao::opSaidaTransf},
                                                   {GetSQLEntradaTransf(), VexaRazao::opEntradaTransf}};
     for (const auto &[sql, operacao] : movimentos)
-        Ler(sql, [&, operacao](const TMapValores &v, int) { m.Movimento(toValoresNormais, operacao, v); });
+        for (const TLinhaLida &r : Ler(sql))
+            m.Movimento(toValoresNormais, operacao, r.Valores);
 }
 
-void TVexaDPRazao::GerarEncargos(TMontadorRazao &m) const
+void TVexaDPRazao::GerarEncargos(TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const
 {
-    Ler(GetSQLEncargos(),
-        [&](const TMapValores &v, int tipo) { m.Movimento(toEncargos, VexaRazao::GetOperacao(tipo), v); });
+    for (const TLinhaLida &r : encargos)
+        if (r.Valores.Data >= FParams.pDataInicial)
+            m.Movimento(toEncargos, VexaRazao::GetOperacao(r.TipoEncargo), r.Valores);
 }
 
 QString TVexaDPRazao::GetApelidoEstab(qint64 estab)
@@ -481,10 +455,11 @@ void TVexaDPRazao::Executar()
                      {.ApelidoEstab = [this](qint64 e) { return GetApelidoEstab(e); },
                       .DescricaoConta = [this](qint64 c) { return GetDescricaoConta(c); },
                       .TextoContaWeb = [this](qint64 c) { return BuscaDadosContaCTB(c); }});
-    GerarSaldos(m);
+    const std::vector<TLinhaLida> encargos = Ler(GetSQLEncargos());
+    GerarSaldos(m, encargos);
     if (!FGerarSomenteSaldos) {
         GerarValoresNormais(m);
-        GerarEncargos(m);
+        GerarEncargos(m, encargos);
     }
 
     nClientDataSet->DisableControls();

@@ -16,10 +16,9 @@
 #include <QDate>
 #include <QHash>
 
-namespace VexaRazao {
-struct TMapValores;
-class TMontadorRazao;
-} // namespace VexaRazao
+#include "VexaRazaoLinhas.h"
+
+#include <vector>
 
 class TVexaDPRazao : public TnDMPowerParamGrid {
     Q_OBJECT
@@ -55,8 +54,6 @@ public:
     // they bind (Valores).
     QString GetSQLSaldoAnterior() const;
     QString GetSQLSaldoAtual() const;
-    QString GetSQLSaldoAnteriorEnc() const;
-    QString GetSQLSaldoAtualEnc() const;
     QString GetSQLAcrescimos() const;
     QString GetSQLBaixas() const;
     QString GetSQLTransfSaidas() const;
@@ -97,16 +94,23 @@ private:
     QString FiltroEstab(const QString &alias) const;
     QString Livro() const;
     QString SQLSaldoValores(bool anterior) const;
-    QString SQLSaldoEncargos(bool anterior) const;
 
-    void Ler(const QString &sql, const std::function<void(const VexaRazao::TMapValores &, int tipoEncargo)> &linha) const;
-    void GerarSaldos(VexaRazao::TMontadorRazao &m) const;
+    // A statement's rows, read before the descriptions they need are looked up
+    // on the same connection.
+    struct TLinhaLida;
+    std::vector<TLinhaLida> Ler(const QString &sql) const;
+    void GerarSaldos(VexaRazao::TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const;
     void GerarValoresNormais(VexaRazao::TMontadorRazao &m) const;
-    void GerarEncargos(VexaRazao::TMontadorRazao &m) const;
+    void GerarEncargos(VexaRazao::TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const;
 
     QString GetApelidoEstab(qint64 estab);
     QString GetDescricaoConta(qint64 conta);
     QString BuscaDadosContaCTB(qint64 conta);
+
+    struct TLinhaLida {
+        VexaRazao::TMapValores Valores;
+        int TipoEncargo = 0;
+    };
 
     VexaRazaoConsts::TTipoDepreciacao FTipoDepreciacao = VexaRazaoConsts::tdFiscal;
     int FTipoConfiguracao = 1;
