@@ -65,6 +65,11 @@ public:
     static void AtualizarTotalmenteDepreciados(int codigoEmpresa, const QDate &data);
     static void AtualizarTotalmenteDepreciadosBem(qint64 codigoBem, const QDate &data);
 
+    // The fiscal module's CIAP records (LCTOBEM) of a converted company point to
+    // the assets their items became (the conversion log); raises for a company
+    // that was not converted.
+    static void AtualizarBensCIAPFiscal(int codigoEmpresa);
+
     // ---- Predicates ---------------------------------------------------------------
     // Raises when the asset is not the company's.
     static void VerificaSeBemPertenceEmpresa(qint64 codigoBem, int codigoEmpresa);

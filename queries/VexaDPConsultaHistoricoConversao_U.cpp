@@ -1,0 +1,167 @@
+#include "VexaDPConsultaHistoricoConversao_U.h"
+
+#include "EnErro.h"
+#include "Ndialogs.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "Nutilinclusao.h"
+#include "TVexaServicos.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
+#include "TnField.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaHistoricoConversao);
+
+TVexaDPConsultaHistoricoConversao::TVexaDPConsultaHistoricoConversao(QObject *parent)
+    : TnDMPowerParamGrid(
+          {.Caption = QStringLiteral("Consulta do Histórico de Conversão"),
+           .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
+                      .Caption = QStringLiteral("Consulta do Histórico de Conversão"),
+                      .Ordem = 160}},
+           .Parametros = {[this] {
+                              TnParametro p = Nparametros::Empresa(&FParams.pCodigoEmpresa);
+                              p.Caption = QStringLiteral("Empresa");
+                              p.Dica = QStringLiteral("Informe o código das empresas a serem analisadas");
+                              return p;
+                          }(),
+                          [this] {
+                              TnParametro p = Nparametros::Filiais(&FParams.pCodigoEstab);
+                              p.Caption = QStringLiteral("Filial");
+                              p.Requerido = false;
+                              p.Dica = QStringLiteral("Informe o código das filiais a serem analisadas");
+                              return p;
+                          }()},
+           .Resultados =
+               {{.Nome = QStringLiteral("nClientDataSet"),
+                 .Colunas =
+                     {{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftInteger, .Visivel = false},
+                      {.Nome = QStringLiteral("CodigoEstab"),
+                       .Tipo = ftInteger,
+                       .Rotulo = QStringLiteral("Estabelecimento")},
+                      {.Nome = QStringLiteral("DataConversao"),
+                       .Tipo = ftDate,
+                       .Rotulo = QStringLiteral("Data Conversão")},
+                      {.Nome = QStringLiteral("CodigoPatrimonioObjCtb"),
+                       .Tipo = ftFloat,
+                       .Rotulo = QStringLiteral("Antigo Código")},
+                      {.Nome = QStringLiteral("CodigoBem"),
+                       .Tipo = ftFloat,
+                       .Rotulo = QStringLiteral("Chave do Lançamento")},
+                      {.Nome = QStringLiteral("Numero"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Número do Bem")},
+                      {.Nome = QStringLiteral("Adicao"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Adição")},
+                      {.Nome = QStringLiteral("NumeroChapeira"),
+                       .Tamanho = 15,
+                       .Rotulo = QStringLiteral("Número da Chapeira")},
+                      {.Nome = QStringLiteral("Descricao"), .Tamanho = 200, .Rotulo = QStringLiteral("Descrição")}}}}},
+          parent)
+{
+    TnClientDataSet *ds = nClientDataSet;
+    ds->SetLogChanges(false);
+    for (const char *campo : {"Numero", "Adicao"})
+        ds->FieldByName(QLatin1String(campo))->DisplayWidth = 5;
+    ds->FieldByName(QStringLiteral("NumeroChapeira"))->DisplayWidth = 15;
+    ds->FieldByName(QStringLiteral("Descricao"))->DisplayWidth = 200;
+    ds->SetIndexFieldNames(QStringLiteral("Numero;Adicao"));
+    // The grid's dataset is the history.
+    ds->setObjectName(QStringLiteral("cdsHistorico"));
+    AddObjeto(QStringLiteral("cdsHistorico"), ds);
+    nDBGrid.OnDblClick = [this] { AbrirCadastrodoBemClick(); };
+    struct TBotao {
+        const char *Nome, *Caption;
+        int Imagem;
+        Qt::KeyboardModifier Modificador;
+        void (TVexaDPConsultaHistoricoConversao::*Passo)();
+    };
+    for (const TBotao &b : {TBotao{"AbrirCadastrodoBem", "Abrir Cadastro", 88, Qt::ControlModifier,
+                                   &TVexaDPConsultaHistoricoConversao::AbrirCadastrodoBemClick},
+                            TBotao{"AbrirCadastroAntigodoBem", "Abrir Cadastro Antigo", 87, Qt::ShiftModifier,
+                                   &TVexaDPConsultaHistoricoConversao::AbrirCadastroAntigodoBemClick}}) {
+        TnAction *a = AddAction(new TnAction());
+        a->Name = QLatin1String(b.Nome);
+        a->Caption = a->Hint = QString::fromUtf8(b.Caption);
+        a->ImageIndex = b.Imagem;
+        a->ShortCut = QKeyCombination(b.Modificador, Qt::Key_Return).toCombined();
+        a->SetControlaDireito(false);
+        a->OnExecute = [this, passo = b.Passo](TnAction *) { (this->*passo)(); };
+    }
+}
+
+void TVexaDPConsultaHistoricoConversao::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                         const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParamGrid::GerarPrincAction(lista, onExecute, modulos);
+    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
+        a->MenuSeparador = true;
+}
+
+QString TVexaDPConsultaHistoricoConversao::PegarSQLHistorico() const
+{
+    // The company is bound; the branches come only through FilterInterval's literals.
+    const QString estab = FParams.pCodigoEstab.trimmed().isEmpty()
+                              ? QString()
+                              : Nutilinclusao::FilterInterval(QStringLiteral("H.CODIGOESTAB"), FParams.pCodigoEstab);
+    return QStringLiteral("select H.CODIGOEMPRESA , H.CODIGOESTAB , H.CODIGOPATRIMONIOOBJCTB , H.DATA , P.NUMEROBEM , "
+                          "P.ADICAO , P.NUMEROCHAPEIRA , P.DESCRISAO , H.CODIGOBEM from pathistoricoconversao H join "
+                          "patbem P on P.CODIGOBEM = H.CODIGOBEM where H.CODIGOEMPRESA = :pCodigoEmpresa ") +
+           estab + QStringLiteral(" order by P.NUMEROBEM, P.ADICAO");
+}
+
+void TVexaDPConsultaHistoricoConversao::Executar()
+{
+    TnDMPowerParam::Executar();
+    TnClientDataSet *ds = nClientDataSet;
+    ds->EmptyDataSet();
+    const TResultadoSQL r = Nutildb::ConsultarSQL(PegarSQLHistorico(), QVariantList{FParams.pCodigoEmpresa});
+    ds->DisableControls();
+    for (const QVariantList &l : r.Linhas) {
+        ds->Append();
+        const struct {
+            const char *Campo;
+            int Coluna;
+        } campos[] = {{"CodigoEmpresa", 0},  {"CodigoEstab", 1}, {"CodigoPatrimonioObjCtb", 2},
+                      {"DataConversao", 3},  {"Numero", 4},      {"Adicao", 5},
+                      {"NumeroChapeira", 6}, {"Descricao", 7},   {"CodigoBem", 8}};
+        for (const auto &c : campos)
+            ds->FieldByName(QLatin1String(c.Campo))->SetValue(l.value(c.Coluna));
+        ds->Post();
+    }
+    ds->EnableControls();
+    ds->First();
+}
+
+void TVexaDPConsultaHistoricoConversao::AbrirCadastrodoBemClick()
+{
+    TnClientDataSet *ds = nClientDataSet;
+    if (ds->IsEmpty())
+        return;
+    TVexaServicos::AbrirDMPatBemParaCodigo(qint64(ds->FieldByName(QStringLiteral("CodigoBem"))->AsFloat()));
+}
+
+void TVexaDPConsultaHistoricoConversao::AbrirCadastroAntigodoBemClick()
+{
+    TnClientDataSet *ds = nClientDataSet;
+    if (ds->IsEmpty())
+        return;
+    const qint64 item = qint64(ds->FieldByName(QStringLiteral("CodigoPatrimonioObjCtb"))->AsFloat());
+    if (item == 0)
+        return;
+    auto *antigo = qobject_cast<TnDMClientDataSet *>(
+        Nutilform::CriarDM(QStringLiteral("TVexaDMPatrimonioObjCtb"), QString(), QStringLiteral("Consulta")));
+    if (!antigo)
+        throw EnErro(QStringLiteral("Classe não registrada: TVexaDMPatrimonioObjCtb"));
+    if (!antigo->TemForm())
+        antigo->CriarForm();
+    TnClientDataSet *itens = antigo->nClientDataSet();
+    const QString indice = QStringLiteral("CODIGOEMPRESA;CODIGOPATRIMONIOOBJCTB");
+    if (itens->IndexFieldNames() != indice)
+        itens->SetIndexFieldNames(indice);
+    itens->CancelRange();
+    const QVariantList chave{ds->FieldByName(QStringLiteral("CodigoEmpresa"))->AsInteger(), item};
+    itens->SetRange(chave, chave);
+    struct TCancelar {
+        TnClientDataSet *ds;
+        ~TCancelar() { ds->CancelRange(); }
+    } cancelar{itens};
+    Ndialogs::ExibirFormModal(antigo);
+}

@@ -1,0 +1,104 @@
+// The conversion log query: a company's log by asset number and addition, one
+// branch or all, a company that is not a number refused on its parameter, and
+// the old item register opened on one item.
+
+#include "Nprocesso.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "VexaDPConsultaHistoricoConversao_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace VexaTest;
+
+// Branch, date, old item and the asset's number, addition and plate, in an order
+// of their own: the list comes by number and addition.
+class HistoricoConversao : public TesteEsquema
+{
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{1, "Um"}, {2, "Dois"}});
+        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB"}, {{1, 1}, {1, 2}, {2, 1}});
+        const QList<QVariantList> linhas = {
+            {1, 2, D(1, 1, 2018), 301, 11, 3, 0, "C-3"}, {2, 1, D(1, 1, 2018), 101, 12, 1, 0, "C-1"},
+            {3, 1, D(2, 1, 2018), 102, 13, 1, 1, "C-1"}, {4, 2, D(1, 1, 2018), 201, 14, 2, 0, ""},
+            {5, 1, D(1, 1, 2018), 0, 15, 4, 0, "C-4"},
+        };
+        for (const QVariantList &l : linhas) {
+            Inserir("PATBEM", {{"CODIGOBEM", l[4]},
+                               {"CODIGOEMPRESA", 1},
+                               {"NUMEROBEM", l[5]},
+                               {"ADICAO", l[6]},
+                               {"NUMEROCHAPEIRA", l[7].toString().isEmpty() ? NuloTexto : l[7]},
+                               {"DESCRISAO", QStringLiteral("Bem %1").arg(l[4].toInt())}});
+            Inserir("PATHISTORICOCONVERSAO", {{"CODIGOHISTORICOCONVERSAO", l[0]},
+                                              {"CODIGOEMPRESA", 1},
+                                              {"CODIGOESTAB", l[1]},
+                                              {"DATA", l[2]},
+                                              {"CODIGOPATRIMONIOOBJCTB", l[3]},
+                                              {"CODIGOBEM", l[4]}});
+        }
+        // Another company's log stays out.
+        Inserir("PATBEM", {{"CODIGOBEM", 16}, {"CODIGOEMPRESA", 2}, {"NUMEROBEM", 1}});
+        Inserir("PATHISTORICOCONVERSAO",
+                {{"CODIGOHISTORICOCONVERSAO", 6}, {"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"CODIGOBEM", 16}});
+    }
+};
+
+TEST_F(HistoricoConversao, TodasAsFiliaisOuAsEscolhidasPorNumeroEAdicao)
+{
+    for (const char *vazio : {"", "   "})
+        ConferirExecucao(QStringLiteral("esperado/historico-conversao"),
+                         QStringLiteral("TVexaDPConsultaHistoricoConversao"),
+                         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                          {QStringLiteral("pCodigoEstab"), QLatin1String(vazio)}},
+                         {QStringLiteral("cdsHistorico")});
+    ConferirExecucao(QStringLiteral("esperado/historico-conversao-filial"),
+                     QStringLiteral("TVexaDPConsultaHistoricoConversao"),
+                     {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                      {QStringLiteral("pCodigoEstab"), QStringLiteral("2")}},
+                     {QStringLiteral("cdsHistorico")});
+}
+
+TEST_F(HistoricoConversao, EntradaDoMenuComSeparadorSoNoModulo12)
+{
+    TVexaDPConsultaHistoricoConversao q;
+    for (int modulo : {12, 4}) {
+        TnActionList lista;
+        q.GerarPrincAction(lista, TnNotifyAction(), {modulo});
+        const TnAction *a = lista.Find(QStringLiteral("actTVexaDPConsultaHistoricoConversao"));
+        EXPECT_EQ(a != nullptr, modulo == 12);
+        if (a)
+            EXPECT_TRUE(a->MenuSeparador);
+    }
+}
+
+TEST_F(HistoricoConversao, EmpresaQueNaoEhNumeroEhErroDoParametro)
+{
+    const auto r = ExecutarPorNome(QStringLiteral("TVexaDPConsultaHistoricoConversao"),
+                                   {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("x")}});
+    EXPECT_NE(r.Status, 0);
+    EXPECT_TRUE(QString(r.Erro + r.Mensagens).contains(QStringLiteral("Empresa"))) << QString(r.Erro + r.Mensagens).toStdString();
+}
+
+TEST_F(HistoricoConversao, CadastroAntigoDeCodigoZeroNaoAbreNada)
+{
+    TVexaDPConsultaHistoricoConversao q;
+    q.Criar();
+    q.Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+    ASSERT_TRUE(Nprocesso::ExecutarProcesso(q));
+    ASSERT_TRUE(q.nClientDataSet->Locate(QStringLiteral("CodigoBem"), 15.0));
+    // No class is asked for: without the old register this would raise.
+    EXPECT_EQ(ErroDe([&] { q.AbrirCadastroAntigodoBemClick(); }), SemErro);
+}
+
+} // namespace

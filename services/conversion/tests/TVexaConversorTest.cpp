@@ -1,0 +1,148 @@
+// The conversion of items into assets: the split of an item over its
+// allocations, and the conversion of the demo's company 2 (an addition, two
+// cost centres, a partial write-off, charges ended before the start), of a
+// company without items, and of two companies at once.
+
+#include "TVexaConversor.h"
+
+#include "TVexaServicos.h"
+#include "TnDMConexao.h"
+#include "TnTransacao.h"
+#include "VexaTestAmbiente.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+using namespace VexaConversao;
+
+namespace
+{
+
+QString Texto(const std::vector<TAlocacao> &r)
+{
+    QStringList s;
+    for (const TAlocacao &a : r)
+        s << QStringLiteral("%1/%2:%3x%4")
+                 .arg(a.CentroCusto)
+                 .arg(a.LocalFisico)
+                 .arg(a.Valor, 0, 'f', 2)
+                 .arg(a.Quantidade);
+    return s.join(QLatin1Char(' '));
+}
+
+TEST(Rateio, DivideValorEQuantidadePelasAlocacoesEmVigor)
+{
+    const struct {
+        const char *Caso;
+        std::vector<TParte> Centros, Locais;
+        const char *Esperado;
+    } casos[] = {
+        {"sem alocação", {}, {}, "0/0:100.00x3"},
+        {"um de cada", {{11, 100, 3}}, {{7, 100, 3}}, "11/7:100.00x3"},
+        {"dois centros", {{11, 60, 2}, {12, 40, 1}}, {{7, 100, 3}}, "11/7:60.00x2 12/7:40.00x1"},
+        {"terços: a sobra na última", {{1, 1, 1}, {2, 1, 1}, {3, 1, 1}}, {}, "1/0:33.33x1 2/0:33.33x1 3/0:33.34x1"},
+        {"dois por dois",
+         {{11, 50, 1}, {12, 50, 2}},
+         {{7, 25, 1}, {8, 75, 2}},
+         "11/7:25.00x0.333333 11/8:75.00x0.666667 12/7:25.00x0.666667 12/8:75.00x1.33333"},
+    };
+    for (const auto &c : casos) {
+        const double valor = QLatin1String(c.Caso).startsWith(QLatin1String("dois por")) ? 200 : 100;
+        EXPECT_EQ(Texto(Ratear(valor, 3, c.Centros, c.Locais)), QLatin1String(c.Esperado)) << c.Caso;
+    }
+}
+
+class Conversor : public TesteEsquemaDemo
+{
+protected:
+    static QList<qint64> Converter(int empresa)
+    {
+        TnTransacao t;
+        TVexaConversor conversor(empresa, QString(), D(1, 1, 2018));
+        conversor.Executar(D(1, 1, 2018));
+        t.Commit();
+        return conversor.ListaProcessados();
+    }
+};
+
+TEST_F(Conversor, ConverteOsItensDaEmpresa2EmBens)
+{
+    // A charge of the sold truck's remainder, computed on both trucks: half of it is the remainder's.
+    Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 2},
+                                 {"CODIGOPATRIMONIOOBJCTB", 207},
+                                 {"CONTACTB", 203},
+                                 {"DATAINICIAL", D(1, 12, 2017)},
+                                 {"DATAFINAL", D(31, 12, 2017)},
+                                 {"VALORENCARGO", 1500.00},
+                                 {"VALORPATRIMONIO", 90000.00},
+                                 {"CODIGOESTAB", 2}});
+    EXPECT_EQ(Converter(2), (QList<qint64>{201, 202, 203, 206, 207, 205}));
+    EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, H.CODIGOESTAB, H.DATA, B.NUMEROBEM, B.ADICAO, B.DATAAQUISICAO, "
+                     "B.QUANTIDADE, B.VALOR, B.DESCRISAO, B.NUMEROCHAPEIRA from PATHISTORICOCONVERSAO H join PATBEM B "
+                     "on B.CODIGOBEM = H.CODIGOBEM where H.CODIGOEMPRESA = 2 order by B.NUMEROBEM, B.ADICAO"),
+              "201|1|2018-01-01|1|0|2015-03-10|1|50000|Torno mecânico da oficina de manutenção|SA-0201\n"
+              "202|1|2018-01-01|1|1|2016-06-01|1|8000|Reforma do torno mecânico|SA-0202\n"
+              "203|1|2018-01-01|2|0|2016-01-15|10|20000|Estantes do almoxarifado|SA-0203\n"
+              "206|1|2018-01-01|3|0|2012-01-05|1|120000|Terreno do pátio de Lages|SA-0206\n"
+              "207|2|2018-01-01|4|0|2014-05-20|1|45000|Caminhões baú 3/4|SA-0204\n"
+              "205|2|2018-01-01|5|0|2017-02-10|5|15000|Notebooks da equipe de rotas|SA-0205");
+    const QString porItem = QStringLiteral(" from PATHISTORICOCONVERSAO H join %1 X on X.CODIGOBEM = H.CODIGOBEM where "
+                                           "H.CODIGOEMPRESA = 2 order by 1, 2");
+    EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, X.CODIGOCENTROCUSTO, X.CODIGOLOCALFISICO, X.CODIGOESTAB, "
+                     "X.CONTACTB, X.DATAINICIAL, X.DATAFINAL, X.QUANTIDADE, X.VALOR, X.VALORSOCIETARIO" +
+                     porItem.arg(QStringLiteral("PATBEMCONTACONTABIL"))),
+              "201|23|7|1|201|2015-03-10|null|1|50000|50000\n"
+              "202|23|7|1|201|2016-06-01|null|1|8000|8000\n"
+              "203|11|3|1|202|2016-01-15|null|6|12000|12000\n"
+              "203|12|3|1|202|2016-01-15|null|4|8000|8000\n"
+              "205|31|16|2|204|2017-02-10|null|5|15000|15000\n"
+              "206|11|3|1|206|2012-01-05|null|1|120000|120000\n"
+              "207|32|16|2|203|2014-05-20|null|1|45000|45000");
+    // The remainder's accumulated charge: its own plus half the charge of December.
+    EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, X.TIPODEPRECIACAO, X.DATAINICIAL, X.PERCENTUALENCARGO, "
+                     "X.ENCARGOACUMULADO, X.CONTACTBENCARGO" +
+                     porItem.arg(QStringLiteral("PATCFGBEM"))),
+              "201|1|2018-01-01|10|13750|301\n202|1|2018-01-01|10|1266.67|301\n203|1|2018-01-01|10|3833.33|302\n"
+              "205|1|2018-01-01|20|2750|304\n206|1|2018-01-01|0|0|null\n207|1|2018-01-01|20|33000|303");
+    EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, X.SEQ, X.TIPODACONCREDITO, X.VALOROPERACAO" +
+                     porItem.arg(QStringLiteral("PATCFGDACON"))),
+              "201|1|1|50000\n202|1|1|8000\n203|1|2|20000\n205|1|2|15000\n206|1|1|120000\n207|1|6|45000");
+    // Charges from January 2018 after the opening balance of the accumulated charge (kind 6), credit
+    // instalments of the rules, the posted year per branch.
+    EXPECT_EQ(Linhas("select E.TIPOENCARGO = 6, min(E.DATAINICIAL) from PATENCCONTACONTABIL E join PATBEM B on "
+                     "B.CODIGOBEM = E.CODIGOBEM where B.CODIGOEMPRESA = 2 group by E.TIPOENCARGO = 6 order by 1"),
+              "0|2018-01-01\n1|2017-12-31");
+    EXPECT_GT(Valor("select count(*) from PATCREDITODACON C join PATBEM B on B.CODIGOBEM = C.CODIGOBEM where "
+                    "B.CODIGOEMPRESA = 2")
+                  .toInt(),
+              0);
+    EXPECT_EQ(Linhas("select CODIGOESTAB, DATAINICIAL, DATAFINAL from PATPERIODOCONTABILIZADO where CODIGOEMPRESA = 2 "
+                     "order by 1"),
+              "1|2017-01-01|2017-12-31\n2|2017-01-01|2017-12-31");
+}
+
+TEST_F(Conversor, EmpresaSemItensGanhaUmRegistroDeCodigosZero)
+{
+    const int empresa = Valor("select max(CODIGOEMPRESA) from CFGEMPRESAPAT where CODIGOEMPRESA <> 2 and not exists "
+                              "(select 1 from PATRIMONIOOBJCTB I where I.CODIGOEMPRESA = CFGEMPRESAPAT.CODIGOEMPRESA)")
+                            .toInt();
+    ASSERT_GT(empresa, 0);
+    EXPECT_TRUE(Converter(empresa).isEmpty());
+    EXPECT_EQ(Linhas("select CODIGOESTAB, CODIGOPATRIMONIOOBJCTB, CODIGOBEM, DATA from PATHISTORICOCONVERSAO where "
+                     "CODIGOEMPRESA = :E",
+                     {empresa}),
+              "0|0|0|2018-01-01");
+}
+
+TEST_F(Conversor, EmpresaSemConfiguracaoEhRecusadaSemGravarNada)
+{
+    Sql("delete from CFGEMPRESAPAT where CODIGOEMPRESA = 2");
+    EXPECT_TRUE(ErroDe([] { Converter(2); }).Houve);
+    EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOEMPRESA = 2").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from PATHISTORICOCONVERSAO").toInt(), 0);
+}
+
+} // namespace
