@@ -29,19 +29,8 @@ constexpr int Contas = 5;
 void GerarBens(TnDMConexao &c)
 {
     TnTransacao t(&c);
+    GerarEmpresaComContas(c, 201, Contas);
     {
-        TnBulkInsert empresa(QStringLiteral("EMPRESA"), {"CODIGOEMPRESA", "NOMEEMPRESA"}, &c);
-        empresa.Adicionar({1, QStringLiteral("Empresa")});
-        empresa.Finalizar();
-        TnBulkInsert estab(QStringLiteral("ESTAB"), {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB"}, &c);
-        estab.Adicionar({1, 1, QStringLiteral("Matriz"), QStringLiteral("Matriz")});
-        estab.Adicionar({1, 2, QStringLiteral("Filial"), QStringLiteral("Filial")});
-        estab.Finalizar();
-        TnBulkInsert plano(QStringLiteral("PLANOESPEC"),
-                           {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA"}, &c);
-        for (int conta = 201; conta < 201 + Contas; ++conta)
-            plano.Adicionar({1, conta, QStringLiteral("1.2.3.%1").arg(conta), QStringLiteral("Imobilizado"), 2});
-        plano.Finalizar();
         TnBulkInsert pessoa(QStringLiteral("PESSOA"), {"CODIGOPESSOA", "NOMEPESSOA"}, &c);
         pessoa.Adicionar({1, QStringLiteral("Fornecedor")});
         pessoa.Finalizar();

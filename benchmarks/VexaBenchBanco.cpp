@@ -161,3 +161,19 @@ const QStringList &ColunasConfiguracaoGerada()
                                      "PERCENTUALENCARGO", "VIDAUTIL",      "ENCARGOACUMULADO"};
     return colunas;
 }
+
+void GerarEmpresaComContas(TnDMConexao &c, int primeiraConta, int contas)
+{
+    TnBulkInsert empresa(QStringLiteral("EMPRESA"), {"CODIGOEMPRESA", "NOMEEMPRESA"}, &c);
+    empresa.Adicionar({1, QStringLiteral("Empresa")});
+    empresa.Finalizar();
+    TnBulkInsert estab(QStringLiteral("ESTAB"), {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB"}, &c);
+    estab.Adicionar({1, 1, QStringLiteral("Matriz"), QStringLiteral("Matriz")});
+    estab.Adicionar({1, 2, QStringLiteral("Filial"), QStringLiteral("Filial")});
+    estab.Finalizar();
+    TnBulkInsert plano(QStringLiteral("PLANOESPEC"), {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA"},
+                       &c);
+    for (int conta = primeiraConta; conta < primeiraConta + contas; ++conta)
+        plano.Adicionar({1, conta, QStringLiteral("1.2.3.%1").arg(conta), QStringLiteral("Imobilizado"), 2});
+    plano.Finalizar();
+}

@@ -62,3 +62,7 @@ struct TLinhasTabela {
 TLinhasTabela LerLinhasTabela(const QString &tabela, const QString &condicao = QString());
 // The same reference over rows of several tables, written in one transaction.
 void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabelas, int linhasPorLote = 20000);
+
+// Company 1 with its branches 1 ("Matriz") and 2 ("Filial") and the fixed-asset
+// accounts primeiraConta .. primeiraConta + contas - 1, in the caller's transaction.
+void GerarEmpresaComContas(TnDMConexao &c, int primeiraConta, int contas);
