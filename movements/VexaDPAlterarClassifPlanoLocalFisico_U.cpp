@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-VEXA_REGISTRAR_CLASSE(TVexaDPAlterarClassifPlanoLocalFisico);
+VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarClassifPlanoLocalFisico);
 
 namespace
 {
@@ -97,50 +97,34 @@ QString NovaClassificacao(const QString &mascara, const QString &classificacao)
     return nova;
 }
 
+QList<TnParametro> ParametrosReestruturacao(TVexaDPAlterarClassifPlanoLocalFisico::TParams &p)
+{
+    QList<TnParametro> lista = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                 .Tipo = TnTipoParam::Lookup,
+                                 .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                 .Membro = &p.pCodigoEmpresa}};
+    for (int g = 1; g <= grupos; ++g)
+        lista << TnParametro{.Alias = QStringLiteral("pNewMascGrupo%1").arg(g),
+                             .Caption = QStringLiteral("Nova Máscara Grupo %1").arg(g),
+                             .Tipo = TnTipoParam::Texto,
+                             .Membro = &p.pNewMascGrupo[size_t(g - 1)]};
+    return lista;
+}
+
 } // namespace
 
-const QList<TnParametro> &TVexaDPAlterarClassifPlanoLocalFisico::Parametros()
+TVexaDPAlterarClassifPlanoLocalFisico::TVexaDPAlterarClassifPlanoLocalFisico(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Alterar Estrutura do Plano de Contas do Local Físico"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\90 Local Físico"),
+                                 .Caption = QStringLiteral("Alterar Estrutura do Plano de Contas do Local Físico"),
+                                 .Ordem = 10}},
+                      .Parametros = ParametrosReestruturacao(FParams),
+                      .ExibirMensagens = true,
+                      // The rows and the masks are written in a transaction of its own.
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = [] {
-        QList<TnParametro> p = {{.Alias = QStringLiteral("pCodigoEmpresa"),
-                                 .Tipo = TnTipoParam::Lookup,
-                                 .Dicionario = QStringLiteral("CODIGOEMPRESA")}};
-        for (int g = 1; g <= grupos; ++g)
-            p << TnParametro{.Alias = QStringLiteral("pNewMascGrupo%1").arg(g),
-                             .Caption = QStringLiteral("Nova Máscara Grupo %1").arg(g),
-                             .Tipo = TnTipoParam::Texto};
-        return p;
-    }();
-    return parametros;
-}
-
-TVexaDPAlterarClassifPlanoLocalFisico::TVexaDPAlterarClassifPlanoLocalFisico(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Alterar Estrutura do Plano de Contas do Local Físico");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPAlterarClassifPlanoLocalFisico::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // The rows and the masks are written in a transaction of its own.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPAlterarClassifPlanoLocalFisico::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                             const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\90 Local Físico"),
-                            .Caption = QStringLiteral("Alterar Estrutura do Plano de Contas do Local Físico"),
-                            .Ordem = 10}});
-}
-
-QString TVexaDPAlterarClassifPlanoLocalFisico::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
 }
 
 void TVexaDPAlterarClassifPlanoLocalFisico::Executar()
@@ -160,7 +144,7 @@ void TVexaDPAlterarClassifPlanoLocalFisico::Executar()
     QStringList condicoes;
     QVariantList valores{empresa};
     for (int g = 1; g <= grupos; ++g) {
-        QString nova = Param(QStringLiteral("pNewMascGrupo%1").arg(g))->AsString().trimmed();
+        QString nova = FParams.pNewMascGrupo[size_t(g - 1)].trimmed();
         if (nova.isEmpty())
             continue;
         if (nova.size() > 30)

@@ -7,8 +7,7 @@
 #include "TnDMPowerParam.h"
 
 #include <QString>
-
-struct TnParametro;
+#include <array>
 
 class TVexaDPAlterarClassifPlanoLocalFisico : public TnDMPowerParam
 {
@@ -16,11 +15,15 @@ class TVexaDPAlterarClassifPlanoLocalFisico : public TnDMPowerParam
 public:
     explicit TVexaDPAlterarClassifPlanoLocalFisico(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
+    struct TParams {
+        // Shown for the selection; the run works on the active company.
+        qint64 pCodigoEmpresa = 0;
+        // The new mask of each group (index 0: group 1); empty keeps the mask.
+        std::array<QString, 9> pNewMascGrupo;
+    };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void Executar() override;
-    void DataModuleCreate() override;
+
+private:
+    TParams FParams;
 };

@@ -7,7 +7,6 @@ class TVexaDPRelacBensTransfCentroCusto : public TVexaDPRelacBensTransf {
     Q_OBJECT
 public:
     explicit TVexaDPRelacBensTransfCentroCusto(QObject *parent = nullptr);
-    static const QList<TnParametro> &Parametros();
 
     QString GetCampoCodigoLocal() const override { return QStringLiteral("CODIGOCENTROCUSTO"); }
     QString GetTabelaTransf() const override { return QStringLiteral("PATTRANSFBEMCONTACONTABIL"); }

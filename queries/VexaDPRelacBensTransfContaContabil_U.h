@@ -7,7 +7,6 @@ class TVexaDPRelacBensTransfContaContabil : public TVexaDPRelacBensTransf {
     Q_OBJECT
 public:
     explicit TVexaDPRelacBensTransfContaContabil(QObject *parent = nullptr);
-    static const QList<TnParametro> &Parametros();
 
     QString GetCampoCodigoLocal() const override { return QStringLiteral("CONTACTB"); }
     QString GetTabelaTransf() const override { return QStringLiteral("PATTRANSFBEMCONTACONTABIL"); }

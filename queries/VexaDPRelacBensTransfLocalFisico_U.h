@@ -7,7 +7,6 @@ class TVexaDPRelacBensTransfLocalFisico : public TVexaDPRelacBensTransf {
     Q_OBJECT
 public:
     explicit TVexaDPRelacBensTransfLocalFisico(QObject *parent = nullptr);
-    static const QList<TnParametro> &Parametros();
 
     QString GetCampoCodigoLocal() const override { return QStringLiteral("CODIGOLOCALFISICO"); }
     QString GetTabelaTransf() const override { return QStringLiteral("PATTRANSFBEMCONTACONTABIL"); }

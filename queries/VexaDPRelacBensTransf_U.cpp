@@ -48,41 +48,38 @@ void DefinirSeNaoNulo(TnField *f, const TLeitorSQL &l, int coluna, const QVarian
         f->SetValue(valor);
 }
 
-} // namespace
-
-TVexaDPRelacBensTransf::TParams::TParams()
+// The panel of a concrete report: the dictionary of pCodigoLocal is its dimension's.
+QList<TnParametro> ParametrosTransferidos(const QString &dicionarioLocal, TVexaDPRelacBensTransf::TParams &p)
 {
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
-    Membro(QStringLiteral("pCodigoLocal"), pCodigoLocal);
-    Membro(QStringLiteral("pDataInicial"), pDataInicial);
-    Membro(QStringLiteral("pDataFinal"), pDataFinal);
-}
-
-QList<TnParametro> TVexaDPRelacBensTransf::ParametrosPainel(const QString &dicionarioLocal)
-{
-    const auto multipla = [](const char *alias, const QString &dicionario) {
+    const auto multipla = [](const char *alias, const QString &dicionario, QString *membro) {
         return TnParametro{.Alias = QLatin1String(alias), .Tipo = TnTipoParam::Lookup, .Dicionario = dicionario,
-                           .MultiplaSelecao = true};
+                           .MultiplaSelecao = true, .Membro = membro};
     };
     return {
         {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Data Inicial"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dicionario = QStringLiteral("DICDATA")},
+         .Requerido = true, .Dicionario = QStringLiteral("DICDATA"),
+         .Invalido = QStringLiteral("Valor inválido para Data Inicial"), .Membro = &p.pDataInicial},
         {.Alias = QStringLiteral("pDataFinal"), .Caption = QStringLiteral("Data Final"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dicionario = QStringLiteral("DICDATA")},
-        multipla("pCodigoEmpresa", QStringLiteral("CODIGOEMPRESA")),
-        multipla("pCodigoEstab", QStringLiteral("CODIGOESTAB")),
-        multipla("pCodigoLocal", dicionarioLocal),
+         .Requerido = true, .Dicionario = QStringLiteral("DICDATA"),
+         .Invalido = QStringLiteral("Valor inválido para Data Final"), .Membro = &p.pDataFinal},
+        multipla("pCodigoEmpresa", QStringLiteral("CODIGOEMPRESA"), &p.pCodigoEmpresa),
+        multipla("pCodigoEstab", QStringLiteral("CODIGOESTAB"), &p.pCodigoEstab),
+        multipla("pCodigoLocal", dicionarioLocal, &p.pCodigoLocal),
     };
 }
 
+} // namespace
+
 TVexaDPRelacBensTransf::TVexaDPRelacBensTransf(const QString &caption, const QString &dicionarioLocal,
                                                QObject *parent)
-    : TnDMPowerParam(parent), nClientDataSet(new TnClientDataSet(this)), nClientDataSetReg(new TnClientDataSet(this)),
+    : TnDMPowerParam({.Caption = caption,
+                      .Acoes = {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = caption, .Menu = false,
+                                 .Direito = false}},
+                      .Parametros = ParametrosTransferidos(dicionarioLocal, FParams)},
+                     parent),
+      nClientDataSet(new TnClientDataSet(this)), nClientDataSetReg(new TnClientDataSet(this)),
       cdsRelatorio(new TnClientDataSet(this))
 {
-    npqPowerParam->Caption = caption;
-    Nparametros::Declarar(*npqPowerParam, ParametrosPainel(dicionarioLocal));
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     nClientDataSetReg->setObjectName(QStringLiteral("nClientDataSetReg"));
     CriarCamposTransf(nClientDataSet, {{"CODIGOBEM", ftFloat, 0, "Chave do Lançamento"},
@@ -128,19 +125,9 @@ TVexaDPRelacBensTransf::TVexaDPRelacBensTransf(const QString &caption, const QSt
 
 TVexaDPRelacBensTransf::~TVexaDPRelacBensTransf() = default;
 
-void TVexaDPRelacBensTransf::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                              const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = npqPowerParam->Caption, .Menu = false,
-                            .Direito = false}});
-}
-
 void TVexaDPRelacBensTransf::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     bool ok = false;
     FCodigoEmpresa = FParams.pCodigoEmpresa.trimmed().toLongLong(&ok);
     if (!ok)

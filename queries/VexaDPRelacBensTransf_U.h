@@ -8,7 +8,6 @@
 //
 // Abstract: the dimension comes from the four getters of the concrete reports.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
@@ -29,13 +28,10 @@ public:
     virtual QString GetTabelaAlocacao() const = 0;
     virtual QString GetCampoChave() const = 0;
 
-    struct TParams : TDPParam {
+    struct TParams {
         QString pCodigoEmpresa, pCodigoEstab, pCodigoLocal;
         QDate pDataInicial, pDataFinal;
-        TParams();
     };
-    // The panel of a concrete report: its caption and the dictionary of pCodigoLocal.
-    static QList<TnParametro> ParametrosPainel(const QString &dicionarioLocal);
 
     void ValidarDado() override;
     void Executar() override;
@@ -44,9 +40,8 @@ public:
     QString GetSQLTransf() const;
 
 protected:
+    // A concrete report: its caption and the dictionary of pCodigoLocal.
     TVexaDPRelacBensTransf(const QString &caption, const QString &dicionarioLocal, QObject *parent);
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
 
 private:
     TParams FParams;

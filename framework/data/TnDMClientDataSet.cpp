@@ -353,8 +353,10 @@ void TnDMClientDataSet::AvaliarRegras(TnField *mudou)
                 continue;
             if (!r->Limpar.Vazia() && r->Limpar.AvaliarLogico(resolvedor) && !r->Campo->IsNull())
                 r->Campo->Clear();
+            // A proposed value follows the other fields it reads, not the user's own
+            // typing in the field; a forced value always holds.
             for (const TnExpressao *e : {&r->Valor, &r->Forcado})
-                if (!e->Vazia()) {
+                if (!e->Vazia() && (e == &r->Forcado || r->Campo != mudou)) {
                     const QVariant v = r->Campo->Converter(e->Avaliar(resolvedor));
                     if (v != r->Campo->Value())
                         r->Campo->SetValue(v);

@@ -1,0 +1,479 @@
+#include "VexaDPMovimentacaoGeral_U.h"
+
+#include "EnParam.h"
+#include "Nutil.h"
+#include "Nutilinclusao.h"
+#include "TLeitorSQL.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "TnRelatorio.h"
+
+#include <set>
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPMovimentacaoGeral);
+
+namespace VexaMovimentacaoGeral
+{
+
+namespace
+{
+
+const QString Compra = QStringLiteral("COMPRA");
+const QString TransfDestino = QStringLiteral("TRANSFERÊNCIA DESTINO");
+const QString TransfOrigem = QStringLiteral("TRANSFERÊNCIA ORIGEM");
+
+bool EhAquisicao(const QString &tipo)
+{
+    return tipo == Compra || tipo == TransfDestino;
+}
+
+bool EhBaixa(const QString &tipo)
+{
+    return tipo == QLatin1String("PERDA") || tipo == QLatin1String("VENDA") || tipo == QStringLiteral("DEVOLUÇÃO")
+           || tipo == TransfOrigem;
+}
+
+double Centavos(double v)
+{
+    return Nutil::RoundValor(v, 2);
+}
+
+} // namespace
+
+double TEncargosBem::AntesDe(const QDate &data) const
+{
+    double soma = Anteriores;
+    for (auto it = Periodo.begin(); it != Periodo.end() && it->first < data; ++it)
+        soma += it->second;
+    return soma;
+}
+
+double TEncargosBem::Entre(const QDate &inicio, const QDate &fim) const
+{
+    double soma = 0;
+    for (auto it = Periodo.lower_bound(inicio); it != Periodo.end() && it->first <= fim; ++it)
+        soma += it->second;
+    return soma;
+}
+
+TValores CalcularMovimento(const TMapDados &linha, double valorLivro, const TEncargosBem &encargos,
+                           const QDate &inicio, const QDate &fim)
+{
+    TValores v;
+    // What enters the allocation in the period had no balance at its start.
+    if (!EhAquisicao(linha.TIPO))
+        v.SaldoInicial = valorLivro - encargos.AntesDe(inicio);
+    if (EhAquisicao(linha.TIPO))
+        v.Aquisicoes = linha.VALOR;
+    else if (EhBaixa(linha.TIPO))
+        v.Baixas = linha.VALOR;
+    if (linha.TIPO == TransfOrigem) {
+        v.Depreciacao = encargos.Entre(inicio, linha.DATA);
+    } else if (linha.TIPO == TransfDestino) {
+        v.Depreciacao = encargos.Entre(linha.DATA, fim);
+        v.SaldoFinal = v.Aquisicoes - v.Baixas - encargos.AntesDe(fim);
+    } else {
+        v.Depreciacao = encargos.Entre(inicio, fim);
+    }
+    if (linha.TIPO != TransfDestino)
+        v.SaldoFinal = v.SaldoInicial + v.Aquisicoes - v.Baixas - v.Depreciacao;
+    return {Centavos(v.SaldoInicial), Centavos(v.Aquisicoes), Centavos(v.Baixas), Centavos(v.Depreciacao),
+            std::max(0.0, Centavos(v.SaldoFinal))};
+}
+
+TValores CalcularSemMovimento(double valorLivro, const TEncargosBem &encargos, const QDate &inicio, const QDate &fim)
+{
+    TValores v;
+    v.SaldoInicial = Centavos(valorLivro - encargos.AntesDe(inicio));
+    v.Depreciacao = Centavos(encargos.Entre(inicio, fim));
+    v.SaldoFinal = std::max(0.0, Centavos(v.SaldoInicial - v.Depreciacao));
+    return v;
+}
+
+} // namespace VexaMovimentacaoGeral
+
+namespace
+{
+
+TnColunaResultado ColunaValor(const char *nome, const char *rotulo)
+{
+    return {.Nome = QLatin1String(nome), .Tipo = ftFloat, .Rotulo = QString::fromUtf8(rotulo), .Formato = QStringLiteral("#,##0.00")};
+}
+
+QList<TnColunaResultado> ColunasMovimentacao()
+{
+    return {{.Nome = QStringLiteral("TIPOMOV"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Contas")},
+            {.Nome = QStringLiteral("CODIGOEMPRESA"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Empresa")},
+            {.Nome = QStringLiteral("CODIGOESTAB"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Filial")},
+            {.Nome = QStringLiteral("CODIGOBEM"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Chave do Lançamento")},
+            {.Nome = QStringLiteral("DESCRICAOBEM"), .Tamanho = 300, .Rotulo = QStringLiteral("Descrição")},
+            {.Nome = QStringLiteral("NUMEROBEM"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Número do Bem")},
+            {.Nome = QStringLiteral("NUMEROCHAPEIRA"), .Tamanho = 15, .Rotulo = QStringLiteral("Chapeira")},
+            {.Nome = QStringLiteral("DATAGARANTIA"), .Tipo = ftDate, .Rotulo = QStringLiteral("Garantia")},
+            {.Nome = QStringLiteral("CONTACTB"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Conta")},
+            {.Nome = QStringLiteral("DESCRICAOCONTACTB"), .Tamanho = 50, .Rotulo = QStringLiteral("Descrição da Conta")},
+            {.Nome = QStringLiteral("DATA"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data")},
+            ColunaValor("AQUISICOES", "Aquisições"),
+            ColunaValor("BAIXAS", "Baixas"),
+            ColunaValor("DEPRECIACAO", "Depreciação"),
+            ColunaValor("DEPRECIACAO_TOTALIZAR", "Depreciação"),
+            ColunaValor("SALDOINICIAL", "Saldo Inicial"),
+            ColunaValor("SALDOFINAL", "Saldo Final"),
+            ColunaValor("SALDOFINAL_TOTALIZAR", "Saldo Final"),
+            ColunaValor("PERCENTUALENCARGO", "% Encargo"),
+            ColunaValor("TAXAENCARGO", "Taxa Encargo")};
+}
+
+TnParametro MultiplaMov(const char *alias, const char *caption, const char *dicionario, QString *membro)
+{
+    return {.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption), .Tipo = TnTipoParam::Lookup,
+            .Dicionario = QLatin1String(dicionario), .MultiplaSelecao = true, .Membro = membro};
+}
+
+QString PeriodoMov(const QString &coluna)
+{
+    return coluna + QStringLiteral(" between :I and :F");
+}
+
+} // namespace
+
+TVexaDPMovimentacaoGeral::TVexaDPMovimentacaoGeral(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Movimentação Geral"),
+           .Acoes = {{.Categoria = QStringLiteral("Processos"), .Caption = QStringLiteral("Movimentação Geral"),
+                      .Menu = false, .Direito = false}},
+           .Parametros = {{.Alias = QStringLiteral("pModelo"), .Caption = QStringLiteral("Modelo"),
+                           .Tipo = TnTipoParam::Combo, .Requerido = true,
+                           .Lista = QStringLiteral("Analítico=1;Sintético=2"), .Padrao = QStringLiteral("1"),
+                           .Membro = &FParams.pModelo},
+                          {.Alias = QStringLiteral("pFormaDeprec"), .Caption = QStringLiteral("Forma de Depreciação"),
+                           .Tipo = TnTipoParam::Combo, .Requerido = true,
+                           .Lista = QStringLiteral("Fiscal=0;Societário=1;Valor Justo=2"), .Padrao = QStringLiteral("0"),
+                           .Membro = &FParams.pFormaDeprec},
+                          {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Data Inicial"),
+                           .Tipo = TnTipoParam::Data, .Requerido = true, .Dicionario = QStringLiteral("DICDATA"),
+                           .Invalido = QStringLiteral("Valor inválido para Data Inicial"),
+                           .Membro = &FParams.pDataInicial},
+                          {.Alias = QStringLiteral("pDataFinal"), .Caption = QStringLiteral("Data Final"),
+                           .Tipo = TnTipoParam::Data, .Requerido = true, .Dicionario = QStringLiteral("DICDATA"),
+                           .Invalido = QStringLiteral("Valor inválido para Data Final"), .Membro = &FParams.pDataFinal},
+                          MultiplaMov("pCodigoEmpresa", "", "CODIGOEMPRESA", &FParams.pCodigoEmpresa),
+                          MultiplaMov("pCodigoEstab", "", "CODIGOESTAB", &FParams.pCodigoEstab),
+                          MultiplaMov("pContaCtbImo", "Conta Contábil Imobilizado", "CONTACTBIMOB", &FParams.pContaCtbImo),
+                          MultiplaMov("pContaCtbInt", "Conta Contábil Intangível", "CONTACTB", &FParams.pContaCtbInt),
+                          {.Alias = QStringLiteral("pListarTaxaEncargo"), .Caption = QStringLiteral("Listar Taxa Encargo"),
+                           .Tipo = TnTipoParam::SimNao, .Requerido = true, .Padrao = QStringLiteral("0"),
+                           .Dica = QStringLiteral("Listar coluna Taxa Encargo"),
+                           .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = &FParams.pListarTaxaEncargo},
+                          {.Alias = QStringLiteral("pOrdem"), .Caption = QStringLiteral("Ordem"),
+                           .Tipo = TnTipoParam::Combo, .Requerido = true,
+                           .Lista = QStringLiteral("Código do Bem=1;Número Chapeira=2;Data Movimentação=3;Valor Saldo "
+                                                   "Final=4;Data Garantia=5;Número Bem=6"),
+                           .Padrao = QStringLiteral("1"), .Membro = &FParams.pOrdem}},
+           .Resultados = {{.Nome = QStringLiteral("cdsDados"), .Colunas = ColunasMovimentacao()},
+                          {.Nome = QStringLiteral("cdsSintetico"),
+                           .Colunas = {{.Nome = QStringLiteral("TIPOMOV"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Contas")},
+                                       {.Nome = QStringLiteral("CONTACTB"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Conta")},
+                                       {.Nome = QStringLiteral("DESCRICAOCONTACTB"), .Tamanho = 50,
+                                        .Rotulo = QStringLiteral("Descrição da Conta")},
+                                       ColunaValor("AQUISICOES", "Aquisições"), ColunaValor("BAIXAS", "Baixas"),
+                                       ColunaValor("DEPRECIACAO", "Depreciação"), ColunaValor("SALDOFINAL", "Saldo Final")}}}},
+          parent)
+{
+    cdsDados = qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsDados")));
+    cdsSintetico = qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsSintetico")));
+    for (TnClientDataSet *ds : {cdsDados, cdsSintetico})
+        ds->FieldByName(QStringLiteral("TIPOMOV"))->OnGetText = [](TnField *f, QString &texto, bool) {
+            texto = f->IsNull() ? QString() : f->AsInteger() == 1 ? QStringLiteral("Imobilizado") : QStringLiteral("Intangível");
+        };
+}
+
+void TVexaDPMovimentacaoGeral::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    if (FParams.pDataInicial > FParams.pDataFinal)
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("A data inicial deve ser menor que a final"));
+    FParams.pCodigoEmpresa = FParams.pCodigoEmpresa.trimmed();
+    FParams.pCodigoEstab = FParams.pCodigoEstab.trimmed();
+    FParams.pContaCtbImo = FParams.pContaCtbImo.trimmed();
+    FContaCtbInt = FParams.pContaCtbInt.trimmed();
+    if (FContaCtbInt.isEmpty())
+        FContaCtbInt = QStringLiteral("0");
+}
+
+QString TVexaDPMovimentacaoGeral::CondicaoLivro(const QString &p) const
+{
+    switch (FParams.pFormaDeprec) {
+    case 0:
+        return QStringLiteral(" and %1TIPODEPRECIACAO = 1 and %1TIPOCONFIGURACAO = 1").arg(p);
+    case 1:
+        return QStringLiteral(" and %1TIPODEPRECIACAO <> 1 and %1TIPOCONFIGURACAO = 1").arg(p);
+    default:
+        return QStringLiteral(" and %1TIPODEPRECIACAO <> 1 and %1TIPOCONFIGURACAO = 2").arg(p);
+    }
+}
+
+QString TVexaDPMovimentacaoGeral::FiltroSecao(int secao, const QString &coluna) const
+{
+    return Nutilinclusao::FilterInterval(coluna, secao == 1 ? FParams.pContaCtbImo : FContaCtbInt);
+}
+
+QString TVexaDPMovimentacaoGeral::GetSQLDados(int secao) const
+{
+    const QString colunas = QStringLiteral("D.CODIGOEMPRESA, D.CODIGOBEM, %1 as TIPO, %2 as DATA, D.CODIGOESTAB, "
+                                           "D.CONTACTB, D.VALOR");
+    const QString compras = QStringLiteral("select ") + colunas.arg(QStringLiteral("'COMPRA'"), QStringLiteral("D.DATAINICIAL"))
+                            + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBEM B on B.CODIGOBEM = D.CODIGOBEM and "
+                                             "B.DATAAQUISICAO = D.DATAINICIAL");
+    const QString baixas =
+        QStringLiteral("select ")
+        + colunas.arg(QStringLiteral("case B.TIPOBAIXA when 2 then 'PERDA' when 3 then 'VENDA' when 7 then 'DEVOLUÇÃO' "
+                                     "else '' end"),
+                      QStringLiteral("B.DATABAIXA"))
+        + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
+                         "D.CODIGOBEMCONTACONTABIL");
+    // An allocation a transfer closed in the period, and one it created: an allocation
+    // both created and closed by transfers in the period is both.
+    const auto transferencia = [&](const char *tipo, const char *data, const char *ligacao) -> QString {
+        return QStringLiteral("select ") + colunas.arg(QStringLiteral("'%1'").arg(QString::fromUtf8(tipo)),
+                                                       QLatin1String(data))
+               + QStringLiteral(" from PATBEMCONTACONTABIL D join PATTRANSFBEMCONTACONTABIL T on "
+                                "T.CODIGOBEMCONTACONTABIL = D.%1 where ")
+                     .arg(QLatin1String(ligacao))
+               + PeriodoMov(QStringLiteral("T.DATATRANSF")) + QStringLiteral(" and ") + PeriodoMov(QLatin1String(data));
+    };
+    const QString transferencias = transferencia("TRANSFERÊNCIA ORIGEM", "D.DATAFINAL", "CODIGOBEMCONTACONTABIL")
+                                   + QStringLiteral(" union ")
+                                   + transferencia("TRANSFERÊNCIA DESTINO", "D.DATAINICIAL", "CODIGOORIGEM");
+    return QStringLiteral("select S.CODIGOEMPRESA, S.CODIGOBEM, PB.DESCRISAO, PB.NUMEROBEM, PB.NUMEROCHAPEIRA, "
+                          "PB.DATAGARANTIA, S.TIPO, S.DATA, S.CODIGOESTAB, S.CONTACTB, P.DESCRCONTA, P.TAXAENCARGO, "
+                          "S.VALOR from (")
+           + compras + QStringLiteral(" union ") + baixas + QStringLiteral(" union ") + transferencias
+           + QStringLiteral(") S join PLANOESPEC P on P.CODIGOEMPRESA = S.CODIGOEMPRESA and P.CONTACTB = S.CONTACTB "
+                            "join PATBEM PB on PB.CODIGOBEM = S.CODIGOBEM where ")
+           + PeriodoMov(QStringLiteral("S.DATA"))
+           + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
+           + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOESTAB"), FParams.pCodigoEstab)
+           + FiltroSecao(secao, QStringLiteral("S.CONTACTB"));
+}
+
+QString TVexaDPMovimentacaoGeral::GetSQLDadosEncargos(int secao) const
+{
+    return QStringLiteral("select TB.CODIGOEMPRESA, TB.CODIGOESTAB, TB.CODIGOBEM, TB.CONTACTB, PB.DESCRISAO, "
+                          "PB.NUMEROBEM, PB.NUMEROCHAPEIRA, PB.DATAGARANTIA, P.DESCRCONTA, P.TAXAENCARGO, (select "
+                          "sum(A.VALOR) from PATBEMCONTACONTABIL A where A.CODIGOBEM = TB.CODIGOBEM and A.CODIGOESTAB "
+                          "= TB.CODIGOESTAB and A.CONTACTB = TB.CONTACTB and A.DATAINICIAL <= :F and (A.DATAFINAL is "
+                          "null or A.DATAFINAL >= :I)) as VALOR from (select distinct D.CODIGOEMPRESA, D.CODIGOESTAB, "
+                          "D.CODIGOBEM, D.CONTACTB from PATENCCONTACONTABIL D where (")
+           + PeriodoMov(QStringLiteral("D.DATAINICIAL")) + QStringLiteral(" or ")
+           + PeriodoMov(QStringLiteral("D.DATAFINAL")) + QLatin1Char(')') + CondicaoLivro(QStringLiteral("D."))
+           + Nutilinclusao::FilterInterval(QStringLiteral("D.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
+           + Nutilinclusao::FilterInterval(QStringLiteral("D.CODIGOESTAB"), FParams.pCodigoEstab)
+           + FiltroSecao(secao, QStringLiteral("D.CONTACTB"))
+           + QStringLiteral(") TB join PATBEM PB on PB.CODIGOBEM = TB.CODIGOBEM join PLANOESPEC P on P.CODIGOEMPRESA = "
+                            "TB.CODIGOEMPRESA and P.CONTACTB = TB.CONTACTB");
+}
+
+void TVexaDPMovimentacaoGeral::LerConfiguracoes()
+{
+    FConfiguracoes.clear();
+    // The book's configuration in force in the period, the latest when several are.
+    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.PERCENTUALENCARGO, C.VALORSOCIETARIO from PATCFGBEM C "
+                                     "where C.DATAINICIAL <= :F and (C.DATAFINAL is null or C.DATAFINAL >= :I)")
+                          + CondicaoLivro(QStringLiteral("C."))
+                          + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
+                          + QStringLiteral(" order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
+                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}});
+         r.Proxima();)
+        FConfiguracoes[r.Inteiro(0)] = {r.Real(1), !r.Nulo(1), r.Real(2)};
+}
+
+void TVexaDPMovimentacaoGeral::LerEncargos()
+{
+    using VexaMovimentacaoGeral::TEncargosBem;
+    FEncargos.clear();
+    const QString base = QStringLiteral(" from PATENCCONTACONTABIL C where C.TIPOENCARGO = 1")
+                         + CondicaoLivro(QStringLiteral("C."))
+                         + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
+    const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
+    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, sum(C.VALOR)") + base
+                          + QStringLiteral(" and C.DATAINICIAL < :I group by C.CODIGOBEM"),
+                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
+         r.Proxima();)
+        if (FConfiguracoes.contains(r.Inteiro(0)))
+            FEncargos[r.Inteiro(0)].Anteriores = r.Real(1);
+    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, sum(C.VALOR)") + base + QStringLiteral(" and ")
+                          + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
+                          + QStringLiteral(" group by C.CODIGOBEM, C.DATAINICIAL"),
+                      periodo);
+         r.Proxima();)
+        if (FConfiguracoes.contains(r.Inteiro(0)))
+            FEncargos[r.Inteiro(0)].Periodo[r.Data(1)] += r.Real(2);
+}
+
+double TVexaDPMovimentacaoGeral::ValorLivro(qint64 bem, double valorAlocacao) const
+{
+    // The fiscal book's value is the allocation's; the others' their configuration's.
+    return FParams.pFormaDeprec == 0 ? valorAlocacao : FConfiguracoes.at(bem).ValorSocietario;
+}
+
+void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab, qint64 bem, qint64 numero,
+                                      const QString &chapeira, const QDate &garantia, const QString &descricao,
+                                      qint64 conta, const QString &descrConta, const QVariant &taxa, const QDate &data,
+                                      const VexaMovimentacaoGeral::TValores &v, const QVariant &totalizar,
+                                      const TConfiguracao &cfg)
+{
+    TnClientDataSet *ds = cdsDados;
+    const auto f = [ds](const char *nome) { return ds->FieldByName(QLatin1String(nome)); };
+    ds->Append();
+    f("TIPOMOV")->SetAsInteger(tipomov);
+    f("CODIGOEMPRESA")->SetAsInteger(int(empresa));
+    f("CODIGOESTAB")->SetAsInteger(int(estab));
+    f("CODIGOBEM")->SetAsFloat(double(bem));
+    f("NUMEROBEM")->SetAsFloat(double(numero));
+    f("NUMEROCHAPEIRA")->SetAsString(chapeira);
+    if (garantia.isValid())
+        f("DATAGARANTIA")->SetAsDate(garantia);
+    f("DESCRICAOBEM")->SetAsString(descricao);
+    f("CONTACTB")->SetAsFloat(double(conta));
+    f("DESCRICAOCONTACTB")->SetAsString(descrConta);
+    if (!taxa.isNull())
+        f("TAXAENCARGO")->SetAsFloat(taxa.toDouble());
+    if (data.isValid())
+        f("DATA")->SetAsDate(data);
+    f("SALDOINICIAL")->SetAsFloat(v.SaldoInicial);
+    f("AQUISICOES")->SetAsFloat(v.Aquisicoes);
+    f("BAIXAS")->SetAsFloat(v.Baixas);
+    f("DEPRECIACAO")->SetAsFloat(v.Depreciacao);
+    f("SALDOFINAL")->SetAsFloat(v.SaldoFinal);
+    // Totals: a copy, 0 for a purchase another row of the asset carries, empty without movement.
+    if (!totalizar.isNull()) {
+        f("DEPRECIACAO_TOTALIZAR")->SetAsFloat(totalizar.toBool() ? v.Depreciacao : 0.0);
+        f("SALDOFINAL_TOTALIZAR")->SetAsFloat(totalizar.toBool() ? v.SaldoFinal : 0.0);
+    }
+    if (cfg.TemPercentual)
+        f("PERCENTUALENCARGO")->SetAsFloat(cfg.Percentual);
+    ds->Post();
+}
+
+void TVexaDPMovimentacaoGeral::Executar()
+{
+    using namespace VexaMovimentacaoGeral;
+    TnDMPowerParam::Executar();
+    cdsDados->EmptyDataSet();
+    cdsSintetico->EmptyDataSet();
+    LerConfiguracoes();
+    LerEncargos();
+    const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
+    static const TEncargosBem semEncargos;
+    const auto encargos = [this](qint64 bem) -> const TEncargosBem & {
+        const auto it = FEncargos.find(bem);
+        return it == FEncargos.end() ? semEncargos : it->second;
+    };
+    for (int secao = 1; secao <= 2; ++secao) {
+        std::vector<TMapDados> linhas;
+        for (TLeitorSQL r(GetSQLDados(secao), periodo); r.Proxima();) {
+            // Only assets in the book: those with its configuration in force.
+            if (!FConfiguracoes.contains(r.Inteiro(1)))
+                continue;
+            linhas.push_back({secao, r.Inteiro(0), r.Inteiro(1), r.Inteiro(3), r.Inteiro(8), r.Inteiro(9), r.Texto(2),
+                              r.Texto(4), r.Texto(6).trimmed(), r.Texto(10), r.Nulo(5) ? QDate() : r.Data(5),
+                              r.Data(7), r.Nulo(11) ? QVariant() : QVariant(r.Real(11)), r.Real(12)});
+        }
+        std::stable_sort(linhas.begin(), linhas.end(), [](const TMapDados &a, const TMapDados &b) {
+            return std::tie(a.CODIGOBEM, a.DATA, a.CODIGOESTAB, a.CONTACTB, a.TIPO, a.VALOR)
+                   < std::tie(b.CODIGOBEM, b.DATA, b.CODIGOESTAB, b.CONTACTB, b.TIPO, b.VALOR);
+        });
+        // Assets a transfer or write-off row carries in each company and branch.
+        std::set<std::tuple<qint64, qint64, qint64>> levados;
+        std::set<std::tuple<qint64, qint64, qint64, qint64>> movimentados;
+        for (const TMapDados &l : linhas) {
+            if (l.TIPO != Compra && (EhAquisicao(l.TIPO) || EhBaixa(l.TIPO)))
+                levados.insert({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
+            movimentados.insert({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.CONTACTB});
+        }
+        for (const TMapDados &l : linhas) {
+            const TValores v = CalcularMovimento(l, ValorLivro(l.CODIGOBEM, l.VALOR), encargos(l.CODIGOBEM),
+                                                 FParams.pDataInicial, FParams.pDataFinal);
+            const bool totalizar =
+                l.TIPO != Compra || !levados.contains({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
+            Gravar(secao, l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.NUMEROBEM, l.NUMEROCHAPEIRA, l.DATAGARANTIA,
+                   l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, totalizar,
+                   FConfiguracoes.at(l.CODIGOBEM));
+        }
+        // Allocations with charges in the period and no movement.
+        std::vector<TMapDadosEncargos> semMovimento;
+        for (TLeitorSQL r(GetSQLDadosEncargos(secao), periodo); r.Proxima();) {
+            const TMapDadosEncargos e{secao, r.Inteiro(0), r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(5),
+                                      r.Texto(4), r.Texto(6), r.Texto(8), r.Nulo(7) ? QDate() : r.Data(7),
+                                      r.Nulo(9) ? QVariant() : QVariant(r.Real(9)), r.Real(10)};
+            if (FConfiguracoes.contains(e.CODIGOBEM)
+                && !movimentados.contains({e.CODIGOEMPRESA, e.CODIGOESTAB, e.CODIGOBEM, e.CONTACTB}))
+                semMovimento.push_back(e);
+        }
+        std::sort(semMovimento.begin(), semMovimento.end(), [](const TMapDadosEncargos &a, const TMapDadosEncargos &b) {
+            return std::tie(a.CODIGOBEM, a.CODIGOEMPRESA, a.CODIGOESTAB, a.CONTACTB)
+                   < std::tie(b.CODIGOBEM, b.CODIGOEMPRESA, b.CODIGOESTAB, b.CONTACTB);
+        });
+        for (const TMapDadosEncargos &e : semMovimento)
+            Gravar(secao, e.CODIGOEMPRESA, e.CODIGOESTAB, e.CODIGOBEM, e.NUMEROBEM, e.NUMEROCHAPEIRA, e.DATAGARANTIA,
+                   e.DESCRICAOBEM, e.CONTACTB, e.DESCRCONTA, e.TAXAENCARGO, QDate(),
+                   CalcularSemMovimento(ValorLivro(e.CODIGOBEM, e.VALOR), encargos(e.CODIGOBEM), FParams.pDataInicial,
+                                        FParams.pDataFinal),
+                   QVariant(), FConfiguracoes.at(e.CODIGOBEM));
+    }
+    FEncargos.clear();
+    cdsDados->First();
+}
+
+std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
+{
+    TnRelatorio r = CabecalhoRelatorio();
+    r.CampoGrupo = QStringLiteral("TIPOMOV");
+    if (FParams.pModelo == 2) {
+        // One line per section and account, with what enters the totals.
+        std::map<std::pair<int, qint64>, std::pair<QString, std::array<double, 4>>> contas;
+        for (cdsDados->First(); !cdsDados->Eof(); cdsDados->Next()) {
+            const auto f = [this](const char *nome) { return cdsDados->FieldByName(QLatin1String(nome)); };
+            auto &[descricao, somas] = contas[{f("TIPOMOV")->AsInteger(), qint64(f("CONTACTB")->AsFloat())}];
+            descricao = f("DESCRICAOCONTACTB")->AsString();
+            somas[0] += f("AQUISICOES")->AsFloat();
+            somas[1] += f("BAIXAS")->AsFloat();
+            somas[2] += f("DEPRECIACAO_TOTALIZAR")->AsFloat();
+            somas[3] += f("SALDOFINAL_TOTALIZAR")->AsFloat();
+        }
+        cdsSintetico->EmptyDataSet();
+        for (const auto &[chave, conta] : contas) {
+            cdsSintetico->Append();
+            cdsSintetico->FieldByName(QStringLiteral("TIPOMOV"))->SetAsInteger(chave.first);
+            cdsSintetico->FieldByName(QStringLiteral("CONTACTB"))->SetAsFloat(double(chave.second));
+            cdsSintetico->FieldByName(QStringLiteral("DESCRICAOCONTACTB"))->SetAsString(conta.first);
+            int i = 0;
+            for (const char *nome : {"AQUISICOES", "BAIXAS", "DEPRECIACAO", "SALDOFINAL"})
+                cdsSintetico->FieldByName(QLatin1String(nome))->SetAsFloat(Nutil::RoundValor(conta.second[size_t(i++)], 2));
+            cdsSintetico->Post();
+        }
+        r.DataSet = cdsSintetico;
+        r.Colunas = {QStringLiteral("CONTACTB"), QStringLiteral("DESCRICAOCONTACTB"), QStringLiteral("AQUISICOES"),
+                     QStringLiteral("BAIXAS"), QStringLiteral("DEPRECIACAO"), QStringLiteral("SALDOFINAL")};
+        r.CamposTotal = {QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS"), QStringLiteral("DEPRECIACAO"),
+                         QStringLiteral("SALDOFINAL")};
+        return r;
+    }
+    static const char *const ordens[] = {"CODIGOBEM", "NUMEROCHAPEIRA", "DATA", "SALDOFINAL", "DATAGARANTIA", "NUMEROBEM"};
+    const int ordem = std::clamp(FParams.pOrdem, 1, 6);
+    cdsDados->SetIndexFieldNames(QStringLiteral("TIPOMOV;%1;CODIGOBEM").arg(QLatin1String(ordens[ordem - 1])));
+    r.DataSet = cdsDados;
+    r.Colunas = {QStringLiteral("NUMEROBEM"), QStringLiteral("DESCRICAOBEM"), QStringLiteral("NUMEROCHAPEIRA"),
+                 QStringLiteral("CODIGOESTAB"), QStringLiteral("CONTACTB"), QStringLiteral("DATA"),
+                 QStringLiteral("SALDOINICIAL"), QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS"),
+                 QStringLiteral("DEPRECIACAO"), QStringLiteral("SALDOFINAL"), QStringLiteral("PERCENTUALENCARGO")};
+    if (FParams.pListarTaxaEncargo)
+        r.Colunas << QStringLiteral("TAXAENCARGO");
+    r.CamposTotal = {QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS")};
+    return r;
+}

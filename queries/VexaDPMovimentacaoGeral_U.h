@@ -1,0 +1,120 @@
+#pragma once
+// The general movement report ("Movimentação Geral"): for a period and one book,
+// per asset allocation, how it entered or left the period (purchase, write-off,
+// transfer out or in), its opening balance, acquisitions, write-offs, the
+// period's depreciation and the closing balance; allocations with charges in the
+// period but no movement are listed too. Two sections: fixed-asset accounts
+// (TIPOMOV 1) and intangible accounts (TIPOMOV 2). It only reads.
+//
+// Books: fiscal = TIPODEPRECIACAO 1 with TIPOCONFIGURACAO 1, corporate = other
+// methods with TIPOCONFIGURACAO 1, fair value = other methods with 2. An asset
+// counts in a book through that book's configuration in force in the period;
+// its charges are summed once per asset.
+
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <QString>
+#include <map>
+#include <vector>
+
+class TnClientDataSet;
+
+namespace VexaMovimentacaoGeral
+{
+
+// A movement row as read.
+struct TMapDados {
+    int TIPOMOV = 1;
+    qint64 CODIGOEMPRESA = 0, CODIGOBEM = 0, NUMEROBEM = 0, CODIGOESTAB = 0, CONTACTB = 0;
+    QString DESCRICAOBEM, NUMEROCHAPEIRA, TIPO, DESCRCONTA;
+    QDate DATAGARANTIA, DATA;
+    QVariant TAXAENCARGO;
+    double VALOR = 0;
+};
+
+// An allocation with charges in the period, as read (VALOR: the value of its
+// allocations in force, the fiscal book's value).
+struct TMapDadosEncargos {
+    int TIPOMOV = 1;
+    qint64 CODIGOEMPRESA = 0, CODIGOESTAB = 0, CODIGOBEM = 0, CONTACTB = 0, NUMEROBEM = 0;
+    QString DESCRICAOBEM, NUMEROCHAPEIRA, DESCRCONTA;
+    QDate DATAGARANTIA;
+    QVariant TAXAENCARGO;
+    double VALOR = 0;
+};
+
+// The monthly charges of an asset in one book: the sum of those starting before
+// the period and each month's within it.
+struct TEncargosBem {
+    double Anteriores = 0;
+    std::map<QDate, double> Periodo;
+    // Charges starting before `data` (data within or at the end of the period).
+    double AntesDe(const QDate &data) const;
+    // Charges starting between the two dates, both included.
+    double Entre(const QDate &inicio, const QDate &fim) const;
+};
+
+// The figures of a report row.
+struct TValores {
+    double SaldoInicial = 0, Aquisicoes = 0, Baixas = 0, Depreciacao = 0, SaldoFinal = 0;
+};
+
+// The figures of a movement row, given the book's value of the asset (opening
+// balance before its earlier charges) and its charges.
+TValores CalcularMovimento(const TMapDados &linha, double valorLivro, const TEncargosBem &encargos,
+                           const QDate &inicio, const QDate &fim);
+// The figures of an allocation without movement.
+TValores CalcularSemMovimento(double valorLivro, const TEncargosBem &encargos, const QDate &inicio, const QDate &fim);
+
+} // namespace VexaMovimentacaoGeral
+
+class TVexaDPMovimentacaoGeral : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPMovimentacaoGeral(QObject *parent = nullptr);
+
+    struct TParams {
+        int pModelo = 1;
+        // 0 fiscal, 1 corporate, 2 fair value.
+        int pFormaDeprec = 0;
+        QDate pDataInicial, pDataFinal;
+        QString pCodigoEmpresa, pCodigoEstab, pContaCtbImo, pContaCtbInt;
+        bool pListarTaxaEncargo = false;
+        int pOrdem = 1;
+    };
+
+    void ValidarDado() override;
+    void Executar() override;
+    std::optional<TnRelatorio> Relatorio() override;
+
+    // The book's condition on a table of configurations or charges ("C.").
+    QString CondicaoLivro(const QString &prefixo) const;
+    // The movement select of a section.
+    QString GetSQLDados(int secao) const;
+    // The allocations with charges in the period of a section.
+    QString GetSQLDadosEncargos(int secao) const;
+
+private:
+    struct TConfiguracao {
+        double Percentual = 0;
+        bool TemPercentual = false;
+        double ValorSocietario = 0;
+    };
+    void LerConfiguracoes();
+    void LerEncargos();
+    QString FiltroSecao(int secao, const QString &coluna) const;
+    void Gravar(int tipomov, qint64 empresa, qint64 estab, qint64 bem, qint64 numero, const QString &chapeira,
+                const QDate &garantia, const QString &descricao, qint64 conta, const QString &descrConta,
+                const QVariant &taxa, const QDate &data, const VexaMovimentacaoGeral::TValores &v,
+                const QVariant &totalizar, const TConfiguracao &cfg);
+    double ValorLivro(qint64 bem, double valorAlocacao) const;
+
+    TParams FParams;
+    QString FContaCtbInt;
+    TnClientDataSet *cdsDados = nullptr;
+    TnClientDataSet *cdsSintetico = nullptr;
+    std::map<qint64, TConfiguracao> FConfiguracoes;
+    std::map<qint64, VexaMovimentacaoGeral::TEncargosBem> FEncargos;
+};

@@ -1,0 +1,239 @@
+// The general movement report on a small company of 2025 (see the fixture):
+// the movement kinds, opening and closing balances per book, the allocations
+// without movement, the sections and the report's order and columns.
+
+#include "Nprocesso.h"
+#include "Nrelatorio.h"
+#include "TnDMPowerParam.h"
+#include "VexaDPMovimentacaoGeral_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace VexaTest;
+
+const QString Movimentacao = QStringLiteral("TVexaDPMovimentacaoGeral");
+
+class MovimentacaoGeral : public TesteEsquema
+{
+protected:
+    // Company 1, branches 1 and 2; accounts 100 and 200 (fixed assets), 900 (intangible).
+    //   asset 1: bought 2023 for 1,200 (branch 1, account 100); no movement in 2025; two
+    //            corporate configurations one after the other (methods 2 and 3).
+    //   asset 2: bought 15/03/2025 for 600; a fair-value book beside the fiscal one.
+    //   asset 3: bought 2023 for 2,000; moved on 10/05 to branch 2 and on 01/10 back to
+    //            branch 1, account 100 (method 4).
+    //   asset 4: bought 2023 for 1,000; 400 of it sold on 20/08 (method 5).
+    //   asset 5: software of 2023 for 300 (account 900); no movement.
+    // Monthly charges from the month after purchase, per book; before 2025 they come to
+    // 18 months for the assets of 2023.
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("EMPRESA", {{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa"}});
+        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB"},
+                {{1, 1, "Matriz", "Matriz"}, {1, 2, "Filial Sul", "Sul"}});
+        Inserir("PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA", "TAXAENCARGO"},
+                {{1, 100, "1.2.01", "Máquinas", 2, 10.0}, {1, 200, "1.2.02", "Veículos", 2, 20.0},
+                 {1, 900, "1.3.01", "Software", 2, 20.0}});
+        const QDate compra2023 = D(1, 6, 2023);
+        // asset, value, acquisition
+        const QList<QVariantList> bens = {{1, 1200.0, compra2023}, {2, 600.0, D(15, 3, 2025)},
+                                          {3, 2000.0, compra2023}, {4, 1000.0, compra2023},
+                                          {5, 300.0, compra2023}};
+        for (const QVariantList &b : bens)
+            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[0].toInt() * 10},
+                               {"ADICAO", 0}, {"VALOR", b[1]}, {"DATAAQUISICAO", b[2]}, {"DATAINCORPORACAO", b[2]},
+                               {"QUANTIDADE", 1}, {"NUMEROCHAPEIRA", QStringLiteral("CH-%1").arg(b[0].toInt())},
+                               {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())}});
+        // configuration, asset, method, kind, start, end, rate, corporate value
+        const QList<QVariantList> cfgs = {
+            {11, 1, 1, 1, compra2023, NuloData, 10.0, NuloReal},
+            {12, 1, 2, 1, compra2023, D(30, 6, 2025), 12.0, 1000.0},
+            {13, 1, 3, 1, D(1, 7, 2025), NuloData, 15.0, 1000.0},
+            {21, 2, 1, 1, D(15, 3, 2025), NuloData, 10.0, NuloReal},
+            {22, 2, 4, 2, D(15, 3, 2025), NuloData, 12.0, 650.0},
+            {31, 3, 1, 1, compra2023, NuloData, 12.0, NuloReal},
+            {32, 3, 4, 1, compra2023, NuloData, 12.0, 1800.0},
+            {41, 4, 1, 1, compra2023, NuloData, 12.0, NuloReal},
+            {42, 4, 5, 1, compra2023, NuloData, 12.0, 900.0},
+            {51, 5, 1, 1, compra2023, NuloData, 20.0, NuloReal},
+        };
+        for (const QVariantList &c : cfgs)
+            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
+                                  {"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]}, {"DATAINICIAL", c[4]},
+                                  {"DATAFINAL", c[5]}, {"PERCENTUALENCARGO", c[6]}, {"VALORSOCIETARIO", c[7]}});
+        // allocation, origin, asset, branch, account, start, end, value
+        const QList<QVariantList> alocacoes = {
+            {11, NuloInteiro, 1, 1, 100, compra2023, NuloData, 1200.0},
+            {21, NuloInteiro, 2, 1, 100, D(15, 3, 2025), NuloData, 600.0},
+            {31, NuloInteiro, 3, 1, 200, compra2023, D(9, 5, 2025), 2000.0},
+            {32, 31, 3, 2, 200, D(10, 5, 2025), D(30, 9, 2025), 2000.0},
+            {33, 32, 3, 1, 100, D(1, 10, 2025), NuloData, 2000.0},
+            {41, NuloInteiro, 4, 1, 200, compra2023, D(19, 8, 2025), 1000.0},
+            {42, 41, 4, 1, 200, D(20, 8, 2025), D(20, 8, 2025), 400.0},
+            {43, 41, 4, 1, 200, D(20, 8, 2025), NuloData, 600.0},
+            {51, NuloInteiro, 5, 1, 900, compra2023, NuloData, 300.0},
+        };
+        for (const QVariantList &a : alocacoes)
+            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOORIGEM", a[1]},
+                                            {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[2]}, {"CODIGOESTAB", a[3]},
+                                            {"CONTACTB", a[4]}, {"DATAINICIAL", a[5]}, {"DATAFINAL", a[6]},
+                                            {"QUANTIDADE", 1}, {"VALOR", a[7]}});
+        Inserir("PATTRANSFBEMCONTACONTABIL",
+                {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL", "DATATRANSF", "QUANTIDADE",
+                 "VALOR", "CONTACTB"},
+                {{1, 1, 31, D(10, 5, 2025), 1, 2000.0, 200}, {2, 1, 32, D(1, 10, 2025), 1, 2000.0, 100}});
+        Inserir("PATBAIXABEMCONTACONTABIL",
+                {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL", "DATABAIXA", "QUANTIDADE", "VALOR",
+                 "TIPOBAIXA", "SUMARIABAIXA", "CODIGOCONTROLEBAIXA"},
+                {{1, 42, D(20, 8, 2025), 1, 400.0, 3, "Venda parcial", 1}});
+        // Charges: asset, method, kind, monthly value, first month; the branch and account
+        // of each month follow the allocations.
+        const QList<QVariantList> encargos = {
+            {1, 1, 1, 10.0, D(1, 7, 2023)}, {1, 2, 1, 8.0, D(1, 7, 2023)},
+            {2, 1, 1, 5.0, D(1, 4, 2025)},  {2, 4, 2, 6.0, D(1, 4, 2025)},
+            {3, 1, 1, 20.0, D(1, 7, 2023)}, {3, 4, 1, 18.0, D(1, 7, 2023)},
+            {4, 1, 1, 10.0, D(1, 7, 2023)}, {4, 5, 1, 9.0, D(1, 7, 2023)},
+            {5, 1, 1, 5.0, D(1, 7, 2023)},
+        };
+        qint64 codigo = 0;
+        for (const QVariantList &e : encargos)
+            for (QDate mes = e[4].toDate(); mes <= D(1, 12, 2025); mes = mes.addMonths(1)) {
+                const int bem = e[0].toInt();
+                int estab = 1, conta = bem == 5 ? 900 : bem <= 2 ? 100 : 200;
+                if (bem == 3 && mes >= D(1, 6, 2025))
+                    std::tie(estab, conta) = mes >= D(1, 10, 2025) ? std::pair(1, 100) : std::pair(2, 200);
+                // Asset 1's method 3 takes over in July 2025.
+                const int metodo = bem == 1 && e[1].toInt() == 2 && mes >= D(1, 7, 2025) ? 3 : e[1].toInt();
+                Inserir("PATENCCONTACONTABIL",
+                        {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1},
+                         {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", mes},
+                         {"DATAFINAL", mes.addMonths(1).addDays(-1)}, {"VALOR", e[3]}, {"TIPOENCARGO", 1},
+                         {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", e[2]}});
+            }
+    }
+
+    static TParametros Parametros(const char *livro, const TParametros &extras = {})
+    {
+        return TParametros{{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/01/2025"},
+                           {"pDataFinal", "31/12/2025"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}}
+               + extras;
+    }
+};
+
+} // namespace
+
+// Per book: the fiscal book with its opening balances from the allocations' values,
+// the corporate one (one row per allocation whatever its configurations), the fair
+// value one (asset 2 only); the intangible section by its account; no movement at
+// all in 2026 beyond the charges.
+TEST_F(MovimentacaoGeral, LinhasPorLivroESecao)
+{
+    struct Caso {
+        const char *Pasta;
+        TParametros Parametros;
+    };
+    const Caso casos[] = {
+        {"fiscal", Parametros("0")},
+        {"societario", Parametros("1")},
+        {"valor-justo", Parametros("2")},
+        {"intangivel", Parametros("0", {{"pContaCtbImo", "100;200"}, {"pContaCtbInt", "900"}})},
+        {"filial-2", Parametros("0", {{"pCodigoEstab", "2"}})},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Pasta);
+        ConferirExecucao(QStringLiteral("esperado/movimentacao-geral/%1").arg(QLatin1String(c.Pasta)), Movimentacao,
+                         c.Parametros, {"cdsDados"});
+    }
+}
+
+TEST_F(MovimentacaoGeral, PeriodoRecusado)
+{
+    struct Caso {
+        const char *Inicial, *Final, *Mensagem;
+    } casos[] = {
+        {"01/07/2025", "30/06/2025", "A data inicial deve ser menor que a final"},
+        {"31/02/2025", "30/06/2025", "Valor inválido para Data Inicial"},
+    };
+    for (const Caso &c : casos) {
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+            Movimentacao, Parametros("0", {{"pDataInicial", c.Inicial}, {"pDataFinal", c.Final}}));
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_TRUE(r.Mensagens.contains(QString::fromUtf8(c.Mensagem))) << r.Mensagens.toStdString();
+    }
+    // One day is a period.
+    EXPECT_EQ(VexaTest::ExecutarPorNome(Movimentacao, Parametros("0", {{"pDataInicial", "20/08/2025"},
+                                                                       {"pDataFinal", "20/08/2025"}}))
+                  .Status,
+              0);
+}
+
+// The report: the order chosen, the rate column when asked for, the synthetic model.
+TEST_F(MovimentacaoGeral, Relatorio)
+{
+    struct Caso {
+        const char *Arquivo;
+        TParametros Parametros;
+    };
+    const Caso casos[] = {
+        {"relatorio-saldo-final.txt", Parametros("0", {{"pOrdem", "4"}, {"pListarTaxaEncargo", "1"}})},
+        {"relatorio-sintetico.txt", Parametros("0", {{"pModelo", "2"}})},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Arquivo);
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(Movimentacao, c.Parametros);
+        ASSERT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+        const std::optional<TnRelatorio> relatorio =
+            Nprocesso::RelatorioDoProcesso(*qobject_cast<TnDMPowerParam *>(r.Dm.get()));
+        ASSERT_TRUE(relatorio);
+        QStringList linhas;
+        for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(*relatorio))
+            linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+        ConferirTexto(QStringLiteral("esperado/movimentacao-geral/%1").arg(QLatin1String(c.Arquivo)),
+                      linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+}
+
+// The figures of a row, apart from the database.
+TEST(MovimentacaoGeralCalculo, SaldosDasLinhas)
+{
+    using namespace VexaMovimentacaoGeral;
+    TEncargosBem encargos;
+    encargos.Anteriores = 360;
+    for (int mes = 1; mes <= 12; ++mes)
+        encargos.Periodo[QDate(2025, mes, 1)] = 20;
+    const QDate inicio(2025, 1, 1), fim(2025, 12, 31);
+    struct Caso {
+        const char *Tipo;
+        QDate Data;
+        double Valor;
+        TValores Esperado;
+    } casos[] = {
+        // Bought in the period: no opening balance.
+        {"COMPRA", QDate(2025, 3, 15), 2000, {0, 2000, 0, 240, 1760}},
+        {"TRANSFERÊNCIA ORIGEM", QDate(2025, 5, 9), 2000, {1640, 0, 2000, 100, 0}},
+        {"TRANSFERÊNCIA DESTINO", QDate(2025, 5, 10), 2000, {0, 2000, 0, 140, 1400}},
+        {"VENDA", QDate(2025, 8, 20), 400, {1640, 0, 400, 240, 1000}},
+        // Another write-off kind: neither acquisition nor write-off.
+        {"", QDate(2025, 8, 20), 400, {1640, 0, 0, 240, 1400}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Tipo);
+        TMapDados linha;
+        linha.TIPO = QString::fromUtf8(c.Tipo);
+        linha.DATA = c.Data;
+        linha.VALOR = c.Valor;
+        const TValores v = CalcularMovimento(linha, 2000, encargos, inicio, fim);
+        EXPECT_EQ(std::tie(v.SaldoInicial, v.Aquisicoes, v.Baixas, v.Depreciacao, v.SaldoFinal),
+                  std::tie(c.Esperado.SaldoInicial, c.Esperado.Aquisicoes, c.Esperado.Baixas, c.Esperado.Depreciacao,
+                           c.Esperado.SaldoFinal));
+    }
+    // Never below 0.
+    EXPECT_EQ(CalcularSemMovimento(500, encargos, inicio, fim).SaldoFinal, 0);
+    EXPECT_EQ(CalcularSemMovimento(1000, encargos, inicio, fim).SaldoFinal, 400);
+}
