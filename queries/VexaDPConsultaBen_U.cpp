@@ -12,6 +12,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnField.h"
+#include "TnPowerParam.h"
 #include "nFrameConsultaBem.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaBen);
