@@ -12,7 +12,6 @@
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRazao);
 
-using namespace VexaRazaoConsts;
 using VexaRazao::TMapValores;
 using VexaRazao::TMontadorRazao;
 
@@ -126,8 +125,8 @@ void TVexaDPRazao::ValidarDado()
     TnDMPowerParamGrid::ValidarDado();
     if (FParams.pDataInicial > FParams.pDataFinal)
         throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("A data inicial deve ser menor que a final"));
-    FTipoDepreciacao = FParams.pTipoEncargo == tdFiscal ? tdFiscal : tdSocietario;
-    FTipoConfiguracao = FParams.pTipoEncargo == tdValorJusto ? 2 : 1;
+    FTipoDepreciacao = FParams.pTipoEncargo == VexaRazaoConsts::tdFiscal ? VexaRazaoConsts::tdFiscal : VexaRazaoConsts::tdSocietario;
+    FTipoConfiguracao = FParams.pTipoEncargo == VexaRazaoConsts::tdValorJusto ? 2 : 1;
     FCodigoEstab = FParams.pCodigoEstab.trimmed();
     FParamTabela = FParams.pParamTabela.trimmed();
     // Refuses a selection that does not parse before any statement runs.
@@ -139,7 +138,7 @@ void TVexaDPRazao::ValidarDado()
 
 QString TVexaDPRazao::Livro() const
 {
-    return FTipoDepreciacao == tdFiscal ? QStringLiteral("= 1") : QStringLiteral("<> 1");
+    return FTipoDepreciacao == VexaRazaoConsts::tdFiscal ? QStringLiteral("= 1") : QStringLiteral("<> 1");
 }
 
 QString TVexaDPRazao::FiltroEstab(const QString &alias) const
@@ -359,15 +358,15 @@ static double Sinal(int tipoEncargo)
 void TVexaDPRazao::GerarSaldos(TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const
 {
     for (const TLinhaLida &r : Ler(GetSQLSaldoAnterior()))
-        m.Saldo(toValoresNormais, VexaRazao::opSaldoAnterior, r.Valores);
+        m.Saldo(VexaRazaoConsts::toValoresNormais, VexaRazao::opSaldoAnterior, r.Valores);
     for (const TLinhaLida &r : Ler(GetSQLSaldoAtual()))
-        m.Saldo(toValoresNormais, VexaRazao::opSaldoAtual, r.Valores);
+        m.Saldo(VexaRazaoConsts::toValoresNormais, VexaRazao::opSaldoAtual, r.Valores);
     for (const TLinhaLida &r : encargos) {
         TMapValores assinado = r.Valores;
         assinado.Valor *= Sinal(r.TipoEncargo);
         if (r.Valores.Data < FParams.pDataInicial)
-            m.Saldo(toEncargos, VexaRazao::opSaldoAnterior, assinado);
-        m.Saldo(toEncargos, VexaRazao::opSaldoAtual, assinado);
+            m.Saldo(VexaRazaoConsts::toEncargos, VexaRazao::opSaldoAnterior, assinado);
+        m.Saldo(VexaRazaoConsts::toEncargos, VexaRazao::opSaldoAtual, assinado);
     }
     m.InserirSaldos();
 }
@@ -380,14 +379,14 @@ void TVexaDPRazao::GerarValoresNormais(TMontadorRazao &m) const
                                                   {GetSQLEntradaTransf(), VexaRazao::opEntradaTransf}};
     for (const auto &[sql, operacao] : movimentos)
         for (const TLinhaLida &r : Ler(sql))
-            m.Movimento(toValoresNormais, operacao, r.Valores);
+            m.Movimento(VexaRazaoConsts::toValoresNormais, operacao, r.Valores);
 }
 
 void TVexaDPRazao::GerarEncargos(TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const
 {
     for (const TLinhaLida &r : encargos)
         if (r.Valores.Data >= FParams.pDataInicial)
-            m.Movimento(toEncargos, VexaRazao::GetOperacao(r.TipoEncargo), r.Valores);
+            m.Movimento(VexaRazaoConsts::toEncargos, VexaRazao::GetOperacao(r.TipoEncargo), r.Valores);
 }
 
 QString TVexaDPRazao::GetApelidoEstab(qint64 estab)
