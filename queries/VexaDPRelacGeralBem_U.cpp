@@ -68,6 +68,73 @@ struct TLinhaLida {
     }
 };
 
+// The charges of the run's passes, read once: the accumulated charges up to the
+// first pass's end and that pass's period charges as two sums per asset and
+// book, then the rows of the later passes' months, added pass by pass. Sums are
+// kept to the cent, as the charges are.
+class TEncargosDoPeriodo {
+public:
+    TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos)
+        : FPassos(passos)
+    {
+        const QDate &primeiroFim = passos.first().second;
+        QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
+                            {QStringLiteral("pDataFinal"), primeiroFim}};
+        for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), valores); l.Proxima();) {
+            FAcumuladoBruto.insert({l.Inteiro(0), int(l.Inteiro(1))}, l.Real(2));
+            FAcumulado.insert({l.Inteiro(0), int(l.Inteiro(1))}, Nutil::RoundValor(l.Real(2), 2));
+        }
+        valores.insert(QStringLiteral("pDataInicial"), passos.first().first);
+        for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();)
+            FPeriodoInicial.insert({l.Inteiro(0), int(l.Inteiro(1))}, Nutil::RoundValor(l.Real(2), 2));
+        if (passos.size() == 1)
+            return;
+        valores.insert(QStringLiteral("pDataInicial"), primeiroFim);
+        valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
+        for (TLeitorSQL l(lista.GetSQLEncargosDosPassos(), valores); l.Proxima();)
+            FLinhas.push_back({{l.Inteiro(0), int(l.Inteiro(1))}, l.Data(2), l.Data(3), int(l.Inteiro(4)), l.Real(5)});
+    }
+
+    // Moves to the pass (in order, from the first).
+    void Avancar(int passo)
+    {
+        if (passo == 0) {
+            FPeriodo = FPeriodoInicial;
+            return;
+        }
+        const QDate &inicio = FPassos[passo].first;
+        const QDate &fim = FPassos[passo].second;
+        FPeriodo.clear();
+        QHash<QPair<qint64, int>, double> periodo;
+        // The rows are in the order of their last day.
+        for (; FProxima < FLinhas.size() && FLinhas[FProxima].Fim <= fim; ++FProxima) {
+            const TLinha &l = FLinhas[FProxima];
+            double &acumulado = FAcumuladoBruto[l.Chave];
+            acumulado += l.Valor;
+            FAcumulado[l.Chave] = Nutil::RoundValor(acumulado, 2);
+            if (l.TipoEncargo == 1 && l.Inicio >= inicio)
+                periodo[l.Chave] += l.Valor;
+        }
+        for (auto it = periodo.cbegin(); it != periodo.cend(); ++it)
+            FPeriodo.insert(it.key(), Nutil::RoundValor(it.value(), 2));
+    }
+    const TRelacGeralEncargos &Acumulado() const { return FAcumulado; }
+    const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
+
+private:
+    struct TLinha {
+        QPair<qint64, int> Chave;
+        QDate Inicio, Fim;
+        int TipoEncargo = 0;
+        double Valor = 0;
+    };
+    const QList<QPair<QDate, QDate>> &FPassos;
+    // The sums as read and added, and to the cent.
+    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo;
+    std::vector<TLinha> FLinhas;
+    size_t FProxima = 0;
+};
+
 TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams &v)
 {
     const auto data = [](const char *caption, QDate *membro, const QString &invalido = QString()) {
@@ -277,11 +344,20 @@ void TVexaDPRelacGeralBem::Executar()
         fim = FListarMesAMes ? std::min(Nutil::EndOfTheMonth(inicio), FParams.pDataFinal) : FParams.pDataFinal;
         passos.append({inicio, fim});
     }
-    const std::vector<TLinhaLida> lidas = LerLinhas(passos.first().second);
-    if (!lidas.empty())
-        for (const auto &[inicio, fim] : std::as_const(passos))
-            GerarPasso(inicio, fim, lidas, opcoes);
-    nClientDataSet->First();
+    std::vector<TLinhaLida> lidas = LerLinhas(passos.first().second);
+    // Rows of no positive acquisition value are never listed; the others in the
+    // lines' order, which no pass changes.
+    std::erase_if(lidas, [](const TLinhaLida &l) { return !(l.Linha.ValAquisicao > 0); });
+    std::stable_sort(lidas.begin(), lidas.end(), [this](const TLinhaLida &a, const TLinhaLida &b) {
+        return VexaRelacGeralBem::Antes(a.Linha, b.Linha, FRelacionarContaCtb);
+    });
+    std::vector<QVariantList> linhas;
+    if (!lidas.empty()) {
+        TEncargosDoPeriodo encargos(*this, passos);
+        for (int i = 0; i < passos.size(); ++i)
+            GerarPasso(i, passos, lidas, encargos, opcoes, linhas);
+    }
+    VexaRelacGeralBem::Carregar(nClientDataSet, std::move(linhas));
 }
 
 std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim) const
@@ -345,9 +421,11 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
     return lidas;
 }
 
-void TVexaDPRelacGeralBem::GerarPasso(const QDate &inicio, const QDate &fim, const std::vector<TLinhaLida> &lidas,
-                                      const TRelacGeralOpcoes &opcoesRun)
+void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
+                                      const std::vector<TLinhaLida> &lidas, TEncargosDoPeriodo &encargos,
+                                      const TRelacGeralOpcoes &opcoesRun, std::vector<QVariantList> &destino)
 {
+    const QDate &fim = passos[passo].second;
     // The book's configuration in force at the pass end: the asset's latest.
     QHash<qint64, qint64> configuracao;
     for (const TLinhaLida &l : lidas)
@@ -355,30 +433,31 @@ void TVexaDPRelacGeralBem::GerarPasso(const QDate &inicio, const QDate &fim, con
             qint64 &maior = configuracao[l.Linha.CodigoBem];
             maior = std::max(maior, l.CodigoCfg);
         }
-    std::vector<TRelacGeralLinha> linhas;
+    std::vector<const TRelacGeralLinha *> linhas;
     for (const TLinhaLida &l : lidas)
         if (l.EmVigor(fim) && configuracao.value(l.Linha.CodigoBem) == l.CodigoCfg)
-            linhas.push_back(l.Linha);
+            linhas.push_back(&l.Linha);
+    // The charges move on pass by pass, also when a pass lists nothing.
+    encargos.Avancar(passo);
     if (linhas.empty())
         return;
-    // The charges of every asset, read once per pass.
-    QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa}, {QStringLiteral("pDataFinal"), fim}};
-    const auto encargos = [](const QString &sql, const QVariantMap &v) {
-        TRelacGeralEncargos r;
-        for (TLeitorSQL l(sql, v); l.Proxima();)
-            r.insert({l.Inteiro(0), int(l.Inteiro(1))}, l.Real(2));
-        return r;
-    };
-    const TRelacGeralEncargos acumulado = encargos(GetSQLEncargoAcumulado(), valores);
-    valores.insert(QStringLiteral("pDataInicial"), inicio);
-    const TRelacGeralEncargos periodo = encargos(GetSQLEncargoPeriodo(), valores);
-
     TRelacGeralOpcoes opcoes = opcoesRun;
     opcoes.FimPasso = fim;
     std::unique_ptr<TnProgresso> progresso = FAnalitico ? TnProgresso::Criar(this) : nullptr;
     if (progresso)
         progresso->MostrarSimples(QStringLiteral("Carregando Dados..."));
-    VexaRelacGeralBem::GerarPasso(nClientDataSet, std::move(linhas), acumulado, periodo, opcoes, progresso.get());
+    VexaRelacGeralBem::GerarPasso(destino, linhas, encargos.Acumulado(), encargos.Periodo(), opcoes, progresso.get());
+}
+
+QString TVexaDPRelacGeralBem::GetSQLEncargosDosPassos() const
+{
+    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.DATAFINAL , EP.TIPOENCARGO , "
+                          "EP.VALOR from PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
+                          "EP.DATAFINAL > :pDataInicial and EP.DATAFINAL <= :pDataFinal and EP.TIPOENCARGO in (1, 6) "
+                          "and EP.TIPOCONFIGURACAO = ")
+           + QString::number(FTipoConfiguracao)
+           + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString())
+           + QStringLiteral(" order by EP.DATAFINAL");
 }
 
 std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()

@@ -13,9 +13,13 @@
 #include "TnDMPowerParam.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
+#include <QVariant>
 #include <vector>
 
 class TnClientDataSet;
+class TEncargosDoPeriodo;
 struct TLinhaLida;
 struct TRelacGeralOpcoes;
 
@@ -56,6 +60,10 @@ public:
     QString GetSQLDados() const;
     QString GetSQLEncargoAcumulado() const;
     QString GetSQLEncargoPeriodo() const;
+    // The charge rows of the months after the first pass (pDataInicial its end),
+    // by their last day.
+    QString GetSQLEncargosDosPassos() const;
+    qint64 CodigoEmpresa() const { return ACodigoEmpresa; }
 
     // What the panels of the concrete lists differ in.
     struct TPainel {
@@ -95,7 +103,7 @@ private:
 
     // The run's rows, read once (the first pass's end bounds the allocations).
     std::vector<TLinhaLida> LerLinhas(const QDate &primeiroFim) const;
-    // One pass: the rows in force at its end and its charges, the lines written.
-    void GerarPasso(const QDate &inicio, const QDate &fim, const std::vector<TLinhaLida> &lidas,
-                    const TRelacGeralOpcoes &opcoes);
+    // One pass: the rows in force at its end and its charges, its lines added.
+    void GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos, const std::vector<TLinhaLida> &lidas,
+                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes, std::vector<QVariantList> &destino);
 };
