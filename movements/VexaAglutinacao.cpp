@@ -6,12 +6,14 @@
 #include "InsertPatCFGBem.h"
 #include "InsertPatCFGDACON.h"
 #include "NbloqueioBem.h"
+#include "EnErro.h"
 #include "TLeitorSQL.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaRepositorioConfiguracao.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
+#include "TnControleContabilizacaoPat.h"
 #include "TnDMConexao.h"
 #include "TnDMSQLDataSet.h"
 #include "TnTransacao.h"
@@ -97,6 +99,16 @@ qint64 InserirNovoBem(const TDadosAglutinacao &d, const TTotaisAglutinacao &tota
     return novo;
 }
 
+// Refuses a date on or before a posted period of the branch; called once the
+// company's charges are locked, so that no posting run slips in before the commit.
+void VerificarPeriodoContabilizado(int empresa, int estab, const QDate &data, const QString &mensagem)
+{
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(empresa);
+    if (periodos.PossuiContabilizacaoAposData(estab, data))
+        throw EnErro(mensagem);
+}
+
 const QString FONTES_DO_BEM =
     QStringLiteral("(select A.CODIGOBEM from PATAGLUTINACAO A where A.CODIGOBEMAGLUTINADO = :NOVO)");
 
@@ -104,6 +116,18 @@ const QString FONTES_DO_BEM =
 
 namespace VexaAglutinacao
 {
+
+QString PeriodoContabilizadoAglutinacao()
+{
+    return QStringLiteral("Não é possível realizar a aglutinação pois existem períodos apurados após a data da "
+                          "aglutinação!");
+}
+
+QString PeriodoContabilizadoCancelamento()
+{
+    return QStringLiteral("Não é possível cancelar a aglutinação pois existem períodos apurados após a data da "
+                          "aglutinação!");
+}
 
 TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate &data)
 {
@@ -154,7 +178,10 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
 
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
-    // The company's numbering first (the new asset's number), then the sources.
+    // The company's charges, its numbering (the new asset's number), then the
+    // sources; the posted periods are read under the charge lock.
+    NbloqueioBem::BloquearEncargosEmpresa(conexao, dados.CodigoEmpresa);
+    VerificarPeriodoContabilizado(dados.CodigoEmpresa, dados.CodigoEstab, dados.Data, PeriodoContabilizadoAglutinacao());
     NbloqueioBem::BloquearNumeracaoBens(conexao, dados.CodigoEmpresa);
     NbloqueioBem::BloquearBens(conexao, fontes);
     const qint64 novo = InserirNovoBem(dados, CalcularTotal(fontes, dados.Data));
@@ -219,15 +246,24 @@ void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)>
 {
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
+    // The company's charges first, then the assets; the posted periods are read
+    // under the charge lock.
+    NbloqueioBem::BloquearEncargosDosBens(conexao, {bemAglutinado});
     const std::vector<qint64> fontes = Fontes(bemAglutinado);
     std::vector<qint64> bloqueio = fontes;
     bloqueio.push_back(bemAglutinado);
     std::sort(bloqueio.begin(), bloqueio.end());
     NbloqueioBem::BloquearBens(conexao, bloqueio);
     const TResultadoSQL data = Nutildb::ConsultarSQL(
-        QStringLiteral("select min(DATAAGLUTINACAO) from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :B"),
-        QVariantList{bemAglutinado});
-    const QDate dataAglutinacao = data.Linhas.isEmpty() ? QDate() : data.Linhas[0][0].toDate();
+        QStringLiteral("select min(A.DATAAGLUTINACAO), min(B.CODIGOEMPRESA), (select C.CODIGOESTAB from "
+                       "PATBEMCONTACONTABIL C where C.CODIGOBEMCONTACONTABIL = (select min(X.CODIGOBEMCONTACONTABIL) "
+                       "from PATBEMCONTACONTABIL X where X.CODIGOBEM = :B and X.DATAFINAL is null)) from PATBEM B left join PATAGLUTINACAO A on "
+                       "A.CODIGOBEMAGLUTINADO = B.CODIGOBEM where B.CODIGOBEM = :B"),
+        QVariantMap{{QStringLiteral("B"), bemAglutinado}});
+    const QVariantList linha = data.Linhas.value(0);
+    const QDate dataAglutinacao = linha.value(0).toDate();
+    VerificarPeriodoContabilizado(linha.value(1).toInt(), linha.value(2).toInt(), dataAglutinacao,
+                                  PeriodoContabilizadoCancelamento());
 
     std::vector<qint64> regerarCreditos;
     std::vector<qint64> semRegistro;

@@ -38,12 +38,18 @@ struct TTotaisAglutinacao {
 namespace VexaAglutinacao
 {
 
+// The refusals of a merge, and of its cancellation, dated on or before a posted
+// period of the branch (checked by the processes and again under the lock).
+QString PeriodoContabilizadoAglutinacao();
+QString PeriodoContabilizadoCancelamento();
+
 TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate &data);
 // Writes the merged asset, its allocation, configuration and credit rule, one
 // merge row per source, what the merge overwrites on each source (restored by
 // the cancellation), the sources merged, their credit rules ended the month
 // before, their document links copied; regenerates the sources' and the new
-// asset's charges and instalments. Gives the new asset's code.
+// asset's charges and instalments. Gives the new asset's code. Refuses a date
+// on or before a posted period of the new asset's branch.
 qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &fontes);
 // The sources of a merged asset, in code order.
 std::vector<qint64> Fontes(qint64 bemAglutinado);

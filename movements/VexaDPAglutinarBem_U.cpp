@@ -245,9 +245,7 @@ void TVexaDPAglutinarBem::ValidarDado()
     periodos.SetCodigoEmpresa(empresa);
     if (periodos.PossuiContabilizacaoAposData(int(Nutil::StrToIntDef(FParams.pCodigoEstab, 0)),
                                               FParams.pDataAglutinacao))
-        throw EnErro(
-            QStringLiteral("Não é possível realizar a aglutinação pois existem períodos apurados após a data da "
-                           "aglutinação!"));
+        throw EnErro(VexaAglutinacao::PeriodoContabilizadoAglutinacao());
     if (!FParams.pContaContabil.trimmed().isEmpty()) {
         const TResultadoSQL conta = Nutildb::ConsultarSQL(
             QStringLiteral("select TIPOCONTA from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),

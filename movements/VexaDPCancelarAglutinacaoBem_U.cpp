@@ -155,9 +155,7 @@ void TVexaDPCancelarAglutinacaoBem::ValidarDado()
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(GetCodigoEmpresa());
     if (periodos.PossuiContabilizacaoAposData(CodigoEstab(), FDataAglutinacao))
-        throw EnErro(
-            QStringLiteral("Não é possível cancelar a aglutinação pois existem períodos apurados após a data da "
-                           "aglutinação!"));
+        throw EnErro(VexaAglutinacao::PeriodoContabilizadoCancelamento());
 }
 
 void TVexaDPCancelarAglutinacaoBem::Executar()

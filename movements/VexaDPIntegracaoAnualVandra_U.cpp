@@ -6,6 +6,7 @@
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "TnAcaoMenu.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
@@ -15,67 +16,58 @@
 
 #include <QDir>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPIntegracaoAnualVandra, TVexaDPIntegracaoAnualVandra::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPIntegracaoAnualVandra);
 
-const QList<TnParametro> &TVexaDPIntegracaoAnualVandra::Parametros()
+TVexaDPIntegracaoAnualVandra::TVexaDPIntegracaoAnualVandra(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Integração Anual - Vandra"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Parametros = {{.Alias = QStringLiteral("pDataInicial"),
+                                      .Caption = QStringLiteral("Período Inicial"),
+                                      .Tipo = TnTipoParam::MesAno,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("DICDATAMESANO"),
+                                      .Invalido = QStringLiteral("Período inválido: %1"),
+                                      .Membro = &FParams.pDataInicial},
+                                     {.Alias = QStringLiteral("pDataFinal"),
+                                      .Caption = QStringLiteral("Período Final"),
+                                      .Tipo = TnTipoParam::MesAno,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("DICDATAMESANO"),
+                                      .Invalido = QStringLiteral("Período inválido: %1"),
+                                      .Membro = &FParams.pDataFinal},
+                                     Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     {.Alias = QStringLiteral("pCodigoEstab"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CODIGOESTAB"),
+                                      .CampoLookup = QStringLiteral("CODIGOESTAB"),
+                                      .MultiplaSelecao = true,
+                                      .Membro = &FParams.pCodigoEstab},
+                                     {.Alias = QStringLiteral("pContasSocietarias"),
+                                      .Caption = QStringLiteral("Contas Societárias"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Padrao = QStringLiteral("11681;11690;11771;11835"),
+                                      .Dicionario = QStringLiteral("CONTACTB"),
+                                      .CampoLookup = QStringLiteral("CONTACTB"),
+                                      .MultiplaSelecao = true,
+                                      .Membro = &FParams.pContasSocietarias},
+                                     {.Alias = QStringLiteral("pContasFiscais"),
+                                      .Caption = QStringLiteral("Contas Fiscais"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CONTACTB"),
+                                      .CampoLookup = QStringLiteral("CONTACTB"),
+                                      .MultiplaSelecao = true,
+                                      .Membro = &FParams.pContasFiscais},
+                                     {.Alias = QStringLiteral("pCaminhoArquivo"),
+                                      .Caption = QStringLiteral("Caminho para o Arquivo"),
+                                      .Tipo = TnTipoParam::Diretorio,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("DicDiretorio"),
+                                      .Membro = &FParams.pCaminhoArquivo}},
+                      .ExibirMensagens = true,
+                      // Nothing is written to the database: no transaction.
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pDataInicial"),
-         .Caption = QStringLiteral("Período Inicial"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pDataFinal"),
-         .Caption = QStringLiteral("Período Final"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoEstab"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOESTAB"),
-         .CampoLookup = QStringLiteral("CODIGOESTAB"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pContasSocietarias"),
-         .Caption = QStringLiteral("Contas Societárias"),
-         .Tipo = TnTipoParam::Lookup,
-         .Padrao = QStringLiteral("11681;11690;11771;11835"),
-         .Dicionario = QStringLiteral("CONTACTB"),
-         .CampoLookup = QStringLiteral("CONTACTB"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pContasFiscais"),
-         .Caption = QStringLiteral("Contas Fiscais"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CONTACTB"),
-         .CampoLookup = QStringLiteral("CONTACTB"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pCaminhoArquivo"),
-         .Caption = QStringLiteral("Caminho para o Arquivo"),
-         .Tipo = TnTipoParam::Diretorio,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DicDiretorio")},
-    };
-    return parametros;
-}
-
-TVexaDPIntegracaoAnualVandra::TParams::TParams()
-{
-    Membro(QStringLiteral("pDataInicial"), pDataInicial);
-    Membro(QStringLiteral("pDataFinal"), pDataFinal);
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
-    Membro(QStringLiteral("pContasSocietarias"), pContasSocietarias);
-    Membro(QStringLiteral("pContasFiscais"), pContasFiscais);
-    Membro(QStringLiteral("pCaminhoArquivo"), pCaminhoArquivo);
-}
-
-TVexaDPIntegracaoAnualVandra::TVexaDPIntegracaoAnualVandra(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Integração Anual - Vandra");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPIntegracaoAnualVandra::~TVexaDPIntegracaoAnualVandra() = default;
@@ -83,9 +75,6 @@ TVexaDPIntegracaoAnualVandra::~TVexaDPIntegracaoAnualVandra() = default;
 void TVexaDPIntegracaoAnualVandra::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // Nothing is written to the database: no transaction.
-    SetNaoCriarTrans(true);
     FGenerator = std::make_unique<TVexaGeneratorFileIntegracaoVandra>();
 }
 
@@ -101,21 +90,16 @@ void TVexaDPIntegracaoAnualVandra::GerarPrincAction(TnActionList &lista, const T
                             .Ordem = 10}});
 }
 
-QString TVexaDPIntegracaoAnualVandra::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
 void TVexaDPIntegracaoAnualVandra::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     // A month that is not one would write a file of no month, or of every month.
     for (const auto &[alias, data] : {std::pair{"pDataInicial", FParams.pDataInicial},
                                       std::pair{"pDataFinal", FParams.pDataFinal}})
         if (!data.isValid() || Nutil::EhDataZero(data))
-            throw EnParam(QLatin1String(alias), QStringLiteral("Período inválido: ")
-                                                    + Param(QLatin1String(alias))->AsString());
+            throw EnParam(QLatin1String(alias),
+                          QStringLiteral("Período inválido: ")
+                              + (data.isValid() ? data.toString(QStringLiteral("MM/yyyy")) : QString()));
     if (FParams.pDataFinal < FParams.pDataInicial)
         throw EnParam(QStringLiteral("pDataFinal"),
                       QStringLiteral("O período final não pode ser anterior ao período inicial."));

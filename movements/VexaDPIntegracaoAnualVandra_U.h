@@ -7,13 +7,11 @@
 // succeeded, to a temporary file renamed over the target: a failed run leaves an
 // older file of the same name as it was.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <memory>
 
-struct TnParametro;
 class TVexaGeneratorFileIntegracaoVandra;
 
 class TVexaDPIntegracaoAnualVandra : public TnDMPowerParam
@@ -23,8 +21,7 @@ public:
     explicit TVexaDPIntegracaoAnualVandra(QObject *parent = nullptr);
     ~TVexaDPIntegracaoAnualVandra() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         QDate pDataInicial;
         QDate pDataFinal;
         qint64 pCodigoEmpresa = 0;
@@ -32,12 +29,11 @@ public:
         QString pContasSocietarias;
         QString pContasFiscais;
         QString pCaminhoArquivo;
-        TParams();
     };
 
+    // The action is in the Vandra edition's menu only.
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
     void DataModuleCreate() override;

@@ -1,6 +1,7 @@
 #include "VexaDPTransferirPatBemLote_U.h"
 
 #include "EnErro.h"
+#include "Nmodos.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "Nutilinclusao.h"
@@ -12,6 +13,7 @@
 #include "VexaLeituraEncargos.h"
 #include "VexaLoteMovimentos.h"
 
+#include <QDebug>
 #include <algorithm>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBemLote, TVexaDPTransferirPatBemLote::TParams);
@@ -120,6 +122,11 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
                 unico->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(bens[i]);
                 unico->Param(QStringLiteral("pRelacionarDoc"))->SetAsString(QStringLiteral("0"));
                 unico->Executar();
+            } catch (const EnBemNoDestino &) {
+                // Moved before (a run resumed after a stop): nothing to do.
+                arvore.MsgTree(ntMsgAviso,
+                               QStringLiteral("O bem %1 já se encontra nos locais informados: não foi transferido.")
+                                   .arg(codigo));
             } catch (const EnErro &e) {
                 arvore.MsgTree(ntMsgErro, QStringLiteral("Encontrado problema ao fazer a transferência do Bem: ")
                                               + codigo + QStringLiteral(". ")
@@ -128,6 +135,16 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
             }
             if (!repeticao)
                 progresso->IncProgressoTotal(1);
+        },
+        [&](size_t inicio, size_t fim) {
+            // As each lot is written, so that a run stopped midway shows where.
+            const QString texto = QStringLiteral("Lote gravado: bens %1 a %2 (%3).")
+                                      .arg(bens[inicio])
+                                      .arg(bens[fim - 1])
+                                      .arg(fim - inicio);
+            GetMsgTreeLista()->MsgTree(ntMsgInformacao, texto);
+            if (Nmodos::EhExecutorJobs())
+                qInfo().noquote() << texto;
         });
     const bool falhou = std::find(falhas.begin(), falhas.end(), 1) != falhas.end();
     if (!falhou)

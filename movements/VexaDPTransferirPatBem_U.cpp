@@ -162,7 +162,7 @@ void TVexaDPTransferirPatBem::ValidarInfoTransferencia()
     if (!FBem || FBem->Alocacoes().empty())
         throw EnErro(QStringLiteral("O bem não possui alocação para transferir."));
     if (MesmoEstabelecimento() && MesmaContaContabil() && MesmoCentroCusto() && MesmoLocalFisico())
-        throw EnErro(QStringLiteral("Não é possível transferir, o bem já se encontra nos locais informados."));
+        throw EnBemNoDestino(QStringLiteral("Não é possível transferir, o bem já se encontra nos locais informados."));
 }
 
 void TVexaDPTransferirPatBem::ValidarReavaliacao()

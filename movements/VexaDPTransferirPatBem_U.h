@@ -4,6 +4,7 @@
 // carried out by the asset services in one transaction. A failure is reported in
 // the message tree, not raised, so that a process driving this one goes on.
 
+#include "EnErro.h"
 #include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
@@ -12,6 +13,14 @@
 
 class IBem;
 struct TnParametro;
+
+// The refusal of an asset already in the places requested: a run over many
+// assets (resumed after a stop, say) tells it apart from a failure.
+class EnBemNoDestino : public EnErro
+{
+public:
+    using EnErro::EnErro;
+};
 
 class TVexaDPTransferirPatBem : public TnDMPowerParam
 {

@@ -39,7 +39,8 @@ void CopiarMensagensMovimento(const TnMsgTreeLista &de, TnMsgTreeLista &para)
 namespace VexaLoteMovimentos {
 
 void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
-                      const std::vector<TnDMPowerParam *> &conduzidos, const TExecutarLinha &executar)
+                      const std::vector<TnDMPowerParam *> &conduzidos, const TExecutarLinha &executar,
+                      const TAoGravarLote &aoGravarLote)
 {
     const auto ligar = [&](TnMsgTreeLista *a) {
         for (TnDMPowerParam *p : conduzidos)
@@ -81,9 +82,11 @@ void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
             // Run again below, row by row.
         }
         ligar(&arvore);
-        if (escrito)
+        if (escrito) {
             CopiarMensagensMovimento(arvoreLote, arvore);
-        else
+            if (aoGravarLote && feitas > inicio)
+                aoGravarLote(inicio, feitas);
+        } else
             for (size_t i = inicio; i < (abortado ? feitas : fim); ++i)
                 executar(i, arvore, true);
         if (abortado)

@@ -1,8 +1,8 @@
 #include "VexaDPRelacGeralBemCentroCusto_U.h"
 
-#include "TnParametro.h"
+#include "TnDeclaracaoProcesso.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPRelacGeralBemCentroCusto, TVexaDPRelacGeralBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPRelacGeralBemCentroCusto);
 
 namespace {
 
@@ -27,11 +27,5 @@ const TVexaDPRelacGeralBem::TPainel &PainelCentroCusto()
 }
 
 } // namespace
-
-const QList<TnParametro> &TVexaDPRelacGeralBemCentroCusto::Parametros()
-{
-    static const QList<TnParametro> parametros = ParametrosPainel(PainelCentroCusto());
-    return parametros;
-}
 
 TVexaDPRelacGeralBemCentroCusto::TVexaDPRelacGeralBemCentroCusto(QObject *parent) : TVexaDPRelacGeralBem(PainelCentroCusto(), parent) {}

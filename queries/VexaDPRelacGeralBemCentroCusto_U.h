@@ -9,7 +9,6 @@ class TVexaDPRelacGeralBemCentroCusto : public TVexaDPRelacGeralBem {
     Q_OBJECT
 public:
     explicit TVexaDPRelacGeralBemCentroCusto(QObject *parent = nullptr);
-    static const QList<TnParametro> &Parametros();
 
     QString GetCampoCodigoLocal() const override { return QStringLiteral("CODIGOCENTROCUSTO"); }
     QString GetTabelaConta() const override { return QStringLiteral("CENTROCUSTO"); }

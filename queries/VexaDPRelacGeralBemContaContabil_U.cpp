@@ -1,8 +1,8 @@
 #include "VexaDPRelacGeralBemContaContabil_U.h"
 
-#include "TnParametro.h"
+#include "TnDeclaracaoProcesso.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPRelacGeralBemContaContabil, TVexaDPRelacGeralBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPRelacGeralBemContaContabil);
 
 namespace {
 
@@ -27,11 +27,5 @@ const TVexaDPRelacGeralBem::TPainel &PainelContaContabil()
 }
 
 } // namespace
-
-const QList<TnParametro> &TVexaDPRelacGeralBemContaContabil::Parametros()
-{
-    static const QList<TnParametro> parametros = ParametrosPainel(PainelContaContabil());
-    return parametros;
-}
 
 TVexaDPRelacGeralBemContaContabil::TVexaDPRelacGeralBemContaContabil(QObject *parent) : TVexaDPRelacGeralBem(PainelContaContabil(), parent) {}

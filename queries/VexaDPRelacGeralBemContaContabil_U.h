@@ -9,7 +9,6 @@ class TVexaDPRelacGeralBemContaContabil : public TVexaDPRelacGeralBem {
     Q_OBJECT
 public:
     explicit TVexaDPRelacGeralBemContaContabil(QObject *parent = nullptr);
-    static const QList<TnParametro> &Parametros();
 
     QString GetCampoCodigoLocal() const override { return QStringLiteral("CONTACTB"); }
     QString GetTabelaConta() const override { return QStringLiteral("PLANOESPEC"); }

@@ -1,8 +1,8 @@
 #include "VexaDPRelacGeralBemLocalFisico_U.h"
 
-#include "TnParametro.h"
+#include "TnDeclaracaoProcesso.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPRelacGeralBemLocalFisico, TVexaDPRelacGeralBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPRelacGeralBemLocalFisico);
 
 namespace {
 
@@ -27,11 +27,5 @@ const TVexaDPRelacGeralBem::TPainel &PainelLocalFisico()
 }
 
 } // namespace
-
-const QList<TnParametro> &TVexaDPRelacGeralBemLocalFisico::Parametros()
-{
-    static const QList<TnParametro> parametros = ParametrosPainel(PainelLocalFisico());
-    return parametros;
-}
 
 TVexaDPRelacGeralBemLocalFisico::TVexaDPRelacGeralBemLocalFisico(QObject *parent) : TVexaDPRelacGeralBem(PainelLocalFisico(), parent) {}

@@ -10,7 +10,6 @@ class TVexaDPRelacGeralBemLocalFisico : public TVexaDPRelacGeralBem {
     Q_OBJECT
 public:
     explicit TVexaDPRelacGeralBemLocalFisico(QObject *parent = nullptr);
-    static const QList<TnParametro> &Parametros();
 
     QString GetCampoCodigoLocal() const override { return QStringLiteral("CODIGOLOCALFISICO"); }
     QString GetTabelaConta() const override { return QStringLiteral("LOCALFISICO"); }

@@ -4,6 +4,7 @@
 #include "Nutil.h"
 #include "Nutilinclusao.h"
 #include "TnAcaoMenu.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TLeitorSQL.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
@@ -25,7 +26,8 @@ enum Coluna {
     cDataGarantia, cSituacao, cDataSituacao, cCodigoFamilia, cDescricaoFamilia, cNumeroNF, cEspecieNF, cSerieNF,
     cDataLcto, cValorContabil, cCodigoConta, cCodigoEstab, cClassifConta, cDescrConta, cValorSocietarioAlocacao,
     cPercentualEncargo, cDataInicialCfg, cTipoDepreciacao, cVidaUtil, cProducaoTotalUnidades, cUnidadeMedida,
-    cCodigoPessoa, cNomePessoa, cInscrFederal, cDocumento, cContaCtbRel, cClassifContaRel, cDescrContaRel
+    cCodigoPessoa, cNomePessoa, cInscrFederal, cDocumento, cInicioAlocacao, cFimAlocacao, cIncorporacao,
+    cCodigoCfg, cContaCtbRel, cClassifContaRel, cDescrContaRel
 };
 
 QVariant Opcional(const TLeitorSQL &l, int coluna, QVariant valor)
@@ -47,95 +49,160 @@ bool DataValida(const QDate &d)
 
 } // namespace
 
-TVexaDPRelacGeralBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pDataInicial"), pDataInicial);
-    Membro(QStringLiteral("pDataFinal"), pDataFinal);
-    Membro(QStringLiteral("pModelo"), pModelo);
-    Membro(QStringLiteral("pFormaDeprec"), pFormaDeprec);
-    Membro(QStringLiteral("pRelacionarContaCtb"), pRelacionarContaCtb);
-    Membro(QStringLiteral("pListarMesAMes"), pListarMesAMes);
-    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
-    Membro(QStringLiteral("pCodigoLocal"), pCodigoLocal);
-    Membro(QStringLiteral("pContaContabil"), pContaContabil);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pDataAquisicaoInicial"), pDataAquisicaoInicial);
-    Membro(QStringLiteral("pDataAquisicaoFinal"), pDataAquisicaoFinal);
-}
+// A row of the run's main statement with what decides, pass by pass, whether
+// it is listed: the allocation in force at the pass end, the asset incorporated
+// and not written off by then, and the book's configuration in force (the
+// latest one begun by then).
+struct TLinhaLida {
+    TRelacGeralLinha Linha;
+    QDate InicioAlocacao, FimAlocacao, Incorporacao, InicioCfg;
+    bool SituacaoAtiva = false;
+    qint64 CodigoCfg = 0;
 
-QList<TnParametro> TVexaDPRelacGeralBem::ParametrosPainel(const TPainel &p)
-{
-    const auto data = [](const char *caption) {
-        return TnParametro{.Caption = QString::fromUtf8(caption), .Tipo = TnTipoParam::Data, .Requerido = true,
-                           .Dicionario = QStringLiteral("DICDATA")};
+    bool EmVigor(const QDate &fim) const
+    {
+        const QDate &baixa = Linha.DataSituacao;
+        return InicioAlocacao.isValid() && InicioAlocacao <= fim && (!FimAlocacao.isValid() || FimAlocacao >= fim)
+               && Incorporacao.isValid() && Incorporacao <= fim
+               && (SituacaoAtiva || (baixa.isValid() && baixa > fim));
+    }
+};
+
+// The charges of the run's passes, read once: the accumulated charges up to the
+// first pass's end and that pass's period charges as two sums per asset and
+// book, then the rows of the later passes' months, added pass by pass. Sums are
+// kept to the cent, as the charges are.
+class TEncargosDoPeriodo {
+public:
+    TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos)
+        : FPassos(passos)
+    {
+        const QDate &primeiroFim = passos.first().second;
+        QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
+                            {QStringLiteral("pDataFinal"), primeiroFim}};
+        for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), valores); l.Proxima();) {
+            FAcumuladoBruto.insert({l.Inteiro(0), int(l.Inteiro(1))}, l.Real(2));
+            FAcumulado.insert({l.Inteiro(0), int(l.Inteiro(1))}, Nutil::RoundValor(l.Real(2), 2));
+        }
+        valores.insert(QStringLiteral("pDataInicial"), passos.first().first);
+        for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();)
+            FPeriodoInicial.insert({l.Inteiro(0), int(l.Inteiro(1))}, Nutil::RoundValor(l.Real(2), 2));
+        if (passos.size() == 1)
+            return;
+        valores.insert(QStringLiteral("pDataInicial"), primeiroFim);
+        valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
+        for (TLeitorSQL l(lista.GetSQLEncargosDosPassos(), valores); l.Proxima();)
+            FLinhas.push_back({{l.Inteiro(0), int(l.Inteiro(1))}, l.Data(2), l.Data(3), int(l.Inteiro(4)), l.Real(5)});
+    }
+
+    // Moves to the pass (in order, from the first).
+    void Avancar(int passo)
+    {
+        if (passo == 0) {
+            FPeriodo = FPeriodoInicial;
+            return;
+        }
+        const QDate &inicio = FPassos[passo].first;
+        const QDate &fim = FPassos[passo].second;
+        FPeriodo.clear();
+        QHash<QPair<qint64, int>, double> periodo;
+        // The rows are in the order of their last day.
+        for (; FProxima < FLinhas.size() && FLinhas[FProxima].Fim <= fim; ++FProxima) {
+            const TLinha &l = FLinhas[FProxima];
+            double &acumulado = FAcumuladoBruto[l.Chave];
+            acumulado += l.Valor;
+            FAcumulado[l.Chave] = Nutil::RoundValor(acumulado, 2);
+            if (l.TipoEncargo == 1 && l.Inicio >= inicio)
+                periodo[l.Chave] += l.Valor;
+        }
+        for (auto it = periodo.cbegin(); it != periodo.cend(); ++it)
+            FPeriodo.insert(it.key(), Nutil::RoundValor(it.value(), 2));
+    }
+    const TRelacGeralEncargos &Acumulado() const { return FAcumulado; }
+    const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
+
+private:
+    struct TLinha {
+        QPair<qint64, int> Chave;
+        QDate Inicio, Fim;
+        int TipoEncargo = 0;
+        double Valor = 0;
     };
-    const auto multipla = [](const QString &dicionario, bool requerido = false) {
+    const QList<QPair<QDate, QDate>> &FPassos;
+    // The sums as read and added, and to the cent.
+    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo;
+    std::vector<TLinha> FLinhas;
+    size_t FProxima = 0;
+};
+
+TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams &v)
+{
+    const auto data = [](const char *caption, QDate *membro, const QString &invalido = QString()) {
+        return TnParametro{.Caption = QString::fromUtf8(caption), .Tipo = TnTipoParam::Data, .Requerido = true,
+                           .Dicionario = QStringLiteral("DICDATA"), .Invalido = invalido, .Membro = membro};
+    };
+    const auto multipla = [](const QString &dicionario, QString *membro, bool requerido = false) {
         return TnParametro{.Tipo = TnTipoParam::Lookup, .Requerido = requerido, .Dicionario = dicionario,
-                           .MultiplaSelecao = true};
+                           .MultiplaSelecao = true, .Membro = membro};
     };
     const QHash<QString, TnParametro> todos = {
         {QStringLiteral("pFormaDeprec"),
          {.Caption = QStringLiteral("Forma de Depreciação"), .Tipo = TnTipoParam::Combo, .Requerido = true,
-          .Lista = QStringLiteral("Fiscal=0;Societário=1;Valor Justo=2;"), .Padrao = QStringLiteral("0")}},
-        {QStringLiteral("pCodigoLocal"), multipla(p.DicionarioLocal, p.LocalRequerido)},
-        {QStringLiteral("pContaContabil"), multipla(QStringLiteral("CONTACTB"))},
-        {QStringLiteral("pDataAquisicaoFinal"), data("Data Aquisicao Final")},
-        {QStringLiteral("pDataAquisicaoInicial"), data("Data Aquisicao Inicial")},
-        {QStringLiteral("pDataFinal"), data("Data Final")},
-        {QStringLiteral("pDataInicial"), data("Data Inicial")},
+          .Lista = QStringLiteral("Fiscal=0;Societário=1;Valor Justo=2;"), .Padrao = QStringLiteral("0"),
+          .Membro = &v.pFormaDeprec}},
+        {QStringLiteral("pCodigoLocal"), multipla(p.DicionarioLocal, &v.pCodigoLocal, p.LocalRequerido)},
+        {QStringLiteral("pContaContabil"), multipla(QStringLiteral("CONTACTB"), &v.pContaContabil)},
+        {QStringLiteral("pDataAquisicaoFinal"), data("Data Aquisicao Final", &v.pDataAquisicaoFinal)},
+        {QStringLiteral("pDataAquisicaoInicial"), data("Data Aquisicao Inicial", &v.pDataAquisicaoInicial)},
+        {QStringLiteral("pDataFinal"),
+         data("Data Final", &v.pDataFinal, QStringLiteral("Valor inválido para Data Final"))},
+        {QStringLiteral("pDataInicial"),
+         data("Data Inicial", &v.pDataInicial, QStringLiteral("Valor inválido para Data Inicial"))},
         {QStringLiteral("pModelo"),
          {.Caption = QStringLiteral("Modelo"), .Tipo = TnTipoParam::Combo, .Requerido = true,
-          .Lista = QStringLiteral("Analítico=0;Sintético=1;"), .Padrao = p.PadraoModelo}},
+          .Lista = QStringLiteral("Analítico=0;Sintético=1;"), .Padrao = p.PadraoModelo, .Membro = &v.pModelo}},
         {QStringLiteral("pTotalizaBensSemAdicao"),
          {.Caption = QStringLiteral("Totaliza bens sem adição"), .Tipo = TnTipoParam::SimNao,
           .Padrao = QStringLiteral("1"), .Dicionario = QStringLiteral("DICSIMNAO")}},
-        {QStringLiteral("pCodigoEstab"), multipla(QStringLiteral("CODIGOESTAB"))},
+        {QStringLiteral("pCodigoEstab"), multipla(QStringLiteral("CODIGOESTAB"), &v.pCodigoEstab)},
         {QStringLiteral("pCodigoEmpresa"),
-         {.Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CODIGOEMPRESA")}},
+         {.Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+          .Membro = &v.pCodigoEmpresa}},
         {QStringLiteral("pRelacionarContaCtb"),
          {.Caption = QStringLiteral("Relacionar Conta Contábil"), .Tipo = TnTipoParam::SimNao,
-          .Requerido = p.RelacionarRequerido, .Padrao = p.PadraoRelacionar, .Dicionario = QStringLiteral("DICSIMNAO")}},
+          .Requerido = p.RelacionarRequerido, .Padrao = p.PadraoRelacionar, .Dicionario = QStringLiteral("DICSIMNAO"),
+          .Membro = &v.pRelacionarContaCtb}},
         {QStringLiteral("pListarMesAMes"),
-         p.MesAMesSimNao ? TnParametro{.Tipo = TnTipoParam::SimNao, .Dicionario = QStringLiteral("DICSIMNAO")}
-                         : TnParametro{.Tipo = TnTipoParam::Texto}},
-        {QStringLiteral("pCodigoBem"), {.Tipo = TnTipoParam::Texto}},
+         p.MesAMesSimNao ? TnParametro{.Tipo = TnTipoParam::SimNao, .Dicionario = QStringLiteral("DICSIMNAO"),
+                                       .Membro = &v.pListarMesAMes}
+                         : TnParametro{.Tipo = TnTipoParam::Texto, .Membro = &v.pListarMesAMes}},
+        {QStringLiteral("pCodigoBem"), {.Tipo = TnTipoParam::Texto, .Membro = &v.pCodigoBem}},
     };
-    QList<TnParametro> r;
+    TnDeclaracaoProcesso d{.Caption = p.Caption,
+                           .Acoes = {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = p.Caption,
+                                      .Ordem = p.OrdemMenu, .Menu = false, .Direito = false}}};
     for (const QString &alias : p.Ordem) {
         TnParametro item = todos.value(alias);
         item.Alias = alias;
-        r << item;
+        d.Parametros << item;
     }
-    return r;
+    return d;
 }
 
 TVexaDPRelacGeralBem::TVexaDPRelacGeralBem(const TPainel &painel, QObject *parent)
-    : TnDMPowerParam(parent), nClientDataSet(new TnClientDataSet(this)), FPainel(painel)
+    : TnDMPowerParam(Declaracao(painel, FParams), parent), nClientDataSet(new TnClientDataSet(this))
 {
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     VexaRelacGeralBem::CriarCampos(nClientDataSet);
-    npqPowerParam->Caption = painel.Caption;
-    Nparametros::Declarar(*npqPowerParam, ParametrosPainel(painel));
     for (const QString &alias : painel.Ocultos)
         Param(alias)->SetVisible(false);
 }
 
 TVexaDPRelacGeralBem::~TVexaDPRelacGeralBem() = default;
 
-void TVexaDPRelacGeralBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                            const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = FPainel.Caption,
-                            .Ordem = FPainel.OrdemMenu, .Menu = false, .Direito = false}});
-}
-
 void TVexaDPRelacGeralBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     if (!Inteiro(FParams.pCodigoEmpresa, ACodigoEmpresa))
         throw EnParam(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Codigo de Empresa inválido"));
     if (!DataValida(FParams.pDataInicial))
@@ -182,16 +249,27 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
         + QStringLiteral(" as CLASSIFCONTA , PE.") + GetDescrConta()
         + QStringLiteral(" as DESCRCONTA , ALO.VALORSOCIETARIO , CFG.PERCENTUALENCARGO , CFG.DATAINICIAL , "
                          "CFG.TIPODEPRECIACAO , CFG.VIDAUTIL , CFG.PRODUCAOTOTALUNIDADES , CFG.UNIDADEMEDIDA , "
-                         "PA.CODIGOPESSOA , PA.NOMEPESSOA , PA.INSCRFEDERAL , PDC.CODIGODOCUMENTOFISCAL");
+                         "PA.CODIGOPESSOA , PA.NOMEPESSOA , PA.INSCRFEDERAL , PDC.CODIGODOCUMENTOFISCAL , "
+                         "ALO.DATAINICIAL as INICIOALOCACAO , ALO.DATAFINAL as FIMALOCACAO , P.DATAINCORPORACAO , "
+                         "CFG.CODIGOCFGBEM");
     if (FRelacionarContaCtb)
         sql += QStringLiteral(" , CTAREL.CONTACTB as CONTACTBREL , CTAREL.CLASSIFCONTA as CLASSIFCONTAREL , "
                               "CTAREL.DESCRCONTA as DESCRCONTAREL");
+    // Every allocation and book configuration of the run (begun by its end, an
+    // allocation still in force at the first pass's end): each pass keeps those in
+    // force at its end (TLinhaLida). TIPOLANCAMENTOCONTABIL is the asset's: for
+    // the corporate and fair-value books a fiscal configuration counts only for
+    // assets posted the normal way.
     sql += QStringLiteral(" from patbem P  left join PATGRUPO GF  on GF.CODIGOGRUPO = P.CODIGOGRUPO "
                           " join PATBEMCONTACONTABIL ALO on ALO.CODIGOBEM = P.CODIGOBEM and "
-                          "(ALO.DATAFINAL is null or ALO.DATAFINAL >= :pDataFinal) join ")
+                          "ALO.DATAINICIAL <= :pDataFinal and (ALO.DATAFINAL is null or ALO.DATAFINAL >= :pPrimeiroFim) "
+                          "join ")
            + GetTabelaConta() + QStringLiteral(" PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.") + codigo
            + QStringLiteral(" = ALO.") + codigo
-           + QStringLiteral(" left JOIN PATCFGBEM CFG ON CFG.CODIGOBEM = ALO.CODIGOBEM ");
+           + QStringLiteral(" join PATCFGBEM CFG on CFG.CODIGOBEM = ALO.CODIGOBEM and CFG.DATAINICIAL <= :pDataFinal and ")
+           + (AFormaDeprec == 0 ? QStringLiteral("CFG.TIPODEPRECIACAO = 1")
+                                : QStringLiteral("(P.TIPOLANCAMENTOCONTABIL = 1 or CFG.TIPODEPRECIACAO <> 1)"))
+           + QStringLiteral(" and CFG.TIPOCONFIGURACAO = ") + QString::number(FTipoConfiguracao) + QLatin1Char(' ');
     if (FRelacionarContaCtb)
         sql += QStringLiteral("JOIN PLANOESPEC CTAREL ON CTAREL.CODIGOEMPRESA = ALO.CODIGOEMPRESA AND "
                               "CTAREL.CONTACTB = ALO.CONTACTB ");
@@ -207,9 +285,7 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
            + QStringLiteral(" left join lctodocumentofiscal DOCVENDA on DOCVENDA.CODIGODOCUMENTOFISCAL = "
                             "PD.CODIGODOCUMENTOFISCAL left join PESSOA PAV on PAV.CODIGOPESSOA = DOCVENDA.CODIGOPESSOA "
                             " where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINCORPORACAO <= :pDataFinal "
-                            "and (P.SITUACAO in (0,4,5,6) or P.DATASITUACAO > :pDataFinal) "
-                            "and ((ALO.datafinal is null and ALO.DATAINICIAL <= :pDataFinal) "
-                            "or (ALO.DATAFINAL >= :pDataFinal and ALO.DATAINICIAL <= :pDataFinal)) ")
+                            "and (P.SITUACAO in (0,4,5,6) or P.DATASITUACAO > :pPrimeiroFim) ")
            + FiltroCodigoEstab + FiltroContaContabil + FiltroCodigoBem;
     const bool aquisicaoInicial = DataValida(FParams.pDataAquisicaoInicial);
     const bool aquisicaoFinal = DataValida(FParams.pDataAquisicaoFinal);
@@ -219,16 +295,7 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
         sql += QStringLiteral(" and P.DATAINCORPORACAO >= :pAquisicaoInicial");
     else if (aquisicaoFinal)
         sql += QStringLiteral(" and P.DATAINCORPORACAO <= :pAquisicaoFinal");
-    // The configuration in force for the book. TIPOLANCAMENTOCONTABIL is the
-    // asset's: for the corporate and fair-value books a fiscal configuration
-    // counts only for assets posted the normal way.
-    sql += QStringLiteral(" and (CFG.CODIGOCFGBEM = (  select max(CODIGOCFGBEM) from patcfgbem  where codigobem = "
-                          "P.CODIGOBEM  and DATAINICIAL <= :pDataFinal and ")
-           + (AFormaDeprec == 0 ? QStringLiteral("TIPODEPRECIACAO = 1")
-                                : QStringLiteral("(P.TIPOLANCAMENTOCONTABIL = 1 or TIPODEPRECIACAO <> 1)"))
-           + QStringLiteral(" and TIPOCONFIGURACAO = ") + QString::number(FTipoConfiguracao) + QStringLiteral("))")
-           + FiltroCodigoLocal;
-    return sql;
+    return sql + FiltroCodigoLocal;
 }
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
@@ -271,85 +338,126 @@ void TVexaDPRelacGeralBem::Executar()
     opcoes.ApelidoEstab = [&apelidos](int estab) { return apelidos.value(estab); };
 
     // Month by month, or one pass over the whole period.
-    QDate fim;
-    while (fim != FParams.pDataFinal) {
+    QList<QPair<QDate, QDate>> passos;
+    for (QDate fim; fim != FParams.pDataFinal;) {
         const QDate inicio = fim.isValid() ? fim.addDays(1) : FParams.pDataInicial;
         fim = FListarMesAMes ? std::min(Nutil::EndOfTheMonth(inicio), FParams.pDataFinal) : FParams.pDataFinal;
-        GerarPasso(inicio, fim, opcoes);
+        passos.append({inicio, fim});
     }
-    nClientDataSet->First();
+    std::vector<TLinhaLida> lidas = LerLinhas(passos.first().second);
+    // Rows of no positive acquisition value are never listed; the others in the
+    // lines' order, which no pass changes.
+    std::erase_if(lidas, [](const TLinhaLida &l) { return !(l.Linha.ValAquisicao > 0); });
+    std::stable_sort(lidas.begin(), lidas.end(), [this](const TLinhaLida &a, const TLinhaLida &b) {
+        return VexaRelacGeralBem::Antes(a.Linha, b.Linha, FRelacionarContaCtb);
+    });
+    std::vector<QVariantList> linhas;
+    if (!lidas.empty()) {
+        TEncargosDoPeriodo encargos(*this, passos);
+        for (int i = 0; i < passos.size(); ++i)
+            GerarPasso(i, passos, lidas, encargos, opcoes, linhas);
+    }
+    VexaRelacGeralBem::Carregar(nClientDataSet, std::move(linhas));
 }
 
-void TVexaDPRelacGeralBem::GerarPasso(const QDate &inicio, const QDate &fim, const TRelacGeralOpcoes &opcoesRun)
+std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim) const
 {
-    QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa}, {QStringLiteral("pDataFinal"), fim}};
-    std::vector<TRelacGeralLinha> linhas;
-    {
-        QVariantMap dados = valores;
-        if (DataValida(FParams.pDataAquisicaoInicial))
-            dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
-        if (DataValida(FParams.pDataAquisicaoFinal))
-            dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
-        for (TLeitorSQL l(GetSQLDados(), dados); l.Proxima();) {
-            TRelacGeralLinha r;
-            r.CodigoBem = l.Inteiro(cCodigoBem);
-            r.Quantidade = l.Real(cQuantidade);
-            r.DataAquisicao = l.Data(cDataAquisicao);
-            r.ValAquisicao = l.Real(cValAquisicao);
-            r.NumeroBem = l.Inteiro(cNumeroBem);
-            r.Adicao = int(l.Inteiro(cAdicao));
-            r.Descricao = l.Texto(cDescricao);
-            r.NumeroChapeira = l.Texto(cChapeira);
-            r.DataGarantia = l.Data(cDataGarantia);
-            r.Situacao = int(l.Inteiro(cSituacao));
-            r.DataSituacao = l.Data(cDataSituacao);
-            r.CodigoFamilia = Opcional(l, cCodigoFamilia, l.Inteiro(cCodigoFamilia));
-            r.DescricaoFamilia = Opcional(l, cDescricaoFamilia, l.Texto(cDescricaoFamilia));
-            r.NumeroNF = Opcional(l, cNumeroNF, double(l.Inteiro(cNumeroNF)));
-            r.EspecieNF = Opcional(l, cEspecieNF, l.Texto(cEspecieNF));
-            r.SerieNF = Opcional(l, cSerieNF, l.Texto(cSerieNF));
-            r.DataLcto = Opcional(l, cDataLcto, l.Data(cDataLcto));
-            r.ValorContabil = Opcional(l, cValorContabil, l.Real(cValorContabil));
-            r.CodigoConta = l.Inteiro(cCodigoConta);
-            r.CodigoEstab = int(l.Inteiro(cCodigoEstab));
-            r.ClassifConta = l.Texto(cClassifConta);
-            r.DescrConta = l.Texto(cDescrConta);
-            r.PercentualEncargo = l.Real(cPercentualEncargo);
-            r.TipoDepreciacao = int(l.Inteiro(cTipoDepreciacao));
-            r.VidaUtil = int(l.Inteiro(cVidaUtil));
-            r.ProducaoTotalUnidades = l.Real(cProducaoTotalUnidades);
-            r.UnidadeMedida = l.Texto(cUnidadeMedida);
-            r.CodigoPessoa = Opcional(l, cCodigoPessoa, l.Inteiro(cCodigoPessoa));
-            r.NomePessoa = Opcional(l, cNomePessoa, l.Texto(cNomePessoa));
-            r.InscrFederal = Opcional(l, cInscrFederal, l.Texto(cInscrFederal));
-            r.Documento = l.Inteiro(cDocumento);
-            if (FRelacionarContaCtb) {
-                r.ContaCtbRel = l.Inteiro(cContaCtbRel);
-                r.ClassifContaRel = l.Texto(cClassifContaRel);
-                r.DescrContaRel = l.Texto(cDescrContaRel);
-            }
-            linhas.push_back(std::move(r));
+    QVariantMap dados{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa},
+                      {QStringLiteral("pDataFinal"), FParams.pDataFinal},
+                      {QStringLiteral("pPrimeiroFim"), primeiroFim}};
+    if (DataValida(FParams.pDataAquisicaoInicial))
+        dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
+    if (DataValida(FParams.pDataAquisicaoFinal))
+        dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
+    std::vector<TLinhaLida> lidas;
+    for (TLeitorSQL l(GetSQLDados(), dados); l.Proxima();) {
+        TLinhaLida lida;
+        TRelacGeralLinha &r = lida.Linha;
+        r.CodigoBem = l.Inteiro(cCodigoBem);
+        r.Quantidade = l.Real(cQuantidade);
+        r.DataAquisicao = l.Data(cDataAquisicao);
+        r.ValAquisicao = l.Real(cValAquisicao);
+        r.NumeroBem = l.Inteiro(cNumeroBem);
+        r.Adicao = int(l.Inteiro(cAdicao));
+        r.Descricao = l.Texto(cDescricao);
+        r.NumeroChapeira = l.Texto(cChapeira);
+        r.DataGarantia = l.Data(cDataGarantia);
+        r.Situacao = int(l.Inteiro(cSituacao));
+        r.DataSituacao = l.Data(cDataSituacao);
+        r.CodigoFamilia = Opcional(l, cCodigoFamilia, l.Inteiro(cCodigoFamilia));
+        r.DescricaoFamilia = Opcional(l, cDescricaoFamilia, l.Texto(cDescricaoFamilia));
+        r.NumeroNF = Opcional(l, cNumeroNF, double(l.Inteiro(cNumeroNF)));
+        r.EspecieNF = Opcional(l, cEspecieNF, l.Texto(cEspecieNF));
+        r.SerieNF = Opcional(l, cSerieNF, l.Texto(cSerieNF));
+        r.DataLcto = Opcional(l, cDataLcto, l.Data(cDataLcto));
+        r.ValorContabil = Opcional(l, cValorContabil, l.Real(cValorContabil));
+        r.CodigoConta = l.Inteiro(cCodigoConta);
+        r.CodigoEstab = int(l.Inteiro(cCodigoEstab));
+        r.ClassifConta = l.Texto(cClassifConta);
+        r.DescrConta = l.Texto(cDescrConta);
+        r.PercentualEncargo = l.Real(cPercentualEncargo);
+        r.TipoDepreciacao = int(l.Inteiro(cTipoDepreciacao));
+        r.VidaUtil = int(l.Inteiro(cVidaUtil));
+        r.ProducaoTotalUnidades = l.Real(cProducaoTotalUnidades);
+        r.UnidadeMedida = l.Texto(cUnidadeMedida);
+        r.CodigoPessoa = Opcional(l, cCodigoPessoa, l.Inteiro(cCodigoPessoa));
+        r.NomePessoa = Opcional(l, cNomePessoa, l.Texto(cNomePessoa));
+        r.InscrFederal = Opcional(l, cInscrFederal, l.Texto(cInscrFederal));
+        r.Documento = l.Inteiro(cDocumento);
+        if (FRelacionarContaCtb) {
+            r.ContaCtbRel = l.Inteiro(cContaCtbRel);
+            r.ClassifContaRel = l.Texto(cClassifContaRel);
+            r.DescrContaRel = l.Texto(cDescrContaRel);
         }
+        const int situacao = int(r.Situacao);
+        lida.SituacaoAtiva = !l.Nulo(cSituacao) && (situacao == 0 || situacao == 4 || situacao == 5 || situacao == 6);
+        lida.InicioAlocacao = l.Data(cInicioAlocacao);
+        lida.FimAlocacao = l.Data(cFimAlocacao);
+        lida.Incorporacao = l.Data(cIncorporacao);
+        lida.InicioCfg = l.Data(cDataInicialCfg);
+        lida.CodigoCfg = l.Inteiro(cCodigoCfg);
+        lidas.push_back(std::move(lida));
     }
+    return lidas;
+}
+
+void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
+                                      const std::vector<TLinhaLida> &lidas, TEncargosDoPeriodo &encargos,
+                                      const TRelacGeralOpcoes &opcoesRun, std::vector<QVariantList> &destino)
+{
+    const QDate &fim = passos[passo].second;
+    // The book's configuration in force at the pass end: the asset's latest.
+    QHash<qint64, qint64> configuracao;
+    for (const TLinhaLida &l : lidas)
+        if (l.InicioCfg.isValid() && l.InicioCfg <= fim) {
+            qint64 &maior = configuracao[l.Linha.CodigoBem];
+            maior = std::max(maior, l.CodigoCfg);
+        }
+    std::vector<const TRelacGeralLinha *> linhas;
+    for (const TLinhaLida &l : lidas)
+        if (l.EmVigor(fim) && configuracao.value(l.Linha.CodigoBem) == l.CodigoCfg)
+            linhas.push_back(&l.Linha);
+    // The charges move on pass by pass, also when a pass lists nothing.
+    encargos.Avancar(passo);
     if (linhas.empty())
         return;
-    // The charges of every asset, read once per pass.
-    const auto encargos = [](const QString &sql, const QVariantMap &v) {
-        TRelacGeralEncargos r;
-        for (TLeitorSQL l(sql, v); l.Proxima();)
-            r.insert({l.Inteiro(0), int(l.Inteiro(1))}, l.Real(2));
-        return r;
-    };
-    const TRelacGeralEncargos acumulado = encargos(GetSQLEncargoAcumulado(), valores);
-    valores.insert(QStringLiteral("pDataInicial"), inicio);
-    const TRelacGeralEncargos periodo = encargos(GetSQLEncargoPeriodo(), valores);
-
     TRelacGeralOpcoes opcoes = opcoesRun;
     opcoes.FimPasso = fim;
     std::unique_ptr<TnProgresso> progresso = FAnalitico ? TnProgresso::Criar(this) : nullptr;
     if (progresso)
         progresso->MostrarSimples(QStringLiteral("Carregando Dados..."));
-    VexaRelacGeralBem::GerarPasso(nClientDataSet, std::move(linhas), acumulado, periodo, opcoes, progresso.get());
+    VexaRelacGeralBem::GerarPasso(destino, linhas, encargos.Acumulado(), encargos.Periodo(), opcoes, progresso.get());
+}
+
+QString TVexaDPRelacGeralBem::GetSQLEncargosDosPassos() const
+{
+    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.DATAFINAL , EP.TIPOENCARGO , "
+                          "EP.VALOR from PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
+                          "EP.DATAFINAL > :pDataInicial and EP.DATAFINAL <= :pDataFinal and EP.TIPOENCARGO in (1, 6) "
+                          "and EP.TIPOCONFIGURACAO = ")
+           + QString::number(FTipoConfiguracao)
+           + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString())
+           + QStringLiteral(" order by EP.DATAFINAL");
 }
 
 std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()

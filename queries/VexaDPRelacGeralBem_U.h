@@ -10,12 +10,17 @@
 // Abstract: the dimension (ledger account, cost centre, physical location) comes
 // from the five template operations of the concrete lists.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
+#include <QVariant>
+#include <vector>
 
 class TnClientDataSet;
+class TEncargosDoPeriodo;
+struct TLinhaLida;
 struct TRelacGeralOpcoes;
 
 class TVexaDPRelacGeralBem : public TnDMPowerParam {
@@ -37,13 +42,12 @@ public:
     virtual QString GetDescAlocacao() const = 0;
 
     // The parameters the list reads, as texts where the checks need them.
-    struct TParams : TDPParam {
+    struct TParams {
         QString pCodigoEmpresa;
         QDate pDataInicial, pDataFinal;
         QString pModelo, pFormaDeprec, pRelacionarContaCtb, pListarMesAMes;
         QString pCodigoEstab, pCodigoLocal, pContaContabil, pCodigoBem;
         QDate pDataAquisicaoInicial, pDataAquisicaoFinal;
-        TParams();
     };
 
     void ValidarDado() override;
@@ -52,10 +56,14 @@ public:
     // synthetic columns.
     std::optional<TnRelatorio> Relatorio() override;
 
-    // The statements of a pass (exposed for the benchmark and the tests).
+    // The run's main statement and the charge statements of a pass.
     QString GetSQLDados() const;
     QString GetSQLEncargoAcumulado() const;
     QString GetSQLEncargoPeriodo() const;
+    // The charge rows of the months after the first pass (pDataInicial its end),
+    // by their last day.
+    QString GetSQLEncargosDosPassos() const;
+    qint64 CodigoEmpresa() const { return ACodigoEmpresa; }
 
     // What the panels of the concrete lists differ in.
     struct TPainel {
@@ -74,16 +82,15 @@ public:
         // The menu action: caption and order in "Pat 2.0" (no menu entry).
         int OrdemMenu = 0;
     };
-    static QList<TnParametro> ParametrosPainel(const TPainel &painel);
 
 protected:
     // The concrete list's panel and menu action.
     TVexaDPRelacGeralBem(const TPainel &painel, QObject *parent);
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
 
 private:
-    TPainel FPainel;
+    // The declaration of a concrete list, its parameters bound to `params`.
+    static TnDeclaracaoProcesso Declaracao(const TPainel &painel, TParams &params);
+
     TParams FParams;
     qint64 ACodigoEmpresa = 0;
     int AFormaDeprec = 0;
@@ -94,6 +101,9 @@ private:
     bool AMultiEstab = true;
     QString FiltroCodigoEstab, FiltroCodigoLocal, FiltroContaContabil, FiltroCodigoBem;
 
-    // One pass: the rows and charges read, the lines written.
-    void GerarPasso(const QDate &inicio, const QDate &fim, const TRelacGeralOpcoes &opcoes);
+    // The run's rows, read once (the first pass's end bounds the allocations).
+    std::vector<TLinhaLida> LerLinhas(const QDate &primeiroFim) const;
+    // One pass: the rows in force at its end and its charges, its lines added.
+    void GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos, const std::vector<TLinhaLida> &lidas,
+                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes, std::vector<QVariantList> &destino);
 };

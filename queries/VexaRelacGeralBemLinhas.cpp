@@ -8,6 +8,8 @@
 
 #include <QSet>
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace VexaRelacGeralBem {
 
@@ -67,53 +69,36 @@ const TCampo Campos[] = {
     {"PERIODO", ftDate, 0, "Período"},
 };
 
-// The fields, bound once per pass.
-struct TSaida {
-    TnField *CodigoEstab, *CodigoConta, *ContaCtbRel, *CodigoBem, *NumeroBem, *Situacao, *DataSituacao, *Adicao,
-        *Chapeira, *Descricao, *Quantidade, *DataAquisicao, *ValAquisicao, *EncAcumulado, *EncPeriodo, *ValResidual,
-        *PercentualEnc, *QuotaMensal, *PercDepreciado, *DescTipo, *ValTipo, *TipoRegistro, *DataGarantia,
-        *NumeroChapeira, *NumeroNF, *EspecieNF, *SerieNF, *DataLcto, *ValorContabil, *EhTotalBem, *CodigoPessoa,
-        *NomePessoa, *InscrFederal, *CodigoFamilia, *DescricaoFamilia, *Periodo;
-
-    explicit TSaida(TnClientDataSet *cds)
-    {
-        TnField **alvo[] = {&CodigoEstab, &CodigoConta, &ContaCtbRel, &CodigoBem, &NumeroBem, &Situacao,
-                            &DataSituacao, &Adicao, &Chapeira, &Descricao, &Quantidade, &DataAquisicao,
-                            &ValAquisicao, &EncAcumulado, &EncPeriodo, &ValResidual, &PercentualEnc, &QuotaMensal,
-                            &PercDepreciado, &DescTipo, &ValTipo, &TipoRegistro, &DataGarantia, &NumeroChapeira,
-                            &NumeroNF, &EspecieNF, &SerieNF, &DataLcto, &ValorContabil, &EhTotalBem, &CodigoPessoa,
-                            &NomePessoa, &InscrFederal, &CodigoFamilia, &DescricaoFamilia, &Periodo};
-        static_assert(std::size(alvo) == std::size(Campos));
-        for (size_t i = 0; i < std::size(Campos); ++i)
-            *alvo[i] = cds->FieldByName(QLatin1String(Campos[i].Nome));
-    }
+// The columns of a line, in the order of Campos.
+enum TColuna {
+    cCodigoEstab, cCodigoConta, cContaCtbRel, cCodigoBem, cNumeroBem, cSituacao, cDataSituacao, cAdicao, cChapeira,
+    cDescricao, cQuantidade, cDataAquisicao, cValAquisicao, cEncAcumulado, cEncPeriodo, cValResidual, cPercentualEnc,
+    cQuotaMensal, cPercDepreciado, cDescTipo, cValTipo, cTipoRegistro, cDataGarantia, cNumeroChapeira, cNumeroNF,
+    cEspecieNF, cSerieNF, cDataLcto, cValorContabil, cEhTotalBem, cCodigoPessoa, cNomePessoa, cInscrFederal,
+    cCodigoFamilia, cDescricaoFamilia, cPeriodo, cColunas
 };
+static_assert(cColunas == std::size(Campos));
 
-void Data(TnField *f, const QDate &d)
+// What a field's SetAsDate would store: nothing for an empty or zero date.
+QVariant Data(const QDate &d)
 {
-    if (d.isValid() && !Nutil::EhDataZero(d))
-        f->SetAsDate(d);
+    return d.isValid() && !Nutil::EhDataZero(d) ? QVariant(d) : QVariant();
 }
 
-void Valor(TnField *f, const QVariant &v)
-{
-    if (!v.isNull())
-        f->SetValue(v);
-}
-
-// One pass: the open groups, the five totals and the seen-asset keys.
+// One pass: the open groups, the five totals and the seen-asset keys. The lines
+// go into `FLinhas`, one value per column (what the fields' setters would store).
 class TPasso {
 public:
-    TPasso(TnClientDataSet *cds, const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
+    TPasso(std::vector<QVariantList> &linhas, const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
            const TRelacGeralOpcoes &o)
-        : FCds(cds), F(cds), FAcumulado(acumulado), FPeriodo(periodo), O(o),
-          FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString())
+        : FLinhas(linhas), FAcumulado(acumulado), FPeriodo(periodo), O(o),
+          FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()), FPeriodoLinha(Data(Nutil::EndOfTheMonth(o.FimPasso)))
     {
     }
 
-    void Gerar(const std::vector<TRelacGeralLinha> &linhas, TnProgresso *progresso)
+    void Gerar(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
     {
-        const TRelacGeralLinha &primeira = linhas.front();
+        const TRelacGeralLinha &primeira = *linhas.front();
         AbrirConta(primeira);
         AbrirEstab(primeira);
         if (O.RelacionarContaCtb)
@@ -129,13 +114,14 @@ public:
     }
 
 private:
-    TnClientDataSet *FCds;
-    TSaida F;
+    std::vector<QVariantList> &FLinhas;
     const TRelacGeralEncargos &FAcumulado;
     const TRelacGeralEncargos &FPeriodo;
     const TRelacGeralOpcoes &O;
     const QString FRecuo;
-    QSet<QString> FVistos;
+    const QVariant FPeriodoLinha;
+    // (asset number, addition * 4 + kind).
+    QSet<std::pair<qint64, qint64>> FVistos;
     TRecTotal FTotalEstab, FTotalBem, FTotalConta, FTotalContaRel, FTotalPeriodo;
     int FOldEstab = 0;
     qint64 FOldConta = 0, FOldContaRel = 0, FOldBem = 0;
@@ -147,12 +133,17 @@ private:
     }
     double Periodo(const TRelacGeralLinha &r) const { return FPeriodo.value({r.CodigoBem, r.TipoDepreciacao}, 0.0); }
 
+    QVariantList &Nova()
+    {
+        FLinhas.emplace_back(int(cColunas));
+        return FLinhas.back();
+    }
+
     // True when the asset (number and addition) was met before under this kind;
     // else it is registered now.
     bool EhMesmoBem(int tipo, const TRelacGeralLinha &r)
     {
-        const QString chave = QString::number(tipo) + QLatin1Char(';') + QString::number(r.NumeroBem) + QLatin1Char(';')
-                              + QString::number(r.Adicao);
+        const std::pair<qint64, qint64> chave{r.NumeroBem, qint64(r.Adicao) * 4 + tipo};
         if (FVistos.contains(chave))
             return true;
         FVistos.insert(chave);
@@ -188,47 +179,46 @@ private:
 
     void Titulo(int tipo, const TRelacGeralLinha &r)
     {
-        FCds->Append();
-        F.CodigoEstab->SetAsInteger(r.CodigoEstab);
-        F.CodigoConta->SetAsFloat(double(r.CodigoConta));
+        QVariantList &l = Nova();
+        l[cCodigoEstab] = qlonglong(r.CodigoEstab);
+        l[cCodigoConta] = double(r.CodigoConta);
         if (O.RelacionarContaCtb)
-            F.ContaCtbRel->SetAsFloat(double(r.ContaCtbRel));
+            l[cContaCtbRel] = double(r.ContaCtbRel);
         switch (tipo) {
-        case 0: F.Descricao->SetAsString(TituloEstab(r)); break;
+        case 0: l[cDescricao] = TituloEstab(r); break;
         case 1:
-            F.Descricao->SetAsString(QStringLiteral("Conta Contábil: ") + r.ClassifContaRel + QStringLiteral(" - ")
-                                     + QString::number(r.ContaCtbRel) + QStringLiteral(" - ") + r.DescrContaRel);
+            l[cDescricao] = QString(QStringLiteral("Conta Contábil: ") + r.ClassifContaRel + QStringLiteral(" - ")
+                                    + QString::number(r.ContaCtbRel) + QStringLiteral(" - ") + r.DescrContaRel);
             break;
-        default: F.Descricao->SetAsString(TituloConta(r)); break;
+        default: l[cDescricao] = TituloConta(r); break;
         }
-        F.TipoRegistro->SetAsInteger(tipo);
-        FCds->Post();
+        l[cTipoRegistro] = qlonglong(tipo);
     }
 
     void Total(int tipo, TRecTotal &total, const QString &descricao, bool totalBem = false)
     {
-        FCds->Append();
-        F.CodigoConta->SetAsFloat(double(FOldConta));
+        QVariantList &l = Nova();
+        l[cCodigoConta] = double(FOldConta);
         if (O.RelacionarContaCtb)
-            F.ContaCtbRel->SetAsFloat(double(FOldContaRel));
-        F.CodigoEstab->SetAsInteger(FOldEstab);
-        F.Descricao->SetAsString(descricao);
-        F.ValAquisicao->SetAsFloat(total.ValAquisicao);
-        F.ValResidual->SetAsFloat(total.ValResidual);
-        F.EncAcumulado->SetAsFloat(total.EncAcumulado);
-        F.EncPeriodo->SetAsFloat(total.EncPeriodo);
-        F.TipoRegistro->SetAsInteger(tipo);
-        F.Adicao->SetAsInteger(9999);
-        F.NumeroBem->SetAsFloat(total.NUMEROBEM);
-        F.EhTotalBem->SetAsBoolean(totalBem);
-        FCds->Post();
+            l[cContaCtbRel] = double(FOldContaRel);
+        l[cCodigoEstab] = qlonglong(FOldEstab);
+        l[cDescricao] = descricao;
+        l[cValAquisicao] = total.ValAquisicao;
+        l[cValResidual] = total.ValResidual;
+        l[cEncAcumulado] = total.EncAcumulado;
+        l[cEncPeriodo] = total.EncPeriodo;
+        l[cTipoRegistro] = qlonglong(tipo);
+        l[cAdicao] = qlonglong(9999);
+        l[cNumeroBem] = total.NUMEROBEM;
+        l[cEhTotalBem] = totalBem;
         total = TRecTotal();
     }
     void TotalBem()
     {
-        Total(3, FTotalBem,
-              FRecuo + QStringLiteral("*** Total Bem ") + Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem)),
-              true);
+        // The asset number in ten digits, as the mask "0000000000" writes a whole number.
+        const QString numero = FOldBem >= 0 ? QString::number(FOldBem).rightJustified(10, QLatin1Char('0'))
+                                            : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
+        Total(3, FTotalBem, FRecuo + QStringLiteral("*** Total Bem ") + numero, true);
     }
     void TotalConta()
     {
@@ -246,73 +236,81 @@ private:
                   + QStringLiteral(" a ") + O.DataFinal.toString(QStringLiteral("dd/MM/yyyy")));
     }
 
-    void Somar(TRecTotal &t, const TRelacGeralLinha &r) const
+    void Somar(TRecTotal &t, const TRelacGeralLinha &r, double acumulado, double periodo) const
     {
-        const double acumulado = Acumulado(r);
         t.ValAquisicao += r.ValAquisicao;
         t.ValResidual += r.ValAquisicao - acumulado;
         t.EncAcumulado += acumulado;
-        t.EncPeriodo += Periodo(r);
+        t.EncPeriodo += periodo;
         t.NUMEROBEM = double(r.NumeroBem);
     }
 
-    void LinhaBem(const TRelacGeralLinha &r)
+    // The parameter's value text, one per distinct value of the run.
+    const QString &ValTipo(const TRelacGeralLinha &r)
     {
-        const double acumulado = Acumulado(r);
-        const double periodo = Periodo(r);
-        FCds->Append();
-        F.CodigoEstab->SetAsInteger(r.CodigoEstab);
-        F.CodigoConta->SetAsFloat(double(r.CodigoConta));
+        const auto chave = std::make_tuple(r.TipoDepreciacao, r.PercentualEncargo, r.VidaUtil,
+                                           r.ProducaoTotalUnidades, r.UnidadeMedida);
+        auto it = FValTipo.find(chave);
+        if (it == FValTipo.end())
+            it = FValTipo.emplace(chave, ValTipoDepreciacao(r)).first;
+        return it->second;
+    }
+    std::map<std::tuple<int, double, int, double, QString>, QString> FValTipo;
+
+    void LinhaBem(const TRelacGeralLinha &r, double acumulado, double periodo)
+    {
+        QVariantList &l = Nova();
+        l[cCodigoEstab] = qlonglong(r.CodigoEstab);
+        l[cCodigoConta] = double(r.CodigoConta);
         if (O.RelacionarContaCtb)
-            F.ContaCtbRel->SetAsFloat(double(r.ContaCtbRel));
-        F.CodigoBem->SetAsFloat(double(r.CodigoBem));
-        F.NumeroBem->SetAsFloat(double(r.NumeroBem));
-        F.Situacao->SetAsInteger(r.Situacao);
-        Data(F.DataSituacao, r.DataSituacao);
-        F.Adicao->SetAsInteger(r.Adicao);
-        F.Chapeira->SetAsString(Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' ')));
-        F.Descricao->SetAsString(r.Descricao);
-        F.Quantidade->SetAsFloat(r.Quantidade);
+            l[cContaCtbRel] = double(r.ContaCtbRel);
+        l[cCodigoBem] = double(r.CodigoBem);
+        l[cNumeroBem] = double(r.NumeroBem);
+        l[cSituacao] = qlonglong(r.Situacao);
+        l[cDataSituacao] = Data(r.DataSituacao);
+        l[cAdicao] = qlonglong(r.Adicao);
+        l[cChapeira] = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
+        l[cDescricao] = r.Descricao;
+        l[cQuantidade] = r.Quantidade;
         if (r.DataAquisicao.isValid())
-            F.DataAquisicao->SetAsDateTime(r.DataAquisicao.startOfDay());
-        F.ValAquisicao->SetAsFloat(r.ValAquisicao);
-        F.EncAcumulado->SetAsFloat(acumulado);
-        F.EncPeriodo->SetAsFloat(periodo);
-        F.ValResidual->SetAsFloat(r.ValAquisicao - acumulado);
-        F.PercentualEnc->SetAsFloat(r.PercentualEncargo);
-        F.QuotaMensal->SetAsFloat(CotaMensal(r, periodo));
-        F.PercDepreciado->SetAsFloat(acumulado * 100 / r.ValAquisicao);
-        F.DescTipo->SetAsString(DescTipoDepreciacao(r.TipoDepreciacao));
-        F.ValTipo->SetAsString(ValTipoDepreciacao(r));
-        F.TipoRegistro->SetAsInteger(3);
-        Data(F.DataGarantia, r.DataGarantia);
-        F.NumeroChapeira->SetAsString(r.NumeroChapeira);
-        Valor(F.NumeroNF, r.NumeroNF);
-        Valor(F.EspecieNF, r.EspecieNF);
-        Valor(F.SerieNF, r.SerieNF);
-        Data(F.DataLcto, r.DataLcto.toDate());
-        Valor(F.ValorContabil, r.ValorContabil);
-        F.EhTotalBem->SetAsBoolean(false);
-        Valor(F.CodigoPessoa, r.CodigoPessoa);
-        Valor(F.NomePessoa, r.NomePessoa);
-        Valor(F.InscrFederal, r.InscrFederal);
-        Valor(F.CodigoFamilia, r.CodigoFamilia);
-        Valor(F.DescricaoFamilia, r.DescricaoFamilia);
-        F.Periodo->SetAsDate(Nutil::EndOfTheMonth(O.FimPasso));
-        FCds->Post();
+            l[cDataAquisicao] = r.DataAquisicao.startOfDay();
+        l[cValAquisicao] = r.ValAquisicao;
+        l[cEncAcumulado] = acumulado;
+        l[cEncPeriodo] = periodo;
+        l[cValResidual] = r.ValAquisicao - acumulado;
+        l[cPercentualEnc] = r.PercentualEncargo;
+        l[cQuotaMensal] = CotaMensal(r, periodo);
+        l[cPercDepreciado] = acumulado * 100 / r.ValAquisicao;
+        l[cDescTipo] = DescTipoDepreciacao(r.TipoDepreciacao);
+        l[cValTipo] = ValTipo(r);
+        l[cTipoRegistro] = qlonglong(3);
+        l[cDataGarantia] = Data(r.DataGarantia);
+        l[cNumeroChapeira] = r.NumeroChapeira;
+        l[cNumeroNF] = r.NumeroNF;
+        l[cEspecieNF] = r.EspecieNF;
+        l[cSerieNF] = r.SerieNF;
+        l[cDataLcto] = Data(r.DataLcto.toDate());
+        l[cValorContabil] = r.ValorContabil;
+        l[cEhTotalBem] = false;
+        l[cCodigoPessoa] = r.CodigoPessoa;
+        l[cNomePessoa] = r.NomePessoa;
+        l[cInscrFederal] = r.InscrFederal;
+        l[cCodigoFamilia] = r.CodigoFamilia;
+        l[cDescricaoFamilia] = r.DescricaoFamilia;
+        l[cPeriodo] = FPeriodoLinha;
     }
 
-    void Analitico(const std::vector<TRelacGeralLinha> &linhas, TnProgresso *progresso)
+    void Analitico(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
     {
         // The first asset's key is registered before its first row, so that it
         // gets one asset total like the others.
-        EhMesmoBem(2, linhas.front());
-        Titulo(2, linhas.front());
+        EhMesmoBem(2, *linhas.front());
+        Titulo(2, *linhas.front());
         if (progresso)
             progresso->ConfigurarProgressoTotal(int(linhas.size()), QStringLiteral("Carregando Dados..."));
         const size_t n = linhas.size();
         for (size_t i = 0; i < n; ++i) {
-            const TRelacGeralLinha &r = linhas[i];
+            const TRelacGeralLinha &r = *linhas[i];
             if (r.CodigoEstab != FOldEstab && O.MultiEstab) {
                 TotalConta();
                 if (O.RelacionarContaCtb)
@@ -338,20 +336,22 @@ private:
                 AbrirConta(r);
                 Titulo(2, r);
             }
-            LinhaBem(r);
+            const double acumulado = Acumulado(r);
+            const double periodo = Periodo(r);
+            LinhaBem(r, acumulado, periodo);
             if (!EhMesmoBem(1, r)) {
                 if (O.MultiEstab)
-                    Somar(FTotalEstab, r);
-                Somar(FTotalBem, r);
-                Somar(FTotalConta, r);
+                    Somar(FTotalEstab, r, acumulado, periodo);
+                Somar(FTotalBem, r, acumulado, periodo);
+                Somar(FTotalConta, r, acumulado, periodo);
                 if (O.RelacionarContaCtb)
-                    Somar(FTotalContaRel, r);
-                Somar(FTotalPeriodo, r);
+                    Somar(FTotalContaRel, r, acumulado, periodo);
+                Somar(FTotalPeriodo, r, acumulado, periodo);
             }
             FOldBem = r.NumeroBem;
             // The row now current: the next one, or the last when they ended.
             const bool fim = i + 1 >= n;
-            const TRelacGeralLinha &atual = fim ? r : linhas[i + 1];
+            const TRelacGeralLinha &atual = fim ? r : *linhas[i + 1];
             if (EhMesmoBem(2, atual)) {
                 if (atual.CodigoConta != FOldConta || fim)
                     TotalBem();
@@ -369,9 +369,10 @@ private:
         TotalPeriodo();
     }
 
-    void Sintetico(const std::vector<TRelacGeralLinha> &linhas)
+    void Sintetico(const std::vector<const TRelacGeralLinha *> &linhas)
     {
-        for (const TRelacGeralLinha &r : linhas) {
+        for (const TRelacGeralLinha *linha : linhas) {
+            const TRelacGeralLinha &r = *linha;
             if (r.CodigoEstab != FOldEstab && O.MultiEstab) {
                 if (O.RelacionarContaCtb)
                     TotalContaRel();
@@ -390,24 +391,24 @@ private:
             FOldConta = r.CodigoConta;
             if (!EhMesmoBem(1, r)) {
                 const double acumulado = Acumulado(r);
-                FCds->Append();
-                F.Descricao->SetAsString(TituloConta(r));
+                const double periodo = Periodo(r);
+                QVariantList &l = Nova();
+                l[cDescricao] = TituloConta(r);
                 if (O.RelacionarContaCtb)
-                    F.ContaCtbRel->SetAsFloat(double(r.ContaCtbRel));
-                F.CodigoConta->SetAsFloat(double(r.CodigoConta));
-                F.CodigoEstab->SetAsInteger(r.CodigoEstab);
-                F.CodigoBem->SetAsFloat(double(r.CodigoBem));
-                F.ValAquisicao->SetAsFloat(r.ValAquisicao);
-                F.EncAcumulado->SetAsFloat(acumulado);
-                F.EncPeriodo->SetAsFloat(Periodo(r));
-                F.ValResidual->SetAsFloat(r.ValAquisicao - acumulado);
-                F.TipoRegistro->SetAsInteger(3);
-                FCds->Post();
+                    l[cContaCtbRel] = double(r.ContaCtbRel);
+                l[cCodigoConta] = double(r.CodigoConta);
+                l[cCodigoEstab] = qlonglong(r.CodigoEstab);
+                l[cCodigoBem] = double(r.CodigoBem);
+                l[cValAquisicao] = r.ValAquisicao;
+                l[cEncAcumulado] = acumulado;
+                l[cEncPeriodo] = periodo;
+                l[cValResidual] = r.ValAquisicao - acumulado;
+                l[cTipoRegistro] = qlonglong(3);
                 if (O.MultiEstab)
-                    Somar(FTotalEstab, r);
+                    Somar(FTotalEstab, r, acumulado, periodo);
                 if (O.RelacionarContaCtb)
-                    Somar(FTotalContaRel, r);
-                Somar(FTotalPeriodo, r);
+                    Somar(FTotalContaRel, r, acumulado, periodo);
+                Somar(FTotalPeriodo, r, acumulado, periodo);
             }
             FOldBem = r.NumeroBem;
         }
@@ -463,21 +464,29 @@ QString ValTipoDepreciacao(const TRelacGeralLinha &r)
     }
 }
 
-void GerarPasso(TnClientDataSet *destino, std::vector<TRelacGeralLinha> linhas, const TRelacGeralEncargos &acumulado,
-                const TRelacGeralEncargos &periodo, const TRelacGeralOpcoes &opcoes, TnProgresso *progresso)
+bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionarContaCtb)
 {
-    std::erase_if(linhas, [](const TRelacGeralLinha &r) { return !(r.ValAquisicao > 0); });
-    if (linhas.empty())
-        return;
-    const bool relacionar = opcoes.RelacionarContaCtb;
-    std::stable_sort(linhas.begin(), linhas.end(), [relacionar](const TRelacGeralLinha &a, const TRelacGeralLinha &b) {
-        const auto chave = [relacionar](const TRelacGeralLinha &r) {
-            return std::tuple(r.CodigoEstab, relacionar ? r.ContaCtbRel : 0, r.CodigoConta, r.NumeroBem, r.CodigoBem,
-                              r.Documento);
-        };
-        return chave(a) < chave(b);
-    });
-    TPasso(destino, acumulado, periodo, opcoes).Gerar(linhas, progresso);
+    const auto chave = [relacionarContaCtb](const TRelacGeralLinha &r) {
+        return std::tuple(r.CodigoEstab, relacionarContaCtb ? r.ContaCtbRel : 0, r.CodigoConta, r.NumeroBem,
+                          r.CodigoBem, r.Documento);
+    };
+    return chave(a) < chave(b);
+}
+
+void GerarPasso(std::vector<QVariantList> &destino, const std::vector<const TRelacGeralLinha *> &linhas,
+                const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
+                const TRelacGeralOpcoes &opcoes, TnProgresso *progresso)
+{
+    if (!linhas.empty())
+        TPasso(destino, acumulado, periodo, opcoes).Gerar(linhas, progresso);
+}
+
+void Carregar(TnClientDataSet *cds, std::vector<QVariantList> linhas)
+{
+    cds->IniciarCarga();
+    for (QVariantList &l : linhas)
+        cds->CarregarLinha(std::move(l));
+    cds->FinalizarCarga();
 }
 
 } // namespace VexaRelacGeralBem

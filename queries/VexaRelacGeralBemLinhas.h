@@ -88,11 +88,17 @@ double CotaMensal(const TRelacGeralLinha &r, double encargoPeriodo);
 QString DescTipoDepreciacao(int tipoDepreciacao);
 QString ValTipoDepreciacao(const TRelacGeralLinha &r);
 
-// Writes the lines of one pass: rows whose acquisition value is not positive
-// are left out, the others ordered by branch, related account (when relating),
-// allocation, asset number and asset code. Nothing is written for a pass
-// without rows. The progress, when given, advances once per row (analytic).
-void GerarPasso(TnClientDataSet *destino, std::vector<TRelacGeralLinha> linhas, const TRelacGeralEncargos &acumulado,
-                const TRelacGeralEncargos &periodo, const TRelacGeralOpcoes &opcoes, TnProgresso *progresso = nullptr);
+// The order of the lines: branch, related account (when relating), allocation,
+// asset number, asset code and purchase document.
+bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionarContaCtb);
+// Adds the lines of one pass to `destino`, one value per field of CriarCampos:
+// `linhas` are the pass's rows of positive acquisition value, in the order of
+// Antes. Nothing is added for a pass without rows. The progress, when given,
+// advances once per row (analytic).
+void GerarPasso(std::vector<QVariantList> &destino, const std::vector<const TRelacGeralLinha *> &linhas,
+                const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
+                const TRelacGeralOpcoes &opcoes, TnProgresso *progresso = nullptr);
+// The lines into the result dataset (emptied first), its cursor on the first.
+void Carregar(TnClientDataSet *cds, std::vector<QVariantList> linhas);
 
 } // namespace VexaRelacGeralBem

@@ -3,6 +3,7 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "EnField.h"
+#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nutil.h"
@@ -11,7 +12,9 @@
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
 #include "TnClientDataSet.h"
+#include "TnProvedor.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDMConexao.h"
 #include "TnDMControleUsuario.h"
 #include "TnDMSQLDataSet.h"
 #include "TnExpressao.h"
@@ -253,11 +256,24 @@ bool TVexaDMPATBEMCONTACONTABIL::JapossuiDACON(qint64 codigoBem) const
                 .Linhas.isEmpty();
 }
 
-bool TVexaDMPATBEMCONTACONTABIL::PossuiContabilizacao() const
+namespace {
+
+const QString ALOCACAO_CONTABILIZADA =
+    QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!");
+
+bool PossuiContabilizacaoApos(int empresa, int estab, const QDate &data)
 {
     TnControleContabilizacaoPat &controle = ControleContabilizacaoPat();
-    controle.SetCodigoEmpresa(int(Campo("CODIGOEMPRESA")->AsInteger()));
-    return controle.PossuiContabilizacaoAposData(int(Campo("CODIGOESTAB")->AsInteger()), Campo("DATAINICIAL")->AsDate());
+    controle.SetCodigoEmpresa(empresa);
+    return controle.PossuiContabilizacaoAposData(estab, data);
+}
+
+} // namespace
+
+bool TVexaDMPATBEMCONTACONTABIL::PossuiContabilizacao() const
+{
+    return PossuiContabilizacaoApos(int(Campo("CODIGOEMPRESA")->AsInteger()), int(Campo("CODIGOESTAB")->AsInteger()),
+                                    Campo("DATAINICIAL")->AsDate());
 }
 
 void TVexaDMPATBEMCONTACONTABIL::MarcarRegeneracao(const QDate &data)
@@ -271,7 +287,7 @@ void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforePost(TnClientDataSet *ds)
 {
     TVexaDMPatBemDetalhe::nClientDataSetBeforePost(ds);
     if (ds->State() == dsEdit && JapossuiCFG(Campo("CODIGOBEM")->AsLargeInt()) && PossuiContabilizacao())
-        throw EnErro(QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!"));
+        throw EnErro(ALOCACAO_CONTABILIZADA);
     TnField *inicio = Campo("DATAINICIAL");
     MarcarRegeneracao(inicio->AsDate());
     if (ds->State() == dsEdit)
@@ -283,6 +299,23 @@ void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeDelete(TnClientDataSet *ds)
     TVexaDMPatBemDetalhe::nClientDataSetBeforeDelete(ds);
     // The deleted allocation's charges and credits go with it.
     MarcarRegeneracao(Campo("DATAINICIAL")->AsDate());
+}
+
+void TVexaDMPATBEMCONTACONTABIL::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
+{
+    TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
+    const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
+    // The company's charges first; an edit's posted periods are read again under
+    // the lock, here and before the charges are regenerated.
+    NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {bem});
+    if (kind != ukModify || !JapossuiCFG(bem))
+        return;
+    const TVerificacao v{PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
+                         PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),
+                         PegarValorDelta(delta, QStringLiteral("DATAINICIAL")).toDate()};
+    if (PossuiContabilizacaoApos(v.Empresa, v.Estab, v.Data))
+        throw EnErro(ALOCACAO_CONTABILIZADA);
+    FVerificar[bem].append(v);
 }
 
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetAfterApplyUpdates(TnClientDataSet *ds)
@@ -297,6 +330,10 @@ void TVexaDMPATBEMCONTACONTABIL::RepararEncargos(qint64 codigoBem, const QDate &
 {
     TnTransacao transacao;
     try {
+        NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {codigoBem});
+        for (const TVerificacao &v : FVerificar.take(codigoBem))
+            if (PossuiContabilizacaoApos(v.Empresa, v.Estab, v.Data))
+                throw EnErro(ALOCACAO_CONTABILIZADA);
         if (JapossuiCFG(codigoBem))
             TVexaServicos::RegerarEncargos(codigoBem, data);
         // The credits follow the allocations' branches.

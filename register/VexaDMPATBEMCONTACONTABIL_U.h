@@ -36,6 +36,8 @@ public:
     void nClientDataSetBeforePost(TnClientDataSet *ds) override;
     void nClientDataSetBeforeDelete(TnClientDataSet *ds) override;
     void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds) override;
+    // Takes the company's charge lock and checks an edit's posted periods again.
+    void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override;
 
     // The branch has posted periods after the row's DATAINICIAL.
     bool PossuiContabilizacao() const;
@@ -60,4 +62,11 @@ private:
     double FValorAlocado = 0;
     qint64 FQuantidadeAlocada = 0;
     QMap<qint64, QDate> FRegerar;
+    // The edits written, checked again when their asset's charges are regenerated.
+    struct TVerificacao {
+        int Empresa = 0;
+        int Estab = 0;
+        QDate Data;
+    };
+    QMap<qint64, QList<TVerificacao>> FVerificar;
 };

@@ -3,6 +3,7 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "EnField.h"
+#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nutil.h"
 #include "NutilSQL.h"
@@ -19,6 +20,7 @@
 #include "TnExpressao.h"
 #include "TnFormModelo.h"
 #include "TnSelecao.h"
+#include "TnProvedor.h"
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
 #include "Nmodos.h"
@@ -382,6 +384,7 @@ void TVexaDMPATBEM::AtribuirProximoNumero()
         RelancarComContexto(QStringLiteral("Erro ao procurar o número para o novo bem. "));
     }
     Campo("NUMEROBEM")->SetAsLargeInt(numero);
+    FNumeroProposto = numero;
 }
 
 void TVexaDMPATBEM::AtribuirProximaAdicao()
@@ -628,6 +631,30 @@ void TVexaDMPATBEM::VerificarTipoLancamentoContabil()
 }
 
 // ---- Writing ----------------------------------------------------------------------------------------------------
+
+void TVexaDMPATBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
+{
+    TnDMTabela::BeforeUpdateRecord(delta, kind, applied);
+    if (kind != ukInsert)
+        return;
+    const int empresa = PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt();
+    NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
+    TnField *numero = delta->FieldByName(QStringLiteral("NUMEROBEM"));
+    if (FNumeroProposto == 0 || numero->AsLargeInt() != FNumeroProposto)
+        return;
+    const bool tomado = !Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATBEM where CODIGOEMPRESA = :E and "
+                                                              "NUMEROBEM = :N and ADICAO = :A"),
+                                               {empresa, FNumeroProposto,
+                                                PegarValorDelta(delta, QStringLiteral("ADICAO")).toInt()})
+                            .Linhas.isEmpty();
+    if (!tomado)
+        return;
+    FNumeroProposto = TnDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PATBEM"), QStringLiteral("NUMEROBEM"),
+                                                         QStringLiteral("CODIGOEMPRESA = %1").arg(empresa), 0, 1);
+    delta->Edit();
+    numero->SetAsLargeInt(FNumeroProposto);
+    delta->Post();
+}
 
 void TVexaDMPATBEM::AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind)
 {

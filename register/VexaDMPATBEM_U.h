@@ -38,6 +38,9 @@ public:
     void nClientDataSetAfterScroll(TnClientDataSet *ds) override;
     void nClientDataSetBeforeDelete(TnClientDataSet *ds) override;
     void AfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind) override;
+    // A new asset is written under the company's numbering lock: the number the
+    // form proposed, taken meanwhile by another session, becomes the next free one.
+    void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override;
     void nDataSetProviderAfterUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind);
     void nClientDataSetNUMEROBEMDefIntEnter(TnField *campo);
     void nClientDataSetNUMEROBEMDefIntExit(TnField *campo);
@@ -125,6 +128,8 @@ private:
     std::vector<TnDMPtr> FDetalhes;
 
     qint64 FCodigoBem = 0;
+    // The last number proposed to a new asset (0: none).
+    qint64 FNumeroProposto = 0;
     bool FEmManutencao = false;
     bool FConfigurandoTabela = false;
     int FAdicoesRenumeradas = 0;

@@ -1,6 +1,7 @@
 #include "VexaDMPATCREDITODACON_U.h"
 
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nutil.h"
@@ -8,6 +9,7 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDMConexao.h"
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
 #include "TnSelecao.h"
@@ -119,8 +121,11 @@ void TVexaDMPATCREDITODACON::RecalcularCreditosDesde(const QDate &data)
     const QDate mes = data.isValid() ? QDate(data.year(), data.month(), 1) : QDate();
     {
         TnTransacao transacao;
+        const int empresa = int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0));
+        // The company's charges first: the posted periods are read under the lock.
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
         TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-        periodos.SetCodigoEmpresa(int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0)));
+        periodos.SetCodigoEmpresa(empresa);
         if (periodos.PossuiContabilizacaoAposData(0, mes))
             throw EnErro(QStringLiteral("Operação cancelada, existem períodos apurados após o período informado!"));
         TVexaServicosDACON::RegerarCreditosDaconBem(

@@ -2,9 +2,11 @@
 
 #include "Abort.h"
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "TVexaServicosDACON.h"
 #include "TnAcaoMenu.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDMConexao.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
@@ -83,6 +85,8 @@ void TVexaDPPatRecalcularCreditoDacon::Executar()
 {
     TnDMPowerParam::Executar();
     TnTransacao transacao;
+    // The company's charges first: the posted periods are read under the lock.
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(FCodigoEmpresa);
     if (periodos.PossuiContabilizacaoAposData(0, FData))

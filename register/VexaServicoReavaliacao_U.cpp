@@ -1,12 +1,14 @@
 #include "VexaServicoReavaliacao_U.h"
 
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaServicos.h"
 #include "TnPowerParam.h"
+#include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "Utilitarios.h"
 
@@ -164,6 +166,8 @@ void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
     {
         TnTransacao a;
         try {
+            // The company's charges first in both brackets, as every writer of charges.
+            NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
             ValidarOperacao();
             if (!FMensagemErro.isEmpty())
                 return;
@@ -178,6 +182,7 @@ void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
     }
     TnTransacao b;
     try {
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
         TVexaServicos::RegerarEncargos(qint64(FCodigoBem), Nutil::StartOfTheMonth(FDataReav));
         b.Commit();
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 #include "VexaJob.h"
 
 #include "Npacotes.h"
+#include "Nsenha.h"
 #include "VexaPacotes.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,9 @@ void FiltrarAvisosDoDriver(QtMsgType tipo, const QMessageLogContext &contexto, c
 int main(int argc, char **argv)
 {
     GAnterior = qInstallMessageHandler(FiltrarAvisosDoDriver);
+#ifdef VEXA_PROGRAMA_DE_TESTE
+    Nsenha::PermitirIteracoesDeTeste();
+#endif
     // A report printed to PDF (--pdf) is drawn, though nothing is shown: only
     // then is a GUI application made, on the offscreen platform unless the
     // environment names one.

@@ -20,6 +20,7 @@ constexpr int BytesHash = 32;
 constexpr int TamanhoMinimo = 8;
 
 QAtomicInteger<qint64> GDerivacoes;
+QAtomicInteger<bool> GIteracoesDeTeste;
 
 QByteArray Derivar(const QString &senha, const QByteArray &salt, int iteracoes)
 {
@@ -60,8 +61,15 @@ int IteracoesDoHash(const QString &hash)
 
 } // namespace
 
+void PermitirIteracoesDeTeste(bool permitir)
+{
+    GIteracoesDeTeste.storeRelaxed(permitir);
+}
+
 int Iteracoes()
 {
+    if (!GIteracoesDeTeste.loadRelaxed())
+        return IteracoesPadrao;
     bool ok = false;
     const int teste = qEnvironmentVariableIntValue("VEXA_TEST_PBKDF2_ITERATIONS", &ok);
     return ok && teste >= 1 && teste < IteracoesPadrao ? teste : IteracoesPadrao;

@@ -13,10 +13,14 @@ struct TSenhaGuardada {
 };
 
 // The work factor of new hashes: 600,000 iterations of PBKDF2-HMAC-SHA256.
-// Test runs lower it with the environment variable VEXA_TEST_PBKDF2_ITERATIONS
-// (a whole number from 1 up to the factor; anything else is ignored); it never
-// raises it and never changes how a kept hash is checked.
+// Test programs lower it with the environment variable
+// VEXA_TEST_PBKDF2_ITERATIONS (a whole number from 1 up to the factor; anything
+// else is ignored), read only once PermitirIteracoesDeTeste has been called: the
+// test mains and the test build of vexa-job call it, the programs people run
+// never do. It never raises the factor and never changes how a kept hash is
+// checked.
 int Iteracoes();
+void PermitirIteracoesDeTeste(bool permitir = true);
 
 // Raises EnErro for a password that cannot be set: blank, or shorter than 8
 // characters.

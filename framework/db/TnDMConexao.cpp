@@ -13,9 +13,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -247,10 +249,26 @@ void TnDMConexao::AbrirSQLite(const QString &caminho, TAberturaBanco abertura)
         if (!novo.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw EnErro(QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(caminho, novo.errorString()));
     }
+    // A database in WAL mode needs its -wal and -shm files beside it: in a folder
+    // this process cannot write, with no writer at work (no -wal file), a reader
+    // opens the file as it stands and a writer is told what is missing.
+    const QFileInfo arquivo(caminho);
+    const bool pastaSemGravacao = ::access(QFile::encodeName(arquivo.absolutePath()).constData(), W_OK) != 0
+                                  && !QFileInfo::exists(caminho + QStringLiteral("-wal"));
+    if (pastaSemGravacao && abertura != TAberturaBanco::SomenteLeitura)
+        throw EnErro(QStringLiteral("Não é possível gravar no banco de dados %1: a pasta %2 não permite gravação "
+                                    "(o SQLite cria nela os arquivos %3-wal e %3-shm). Dê permissão de gravação na "
+                                    "pasta.")
+                         .arg(caminho, arquivo.absolutePath(), arquivo.fileName()));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FNome);
     db.setDatabaseName(caminho);
-    if (abertura == TAberturaBanco::SomenteLeitura)
+    if (abertura == TAberturaBanco::SomenteLeitura && pastaSemGravacao) {
+        db.setDatabaseName(QUrl::fromLocalFile(arquivo.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else if (abertura == TAberturaBanco::SomenteLeitura) {
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    }
     if (!db.open())
         throw EnErro(QStringLiteral("Não foi possível abrir o banco de dados %1: %2")
                          .arg(caminho, db.lastError().text()));

@@ -1,6 +1,8 @@
 // main() of the desktop's test executables: a widget application object on the
 // offscreen platform unless the environment names another, and GoogleTest.
 
+#include "Nsenha.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@ int main(int argc, char **argv)
     // Password hashes at a low work factor, here and in the programs the tests start.
     if (qEnvironmentVariableIsEmpty("VEXA_TEST_PBKDF2_ITERATIONS"))
         qputenv("VEXA_TEST_PBKDF2_ITERATIONS", "1000");
+    Nsenha::PermitirIteracoesDeTeste();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "TnDMConexao.h"
 #include "TVexaDMControleApuracao.h"
 #include "TnAcaoMenu.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnMsgTreeLista.h"
 #include "TnParametro.h"
 #include "TnPowerParam.h"
@@ -12,88 +13,70 @@
 #include "TnTransacao.h"
 #include "VexaApuracaoItens.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPApuracaoEncargos, TVexaDPApuracaoEncargos::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPApuracaoEncargos);
 
 using VexaEncargoItemBD::TNivel;
 
-const QList<TnParametro> &TVexaDPApuracaoEncargos::Parametros()
+namespace
 {
-    const auto simNao = [](const char *alias, const char *caption, bool requerido = false, const char *dica = "") {
-        return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
-                           .Tipo = TnTipoParam::SimNao, .Requerido = requerido, .Dica = QString::fromUtf8(dica),
-                           .Dicionario = QStringLiteral("DICSIMNAO")};
-    };
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
-         .Dicionario = QStringLiteral("CodigoEmpresa"), .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"), .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
-         .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb")},
-        {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Data Inicial"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dica = QStringLiteral("Informe a data inicial para filtro do movimento"),
-         .Dicionario = QStringLiteral("DICDATA")},
-        {.Alias = QStringLiteral("pDataFinal"), .Caption = QStringLiteral("Data Final"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dica = QStringLiteral("Informe a data final para filtro do movimento"),
-         .Dicionario = QStringLiteral("DICDATA")},
-        simNao("pEncargoCtb", "Apurar Encargo Contábil"),
-        simNao("pEncargoCCusto", "Apurar Centro de Custos"),
-        simNao("pEncargoLFisico", "Apurar Locais Físicos"),
-        simNao("pIndividual", "Individual", true, "Informe se o processamento é individual (cadastro)"),
-        simNao("pGravarEncargo", "Gravar Encargos", true, "Informe se deseja gravar os encargos calculados para o objeto"),
-        {.Alias = QStringLiteral("pExibirProgresso"), .Caption = QStringLiteral("Exibir Progresso"),
-         .Tipo = TnTipoParam::SimNao, .Padrao = QStringLiteral("0"),
-         .Dica = QStringLiteral("Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos"),
-         .Dicionario = QStringLiteral("DICSIMNAO")},
-    };
-    return parametros;
+
+TnParametro SimNao(const char *alias, const char *caption, TnMembroParam membro, bool requerido = false,
+                   const char *dica = "")
+{
+    return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
+                       .Tipo = TnTipoParam::SimNao, .Requerido = requerido, .Dica = QString::fromUtf8(dica),
+                       .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = membro};
 }
 
-TVexaDPApuracaoEncargos::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoPatrimonioObjCtb"), pCodigoPatrimonioObjCtb);
-    Membro(QStringLiteral("pDataInicial"), pDataInicial);
-    Membro(QStringLiteral("pDataFinal"), pDataFinal);
-    Membro(QStringLiteral("pEncargoCtb"), pEncargoCtb);
-    Membro(QStringLiteral("pEncargoCCusto"), pEncargoCCusto);
-    Membro(QStringLiteral("pEncargoLFisico"), pEncargoLFisico);
-    Membro(QStringLiteral("pIndividual"), pIndividual);
-    Membro(QStringLiteral("pGravarEncargo"), pGravarEncargo);
-    Membro(QStringLiteral("pExibirProgresso"), pExibirProgresso);
-}
+} // namespace
 
-TVexaDPApuracaoEncargos::TVexaDPApuracaoEncargos(QObject *parent) : TnDMPowerParam(parent)
+TVexaDPApuracaoEncargos::TVexaDPApuracaoEncargos(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Apuração dos Encargos dos Patrimônios"),
+           .Acoes = {{.Categoria = QStringLiteral("Processos"),
+                      .Caption = QStringLiteral("Apuração dos Encargos dos Patrimônios"),
+                      .Ordem = 1,
+                      .Menu = false,
+                      .Direito = false}},
+           .Parametros =
+               {{.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
+                 .Dicionario = QStringLiteral("CodigoEmpresa"), .MultiplaSelecao = true,
+                 .Membro = &FParams.pCodigoEmpresa},
+                {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"), .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
+                 .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"), .Membro = &FParams.pCodigoPatrimonioObjCtb},
+                {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Data Inicial"),
+                 .Tipo = TnTipoParam::Data, .Requerido = true,
+                 .Dica = QStringLiteral("Informe a data inicial para filtro do movimento"),
+                 .Dicionario = QStringLiteral("DICDATA"), .Membro = &FParams.pDataInicial},
+                {.Alias = QStringLiteral("pDataFinal"), .Caption = QStringLiteral("Data Final"),
+                 .Tipo = TnTipoParam::Data, .Requerido = true,
+                 .Dica = QStringLiteral("Informe a data final para filtro do movimento"),
+                 .Dicionario = QStringLiteral("DICDATA"), .Membro = &FParams.pDataFinal},
+                SimNao("pEncargoCtb", "Apurar Encargo Contábil", &FParams.pEncargoCtb),
+                SimNao("pEncargoCCusto", "Apurar Centro de Custos", &FParams.pEncargoCCusto),
+                SimNao("pEncargoLFisico", "Apurar Locais Físicos", &FParams.pEncargoLFisico),
+                SimNao("pIndividual", "Individual", &FParams.pIndividual, true,
+                       "Informe se o processamento é individual (cadastro)"),
+                SimNao("pGravarEncargo", "Gravar Encargos", &FParams.pGravarEncargo, true,
+                       "Informe se deseja gravar os encargos calculados para o objeto"),
+                {.Alias = QStringLiteral("pExibirProgresso"), .Caption = QStringLiteral("Exibir Progresso"),
+                 .Tipo = TnTipoParam::SimNao, .Padrao = QStringLiteral("0"),
+                 .Dica = QStringLiteral(
+                     "Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos"),
+                 .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = &FParams.pExibirProgresso}},
+           // Each run is its own transaction.
+           .TransacaoPropria = true},
+          parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Apuração dos Encargos dos Patrimônios");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPApuracaoEncargos::~TVexaDPApuracaoEncargos() = default;
 
-void TVexaDPApuracaoEncargos::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                               const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("Processos"),
-                            .Caption = QStringLiteral("Apuração dos Encargos dos Patrimônios"),
-                            .Ordem = 1,
-                            .Menu = false,
-                            .Direito = false}});
-}
-
-void TVexaDPApuracaoEncargos::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    // Each run is its own transaction.
-    SetNaoCriarTrans(true);
-}
-
 void TVexaDPApuracaoEncargos::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     if (FParams.pCodigoEmpresa == 0)
         throw EnErro(QStringLiteral("Valor inválido para código empresa."));
     if (!FParams.pDataInicial.isValid())

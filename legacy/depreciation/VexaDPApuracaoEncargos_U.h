@@ -5,12 +5,9 @@
 // charges, and the period recorded as calculated. Driven by name by the charge
 // run driver, with the key "Apuracao".
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
-
-struct TnParametro;
 
 class TVexaDPApuracaoEncargos : public TnDMPowerParam
 {
@@ -19,8 +16,7 @@ public:
     explicit TVexaDPApuracaoEncargos(QObject *parent = nullptr);
     ~TVexaDPApuracaoEncargos() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         qint64 pCodigoEmpresa = 0;
         double pCodigoPatrimonioObjCtb = 0;
         QDate pDataInicial;
@@ -31,12 +27,8 @@ public:
         bool pIndividual = false;
         bool pGravarEncargo = false;
         bool pExibirProgresso = false;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    void DataModuleCreate() override;
     void ValidarDado() override;
     void Executar() override;
 

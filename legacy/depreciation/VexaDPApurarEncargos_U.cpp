@@ -8,6 +8,7 @@
 #include "Nutilform.h"
 #include "TVexaDMControleApuracao.h"
 #include "TnAcaoMenu.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnClientDataSet.h"
 #include "TnDMControleEstab.h"
 #include "TnDMControleUsuario.h"
@@ -16,7 +17,7 @@
 #include "TnParametro.h"
 #include "TnPowerParam.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPApurarEncargos, TVexaDPApurarEncargos::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPApurarEncargos);
 
 namespace {
 
@@ -31,57 +32,41 @@ QString MensagemDe(const std::exception &e)
 
 } // namespace
 
-const QList<TnParametro> &TVexaDPApurarEncargos::Parametros()
+TVexaDPApurarEncargos::TVexaDPApurarEncargos(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Apuração dos Encargos"),
+                      .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\50 Apuração"),
+                                 .Caption = QStringLiteral("Apuração dos Encargos"),
+                                 .Ordem = 10,
+                                 .Imagem = 233}},
+                      .Parametros = {{.Alias = QStringLiteral("pCompetInicial"),
+                                      .Caption = QStringLiteral("Competência Inicial"),
+                                      .Tipo = TnTipoParam::MesAno,
+                                      .Requerido = true,
+                                      .Dica = QStringLiteral("Informe a competência inicial para filtro do movimento"),
+                                      .Dicionario = QStringLiteral("DICDATAMESANO"),
+                                      .Membro = &FParams.pCompetInicial},
+                                     {.Alias = QStringLiteral("pCompetFinal"),
+                                      .Caption = QStringLiteral("Competência Final"),
+                                      .Tipo = TnTipoParam::MesAno,
+                                      .Requerido = true,
+                                      .Dica = QStringLiteral("Informe a competência final para filtro do movimento"),
+                                      .Dicionario = QStringLiteral("DICDATAMESANO"),
+                                      .Membro = &FParams.pCompetFinal},
+                                     {.Alias = QStringLiteral("pCodigoEmpresa"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dica = QStringLiteral(
+                                          "Informe o código da empresa que deseja fazer o processamento"),
+                                      .Dicionario = QStringLiteral("CodigoEmpresa"),
+                                      .MultiplaSelecao = true,
+                                      .Membro = &FParams.pCodigoEmpresa}},
+                      .ExibirMensagens = true,
+                      // The driver writes nothing: each month of the run commits on its own.
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCompetInicial"), .Caption = QStringLiteral("Competência Inicial"),
-         .Tipo = TnTipoParam::MesAno, .Requerido = true,
-         .Dica = QStringLiteral("Informe a competência inicial para filtro do movimento"),
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pCompetFinal"), .Caption = QStringLiteral("Competência Final"),
-         .Tipo = TnTipoParam::MesAno, .Requerido = true,
-         .Dica = QStringLiteral("Informe a competência final para filtro do movimento"),
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
-         .Dicionario = QStringLiteral("CodigoEmpresa"), .MultiplaSelecao = true},
-    };
-    return parametros;
-}
-
-TVexaDPApurarEncargos::TParams::TParams()
-{
-    Membro(QStringLiteral("pCompetInicial"), pCompetInicial);
-    Membro(QStringLiteral("pCompetFinal"), pCompetFinal);
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-}
-
-TVexaDPApurarEncargos::TVexaDPApurarEncargos(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Apuração dos Encargos");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPApurarEncargos::~TVexaDPApurarEncargos() = default;
-
-void TVexaDPApurarEncargos::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                             const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\50 Apuração"),
-                            .Caption = QStringLiteral("Apuração dos Encargos"),
-                            .Ordem = 10,
-                            .Imagem = 233}});
-}
-
-void TVexaDPApurarEncargos::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgTreeExibir(true);
-    // The driver writes nothing: each month of the run commits on its own.
-    SetNaoCriarTrans(true);
-}
 
 void TVexaDPApurarEncargos::DataModuleDestroy()
 {
@@ -92,7 +77,6 @@ void TVexaDPApurarEncargos::DataModuleDestroy()
 void TVexaDPApurarEncargos::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     const auto data = [](const QDate &d) { return d.isValid() ? d : QDate(1899, 12, 30); };
     FDataInicial = Nutil::StartOfTheMonth(data(FParams.pCompetInicial));
     FDataFinal = Nutil::EndOfTheMonth(data(FParams.pCompetFinal));

@@ -4,12 +4,10 @@
 // transaction, and reports in its message tree. A month that fails ends that
 // company's run; the months before it stay calculated.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 
-struct TnParametro;
 class TnMsgNode;
 
 class TVexaDPApurarEncargos : public TnDMPowerParam
@@ -19,17 +17,12 @@ public:
     explicit TVexaDPApurarEncargos(QObject *parent = nullptr);
     ~TVexaDPApurarEncargos() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         QDate pCompetInicial;
         QDate pCompetFinal;
         QString pCodigoEmpresa;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    void DataModuleCreate() override;
     void DataModuleDestroy() override;
     void ValidarDado() override;
     void Executar() override;

@@ -11,6 +11,7 @@
 #include "TLeitorSQL.h"
 #include "TVexaDMControleApuracao.h"
 #include "TnAcaoMenu.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
 #include "TnDMSQLDataSet.h"
@@ -22,7 +23,7 @@
 
 #include <vector>
 
-VEXA_REGISTRAR_CLASSE(TVexaDPEncerrarPeriodoExercSocial);
+VEXA_REGISTRAR_PROCESSO(TVexaDPEncerrarPeriodoExercSocial);
 
 namespace {
 
@@ -37,47 +38,47 @@ QVariantMap Usuario(int empresa)
 
 } // namespace
 
-const QList<TnParametro> &TVexaDPEncerrarPeriodoExercSocial::Parametros()
+namespace {
+
+TnParametro Data(const char *alias, const char *caption, const char *dica, QDate *membro,
+                 const QString &invalido = QString())
 {
-    const auto data = [](const char *alias, const char *caption, const char *dica) {
-        return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
-                           .Tipo = TnTipoParam::Data, .Requerido = true, .Dica = QString::fromUtf8(dica),
-                           .Dicionario = QStringLiteral("DICDATA")};
-    };
-    static const QList<TnParametro> parametros = {
-        {.Alias = pCodigoEmpresa, .Tipo = TnTipoParam::Lookup, .Requerido = true,
-         .Dica = QStringLiteral("Informe a empresa para encerrar o exercício"),
-         .Dicionario = QStringLiteral("CodigoEmpresa")},
-        data("pDataInicialAtual", "Data Inicio Exercício - Atual", "Data Inicial atual do exercício social da empresa"),
-        data("pDataFinalAtual", "Data Final Exercício - Atual", "Data Final atual do exercício social da empresa"),
-        data("pDataInicial", "Data Início Exercício - Novo",
-             "Informe a nova data inicial para o exercício social da empresa"),
-        data("pDataFinal", "Data Final Exercício - Novo", "Informe a nova data final para o exercício social da empresa"),
-    };
-    return parametros;
+    return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
+                       .Tipo = TnTipoParam::Data, .Requerido = true, .Dica = QString::fromUtf8(dica),
+                       .Dicionario = QStringLiteral("DICDATA"), .Invalido = invalido, .Membro = membro};
 }
 
-TVexaDPEncerrarPeriodoExercSocial::TVexaDPEncerrarPeriodoExercSocial(QObject *parent) : TnDMPowerParam(parent)
+} // namespace
+
+TVexaDPEncerrarPeriodoExercSocial::TVexaDPEncerrarPeriodoExercSocial(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Encerrar Exercício Social da Empresa"),
+           .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\60 Exercício Social"),
+                      .Caption = QStringLiteral("Encerrar Exercício Social da Empresa"),
+                      .Ordem = 20}},
+           .Parametros = {{.Alias = pCodigoEmpresa, .Tipo = TnTipoParam::Lookup, .Requerido = true,
+                           .Dica = QStringLiteral("Informe a empresa para encerrar o exercício"),
+                           .Dicionario = QStringLiteral("CodigoEmpresa"), .Membro = &FParams.pCodigoEmpresa},
+                          Data("pDataInicialAtual", "Data Inicio Exercício - Atual",
+                               "Data Inicial atual do exercício social da empresa", &FParams.pDataInicialAtual),
+                          Data("pDataFinalAtual", "Data Final Exercício - Atual",
+                               "Data Final atual do exercício social da empresa", &FParams.pDataFinalAtual,
+                               QStringLiteral("A data final do exercício social atual é inválida!")),
+                          Data("pDataInicial", "Data Início Exercício - Novo",
+                               "Informe a nova data inicial para o exercício social da empresa", &FParams.pDataInicial,
+                               QStringLiteral("Nova data inicial inválida!")),
+                          Data("pDataFinal", "Data Final Exercício - Novo",
+                               "Informe a nova data final para o exercício social da empresa", &FParams.pDataFinal,
+                               QStringLiteral("Nova data final inválida!"))},
+           .ExibirMensagens = true},
+          parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Encerrar Exercício Social da Empresa");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPEncerrarPeriodoExercSocial::~TVexaDPEncerrarPeriodoExercSocial() = default;
 
-void TVexaDPEncerrarPeriodoExercSocial::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                         const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\60 Exercício Social"),
-                            .Caption = QStringLiteral("Encerrar Exercício Social da Empresa"),
-                            .Ordem = 20}});
-}
-
 void TVexaDPEncerrarPeriodoExercSocial::DepoisConfigurar(QObject *form)
 {
-    GetMsgTreeLista()->SetMsgExibir(true);
     TnDMPowerParam::DepoisConfigurar(form);
     // A form opened without a company typed proposes the session's company.
     TnPowerParamItem *empresa = Param(pCodigoEmpresa);
@@ -121,15 +122,12 @@ void TVexaDPEncerrarPeriodoExercSocial::CarregarExercicioSocial()
 void TVexaDPEncerrarPeriodoExercSocial::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FCodigoEmpresa = int(Param(pCodigoEmpresa)->AsInteger(0));
-    const auto data = [this](const char *alias) {
-        const QDate d = Param(QLatin1String(alias))->AsDate();
-        return Nutil::EhDataZero(d) ? QDate() : d;
-    };
-    FDataInicial = data("pDataInicial");
-    FDataFinal = data("pDataFinal");
-    FDataInicialAtual = data("pDataInicialAtual");
-    FDataFinalAtual = data("pDataFinalAtual");
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    const auto data = [](const QDate &d) { return Nutil::EhDataZero(d) ? QDate() : d; };
+    FDataInicial = data(FParams.pDataInicial);
+    FDataFinal = data(FParams.pDataFinal);
+    FDataInicialAtual = data(FParams.pDataInicialAtual);
+    FDataFinalAtual = data(FParams.pDataFinalAtual);
     if (!FDataInicial.isValid())
         throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("Nova data inicial inválida!"));
     if (!FDataFinal.isValid())

@@ -9,8 +9,6 @@
 
 #include <QDate>
 
-struct TnParametro;
-
 class TVexaDPEncerrarPeriodoExercSocial : public TnDMPowerParam
 {
     Q_OBJECT
@@ -18,10 +16,11 @@ public:
     explicit TVexaDPEncerrarPeriodoExercSocial(QObject *parent = nullptr);
     ~TVexaDPEncerrarPeriodoExercSocial() override;
 
-    static const QList<TnParametro> &Parametros();
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        QDate pDataInicialAtual, pDataFinalAtual, pDataInicial, pDataFinal;
+    };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void DepoisConfigurar(QObject *form) override;
     void npqPowerParamParamExit(TnPowerParam *sender, TnPowerParamItem *item) override;
     void ValidarDado() override;
@@ -44,6 +43,7 @@ private:
     void ExcluiObjto();
     void AtualizarDataCfg();
 
+    TParams FParams;
     int FCodigoEmpresa = 0;
     QDate FDataInicial;
     QDate FDataFinal;

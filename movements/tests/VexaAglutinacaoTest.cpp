@@ -14,6 +14,7 @@
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
 #include "TnClientDataSet.h"
+#include "TnControleContabilizacaoPat.h"
 #include "TnDMPowerParam.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnField.h"
@@ -202,6 +203,29 @@ TEST_F(Aglutinacao, CancelamentoDevolveTudoComoEraAntes)
                 .toInt(),
             0)
             << tabela;
+}
+
+// A month posted after the processes' own checks (a posting run between the
+// validation and the write) is seen under the charge lock: the merge and its
+// cancellation are refused and change nothing.
+TEST_F(Aglutinacao, MesContabilizadoDepoisDaValidacaoRecusaAglutinacaoECancelamento)
+{
+    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
+    periodos.SetCodigoEmpresa(1);
+    const QString antes = Estado();
+    periodos.InserirContabilizacaoPeriodo(1, D(1, 3, 2026), D(31, 3, 2026));
+    EXPECT_EQ(ErroDe([] { VexaAglutinacao::Aglutinar(Dados(), {321, 322}); }).Mensagem,
+              VexaAglutinacao::PeriodoContabilizadoAglutinacao());
+    EXPECT_EQ(Estado(), antes);
+    // Another branch's posted month does not stop it.
+    periodos.ExcluirContabilizacoesPeriodo(1, QDate(), QDate());
+    periodos.InserirContabilizacaoPeriodo(2, D(1, 3, 2026), D(31, 3, 2026));
+    const qint64 novo = VexaAglutinacao::Aglutinar(Dados(), {321, 322});
+    const QString aglutinado = Estado();
+    periodos.InserirContabilizacaoPeriodo(1, D(1, 4, 2026), D(30, 4, 2026));
+    EXPECT_EQ(ErroDe([novo] { VexaAglutinacao::CancelarAglutinacao(novo); }).Mensagem,
+              VexaAglutinacao::PeriodoContabilizadoCancelamento());
+    EXPECT_EQ(Estado(), aglutinado);
 }
 
 TEST_F(Aglutinacao, SemRegistroVoltaAoFimNormalDaPrimeiraRegra)

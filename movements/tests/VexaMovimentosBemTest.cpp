@@ -124,6 +124,26 @@ TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
         << um.Mensagens.toStdString();
 }
 
+// A batch run again after a stop: the assets moved before are notices, the
+// others move; each lot written says so.
+TEST_F(MovimentosBem, LoteRetomadoAvisaOsBensJaTransferidos)
+{
+    const auto primeira = Rodar("TVexaDPTransferirPatBemLote", Transferencia("10;12", QString(), "1", "31", "15"));
+    EXPECT_EQ(primeira.Status, 0) << primeira.Mensagens.toStdString();
+    const auto retomada = Rodar("TVexaDPTransferirPatBemLote", Transferencia("10;12;14", QString(), "1", "31", "15"));
+    EXPECT_EQ(retomada.Status, 0) << retomada.Mensagens.toStdString();
+    for (const char *bem : {"10", "12"})
+        EXPECT_TRUE(retomada.Mensagens.contains(
+            QStringLiteral("O bem %1 já se encontra nos locais informados: não foi transferido.").arg(QLatin1String(bem))))
+            << retomada.Mensagens.toStdString();
+    EXPECT_TRUE(retomada.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 14 (3).")));
+    EXPECT_TRUE(retomada.Mensagens.contains(QStringLiteral("Processo finalizado.")));
+    EXPECT_EQ(Valor("select count(distinct CODIGOBEM) from PATBEMCONTACONTABIL where CODIGOBEM in (10, 12, 14) "
+                    "and CODIGOCENTROCUSTO = 31 "
+                    "and DATAFINAL is null").toInt(),
+              3);
+}
+
 // What movements leave for the assets (a list of codes): allocations and
 // transfer rows without their generated keys, charges, credits and the assets'
 // state.

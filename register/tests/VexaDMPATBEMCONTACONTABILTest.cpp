@@ -200,6 +200,25 @@ TEST_F(Alocacao, RecusasAoAlterar)
     }
 }
 
+// A month posted between the post and the write (the change log written later,
+// as the web modes write it) is seen when the row is written, under the charge lock.
+TEST_F(Alocacao, MesContabilizadoAntesDaGravacaoRecusaAAlteracao)
+{
+    Gravada(1, 1, 1000.00, 4, D(10, 1, 2024));
+    Configuracao(1);
+    Dm()->OnLine = false;
+    Dm()->Abrir();
+    Cds()->Edit();
+    F("VALORSOCIETARIO")->SetAsFloat(900);
+    Cds()->Post();
+    Inserir("PATPERIODOCONTABILIZADO", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", D(1, 2, 2024)},
+                                        {"DATAFINAL", D(29, 2, 2024)}});
+    EXPECT_EQ(ErroDe([&] { Dm()->Gravar(); }).Mensagem,
+              QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!"));
+    EXPECT_EQ(Valor("select VALORSOCIETARIO from PATBEMCONTACONTABIL where CODIGOBEMCONTACONTABIL = 1").toDouble(),
+              1000.0);
+}
+
 TEST_F(Alocacao, DiferencaDoValorDoBem)
 {
     // 900.00 of 1000.00: "Não" keeps the row in insert with the focus on the branch.

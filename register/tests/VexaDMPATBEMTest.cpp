@@ -151,6 +151,23 @@ TEST_F(CadastroBem, NumeroEAdicaoDeUmNovoBem)
     EXPECT_EQ(r.Linhas[0][4].toString(), QStringLiteral("0"));
 }
 
+// The number proposed to a new asset is checked again under the company's
+// numbering lock when the asset is written: taken meanwhile by another session,
+// it becomes the next free one.
+TEST_F(CadastroBem, NumeroPropostoTomadoEnquantoSeDigitaPassaAoSeguinte)
+{
+    Novo();
+    EXPECT_EQ(F("NUMEROBEM")->AsLargeInt(), 42);
+    Bem(9, 1, 42, 0);
+    Cds()->Post();
+    EXPECT_EQ(F("NUMEROBEM")->AsLargeInt(), 43);
+    EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("select NUMEROBEM from PATBEM where CODIGOBEM = 101"))
+                  .Linhas.value(0)
+                  .value(0)
+                  .toLongLong(),
+              43);
+}
+
 TEST_F(CadastroBem, NumeroMudaSoNaAdicaoZeroELevaAsOutrasAdicoesDaEmpresa)
 {
     Ir(3);

@@ -4,6 +4,7 @@
 
 #include "EnErro.h"
 #include "EnField.h"
+#include "NbloqueioBem.h"
 #include "Nmenu.h"
 #include "Nmodos.h"
 #include "NutilWeb.h"
@@ -12,6 +13,8 @@
 #include "TnClientDataSet.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
+#include "TnTransacao.h"
+#include "TnDMConexao.h"
 #include "VexaDMPATCFGBEM_U.h"
 #include "VexaServicoReavaliacao_U.h"
 #include "VexaTestEsquema.h"
@@ -20,6 +23,7 @@
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <thread>
 
 using VexaTest::D;
 using VexaTest::Sql;
@@ -381,6 +385,34 @@ TEST_F(ConfiguracaoBem, Reavaliacao)
                     {D(1, 7, 2023)})
                   .toDate(),
               D(1, 7, 2023));
+}
+
+// The revaluation takes the company's charges before it writes anything: while
+// another session holds them, it waits, then gives up with nothing written.
+TEST_F(ConfiguracaoBem, ReavaliacaoEsperaOsEncargosDaEmpresa)
+{
+    Nmodos::TnGuardaModos modos;
+    Nmodos::DefinirFlag(TnFlagModo::HttpExe, true);
+    Cfg(60, 1, 2, 2, D(1, 6, 2023));
+    qputenv("VEXA_LOCK_TIMEOUT", "1");
+    QString resposta;
+    {
+        TnTransacao bloqueio;
+        NbloqueioBem::BloquearEncargosEmpresa(Conexao(), 1);
+        std::thread([&] {
+            auto conexao = NovaConexao();
+            conexao->TornarAtualNestaThread();
+            // SQLite: the database's write lock, before the bracket opens.
+            const QString erro = VexaTest::ErroDe([&] {
+                                     resposta = ServicoReavaliacao().Reavaliar(1, 1, D(1, 7, 2023), 900, 48);
+                                 }).Mensagem;
+            if (!erro.isEmpty())
+                resposta = erro;
+        }).join();
+    }
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+    EXPECT_TRUE(resposta.contains(QStringLiteral("Tempo de espera esgotado (1 s)"))) << resposta.toStdString();
+    EXPECT_EQ(Valor("select count(*) from PATCFGBEM where CODIGOBEM = 1").toInt(), 2);
 }
 
 TEST_F(ConfiguracaoBem, ReavaliacaoPeloDialogo)

@@ -14,7 +14,12 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,6 +164,42 @@ TEST_F(VexaDb, VersionLeBancoSomenteLeitura)
     EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
     EXPECT_TRUE(r.Saida.contains(QStringLiteral("Banco de dados no esquema versão %1.").arg(NesquemaAtualizacao::VersaoAtual())))
         << r.Saida.toStdString();
+}
+
+// Another user, in a folder it cannot write: version reads the file as it
+// stands, a command that writes says what the folder lacks.
+TEST_F(VexaDb, PastaSemGravacaoParaOutroUsuario)
+{
+    if (::getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "runs the program as another user: needs root and setpriv";
+    QTemporaryDir pasta;
+    const QString banco = QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("vexa.db"));
+    ASSERT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}, banco)
+                  .Status,
+              0);
+    const auto leitura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(pasta.filePath(QStringLiteral("vexa.db")), leitura);
+    QFile::setPermissions(pasta.path(), leitura | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther
+                                            | QFileDevice::WriteOwner);
+    const auto comoOutro = [&](const QString &comando) {
+        QProcess p;
+        p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                            QStringLiteral("--clear-groups"), QStringLiteral(VEXA_DB_PROGRAMA),
+                                            QStringLiteral("--db"), banco, comando});
+        p.waitForFinished(-1);
+        return TResultado{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                          QString::fromUtf8(p.readAllStandardError())};
+    };
+    const TResultado versao = comoOutro(QStringLiteral("version"));
+    EXPECT_EQ(versao.Status, 0) << versao.Erros.toStdString();
+    EXPECT_TRUE(versao.Saida.contains(
+        QStringLiteral("Banco de dados no esquema versão %1.").arg(NesquemaAtualizacao::VersaoAtual())))
+        << versao.Saida.toStdString();
+    const TResultado gravar = comoOutro(QStringLiteral("upgrade"));
+    EXPECT_EQ(gravar.Status, 1);
+    EXPECT_TRUE(gravar.Erros.contains(QStringLiteral("a pasta %1 não permite gravação").arg(pasta.path())))
+        << gravar.Erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("vexa.db-wal"))));
 }
 
 TEST_F(VexaDb, UsoErrado)

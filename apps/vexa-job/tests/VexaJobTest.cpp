@@ -29,7 +29,8 @@ protected:
         QString Erros;
     };
     // Runs the program; `senha` goes into VEXA_PASSWORD unless null.
-    Resultado Rodar(const QStringList &args, const QString &senha = QString())
+    Resultado Rodar(const QStringList &args, const QString &senha = QString(),
+                    const QString &programa = QStringLiteral(VEXA_JOB_PROGRAMA))
     {
         QStringList todos{QStringLiteral("--db"), Configuracao(), QStringLiteral("--pacote"),
                           QStringLiteral(VEXA_JOB_PACOTE)};
@@ -40,7 +41,7 @@ protected:
             ambiente.insert(QStringLiteral("VEXA_PASSWORD"), senha);
         QProcess p;
         p.setProcessEnvironment(ambiente);
-        p.start(QStringLiteral(VEXA_JOB_PROGRAMA), todos);
+        p.start(programa, todos);
         p.waitForFinished(-1);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
@@ -146,6 +147,28 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuarioAutenticado)
     EXPECT_EQ(lista.Status, 0);
     EXPECT_TRUE(lista.Saida.contains(QStringLiteral("TVexaDPJobExemplo\tUtilitários > Testes > Exemplo\n")))
         << lista.Saida.toStdString();
+}
+
+// The program people run keeps the full work factor whatever the tests' variable
+// says: a login with a hash kept at the tests' factor makes it again in full.
+TEST_F(VexaJobTeste, ProgramaEntregueIgnoraAsIteracoesDeTeste)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    const auto hash = [] {
+        return Nutildb::ConsultarSQL(QStringLiteral("select SENHAHASH from USUARIO where NOMEUSUARIO = 'admin'"))
+            .Linhas.value(0)
+            .value(0)
+            .toString()
+            .section(QLatin1Char('$'), 0, 1);
+    };
+    const QString deTeste = QStringLiteral("PBKDF2-SHA256$%1").arg(Nsenha::Iteracoes());
+    ASSERT_EQ(hash(), deTeste);
+    const QStringList args{"--user", "admin", "--company", "1", "TVexaDPJobExemplo", "pValor=1"};
+    EXPECT_EQ(Rodar(args, QStringLiteral("s3nha-Forte")).Status, 0);
+    EXPECT_EQ(hash(), deTeste);
+    const Resultado r = Rodar(args, QStringLiteral("s3nha-Forte"), QStringLiteral(VEXA_JOB_ENTREGUE));
+    EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
+    EXPECT_EQ(hash(), QStringLiteral("PBKDF2-SHA256$600000"));
 }
 
 // Parameters are set as a user would in the panel (item order, change and exit

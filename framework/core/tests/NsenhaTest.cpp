@@ -82,3 +82,15 @@ TEST(Nsenha, NovaSenhaEFatorDeTrabalho)
     EXPECT_TRUE(Nsenha::Conferir(QStringLiteral("abc"), curta.Hash, curta.Salt));
     EXPECT_FALSE(Nsenha::PrecisaRenovar(curta.Hash));
 }
+
+// The tests' lower work factor counts only once a test program allows it.
+TEST(Nsenha, IteracoesDeTesteSoQuandoPermitidas)
+{
+    const QByteArray antes = qgetenv("VEXA_TEST_PBKDF2_ITERATIONS");
+    qputenv("VEXA_TEST_PBKDF2_ITERATIONS", "1");
+    Nsenha::PermitirIteracoesDeTeste(false);
+    EXPECT_EQ(Nsenha::Iteracoes(), 600000);
+    Nsenha::PermitirIteracoesDeTeste();
+    EXPECT_EQ(Nsenha::Iteracoes(), 1);
+    qputenv("VEXA_TEST_PBKDF2_ITERATIONS", antes);
+}
