@@ -21,104 +21,97 @@
 #include <QSet>
 #include <tuple>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPAglutinarBem, TVexaDPAglutinarBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPAglutinarBem);
 
-const QList<TnParametro> &TVexaDPAglutinarBem::Parametros()
+TVexaDPAglutinarBem::TVexaDPAglutinarBem(QObject *parent)
+    : TnDMPowerParamTab(
+          {.Caption = QStringLiteral("Aglutinar Bens"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\20 Aglutinações"),
+                      .Caption = QStringLiteral("Aglutinar Bens"),
+                      .Ordem = 10,
+                      .Http = true}},
+           .Parametros =
+               {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                {.Alias = QStringLiteral("pDataAglutinacao"),
+                 .Caption = QStringLiteral("Data Aglutinação"),
+                 .Tipo = TnTipoParam::Data,
+                 .Requerido = true,
+                 .Dicionario = QStringLiteral("DicData"),
+                 .Membro = &FParams.pDataAglutinacao},
+                {.Alias = QStringLiteral("pCodigoEstab"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Requerido = true,
+                 .Dicionario = QStringLiteral("CODIGOESTAB"),
+                 .Membro = &FParams.pCodigoEstab},
+                {.Alias = QStringLiteral("pContaContabil"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Requerido = true,
+                 .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                 .Membro = &FParams.pContaContabil},
+                {.Alias = QStringLiteral("pCentroCusto"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dicionario = QStringLiteral("CODIGOCENTROCUSTO"),
+                 .Membro = &FParams.pCentroCusto},
+                {.Alias = QStringLiteral("pLocalFisico"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dicionario = QStringLiteral("CODIGOLOCALFISICO"),
+                 .Membro = &FParams.pLocalFisico},
+                {.Alias = QStringLiteral("pTipoDaconCredito"),
+                 .Caption = QStringLiteral("DACON"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral(
+                     "Não utiliza=1;6 meses (Embalagens de bebidas frias)=8;12 meses=2;24 meses=3;48 meses=4;"
+                     "Lei 11.529/2007 - Integral=5;Depreciação=6;Amortização=7"),
+                 .Padrao = QStringLiteral("1"),
+                 .Dica = QStringLiteral("Informe a forma como deve ser apropriado esse item nos créditos da DACON."),
+                 .Membro = &FParams.pTipoDaconCredito},
+                {.Alias = QStringLiteral("pNumeroChapeira"),
+                 .Caption = QStringLiteral("Número da Chapeira"),
+                 .Tipo = TnTipoParam::Texto,
+                 .Membro = &FParams.pNumeroChapeira},
+                {.Alias = QStringLiteral("pDataGarantia"),
+                 .Caption = QStringLiteral("Data Garantia"),
+                 .Tipo = TnTipoParam::Data,
+                 .Dicionario = QStringLiteral("DICDATA"),
+                 .Membro = &FParams.pDataGarantia},
+                {.Alias = QStringLiteral("pIdentificacaoBem"),
+                 .Caption = QStringLiteral("Identificação"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Lista = QStringLiteral(
+                     "Edificações e Benfeitorias em Imóveis Próprios=1;Edificações e Benfeitorias em Imóveis "
+                     "de Terceiros=2;Instalações=3;Máquinas=4;Equipamentos=5;Veículos=6;Outras Situações=99"),
+                 .Membro = &FParams.pIdentificacaoBem},
+                {.Alias = QStringLiteral("pOrigemBem"),
+                 .Caption = QStringLiteral("Origem"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Lista = QStringLiteral("Aquisição no Mercado Interno=0;Aquisição no Mercado Externo (Importação)=1"),
+                 .Membro = &FParams.pOrigemBem},
+                {.Alias = QStringLiteral("pUtilizacaoBem"),
+                 .Caption = QStringLiteral("Utilização"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Lista = QStringLiteral(
+                     "Produção de Bens Destinados a Venda=1;Prestação de Serviços=2;Locação a Terceiros=3;Outros=9"),
+                 .Membro = &FParams.pUtilizacaoBem},
+                {.Alias = QStringLiteral("pCDSITUATRIBUTPIS"),
+                 .Caption = QStringLiteral("Cód. Situação tributária PIS"),
+                 .Tipo = TnTipoParam::Inteiro,
+                 .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA"),
+                 .Membro = &FParams.pCDSITUATRIBUTPIS},
+                {.Alias = QStringLiteral("pCDSITUATRIBUTCOFINS"),
+                 .Caption = QStringLiteral("Cód. Situação tributária COFINS"),
+                 .Tipo = TnTipoParam::Inteiro,
+                 .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA"),
+                 .Membro = &FParams.pCDSITUATRIBUTCOFINS},
+                {.Alias = QStringLiteral("pDescrisao"),
+                 .Caption = QStringLiteral("Descrição Bem"),
+                 .Tipo = TnTipoParam::Memo,
+                 .Requerido = true,
+                 .Membro = &FParams.pDescrisao}},
+           .TransacaoPropria = true},
+          parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pDataAglutinacao"),
-         .Caption = QStringLiteral("Data Aglutinação"),
-         .Tipo = TnTipoParam::Data,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DicData")},
-        {.Alias = QStringLiteral("pCodigoEstab"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOESTAB")},
-        {.Alias = QStringLiteral("pContaContabil"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CONTACTBIMOB")},
-        {.Alias = QStringLiteral("pCentroCusto"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOCENTROCUSTO")},
-        {.Alias = QStringLiteral("pLocalFisico"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOLOCALFISICO")},
-        {.Alias = QStringLiteral("pTipoDaconCredito"),
-         .Caption = QStringLiteral("DACON"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista =
-             QStringLiteral("Não utiliza=1;6 meses (Embalagens de bebidas frias)=8;12 meses=2;24 meses=3;48 meses=4;"
-                            "Lei 11.529/2007 - Integral=5;Depreciação=6;Amortização=7"),
-         .Padrao = QStringLiteral("1"),
-         .Dica = QStringLiteral("Informe a forma como deve ser apropriado esse item nos créditos da DACON.")},
-        {.Alias = QStringLiteral("pNumeroChapeira"),
-         .Caption = QStringLiteral("Número da Chapeira"),
-         .Tipo = TnTipoParam::Texto},
-        {.Alias = QStringLiteral("pDataGarantia"),
-         .Caption = QStringLiteral("Data Garantia"),
-         .Tipo = TnTipoParam::Data,
-         .Dicionario = QStringLiteral("DICDATA")},
-        {.Alias = QStringLiteral("pIdentificacaoBem"),
-         .Caption = QStringLiteral("Identificação"),
-         .Tipo = TnTipoParam::Combo,
-         .Lista =
-             QStringLiteral("Edificações e Benfeitorias em Imóveis Próprios=1;Edificações e Benfeitorias em Imóveis "
-                            "de Terceiros=2;Instalações=3;Máquinas=4;Equipamentos=5;Veículos=6;Outras Situações=99")},
-        {.Alias = QStringLiteral("pOrigemBem"),
-         .Caption = QStringLiteral("Origem"),
-         .Tipo = TnTipoParam::Combo,
-         .Lista = QStringLiteral("Aquisição no Mercado Interno=0;Aquisição no Mercado Externo (Importação)=1")},
-        {.Alias = QStringLiteral("pUtilizacaoBem"),
-         .Caption = QStringLiteral("Utilização"),
-         .Tipo = TnTipoParam::Combo,
-         .Lista = QStringLiteral("Produção de Bens Destinados a Venda=1;Prestação de Serviços=2;Locação a Terceiros=3;"
-                                 "Outros=9")},
-        {.Alias = QStringLiteral("pCDSITUATRIBUTPIS"),
-         .Caption = QStringLiteral("Cód. Situação tributária PIS"),
-         .Tipo = TnTipoParam::Inteiro,
-         .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA")},
-        {.Alias = QStringLiteral("pCDSITUATRIBUTCOFINS"),
-         .Caption = QStringLiteral("Cód. Situação tributária COFINS"),
-         .Tipo = TnTipoParam::Inteiro,
-         .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA")},
-        {.Alias = QStringLiteral("pDescrisao"),
-         .Caption = QStringLiteral("Descrição Bem"),
-         .Tipo = TnTipoParam::Memo,
-         .Requerido = true},
-    };
-    return parametros;
-}
-
-TVexaDPAglutinarBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pDataAglutinacao"), pDataAglutinacao);
-    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
-    Membro(QStringLiteral("pContaContabil"), pContaContabil);
-    Membro(QStringLiteral("pCentroCusto"), pCentroCusto);
-    Membro(QStringLiteral("pLocalFisico"), pLocalFisico);
-    Membro(QStringLiteral("pTipoDaconCredito"), pTipoDaconCredito);
-    Membro(QStringLiteral("pNumeroChapeira"), pNumeroChapeira);
-    Membro(QStringLiteral("pDataGarantia"), pDataGarantia);
-    Membro(QStringLiteral("pIdentificacaoBem"), pIdentificacaoBem);
-    Membro(QStringLiteral("pOrigemBem"), pOrigemBem);
-    Membro(QStringLiteral("pUtilizacaoBem"), pUtilizacaoBem);
-    Membro(QStringLiteral("pCDSITUATRIBUTPIS"), pCDSITUATRIBUTPIS);
-    Membro(QStringLiteral("pCDSITUATRIBUTCOFINS"), pCDSITUATRIBUTCOFINS);
-    Membro(QStringLiteral("pDescrisao"), pDescrisao);
-}
-
-TVexaDPAglutinarBem::TVexaDPAglutinarBem(QObject *parent) : TnDMPowerParamTab(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Aglutinar Bens");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     Param(QStringLiteral("pDescrisao"))->TamanhoMaximo = 300;
 }
 
@@ -130,7 +123,6 @@ TVexaDPAglutinarBem::~TVexaDPAglutinarBem()
 void TVexaDPAglutinarBem::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
-    SetNaoCriarTrans(true);
     TnClientDataSet *ds = nClientDataSet;
     ds->AddField(QStringLiteral("CodigoEmpresa"), ftInteger)->Visible = false;
     ds->AddField(QStringLiteral("CodigoBem"), ftLargeint)->SetDisplayLabel(QStringLiteral("Chave do Lançamento"));
@@ -166,22 +158,6 @@ void TVexaDPAglutinarBem::DataModuleCreate()
         void (TVexaDPAglutinarBem::*metodo)() = passo;
         a->OnExecute = [this, metodo](TnAction *) { (this->*metodo)(); };
     }
-}
-
-void TVexaDPAglutinarBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                           const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\20 Aglutinações"),
-                            .Caption = QStringLiteral("Aglutinar Bens"),
-                            .Ordem = 10,
-                            .Http = true}});
-}
-
-QString TVexaDPAglutinarBem::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
 }
 
 void TVexaDPAglutinarBem::AtualizarParametrosEmpresa()
@@ -230,10 +206,10 @@ void TVexaDPAglutinarBem::CdSituacaoCOFINSClick()
 
 void TVexaDPAglutinarBem::ValidarDado()
 {
-    TnDMPowerParamTab::ValidarDado();
+    // The branch's settings empty what it does not use before the values are read.
     AtualizarParametrosEmpresa();
-    FParams.MapearParams(npqPowerParam);
-    const int empresa = int(Nutil::StrToIntDef(FParams.pCodigoEmpresa, 0));
+    TnDMPowerParamTab::ValidarDado();
+    const int empresa = int(FParams.pCodigoEmpresa);
     const QString chapeira = FParams.pNumeroChapeira.trimmed();
     if (!chapeira.isEmpty() &&
         !Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = :EMPRESA and "
@@ -243,13 +219,13 @@ void TVexaDPAglutinarBem::ValidarDado()
         throw EnErro(QStringLiteral("Já existe um bem cadastrado com o número de chapeira informado!"));
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
     periodos.SetCodigoEmpresa(empresa);
-    if (periodos.PossuiContabilizacaoAposData(int(Nutil::StrToIntDef(FParams.pCodigoEstab, 0)),
+    if (periodos.PossuiContabilizacaoAposData(int(FParams.pCodigoEstab),
                                               FParams.pDataAglutinacao))
         throw EnErro(VexaAglutinacao::PeriodoContabilizadoAglutinacao());
-    if (!FParams.pContaContabil.trimmed().isEmpty()) {
+    if (FParams.pContaContabil != 0) {
         const TResultadoSQL conta = Nutildb::ConsultarSQL(
             QStringLiteral("select TIPOCONTA from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),
-            QVariantList{empresa, qint64(Nutil::StrToFloatDef(FParams.pContaContabil, 0))});
+            QVariantList{empresa, FParams.pContaContabil});
         if (conta.Linhas.isEmpty() || conta.Linhas[0][0].toString().trimmed() == QLatin1String("1"))
             throw EnErro(QStringLiteral("Conta contábil inválida!\n\rA conta contábil informada deve ser do tipo "
                                         "analítica!"));
@@ -351,23 +327,23 @@ void TVexaDPAglutinarBem::ValidarInformacoesAglutinacao()
 TDadosAglutinacao TVexaDPAglutinarBem::Dados() const
 {
     TDadosAglutinacao d;
-    d.CodigoEmpresa = int(Nutil::StrToIntDef(FParams.pCodigoEmpresa, 0));
+    d.CodigoEmpresa = int(FParams.pCodigoEmpresa);
     d.Data = FParams.pDataAglutinacao;
-    d.CodigoEstab = int(Nutil::StrToIntDef(FParams.pCodigoEstab, 0));
-    d.ContaCtb = qint64(Nutil::StrToFloatDef(FParams.pContaContabil, 0));
+    d.CodigoEstab = int(FParams.pCodigoEstab);
+    d.ContaCtb = FParams.pContaContabil;
     ControlePat().SetCodigoEmpresa(d.CodigoEmpresa);
     if (ControlePat().UtilizaCentroCusto())
-        d.CentroCusto = qint64(Nutil::StrToFloatDef(FParams.pCentroCusto, 0));
+        d.CentroCusto = FParams.pCentroCusto;
     if (ControlePat().UtilizaLocalFisico())
-        d.LocalFisico = qint64(Nutil::StrToFloatDef(FParams.pLocalFisico, 0));
-    d.TipoDaconCredito = int(Nutil::StrToIntDef(FParams.pTipoDaconCredito, 1));
+        d.LocalFisico = FParams.pLocalFisico;
+    d.TipoDaconCredito = FParams.pTipoDaconCredito;
     d.NumeroChapeira = FParams.pNumeroChapeira.trimmed();
     d.DataGarantia = FParams.pDataGarantia;
-    d.IdentificacaoBem = int(Nutil::StrToIntDef(FParams.pIdentificacaoBem, 0));
-    d.OrigemBem = int(Nutil::StrToIntDef(FParams.pOrigemBem, 0));
-    d.UtilizacaoBem = int(Nutil::StrToIntDef(FParams.pUtilizacaoBem, 0));
-    d.CstPis = int(Nutil::StrToIntDef(FParams.pCDSITUATRIBUTPIS, 0));
-    d.CstCofins = int(Nutil::StrToIntDef(FParams.pCDSITUATRIBUTCOFINS, 0));
+    d.IdentificacaoBem = FParams.pIdentificacaoBem;
+    d.OrigemBem = FParams.pOrigemBem;
+    d.UtilizacaoBem = FParams.pUtilizacaoBem;
+    d.CstPis = FParams.pCDSITUATRIBUTPIS;
+    d.CstCofins = FParams.pCDSITUATRIBUTCOFINS;
     d.Descricao = FParams.pDescrisao;
     return d;
 }
@@ -386,7 +362,6 @@ void TVexaDPAglutinarBem::actGravarExecute(TnAction *sender)
     if (ds->State() == dsEdit || ds->State() == dsInsert)
         ds->Post();
     ValidarInformacoesAglutinacao();
-    FParams.MapearParams(npqPowerParam);
     FCodigoBemAglutinado = VexaAglutinacao::Aglutinar(Dados(), Fontes());
     AtualizarDataModules();
     ds->EmptyDataSet();

@@ -4,7 +4,6 @@
 // transaction (VexaAglutinacao). Interactive: under the job executor it checks
 // its panel and refuses.
 
-#include "TDPParam.h"
 #include "TnDMPowerParamTab.h"
 
 #include <QDate>
@@ -13,7 +12,6 @@
 class TnClientDataSet;
 class TnDMClientDataSet;
 struct TDadosAglutinacao;
-struct TnParametro;
 
 class TVexaDPAglutinarBem : public TnDMPowerParamTab
 {
@@ -22,29 +20,24 @@ public:
     explicit TVexaDPAglutinarBem(QObject *parent = nullptr);
     ~TVexaDPAglutinarBem() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
         QDate pDataAglutinacao;
-        QString pCodigoEstab;
-        QString pContaContabil;
-        QString pCentroCusto;
-        QString pLocalFisico;
-        QString pTipoDaconCredito;
+        qint64 pCodigoEstab = 0;
+        qint64 pContaContabil = 0;
+        qint64 pCentroCusto = 0;
+        qint64 pLocalFisico = 0;
+        int pTipoDaconCredito = 1;
         QString pNumeroChapeira;
         QDate pDataGarantia;
-        QString pIdentificacaoBem;
-        QString pOrigemBem;
-        QString pUtilizacaoBem;
-        QString pCDSITUATRIBUTPIS;
-        QString pCDSITUATRIBUTCOFINS;
+        int pIdentificacaoBem = 0;
+        int pOrigemBem = 0;
+        int pUtilizacaoBem = 0;
+        int pCDSITUATRIBUTPIS = 0;
+        int pCDSITUATRIBUTCOFINS = 0;
         QString pDescrisao;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;

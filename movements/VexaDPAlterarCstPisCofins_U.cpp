@@ -8,106 +8,56 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarCstPisCofins, TVexaDPAlterarCstPisCofins::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarCstPisCofins);
 
-const QList<TnParametro> &TVexaDPAlterarCstPisCofins::Parametros()
+TVexaDPAlterarCstPisCofins::TVexaDPAlterarCstPisCofins(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Alterar CST Pis e Cofins"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\80 Dacon"),
+                                 .Caption = QStringLiteral("Alterar CST Pis e Cofins"),
+                                 .Ordem = 20,
+                                 .Http = true}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     Nparametros::MesAno(&FParams.pPeriodoInicial, QStringLiteral("pPeriodoInicial"),
+                                                         QStringLiteral("Período Inicial")),
+                                     Nparametros::MesAno(&FParams.pPeriodoFinal, QStringLiteral("pPeriodoFinal"),
+                                                         QStringLiteral("Período Final")),
+                                     {.Alias = QStringLiteral("pCodigoBem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CODIGOBEM"),
+                                      .CampoLookup = QStringLiteral("CODIGOBEM"),
+                                      .MultiplaSelecao = true,
+                                      .Membro = &FParams.pCodigoBem},
+                                     {.Alias = QStringLiteral("pAlterar"),
+                                      .Caption = QStringLiteral("Alterar"),
+                                      .Tipo = TnTipoParam::Combo,
+                                      .Requerido = true,
+                                      .Lista = QStringLiteral("CST Pis=1;CST Cofins=2;Ambos=3"),
+                                      .Padrao = QStringLiteral("1"),
+                                      .Membro = &FParams.pAlterar},
+                                     {.Alias = QStringLiteral("pCstAtual"),
+                                      .Caption = QStringLiteral("Valor Atual"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CSTPISCOFINSENT"),
+                                      .Invalido = QStringLiteral("'%1' não é um valor inteiro válido"),
+                                      .Membro = &FParams.pCstAtual},
+                                     {.Alias = QStringLiteral("pCstNova"),
+                                      .Caption = QStringLiteral("Valor Novo"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CSTPISCOFINSENT"),
+                                      .Invalido = QStringLiteral("'%1' não é um valor inteiro válido"),
+                                      .Membro = &FParams.pCstNova}},
+                      .ExibirMensagens = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pPeriodoInicial"),
-         .Caption = QStringLiteral("Período Inicial"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pPeriodoFinal"),
-         .Caption = QStringLiteral("Período Final"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOBEM"),
-         .CampoLookup = QStringLiteral("CODIGOBEM"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pAlterar"),
-         .Caption = QStringLiteral("Alterar"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = QStringLiteral("CST Pis=1;CST Cofins=2;Ambos=3"),
-         .Padrao = QStringLiteral("1")},
-        {.Alias = QStringLiteral("pCstAtual"),
-         .Caption = QStringLiteral("Valor Atual"),
-         .Tipo = TnTipoParam::Inteiro,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CSTPISCOFINSENT")},
-        {.Alias = QStringLiteral("pCstNova"),
-         .Caption = QStringLiteral("Valor Novo"),
-         .Tipo = TnTipoParam::Inteiro,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CSTPISCOFINSENT")},
-    };
-    return parametros;
 }
 
-TVexaDPAlterarCstPisCofins::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pPeriodoInicial"), pPeriodoInicial);
-    Membro(QStringLiteral("pPeriodoFinal"), pPeriodoFinal);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pAlterar"), pAlterar);
-    Membro(QStringLiteral("pCstAtual"), pCstAtual);
-    Membro(QStringLiteral("pCstNova"), pCstNova);
-}
-
-TVexaDPAlterarCstPisCofins::TVexaDPAlterarCstPisCofins(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Alterar CST Pis e Cofins");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPAlterarCstPisCofins::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-}
-
-void TVexaDPAlterarCstPisCofins::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                  const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\80 Dacon"),
-                            .Caption = QStringLiteral("Alterar CST Pis e Cofins"),
-                            .Ordem = 20,
-                            .Http = true}});
-}
-
-QString TVexaDPAlterarCstPisCofins::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
-namespace {
-
-int InteiroDoParametro(const QString &texto)
-{
-    bool ok = false;
-    const int valor = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw EnErro(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-    return valor;
-}
-
-} // namespace
-
-int TVexaDPAlterarCstPisCofins::GetCodigoEmpresa() const { return InteiroDoParametro(FParams.pCodigoEmpresa); }
-int TVexaDPAlterarCstPisCofins::GetAlterar() const { return InteiroDoParametro(FParams.pAlterar); }
-int TVexaDPAlterarCstPisCofins::GetCSTAtual() const { return InteiroDoParametro(FParams.pCstAtual); }
-int TVexaDPAlterarCstPisCofins::GetCstNova() const { return InteiroDoParametro(FParams.pCstNova); }
+int TVexaDPAlterarCstPisCofins::GetCodigoEmpresa() const { return int(FParams.pCodigoEmpresa); }
+int TVexaDPAlterarCstPisCofins::GetAlterar() const { return FParams.pAlterar; }
+int TVexaDPAlterarCstPisCofins::GetCSTAtual() const { return FParams.pCstAtual; }
+int TVexaDPAlterarCstPisCofins::GetCstNova() const { return FParams.pCstNova; }
 QString TVexaDPAlterarCstPisCofins::GetCodigoBem() const { return FParams.pCodigoBem.trimmed(); }
 
 QDate TVexaDPAlterarCstPisCofins::GetPeriodoInicial() const
@@ -133,7 +83,6 @@ TTipoCst TVexaDPAlterarCstPisCofins::GetTipoCst() const
 void TVexaDPAlterarCstPisCofins::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     if (GetPeriodoInicial() > GetPeriodoFinal())
         throw EnErro(QStringLiteral("Período inicial não pode ser maior que o período final!"));
 }

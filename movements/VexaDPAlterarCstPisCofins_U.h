@@ -4,13 +4,10 @@
 // the current value takes the new one. Runs in the framework's transaction;
 // errors are reported in the message tree.
 
-#include "TDPParam.h"
 #include "TVexaServicosDACON.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
-
-struct TnParametro;
 
 class TVexaDPAlterarCstPisCofins : public TnDMPowerParam
 {
@@ -18,27 +15,20 @@ class TVexaDPAlterarCstPisCofins : public TnDMPowerParam
 public:
     explicit TVexaDPAlterarCstPisCofins(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
         QDate pPeriodoInicial;
         QDate pPeriodoFinal;
         QString pCodigoBem;
-        QString pAlterar;
-        QString pCstAtual;
-        QString pCstNova;
-        TParams();
+        int pAlterar = 1;
+        int pCstAtual = 0;
+        int pCstNova = 0;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
-    void DataModuleCreate() override;
 
-    // The parameters as the service takes them; the whole-number texts raise when
-    // they are not numbers.
+    // The parameters as the service takes them.
     int GetCodigoEmpresa() const;
     int GetAlterar() const;
     int GetCSTAtual() const;

@@ -12,46 +12,39 @@
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarQuantidadeBem, TVexaDPAlterarQuantidadeBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarQuantidadeBem);
 
-const QList<TnParametro> &TVexaDPAlterarQuantidadeBem::Parametros()
+TVexaDPAlterarQuantidadeBem::TVexaDPAlterarQuantidadeBem(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Alterar Quantidade do Bem"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
+                                 .Caption = QStringLiteral("Alterar Quantidade do Bem"),
+                                 .Ordem = 10,
+                                 .Http = true}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     {.Alias = QStringLiteral("pCodigoBem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CODIGOBEM"),
+                                      .Invalido = QStringLiteral("Valor inválido para Codigo do Bem"),
+                                      .Membro = &FParams.pCodigoBem},
+                                     // A quantity that is not a number is refused, not written as 0.
+                                     {.Alias = QStringLiteral("pQuantidade"),
+                                      .Caption = QStringLiteral("Quantidade"),
+                                      .Tipo = TnTipoParam::Numero,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("DICVALOR"),
+                                      .Invalido = QStringLiteral("Valor inválido para Quantidade"),
+                                      .Membro = &FParams.pQuantidade}},
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOBEM")},
-        {.Alias = QStringLiteral("pQuantidade"),
-         .Caption = QStringLiteral("Quantidade"),
-         .Tipo = TnTipoParam::Numero,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICVALOR")},
-    };
-    return parametros;
-}
-
-TVexaDPAlterarQuantidadeBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pQuantidade"), pQuantidade);
-}
-
-TVexaDPAlterarQuantidadeBem::TVexaDPAlterarQuantidadeBem(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Alterar Quantidade do Bem");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 void TVexaDPAlterarQuantidadeBem::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     GetMsgTreeLista()->SetMsgTreeExibir(true);
-    SetNaoCriarTrans(true);
 }
 
 void TVexaDPAlterarQuantidadeBem::DepoisConfigurar(QObject *form)
@@ -60,46 +53,21 @@ void TVexaDPAlterarQuantidadeBem::DepoisConfigurar(QObject *form)
     FHaMovimentacao = false;
 }
 
-void TVexaDPAlterarQuantidadeBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                   const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
-                            .Caption = QStringLiteral("Alterar Quantidade do Bem"),
-                            .Ordem = 10,
-                            .Http = true}});
-}
-
-QString TVexaDPAlterarQuantidadeBem::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
 int TVexaDPAlterarQuantidadeBem::GetCodigoEmpresa() const
 {
-    return int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+    return int(FParams.pCodigoEmpresa);
 }
 
-// A quantity that is not a number is refused, not written as 0.
 double TVexaDPAlterarQuantidadeBem::GetQuantidade() const
 {
-    double valor = 0;
-    if (!Nutil::TryStrToFloat(FParams.pQuantidade.trimmed(), valor))
-        throw EnErro(QStringLiteral("Valor inválido para Quantidade"));
-    return valor;
+    return FParams.pQuantidade;
 }
 
 void TVexaDPAlterarQuantidadeBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
-    double bem = 0;
-    if (!Nutil::TryStrToFloat(FParams.pCodigoBem.trimmed(), bem))
-        throw EnErro(QStringLiteral("Valor inválido para Codigo do Bem"));
-    TVexaServicos::VerificaSeBemPertenceEmpresa(qint64(bem), GetCodigoEmpresa());
-    FCodigoBem = qint64(bem);
-    GetQuantidade();
+    TVexaServicos::VerificaSeBemPertenceEmpresa(FParams.pCodigoBem, GetCodigoEmpresa());
+    FCodigoBem = FParams.pCodigoBem;
     // Closing the dialog goes on; a process driven without a form is not asked.
     if (TemForm() &&
         Ndialogs::nMessageDlgAviso(QStringLiteral("Tem certeza que deseja alterar a quantidade do Bem? Lembre-se que o "

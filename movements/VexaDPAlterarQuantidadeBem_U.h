@@ -4,10 +4,8 @@
 // into another, or whose allocations have write-offs or transfers, is refused
 // in the message tree.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
-struct TnParametro;
 class TnMsgNode;
 
 class TVexaDPAlterarQuantidadeBem : public TnDMPowerParam
@@ -16,17 +14,12 @@ class TVexaDPAlterarQuantidadeBem : public TnDMPowerParam
 public:
     explicit TVexaDPAlterarQuantidadeBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
-        QString pCodigoBem;
-        QString pQuantidade;
-        TParams();
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
+        double pQuantidade = 0;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;

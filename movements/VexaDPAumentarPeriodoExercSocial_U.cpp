@@ -8,59 +8,32 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPAumentarPeriodoExercSocial, TVexaDPAumentarPeriodoExercSocial::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPAumentarPeriodoExercSocial);
 
-const QList<TnParametro> &TVexaDPAumentarPeriodoExercSocial::Parametros()
+TVexaDPAumentarPeriodoExercSocial::TVexaDPAumentarPeriodoExercSocial(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Aumentar Exercício Social das Empresas"),
+           .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\60 Exercício Social"),
+                      .Caption = QStringLiteral("Aumentar Exercício Social das Empresas"),
+                      .Ordem = 10}},
+           .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Requerido = true,
+                           .Dica = QStringLiteral("Informe as empresas para filtro no atualizar"),
+                           .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                           .CampoLookup = QStringLiteral("CodigoEmpresa"),
+                           .MultiplaSelecao = true,
+                           .Membro = &FParams.pCodigoEmpresa},
+                          {.Alias = QStringLiteral("pDataFinal"),
+                           .Caption = QStringLiteral("Data Final Novo Exercício Social"),
+                           .Tipo = TnTipoParam::Data,
+                           .Requerido = true,
+                           .Dica = QStringLiteral("Informe a nova data para o limite do exercício social das empresas"),
+                           .Invalido = QStringLiteral("A nova data para o exercício social das empresas é inválida!"),
+                           .Membro = &FParams.pDataFinal}},
+           .ExibirMensagens = true},
+          parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dica = QStringLiteral("Informe as empresas para filtro no atualizar"),
-         .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-         .CampoLookup = QStringLiteral("CodigoEmpresa"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pDataFinal"),
-         .Caption = QStringLiteral("Data Final Novo Exercício Social"),
-         .Tipo = TnTipoParam::Data,
-         .Requerido = true,
-         .Dica = QStringLiteral("Informe a nova data para o limite do exercício social das empresas")},
-    };
-    return parametros;
-}
-
-TVexaDPAumentarPeriodoExercSocial::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pDataFinal"), pDataFinal);
-}
-
-TVexaDPAumentarPeriodoExercSocial::TVexaDPAumentarPeriodoExercSocial(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Aumentar Exercício Social das Empresas");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPAumentarPeriodoExercSocial::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-}
-
-void TVexaDPAumentarPeriodoExercSocial::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                         const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\60 Exercício Social"),
-                            .Caption = QStringLiteral("Aumentar Exercício Social das Empresas"),
-                            .Ordem = 10}});
-}
-
-void TVexaDPAumentarPeriodoExercSocial::ValidarDado()
-{
-    TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
 }
 
 void TVexaDPAumentarPeriodoExercSocial::Executar()

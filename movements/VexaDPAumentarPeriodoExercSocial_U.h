@@ -3,12 +3,10 @@
 // companies to a new date. The year is only ever lengthened: a company whose year
 // already ends on or after the date keeps it and is not counted.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 
-struct TnParametro;
 
 class TVexaDPAumentarPeriodoExercSocial : public TnDMPowerParam
 {
@@ -16,18 +14,12 @@ class TVexaDPAumentarPeriodoExercSocial : public TnDMPowerParam
 public:
     explicit TVexaDPAumentarPeriodoExercSocial(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         QString pCodigoEmpresa;
         QDate pDataFinal;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    void ValidarDado() override;
     void Executar() override;
-    void DataModuleCreate() override;
 
 private:
     TParams FParams;

@@ -16,69 +16,33 @@
 #include "TnProgresso.h"
 #include "VexaAglutinacao.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarAglutinacaoBem, TVexaDPCancelarAglutinacaoBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarAglutinacaoBem);
 
-namespace
+TVexaDPCancelarAglutinacaoBem::TVexaDPCancelarAglutinacaoBem(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Cancelar Aglutinação Bens"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\20 Aglutinações"),
+                                 .Caption = QStringLiteral("Cancelar Aglutinação Bens"),
+                                 .Ordem = 20,
+                                 .Http = true}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     {.Alias = QStringLiteral("pCodigoBem"),
+                                      .Caption = QStringLiteral("Chave do Lançamento"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dica = QStringLiteral("Informe o código do bem Aglutinado"),
+                                      .Dicionario = QStringLiteral("CODIGOBEM"),
+                                      .Invalido = QStringLiteral("Bem informado não existe ou não pertence a empresa!"),
+                                      .Membro = &FParams.pCodigoBem}},
+                      .TransacaoPropria = true},
+                     parent)
 {
-
-QString MensagemDoErro(const std::exception &e)
-{
-    const auto *erro = dynamic_cast<const EnErro *>(&e);
-    return erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
-}
-
-} // namespace
-
-const QList<TnParametro> &TVexaDPCancelarAglutinacaoBem::Parametros()
-{
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Caption = QStringLiteral("Chave do Lançamento"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dica = QStringLiteral("Informe o código do bem Aglutinado"),
-         .Dicionario = QStringLiteral("CODIGOBEM")},
-    };
-    return parametros;
-}
-
-TVexaDPCancelarAglutinacaoBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-}
-
-TVexaDPCancelarAglutinacaoBem::TVexaDPCancelarAglutinacaoBem(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Cancelar Aglutinação Bens");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 void TVexaDPCancelarAglutinacaoBem::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
     GetMsgTreeLista()->SetMsgTreeExibir(true);
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPCancelarAglutinacaoBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                     const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\20 Aglutinações"),
-                            .Caption = QStringLiteral("Cancelar Aglutinação Bens"),
-                            .Ordem = 20,
-                            .Http = true}});
-}
-
-QString TVexaDPCancelarAglutinacaoBem::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
 }
 
 // The lookup offers the merged assets only.
@@ -99,12 +63,12 @@ void TVexaDPCancelarAglutinacaoBem::DepoisConfigurar(QObject *form)
 
 int TVexaDPCancelarAglutinacaoBem::GetCodigoEmpresa() const
 {
-    return int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+    return int(FParams.pCodigoEmpresa);
 }
 
 qint64 TVexaDPCancelarAglutinacaoBem::GetCodigobem() const
 {
-    const qint64 bem = qint64(Nutil::StrToFloatDef(FParams.pCodigoBem.trimmed(), 0));
+    const qint64 bem = FParams.pCodigoBem;
     if (bem == 0)
         throw EnErro(QStringLiteral("Bem informado não existe ou não pertence a empresa!"));
     return bem;
@@ -122,7 +86,6 @@ int TVexaDPCancelarAglutinacaoBem::CodigoEstab() const
 void TVexaDPCancelarAglutinacaoBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     const qint64 bem = GetCodigobem();
     TVexaServicos::VerificaSeBemPertenceEmpresa(bem, GetCodigoEmpresa());
     const TResultadoSQL situacao =
@@ -171,10 +134,8 @@ void TVexaDPCancelarAglutinacaoBem::Executar()
             Nutildb::AtualizarDM(QStringLiteral("TVexaDCPatBem"));
         }
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Cancelamento efetuado com sucesso"));
-    } catch (const EAbort &) {
-        throw;
-    } catch (const std::exception &e) {
+    } catch (...) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Problema ao cancelar aglutinação! Mensagem original: ") +
-                                                  MensagemDoErro(e));
+                                                  TextoDoErro());
     }
 }

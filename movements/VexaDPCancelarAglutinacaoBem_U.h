@@ -3,12 +3,9 @@
 // and the merged asset deleted, in one transaction (VexaAglutinacao). Results
 // and failures go to the message tree; a failure is not raised.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
-
-struct TnParametro;
 
 class TVexaDPCancelarAglutinacaoBem : public TnDMPowerParam
 {
@@ -16,16 +13,11 @@ class TVexaDPCancelarAglutinacaoBem : public TnDMPowerParam
 public:
     explicit TVexaDPCancelarAglutinacaoBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
-        QString pCodigoBem;
-        TParams();
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;

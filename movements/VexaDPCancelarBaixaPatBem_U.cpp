@@ -11,37 +11,29 @@
 #include "TnPowerParam.h"
 #include "VexaLeituraEncargos.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarBaixaPatBem, TVexaDPCancelarOperacaoBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarBaixaPatBem);
 
-const QList<TnParametro> &TVexaDPCancelarBaixaPatBem::Parametros()
+TVexaDPCancelarBaixaPatBem::TVexaDPCancelarBaixaPatBem(QObject *parent)
+    : TVexaDPCancelarOperacaoBem(
+          {.Caption = QStringLiteral("Cancelar Baixa Bem"),
+           .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\30 Baixas"),
+                      .Caption = QStringLiteral("Cancelar Baixa"),
+                      .Ordem = 20}},
+           .Parametros = {ParametroEmpresa(FParams),
+                          ParametroBem(FParams, {.Caption = QStringLiteral("Chave do Laçamento"),
+                                        .Tipo = TnTipoParam::Lookup,
+                                        .Requerido = true,
+                                        .Dicionario = QStringLiteral("CODIGOBEM"),
+                                        .CampoLookup = QStringLiteral("CODIGOBEM")}),
+                          {.Alias = QStringLiteral("pCodigoControleBaixa"),
+                           .Caption = QStringLiteral("Baixa"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("CODIGOCONTROLEBAIXA"),
+                           .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO"),
+                           .Membro = &FParams.pCodigoControleBaixa}}},
+          parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CodigoEmpresa")},
-        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Chave do Laçamento"),
-         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CODIGOBEM"),
-         .CampoLookup = QStringLiteral("CODIGOBEM")},
-        {.Alias = QStringLiteral("pCodigoControleBaixa"), .Caption = QStringLiteral("Baixa"),
-         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CODIGOCONTROLEBAIXA"),
-         .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO")},
-    };
-    return parametros;
-}
-
-TVexaDPCancelarBaixaPatBem::TVexaDPCancelarBaixaPatBem(QObject *parent) : TVexaDPCancelarOperacaoBem(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Cancelar Baixa Bem");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPCancelarBaixaPatBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                  const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\30 Baixas"),
-                            .Caption = QStringLiteral("Cancelar Baixa"),
-                            .Ordem = 20}});
 }
 
 // The branch of the asset's newest allocation.

@@ -6,7 +6,6 @@
 
 #include "VexaDPCancelarOperacaoBem.h"
 
-struct TnParametro;
 
 class TVexaDPCancelarBaixaPatBem : public TVexaDPCancelarOperacaoBem
 {
@@ -14,10 +13,7 @@ class TVexaDPCancelarBaixaPatBem : public TVexaDPCancelarOperacaoBem
 public:
     explicit TVexaDPCancelarBaixaPatBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void ValidarDado() override;
     void Executar() override;
 

@@ -14,64 +14,37 @@
 #include "VexaCustoAtribuido.h"
 #include "VexaLeituraEncargos.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarCustoAtribuido, TVexaDPCancelarCustoAtribuido::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarCustoAtribuido);
 
-const QList<TnParametro> &TVexaDPCancelarCustoAtribuido::Parametros()
+TVexaDPCancelarCustoAtribuido::TVexaDPCancelarCustoAtribuido(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Cancelar Alteração Valor Residual"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\40 Valor Residual"),
+                                 .Caption = QStringLiteral("Cancelar Alteraração Valor Residual"),
+                                 .Ordem = 20,
+                                 .Http = true}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     {.Alias = QStringLiteral("pCodigoBem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CODIGOBEM"),
+                                      .Membro = &FParams.pCodigoBem},
+                                     {.Alias = QStringLiteral("pCodigoReavaliacao"),
+                                      .Caption = QStringLiteral("Custo Atribuído"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CODIGOREAVALIACAO"),
+                                      .CampoLookup = QStringLiteral("CODIGOREAVALIACAO"),
+                                      .Membro = &FParams.pCodigoReavaliacao}},
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOBEM")},
-        {.Alias = QStringLiteral("pCodigoReavaliacao"),
-         .Caption = QStringLiteral("Custo Atribuído"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOREAVALIACAO"),
-         .CampoLookup = QStringLiteral("CODIGOREAVALIACAO")},
-    };
-    return parametros;
-}
-
-TVexaDPCancelarCustoAtribuido::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pCodigoReavaliacao"), pCodigoReavaliacao);
-}
-
-TVexaDPCancelarCustoAtribuido::TVexaDPCancelarCustoAtribuido(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Cancelar Alteração Valor Residual");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 void TVexaDPCancelarCustoAtribuido::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
-    // The run opens its own transaction.
-    SetNaoCriarTrans(true);
     GetMsgTreeLista()->SetMsgTreeExibir(true);
-}
-
-void TVexaDPCancelarCustoAtribuido::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                     const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\40 Valor Residual"),
-                            .Caption = QStringLiteral("Cancelar Alteraração Valor Residual"),
-                            .Ordem = 20,
-                            .Http = true}});
-}
-
-QString TVexaDPCancelarCustoAtribuido::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
 }
 
 QDate TVexaDPCancelarCustoAtribuido::DataReavaliacao()
@@ -89,7 +62,6 @@ QDate TVexaDPCancelarCustoAtribuido::DataReavaliacao()
 void TVexaDPCancelarCustoAtribuido::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     const int empresa = int(FParams.pCodigoEmpresa);
     TVexaServicos::VerificaSeBemPertenceEmpresa(GetCodigoBem(), empresa);
     FDATAREAVALIACAO = QDate();
@@ -133,12 +105,8 @@ void TVexaDPCancelarCustoAtribuido::Executar()
         Cancelar();
         transacao.Commit();
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Cancelado com Sucesso"));
-    } catch (const EnErro &e) {
-        GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
-    } catch (const EAbort &) {
-        throw;
-    } catch (const std::exception &e) {
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QString::fromUtf8(e.what()));
+    } catch (...) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, TextoDoErro());
     }
 }
 

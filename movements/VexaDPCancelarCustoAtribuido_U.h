@@ -4,12 +4,10 @@
 // their corporate value, the change row is deleted and the charges are
 // regenerated from its date, all in one transaction.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 
-struct TnParametro;
 
 class TVexaDPCancelarCustoAtribuido : public TnDMPowerParam
 {
@@ -17,17 +15,12 @@ class TVexaDPCancelarCustoAtribuido : public TnDMPowerParam
 public:
     explicit TVexaDPCancelarCustoAtribuido(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         qint64 pCodigoEmpresa = 0;
         qint64 pCodigoBem = 0;
         qint64 pCodigoReavaliacao = 0;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
     void DataModuleCreate() override;

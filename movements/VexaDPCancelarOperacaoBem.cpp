@@ -3,7 +3,6 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "NbloqueioBem.h"
-#include "Nutil.h"
 #include "Nutildb.h"
 #include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
@@ -11,47 +10,67 @@
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "VexaLeituraEncargos.h"
-#include "VexaMovimentoBanco.h"
+#include "TnPowerParam.h"
 
-TVexaDPCancelarOperacaoBem::TParams::TParams()
+namespace
 {
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pCodigoControleBaixa"), pCodigoControleBaixa);
+
+QString MensagemInvalido(const QString &alias)
+{
+    return QStringLiteral("Valor inválido para o parâmetro ") + alias;
 }
 
-TVexaDPCancelarOperacaoBem::TVexaDPCancelarOperacaoBem(QObject *parent) : TnDMPowerParam(parent) {}
+} // namespace
 
-void TVexaDPCancelarOperacaoBem::DataModuleCreate()
+TVexaDPCancelarOperacaoBem::TVexaDPCancelarOperacaoBem(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParam(
+          [&] {
+              declaracao.ExibirMensagens = true;
+              declaracao.TransacaoPropria = true;
+              return std::move(declaracao);
+          }(),
+          parent)
 {
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // The run opens its own transaction.
-    SetNaoCriarTrans(true);
+}
+
+TnParametro TVexaDPCancelarOperacaoBem::ParametroEmpresa(TParams &params)
+{
+    return {.Alias = QStringLiteral("pCodigoEmpresa"),
+            .Tipo = TnTipoParam::Lookup,
+            .Dicionario = QStringLiteral("CodigoEmpresa"),
+            .Invalido = MensagemInvalido(QStringLiteral("pCodigoEmpresa")),
+            .Membro = &params.pCodigoEmpresa};
+}
+
+TnParametro TVexaDPCancelarOperacaoBem::ParametroBem(TParams &params, TnParametro p)
+{
+    p.Alias = QStringLiteral("pCodigoBem");
+    p.Invalido = MensagemInvalido(p.Alias);
+    p.Membro = &params.pCodigoBem;
+    return p;
 }
 
 qint64 TVexaDPCancelarOperacaoBem::GetCodigoBem() const
 {
-    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+    return FParams.pCodigoBem;
 }
 
 qint64 TVexaDPCancelarOperacaoBem::GetCodigoControle() const
 {
-    return Nutil::StrToIntDef(FParams.pCodigoControleBaixa.trimmed(), 0);
+    return FParams.pCodigoControleBaixa;
 }
 
 int TVexaDPCancelarOperacaoBem::GetCodigoEmpresa() const
 {
-    return int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+    return int(FParams.pCodigoEmpresa);
 }
 
 void TVexaDPCancelarOperacaoBem::ValidarBemDaEmpresa()
 {
-    FParams.MapearParams(npqPowerParam);
-    const qint64 bem = VexaMovimentoBanco::InteiroDoTexto(FParams.pCodigoBem, QStringLiteral("pCodigoBem"));
-    const qint64 empresa =
-        VexaMovimentoBanco::InteiroDoTexto(FParams.pCodigoEmpresa, QStringLiteral("pCodigoEmpresa"));
-    TVexaServicos::VerificaSeBemPertenceEmpresa(bem, int(empresa));
+    for (const QString &alias : {QStringLiteral("pCodigoBem"), QStringLiteral("pCodigoEmpresa")})
+        if (Param(alias)->Vazio())
+            throw EnErro(MensagemInvalido(alias));
+    TVexaServicos::VerificaSeBemPertenceEmpresa(FParams.pCodigoBem, int(FParams.pCodigoEmpresa));
 }
 
 QDate TVexaDPCancelarOperacaoBem::DataDaOperacao(const QString &sql) const

@@ -4,7 +4,6 @@
 // on the posted periods, and the run that hands the cancellation to the asset
 // services in one transaction and reports a failure in the message tree.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
@@ -15,23 +14,24 @@ class TVexaDPCancelarOperacaoBem : public TnDMPowerParam
 {
     Q_OBJECT
 public:
-    explicit TVexaDPCancelarOperacaoBem(QObject *parent = nullptr);
-
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
-        QString pCodigoBem;
-        QString pCodigoControleBaixa;
-        TParams();
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
+        qint64 pCodigoControleBaixa = 0;
     };
 
-    void DataModuleCreate() override;
-
 protected:
+    // The declaration's messages are shown and its run opens its own transaction.
+    TVexaDPCancelarOperacaoBem(TnDeclaracaoProcesso declaracao, QObject *parent);
+    // The company and the asset bound to FParams; a code that is not one is
+    // refused naming the alias, as the asset services do.
+    static TnParametro ParametroEmpresa(TParams &params);
+    static TnParametro ParametroBem(TParams &params, TnParametro p);
+
     qint64 GetCodigoBem() const;
     qint64 GetCodigoControle() const;
     int GetCodigoEmpresa() const;
-    // Maps the panel; the asset and the company must be numbers and the asset
-    // the company's.
+    // The asset and the company must be given and the asset the company's.
     void ValidarBemDaEmpresa();
     // The date of the operation's first row read by `sql` (:OPERACAO); null when none.
     QDate DataDaOperacao(const QString &sql) const;

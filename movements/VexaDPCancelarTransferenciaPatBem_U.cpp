@@ -8,36 +8,26 @@
 #include "TnPowerParam.h"
 #include "VexaLeituraEncargos.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarTransferenciaPatBem, TVexaDPCancelarOperacaoBem::TParams);
-
-const QList<TnParametro> &TVexaDPCancelarTransferenciaPatBem::Parametros()
-{
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CodigoEmpresa")},
-        {.Alias = QStringLiteral("pCodigoBem"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOBEM"),
-         .CampoLookup = QStringLiteral("CODIGOBEM")},
-        {.Alias = QStringLiteral("pCodigoControleBaixa"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOCONTROLETRANSF"), .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO")},
-    };
-    return parametros;
-}
+VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarTransferenciaPatBem);
 
 TVexaDPCancelarTransferenciaPatBem::TVexaDPCancelarTransferenciaPatBem(QObject *parent)
-    : TVexaDPCancelarOperacaoBem(parent)
+    : TVexaDPCancelarOperacaoBem(
+          {.Caption = QStringLiteral("Cancelar Tranferência de Bem"),
+           .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\10 Transferências"),
+                      .Caption = QStringLiteral("Cancelar Transferência de Bem"),
+                      .Ordem = 20}},
+           .Parametros = {ParametroEmpresa(FParams),
+                          ParametroBem(FParams, {.Tipo = TnTipoParam::Lookup,
+                                        .Dicionario = QStringLiteral("CODIGOBEM"),
+                                        .CampoLookup = QStringLiteral("CODIGOBEM")}),
+                          {.Alias = QStringLiteral("pCodigoControleBaixa"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("CODIGOCONTROLETRANSF"),
+                           .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO"),
+                           .Membro = &FParams.pCodigoControleBaixa}}},
+          parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Cancelar Tranferência de Bem");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPCancelarTransferenciaPatBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                          const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\10 Transferências"),
-                            .Caption = QStringLiteral("Cancelar Transferência de Bem"),
-                            .Ordem = 20}});
 }
 
 // The branch of the asset's current allocation (the lowest code still open).

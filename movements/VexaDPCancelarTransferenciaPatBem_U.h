@@ -6,7 +6,6 @@
 
 #include "VexaDPCancelarOperacaoBem.h"
 
-struct TnParametro;
 
 class TVexaDPCancelarTransferenciaPatBem : public TVexaDPCancelarOperacaoBem
 {
@@ -14,10 +13,7 @@ class TVexaDPCancelarTransferenciaPatBem : public TVexaDPCancelarOperacaoBem
 public:
     explicit TVexaDPCancelarTransferenciaPatBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void ValidarDado() override;
     void Executar() override;
 

@@ -39,12 +39,6 @@ VEXA_REGISTRAR_PROCESSO(TVexaDPContabilizarBem);
 
 namespace NcontabilizarBem {
 
-QString TextoErro(const std::exception &e)
-{
-    const auto *en = dynamic_cast<const EnErro *>(&e);
-    return en ? en->Mensagem() : QString::fromLocal8Bit(e.what());
-}
-
 const QString Arquivo = QStringLiteral("pArquivo");
 const QString Conferencia = QStringLiteral("pConferencia");
 const QString ExpressaoArquivo = QStringLiteral("DIFERENTE (PTIPOCONTABILIZAR, 0)");
@@ -465,11 +459,10 @@ void TVexaDPContabilizarBem::Executar()
                              + QStringLiteral(" apresenta diferenças contábeis, contabilização cancelada!"));
             ramo.Commit();
         }
-    } catch (const EAbort &) {
-        throw;
-    } catch (const std::exception &e) {
+    } catch (...) {
+        const QString erro = TextoDoErro();
         transacao.RollBack();
-        arvore->MsgTree(ntMsgErro, NcontabilizarBem::TextoErro(e));
+        arvore->MsgTree(ntMsgErro, erro);
         return;
     }
 

@@ -20,63 +20,53 @@
 
 using namespace VexaLeituraEncargos;
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPCustoAtribuido, TVexaDPCustoAtribuido::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPCustoAtribuido);
 
-const QList<TnParametro> &TVexaDPCustoAtribuido::Parametros()
+TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Alterar Valor Residual"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\40 Valor Residual"),
+                                 .Caption = QStringLiteral("Alterar Valor Residual"),
+                                 .Ordem = 10,
+                                 .Http = true}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     {.Alias = QStringLiteral("pCodigoBem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CODIGOBEM"),
+                                      .Membro = &FParams.pCodigoBem},
+                                     Nparametros::MesAno(&FParams.pDataReavaliacao, QStringLiteral("pDataReavaliacao"),
+                                                         QStringLiteral("Competência")),
+                                     // A residual value that is not a number is refused, not taken as 0.
+                                     {.Alias = QStringLiteral("pValorResidual"),
+                                      .Caption = QStringLiteral("Valor Residual"),
+                                      .Tipo = TnTipoParam::Numero,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("DICVALOR"),
+                                      .Invalido = QStringLiteral("Valor inválido para Valor Residual"),
+                                      .Membro = &FParams.pValorResidual},
+                                     {.Alias = QStringLiteral("pVidaUtil"),
+                                      .Caption = QStringLiteral("Vida Útil"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Dica = QStringLiteral("Informe a nova vida útil do bem para a reavaliação"),
+                                      .Dicionario = QStringLiteral("DICINTEIRO6"),
+                                      .Membro = &FParams.pVidaUtil},
+                                     {.Alias = QStringLiteral("pProducaoMensal"),
+                                      .Caption = QStringLiteral("Produção Mensal(Unidades)"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Dica = QStringLiteral("Informe qual a produção mensal estimada, em unidades"),
+                                      .Dicionario = QStringLiteral("DICINTEIRO6"),
+                                      .Membro = &FParams.pProducaoMensal},
+                                     {.Alias = QStringLiteral("pProducaoTotal"),
+                                      .Caption = QStringLiteral("Produção Total(Unidades)"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Dica = QStringLiteral("Informe qual a produção total estimada, em unidades"),
+                                      .Dicionario = QStringLiteral("DICINTEIRO6"),
+                                      .Membro = &FParams.pProducaoTotal}},
+                      // Two transactions of its own: the change, then the charges.
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOBEM")},
-        {.Alias = QStringLiteral("pDataReavaliacao"),
-         .Caption = QStringLiteral("Competência"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-        {.Alias = QStringLiteral("pValorResidual"),
-         .Caption = QStringLiteral("Valor Residual"),
-         .Tipo = TnTipoParam::Numero,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICVALOR")},
-        {.Alias = QStringLiteral("pVidaUtil"),
-         .Caption = QStringLiteral("Vida Útil"),
-         .Tipo = TnTipoParam::Inteiro,
-         .Dica = QStringLiteral("Informe a nova vida útil do bem para a reavaliação"),
-         .Dicionario = QStringLiteral("DICINTEIRO6")},
-        {.Alias = QStringLiteral("pProducaoMensal"),
-         .Caption = QStringLiteral("Produção Mensal(Unidades)"),
-         .Tipo = TnTipoParam::Inteiro,
-         .Dica = QStringLiteral("Informe qual a produção mensal estimada, em unidades"),
-         .Dicionario = QStringLiteral("DICINTEIRO6")},
-        {.Alias = QStringLiteral("pProducaoTotal"),
-         .Caption = QStringLiteral("Produção Total(Unidades)"),
-         .Tipo = TnTipoParam::Inteiro,
-         .Dica = QStringLiteral("Informe qual a produção total estimada, em unidades"),
-         .Dicionario = QStringLiteral("DICINTEIRO6")},
-    };
-    return parametros;
-}
-
-TVexaDPCustoAtribuido::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pDataReavaliacao"), pDataReavaliacao);
-    Membro(QStringLiteral("pValorResidual"), pValorResidual);
-    Membro(QStringLiteral("pVidaUtil"), pVidaUtil);
-    Membro(QStringLiteral("pProducaoMensal"), pProducaoMensal);
-    Membro(QStringLiteral("pProducaoTotal"), pProducaoTotal);
-}
-
-TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Alterar Valor Residual");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPCustoAtribuido::~TVexaDPCustoAtribuido() = default;
@@ -84,8 +74,6 @@ TVexaDPCustoAtribuido::~TVexaDPCustoAtribuido() = default;
 void TVexaDPCustoAtribuido::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
-    // Two transactions of its own: the change, then the charges.
-    SetNaoCriarTrans(true);
     GetMsgTreeLista()->SetMsgTreeExibir(true);
 }
 
@@ -102,22 +90,6 @@ void TVexaDPCustoAtribuido::npqPowerParamParamExit(TnPowerParam *sender, TnPower
     if (item->Alias().compare(QLatin1String("pCodigoBem"), Qt::CaseInsensitive) == 0 ||
         item->Alias().compare(QLatin1String("pDataReavaliacao"), Qt::CaseInsensitive) == 0)
         ValidaConfiguracaoSocietaria();
-}
-
-void TVexaDPCustoAtribuido::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                             const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\40 Valor Residual"),
-                            .Caption = QStringLiteral("Alterar Valor Residual"),
-                            .Ordem = 10,
-                            .Http = true}});
-}
-
-QString TVexaDPCustoAtribuido::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
 }
 
 void TVexaDPCustoAtribuido::ValidaConfiguracaoSocietaria()
@@ -141,15 +113,11 @@ void TVexaDPCustoAtribuido::ValidaConfiguracaoSocietaria()
 void TVexaDPCustoAtribuido::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     FCodigoEmpresa = int(FParams.pCodigoEmpresa);
     TVexaServicos::VerificaSeBemPertenceEmpresa(FParams.pCodigoBem, FCodigoEmpresa);
     FCodigoBem = FParams.pCodigoBem;
     FBem = TVexaRepositorioBem::BemPeloCodigo(FCodigoBem);
     FDataReavaliacao = FParams.pDataReavaliacao;
-    // A residual value that is not a number is refused, not taken as 0.
-    if (double valor = 0; !Nutil::TryStrToFloat(Param(QStringLiteral("pValorResidual"))->AsString().trimmed(), valor))
-        throw EnErro(QStringLiteral("Valor inválido para Valor Residual"));
     FValorResidual = FParams.pValorResidual;
     FVidaUtilReavaliacao = FParams.pVidaUtil;
     FProducaoMensalUnidades = FParams.pProducaoMensal;

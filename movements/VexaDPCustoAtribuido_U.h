@@ -6,14 +6,12 @@
 // the charges are regenerated from that month. TVexaDPCancelarCustoAtribuido
 // undoes it.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <memory>
 
 class IBem;
-struct TnParametro;
 
 class TVexaDPCustoAtribuido : public TnDMPowerParam
 {
@@ -22,8 +20,7 @@ public:
     explicit TVexaDPCustoAtribuido(QObject *parent = nullptr);
     ~TVexaDPCustoAtribuido() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         qint64 pCodigoEmpresa = 0;
         qint64 pCodigoBem = 0;
         QDate pDataReavaliacao;
@@ -31,12 +28,8 @@ public:
         double pVidaUtil = 0;
         double pProducaoMensal = 0;
         double pProducaoTotal = 0;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;

@@ -10,51 +10,35 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPDefLctoUsu, TVexaDPDefLctoUsu::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPDefLctoUsu);
 
-const QList<TnParametro> &TVexaDPDefLctoUsu::Parametros()
+TVexaDPDefLctoUsu::TVexaDPDefLctoUsu(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Definir Limites de Lançamentos para Usuários"),
+                      .Acoes = {{.Categoria = QStringLiteral("60 Configurações"),
+                                 .Caption = QStringLiteral("Definir Limites de Lançamentos para Usuários"),
+                                 .Ordem = 30,
+                                 .Imagem = 143}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                      .CampoLookup = QStringLiteral("CodigoEmpresa"),
+                                      .MultiplaSelecao = true,
+                                      .Membro = &FParams.pCodigoEmpresa},
+                                     {.Alias = QStringLiteral("pDataInicial"),
+                                      .Caption = QStringLiteral("Data Inicial"),
+                                      .Tipo = TnTipoParam::Data,
+                                      .Requerido = true,
+                                      .Invalido = QStringLiteral("Datas inválidas"),
+                                      .Membro = &FParams.pDataInicial},
+                                     {.Alias = QStringLiteral("pDataFinal"),
+                                      .Caption = QStringLiteral("Data Final"),
+                                      .Tipo = TnTipoParam::Data,
+                                      .Requerido = true,
+                                      .Invalido = QStringLiteral("Datas inválidas"),
+                                      .Membro = &FParams.pDataFinal}}},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-         .CampoLookup = QStringLiteral("CodigoEmpresa"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pDataInicial"),
-         .Caption = QStringLiteral("Data Inicial"),
-         .Tipo = TnTipoParam::Data,
-         .Requerido = true},
-        {.Alias = QStringLiteral("pDataFinal"),
-         .Caption = QStringLiteral("Data Final"),
-         .Tipo = TnTipoParam::Data,
-         .Requerido = true},
-    };
-    return parametros;
-}
-
-TVexaDPDefLctoUsu::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pDataInicial"), pDataInicial);
-    Membro(QStringLiteral("pDataFinal"), pDataFinal);
-}
-
-TVexaDPDefLctoUsu::TVexaDPDefLctoUsu(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Definir Limites de Lançamentos para Usuários");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPDefLctoUsu::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                         const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("60 Configurações"),
-                            .Caption = QStringLiteral("Definir Limites de Lançamentos para Usuários"),
-                            .Ordem = 30,
-                            .Imagem = 143}});
 }
 
 void TVexaDPDefLctoUsu::DepoisConfigurar(QObject *form)
@@ -63,19 +47,12 @@ void TVexaDPDefLctoUsu::DepoisConfigurar(QObject *form)
     TnDMPowerParam::DepoisConfigurar(form);
 }
 
-void TVexaDPDefLctoUsu::ValidarDado()
-{
-    TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
-}
-
 void TVexaDPDefLctoUsu::Executar()
 {
     TnDMPowerParam::Executar();
     const QDate inicio = FParams.pDataInicial;
     const QDate fim = FParams.pDataFinal;
-    // A date that is not one reads as the zero date.
-    if (fim <= inicio || Nutil::EhDataZero(inicio))
+    if (fim <= inicio)
         throw EnErro(QStringLiteral("Datas inválidas"));
     const QString filtro = Nutilinclusao::FilterInterval(QStringLiteral("E.CODIGOEMPRESA"),
                                                          FParams.pCodigoEmpresa.trimmed(), Nutilinclusao::SemConector);

@@ -5,12 +5,10 @@
 // whose fiscal year does not hold the window, is reported and left as it was.
 // The run is one transaction: an error rolls every company back.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 
-struct TnParametro;
 
 class TVexaDPDefLctoUsu : public TnDMPowerParam
 {
@@ -18,17 +16,12 @@ class TVexaDPDefLctoUsu : public TnDMPowerParam
 public:
     explicit TVexaDPDefLctoUsu(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         QString pCodigoEmpresa;
         QDate pDataInicial;
         QDate pDataFinal;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
 

@@ -20,33 +20,30 @@
 #include <QKeyCombination>
 #include <cmath>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPDesmembrarBem, TVexaDPDesmembrarBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPDesmembrarBem);
 
-const QList<TnParametro> &TVexaDPDesmembrarBem::Parametros()
+TVexaDPDesmembrarBem::TVexaDPDesmembrarBem(QObject *parent)
+    : TnDMPowerParamTab({.Caption = QStringLiteral("Desmembramento"),
+                         .Selecao = QStringLiteral("CodigoEmpresa"),
+                         .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\110 Desmembramento"),
+                                    .Caption = QStringLiteral("Pela Quantidade"),
+                                    .Ordem = 10,
+                                    .Http = true}},
+                         .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                         .Tipo = TnTipoParam::Lookup,
+                                         .Requerido = true,
+                                         .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                         .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa"),
+                                         .Membro = &FParams.pCodigoEmpresa},
+                                        {.Alias = QStringLiteral("pCodigoBem"),
+                                         .Tipo = TnTipoParam::Lookup,
+                                         .Requerido = true,
+                                         .Dicionario = QStringLiteral("CODIGOBEM"),
+                                         .Invalido = QStringLiteral("Valor inválido para Codigo do Bem"),
+                                         .Membro = &FParams.pCodigoBem}},
+                         .TransacaoPropria = true},
+                        parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOBEM")},
-    };
-    return parametros;
-}
-
-TVexaDPDesmembrarBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-}
-
-TVexaDPDesmembrarBem::TVexaDPDesmembrarBem(QObject *parent) : TnDMPowerParamTab(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Desmembramento");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPDesmembrarBem::~TVexaDPDesmembrarBem()
@@ -57,7 +54,6 @@ TVexaDPDesmembrarBem::~TVexaDPDesmembrarBem()
 void TVexaDPDesmembrarBem::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
-    SetNaoCriarTrans(true);
     TnClientDataSet *ds = nClientDataSet;
     ds->AddField(QStringLiteral("CodigoBem"), ftLargeint)->SetDisplayLabel(QStringLiteral("CodigoBem"));
     ds->AddField(QStringLiteral("Descricao"), ftString, 300)->SetDisplayLabel(QStringLiteral("Descrição"));
@@ -101,34 +97,11 @@ void TVexaDPDesmembrarBem::DataModuleCreate()
     excluir->OnExecute = [this](TnAction *) { actLimparValor(); };
 }
 
-void TVexaDPDesmembrarBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                            const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\110 Desmembramento"),
-                            .Caption = QStringLiteral("Pela Quantidade"),
-                            .Ordem = 10,
-                            .Http = true}});
-}
-
-QString TVexaDPDesmembrarBem::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
 void TVexaDPDesmembrarBem::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
-    bool ok = false;
-    FCodigoEmpresa = FParams.pCodigoEmpresa.trimmed().toInt(&ok);
-    if (!ok)
-        throw EnErro(QStringLiteral("Valor inválido para Codigo da Empresa"));
-    double bem = 0;
-    if (!Nutil::TryStrToFloat(FParams.pCodigoBem, bem))
-        throw EnErro(QStringLiteral("Valor inválido para Codigo do Bem"));
-    FCodigoBem = qint64(bem);
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    FCodigoBem = FParams.pCodigoBem;
     TVexaServicos::VerificaSeBemPertenceEmpresa(FCodigoBem, FCodigoEmpresa);
     const TResultadoSQL r =
         Nutildb::ConsultarSQL(QStringLiteral("select SITUACAO, BEMAGLUTINADO, VALOR from PATBEM where CODIGOBEM = :B"),

@@ -4,14 +4,12 @@
 // the asset into new additions by the rows' values (VexaDesmembramento).
 // Interactive: under the job executor it checks its panel and refuses.
 
-#include "TDPParam.h"
 #include "TnDMPowerParamTab.h"
 
 #include <vector>
 
 class TnClientDataSet;
 struct TLinhaDesmembramento;
-struct TnParametro;
 
 class TVexaDPDesmembrarBem : public TnDMPowerParamTab
 {
@@ -20,16 +18,11 @@ public:
     explicit TVexaDPDesmembrarBem(QObject *parent = nullptr);
     ~TVexaDPDesmembrarBem() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
-        QString pCodigoBem;
-        TParams();
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
     void actGravarExecute(TnAction *sender) override;

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPDuplicarAdicao, TVexaDPDuplicarAdicao::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPDuplicarAdicao);
 
 namespace {
 
@@ -29,35 +29,34 @@ constexpr std::initializer_list<TTabelaCopiaBem> TABELAS_ADICAO = {
 
 } // namespace
 
-const QList<TnParametro> &TVexaDPDuplicarAdicao::Parametros()
+TVexaDPDuplicarAdicao::TVexaDPDuplicarAdicao(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Duplicar Adição"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("Processos"),
+                                 .Caption = QStringLiteral("Duplicar Adição"),
+                                 .Ordem = 10,
+                                 .Menu = false,
+                                 .Direito = false}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Membro = &FParams.pCodigoEmpresa},
+                                     {.Alias = QStringLiteral("pNumeroBem"),
+                                      .Caption = QStringLiteral("Número do Bem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("NUMEROBEM"),
+                                      .CampoLookup = QStringLiteral("NUMEROBEM"),
+                                      .MultiplaSelecao = true,
+                                      .Membro = &FParams.pNumeroBem},
+                                     {.Alias = QStringLiteral("pNumeroBemOrigem"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Membro = &FParams.pNumeroBemOrigem},
+                                     {.Alias = QStringLiteral("pAdicaoOrigem"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Membro = &FParams.pAdicaoOrigem}},
+                      .ExibirMensagens = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Inteiro},
-        {.Alias = QStringLiteral("pNumeroBem"),
-         .Caption = QStringLiteral("Número do Bem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("NUMEROBEM"),
-         .CampoLookup = QStringLiteral("NUMEROBEM"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pNumeroBemOrigem"), .Tipo = TnTipoParam::Inteiro},
-        {.Alias = QStringLiteral("pAdicaoOrigem"), .Tipo = TnTipoParam::Inteiro},
-    };
-    return parametros;
-}
-
-TVexaDPDuplicarAdicao::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pNumeroBem"), pNumeroBem);
-    Membro(QStringLiteral("pNumeroBemOrigem"), pNumeroBemOrigem);
-    Membro(QStringLiteral("pAdicaoOrigem"), pAdicaoOrigem);
-}
-
-TVexaDPDuplicarAdicao::TVexaDPDuplicarAdicao(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Duplicar Adição");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     for (const char *oculto : {"pCodigoEmpresa", "pNumeroBemOrigem", "pAdicaoOrigem"})
         Param(QLatin1String(oculto))->SetVisible(false);
 }
@@ -65,27 +64,9 @@ TVexaDPDuplicarAdicao::TVexaDPDuplicarAdicao(QObject *parent) : TnDMPowerParam(p
 void TVexaDPDuplicarAdicao::DataModuleCreate()
 {
     TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
     // The company the user is working in.
     if (Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed().isEmpty() && Selecao().CodigoEmpresa() > 0)
         Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QString::number(Selecao().CodigoEmpresa()));
-}
-
-void TVexaDPDuplicarAdicao::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                             const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("Processos"),
-                            .Caption = QStringLiteral("Duplicar Adição"),
-                            .Ordem = 10,
-                            .Menu = false,
-                            .Direito = false}});
-}
-
-QString TVexaDPDuplicarAdicao::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
 }
 
 TVexaDPDuplicarAdicao::TOrigem TVexaDPDuplicarAdicao::LerOrigem(int empresa, qint64 numeroOrigem,
@@ -135,7 +116,6 @@ void TVexaDPDuplicarAdicao::Executar()
                                    {QStringLiteral("Sim"), QStringLiteral("Não")})
         == 1)
         return;
-    FParams.MapearParams(npqPowerParam);
     const int empresa = int(FParams.pCodigoEmpresa);
     const QString alvos = FParams.pNumeroBem.trimmed();
     const qint64 numeroOrigem = FParams.pNumeroBemOrigem;

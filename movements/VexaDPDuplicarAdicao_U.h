@@ -7,31 +7,23 @@
 // acquisition date. A target that already holds that addition, or a source
 // addition that does not exist, stops the run before anything is written.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <vector>
-
-struct TnParametro;
 
 class TVexaDPDuplicarAdicao : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TVexaDPDuplicarAdicao(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         qint64 pCodigoEmpresa = 0;
         QString pNumeroBem;
         qint64 pNumeroBemOrigem = 0;
         qint64 pAdicaoOrigem = 0;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void DataModuleCreate() override;
     void Executar() override;
 

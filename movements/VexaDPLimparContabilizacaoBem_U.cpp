@@ -151,14 +151,12 @@ void TVexaDPLimparContabilizacaoBem::Executar()
         }
         TVexaServicos::AtualizarTotalmenteDepreciados(empresa, FCompetInicial);
         transacao.Commit();
-    } catch (const EAbort &) {
-        throw;
-    } catch (const std::exception &e) {
+    } catch (...) {
+        const QString erro = TextoDoErro();
         transacao.RollBack();
-        const auto *en = dynamic_cast<const EnErro *>(&e);
         arvore->MsgTree(ntMsgErro, QStringLiteral("Limpeza cancelada! Não foi possível excluir os lançamentos contábeis "
                                                   "no banco de dados (Tabela: LCTOCTB).\r\n")
-                                       + (en ? en->Mensagem() : QString::fromLocal8Bit(e.what())));
+                                       + erro);
         return;
     }
     arvore->MsgTree(ntMsgConfirmacao, QStringLiteral("Limpeza concluída."));

@@ -15,68 +15,34 @@
 #include "TnTransacao.h"
 #include "VexaLeituraEncargos.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPRegerarCreditosDACON, TVexaDPRegerarCreditosDACON::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPRegerarCreditosDACON);
 
-const QList<TnParametro> &TVexaDPRegerarCreditosDACON::Parametros()
+TVexaDPRegerarCreditosDACON::TVexaDPRegerarCreditosDACON(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Recálculo Créditos"),
+                      .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\80 Dacon"),
+                                 .Caption = QStringLiteral("Recálculo Créditos"),
+                                 .Ordem = 30,
+                                 .Direito = false}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CodigoEmpresa"),
+                                      .Membro = &FParams.pCodigoEmpresa},
+                                     Nparametros::Bens(&FParams.pCodigoBem),
+                                     Nparametros::MesAno(&FParams.pPeriodo, QStringLiteral("pPeriodo"),
+                                                         QStringLiteral("Período Inicial"))},
+                      .ExibirMensagens = true,
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CodigoEmpresa")},
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOBEM"),
-         .CampoLookup = QStringLiteral("CODIGOBEM"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pPeriodo"),
-         .Caption = QStringLiteral("Período Inicial"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-    };
-    return parametros;
-}
-
-TVexaDPRegerarCreditosDACON::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pPeriodo"), pPeriodo);
-}
-
-TVexaDPRegerarCreditosDACON::TVexaDPRegerarCreditosDACON(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Recálculo Créditos");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaDPRegerarCreditosDACON::~TVexaDPRegerarCreditosDACON() = default;
 
-void TVexaDPRegerarCreditosDACON::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // The run opens its own transaction.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPRegerarCreditosDACON::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                   const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\80 Dacon"),
-                            .Caption = QStringLiteral("Recálculo Créditos"),
-                            .Ordem = 30,
-                            .Direito = false}});
-}
-
-// The inherited check does not run: the period and the posted periods are all.
+// Beside the parameters, the period and the posted periods are all it checks.
 void TVexaDPRegerarCreditosDACON::ValidarDado()
 {
-    FParams.MapearParams(npqPowerParam);
+    TnDMPowerParam::ValidarDado();
     FPeriodo = FParams.pPeriodo;
     VerificarPeriodosContabilizados();
 }

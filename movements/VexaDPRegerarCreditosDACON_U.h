@@ -4,14 +4,12 @@
 // that month, all in one transaction. Refused when a period after that month is
 // already posted.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <memory>
 #include <vector>
 
-struct TnParametro;
 class TnProgresso;
 
 class TVexaDPRegerarCreditosDACON : public TnDMPowerParam
@@ -21,19 +19,14 @@ public:
     explicit TVexaDPRegerarCreditosDACON(QObject *parent = nullptr);
     ~TVexaDPRegerarCreditosDACON() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         qint64 pCodigoEmpresa = 0;
         QString pCodigoBem;
         QDate pPeriodo;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void ValidarDado() override;
     void Executar() override;
-    void DataModuleCreate() override;
 
     // One code per credit rule to regenerate (an asset with two rules twice), in
     // code and rule order.

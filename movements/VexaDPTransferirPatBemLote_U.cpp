@@ -16,7 +16,7 @@
 #include <QDebug>
 #include <algorithm>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBemLote, TVexaDPTransferirPatBemLote::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBemLote);
 
 namespace {
 
@@ -26,50 +26,31 @@ const char *const PARAMETROS_DESTINO_LOTE[] = {"pCodigoEmpresa", "pDataTransfere
 
 } // namespace
 
-const QList<TnParametro> &TVexaDPTransferirPatBemLote::Parametros()
+// The destination's date first, then the assets, then the rest of the destination.
+TVexaDPTransferirPatBemLote::TVexaDPTransferirPatBemLote(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Transferências e Baixas do Patrimonial"),
+                      .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
+                                 .Caption = QStringLiteral("Transferência de Bens"),
+                                 .Ordem = 30}},
+                      .Parametros = QList<TnParametro>{{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                                        .Tipo = TnTipoParam::Lookup,
+                                                        .Requerido = true,
+                                                        .Dicionario = QStringLiteral("CodigoEmpresa"),
+                                                        .Membro = &FParams.pCodigoEmpresa},
+                                                       TVexaDPTransferirPatBem::ParametrosDestino().at(1),
+                                                       TVexaDPTransferirPatBem::ParametrosDestino().at(0),
+                                                       {.Alias = QStringLiteral("pCodigoBem"),
+                                                        .Tipo = TnTipoParam::Lookup,
+                                                        .Dicionario = QStringLiteral("CODIGOBEM"),
+                                                        .CampoLookup = QStringLiteral("CODIGOBEM"),
+                                                        .MultiplaSelecao = true,
+                                                        .Membro = &FParams.pCodigoBem}}
+                                    + TVexaDPTransferirPatBem::ParametrosDestino().mid(2),
+                      .ExibirMensagens = true,
+                      // Each asset is its own transaction, in the single transfer.
+                      .TransacaoPropria = true},
+                     parent)
 {
-    // The destination's date first, then the assets, then the rest of the destination.
-    static const QList<TnParametro> parametros = [] {
-        const QList<TnParametro> destino = TVexaDPTransferirPatBem::ParametrosDestino();
-        QList<TnParametro> p{{.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
-                              .Dicionario = QStringLiteral("CodigoEmpresa")},
-                             destino.at(1), destino.at(0),
-                             {.Alias = QStringLiteral("pCodigoBem"), .Tipo = TnTipoParam::Lookup,
-                              .Dicionario = QStringLiteral("CODIGOBEM"), .CampoLookup = QStringLiteral("CODIGOBEM"),
-                              .MultiplaSelecao = true}};
-        return p + destino.mid(2);
-    }();
-    return parametros;
-}
-
-TVexaDPTransferirPatBemLote::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-}
-
-TVexaDPTransferirPatBemLote::TVexaDPTransferirPatBemLote(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Transferências e Baixas do Patrimonial");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPTransferirPatBemLote::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // Each asset is its own transaction, in the single transfer.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPTransferirPatBemLote::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                   const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
-                            .Caption = QStringLiteral("Transferência de Bens"),
-                            .Ordem = 30}});
 }
 
 void TVexaDPTransferirPatBemLote::npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item)
@@ -83,7 +64,6 @@ void TVexaDPTransferirPatBemLote::npqPowerParamParamChange(TnPowerParam *sender,
 void TVexaDPTransferirPatBemLote::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     FCodigoEmpresa = int(FParams.pCodigoEmpresa);
     FCodigoBem = FParams.pCodigoBem;
 }

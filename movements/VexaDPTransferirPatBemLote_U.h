@@ -4,13 +4,10 @@
 // reported and the run goes on. The assets go in lots whose charges and credits
 // are regenerated together (VexaLoteMovimentos).
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <vector>
-
-struct TnParametro;
 
 class TVexaDPTransferirPatBemLote : public TnDMPowerParam
 {
@@ -18,18 +15,13 @@ class TVexaDPTransferirPatBemLote : public TnDMPowerParam
 public:
     explicit TVexaDPTransferirPatBemLote(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         qint64 pCodigoEmpresa = 0;
         QString pCodigoBem;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void ValidarDado() override;
     void Executar() override;
-    void DataModuleCreate() override;
     void npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item) override;
 
     // The assets to transfer, in code order.

@@ -12,78 +12,72 @@
 #include "TnDMControleEstab.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
-#include "VexaMovimentoBanco.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBem, TVexaDPTransferirPatBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBem);
 
-QList<TnParametro> TVexaDPTransferirPatBem::ParametrosDestino()
+QList<TnParametro> TVexaDPTransferirPatBem::ParametrosDestino(TParams *p)
 {
+    const auto membro = [p](auto TParams::*m) -> TnMembroParam {
+        if (p)
+            return &(p->*m);
+        return {};
+    };
     return {
         {.Alias = QStringLiteral("pDataTransferencia"), .Caption = QStringLiteral("Data Transferência"),
-         .Tipo = TnTipoParam::Data, .Requerido = true, .Dicionario = QStringLiteral("DICDATA")},
+         .Tipo = TnTipoParam::Data, .Requerido = true, .Dicionario = QStringLiteral("DICDATA"),
+         .Membro = membro(&TParams::pDataTransferencia)},
         {.Alias = QStringLiteral("pCodigoEstab"), .Caption = QStringLiteral("Filial Destino"),
-         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CodigoEstab")},
+         .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CodigoEstab"),
+         .Membro = membro(&TParams::pCodigoEstab)},
         {.Alias = QStringLiteral("pContaCTB"), .Caption = QStringLiteral("Conta Contábil Destino"),
-         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTBIMOB")},
+         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTBIMOB"),
+         .Invalido = QStringLiteral("Valor inválido para o parâmetro pContaCTB"),
+         .Membro = membro(&TParams::pContaCTB)},
         {.Alias = QStringLiteral("pCodigoCentroCusto"), .Caption = QStringLiteral("Centro Custo Destino"),
-         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOCENTROCUSTO")},
+         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOCENTROCUSTO"),
+         .Membro = membro(&TParams::pCodigoCentroCusto)},
         {.Alias = QStringLiteral("pCodigoLocalFisico"), .Caption = QStringLiteral("Local Físico Destino"),
-         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOLOCALFISICO")},
+         .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOLOCALFISICO"),
+         .Membro = membro(&TParams::pCodigoLocalFisico)},
     };
 }
 
-const QList<TnParametro> &TVexaDPTransferirPatBem::Parametros()
+TVexaDPTransferirPatBem::TVexaDPTransferirPatBem(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Transferir Bem"),
+                      .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\10 Transferências"),
+                                 .Caption = QStringLiteral("Transferir Bem"),
+                                 .Ordem = 10}},
+                      .Parametros = QList<TnParametro>{{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                                        .Tipo = TnTipoParam::Lookup,
+                                                        .Requerido = true,
+                                                        .Dicionario = QStringLiteral("CodigoEmpresa"),
+                                                        .Invalido = QStringLiteral(
+                                                            "Valor inválido para o parâmetro pCodigoEmpresa"),
+                                                        .Membro = &FParams.pCodigoEmpresa},
+                                                       {.Alias = QStringLiteral("pCodigoBem"),
+                                                        .Tipo = TnTipoParam::Lookup,
+                                                        .Requerido = true,
+                                                        .Dicionario = QStringLiteral("CODIGOBEM"),
+                                                        .CampoLookup = QStringLiteral("CODIGOBEM"),
+                                                        .Invalido = QStringLiteral(
+                                                            "Valor inválido para o parâmetro pCodigoBem"),
+                                                        .Membro = &FParams.pCodigoBem}}
+                                    + ParametrosDestino(&FParams)
+                                    + QList<TnParametro>{{.Alias = QStringLiteral("pRelacionarDoc"),
+                                                          .Caption = QStringLiteral("Relacionar Documento"),
+                                                          .Tipo = TnTipoParam::SimNao,
+                                                          .Padrao = QStringLiteral("1"),
+                                                          .Dicionario = QStringLiteral("DICSIMNAO")}},
+                      .ExibirMensagens = true,
+                      // Each transfer is its own transaction.
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = QList<TnParametro>{
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
-         .Dicionario = QStringLiteral("CodigoEmpresa")},
-        {.Alias = QStringLiteral("pCodigoBem"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOBEM"), .CampoLookup = QStringLiteral("CODIGOBEM")},
-    } + ParametrosDestino() + QList<TnParametro>{
-        {.Alias = QStringLiteral("pRelacionarDoc"), .Caption = QStringLiteral("Relacionar Documento"),
-         .Tipo = TnTipoParam::SimNao, .Padrao = QStringLiteral("1"), .Dicionario = QStringLiteral("DICSIMNAO")},
-    };
-    return parametros;
-}
-
-TVexaDPTransferirPatBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pDataTransferencia"), pDataTransferencia);
-    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
-    Membro(QStringLiteral("pContaCTB"), pContaCTB);
-    Membro(QStringLiteral("pCodigoCentroCusto"), pCodigoCentroCusto);
-    Membro(QStringLiteral("pCodigoLocalFisico"), pCodigoLocalFisico);
-}
-
-TVexaDPTransferirPatBem::TVexaDPTransferirPatBem(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Transferir Bem");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     Param(QStringLiteral("pRelacionarDoc"))->SetVisible(false);
     FArvorePropria = GetMsgTreeLista();
 }
 
 TVexaDPTransferirPatBem::~TVexaDPTransferirPatBem() = default;
-
-void TVexaDPTransferirPatBem::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // Each transfer is its own transaction.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPTransferirPatBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                               const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\10 Transferências"),
-                            .Caption = QStringLiteral("Transferir Bem"),
-                            .Ordem = 10}});
-}
 
 void TVexaDPTransferirPatBem::HabilitarDestinoPorFilial(TnPowerParam *painel)
 {
@@ -106,30 +100,25 @@ void TVexaDPTransferirPatBem::npqPowerParamParamChange(TnPowerParam *sender, TnP
 
 qint64 TVexaDPTransferirPatBem::GetCodigoBem() const
 {
-    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+    return FParams.pCodigoBem;
 }
 
 int TVexaDPTransferirPatBem::GetCodigoEmpresa() const
 {
-    return int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+    return int(FParams.pCodigoEmpresa);
 }
 
 // The typed destination account; 0 when none is given.
 qint64 TVexaDPTransferirPatBem::ContaDestino() const
 {
-    const qint64 vazio = 0;
-    return VexaMovimentoBanco::InteiroDoTexto(FParams.pContaCTB, QStringLiteral("pContaCTB"), &vazio);
+    return FParams.pContaCTB;
 }
 
 void TVexaDPTransferirPatBem::ValidarDado()
 {
-    FParams.MapearParams(npqPowerParam);
-    const qint64 bem = VexaMovimentoBanco::InteiroDoTexto(FParams.pCodigoBem, QStringLiteral("pCodigoBem"));
-    const qint64 empresa =
-        VexaMovimentoBanco::InteiroDoTexto(FParams.pCodigoEmpresa, QStringLiteral("pCodigoEmpresa"));
-    TVexaServicos::VerificaSeBemPertenceEmpresa(bem, int(empresa));
-    FBem = TVexaRepositorioBem::BemPeloCodigo(bem);
     TnDMPowerParam::ValidarDado();
+    TVexaServicos::VerificaSeBemPertenceEmpresa(FParams.pCodigoBem, int(FParams.pCodigoEmpresa));
+    FBem = TVexaRepositorioBem::BemPeloCodigo(FParams.pCodigoBem);
     ValidarInfoTransferencia();
     ValidarReavaliacao();
     ValidarContaDestino();
@@ -178,7 +167,7 @@ void TVexaDPTransferirPatBem::ValidarReavaliacao()
 
 void TVexaDPTransferirPatBem::ValidarContaDestino()
 {
-    if (FParams.pContaCTB.trimmed().isEmpty())
+    if (FParams.pContaCTB == 0)
         return;
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select TIPOCONTA from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),

@@ -5,14 +5,12 @@
 // the message tree, not raised, so that a process driving this one goes on.
 
 #include "EnErro.h"
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <memory>
 
 class IBem;
-struct TnParametro;
 
 // The refusal of an asset already in the places requested: a run over many
 // assets (resumed after a stop, say) tells it apart from a failure.
@@ -29,25 +27,22 @@ public:
     explicit TVexaDPTransferirPatBem(QObject *parent = nullptr);
     ~TVexaDPTransferirPatBem() override;
 
-    static const QList<TnParametro> &Parametros();
-    // Date, branch, account, cost centre and location of the destination.
-    static QList<TnParametro> ParametrosDestino();
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
-        QString pCodigoBem;
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
         QDate pDataTransferencia;
         qint64 pCodigoEstab = 0;
-        QString pContaCTB;
+        // 0: the asset's account.
+        qint64 pContaCTB = 0;
         qint64 pCodigoCentroCusto = 0;
         qint64 pCodigoLocalFisico = 0;
-        TParams();
     };
+    // Date, branch, account, cost centre and location of the destination,
+    // bound to the members of p when given.
+    static QList<TnParametro> ParametrosDestino(TParams *p = nullptr);
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void ValidarDado() override;
     void Executar() override;
-    void DataModuleCreate() override;
     void npqPowerParamParamChange(TnPowerParam *sender, TnPowerParamItem *item) override;
 
     // The destination's cost centre and location follow the branch's settings.

@@ -78,7 +78,9 @@ void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
             adiada.Concluir();
             transacao.Commit();
             escrito = true;
-        } catch (const std::exception &) {
+        } catch (const EAbort &) {
+            throw;
+        } catch (...) {
             // Run again below, row by row.
         }
         ligar(&arvore);

@@ -15,7 +15,7 @@
 #include "VexaLeituraEncargos.h"
 #include "VexaLoteMovimentos.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaTransfBaixaBemVandra, TVexaTransfBaixaBemVandra::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaTransfBaixaBemVandra);
 
 namespace {
 
@@ -44,48 +44,49 @@ struct TVexaTransfBaixaBemVandra::TObjetos {
     TnDMPowerParam *DMTransf() const { return qobject_cast<TnDMPowerParam *>(Transferencia.get()); }
 };
 
-const QList<TnParametro> &TVexaTransfBaixaBemVandra::Parametros()
+TVexaTransfBaixaBemVandra::TVexaTransfBaixaBemVandra(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Transferências e Baixas do Patrimonial"),
+           .Parametros = {{.Alias = QStringLiteral("pTipoRequisicao"),
+                           .Caption = QStringLiteral("Tipo da Requisição"),
+                           .Tipo = TnTipoParam::CheckList,
+                           .Requerido = true,
+                           .Lista = QStringLiteral("Baixa=2;Transferência=1"),
+                           .Membro = &FParams.pTipoRequisicao},
+                          {.Alias = QStringLiteral("pCodigoEmpresa"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("CodigoEmpresa"),
+                           .Invalido = QStringLiteral("O Código da Empresa informado não é válido!"),
+                           .Membro = &FParams.pCodigoEmpresa},
+                          {.Alias = QStringLiteral("pCodigoFilial"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Dicionario = QStringLiteral("CodigoEstab"),
+                           .Membro = &FParams.pCodigoFilial},
+                          {.Alias = QStringLiteral("pNumeroBem"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Dicionario = QStringLiteral("CodigoBem"),
+                           .Membro = &FParams.pNumeroBem},
+                          {.Alias = QStringLiteral("pContaCtb"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Dicionario = QStringLiteral("CONTACTB"),
+                           .Membro = &FParams.pContaCtb},
+                          {.Alias = QStringLiteral("pDataInicial"),
+                           .Tipo = TnTipoParam::Data,
+                           .Dicionario = QStringLiteral("DICDATA"),
+                           .Membro = &FParams.pDataInicial},
+                          {.Alias = QStringLiteral("pDataFinal"),
+                           .Tipo = TnTipoParam::Data,
+                           .Dicionario = QStringLiteral("DICDATA"),
+                           .Membro = &FParams.pDataFinal}},
+           .ExibirMensagens = true,
+           // The run holds its own transaction around all requests.
+           .TransacaoPropria = true},
+          parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pTipoRequisicao"), .Caption = QStringLiteral("Tipo da Requisição"),
-         .Tipo = TnTipoParam::CheckList, .Requerido = true, .Lista = QStringLiteral("Baixa=2;Transferência=1")},
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
-         .Dicionario = QStringLiteral("CodigoEmpresa")},
-        {.Alias = QStringLiteral("pCodigoFilial"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CodigoEstab")},
-        {.Alias = QStringLiteral("pNumeroBem"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CodigoBem")},
-        {.Alias = QStringLiteral("pContaCtb"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTB")},
-        {.Alias = QStringLiteral("pDataInicial"), .Tipo = TnTipoParam::Data, .Dicionario = QStringLiteral("DICDATA")},
-        {.Alias = QStringLiteral("pDataFinal"), .Tipo = TnTipoParam::Data, .Dicionario = QStringLiteral("DICDATA")},
-    };
-    return parametros;
-}
-
-TVexaTransfBaixaBemVandra::TParams::TParams()
-{
-    Membro(QStringLiteral("pTipoRequisicao"), pTipoRequisicao);
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoFilial"), pCodigoFilial);
-    Membro(QStringLiteral("pNumeroBem"), pNumeroBem);
-    Membro(QStringLiteral("pContaCtb"), pContaCtb);
-    Membro(QStringLiteral("pDataInicial"), pDataInicial);
-    Membro(QStringLiteral("pDataFinal"), pDataFinal);
-}
-
-TVexaTransfBaixaBemVandra::TVexaTransfBaixaBemVandra(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Transferências e Baixas do Patrimonial");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 TVexaTransfBaixaBemVandra::~TVexaTransfBaixaBemVandra() = default;
-
-void TVexaTransfBaixaBemVandra::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // The run holds its own transaction around all requests.
-    SetNaoCriarTrans(true);
-}
 
 void TVexaTransfBaixaBemVandra::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                                                  const TnConjuntoModulos &modulos) const
@@ -102,14 +103,13 @@ void TVexaTransfBaixaBemVandra::GerarPrincAction(TnActionList &lista, const TnNo
 void TVexaTransfBaixaBemVandra::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     FTipoRequisicao = FParams.pTipoRequisicao.trimmed();
-    FCodigoEmpresa = int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
-    FCodigoEstab = int(Nutil::StrToIntDef(FParams.pCodigoFilial.trimmed(), 0));
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    FCodigoEstab = int(FParams.pCodigoFilial);
     FDataIncial = FParams.pDataInicial;
     FDataFinal = FParams.pDataFinal;
-    FContaCtb = Nutil::StrToIntDef(FParams.pContaCtb.trimmed(), 0);
-    FCodigoBem = Nutil::StrToIntDef(FParams.pNumeroBem.trimmed(), 0);
+    FContaCtb = FParams.pContaCtb;
+    FCodigoBem = FParams.pNumeroBem;
     if (FCodigoEmpresa == 0)
         throw EnErro(QStringLiteral("O Código da Empresa informado não é válido!"));
 }

@@ -5,14 +5,12 @@
 // regenerated together, VexaLoteMovimentos); the requests carried out are marked
 // integrated (SIT 1), the ones that failed stay pending.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <QList>
 #include <memory>
 
-struct TnParametro;
 struct TResultadoSQL;
 class TnMsgTreeLista;
 
@@ -29,23 +27,22 @@ public:
     explicit TVexaTransfBaixaBemVandra(QObject *parent = nullptr);
     ~TVexaTransfBaixaBemVandra() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         QString pTipoRequisicao;
-        QString pCodigoEmpresa;
-        QString pCodigoFilial;
-        QString pNumeroBem;
-        QString pContaCtb;
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoFilial = 0;
+        qint64 pNumeroBem = 0;
+        qint64 pContaCtb = 0;
+        // Empty: no limit.
         QDate pDataInicial;
         QDate pDataFinal;
-        TParams();
     };
 
+    // The entry only in the Vandra edition (or for internal use).
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override;
     void ValidarDado() override;
     void Executar() override;
-    void DataModuleCreate() override;
 
     // The statement of the pending requests and its values.
     QString GetSQLDadosIntegracao(QVariantList &valores) const;

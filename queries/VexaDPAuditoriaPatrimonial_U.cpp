@@ -13,7 +13,7 @@
 #include "TnUtilCFGPat.h"
 
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPAuditoriaPatrimonial, TVexaDPAuditoriaPatrimonial::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPAuditoriaPatrimonial);
 
 namespace NauditoriaProcesso {
 
@@ -96,34 +96,33 @@ struct TLiberarResultado {
 
 } // namespace NauditoriaProcesso
 
-const QList<TnParametro> &TVexaDPAuditoriaPatrimonial::Parametros()
+TVexaDPAuditoriaPatrimonial::TVexaDPAuditoriaPatrimonial(QObject *parent)
+    : TnDMPowerParamcxGrid(
+          {.Caption = QStringLiteral("Auditoria dos Dados Patrimoniais"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = QStringLiteral("50 Utilitários"),
+                      .Caption = QStringLiteral("Auditoria dos Dados Patrimoniais"),
+                      .Ordem = 120,
+                      .Http = true}},
+           // A company that is not a number would audit no company and show nothing wrong.
+           .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                           .Invalido = QStringLiteral("Empresa inválida: %1"),
+                           .Membro = &FParams.pCodigoEmpresa},
+                          {.Alias = QStringLiteral("pAuditoria"),
+                           .Caption = QStringLiteral("Auditoria"),
+                           .Tipo = TnTipoParam::CheckList,
+                           .Requerido = true,
+                           .Lista = QStringLiteral(
+                               "Verificar Alocação Por Centro de Custo=2;Verificar Alocação Por Local Físico=3;"
+                               "Verificar Saldos Anteriores=5;Verificar Contas Contábeis débito Encargo no Bem=6;"
+                               "Documentos Fiscais Compra=7;Verificar Contas Contábeis dos Lançamentos=8;"),
+                           .Membro = &FParams.pAuditoria}},
+           .Form = QStringLiteral("TVexaFPAuditoriaPatrimonial")},
+          parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pAuditoria"),
-         .Caption = QStringLiteral("Auditoria"),
-         .Tipo = TnTipoParam::CheckList,
-         .Requerido = true,
-         .Lista = QStringLiteral("Verificar Alocação Por Centro de Custo=2;Verificar Alocação Por Local Físico=3;"
-                                 "Verificar Saldos Anteriores=5;Verificar Contas Contábeis débito Encargo no Bem=6;"
-                                 "Documentos Fiscais Compra=7;Verificar Contas Contábeis dos Lançamentos=8;")},
-    };
-    return parametros;
-}
-
-TVexaDPAuditoriaPatrimonial::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pAuditoria"), pAuditoria);
-}
-
-TVexaDPAuditoriaPatrimonial::TVexaDPAuditoriaPatrimonial(QObject *parent) : TnDMPowerParamcxGrid(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Auditoria dos Dados Patrimoniais");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     for (TnPowerParamItem *item : {Param(QStringLiteral("pCodigoEmpresa")), Param(QStringLiteral("pAuditoria"))})
         item->ParametroUsuario = true;
     for (const auto &t : NauditoriaProcesso::Tipos) {
@@ -151,41 +150,9 @@ void TVexaDPAuditoriaPatrimonial::VerificaExibirActGrid()
         (this->*t.DataSet)->Acoes.clear();
 }
 
-void TVexaDPAuditoriaPatrimonial::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                   const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamcxGrid::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários"),
-                            .Caption = QStringLiteral("Auditoria dos Dados Patrimoniais"),
-                            .Ordem = 120,
-                            .Http = true}});
-}
-
-QString TVexaDPAuditoriaPatrimonial::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
-QString TVexaDPAuditoriaPatrimonial::GetFormClass() const
-{
-    return QStringLiteral("TVexaFPAuditoriaPatrimonial");
-}
-
 int TVexaDPAuditoriaPatrimonial::GetCodigoEmpresa() const
 {
-    return int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed(), 0));
-}
-
-void TVexaDPAuditoriaPatrimonial::ValidarDado()
-{
-    TnDMPowerParamcxGrid::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
-    // A company that is not a number would audit no company and show nothing wrong.
-    bool numero = false;
-    FParams.pCodigoEmpresa.trimmed().toInt(&numero);
-    if (!numero)
-        throw EnParam(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Empresa inválida: ") + FParams.pCodigoEmpresa);
+    return int(FParams.pCodigoEmpresa);
 }
 
 void TVexaDPAuditoriaPatrimonial::LimparAuditoria()
@@ -197,9 +164,7 @@ void TVexaDPAuditoriaPatrimonial::LimparAuditoria()
 void TVexaDPAuditoriaPatrimonial::Executar()
 {
     TnDMPowerParamcxGrid::Executar();
-    FAuditoria.clear();
-    for (const QString &codigo : Nutil::StrToStrArray(Param(QStringLiteral("pAuditoria"))->GetAsString(), QStringLiteral(";")))
-        FAuditoria << codigo.trimmed();
+    FAuditoria = FParams.pAuditoria;
     const int empresa = GetCodigoEmpresa();
     ControlePat().SetCodigoEmpresa(empresa);
     LimparAuditoria();

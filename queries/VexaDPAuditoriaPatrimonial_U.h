@@ -6,7 +6,6 @@
 // six datasets as grid levels; the posting run drives it by class name
 // (IGeradorAuditoria) without its panel.
 
-#include "TDPParam.h"
 #include "TVexaFactoryAuditoria.h"
 #include "TnAction.h"
 #include "TnDMPowerParamcxGrid.h"
@@ -19,22 +18,16 @@ public:
     explicit TVexaDPAuditoriaPatrimonial(QObject *parent = nullptr);
     ~TVexaDPAuditoriaPatrimonial() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
-        QString pAuditoria;
-        TParams();
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        // The audits' codes.
+        QStringList pAuditoria;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
-    QString GetFormClass() const override;
     void DataModuleCreate() override;
-    void ValidarDado() override;
     void Executar() override;
 
-    // The company of the panel; 0 when it is not a number.
+    // The company of the last run.
     int GetCodigoEmpresa() const;
     // Appends the auditor's title row and findings to the dataset when it has
     // findings; never empties the dataset. The dataset ends on its first row

@@ -9,12 +9,11 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
-#include "TnParametro.h"
 #include "TnPowerParam.h"
 
 #include <QKeyCombination>
 
-VEXA_REGISTRAR_CLASSE(TVexaDPConsultaCustoAtribuido);
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaCustoAtribuido);
 
 namespace
 {
@@ -23,39 +22,41 @@ const QString valor = QStringLiteral("###,###,##0.00");
 
 } // namespace
 
-const QList<TnParametro> &TVexaDPConsultaCustoAtribuido::Parametros()
+TVexaDPConsultaCustoAtribuido::TVexaDPConsultaCustoAtribuido(QObject *parent)
+    : TnDMPowerParamGrid({.Caption = QStringLiteral("Consulta Alteração Valor Residual"),
+                          .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
+                                     .Caption = QStringLiteral("Consulta Alteração Valor Residual"),
+                                     .Ordem = 90,
+                                     .Http = true}},
+                          .Parametros = {{.Alias = QStringLiteral("pDataInicial"),
+                                          .Caption = QStringLiteral("Data Inicial"),
+                                          .Tipo = TnTipoParam::Data,
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("DICDATA"),
+                                          .Membro = &FParams.pDataInicial},
+                                         {.Alias = QStringLiteral("pDataFinal"),
+                                          .Caption = QStringLiteral("Data Final"),
+                                          .Tipo = TnTipoParam::Data,
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("DICDATA"),
+                                          .Membro = &FParams.pDataFinal},
+                                         {.Alias = QStringLiteral("pCodigoEmpresa"),
+                                          .Tipo = TnTipoParam::Lookup,
+                                          .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                          .MultiplaSelecao = true,
+                                          .Membro = &FParams.pCodigoEmpresa},
+                                         {.Alias = QStringLiteral("pCodigoEstab"),
+                                          .Tipo = TnTipoParam::Lookup,
+                                          .Dicionario = QStringLiteral("CODIGOESTAB"),
+                                          .MultiplaSelecao = true,
+                                          .Membro = &FParams.pCodigoEstab},
+                                         {.Alias = QStringLiteral("pContaCTB"),
+                                          .Tipo = TnTipoParam::Lookup,
+                                          .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                                          .MultiplaSelecao = true,
+                                          .Membro = &FParams.pContaCTB}}},
+                         parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pDataInicial"),
-         .Caption = QStringLiteral("Data Inicial"),
-         .Tipo = TnTipoParam::Data,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATA")},
-        {.Alias = QStringLiteral("pDataFinal"),
-         .Caption = QStringLiteral("Data Final"),
-         .Tipo = TnTipoParam::Data,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATA")},
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pCodigoEstab"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOESTAB"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pContaCTB"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CONTACTBIMOB"),
-         .MultiplaSelecao = true},
-    };
-    return parametros;
-}
-
-TVexaDPConsultaCustoAtribuido::TVexaDPConsultaCustoAtribuido(QObject *parent) : TnDMPowerParamGrid(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Consulta Alteração Valor Residual");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     struct TCampo {
         const char *Nome;
         TnFieldType Tipo;
@@ -106,27 +107,6 @@ TVexaDPConsultaCustoAtribuido::TVexaDPConsultaCustoAtribuido(QObject *parent) : 
     AddAction(cadastro);
 }
 
-void TVexaDPConsultaCustoAtribuido::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                     const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamGrid::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("40 Consultas"),
-                            .Caption = QStringLiteral("Consulta Alteração Valor Residual"),
-                            .Ordem = 90,
-                            .Http = true}});
-}
-
-QDate TVexaDPConsultaCustoAtribuido::DataInicial() const
-{
-    return Param(QStringLiteral("pDataInicial"))->AsDate();
-}
-
-QDate TVexaDPConsultaCustoAtribuido::DataFinal() const
-{
-    return Param(QStringLiteral("pDataFinal"))->AsDate();
-}
-
 void TVexaDPConsultaCustoAtribuido::ValidarDado()
 {
     TnDMPowerParamGrid::ValidarDado();
@@ -175,10 +155,10 @@ void TVexaDPConsultaCustoAtribuido::CarregarDados()
         "join PATCFGBEM C on C.CODIGOBEM = F.CODIGOBEM and C.CODIGOCFGBEM > F.CODIGOCFGBEM "
         "and C.TIPODEPRECIACAO = F.TIPODEPRECIACAO "
         "where R.DATA between :pDataInicial and :pDataFinal");
-    for (const auto &[alias, coluna] :
-         {std::pair{"pCodigoEmpresa", "B.CODIGOEMPRESA"}, std::pair{"pCodigoEstab", "CC.CODIGOESTAB"},
-          std::pair{"pContaCTB", "CC.CONTACTB"}}) {
-        const QString texto = Param(QLatin1String(alias))->AsString().trimmed();
+    for (const auto &[filtro, coluna] :
+         {std::pair{&FParams.pCodigoEmpresa, "B.CODIGOEMPRESA"}, std::pair{&FParams.pCodigoEstab, "CC.CODIGOESTAB"},
+          std::pair{&FParams.pContaCTB, "CC.CONTACTB"}}) {
+        const QString texto = filtro->trimmed();
         if (!texto.isEmpty())
             sql += Nutilinclusao::FilterInterval(QLatin1String(coluna), texto);
     }

@@ -8,27 +8,32 @@
 
 #include <QDate>
 
-struct TnParametro;
-
 class TVexaDPConsultaCustoAtribuido : public TnDMPowerParamGrid
 {
     Q_OBJECT
 public:
     explicit TVexaDPConsultaCustoAtribuido(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
+    struct TParams {
+        QDate pDataInicial;
+        QDate pDataFinal;
+        // Inclusion texts; empty: all.
+        QString pCodigoEmpresa;
+        QString pCodigoEstab;
+        QString pContaCTB;
+    };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
 
-    // The period's dates; a null date when not a date.
-    QDate DataInicial() const;
-    QDate DataFinal() const;
+    // The period's dates of the last run.
+    QDate DataInicial() const { return FParams.pDataInicial; }
+    QDate DataFinal() const { return FParams.pDataFinal; }
 
 private:
     void CarregarDados();
     void actAbrirCadastro();
+
+    TParams FParams;
 };

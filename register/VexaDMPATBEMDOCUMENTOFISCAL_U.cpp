@@ -215,7 +215,7 @@ void TVexaDMPATBEMDOCUMENTOFISCAL::ConfigurarChaveEletronica()
         const QString modelo = Campo("CDMODELO")->AsString().trimmed();
         EdEnabledField(QStringLiteral("CHAVENFE"),
                        modelo == QLatin1String("55") || modelo == QLatin1String("57") || modelo == QLatin1String("67"));
-    } catch (const std::exception &) {
+    } catch (const EnErro &) {
         // The rule never stops the user.
     }
 }

@@ -1,5 +1,6 @@
 #include "VexaDMPATCFGBEM_U.h"
 
+#include "Abort.h"
 #include "NbloqueioBem.h"
 #include "TnDMConexao.h"
 #include "EnErro.h"
@@ -41,11 +42,6 @@ int EmpresaSelecionada()
     return int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0));
 }
 
-QString Mensagem(const std::exception &e)
-{
-    const auto *erro = dynamic_cast<const EnErro *>(&e);
-    return erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
-}
 
 } // namespace
 
@@ -655,9 +651,9 @@ void TVexaDMPATCFGBEM::Regerar(qint64 codigoBem, const std::function<void()> &pa
         NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {codigoBem});
         passos();
         t.Commit();
-    } catch (const std::exception &e) {
+    } catch (...) {
         t.RollBack();
-        throw EnErro(QStringLiteral("Problemas ao regerar encargos: ") + Mensagem(e));
+        RelancarComContexto(QStringLiteral("Problemas ao regerar encargos: "));
     }
 }
 

@@ -17,7 +17,7 @@
 
 #include <QKeyCombination>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarRegraAPropriacaoCredito, TVexaDPAlterarRegraAPropriacaoCredito::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarRegraAPropriacaoCredito);
 
 namespace {
 
@@ -99,137 +99,140 @@ bool MesmoValor(const TnField *a, const TnField *b)
 
 } // namespace
 
-const QList<TnParametro> &TVexaDPAlterarRegraAPropriacaoCredito::Parametros()
-{
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pDataInicial"),
-         .Caption = QStringLiteral("Data Inicial"),
-         .Tipo = TnTipoParam::Data,
-         .Dica = QStringLiteral("Informe a data Inicial de aquisição do Bem"),
-         .Dicionario = QStringLiteral("DICDATA")},
-        {.Alias = QStringLiteral("pDataFinal"),
-         .Caption = QStringLiteral("Data Final"),
-         .Tipo = TnTipoParam::Data,
-         .Dica = QStringLiteral("Informe a data final de aquisição do Bem")},
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoEstab"), .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOESTAB")},
-        {.Alias = QStringLiteral("pChaveLcto"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe o Código do Bem"),
-         .Dicionario = QStringLiteral("CODIGOBEM"),
-         .CampoLookup = QStringLiteral("CODIGOBEM"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pContaContabil"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe a Conta Contábil"),
-         .Dicionario = QStringLiteral("CONTACTBIMOB"),
-         .CampoLookup = QStringLiteral("CONTACTB"),
-         .MultiplaSelecao = true},
-        {.Alias = QStringLiteral("pTipoProcesso"),
-         .Caption = QStringLiteral("Processo"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = QStringLiteral("Incluir=0;Alterar=1"),
-         .Padrao = QStringLiteral("0"),
-         .Dica = QStringLiteral("Informe o tipo de Operação")},
-        {.Alias = QStringLiteral("pAproveitamento"),
-         .Caption = QStringLiteral("Aproveitamento"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = ListaAproveitamento() + QStringLiteral(";Todos=999"),
-         .Padrao = QStringLiteral("1"),
-         .Dica = QStringLiteral("Infomre o Tipo de Aproveitamento")},
-        {.Alias = QStringLiteral("pTipoApuracao"),
-         .Caption = QStringLiteral("Tipo Apuracao"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = QStringLiteral("Demais Receitas=0;Bebidas Frias Cervejas=62;Bebidas Frias Demais Bebidas=63;Todos= 999"),
-         .Padrao = QStringLiteral("0"),
-         .Dica = QStringLiteral("Infomre o tipo de apuração")},
-        {.Alias = QStringLiteral("pIdentificacao"),
-         .Caption = QStringLiteral("Identificação"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = QStringLiteral("Edificações e Benfeitorias em Imóveis Próprios=1;Edificações e Benfeitorias em "
-                                 "Imóveis de Terceiros=2;Instalações=3;Máquinas=4;Equipamentos=5;Veículos=6;"
-                                 "Outras Situações=99;Todos= 999"),
-         .Padrao = QStringLiteral("1"),
-         .Dica = QStringLiteral("Informe o tipo de identificação")},
-        {.Alias = QStringLiteral("pOrigem"),
-         .Caption = QStringLiteral("Origem"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = QStringLiteral("Aquisição no Mercado Interno=0;Aquisição no Mercado Externo (Importação)=1;Todos= 999"),
-         .Padrao = QStringLiteral("0"),
-         .Dica = QStringLiteral("Informe o tipo de Origem")},
-        {.Alias = QStringLiteral("pUtilizacao"),
-         .Caption = QStringLiteral("Utilização"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = QStringLiteral("Produção de Bens Destinados a Venda=1;Prestação de Serviços=2;Locação a Terceiros=3;"
-                                 "Outros=9;Todos= 999"),
-         .Padrao = QStringLiteral("0"),
-         .Dica = QStringLiteral("Informe o tipo de Utilização")},
-        {.Alias = QStringLiteral("pCSTPIS"),
-         .Caption = QStringLiteral("CST PIS"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe o código Cst PIS"),
-         .Dicionario = QStringLiteral("CSTPISCOFINSENT")},
-        {.Alias = QStringLiteral("pCSTCOFINS"),
-         .Caption = QStringLiteral("CST COFINS"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe Codigo CST Cofins"),
-         .Dicionario = QStringLiteral("CSTPISCOFINSENT")},
-        {.Alias = QStringLiteral("pDataFinalAproveitamento"),
-         .Caption = QStringLiteral("Data Final Aproveitamento"),
-         .Tipo = TnTipoParam::Data,
-         .Dica = QStringLiteral("Informe a Data Final de Aproveitamento")},
-        {.Alias = QStringLiteral("pIncluirAproveitamento"),
-         .Caption = QStringLiteral("Incluir novo Aproveitamento"),
-         .Tipo = TnTipoParam::SimNao,
-         .Requerido = true,
-         .Padrao = QStringLiteral("0"),
-         .Dica = QStringLiteral("Informe se deseja Incluir Novo Aproveitamento"),
-         .Dicionario = QStringLiteral("DICSIMNAO")},
-        {.Alias = QStringLiteral("pNovoAproveitamento"),
-         .Caption = QStringLiteral("Novo Aproveitamento"),
-         .Tipo = TnTipoParam::Combo,
-         .Requerido = true,
-         .Lista = ListaAproveitamento(),
-         .Padrao = QStringLiteral("1"),
-         .Dica = QStringLiteral("Informe o Novo Aproveitamento")},
-    };
-    return parametros;
-}
-
-TVexaDPAlterarRegraAPropriacaoCredito::TParams::TParams()
-{
-    Membro(QStringLiteral("pDataInicial"), pDataInicial);
-    Membro(QStringLiteral("pDataFinal"), pDataFinal);
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
-    Membro(QStringLiteral("pChaveLcto"), pChaveLcto);
-    Membro(QStringLiteral("pContaContabil"), pContaContabil);
-    Membro(QStringLiteral("pTipoProcesso"), pTipoProcesso);
-    Membro(QStringLiteral("pAproveitamento"), pAproveitamento);
-    Membro(QStringLiteral("pTipoApuracao"), pTipoApuracao);
-    Membro(QStringLiteral("pIdentificacao"), pIdentificacao);
-    Membro(QStringLiteral("pOrigem"), pOrigem);
-    Membro(QStringLiteral("pUtilizacao"), pUtilizacao);
-    Membro(QStringLiteral("pCSTPIS"), pCSTPIS);
-    Membro(QStringLiteral("pCSTCOFINS"), pCSTCOFINS);
-    Membro(QStringLiteral("pDataFinalAproveitamento"), pDataFinalAproveitamento);
-    Membro(QStringLiteral("pIncluirAproveitamento"), pIncluirAproveitamento);
-    Membro(QStringLiteral("pNovoAproveitamento"), pNovoAproveitamento);
-}
-
 TVexaDPAlterarRegraAPropriacaoCredito::TVexaDPAlterarRegraAPropriacaoCredito(QObject *parent)
-    : TnDMPowerParamTab(parent)
+    : TnDMPowerParamTab(
+          {.Caption = QStringLiteral("Incluir \\ Alterar Crédito Pis e Cofins"),
+           .Selecao = QStringLiteral("CODIGOEMPRESA;CODIGOESTAB"),
+           .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\80 Dacon"),
+                      .Caption = QStringLiteral("Incluir \\ Alterar Crédito Pis e Cofins"),
+                      .Ordem = 10}},
+           .Parametros =
+               {{.Alias = QStringLiteral("pDataInicial"),
+                 .Caption = QStringLiteral("Data Inicial"),
+                 .Tipo = TnTipoParam::Data,
+                 .Dica = QStringLiteral("Informe a data Inicial de aquisição do Bem"),
+                 .Dicionario = QStringLiteral("DICDATA"),
+                 .Membro = &FParams.pDataInicial},
+                {.Alias = QStringLiteral("pDataFinal"),
+                 .Caption = QStringLiteral("Data Final"),
+                 .Tipo = TnTipoParam::Data,
+                 .Dica = QStringLiteral("Informe a data final de aquisição do Bem"),
+                 .Membro = &FParams.pDataFinal},
+                {.Alias = QStringLiteral("pCodigoEmpresa"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                 .Membro = &FParams.pCodigoEmpresa},
+                {.Alias = QStringLiteral("pCodigoEstab"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dicionario = QStringLiteral("CODIGOESTAB"),
+                 .Membro = &FParams.pCodigoEstab},
+                {.Alias = QStringLiteral("pChaveLcto"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe o Código do Bem"),
+                 .Dicionario = QStringLiteral("CODIGOBEM"),
+                 .CampoLookup = QStringLiteral("CODIGOBEM"),
+                 .MultiplaSelecao = true,
+                 .Membro = &FParams.pChaveLcto},
+                {.Alias = QStringLiteral("pContaContabil"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe a Conta Contábil"),
+                 .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                 .CampoLookup = QStringLiteral("CONTACTB"),
+                 .MultiplaSelecao = true,
+                 .Membro = &FParams.pContaContabil},
+                {.Alias = QStringLiteral("pTipoProcesso"),
+                 .Caption = QStringLiteral("Processo"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral("Incluir=0;Alterar=1"),
+                 .Padrao = QStringLiteral("0"),
+                 .Dica = QStringLiteral("Informe o tipo de Operação"),
+                 .Membro = &FParams.pTipoProcesso},
+                {.Alias = QStringLiteral("pAproveitamento"),
+                 .Caption = QStringLiteral("Aproveitamento"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = ListaAproveitamento() + QStringLiteral(";Todos=999"),
+                 .Padrao = QStringLiteral("1"),
+                 .Dica = QStringLiteral("Infomre o Tipo de Aproveitamento"),
+                 .Membro = &FParams.pAproveitamento},
+                {.Alias = QStringLiteral("pTipoApuracao"),
+                 .Caption = QStringLiteral("Tipo Apuracao"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral(
+                     "Demais Receitas=0;Bebidas Frias Cervejas=62;Bebidas Frias Demais Bebidas=63;Todos= 999"),
+                 .Padrao = QStringLiteral("0"),
+                 .Dica = QStringLiteral("Infomre o tipo de apuração"),
+                 .Membro = &FParams.pTipoApuracao},
+                {.Alias = QStringLiteral("pIdentificacao"),
+                 .Caption = QStringLiteral("Identificação"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista =
+                     QStringLiteral("Edificações e Benfeitorias em Imóveis Próprios=1;Edificações e Benfeitorias em "
+                                    "Imóveis de Terceiros=2;Instalações=3;Máquinas=4;Equipamentos=5;Veículos=6;"
+                                    "Outras Situações=99;Todos= 999"),
+                 .Padrao = QStringLiteral("1"),
+                 .Dica = QStringLiteral("Informe o tipo de identificação"),
+                 .Membro = &FParams.pIdentificacao},
+                {.Alias = QStringLiteral("pOrigem"),
+                 .Caption = QStringLiteral("Origem"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral(
+                     "Aquisição no Mercado Interno=0;Aquisição no Mercado Externo (Importação)=1;Todos= 999"),
+                 .Padrao = QStringLiteral("0"),
+                 .Dica = QStringLiteral("Informe o tipo de Origem"),
+                 .Membro = &FParams.pOrigem},
+                {.Alias = QStringLiteral("pUtilizacao"),
+                 .Caption = QStringLiteral("Utilização"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral(
+                     "Produção de Bens Destinados a Venda=1;Prestação de Serviços=2;Locação a Terceiros=3;"
+                     "Outros=9;Todos= 999"),
+                 .Padrao = QStringLiteral("0"),
+                 .Dica = QStringLiteral("Informe o tipo de Utilização"),
+                 .Membro = &FParams.pUtilizacao},
+                {.Alias = QStringLiteral("pCSTPIS"),
+                 .Caption = QStringLiteral("CST PIS"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe o código Cst PIS"),
+                 .Dicionario = QStringLiteral("CSTPISCOFINSENT"),
+                 .Membro = &FParams.pCSTPIS},
+                {.Alias = QStringLiteral("pCSTCOFINS"),
+                 .Caption = QStringLiteral("CST COFINS"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe Codigo CST Cofins"),
+                 .Dicionario = QStringLiteral("CSTPISCOFINSENT"),
+                 .Membro = &FParams.pCSTCOFINS},
+                {.Alias = QStringLiteral("pDataFinalAproveitamento"),
+                 .Caption = QStringLiteral("Data Final Aproveitamento"),
+                 .Tipo = TnTipoParam::Data,
+                 .Dica = QStringLiteral("Informe a Data Final de Aproveitamento"),
+                 .Membro = &FParams.pDataFinalAproveitamento},
+                {.Alias = QStringLiteral("pIncluirAproveitamento"),
+                 .Caption = QStringLiteral("Incluir novo Aproveitamento"),
+                 .Tipo = TnTipoParam::SimNao,
+                 .Requerido = true,
+                 .Padrao = QStringLiteral("0"),
+                 .Dica = QStringLiteral("Informe se deseja Incluir Novo Aproveitamento"),
+                 .Dicionario = QStringLiteral("DICSIMNAO"),
+                 .Membro = &FParams.pIncluirAproveitamento},
+                {.Alias = QStringLiteral("pNovoAproveitamento"),
+                 .Caption = QStringLiteral("Novo Aproveitamento"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = ListaAproveitamento(),
+                 .Padrao = QStringLiteral("1"),
+                 .Dica = QStringLiteral("Informe o Novo Aproveitamento"),
+                 .Membro = &FParams.pNovoAproveitamento}},
+           .ExibirMensagens = true,
+           // Listing only reads; the save and the simulation bracket their own writes.
+           .TransacaoPropria = true},
+          parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Incluir \\ Alterar Crédito Pis e Cofins");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     Param(QStringLiteral("pCodigoEmpresa"))->SetVisible(false);
     Param(QStringLiteral("pCodigoEstab"))->SetVisible(false);
     Param(QStringLiteral("pDataFinalAproveitamento"))->SetExpressaoEnabled(QStringLiteral("IGUAL ( PTIPOPROCESSO, 1)"));
@@ -243,20 +246,16 @@ TVexaDPAlterarRegraAPropriacaoCredito::~TVexaDPAlterarRegraAPropriacaoCredito() 
 
 const QStringList &TVexaDPAlterarRegraAPropriacaoCredito::AcoesReplicar()
 {
-    static const QStringList acoes = {QStringLiteral("nActDatasetReplicarDataInicialCredito"),
-                                      QStringLiteral("nActDatasetReplicarDataFinalCredito"),
-                                      QStringLiteral("nActDatasetReplicarBsCalculo"),
-                                      QStringLiteral("nActDatasetReplicarVlrOperacao"),
-                                      QStringLiteral("nActDatasetReplicarDataAproveitamento")};
+    static const QStringList acoes = {
+        QStringLiteral("nActDatasetReplicarDataInicialCredito"), QStringLiteral("nActDatasetReplicarDataFinalCredito"),
+        QStringLiteral("nActDatasetReplicarBsCalculo"), QStringLiteral("nActDatasetReplicarVlrOperacao"),
+        QStringLiteral("nActDatasetReplicarDataAproveitamento")};
     return acoes;
 }
 
 void TVexaDPAlterarRegraAPropriacaoCredito::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // Listing only reads; the save and the simulation bracket their own writes.
-    SetNaoCriarTrans(true);
 
     TnClientDataSet *ds = nClientDataSet;
     ds->setObjectName(QStringLiteral("cdsDadosDacon"));
@@ -333,21 +332,6 @@ void TVexaDPAlterarRegraAPropriacaoCredito::DataModuleCreate()
         }
 }
 
-void TVexaDPAlterarRegraAPropriacaoCredito::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                             const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("50 Utilitários\\80 Dacon"),
-                            .Caption = QStringLiteral("Incluir \\ Alterar Crédito Pis e Cofins"),
-                            .Ordem = 10}});
-}
-
-QString TVexaDPAlterarRegraAPropriacaoCredito::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CODIGOEMPRESA;CODIGOESTAB");
-}
-
 // ---- Parameters -------------------------------------------------------------------------------------------
 
 void TVexaDPAlterarRegraAPropriacaoCredito::ValidarOpcaoParametros(const QString &alias)
@@ -381,7 +365,6 @@ void TVexaDPAlterarRegraAPropriacaoCredito::ValidarDado()
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
         return;
     }
-    FParams.MapearParams(npqPowerParam);
     FParans = {};
     FParans.CodigoEmpresa = int(FParams.pCodigoEmpresa);
     FParans.CodigoEstab = int(FParams.pCodigoEstab);

@@ -7,7 +7,6 @@
 // is TVexaIncluirAlterarRegraApropriacaoCredito's. Interactive: refused by the
 // job executor.
 
-#include "TDPParam.h"
 #include "TnDMPowerParamTab.h"
 #include "VexaIncluirAlterarRegraApropriacaoCredito_U.h"
 
@@ -15,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-struct TnParametro;
 
 class TVexaDPAlterarRegraAPropriacaoCredito : public TnDMPowerParamTab {
     Q_OBJECT
@@ -23,8 +21,7 @@ public:
     explicit TVexaDPAlterarRegraAPropriacaoCredito(QObject *parent = nullptr);
     ~TVexaDPAlterarRegraAPropriacaoCredito() override;
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         QDate pDataInicial;
         QDate pDataFinal;
         qint64 pCodigoEmpresa = 0;
@@ -42,12 +39,8 @@ public:
         QDate pDataFinalAproveitamento;
         qint64 pIncluirAproveitamento = 0;
         qint64 pNovoAproveitamento = 1;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void DataModuleCreate() override;
     void ValidarDado() override;
     void Executar() override;

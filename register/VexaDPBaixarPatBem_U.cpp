@@ -13,78 +13,77 @@
 #include "TnControleContabilizacaoPat.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
-#include "VexaMovimentoBanco.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPBaixarPatBem, TVexaDPBaixarPatBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPBaixarPatBem);
 
-const QList<TnParametro> &TVexaDPBaixarPatBem::Parametros()
+TVexaDPBaixarPatBem::TVexaDPBaixarPatBem(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Baixar Bem"),
+           .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\30 Baixas"),
+                      .Caption = QStringLiteral("Baixar Bem"),
+                      .Ordem = 10},
+                     {.Categoria = QStringLiteral("01 Movimentos\\07 Baixas\\"),
+                      .Caption = QStringLiteral("Baixar Bem"),
+                      .Modulos = {4}}},
+           .Parametros =
+               {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dicionario = QStringLiteral("CodigoEmpresa"),
+                 .Invalido = QStringLiteral("Valor inválido para o parâmetro pCodigoEmpresa"),
+                 .Membro = &FParams.pCodigoEmpresa},
+                {.Alias = QStringLiteral("pCodigoBem"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe qual bem deve ser baixado"),
+                 .Dicionario = QStringLiteral("CODIGOBEM"),
+                 .CampoLookup = QStringLiteral("CODIGOBEM"),
+                 .Invalido = QStringLiteral("Valor inválido para o parâmetro pCodigoBem"),
+                 .Membro = &FParams.pCodigoBem},
+                {.Alias = QStringLiteral("pTipoBaixa"),
+                 .Caption = QStringLiteral("Tipo Baixa"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral("Perda=2;Venda=3;Devolução=7;"),
+                 .Dica = QStringLiteral("Informe qual o tipo da baixa do bem")},
+                {.Alias = QStringLiteral("pBaixa"),
+                 .Caption = QStringLiteral("Baixa"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral("Total=1;Parcial Quantidade=2"),
+                 .Padrao = QStringLiteral("1"),
+                 .Dica = QStringLiteral("Informe qual a forma de baixa do bem"),
+                 .Membro = &FParams.pBaixa},
+                {.Alias = QStringLiteral("pDataBaixa"),
+                 .Caption = QStringLiteral("Data Baixa"),
+                 .Tipo = TnTipoParam::Data,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe a data em que o bem deve ser baixado"),
+                 .Dicionario = QStringLiteral("DICDATA"),
+                 .Membro = &FParams.pDataBaixa},
+                {.Alias = QStringLiteral("pQuantidade"),
+                 .Caption = QStringLiteral("Quantidade"),
+                 .Tipo = TnTipoParam::Inteiro,
+                 .Dica = QStringLiteral("Informe a quantidade do bem a ser baixada"),
+                 .Dicionario = QStringLiteral("dicInteiro6"),
+                 .Membro = &FParams.pQuantidade},
+                {.Alias = QStringLiteral("pSumaria"),
+                 .Caption = QStringLiteral("Sumária"),
+                 .Tipo = TnTipoParam::Memo,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe a sumária da baixa")},
+                {.Alias = QStringLiteral("pValor"), .Tipo = TnTipoParam::Numero},
+                {.Alias = QStringLiteral("pChaveLctoFisSai"),
+                 .Caption = QStringLiteral("Chave do lancamento fiscal de saída"),
+                 .Tipo = TnTipoParam::Numero,
+                 .Dica = QStringLiteral("Utilize-se desta caso queira vincular automaticamente a baixa do bem a uma nota "
+                                        "fiscal de saída do fiscal"),
+                 .Membro = &FParams.pChaveLctoFisSai}},
+           .ExibirMensagens = true,
+           .TransacaoPropria = true},
+          parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CodigoEmpresa")},
-        {.Alias = QStringLiteral("pCodigoBem"), .Tipo = TnTipoParam::Lookup, .Requerido = true,
-         .Dica = QStringLiteral("Informe qual bem deve ser baixado"), .Dicionario = QStringLiteral("CODIGOBEM"),
-         .CampoLookup = QStringLiteral("CODIGOBEM")},
-        {.Alias = QStringLiteral("pTipoBaixa"), .Caption = QStringLiteral("Tipo Baixa"), .Tipo = TnTipoParam::Combo,
-         .Requerido = true, .Lista = QStringLiteral("Perda=2;Venda=3;Devolução=7;"),
-         .Dica = QStringLiteral("Informe qual o tipo da baixa do bem")},
-        {.Alias = QStringLiteral("pBaixa"), .Caption = QStringLiteral("Baixa"), .Tipo = TnTipoParam::Combo,
-         .Requerido = true, .Lista = QStringLiteral("Total=1;Parcial Quantidade=2"), .Padrao = QStringLiteral("1"),
-         .Dica = QStringLiteral("Informe qual a forma de baixa do bem")},
-        {.Alias = QStringLiteral("pDataBaixa"), .Caption = QStringLiteral("Data Baixa"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dica = QStringLiteral("Informe a data em que o bem deve ser baixado"),
-         .Dicionario = QStringLiteral("DICDATA")},
-        {.Alias = QStringLiteral("pQuantidade"), .Caption = QStringLiteral("Quantidade"), .Tipo = TnTipoParam::Inteiro,
-         .Dica = QStringLiteral("Informe a quantidade do bem a ser baixada"),
-         .Dicionario = QStringLiteral("dicInteiro6")},
-        {.Alias = QStringLiteral("pSumaria"), .Caption = QStringLiteral("Sumária"), .Tipo = TnTipoParam::Memo,
-         .Requerido = true, .Dica = QStringLiteral("Informe a sumária da baixa")},
-        {.Alias = QStringLiteral("pValor"), .Tipo = TnTipoParam::Numero},
-        {.Alias = QStringLiteral("pChaveLctoFisSai"), .Caption = QStringLiteral("Chave do lancamento fiscal de saída"),
-         .Tipo = TnTipoParam::Numero,
-         .Dica = QStringLiteral("Utilize-se desta caso queira vincular automaticamente a baixa do bem a uma nota "
-                                "fiscal de saída do fiscal")},
-    };
-    return parametros;
-}
-
-TVexaDPBaixarPatBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pBaixa"), pBaixa);
-    Membro(QStringLiteral("pDataBaixa"), pDataBaixa);
-    Membro(QStringLiteral("pQuantidade"), pQuantidade);
-    Membro(QStringLiteral("pChaveLctoFisSai"), pChaveLctoFisSai);
-}
-
-TVexaDPBaixarPatBem::TVexaDPBaixarPatBem(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Baixar Bem");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     for (const char *oculto : {"pBaixa", "pQuantidade", "pValor", "pChaveLctoFisSai"})
         Param(QLatin1String(oculto))->SetVisible(false);
-}
-
-void TVexaDPBaixarPatBem::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // The run opens its own transaction.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPBaixarPatBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                           const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("30 Movimentos\\30 Baixas"),
-                            .Caption = QStringLiteral("Baixar Bem"),
-                            .Ordem = 10},
-                           {.Categoria = QStringLiteral("01 Movimentos\\07 Baixas\\"),
-                            .Caption = QStringLiteral("Baixar Bem"),
-                            .Modulos = {4}}});
 }
 
 void TVexaDPBaixarPatBem::DepoisConfigurar(QObject *form)
@@ -96,17 +95,17 @@ void TVexaDPBaixarPatBem::DepoisConfigurar(QObject *form)
 
 qint64 TVexaDPBaixarPatBem::GetCodigobem() const
 {
-    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+    return FParams.pCodigoBem;
 }
 
 void TVexaDPBaixarPatBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
-    const qint64 bem = VexaMovimentoBanco::InteiroDoTexto(FParams.pCodigoBem, QStringLiteral("pCodigoBem"));
-    const qint64 empresa = VexaMovimentoBanco::InteiroDoTexto(Param(QStringLiteral("pCodigoEmpresa"))->AsString(),
-                                                              QStringLiteral("pCodigoEmpresa"));
-    TVexaServicos::VerificaSeBemPertenceEmpresa(bem, int(empresa));
+    // The company may come from the selection, but one must be given.
+    if (Param(QStringLiteral("pCodigoEmpresa"))->Vazio())
+        throw EnErro(QStringLiteral("Valor inválido para o parâmetro pCodigoEmpresa"));
+    const qint64 empresa = FParams.pCodigoEmpresa;
+    TVexaServicos::VerificaSeBemPertenceEmpresa(FParams.pCodigoBem, int(empresa));
     CarregarDadosAtuaisBem();
     // The value follows the quantity: a quantity below one is refused on its own item.
     if (FParams.pBaixa != 1 && FParams.pQuantidade <= 0)

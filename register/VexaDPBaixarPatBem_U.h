@@ -4,12 +4,10 @@
 // write-off carried out by the asset services in one transaction. A failure is
 // reported in the message tree, not raised, and leaves nothing written.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 
-struct TnParametro;
 
 class TVexaDPBaixarPatBem : public TnDMPowerParam
 {
@@ -17,23 +15,18 @@ class TVexaDPBaixarPatBem : public TnDMPowerParam
 public:
     explicit TVexaDPBaixarPatBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         qint64 pCodigoEmpresa = 0;
-        QString pCodigoBem;
+        qint64 pCodigoBem = 0;
         qint64 pBaixa = 1;
         QDate pDataBaixa;
         qint64 pQuantidade = 0;
         qint64 pChaveLctoFisSai = 0;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
-    void DataModuleCreate() override;
 
     // The operation number of the last write-off carried out (0: none).
     qint64 UltimaOperacao() const { return FUltimaOperacao; }

@@ -26,7 +26,7 @@
 #include <QKeyCombination>
 #include <algorithm>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPCfgBemUnidadeProduzida, TVexaDPCfgBemUnidadeProduzida::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPCfgBemUnidadeProduzida);
 
 namespace {
 
@@ -45,32 +45,18 @@ double Figura(const TnField *f)
 
 } // namespace
 
-const QList<TnParametro> &TVexaDPCfgBemUnidadeProduzida::Parametros()
+TVexaDPCfgBemUnidadeProduzida::TVexaDPCfgBemUnidadeProduzida(QObject *parent)
+    : TnDMPowerParamTab({.Caption = QStringLiteral("Unidades Produzidas por Mês"),
+                         .Selecao = QStringLiteral("CodigoEmpresa"),
+                         .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\10 Bem"),
+                                    .Caption = QStringLiteral("Unidades Produzidas por Mês"),
+                                    .Ordem = 20,
+                                    .Http = true}},
+                         .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                        Nparametros::MesAno(&FParams.pPeriodo, QStringLiteral("pPeriodo"),
+                                                            QStringLiteral("Período"))}},
+                        parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pPeriodo"),
-         .Caption = QStringLiteral("Período"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-    };
-    return parametros;
-}
-
-TVexaDPCfgBemUnidadeProduzida::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pPeriodo"), pPeriodo);
-}
-
-TVexaDPCfgBemUnidadeProduzida::TVexaDPCfgBemUnidadeProduzida(QObject *parent) : TnDMPowerParamTab(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Unidades Produzidas por Mês");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
 }
 
 void TVexaDPCfgBemUnidadeProduzida::DataModuleCreate()
@@ -124,22 +110,6 @@ void TVexaDPCfgBemUnidadeProduzida::DataModuleCreate()
     limpar->OnExecute = [this](TnAction *) { actLimparValor(); };
 }
 
-void TVexaDPCfgBemUnidadeProduzida::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                     const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("20 Cadastros\\10 Bem"),
-                            .Caption = QStringLiteral("Unidades Produzidas por Mês"),
-                            .Ordem = 20,
-                            .Http = true}});
-}
-
-QString TVexaDPCfgBemUnidadeProduzida::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CodigoEmpresa");
-}
-
 void TVexaDPCfgBemUnidadeProduzida::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamTab::DepoisConfigurar(form);
@@ -171,7 +141,6 @@ TnField *TVexaDPCfgBemUnidadeProduzida::Campo(const char *nome) const
 void TVexaDPCfgBemUnidadeProduzida::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
     // The figures are typed in the grid: nothing to do without a user.
     if (Nmodos::EhExecutorJobs()) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
@@ -193,7 +162,6 @@ void TVexaDPCfgBemUnidadeProduzida::Executar()
     TnDMPowerParamTab::Executar();
     if (nClientDataSet->Active() && !nClientDataSet->IsEmpty())
         nClientDataSet->EmptyDataSet();
-    FParams.MapearParams(npqPowerParam);
     FMes = Nutil::StartOfTheMonth(FParams.pPeriodo);
     SetTemAlteracao(false);
     CarregarDados();

@@ -5,7 +5,6 @@
 // (PATCFGBEMUNIDADEPRODUZIDA) and regenerates the changed assets' charges from
 // that month, all in one transaction.
 
-#include "TDPParam.h"
 #include "TnDMPowerParamTab.h"
 #include "TnExpressao.h"
 
@@ -15,23 +14,17 @@
 #include <vector>
 
 class TnField;
-struct TnParametro;
 
 class TVexaDPCfgBemUnidadeProduzida : public TnDMPowerParamTab {
     Q_OBJECT
 public:
     explicit TVexaDPCfgBemUnidadeProduzida(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    struct TParams {
         qint64 pCodigoEmpresa = 0;
         QDate pPeriodo;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     // Refuses a month with posted months from it on.
     void VerificarPeriodosContabilizados();

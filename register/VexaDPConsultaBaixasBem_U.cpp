@@ -9,25 +9,20 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaBaixasBem, TVexaDPConsultaBaixasBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaBaixasBem);
 
-const QList<TnParametro> &TVexaDPConsultaBaixasBem::Parametros()
+TVexaDPConsultaBaixasBem::TVexaDPConsultaBaixasBem(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Consulta de Baixas por Bem"),
+                      .Acoes = {{.Categoria = QStringLiteral("Pat 2.0\\Consultas"),
+                                 .Caption = QStringLiteral("Consulta de Baixas por Bem"),
+                                 .Ordem = 10,
+                                 .Direito = false}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoBem"),
+                                      .Caption = QStringLiteral("Codigo Bem"),
+                                      .Membro = &FParams.pCodigoBem}},
+                      .Form = QStringLiteral("TVexaFMConsultaBaixasBem")},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
-    };
-    return parametros;
-}
-
-TVexaDPConsultaBaixasBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-}
-
-TVexaDPConsultaBaixasBem::TVexaDPConsultaBaixasBem(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Consulta de Baixas por Bem");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     Param(QStringLiteral("pCodigoBem"))->SetVisible(false);
 
     auto *d = new TnClientDataSet(this);
@@ -44,22 +39,6 @@ TVexaDPConsultaBaixasBem::TVexaDPConsultaBaixasBem(QObject *parent) : TnDMPowerP
     AddObjeto(d->objectName(), d);
 }
 
-void TVexaDPConsultaBaixasBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("Pat 2.0\\Consultas"),
-                            .Caption = QStringLiteral("Consulta de Baixas por Bem"),
-                            .Ordem = 10,
-                            .Direito = false}});
-}
-
-QString TVexaDPConsultaBaixasBem::GetFormClass() const
-{
-    return QStringLiteral("TVexaFMConsultaBaixasBem");
-}
-
 void TVexaDPConsultaBaixasBem::SetCodigoBem(qint64 codigoBem)
 {
     Param(QStringLiteral("pCodigoBem"))->SetAsString(QString::number(codigoBem));
@@ -67,8 +46,7 @@ void TVexaDPConsultaBaixasBem::SetCodigoBem(qint64 codigoBem)
 
 qint64 TVexaDPConsultaBaixasBem::GetCodigoBem()
 {
-    FParams.MapearParams(npqPowerParam);
-    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+    return FParams.pCodigoBem;
 }
 
 QString TVexaDPConsultaBaixasBem::DescrisaoTipoBaixa(int tipoBaixa)

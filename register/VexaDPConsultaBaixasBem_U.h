@@ -2,26 +2,19 @@
 // The write-offs of one asset: one row per allocation written off, in date
 // order, with the kind's description and the summary's first 40 characters.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 class TnClientDataSet;
-struct TnParametro;
 
 class TVexaDPConsultaBaixasBem : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TVexaDPConsultaBaixasBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoBem;
-        TParams();
+    struct TParams {
+        qint64 pCodigoBem = 0;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString GetFormClass() const override;
     void Executar() override;
 
     void SetCodigoBem(qint64 codigoBem);

@@ -21,7 +21,7 @@
 
 #include <QKeyCombination>
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaEncargosBem, TVexaDPConsultaEncargosBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaEncargosBem);
 
 namespace {
 
@@ -50,25 +50,24 @@ QString BaseSocietaria(int tipoConfiguracao)
 
 } // namespace
 
-const QList<TnParametro> &TVexaDPConsultaEncargosBem::Parametros()
-{
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Caption = QStringLiteral("Codigo Bem"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOBEM"),
-         .CampoLookup = QStringLiteral("CODIGOBEM")},
-    };
-    return parametros;
-}
-
-TVexaDPConsultaEncargosBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-}
-
 TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
-    : TnDMPowerParam(parent), nActRecalcularEncargosCloud(nActionList.Add<TnActAbrirProcesso>())
+    : TnDMPowerParam({.Caption = QStringLiteral("Consulta de Encargos por Bem"),
+                      .Acoes = {{.Categoria = QStringLiteral("00 Pat 2.0\\10 Consultas"),
+                                 .Caption = QStringLiteral("Consulta de Encargos por Bem"),
+                                 .Ordem = 10,
+                                 .Direito = false}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoBem"),
+                                      .Caption = QStringLiteral("Codigo Bem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CODIGOBEM"),
+                                      .CampoLookup = QStringLiteral("CODIGOBEM"),
+                                      .Invalido = QStringLiteral("'%1' não é um código de bem válido"),
+                                      .Membro = &FParams.pCodigoBem}},
+                      // The recalculation opens its own transaction.
+                      .TransacaoPropria = true,
+                      .Form = QStringLiteral("TVexaFMConsultaEncargosBem")},
+                     parent),
+      nActRecalcularEncargosCloud(nActionList.Add<TnActAbrirProcesso>())
 {
     TnActAbrirProcesso &recalcular = *nActRecalcularEncargosCloud;
     VexaPatCfgBem::AcaoWeb(recalcular, QStringLiteral("nActRecalcularEncargosCloud"),
@@ -78,8 +77,6 @@ TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
     recalcular.CamposMestre = QStringLiteral("pCodigoBem");
     recalcular.CamposDetalhe = QStringLiteral("pCodigoBem");
 
-    npqPowerParam->Caption = QStringLiteral("Consulta de Encargos por Bem");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     // The asset comes from the form that opens the query, or is chosen in the
     // panel when the query opens from the menu.
     npqPowerParam->Find(QStringLiteral("pCodigoBem"))->ParametroUsuario = true;
@@ -122,29 +119,6 @@ TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
     }
 }
 
-void TVexaDPConsultaEncargosBem::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    // The recalculation opens its own transaction.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPConsultaEncargosBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                  const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("00 Pat 2.0\\10 Consultas"),
-                            .Caption = QStringLiteral("Consulta de Encargos por Bem"),
-                            .Ordem = 10,
-                            .Direito = false}});
-}
-
-QString TVexaDPConsultaEncargosBem::GetFormClass() const
-{
-    return QStringLiteral("TVexaFMConsultaEncargosBem");
-}
-
 void TVexaDPConsultaEncargosBem::DepoisConfigurar(QObject *form)
 {
     SetNaoCriarTrans(true);
@@ -183,13 +157,10 @@ QString TVexaDPConsultaEncargosBem::DescricaoTipoDepreciacao(int tipo)
 
 qint64 TVexaDPConsultaEncargosBem::CodigoBem()
 {
-    FParams.MapearParams(npqPowerParam);
-    const QString texto = FParams.pCodigoBem.trimmed();
-    bool ok = false;
-    const qint64 codigo = texto.toLongLong(&ok);
-    if (!ok)
-        throw EnErro(QStringLiteral("'%1' não é um código de bem válido").arg(texto));
-    return codigo;
+    // The asset of the last run; none given is refused as the binding refuses a text.
+    if (Param(QStringLiteral("pCodigoBem"))->Vazio())
+        throw EnErro(QStringLiteral("'' não é um código de bem válido"));
+    return FParams.pCodigoBem;
 }
 
 double TVexaDPConsultaEncargosBem::TotalApropriado(int livro) const

@@ -3,7 +3,6 @@
 // block of totals: the book's base, what was appropriated and the balance; and
 // the recalculation of the asset's charges from a month.
 
-#include "TDPParam.h"
 #include "TnAction.h"
 #include "TnDMPowerParam.h"
 
@@ -11,25 +10,18 @@
 #include <QList>
 
 class TnClientDataSet;
-struct TnParametro;
 
 class TVexaDPConsultaEncargosBem : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TVexaDPConsultaEncargosBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoBem;
-        TParams();
+    struct TParams {
+        qint64 pCodigoBem = 0;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString GetFormClass() const override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
-    void DataModuleCreate() override;
 
     // The desktop's recalculation: the month asked in a dialog, the charges
     // regenerated from it and the query run again, in one transaction.

@@ -8,7 +8,7 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaTransferenciasBem, TVexaDPConsultaTransferenciasBem::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaTransferenciasBem);
 
 TMapTransf::TMapTransf(const TResultadoSQL &r)
     : CONTACTB(r.IndiceColuna(QStringLiteral("CONTACTB"))),
@@ -21,23 +21,18 @@ TMapTransf::TMapTransf(const TResultadoSQL &r)
 {
 }
 
-const QList<TnParametro> &TVexaDPConsultaTransferenciasBem::Parametros()
+TVexaDPConsultaTransferenciasBem::TVexaDPConsultaTransferenciasBem(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Consulta de Transferências por Bem"),
+                      .Acoes = {{.Categoria = QStringLiteral("Pat 2.0\\Consultas"),
+                                 .Caption = QStringLiteral("Consulta de Transferências por Bem"),
+                                 .Ordem = 20,
+                                 .Direito = false}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoBem"),
+                                      .Caption = QStringLiteral("Codigo Bem"),
+                                      .Membro = &FParams.pCodigoBem}},
+                      .Form = QStringLiteral("TVexaFMConsultaTransferenciasBem")},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
-    };
-    return parametros;
-}
-
-TVexaDPConsultaTransferenciasBem::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-}
-
-TVexaDPConsultaTransferenciasBem::TVexaDPConsultaTransferenciasBem(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Consulta de Transferências por Bem");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
     Param(QStringLiteral("pCodigoBem"))->SetVisible(false);
 
     auto *d = new TnClientDataSet(this);
@@ -56,26 +51,9 @@ TVexaDPConsultaTransferenciasBem::TVexaDPConsultaTransferenciasBem(QObject *pare
     AddObjeto(d->objectName(), d);
 }
 
-void TVexaDPConsultaTransferenciasBem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                        const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("Pat 2.0\\Consultas"),
-                            .Caption = QStringLiteral("Consulta de Transferências por Bem"),
-                            .Ordem = 20,
-                            .Direito = false}});
-}
-
-QString TVexaDPConsultaTransferenciasBem::GetFormClass() const
-{
-    return QStringLiteral("TVexaFMConsultaTransferenciasBem");
-}
-
 qint64 TVexaDPConsultaTransferenciasBem::PegarParamsTransferencia()
 {
-    FParams.MapearParams(npqPowerParam);
-    return Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+    return FParams.pCodigoBem;
 }
 
 void TVexaDPConsultaTransferenciasBem::CarregarTransferenciaBemContaContabil()

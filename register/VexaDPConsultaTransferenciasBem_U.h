@@ -2,11 +2,9 @@
 // The transfers of one asset: one row per transfer of its allocations, in date
 // order, with the destination and what moved.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 class TnClientDataSet;
-struct TnParametro;
 struct TResultadoSQL;
 
 // The columns of the transfer statement, by name.
@@ -21,15 +19,10 @@ class TVexaDPConsultaTransferenciasBem : public TnDMPowerParam {
 public:
     explicit TVexaDPConsultaTransferenciasBem(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoBem;
-        TParams();
+    struct TParams {
+        qint64 pCodigoBem = 0;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString GetFormClass() const override;
     void Executar() override;
 
     TnClientDataSet *cdsContaContabil = nullptr;

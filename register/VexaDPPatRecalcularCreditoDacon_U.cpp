@@ -11,73 +11,39 @@
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPPatRecalcularCreditoDacon, TVexaDPPatRecalcularCreditoDacon::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPPatRecalcularCreditoDacon);
 
-const QList<TnParametro> &TVexaDPPatRecalcularCreditoDacon::Parametros()
+TVexaDPPatRecalcularCreditoDacon::TVexaDPPatRecalcularCreditoDacon(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Recalcular Créditos Dacon"),
+                      .Selecao = QStringLiteral("CODIGOEMPRESA"),
+                      .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
+                                 .Caption = QStringLiteral("Recalcular Créditos Dacon"),
+                                 .Ordem = 20,
+                                 .Modulos = {4, 12},
+                                 .Menu = false,
+                                 .Direito = false}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                      .Membro = &FParams.pCodigoEmpresa},
+                                     {.Alias = QStringLiteral("pCodigoBem"),
+                                      .Caption = QStringLiteral("Codigo Bem"),
+                                      .Tipo = TnTipoParam::Texto,
+                                      .Requerido = true,
+                                      .Membro = &FParams.pCodigoBem},
+                                     Nparametros::MesAno(&FParams.pData, QStringLiteral("pData"),
+                                                         QStringLiteral("Informe a data inicial para recálculo"))},
+                      .ExibirMensagens = true,
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"),
-         .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA")},
-        {.Alias = QStringLiteral("pCodigoBem"),
-         .Caption = QStringLiteral("Codigo Bem"),
-         .Tipo = TnTipoParam::Texto,
-         .Requerido = true},
-        {.Alias = QStringLiteral("pData"),
-         .Caption = QStringLiteral("Informe a data inicial para recálculo"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-    };
-    return parametros;
-}
-
-TVexaDPPatRecalcularCreditoDacon::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pData"), pData);
-}
-
-TVexaDPPatRecalcularCreditoDacon::TVexaDPPatRecalcularCreditoDacon(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Recalcular Créditos Dacon");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPPatRecalcularCreditoDacon::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    GetMsgTreeLista()->SetMsgExibir(true);
-    // The run opens its own transaction.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPPatRecalcularCreditoDacon::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                        const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
-                            .Caption = QStringLiteral("Recalcular Créditos Dacon"),
-                            .Ordem = 20,
-                            .Modulos = {4, 12},
-                            .Menu = false,
-                            .Direito = false}});
-}
-
-QString TVexaDPPatRecalcularCreditoDacon::PegarVerificaSelecao() const
-{
-    return QStringLiteral("CODIGOEMPRESA");
 }
 
 void TVexaDPPatRecalcularCreditoDacon::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FParams.MapearParams(npqPowerParam);
-    // A text that is no number gives 0; the asset code keeps its 64 bits.
-    FCodigoEmpresa = FParams.pCodigoEmpresa.trimmed().toInt();
-    FCodigoBem = FParams.pCodigoBem.trimmed().toLongLong();
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    FCodigoBem = FParams.pCodigoBem;
     FData = FParams.pData;
 }
 

@@ -3,12 +3,10 @@
 // a process (the instalment grid's web action opens it). Refused when the
 // company has a posted period after the month.
 
-#include "TDPParam.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 
-struct TnParametro;
 
 class TVexaDPPatRecalcularCreditoDacon : public TnDMPowerParam
 {
@@ -16,20 +14,14 @@ class TVexaDPPatRecalcularCreditoDacon : public TnDMPowerParam
 public:
     explicit TVexaDPPatRecalcularCreditoDacon(QObject *parent = nullptr);
 
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
-        QString pCodigoEmpresa;
-        QString pCodigoBem;
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pCodigoBem = 0;
         QDate pData;
-        TParams();
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
-    QString PegarVerificaSelecao() const override;
     void ValidarDado() override;
     void Executar() override;
-    void DataModuleCreate() override;
 
     QDate Data() const { return FData; }
     int CodigoEmpresa() const { return FCodigoEmpresa; }

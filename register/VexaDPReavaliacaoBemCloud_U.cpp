@@ -6,30 +6,19 @@
 #include "TnPowerParam.h"
 #include "VexaServicoReavaliacao_U.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPReavaliacaoBemCloud, TVexaServicoReavaliacao::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPReavaliacaoBemCloud);
 
-TVexaDPReavaliacaoBemCloud::TVexaDPReavaliacaoBemCloud(QObject *parent) : TnDMPowerParam(parent)
+TVexaDPReavaliacaoBemCloud::TVexaDPReavaliacaoBemCloud(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Informações para Reavaliação"),
+                      .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
+                                 .Caption = QStringLiteral("Informações para Reavaliação"),
+                                 .Ordem = 3,
+                                 .Menu = false,
+                                 .Direito = false,
+                                 .Pai = QStringLiteral("actTVexaDMPATBEM")}},
+                      .Parametros = TVexaServicoReavaliacao::Parametros()},
+                     parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Informações para Reavaliação");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-const QList<TnParametro> &TVexaDPReavaliacaoBemCloud::Parametros()
-{
-    return TVexaServicoReavaliacao::Parametros();
-}
-
-void TVexaDPReavaliacaoBemCloud::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                  const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
-                            .Caption = QStringLiteral("Informações para Reavaliação"),
-                            .Ordem = 3,
-                            .Menu = false,
-                            .Direito = false,
-                            .Pai = QStringLiteral("actTVexaDMPATBEM")}});
 }
 
 QString TVexaDPReavaliacaoBemCloud::ReavaliarBemCloudAjax(int codigoEmpresa, qint64 codigoBem, const QDate &data,

@@ -4,19 +4,12 @@
 
 #include "TnDMPowerParam.h"
 
-#include <QList>
-
 #include <QDate>
-
-struct TnParametro;
 
 class TVexaDPReavaliacaoBemCloud : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TVexaDPReavaliacaoBemCloud(QObject *parent = nullptr);
-    static const QList<TnParametro> &Parametros();
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     // The revaluation's error text, empty on success.
     QString ReavaliarBemCloudAjax(int codigoEmpresa, qint64 codigoBem, const QDate &data, double valor, int vidaUtil);
 };

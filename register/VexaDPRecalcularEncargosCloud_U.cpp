@@ -13,49 +13,22 @@
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 
-VEXA_REGISTRAR_PROCESSO(TVexaDPRecalcularEncargosCloud, TVexaDPRecalcularEncargosCloud::TParams);
+VEXA_REGISTRAR_PROCESSO(TVexaDPRecalcularEncargosCloud);
 
-const QList<TnParametro> &TVexaDPRecalcularEncargosCloud::Parametros()
+TVexaDPRecalcularEncargosCloud::TVexaDPRecalcularEncargosCloud(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Informe a data inicial para recálculo"),
+                      .Acoes = {{.Caption = QStringLiteral("Informe a data inicial para recálculo"),
+                                 .Ordem = 1,
+                                 .Menu = false,
+                                 .Direito = false}},
+                      .Parametros = {{.Alias = QStringLiteral("pCodigoBem"),
+                                      .Caption = QStringLiteral("Codigo Bem"),
+                                      .Membro = &FParams.pCodigoBem},
+                                     Nparametros::MesAno(&FParams.pData, QStringLiteral("pData"),
+                                                         QStringLiteral("Período Inicial para Recálculo"))},
+                      .TransacaoPropria = true},
+                     parent)
 {
-    static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
-        {.Alias = QStringLiteral("pData"),
-         .Caption = QStringLiteral("Período Inicial para Recálculo"),
-         .Tipo = TnTipoParam::MesAno,
-         .Requerido = true,
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
-    };
-    return parametros;
-}
-
-TVexaDPRecalcularEncargosCloud::TParams::TParams()
-{
-    Membro(QStringLiteral("pCodigoBem"), pCodigoBem);
-    Membro(QStringLiteral("pData"), pData);
-}
-
-TVexaDPRecalcularEncargosCloud::TVexaDPRecalcularEncargosCloud(QObject *parent) : TnDMPowerParam(parent)
-{
-    npqPowerParam->Caption = QStringLiteral("Informe a data inicial para recálculo");
-    Nparametros::Declarar(*npqPowerParam, Parametros());
-}
-
-void TVexaDPRecalcularEncargosCloud::DataModuleCreate()
-{
-    TnDMPowerParam::DataModuleCreate();
-    // The run opens its own transaction.
-    SetNaoCriarTrans(true);
-}
-
-void TVexaDPRecalcularEncargosCloud::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                      const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Caption = QStringLiteral("Informe a data inicial para recálculo"),
-                            .Ordem = 1,
-                            .Menu = false,
-                            .Direito = false}});
 }
 
 void TVexaDPRecalcularEncargosCloud::Executar()
@@ -67,9 +40,8 @@ void TVexaDPRecalcularEncargosCloud::Executar()
 void TVexaDPRecalcularEncargosCloud::RecalcularEncargos(QObject *)
 {
     const int empresa = int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresa")), 0));
-    FParams.MapearParams(npqPowerParam);
     const QDate data = FParams.pData;
-    const qint64 bem = Nutil::StrToIntDef(FParams.pCodigoBem.trimmed(), 0);
+    const qint64 bem = FParams.pCodigoBem;
     if (!data.isValid() || bem == 0)
         return;
     TnTransacao t;
@@ -91,7 +63,7 @@ void TVexaDPRecalcularEncargosCloud::ExecutarConsultaEncargos()
     auto *consulta = qobject_cast<TnDMPowerParam *>(dm.get());
     if (!consulta)
         throw EnErro(QStringLiteral("Classe não registrada: TVexaDPConsultaEncargosBem"));
-    consulta->Param(QStringLiteral("pCodigoBem"))->SetAsString(FParams.pCodigoBem);
+    consulta->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(FParams.pCodigoBem);
     consulta->SetMsgTreeLista(GetMsgTreeLista());
     consulta->Executar();
     consulta->SetMsgTreeLista(nullptr);

@@ -1,12 +1,15 @@
 #include "VexaServicoReavaliacao_U.h"
 
+#include "Abort.h"
 #include "EnErro.h"
 #include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "Nparametros.h"
 #include "TVexaServicos.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnPowerParam.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
@@ -14,11 +17,6 @@
 
 namespace {
 
-QString MensagemDe(const std::exception &e)
-{
-    const auto *erro = dynamic_cast<const EnErro *>(&e);
-    return erro ? erro->Mensagem() : QString::fromLocal8Bit(e.what());
-}
 
 } // namespace
 
@@ -50,36 +48,36 @@ QString TVexaServicoReavaliacao::Reavaliar(int codigoEmpresa, double codigoBem, 
     return FMensagemErro;
 }
 
-const QList<TnParametro> &TVexaServicoReavaliacao::Parametros()
+QList<TnParametro> TVexaServicoReavaliacao::Parametros(TParams *p)
 {
-    static const QList<TnParametro> parametros = {
+    const auto membro = [p](auto TParams::*m) -> TnMembroParam {
+        if (p)
+            return &(p->*m);
+        return {};
+    };
+    return {
         {.Alias = QStringLiteral("pData"),
          .Caption = QStringLiteral("Data Reavaliação"),
          .Tipo = TnTipoParam::MesAno,
          .Requerido = true,
          .Dica = QStringLiteral("Informe a data inicial para a reavaliação"),
-         .Dicionario = QStringLiteral("DICDATAMESANO")},
+         .Dicionario = QStringLiteral("DICDATAMESANO"),
+         .Membro = membro(&TParams::pData)},
         {.Alias = QStringLiteral("pValor"),
          .Caption = QStringLiteral("Valor Reavaliação"),
          .Tipo = TnTipoParam::Numero,
          .Requerido = true,
          .Dica = QStringLiteral("Informe o valor para a reavaliação"),
-         .Dicionario = QStringLiteral("DICVALOR")},
+         .Dicionario = QStringLiteral("DICVALOR"),
+         .Membro = membro(&TParams::pValor)},
         {.Alias = QStringLiteral("pVidaUtil"),
          .Caption = QStringLiteral("Vida Útil"),
          .Tipo = TnTipoParam::Inteiro,
          .Requerido = true,
          .Dica = QStringLiteral("Informe a vida útil para a reavaliação"),
-         .Dicionario = QStringLiteral("DICNUMERICO")},
+         .Dicionario = QStringLiteral("DICNUMERICO"),
+         .Membro = membro(&TParams::pVidaUtil)},
     };
-    return parametros;
-}
-
-TVexaServicoReavaliacao::TParams::TParams()
-{
-    Membro(QStringLiteral("pData"), pData);
-    Membro(QStringLiteral("pValor"), pValor);
-    Membro(QStringLiteral("pVidaUtil"), pVidaUtil);
 }
 
 bool TVexaServicoReavaliacao::ColetarDados()
@@ -93,7 +91,8 @@ bool TVexaServicoReavaliacao::ColetarDados()
     if (Ndialogs::ExibirModal(pedido) != mrOk)
         return false;
     TParams valores;
-    valores.MapearParams(&painel);
+    QList<Nparametros::TnValorPadrao> padroes;
+    Nparametros::Vincular(painel, Parametros(&valores), padroes);
     FDataReav = valores.pData;
     FValorReav = valores.pValor;
     FVidaUtilReav = int(valores.pVidaUtil);
@@ -174,9 +173,10 @@ void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
             EncerrarConfiguracaoAtual();
             CriarNovaConfiguracao();
             a.Commit();
-        } catch (const std::exception &e) {
+        } catch (...) {
+            const QString erro = TextoDoErro();
             a.RollBack();
-            Falhar(QStringLiteral("Problemas ao efetuar reavaliação: ") + MensagemDe(e));
+            Falhar(QStringLiteral("Problemas ao efetuar reavaliação: ") + erro);
             return;
         }
     }
@@ -185,8 +185,9 @@ void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
         NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
         TVexaServicos::RegerarEncargos(qint64(FCodigoBem), Nutil::StartOfTheMonth(FDataReav));
         b.Commit();
-    } catch (const std::exception &e) {
+    } catch (...) {
+        const QString erro = TextoDoErro();
         b.RollBack();
-        Falhar(QStringLiteral("Problemas ao regerar encargos: ") + MensagemDe(e));
+        Falhar(QStringLiteral("Problemas ao regerar encargos: ") + erro);
     }
 }

@@ -4,14 +4,13 @@
 // on it with the new value and useful life; the charges are regenerated from
 // that month.
 
-#include "TDPParam.h"
+#include "TnParametro.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
 class TnPowerParam;
-struct TnParametro;
 
 class TVexaServicoReavaliacao {
 public:
@@ -27,14 +26,14 @@ public:
     QString Reavaliar(int codigoEmpresa, double codigoBem, const QDate &data, double valor, int vidaUtil);
     void RealizarNovaConfiguracao();
 
-    // The revaluation's items, for the dialog and the web page, and their record.
-    static const QList<TnParametro> &Parametros();
-    struct TParams : TDPParam {
+    // The revaluation's items, for the dialog and the web page, bound to the
+    // members of p when given.
+    struct TParams {
         QDate pData;
         double pValor = 0;
         qint64 pVidaUtil = 0;
-        TParams();
     };
+    static QList<TnParametro> Parametros(TParams *p = nullptr);
     // The dialog's values; false when cancelled.
     bool ColetarDados();
     void ValidarOperacao();

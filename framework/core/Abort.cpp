@@ -18,9 +18,20 @@ void RelancarComContexto(const QString &contexto)
         throw;
     } catch (const EAbort &) {
         throw;
+    } catch (const std::exception &) {
+        throw EnErro(contexto + TextoDoErro());
+    }
+}
+
+QString TextoDoErro()
+{
+    try {
+        throw;
+    } catch (const EAbort &) {
+        throw;
     } catch (const EnErro &e) {
-        throw EnErro(contexto + e.Mensagem());
+        return e.Mensagem();
     } catch (const std::exception &e) {
-        throw EnErro(contexto + QString::fromUtf8(e.what()));
+        return QString::fromUtf8(e.what());
     }
 }

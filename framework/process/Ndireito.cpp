@@ -7,6 +7,7 @@
 #include "Nutildb.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
+#include "TnDMPowerParam.h"
 #include "TnTransacao.h"
 
 #include <QSet>
@@ -169,15 +170,17 @@ bool PodeExecutarPorNome(const QString &nomeClasse)
     if (S().Usuario.Administrador)
         return true;
     TnActionList lista;
-    if (const TnDM *modelo = Nutilform::ClasseModelo(nomeClasse))
+    const TnDM *modelo = Nutilform::ClasseModelo(nomeClasse);
+    if (modelo)
         modelo->GerarPrincAction(lista, TnNotifyAction(), {Nmodos::PegarModuloAtual()});
     const TnAction *a = lista.FindClasse(nomeClasse);
-    if (!a)
-        return false;
-    const bool noMenu = a->CriarMenu && !a->Category.trimmed().isEmpty();
-    if (!noMenu && !a->ControlaDireito())
-        return false;
-    return PodeExecutar(*a);
+    const bool noMenu = a && a->CriarMenu && !a->Category.trimmed().isEmpty();
+    if (noMenu || (a && a->ControlaDireito()))
+        return PodeExecutar(*a);
+    // Without a menu entry here: the right its declaration names.
+    const auto *processo = dynamic_cast<const TnDMPowerParam *>(modelo);
+    const QString direito = processo ? processo->Declaracao().Direito.trimmed() : QString();
+    return !direito.isEmpty() && TemDireito(direito);
 }
 
 TnAdministradorLocal::TnAdministradorLocal() : FAnterior(S().Usuario), FDireitosAnteriores(S().Direitos.values())

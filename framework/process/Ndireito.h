@@ -48,8 +48,9 @@ bool PodeAbrirClasse(const QString &nomeClasse);
 void VerificarAbrirClasse(const QString &nomeClasse);
 // Whether the user may run the class by its name (the job executor): through its
 // action in the current module's menu, as the menu allows it; an action outside
-// the menu that controls rights needs its right; a class with neither is for
-// administrators only. Code that opens a class for its own work checks the
+// the menu that controls rights needs its right; a process with neither needs
+// the right its declaration names (TnDeclaracaoProcesso::Direito), and without
+// one is for administrators only. Code that opens a class for its own work checks the
 // caller's right instead (PodeAbrirClasse).
 bool PodeExecutarPorNome(const QString &nomeClasse);
 

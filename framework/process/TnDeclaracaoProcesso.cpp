@@ -76,8 +76,10 @@ QStringList Partes(const QString &texto)
 void Converter(const TnParametro &p, const TnPowerParamItem &item)
 {
     const QString texto = item.AsString().trimmed();
-    // A combo or check list takes only its declared codes.
-    VerificarCodigosDeclarados(item, item.AsString());
+    // A combo or check list takes only its declared codes, and the default the
+    // process declares for it.
+    if (texto != p.Padrao.trimmed())
+        VerificarCodigosDeclarados(item, item.AsString());
     std::visit(
         [&](auto alvo) {
             using T = std::remove_pointer_t<decltype(alvo)>;

@@ -1,5 +1,6 @@
 #include "TVexaRegeradorEncargos.h"
 
+#include "Abort.h"
 #include "ErroServico.h"
 #include "NbloqueioBem.h"
 #include "NutilSQL.h"
@@ -41,12 +42,6 @@ const QStringList ColunasEncargo = {
     QStringLiteral("CODIGOLOCALFISICO"), QStringLiteral("DATAINICIAL"), QStringLiteral("DATAFINAL"),
     QStringLiteral("VALOR"), QStringLiteral("TIPOENCARGO"), QStringLiteral("TIPODEPRECIACAO"),
     QStringLiteral("TIPOCONFIGURACAO")};
-
-QString TextoErro(const std::exception &e)
-{
-    const auto *en = dynamic_cast<const EnErro *>(&e);
-    return en ? en->Mensagem() : QString::fromLocal8Bit(e.what());
-}
 
 } // namespace
 
@@ -325,8 +320,8 @@ void TVexaRegeradorEncargos::TDados::PassoDoLote(const qint64 *codigos, int n, F
         return;
     } catch (const ErroEncargoBem &) {
         throw;
-    } catch (const std::exception &e) {
-        erroLote = TextoErro(e);
+    } catch (...) {
+        erroLote = TextoDoErro();
     }
     if (n == 1)
         throw ErroEncargoBem(codigos[0], erroLote);
@@ -334,8 +329,8 @@ void TVexaRegeradorEncargos::TDados::PassoDoLote(const qint64 *codigos, int n, F
         try {
             TnTransacao t(&Conexao);
             passo(codigos + i, 1);
-        } catch (const std::exception &e) {
-            throw ErroEncargoBem(codigos[i], TextoErro(e));
+        } catch (...) {
+            throw ErroEncargoBem(codigos[i], TextoDoErro());
         }
     }
     throw ErroServico(erroLote);
@@ -463,9 +458,9 @@ void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, c
         PassoDoLote(codigos, n, [&](const qint64 *c, int k) { ExcluirLote(c, k, d0); });
     } catch (const ErroEncargoBem &) {
         throw;
-    } catch (const std::exception &e) {
+    } catch (...) {
         // A step of the whole lot: its first and last asset name it.
-        throw ErroEncargoBem(codigos[0], codigos[n - 1], TextoErro(e));
+        throw ErroEncargoBem(codigos[0], codigos[n - 1], TextoDoErro());
     }
     std::vector<qint64> calculados;
     for (int i = 0; i < n; ++i) {
@@ -481,8 +476,8 @@ void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, c
             calculados.push_back(b.Codigo);
         } catch (const ErroEncargoBem &) {
             throw;
-        } catch (const std::exception &e) {
-            throw ErroEncargoBem(b.Codigo, TextoErro(e));
+        } catch (...) {
+            throw ErroEncargoBem(b.Codigo, TextoDoErro());
         }
     }
     if (!GRegeradorCreditos || calculados.empty())
@@ -500,8 +495,8 @@ void TVexaRegeradorEncargos::TDados::RegerarLote(const qint64 *codigos, int n, c
             GRegeradorCreditos(codigo, d0);
         } catch (const ErroEncargoBem &) {
             throw;
-        } catch (const std::exception &e) {
-            throw ErroEncargoBem(codigo, TextoErro(e));
+        } catch (...) {
+            throw ErroEncargoBem(codigo, TextoDoErro());
         }
     }
 }

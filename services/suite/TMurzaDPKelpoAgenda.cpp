@@ -4,7 +4,7 @@
 #include "Ndialogs.h"
 #include "Nutilform.h"
 
-TMurzaDPKelpoAgenda::TMurzaDPKelpoAgenda(QObject *parent) : TnDMPowerParam(parent) {}
+TMurzaDPKelpoAgenda::TMurzaDPKelpoAgenda(QObject *parent) : TnDMPowerParam(TnDeclaracaoProcesso{}, parent) {}
 
 QString TMurzaDPKelpoAgenda::MensagemIndisponivel()
 {
@@ -23,4 +23,4 @@ void TMurzaDPKelpoAgenda::Executar()
     Ndialogs::nShowMessageConclusion(MensagemIndisponivel());
 }
 
-VEXA_REGISTRAR_CLASSE(TMurzaDPKelpoAgenda);
+VEXA_REGISTRAR_PROCESSO(TMurzaDPKelpoAgenda);

@@ -2,9 +2,11 @@
 // table module opens on an empty database and on the demo database, and every
 // NOT NULL column of the catalogue is a required field unless its declaration
 // says otherwise (a nullable column may still be required by a rule, such as
-// the company's settings asking for plates or warranty dates); every choice
-// parameter of a process offers its choices.
+// the company's settings asking for plates or warranty dates); every process
+// is declared as data and registered with VEXA_REGISTRAR_PROCESSO(Classe);
+// every choice parameter of a process offers its choices.
 
+#include "EnErro.h"
 #include "Ncatalogo.h"
 #include "Ndireito.h"
 #include "Nutildb.h"
@@ -12,6 +14,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
 #include "TnDMTabela.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
@@ -19,6 +22,9 @@
 #include "VexaPacotes.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
+
+#include <QDirIterator>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +115,46 @@ TEST_F(ModulosVazio, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
 }
 
+// A process registered otherwise keeps its parameters, menu actions and flags in
+// code that no sweep reads. The list names the processes being moved onto the
+// declaration by their owners; an entry is removed once its class is declared.
+TEST_F(ModulosVazio, CadaProcessoEDeclarado)
+{
+    const QStringList emMigracao = {
+        QStringLiteral("TVexaDPIntegracaoAnualVandra"),
+        QStringLiteral("TVexaDPRelacGeralBemCentroCusto"),
+        QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
+        QStringLiteral("TVexaDPRelacGeralBemLocalFisico"),
+        QStringLiteral("TVexaDPApuracaoEncargos"),
+        QStringLiteral("TVexaDPApurarEncargos"),
+        QStringLiteral("TVexaDPApurarEncObjPat"),
+        QStringLiteral("TVexaDPApurarEncObjCCusto"),
+        QStringLiteral("TVexaDPApurarEncObjLFisico"),
+        QStringLiteral("TVexaDPEncerrarPeriodoExercSocial"),
+        QStringLiteral("TVexaDPAlterarClassifPlanoLocalFisico"),
+        QStringLiteral("TVexaDPRelacBensTransfCentroCusto"),
+        QStringLiteral("TVexaDPRelacBensTransfContaContabil"),
+        QStringLiteral("TVexaDPRelacBensTransfLocalFisico"),
+    };
+    QStringList problemas;
+    for (const QString &classe : Nutilform::ClassesRegistradas()) {
+        if (!dynamic_cast<const TnDMPowerParam *>(Nutilform::ClasseModelo(classe)))
+            continue;
+        // An abstract base is never created, hence never registered as a process.
+        try {
+            Nutilform::CriarDMNovo(classe);
+        } catch (const EnErro &) {
+            continue;
+        }
+        const bool declarado = Nparametros::Declarado(classe);
+        if (declarado && emMigracao.contains(classe, Qt::CaseInsensitive))
+            problemas << classe + QStringLiteral(": declarado, retire-o da lista");
+        else if (!declarado && !emMigracao.contains(classe, Qt::CaseInsensitive))
+            problemas << classe + QStringLiteral(": registrado sem VEXA_REGISTRAR_PROCESSO(Classe)");
+    }
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 // A declaration read before its list was built (the order of a unit's
 // statics) leaves a combo without choices.
 TEST_F(ModulosVazio, CadaParametroDeEscolhaDeUmProcessoTemSuasEscolhas)
@@ -140,4 +186,43 @@ TEST_F(ModulosVazio, CadaParametroDeEscolhaDeUmProcessoTemSuasEscolhas)
 TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
 {
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Modules and services handle errors through RelancarComContexto or TextoDoErro
+// (Abort.h), which let the silent abort through: a catch of std::exception turns
+// it into an error. The list names the files their owners are mending.
+TEST(Fontes, ModulosEServicosNaoCapturamStdException)
+{
+    const QStringList emCorrecao = {
+        QStringLiteral("movements/VexaDPIntegracaoAnualVandra_U.cpp"),
+        QStringLiteral("legacy/depreciation/VexaDPApuracaoEncargos_U.cpp"),
+        QStringLiteral("legacy/depreciation/VexaDPApurarEncargos_U.cpp"),
+        QStringLiteral("legacy/depreciation/VexaDPEncerrarPeriodoExercSocial_U.cpp"),
+    };
+    // The tests run in their folder's sources.
+    const QString raiz = QStringLiteral("../../");
+    QStringList problemas;
+    int arquivos = 0;
+    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
+                              "settings", "shell"}) {
+        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            const QString relativo = caminho.mid(raiz.size());
+            if (relativo.contains(QLatin1String("/tests/")) || emCorrecao.contains(relativo))
+                continue;
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+            ++arquivos;
+            int linha = 0;
+            for (const QByteArray &texto : f.readAll().split('\n')) {
+                ++linha;
+                if (texto.contains("catch (const std::exception"))
+                    problemas << relativo + QLatin1Char(':') + QString::number(linha);
+            }
+        }
+    }
+    EXPECT_GT(arquivos, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }

@@ -46,13 +46,18 @@ VEXA_REGISTRAR_CLASSE(TVexaDPDireitoTeste);
 
 // Classes run by name, each with the action it gives in module 77 (none in
 // the others, as a class of another edition): in the menu or not, under rights
-// control or not.
+// control or not; the last two name in their declaration the right a run by
+// name needs, one with an action outside the menu, one with no action at all.
 template <int Tipo> class TVexaDPPorNome : public TnDMPowerParam {
 public:
+    TVexaDPPorNome()
+        : TnDMPowerParam(TnDeclaracaoProcesso{.Direito = Tipo >= 5 ? QStringLiteral("DireitoPorNome") : QString()})
+    {
+    }
     void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
                           const TnConjuntoModulos &modulos) const override
     {
-        if (!modulos.contains(77))
+        if (!modulos.contains(77) || Tipo == 6)
             return;
         TnAction *a = lista.NovaAction(this, onExecute);
         a->Caption = QStringLiteral("Por nome");
@@ -68,6 +73,10 @@ VEXA_REGISTRAR_CLASSE(TVexaDPMenuComDireito);
 VEXA_REGISTRAR_CLASSE(TVexaDPMenuLivre);
 VEXA_REGISTRAR_CLASSE(TVexaDPForaDoMenuComDireito);
 VEXA_REGISTRAR_CLASSE(TVexaDPForaDoMenuLivre);
+using TVexaDPForaDoMenuDireitoDeclarado = TVexaDPPorNome<5>;
+using TVexaDPSemAcaoDireitoDeclarado = TVexaDPPorNome<6>;
+VEXA_REGISTRAR_PROCESSO(TVexaDPForaDoMenuDireitoDeclarado);
+VEXA_REGISTRAR_PROCESSO(TVexaDPSemAcaoDireitoDeclarado);
 
 class Direito : public VexaTest::TesteCatalogo {
 protected:
@@ -172,7 +181,8 @@ TEST_F(Direito, LoginRenovaHashDeFatorAntigo)
 TEST_F(Direito, ExecutarPorNomeSoComDireitoDeclarado)
 {
     Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIODIREITO (CODIGOUSUARIO, NOMEACAO) VALUES "
-                                              "(50, 'actTVexaDPMenuComDireito'), (50, 'actTVexaDPForaDoMenuComDireito')"));
+                                              "(50, 'actTVexaDPMenuComDireito'), (50, 'actTVexaDPForaDoMenuComDireito'), "
+                                              "(50, 'DireitoPorNome')"));
     struct Caso {
         const char *Classe;
         int Modulo;
@@ -185,6 +195,8 @@ TEST_F(Direito, ExecutarPorNomeSoComDireitoDeclarado)
         {"TVexaDPForaDoMenuLivre", 77, false, false},
         {"TVexaDPMenuLivre", 4, false, false},
         {"TVexaDPMenuComDireito", 4, false, false},
+        {"TVexaDPForaDoMenuDireitoDeclarado", 77, false, true},
+        {"TVexaDPSemAcaoDireitoDeclarado", 4, false, true},
     };
     const int modulo = Nmodos::PegarModuloAtual();
     for (const Caso &c : casos) {
