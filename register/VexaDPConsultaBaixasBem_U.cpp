@@ -14,7 +14,11 @@ VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaBaixasBem, TVexaDPConsultaBaixasBem::TPar
 const QList<TnParametro> &TVexaDPConsultaBaixasBem::Parametros()
 {
     static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
+        {.Alias = QStringLiteral("pCodigoBem"),
+         .Caption = QStringLiteral("Codigo Bem"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOBEM"),
+         .CampoLookup = QStringLiteral("CODIGOBEM")},
     };
     return parametros;
 }
@@ -28,7 +32,9 @@ TVexaDPConsultaBaixasBem::TVexaDPConsultaBaixasBem(QObject *parent) : TnDMPowerP
 {
     npqPowerParam->Caption = QStringLiteral("Consulta de Baixas por Bem");
     Nparametros::Declarar(*npqPowerParam, Parametros());
-    Param(QStringLiteral("pCodigoBem"))->SetVisible(false);
+    // The asset comes from the form that opens the query, or is chosen in the
+    // panel when the query opens from the menu.
+    npqPowerParam->Find(QStringLiteral("pCodigoBem"))->ParametroUsuario = true;
 
     auto *d = new TnClientDataSet(this);
     d->setObjectName(QStringLiteral("cdsBaixasContaContabil"));

@@ -24,7 +24,11 @@ TMapTransf::TMapTransf(const TResultadoSQL &r)
 const QList<TnParametro> &TVexaDPConsultaTransferenciasBem::Parametros()
 {
     static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoBem"), .Caption = QStringLiteral("Codigo Bem")},
+        {.Alias = QStringLiteral("pCodigoBem"),
+         .Caption = QStringLiteral("Codigo Bem"),
+         .Tipo = TnTipoParam::Lookup,
+         .Dicionario = QStringLiteral("CODIGOBEM"),
+         .CampoLookup = QStringLiteral("CODIGOBEM")},
     };
     return parametros;
 }
@@ -38,7 +42,9 @@ TVexaDPConsultaTransferenciasBem::TVexaDPConsultaTransferenciasBem(QObject *pare
 {
     npqPowerParam->Caption = QStringLiteral("Consulta de Transferências por Bem");
     Nparametros::Declarar(*npqPowerParam, Parametros());
-    Param(QStringLiteral("pCodigoBem"))->SetVisible(false);
+    // The asset comes from the form that opens the query, or is chosen in the
+    // panel when the query opens from the menu.
+    npqPowerParam->Find(QStringLiteral("pCodigoBem"))->ParametroUsuario = true;
 
     auto *d = new TnClientDataSet(this);
     d->setObjectName(QStringLiteral("cdsContaContabil"));
