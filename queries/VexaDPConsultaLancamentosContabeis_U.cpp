@@ -14,6 +14,7 @@
 #include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDMClientDataSet.h"
 #include "TnField.h"
 #include "TnParametro.h"
 #include "TnPowerParam.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <cmath>
+#include <tuple>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaLancamentosContabeis);
 
@@ -111,8 +113,9 @@ TnField *CampoCds(TnClientDataSet *ds, const char *nome, TnFieldType tipo, const
     return f;
 }
 
-// The work list and the grid of entries share their fields.
-void CamposLancamento(TnClientDataSet *ds, bool lista)
+// The work list and the grid of entries share their fields; each account
+// shows its name beside it, looked up in the company's chart.
+void CamposLancamento(TnClientDataSet *ds, bool lista, TnClientDataSet *contas)
 {
     CampoCds(ds, "CodigoEmpresa", ftFloat, nullptr, 0, false);
     CampoCds(ds, "DescrisaoSituacao", ftString, "Lançamento Contábil", 30, lista);
@@ -123,6 +126,13 @@ void CamposLancamento(TnClientDataSet *ds, bool lista)
     CampoCds(ds, "DataLancamento", ftDate, "Data Lançamento", 0, !lista);
     CampoCds(ds, "ContaCtbDebito", ftFloat, "Debite", 0, !lista);
     CampoCds(ds, "ContaCtbCredito", ftFloat, "Credite", 0, !lista);
+    for (const auto &[nome, conta, rotulo] : {std::tuple{"DescrContaDebito", "ContaCtbDebito", "Descrição Conta Débito"},
+                                              std::tuple{"DescrContaCredito", "ContaCtbCredito", "Descrição Conta Crédito"}}) {
+        TnField *f = Nutildb::AddFieldLookup(ds, QLatin1String(nome), QStringLiteral("CodigoEmpresa;") + QLatin1String(conta),
+                                             contas, QStringLiteral("DescrConta"), QStringLiteral("CodigoEmpresa;ContaCtb"));
+        f->SetDisplayLabel(QString::fromUtf8(rotulo));
+        f->Visible = !lista;
+    }
     CampoCds(ds, "Valor", ftFloat, "Valor", 0, !lista)->DisplayFormat = QStringLiteral("###,###,##0.00");
     CampoCds(ds, "CodigoHistCtb", ftInteger, nullptr, 0, false);
     CampoCds(ds, "Historico", ftString, "Complemento Histórico", 50, !lista);
@@ -162,10 +172,17 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
         ds->setObjectName(QLatin1String(nome));
         return ds;
     };
+    cdsContas = novo("cdsContas");
+    CampoCds(cdsContas, "CodigoEmpresa", ftFloat);
+    CampoCds(cdsContas, "ContaCtb", ftFloat);
+    CampoCds(cdsContas, "DescrConta", ftString, nullptr, 100);
+    cdsContas->SetLogChanges(false);
+    cdsContas->CreateDataSet();
+    cdsContas->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;ContaCtb"));
     cdsDados = novo("cdsDados");
-    CamposLancamento(cdsDados, true);
+    CamposLancamento(cdsDados, true, cdsContas);
     cdsLancamento = novo("cdsLancamento");
-    CamposLancamento(cdsLancamento, false);
+    CamposLancamento(cdsLancamento, false, cdsContas);
     cdsDadoBem = novo("cdsDadoBem");
     CampoCds(cdsDadoBem, "CodigoEmpresa", ftInteger, nullptr, 0, false);
     CampoCds(cdsDadoBem, "ChaveLctoCtb", ftFloat, "Chave do Lançamento");
@@ -195,8 +212,8 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
         QStringList Colunas;
     } abas[] = {
         {"Lançamentos", cdsDados,
-         {"DescrisaoSituacao", "TipoLancamento", "CodigoEstab", "DataLancamento", "ContaCtbDebito", "ContaCtbCredito",
-          "Valor", "Historico"}},
+         {"DescrisaoSituacao", "TipoLancamento", "CodigoEstab", "DataLancamento", "ContaCtbDebito", "DescrContaDebito",
+          "ContaCtbCredito", "DescrContaCredito", "Valor", "Historico"}},
         {"Bens", cdsDadoBem, {"ChaveLctoCtb", "CodigoBem", "Natureza", "TabelaCtb", "Seq", "Regra", "Valor"}},
         {"Centros de Custo", cdsDadoGer, {"Natureza", "CodigoCentroCusto", "Valor"}},
     };
@@ -582,11 +599,27 @@ void TVexaDPConsultaLancamentosContabeis::ProcessarEstabelecimento(int codigoEmp
     }
 }
 
+void TVexaDPConsultaLancamentosContabeis::CarregarContas()
+{
+    cdsContas->EmptyDataSet();
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOEMPRESA, CONTACTB, DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :pCodigoEmpresa"),
+        QVariantMap{{QStringLiteral("pCodigoEmpresa"), FParams.pCodigoEmpresa}});
+    for (const QVariantList &l : r.Linhas) {
+        cdsContas->Append();
+        cdsContas->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsFloat(l[0].toDouble());
+        cdsContas->FieldByName(QStringLiteral("ContaCtb"))->SetAsFloat(l[1].toDouble());
+        cdsContas->FieldByName(QStringLiteral("DescrConta"))->SetAsString(l[2].toString());
+        cdsContas->Post();
+    }
+}
+
 void TVexaDPConsultaLancamentosContabeis::Executar()
 {
     TnDMPowerParamTab::Executar();
     for (TnClientDataSet *ds : {cdsDados, cdsLancamento, cdsDadoBem, cdsDadoGer})
         ds->EmptyDataSet();
+    CarregarContas();
     FDicRegras.clear();
     FChavesGeradas.clear();
     FGeracoesServico = 0;
@@ -640,7 +673,8 @@ void TVexaDPConsultaLancamentosContabeis::Executar()
         cdsLancamento->Append();
         for (int i = 0; i < cdsLancamento->FieldCount(); ++i) {
             TnField *f = cdsLancamento->Fields(i);
-            f->SetValue(cdsDados->FieldByName(f->FieldName())->Value());
+            if (f->FieldKind() == fkData)
+                f->SetValue(cdsDados->FieldByName(f->FieldName())->Value());
         }
         cdsLancamento->Post();
     }

@@ -84,11 +84,15 @@ public:
     bool PodeIncluirLancamento(const TVexaLancamento &l);
 
     void AtualizaTotais();
+    // Reads the chart of the company asked for into cdsContas.
+    void CarregarContas();
 
     TnClientDataSet *cdsDados;
     TnClientDataSet *cdsLancamento;
     TnClientDataSet *cdsDadoBem;
     TnClientDataSet *cdsDadoGer;
+    // The company's accounts, whose names the entries show.
+    TnClientDataSet *cdsContas;
     TnWidgetContainer nWidgetContainerLayout1;
 
     // How often the posting service generated a month in the last execution.

@@ -46,7 +46,7 @@ void TVexaDCLocalFisico::ConfigurarCampo(TnField *campo)
 {
     TnDCPlano::ConfigurarCampo(campo);
     if (campo->FieldName().compare(QLatin1String("DESCRLOCALFISICO"), Qt::CaseInsensitive) == 0)
-        campo->OnGetText = [this](TnField *f, QString &texto, bool displayText) {
+        campo->OnGetText = [](TnField *f, QString &texto, bool displayText) {
             nClientDataSetDESCRLOCALFISICOGetText(f, texto, displayText);
         };
 }
@@ -55,7 +55,7 @@ void TVexaDCLocalFisico::nClientDataSetDESCRLOCALFISICOGetText(TnField *campo, Q
 {
     texto = campo->AsString();
     // An analytic row shows its marker as blanks; the stored text keeps it for the order.
-    TnField *tipo = nClientDataSet()->FindField(QStringLiteral("TIPOLOCALFISICO"));
+    TnField *tipo = campo->DataSet()->FindField(QStringLiteral("TIPOLOCALFISICO"));
     if (tipo && tipo->AsInteger() == 2) {
         const qsizetype i = texto.indexOf(QLatin1String("  .  "));
         if (i >= 0)

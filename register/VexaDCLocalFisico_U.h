@@ -11,5 +11,5 @@ public:
     explicit TVexaDCLocalFisico(QObject *parent = nullptr);
 
     void ConfigurarCampo(TnField *campo) override;
-    void nClientDataSetDESCRLOCALFISICOGetText(TnField *campo, QString &texto, bool displayText);
+    static void nClientDataSetDESCRLOCALFISICOGetText(TnField *campo, QString &texto, bool displayText);
 };

@@ -10,7 +10,12 @@ QList<TnCampoTabela> Campos()
              .Visivel = false},
             {.Campo = QStringLiteral("CODIGOORIGEM"), .Rotulo = QStringLiteral("Código Conta Contabil Origem"), .Visivel = false},
             {.Campo = QStringLiteral("CODIGOBEM"), .Visivel = false},
-            {.Campo = QStringLiteral("CONTACTB"), .Dicionario = QStringLiteral("CONTACTBIMOB")},
+            // The lookups offer the analytic rows only, which the save accepts.
+            {.Campo = QStringLiteral("CONTACTB"),
+             .Dicionario = QStringLiteral("CONTACTBIMOB"),
+             .RestricaoLookup = QStringLiteral("TIPOCONTA = 2")},
+            {.Campo = QStringLiteral("CODIGOCENTROCUSTO"), .RestricaoLookup = QStringLiteral("TIPOCENTROCUSTO = 2")},
+            {.Campo = QStringLiteral("CODIGOLOCALFISICO"), .RestricaoLookup = QStringLiteral("TIPOLOCALFISICO = 2")},
             {.Campo = QStringLiteral("DATAINICIAL"),
              .Rotulo = QStringLiteral("Data Inicial"),
              .Dica = QStringLiteral("Informe a data inicial em que o bem passará para a conta contábil")},

@@ -29,11 +29,16 @@ TVexaDPConsultaTransferenciasBem::TVexaDPConsultaTransferenciasBem(QObject *pare
                                  .Direito = false}},
                       .Parametros = {{.Alias = QStringLiteral("pCodigoBem"),
                                       .Caption = QStringLiteral("Codigo Bem"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CODIGOBEM"),
+                                      .CampoLookup = QStringLiteral("CODIGOBEM"),
                                       .Membro = &FParams.pCodigoBem}},
                       .Form = QStringLiteral("TVexaFMConsultaTransferenciasBem")},
                      parent)
 {
-    Param(QStringLiteral("pCodigoBem"))->SetVisible(false);
+    // The asset comes from the form that opens the query, or is chosen in the
+    // panel when the query opens from the menu.
+    npqPowerParam->Find(QStringLiteral("pCodigoBem"))->ParametroUsuario = true;
 
     auto *d = new TnClientDataSet(this);
     d->setObjectName(QStringLiteral("cdsContaContabil"));

@@ -45,7 +45,10 @@ QList<TnCampoTabela> CamposBem()
             rotulo("DATAINCORPORACAO", "Data da Incorporação", "DICDATA"),
             quantidade,
             valor,
-            {.Campo = QStringLiteral("CODIGOGRUPO"), .Dicionario = QStringLiteral("CODIGOGRUPO")},
+            // The lookup offers the analytic groups only, which the save accepts.
+            {.Campo = QStringLiteral("CODIGOGRUPO"),
+             .Dicionario = QStringLiteral("CODIGOGRUPO"),
+             .RestricaoLookup = QStringLiteral("TIPO = 2")},
             rotulo("CHAVELCTOFISENT", "Número Lançamento", "CHAVELCTOFISENT"),
             rotulo("NUMEROCHAPEIRA", "Número da Chapeira"),
             rotulo("DATAGARANTIA", "Data Garantia", "DICDATA"),

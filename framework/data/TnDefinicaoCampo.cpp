@@ -36,6 +36,7 @@ void TnDefinicaoCampo::AplicarDicionario(const TnEntradaDicionario &e)
     texto(ClasseLookup, e.ClasseLookup, "ClasseLookup");
     texto(CamposChaveLookup, e.CamposChaveLookup, "ClasseLookup");
     texto(CampoResultadoLookup, e.CampoResultadoLookup, "ClasseLookup");
+    texto(FiltroLookup, e.FiltroLookup, "ClasseLookup");
     if (e.Maiusculo && !EhLocal(QStringLiteral("Maiusculo")))
         Maiusculo = true;
     if (Minimo.isNull() && !EhLocal(QStringLiteral("Minimo")))

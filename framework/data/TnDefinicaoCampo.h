@@ -62,6 +62,10 @@ public:
     QString ClasseLookup;
     QString CamposChaveLookup;
     QString CampoResultadoLookup;
+    // Conditions on the lookup's rows offered for the field: the dictionary's,
+    // and the module's own (the rows its checks accept, "TIPOCONTA = 2").
+    QString FiltroLookup;
+    QString RestricaoLookup;
 
     bool NaoImportar = false;
     // How the form draws the module's text shown with the field.

@@ -497,6 +497,9 @@ void CopiarPropriedades(const TnField *de, TnField *para)
     para->KeyFields = de->KeyFields;
     para->LookupKeyFields = de->LookupKeyFields;
     para->LookupResultField = de->LookupResultField;
+    // A clone shows its rows as the source does (a value list's texts); the
+    // handler reads the row of the field it is given.
+    para->OnGetText = de->OnGetText;
 }
 
 } // namespace

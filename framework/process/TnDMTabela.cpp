@@ -95,6 +95,7 @@ void TnDMTabela::DataModuleCreate()
         texto(d.PadraoGerador, campo.PadraoGerador);
         texto(d.MensagemFaixa, campo.MensagemFaixa);
         texto(d.CamposChaveLookup, campo.CamposChaveLookup);
+        texto(d.RestricaoLookup, campo.RestricaoLookup);
         if (campo.Requerido)
             d.Requerido = *campo.Requerido;
         if (campo.Visivel)

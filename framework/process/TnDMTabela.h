@@ -61,6 +61,9 @@ struct TnCampoTabela {
     QString MensagemFaixa;
     // The lookup's key fields, when not the field alone ("CODIGOEMPRESA;CONTACTB").
     QString CamposChaveLookup;
+    // The lookup offers only the rows that hold this condition: those the
+    // module's checks accept ("TIPOCONTA = 2").
+    QString RestricaoLookup;
     // Left alone by imports.
     bool NaoImportar = false;
     // A text edited in a memo (several lines).

@@ -70,6 +70,8 @@ int EscolherNoForm(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     QDialog dlg(pai);
     std::unique_ptr<TnFormModelo> modelo = CriarFormModulo(dm);
     TnFrmVisual *form = CriarFormClasse(dm->GetFormClass(), modelo.get(), &dlg);
+    if (form)
+        form->SomenteEscolha();
     auto *plano = qobject_cast<TnFrmConGridPlanos *>(form);
     if (plano)
         QObject::connect(plano, &TnFrmConGridPlanos::Escolhido, &dlg, &QDialog::accept);
@@ -108,8 +110,13 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
             colunas.append({ds->Fields(i)->FieldName(), ds->Fields(i)->DisplayLabel(), 0});
     const QString titulo = lookup->Caption.isEmpty() ? dm->nClientDataSet()->FieldByName(campo)->DisplayLabel()
                                                       : lookup->Caption;
+    // Only the rows the field accepts are offered.
+    QStringList condicoes;
+    for (const QString &c : {d->FiltroLookup, d->RestricaoLookup, filtro})
+        if (!c.trimmed().isEmpty())
+            condicoes << QStringLiteral("(%1)").arg(c.trimmed());
     QVariant escolhido;
-    if (!EscolherLinhaFiltrada(ds, filtro, titulo, colunas,
+    if (!EscolherLinhaFiltrada(ds, condicoes.join(QStringLiteral(" and ")), titulo, colunas,
                                [&] { escolhido = ds->FieldByName(chave.section(QLatin1Char(';'), 0, 0))->Value(); }))
         return false;
     TnClientDataSet *cds = dm->nClientDataSet();
@@ -130,6 +137,31 @@ bool Pesquisar(TnDMClientDataSet *dm, const QString &campo, const QString &filtr
     }
     cds->FieldByName(campo)->SetValue(escolhido);
     return true;
+}
+
+// The columns a maintenance module's lookup partner shows, in its order; empty
+// when the module is a lookup itself or its partner is not a registered
+// lookup. The partner opens empty: only its fields are read.
+QStringList ColunasDoLookup(TnDMClientDataSet *dm)
+{
+    if (dm->PegarTipoObjeto() == 2 || dm->CadCons.isEmpty())
+        return {};
+    for (const QString &classe : QStringList{QStringLiteral("T") + dm->CadCons, dm->CadCons}) {
+        if (!Nutilform::ClasseRegistrada(classe))
+            continue;
+        TnDMPtr novo = Nutilform::CriarDMNovo(classe);
+        auto *parceiro = qobject_cast<TnDMClientDataSet *>(novo.get());
+        if (!parceiro || parceiro->PegarTipoObjeto() != 2)
+            return {};
+        parceiro->FPerfCadNaoTrazNadaManual = 2;
+        parceiro->Abrir();
+        QStringList colunas;
+        for (int i = 0; i < parceiro->nClientDataSet()->FieldCount(); ++i)
+            if (const TnField *f = parceiro->nClientDataSet()->Fields(i); f->Visible && f->FieldKind() == fkData)
+                colunas << f->FieldName();
+        return colunas;
+    }
+    return {};
 }
 
 // The description of the lookup row a field's code names ("2" gives the
@@ -359,6 +391,14 @@ std::unique_ptr<TnFormModelo> CriarFormModulo(TnDMClientDataSet *dm)
         return d ? d->EstiloComplemento : TnEstiloComplemento();
     };
     lig.PodeFechar = [dm] { return dm->onCloseQueryEvent(); };
+    lig.ColunasPesquisa = [dm] {
+        try {
+            return ColunasDoLookup(dm);
+        } catch (const std::exception &) {
+            // A lookup that does not open leaves the form's own order.
+            return QStringList();
+        }
+    };
     // A record form is a register form; a grid consult is not.
     std::unique_ptr<TnFormModelo> modelo;
     if (dm->TipoForm == ntfCadPage)

@@ -9,16 +9,25 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-namespace {
-
-QString SemAcento(const QString &s)
+QString TnFiltroGrade::SemAcento(const QString &s)
 {
     QString r = s.normalized(QString::NormalizationForm_D);
     r.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
     return r;
 }
 
-} // namespace
+bool TnFiltroGrade::EncaminharNavegacao(QEvent *ev, QAbstractItemView *grade)
+{
+    if (ev->type() != QEvent::KeyPress)
+        return false;
+    const auto *k = static_cast<QKeyEvent *>(ev);
+    const int tecla = k->key();
+    if (tecla != Qt::Key_Down && tecla != Qt::Key_Up && tecla != Qt::Key_PageDown && tecla != Qt::Key_PageUp)
+        return false;
+    QKeyEvent copia(QEvent::KeyPress, tecla, k->modifiers());
+    QCoreApplication::sendEvent(grade, &copia);
+    return true;
+}
 
 void TnFiltroGrade::SetTexto(const QString &texto)
 {
@@ -74,14 +83,7 @@ void TnFiltroGrade::LigarPesquisa(QLineEdit *pesquisa, QAbstractItemView *grade)
 
 bool TnFiltroGrade::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == FPesquisa && FGrade && ev->type() == QEvent::KeyPress) {
-        const auto *k = static_cast<QKeyEvent *>(ev);
-        const int tecla = k->key();
-        if (tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp) {
-            QKeyEvent copia(QEvent::KeyPress, tecla, k->modifiers());
-            QCoreApplication::sendEvent(FGrade, &copia);
-            return true;
-        }
-    }
+    if (obj == FPesquisa && FGrade && EncaminharNavegacao(ev, FGrade))
+        return true;
     return QSortFilterProxyModel::eventFilter(obj, ev);
 }

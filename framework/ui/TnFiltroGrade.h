@@ -21,6 +21,12 @@ public:
     // stays in the box. The box must outlive nothing: it is the view's sibling.
     void LigarPesquisa(QLineEdit *pesquisa, QAbstractItemView *grade);
 
+    // The text as the search compares it: without accents.
+    static QString SemAcento(const QString &s);
+    // A search box's Up, Down, Page Up and Page Down sent on to the view; true
+    // when the event was one of them.
+    static bool EncaminharNavegacao(QEvent *ev, QAbstractItemView *grade);
+
 protected:
     bool lessThan(const QModelIndex &a, const QModelIndex &b) const override;
     bool filterAcceptsRow(int linha, const QModelIndex &pai) const override;

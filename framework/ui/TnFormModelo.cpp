@@ -419,10 +419,16 @@ void TnFormModelo::PesquisarRegistro()
 {
     Passo([this] {
         FDs->CheckBrowseMode();
+        // The lookup's columns first, in its order; the form's other fields after them.
         QList<TnColunaEscolha> colunas;
+        const QStringList primeiras = FLig.ColunasPesquisa ? FLig.ColunasPesquisa() : QStringList();
+        for (const QString &nome : primeiras)
+            if (const TnField *f = FDs->FindField(nome); f && f->Visible && f->FieldKind() != fkCalculated)
+                colunas.append({f->FieldName(), f->DisplayLabel(), 0});
         for (int i = 0; i < FDs->FieldCount(); ++i)
-            if (FDs->Fields(i)->Visible && FDs->Fields(i)->FieldKind() != fkCalculated)
-                colunas.append({FDs->Fields(i)->FieldName(), FDs->Fields(i)->DisplayLabel(), 0});
+            if (const TnField *f = FDs->Fields(i);
+                f->Visible && f->FieldKind() != fkCalculated && !primeiras.contains(f->FieldName(), Qt::CaseInsensitive))
+                colunas.append({f->FieldName(), f->DisplayLabel(), 0});
         // A clone, so that the search shows rows rather than the module's form.
         TnClientDataSet clone;
         clone.CloneCursor(FDs);

@@ -92,6 +92,9 @@ struct TnLigacaoModulo {
     std::function<TnEstiloComplemento(const QString &campo)> EstiloComplemento;
     // Whether the form may close (the module's onCloseQueryEvent).
     std::function<bool()> PodeFechar;
+    // The columns the module's lookup shows, in its order: the search over the
+    // form's rows shows them first.
+    std::function<QStringList()> ColunasPesquisa;
 };
 
 // A page of the form (Nutilform::CriarTabSheet): the fields moved into it, in

@@ -1,14 +1,17 @@
 #include "TnFrmConGridPlanos.h"
 
 #include "TnClientDataSet.h"
+#include "TnFiltroGrade.h"
 #include "TnField.h"
 #include "TnFormModelo.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -29,7 +32,7 @@ bool Inicia(const QString &pai, const QString &filho, bool comSeparadores)
 } // namespace
 
 TnFrmConGridPlanos::TnFrmConGridPlanos(TnFormModelo *modelo, QWidget *pai)
-    : TnFrmVisual(modelo, pai), FArvore(new QTreeWidget(this))
+    : TnFrmVisual(modelo, pai), FArvore(new QTreeWidget(this)), FPesquisa(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("frmConGridPlanos"));
     FArvore->setObjectName(QStringLiteral("nTree"));
@@ -39,10 +42,55 @@ TnFrmConGridPlanos::TnFrmConGridPlanos(TnFormModelo *modelo, QWidget *pai)
         if (MarcaSelecionada() != 0)
             Q_EMIT Escolhido();
     });
+    FPesquisa->setObjectName(QStringLiteral("edPesquisa"));
+    FPesquisa->setPlaceholderText(QStringLiteral("Pesquisar..."));
+    FPesquisa->setClearButtonEnabled(true);
+    FPesquisa->installEventFilter(this);
+    connect(FPesquisa, &QLineEdit::textChanged, this, &TnFrmConGridPlanos::Filtrar);
+    connect(FPesquisa, &QLineEdit::returnPressed, this, [this] {
+        if (MarcaSelecionada() != 0)
+            Q_EMIT Escolhido();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FBarra);
+    layout->addWidget(FPesquisa);
     layout->addWidget(FArvore, 1);
+    setFocusProxy(FPesquisa);
     MontarAcoes();
+}
+
+bool TnFrmConGridPlanos::eventFilter(QObject *obj, QEvent *ev)
+{
+    // The arrows and page keys typed in the search box move in the tree.
+    if (obj == FPesquisa && TnFiltroGrade::EncaminharNavegacao(ev, FArvore))
+        return true;
+    return TnFrmVisual::eventFilter(obj, ev);
+}
+
+// The rows holding the text typed (any column, accents and case ignored)
+// stay, with the headings above them; the first one that may be chosen is
+// highlighted when the highlighted row went.
+void TnFrmConGridPlanos::Filtrar()
+{
+    const QString texto = TnFiltroGrade::SemAcento(FPesquisa->text().trimmed());
+    QTreeWidgetItem *primeiro = nullptr;
+    std::function<bool(QTreeWidgetItem *)> mostrar = [&](QTreeWidgetItem *item) {
+        bool casa = texto.isEmpty();
+        for (int c = 0; !casa && c < item->columnCount(); ++c)
+            casa = TnFiltroGrade::SemAcento(item->text(c)).contains(texto, Qt::CaseInsensitive);
+        if (casa && !primeiro && (item->flags() & Qt::ItemIsSelectable))
+            primeiro = item;
+        bool algumFilho = false;
+        for (int i = 0; i < item->childCount(); ++i)
+            algumFilho = mostrar(item->child(i)) || algumFilho;
+        item->setHidden(!casa && !algumFilho);
+        return casa || algumFilho;
+    };
+    for (int i = 0; i < FArvore->topLevelItemCount(); ++i)
+        mostrar(FArvore->topLevelItem(i));
+    QTreeWidgetItem *atual = FArvore->currentItem();
+    if ((!atual || atual->isHidden() || !(atual->flags() & Qt::ItemIsSelectable)) && primeiro)
+        FArvore->setCurrentItem(primeiro);
 }
 
 void TnFrmConGridPlanos::SetCampoClassif(const QString &campo)
@@ -134,6 +182,7 @@ void TnFrmConGridPlanos::Ler()
     }
     FArvore->expandAll();
     FArvore->header()->resizeSections(QHeaderView::ResizeToContents);
+    Filtrar();
 }
 
 qint64 TnFrmConGridPlanos::MarcaSelecionada() const

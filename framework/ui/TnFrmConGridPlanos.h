@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QLineEdit;
 class QTreeWidget;
 class TnClientDataSet;
 
@@ -40,6 +41,8 @@ public:
                                               const QString &campoTipo);
 
     QTreeWidget *Arvore() const { return FArvore; }
+    // The search box above the tree: typing keeps the rows holding the text.
+    QLineEdit *Pesquisa() const { return FPesquisa; }
     // Rebuilds the tree from the form's dataset.
     void Ler();
     // The bookmark of the chosen row (0: none, or a heading).
@@ -49,8 +52,14 @@ Q_SIGNALS:
     // A row that may be chosen was activated (double click, Enter).
     void Escolhido();
 
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
 private:
+    void Filtrar();
+
     QTreeWidget *FArvore;
+    QLineEdit *FPesquisa;
     QString FCampoClassif;
     QString FCampoTipo;
 };

@@ -192,6 +192,9 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
     : QWidget(pai), FModelo(modelo)
 {
     auto *layout = new QFormLayout(this);
+    // In a narrow window a label goes above its editor rather than pushing the
+    // row wider than the window.
+    layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     QList<const TnEditorModelo *> editores;
     if (campos.isEmpty()) {
         for (const TnEditorModelo &e : modelo->Editores())
@@ -636,9 +639,22 @@ void TnFrmVisual::closeEvent(QCloseEvent *ev)
     QWidget::closeEvent(ev);
 }
 
+void TnFrmVisual::SomenteEscolha()
+{
+    FSomenteEscolha = true;
+    MontarAcoes();
+}
+
 void TnFrmVisual::MontarAcoes()
 {
+    for (QAction *acao : FBarra->actions())
+        removeAction(acao);
     FBarra->clear();
+    if (FSomenteEscolha) {
+        disconnect(FLeituraAcoes);
+        FBarra->hide();
+        return;
+    }
     for (const TnAcaoForm &a : FModelo->Acoes()) {
         auto *acao = new QAction(a.Caption, FBarra);
         acao->setObjectName(a.Nome);

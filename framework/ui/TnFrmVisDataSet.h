@@ -90,6 +90,9 @@ public:
 
     // What the editors of every panel hold, confirmed (ConfirmarEditores).
     bool ConfirmarEditores();
+    // The form serves to choose a row: it shows no tool bar and its record
+    // steps (insert, edit, delete, ...) take no keys.
+    void SomenteEscolha();
 
 protected:
     void MontarAcoes();
@@ -109,6 +112,7 @@ protected:
 
 private:
     bool FAberto = false;
+    bool FSomenteEscolha = false;
     QMetaObject::Connection FLeituraAcoes;
     QMetaObject::Connection FAtalhos;
 };

@@ -634,6 +634,21 @@ TEST_F(ContabilizarBem, ConsultaDosLancamentos)
     livros.removeDuplicates();
     livros.sort();
     EXPECT_EQ(livros.join(','), "Lançamento Fiscal,Lançamento Societário");
+    // Each account shows its name from the company's chart.
+    int nomeadas = 0;
+    for (q->cdsLancamento->First(); !q->cdsLancamento->Eof(); q->cdsLancamento->Next())
+        for (const auto &[conta, nome] : {std::pair{"ContaCtbDebito", "DescrContaDebito"},
+                                          std::pair{"ContaCtbCredito", "DescrContaCredito"}}) {
+            const TnField *f = q->cdsLancamento->FieldByName(conta);
+            if (f->IsNull())
+                continue;
+            ++nomeadas;
+            EXPECT_EQ(q->cdsLancamento->FieldByName(nome)->DisplayText(),
+                      Linhas(QStringLiteral("select DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = 1 and CONTACTB = %1")
+                                 .arg(qint64(f->AsFloat()))))
+                << conta;
+        }
+    EXPECT_GT(nomeadas, 0);
 
     // The web totals: a key that is no number is refused; a generated row's
     // managerial total comes from its own cost-centre lines.

@@ -1,7 +1,9 @@
 // The asset register inside the main window, as a user opens it: the per-asset
-// queries of its tool bar open in the document area with their rows, the
-// credit rule page shows the rule's instalments below it, and no key is bound
-// twice between the main window and the form.
+// queries of its tool bar (and of the menu) open in the document area with
+// their rows, the credit rule page shows the rule's instalments below it, no
+// key is bound twice between the main window and the form, the search shows
+// the lookup's columns with list texts, and lookups offer only what the
+// fields accept.
 
 #include "Ndireito.h"
 #include "NesquemaAdministrador.h"
@@ -9,23 +11,35 @@
 #include "Nutilform.h"
 #include "Nutilformprocesso.h"
 #include "Nutilformqt.h"
+#include "TLanzaDCPlanoEspec.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
+#include "TnDMPowerParam.h"
+#include "TnDefinicaoCampo.h"
+#include "TnField.h"
 #include "TnFormModelo.h"
 #include "TnFrmMenuOstrane.h"
 #include "TnFrmPowerParam.h"
 #include "TnFrmVisDataSet.h"
+#include "TnPainelParametros.h"
+#include "TnPowerParam.h"
+#include "TnResponderQt.h"
+#include "RoteiroJanelas.h"
 #include "VexaTesteCadastroBem.h"
 #include "VexaTestRespostas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,6 +47,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The suite's lookups (accounts, cost centres) are registered in this program,
+// as in the desktop's.
+[[maybe_unused]] const QMetaObject *const LookupsDaSuite = &TLanzaDCPlanoEspec::staticMetaObject;
 
 class JanelasBem : public TesteCadastroBem {
 protected:
@@ -235,4 +253,175 @@ TEST_F(JanelasBem, RegraDeCreditoMostraSuasParcelas)
             internas << t->tabText(i);
     EXPECT_TRUE(internas.contains(QStringLiteral("Detalhamento dos Créditos"))) << internas.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(paginas->tabText(0).right(4), QStringLiteral("(&1)"));
+}
+
+// The three per-asset queries opened from the menu: the asset is chosen in the
+// panel, visible there, and the run shows its rows.
+TEST_F(JanelasBem, ConsultasDoBemPeloMenuEscolhemOBem)
+{
+    VexaTest::Respostas respostas;
+    TVexaServicos::RegerarEncargos(26, QDate());
+    const struct {
+        const char *Classe, *BemComLinhas;
+    } casos[] = {
+        {"TVexaDPConsultaEncargosBem", "select min(CODIGOBEM) from PATENCCONTACONTABIL"},
+        {"TVexaDPConsultaBaixasBem",
+         "select min(A.CODIGOBEM) from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A "
+         "on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL"},
+        {"TVexaDPConsultaTransferenciasBem",
+         "select min(A.CODIGOBEM) from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A "
+         "on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Classe);
+        ASSERT_TRUE(FMenu->AbrirClasse(QLatin1String(c.Classe)));
+        QMdiSubWindow *sub = FMenu->AreaDocumentos()->activeSubWindow();
+        auto *consulta = sub ? qobject_cast<TnFrmPowerParam *>(sub->widget()) : nullptr;
+        ASSERT_NE(consulta, nullptr);
+        QWidget *editor = consulta->Parametros()->Editor(QStringLiteral("pCodigoBem"));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isVisibleTo(consulta));
+        consulta->DM()->Param(QStringLiteral("pCodigoBem"))->SetAsString(Valor(c.BemComLinhas).toString());
+        consulta->Parametros()->Ler();
+        consulta->Executar();
+        EXPECT_GT(LinhasNasGrades(consulta), 0);
+        FMenu->FecharJanelas();
+    }
+}
+
+namespace {
+
+// The column of the search window's grid under the title given.
+QStringList ColunaDaGrade(const QTableView *grade, const QString &titulo)
+{
+    QStringList r;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (grade->model()->headerData(c, Qt::Horizontal).toString() == titulo)
+            for (int i = 0; i < grade->model()->rowCount(); ++i)
+                r << grade->model()->index(i, c).data().toString();
+    r.removeDuplicates();
+    r.sort();
+    return r;
+}
+
+} // namespace
+
+// The search over the register's rows shows the columns of the register's
+// lookup first, and the fields with a value list by their texts.
+TEST_F(JanelasBem, PesquisaMostraAsColunasDoLookupComOsTextosDasListas)
+{
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    TnFrmVisual *cadastro = AbrirCadastro(1);
+    ASSERT_NE(cadastro, nullptr);
+    QStringList titulos, tipos, contabilizacoes;
+    VexaTest::RoteiroJanelas roteiro;
+    roteiro.Em(QStringLiteral("frmEscolha"), [&](QWidget *w) {
+        auto *grade = w->findChild<QTableView *>(QStringLiteral("nGrid"));
+        ASSERT_NE(grade, nullptr);
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        tipos = ColunaDaGrade(grade, QStringLiteral("Tipo"));
+        contabilizacoes = ColunaDaGrade(grade, QStringLiteral("Tipo Contabilização"));
+        static_cast<QDialog *>(w)->reject();
+    });
+    QAction *pesquisar = cadastro->findChild<QAction *>(QStringLiteral("nActFPesquisar"));
+    ASSERT_NE(pesquisar, nullptr);
+    pesquisar->trigger();
+    // The company, then the lookup's description, code, number and addition.
+    ASSERT_GE(titulos.size(), 5);
+    EXPECT_EQ(titulos.mid(1, 4).join(QLatin1Char('|')),
+              QStringLiteral("Descrição|Chave do Lançamento|Número Bem|Adição"));
+    EXPECT_EQ(tipos.join(QLatin1Char('|')), QStringLiteral("Aquisição"));
+    EXPECT_EQ(contabilizacoes.join(QLatin1Char('|')),
+              QStringLiteral("Lançamento Normal|Lançamentos Societário/Fiscal"));
+}
+
+// The lookups of the asset form and of its allocations offer only the rows
+// their save accepts: analytic groups, accounts, cost centres and locations.
+TEST_F(JanelasBem, ConsultasOferecemSoAsLinhasQueOCampoAceita)
+{
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    TnFrmVisual *cadastro = AbrirCadastro(1);
+    ASSERT_NE(cadastro, nullptr);
+    const struct {
+        const char *Modulo, *Campo, *Tipo, *Sinteticas;
+    } casos[] = {
+        {"TVexaDMPATBEM", "CODIGOGRUPO", "TIPO", "select count(*) from PATGRUPO where TIPO = 1"},
+        {"TVexaDMPATBEMCONTACONTABIL", "CONTACTB", "TIPOCONTA", "select count(*) from PLANOESPEC where TIPOCONTA = 1"},
+        {"TVexaDMPATBEMCONTACONTABIL", "CODIGOCENTROCUSTO", "TIPOCENTROCUSTO",
+         "select count(*) from CENTROCUSTO where TIPOCENTROCUSTO = 1"},
+        {"TVexaDMPATBEMCONTACONTABIL", "CODIGOLOCALFISICO", "TIPOLOCALFISICO",
+         "select count(*) from LOCALFISICO where TIPOLOCALFISICO = 1"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Campo);
+        // The demo's charts hold synthetic rows, which the lookup leaves out.
+        EXPECT_GT(Valor(c.Sinteticas).toLongLong(), 0);
+        // The asset's form model, or the model of one of its detail pages.
+        auto *principal = cadastro->findChild<TnFormModelo *>();
+        ASSERT_NE(principal, nullptr);
+        QList<TnFormModelo *> modelos{principal};
+        for (const auto &p : principal->Paginas())
+            if (p->Detalhe)
+                modelos << p->Detalhe;
+        TnFormModelo *modelo = nullptr;
+        TnDMClientDataSet *modulo = nullptr;
+        for (TnFormModelo *m : modelos)
+            if (auto *dm = qobject_cast<TnDMClientDataSet *>(m->Modulo); dm && dm->NomeClasse() == QLatin1String(c.Modulo)) {
+                modelo = m;
+                modulo = dm;
+            }
+        ASSERT_NE(modelo, nullptr);
+        const TnDefinicaoCampo *d = modulo->Definicao(QLatin1String(c.Campo));
+        ASSERT_NE(d, nullptr);
+        QStringList tipos;
+        int linhas = 0;
+        {
+            VexaTest::RoteiroJanelas roteiro;
+            roteiro.Em(QStringLiteral("frmEscolha"), [&](QWidget *w) {
+                auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(d->ClasseLookup));
+                ASSERT_NE(lookup, nullptr);
+                TnClientDataSet oferecidas;
+                oferecidas.CloneCursor(lookup->nClientDataSet());
+                for (oferecidas.First(); !oferecidas.Eof(); oferecidas.Next(), ++linhas)
+                    tipos << oferecidas.FieldByName(QLatin1String(c.Tipo))->AsString();
+                static_cast<QDialog *>(w)->reject();
+            });
+            EXPECT_FALSE(modelo->Pesquisar(QLatin1String(c.Campo)));
+        }
+        tipos.removeDuplicates();
+        EXPECT_GT(linhas, 0);
+        EXPECT_EQ(tipos.join(QLatin1Char(',')), QStringLiteral("2"));
+    }
+}
+
+// Each page of the asset form, and each record panel on it, fits a window
+// much narrower than the screen: nothing scrolls sideways, so no label is cut
+// at its left.
+TEST_F(JanelasBem, PaginasCabemNaJanela)
+{
+    VexaTest::Respostas respostas;
+    TnFrmVisual *cadastro = AbrirCadastro(1);
+    ASSERT_NE(cadastro, nullptr);
+    QMdiSubWindow *sub = FMenu->AreaDocumentos()->activeSubWindow();
+    sub->showNormal();
+    sub->resize(720, 520);
+    QTabWidget *paginas = cadastro->findChild<QTabWidget *>(QStringLiteral("nPageControl"));
+    ASSERT_NE(paginas, nullptr);
+    for (int i = 0; i < paginas->count(); ++i) {
+        paginas->setCurrentIndex(i);
+        QApplication::processEvents();
+        auto *pagina = qobject_cast<QScrollArea *>(paginas->widget(i));
+        ASSERT_NE(pagina, nullptr);
+        // The page and the record panels in it.
+        QList<QScrollArea *> rolagens{pagina};
+        rolagens += pagina->findChildren<QScrollArea *>();
+        for (QScrollArea *rolagem : rolagens)
+            if (rolagem->isVisible())
+                EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0)
+                    << paginas->tabText(i).toStdString() << ": " << rolagem->widget()->minimumSizeHint().width()
+                    << " > " << rolagem->viewport()->width();
+    }
 }

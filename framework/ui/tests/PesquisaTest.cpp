@@ -4,6 +4,7 @@
 // row highlighted with the keyboard.
 
 #include "Ndialogs.h"
+#include "Nutildicionario.h"
 #include "Nutilformqt.h"
 #include "TnClientDataSet.h"
 #include "TnFormModelo.h"
@@ -126,6 +127,35 @@ TEST(Pesquisa, ARegisterFindsItsRowsFromItsOwnForm)
     EXPECT_EQ(b.ds.State(), dsBrowse);
     EXPECT_EQ(qobject_cast<QLineEdit *>(form.EditorCampo(QStringLiteral("DESCRICAO")))->text(),
               QStringLiteral("Furadeira de bancada"));
+}
+
+// The search over a form's rows puts the module's lookup columns first, in
+// the lookup's order, and shows a field with a value list by its texts.
+TEST(Pesquisa, TheLookupsColumnsComeFirstAndListsShowTheirTexts)
+{
+    Bens b;
+    Nutildicionario::LigarLista(b.ds.FieldByName(QStringLiteral("CODIGO")),
+                                QStringLiteral("Um=1;Dois=2;Três=3;Quatro=4;Cinco=5;Seis=6;Sete=7;Oito=8;Nove=9;Dez=10;"
+                                               "Onze=11;Doze=12"));
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformqt::InstalarFormsModais();
+    TnLigacaoModulo ligacao;
+    ligacao.ColunasPesquisa = [] { return QStringList{QStringLiteral("PLACA"), QStringLiteral("DESCRICAO")}; };
+    TnFormModelo modelo(&b.ds, ligacao);
+    TnFrmCadScrollBox form(&modelo);
+    QStringList titulos, codigos;
+    VexaTest::RoteiroJanelas roteiro;
+    roteiro.Em(QStringLiteral("frmEscolha"), [&](QWidget *w) {
+        auto *grade = w->findChild<QTableView *>(QStringLiteral("nGrid"));
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+        codigos = Coluna(grade, 2).mid(0, 3);
+        static_cast<QDialog *>(w)->reject();
+    });
+    form.findChild<QAction *>(QStringLiteral("nActFPesquisar"))->trigger();
+    EXPECT_EQ(titulos.join(QLatin1Char('|')), QStringLiteral("Número da Chapeira|Descrição do Bem|Código"));
+    EXPECT_EQ(codigos.join(QLatin1Char('|')), QStringLiteral("Um|Dois|Três"));
 }
 
 TEST(Pesquisa, TheRecordViewFollowsTheRowHighlightedInTheGrid)

@@ -32,7 +32,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QMenu>
+#include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +111,14 @@ protected:
         Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATINFOCTBADICVANDRA"));
         Selecao().SetCodigoEmpresa(1);
         Nutilformqt::RegistrarClasseForm<TAmostraFCLocal>(QStringLiteral("TAmostraFCLocal"));
+    }
+    // The locations' lookup, open; its rows are chosen in its chart form.
+    static TnDMPtr LookupDeLocais()
+    {
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TAmostraDMLocal"));
+        static_cast<TAmostraDMLocal *>(dm.get())->Lookup = true;
+        static_cast<TAmostraDMLocal *>(dm.get())->Abrir();
+        return dm;
     }
     void TearDown() override
     {
@@ -232,10 +243,8 @@ TEST_F(Layout, LookupSearchInAChartOffersOnlyRowsThatAreNotHeadings)
     TnResponderQt responder;
     TnResponderInstalado instalado(&responder);
     Nutilformqt::InstalarFormsModais();
-    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TAmostraDMLocal"));
+    TnDMPtr dm = LookupDeLocais();
     auto *lookup = static_cast<TAmostraDMLocal *>(dm.get());
-    lookup->Lookup = true;
-    lookup->Abrir();
 
     int topo = -1;
     bool cabecalhoEscolhido = true;
@@ -257,6 +266,41 @@ TEST_F(Layout, LookupSearchInAChartOffersOnlyRowsThatAreNotHeadings)
     EXPECT_TRUE(Ndialogs::nEscolherRegistro(lookup->nClientDataSet(), QStringLiteral("Locais"), QStringLiteral("Confirmar"), {}));
     EXPECT_EQ(topo, 2);
     EXPECT_FALSE(cabecalhoEscolhido);
+    EXPECT_EQ(lookup->nClientDataSet()->FieldByName(QStringLiteral("CODIGOLOCALFISICO"))->AsInteger(), 7);
+}
+
+// The chart's chooser offers no record steps; its search box keeps the rows
+// holding the text, under their headings, and Enter takes the highlighted row.
+TEST_F(Layout, ChartChooserSearchesUnderTheHeadingsWithoutRecordSteps)
+{
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformqt::InstalarFormsModais();
+    TnDMPtr dm = LookupDeLocais();
+    auto *lookup = static_cast<TAmostraDMLocal *>(dm.get());
+
+    bool barra = true;
+    QStringList visiveis;
+    VexaTest::RoteiroJanelas roteiro;
+    roteiro.Em(QStringLiteral("frmEscolha"), [&](QWidget *w) {
+        auto *plano = w->findChild<TnFrmConGridPlanos *>();
+        ASSERT_NE(plano, nullptr);
+        barra = plano->BarraFerramentas()->isVisible();
+        QTest::keyClicks(plano->Pesquisa(), QStringLiteral("USINAGEM"));
+        std::function<void(QTreeWidgetItem *)> ler = [&](QTreeWidgetItem *item) {
+            if (item->isHidden())
+                return;
+            visiveis << item->text(0);
+            for (int i = 0; i < item->childCount(); ++i)
+                ler(item->child(i));
+        };
+        for (int i = 0; i < plano->Arvore()->topLevelItemCount(); ++i)
+            ler(plano->Arvore()->topLevelItem(i));
+        QTest::keyClick(plano->Pesquisa(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(Ndialogs::nEscolherRegistro(lookup->nClientDataSet(), QStringLiteral("Locais"), QStringLiteral("Confirmar"), {}));
+    EXPECT_FALSE(barra);
+    EXPECT_EQ(visiveis.join(QLatin1Char(',')), QStringLiteral("1,1.02,1.02.001"));
     EXPECT_EQ(lookup->nClientDataSet()->FieldByName(QStringLiteral("CODIGOLOCALFISICO"))->AsInteger(), 7);
 }
 
