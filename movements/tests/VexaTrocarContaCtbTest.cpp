@@ -168,8 +168,7 @@ TEST_F(TrocaConta, BotaoDeEdicaoEscolheNoPlanoDeContas)
         Respostas r;
         r.EsperarModal(QString(), [&](const TnPedidoModal &p) {
             auto *plano = qobject_cast<TnDMClientDataSet *>(p.Modelo);
-            return plano && plano->nClientDataSet()->Locate(QStringLiteral("CONTACTB"), 201) ? resposta
-                                                                                              : int(mrCancel);
+            return plano && plano->nClientDataSet()->Locate(QStringLiteral("CONTACTB"), 201) ? resposta : int(mrCancel);
         });
         t.P().DoOnEditButtonClick();
     }
@@ -306,6 +305,9 @@ TEST_F(TrocaContaDemo, ItensVaoParaONovoGrupoEOGrupoEmUsoFica)
                           "PATBEMCONTACONTABIL.");
     EXPECT_EQ(Linhas("select distinct CONTACTB from PATRIMONIOOBJCTB where CODIGOEMPRESA = 1 order by 1"),
               "701\n702\n704");
+    // The grid shows the group without the remapped accounts.
+    EXPECT_FALSE(t.Ir(201));
+    EXPECT_TRUE(t.Ir(203));
     EXPECT_EQ(Linhas("select count(*) from PLANOESPEC where CODIGOEMPRESA = 1 and CONTACTB in (201, 202, 204)"), "0");
     EXPECT_EQ(Linhas("select count(*) + 3 from PLANOESPEC where CODIGOEMPRESA = 1"), plano);
     EXPECT_EQ(Linhas("select count(*) from PATRIMONIOOBJCTB where CODIGOEMPRESA = 1"), itens);
@@ -328,7 +330,8 @@ TEST_F(TrocaContaDemo, NoExecutorConfereOPainelENaoGrava)
         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pGrupo"), QStringLiteral("x")}},
         QStringLiteral("troca"));
     EXPECT_NE(x.Status, 0);
-    EXPECT_TRUE(QString(x.Erro + x.Mensagens).contains(QStringLiteral("Grupo"))) << QString(x.Erro + x.Mensagens).toStdString();
+    EXPECT_TRUE(QString(x.Erro + x.Mensagens).contains(QStringLiteral("Grupo")))
+        << QString(x.Erro + x.Mensagens).toStdString();
 }
 
 } // namespace
