@@ -318,8 +318,16 @@ void TVexaDPTrocarContaCtbPatrimonio::actGravarExecute(TnAction *sender)
                            QStringLiteral(" alterações com sucesso!"));
     if (todasRelacionadas &&
         Ndialogs::nMessageDlg(QStringLiteral("Deseja excluir todas as contas do grupo ") + Grupo() + QLatin1Char('?'),
-                              TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0)
-        ExcluirGrupo();
+                              TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 0) {
+        try {
+            ExcluirGrupo();
+        } catch (...) {
+            // The remap stays: the grid shows the group as it is now.
+            CarregarPlanoEspec();
+            ds->First();
+            throw;
+        }
+    }
     CarregarPlanoEspec();
     ds->First();
 }

@@ -66,6 +66,7 @@ TVexaDPConsultaHistoricoConversao::TVexaDPConsultaHistoricoConversao(QObject *pa
     // The grid's dataset is the history.
     ds->setObjectName(QStringLiteral("cdsHistorico"));
     AddObjeto(QStringLiteral("cdsHistorico"), ds);
+    SetAutoSizeField(QStringLiteral("Descricao"));
     nDBGrid.OnDblClick = [this] { AbrirCadastrodoBemClick(); };
     struct TBotao {
         const char *Nome, *Caption;

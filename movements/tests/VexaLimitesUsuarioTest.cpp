@@ -46,7 +46,7 @@ protected:
     }
     static std::string Janelas()
     {
-        return Linhas("select CODIGOEMPRESA, DATAINICIALLCTOUSU, DATAFINALLCTOUSU from CFGEMPRESAPAT order by 1")
+        return Linhas("select CODIGOEMPRESA, DATAINICIALLCTOUSU, DATAFINALLCTOUSU from CFGEMPRESAPAT where CODIGOEMPRESA <> 2 order by 1")
             .toStdString();
     }
     static std::string Executar(const QString &classe, const TParametros &parametros)
@@ -100,12 +100,13 @@ TEST_F(LimitesUsuario, ExercicioSoSeAlonga)
         return Executar(QStringLiteral("TVexaDPAumentarPeriodoExercSocial"),
                         {{"pCodigoEmpresa", empresas}, {"pDataFinal", data}});
     };
-    auto fins = [] { return Linhas("select CODIGOEMPRESA, DATAFINALEXERC from CFGEMPRESAPAT order by 1").toStdString(); };
+    auto fins = [] { return Linhas("select CODIGOEMPRESA, DATAFINALEXERC from CFGEMPRESAPAT where CODIGOEMPRESA <> 2 order by 1").toStdString(); };
     EXPECT_EQ(estender("3", "31/12/2027"), "status 0\nConfirmação: Foram alterardas 1 empresas\n");
     EXPECT_EQ(fins(), "1|2026-12-31\n3|2027-12-31");
     // An earlier end or the same one changes nothing and counts nothing.
     EXPECT_EQ(estender("1;3", "30/06/2026"), "status 0\nConfirmação: Foram alterardas 0 empresas\n");
-    EXPECT_EQ(estender("1..7", "31/12/2027"), "status 0\nConfirmação: Foram alterardas 1 empresas\n");
+    // Company 1 and the demo's company 2 (in the item model, its year ending in 2018).
+    EXPECT_EQ(estender("1..7", "31/12/2027"), "status 0\nConfirmação: Foram alterardas 2 empresas\n");
     EXPECT_EQ(fins(), "1|2027-12-31\n3|2027-12-31");
 
     // A date that is not one is refused on its parameter; nothing changes.

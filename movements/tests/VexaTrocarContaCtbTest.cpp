@@ -12,6 +12,7 @@
 #include "Nprocesso.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "VexaTestEsquema.h"
@@ -153,6 +154,29 @@ TEST_F(TrocaConta, GradeRecusaIncluirExcluirEContasQueNaoPodemSerRelacionadas)
     EXPECT_TRUE(t.Ds().FieldByName(QStringLiteral("ContaCtbNova"))->IsNull());
 }
 
+// The edit button: the accounting module's chart shown modally; a confirmed
+// choice becomes the row's new account, a cancelled one changes nothing.
+TEST_F(TrocaConta, BotaoDeEdicaoEscolheNoPlanoDeContas)
+{
+    Plano({{1, 1, "1", "ATIVO", 1}, {1, 111, "1.1.01", "A", 2}, {1, 201, "2.01", "B", 2}});
+    Item(1, 111);
+    TTroca t(1, 1);
+    ASSERT_TRUE(t.Ir(111));
+    int anteriores = 0;
+    t.P().FOnEditButtonClick = [&] { ++anteriores; };
+    for (int resposta : {int(mrCancel), int(mrOk)}) {
+        Respostas r;
+        r.EsperarModal(QString(), [&](const TnPedidoModal &p) {
+            auto *plano = qobject_cast<TnDMClientDataSet *>(p.Modelo);
+            return plano && plano->nClientDataSet()->Locate(QStringLiteral("CONTACTB"), 201) ? resposta : int(mrCancel);
+        });
+        t.P().DoOnEditButtonClick();
+    }
+    EXPECT_EQ(anteriores, 2);
+    t.Ds().Post();
+    EXPECT_EQ(t.Ds().FieldByName(QStringLiteral("ContaCtbNova"))->AsLargeInt(), 201);
+}
+
 // One account used in every table of the remap.
 TEST_F(TrocaConta, RemapeiaAsOnzeTabelasEContaAsLinhasOuDesfazTudo)
 {
@@ -281,6 +305,9 @@ TEST_F(TrocaContaDemo, ItensVaoParaONovoGrupoEOGrupoEmUsoFica)
                           "PATBEMCONTACONTABIL.");
     EXPECT_EQ(Linhas("select distinct CONTACTB from PATRIMONIOOBJCTB where CODIGOEMPRESA = 1 order by 1"),
               "701\n702\n704");
+    // The grid shows the group without the remapped accounts.
+    EXPECT_FALSE(t.Ir(201));
+    EXPECT_TRUE(t.Ir(203));
     EXPECT_EQ(Linhas("select count(*) from PLANOESPEC where CODIGOEMPRESA = 1 and CONTACTB in (201, 202, 204)"), "0");
     EXPECT_EQ(Linhas("select count(*) + 3 from PLANOESPEC where CODIGOEMPRESA = 1"), plano);
     EXPECT_EQ(Linhas("select count(*) from PATRIMONIOOBJCTB where CODIGOEMPRESA = 1"), itens);
@@ -303,7 +330,8 @@ TEST_F(TrocaContaDemo, NoExecutorConfereOPainelENaoGrava)
         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pGrupo"), QStringLiteral("x")}},
         QStringLiteral("troca"));
     EXPECT_NE(x.Status, 0);
-    EXPECT_TRUE(QString(x.Erro + x.Mensagens).contains(QStringLiteral("Grupo"))) << QString(x.Erro + x.Mensagens).toStdString();
+    EXPECT_TRUE(QString(x.Erro + x.Mensagens).contains(QStringLiteral("Grupo")))
+        << QString(x.Erro + x.Mensagens).toStdString();
 }
 
 } // namespace

@@ -184,7 +184,7 @@ TEST_F(JanelaPrincipal, ChildFormsLiveInTheDocumentAreaAndCloseFromTheKeyboard)
 
 TEST_F(JanelaPrincipal, ChangingCompanyAndBranchClosesTheFormsAndFollowsTheChoice)
 {
-    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (2, 'Outra Empresa')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (4, 'Outra Empresa')"));
     TnResponderQt responder;
     TnResponderInstalado instalado(&responder);
     Nutilformqt::InstalarFormsModais();

@@ -240,6 +240,8 @@ TEST(PlanoContas, RowsHangUnderTheRowThatBeginsTheirClassification)
 
 TEST_F(Layout, LookupSearchInAChartOffersOnlyRowsThatAreNotHeadings)
 {
+    // The sample lists every company's locations: company 1's chart alone (the demo copies it to company 2).
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM LOCALFISICO WHERE CODIGOEMPRESA <> 1"));
     TnResponderQt responder;
     TnResponderInstalado instalado(&responder);
     Nutilformqt::InstalarFormsModais();

@@ -78,7 +78,7 @@ protected:
 TEST_F(Projeto, LoginEmpresaFilialPacotesEMenuAteOUsuarioSair)
 {
     NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Adm"));
-    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (2, 'Outra Empresa')"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (4, 'Outra Empresa')"));
     bool depoisConverter = false;
     Nutilprojeto::FDepoisConverter = [&](QObject *) { depoisConverter = true; };
 
