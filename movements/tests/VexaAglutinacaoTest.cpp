@@ -289,7 +289,7 @@ TEST_F(Aglutinacao, AglutinarNoExecutorConfereOPainelERecusa)
     };
     EXPECT_EQ(aglutinar("000321"), "Já existe um bem cadastrado com o número de chapeira informado!");
     EXPECT_EQ(aglutinar(""), "Processo interativo: use o desktop.");
-    EXPECT_EQ(Valor("select count(*) from PATBEM where BEMAGLUTINADO = '1'").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32").toInt(), 0);
 }
 
 TEST_F(Aglutinacao, ListaDeOrigensConfereCadaBemEGravaDepoisDaPergunta)
@@ -332,7 +332,7 @@ TEST_F(Aglutinacao, ListaDeOrigensConfereCadaBemEGravaDepoisDaPergunta)
         r.Esperar(pergunta, -1);
         EXPECT_EQ(ErroDe([&] { p.actGravarExecute(nullptr); }).Mensagem, "Cancelado pelo Usuário!");
     }
-    EXPECT_EQ(Valor("select count(*) from PATBEM where BEMAGLUTINADO = '1'").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32").toInt(), 0);
     {
         Respostas r;
         r.Esperar(pergunta, 0);
@@ -340,7 +340,7 @@ TEST_F(Aglutinacao, ListaDeOrigensConfereCadaBemEGravaDepoisDaPergunta)
         p.actGravarExecute(nullptr);
     }
     EXPECT_EQ(lista->RecordCount(), 0);
-    EXPECT_EQ(Linhas("select VALOR, DESCRISAO from PATBEM where BEMAGLUTINADO = '1'"), "24500|Instalações");
+    EXPECT_EQ(Linhas("select VALOR, DESCRISAO from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32"), "24500|Instalações");
 }
 
 TEST_F(Aglutinacao, QuantidadeContaMovimentosDistintosETestaAglutinacao)

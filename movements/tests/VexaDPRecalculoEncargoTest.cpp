@@ -290,7 +290,9 @@ TEST_F(RecalculoEncargoDemo, TodosOsLivrosChegamABase)
     TnDMPtr dm = Processo(QStringLiteral("1"), QStringLiteral("1..999"), QStringLiteral("01/2019"));
     TnDMPowerParam &p = PP(dm);
     ASSERT_TRUE(Nprocesso::ExecutarProcesso(p));
-    const qint64 bens = Valor("select count(*) from PATBEM where CODIGOEMPRESA = 1").toLongLong();
+    // The sources merged into the demo's asset 32 are not recalculated.
+    const qint64 bens =
+        Valor("select count(*) from PATBEM where CODIGOEMPRESA = 1 and coalesce(SITUACAO, 0) <> 3").toLongLong();
     EXPECT_TRUE(p.GetMsgTreeLista()->Texto().startsWith(QStringLiteral("Confirmação: Bens recalculados: %1\n").arg(bens)));
 
     // Month charges, the sale, both sides of the transfer and opening balances;

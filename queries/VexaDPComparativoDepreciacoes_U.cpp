@@ -1,0 +1,135 @@
+#include "VexaDPComparativoDepreciacoes_U.h"
+
+#include "EnErro.h"
+#include "TnClientDataSet.h"
+#include "TnDMConexao.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "VexaComparativoDepreciacaoFactory_U.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPComparativoDepreciacoes);
+
+TVexaDPComparativoDepreciacoes::TVexaDPComparativoDepreciacoes(QObject *parent)
+    : TnDMPowerParamcxGrid(
+          {.Caption = QStringLiteral("Comparativo Depreciações"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
+                      .Caption = QStringLiteral("Comparativo Depreciações"),
+                      .Ordem = 20,
+                      .Http = true}},
+           .Parametros = {Nparametros::Empresa(&FRegistro.pCodigoEmpresa),
+                          Nparametros::Filiais(&FRegistro.pCodigoEstab),
+                          {.Alias = QStringLiteral("pPeriodoInicial"),
+                           .Caption = QStringLiteral("Período Inicial"),
+                           .Tipo = TnTipoParam::MesAno,
+                           .Requerido = true,
+                           .Dica = QStringLiteral("Informe o período inicial para filtro dos encargos"),
+                           .Dicionario = QStringLiteral("DICDATAMESANO"),
+                           .Membro = &FRegistro.pPeriodoInicial},
+                          {.Alias = QStringLiteral("pPeriodoFinal"),
+                           .Caption = QStringLiteral("Período Final"),
+                           .Tipo = TnTipoParam::MesAno,
+                           .Requerido = true,
+                           .Dica = QStringLiteral("Informe o período final para filtro dos encargos"),
+                           .Dicionario = QStringLiteral("DICDATAMESANO"),
+                           .Membro = &FRegistro.pPeriodoFinal},
+                          {.Alias = QStringLiteral("pFormaDepreciacao"),
+                           .Caption = QStringLiteral("Forma Depreciação"),
+                           .Tipo = TnTipoParam::Combo,
+                           .Requerido = true,
+                           .Lista = QStringLiteral("Todas=0;Fiscal=1;Societária=2;Valor Justo=3;Comparativo "
+                                                   "Residual=4;Comparativo Fiscal/Societário=5;Comparativo "
+                                                   "Fiscal/Valor justo=6;Comparativo Societário/Valor justo=7;"),
+                           .Padrao = QStringLiteral("0"),
+                           .Dica = QStringLiteral("Informe a forma com que os dados de depreciação será demonstrada"),
+                           .Membro = &FRegistro.pFormaDepreciacao},
+                          {.Alias = QStringLiteral("pContaContabil"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                           .CampoLookup = QStringLiteral("CONTACTB"),
+                           .MultiplaSelecao = true,
+                           .Membro = &FRegistro.pContaContabil},
+                          {.Alias = QStringLiteral("pNumeroBem"),
+                           .Caption = QStringLiteral("Número Bem"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Dicionario = QStringLiteral("NUMEROBEM"),
+                           .CampoLookup = QStringLiteral("NUMEROBEM"),
+                           .MultiplaSelecao = true,
+                           .Membro = &FRegistro.pNumeroBem}},
+           .ExibirMensagens = true,
+           .TransacaoPropria = true,
+           .Form = QStringLiteral("TVexaFMComparativoDepreciacoes")},
+          parent)
+{
+    // The form shows the dataset published as "dataset".
+    AddObjeto(QStringLiteral("dataset"), nClientDataSet);
+}
+
+void TVexaDPComparativoDepreciacoes::AntesConfigurar(QObject *form)
+{
+    TnDMPowerParamcxGrid::AntesConfigurar(form);
+    GetMsgTreeLista()->SetMsgTreeExibir(true);
+    AddObjeto(QStringLiteral("dataset"), nClientDataSet);
+}
+
+void TVexaDPComparativoDepreciacoes::Executar()
+{
+    TnDMPowerParamcxGrid::Executar();
+    std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(this);
+    progresso->MostrarSimples(QString());
+    progresso->SetEhCircular(true);
+    progresso->SetProgressoVisivel(true);
+    FProgresso = progresso.get();
+    try {
+        CarregarParametros();
+        CarregarDadosConsulta();
+        ExecutarActionConfigurarGrid();
+    } catch (const EnErro &e) {
+        GetMsgTreeLista()->Msg(ntMsgErro, QStringLiteral("Encontrado problema ao executar a consulta: ") + e.Mensagem());
+    } catch (const std::exception &e) {
+        GetMsgTreeLista()->Msg(ntMsgErro, QStringLiteral("Encontrado problema ao executar a consulta: ") +
+                                              QString::fromUtf8(e.what()));
+    }
+    FProgresso = nullptr;
+    progresso->SetProgressoVisivel(false);
+}
+
+void TVexaDPComparativoDepreciacoes::CarregarParametros()
+{
+    FParams.CodigoEmpresa = QString::number(FRegistro.pCodigoEmpresa);
+    FParams.CodigoEstab = FRegistro.pCodigoEstab;
+    FParams.ContaContabil = FRegistro.pContaContabil;
+    FParams.NumeroBem = FRegistro.pNumeroBem;
+    FParams.PeriodoInicial = FRegistro.pPeriodoInicial;
+    FParams.PeriodoFinal = FRegistro.pPeriodoFinal;
+    // Beyond the listed forms no value column is shown.
+    FParams.FormaDepreciacao =
+        TnFormaDepreciacao(FRegistro.pFormaDepreciacao < 0 || FRegistro.pFormaDepreciacao > 255 ? 255
+                                                                                                  : FRegistro.pFormaDepreciacao);
+}
+
+void TVexaDPComparativoDepreciacoes::CarregarDadosConsulta()
+{
+    TnDMConexao &conexao = nDMConexao();
+    conexao.StartTransactionRO(1);
+    struct TFim {
+        TnDMConexao &c;
+        ~TFim() { c.CommitRO(1); }
+    } fim{conexao};
+    Factory()
+        ->GerarComparativoDepreciacao(FParams)
+        ->AtualizaProgresso([this](const QString &texto) { AtualizaProgresso(texto); })
+        ->Executar(nClientDataSet);
+}
+
+void TVexaDPComparativoDepreciacoes::AtualizaProgresso(const QString &texto)
+{
+    if (FProgresso)
+        FProgresso->IncProgressoTotal(texto);
+}
+
+void TVexaDPComparativoDepreciacoes::ExecutarActionConfigurarGrid()
+{
+    ExecutarAction(QStringLiteral("ActReconfigurarBandas"));
+}

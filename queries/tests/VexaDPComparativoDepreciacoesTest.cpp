@@ -1,0 +1,182 @@
+// The depreciation comparison: the list service per book, the result's value
+// columns by depreciation form, the residuals and differences, a second run
+// that only changes what is shown, and a failure turned into one message.
+
+#include "Nprocesso.h"
+#include "Nutildb.h"
+#include "TVexaServicosEncargo.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+#include "VexaComparativoDepreciacaoDataSetDados_U.h"
+#include "VexaComparativoDepreciacaoFactory_U.h"
+#include "VexaDPComparativoDepreciacoes_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace VexaTest;
+
+// The value columns shown, in field order.
+QString Visiveis(TnClientDataSet *ds)
+{
+    QStringList r;
+    for (int i = 9; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i)->Visible)
+            r << ds->Fields(i)->FieldName();
+    return r.join(QLatin1Char(','));
+}
+
+class Comparativo : public TesteEsquema
+{
+protected:
+    // Company 1 in 2025; each asset of value 1200 acquired 01/2025 in branch 1, account 202:
+    //   1: fiscal book only (method 1), charges Jan-Mar 10 each, April outside the period;
+    //   2: fiscal and corporate (method 2, value 1000, residual 100), corporate charges 15 a month;
+    //   3: fiscal and fair value (method 2, kind 2, fair value 900), fair-value charges 20 a month;
+    //   4: an opening balance of 300 in the fiscal book (type 6) besides March's charge;
+    //   5: another company's asset.
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{1, "Empresa"}, {2, "Outra"}});
+        for (int bem = 1; bem <= 5; ++bem) {
+            const int empresa = bem == 5 ? 2 : 1;
+            Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", empresa}, {"NUMEROBEM", 100 + bem}, {"ADICAO", 0},
+                               {"VALOR", 1200.0}, {"DATAAQUISICAO", D(1, 1, 2025)}, {"DATAINCORPORACAO", D(1, 1, 2025)},
+                               {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}});
+            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem}, {"CODIGOEMPRESA", empresa},
+                                            {"CODIGOBEM", bem}, {"CODIGOESTAB", 1}, {"CONTACTB", 202},
+                                            {"DATAINICIAL", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 1200.0}});
+            Configuracao(10 * bem, bem, 1, 1, NuloReal, NuloReal);
+        }
+        Configuracao(21, 2, 2, 1, 1000.0, 100.0);
+        Configuracao(31, 3, 2, 2, 900.0, NuloReal);
+        for (int mes = 1; mes <= 4; ++mes) {
+            Encargo(100 + mes, 1, 1, 1, 1, mes, 10.0);
+            Encargo(200 + mes, 2, 2, 1, 1, mes, 15.0);
+            Encargo(300 + mes, 3, 2, 2, 1, mes, 20.0);
+        }
+        Encargo(401, 4, 1, 1, 6, 1, 300.0);
+        Encargo(402, 4, 1, 1, 1, 3, 10.0);
+        Encargo(501, 5, 1, 1, 1, 1, 10.0);
+    }
+    static void Configuracao(qint64 codigo, qint64 bem, int metodo, int tipo, const QVariant &valorSoc,
+                             const QVariant &residual)
+    {
+        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", codigo}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
+                              {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"DATAINICIAL", D(1, 1, 2025)},
+                              {"VALORSOCIETARIO", valorSoc}, {"VALORRESIDUAL", residual}, {"PERCENTUALENCARGO", 10.0}});
+    }
+    static void Encargo(qint64 codigo, qint64 bem, int metodo, int tipoCfg, int tipo, int mes, double valor)
+    {
+        Inserir("PATENCCONTACONTABIL",
+                {{"CODIGOENCCONTACONTABIL", codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", bem == 5 ? 2 : 1},
+                 {"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"DATAINICIAL", D(1, mes, 2025)},
+                 {"DATAFINAL", QDate(2025, mes, 1).addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipo},
+                 {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipoCfg}});
+    }
+    static QString Listar(const QString &empresa, const QString &estab = {}, const QString &numero = {})
+    {
+        TnClientDataSet *ds = TVexaServicosEncargo::ListarEncargoComparativoDepreciacao(
+            empresa, estab, QString(), D(1, 1, 2025), D(1, 3, 2025), numero);
+        const QString texto = TextoDataSet(ds);
+        Nutildb::DestruirSQL(ds);
+        return texto;
+    }
+    static void Rodar(TVexaDPComparativoDepreciacoes &p, const char *forma, const char *ano = "2025")
+    {
+        for (const auto &[alias, valor] :
+             TParametros{{"pCodigoEmpresa", "1"},
+                         {"pPeriodoInicial", QStringLiteral("01/") + QLatin1String(ano)},
+                         {"pPeriodoFinal", QStringLiteral("03/") + QLatin1String(ano)},
+                         {"pFormaDepreciacao", QString::fromLatin1(forma)}})
+            p.Param(alias)->SetAsString(valor);
+        ASSERT_TRUE(Nprocesso::ExecutarProcesso(p));
+    }
+};
+
+} // namespace
+
+// Each book from its own charges up to the end of the period (April left out),
+// the opening balance counted, another company's asset left out; a company text
+// that is not a code selects nothing.
+TEST_F(Comparativo, ServicoPorLivro)
+{
+    EXPECT_EQ(Listar(QStringLiteral("1")).toStdString(),
+              "CODIGOBEM|CODIGOESTAB|DESCRICAO|NUMEROBEM|ADICAO|DATAAQUISICAO|VALOR|VALORSOCIETARIO|VALORJUSTO|"
+              "CONTACTB|ENCARGOFISCAL|ENCARGOSOCIETARIO|ENCARGOJUSTO\n"
+              "1|1|Bem 1|101|0|2025-01-01|1200|null|null|202|30|0|0\n"
+              "2|1|Bem 2|102|0|2025-01-01|1200|900|null|202|0|45|0\n"
+              "3|1|Bem 3|103|0|2025-01-01|1200|null|900|202|0|0|60\n"
+              "4|1|Bem 4|104|0|2025-01-01|1200|null|null|202|310|0|0\n");
+    EXPECT_EQ(Listar(QStringLiteral("x")).count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(Listar(QStringLiteral("1"), QStringLiteral("2")).count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(Listar(QStringLiteral("1"), {}, QStringLiteral("102..103")).count(QLatin1Char('\n')), 3);
+}
+
+// The value columns by form: all twelve, the residuals and differences, none
+// beyond the listed forms.
+TEST_F(Comparativo, ColunasPorForma)
+{
+    const std::pair<int, const char *> casos[] = {
+        {0, "FiscalValor,FiscalDepreciacao,FiscalResidual,SocietarioValor,SocietarioDepreciacao,SocietarioResidual,"
+            "JustoValor,JustoDepreciacao,JustoResidual,DifResidualFiscalSocietario,DifResidualFiscalJusto,"
+            "DifResidualSocietarioJusto"},
+        {1, "FiscalValor,FiscalDepreciacao,FiscalResidual"},
+        {4, "FiscalResidual,SocietarioResidual,JustoResidual,DifResidualFiscalSocietario,DifResidualFiscalJusto,"
+            "DifResidualSocietarioJusto"},
+        {7, "SocietarioValor,SocietarioDepreciacao,SocietarioResidual,JustoValor,JustoDepreciacao,JustoResidual,"
+            "DifResidualSocietarioJusto"},
+        {9, ""},
+    };
+    TnClientDataSet ds;
+    for (const auto &[forma, esperado] : casos) {
+        TnParametroConf p;
+        p.FormaDepreciacao = TnFormaDepreciacao(forma);
+        Factory()->DataSetDados(p)->ConfigurarDataSet(&ds);
+        EXPECT_EQ(Visiveis(&ds).toStdString(), esperado) << forma;
+    }
+    EXPECT_EQ(ds.FieldCount(), 21);
+}
+
+// Residuals and differences from the books; a second run with another form
+// keeps the fields and changes only which are shown.
+TEST_F(Comparativo, ResiduaisEDiferencasESegundaExecucao)
+{
+    Selecao().SetCodigoEmpresa(1);
+    TVexaDPComparativoDepreciacoes p;
+    p.Criar();
+    Rodar(p, "0");
+    EXPECT_EQ(p.GetMsgTreeLista()->Lista().size(), 0);
+    ConferirTexto(QStringLiteral("esperado/comparativo-depreciacoes/nClientDataSet.txt"), TextoDataSet(p.nClientDataSet));
+    const TnField *campo = p.nClientDataSet->FieldByName(QStringLiteral("FiscalResidual"));
+    Rodar(p, "4");
+    EXPECT_EQ(p.nClientDataSet->FieldByName(QStringLiteral("FiscalResidual")), campo);
+    EXPECT_FALSE(p.nClientDataSet->FieldByName(QStringLiteral("FiscalValor"))->Visible);
+    EXPECT_EQ(p.nClientDataSet->RecordCount(), 4);
+}
+
+// An empty result is an empty grid without a message; a failure of the list
+// ends as one error message, nothing raised.
+TEST_F(Comparativo, FalhaViraMensagemEVazioSemMensagem)
+{
+    Selecao().SetCodigoEmpresa(1);
+    TVexaDPComparativoDepreciacoes p;
+    p.Criar();
+    Rodar(p, "0", "2020");
+    EXPECT_EQ(p.nClientDataSet->RecordCount(), 0);
+    EXPECT_EQ(p.GetMsgTreeLista()->Lista().size(), 0);
+    Sql(QStringLiteral("ALTER TABLE PATENCCONTACONTABIL RENAME TO PATENCANTIGO"));
+    Rodar(p, "0");
+    ASSERT_EQ(p.GetMsgTreeLista()->Lista().size(), 1);
+    EXPECT_EQ(p.GetMsgTreeLista()->Lista().front().Tipo, ntMsgErro);
+    EXPECT_TRUE(p.GetMsgTreeLista()->Lista().front().Texto.startsWith(
+        QStringLiteral("Encontrado problema ao executar a consulta: ")));
+}
