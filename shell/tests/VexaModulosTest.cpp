@@ -121,20 +121,9 @@ TEST_F(ModulosVazio, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
 TEST_F(ModulosVazio, CadaProcessoEDeclarado)
 {
     const QStringList emMigracao = {
-        QStringLiteral("TVexaDPIntegracaoAnualVandra"),
-        QStringLiteral("TVexaDPRelacGeralBemCentroCusto"),
-        QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
-        QStringLiteral("TVexaDPRelacGeralBemLocalFisico"),
-        QStringLiteral("TVexaDPApuracaoEncargos"),
-        QStringLiteral("TVexaDPApurarEncargos"),
         QStringLiteral("TVexaDPApurarEncObjPat"),
         QStringLiteral("TVexaDPApurarEncObjCCusto"),
         QStringLiteral("TVexaDPApurarEncObjLFisico"),
-        QStringLiteral("TVexaDPEncerrarPeriodoExercSocial"),
-        QStringLiteral("TVexaDPAlterarClassifPlanoLocalFisico"),
-        QStringLiteral("TVexaDPRelacBensTransfCentroCusto"),
-        QStringLiteral("TVexaDPRelacBensTransfContaContabil"),
-        QStringLiteral("TVexaDPRelacBensTransfLocalFisico"),
     };
     QStringList problemas;
     for (const QString &classe : Nutilform::ClassesRegistradas()) {
