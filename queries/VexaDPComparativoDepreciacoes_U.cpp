@@ -1,5 +1,6 @@
 #include "VexaDPComparativoDepreciacoes_U.h"
 
+#include "Abort.h"
 #include "EnErro.h"
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
@@ -85,11 +86,8 @@ void TVexaDPComparativoDepreciacoes::Executar()
         CarregarParametros();
         CarregarDadosConsulta();
         ExecutarActionConfigurarGrid();
-    } catch (const EnErro &e) {
-        GetMsgTreeLista()->Msg(ntMsgErro, QStringLiteral("Encontrado problema ao executar a consulta: ") + e.Mensagem());
-    } catch (const std::exception &e) {
-        GetMsgTreeLista()->Msg(ntMsgErro, QStringLiteral("Encontrado problema ao executar a consulta: ") +
-                                              QString::fromUtf8(e.what()));
+    } catch (...) {
+        GetMsgTreeLista()->Msg(ntMsgErro, QStringLiteral("Encontrado problema ao executar a consulta: ") + TextoDoErro());
     }
     FProgresso = nullptr;
     progresso->SetProgressoVisivel(false);

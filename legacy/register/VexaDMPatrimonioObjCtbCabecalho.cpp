@@ -7,6 +7,7 @@
 #include "VexaDMPatrimonioObjCtb_U.h"
 
 #include "EnErro.h"
+#include "EnErroBanco.h"
 #include "Ncatalogo.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -217,7 +218,7 @@ qint64 TVexaDMPatrimonioObjCtb::InserirObjetoPat(const TRecDadosPatObj &dados)
             FInsertOBJ->Executar(Valores(*FInsertOBJ, d));
             tentativa.Commit();
             break;
-        } catch (const std::exception &e) {
+        } catch (const EnErroBanco &e) {
             tentativa.RollBack();
             if (Nutildb::ErroBanco(e) != 1 || ++erros > TENTATIVAS_CODIGO)
                 throw;

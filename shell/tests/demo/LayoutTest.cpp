@@ -275,6 +275,8 @@ TEST_F(Layout, LookupSearchInAChartOffersOnlyRowsThatAreNotHeadings)
 // holding the text, under their headings, and Enter takes the highlighted row.
 TEST_F(Layout, ChartChooserSearchesUnderTheHeadingsWithoutRecordSteps)
 {
+    // The sample lists every company's locations: company 1's chart alone (the demo copies it to company 2).
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM LOCALFISICO WHERE CODIGOEMPRESA <> 1"));
     TnResponderQt responder;
     TnResponderInstalado instalado(&responder);
     Nutilformqt::InstalarFormsModais();
