@@ -191,6 +191,10 @@ TEST_F(VexaDb, PastaSemGravacaoParaOutroUsuario)
                           QString::fromUtf8(p.readAllStandardError())};
     };
     const TResultado versao = comoOutro(QStringLiteral("version"));
+    // 126/127: the other user cannot reach the program or its libraries (a build
+    // under a private folder), which is not what is tested here.
+    if (versao.Status == 126 || versao.Status == 127)
+        GTEST_SKIP() << "the build's folder is closed to other users: " << versao.Erros.toStdString();
     EXPECT_EQ(versao.Status, 0) << versao.Erros.toStdString();
     EXPECT_TRUE(versao.Saida.contains(
         QStringLiteral("Banco de dados no esquema versão %1.").arg(NesquemaAtualizacao::VersaoAtual())))
