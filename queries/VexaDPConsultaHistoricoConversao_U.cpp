@@ -1,5 +1,7 @@
 #include "VexaDPConsultaHistoricoConversao_U.h"
 
+#include "TLeitorSQL.h"
+
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Nutildb.h"
@@ -113,22 +115,18 @@ void TVexaDPConsultaHistoricoConversao::Executar()
     TnDMPowerParam::Executar();
     TnClientDataSet *ds = nClientDataSet;
     ds->EmptyDataSet();
-    const TResultadoSQL r = Nutildb::ConsultarSQL(PegarSQLHistorico(), QVariantList{FParams.pCodigoEmpresa});
-    ds->DisableControls();
-    for (const QVariantList &l : r.Linhas) {
-        ds->Append();
-        const struct {
-            const char *Campo;
-            int Coluna;
-        } campos[] = {{"CodigoEmpresa", 0},  {"CodigoEstab", 1}, {"CodigoPatrimonioObjCtb", 2},
-                      {"DataConversao", 3},  {"Numero", 4},      {"Adicao", 5},
-                      {"NumeroChapeira", 6}, {"Descricao", 7},   {"CodigoBem", 8}};
-        for (const auto &c : campos)
-            ds->FieldByName(QLatin1String(c.Campo))->SetValue(l.value(c.Coluna));
-        ds->Post();
+    // Read as it streams and loaded in one go, in the columns' order, each value
+    // as its field stores it.
+    ds->IniciarCarga();
+    for (TLeitorSQL l(PegarSQLHistorico(), QVariantList{FParams.pCodigoEmpresa}); l.Proxima();) {
+        const auto valor = [&](int c, auto ler) { return l.Nulo(c) ? QVariant() : QVariant(ler(c)); };
+        const auto inteiro = [&](int c) { return valor(c, [&](int x) { return int(l.Inteiro(x)); }); };
+        const auto real = [&](int c) { return valor(c, [&](int x) { return l.Real(x); }); };
+        const auto texto = [&](int c) { return valor(c, [&](int x) { return l.Texto(x); }); };
+        ds->CarregarLinha({inteiro(0), inteiro(1), valor(3, [&](int x) { return l.Data(x); }), real(2), real(8), real(4),
+                           inteiro(5), texto(6), texto(7)});
     }
-    ds->EnableControls();
-    ds->First();
+    ds->FinalizarCarga();
 }
 
 void TVexaDPConsultaHistoricoConversao::AbrirCadastrodoBemClick()
