@@ -22,7 +22,8 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 int GBens = 100000;
 constexpr int Contas = 5;
@@ -84,24 +85,17 @@ void GerarBens(TnDMConexao &c)
 void SelectDasLinhas(benchmark::State &state)
 {
     qint64 linhas = 0;
-    for (auto _ : state) {
-        linhas = 0;
-        double soma = 0;
-        for (TLeitorSQL l(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.DATAINICIAL, A.VALOR, "
-                                         "P.DESCRISAO, P.NUMEROBEM, PL.DESCRCONTA, C.PERCENTUALENCARGO, E.DATAINICIAL, "
-                                         "E.VALOR from PATBEMCONTACONTABIL A join PATBEM P on P.CODIGOBEM = A.CODIGOBEM "
-                                         "join PLANOESPEC PL on PL.CODIGOEMPRESA = A.CODIGOEMPRESA and PL.CONTACTB = "
-                                         "A.CONTACTB join PATCFGBEM C on C.CODIGOBEM = A.CODIGOBEM and "
-                                         "C.TIPODEPRECIACAO = 1 join PATENCCONTACONTABIL E on E.CODIGOBEM = "
-                                         "A.CODIGOBEM and E.CODIGOESTAB = A.CODIGOESTAB and E.TIPODEPRECIACAO = 1 "
-                                         "where A.CODIGOEMPRESA = :E and E.DATAINICIAL between :I and :F"),
-                          {qint64(1), QDate(2025, 1, 1), QDate(2025, 12, 31)});
-             l.Proxima();) {
-            soma += l.Real(10);
-            ++linhas;
-        }
-        benchmark::DoNotOptimize(soma);
-    }
+    for (auto _ : state)
+        linhas =
+            LerAteOFim(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.DATAINICIAL, A.VALOR, "
+                                      "P.DESCRISAO, P.NUMEROBEM, PL.DESCRCONTA, C.PERCENTUALENCARGO, E.DATAINICIAL, "
+                                      "E.VALOR from PATBEMCONTACONTABIL A join PATBEM P on P.CODIGOBEM = A.CODIGOBEM "
+                                      "join PLANOESPEC PL on PL.CODIGOEMPRESA = A.CODIGOEMPRESA and PL.CONTACTB = "
+                                      "A.CONTACTB join PATCFGBEM C on C.CODIGOBEM = A.CODIGOBEM and "
+                                      "C.TIPODEPRECIACAO = 1 join PATENCCONTACONTABIL E on E.CODIGOBEM = "
+                                      "A.CODIGOBEM and E.CODIGOESTAB = A.CODIGOESTAB and E.TIPODEPRECIACAO = 1 "
+                                      "where A.CODIGOEMPRESA = :E and E.DATAINICIAL between :I and :F"),
+                       {qint64(1), QDate(2025, 1, 1), QDate(2025, 12, 31)}, 10);
     state.counters["linhas"] = double(linhas);
 }
 
@@ -111,14 +105,13 @@ void MovimentacaoGeralAno(benchmark::State &state)
     for (auto _ : state) {
         TVexaDPMovimentacaoGeral relatorio;
         relatorio.Criar();
-        for (const auto &[alias, valor] : QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
-                                                                          {"pDataInicial", "01/01/2025"},
-                                                                          {"pDataFinal", "31/12/2025"},
-                                                                          {"pFormaDeprec", "0"},
-                                                                          {"pModelo", "1"},
-                                                                          {"pListarTaxaEncargo", "0"},
-                                                                          {"pOrdem", "1"}})
-            relatorio.Param(alias)->SetAsString(valor);
+        PreencherPainel(relatorio, QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
+                                                                  {"pDataInicial", "01/01/2025"},
+                                                                  {"pDataFinal", "31/12/2025"},
+                                                                  {"pFormaDeprec", "0"},
+                                                                  {"pModelo", "1"},
+                                                                  {"pListarTaxaEncargo", "0"},
+                                                                  {"pOrdem", "1"}});
         if (!Nprocesso::ExecutarProcesso(relatorio))
             state.SkipWithError("o relatório foi recusado");
         linhas = qobject_cast<TnClientDataSet *>(relatorio.Objetos(QStringLiteral("cdsDados")))->RecordCount();

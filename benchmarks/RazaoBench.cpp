@@ -22,7 +22,8 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 int GBens = 100000;
 constexpr int Contas = 5;
@@ -54,12 +55,12 @@ void GerarBens(TnDMConexao &c)
                          &c);
     TnBulkInsert operacao(QStringLiteral("PATCONTROLEOPERACAO"), {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}, &c);
     TnBulkInsert transf(QStringLiteral("PATTRANSFBEMCONTACONTABIL"),
-                        {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL", "DATATRANSF", "QUANTIDADE",
-                         "VALOR", "CONTACTB"},
+                        {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA",
+                         "CODIGOBEMCONTACONTABIL", "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB"},
                         &c);
     TnBulkInsert baixa(QStringLiteral("PATBAIXABEMCONTACONTABIL"),
-                       {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA", "QUANTIDADE", "VALOR", "TIPOBAIXA",
-                        "SUMARIABAIXA"},
+                       {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
+                        "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
                        &c);
     const QVariant semData{QMetaType(QMetaType::QDate)};
     const QVariant semCodigo{QMetaType(QMetaType::LongLong)};
@@ -79,10 +80,11 @@ void GerarBens(TnDMConexao &c)
                             transferido ? QVariant(meioDoAno) : semData, semCodigo});
         cfg.Adicionar({2 * b - 1, 1, b, 1, 1, aquisicao, QVariant(QMetaType(QMetaType::Double)), 0.0, 10.0,
                        QVariant(QMetaType(QMetaType::Int)), 0.0});
-        cfg.Adicionar({2 * b, 1, b, 2, 1, aquisicao, valor * 0.9, 0.0, QVariant(QMetaType(QMetaType::Double)), 60, 0.0});
+        cfg.Adicionar(
+            {2 * b, 1, b, 2, 1, aquisicao, valor * 0.9, 0.0, QVariant(QMetaType(QMetaType::Double)), 60, 0.0});
         if (transferido) {
-            alocacao.Adicionar({GBens + b, 1, b, 3 - estab, conta, meioDoAno.addDays(1), quantidade, valor, valor * 0.9,
-                                semData, b});
+            alocacao.Adicionar(
+                {GBens + b, 1, b, 3 - estab, conta, meioDoAno.addDays(1), quantidade, valor, valor * 0.9, semData, b});
             operacao.Adicionar({b, meioDoAno});
             transf.Adicionar({b, b, 1, b, meioDoAno, quantidade, valor, conta});
         }
@@ -112,24 +114,17 @@ void GerarBens(TnDMConexao &c)
 void SelectDasLinhas(benchmark::State &state)
 {
     qint64 linhas = 0;
-    for (auto _ : state) {
-        linhas = 0;
-        double soma = 0;
-        for (TLeitorSQL l(QStringLiteral("select A.CODIGOESTAB, A.CONTACTB, A.VALOR, B.VALOR, E.DATAFINAL, E.TIPOENCARGO, "
-                                         "E.VALOR from PATBEMCONTACONTABIL A "
-                                         "join PATCFGBEM C on C.CODIGOBEM = A.CODIGOBEM and C.TIPODEPRECIACAO = 1 "
-                                         "left join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
-                                         "A.CODIGOBEMCONTACONTABIL "
-                                         "join PATENCCONTACONTABIL E on E.CODIGOBEM = A.CODIGOBEM and "
-                                         "E.CODIGOESTAB = A.CODIGOESTAB and E.TIPODEPRECIACAO = 1 "
-                                         "where A.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
-                          {qint64(1), QDate(2025, 12, 31)});
-             l.Proxima();) {
-            soma += l.Real(6);
-            ++linhas;
-        }
-        benchmark::DoNotOptimize(soma);
-    }
+    for (auto _ : state)
+        linhas =
+            LerAteOFim(QStringLiteral("select A.CODIGOESTAB, A.CONTACTB, A.VALOR, B.VALOR, E.DATAFINAL, E.TIPOENCARGO, "
+                                      "E.VALOR from PATBEMCONTACONTABIL A "
+                                      "join PATCFGBEM C on C.CODIGOBEM = A.CODIGOBEM and C.TIPODEPRECIACAO = 1 "
+                                      "left join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
+                                      "A.CODIGOBEMCONTACONTABIL "
+                                      "join PATENCCONTACONTABIL E on E.CODIGOBEM = A.CODIGOBEM and "
+                                      "E.CODIGOESTAB = A.CODIGOESTAB and E.TIPODEPRECIACAO = 1 "
+                                      "where A.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
+                       {qint64(1), QDate(2025, 12, 31)}, 6);
     state.counters["linhas"] = double(linhas);
 }
 
@@ -140,11 +135,10 @@ void RazaoContaAno(benchmark::State &state)
     for (auto _ : state) {
         TVexaDPRazaoContaCtb razao;
         razao.Criar();
-        for (const auto &[alias, valor] : QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
-                                                                         {"pDataInicial", "01/01/2025"},
-                                                                         {"pDataFinal", "31/12/2025"},
-                                                                         {"pTipoEncargo", "0"}})
-            razao.Param(alias)->SetAsString(valor);
+        PreencherPainel(razao, QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
+                                                              {"pDataInicial", "01/01/2025"},
+                                                              {"pDataFinal", "31/12/2025"},
+                                                              {"pTipoEncargo", "0"}});
         if (!Nprocesso::ExecutarProcesso(razao))
             state.SkipWithError("o razão foi recusado");
         linhas = razao.nClientDataSet->RecordCount();
@@ -157,12 +151,13 @@ void Declaracao(benchmark::State &state)
 {
     TVexaDPRazaoContaCtb razao;
     razao.Criar();
-    for (const auto &[alias, valor] : QList<QPair<QString, QString>>{
-             {"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoEncargo", "0"}})
-        razao.Param(alias)->SetAsString(valor);
+    PreencherPainel(razao, QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
+                                                          {"pDataInicial", "01/01/2025"},
+                                                          {"pDataFinal", "31/12/2025"},
+                                                          {"pTipoEncargo", "0"}});
     razao.ValidarDado();
-    const QString sql[] = {razao.GetSQLSaldoAnterior(), razao.GetSQLSaldoAtual(),     razao.GetSQLEncargos(),
-                           razao.GetSQLAcrescimos(),    razao.GetSQLBaixas(),         razao.GetSQLTransfSaidas(),
+    const QString sql[] = {razao.GetSQLSaldoAnterior(), razao.GetSQLSaldoAtual(), razao.GetSQLEncargos(),
+                           razao.GetSQLAcrescimos(),    razao.GetSQLBaixas(),     razao.GetSQLTransfSaidas(),
                            razao.GetSQLEntradaTransf()};
     qint64 linhas = 0;
     for (auto _ : state) {

@@ -21,7 +21,8 @@
 #include <QDate>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 int GBens = 100000;
 constexpr int Contas = 5;
@@ -33,10 +34,9 @@ void GerarBens(TnDMConexao &c)
     TnBulkInsert bem(QStringLiteral("PATBEM"), ColunasBemGerado(), &c);
     TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"), ColunasAlocacaoGerada(), &c);
     TnBulkInsert cfg(QStringLiteral("PATCFGBEM"), ColunasConfiguracaoGerada(), &c);
-    TnBulkInsert documento(QStringLiteral("LCTODOCUMENTOFISCAL"),
-                           {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "DATALCTO",
-                            "VALORCONTABIL"},
-                           &c);
+    TnBulkInsert documento(
+        QStringLiteral("LCTODOCUMENTOFISCAL"),
+        {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "DATALCTO", "VALORCONTABIL"}, &c);
     TnBulkInsert documentoBem(QStringLiteral("PATBEMDOCUMENTOFISCAL"), {"CODIGOBEM", "CODIGODOCUMENTOFISCAL"}, &c);
     TnBulkInsert encargo(QStringLiteral("PATENCCONTACONTABIL"),
                          {"CODIGOENCCONTACONTABIL", "CODIGOBEM", "CODIGOEMPRESA", "CODIGOESTAB", "CONTACTB",
@@ -52,13 +52,13 @@ void GerarBens(TnDMConexao &c)
         bem.Adicionar({b, 1, b, 0, aquisicao, aquisicao, 1.0, valor, QStringLiteral("Bem gerado %1").arg(i)});
         alocacao.Adicionar({b, 1, b, estab, conta, aquisicao, 1.0, valor, valor});
         cfg.Adicionar({b, 1, b, 1, 1, aquisicao, QVariant(QMetaType(QMetaType::Double)), 0.0, 10.0,
-                      QVariant(QMetaType(QMetaType::Int)), 0.0});
+                       QVariant(QMetaType(QMetaType::Int)), 0.0});
         documento.Adicionar({b, 1, 1000 + b, QStringLiteral("NFE"), aquisicao, valor});
         documentoBem.Adicionar({b, b});
         for (int mes = 1; mes <= 12; ++mes) {
             const QDate inicio(2026, mes, 1);
-            encargo.Adicionar({++codigoEncargo, b, 1, estab, conta, inicio, inicio.addMonths(1).addDays(-1),
-                               valor / 120, 1, 1, 1});
+            encargo.Adicionar(
+                {++codigoEncargo, b, 1, estab, conta, inicio, inicio.addMonths(1).addDays(-1), valor / 120, 1, 1, 1});
         }
     }
     for (TnBulkInsert *t : {&bem, &alocacao, &cfg, &documento, &documentoBem, &encargo})
@@ -70,26 +70,18 @@ void GerarBens(TnDMConexao &c)
 void SelectDasLinhas(benchmark::State &state)
 {
     qint64 linhas = 0;
-    for (auto _ : state) {
-        linhas = 0;
-        double soma = 0;
-        for (TLeitorSQL l(QStringLiteral("select P.CODIGOBEM , P.NUMEROBEM , P.ADICAO , P.VALOR , P.DESCRISAO , "
-                                         "P.DATAAQUISICAO , A.CODIGOESTAB , A.CONTACTB , C.TIPODEPRECIACAO , "
-                                         "C.PERCENTUALENCARGO , D.NUMERONF , E.DATAINICIAL , E.VALOR from PATBEM P "
-                                         "join PATBEMCONTACONTABIL A on A.CODIGOBEM = P.CODIGOBEM "
-                                         "join PATCFGBEM C on C.CODIGOBEM = P.CODIGOBEM "
-                                         "left join PATBEMDOCUMENTOFISCAL PD on PD.CODIGOBEM = P.CODIGOBEM "
-                                         "left join LCTODOCUMENTOFISCAL D on D.CODIGODOCUMENTOFISCAL = "
-                                         "PD.CODIGODOCUMENTOFISCAL "
-                                         "join PATENCCONTACONTABIL E on E.CODIGOBEM = P.CODIGOBEM "
-                                         "where P.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
-                          {qint64(1), QDate(2026, 12, 31)});
-             l.Proxima();) {
-            soma += l.Real(12);
-            ++linhas;
-        }
-        benchmark::DoNotOptimize(soma);
-    }
+    for (auto _ : state)
+        linhas = LerAteOFim(QStringLiteral("select P.CODIGOBEM , P.NUMEROBEM , P.ADICAO , P.VALOR , P.DESCRISAO , "
+                                           "P.DATAAQUISICAO , A.CODIGOESTAB , A.CONTACTB , C.TIPODEPRECIACAO , "
+                                           "C.PERCENTUALENCARGO , D.NUMERONF , E.DATAINICIAL , E.VALOR from PATBEM P "
+                                           "join PATBEMCONTACONTABIL A on A.CODIGOBEM = P.CODIGOBEM "
+                                           "join PATCFGBEM C on C.CODIGOBEM = P.CODIGOBEM "
+                                           "left join PATBEMDOCUMENTOFISCAL PD on PD.CODIGOBEM = P.CODIGOBEM "
+                                           "left join LCTODOCUMENTOFISCAL D on D.CODIGODOCUMENTOFISCAL = "
+                                           "PD.CODIGODOCUMENTOFISCAL "
+                                           "join PATENCCONTACONTABIL E on E.CODIGOBEM = P.CODIGOBEM "
+                                           "where P.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
+                            {qint64(1), QDate(2026, 12, 31)}, 12);
     state.counters["linhas"] = double(linhas);
 }
 
@@ -100,16 +92,14 @@ void RelacaoGeralMesAMes(benchmark::State &state)
     for (auto _ : state) {
         TVexaDPRelacGeralBemContaContabil lista;
         lista.Criar();
-        for (const auto &[alias, valor] :
-             QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
-                                            {"pDataInicial", "01/01/2026"},
-                                            {"pDataFinal", "31/12/2026"},
-                                            {"pDataAquisicaoInicial", "01/01/2000"},
-                                            {"pDataAquisicaoFinal", "31/12/2026"},
-                                            {"pFormaDeprec", "0"},
-                                            {"pModelo", "0"},
-                                            {"pListarMesAMes", "1"}})
-            lista.Param(alias)->SetAsString(valor);
+        PreencherPainel(lista, QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
+                                                              {"pDataInicial", "01/01/2026"},
+                                                              {"pDataFinal", "31/12/2026"},
+                                                              {"pDataAquisicaoInicial", "01/01/2000"},
+                                                              {"pDataAquisicaoFinal", "31/12/2026"},
+                                                              {"pFormaDeprec", "0"},
+                                                              {"pModelo", "0"},
+                                                              {"pListarMesAMes", "1"}});
         if (!Nprocesso::ExecutarProcesso(lista))
             state.SkipWithError("a lista foi recusada");
         linhas = lista.nClientDataSet->RecordCount();

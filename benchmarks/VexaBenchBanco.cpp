@@ -3,6 +3,7 @@
 #include "Ncatalogo.h"
 #include "NesquemaAtualizacao.h"
 #include "SqlExecucao.h"
+#include "TLeitorSQL.h"
 #include "TnBulkInsert.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
@@ -240,4 +241,14 @@ void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses)
     for (TnBulkInsert *tabela : {&bem, &alocacao, &cfg, &documento, &documentoBem, &encargo, &regra, &parcela})
         tabela->Finalizar();
     t.Commit();
+}
+
+qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna)
+{
+    qint64 linhas = 0;
+    double soma = 0;
+    for (TLeitorSQL l(sql, valores); l.Proxima(); ++linhas)
+        soma += l.Real(coluna);
+    benchmark::DoNotOptimize(soma);
+    return linhas;
 }

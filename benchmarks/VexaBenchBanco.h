@@ -71,3 +71,15 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas);
 // monthly charges of every book from January 2025 for `meses` months and, for
 // every tenth asset, a 12-month credit rule with its instalments.
 void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
+
+// The usual reference of a query: one statement read to the end, the values of
+// column `coluna` summed as the query would; gives the rows read.
+qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);
+
+// Fills a process's panel, each value as its text in the panel.
+template <class Processo>
+void PreencherPainel(Processo &processo, const QList<QPair<QString, QString>> &parametros)
+{
+    for (const auto &[alias, valor] : parametros)
+        processo.Param(alias)->SetAsString(valor);
+}
