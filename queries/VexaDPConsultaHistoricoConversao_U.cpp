@@ -119,12 +119,10 @@ void TVexaDPConsultaHistoricoConversao::Executar()
     // as its field stores it.
     ds->IniciarCarga();
     for (TLeitorSQL l(PegarSQLHistorico(), QVariantList{FParams.pCodigoEmpresa}); l.Proxima();) {
-        const auto valor = [&](int c, auto ler) { return l.Nulo(c) ? QVariant() : QVariant(ler(c)); };
-        const auto inteiro = [&](int c) { return valor(c, [&](int x) { return int(l.Inteiro(x)); }); };
-        const auto real = [&](int c) { return valor(c, [&](int x) { return l.Real(x); }); };
-        const auto texto = [&](int c) { return valor(c, [&](int x) { return l.Texto(x); }); };
-        ds->CarregarLinha({inteiro(0), inteiro(1), valor(3, [&](int x) { return l.Data(x); }), real(2), real(8), real(4),
-                           inteiro(5), texto(6), texto(7)});
+        const auto ou = [&](int c, const QVariant &v) { return l.Nulo(c) ? QVariant() : v; };
+        ds->CarregarLinha({ou(0, int(l.Inteiro(0))), ou(1, int(l.Inteiro(1))), ou(3, l.Data(3)), ou(2, l.Real(2)),
+                           ou(8, l.Real(8)), ou(4, l.Real(4)), ou(5, int(l.Inteiro(5))), ou(6, l.Texto(6)),
+                           ou(7, l.Texto(7))});
     }
     ds->FinalizarCarga();
 }
