@@ -103,11 +103,11 @@ void EmpresaModeloAntigo(TnDMConexao &c)
                    {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
                     "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
                     "VALORENCARGOACUM", "CONTACTBENCARGO", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO",
-                    "CODIGOPATRIMONIOOBJCTBORI"});
+                    "CODIGOPATRIMONIOOBJCTBORI", "TIPOENTRADA"});
     for (const TItem &i : itens)
         item.L({Antiga, i.Codigo, i.Cabecalho, i.Estab, i.Conta, i.NumeroItem, i.Adicao, i.Data, i.Quantidade, i.Valor,
                 i.Percentual, i.Acumulado, i.ContaEncargo, T(i.Codigo == 204 ? "1" : "0"), CodigoUsuario, gravacao, 2,
-                i.Origem});
+                i.Origem, i.Origem.isNull() ? N : QVariant(2)});
 
     // Allocations: every row at the item's date, summing to the item.
     const QStringList alocacao{
@@ -136,8 +136,8 @@ void EmpresaModeloAntigo(TnDMConexao &c)
               {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "SEQ", "TIPOBAIXA", "DATABAIXA",
                "QUANTIDADE", "VALORPATRIMONIO", "QUANTIDADEBAIXA", "VALORBAIXA", "SUMARIABAIXA", "CODIGOUSUARIO",
                "DATAHORAUSUARIO", "ORIGEMDADO", "BAIXA"})
-        .L({Antiga, 2, 204, 203, 1, 3, AMD(2017, 6, 30), 2, 90000.00, 1, 45000.00, T("Venda de um caminhão"),
-            CodigoUsuario, QDateTime(AMD(2017, 7, 3), QTime(10, 0)), 2, 1});
+        .L({Antiga, 2, 204, 203, 1, 1, AMD(2017, 6, 30), 2, 90000.00, 1, 45000.00, T("Venda de um caminhão"),
+            CodigoUsuario, QDateTime(AMD(2017, 7, 3), QTime(10, 0)), 2, 2});
     TInsercao(c, "PERIODOAPURADOPAT", {"CODIGOEMPRESA", "DATAINICIAL", "DATAFINAL", "CODIGOUSUARIO", "DATAHORAUSUARIO"})
         .L({Antiga, AMD(2017, 11, 1), AMD(2017, 11, 30), CodigoUsuario, QDateTime(AMD(2017, 12, 4), QTime(9, 0))})
         .L({Antiga, AMD(2017, 12, 1), AMD(2017, 12, 31), CodigoUsuario, QDateTime(AMD(2018, 1, 3), QTime(9, 0))});

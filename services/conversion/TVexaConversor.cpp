@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <map>
 #include <set>
 #include <tuple>
@@ -104,6 +105,48 @@ QHash<qint64, std::vector<TParte>> PartesEmVigor(const QString &tabela, const QS
     return r;
 }
 
+// An item whose charges count for a converted item (itself, or an origin of a
+// remainder) up to a day, scaled to the converted item's value.
+struct TCobrado {
+    qint64 Origem = 0;
+    qint64 Item = 0;
+    QDate Ate;
+    double Valor = 0;
+};
+
+// The origins of the company's remainders of partial write-offs, each up to the
+// day of the write-off that gave the remainder (for an origin's origin, up to
+// the earlier of its own).
+std::vector<TCobrado> CobradosPorOrigem(int empresa)
+{
+    struct TElo {
+        qint64 Origem = 0;
+        QDate Baixa;
+        double Valor = 0;
+    };
+    QHash<qint64, TElo> elos;
+    for (TLeitorSQL l(QStringLiteral("select I.CODIGOPATRIMONIOOBJCTB, I.TIPOENTRADA, I.CODIGOPATRIMONIOOBJCTBORI, "
+                                     "(select max(B.DATABAIXA) from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = "
+                                     "I.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = I.CODIGOPATRIMONIOOBJCTBORI and "
+                                     "B.BAIXA = 2), I.VALORPATRIMONIO from PATRIMONIOOBJCTB I where I.CODIGOEMPRESA = :E and I.TIPOENTRADA = 2 and "
+                                     "I.CODIGOPATRIMONIOOBJCTBORI is not null"),
+                      QVariantMap{{QStringLiteral("E"), QVariant(empresa)}});
+         l.Proxima();)
+        if (!l.Nulo(3))
+            elos.insert(l.Inteiro(0), TElo{l.Inteiro(2), l.Data(3), l.Real(4)});
+    std::vector<TCobrado> r;
+    for (auto it = elos.cbegin(); it != elos.cend(); ++it) {
+        QDate ate = it->Baixa;
+        QSet<qint64> vistos{it.key()};
+        for (auto elo = it; elo != elos.cend() && !vistos.contains(elo->Origem); elo = elos.constFind(elo->Origem)) {
+            ate = qMin(ate, elo->Baixa);
+            vistos.insert(elo->Origem);
+            r.push_back(TCobrado{elo->Origem, it.key(), ate, it->Valor});
+        }
+    }
+    return r;
+}
+
 } // namespace
 
 TVexaConversor::TVexaConversor(int codigoEmpresa, const QString &filtro, const QDate &inicio)
@@ -120,6 +163,11 @@ void TVexaConversor::Executar(const QDate &inicio)
     // Charges first, then the numbering (it refuses a company without asset settings).
     NbloqueioBem::BloquearEncargosEmpresa(conexao, FCodigoEmpresa);
     NbloqueioBem::BloquearNumeracaoBens(conexao, FCodigoEmpresa);
+    // Under the lock: a conversion of the company that another session committed meanwhile.
+    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATHISTORICOCONVERSAO where CODIGOEMPRESA = :E"),
+                               QVariantList{FCodigoEmpresa})
+             .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("A empresa selecionada já foi convertida."));
     const QDate vespera = inicio.addDays(-1);
     const QVariantMap es{{QStringLiteral("E"), QVariant(FCodigoEmpresa)}, {QStringLiteral("S"), QVariant(inicio)}};
 
@@ -180,21 +228,27 @@ void TVexaConversor::Executar(const QDate &inicio)
     }
 
     // The charges of each item ended before the start, each scaled from the
-    // value it was charged on to the item's value.
+    // value it was charged on to the item's value; a remainder also takes those
+    // its origins bore up to their partial write-offs.
     QHash<qint64, double> encargos;
     {
-        QHash<qint64, double> valores;
+        QHash<qint64, std::vector<TCobrado>> cobrados;
+        for (const TCobrado &c : CobradosPorOrigem(FCodigoEmpresa))
+            cobrados[c.Origem].push_back(c);
         for (const TItem &i : itens)
-            valores.insert(i.Codigo, i.Valor);
-        for (TLeitorSQL l(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, VALORENCARGO, VALORPATRIMONIO from "
+            cobrados[i.Codigo].push_back(TCobrado{i.Codigo, i.Codigo, inicio.addDays(-1), i.Valor});
+        for (TLeitorSQL l(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, VALORENCARGO, VALORPATRIMONIO, DATAFINAL from "
                                          "PATRIMONIOENCCTB where CODIGOEMPRESA = :E and DATAFINAL < :S"),
                           es);
              l.Proxima();) {
-            const auto v = valores.constFind(l.Inteiro(0));
-            if (v == valores.constEnd())
+            const auto c = cobrados.constFind(l.Inteiro(0));
+            if (c == cobrados.constEnd())
                 continue;
             const double base = l.Real(2);
-            encargos[l.Inteiro(0)] += base > 0 ? l.Real(1) * *v / base : l.Real(1);
+            const QDate fim = l.Data(3);
+            for (const TCobrado &x : *c)
+                if (fim <= x.Ate)
+                    encargos[x.Item] += base > 0 ? l.Real(1) * x.Valor / base : l.Real(1);
         }
     }
     const auto centros = PartesEmVigor(QStringLiteral("PATRIMONIOOBJCCUSTO"), QStringLiteral("CODIGOCENTROCUSTO"),

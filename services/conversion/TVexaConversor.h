@@ -46,7 +46,8 @@ public:
     // `filtro` is kept for the callers that pass one (always empty here).
     TVexaConversor(int codigoEmpresa, const QString &filtro, const QDate &inicio);
 
-    // Converts; raises on any failure (the caller rolls its transaction back).
+    // Converts; raises on any failure (the caller rolls its transaction back),
+    // also when the company has been converted already.
     void Executar(const QDate &inicio);
 
     // The items converted (CODIGOPATRIMONIOOBJCTB), in conversion order.

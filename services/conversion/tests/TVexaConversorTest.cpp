@@ -1,10 +1,13 @@
 // The conversion of items into assets: the split of an item over its
 // allocations, and the conversion of the demo's company 2 (an addition, two
-// cost centres, a partial write-off, charges ended before the start), of a
-// company without items, and of two companies at once.
+// cost centres, a partial write-off whose remainder takes its origin's charges,
+// charges ended before the start), of a company without items, and of two
+// companies, or one company twice, at once.
 
 #include "TVexaConversor.h"
 
+#include "Ncatalogo.h"
+#include "Nesquema.h"
 #include "TVexaServicos.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
@@ -13,7 +16,10 @@
 #include "VexaTestKit.h"
 
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace VexaTest;
 using namespace VexaConversao;
@@ -70,15 +76,26 @@ protected:
 
 TEST_F(Conversor, ConverteOsItensDaEmpresa2EmBens)
 {
-    // A charge of the sold truck's remainder, computed on both trucks: half of it is the remainder's.
-    Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 2},
-                                 {"CODIGOPATRIMONIOOBJCTB", 207},
-                                 {"CONTACTB", 203},
-                                 {"DATAINICIAL", D(1, 12, 2017)},
-                                 {"DATAFINAL", D(31, 12, 2017)},
-                                 {"VALORENCARGO", 1500.00},
-                                 {"VALORPATRIMONIO", 90000.00},
-                                 {"CODIGOESTAB", 2}});
+    // Charges of the truck sold on 30/06/2017 (item 204, both trucks) and of its remainder 207: 207 takes
+    // the share of its value in each of them, the origin's only up to the day of the partial write-off.
+    const struct {
+        qint64 Item;
+        QDate Inicio, Fim;
+        double Encargo, Base;
+    } encargos[] = {
+        {207, D(1, 12, 2017), D(31, 12, 2017), 1500.00, 90000.00},   // half: 750
+        {204, D(1, 6, 2017), D(30, 6, 2017), 1500.00, 90000.00},     // the origin's, half: 750
+        {204, D(1, 7, 2017), D(31, 7, 2017), 999.00, 90000.00},      // after its write-off: not the remainder's
+    };
+    for (const auto &e : encargos)
+        Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 2},
+                                     {"CODIGOPATRIMONIOOBJCTB", e.Item},
+                                     {"CONTACTB", 203},
+                                     {"DATAINICIAL", e.Inicio},
+                                     {"DATAFINAL", e.Fim},
+                                     {"VALORENCARGO", e.Encargo},
+                                     {"VALORPATRIMONIO", e.Base},
+                                     {"CODIGOESTAB", 2}});
     EXPECT_EQ(Converter(2), (QList<qint64>{201, 202, 203, 206, 207, 205}));
     EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, H.CODIGOESTAB, H.DATA, B.NUMEROBEM, B.ADICAO, B.DATAAQUISICAO, "
                      "B.QUANTIDADE, B.VALOR, B.DESCRISAO, B.NUMEROCHAPEIRA from PATHISTORICOCONVERSAO H join PATBEM B "
@@ -101,12 +118,12 @@ TEST_F(Conversor, ConverteOsItensDaEmpresa2EmBens)
               "205|31|16|2|204|2017-02-10|null|5|15000|15000\n"
               "206|11|3|1|206|2012-01-05|null|1|120000|120000\n"
               "207|32|16|2|203|2014-05-20|null|1|45000|45000");
-    // The remainder's accumulated charge: its own plus half the charge of December.
+    // The remainder's accumulated charge: its own plus half of December's charge and half of its origin's June.
     EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, X.TIPODEPRECIACAO, X.DATAINICIAL, X.PERCENTUALENCARGO, "
                      "X.ENCARGOACUMULADO, X.CONTACTBENCARGO" +
                      porItem.arg(QStringLiteral("PATCFGBEM"))),
               "201|1|2018-01-01|10|13750|301\n202|1|2018-01-01|10|1266.67|301\n203|1|2018-01-01|10|3833.33|302\n"
-              "205|1|2018-01-01|20|2750|304\n206|1|2018-01-01|0|0|null\n207|1|2018-01-01|20|33000|303");
+              "205|1|2018-01-01|20|2750|304\n206|1|2018-01-01|0|0|null\n207|1|2018-01-01|20|33750|303");
     EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, X.SEQ, X.TIPODACONCREDITO, X.VALOROPERACAO" +
                      porItem.arg(QStringLiteral("PATCFGDACON"))),
               "201|1|1|50000\n202|1|1|8000\n203|1|2|20000\n205|1|2|15000\n206|1|1|120000\n207|1|6|45000");
@@ -143,6 +160,63 @@ TEST_F(Conversor, EmpresaSemConfiguracaoEhRecusadaSemGravarNada)
     EXPECT_TRUE(ErroDe([] { Converter(2); }).Houve);
     EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOEMPRESA = 2").toInt(), 0);
     EXPECT_EQ(Valor("select count(*) from PATHISTORICOCONVERSAO").toInt(), 0);
+}
+
+// Two sessions at once (PostgreSQL; SQLite serialises writers). The other
+// session converts a company and holds its transaction a moment: another
+// company goes on beside it, the same company waits for it and is then refused;
+// no number given twice, no row lost.
+TEST_F(Conversor, DuasSessoesAoMesmoTempo)
+{
+    if (!EhPostgreSQL())
+        GTEST_SKIP() << "SQLite serialises writers with BEGIN IMMEDIATE";
+    // Companies 5 and 6: copies of company 2's settings and items.
+    for (const char *empresa : {"5", "6"})
+        for (const char *tabela : {"EMPRESA", "ESTAB", "CFGEMPRESAPAT", "PATRIMONIOOBJ", "PATRIMONIOOBJCTB",
+                                   "PATRIMONIOOBJCCUSTO", "PATRIMONIOOBJLFISICO", "PATRIMONIOOBJBAIXA"}) {
+            QStringList colunas, valores;
+            for (const Nesquema::TColuna &c : Ncatalogo::Tabela(QLatin1String(tabela))->Colunas) {
+                colunas << c.Nome;
+                valores << (c.Nome == QLatin1String("CODIGOEMPRESA") ? QLatin1String(empresa) : c.Nome);
+            }
+            Sql(QStringLiteral("insert into %1 (%2) select %3 from %1 where CODIGOEMPRESA = 2")
+                    .arg(QLatin1String(tabela), colunas.join(QLatin1Char(',')), valores.join(QLatin1Char(','))));
+        }
+    const struct {
+        const char *Caso;
+        int Outra, Esta;
+        TErro Esperado;
+    } casos[] = {
+        {"outra empresa", 2, 5, SemErro},
+        {"a mesma empresa", 6, 6, Erro(QStringLiteral("A empresa selecionada já foi convertida."))},
+    };
+    for (const auto &c : casos) {
+        std::atomic<bool> convertida{false};
+        std::thread outra([&] {
+            // A session of its own, opened by the thread that uses it.
+            auto conexao = NovaConexao();
+            conexao->TornarAtualNestaThread();
+            const TErro erro = ErroDe([&] {
+                TnTransacao t;
+                TVexaConversor(c.Outra, QString(), D(1, 1, 2018)).Executar(D(1, 1, 2018));
+                convertida = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                t.Commit();
+            });
+            convertida = true;
+            EXPECT_EQ(erro, SemErro) << c.Caso;
+        });
+        while (!convertida)
+            std::this_thread::yield();
+        EXPECT_EQ(ErroDe([&] { Converter(c.Esta); }), c.Esperado) << c.Caso;
+        outra.join();
+    }
+    // Each company once: six assets numbered 1 to 5 (an addition shares its number), six log rows.
+    EXPECT_EQ(Linhas("select B.CODIGOEMPRESA, count(*), count(distinct B.NUMEROBEM), min(B.NUMEROBEM), "
+                     "max(B.NUMEROBEM), count(distinct H.CODIGOPATRIMONIOOBJCTB) from PATBEM B join "
+                     "PATHISTORICOCONVERSAO H on H.CODIGOBEM = B.CODIGOBEM group by B.CODIGOEMPRESA order by 1"),
+              "2|6|5|1|5|6\n5|6|5|1|5|6\n6|6|5|1|5|6");
+    EXPECT_EQ(Valor("select count(*) - count(distinct CODIGOBEM) from PATBEM").toInt(), 0);
 }
 
 } // namespace
