@@ -90,15 +90,7 @@ void ApuracaoMes(benchmark::State &state)
 // The reference: the charge rows of the month written by the bulk insert alone.
 void CargaEmMassa(benchmark::State &state)
 {
-    QList<TLinhasTabela> tabelas;
-    {
-        TnTransacao t(&nDMConexao());
-        Apurar();
-        for (const char *tabela : {"PATRIMONIOENCCTB", "PATRIMONIOENCCCUSTO", "PATRIMONIOENCLFISICO"})
-            tabelas << LerLinhasTabela(QLatin1String(tabela));
-        t.RollBack();
-    }
-    MedirCargaEmMassa(state, tabelas);
+    MedirCargaEmMassa(state, LinhasEscritasPor(Apurar, {"PATRIMONIOENCCTB", "PATRIMONIOENCCCUSTO", "PATRIMONIOENCLFISICO"}));
 }
 
 BENCHMARK(ApuracaoMes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -92,6 +92,17 @@ void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabe
     state.counters["linhas"] = double(total);
 }
 
+QList<TLinhasTabela> LinhasEscritasPor(const std::function<void()> &execucao, const QStringList &tabelas)
+{
+    QList<TLinhasTabela> lidas;
+    TnTransacao t(&nDMConexao());
+    execucao();
+    for (const QString &tabela : tabelas)
+        lidas << LerLinhasTabela(tabela);
+    t.RollBack();
+    return lidas;
+}
+
 TLinhasTabela LerLinhasTabela(const QString &tabela, const QString &condicao)
 {
     using Nesquema::TTipoLogico;

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 class TnDMConexao;
@@ -60,6 +61,9 @@ struct TLinhasTabela {
 };
 // The rows of `tabela` that meet `condicao` (SQL after "where"; empty: all).
 TLinhasTabela LerLinhasTabela(const QString &tabela, const QString &condicao = QString());
+// The rows a run writes: `execucao` in a transaction rolled back after the
+// tables are read (all their rows: the scratch database holds only the run's).
+QList<TLinhasTabela> LinhasEscritasPor(const std::function<void()> &execucao, const QStringList &tabelas);
 // The same reference over rows of several tables, written in one transaction.
 void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabelas, int linhasPorLote = 20000);
 

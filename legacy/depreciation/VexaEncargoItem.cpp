@@ -194,21 +194,64 @@ std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, st
         grupos.Adicionar(l);
     };
 
-    for (QDate dia = primeiro; dia <= ultimo; dia = dia.addDays(1)) {
-        const qint64 contaDia = conta(dia);
-        // The allocation in force: the rows of the latest date on or before the day.
+    // The allocation in force on a day: the rows of the latest date on or before it.
+    const auto emVigor = [&](const QDate &dia) -> std::pair<const TAlocacao *, const TAlocacao *> {
         const auto fim = std::upper_bound(noPeriodo.begin(), noPeriodo.end(), dia,
                                           [](const QDate &d, const TAlocacao &a) { return d < a.Data; });
-        if (fim != noPeriodo.begin()) {
-            const QDate vigente = std::prev(fim)->Data;
-            for (auto a = noPeriodo.begin(); a != fim; ++a)
-                if (a->Data == vigente && contaDia != 0)
-                    adicionar(*a, dia, contaDia);
-            continue;
+        if (fim == noPeriodo.begin())
+            return {anteriores.data(), anteriores.data() + anteriores.size()};
+        const QDate vigente = std::prev(fim)->Data;
+        auto inicio = std::prev(fim);
+        while (inicio != noPeriodo.begin() && std::prev(inicio)->Data == vigente)
+            --inicio;
+        return {&*inicio, &*inicio + (fim - inicio)};
+    };
+    const auto dia = [&](const QDate &d) {
+        const qint64 contaDia = conta(d);
+        if (contaDia == 0)
+            return;
+        const auto [de, ate] = emVigor(d);
+        for (const TAlocacao *a = de; a != ate; ++a)
+            adicionar(*a, d, contaDia);
+    };
+
+    // The days where what is charged may change (allocation, account-level row,
+    // special percentage) cut the period into spans alike day by day. Within a span
+    // whose allocations have distinct codes, the rows of its first and last days
+    // make the same groups as the rows of all its days.
+    std::vector<QDate> cortes{primeiro};
+    const auto cortar = [&](const QDate &d) {
+        if (d > primeiro && d <= ultimo)
+            cortes.push_back(d);
+    };
+    for (const TAlocacao &a : noPeriodo)
+        cortar(a.Data);
+    for (const TEncargoCtb &e : encargosCtb) {
+        cortar(e.DataInicial);
+        cortar(e.DataFinal.addDays(1));
+    }
+    for (const TPercentual &p : percentuais) {
+        cortar(p.DataInicial);
+        cortar(p.DataFinal.addDays(1));
+    }
+    std::sort(cortes.begin(), cortes.end());
+    cortes.erase(std::unique(cortes.begin(), cortes.end()), cortes.end());
+    for (size_t k = 0; k < cortes.size() && cortes[k] <= ultimo; ++k) {
+        const QDate de = cortes[k];
+        const QDate ate = k + 1 < cortes.size() ? cortes[k + 1].addDays(-1) : ultimo;
+        const auto [a0, a1] = emVigor(de);
+        std::vector<qint64> codigos;
+        for (const TAlocacao *a = a0; a != a1; ++a)
+            codigos.push_back(a->Codigo);
+        std::sort(codigos.begin(), codigos.end());
+        if (std::adjacent_find(codigos.begin(), codigos.end()) == codigos.end()) {
+            dia(de);
+            if (ate > de)
+                dia(ate);
+        } else {
+            for (QDate d = de; d <= ate; d = d.addDays(1))
+                dia(d);
         }
-        if (contaDia != 0)
-            for (const TAlocacao &a : anteriores)
-                adicionar(a, dia, contaDia);
     }
     return grupos.Grupos();
 }

@@ -5,6 +5,7 @@
 #include "TnBulkInsert.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace VexaEncargoItemBD {
 
@@ -87,17 +88,21 @@ TPorItem<TAlocacao> Alocacoes(TNivel nivel, const TSelecao &s)
 
 TPorItem<TAlocacao> AlocacoesAnteriores(TNivel nivel, const TSelecao &s)
 {
+    // The rows before the period in key order, of which each item keeps those of its latest date.
     const TTabelas &t = Tabelas(nivel);
-    return Ler<TAlocacao>(
+    TPorItem<TAlocacao> porItem = Ler<TAlocacao>(
         QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.DATALCTOPAT, P.") + t.Dimensao
             + QStringLiteral(", P.VALORPATRIMONIO, P.QUANTIDADE from ") + t.Alocacao
-            + QStringLiteral(" P join (select PC.CODIGOPATRIMONIOOBJCTB, max(PC.DATALCTOPAT) DATALCTOPAT from ")
-            + t.Alocacao
-            + QStringLiteral(" PC where PC.CODIGOEMPRESA = :pCodigoEmpresa and PC.DATALCTOPAT < :pDataInicial ")
-            + FiltroItem(s, QStringLiteral("PC"))
-            + QStringLiteral("group by PC.CODIGOPATRIMONIOOBJCTB) U on U.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB "
-                             "and U.DATALCTOPAT = P.DATALCTOPAT where P.CODIGOEMPRESA = :pCodigoEmpresa order by 1, 3"),
+            + QStringLiteral(" P where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATALCTOPAT < :pDataInicial ")
+            + FiltroItem(s, QStringLiteral("P")) + QStringLiteral("order by 1, 3, 2"),
         s, [](TLeitorSQL &r) { return TAlocacao{r.Data(1), r.Inteiro(2), r.Real(3), int(r.Inteiro(4))}; });
+    for (std::vector<TAlocacao> &linhas : porItem) {
+        QDate ultima;
+        for (const TAlocacao &a : linhas)
+            ultima = std::max(ultima, a.Data);
+        std::erase_if(linhas, [&](const TAlocacao &a) { return a.Data != ultima; });
+    }
+    return porItem;
 }
 
 TPorItem<TEncargoCtb> EncargosCtb(const TSelecao &s)
