@@ -14,6 +14,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 #include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
 #include "VexaBenchBanco.h"
 #include "VexaDPConsultaBensAtivos_U.h"
 

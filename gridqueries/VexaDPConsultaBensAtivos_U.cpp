@@ -248,15 +248,21 @@ void TVexaDPConsultaBensAtivos::npqPowerParamParamChange(TnPowerParam *sender, T
     ConfigurarColunasEmpresa();
 }
 
-// The cost-centre and location columns and filters follow the company's settings.
+// The cost-centre and location columns and filters follow the settings of the
+// company on the panel.
 void TVexaDPConsultaBensAtivos::ConfigurarColunasEmpresa()
 {
     bool ok = false;
     const int empresa = Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed().toInt(&ok);
-    if (ok)
+    ConfigurarColunasEmpresa(ok ? empresa : 0);
+}
+
+void TVexaDPConsultaBensAtivos::ConfigurarColunasEmpresa(int empresa)
+{
+    if (empresa > 0)
         ControlePat().SetCodigoEmpresa(empresa);
-    const bool centro = ok && ControlePat().UtilizaCentroCusto();
-    const bool local = ok && ControlePat().UtilizaLocalFisico();
+    const bool centro = empresa > 0 && ControlePat().UtilizaCentroCusto();
+    const bool local = empresa > 0 && ControlePat().UtilizaLocalFisico();
     cdsDados->FieldByName(QStringLiteral("CentroCusto"))->Visible = centro;
     cdsDados->FieldByName(QStringLiteral("LocalFisico"))->Visible = local;
     Param(QStringLiteral("pCentroCusto"))->SetEnabled(centro);
@@ -400,7 +406,7 @@ void TVexaDPConsultaBensAtivos::ConfigurarColunasForma()
             cdsDados->FieldByName(c)->Visible = forma == livro;
             GetGerenteGrid()->SetColunaVisivel(c, forma == livro);
         }
-    ConfigurarColunasEmpresa();
+    ConfigurarColunasEmpresa(int(FParams.pCodigoEmpresa));
 }
 
 void TVexaDPConsultaBensAtivos::ConfigurarTitulos()

@@ -74,6 +74,7 @@ private:
     void PreencherDados(const std::vector<TBemAtivoPeriodo> &bens, const std::vector<TDocumentoBemAtivo> &documentos);
     void ConfigurarColunasForma();
     void ConfigurarColunasEmpresa();
+    void ConfigurarColunasEmpresa(int empresa);
     void ConfigurarTitulos();
     void FinalizarConsulta();
     void ExecutarExportacaoCSV();
