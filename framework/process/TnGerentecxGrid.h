@@ -55,7 +55,8 @@ public:
     void SetDataSource(TnDatasource *fonte) { FFonte = fonte; }
     TnClientDataSet *DataSet() const { return FFonte ? FFonte->DataSet : nullptr; }
 
-    // The level (tab) of the view; a detail view's level is under its master's.
+    // The level (tab) of the view; a detail view's level is under its master's
+    // (a detail view not visible is not shown under its master's rows).
     bool NivelVisivel() const { return FNivelVisivel; }
     void SetNivelVisivel(bool visivel) { FNivelVisivel = visivel; }
 

@@ -46,9 +46,7 @@ QString Neutralizado(const TnField *f)
 {
     const QString texto = f->DisplayText();
     const bool campoTexto = f->DataType() == ftString || f->DataType() == ftMemo;
-    if (campoTexto && !texto.isEmpty() && QStringLiteral("=+-@").contains(texto.at(0)))
-        return QLatin1Char('\'') + texto;
-    return texto;
+    return campoTexto ? Nrelatorio::NeutralizarFormula(texto) : texto;
 }
 
 // Walks the visible rows from the first, then puts the cursor back.
@@ -117,6 +115,13 @@ QString GravarCsv(const QStringList &linhas, const QString &nomeArquivo)
 } // namespace
 
 namespace Nrelatorio {
+
+QString NeutralizarFormula(const QString &texto)
+{
+    if (!texto.isEmpty() && QStringLiteral("=+-@").contains(texto.at(0)))
+        return QLatin1Char('\'') + texto;
+    return texto;
+}
 
 bool Numerico(const TnField *f)
 {

@@ -26,6 +26,12 @@ bool Numerico(const TnField *f);
 // decimals for fractional fields.
 QString TextoTotal(const TnField *f, double valor);
 
+// A text that a spreadsheet would take for a formula (it begins with '=', '+',
+// '-' or '@') with a leading apostrophe, so that it is shown instead of run;
+// other texts as they are. For text values only: numbers and dates keep their
+// format, negatives included.
+QString NeutralizarFormula(const QString &texto);
+
 // The visible fields of the dataset, in field order.
 QStringList CamposVisiveis(TnClientDataSet *cds);
 

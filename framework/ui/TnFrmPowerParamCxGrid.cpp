@@ -295,8 +295,8 @@ void TnFrmPowerParamCxGrid::AtualizarDetalhes(TnDetalhecxGrid *mestre)
         const TnPaginaView &p = FPaginas[d];
         p.Modelo->Recarregar();
         p.Grade->resizeColumnsToContents();
-        const bool mostrar =
-            temLinha && d->Expandido && (d->MostrarBotoesExpandirDetalhesVazios || p.Modelo->LinhasDados() > 0);
+        const bool mostrar = d->NivelVisivel() && temLinha && d->Expandido &&
+                             (d->MostrarBotoesExpandirDetalhesVazios || p.Modelo->LinhasDados() > 0);
         p.Pagina->setVisible(mostrar);
         AtualizarDetalhes(d);
     }

@@ -6,6 +6,7 @@
 // own (a savepoint) and raise on failure with nothing changed.
 
 #include "TVexaMotorEncargos.h"
+#include "VexaListasPeriodo.h"
 
 #include <QDate>
 #include <QString>
@@ -91,6 +92,38 @@ public:
     static double CalcularQuotaMensalFiscal(double valor, double percentualAnual);
     // RoundValor(value / months, 2); 0 when the life is not positive.
     static double CalcularQuotaMensalLinhaReta(double valor, int vidaUtilMeses);
+
+    // ---- Period lists (VexaListasPeriodo.cpp) ---------------------------------------------
+    // The allocations in force on `data` of the company's assets active then
+    // (incorporated by then, not written off, merged or returned by then), by
+    // asset number, addition and allocation; branches, accounts, cost centres and
+    // locations are inclusion texts (empty: all), numeroBem 0 all numbers. A
+    // company text that is not a code lists nothing; a filter that does not parse
+    // raises EnErro.
+    static std::vector<TBemAtivoPeriodo> ListaBensAtivosPeriodo(const QDate &data, const QString &codigoEmpresa,
+                                                                const QString &codigoEstab, const QString &contaCtb,
+                                                                const QString &centroCusto,
+                                                                const QString &localFisico, qint64 numeroBem);
+    // The purchase documents of the listed assets, by asset and document code.
+    static std::vector<TDocumentoBemAtivo> ListaDocumentoFisBensAtivosPeriodo(
+        const QString &codigoEmpresa, const std::vector<TBemAtivoPeriodo> &bens);
+    // The month charges (kind 1) of the month of `data`, summed per ledger
+    // account, cost centre or location of the company (charges without a centre or
+    // location are left out of those lists). The book: tipoDepreciacao 0 fiscal,
+    // otherwise the non-fiscal book of tipoConfiguracao (1 corporate, 2 fair
+    // value). With the accounts related, one row per entry and account.
+    static std::vector<TEncargoAlocacao> ListaEncargosContabeisPeriodo(const QDate &data, const QString &codigoEmpresa,
+                                                                       const QString &codigoEstab,
+                                                                       const QString &contaCtb, int tipoConfiguracao,
+                                                                       int tipoDepreciacao);
+    static std::vector<TEncargoAlocacao> ListaEncargosCentrosPeriodo(const QDate &data, const QString &codigoEmpresa,
+                                                                     const QString &codigoEstab,
+                                                                     const QString &centroCusto, int tipoConfiguracao,
+                                                                     int tipoDepreciacao, bool relacionarContas);
+    static std::vector<TEncargoAlocacao> ListaEncargosLocaisPeriodo(const QDate &data, const QString &codigoEmpresa,
+                                                                    const QString &codigoEstab,
+                                                                    const QString &localFisico, int tipoConfiguracao,
+                                                                    int tipoDepreciacao, bool relacionarContas);
 
     // ---- Register ------------------------------------------------------------------
     // Opens the asset register, not modal, positioned on the asset (0 or an

@@ -256,12 +256,15 @@ TEST_F(FormCxGrid, DetailFollowsTheMasterRowAndDoubleClickOpensTheRow)
         bool MostrarVazios;
         QStringList Notas;
         bool Visivel;
+        bool NivelVisivel = true;
     } casos[] = {{0, false, {QStringLiteral("101"), QStringLiteral("102")}, true},
                  {1, false, {QStringLiteral("201")}, true},
                  {2, false, {}, false},   // no documents and no empty details shown
-                 {2, true, {}, true}};
+                 {2, true, {}, true},
+                 {0, true, {QStringLiteral("101"), QStringLiteral("102")}, false, false}};  // the level not in use
     for (const auto &c : casos) {
         g->MostrarBotoesParaExpandirDetalhesVazios(c.MostrarVazios);
+        detalhe->SetNivelVisivel(c.NivelVisivel);
         form->SelecionarLinha(mestre, c.Linha);
         QStringList notas;
         for (int r = 0; r < docs->LinhasDados(); ++r)
@@ -271,6 +274,7 @@ TEST_F(FormCxGrid, DetailFollowsTheMasterRowAndDoubleClickOpensTheRow)
     }
 
     // Collapsed by the process until the user opens a row.
+    detalhe->SetNivelVisivel(true);
     g->RecolherTodos();
     form->Atualizar();
     EXPECT_TRUE(form->Pagina(detalhe)->isHidden());

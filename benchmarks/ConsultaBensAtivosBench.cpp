@@ -1,0 +1,118 @@
+// The active assets of a month over a company of generated assets in three books
+// (fiscal, corporate, fair value) with a year of monthly charges: the list
+// service, the query by name (the grid filled) and its CSV export, next to one
+// SELECT of the rows they read. SQLite in a temporary file by default; PostgreSQL
+// when VEXA_DB (or --db) names a server.
+//
+//   ./build/bin/VexaBenchConsultaBensAtivos [--bens=100000]
+
+#include "Ndireito.h"
+#include "Nmodos.h"
+#include "Nprocesso.h"
+#include "TLeitorSQL.h"
+#include "TVexaServicos.h"
+#include "TnClientDataSet.h"
+#include "TnDMConexao.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "VexaBenchBanco.h"
+#include "VexaDPConsultaBensAtivos_U.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+int GBens = 100000;
+const QDate Fim(2025, 12, 31);
+const QList<QPair<QString, QString>> Painel{{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                            {QStringLiteral("pPeriodo"), QStringLiteral("12/2025")},
+                                            {QStringLiteral("pFormaDepreciacao"), QStringLiteral("1")},
+                                            {QStringLiteral("pDetalhaTodosDocumentosFiscais"), QStringLiteral("0")}};
+
+// The reference: the allocations of the assets with every charge up to the month's end.
+void SelectDasLinhas(benchmark::State &state)
+{
+    qint64 linhas = 0;
+    for (auto _ : state)
+        linhas = LerAteOFim(QStringLiteral("select B.CODIGOBEM, B.DESCRISAO, B.NUMEROBEM, A.CODIGOESTAB, A.CONTACTB, "
+                                           "A.VALOR, E.TIPODEPRECIACAO, E.VALOR from PATBEM B join PATBEMCONTACONTABIL "
+                                           "A on A.CODIGOBEM = B.CODIGOBEM join PATENCCONTACONTABIL E on "
+                                           "E.CODIGOBEM = B.CODIGOBEM where B.CODIGOEMPRESA = :E and "
+                                           "E.DATAFINAL <= :F"),
+                            {qint64(1), Fim}, 7);
+    state.counters["linhas"] = double(linhas);
+}
+
+void ListaBensAtivos(benchmark::State &state)
+{
+    size_t linhas = 0;
+    for (auto _ : state)
+        linhas = TVexaServicos::ListaBensAtivosPeriodo(Fim, QStringLiteral("1"), {}, {}, {}, {}, 0).size();
+    state.counters["linhas"] = double(linhas);
+}
+
+// The query by name, as vexa-job runs it: the grid filled.
+void Consulta(benchmark::State &state)
+{
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const Ndireito::TnAdministradorLocal administrador;
+    int linhas = 0;
+    for (auto _ : state) {
+        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPConsultaBensAtivos"),
+                                                                         Painel);
+        if (r.Status != 0) {
+            state.SkipWithError(QString(r.Erro + r.Mensagens).toStdString().c_str());
+            return;
+        }
+        linhas = qobject_cast<TVexaDPConsultaBensAtivos *>(r.Dm.get())->cdsDados->RecordCount();
+    }
+    state.counters["linhas"] = linhas;
+}
+
+// The export: the rows loaded and written to the file.
+void ExportacaoCSV(benchmark::State &state)
+{
+    QTemporaryDir temp;
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        TVexaDPConsultaBensAtivos q;
+        PreencherPainel(q, Painel);
+        q.nActExportarDadosCSVExecute();
+        state.PauseTiming();
+        if (q.GetMsgTreeLista()->Quantidade(ntMsgConfirmacao) != 1) {
+            state.SkipWithError(q.GetMsgTreeLista()->Texto().toStdString().c_str());
+            return;
+        }
+        QDir pasta(TVexaDPConsultaBensAtivos::PegarPastaArquivos());
+        for (const QFileInfo &f : pasta.entryInfoList(QDir::Files))
+            bytes = f.size();
+        pasta.removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(ListaBensAtivos)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(Consulta)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(ExportacaoCSV)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    IniciarBenchmark(argc, argv, {{QStringLiteral("--bens"), &GBens}});
+    TBancoDeMedida banco(app.arguments(), QStringLiteral("bensativos"));
+    GerarBensComLivros(banco.Conexao(), GBens, 3, 12);
+    if (banco.PostgreSQL())
+        banco.Conexao().Executar(QStringLiteral("analyze"));
+    RodarBenchmarks(banco, GBens);
+    return 0;
+}

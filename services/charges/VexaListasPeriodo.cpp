@@ -1,0 +1,349 @@
+// The period lists of the grid queries. Each table is read once per list, its
+// rows streamed (TLeitorSQL) with the company and dates bound and the inclusion
+// texts turned into conditions by FilterInterval; the rows are put together in
+// memory.
+
+#include "TVexaServicos.h"
+
+#include "Nutil.h"
+#include "Nutilinclusao.h"
+#include "TLeitorSQL.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <array>
+
+namespace
+{
+
+// The company of a list: a text that is not a code selects nothing.
+bool EmpresaDoTexto(const QString &texto, int &empresa)
+{
+    bool ok = false;
+    empresa = texto.trimmed().toInt(&ok);
+    return ok;
+}
+
+QString Filtro(const char *coluna, const QString &texto)
+{
+    return Nutilinclusao::FilterInterval(QLatin1String(coluna), texto.trimmed());
+}
+
+// The book of a charge or configuration row: 0 fiscal, 1 corporate, 2 fair value.
+QString LivroSql(const char *alias)
+{
+    return QStringLiteral("case when %1.TIPODEPRECIACAO = 1 then 0 when %1.TIPOCONFIGURACAO = 1 then 1 else 2 end")
+        .arg(QLatin1String(alias));
+}
+
+// The allocation an asset's charges belong to: branch, account, cost centre and location.
+struct TChaveAlocacao {
+    qint64 Bem;
+    qint64 Conta;
+    qint64 Centro;
+    qint64 Local;
+    int Estab;
+    bool operator==(const TChaveAlocacao &o) const
+    {
+        return Bem == o.Bem && Conta == o.Conta && Centro == o.Centro && Local == o.Local && Estab == o.Estab;
+    }
+};
+
+size_t qHash(const TChaveAlocacao &c, size_t semente = 0)
+{
+    return qHashMulti(semente, c.Bem, c.Conta, c.Centro, c.Local, c.Estab);
+}
+
+// What the allocation query gives beside the row: the weights that split the
+// asset's corporate and fair values over its allocations in force.
+struct TPesoAlocacao {
+    double Peso = 0;
+    double PesoTotal = 0;
+    // Share of the allocation left after its write-offs.
+    double Restante = 1;
+};
+
+struct TValoresLivro {
+    double Valor = 0;
+    bool Existe = false;
+};
+
+} // namespace
+
+std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate &data, const QString &codigoEmpresa,
+                                                                    const QString &codigoEstab,
+                                                                    const QString &contaCtb,
+                                                                    const QString &centroCusto,
+                                                                    const QString &localFisico, qint64 numeroBem)
+{
+    int empresa = 0;
+    if (!EmpresaDoTexto(codigoEmpresa, empresa) || !data.isValid())
+        return {};
+    const QString numero = numeroBem != 0 ? QStringLiteral(" and B.NUMEROBEM = :N") : QString();
+    const QString filtros = Filtro("A.CODIGOESTAB", codigoEstab) + Filtro("A.CONTACTB", contaCtb) +
+                            Filtro("A.CODIGOCENTROCUSTO", centroCusto) + Filtro("A.CODIGOLOCALFISICO", localFisico);
+    const QString vigente = QStringLiteral("%1.DATAINICIAL <= :D and (%1.DATAFINAL is null or %1.DATAFINAL >= :D)");
+    const QString ativo = QStringLiteral(" and B.DATAINCORPORACAO <= :D and (coalesce(B.SITUACAO, 0) not in (1, 2, 3, 7) "
+                                         "or B.DATASITUACAO > :D)");
+    QVariantMap valores{{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}};
+    if (numeroBem != 0)
+        valores.insert(QStringLiteral("N"), numeroBem);
+
+    std::vector<TBemAtivoPeriodo> bens;
+    std::vector<TPesoAlocacao> pesos;
+    QHash<qint64, std::vector<size_t>> porBem;
+    QHash<TChaveAlocacao, size_t> porChave;
+    {
+        const QString sql =
+            QStringLiteral("select A.CODIGOBEMCONTACONTABIL, B.CODIGOBEM, A.CODIGOESTAB, B.DESCRISAO, B.NUMEROBEM, "
+                           "B.ADICAO, B.DATAAQUISICAO, A.QUANTIDADE, A.VALOR, coalesce(A.VALORSOCIETARIO, 0), "
+                           "A.CONTACTB, coalesce(A.CODIGOCENTROCUSTO, 0), coalesce(A.CODIGOLOCALFISICO, 0), "
+                           "B.NUMEROCHAPEIRA, coalesce(B.SITUACAO, 0), coalesce(W.Q, 0), coalesce(W.V, 0), "
+                           "T.SOCIETARIO, T.VALOR "
+                           "from PATBEMCONTACONTABIL A join PATBEM B on B.CODIGOBEM = A.CODIGOBEM "
+                           "join (select X.CODIGOBEM, sum(coalesce(X.VALORSOCIETARIO, 0)) SOCIETARIO, "
+                           "sum(X.VALOR) VALOR from PATBEMCONTACONTABIL X where X.CODIGOEMPRESA = :E and ") +
+            vigente.arg(QLatin1Char('X')) +
+            QStringLiteral(" group by X.CODIGOBEM) T on T.CODIGOBEM = A.CODIGOBEM "
+                           "left join (select Y.CODIGOBEMCONTACONTABIL, sum(Y.QUANTIDADE) Q, sum(Y.VALOR) V "
+                           "from PATBAIXABEMCONTACONTABIL Y join PATBEMCONTACONTABIL YA on "
+                           "YA.CODIGOBEMCONTACONTABIL = Y.CODIGOBEMCONTACONTABIL where YA.CODIGOEMPRESA = :E and "
+                           "Y.DATABAIXA <= :D group by Y.CODIGOBEMCONTACONTABIL) W on "
+                           "W.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL "
+                           "where A.CODIGOEMPRESA = :E and ") +
+            vigente.arg(QLatin1Char('A')) + ativo + numero + filtros +
+            QStringLiteral(" order by B.NUMEROBEM, B.ADICAO, A.CODIGOBEMCONTACONTABIL");
+        for (TLeitorSQL l(sql, valores); l.Proxima();) {
+            TBemAtivoPeriodo b;
+            b.CodigoBemContaContabil = l.Inteiro(0);
+            b.CodigoBem = l.Inteiro(1);
+            b.CodigoEstab = int(l.Inteiro(2));
+            b.Descricao = l.Texto(3);
+            b.NumeroBem = l.Inteiro(4);
+            b.Adicao = int(l.Inteiro(5));
+            b.DataAquisicao = l.Data(6);
+            const double valorAlocado = l.Real(8);
+            b.Quantidade = l.Real(7) - l.Real(15);
+            b.Valor = Nutil::RoundValor(valorAlocado - l.Real(16), 2);
+            b.ContaCtb = l.Inteiro(10);
+            b.CodigoCentroCusto = l.Inteiro(11);
+            b.CodigoLocalFisico = l.Inteiro(12);
+            b.NumeroChapeira = l.Texto(13);
+            b.Situacao = int(l.Inteiro(14));
+            // The engine's weights: the allocations' corporate values, their values when those are all 0.
+            TPesoAlocacao p;
+            const bool porSocietario = l.Real(17) > 0;
+            p.Peso = porSocietario ? l.Real(9) : valorAlocado;
+            p.PesoTotal = porSocietario ? l.Real(17) : l.Real(18);
+            p.Restante = valorAlocado > 0 ? 1 - l.Real(16) / valorAlocado : 1;
+            const size_t i = bens.size();
+            porBem[b.CodigoBem].push_back(i);
+            // Two allocations alike take the charges once, on the first.
+            const TChaveAlocacao chave{b.CodigoBem, b.ContaCtb, b.CodigoCentroCusto, b.CodigoLocalFisico, b.CodigoEstab};
+            if (!porChave.contains(chave))
+                porChave.insert(chave, i);
+            bens.push_back(std::move(b));
+            pesos.push_back(p);
+        }
+    }
+    if (bens.empty())
+        return bens;
+    // The asset number chosen, on the other tables.
+    const auto bensDoNumero = [&numero](char alias) {
+        return numero.isEmpty() ? QString()
+                                : QStringLiteral(" and %1.CODIGOBEM in (select B.CODIGOBEM from PATBEM B where "
+                                                 "B.CODIGOEMPRESA = :E%2)")
+                                      .arg(QLatin1Char(alias))
+                                      .arg(numero);
+    };
+
+    // The configurations started by the date; per book the highest code is in force.
+    {
+        QHash<qint64, std::array<TValoresLivro, 3>> livros;
+        QHash<qint64, double> taxas;
+        const QString sql = QStringLiteral("select C.CODIGOBEM, ") + LivroSql("C") +
+                            QStringLiteral(", C.VALORSOCIETARIO, C.PERCENTUALENCARGO from PATCFGBEM C where "
+                                           "C.CODIGOEMPRESA = :E and C.DATAINICIAL <= :D") +
+                            bensDoNumero('C') +
+                            QStringLiteral(" order by C.CODIGOBEM, C.CODIGOCFGBEM");
+        for (TLeitorSQL l(sql, valores); l.Proxima();) {
+            const qint64 bem = l.Inteiro(0);
+            if (!porBem.contains(bem))
+                continue;
+            const int livro = int(l.Inteiro(1));
+            if (livro == 0)
+                taxas[bem] = l.Real(3);
+            else
+                livros[bem][size_t(livro)] = {l.Real(2), true};
+        }
+        for (auto it = porBem.cbegin(); it != porBem.cend(); ++it) {
+            const auto livro = livros.constFind(it.key());
+            const double taxa = taxas.value(it.key());
+            for (const size_t i : it.value()) {
+                TBemAtivoPeriodo &b = bens[i];
+                b.PercentualEncargo = taxa;
+                if (livro == livros.cend())
+                    continue;
+                const TPesoAlocacao &p = pesos[i];
+                const double parte = (p.PesoTotal != 0 ? p.Peso / p.PesoTotal : 1.0) * p.Restante;
+                b.ValorSocietario = Nutil::RoundValor((*livro)[1].Valor * parte, 2);
+                b.ValorJusto = Nutil::RoundValor((*livro)[2].Valor * parte, 2);
+            }
+        }
+    }
+
+    // The charges up to the date, per allocation and book: accumulated (signed) and of the month.
+    {
+        const QString sql =
+            QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
+                           "coalesce(E.CODIGOLOCALFISICO, 0), ") +
+            LivroSql("E") +
+            QStringLiteral(", sum(case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR else -E.VALOR end), "
+                           "sum(case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end) "
+                           "from PATENCCONTACONTABIL E where E.CODIGOEMPRESA = :E and E.DATAFINAL <= :D") +
+            bensDoNumero('E') +
+            QStringLiteral(" group by E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
+                           "coalesce(E.CODIGOLOCALFISICO, 0), ") +
+            LivroSql("E");
+        QVariantMap comInicio = valores;
+        comInicio.insert(QStringLiteral("I"), Nutil::StartOfTheMonth(data));
+        for (TLeitorSQL l(sql, comInicio); l.Proxima();) {
+            const auto it = porChave.constFind(
+                TChaveAlocacao{l.Inteiro(0), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), int(l.Inteiro(1))});
+            if (it == porChave.cend())
+                continue;
+            TBemAtivoPeriodo &b = bens[*it];
+            const double acumulado = Nutil::RoundValor(l.Real(6), 2);
+            const double mes = Nutil::RoundValor(l.Real(7), 2);
+            switch (l.Inteiro(5)) {
+            case 0: b.EncargoFiscal = acumulado; b.EncargoFiscalMes = mes; break;
+            case 1: b.EncargoSocietario = acumulado; b.EncargoSocietarioMes = mes; break;
+            default: b.EncargoJusto = acumulado; b.EncargoJustoMes = mes; break;
+            }
+        }
+    }
+    return bens;
+}
+
+std::vector<TDocumentoBemAtivo> TVexaServicos::ListaDocumentoFisBensAtivosPeriodo(
+    const QString &codigoEmpresa, const std::vector<TBemAtivoPeriodo> &bens)
+{
+    int empresa = 0;
+    if (!EmpresaDoTexto(codigoEmpresa, empresa) || bens.empty())
+        return {};
+    QSet<qint64> listados;
+    for (const TBemAtivoPeriodo &b : bens)
+        listados.insert(b.CodigoBem);
+    std::vector<TDocumentoBemAtivo> documentos;
+    for (TLeitorSQL l(QStringLiteral("select D.CODIGOBEM, L.NUMERONF, P.NOMEPESSOA from PATBEMDOCUMENTOFISCAL D "
+                                     "join PATBEM B on B.CODIGOBEM = D.CODIGOBEM join LCTODOCUMENTOFISCAL L on "
+                                     "L.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL left join PESSOA P on "
+                                     "P.CODIGOPESSOA = L.CODIGOPESSOA where B.CODIGOEMPRESA = :E and "
+                                     "D.TIPODOCUMENTO = 0 order by D.CODIGOBEM, D.CODIGODOCUMENTOFISCAL"),
+                      QVariantList{empresa});
+         l.Proxima();) {
+        const qint64 bem = l.Inteiro(0);
+        if (listados.contains(bem))
+            documentos.push_back({bem, l.Inteiro(1), l.Texto(2)});
+    }
+    return documentos;
+}
+
+namespace
+{
+
+// A dimension of the charges: its column and chart (table, code, classification and description columns).
+struct TDimensaoEncargo {
+    const char *Coluna;
+    const char *Tabela;
+    const char *Codigo;
+    const char *Classificacao;
+    const char *Descricao;
+};
+
+const TDimensaoEncargo DimConta{"E.CONTACTB", "PLANOESPEC", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA"};
+const TDimensaoEncargo DimCentro{"E.CODIGOCENTROCUSTO", "CENTROCUSTO", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO",
+                                 "DESCRCENTROCUSTO"};
+const TDimensaoEncargo DimLocal{"E.CODIGOLOCALFISICO", "LOCALFISICO", "CODIGOLOCALFISICO", "CLASSIFLOCALFISICO",
+                                "DESCRLOCALFISICO"};
+
+std::vector<TEncargoAlocacao> ListaEncargos(const TDimensaoEncargo &dim, const QDate &data,
+                                            const QString &codigoEmpresa, const QString &codigoEstab,
+                                            const QString &selecao, int tipoConfiguracao, int tipoDepreciacao,
+                                            bool relacionarContas)
+{
+    int empresa = 0;
+    if (!EmpresaDoTexto(codigoEmpresa, empresa) || !data.isValid())
+        return {};
+    const QString livro = tipoDepreciacao == 0 ? QStringLiteral(" and E.TIPODEPRECIACAO = 1")
+                                               : QStringLiteral(" and E.TIPODEPRECIACAO <> 1");
+    const QString filtros = Filtro("E.CODIGOESTAB", codigoEstab) + Filtro(dim.Coluna, selecao);
+    const QString conta = relacionarContas ? QStringLiteral(", E.CONTACTB, PC.DESCRCONTA") : QString();
+    const QString sql =
+        QStringLiteral("select P.%1, E.%2, P.%3, sum(E.VALOR)%4 from PATENCCONTACONTABIL E join %5 P on "
+                       "P.CODIGOEMPRESA = E.CODIGOEMPRESA and P.%2 = E.%2 ")
+            .arg(QLatin1String(dim.Classificacao), QLatin1String(dim.Codigo), QLatin1String(dim.Descricao), conta,
+                 QLatin1String(dim.Tabela)) +
+        (relacionarContas ? QStringLiteral("left join PLANOESPEC PC on PC.CODIGOEMPRESA = E.CODIGOEMPRESA and "
+                                           "PC.CONTACTB = E.CONTACTB ")
+                          : QString()) +
+        QStringLiteral("where E.CODIGOEMPRESA = :E and E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I and "
+                       "E.DATAFINAL <= :F and E.TIPOCONFIGURACAO = :C") +
+        livro + filtros +
+        QStringLiteral(" group by P.%1, E.%2, P.%3%4 order by P.%1%5")
+            .arg(QLatin1String(dim.Classificacao), QLatin1String(dim.Codigo), QLatin1String(dim.Descricao), conta,
+                 relacionarContas ? QStringLiteral(", E.CONTACTB") : QString());
+    std::vector<TEncargoAlocacao> linhas;
+    for (TLeitorSQL l(sql, QVariantMap{{QStringLiteral("E"), empresa},
+                                       {QStringLiteral("I"), Nutil::StartOfTheMonth(data)},
+                                       {QStringLiteral("F"), Nutil::EndOfTheMonth(data)},
+                                       {QStringLiteral("C"), tipoConfiguracao}});
+         l.Proxima();) {
+        TEncargoAlocacao e;
+        e.Classif = l.Texto(0);
+        e.CodigoAlocacao = l.Inteiro(1);
+        e.Descrisao = l.Texto(2);
+        e.Valor = Nutil::RoundValor(l.Real(3), 2);
+        if (relacionarContas) {
+            e.ContaCtb = l.Inteiro(4);
+            e.DescrisaoConta = l.Texto(5);
+        }
+        linhas.push_back(std::move(e));
+    }
+    return linhas;
+}
+
+} // namespace
+
+std::vector<TEncargoAlocacao> TVexaServicos::ListaEncargosContabeisPeriodo(const QDate &data,
+                                                                           const QString &codigoEmpresa,
+                                                                           const QString &codigoEstab,
+                                                                           const QString &contaCtb,
+                                                                           int tipoConfiguracao, int tipoDepreciacao)
+{
+    return ListaEncargos(DimConta, data, codigoEmpresa, codigoEstab, contaCtb, tipoConfiguracao, tipoDepreciacao,
+                         false);
+}
+
+std::vector<TEncargoAlocacao> TVexaServicos::ListaEncargosCentrosPeriodo(const QDate &data,
+                                                                         const QString &codigoEmpresa,
+                                                                         const QString &codigoEstab,
+                                                                         const QString &centroCusto,
+                                                                         int tipoConfiguracao, int tipoDepreciacao,
+                                                                         bool relacionarContas)
+{
+    return ListaEncargos(DimCentro, data, codigoEmpresa, codigoEstab, centroCusto, tipoConfiguracao, tipoDepreciacao,
+                         relacionarContas);
+}
+
+std::vector<TEncargoAlocacao> TVexaServicos::ListaEncargosLocaisPeriodo(const QDate &data,
+                                                                        const QString &codigoEmpresa,
+                                                                        const QString &codigoEstab,
+                                                                        const QString &localFisico,
+                                                                        int tipoConfiguracao, int tipoDepreciacao,
+                                                                        bool relacionarContas)
+{
+    return ListaEncargos(DimLocal, data, codigoEmpresa, codigoEstab, localFisico, tipoConfiguracao, tipoDepreciacao,
+                         relacionarContas);
+}
