@@ -150,6 +150,8 @@ void TVexaDPConsultaHistoricoConversao::AbrirCadastroAntigodoBemClick()
     if (!antigo->TemForm())
         antigo->CriarForm();
     TnClientDataSet *itens = antigo->nClientDataSet();
+    if (!itens->Active())
+        antigo->Abrir();
     const QString indice = QStringLiteral("CODIGOEMPRESA;CODIGOPATRIMONIOOBJCTB");
     if (itens->IndexFieldNames() != indice)
         itens->SetIndexFieldNames(indice);

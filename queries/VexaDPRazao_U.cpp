@@ -265,6 +265,29 @@ QString TVexaDPRazao::GetSQLBaixas() const
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
+// Assets merged into another in the period: each leaves with what its
+// allocation in force on the merge date still held (the merged asset comes in
+// as an acquisition), so that the balances they leave add up.
+QString TVexaDPRazao::GetSQLBaixasAglutinacao() const
+{
+    const QString L = GetCodigoLocal();
+    const QString baixado = QStringLiteral("(select SUM(B.%1) from PATBAIXABEMCONTACONTABIL B where "
+                                           "B.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL and "
+                                           "B.DATABAIXA <= PB.DATASITUACAO)");
+    return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3 - %4) as VALOR, "
+                          "PB.DATASITUACAO as DATA, ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on "
+                          "ALO.CODIGOBEM = PB.CODIGOBEM ")
+               .arg(L, PegarCamposPlano(), ValorLivro,
+                    ValorBaixadoLivro(baixado.arg(QStringLiteral("VALOR")), baixado.arg(QStringLiteral("QUANTIDADE"))))
+        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
+        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.SITUACAO = 3 and PB.DATASITUACAO between :DI and :DF "
+                         "and PB.DATAINCORPORACAO <= PB.DATASITUACAO and ALO.DATAINICIAL <= PB.DATASITUACAO and "
+                         "(ALO.DATAFINAL is null or ALO.DATAFINAL >= PB.DATASITUACAO) ")
+        + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
+        + QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PB.DATASITUACAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
 // Transfers out: the allocation left (ALO) when the one the transfer created
 // (DEST) is in another branch or entry.
 QString TVexaDPRazao::GetSQLTransfSaidas() const
@@ -375,6 +398,7 @@ void TVexaDPRazao::GerarValoresNormais(TMontadorRazao &m) const
 {
     const std::pair<QString, int> movimentos[] = {{GetSQLAcrescimos(), VexaRazao::opAcrescimo},
                                                   {GetSQLBaixas(), VexaRazao::opBaixa},
+                                                  {GetSQLBaixasAglutinacao(), VexaRazao::opBaixa},
                                                   {GetSQLTransfSaidas(), VexaRazao::opSaidaTransf},
                                                   {GetSQLEntradaTransf(), VexaRazao::opEntradaTransf}};
     for (const auto &[sql, operacao] : movimentos)

@@ -56,6 +56,7 @@ public:
     QString GetSQLSaldoAtual() const;
     QString GetSQLAcrescimos() const;
     QString GetSQLBaixas() const;
+    QString GetSQLBaixasAglutinacao() const;
     QString GetSQLTransfSaidas() const;
     QString GetSQLEntradaTransf() const;
     QString GetSQLEncargos() const;

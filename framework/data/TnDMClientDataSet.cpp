@@ -74,8 +74,12 @@ TnDefinicaoCampo &TnDMClientDataSet::Definir(const QString &campo)
 
 TnDefinicaoCampo *TnDMClientDataSet::Definicao(const QString &campo) const
 {
+    // The name as written first; the case-blind comparison only for names of its length.
     for (const auto &d : FDefinicoes)
-        if (d->NomeCampo.compare(campo, Qt::CaseInsensitive) == 0)
+        if (d->NomeCampo == campo)
+            return d.get();
+    for (const auto &d : FDefinicoes)
+        if (d->NomeCampo.size() == campo.size() && d->NomeCampo.compare(campo, Qt::CaseInsensitive) == 0)
             return d.get();
     return nullptr;
 }
@@ -759,6 +763,8 @@ int TnDMClientDataSet::ImportarRegistros(const QString &nomeClasse, const QList<
     if (!m)
         throw EnErro(QStringLiteral("A classe '%1' não é um módulo de tabela").arg(nomeClasse));
     m->FImportacao = true;
+    // The statements each row repeats (its checks, its insert) are parsed once.
+    const Nutildb::TnComandosPreparados preparados;
     m->Abrir();
     TnClientDataSet *ds = m->nClientDataSet();
     int n = 0;

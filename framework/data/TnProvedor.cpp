@@ -85,6 +85,8 @@ int TnProvedor::Aplicar(TnClientDataSet *ds, int maxErros)
         throw EnErro(QStringLiteral("A tabela %1 não tem chave primária para gravar as alterações").arg(Tabela));
     const QStringList daTabela = ColunasDaTabela();
 
+    QString insert;
+    QList<int> colunasInsert;
     std::vector<std::pair<qint64, QVariantList>> gravadas;
     int erros = 0;
     bool abortar = false;
@@ -118,14 +120,23 @@ int TnProvedor::Aplicar(TnClientDataSet *ds, int maxErros)
                         if (c >= 0 && novos[c].isNull())
                             novos[c] = Nutildb::PegarProximaSequence(Gerador);
                     }
-                    QStringList nomes, parametros;
-                    for (int i = 0; i < int(colunas.size()); ++i)
-                        if (daTabela.contains(colunas[size_t(i)].Name.toUpper()) && !nomes.contains(colunas[size_t(i)].Name.toUpper())) {
-                            nomes << Nutildb::IdentificadorSQL(colunas[size_t(i)].Name).toUpper();
-                            parametros << Parametro(cmd.Valores, novos[i]);
-                        }
-                    cmd.SQL = QStringLiteral("insert into %1 (%2) values (%3)")
-                                  .arg(Nutildb::IdentificadorSQL(Tabela), nomes.join(QLatin1Char(',')), parametros.join(QLatin1Char(',')));
+                    // Every insert names the same columns: its text is built once.
+                    if (insert.isEmpty()) {
+                        QStringList nomes, parametros;
+                        for (int i = 0; i < int(colunas.size()); ++i)
+                            if (daTabela.contains(colunas[size_t(i)].Name.toUpper())
+                                && !nomes.contains(colunas[size_t(i)].Name.toUpper())) {
+                                nomes << Nutildb::IdentificadorSQL(colunas[size_t(i)].Name).toUpper();
+                                parametros << QStringLiteral(":P%1").arg(colunasInsert.size() + 1);
+                                colunasInsert << i;
+                            }
+                        insert = QStringLiteral("insert into %1 (%2) values (%3)")
+                                     .arg(Nutildb::IdentificadorSQL(Tabela), nomes.join(QLatin1Char(',')),
+                                          parametros.join(QLatin1Char(',')));
+                    }
+                    for (int i : colunasInsert)
+                        cmd.Valores << novos[i];
+                    cmd.SQL = insert;
                 } else if (tipo == ukModify) {
                     QStringList sets, feitos;
                     for (int i = 0; i < int(colunas.size()); ++i) {

@@ -99,8 +99,12 @@ TnField *TnClientDataSet::Fields(int i) const
 TnField *TnClientDataSet::FindField(const QString &name) const
 {
     const QString nome = name.trimmed();
+    // The name as written first; the case-blind comparison only for names of its length.
     for (const auto &c : P->Campos)
-        if (c->FieldName().compare(nome, Qt::CaseInsensitive) == 0)
+        if (c->FieldName() == nome)
+            return c.get();
+    for (const auto &c : P->Campos)
+        if (c->FieldName().size() == nome.size() && c->FieldName().compare(nome, Qt::CaseInsensitive) == 0)
             return c.get();
     return nullptr;
 }

@@ -7,7 +7,6 @@
 #include "VexaDMPatrimonioObjCtb_U.h"
 
 #include "EnErro.h"
-#include "EnErroBanco.h"
 #include "Ncatalogo.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -16,7 +15,6 @@
 #include "TnDMConexao.h"
 #include "TnDMSQLDataSet.h"
 #include "TnProvedor.h"
-#include "TnTransacao.h"
 
 namespace {
 
@@ -159,9 +157,11 @@ void TVexaDMPatrimonioObjCtb::PrepararSQLInsDelObj()
         parametros << QLatin1Char(':') + c.Nome;
         tipos << TipoParametro(c.Tipo);
     }
-    FInsertOBJ = Comando(QStringLiteral("insert into PATRIMONIOOBJ (%1) values (%2)")
-                             .arg(nomes.join(QLatin1Char(',')), parametros.join(QLatin1Char(','))),
-                         tipos);
+    const QString insert = QStringLiteral("insert into PATRIMONIOOBJ (%1) values (%2)")
+                               .arg(nomes.join(QLatin1Char(',')), parametros.join(QLatin1Char(',')));
+    FInsertOBJ = Comando(insert, tipos);
+    // A code taken meanwhile writes nothing, and the next code is tried.
+    FInsertOBJLivre = Comando(insert + QStringLiteral(" on conflict do nothing"), tipos);
     FDeleteOBJ = Comando(QStringLiteral("delete from PATRIMONIOOBJ where CODIGOEMPRESA = :CODIGOEMPRESA and "
                                         "CODIGOPATRIMONIOOBJ = :CODIGOPATRIMONIOOBJ"),
                          {TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro});
@@ -210,19 +210,16 @@ qint64 TVexaDMPatrimonioObjCtb::InserirObjetoPat(const TRecDadosPatObj &dados)
 {
     PrepararSQLInsDelObj();
     TRecDadosPatObj d = dados;
-    for (int erros = 0;;) {
+    // Up to TENTATIVAS_CODIGO codes found taken are skipped; the next attempt
+    // raises the key violation.
+    for (int tomados = 0;; ++tomados) {
         d.CodigoPatrimonioObj = GetCodigoObj(d.CodigoEmpresa);
-        // A savepoint per attempt: a refused insert leaves the transaction usable.
-        TnTransacao tentativa;
-        try {
+        if (tomados == TENTATIVAS_CODIGO) {
             FInsertOBJ->Executar(Valores(*FInsertOBJ, d));
-            tentativa.Commit();
             break;
-        } catch (const EnErroBanco &e) {
-            tentativa.RollBack();
-            if (Nutildb::ErroBanco(e) != 1 || ++erros > TENTATIVAS_CODIGO)
-                throw;
         }
+        if (FInsertOBJLivre->Executar(Valores(*FInsertOBJLivre, d)) > 0)
+            break;
     }
     FCodigoPatObj = d.CodigoPatrimonioObj;
     return d.CodigoPatrimonioObj;

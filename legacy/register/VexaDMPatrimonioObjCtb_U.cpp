@@ -90,7 +90,7 @@ TVexaDMPatrimonioObjCtb::TVexaDMPatrimonioObjCtb(QObject *parent)
                  .CamposChaveLookup = QStringLiteral("CODIGOEMPRESA;CODIGOPATRIMONIOOBJ")},
                 {.Campo = QStringLiteral("CONTACTB"),
                  .CamposChaveLookup = QStringLiteral("CODIGOEMPRESA;CONTACTB"),
-                 .AoMudar = [this](TnField *) { ConfigurarRegistro(); }},
+                 .AoMudar = [this](TnField *) { CampoMudou(); }},
                 {.Campo = QStringLiteral("NUMEROITEM"),
                  .Rotulo = QStringLiteral("Número do Item"),
                  .Dica = QStringLiteral("Informe o código do item."),
@@ -108,7 +108,7 @@ TVexaDMPatrimonioObjCtb::TVexaDMPatrimonioObjCtb(QObject *parent)
                  .Rotulo = QStringLiteral("Data de Aquisição"),
                  .Dica = QStringLiteral("Informe a data de aquisição do item."),
                  .AoSair = [this](TnField *f) { nClientDataSetDATALCTOPATDefIntExit(f); },
-                 .AoMudar = [this](TnField *) { ConfigurarRegistro(); }},
+                 .AoMudar = [this](TnField *) { CampoMudou(); }},
                 {.Campo = QStringLiteral("CODIGOPESSOA"),
                  .Rotulo = QStringLiteral("Fornecedor"),
                  .Dica = QStringLiteral("Informe o código do fornecedor."),
@@ -146,7 +146,7 @@ TVexaDMPatrimonioObjCtb::TVexaDMPatrimonioObjCtb(QObject *parent)
                 {.Campo = QStringLiteral("BAIXADO"),
                  .Lista = QStringLiteral("Não=0;Sim=1"),
                  .Visivel = false,
-                 .AoMudar = [this](TnField *) { ConfigurarRegistro(); }},
+                 .AoMudar = [this](TnField *) { CampoMudou(); }},
                 {.Campo = QStringLiteral("CODIGOUSUARIO"), .Visivel = false, .NaoImportar = true},
                 {.Campo = QStringLiteral("DATAHORAUSUARIO"),
                  .Rotulo = QStringLiteral("Data Hora Cadastro"),
@@ -185,7 +185,7 @@ TVexaDMPatrimonioObjCtb::TVexaDMPatrimonioObjCtb(QObject *parent)
                  .Requerido = true,
                  .Padrao = 1,
                  .NaoImportar = true,
-                 .AoMudar = [this](TnField *) { ConfigurarRegistro(); }},
+                 .AoMudar = [this](TnField *) { CampoMudou(); }},
                 {.Campo = QStringLiteral("NUMEROCHAP"),
                  .Rotulo = QStringLiteral("Número da Chapeira"),
                  .Dica = QStringLiteral("Informe o número da chapeira do item."),
@@ -314,6 +314,12 @@ void TVexaDMPatrimonioObjCtb::ConfigurarRegistro()
     FStatus = MontarTextoAux();
 }
 
+void TVexaDMPatrimonioObjCtb::CampoMudou()
+{
+    if (!FImportacao)
+        ConfigurarRegistro();
+}
+
 void TVexaDMPatrimonioObjCtb::ConfigurarTabela()
 {
     // The row's set-up runs once, after every field is configured.
@@ -399,6 +405,7 @@ void TVexaDMPatrimonioObjCtb::ConfigurarAutoValor()
     if (FImportacao) {
         if (Vazio(Campo("DESCRPATRIMONIO")))
             Campo("DESCRPATRIMONIO")->SetAsString(QStringLiteral("*** Importacao ***"));
+        ConfigurarRegistro();
         return;
     }
     if (!Campo("CONTACTB")->IsNull() && TipoEncargoConta() == 1 && Campo("PERCENTENCARGO")->IsNull()
@@ -433,10 +440,7 @@ void TVexaDMPatrimonioObjCtb::ValidarDado()
                       Campo("VALORPATRIMONIO"));
 
     if (ds->State() == dsInsert) {
-        const std::optional<QVariantList> conta = TnDMSQLDataSet::PegarValoresCampos(
-            QStringLiteral("PLANOESPEC"), QStringLiteral("CONTAIMOB, TIPOCONTA"),
-            Nutil::ValorParaSQL(Campo("CODIGOEMPRESA"), QStringLiteral("=")) + QStringLiteral(" and ")
-                + Nutil::ValorParaSQL(Campo("CONTACTB"), QStringLiteral("=")));
+        const std::optional<QVariantList> conta = DadosConta();
         const QVariant imob = conta ? conta->value(0) : QVariant();
         if (imob.isNull() || imob.toString().trimmed().isEmpty() || imob.toString().trimmed() == QLatin1String("0"))
             throw EnField(QStringLiteral("CONTACTB"), QStringLiteral("A conta contábil deve ser uma conta patrimonial!"),
@@ -454,6 +458,23 @@ void TVexaDMPatrimonioObjCtb::ValidarDado()
                       Campo("DACONCREDITO"));
 
     ValidarAlteracao();
+}
+
+std::optional<QVariantList> TVexaDMPatrimonioObjCtb::DadosConta()
+{
+    const auto ler = [this] {
+        return TnDMSQLDataSet::PegarValoresCampos(
+            QStringLiteral("PLANOESPEC"), QStringLiteral("CONTAIMOB, TIPOCONTA"),
+            Nutil::ValorParaSQL(Campo("CODIGOEMPRESA"), QStringLiteral("=")) + QStringLiteral(" and ")
+                + Nutil::ValorParaSQL(Campo("CONTACTB"), QStringLiteral("=")));
+    };
+    if (!FImportacao || Campo("CODIGOEMPRESA")->IsNull() || Campo("CONTACTB")->IsNull())
+        return ler();
+    const QPair<int, qint64> chave{CodigoEmpresa(), Campo("CONTACTB")->AsLargeInt()};
+    auto it = FContasImportacao.constFind(chave);
+    if (it == FContasImportacao.constEnd())
+        it = FContasImportacao.insert(chave, ler());
+    return *it;
 }
 
 void TVexaDMPatrimonioObjCtb::ValidarAlteracao()

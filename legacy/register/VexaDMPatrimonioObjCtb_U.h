@@ -10,8 +10,11 @@
 #include "TnDMTabela.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace SqlExecucao {
 class TComando;
@@ -108,6 +111,11 @@ private:
     QDate InicioExercicio() const;
     void CarregarContabilizaItem();
     void ConfigurarRegistro();
+    // A field the row's set-up depends on changed: set it up again (an imported
+    // row is set up once, when filled).
+    void CampoMudou();
+    // CONTAIMOB and TIPOCONTA of the row's account (an import reads each account once).
+    std::optional<QVariantList> DadosConta();
     // The first listed field changed in this edit, or null.
     TnField *CampoAlterado(const QString &lista) const;
     void PrepararSQLInsDelObj();
@@ -122,5 +130,6 @@ private:
     bool FConfigurandoTabela = false;
     qint64 FCodigoPatObj = 0;
     QString FStatus;
-    std::unique_ptr<SqlExecucao::TComando> FInsertOBJ, FDeleteOBJ, FUpdateOBJ, FUpdateOBJReduzido;
+    std::unique_ptr<SqlExecucao::TComando> FInsertOBJ, FInsertOBJLivre, FDeleteOBJ, FUpdateOBJ, FUpdateOBJReduzido;
+    QHash<QPair<int, qint64>, std::optional<QVariantList>> FContasImportacao;
 };

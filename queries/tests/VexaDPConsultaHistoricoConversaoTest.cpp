@@ -2,14 +2,19 @@
 // branch or all, a company that is not a number refused on its parameter, and
 // the old item register opened on one item.
 
+#include "EnErro.h"
 #include "Nprocesso.h"
+#include "Nutilform.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "TnSelecao.h"
 #include "VexaDPConsultaHistoricoConversao_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
+#include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +104,66 @@ TEST_F(HistoricoConversao, CadastroAntigoDeCodigoZeroNaoAbreNada)
     ASSERT_TRUE(q.nClientDataSet->Locate(QStringLiteral("CodigoBem"), 15.0));
     // No class is asked for: without the old register this would raise.
     EXPECT_EQ(ErroDe([&] { q.AbrirCadastroAntigodoBemClick(); }), SemErro);
+}
+
+// The old register opened from two rows in turn shows the one item of each, and
+// is left without a range after each, also when showing it fails.
+TEST_F(HistoricoConversao, CadastroAntigoMostraSoOItemDaLinha)
+{
+    for (qint64 item : {101, 201, 301})
+        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", item}, {"CODIGOESTAB", 1},
+                                     {"NUMEROITEM", item}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 100.0}});
+    Selecao().SetCodigoEmpresa(1);
+    struct TLimpar {
+        ~TLimpar()
+        {
+            Nutilform::DestruirDM(QStringLiteral("TVexaDMPatrimonioObjCtb"), QStringLiteral("Consulta"));
+            Selecao().LimparEmpresa();
+        }
+    } limpar;
+    TVexaDPConsultaHistoricoConversao q;
+    q.Criar();
+    q.Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+    ASSERT_TRUE(Nprocesso::ExecutarProcesso(q));
+    const auto antigo = [] {
+        auto *dm = qobject_cast<TnDMClientDataSet *>(
+            Nutilform::CriarDM(QStringLiteral("TVexaDMPatrimonioObjCtb"), QString(), QStringLiteral("Consulta")));
+        return dm ? dm->nClientDataSet() : nullptr;
+    };
+    const auto itensMostrados = [&] {
+        QList<qint64> itens;
+        TnClientDataSet *ds = antigo();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            itens << ds->FieldByName(QStringLiteral("CODIGOPATRIMONIOOBJCTB"))->AsLargeInt();
+        return itens;
+    };
+    // asset of the row, the item shown, whether showing fails
+    const struct {
+        double Bem;
+        qint64 Item;
+        bool Falha;
+    } casos[] = {{12.0, 101, false}, {11.0, 301, false}, {14.0, 201, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Item);
+        ASSERT_TRUE(q.nClientDataSet->Locate(QStringLiteral("CodigoBem"), c.Bem));
+        QList<qint64> mostrados;
+        {
+            Respostas r;
+            r.EsperarModal(QStringLiteral("TVexaDMPatrimonioObjCtb"), [&](const TnPedidoModal &p) {
+                // The register kept under the key, checked again below.
+                EXPECT_EQ(p.Modelo, Nutilform::CriarDM(QStringLiteral("TVexaDMPatrimonioObjCtb"), QString(),
+                                                       QStringLiteral("Consulta")));
+                mostrados = itensMostrados();
+                if (c.Falha)
+                    throw EnErro(QStringLiteral("Falha ao mostrar"));
+                return int(mrOk);
+            });
+            EXPECT_EQ(ErroDe([&] { q.AbrirCadastroAntigodoBemClick(); }),
+                      c.Falha ? Erro(QStringLiteral("Falha ao mostrar")) : SemErro);
+        }
+        EXPECT_EQ(mostrados, QList<qint64>{c.Item});
+        EXPECT_EQ(itensMostrados(), (QList<qint64>{101, 201, 301}));
+    }
 }
 
 } // namespace

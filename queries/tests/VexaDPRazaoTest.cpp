@@ -281,9 +281,9 @@ TEST_F(Razao, Relatorio)
     ConferirTexto(QStringLiteral("esperado/razao/relatorio.txt"), linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
-// The demo's 2025 up to November in every dimension and book: the balances add
-// up. December holds the merge of assets 30 and 31 into 32, whose sources leave
-// the closing balance with no movement line of their own.
+// The demo's 2025 in every dimension and book: the balances add up, December's
+// merge of assets 30 and 31 into 32 included (the sources leave as write-offs,
+// the merged asset comes in as an acquisition).
 class RazaoDemo : public TesteEsquemaDemo {};
 
 TEST_F(RazaoDemo, SaldoFinalFechaComMovimentos)
@@ -292,7 +292,7 @@ TEST_F(RazaoDemo, SaldoFinalFechaComMovimentos)
         for (const char *livro : {"0", "1"}) {
             SCOPED_TRACE(QString(classe + QLatin1Char(' ') + QLatin1String(livro)).toStdString());
             TParametros parametros = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2025"},
-                                      {"pDataFinal", "30/11/2025"}, {"pTipoEncargo", QString::fromLatin1(livro)}};
+                                      {"pDataFinal", "31/12/2025"}, {"pTipoEncargo", QString::fromLatin1(livro)}};
             if (classe != RazaoConta)
                 parametros.append({QStringLiteral("pRelacionarConta"), QStringLiteral("1")});
             const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(classe, parametros);
@@ -302,4 +302,24 @@ TEST_F(RazaoDemo, SaldoFinalFechaComMovimentos)
             EXPECT_GT(razao->nClientDataSet->RecordCount(), 0);
             EXPECT_EQ(Descasamentos(razao->nClientDataSet).toStdString(), "");
         }
+}
+
+// The merge's own lines in the fiscal account ledger: the sources' 4,200.00 and
+// 2,800.00 leave account 202 as one write-off line, the merged asset comes in.
+TEST_F(RazaoDemo, AglutinacaoSaiComoBaixaEEntraComoAcrescimo)
+{
+    const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+        RazaoConta, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/12/2025"}, {"pDataFinal", "31/12/2025"}});
+    ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+    TnClientDataSet *cds = qobject_cast<TVexaDPRazao *>(r.Dm.get())->nClientDataSet;
+    QStringList linhas;
+    for (cds->First(); !cds->Eof(); cds->Next())
+        if (cds->FieldByName(QStringLiteral("Data"))->AsDate() == D(15, 12, 2025))
+            linhas << QStringLiteral("%1 %2 %3 %4")
+                          .arg(cds->FieldByName(QStringLiteral("CodigoLocal"))->AsLargeInt())
+                          .arg(cds->FieldByName(QStringLiteral("Origem"))->AsInteger())
+                          .arg(cds->FieldByName(QStringLiteral("DescOperacao"))->AsString())
+                          .arg(cds->FieldByName(QStringLiteral("Valor"))->AsFloat(), 0, 'f', 2);
+    EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(),
+              "202 0 Acréscimo no Período 7000.00\n202 0 Baixa no Período 7000.00");
 }
