@@ -1,7 +1,8 @@
-// Screenshots of the period queries over the demo: the write-offs of 2025 (the
-// van sold) and the acquisitions of 2025.
+// Screenshots of the period queries over the demo: the write-offs, the
+// acquisitions and the fully depreciated assets of 2025.
 
 #include "Nfotos.h"
+#include "TVexaServicos.h"
 
 namespace
 {
@@ -26,6 +27,8 @@ VEXA_FOTO(AquisicaoPeriodo, 3810);
 
 void BensDepreciados(TnFotos &f)
 {
+    // The demo keeps no charges: the printer's, up to the end of both books.
+    TVexaServicos::RegerarEncargos(33, QDate());
     f.Processo("TVexaDPConsultaBensDepreciados",
                {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"},
                 {"pFormaDepreciacao", "1"}},
