@@ -10,6 +10,7 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "VexaConsultasPeriodo.h"
 
 #include <QKeyCombination>
 
@@ -94,17 +95,7 @@ TVexaDPConsultaCustoAtribuido::TVexaDPConsultaCustoAtribuido(QObject *parent)
     nDBGrid.Pesquisa = true;
     SetAutoSizeField(QStringLiteral("Descricao"));
 
-    auto *cadastro = new TnActAbrirCadastro();
-    cadastro->Name = QStringLiteral("nActCadastroBem");
-    cadastro->Caption = QStringLiteral("Cadastro Bem");
-    cadastro->Category = QStringLiteral("Actions Ostrane");
-    cadastro->SetControlaDireito(false);
-    cadastro->LogarDB = false;
-    cadastro->ClasseAbrir = QStringLiteral("TVexaDMPatBem");
-    cadastro->Mestre = nClientDataSet;
-    cadastro->CamposMestre = QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
-    cadastro->CamposDetalhe = QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
-    AddAction(cadastro);
+    VexaConsultasPeriodo::AdicionarCadastroBem(*this, nClientDataSet);
 }
 
 void TVexaDPConsultaCustoAtribuido::ValidarDado()

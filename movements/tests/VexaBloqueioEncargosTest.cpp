@@ -229,7 +229,7 @@ TEST_F(BloqueioEncargos, ContabilizacaoDuranteORecalculoPostaOsNovosEncargos)
     Nprocesso::ExecutarProcesso(recalculo);
     outra.join();
     EXPECT_EQ(recalculo.GetMsgTreeLista()->Texto().toStdString(),
-              "Confirmação: Bens recalculados: 30\nConfirmação: Operação concluída!\n");
+              "Confirmação: Bens recalculados: 31\nConfirmação: Operação concluída!\n");
     EXPECT_TRUE(contabilizacao.endsWith("Confirmação: Contabilizado com sucesso!\n")) << contabilizacao.toStdString();
     EXPECT_NE(Encargos(), antes);
     const QString lancamentos = Lancamentos();

@@ -578,6 +578,20 @@ bool TVexaRegeradorEncargos::Resumir(qint64 codigoBem, TSaidaEncargos &saida)
     return true;
 }
 
+void TVexaRegeradorEncargos::Resumir(const std::vector<qint64> &bens, const TAoResumir &aoResumir)
+{
+    PorLotes(Unicos(bens), [&](const qint64 *codigos, int n) {
+        d->CarregarLote(codigos, n, QDate(), true);
+        for (int i = 0; i < n; ++i) {
+            const TDados::TBemCarregado &b = d->Lote[size_t(i)];
+            if (!b.Existe)
+                continue;
+            d->Motor.Resumir(b.Entrada, d->Saida);
+            aoResumir(b.Codigo, d->Saida);
+        }
+    });
+}
+
 void TVexaRegeradorEncargos::AtualizarTotalmenteDepreciados(qint64 codigoBem, const QDate &data)
 {
     TnTransacao t(&d->Conexao);

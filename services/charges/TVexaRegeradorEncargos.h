@@ -58,6 +58,10 @@ public:
 
     // The books of the asset over its stored rows; false when the asset is missing.
     bool Resumir(qint64 codigoBem, TSaidaEncargos &saida);
+    // The same for many assets, their rows read a lot at a time: `aoResumir` is
+    // called once per asset found (codes ascending), the summary valid during the call.
+    using TAoResumir = std::function<void(qint64 codigoBem, const TSaidaEncargos &saida)>;
+    void Resumir(const std::vector<qint64> &bens, const TAoResumir &aoResumir);
 
     // Fully-depreciated state (SITUACAO 0, 4, 5, 6 and the end dates) of one asset
     // or of every asset of a company, as of `data`. Assets in other situations are

@@ -22,6 +22,21 @@ struct IConfiguracao {
     TConfiguracaoEncargo Configuracao;
 };
 
+// An asset whose book came to its end in a period (ListaBensTotalmenteDepreciados*).
+struct TBemTotalmenteDepreciado {
+    // The allocation of the book's last month charge.
+    int CodigoEstab = 0;
+    qint64 CodigoBem = 0;
+    qint64 ContaCtb = 0;
+    QDate DataAquisicao;
+    // The book's end: the last month charge's last day.
+    QDate DataFinal;
+    QString DescrConta;
+    QString Descrisao;
+    // The book's base (what it depreciates, net of write-offs).
+    double Valor = 0;
+};
+
 class TVexaServicos {
 public:
     // ---- Charges ----------------------------------------------------------------
@@ -65,6 +80,20 @@ public:
     // assets in situations 0, 4, 5, 6, or for one asset.
     static void AtualizarTotalmenteDepreciados(int codigoEmpresa, const QDate &data);
     static void AtualizarTotalmenteDepreciadosBem(qint64 codigoBem, const QDate &data);
+    // The assets whose fiscal, corporate or fair-value book ended within
+    // [dataInicial, dataFinal] by the rule of the fully-depreciated state (its
+    // last month charge, its signed total at its base to the cent), by asset code.
+    // The company, branch and account texts are inclusion texts; a company text
+    // that is not one selects nothing.
+    static std::vector<TBemTotalmenteDepreciado> ListaBensTotalmenteDepreciadosFiscal(
+        const QDate &dataInicial, const QDate &dataFinal, const QString &empresa, const QString &estab,
+        const QString &conta);
+    static std::vector<TBemTotalmenteDepreciado> ListaBensTotalmenteDepreciadosSocietario(
+        const QDate &dataInicial, const QDate &dataFinal, const QString &empresa, const QString &estab,
+        const QString &conta);
+    static std::vector<TBemTotalmenteDepreciado> ListaBensTotalmenteDepreciadosJusto(
+        const QDate &dataInicial, const QDate &dataFinal, const QString &empresa, const QString &estab,
+        const QString &conta);
 
     // The fiscal module's CIAP records (LCTOBEM) of a converted company point to
     // the assets their items became (the conversion log); raises for a company

@@ -1,0 +1,87 @@
+#include "VexaConsultasPeriodo.h"
+
+#include "Nmodos.h"
+#include "Nutil.h"
+#include "TVexaServicos.h"
+#include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnDMPowerParam.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+
+#include <QKeyCombination>
+
+namespace VexaConsultasPeriodo {
+
+TnColunaResultado Coluna(const char *nome, TnFieldType tipo, const char *rotulo, int tamanho, const QString &formato)
+{
+    return {.Nome = QLatin1String(nome), .Tipo = tipo, .Tamanho = tamanho, .Rotulo = QString::fromUtf8(rotulo),
+            .Formato = formato};
+}
+
+TnColunaResultado Oculta(const char *nome, TnFieldType tipo, int tamanho)
+{
+    return {.Nome = QLatin1String(nome), .Tipo = tipo, .Tamanho = tamanho, .Visivel = false};
+}
+
+TnParametro Multipla(const char *alias, const char *dicionario, QString *membro, const char *campoLookup)
+{
+    return {.Alias = QLatin1String(alias),
+            .Tipo = TnTipoParam::Lookup,
+            .Dicionario = QLatin1String(dicionario),
+            .CampoLookup = campoLookup ? QLatin1String(campoLookup) : QString(),
+            .MultiplaSelecao = true,
+            .Membro = membro};
+}
+
+TnParametro Data(const char *alias, const char *dicionario, QDate *membro, const char *invalido, const char *caption)
+{
+    return {.Alias = QLatin1String(alias),
+            .Caption = caption ? QString::fromUtf8(caption) : QString(),
+            .Tipo = TnTipoParam::Data,
+            .Requerido = true,
+            .Dicionario = QLatin1String(dicionario),
+            .Invalido = invalido ? QString::fromUtf8(invalido) : QString(),
+            .Membro = membro};
+}
+
+void AdicionarCadastroBem(TnDMPowerParam &dm, TnClientDataSet *mestre)
+{
+    auto *cadastro = new TnActAbrirCadastro();
+    cadastro->Name = QStringLiteral("nActCadastroBem");
+    cadastro->Caption = QStringLiteral("Cadastro Bem");
+    cadastro->Category = QStringLiteral("Actions Ostrane");
+    cadastro->SetControlaDireito(false);
+    cadastro->LogarDB = false;
+    cadastro->ClasseAbrir = QStringLiteral("TVexaDMPatBem");
+    cadastro->Mestre = mestre;
+    cadastro->CamposMestre = QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
+    cadastro->CamposDetalhe = QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
+    dm.AddAction(cadastro);
+}
+
+void AdicionarAbrirCadastro(TnDMPowerParam &dm, std::function<void()> abrir)
+{
+    if (Nmodos::EhCloud() || dm.ActionsForm().Find(QStringLiteral("actAbrirCadastro")))
+        return;
+    TnAction *a = dm.AddAction(new TnAction());
+    a->Name = QStringLiteral("actAbrirCadastro");
+    a->Caption = a->Hint = QStringLiteral("Abrir Cadastro");
+    a->ImageIndex = 88;
+    a->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_Return).toCombined();
+    a->SetControlaDireito(false);
+    a->OnExecute = [abrir = std::move(abrir)](TnAction *) { abrir(); };
+}
+
+void AbrirBem(TnClientDataSet *ds, const QString &campo)
+{
+    if (!ds->IsEmpty())
+        TVexaServicos::AbrirDMPatBemParaCodigo(ds->FieldByName(campo)->AsLargeInt());
+}
+
+QString Chapeira(const QString &chapeira)
+{
+    return Nutil::PreencherEsquerda(chapeira, 15, QLatin1Char(' '));
+}
+
+} // namespace VexaConsultasPeriodo

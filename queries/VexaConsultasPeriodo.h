@@ -1,0 +1,42 @@
+#pragma once
+// What the period queries (write-offs, acquisitions, fully depreciated and
+// merged assets) share: their usual parameters, the asset register opened from
+// a line, the number plate as the grids show it.
+
+#include "TnDeclaracaoProcesso.h"
+
+#include <QString>
+#include <functional>
+
+class TnClientDataSet;
+class TnDMPowerParam;
+
+namespace VexaConsultasPeriodo {
+
+// The display format of values and quantities.
+inline const QString FormatoValor = QStringLiteral("#,##0.00");
+
+// Result columns: shown with a label (and format), or hidden.
+TnColunaResultado Coluna(const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0,
+                         const QString &formato = QString());
+TnColunaResultado Oculta(const char *nome, TnFieldType tipo, int tamanho = 0);
+
+// A lookup of several codes at once (an inclusion text), optional.
+TnParametro Multipla(const char *alias, const char *dicionario, QString *membro, const char *campoLookup = nullptr);
+// A required date of the dictionary, with the message for a value that is not one.
+TnParametro Data(const char *alias, const char *dicionario, QDate *membro, const char *invalido = nullptr,
+                 const char *caption = nullptr);
+
+// The form action "nActCadastroBem": the asset register on the master's current
+// CODIGOEMPRESA;CODIGOBEM (the web client's row action).
+void AdicionarCadastroBem(TnDMPowerParam &dm, TnClientDataSet *mestre);
+// The desktop's tool button "Abrir Cadastro" (Ctrl+Enter), not in the web mode.
+void AdicionarAbrirCadastro(TnDMPowerParam &dm, std::function<void()> abrir);
+// The asset register on the current line's asset (0, an empty code, opens it
+// where it is); nothing on an empty dataset.
+void AbrirBem(TnClientDataSet *ds, const QString &campo);
+
+// The number plate left-padded with blanks to 15 characters.
+QString Chapeira(const QString &chapeira);
+
+} // namespace VexaConsultasPeriodo

@@ -1,0 +1,361 @@
+#include "VexaDPConsultaBaixasPeriodo_U.h"
+
+#include "EnParam.h"
+#include "Nutil.h"
+#include "Nutilinclusao.h"
+#include "TLeitorSQL.h"
+#include "TVexaServicos.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "TnUtilCFGPat.h"
+#include "VexaConsultasPeriodo.h"
+
+#include <QHash>
+#include <set>
+#include <tuple>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaBaixasPeriodo);
+
+namespace Vcp = VexaConsultasPeriodo;
+
+namespace
+{
+
+// The columns of the write-off cursor, in its select order.
+enum ColunaBaixa {
+    bxCodigoBem, bxNumeroBem, bxAdicao, bxChaveLctoFisEnt, bxDescrisao, bxValorBem, bxDataAquisicao, bxCodigoEstab,
+    bxCodigoEmpresa, bxContaCtb, bxCentroCusto, bxLocalFisico, bxCodigoControleBaixa, bxDataBaixa, bxDataGarantia,
+    bxChapeira, bxNumeroNF, bxEspecieNF, bxSerieNF, bxDataLcto, bxCodigoPessoa, bxNomePessoa, bxInscrFederal,
+    bxQuantidade, bxValor, bxTipoBaixa, bxSumariaBaixa
+};
+
+// The asset's configuration in the book.
+struct TConfiguracaoBaixa {
+    int TipoDepreciacao = 0;
+    double Valor = 0;
+    double Utilizacao = 0;
+    QString UnidadeMedida;
+};
+
+// The depreciation written off with the asset and that of the period.
+struct TEncargosBaixa {
+    double Acumulado = 0;
+    double Mes = 0;
+};
+
+} // namespace
+
+TVexaDPConsultaBaixasPeriodo::TVexaDPConsultaBaixasPeriodo(QObject *parent)
+    : TnDMPowerParamGrid(
+          {.Caption = QStringLiteral("Consulta de Baixas por Período"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
+                      .Caption = QStringLiteral("Consulta de Baixas por Período"),
+                      .Ordem = 50,
+                      .Http = true}},
+           .Parametros = {[this] {
+                              TnParametro p = Nparametros::Empresa(&FParams.pCodigoEmpresa);
+                              p.Invalido = QStringLiteral("Valor inválido para Codigo da Empresa");
+                              return p;
+                          }(),
+                          {.Alias = QStringLiteral("pFormaDepreciacao"),
+                           .Caption = QStringLiteral("Forma Depreciação"),
+                           .Tipo = TnTipoParam::Combo,
+                           .Requerido = true,
+                           .Lista = QStringLiteral("Fiscal=1;Societário=2;Valor Justo=3;"),
+                           .Padrao = QStringLiteral("1"),
+                           .Membro = &FParams.pFormaDepreciacao},
+                          Vcp::Data("pDataInicial", "DATAINICIAL", &FParams.pDataInicial, "Data inicial inválida"),
+                          Vcp::Data("pDataFinal", "DATAFINAL", &FParams.pDataFinal, "Data final inválida"),
+                          Vcp::Multipla("pCodigoEstab", "CODIGOESTAB", &FParams.pCodigoEstab),
+                          Vcp::Multipla("pContaContabil", "CONTACTBIMOB", &FParams.pContaContabil, "CONTACTB"),
+                          Vcp::Multipla("pCentroCusto", "CODIGOCENTROCUSTO", &FParams.pCentroCusto),
+                          Vcp::Multipla("pLocalFisico", "CODIGOLOCALFISICO", &FParams.pLocalFisico)},
+           .Form = QStringLiteral("TVexaFMConsultaBaixasPeriodo"),
+           .Resultados =
+               {{.Nome = QStringLiteral("nClientDataSet"),
+                 .Colunas = {Vcp::Oculta("CODIGOCONTROLEBAIXA", ftLargeint),
+                             Vcp::Coluna("CODIGOBEM", ftFloat, "Bem"),
+                             Vcp::Coluna("NUMEROBEM", ftFloat, "Número Bem"),
+                             Vcp::Coluna("ADICAO", ftSmallint, "Adição"),
+                             Vcp::Coluna("CODIGOESTAB", ftInteger, "Estabelecimento"),
+                             Vcp::Coluna("CONTACTB", ftFloat, "Conta Contábil"),
+                             Vcp::Coluna("CENTROCUSTO", ftFloat, "Centro Custo"),
+                             Vcp::Coluna("LOCALFISICO", ftFloat, "Local Físico"),
+                             Vcp::Coluna("DESCRICAO", ftString, "Descrição", 100),
+                             Vcp::Coluna("NUMEROCHAPEIRA", ftString, "Chapeira", 20),
+                             Vcp::Coluna("DataGarantia", ftDate, "Data Garantia"),
+                             Vcp::Coluna("NumeroNF", ftFloat, "Número"),
+                             Vcp::Coluna("EspecieNF", ftString, "Espécie", 8),
+                             Vcp::Coluna("SerieNF", ftString, "Série", 4),
+                             Vcp::Coluna("DataLcto", ftDate, "Data Doc."),
+                             Vcp::Coluna("TIPOBAIXA", ftString, "Tipo Baixa", 10),
+                             Vcp::Coluna("DATABAIXA", ftDateTime, "Data da Baixa"),
+                             Vcp::Coluna("SUMARIABAIXA", ftString, "Sumária", 300),
+                             Vcp::Coluna("QUANTIDADE", ftFloat, "Quantidade", 0, Vcp::FormatoValor),
+                             Vcp::Coluna("VALORBEM", ftFloat, "Valor", 0, Vcp::FormatoValor),
+                             Vcp::Coluna("EncargoAcumulado", ftFloat, "Encargo Acumulado", 0, Vcp::FormatoValor),
+                             Vcp::Coluna("ValorResidual", ftFloat, "Valor Residual", 0, Vcp::FormatoValor),
+                             Vcp::Oculta("CHAVELCTOFISENT", ftFloat),
+                             Vcp::Oculta("DATAAQUISICAO", ftDate),
+                             Vcp::Oculta("TipoDepreciacao", ftInteger),
+                             Vcp::Coluna("UTILIZACAO", ftFloat, "Taxa de Encargo"),
+                             Vcp::Oculta("QuotaMensal", ftFloat),
+                             {.Nome = QStringLiteral("EncargoMes"), .Tipo = ftFloat, .Formato = Vcp::FormatoValor, .Visivel = false},
+                             Vcp::Oculta("UnidadeMedida", ftString, 10),
+                             Vcp::Coluna("CODIGOPESSOA", ftInteger, "Fornecedor"),
+                             Vcp::Coluna("NOMEPESSOA", ftString, "Nome Fornecedor", 150),
+                             Vcp::Coluna("INSCRFEDERAL", ftString, "Inscrição Federal", 20),
+                             Vcp::Oculta("CodigoEmpresa", ftSmallint)}},
+                {.Nome = QStringLiteral("nClientDataSetDet"),
+                 .Colunas = {Vcp::Oculta("CODIGOCONTROLEBAIXA", ftLargeint),
+                             Vcp::Coluna("TIPOALOCACAO", ftString, "Alocação", 20),
+                             Vcp::Coluna("CODIGOALOCACAO", ftFloat, "Conta"),
+                             Vcp::Coluna("DESCALOCACAO", ftString, "Descrição", 100),
+                             Vcp::Coluna("QUANTIDADE", ftFloat, "Quantidade", 0, Vcp::FormatoValor),
+                             {.Nome = QStringLiteral("VALOR"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"),
+                              .Formato = Vcp::FormatoValor, .Visivel = false}}},
+                {.Nome = QStringLiteral("cdsTotal"),
+                 .Colunas = {{.Nome = QStringLiteral("Descricao"), .Tamanho = 61},
+                             {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Formato = Vcp::FormatoValor}}}}},
+          parent)
+{
+    for (TnClientDataSet *ds : {nClientDataSet, nClientDataSetDet(), cdsTotal()})
+        ds->SetLogChanges(false);
+    nClientDataSetDet()->SetIndexFieldNames(QStringLiteral("CODIGOCONTROLEBAIXA"));
+    SetAutoSizeField(QStringLiteral("DESCRICAO"));
+    FDBGridDet.DataSet = nClientDataSetDet();
+    FDBGridTotal.DataSet = cdsTotal();
+    FDBGridTotal.EstiloLinha = [](TnClientDataSet *) { return elTotal; };
+    for (TnGerenteDBGrid *g : {&FGerenteGridDetalhe, &FGerenteGridTotal})
+        g->SetAutoSize(true);
+    nDBGrid.OnDblClick = [this] { actAbrirCadastro(); };
+    Vcp::AdicionarCadastroBem(*this, nClientDataSet);
+}
+
+TnClientDataSet *TVexaDPConsultaBaixasPeriodo::nClientDataSetDet() const
+{
+    return qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("nClientDataSetDet")));
+}
+
+TnClientDataSet *TVexaDPConsultaBaixasPeriodo::cdsTotal() const
+{
+    return qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsTotal")));
+}
+
+void TVexaDPConsultaBaixasPeriodo::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamGrid::DepoisConfigurar(form);
+    ControlePat().SetCodigoEmpresa(int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(),
+                                                          ControlePat().CodigoEmpresa())));
+    Param(QStringLiteral("pCentroCusto"))->SetEnabled(ControlePat().UtilizaCentroCusto());
+    Param(QStringLiteral("pLocalFisico"))->SetEnabled(ControlePat().UtilizaLocalFisico());
+    Vcp::AdicionarAbrirCadastro(*this, [this] { actAbrirCadastro(); });
+}
+
+void TVexaDPConsultaBaixasPeriodo::ValidarDado()
+{
+    TnDMPowerParamGrid::ValidarDado();
+    if (FParams.pDataInicial > FParams.pDataFinal)
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("A Data Inicial não pode ser maior que a Data Final"));
+    FFormaDepreciacao = FParams.pFormaDepreciacao == 3 ? 2 : FParams.pFormaDepreciacao;
+    FTipoConfiguracao = FParams.pFormaDepreciacao == 3 ? 2 : 1;
+    ControlePat().SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
+    FUsaCentroCusto = ControlePat().UtilizaCentroCusto();
+    FUsaLocalFisico = ControlePat().UtilizaLocalFisico();
+}
+
+QString TVexaDPConsultaBaixasPeriodo::CondicaoLivro(const QString &prefixo) const
+{
+    return QStringLiteral(" and %1TIPODEPRECIACAO %2 1 and %1TIPOCONFIGURACAO = %3 ")
+        .arg(prefixo, FFormaDepreciacao == 1 ? QStringLiteral("=") : QStringLiteral("<>"))
+        .arg(FTipoConfiguracao);
+}
+
+// The assets with a write-off of the company in the period (a superset of the
+// listed ones: no branch or allocation filter).
+QString TVexaDPConsultaBaixasPeriodo::BensDoPeriodo() const
+{
+    return QStringLiteral("(select CO.CODIGOBEM from PATCONTROLEOPERACAO CB join PATBAIXABEMCONTACONTABIL BCO on "
+                          "CB.CODIGOCONTROLEOPERACAO = BCO.CODIGOCONTROLEBAIXA join PATBEMCONTACONTABIL CO on "
+                          "BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL where CO.CODIGOEMPRESA = "
+                          ":pCodigoEmpresa and CB.DATAOPERACAO between :pDataInicial and :pDataFinal)");
+}
+
+QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
+{
+    QString filtro = Nutilinclusao::FilterInterval(QStringLiteral("CO.CODIGOESTAB"), FParams.pCodigoEstab.trimmed())
+                     + Nutilinclusao::FilterInterval(QStringLiteral("CO.CONTACTB"), FParams.pContaContabil.trimmed());
+    if (FUsaCentroCusto)
+        filtro += Nutilinclusao::FilterInterval(QStringLiteral("CO.CODIGOCENTROCUSTO"), FParams.pCentroCusto.trimmed());
+    if (FUsaLocalFisico)
+        filtro += Nutilinclusao::FilterInterval(QStringLiteral("CO.CODIGOLOCALFISICO"), FParams.pLocalFisico.trimmed());
+    return QStringLiteral(
+               "SELECT B.CODIGOBEM ,B.NUMEROBEM ,B.ADICAO ,B.CHAVELCTOFISENT ,B.DESCRISAO ,B.VALOR VALORBEM "
+               ",B.DATAAQUISICAO ,CO.CODIGOESTAB ,CO.CODIGOEMPRESA ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
+               ",CO.CODIGOLOCALFISICO ,CB.CODIGOCONTROLEOPERACAO CODIGOCONTROLEBAIXA ,CB.DATAOPERACAO DATABAIXA "
+               ",B.DATAGARANTIA ,B.NUMEROCHAPEIRA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO ,PE.CODIGOPESSOA "
+               ",PE.NOMEPESSOA ,PE.INSCRFEDERAL ,SUM(BCO.QUANTIDADE) QUANTIDADE ,cast(SUM(BCO.VALOR) as "
+               "numeric(15,2)) VALOR ,case BCO.TIPOBAIXA when 2 then 'Perda' when 7 then 'Devolução' else 'Venda' "
+               "end TIPOBAIXA ,BCO.SUMARIABAIXA FROM PATCONTROLEOPERACAO CB LEFT JOIN PATBAIXABEMCONTACONTABIL BCO "
+               "ON CB.CODIGOCONTROLEOPERACAO = BCO.CODIGOCONTROLEBAIXA LEFT JOIN PATBEMCONTACONTABIL CO ON "
+               "BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL LEFT JOIN PATBEM B ON CO.CODIGOBEM = "
+               "B.CODIGOBEM LEFT JOIN patbemdocumentofiscal PD ON PD.CODIGOBEM = B.CODIGOBEM AND PD.TIPODOCUMENTO = "
+               "0 LEFT JOIN lctodocumentofiscal D ON D.CODIGODOCUMENTOFISCAL = PD.CODIGODOCUMENTOFISCAL LEFT JOIN "
+               "PESSOA PE ON PE.CODIGOPESSOA = D.CODIGOPESSOA WHERE CO.CODIGOEMPRESA = :pCodigoEmpresa AND "
+               "CB.DATAOPERACAO BETWEEN :pDataInicial AND :pDataFinal")
+           + filtro
+           + QStringLiteral(
+               " GROUP BY B.CODIGOBEM ,B.DESCRISAO ,CB.CODIGOCONTROLEOPERACAO ,CB.DATAOPERACAO ,BCO.TIPOBAIXA "
+               ",BCO.SUMARIABAIXA ,B.NUMEROBEM ,B.ADICAO ,B.CHAVELCTOFISENT ,B.VALOR ,B.DATAAQUISICAO "
+               ",B.NUMEROCHAPEIRA ,CO.CODIGOESTAB ,CO.CODIGOEMPRESA ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
+               ",CO.CODIGOLOCALFISICO ,B.DATAGARANTIA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO "
+               ",PE.CODIGOPESSOA ,PE.NOMEPESSOA ,PE.INSCRFEDERAL ORDER BY CB.CODIGOCONTROLEOPERACAO ,B.NUMEROBEM "
+               ",B.ADICAO ,CO.CODIGOESTAB ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO ,CO.CODIGOLOCALFISICO ,D.NUMERONF");
+}
+
+QString TVexaDPConsultaBaixasPeriodo::SQLAlocacoes() const
+{
+    // kind, allocation column, the dimension's table and its classification and description
+    struct TTipo {
+        const char *Coluna, *Tabela, *Classif, *Descr;
+        const QString *Filtro;
+    };
+    const TTipo tipos[] = {{"CONTACTB", "PLANOESPEC", "CLASSIFCONTA", "DESCRCONTA", &FParams.pContaContabil},
+                           {"CODIGOCENTROCUSTO", "CENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
+                            &FParams.pCentroCusto},
+                           {"CODIGOLOCALFISICO", "LOCALFISICO", "CLASSIFLOCALFISICO", "DESCRLOCALFISICO",
+                            &FParams.pLocalFisico}};
+    QStringList selects;
+    for (int i = 0; i < 3; ++i) {
+        const TTipo &t = tipos[i];
+        const QString coluna = QLatin1String(t.Coluna);
+        selects << QStringLiteral("SELECT B.CODIGOCONTROLEBAIXA, B.QUANTIDADE, B.VALOR, B.TIPOBAIXA, A.%1 CODIGOLOCAL, "
+                                  "%2 TIPOALOCACAO, T.%3 CLASSIF, T.%4 DESCR FROM PATBAIXABEMCONTACONTABIL B JOIN "
+                                  "PATBEMCONTACONTABIL A ON B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL LEFT "
+                                  "JOIN %5 T ON T.CODIGOEMPRESA = A.CODIGOEMPRESA AND T.%1 = A.%1 WHERE "
+                                  "A.CODIGOEMPRESA = :pCodigoEmpresa")
+                           .arg(coluna)
+                           .arg(i)
+                           .arg(QLatin1String(t.Classif), QLatin1String(t.Descr), QLatin1String(t.Tabela))
+                       + Nutilinclusao::FilterInterval(QStringLiteral("A.CODIGOESTAB"), FParams.pCodigoEstab.trimmed())
+                       + QStringLiteral(" AND B.DATABAIXA BETWEEN :pDataInicial AND :pDataFinal")
+                       + Nutilinclusao::FilterInterval(QStringLiteral("A.") + coluna, t.Filtro->trimmed());
+    }
+    return selects.join(QStringLiteral(" union "))
+           + QStringLiteral(" order by 1, 6, 5, 2, 3");
+}
+
+QString TVexaDPConsultaBaixasPeriodo::SQLConfiguracoes() const
+{
+    return QStringLiteral("select CFG.CODIGOBEM ,CFG.TIPODEPRECIACAO ,case CFG.TIPODEPRECIACAO when 1 then BEM.VALOR "
+                          "else CFG.VALORSOCIETARIO end Valor ,case CFG.TIPODEPRECIACAO when 1 then "
+                          "CFG.PERCENTUALENCARGO when 4 then CFG.PRODUCAOTOTALUNIDADES else CFG.VIDAUTIL end UTILIZACAO "
+                          ",CFG.UNIDADEMEDIDA from PATCFGBEM CFG join PATBEM BEM on BEM.CODIGOBEM = CFG.CODIGOBEM "
+                          "where CFG.CODIGOBEM in ")
+           + BensDoPeriodo() + CondicaoLivro(QStringLiteral("CFG."))
+           + QStringLiteral("order by CFG.CODIGOBEM, CFG.CODIGOCFGBEM");
+}
+
+QString TVexaDPConsultaBaixasPeriodo::SQLEncargos() const
+{
+    return QStringLiteral("select E.CODIGOBEM, sum(case when E.TIPOENCARGO in (2, 3, 7) then E.VALOR else 0 end), "
+                          "sum(case when E.TIPOENCARGO = 1 then E.VALOR else 0 end) from PATENCCONTACONTABIL E where "
+                          "E.CODIGOBEM in ")
+           + BensDoPeriodo() + CondicaoLivro(QStringLiteral("E."))
+           + QStringLiteral("and (E.TIPOENCARGO in (2, 3, 7) or (E.TIPOENCARGO = 1 and E.DATAFINAL between "
+                            ":pDataInicial and :pDataFinal)) group by E.CODIGOBEM");
+}
+
+void TVexaDPConsultaBaixasPeriodo::Executar()
+{
+    TnDMPowerParamGrid::Executar();
+    for (TnClientDataSet *ds : {nClientDataSet, nClientDataSetDet(), cdsTotal()})
+        ds->EmptyDataSet();
+    const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FParams.pCodigoEmpresa},
+                              {QStringLiteral("pDataInicial"), FParams.pDataInicial},
+                              {QStringLiteral("pDataFinal"), FParams.pDataFinal}};
+    // The book's configuration (the asset's first) and charges of the assets
+    // written off in the period, each read once.
+    QHash<qint64, TConfiguracaoBaixa> configuracoes;
+    for (TLeitorSQL l(SQLConfiguracoes(), valores); l.Proxima();)
+        configuracoes.insert(l.Inteiro(0), {int(l.Inteiro(1)), l.Real(2), l.Real(3), l.Texto(4)});
+    QHash<qint64, TEncargosBaixa> encargos;
+    for (TLeitorSQL l(SQLEncargos(), valores); l.Proxima();)
+        encargos.insert(l.Inteiro(0), {Nutil::RoundValor(l.Real(1), 2), Nutil::RoundValor(l.Real(2), 2)});
+
+    // A write-off counts once per operation and allocation, whatever the
+    // purchase documents that repeat its line.
+    std::set<std::tuple<qint64, qint64, qint64, qint64, qint64, qint64>> contados;
+    double total = 0;
+    TnClientDataSet *lista = nClientDataSet;
+    lista->IniciarCarga();
+    for (TLeitorSQL l(SQLBaixas(), valores); l.Proxima();) {
+        const qint64 bem = l.Inteiro(bxCodigoBem);
+        const auto cfg = configuracoes.constFind(bem);
+        if (cfg == configuracoes.constEnd())
+            continue;
+        const TEncargosBaixa enc = encargos.value(bem);
+        const auto se = [&](int c, const QVariant &v) { return l.Nulo(c) ? QVariant() : v; };
+        const auto naoZero = [&](int c, const QVariant &v) { return l.Nulo(c) || l.Inteiro(c) == 0 ? QVariant() : v; };
+        const double quota =
+            cfg->TipoDepreciacao == 1 ? TVexaServicos::CalcularQuotaMensalFiscal(cfg->Valor, cfg->Utilizacao) : 0;
+        const bool pessoa = l.Inteiro(bxCodigoPessoa) > 0;
+        lista->CarregarLinha({l.Inteiro(bxCodigoControleBaixa), double(bem), double(l.Inteiro(bxNumeroBem)),
+                              int(l.Inteiro(bxAdicao)), se(bxCodigoEstab, int(l.Inteiro(bxCodigoEstab))),
+                              se(bxContaCtb, double(l.Inteiro(bxContaCtb))),
+                              se(bxCentroCusto, double(l.Inteiro(bxCentroCusto))),
+                              se(bxLocalFisico, double(l.Inteiro(bxLocalFisico))), l.Texto(bxDescrisao),
+                              Vcp::Chapeira(l.Texto(bxChapeira)), se(bxDataGarantia, l.Data(bxDataGarantia)),
+                              naoZero(bxNumeroNF, double(l.Inteiro(bxNumeroNF))), l.Texto(bxEspecieNF),
+                              l.Texto(bxSerieNF), se(bxDataLcto, l.Data(bxDataLcto)), l.Texto(bxTipoBaixa),
+                              QDateTime(l.Data(bxDataBaixa), QTime(0, 0)), l.Texto(bxSumariaBaixa),
+                              l.Real(bxQuantidade), cfg->Valor, enc.Acumulado, cfg->Valor - enc.Acumulado,
+                              se(bxChaveLctoFisEnt, double(l.Inteiro(bxChaveLctoFisEnt))),
+                              se(bxDataAquisicao, l.Data(bxDataAquisicao)), cfg->TipoDepreciacao, cfg->Utilizacao,
+                              quota, enc.Mes, cfg->UnidadeMedida,
+                              pessoa ? QVariant(int(l.Inteiro(bxCodigoPessoa))) : QVariant(),
+                              pessoa ? QVariant(l.Texto(bxNomePessoa)) : QVariant(),
+                              pessoa ? QVariant(l.Texto(bxInscrFederal)) : QVariant(),
+                              int(l.Inteiro(bxCodigoEmpresa))});
+        if (!contados.insert({l.Inteiro(bxCodigoControleBaixa), bem, l.Inteiro(bxCodigoEstab), l.Inteiro(bxContaCtb),
+                              l.Inteiro(bxCentroCusto), l.Inteiro(bxLocalFisico)})
+                 .second)
+            continue;
+        // Fiscal: the value written off; another book: its value in the share
+        // of the fiscal value written off.
+        const double baixado = l.Real(bxValor);
+        const double valorFiscal = l.Real(bxValorBem);
+        total += FFormaDepreciacao == 1 ? baixado
+                                        : (valorFiscal > 0 ? Nutil::RoundValor(cfg->Valor * baixado / valorFiscal, 2)
+                                                           : 0.0);
+    }
+    lista->FinalizarCarga();
+
+    TnClientDataSet *det = nClientDataSetDet();
+    det->IniciarCarga();
+    const QString tipos[] = {QStringLiteral("Conta Contábil"), QStringLiteral("Centro Custo"),
+                             QStringLiteral("Local Físico")};
+    for (TLeitorSQL l(SQLAlocacoes(), valores); l.Proxima();) {
+        const int tipo = int(l.Inteiro(5));
+        det->CarregarLinha({l.Inteiro(0), tipos[qBound(0, tipo, 2)], l.Nulo(4) ? QVariant() : QVariant(double(l.Inteiro(4))),
+                            l.Nulo(6) ? QString() : QString(l.Texto(6) + QStringLiteral(" - ") + l.Texto(7)), l.Real(1),
+                            l.Real(2)});
+    }
+    det->FinalizarCarga();
+
+    TnClientDataSet *totais = cdsTotal();
+    totais->IniciarCarga();
+    totais->CarregarLinha({QString(QStringLiteral("Total de baixas no período R$ ")
+                                   + Nutil::FormatFloat(QStringLiteral("##,###,##0.00"), Nutil::RoundValor(total, 2))),
+                           QVariant()});
+    totais->FinalizarCarga();
+    FGerenteGridDetalhe.ConfigurarColunas();
+    FGerenteGridTotal.ConfigurarColunas();
+}
+
+void TVexaDPConsultaBaixasPeriodo::actAbrirCadastro()
+{
+    Vcp::AbrirBem(nClientDataSet, QStringLiteral("CODIGOBEM"));
+}

@@ -1,0 +1,133 @@
+#include "VexaDPConsultaBensDepreciados_U.h"
+
+#include "EnErro.h"
+#include "Nutil.h"
+#include "TVexaServicos.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "VexaConsultasPeriodo.h"
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaBensDepreciados);
+
+namespace Vcp = VexaConsultasPeriodo;
+
+TVexaDPConsultaBensDepreciados::TVexaDPConsultaBensDepreciados(QObject *parent)
+    : TnDMPowerParamGrid(
+          {.Caption = QStringLiteral("Consulta dos Bens 100% Depreciados"),
+           .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
+                      .Caption = QStringLiteral("Consulta dos Bens 100% Depreciados"),
+                      .Ordem = 100,
+                      .Http = true}},
+           .Parametros = {{.Alias = QStringLiteral("pFormaDepreciacao"),
+                           .Caption = QStringLiteral("Forma Depreciação"),
+                           .Tipo = TnTipoParam::Combo,
+                           .Requerido = true,
+                           .Lista = QStringLiteral("Fiscal=1;Societária=2;Valor Justo=3;"),
+                           .Padrao = QStringLiteral("1"),
+                           .Dica = QStringLiteral("Informe a forma de depreciação a ser consultada"),
+                           .Membro = &FParams.pFormaDepreciacao},
+                          [this] {
+                              TnParametro p = Vcp::Data("pDataInicial", "DICDATA", &FParams.pDataInicial, nullptr,
+                                                        "Data Inicial");
+                              p.Dica = QStringLiteral("Informe a data inicial para filtro");
+                              return p;
+                          }(),
+                          [this] {
+                              TnParametro p =
+                                  Vcp::Data("pDataFinal", "DICDATA", &FParams.pDataFinal, nullptr, "Data Final");
+                              p.Dica = QStringLiteral("Informe a data final para filtro");
+                              return p;
+                          }(),
+                          {.Alias = QStringLiteral("pCodigoEmpresa"),
+                           .Caption = QStringLiteral("Empresa"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Requerido = true,
+                           .Dica = QStringLiteral("Informe o código das empresas a serem analisadas"),
+                           .Dicionario = QStringLiteral("CodigoEmpresa"),
+                           .Membro = &FParams.pCodigoEmpresa},
+                          [this] {
+                              TnParametro p = Vcp::Multipla("pCodigoEstab", "CodigoEstab", &FParams.pCodigoEstab,
+                                                            "CODIGOESTAB");
+                              p.Caption = QStringLiteral("Filial");
+                              p.Dica = QStringLiteral("Informe o código das filiais a serem analisadas");
+                              return p;
+                          }(),
+                          Vcp::Multipla("pContaCtb", "ContaCtbIMOB", &FParams.pContaCtb, "CONTACTB")},
+           .Resultados = {{.Nome = QStringLiteral("nClientDataSet"),
+                           .Colunas = {Vcp::Coluna("CodigoEstabelecimento", ftInteger, "Estabelecimento"),
+                                       Vcp::Coluna("CodigoBem", ftFloat, "Chave do Laçamento"),
+                                       Vcp::Coluna("Descricao", ftString, "Descrição", 50),
+                                       Vcp::Coluna("DataAquisicao", ftDate, "Data Aquisição"),
+                                       Vcp::Coluna("DataOcorrencia", ftDate, "Data Ocorrência"),
+                                       Vcp::Coluna("ContaContabil", ftFloat, "Conta Contábil"),
+                                       Vcp::Coluna("DescrConta", ftString, "Descrição Conta", 50),
+                                       {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat,
+                                        .Formato = QStringLiteral("###,###,##0.00")},
+                                       Vcp::Oculta("TipoItemGrid", ftInteger),
+                                       Vcp::Oculta("CodigoEmpresa", ftSmallint)}}}},
+          parent)
+{
+    TnClientDataSet *ds = nClientDataSet;
+    ds->SetLogChanges(false);
+    ds->SetIndexFieldNames(QStringLiteral("TipoItemGrid;CodigoEstabelecimento;CodigoBem"));
+    // Published under the name its callers know.
+    ds->setObjectName(QStringLiteral("cdsDados"));
+    AddObjeto(QStringLiteral("cdsDados"), ds);
+    nDBGrid.EstiloLinha = [](TnClientDataSet *d) {
+        return d->FieldByName(QStringLiteral("TipoItemGrid"))->AsInteger() == 2 ? elNormal : elTotal;
+    };
+    nDBGrid.OnDblClick = [this] { actAbrirCadastro(); };
+    FGerente.SetAutoSize(true);
+    Vcp::AdicionarCadastroBem(*this, ds);
+}
+
+void TVexaDPConsultaBensDepreciados::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamGrid::DepoisConfigurar(form);
+    Vcp::AdicionarAbrirCadastro(*this, [this] { actAbrirCadastro(); });
+}
+
+void TVexaDPConsultaBensDepreciados::ValidarDado()
+{
+    TnDMPowerParamGrid::ValidarDado();
+    if (FParams.pDataInicial > FParams.pDataFinal)
+        throw EnErro(QStringLiteral("A data inicial deve ser menor que a data final!"));
+}
+
+void TVexaDPConsultaBensDepreciados::Executar()
+{
+    TnDMPowerParamGrid::Executar();
+    std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(this);
+    progresso->MostrarSimples(QStringLiteral("Carregando informações..."));
+    const auto lista = FParams.pFormaDepreciacao.trimmed() == QLatin1String("1")
+                           ? &TVexaServicos::ListaBensTotalmenteDepreciadosFiscal
+                       : FParams.pFormaDepreciacao.trimmed() == QLatin1String("2")
+                           ? &TVexaServicos::ListaBensTotalmenteDepreciadosSocietario
+                           : &TVexaServicos::ListaBensTotalmenteDepreciadosJusto;
+    const std::vector<TBemTotalmenteDepreciado> bens =
+        lista(FParams.pDataInicial, FParams.pDataFinal, FParams.pCodigoEmpresa, FParams.pCodigoEstab,
+              FParams.pContaCtb);
+    progresso->ConfigurarProgressoTotal(int(bens.size()));
+    const int empresa = int(Nutil::StrToIntDef(FParams.pCodigoEmpresa.trimmed(), 0));
+    TnClientDataSet *ds = nClientDataSet;
+    ds->EmptyDataSet();
+    double total = 0;
+    ds->IniciarCarga();
+    for (const TBemTotalmenteDepreciado &b : bens) {
+        ds->CarregarLinha({b.CodigoEstab, double(b.CodigoBem), b.Descrisao, b.DataAquisicao, b.DataFinal,
+                           double(b.ContaCtb), b.DescrConta, b.Valor, 2, empresa});
+        total += b.Valor;
+        progresso->IncProgressoTotal();
+    }
+    ds->CarregarLinha({QVariant(), QVariant(), QStringLiteral("  Total Geral"), QVariant(), QVariant(), QVariant(),
+                       QVariant(), Nutil::RoundValor(total, 2), 3, QVariant()});
+    ds->FinalizarCarga();
+    FGerente.ConfigurarColunas();
+}
+
+void TVexaDPConsultaBensDepreciados::actAbrirCadastro()
+{
+    Vcp::AbrirBem(nClientDataSet, QStringLiteral("CodigoBem"));
+}
