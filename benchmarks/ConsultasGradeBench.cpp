@@ -17,6 +17,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParamGrid.h"
+#include "TnPowerParam.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
 
