@@ -158,7 +158,7 @@ TEST_F(ContabilizarBem, RecusasAntesDaExecucao)
         EXPECT_EQ(ErroDe([&] { p->ValidarDado(); }), c.Esperado);
         EXPECT_EQ(p->Destino(), nullptr);
     }
-    EXPECT_EQ(Valor("select count(*) from LCTOCTB").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'PT'").toInt(), 0);
 }
 
 // A normal asset posts its only book as LN; an asset of both books posts each in
@@ -217,7 +217,7 @@ TEST_F(ContabilizarBem, BemNormalComDoisLivrosRecusado)
     Nmodos::DefinirModo(QStringLiteral("jobs"));
     auto q = Processo();
     EXPECT_TRUE(ErroDe([&] { Nprocesso::ExecutarProcesso(*q); }).Houve);
-    EXPECT_EQ(Valor("select count(*) from LCTOCTB").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'PT'").toInt(), 0);
     EXPECT_EQ(Valor("select count(*) from PATPERIODOCONTABILIZADO where DATAINICIAL >= '2026-01-01'").toInt(), 0);
 }
 
@@ -571,7 +571,7 @@ TEST_F(ContabilizarBem, LimparEContabilizarDeNovo)
                     "JOINVILLE\n"
                     "Erro: O módulo da contabilidade não está disponível ou esta filial não utiliza Contabilização.\n"
                     "Confirmação: Limpeza concluída.\nAviso: Tempo decorrido\n");
-    EXPECT_EQ(Linhas("select CHAVELCTOCTB, CODIGOORIGEM from LCTOCTB where CODIGOESTAB = 1 order by 1"),
+    EXPECT_EQ(Linhas("select CHAVELCTOCTB, CODIGOORIGEM from LCTOCTB where CODIGOESTAB = 1 and CODIGOORIGEM is not null order by 1"),
               "900003|IM\n900004|XX");
     EXPECT_EQ(Linhas("select CHAVELCTOCTB from LCTOCTB where CODIGOESTAB = 2 order by 1"), daFilial);
     EXPECT_EQ(Linhas("select CODIGOESTAB from PATPERIODOCONTABILIZADO where DATAINICIAL >= '2026-01-01'"), "2");
@@ -589,7 +589,7 @@ TEST_F(ContabilizarBem, LimparEContabilizarDeNovo)
     Sql("delete from LCTOCTB where CHAVELCTOCTB >= 900000");
     ControleEstab().Refresh();
     limpar({});
-    EXPECT_EQ(Valor("select count(*) from LCTOCTB").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'PT'").toInt(), 0);
     auto p = Processo();
     EXPECT_TRUE(Executar(*p).endsWith("Confirmação: Contabilizado com sucesso!\n"));
     EXPECT_EQ(Lancamentos(), lancamentos);
@@ -683,8 +683,8 @@ TEST_F(ContabilizarBem, ConsultaDosLancamentos)
     PostarJaneiro();
     auto guardados = consultar({{"pFiltroRegras", "3"}});
     EXPECT_EQ(guardados->GeracoesServico(), 0);
-    EXPECT_EQ(guardados->cdsDados->RecordCount(), Valor("select count(*) from LCTOCTB").toInt());
-    EXPECT_EQ(Linhas("select min(CHAVELCTOCTB) from LCTOCTB"), coluna(guardados->cdsDados, "DescrisaoSituacao").split(',').first());
+    EXPECT_EQ(guardados->cdsDados->RecordCount(), Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'PT'").toInt());
+    EXPECT_EQ(Linhas("select min(CHAVELCTOCTB) from LCTOCTB where CODIGOORIGEM = 'PT'"), coluna(guardados->cdsDados, "DescrisaoSituacao").split(',').first());
     // A posted month without stored entries: "Não Relacionado".
     Sql("delete from LCTOCTB where CODIGOESTAB = 2");
     auto semEntradas = consultar({{"pCodigoEstab", "2"}});

@@ -1,0 +1,217 @@
+#include "VexaDPConsultaTransferenciasPeriodo_U.h"
+
+#include "Nmodos.h"
+#include "Nutilinclusao.h"
+#include "TLeitorSQL.h"
+#include "TnClientDataSet.h"
+#include "TnConfigGridDataSet.h"
+#include "TnField.h"
+#include "TnGerentecxGrid.h"
+#include "TnPowerParam.h"
+#include "TnSelecao.h"
+#include "TnUtilCFGPat.h"
+#include "VexaGradeBem.h"
+
+#include <QSet>
+
+#include <limits>
+#include <tuple>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaTransferenciasPeriodo);
+
+namespace
+{
+
+TnParametro FiltroOrigem(const char *alias, const char *dicionario, QString *membro)
+{
+    return {.Alias = QLatin1String(alias),
+            .Tipo = TnTipoParam::Lookup,
+            .Dicionario = QLatin1String(dicionario),
+            .MultiplaSelecao = true,
+            .Membro = membro};
+}
+
+TnColunaResultado ColunaTransferencia(const char *nome, TnFieldType tipo, const char *rotulo = nullptr, int tamanho = 0)
+{
+    return {.Nome = QLatin1String(nome),
+            .Tipo = tipo,
+            .Tamanho = tamanho,
+            .Rotulo = rotulo ? QString::fromUtf8(rotulo) : QString()};
+}
+
+} // namespace
+
+TVexaDPConsultaTransferenciasPeriodo::TVexaDPConsultaTransferenciasPeriodo(QObject *parent)
+    : TnDMPowerParamcxGrid(
+          {.Caption = QStringLiteral("Consulta de Transferências por Período"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
+                      .Caption = QStringLiteral("Consulta de Transferências por Período"),
+                      .Ordem = 60,
+                      .Http = true}},
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                          {.Alias = QStringLiteral("pDataInicial"),
+                           .Tipo = TnTipoParam::Data,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("DATAINICIAL"),
+                           .Membro = &FParams.pDataInicial},
+                          {.Alias = QStringLiteral("pDataFinal"),
+                           .Tipo = TnTipoParam::Data,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("DATAFINAL"),
+                           .Membro = &FParams.pDataFinal},
+                          FiltroOrigem("pCodigoEstab", "CODIGOESTAB", &FParams.pCodigoEstab),
+                          FiltroOrigem("pContaContabil", "CONTACTBIMOB", &FParams.pContaContabil),
+                          FiltroOrigem("pCentroCusto", "CODIGOCENTROCUSTO", &FParams.pCentroCusto),
+                          FiltroOrigem("pLocalFisico", "CODIGOLOCALFISICO", &FParams.pLocalFisico)},
+           .Resultados = {{.Nome = QStringLiteral("nClientDataSet"),
+                           .Colunas = {ColunaTransferencia("CodigoControle", ftFloat),
+                                       ColunaTransferencia("DataTransferencia", ftDate, "Data Transferência"),
+                                       ColunaTransferencia("CodigoBem", ftFloat, "Chave do Laçamento"),
+                                       ColunaTransferencia("NumeroBem", ftFloat, "Número Bem"),
+                                       ColunaTransferencia("Adicao", ftSmallint, "Adição"),
+                                       ColunaTransferencia("DescricaoBem", ftString, "Descrição", 300),
+                                       ColunaTransferencia("OrigemCodigoEstab", ftInteger, "Estabelecimento"),
+                                       ColunaTransferencia("OrigemContaContabil", ftFloat, "Conta Contábil"),
+                                       ColunaTransferencia("OrigemCentroCusto", ftFloat, "Centro Custo"),
+                                       ColunaTransferencia("OrigemLocalFisico", ftFloat, "Local Físico"),
+                                       ColunaTransferencia("DestinoCodigoEstab", ftInteger, "Estabelecimento"),
+                                       ColunaTransferencia("DestinoContaContabil", ftFloat, "Conta Contábil"),
+                                       ColunaTransferencia("DestinoCentroCusto", ftFloat, "Centro Custo"),
+                                       ColunaTransferencia("DestinoLocalFisico", ftFloat, "Local Físico"),
+                                       {.Nome = QStringLiteral("Valor"),
+                                        .Tipo = ftFloat,
+                                        .Formato = QStringLiteral("#,##0.00"),
+                                        .Total = true},
+                                       ColunaTransferencia("CodigoEmpresa", ftSmallint)}}}},
+          parent)
+{
+    TnClientDataSet *ds = nClientDataSet;
+    ds->setObjectName(QStringLiteral("cdsDados"));
+    AddObjeto(QStringLiteral("cdsDados"), ds);
+    ds->SetLogChanges(false);
+    for (const char *oculto : {"CodigoControle", "CodigoEmpresa"})
+        ds->FieldByName(QLatin1String(oculto))->Visible = false;
+    ds->SetIndexFieldNames(QStringLiteral("CodigoBem;CodigoControle"));
+    ds->GridSumFields = {QStringLiteral("Valor")};
+
+    TnConfigGridDataSet *grade = TnConfigGridDataSet::De(ds);
+    grade->GridOptions = {goZebrar,
+                          goPermitirFiltro,
+                          goPermitirMoverColuna,
+                          goTotalizarValores,
+                          goPermitePaginacao,
+                          goColumnHidingEnabled,
+                          goGridReadOnly,
+                          goMostrarExpandirDetalhesVazios,
+                          goCelulaAlturaAutomatica,
+                          goHeaderAulturaAutomatica};
+    grade->AddBanda(QStringLiteral("Dados"), QStringLiteral("  "),
+                    {QStringLiteral("DataTransferencia"), QStringLiteral("CodigoBem"), QStringLiteral("NumeroBem"),
+                     QStringLiteral("Adicao"), QStringLiteral("DescricaoBem")});
+    grade->AddBanda(QStringLiteral("Origem"), QStringLiteral("Origem"),
+                    {QStringLiteral("OrigemCodigoEstab"), QStringLiteral("OrigemContaContabil"),
+                     QStringLiteral("OrigemCentroCusto"), QStringLiteral("OrigemLocalFisico")},
+                    true);
+    grade->AddBanda(QStringLiteral("Destino"), QStringLiteral("Destino"),
+                    {QStringLiteral("DestinoCodigoEstab"), QStringLiteral("DestinoContaContabil"),
+                     QStringLiteral("DestinoCentroCusto"), QStringLiteral("DestinoLocalFisico")},
+                    true);
+    grade->AddBanda(QStringLiteral("Valor"), QStringLiteral("   "), {QStringLiteral("Valor")});
+
+    // The web client's row action; the desktop has its tool button instead.
+    VexaGradeBem::AcaoAbrirCadastro(*this, QStringLiteral("nActAbrirCadastroBem"), QStringLiteral("Abrir Cadastro Bem"),
+                                    QString(), ds)
+        ->DadoAdicional = QStringLiteral("custom");
+    ds->Acoes = {QStringLiteral("nActAbrirCadastroBem")};
+}
+
+void TVexaDPConsultaTransferenciasPeriodo::AntesConfigurar(QObject *form)
+{
+    TnDMPowerParamcxGrid::AntesConfigurar(form);
+    if (!Nmodos::EhCloud())
+        nClientDataSet->Acoes.clear();
+}
+
+void TVexaDPConsultaTransferenciasPeriodo::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamcxGrid::DepoisConfigurar(form);
+    // The filters of the dimensions the active company does not use are off.
+    TnUtilCFGPat cfg;
+    cfg.SetCodigoEmpresa(ExternalVar(QStringLiteral("gCodigoEmpresa")).toInt());
+    Param(QStringLiteral("pCentroCusto"))->SetEnabled(cfg.UtilizaCentroCusto());
+    Param(QStringLiteral("pLocalFisico"))->SetEnabled(cfg.UtilizaLocalFisico());
+    if (!Nmodos::EhWeb())
+        VexaGradeBem::BotaoAbrirCadastro(*this, [this] { VexaGradeBem::AbrirBemDaLinha(nClientDataSet); });
+}
+
+void TVexaDPConsultaTransferenciasPeriodo::ConfigurarCxGrid()
+{
+    TnDMPowerParamcxGrid::ConfigurarCxGrid();
+    GetGerenteGrid()->ActiveView()->Grade.OnDblClick = [this] { VexaGradeBem::AbrirBemDaLinha(nClientDataSet); };
+}
+
+void TVexaDPConsultaTransferenciasPeriodo::Executar()
+{
+    TnDMPowerParamcxGrid::Executar();
+    CarregarTransferencias();
+}
+
+QString TVexaDPConsultaTransferenciasPeriodo::MontarSQL(bool usaCentroCusto, bool usaLocalFisico) const
+{
+    QString sql = QStringLiteral(
+        "select C.CODIGOBEM, B.DESCRISAO as DESCRICAOBEM, B.ADICAO, B.VALOR, T.CODIGOCONTROLETRANSF as CODIGOCONTROLE, "
+        "T.DATATRANSF as DATATRANSFERENCIA, DE.CODIGOESTAB as ESTABDESTINO, DE.CONTACTB as CONTADESTINO, "
+        "DE.CODIGOCENTROCUSTO as CENTRODESTINO, DE.CODIGOLOCALFISICO as LOCALDESTINO, C.CODIGOESTAB as ESTABORIGEM, "
+        "C.CONTACTB as CONTAORIGEM, C.CODIGOCENTROCUSTO as CENTROORIGEM, C.CODIGOLOCALFISICO as LOCALORIGEM, "
+        "B.NUMEROBEM, B.CODIGOEMPRESA "
+        "from PATTRANSFBEMCONTACONTABIL T "
+        "join PATBEMCONTACONTABIL C on T.CODIGOBEMCONTACONTABIL = C.CODIGOBEMCONTACONTABIL "
+        "join PATBEMCONTACONTABIL DE on DE.CODIGOORIGEM = C.CODIGOBEMCONTACONTABIL "
+        "join PATBEM B on C.CODIGOBEM = B.CODIGOBEM "
+        "where B.CODIGOEMPRESA = :pCODIGOEMPRESA and T.DATATRANSF between :pDATAINICIAL and :pDATAFINAL");
+    const std::tuple<const QString *, const char *, bool> filtros[] = {
+        {&FParams.pCodigoEstab, "C.CODIGOESTAB", true},
+        {&FParams.pContaContabil, "C.CONTACTB", true},
+        {&FParams.pCentroCusto, "C.CODIGOCENTROCUSTO", usaCentroCusto},
+        {&FParams.pLocalFisico, "C.CODIGOLOCALFISICO", usaLocalFisico}};
+    for (const auto &[texto, coluna, usa] : filtros)
+        if (usa && !texto->trimmed().isEmpty())
+            sql += Nutilinclusao::FilterInterval(QLatin1String(coluna), texto->trimmed());
+    // The first allocation a transfer made is the destination shown.
+    return sql + QStringLiteral(" order by C.CODIGOBEM, T.CODIGOCONTROLETRANSF, DE.CODIGOBEMCONTACONTABIL");
+}
+
+void TVexaDPConsultaTransferenciasPeriodo::CarregarTransferencias()
+{
+    // The settings of the company asked for, not of the one selected.
+    TnUtilCFGPat cfg;
+    cfg.SetCodigoEmpresa(int(FParams.pCodigoEmpresa));
+    TnClientDataSet *ds = nClientDataSet;
+    ds->DisableControls();
+    struct TReabilitar {
+        TnClientDataSet *ds;
+        ~TReabilitar() { ds->EnableControls(); }
+    } reabilitar{ds};
+    // A transfer that made several allocations gives one row, with the first
+    // destination read.
+    QSet<std::pair<qint64, qint64>> vistos;
+    const qint64 semControle = std::numeric_limits<qint64>::min();
+    ds->IniciarCarga();
+    for (TLeitorSQL l(MontarSQL(cfg.UtilizaCentroCusto(), cfg.UtilizaLocalFisico()),
+                      QVariantList{FParams.pCodigoEmpresa, FParams.pDataInicial, FParams.pDataFinal});
+         l.Proxima();) {
+        const qint64 bem = l.Inteiro(0);
+        const qint64 controle = l.Nulo(4) ? semControle : l.Inteiro(4);
+        if (vistos.contains({bem, controle}))
+            continue;
+        vistos.insert({bem, controle});
+        const auto inteiro = [&](int c) { return l.Nulo(c) ? QVariant() : QVariant(int(l.Inteiro(c))); };
+        const auto codigo = [&](int c) { return l.Nulo(c) ? QVariant() : QVariant(double(l.Inteiro(c))); };
+        ds->CarregarLinha({codigo(4), l.Nulo(5) ? QVariant() : QVariant(l.Data(5)), codigo(0), codigo(14), inteiro(2),
+                           l.Nulo(1) ? QVariant() : QVariant(l.Texto(1)), inteiro(10), codigo(11), codigo(12),
+                           codigo(13), inteiro(6), codigo(7), codigo(8), codigo(9),
+                           l.Nulo(3) ? QVariant() : QVariant(l.Real(3)), inteiro(15)});
+    }
+    ds->FinalizarCarga();
+}

@@ -1,0 +1,270 @@
+// The link of corporate entries to assets: the entries listed ('LS' of the
+// branch and period, an account on either side), the asset checked against the
+// entry's company, the marks of changed rows, the save (delete then insert, all
+// or nothing, the marks kept when it fails), the cancel, the question on a run
+// or on closing with changes not saved, and the refusal under the job executor.
+
+#include "Ndireito.h"
+#include "NesquemaAdministrador.h"
+#include "Nmodos.h"
+#include "Nprocesso.h"
+#include "Nutilform.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "VexaDPRELACBEMLCTOCTB_U.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestProcesso.h"
+#include "VexaTestRespostas.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace VexaTest;
+
+const QString Pergunta = QStringLiteral("Existem alterações pendentes. Deseja gravar as mesmas?");
+const QString Invalido =
+    QStringLiteral("Código do Bem inválido! Informe um código válido ou selecione um através da consulta");
+
+// The process run as the desktop runs it, on branch 1 in January 2026.
+struct TRelacionamento {
+    TnDMPtr Dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPRELACBEMLCTOCTB"));
+    TVexaDPRELACBEMLCTOCTB &P() const { return *qobject_cast<TVexaDPRELACBEMLCTOCTB *>(Dm.get()); }
+    TnClientDataSet &Ds() const { return *P().cdsLctoCtb(); }
+
+    explicit TRelacionamento(const QString &subConta = QString(), const QString &dataFinal = QStringLiteral("31/01/2026"))
+    {
+        Rodar(subConta, dataFinal);
+    }
+    bool Rodar(const QString &subConta, const QString &dataFinal)
+    {
+        for (const auto &[alias, valor] :
+             {std::pair{"pCodigoEmpresa", QStringLiteral("1")}, std::pair{"pCodigoEstab", QStringLiteral("1")},
+              std::pair{"pDataInicial", QStringLiteral("01/01/2026")}, std::pair{"pDataFinal", dataFinal},
+              std::pair{"pSubConta", subConta}})
+            P().Param(QLatin1String(alias))->SetAsString(valor);
+        return Nprocesso::ExecutarProcesso(P());
+    }
+    // Each row: entry key, asset, and "*" when marked.
+    QString Grade() const
+    {
+        QStringList linhas;
+        for (Ds().First(); !Ds().Eof(); Ds().Next())
+            linhas << QStringLiteral("%1:%2%3")
+                          .arg(Ds().FieldByName(QStringLiteral("ChaveLctoCtb"))->AsLargeInt())
+                          .arg(Texto(Ds().FieldByName(QStringLiteral("CodigoBem"))->Value()))
+                          .arg(Ds().FieldByName(QStringLiteral("Alterado"))->AsInteger() == 1 ? "*" : "");
+        return linhas.join(QLatin1Char(' '));
+    }
+    // Types the asset of an entry (0: clears it) and posts; the refusal, if any.
+    QString Ligar(qint64 chave, qint64 bem, bool postar = true) const
+    {
+        if (!Ds().Locate(QStringLiteral("ChaveLctoCtb"), chave))
+            return QStringLiteral("sem o lançamento");
+        const QString erro = ErroDe([&] {
+                                 Ds().Edit();
+                                 if (bem)
+                                     Ds().FieldByName(QStringLiteral("CodigoBem"))->SetAsLargeInt(bem);
+                                 else
+                                     Ds().FieldByName(QStringLiteral("CodigoBem"))->Clear();
+                                 if (postar)
+                                     Ds().Post();
+                             }).Mensagem;
+        if (!erro.isEmpty() && Ds().State() != dsBrowse)
+            Ds().Cancel();
+        return erro;
+    }
+    QString Gravar() const { return ErroDe([&] { P().actGravarExecute(nullptr); }).Mensagem; }
+};
+
+const QString Ligacoes = QStringLiteral("select CODIGOEMPRESA, CHAVELCTOCTB, CODIGOBEM from PATRELACBEMLCTOCTB order by 1, 2");
+
+class RelacionamentoBemLancamento : public TesteEsquema
+{
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{1, "Um"}, {2, "Dois"}});
+        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB"}, {{1, 1}, {1, 2}, {2, 1}});
+        Inserir("PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "DESCRISAO"},
+                {{1, 1, 1, "Torno"}, {2, 1, 2, "Prensa"}, {3, 2, 1, "Outra empresa"}});
+        // key, company, branch, date, kind, debit, credit
+        Inserir("LCTOCTB",
+                {"CHAVELCTOCTB", "CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTB", "TIPOLANCAMENTO", "CONTACTBDEB",
+                 "CONTACTBCRED", "TRANSCTB", "VALORLCTOCTB"},
+                {{1, 1, 1, D(10, 1, 2026), "LS", 501, 301, 1, 100.5},
+                 {2, 1, 1, D(20, 1, 2026), "LS", 502, 302, 2, 200},
+                 {3, 1, 1, D(15, 1, 2026), "LN", 501, 301, 3, 300},
+                 {4, 1, 2, D(15, 1, 2026), "LS", 501, 301, 4, 400},
+                 {5, 1, 1, D(5, 2, 2026), "LS", 501, 301, 5, 500},
+                 {6, 1, 1, D(31, 1, 2026), "LS", 601, 301, 6, 600},
+                 {7, 2, 1, D(15, 1, 2026), "LS", 501, 301, 7, 700}});
+        Inserir("PATRELACBEMLCTOCTB", {"CODIGOEMPRESA", "CHAVELCTOCTB", "CODIGOBEM"}, {{1, 2, 2}, {2, 7, 3}});
+    }
+};
+
+TEST_F(RelacionamentoBemLancamento, ListaOsSocietariosDaFilialEPeriodoComUmaContaDeUmLado)
+{
+    struct TCaso {
+        const char *SubConta;
+        const char *Esperado;
+    };
+    for (const TCaso &c : {TCaso{"", "1:null 2:2 6:null"},
+                           // On the debit or on the credit.
+                           TCaso{"502", "2:2"}, TCaso{"301", "1:null 6:null"}, TCaso{"601;302", "2:2 6:null"},
+                           TCaso{"999", ""}}) {
+        TRelacionamento t(QString::fromUtf8(c.SubConta));
+        EXPECT_EQ(t.Grade(), QString::fromUtf8(c.Esperado)) << c.SubConta;
+        EXPECT_FALSE(t.P().TemAlteracao());
+    }
+    TRelacionamento t;
+    ConferirTexto(QStringLiteral("esperado/relacionamento-bem-lancamento/cdsLctoCtb.txt"), TextoDataSet(&t.Ds()));
+}
+
+TEST_F(RelacionamentoBemLancamento, BemDeveSerDaEmpresaDoLancamento)
+{
+    TRelacionamento t;
+    for (const auto &[bem, erro] : {std::pair{qint64(3), Invalido}, std::pair{qint64(99), Invalido}})
+        EXPECT_EQ(t.Ligar(1, bem), erro) << bem;
+    EXPECT_EQ(ErroDe([&] {
+                  t.Ds().Edit();
+                  t.Ds().FieldByName(QStringLiteral("CodigoBem"))->SetAsLargeInt(3);
+                  t.Ds().Post();
+              }),
+              Erro(Invalido, QStringLiteral("CodigoBem")));
+    t.Ds().Cancel();
+    EXPECT_FALSE(t.P().TemAlteracao());
+    EXPECT_EQ(t.Grade(), "1:null 2:2 6:null");
+}
+
+TEST_F(RelacionamentoBemLancamento, MarcaSegueOBemGravadoEGravarExcluiEInclui)
+{
+    TRelacionamento t;
+    EXPECT_EQ(t.Ligar(1, 1), "");
+    EXPECT_EQ(t.Ligar(2, 0), "");
+    EXPECT_EQ(t.Ligar(6, 1), "");
+    EXPECT_EQ(t.Ligar(6, 0), "");
+    EXPECT_TRUE(t.P().TemAlteracao());
+    EXPECT_EQ(t.Grade(), "1:1* 2:null* 6:null");
+    EXPECT_EQ(TVexaDPRELACBEMLCTOCTB::EstiloLinha(&t.Ds()), elNormal);
+    t.Ds().First();
+    EXPECT_EQ(TVexaDPRELACBEMLCTOCTB::EstiloLinha(&t.Ds()), elAlterado);
+
+    // A row being edited is only posted, with its check.
+    EXPECT_EQ(t.Ligar(6, 3, false), "");
+    EXPECT_EQ(t.Gravar(), Invalido);
+    t.Ds().Cancel();
+    EXPECT_EQ(t.Ligar(6, 2, false), "");
+    EXPECT_EQ(t.Gravar(), "");
+    EXPECT_EQ(Linhas(Ligacoes), "1|2|2\n2|7|3");
+    EXPECT_EQ(t.Grade(), "1:1* 2:null* 6:2*");
+
+    EXPECT_EQ(t.Gravar(), "");
+    EXPECT_FALSE(t.P().TemAlteracao());
+    EXPECT_EQ(Linhas(Ligacoes), "1|1|1\n1|6|2\n2|7|3");
+    EXPECT_EQ(t.Grade(), "1:1 2:null 6:2");
+    // The saved asset is the one a change is compared with.
+    EXPECT_EQ(t.Ligar(1, 2), "");
+    EXPECT_EQ(t.Ligar(1, 1), "");
+    EXPECT_EQ(t.Grade(), "1:1 2:null 6:2");
+
+    // Nothing changed: nothing written, nothing pending.
+    EXPECT_EQ(t.Gravar(), "");
+    EXPECT_FALSE(t.P().TemAlteracao());
+    EXPECT_EQ(Linhas(Ligacoes), "1|1|1\n1|6|2\n2|7|3");
+}
+
+TEST_F(RelacionamentoBemLancamento, GravacaoQueFalhaNaoGravaNadaEMantemAsMarcas)
+{
+    TRelacionamento t;
+    EXPECT_EQ(t.Ligar(2, 0), "");
+    EXPECT_EQ(t.Ligar(6, 1), "");
+    // The links' table refuses every insert: the deletion before it goes too.
+    Sql("drop table PATRELACBEMLCTOCTB");
+    Sql("create table PATRELACBEMLCTOCTB (CODIGOEMPRESA smallint not null, CHAVELCTOCTB bigint not null, "
+        "CODIGOBEM bigint not null, OUTRA integer not null)");
+    Sql("insert into PATRELACBEMLCTOCTB values (1, 2, 2, 0)");
+    const QString erro = t.Gravar();
+    EXPECT_TRUE(erro.startsWith(
+        QStringLiteral("Ocorreu um erro ao tentar gravar as alterações no banco de dados: \n")))
+        << erro.toStdString();
+    EXPECT_EQ(Linhas("select CODIGOEMPRESA, CHAVELCTOCTB, CODIGOBEM from PATRELACBEMLCTOCTB"), "1|2|2");
+    EXPECT_TRUE(t.P().TemAlteracao());
+    EXPECT_EQ(t.Grade(), "1:null 2:null* 6:1*");
+}
+
+TEST_F(RelacionamentoBemLancamento, CancelarRecarregaEPerguntaAoRodarOuFecharComAlteracoes)
+{
+    TRelacionamento t;
+    EXPECT_EQ(t.Ligar(1, 1), "");
+    t.P().actCancelarExecute(nullptr);
+    EXPECT_FALSE(t.P().TemAlteracao());
+    EXPECT_EQ(t.Grade(), "1:null 2:2 6:null");
+
+    // "Cancelar" on a run: nothing happens.
+    EXPECT_EQ(t.Ligar(1, 1), "");
+    {
+        Respostas r;
+        r.Esperar(Pergunta, 2);
+        EXPECT_TRUE(t.Rodar(QString(), QStringLiteral("28/02/2026")));
+    }
+    EXPECT_EQ(t.Grade(), "1:1* 2:2 6:null");
+    EXPECT_EQ(Linhas(Ligacoes), "1|2|2\n2|7|3");
+    // "Sim": saved, on the selection shown.
+    {
+        Respostas r;
+        r.Esperar(Pergunta, 0);
+        EXPECT_TRUE(t.Rodar(QString(), QStringLiteral("28/02/2026")));
+    }
+    EXPECT_EQ(t.Grade(), "1:1 2:2 6:null");
+    EXPECT_EQ(Linhas(Ligacoes), "1|1|1\n1|2|2\n2|7|3");
+    // "Não": the changes go, the new selection is read.
+    EXPECT_EQ(t.Ligar(6, 2), "");
+    {
+        Respostas r;
+        r.Esperar(Pergunta, 1);
+        EXPECT_TRUE(t.Rodar(QString(), QStringLiteral("28/02/2026")));
+    }
+    EXPECT_EQ(t.Grade(), "1:1 2:2 5:null 6:null");
+    EXPECT_FALSE(t.P().TemAlteracao());
+
+    // Closing: without changes no question; then "Cancelar" keeps the form,
+    // "Não" closes without saving, "Sim" saves and closes.
+    EXPECT_TRUE(t.P().PodeFechar());
+    for (const auto &[resposta, fecha, ligacoes] :
+         {std::tuple{2, false, "1|1|1\n1|2|2\n2|7|3"}, std::tuple{1, true, "1|1|1\n1|2|2\n2|7|3"},
+          std::tuple{0, true, "1|1|1\n1|2|2\n1|5|2\n2|7|3"}}) {
+        EXPECT_EQ(t.Ligar(5, 2), "");
+        Respostas r;
+        r.Esperar(Pergunta, resposta);
+        EXPECT_EQ(t.P().PodeFechar(), fecha) << resposta;
+        EXPECT_EQ(Linhas(Ligacoes), ligacoes) << resposta;
+    }
+}
+
+TEST_F(RelacionamentoBemLancamento, NoExecutorConfereOPainelENaoGrava)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("relac"), QStringLiteral("s3nha-Rel"));
+    const TParametros base = {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                              {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
+                              {QStringLiteral("pDataInicial"), QStringLiteral("01/01/2026")}};
+    const auto r = ExecutarPorNome(QStringLiteral("TVexaDPRELACBEMLCTOCTB"),
+                                   base + TParametros{{QStringLiteral("pDataFinal"), QStringLiteral("31/01/2026")}},
+                                   QStringLiteral("relac"));
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Processo interativo: use o desktop."))) << r.Mensagens.toStdString();
+    EXPECT_EQ(qobject_cast<TVexaDPRELACBEMLCTOCTB *>(r.Dm.get())->cdsLctoCtb()->RecordCount(), 0);
+    const auto x = ExecutarPorNome(QStringLiteral("TVexaDPRELACBEMLCTOCTB"),
+                                   base + TParametros{{QStringLiteral("pDataFinal"), QStringLiteral("x")}},
+                                   QStringLiteral("relac"));
+    EXPECT_NE(x.Status, 0);
+    EXPECT_TRUE(QString(x.Erro + x.Mensagens).contains(QStringLiteral("Data Final"))) << QString(x.Erro + x.Mensagens).toStdString();
+    EXPECT_EQ(Linhas(Ligacoes), "1|2|2\n2|7|3");
+}
+
+} // namespace
