@@ -112,6 +112,29 @@ void NomesDeUsuarioSemCaixa(TnDMConexao &conexao)
     conexao.Executar(QStringLiteral("CREATE UNIQUE INDEX UQ_USUARIO_NOME ON USUARIO (UPPER(NOMEUSUARIO))"));
 }
 
+// A nullable column the description appends to a table, as it describes it.
+std::function<void(TnDMConexao &)> AdicionarColunaDoCatalogo(const QString &tabela, const QString &coluna)
+{
+    return [tabela, coluna](TnDMConexao &conexao) {
+        const TColuna *c = Ncatalogo::Catalogo().Tabela(tabela)->Coluna(coluna);
+        conexao.Executar(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                             .arg(tabela, c->Nome, NesquemaDDL::TipoSQL(c->Tipo, Motor(conexao))));
+    };
+}
+
+// Each item write-off keeps the item's credit end as it was before it; the
+// rows written before the column existed take their header's, the value their
+// cancellation puts back, so that an empty column always means no credit end.
+void CreditoAnteriorDasBaixasDeItens(TnDMConexao &conexao)
+{
+    AdicionarColunaDoCatalogo(QStringLiteral("PATRIMONIOOBJBAIXA"), QStringLiteral("DATAFINALCREDANT"))(conexao);
+    conexao.Executar(QStringLiteral(
+        "UPDATE PATRIMONIOOBJBAIXA SET DATAFINALCREDANT = (SELECT O.DATAFINALCRED FROM PATRIMONIOOBJCTB C "
+        "JOIN PATRIMONIOOBJ O ON O.CODIGOEMPRESA = C.CODIGOEMPRESA AND O.CODIGOPATRIMONIOOBJ = C.CODIGOPATRIMONIOOBJ "
+        "WHERE C.CODIGOEMPRESA = PATRIMONIOOBJBAIXA.CODIGOEMPRESA "
+        "AND C.CODIGOPATRIMONIOOBJCTB = PATRIMONIOOBJBAIXA.CODIGOPATRIMONIOOBJCTB)"));
+}
+
 QString MensagemVersaoNova(int versao, int programa)
 {
     return QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2).")
@@ -142,6 +165,8 @@ const QList<TPasso> &Passos()
         {8, CriarTabelaDoCatalogo(QStringLiteral("PATAGLUTINACAOORIGEM"))},
         // 9: user names unique whatever their letter case.
         {9, NomesDeUsuarioSemCaixa},
+        // 10: the item's credit end before each item write-off.
+        {10, CreditoAnteriorDasBaixasDeItens},
     };
     return passos;
 }

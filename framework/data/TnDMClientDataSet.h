@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -101,6 +102,12 @@ public:
     // too): false keeps the form open. The module asks its own questions here;
     // an error raised is shown and keeps the form open as well.
     virtual bool onCloseQueryEvent() { return true; }
+    // Ok of the module's modal form, after pending edits were posted: raises
+    // to keep the form open (a distribution that does not add up).
+    virtual void ConfirmarFormModal() {}
+    // Set by the view while the module's form is shown: closes it as Ok would
+    // (the module asks, for example, once its rows add up). Empty otherwise.
+    std::function<void()> FecharForm;
     virtual void DoFormDestroy();
     virtual bool HouveAlteracoes() const;
     // Form metadata; the defaults give nothing.

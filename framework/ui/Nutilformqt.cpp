@@ -290,18 +290,39 @@ int FormModulo(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     dlg.setObjectName(QStringLiteral("frmModal"));
     dlg.setWindowTitle(dm->Caption.isEmpty() ? p.Titulo : dm->Caption);
     std::unique_ptr<TnFormModelo> modelo = CriarFormModulo(dm);
-    // A list (ntfConGrid) shows its rows in a grid above the current row's fields.
-    QWidget *form = dm->TipoForm == ntfConGrid ? static_cast<QWidget *>(new TnFrmVisDataSet(modelo.get(), &dlg))
-                                               : new TnFrmCadScrollBox(modelo.get(), &dlg);
+    // The form class the module names, when registered; else a list
+    // (ntfConGrid) shows its rows in a grid above the current row's fields.
+    QWidget *form = CriarFormClasse(dm->GetFormClass(), modelo.get(), &dlg);
+    if (!form)
+        form = dm->TipoForm == ntfConGrid ? static_cast<QWidget *>(new TnFrmVisDataSet(modelo.get(), &dlg))
+                                          : new TnFrmCadScrollBox(modelo.get(), &dlg);
     auto *botoes = new QDialogButtonBox(&dlg);
     botoes->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
     botoes->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancelar"));
-    // Ok posts pending edits; a refused post keeps the window open.
+    // Ok posts pending edits and asks the module to confirm; a refused post or
+    // confirmation, or a close the module does not allow, keeps the window open.
+    // Cancelar drops pending edits and closes when the module allows it.
+    const auto confirmar = [&] {
+        try {
+            dm->ConfirmarFormModal();
+            return true;
+        } catch (...) {
+            Ndialogs::TratarExcecao(std::current_exception());
+            return false;
+        }
+    };
     QObject::connect(botoes, &QDialogButtonBox::accepted, &dlg, [&] {
-        if (modelo->Gravar())
+        if (modelo->Gravar() && confirmar() && modelo->PodeFechar())
             dlg.accept();
     });
-    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dlg, [&] {
+        modelo->Cancelar();
+        if (modelo->PodeFechar())
+            dlg.reject();
+    });
+    // The module closes its form itself (once after the post that asked).
+    dm->FecharForm = [&dlg] { QMetaObject::invokeMethod(&dlg, [&dlg] { dlg.accept(); }, Qt::QueuedConnection); };
+    const auto semFechar = qScopeGuard([dm] { dm->FecharForm = nullptr; });
     auto *layout = new QVBoxLayout(&dlg);
     layout->addWidget(form, 1);
     layout->addWidget(botoes);

@@ -598,7 +598,9 @@ void TVexaDMPatrimonioObjCtb::ExibirDMAuxiliar(const QString &classe)
     if (!dm)
         throw EnErro(QStringLiteral("Não é possível chamar a tabela auxiliar do item!\r\nVerifique a permissão de "
                                     "acesso para ") + classe);
-    // The allocation module takes the item from the current row and shows its rows.
+    // The allocation module takes the item from the current row and shows its
+    // rows; it serves the menu again once its form is closed.
+    QMetaObject::invokeMethod(dm, "SetAcessoMenu", Q_ARG(bool, false));
     QMetaObject::invokeMethod(dm, "SetCodigoEmpresa", Q_ARG(int, CodigoEmpresa()));
     QMetaObject::invokeMethod(dm, "SetCodigoPatrimonioObjCtb", Q_ARG(qint64, Campo("CODIGOPATRIMONIOOBJCTB")->AsLargeInt()));
     QMetaObject::invokeMethod(dm, "SetDataLctoPat", Q_ARG(QDate, Campo("DATALCTOPAT")->AsDate()));
@@ -610,6 +612,7 @@ void TVexaDMPatrimonioObjCtb::ExibirDMAuxiliar(const QString &classe)
         ds->Append();
     }
     Ndialogs::ExibirFormModal(dm);
+    QMetaObject::invokeMethod(dm, "SetAcessoMenu", Q_ARG(bool, true));
 }
 
 // ---- Tools ----------------------------------------------------------------------------------------------------

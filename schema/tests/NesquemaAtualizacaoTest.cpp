@@ -213,6 +213,48 @@ TEST_F(Esquema, NomesDeUsuarioUnicosSemDistinguirCaixaNaVersao9)
     EXPECT_ANY_THROW(Nutildb::ExecutarSQLDireto(inserir, {3, QStringLiteral("Bob")}));
 }
 
+// From version 10 each item write-off keeps the item's earlier credit end; the
+// rows of an older database take their header's, an empty one staying empty.
+TEST_F(Esquema, Versao10GuardaOFimDeCreditoAnteriorDasBaixasDeItens)
+{
+    const QDate fim(2027, 6, 30);
+    for (int i : {1, 2}) {
+        Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO PATRIMONIOOBJ (CODIGOEMPRESA, CODIGOPATRIMONIOOBJ, "
+                                                  "DATALCTOPAT, QUANTIDADE, VALORPATRIMONIO, DESCRPATRIMONIO, "
+                                                  "DATAFINALCRED) VALUES (1, :I, :D, 1, 10, 'Item', :F)"),
+                                   {i, QDate(2026, 1, 5), i == 1 ? QVariant(fim) : QVariant(QMetaType(QMetaType::QDate))});
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("INSERT INTO PATRIMONIOOBJCTB (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJ, "
+                           "CODIGOESTAB, CONTACTB, NUMEROITEM, NUMEROADICAO, DATALCTOPAT, QUANTIDADE, VALORPATRIMONIO, "
+                           "PERCENTENCARGO, VALORENCARGOACUM, CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO, DATAFINALCRED) "
+                           "VALUES (1, :I, :I, 1, 201, :I, 0, :D, 1, 10, 10, 0, 1, :H, 2, :D)"),
+            {i, QDate(2026, 2, 5), QDateTime(QDate(2026, 2, 5), QTime(9, 0))});
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("INSERT INTO PATRIMONIOOBJBAIXA (CODIGOEMPRESA, CODIGOESTAB, CODIGOPATRIMONIOOBJCTB, CONTACTB, "
+                           "SEQ, TIPOBAIXA, DATABAIXA, QUANTIDADE, VALORPATRIMONIO, QUANTIDADEBAIXA, VALORBAIXA, "
+                           "CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO, BAIXA) "
+                           "VALUES (1, 1, :I, 201, 1, 1, :D, 1, 10, 1, 10, 1, :H, 1, 1)"),
+            {i, QDate(2026, 2, 5), QDateTime(QDate(2026, 2, 5), QTime(9, 0))});
+    }
+    Conexao().Executar(QStringLiteral("ALTER TABLE PATRIMONIOOBJBAIXA DROP COLUMN DATAFINALCREDANT"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 9"));
+    QList<NesquemaAtualizacao::TPasso> ate10;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 10)
+            ate10 << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate10), 1);
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 10);
+    const TResultadoSQL r = Nutildb::ConsultarSQL(QStringLiteral(
+        "SELECT CODIGOPATRIMONIOOBJCTB, DATAFINALCREDANT FROM PATRIMONIOOBJBAIXA ORDER BY CODIGOPATRIMONIOOBJCTB"));
+    ASSERT_EQ(r.Linhas.size(), 2);
+    EXPECT_EQ(r.Linhas[0][1].toDate(), fim);
+    EXPECT_TRUE(r.Linhas[1][1].isNull());
+    // The column comes last, where the description has it.
+    const QSqlRecord registro = Conexao().Banco().record(EhPostgreSQL() ? QStringLiteral("patrimonioobjbaixa")
+                                                                         : QStringLiteral("PATRIMONIOOBJBAIXA"));
+    EXPECT_EQ(registro.fieldName(registro.count() - 1).toUpper(), QStringLiteral("DATAFINALCREDANT"));
+}
+
 TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)
 {
     Conexao().StartTransaction();

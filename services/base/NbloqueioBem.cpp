@@ -103,6 +103,33 @@ void BloquearBens(TnDMConexao &conexao, const std::vector<qint64> &codigos)
     BloquearBens(conexao, codigos.data(), int(codigos.size()));
 }
 
+void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qint64> &codigos)
+{
+    if (!conexao.EmTransacao())
+        throw EnErro(QStringLiteral("Os itens só podem ser bloqueados dentro de uma transação."));
+    if (codigos.empty() || conexao.Dialeto().EhSQLite())
+        return;
+    std::vector<qint64> ordenados(codigos);
+    std::sort(ordenados.begin(), ordenados.end());
+    ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
+    const QString itens = ordenados.size() == 1 ? QStringLiteral("alterando o item %1").arg(ordenados.front())
+                                                : QStringLiteral("alterando os itens de %1 a %2")
+                                                      .arg(ordenados.front())
+                                                      .arg(ordenados.back());
+    try {
+        BloquearEncargosEmpresa(conexao, codigoEmpresa);
+        SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB where "
+                                                      "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in (")
+                                           + ListaCodigos(ordenados)
+                                           + QStringLiteral(") order by CODIGOPATRIMONIOOBJCTB for update"))
+            .Consultar({codigoEmpresa});
+    } catch (const EnErroBanco &e) {
+        if (!EsperaEsgotada(e))
+            throw;
+        throw EnErro(MensagemEsperaEsgotada(itens));
+    }
+}
+
 void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
 {
     if (!conexao.EmTransacao())

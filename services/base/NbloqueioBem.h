@@ -47,6 +47,16 @@ private:
     TBensBloqueados *FAnterior;
 };
 
+// Locks the PATRIMONIOOBJCTB rows of the company's items `codigos` (any order,
+// repeats allowed; codes with no item are skipped), after the company's charge
+// lock: every item movement (write-off, transfer, merge and their
+// cancellations) locks its items so, before the numbering lock. PostgreSQL:
+// SELECT ... FOR UPDATE in code order, waiting at most the connection's lock
+// wait time. SQLite: the write transaction already holds the database's single
+// write lock. Raises EnErro without an open transaction or when the wait ends
+// in a timeout, EnErroBanco when it ends in a deadlock.
+void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qint64> &codigos);
+
 // Locks the numbering of a company's assets: whoever creates assets or
 // additions with numbers of their own choosing (duplications, merges, splits)
 // takes this lock before reading the next free numbers and holds it until the

@@ -538,6 +538,8 @@ void ModeloItens(TCatalogo &c)
         .C("DATAHORAUSUARIO", ts, NN)
         .C("ORIGEMDADO", si, NN)
         .C("BAIXA", si)
+        // The item's credit end before this write-off, put back by its cancellation.
+        .C("DATAFINALCREDANT", dt)
         .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "SEQ"})
         .Ix({"CODIGOEMPRESA", "DATABAIXA"})
         .Fk(ITEM, "PATRIMONIOOBJCTB", ITEM, Cascata);

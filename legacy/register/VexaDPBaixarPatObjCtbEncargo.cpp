@@ -1,0 +1,98 @@
+// The charge of an item up to its write-off date, which a partial write-off
+// carries into the remainder's accumulated charge: the item charge calculator
+// run month by month without storing, the write-off month in proportion to its
+// day.
+
+#include "EnErro.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TResultadoSQL.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "VexaDPBaixarPatObjCtb_U.h"
+
+#include <algorithm>
+
+double TVexaDPBaixarPatObjCtb::CalcularParcial(double valor, double percentual, int dias)
+{
+    using Nutil::Dividir;
+    return Nutil::RoundValor(Dividir(Dividir(Dividir(valor * percentual, 100), 12), 30) * std::min(dias, 30), 2);
+}
+
+double TVexaDPBaixarPatObjCtb::CalcularEncargoApuracao(double novoValorObjCtb)
+{
+    const TResultadoSQL lido = Nutildb::ConsultarSQL(
+        QStringLiteral("select O.CODIGOPATRIMONIOOBJCTB, O.CONTACTB, O.VALORPATRIMONIO, O.QUANTIDADE, O.PERCENTENCARGO, "
+                       "O.VALORENCARGOACUM, O.DATALCTOPAT, (0) VALORBAIXA ,(0) QUANTIDADEBAIXA ,(0) VALORENCARGO, "
+                       "PE.LIMITEENCARGO from PATRIMONIOOBJCTB O join PLANOESPEC PE on PE.CODIGOEMPRESA = "
+                       "O.CODIGOEMPRESA and PE.CONTACTB = O.CONTACTB where O.CODIGOEMPRESA = :E and "
+                       "O.CODIGOPATRIMONIOOBJCTB = :I and PE.TIPOENCARGO <> 1"),
+        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    if (lido.Linhas.isEmpty())
+        return 0;
+    const QVariantList &item = lido.Linhas.first();
+    const QDate aquisicao = item.value(6).toDate();
+    if (aquisicao == FDataBaixa)
+        return 0;
+    const double valor = item.value(2).toDouble();
+    const double percentual = item.value(4).toDouble();
+    const double acumulado = item.value(5).toDouble();
+    const double base = Nutil::RoundValor(valor - 0, 2);
+    if (base <= 0 || Nutil::RoundValor(base - acumulado, 2) - 0 <= 0)
+        return 0;
+
+    auto *calculo = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(FClasseEncargo));
+    if (!calculo)
+        throw EnErro(QStringLiteral("Classe %1 não registrada.").arg(FClasseEncargo));
+    calculo->LimparParamsINI();
+    // Typed values: amounts and dates reach the calculator exactly.
+    const auto p = [calculo](const char *alias) { return calculo->Param(QLatin1String(alias)); };
+    p("pIndividual")->SetAsString(QStringLiteral("1"));
+    p("pGravarEncargo")->SetAsString(QStringLiteral("0"));
+    p("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
+    p("pCodigoPatrimonioObjCtb")->SetAsFloat(double(FCodigoPatrimonioObjCtb));
+    p("pContaCtb")->SetAsFloat(item.value(1).toDouble());
+    p("pValorPatrimonio")->SetAsFloat(novoValorObjCtb);
+    p("pQuantidade")->SetAsInteger(item.value(3).toLongLong());
+    p("pValorEncargoAcum")->SetAsFloat(acumulado);
+    p("pPercentEncargo")->SetAsFloat(percentual);
+    p("pDataAquisicao")->SetAsDate(aquisicao);
+    p("pValorBaixaTotal")->SetAsFloat(0);
+    p("pValorEncargoTotal")->SetAsFloat(0);
+    p("pQuantidadeBaixas")->SetAsInteger(0);
+    p("pLimiteEncargo")->SetAsFloat(item.value(10).toDouble());
+
+    const bool aquisicaoNoMes =
+        aquisicao.year() == FDataBaixa.year() && aquisicao.month() == FDataBaixa.month();
+    double encargo = 0;
+    // One period per calendar month, from the acquisition's to the write-off's.
+    for (QDate inicio(aquisicao.year(), aquisicao.month(), 1); inicio <= FDataBaixa; inicio = inicio.addMonths(1)) {
+        const QDate fim(inicio.year(), inicio.month(), inicio.daysInMonth());
+        p("pDataInicial")->SetAsDate(inicio);
+        p("pDataFinal")->SetAsDate(fim);
+        calculo->Executar();
+        auto *linhas = qobject_cast<TnClientDataSet *>(calculo->FindComponent(QStringLiteral("cdsEncargo")));
+        if (!linhas)
+            throw EnErro(QStringLiteral("Componente cdsEncargo não encontrado em %1.").arg(FClasseEncargo));
+        bool parcialSomado = false;
+        for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+            const double mes = linhas->FieldByName(QStringLiteral("Encargo"))->AsFloat();
+            if (aquisicaoNoMes) {
+                // The days held, once for the month however many rows it has.
+                if (!parcialSomado)
+                    encargo += CalcularParcial(valor, percentual, FDataBaixa.day() - aquisicao.day() + 1);
+                parcialSomado = true;
+            } else if (fim >= FDataBaixa) {
+                // The write-off month, even written off on its last day (28
+                // February counts 28/30 of the month's charge).
+                const int dias = std::max(fim.day(), 30);
+                encargo += Nutil::RoundValor(Nutil::Dividir(FDataBaixa.day(), dias) * mes, 2);
+            } else {
+                encargo += mes;
+            }
+        }
+    }
+    return encargo;
+}

@@ -1,0 +1,511 @@
+#include "VexaDPBaixarPatObjCtb_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "EnParam.h"
+#include "NbloqueioBem.h"
+#include "Ndialogs.h"
+#include "NutilSQL.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "SqlExecucao.h"
+#include "TResultadoSQL.h"
+#include "TVexaDMControleApuracao.h"
+#include "TVexaDMTransfMult.h"
+#include "TnDMConexao.h"
+#include "TnDMControleEstab.h"
+#include "TnDMControleUsuario.h"
+#include "TnDMSQLDataSet.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+#include "VexasfuncoesItens.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPBaixarPatObjCtb);
+
+namespace {
+
+const QString CANCELADO = QStringLiteral("Processo cancelado pelo usuário!");
+
+QVariant DataOuNulo(const QVariant &v)
+{
+    return v.toDate().isValid() ? QVariant(v.toDate()) : QVariant();
+}
+
+} // namespace
+
+TVexaDPBaixarPatObjCtb::TVexaDPBaixarPatObjCtb(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Baixar Item"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\40 Baixas"),
+                      .Caption = QStringLiteral("Baixar Item"),
+                      .Ordem = 10},
+                     {.Categoria = QStringLiteral("02 Movimentos\\20 Saídas\\01 Baixar Item"),
+                      .Caption = QStringLiteral("Baixar Item"),
+                      .Modulos = {4},
+                      .Menu = false}},
+           .Parametros =
+               {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dicionario = QStringLiteral("CodigoEmpresa"),
+                 .Membro = &FParams.pCodigoEmpresa},
+                {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Requerido = true,
+                 .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"),
+                 .Membro = &FParams.pCodigoPatrimonioObjCtb},
+                // Read by ValidarDado: the item movements drive it with 5 and 6,
+                // which the panel does not offer.
+                {.Alias = QStringLiteral("pTipoBaixa"),
+                 .Caption = QStringLiteral("Tipo Baixa"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral("Venda=1;Perda=2;"),
+                 .Padrao = QStringLiteral("1")},
+                {.Alias = QStringLiteral("pBaixa"),
+                 .Caption = QStringLiteral("Baixa"),
+                 .Tipo = TnTipoParam::Combo,
+                 .Requerido = true,
+                 .Lista = QStringLiteral("Total=1;Parcial Quantidade=2;Parcial Valor=3;"),
+                 .Padrao = QStringLiteral("1"),
+                 .Membro = &FParams.pBaixa},
+                {.Alias = QStringLiteral("pDataBaixa"),
+                 .Caption = QStringLiteral("Data Baixa"),
+                 .Tipo = TnTipoParam::Data,
+                 .Requerido = true,
+                 .Dicionario = QStringLiteral("DICDATA"),
+                 .Membro = &FParams.pDataBaixa},
+                {.Alias = QStringLiteral("pQuantidade"),
+                 .Caption = QStringLiteral("Quantidade"),
+                 .Tipo = TnTipoParam::Inteiro,
+                 .Dicionario = QStringLiteral("DICINTEIRO6"),
+                 .Membro = &FParams.pQuantidade},
+                {.Alias = QStringLiteral("pValorPatrimonio"),
+                 .Caption = QStringLiteral("Valor do Item"),
+                 .Tipo = TnTipoParam::Numero,
+                 .Dicionario = QStringLiteral("DICVALOR"),
+                 .Membro = &FParams.pValorPatrimonio},
+                {.Alias = QStringLiteral("pSumariaBaixa"),
+                 .Caption = QStringLiteral("Sumaria"),
+                 .Tipo = TnTipoParam::Texto,
+                 .Dicionario = QStringLiteral("DICTEXTO"),
+                 .Membro = &FParams.pSumariaBaixa}},
+           .ExibirMensagens = true,
+           .TransacaoPropria = true},
+          parent)
+{
+    // The quantity for a partial write-off by quantity, the value for one by value.
+    for (const auto &[alias, baixa] : {std::pair{"pQuantidade", "2"}, std::pair{"pValorPatrimonio", "3"}}) {
+        TnPowerParamItem *p = Param(QLatin1String(alias));
+        p->SetExpressaoEnabled(QStringLiteral("IGUAL(PBAIXA,%1)").arg(QLatin1String(baixa)));
+        p->SetExpressaoRequired(QStringLiteral("IGUAL(PBAIXA,%1)").arg(QLatin1String(baixa)));
+        p->SetExpressaoLimpar(QStringLiteral("DIFERENTE(PBAIXA,%1)").arg(QLatin1String(baixa)));
+    }
+}
+
+TVexaDPBaixarPatObjCtb::~TVexaDPBaixarPatObjCtb() = default;
+
+// ---- Checks --------------------------------------------------------------------------------------------------
+
+void TVexaDPBaixarPatObjCtb::CarregarValoresDisponiveis()
+{
+    const TResultadoSQL item = Nutildb::ConsultarSQL(
+        QStringLiteral("select QUANTIDADE, VALORPATRIMONIO from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and "
+                       "CODIGOPATRIMONIOOBJCTB = :I"),
+        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    const TResultadoSQL baixas = Nutildb::ConsultarSQL(
+        QStringLiteral("select sum(QUANTIDADEBAIXA), cast(sum(VALORBAIXA) as numeric(15,2)) from PATRIMONIOOBJBAIXA "
+                       "where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
+        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    const QVariantList i = item.Linhas.value(0), b = baixas.Linhas.value(0);
+    FQuantidadeDisponivel = i.value(0).toInt() - b.value(0).toInt();
+    // In cents: what is left of a value written off in parts is exactly 0.
+    FValorPatrimonioDisponivel = Nutil::RoundValor(i.value(1).toDouble() - b.value(1).toDouble(), 2);
+}
+
+void TVexaDPBaixarPatObjCtb::Confirmar(const QString &pergunta, const char *parametro)
+{
+    if (Ndialogs::nMessageDlg(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
+        throw EnParam(QLatin1String(parametro), CANCELADO);
+    --FTipoBaixa;
+}
+
+void TVexaDPBaixarPatObjCtb::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    FCodigoPatrimonioObjCtb = FParams.pCodigoPatrimonioObjCtb;
+    FBaixa = int(FParams.pBaixa);
+    const qint64 tipo = Param(QStringLiteral("pTipoBaixa"))->AsInteger(1);
+    switch (tipo) {
+    case 1: FTipoBaixa = FBaixa == 1 ? 1 : 2; break;
+    case 2: FTipoBaixa = FBaixa == 1 ? 3 : 4; break;
+    case 5: FTipoBaixa = 5; break;
+    case 6: FTipoBaixa = 6; break;
+    default:
+        throw EnParam(QStringLiteral("pTipoBaixa"),
+                      QStringLiteral("Valor inválido para o parâmetro pTipoBaixa: \"%1\". Valores aceitos: 1, 2, 5, 6.")
+                          .arg(tipo));
+    }
+    FDataBaixa = FParams.pDataBaixa;
+    FQuantidade = int(FParams.pQuantidade);
+    FValorPatrimonio = FParams.pValorPatrimonio;
+    FSumaria = FParams.pSumariaBaixa;
+    CarregarValoresDisponiveis();
+
+    const QString item = Nutil::FloatToStr(double(FCodigoPatrimonioObjCtb));
+    const std::optional<QVariantList> dados = TnDMSQLDataSet::PegarValoresCampos(
+        QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("DATALCTOPAT, BAIXADO"),
+        QStringLiteral("CODIGOEMPRESA = %1 and CODIGOPATRIMONIOOBJCTB = %2")
+            .arg(Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro),
+                 Nutil::ValorParaSQL(FCodigoPatrimonioObjCtb, TTipoValorSQL::Inteiro)));
+    // 3.
+    if (dados && dados->value(0).toDate() > FDataBaixa)
+        throw EnParam(QStringLiteral("pDataBaixa"),
+                      QStringLiteral("A data de baixa não pode ser menor do que a data de lançamento do item!"));
+    const QString doItem = QStringLiteral("CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I");
+    // 4: the item's first write-off (the lowest sequence).
+    if (dados && dados->value(1).toString() == QLatin1String("1")) {
+        const TResultadoSQL primeira = Nutildb::ConsultarSQL(
+            QStringLiteral("select DATABAIXA from PATRIMONIOOBJBAIXA where ") + doItem + QStringLiteral(" order by SEQ"),
+            {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+        const QDate data = primeira.Linhas.value(0).value(0).toDate();
+        if (data.isValid() && FDataBaixa > QDate(data.year(), data.month(), data.daysInMonth()))
+            throw EnParam(QStringLiteral("pDataBaixa"), QStringLiteral("Este item já possui baixa!"));
+    }
+    // 5.
+    if (ControleApuracao().ProcurarApuracao(FCodigoEmpresa, FDataBaixa, true))
+        throw EnParam(QStringLiteral("pDataBaixa"), QStringLiteral("Já foi efetuada a apuração nesse período. Exclua a "
+                                                                   "apuração para poder baixar o item"));
+    // 6.
+    if (FValorPatrimonioDisponivel == 0)
+        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
+                      QStringLiteral("Este item já foi baixado completamente! Número do lançamento: ") + item);
+    // 7.
+    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATRIMONIOOBJBAIXA where ") + doItem
+                                   + QStringLiteral(" and DATABAIXA >= :D"),
+                               {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataBaixa})
+             .Linhas.isEmpty())
+        throw EnParam(QStringLiteral("pDataBaixa"),
+                      QStringLiteral("Este item contém uma baixa posterior ou igual a esta data! As baixas devem ser "
+                                     "sempre feitas sequêncialmente em ordem cronológica! Número do lançamento: ")
+                          + item);
+    // 8.
+    const QString limite = ControleUsuario().VerificarLimiteUsuarioLctoPat(FCodigoEmpresa, 1, FDataBaixa, FDataBaixa, false);
+    if (!limite.isEmpty())
+        throw EnErro(QStringLiteral("Data de baixa inválida pois este usuário é limitado no módulo Patrimônio.") + limite);
+    // 9.
+    TnDMControleEstab &estab = ControleEstab();
+    if (FDataBaixa < estab.AsDateTime(FCodigoEmpresa, 1, QStringLiteral("DataInicialExerc"))
+        || FDataBaixa > estab.AsDateTime(FCodigoEmpresa, 1, QStringLiteral("DataFinalExerc")))
+        throw EnParam(QStringLiteral("pDataBaixa"), QStringLiteral("Data de baixa fora do exercício social da empresa!"));
+    // 10.
+    if (FTipoBaixa == 2 || FTipoBaixa == 4) {
+        if (FBaixa == 2) {
+            if (FQuantidade < 0)
+                throw EnParam(QStringLiteral("pQuantidade"), QStringLiteral("A quantidade não pode ser menor que zero!"));
+            if (FQuantidade > FQuantidadeDisponivel)
+                throw EnParam(QStringLiteral("pQuantidade"),
+                              QStringLiteral("A quantidade não pode ser maior do que a quantidade disponível do item "
+                                             "selecionado!\r\nQuantidade máxima permitida (Total - Baixados) = %1")
+                                  .arg(FQuantidadeDisponivel));
+            if (FQuantidade == FQuantidadeDisponivel)
+                Confirmar(QStringLiteral("Com a quantidade do item informado a baixa do item não será parcial e sim "
+                                         "total! Quantidade disponível: %1! Deseja continuar?")
+                              .arg(FQuantidadeDisponivel),
+                          "pQuantidade");
+        } else if (FBaixa == 3) {
+            const QString disponivel = Nutil::FormatFloat(QStringLiteral("#,##0.00"), FValorPatrimonioDisponivel);
+            if (FValorPatrimonio < 0)
+                throw EnParam(QStringLiteral("pValorPatrimonio"),
+                              QStringLiteral("O Valor do Item não pode ser menor que zero!"));
+            if (FValorPatrimonio > FValorPatrimonioDisponivel)
+                throw EnParam(QStringLiteral("pValorPatrimonio"),
+                              QStringLiteral("O valor de aquisição não pode ser maior do que o valor de aquisição "
+                                             "disponível do item selecionado!\r\nValor máximo permitido (Total - "
+                                             "Baixados) = ")
+                                  + disponivel);
+            if (FValorPatrimonio == FValorPatrimonioDisponivel)
+                Confirmar(QStringLiteral("Com o valor do item informado a baixa do item não será parcial e sim total! "
+                                         "Valor Disponível: ")
+                              + disponivel + QStringLiteral("! Deseja continuar?"),
+                          "pValorPatrimonio");
+        }
+    }
+    // 11 and 12.
+    for (const auto &[uso, tabela, texto] :
+         {std::tuple{"UtilCentroCusto", "PATRIMONIOOBJCCUSTO", "centro de custo"},
+          std::tuple{"UtilLocalFisico", "PATRIMONIOOBJLFISICO", "local físico"}}) {
+        if (!estab.AsBoolean(FCodigoEmpresa, 1, QLatin1String(uso)))
+            continue;
+        if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from %1 where ").arg(QLatin1String(tabela)) + doItem
+                                       + QStringLiteral(" and DATALCTOPAT > :D"),
+                                   {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataBaixa})
+                 .Linhas.isEmpty())
+            throw EnParam(QStringLiteral("pDataBaixa"),
+                          QStringLiteral("Este item contém uma transferência de %1 com data posterior a data da baixa! "
+                                         "As baixas e transferências  devem ser sempre feitas sequêncialmente em ordem "
+                                         "cronológica! Número do lançamento: ")
+                                  .arg(QString::fromUtf8(texto))
+                              + item);
+    }
+}
+
+// ---- Run -------------------------------------------------------------------------------------------------------
+
+SqlExecucao::TComando &TVexaDPBaixarPatObjCtb::Comando(std::unique_ptr<SqlExecucao::TComando> &c, const QString &sql,
+                                                       const QList<TTipoValorSQL> &tipos)
+{
+    if (!c) {
+        c = std::make_unique<SqlExecucao::TComando>(nDMConexao(), sql);
+        if (!tipos.isEmpty())
+            c->DeclararTipos(tipos);
+    }
+    return *c;
+}
+
+void TVexaDPBaixarPatObjCtb::Mensagem(int tipo, const QString &texto)
+{
+    GetMsgTreeLista()->MsgTree(TnTipoMensagem(tipo), texto);
+}
+
+void TVexaDPBaixarPatObjCtb::Executar()
+{
+    TnDMPowerParam::Executar();
+    const std::optional<QVariantList> cabecalho = TnDMSQLDataSet::PegarValoresCampos(
+        QStringLiteral("PATRIMONIOOBJCTB C join PATRIMONIOOBJ O on O.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+                       "O.CODIGOPATRIMONIOOBJ = C.CODIGOPATRIMONIOOBJ"),
+        QStringLiteral("O.DESCRPATRIMONIO"),
+        QStringLiteral("C.CODIGOEMPRESA = %1 and C.CODIGOPATRIMONIOOBJCTB = %2")
+            .arg(Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro),
+                 Nutil::ValorParaSQL(FCodigoPatrimonioObjCtb, TTipoValorSQL::Inteiro)));
+    // Asked only of a user at the form: driven by name or run by the job
+    // executor, the write-off goes on.
+    if (TemForm()
+        && Ndialogs::nMessageDlg(QStringLiteral("Deseja realmente realizar a baixa do item: ")
+                                     + (cabecalho ? cabecalho->value(0).toString() : QString()),
+                                 TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
+               != 0)
+        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), QStringLiteral("Baixa cancelada pelo usuário!"));
+    if (FTipoBaixa == 1 || FTipoBaixa == 3 || FTipoBaixa == 5 || FTipoBaixa == 6)
+        BaixarTotal();
+    else
+        BaixarParcial();
+    for (const char *classe : {"TVexaDMPatrimonioObjCtb", "TVexaDCPatrimonioObjCtb", "TVexaDMPatrimonioObjLFisico",
+                               "TVexaDCPatrimonioObjLFisico", "TVexaDMPatrimonioObjCCusto", "TVexaDCPatrimonioObjCCusto"})
+        Nutildb::AtualizarDM(QLatin1String(classe), QString(), FCodigoEmpresa);
+}
+
+int TVexaDPBaixarPatObjCtb::TipoBaixaGravada() const
+{
+    switch (FTipoBaixa) {
+    case 1:
+    case 2: return 1;
+    case 3:
+    case 4: return 2;
+    case 5: return 3;
+    default: return 4;
+    }
+}
+
+void TVexaDPBaixarPatObjCtb::Bloquear()
+{
+    NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
+    NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), FCodigoEmpresa);
+}
+
+qint64 TVexaDPBaixarPatObjCtb::ProximaSequencia() const
+{
+    return TnDMSQLDataSet::PegarProximoCodigo(
+        QStringLiteral("PATRIMONIOOBJBAIXA"), QStringLiteral("SEQ"),
+        QStringLiteral("CODIGOEMPRESA = %1 and CODIGOPATRIMONIOOBJCTB = %2")
+            .arg(Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro),
+                 Nutil::ValorParaSQL(FCodigoPatrimonioObjCtb, TTipoValorSQL::Inteiro)));
+}
+
+void TVexaDPBaixarPatObjCtb::InserirBaixa(int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
+                                          const QVariant &dataFinalCredAnterior)
+{
+    SqlExecucao::TComando &c = Comando(
+        sqlInserirBaixa,
+        QStringLiteral("insert into PATRIMONIOOBJBAIXA (CODIGOEMPRESA, CODIGOESTAB, CODIGOPATRIMONIOOBJCTB, CONTACTB, SEQ, "
+                       "TIPOBAIXA, DATABAIXA, QUANTIDADE, VALORPATRIMONIO, QUANTIDADEBAIXA, VALORBAIXA, SUMARIABAIXA, "
+                       "CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO, BAIXA, DATAFINALCREDANT) values (:E, :ESTAB, :I, "
+                       ":CONTA, :SEQ, :TIPO, :DATA, :QTD, :VALOR, :QTDBAIXA, :VALORBAIXA, :SUMARIA, :USUARIO, :AGORA, 1, "
+                       ":BAIXA, :CREDANT)"),
+        {TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Data, TTipoValorSQL::Inteiro,
+                     TTipoValorSQL::Numero, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero, TTipoValorSQL::Texto,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora, TTipoValorSQL::Inteiro, TTipoValorSQL::Data});
+    const QString sumaria = FSumaria.left(100);
+    c.Executar({FCodigoEmpresa, estab, FCodigoPatrimonioObjCtb, conta, ProximaSequencia(), TipoBaixaGravada(), FDataBaixa,
+                FQuantidadeDisponivel, Nutil::RoundValor(FValorPatrimonioDisponivel, 2), quantidadeBaixa,
+                Nutil::RoundValor(valorBaixa, 2), sumaria.isEmpty() ? QVariant() : QVariant(sumaria),
+                nDMConexao().CodigoUsuario(), Nutil::Now(), baixa, DataOuNulo(dataFinalCredAnterior)});
+}
+
+void TVexaDPBaixarPatObjCtb::BaixarTotal()
+{
+    const TResultadoSQL item = Nutildb::ConsultarSQL(
+        QStringLiteral("select CODIGOESTAB, CONTACTB, DATAFINALCRED from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and "
+                       "CODIGOPATRIMONIOOBJCTB = :I"),
+        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    const QVariantList origem = item.Linhas.value(0);
+    TnTransacao transacao;
+    try {
+        Bloquear();
+        InserirBaixa(origem.value(0).toInt(), origem.value(1).toLongLong(), FQuantidadeDisponivel,
+                     FValorPatrimonioDisponivel, 1, origem.value(2));
+        Vexasfuncoes_u::AtualizaBaixaObjCtb(FCodigoEmpresa, FCodigoPatrimonioObjCtb);
+        // Chosen as total (not turned total by the question): the credit ends.
+        if (FBaixa == 1)
+            Nutildb::ExecutarSQLDireto(QStringLiteral("update PATRIMONIOOBJCTB set DATAFINALCRED = :D where "
+                                                      "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
+                                       {FDataBaixa, FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+        transacao.Commit();
+    } catch (...) {
+        transacao.RollBack();
+        RelancarComContexto(QStringLiteral("Operação cancelada! Não foi possível efetuar a operação!\r\n"));
+    }
+    Mensagem(ntMsgConfirmacao, QStringLiteral("Item número lançamento: ") + Nutil::FloatToStr(double(FCodigoPatrimonioObjCtb))
+                                   + QStringLiteral(" - Baixado com sucesso!"));
+}
+
+void TVexaDPBaixarPatObjCtb::BaixarParcial()
+{
+    const bool porQuantidade = FBaixa == 2;
+    const int quantidadeBaixa = porQuantidade ? FQuantidade : 0;
+    double w = FValorPatrimonio;
+    if (porQuantidade) {
+        const double unitario = Nutil::RoundValor(Nutil::Dividir(FValorPatrimonioDisponivel, FQuantidadeDisponivel), 2);
+        // The unit value is rounded up at times: the part written off never
+        // exceeds what is available.
+        w = std::min(Nutil::RoundValor(unitario * quantidadeBaixa, 2), FValorPatrimonioDisponivel);
+    }
+    const int quantidadeRestante = FQuantidadeDisponivel - quantidadeBaixa;
+    const double valorRestante = Nutil::RoundValor(FValorPatrimonioDisponivel - w, 2);
+    TnTransacao transacao;
+    try {
+        Bloquear();
+        const TResultadoSQL lido = Nutildb::ConsultarSQL(
+            QStringLiteral("select CODIGOPATRIMONIOOBJ, CODIGOESTAB, CONTACTB, NUMEROITEM, NUMEROADICAO, CODIGOPESSOA, "
+                           "NUMERONF, PERCENTENCARGO, VALORENCARGOACUM, CODIGOPATRIMONIOOBJCTBORI, DATAINICIALCRED, "
+                           "DATAFINALCRED, DACONBASECALCULO, CONTACTBENCARGO from PATRIMONIOOBJCTB where "
+                           "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
+            {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+        const QVariantList o = lido.Linhas.value(0);
+        const QDate finalCred = o.value(11).toDate();
+        FCodigoPatrimonioObjNovo = TnDMSQLDataSet::PegarProximoCodigo(
+            QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CODIGOPATRIMONIOOBJCTB"),
+            QStringLiteral("CODIGOEMPRESA = ") + Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro));
+        const double encargo = CalcularEncargoApuracao(FValorPatrimonioDisponivel);
+        const double acumulado = Nutil::RoundValor(
+            (o.value(8).toDouble() + encargo) * (1 - Nutil::Dividir(w, FValorPatrimonioDisponivel)), 2);
+        const double dacon = o.value(12).toDouble();
+        const QVariant baseDacon =
+            !o.value(12).isNull() && dacon > 0
+                ? Nutil::RoundValor(dacon - w * Nutil::Dividir(dacon, FValorPatrimonioDisponivel), 2)
+                : 0.0;
+        SqlExecucao::TComando &c = Comando(
+            sqlInserirPatObjCtb,
+            QStringLiteral("insert into PATRIMONIOOBJCTB (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJ, "
+                           "CODIGOESTAB, CONTACTB, NUMEROITEM, NUMEROADICAO, DATALCTOPAT, CODIGOPESSOA, NUMERONF, "
+                           "QUANTIDADE, VALORPATRIMONIO, PERCENTENCARGO, VALORENCARGOACUM, CODIGOUSUARIO, "
+                           "DATAHORAUSUARIO, ORIGEMDADO, CODIGOPATRIMONIOOBJCTBORI, BAIXADO, TIPOENTRADA, "
+                           "DATAINICIALCRED, DATAFINALCRED, DACONBASECALCULO, CONTACTBENCARGO) values (:E, :I, :OBJ, "
+                           ":ESTAB, :CONTA, :NUMERO, :ADICAO, :DATA, :PESSOA, :NF, :QTD, :VALOR, :PERC, :ACUM, :USUARIO, "
+                           ":AGORA, 1, :ORI, '0', 2, :INICRED, :FIMCRED, :DACON, :CONTAENC)"),
+            {TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro,
+                         TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Data,
+                         TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
+                         TTipoValorSQL::Numero, TTipoValorSQL::Numero, TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora,
+                         TTipoValorSQL::Inteiro, TTipoValorSQL::Data, TTipoValorSQL::Data, TTipoValorSQL::Numero,
+                         TTipoValorSQL::Inteiro});
+        const auto nulo = [](const QVariant &v) { return v.isNull() ? QVariant() : v; };
+        c.Executar({FCodigoEmpresa, FCodigoPatrimonioObjNovo, o.value(0), o.value(1), o.value(2), o.value(3), o.value(4),
+                    FDataBaixa, nulo(o.value(5)), nulo(o.value(6)), quantidadeRestante, valorRestante, o.value(7),
+                    acumulado, nDMConexao().CodigoUsuario(), Nutil::Now(), FCodigoPatrimonioObjCtb,
+                    finalCred.isValid() && finalCred > FDataBaixa ? QVariant(FDataBaixa) : DataOuNulo(o.value(10)),
+                    DataOuNulo(o.value(11)), baseDacon, nulo(o.value(13))});
+        TnDMControleEstab &estab = ControleEstab();
+        if (estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilCentroCusto")))
+            AlocarRestante(true, quantidadeRestante, valorRestante);
+        if (estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilLocalFisico")))
+            AlocarRestante(false, quantidadeRestante, valorRestante);
+        InserirBaixa(o.value(1).toInt(), o.value(2).toLongLong(), quantidadeBaixa, w, 2, o.value(11));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = :pBaixado where CODIGOEMPRESA = "
+                                                  ":pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb "),
+                                   {QStringLiteral("1"), FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+        if (finalCred.isValid() && finalCred > FDataBaixa && FBaixa == 3)
+            Nutildb::ExecutarSQLDireto(QStringLiteral("update PATRIMONIOOBJCTB set DATAFINALCRED = :D where "
+                                                      "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
+                                       {FDataBaixa, FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+        transacao.Commit();
+    } catch (...) {
+        transacao.RollBack();
+        Mensagem(ntMsgErro, QStringLiteral("Processo de baixa cancelado"));
+        throw;
+    }
+    Mensagem(ntMsgConfirmacao, QStringLiteral("Item número lançamento: ") + Nutil::FloatToStr(double(FCodigoPatrimonioObjCtb))
+                                   + QStringLiteral(" - Baixado com sucesso!"));
+    Mensagem(ntMsgConfirmacao, QStringLiteral("Item número lançamento: ") + Nutil::FloatToStr(double(FCodigoPatrimonioObjNovo))
+                                   + QStringLiteral(" - Criado com sucesso!"));
+}
+
+void TVexaDPBaixarPatObjCtb::AlocarRestante(bool centro, int quantidadeRestante, double valorRestante)
+{
+    const QString tabela = centro ? QStringLiteral("PATRIMONIOOBJCCUSTO") : QStringLiteral("PATRIMONIOOBJLFISICO");
+    const QString dimensao = centro ? QStringLiteral("CODIGOCENTROCUSTO") : QStringLiteral("CODIGOLOCALFISICO");
+    const TResultadoSQL atual = Nutildb::ConsultarSQL(
+        QStringLiteral("select %2, QUANTIDADE, VALORPATRIMONIO from %1 A where A.CODIGOEMPRESA = :E and "
+                       "A.CODIGOPATRIMONIOOBJCTB = :I and A.DATALCTOPAT = (select max(M.DATALCTOPAT) from %1 M where "
+                       "M.CODIGOEMPRESA = :E and M.CODIGOPATRIMONIOOBJCTB = :I) order by %2")
+            .arg(tabela, dimensao),
+        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    struct TLinha {
+        qint64 Codigo;
+        int Quantidade;
+        double Valor;
+    };
+    std::vector<TLinha> linhas;
+    if (atual.Linhas.size() == 1) {
+        const QVariantList &l = atual.Linhas.first();
+        linhas.push_back({l.value(0).toLongLong(), l.value(1).toInt() - (FQuantidadeDisponivel - quantidadeRestante),
+                          Nutil::RoundValor(l.value(2).toDouble() - (FValorPatrimonioDisponivel - valorRestante), 2)});
+    } else {
+        // The user spreads the remainder over the dimension.
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMTransfMult"));
+        auto *divisao = qobject_cast<TVexaDMTransfMult *>(dm.get());
+        if (!divisao)
+            throw EnErro(QStringLiteral("Classe TVexaDMTransfMult não registrada."));
+        divisao->CriarForm();
+        divisao->SetCodigoEmpresa(FCodigoEmpresa);
+        divisao->SetQuantidade(quantidadeRestante);
+        divisao->SetValorPatrimonio(valorRestante);
+        divisao->SetTipoLocal(centro ? TVexaDMTransfMult::CentroCusto : TVexaDMTransfMult::Local);
+        divisao->AdicionarCabecalho(FCodigoPatrimonioObjNovo, quantidadeRestante, valorRestante);
+        for (const QVariantList &l : atual.Linhas)
+            divisao->AdicionarLinha(l.value(0).toLongLong(), l.value(1).toInt(), l.value(2).toDouble());
+        if (Ndialogs::ExibirFormModal(divisao) != mrOk || divisao->Linhas().empty())
+            throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), CANCELADO);
+        divisao->ValidarDistribuicao();
+        for (const TVexaDMTransfMult::TLinha &l : divisao->Linhas())
+            linhas.push_back({l.Codigo, l.Quantidade, Nutil::RoundValor(l.Valor, 2)});
+    }
+    std::unique_ptr<SqlExecucao::TComando> &comando = centro ? sqlInserirCCusto : sqlInserirLFisico;
+    SqlExecucao::TComando &c =
+        Comando(comando, QStringLiteral("insert into %1 (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, %2, DATALCTOPAT, "
+                                        "QUANTIDADE, VALORPATRIMONIO, CODIGOUSUARIO, DATAHORAUSUARIO) values (:E, :I, "
+                                        ":D, :DATA, :QTD, :VALOR, :USUARIO, :AGORA)")
+                             .arg(tabela, dimensao));
+    for (const TLinha &l : linhas)
+        c.Executar({FCodigoEmpresa, FCodigoPatrimonioObjNovo, l.Codigo, FDataBaixa, l.Quantidade, l.Valor,
+                    nDMConexao().CodigoUsuario(), Nutil::Now()});
+}

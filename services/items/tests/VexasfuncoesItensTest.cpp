@@ -1,0 +1,57 @@
+// The item functions on the database: the date check against the item's date
+// and the written-off state recomputed from the write-offs alone.
+
+#include "NbloqueioBem.h"
+#include "TnDMConexao.h"
+#include "TnTransacao.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+#include "VexasfuncoesItens.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+class FuncoesItens : public TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 7}, {"DATALCTOPAT", D(10, 2, 2026)},
+                                     {"BAIXADO", "0"}, {"CODIGOUSUARIO", 3}, {"DATAHORAUSUARIO", DH(1, 2, 2026, 8)}});
+    }
+};
+
+} // namespace
+
+TEST_F(FuncoesItens, DataDoObjetoNaoAntesDaDataDoItem)
+{
+    EXPECT_FALSE(Vexasfuncoes_u::VerificarDataObjeto(1, 7, D(9, 2, 2026)));
+    EXPECT_TRUE(Vexasfuncoes_u::VerificarDataObjeto(1, 7, D(10, 2, 2026)));
+    // Another company's item of the same code is not this one.
+    EXPECT_TRUE(Vexasfuncoes_u::VerificarDataObjeto(2, 7, D(9, 2, 2026)));
+}
+
+// Only BAIXADO changes: the stamp of the row's last writer stays, so that a
+// cancellation gives the row back as it was.
+TEST_F(FuncoesItens, EstadoBaixadoSegueAsBaixasSemCarimbo)
+{
+    const QString estado = QStringLiteral("select BAIXADO, CODIGOUSUARIO, DATAHORAUSUARIO from PATRIMONIOOBJCTB");
+    Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 7}, {"SEQ", 1},
+                                   {"DATABAIXA", D(20, 2, 2026)}});
+    EXPECT_EQ(Vexasfuncoes_u::AtualizaBaixaObjCtb(1, 7), QString());
+    EXPECT_EQ(Linhas(estado), "1|3|2026-02-01 08:00:00");
+    Sql(QStringLiteral("delete from PATRIMONIOOBJBAIXA"));
+    EXPECT_EQ(Vexasfuncoes_u::AtualizaBaixaObjCtb(1, 7), QString());
+    EXPECT_EQ(Linhas(estado), "0|3|2026-02-01 08:00:00");
+}
+
+TEST_F(FuncoesItens, BloqueioDeItensSoDentroDeTransacao)
+{
+    EXPECT_EQ(ErroDe([] { NbloqueioBem::BloquearItens(nDMConexao(), 1, {7}); }),
+              Erro("Os itens só podem ser bloqueados dentro de uma transação."));
+    TnTransacao t;
+    EXPECT_EQ(ErroDe([] { NbloqueioBem::BloquearItens(nDMConexao(), 1, {7, 7, 99}); }), SemErro);
+}
