@@ -142,6 +142,8 @@ const QList<TPasso> &Passos()
         {8, CriarTabelaDoCatalogo(QStringLiteral("PATAGLUTINACAOORIGEM"))},
         // 9: user names unique whatever their letter case.
         {9, NomesDeUsuarioSemCaixa},
+        // 10: the custom queries users save.
+        {10, CriarTabelaDoCatalogo(QStringLiteral("CONSULTAPERSONALIZADA"))},
     };
     return passos;
 }

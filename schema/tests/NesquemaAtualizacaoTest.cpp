@@ -213,6 +213,25 @@ TEST_F(Esquema, NomesDeUsuarioUnicosSemDistinguirCaixaNaVersao9)
     EXPECT_ANY_THROW(Nutildb::ExecutarSQLDireto(inserir, {3, QStringLiteral("Bob")}));
 }
 
+// A database of version 9 gets the custom queries' table; what it held stays.
+TEST_F(Esquema, Versao10GanhaAsConsultasPersonalizadas)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO) VALUES (1, 'ana')"));
+    Conexao().Executar(QStringLiteral("DROP TABLE CONSULTAPERSONALIZADA"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 9"));
+    QList<NesquemaAtualizacao::TPasso> ate10;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 10)
+            ate10 << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate10), 1);
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 10);
+    const QSqlRecord registro = Conexao().Banco().record(EhPostgreSQL() ? QStringLiteral("consultapersonalizada")
+                                                                         : QStringLiteral("CONSULTAPERSONALIZADA"));
+    EXPECT_EQ(registro.count(), Ncatalogo::Catalogo().Tabela(QStringLiteral("CONSULTAPERSONALIZADA"))->Colunas.size());
+    EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("SELECT NOMEUSUARIO FROM USUARIO")).Linhas.value(0).value(0),
+              QVariant(QStringLiteral("ana")));
+}
+
 TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)
 {
     Conexao().StartTransaction();
