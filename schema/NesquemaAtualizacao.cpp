@@ -167,6 +167,8 @@ const QList<TPasso> &Passos()
         {9, NomesDeUsuarioSemCaixa},
         // 10: the item's credit end before each item write-off.
         {10, CreditoAnteriorDasBaixasDeItens},
+        // 11: the custom queries users save.
+        {11, CriarTabelaDoCatalogo(QStringLiteral("CONSULTAPERSONALIZADA"))},
     };
     return passos;
 }

@@ -55,6 +55,17 @@ void Framework(TCatalogo &c)
         .C("DATAHORAATUALIZACAO", ts, NN)
         .Pk({"NOMECLASSE"});
 
+    // The custom queries users saved: each a definition (tables of registered
+    // modules, columns, filters) run as a menu action of its action type.
+    Tab(c, "CONSULTAPERSONALIZADA")
+        .C("CODIGOCONSULTA", bi, NN)
+        .C("NOME", vc(100), NN)
+        .C("TIPOACTION", si, NN)
+        .C("DEFINICAO", Nesquema::TTipo{Nesquema::TTipoLogico::Memo}, NN)
+        .C("CODIGOUSUARIO", si)
+        .C("DATAHORAUSUARIO", ts, NN)
+        .Pk({"CODIGOCONSULTA"});
+
     // One row per schema version applied to the database.
     Tab(c, "VERSAOESQUEMA")
         .C("VERSAO", in, NN)

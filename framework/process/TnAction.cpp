@@ -19,6 +19,8 @@ TnAction::~TnAction() = default;
 
 QString TnAction::NomeClasse() const
 {
+    if (const QString classe = Opcoes.value(QStringLiteral("Classe")).toString(); !classe.isEmpty())
+        return classe;
     return Name.startsWith(QLatin1String("act"), Qt::CaseInsensitive) ? Name.mid(3) : Name;
 }
 

@@ -46,7 +46,9 @@ public:
     int Tag = 0;
     // The parent action's hash (TnActionList::Hash of its name); 0: none.
     quint32 FHash = 0;
-    // Further options, kept as data.
+    // Further options, kept as data. "Classe": the class opened, when the name
+    // is not "act" + its name; "Parametros": parameter values the opened process
+    // takes (a map), "ExecutarAoAbrir": and then runs.
     QVariantMap Opcoes;
     TnActionList *CustomActionList = nullptr;
 
@@ -54,7 +56,7 @@ public:
     void SetControlaDireito(bool controla) { FControlaDireito = controla; }
     void SetCustomActionList(TnActionList *lista) { CustomActionList = lista; }
 
-    // The class the action opens: the name without "act".
+    // The class the action opens: Opcoes' "Classe", else the name without "act".
     QString NomeClasse() const;
 
     // Run-time state, switched by the menu (EdEnabledAction, EdVisibleAction).

@@ -9,6 +9,8 @@
 #include "TnFrmPowerParam.h"
 #include "TnFrmPowerParamCxGrid.h"
 #include "TnFrmPowerParamcxGridCloseTab.h"
+#include "TnFrmConfiguradorConsulta.h"
+#include "TnDPConsultaPersonalizada.h"
 #include "TnPowerParam.h"
 #include "TnResponderQt.h"
 
@@ -37,6 +39,8 @@ QHash<QString, TnFabricaFormProcesso> &ClassesFormProcesso()
                  FabricaFormProcesso<TnFrmPowerParamCxGrid, TnDMPowerParamcxGrid>());
         r.insert(QStringLiteral("TNFRMPOWERPARAMCXGRIDCLOSETAB"),
                  FabricaFormProcesso<TnFrmPowerParamcxGridCloseTab, TnDMPowerParamcxGrid>());
+        r.insert(QStringLiteral("TNFRMCONFIGURADORCONSULTA"),
+                 FabricaFormProcesso<TnFrmConfiguradorConsulta, TnDPConfiguradorConsultaPersonalizada>());
         return r;
     }();
     return c;

@@ -13,7 +13,10 @@
 #include "TnAction.h"
 #include "TnDM.h"
 #include "TnDMClientDataSet.h"
+#include "Nprocesso.h"
+#include "TnDMPowerParam.h"
 #include "TnMenuModelo.h"
+#include "TnPowerParam.h"
 #include "TnSelecao.h"
 
 #include <QAction>
@@ -386,6 +389,8 @@ void TnFrmMenuOstrane::RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidget
     QAction *a = menu->addAction(item->Caption());
     a->setObjectName(acao->Name);
     a->setData(acao->NomeClasse());
+    a->setProperty("vexaParametros", acao->Opcoes.value(QStringLiteral("Parametros")));
+    a->setProperty("vexaExecutar", acao->Opcoes.value(QStringLiteral("ExecutarAoAbrir")));
     a->setStatusTip(acao->Hint.isEmpty() ? SemE(acao->Caption) : acao->Hint);
     a->setIcon(Nutilvisual::Icone(acao->ImageIndex));
     // The action's key combination (Qt's combined key and modifiers).
@@ -426,7 +431,7 @@ void TnFrmMenuOstrane::LerEstados()
 void TnFrmMenuOstrane::actShowForm(QObject *sender)
 {
     if (auto *a = qobject_cast<QAction *>(sender))
-        AbrirClasse(a->data().toString());
+        AbrirClasse(a->data().toString(), a->property("vexaParametros").toMap(), a->property("vexaExecutar").toBool());
 }
 
 void TnFrmMenuOstrane::ConfigurarVisualMenu() {}
@@ -454,7 +459,7 @@ bool TnFrmMenuOstrane::eventFilter(QObject *obj, QEvent *ev)
     return QMainWindow::eventFilter(obj, ev);
 }
 
-bool TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse)
+bool TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse, const QVariantMap &parametros, bool executar)
 {
     try {
         // A class whose action asks for it opens modally, as a new instance.
@@ -466,18 +471,31 @@ bool TnFrmMenuOstrane::AbrirClasse(const QString &nomeClasse)
             return Ndialogs::ShowFormModal(this, nomeClasse);
         // A class already open in the document area comes to the front.
         for (QMdiSubWindow *sub : FArea->subWindowList())
-            if (sub->property("vexaClasse").toString().compare(nomeClasse, Qt::CaseInsensitive) == 0) {
+            if (sub->property("vexaClasse").toString().compare(nomeClasse, Qt::CaseInsensitive) == 0 &&
+                sub->property("vexaParametros").toMap() == parametros) {
                 FArea->setActiveSubWindow(sub);
                 return true;
             }
         TnDM *dm = Nutilform::CriarDM(nomeClasse);
+        auto *processo = qobject_cast<TnDMPowerParam *>(dm);
+        if (processo && !parametros.isEmpty()) {
+            if (!processo->TemForm())
+                processo->CriarForm();
+            for (auto p = parametros.cbegin(); p != parametros.cend(); ++p)
+                processo->Param(p.key())->SetValor(p.value());
+        }
         if (!dm->Apresentacao().Modal) {
             // Table modules and processes open as child forms of the window.
             if (QWidget *janela = Nutilformqt::CriarJanelaDM(dm)) {
-                if (dm->Apresentacao().Visivel)
-                    AbrirJanela(janela)->setProperty("vexaClasse", nomeClasse);
-                else
+                if (dm->Apresentacao().Visivel) {
+                    QMdiSubWindow *sub = AbrirJanela(janela);
+                    sub->setProperty("vexaClasse", nomeClasse);
+                    sub->setProperty("vexaParametros", parametros);
+                } else {
                     delete janela;
+                }
+                if (processo && executar)
+                    Nprocesso::ExecutarProcesso(*processo);
                 return true;
             }
         }

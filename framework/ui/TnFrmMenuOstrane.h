@@ -93,8 +93,10 @@ public:
     // holding its action's right,
     // the selection it requires present, then its window (table modules; modal
     // when its action asks for it) or its modal form. Errors are shown. True
-    // when the class opened (for a modal form: when the user confirmed).
-    bool AbrirClasse(const QString &nomeClasse);
+    // when the class opened (for a modal form: when the user confirmed). A
+    // process opened with parameter values takes them (a window of its own
+    // per set of values) and, with executar, runs at once.
+    bool AbrirClasse(const QString &nomeClasse, const QVariantMap &parametros = {}, bool executar = false);
     // A new instance of the class shown modally (the caller's entry was
     // checked); true when the user confirmed.
     bool ShowFormModal(QObject *sender, const QString &nomeClasse);

@@ -255,6 +255,25 @@ TEST_F(Esquema, Versao10GuardaOFimDeCreditoAnteriorDasBaixasDeItens)
     EXPECT_EQ(registro.fieldName(registro.count() - 1).toUpper(), QStringLiteral("DATAFINALCREDANT"));
 }
 
+// A database of version 10 gets the custom queries' table; what it held stays.
+TEST_F(Esquema, Versao11GanhaAsConsultasPersonalizadas)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO USUARIO (CODIGOUSUARIO, NOMEUSUARIO) VALUES (1, 'ana')"));
+    Conexao().Executar(QStringLiteral("DROP TABLE CONSULTAPERSONALIZADA"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 10"));
+    QList<NesquemaAtualizacao::TPasso> ate11;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 11)
+            ate11 << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate11), 1);
+    EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 11);
+    const QSqlRecord registro = Conexao().Banco().record(EhPostgreSQL() ? QStringLiteral("consultapersonalizada")
+                                                                         : QStringLiteral("CONSULTAPERSONALIZADA"));
+    EXPECT_EQ(registro.count(), Ncatalogo::Catalogo().Tabela(QStringLiteral("CONSULTAPERSONALIZADA"))->Colunas.size());
+    EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("SELECT NOMEUSUARIO FROM USUARIO")).Linhas.value(0).value(0),
+              QVariant(QStringLiteral("ana")));
+}
+
 TEST_F(Esquema, CadaGeradorCresceDentroDaTransacao)
 {
     Conexao().StartTransaction();

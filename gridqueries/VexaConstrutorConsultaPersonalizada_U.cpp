@@ -1,0 +1,16 @@
+#include "VexaConstrutorConsultaPersonalizada_U.h"
+
+#include "Nutil.h"
+
+void TVexaConstrutorConsultaPersonalizada::OnIncluirJoinLigacao(QList<TnJuncaoConsulta> &juncoes,
+                                                                const QString &tipo)
+{
+    TnConstrutorConsultaPersonalizada::OnIncluirJoinLigacao(juncoes, tipo);
+    // Whatever the type: the links exist only between the modules named.
+    const auto ligacao = [](const char *dm2, const char *chaves) {
+        const QStringList campos = Nutil::StrToStrArray(QLatin1String(chaves));
+        return TnJuncaoConsulta{QStringLiteral("TVexaDMPATBEMDOCUMENTOFISCAL"), QLatin1String(dm2), campos, campos};
+    };
+    juncoes.append(ligacao("TCorvoDMPessoa", "CODIGOPESSOA"));
+    juncoes.append(ligacao("TVexaDMPATBEM", "CODIGOBEM"));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The custom query designer of the module: its menu entry (after the saved
+// queries), the module's table catalogue in two groups and its builder.
+
+#include "TnDPConsultaPersonalizada.h"
+
+class TVexaDPConfiguradorConsultaPersonalizada : public TnDPConfiguradorConsultaPersonalizada {
+    Q_OBJECT
+public:
+    explicit TVexaDPConfiguradorConsultaPersonalizada(QObject *parent = nullptr);
+
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
+    void AntesConfigurar(QObject *form) override;
+    void DepoisConfigurar(QObject *form) override;
+
+private:
+    // The designer form's table change: nothing to do.
+    void AoAlterarTabelas() {}
+};

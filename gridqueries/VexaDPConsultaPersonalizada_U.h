@@ -1,0 +1,14 @@
+#pragma once
+// The runner of the module's saved custom queries (action type 10), with the
+// module's builder. No menu entry of its own: saved queries reach it through
+// their actions, and vexa-job by its name with pConsulta.
+
+#include "TnDPConsultaPersonalizada.h"
+
+class TVexaDPConsultaPersonalizada : public TnDPConsultaPersonalizada {
+    Q_OBJECT
+public:
+    using TnDPConsultaPersonalizada::TnDPConsultaPersonalizada;
+
+    void CreateContructor() override;
+};
