@@ -152,7 +152,7 @@ QString RastroDosBens(const QString &bens)
     const QString em = QStringLiteral(" in (") + bens + QStringLiteral(") ");
     return Linhas("select CODIGOBEM, CODIGOORIGEM, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
                   "DATAINICIAL, DATAFINAL, QUANTIDADE, VALOR, VALORSOCIETARIO from PATBEMCONTACONTABIL "
-                  "where CODIGOBEM" + em + "order by 1, 2, 7, 3")
+                  "where CODIGOBEM" + em + "order by 1, 2, 7, 3, 4, 5, 6")
            + Linhas("select A.CODIGOBEM, T.CODIGOBEMCONTACONTABIL, T.DATATRANSF, T.QUANTIDADE, T.VALOR, T.CONTACTB, "
                     "T.CODIGOCENTROCUSTO, T.CODIGOLOCALFISICO from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A "
                     "on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where A.CODIGOBEM" + em + "order by 1, 2, 3")
