@@ -2,7 +2,7 @@
 // of a period (10 % of the assets transferred in it, as many before it) and the
 // load of a branch's corporate entries with their asset links (one entry in ten
 // linked), each by class name against its reference, one SELECT of the rows it
-// reads read to the end. SQLite in a temporary file by default; PostgreSQL when
+// reads read to the end, each value read. SQLite in a temporary file by default; PostgreSQL when
 // VEXA_DB (or --db) names a server.
 //
 //   ./build/bin/VexaBenchConsultasGrade [--bens=N] [--lancamentos=N]
@@ -18,6 +18,7 @@
 #include "TnDMConexao.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnPowerParam.h"
+#include "TLeitorSQL.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
 
@@ -81,14 +82,15 @@ const QString SqlTransferencias = QStringLiteral(
     "C.CODIGOLOCALFISICO, B.NUMEROBEM, B.CODIGOEMPRESA from PATTRANSFBEMCONTACONTABIL T "
     "join PATBEMCONTACONTABIL C on T.CODIGOBEMCONTACONTABIL = C.CODIGOBEMCONTACONTABIL "
     "join PATBEMCONTACONTABIL DE on DE.CODIGOORIGEM = C.CODIGOBEMCONTACONTABIL "
-    "join PATBEM B on C.CODIGOBEM = B.CODIGOBEM where B.CODIGOEMPRESA = :E and T.DATATRANSF between :I and :F");
+    "join PATBEM B on C.CODIGOBEM = B.CODIGOBEM where B.CODIGOEMPRESA = :E and T.DATATRANSF between :I and :F "
+    "order by C.CODIGOBEM, T.CODIGOCONTROLETRANSF, DE.CODIGOBEMCONTACONTABIL");
 
 const QString SqlLancamentos = QStringLiteral(
     "select L.CODIGOEMPRESA, L.CODIGOESTAB, L.TRANSCTB, L.CHAVELCTOCTB, L.DATALCTOCTB, L.CONTACTBDEB, "
     "L.CONTACTBCRED, L.CODIGOHISTCTB, L.COMPLHIST, L.VALORLCTOCTB, P.CODIGOBEM from LCTOCTB L "
     "left join PATRELACBEMLCTOCTB P on P.CODIGOEMPRESA = L.CODIGOEMPRESA and P.CHAVELCTOCTB = L.CHAVELCTOCTB "
     "where L.CODIGOEMPRESA = :E and L.CODIGOESTAB = :B and L.DATALCTOCTB between :I and :F and "
-    "L.TIPOLANCAMENTO = 'LS'");
+    "L.TIPOLANCAMENTO = 'LS' order by L.DATALCTOCTB, L.TRANSCTB, L.CHAVELCTOCTB");
 
 const QList<QPair<QString, QString>> PainelTransferencias = {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
                                                              {QStringLiteral("pDataInicial"), QStringLiteral("01/03/2026")},
@@ -114,8 +116,18 @@ void Transferencias(benchmark::State &state)
 void TransferenciasLeituraDireta(benchmark::State &state)
 {
     qint64 linhas = 0;
-    for (auto _ : state)
-        linhas = LerAteOFim(SqlTransferencias, {1, QDate(2026, 3, 1), QDate(2026, 3, 31)}, 3);
+    for (auto _ : state) {
+        linhas = 0;
+        for (TLeitorSQL l(SqlTransferencias, {1, QDate(2026, 3, 1), QDate(2026, 3, 31)}); l.Proxima(); ++linhas) {
+            qint64 soma = 0;
+            for (int c : {0, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})
+                soma += l.Nulo(c) ? 0 : l.Inteiro(c);
+            benchmark::DoNotOptimize(soma);
+            benchmark::DoNotOptimize(l.Texto(1));
+            benchmark::DoNotOptimize(l.Real(3));
+            benchmark::DoNotOptimize(l.Data(5));
+        }
+    }
     state.counters["linhas"] = double(linhas);
 }
 
@@ -141,11 +153,22 @@ void Lancamentos(benchmark::State &state)
     state.counters["linhas"] = linhas;
 }
 
+// Each value read as the load reads it.
 void LancamentosLeituraDireta(benchmark::State &state)
 {
     qint64 linhas = 0;
-    for (auto _ : state)
-        linhas = LerAteOFim(SqlLancamentos, {1, 1, QDate(2026, 1, 1), QDate(2026, 1, 31)}, 9);
+    for (auto _ : state) {
+        linhas = 0;
+        for (TLeitorSQL l(SqlLancamentos, {1, 1, QDate(2026, 1, 1), QDate(2026, 1, 31)}); l.Proxima(); ++linhas) {
+            qint64 soma = 0;
+            for (int c : {0, 1, 2, 3, 5, 6, 7, 10})
+                soma += l.Nulo(c) ? 0 : l.Inteiro(c);
+            benchmark::DoNotOptimize(soma);
+            benchmark::DoNotOptimize(l.Data(4));
+            benchmark::DoNotOptimize(l.Texto(8));
+            benchmark::DoNotOptimize(l.Real(9));
+        }
+    }
     state.counters["linhas"] = double(linhas);
 }
 

@@ -155,10 +155,6 @@ TVexaDPConsultaCreditosDACON::TVexaDPConsultaCreditosDACON(QObject *parent)
     nDBGrid.EstiloLinha = [](TnClientDataSet *ds) {
         return ds->FieldByName(QStringLiteral("TipoItemGrid"))->AsInteger() == 1 ? elTitulo : elNormal;
     };
-
-    VexaGradeBem::AcaoAbrirCadastro(*this, QStringLiteral("nActAbrirCadBem"), QStringLiteral("Abrir Cadastro"),
-                                    QStringLiteral("Abrir Cadastro Bem"), cdsDadosDetalhe)
-        ->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_Return).toCombined();
 }
 
 QString TVexaDPConsultaCreditosDACON::TextoRegra(int regra)
@@ -195,7 +191,12 @@ void TVexaDPConsultaCreditosDACON::DepoisConfigurar(QObject *form)
 {
     SetDBGridOrdenar(false);
     TnDMPowerParamcxGrid::DepoisConfigurar(form);
+    // The web client's row action on the credits; the desktop has its tool button.
     if (Nmodos::EhCloud()) {
+        if (!ActionsForm().Find(QStringLiteral("nActAbrirCadBem")))
+            VexaGradeBem::AcaoAbrirCadastro(*this, QStringLiteral("nActAbrirCadBem"), QStringLiteral("Abrir Cadastro"),
+                                            QStringLiteral("Abrir Cadastro Bem"), cdsDadosDetalhe)
+                ->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_Return).toCombined();
         if (!cdsDadosDetalhe->Acoes.contains(QStringLiteral("nActAbrirCadBem")))
             cdsDadosDetalhe->Acoes << QStringLiteral("nActAbrirCadBem");
     } else if (!Nmodos::EhWeb()) {

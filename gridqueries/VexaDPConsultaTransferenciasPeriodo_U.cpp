@@ -120,17 +120,12 @@ TVexaDPConsultaTransferenciasPeriodo::TVexaDPConsultaTransferenciasPeriodo(QObje
     grade->AddBanda(QStringLiteral("Valor"), QStringLiteral("   "), {QStringLiteral("Valor")});
 
     // The web client's row action; the desktop has its tool button instead.
-    VexaGradeBem::AcaoAbrirCadastro(*this, QStringLiteral("nActAbrirCadastroBem"), QStringLiteral("Abrir Cadastro Bem"),
-                                    QString(), ds)
-        ->DadoAdicional = QStringLiteral("custom");
-    ds->Acoes = {QStringLiteral("nActAbrirCadastroBem")};
-}
-
-void TVexaDPConsultaTransferenciasPeriodo::AntesConfigurar(QObject *form)
-{
-    TnDMPowerParamcxGrid::AntesConfigurar(form);
-    if (!Nmodos::EhCloud())
-        nClientDataSet->Acoes.clear();
+    if (Nmodos::EhCloud()) {
+        VexaGradeBem::AcaoAbrirCadastro(*this, QStringLiteral("nActAbrirCadastroBem"),
+                                        QStringLiteral("Abrir Cadastro Bem"), QString(), ds)
+            ->DadoAdicional = QStringLiteral("custom");
+        ds->Acoes = {QStringLiteral("nActAbrirCadastroBem")};
+    }
 }
 
 void TVexaDPConsultaTransferenciasPeriodo::DepoisConfigurar(QObject *form)

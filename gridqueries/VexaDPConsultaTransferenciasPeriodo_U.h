@@ -26,7 +26,6 @@ public:
         QString pLocalFisico;
     };
 
-    void AntesConfigurar(QObject *form) override;
     void DepoisConfigurar(QObject *form) override;
     void ConfigurarCxGrid() override;
     void Executar() override;

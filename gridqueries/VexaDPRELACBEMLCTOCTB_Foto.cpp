@@ -1,5 +1,5 @@
 // Screenshot of branch 1's corporate entries of January 2026 with the first
-// one linked to asset 1 and not saved yet (green).
+// one linked to asset 1 and not saved yet (green), the cursor on the next.
 
 #include "Nfotos.h"
 #include "TnClientDataSet.h"
@@ -24,6 +24,8 @@ void RelacionamentoBemLancamento(TnFotos &f)
         ds->Edit();
         ds->FieldByName(QStringLiteral("CodigoBem"))->SetAsLargeInt(1);
         ds->Post();
+        // The marked row shows its colour off the cursor.
+        ds->Next();
         form->Atualizar();
     }
     f.Salvar(form.get(), QStringLiteral("relacionamento-bem-lancamento.png"));
