@@ -76,7 +76,10 @@ void TnClientDataSet::ReconstruirVista() const
                 v.push_back(r.get());
     if (!P->Indice.empty()) {
         const auto &indice = P->Indice;
-        std::stable_sort(v.begin(), v.end(), [&indice](const TnRegistro *a, const TnRegistro *b) { return MenorNoIndice(indice, a, b); });
+        const auto menor = [&indice](const TnRegistro *a, const TnRegistro *b) { return MenorNoIndice(indice, a, b); };
+        // Rows loaded in the index's order (a query's ORDER BY) are left as they are.
+        if (!std::is_sorted(v.begin(), v.end(), menor))
+            std::stable_sort(v.begin(), v.end(), menor);
     }
     AcertarVersoesDaVista();
     const int n = int(v.size());

@@ -477,13 +477,27 @@ std::optional<QVariantList> TVexaDMPatrimonioObjCtb::DadosConta()
     return *it;
 }
 
+bool TVexaDMPatrimonioObjCtb::PeriodoApurado(int empresa, const QDate &data)
+{
+    const auto ler = [&] {
+        return ControleApuracao().ProcurarApuracao(empresa, data, true)
+               || ControleApuracao().ProcurarApuracao(empresa, data, false);
+    };
+    if (!FImportacao)
+        return ler();
+    const QPair<int, QDate> chave{empresa, data};
+    auto it = FApuradoImportacao.constFind(chave);
+    if (it == FApuradoImportacao.constEnd())
+        it = FApuradoImportacao.insert(chave, ler());
+    return *it;
+}
+
 void TVexaDMPatrimonioObjCtb::ValidarAlteracao()
 {
     TnClientDataSet *ds = nClientDataSet();
     const int empresa = CodigoEmpresa();
     const QDate data = Campo("DATALCTOPAT")->AsDate();
-    const bool apurado = ControleApuracao().ProcurarApuracao(empresa, data, true)
-                         || ControleApuracao().ProcurarApuracao(empresa, data, false);
+    const bool apurado = PeriodoApurado(empresa, data);
     FMostrarDMAux = !apurado;
     const bool insercao = ds->State() == dsInsert;
     if (apurado) {

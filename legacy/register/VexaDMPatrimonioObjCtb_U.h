@@ -114,8 +114,10 @@ private:
     // A field the row's set-up depends on changed: set it up again (an imported
     // row is set up once, when filled).
     void CampoMudou();
-    // CONTAIMOB and TIPOCONTA of the row's account (an import reads each account once).
+    // CONTAIMOB and TIPOCONTA of the row's account, and whether the date falls in
+    // a calculated period (an import reads each account and date once).
     std::optional<QVariantList> DadosConta();
+    bool PeriodoApurado(int empresa, const QDate &data);
     // The first listed field changed in this edit, or null.
     TnField *CampoAlterado(const QString &lista) const;
     void PrepararSQLInsDelObj();
@@ -132,4 +134,5 @@ private:
     QString FStatus;
     std::unique_ptr<SqlExecucao::TComando> FInsertOBJ, FInsertOBJLivre, FDeleteOBJ, FUpdateOBJ, FUpdateOBJReduzido;
     QHash<QPair<int, qint64>, std::optional<QVariantList>> FContasImportacao;
+    QHash<QPair<int, QDate>, bool> FApuradoImportacao;
 };
