@@ -761,7 +761,8 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
         std::map<qint64, double> PorCentro;
     };
     std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> agregados;
-    QHash<qint64, bool> tabelasConferidas;
+    // Per table, whether each of its templates serves this branch and the variant (checked once).
+    QHash<qint64, std::vector<char>> modelosUsados;
     // The templates the variant leaves out.
     auto doAjuste = [&](const TModeloCtb &m) {
         if (!ajustes.TipoModelo.isEmpty() && m.Tipo != ajustes.TipoModelo)
@@ -790,10 +791,13 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
         auto itModelos = d->Modelos.constFind(u.Tabela);
         if (itModelos == d->Modelos.constEnd())
             continue;
-        if (!tabelasConferidas.contains(u.Tabela)) {
+        auto usados = modelosUsados.constFind(u.Tabela);
+        if (usados == modelosUsados.constEnd()) {
+            std::vector<char> usar;
             // Every template of the branch: a rule that no longer compiles stops the
             // month even when the variant would leave it out.
             for (const TModeloCtb &m : itModelos.value()) {
+                usar.push_back((m.CodigoEstab == 0 || m.CodigoEstab == codigoEstab) && doAjuste(m));
                 if (m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab)
                     continue;
                 if (!m.Regra.Valida())
@@ -808,10 +812,11 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
                                           .arg(m.Tabela)
                                           .arg(m.Seq));
             }
-            tabelasConferidas.insert(u.Tabela, true);
+            usados = modelosUsados.insert(u.Tabela, std::move(usar));
         }
-        for (const TModeloCtb &m : itModelos.value()) {
-            if ((m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab) || !doAjuste(m))
+        for (size_t k = 0; k < itModelos.value().size(); ++k) {
+            const TModeloCtb &m = itModelos.value()[k];
+            if (!usados.value()[k])
                 continue;
             // The book: the asset's posting type and the ticked entry types (or the
             // variant's one type).
