@@ -112,6 +112,17 @@ void NomesDeUsuarioSemCaixa(TnDMConexao &conexao)
     conexao.Executar(QStringLiteral("CREATE UNIQUE INDEX UQ_USUARIO_NOME ON USUARIO (UPPER(NOMEUSUARIO))"));
 }
 
+// The index of the catalogue on `tabela` over `colunas`, created on its own.
+std::function<void(TnDMConexao &)> CriarIndiceDoCatalogo(const QString &tabela, const QStringList &colunas)
+{
+    return [tabela, colunas](TnDMConexao &conexao) {
+        for (const Nesquema::TIndice &i : Ncatalogo::Catalogo().Tabela(tabela)->Indices)
+            if (i.Colunas == colunas)
+                conexao.Executar(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                     .arg(i.Nome, tabela, colunas.join(QStringLiteral(", "))));
+    };
+}
+
 QString MensagemVersaoNova(int versao, int programa)
 {
     return QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2).")
@@ -142,6 +153,10 @@ const QList<TPasso> &Passos()
         {8, CriarTabelaDoCatalogo(QStringLiteral("PATAGLUTINACAOORIGEM"))},
         // 9: user names unique whatever their letter case.
         {9, NomesDeUsuarioSemCaixa},
+        // 10: the allocations of a branch by date (the month's postings read them).
+        {10, CriarIndiceDoCatalogo(QStringLiteral("PATBEMCONTACONTABIL"),
+                                   {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOESTAB"),
+                                    QStringLiteral("DATAINICIAL")})},
     };
     return passos;
 }
