@@ -135,6 +135,17 @@ void CreditoAnteriorDasBaixasDeItens(TnDMConexao &conexao)
         "AND C.CODIGOPATRIMONIOOBJCTB = PATRIMONIOOBJBAIXA.CODIGOPATRIMONIOOBJCTB)"));
 }
 
+// The index of the catalogue on `tabela` over `colunas`, created on its own.
+std::function<void(TnDMConexao &)> CriarIndiceDoCatalogo(const QString &tabela, const QStringList &colunas)
+{
+    return [tabela, colunas](TnDMConexao &conexao) {
+        for (const Nesquema::TIndice &i : Ncatalogo::Catalogo().Tabela(tabela)->Indices)
+            if (i.Colunas == colunas)
+                conexao.Executar(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                     .arg(i.Nome, tabela, colunas.join(QStringLiteral(", "))));
+    };
+}
+
 QString MensagemVersaoNova(int versao, int programa)
 {
     return QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2).")
@@ -169,6 +180,10 @@ const QList<TPasso> &Passos()
         {10, CreditoAnteriorDasBaixasDeItens},
         // 11: the custom queries users save.
         {11, CriarTabelaDoCatalogo(QStringLiteral("CONSULTAPERSONALIZADA"))},
+        // 12: the allocations of a branch by date (the month's postings read them).
+        {12, CriarIndiceDoCatalogo(QStringLiteral("PATBEMCONTACONTABIL"),
+                                   {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOESTAB"),
+                                    QStringLiteral("DATAINICIAL")})},
     };
     return passos;
 }

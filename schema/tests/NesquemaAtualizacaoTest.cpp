@@ -387,3 +387,23 @@ TEST_F(Esquema, AdministradorGuardaSoOHashDaSenha)
     EXPECT_EQ(S(u.at(4).toString()), "1");
     EXPECT_THROW(NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("outro"), QString()), EnErro);
 }
+
+// Version 12 adds the index of a branch's allocations by date that a new
+// database has; a second upgrade finds nothing to do.
+TEST_F(Esquema, IndiceDasAlocacoesPorFilialNaVersao12)
+{
+    const QString indice = QStringLiteral("IX_PATBEMCONTACONTABIL_6");
+    const QString existe = EhPostgreSQL()
+                               ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE upper(indexname) = :N")
+                               : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = :N");
+    EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1);
+    Conexao().Executar(QStringLiteral("DROP INDEX ") + indice);
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 11"));
+    QList<NesquemaAtualizacao::TPasso> ate12;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 12)
+            ate12 << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate12), 1);
+    EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate12), 0);
+}

@@ -174,7 +174,75 @@ struct TVexaServicoContabilizacao::TDados {
     int BensDoMes = 0;
     // Reads the branch's units of the month and the values of their variables.
     void LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio, const QDate &fim, bool porItem);
+
+    // The passes that reuse what they read (months in order) keep a branch's
+    // allocations in force from a month on, and take each later month's from them.
+    bool GuardarAlocacoes = false;
+    struct TAlocacaoGuardada {
+        TUnidadeCtb Unidade;
+        QDate Inicio, Fim, Incorporacao, Aquisicao;
+        bool AglutinadoOuSemMarca = false;
+    };
+    struct TGuardadas {
+        QDate Desde;
+        std::vector<TAlocacaoGuardada> Linhas;
+    };
+    int EmpresaGuardada = -1;
+    std::map<int, TGuardadas> Guardadas;   // by branch
+    void LerUnidades(int codigoEmpresa, int codigoEstab, const QDate &inicio, const QDate &fim);
 };
+
+void TVexaServicoContabilizacao::TDados::LerUnidades(int codigoEmpresa, int codigoEstab, const QDate &inicio,
+                                                   const QDate &fim)
+{
+    if (EmpresaGuardada != codigoEmpresa) {
+        Guardadas.clear();
+        EmpresaGuardada = codigoEmpresa;
+    }
+    TGuardadas &guardadas = Guardadas[codigoEstab];
+    if (!guardadas.Desde.isValid() || guardadas.Desde > inicio) {
+        guardadas.Linhas.clear();
+        for (TLeitorSQL r(QStringLiteral(
+                              "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
+                              "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
+                              "A.CODIGOLOCALFISICO, A.DATAINICIAL, A.DATAFINAL, B.DATAINCORPORACAO, B.DATAAQUISICAO, "
+                              "case when B.BEMAGLUTINADO <> '1' then 0 else 1 end from PATBEMCONTACONTABIL A join PATBEM "
+                              "B on B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and "
+                              "(A.DATAFINAL is null or A.DATAFINAL >= :INI)"),
+                          QVariantMap{{QStringLiteral("E"), codigoEmpresa},
+                                      {QStringLiteral("F"), codigoEstab},
+                                      {QStringLiteral("INI"), inicio}});
+             r.Proxima();) {
+            TAlocacaoGuardada &g = guardadas.Linhas.emplace_back();
+            TUnidadeCtb &u = g.Unidade;
+            u.Alocacao = r.Inteiro(0);
+            u.Bem = r.Inteiro(1);
+            u.Tabela = r.Inteiro(2);
+            u.CentroCusto = r.Inteiro(3);
+            u.Valor = r.Real(4);
+            u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
+            u.NumeroBem = r.Inteiro(6);
+            u.Adicao = int(r.Inteiro(7));
+            u.Descricao = r.Texto(8);
+            u.TipoContabil = int(r.Inteiro(9));
+            u.ValorBem = r.Real(10);
+            u.Local = r.Inteiro(11);
+            g.Inicio = r.Data(12);
+            g.Fim = r.Nulo(13) ? QDate() : r.Data(13);
+            g.Incorporacao = r.Nulo(14) ? QDate() : r.Data(14);
+            g.Aquisicao = r.Nulo(15) ? QDate() : r.Data(15);
+            g.AglutinadoOuSemMarca = r.Inteiro(16) != 0;
+        }
+        guardadas.Desde = inicio;
+    }
+    for (const TAlocacaoGuardada &g : guardadas.Linhas) {
+        if (!g.Inicio.isValid() || g.Inicio > fim || (g.Fim.isValid() && g.Fim < inicio))
+            continue;
+        TUnidadeCtb &u = Unidades.emplace_back(g.Unidade);
+        u.Aquisicao = g.Incorporacao.isValid() && g.Incorporacao >= inicio && g.Incorporacao <= fim &&
+                      g.Aquisicao.isValid() && g.Inicio == g.Aquisicao && !g.AglutinadoOuSemMarca;
+    }
+}
 
 void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
 {
@@ -338,29 +406,33 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
     };
     QHash<qint64, TFaixa> porBem;
     const int nVars = Colunas;
-    for (TLeitorSQL r(QStringLiteral(
-                          "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
-                          "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
-                          "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
-                          "B.BEMAGLUTINADO <> '1' then 1 else 0 end, A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A join PATBEM B on "
-                          "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") +
-                          emVigor,
-                      p);
-         r.Proxima();) {
-        TUnidadeCtb &u = unidades.emplace_back();
-        u.Alocacao = r.Inteiro(0);
-        u.Bem = r.Inteiro(1);
-        u.Tabela = r.Inteiro(2);
-        u.CentroCusto = r.Inteiro(3);
-        u.Valor = r.Real(4);
-        u.NumeroBem = r.Inteiro(6);
-        u.Adicao = int(r.Inteiro(7));
-        u.Descricao = r.Texto(8);
-        u.TipoContabil = int(r.Inteiro(9));
-        u.ValorBem = r.Real(10);
-        u.Aquisicao = r.Inteiro(11) == 1;
-        u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
-        u.Local = r.Inteiro(12);
+    if (GuardarAlocacoes) {
+        LerUnidades(codigoEmpresa, codigoEstab, inicio, fim);
+    } else {
+        for (TLeitorSQL r(QStringLiteral(
+                              "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
+                              "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
+                              "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
+                              "B.BEMAGLUTINADO <> '1' then 1 else 0 end, A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A join PATBEM B on "
+                              "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") +
+                              emVigor,
+                          p);
+             r.Proxima();) {
+            TUnidadeCtb &u = unidades.emplace_back();
+            u.Alocacao = r.Inteiro(0);
+            u.Bem = r.Inteiro(1);
+            u.Tabela = r.Inteiro(2);
+            u.CentroCusto = r.Inteiro(3);
+            u.Valor = r.Real(4);
+            u.NumeroBem = r.Inteiro(6);
+            u.Adicao = int(r.Inteiro(7));
+            u.Descricao = r.Texto(8);
+            u.TipoContabil = int(r.Inteiro(9));
+            u.ValorBem = r.Real(10);
+            u.Aquisicao = r.Inteiro(11) == 1;
+            u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
+            u.Local = r.Inteiro(12);
+        }
     }
     if (unidades.empty())
         return;
@@ -695,6 +767,7 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
     // ---- The month's units and their values -------------------------------------------
     const bool reusar = ajustes.ReusarMes && d->MesLido.Empresa == codigoEmpresa && d->MesLido.Estab == codigoEstab &&
                         d->MesLido.Inicio == inicio && d->MesLido.PorItem == porItem;
+    d->GuardarAlocacoes = ajustes.ReusarMes;
     if (!reusar)
         d->LerMes(codigoEmpresa, codigoEstab, inicio, fim, porItem);
     const std::vector<TUnidadeCtb> &unidades = d->Unidades;
@@ -761,7 +834,8 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
         std::map<qint64, double> PorCentro;
     };
     std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> agregados;
-    QHash<qint64, bool> tabelasConferidas;
+    // Per table, whether each of its templates serves this branch and the variant (checked once).
+    QHash<qint64, std::vector<char>> modelosUsados;
     // The templates the variant leaves out.
     auto doAjuste = [&](const TModeloCtb &m) {
         if (!ajustes.TipoModelo.isEmpty() && m.Tipo != ajustes.TipoModelo)
@@ -790,10 +864,13 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
         auto itModelos = d->Modelos.constFind(u.Tabela);
         if (itModelos == d->Modelos.constEnd())
             continue;
-        if (!tabelasConferidas.contains(u.Tabela)) {
+        auto usados = modelosUsados.constFind(u.Tabela);
+        if (usados == modelosUsados.constEnd()) {
+            std::vector<char> usar;
             // Every template of the branch: a rule that no longer compiles stops the
             // month even when the variant would leave it out.
             for (const TModeloCtb &m : itModelos.value()) {
+                usar.push_back((m.CodigoEstab == 0 || m.CodigoEstab == codigoEstab) && doAjuste(m));
                 if (m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab)
                     continue;
                 if (!m.Regra.Valida())
@@ -808,10 +885,11 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
                                           .arg(m.Tabela)
                                           .arg(m.Seq));
             }
-            tabelasConferidas.insert(u.Tabela, true);
+            usados = modelosUsados.insert(u.Tabela, std::move(usar));
         }
-        for (const TModeloCtb &m : itModelos.value()) {
-            if ((m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab) || !doAjuste(m))
+        for (size_t k = 0; k < itModelos.value().size(); ++k) {
+            const TModeloCtb &m = itModelos.value()[k];
+            if (!usados.value()[k])
                 continue;
             // The book: the asset's posting type and the ticked entry types (or the
             // variant's one type).
