@@ -174,6 +174,29 @@ struct TVexaServicoContabilizacao::TDados {
     int BensDoMes = 0;
     // Reads the branch's units of the month and the values of their variables.
     void LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio, const QDate &fim, bool porItem);
+
+    // The steps of LerMes.
+    struct TLeitura;
+    // The branch's allocations in force during the month, in asset and
+    // allocation order, with their table of values; false: none.
+    bool LerUnidades(TLeitura &l);
+    // The month's charges, on the allocation of their account and cost centre.
+    void LerEncargos(TLeitura &l);
+    // Write-offs (sale 3, loss 2, return 7).
+    void LerBaixas(TLeitura &l);
+    // Transfers: leaving and entering allocations.
+    void LerTransferencias(TLeitura &l);
+    // The corporate and fair-value shares of the events read, from the books'
+    // configurations of the assets with an event; the per-item charge accounts.
+    void RepartirLivros(TLeitura &l, bool porItem);
+    // Merges: the sources' allocations and the merged asset's.
+    void LerAglutinacoes(TLeitura &l);
+    // PIS/COFINS credits: the branch's instalments, spread over the asset's units.
+    void LerCreditos(TLeitura &l);
+    // Additional values of the purchase documents, in the acquisition month.
+    void LerValoresAdicionais(TLeitura &l);
+    // An asset's total spread over its units by value, the last one taking the rest.
+    void Repartir(const TLeitura &l, qint64 bem, int variavel, double total);
 };
 
 void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
@@ -313,30 +336,71 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
     }
 }
 
-void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio,
-                                              const QDate &fim, bool porItem)
-{
-    const auto &V = Var;
-    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
-    const QVariantMap p{{QStringLiteral("E"), codigoEmpresa},
-                        {QStringLiteral("F"), codigoEstab},
-                        {QStringLiteral("INI"), inicio},
-                        {QStringLiteral("FIM"), fim}};
-    const QString emVigor = QStringLiteral(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
-    MesLido = {};
-    BensDoMes = 0;
-
-    // ---- The units: the branch's allocations in force during the month --------------
-    // The month's units and their table of values, kept by the service so that the
-    // next branch or month reuses the memory.
-    std::vector<TUnidadeCtb> &unidades = Unidades;
-    unidades.clear();
-    QHash<qint64, int> porAlocacao;
+// The reads of one month: their bound values (E, F, INI, FIM) and what each
+// read leaves the next ones.
+struct TVexaServicoContabilizacao::TDados::TLeitura {
+    int Empresa = 0;
+    QDate Inicio, Fim;
+    QVariantMap P;
+    QHash<qint64, int> PorAlocacao;
     // The units of an asset: consecutive once sorted.
     struct TFaixa {
         int Inicio = 0, Fim = 0;
     };
-    QHash<qint64, TFaixa> porBem;
+    QHash<qint64, TFaixa> PorBem;
+    // The corporate and fair-value shares wait for the books' configurations, read
+    // only for the assets with an event in the month: {unit, corporate variable,
+    // fair-value variable, part of the asset's value}.
+    struct TParteLivro {
+        int Unidade, Soc, Jus;
+        double Valor;
+    };
+    std::vector<TParteLivro> PartesLivro;
+    QSet<qint64> BensLivro;
+};
+
+void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio,
+                                              const QDate &fim, bool porItem)
+{
+    MesLido = {};
+    BensDoMes = 0;
+    TLeitura l;
+    l.Empresa = codigoEmpresa;
+    l.Inicio = inicio;
+    l.Fim = fim;
+    l.P = {{QStringLiteral("E"), codigoEmpresa},
+           {QStringLiteral("F"), codigoEstab},
+           {QStringLiteral("INI"), inicio},
+           {QStringLiteral("FIM"), fim}};
+    if (!LerUnidades(l))
+        return;
+    LerEncargos(l);
+    LerBaixas(l);
+    LerTransferencias(l);
+    RepartirLivros(l, porItem);
+    LerAglutinacoes(l);
+    LerCreditos(l);
+    LerValoresAdicionais(l);
+    // Every value in cents before any rule sees it.
+    for (double &v : TabelaValores)
+        v = CtbCentavos(v);
+    BensDoMes = int(l.PorBem.size());
+    MesLido = {codigoEmpresa, codigoEstab, inicio, porItem};
+}
+
+bool TVexaServicoContabilizacao::TDados::LerUnidades(TLeitura &l)
+{
+    const auto &V = Var;
+    const QVariantMap &p = l.P;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
+    auto &porAlocacao = l.PorAlocacao;
+    auto &porBem = l.PorBem;
+    auto &partesLivro = l.PartesLivro;
+    auto &bensLivro = l.BensLivro;
+    const QString emVigor = QStringLiteral(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
+    // The month's units and their table of values, kept by the service so that the
+    // next branch or month reuses the memory.
+    unidades.clear();
     const int nVars = Colunas;
     for (TLeitorSQL r(QStringLiteral(
                           "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
@@ -363,7 +427,7 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
         u.Local = r.Inteiro(12);
     }
     if (unidades.empty())
-        return;
+        return false;
     // One table of values for the month: a row of variables per unit.
     std::vector<double> &tabelaValores = TabelaValores;
     tabelaValores.assign(unidades.size() * size_t(nVars), 0.0);
@@ -388,27 +452,20 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
         else
             porBem.insert(u.Bem, {i, i + 1});
     }
-    auto proporcao = [](const TUnidadeCtb &u, double valor) { return u.ValorBem != 0 ? valor * u.Valor / u.ValorBem : 0.0; };
-    // The corporate and fair-value shares wait for the books' configurations, read
-    // only for the assets with an event in the month: {unit, corporate variable,
-    // fair-value variable, part of the asset's value}.
-    struct TParteLivro {
-        int Unidade, Soc, Jus;
-        double Valor;
-    };
-    std::vector<TParteLivro> partesLivro;
-    QSet<qint64> bensLivro;
     for (int i = 0; i < int(unidades.size()); ++i)
         if (unidades[size_t(i)].Valores[size_t(V.Bem)] != 0) {
             partesLivro.push_back({i, -1, V.JusBem, unidades[size_t(i)].Valor});
             bensLivro.insert(unidades[size_t(i)].Bem);
         }
-    // The book's share of a part of the asset's value.
-    auto parteLivro = [](const TConfigLivro &c, const TUnidadeCtb &u, double valor) {
-        return c.Existe && u.ValorBem != 0 ? valor * c.ValorSocietario / u.ValorBem : 0.0;
-    };
+    return true;
+}
 
-    // ---- Charges of the month ---------------------------------------------------------
+void TVexaServicoContabilizacao::TDados::LerEncargos(TLeitura &l)
+{
+    const auto &V = Var;
+    const QVariantMap &p = l.P;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
+    auto &porBem = l.PorBem;
     for (TLeitorSQL r(QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, TIPODEPRECIACAO, "
                                      "TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL where CODIGOEMPRESA = :E "
                                      "and CODIGOESTAB = :F and DATAINICIAL between :INI and :FIM"),
@@ -419,7 +476,7 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
         if (tipo < 1 || tipo > 7 || V.Enc[tipo][livro] < 0)
             continue;
         // The allocation of the same account and cost centre, else the asset's first one here.
-        const TFaixa dele = porBem.value(r.Inteiro(0));
+        const TLeitura::TFaixa dele = porBem.value(r.Inteiro(0));
         if (dele.Inicio == dele.Fim)
             continue;
         int alvo = dele.Inicio;
@@ -430,8 +487,17 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
             }
         unidades[size_t(alvo)].Valores[size_t(V.Enc[tipo][livro])] += r.Real(6);
     }
+}
 
-    // ---- Write-offs (sale 3, loss 2, return 7) ----------------------------------------
+void TVexaServicoContabilizacao::TDados::LerBaixas(TLeitura &l)
+{
+    const auto &V = Var;
+    const QVariantMap &p = l.P;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
+    auto &porAlocacao = l.PorAlocacao;
+    auto &partesLivro = l.PartesLivro;
+    auto &bensLivro = l.BensLivro;
+    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
     if (usa('V') || usa('P') || usa('R'))
         for (TLeitorSQL r(
                  QStringLiteral("select W.CODIGOBEMCONTACONTABIL, W.TIPOBAIXA, W.VALOR, W.SUMARIABAIXA from "
@@ -458,8 +524,17 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
             if (u.SumariaBaixa.isEmpty())
                 u.SumariaBaixa = r.Texto(3);
         }
+}
 
-    // ---- Transfers: leaving and entering allocations --------------------------------------
+void TVexaServicoContabilizacao::TDados::LerTransferencias(TLeitura &l)
+{
+    const auto &V = Var;
+    const QVariantMap &p = l.P;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
+    auto &porAlocacao = l.PorAlocacao;
+    auto &partesLivro = l.PartesLivro;
+    auto &bensLivro = l.BensLivro;
+    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
     if (usa('T'))
         for (TLeitorSQL r(
                  QStringLiteral(
@@ -498,10 +573,23 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
             partesLivro.push_back({it.value(), V.EntTransfSoc, V.EntTransfJus, u.Valor});
             bensLivro.insert(u.Bem);
         }
+}
 
-    // ---- The books' configurations of the assets with an event ---------------------------
+void TVexaServicoContabilizacao::TDados::RepartirLivros(TLeitura &l, bool porItem)
+{
+    const auto &V = Var;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
+    auto &partesLivro = l.PartesLivro;
+    auto &bensLivro = l.BensLivro;
+    const int codigoEmpresa = l.Empresa;
+    const QDate &inicio = l.Inicio, &fim = l.Fim;
     const QString configsEmVigor =
         QStringLiteral(" C.CODIGOEMPRESA = :E and C.DATAINICIAL <= :FIM and (C.DATAFINAL is null or C.DATAFINAL >= :INI) ");
+    auto proporcao = [](const TUnidadeCtb &u, double valor) { return u.ValorBem != 0 ? valor * u.Valor / u.ValorBem : 0.0; };
+    // The book's share of a part of the asset's value.
+    auto parteLivro = [](const TConfigLivro &c, const TUnidadeCtb &u, double valor) {
+        return c.Existe && u.ValorBem != 0 ? valor * c.ValorSocietario / u.ValorBem : 0.0;
+    };
     const QVariantMap pEmpresa{{QStringLiteral("E"), codigoEmpresa},
                                {QStringLiteral("INI"), inicio},
                                {QStringLiteral("FIM"), fim}};
@@ -525,7 +613,7 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
             c.EncargoAcumulado = r.Real(4);
         }
     }
-    for (const TParteLivro &pl : partesLivro) {
+    for (const TLeitura::TParteLivro &pl : partesLivro) {
         TUnidadeCtb &u = unidades[size_t(pl.Unidade)];
         const auto cfg = configs.value(u.Bem);
         if (pl.Soc < 0) {
@@ -562,8 +650,16 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
         if (c != ContasEncargo.constEnd())
             u.ContaEncargo = c.value();
     }
+}
 
-    // ---- Merges: the sources' allocations and the merged asset's ---------------------------
+void TVexaServicoContabilizacao::TDados::LerAglutinacoes(TLeitura &l)
+{
+    const auto &V = Var;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
+    auto &porBem = l.PorBem;
+    const int codigoEmpresa = l.Empresa;
+    const QDate &inicio = l.Inicio, &fim = l.Fim;
+    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
     if (usa('A'))
         for (TLeitorSQL r(
                  QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO from PATAGLUTINACAO G join PATBEM B "
@@ -573,32 +669,22 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
                              {QStringLiteral("INI"), inicio},
                              {QStringLiteral("FIM"), fim}});
              r.Proxima();) {
-            const TFaixa origem = porBem.value(r.Inteiro(0));
+            const TLeitura::TFaixa origem = porBem.value(r.Inteiro(0));
             for (int i = origem.Inicio; i < origem.Fim; ++i)
                 unidades[size_t(i)].Valores[size_t(V.AglutBaixa)] = unidades[size_t(i)].Valor;
-            const TFaixa aglutinado = porBem.value(r.Inteiro(1));
+            const TLeitura::TFaixa aglutinado = porBem.value(r.Inteiro(1));
             for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
                 unidades[size_t(i)].Valores[size_t(V.Aglut)] = unidades[size_t(i)].Valor;
         }
+}
 
-    // ---- PIS/COFINS credits: the branch's instalments, spread over the asset's units ---------
-    auto repartir = [&](qint64 bem, int variavel, double total) {
-        const TFaixa dele = porBem.value(bem);
-        if (dele.Inicio == dele.Fim || variavel < 0)
-            return;
-        double soma = 0;
-        for (int i = dele.Inicio; i < dele.Fim; ++i)
-            soma += unidades[size_t(i)].Valor;
-        double resto = CtbCentavos(total);
-        for (int k = dele.Inicio; k < dele.Fim; ++k) {
-            TUnidadeCtb &u = unidades[size_t(k)];
-            const double parte = k + 1 == dele.Fim ? resto
-                                 : soma != 0          ? CtbCentavos(total * u.Valor / soma)
-                                                      : 0.0;
-            u.Valores[size_t(variavel)] += parte;
-            resto = CtbCentavos(resto - parte);
-        }
-    };
+void TVexaServicoContabilizacao::TDados::LerCreditos(TLeitura &l)
+{
+    const auto &V = Var;
+    const QVariantMap &p = l.P;
+    const QString emVigor = QStringLiteral(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
+    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
+    auto repartir = [&](qint64 bem, int variavel, double total) { Repartir(l, bem, variavel, total); };
     if (TipoDacon != 0 && usa('D')) {
         for (TLeitorSQL r(QStringLiteral("select D.CODIGOBEM, sum(D.QUOTAMENSAL), sum(D.VALORPIS), "
                                          "sum(D.VALORCOFINS) from PATCREDITODACON D join PATBEM B on B.CODIGOBEM = "
@@ -621,8 +707,33 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
              r.Proxima();)
             repartir(r.Inteiro(0), V.BaseCalculo, r.Real(1));
     }
+}
 
-    // ---- Additional values of the purchase documents, in the acquisition month --------------
+void TVexaServicoContabilizacao::TDados::Repartir(const TLeitura &l, qint64 bem, int variavel, double total)
+{
+    std::vector<TUnidadeCtb> &unidades = Unidades;
+    const TLeitura::TFaixa dele = l.PorBem.value(bem);
+    if (dele.Inicio == dele.Fim || variavel < 0)
+        return;
+    double soma = 0;
+    for (int i = dele.Inicio; i < dele.Fim; ++i)
+        soma += unidades[size_t(i)].Valor;
+    double resto = CtbCentavos(total);
+    for (int k = dele.Inicio; k < dele.Fim; ++k) {
+        TUnidadeCtb &u = unidades[size_t(k)];
+        const double parte = k + 1 == dele.Fim ? resto
+                             : soma != 0          ? CtbCentavos(total * u.Valor / soma)
+                                                  : 0.0;
+        u.Valores[size_t(variavel)] += parte;
+        resto = CtbCentavos(resto - parte);
+    }
+}
+
+void TVexaServicoContabilizacao::TDados::LerValoresAdicionais(TLeitura &l)
+{
+    const int codigoEmpresa = l.Empresa;
+    const QDate &inicio = l.Inicio, &fim = l.Fim;
+    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
     if (usa('G')) {
         for (TLeitorSQL r(
                  QStringLiteral(
@@ -635,15 +746,8 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
                              {QStringLiteral("INI"), inicio},
                              {QStringLiteral("FIM"), fim}});
              r.Proxima();)
-            repartir(r.Inteiro(0), ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
-                     r.Real(2));
+            Repartir(l, r.Inteiro(0), ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))), r.Real(2));
     }
-
-    // Every value in cents before any rule sees it.
-    for (double &v : tabelaValores)
-        v = CtbCentavos(v);
-    BensDoMes = int(porBem.size());
-    MesLido = {codigoEmpresa, codigoEstab, inicio, porItem};
 }
 
 TVexaServicoContabilizacao::TVexaServicoContabilizacao() : d(std::make_unique<TDados>()) {}
