@@ -19,8 +19,12 @@ TnDeclaracaoTabela DeclaracaoDicionario(const QString &caption, const QString &c
                                     .Menu = false,
                                     .Direito = false}}};
     for (const TVexaDCDicionario::TColuna &c : colunas)
-        d.Campos << TnCampoTabela{
-            .Campo = c.Nome, .Rotulo = c.Rotulo, .Dica = QStringLiteral("Descrição"), .Requerido = true};
+        d.Campos << TnCampoTabela{.Campo = c.Nome,
+                                  .Tipo = ftString,
+                                  .Tamanho = c.Tamanho,
+                                  .Rotulo = c.Rotulo,
+                                  .Dica = QStringLiteral("Descrição"),
+                                  .Requerido = true};
     return d;
 }
 
@@ -28,7 +32,7 @@ TnDeclaracaoTabela DeclaracaoDicionario(const QString &caption, const QString &c
 
 TVexaDCDicionario::TVexaDCDicionario(const QString &caption, const QString &captionAcao, const QList<TColuna> &colunas,
                                      QObject *parent)
-    : TnDMTabela(DeclaracaoDicionario(caption, captionAcao, colunas), parent), FColunas(colunas)
+    : TnDMTabela(DeclaracaoDicionario(caption, captionAcao, colunas), parent)
 {
 }
 
@@ -40,12 +44,8 @@ void TVexaDCDicionario::Refresh()
 void TVexaDCDicionario::DataModuleCreate()
 {
     TnDMTabela::DataModuleCreate();
-    FIgnorarPrepararSQL = true;
     FAutoInsert = false;
-    OnLine = false;
     nClientDataSet()->SetLogChanges(false);
-    for (const TColuna &c : std::as_const(FColunas))
-        nClientDataSet()->AddField(c.Nome, ftString, c.Tamanho);
 }
 
 void TVexaDCDicionario::nClientDataSetAfterOpen(TnClientDataSet *ds)

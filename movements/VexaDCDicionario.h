@@ -27,7 +27,4 @@ public:
 
     // Refills the table.
     virtual void ProcessarLista() = 0;
-
-private:
-    QList<TColuna> FColunas;
 };

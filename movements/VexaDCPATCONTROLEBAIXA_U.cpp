@@ -25,7 +25,6 @@ TnDeclaracaoTabela Consulta(const QString &comando, const QList<TnCampoTabela> &
             .TipoObjeto = 2,
             .TipoForm = ntfConGrid,
             .Selecao = QStringLiteral("CodigoEmpresa"),
-            .Chave = QStringLiteral("CODIGOCONTROLEOPERACAO"),
             .CommandText = comando,
             .PodeAlterarChave = false,
             .Acoes = {{.Categoria = QStringLiteral("30 Movimentação"),
@@ -34,8 +33,7 @@ TnDeclaracaoTabela Consulta(const QString &comando, const QList<TnCampoTabela> &
                        .Menu = false,
                        .Direito = false}},
             .Campos = QList<TnCampoTabela>{{.Campo = QStringLiteral("CODIGOEMPRESA"), .Visivel = false},
-                                           {.Campo = QStringLiteral("CODIGOBEM"), .Requerido = true},
-                                           {.Campo = QStringLiteral("CODIGOCONTROLEOPERACAO"), .Requerido = true}}
+                                           {.Campo = QStringLiteral("CODIGOBEM"), .Requerido = true}}
                       + campos};
 }
 

@@ -24,7 +24,6 @@ TVexaDCPATREAVALIACAO::TVexaDCPATREAVALIACAO(QObject *parent)
            .TipoObjeto = 2,
            .TipoForm = ntfConGrid,
            .Selecao = QStringLiteral("CodigoEmpresa"),
-           .Chave = QStringLiteral("CODIGOREAVALIACAO"),
            .CommandText = QStringLiteral(
                "select B.CODIGOEMPRESA, C.CODIGOBEM, B.DESCRISAO, R.CODIGOREAVALIACAO, R.CODIGOCFGBEM, R.DATA, "
                "R.VALORANTIGO, R.VALORNOVO, R.VALORRESIDUALENCARGO from PATREAVALIACAO R "
@@ -39,22 +38,17 @@ TVexaDCPATREAVALIACAO::TVexaDCPATREAVALIACAO(QObject *parent)
                       {.Campo = QStringLiteral("CODIGOBEM"), .Requerido = true},
                       {.Campo = QStringLiteral("DESCRISAO"), .Requerido = true},
                       {.Campo = QStringLiteral("CODIGOREAVALIACAO"),
-                       .Rotulo = QStringLiteral("Código Reavaliação"),
-                       .Requerido = true},
+                       .Rotulo = QStringLiteral("Código Reavaliação")},
                       {.Campo = QStringLiteral("CODIGOCFGBEM"),
-                       .Rotulo = QStringLiteral("Codigo Configuração Bem"),
-                       .Requerido = true},
+                       .Rotulo = QStringLiteral("Codigo Configuração Bem")},
                       {.Campo = QStringLiteral("DATA"),
                        .Rotulo = QStringLiteral("Data da Reavaliação"),
-                       .Dicionario = QStringLiteral("DICDATA"),
-                       .Requerido = true},
+                       .Dicionario = QStringLiteral("DICDATA")},
                       {.Campo = QStringLiteral("VALORANTIGO"),
-                       .Rotulo = QStringLiteral("Valor Antigo"),
-                       .Requerido = true},
-                      {.Campo = QStringLiteral("VALORNOVO"), .Rotulo = QStringLiteral("Valor Novo"), .Requerido = true},
+                       .Rotulo = QStringLiteral("Valor Antigo")},
+                      {.Campo = QStringLiteral("VALORNOVO"), .Rotulo = QStringLiteral("Valor Novo")},
                       {.Campo = QStringLiteral("VALORRESIDUALENCARGO"),
-                       .Rotulo = QStringLiteral("Valor Residual Encargo"),
-                       .Requerido = true}}},
+                       .Rotulo = QStringLiteral("Valor Residual Encargo")}}},
           parent)
 {
     OnLine = false;

@@ -16,7 +16,6 @@ TVexaDCRelacaoLimiteUsuario::TVexaDCRelacaoLimiteUsuario(QObject *parent)
                   .Caption = QStringLiteral("Relação de Limites para Lançamentos Contábeis"),
                   .TipoObjeto = 2,
                   .TipoForm = ntfConGrid,
-                  .Chave = QStringLiteral("CODIGOEMPRESA"),
                   .Colunas = QStringLiteral("CODIGOEMPRESA;DATAINICIALLCTOUSU;DATAFINALLCTOUSU"),
                   .Ordem = QStringLiteral("CODIGOEMPRESA"),
                   .PodeAlterarChave = false,

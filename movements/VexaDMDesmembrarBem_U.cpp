@@ -6,10 +6,8 @@ TVexaDMDesmembrarBem::TVexaDMDesmembrarBem(QObject *parent)
     : TnDMTabela({.Tabela = QStringLiteral("PATBEM"),
                   .Caption = QStringLiteral("Pela Quantidade"),
                   .Selecao = QStringLiteral("CodigoEmpresa"),
-                  .Chave = QStringLiteral("CodigoBem"),
-                  .CommandText = QStringLiteral("Select t_t.CODIGOBEM,t_t.CODIGOEMPRESA,t_t.NUMEROBEM,t_t.ADICAO,"
-                                                "t_t.QUANTIDADE,t_t.VALOR,t_t.DESCRISAO from PATBEM t_t ORDER BY "
-                                                "T_T.CODIGOBEM"),
+                  .Colunas = QStringLiteral("CODIGOBEM;CODIGOEMPRESA;NUMEROBEM;ADICAO;QUANTIDADE;VALOR;DESCRISAO"),
+                  .Ordem = QStringLiteral("CODIGOBEM"),
                   .Acoes = Nmenu::UmaPorModulo({.Categoria = QStringLiteral("Utilitários\\108 Desmembramento"),
                                                 .Caption = QStringLiteral("Pela Quantidade"),
                                                 .Ordem = 10,

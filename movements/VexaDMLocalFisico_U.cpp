@@ -120,7 +120,6 @@ TVexaDMLocalFisico::TVexaDMLocalFisico(QObject *parent)
            .Caption = QStringLiteral("Local Físico"),
            .Selecao = QStringLiteral("CodigoEmpresa"),
            .Parceiro = QStringLiteral("VexaDCLocalFisico"),
-           .Chave = QStringLiteral("CODIGOEMPRESA;CODIGOLOCALFISICO"),
            .Ordem = QStringLiteral("CODIGOEMPRESA;CODIGOLOCALFISICO"),
            .Acoes = {{.Categoria = MenuLocal, .Caption = QStringLiteral("Local Físico"), .Ordem = 10, .Imagem = 122}},
            .Campos = {{.Campo = QStringLiteral("CODIGOEMPRESA"), .Visivel = false},

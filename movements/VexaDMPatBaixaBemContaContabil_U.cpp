@@ -5,7 +5,6 @@ TVexaDMPatBaixaBemContaContabil::TVexaDMPatBaixaBemContaContabil(QObject *parent
           {.Tabela = QStringLiteral("PATBAIXABEMCONTACONTABIL"),
            .Caption = QStringLiteral("Baixa de Bem por Conta Contábil"),
            .TipoForm = ntfConGrid,
-           .Chave = QStringLiteral("CODIGOBAIXABEMCONTACONTABIL"),
            .Ordem = QStringLiteral("CODIGOBAIXABEMCONTACONTABIL"),
            .Acoes = {{.Categoria = QStringLiteral("Consultas"),
                       .Caption = QStringLiteral("Baixa de Bem por Conta Contábil"),

@@ -4,7 +4,6 @@ TVexaDMPatControleOperacao::TVexaDMPatControleOperacao(QObject *parent)
     : TnDMTabela({.Tabela = QStringLiteral("PATCONTROLEOPERACAO"),
                   .Caption = QStringLiteral("Controle Operação"),
                   .TipoForm = ntfConGrid,
-                  .Chave = QStringLiteral("CODIGOCONTROLEOPERACAO"),
                   .Ordem = QStringLiteral("CODIGOCONTROLEOPERACAO"),
                   .Acoes = {{.Categoria = QStringLiteral("Cadastros"),
                              .Caption = QStringLiteral("Controle Operação"),

@@ -87,7 +87,6 @@ TVexaDMPatGrupo::TVexaDMPatGrupo(QObject *parent)
            .Caption = QStringLiteral("Grupo/Família"),
            .Selecao = QStringLiteral("CodigoEmpresa"),
            .Parceiro = QStringLiteral("VexaDCPatGrupo"),
-           .Chave = QStringLiteral("CodigoGrupo"),
            .Ordem = QStringLiteral("CODIGOEMPRESA;CODIGOGRUPO"),
            .Acoes = {{.Categoria = MenuGrupos, .Caption = QStringLiteral("Grupo/Família"), .Ordem = 10}},
            .Campos = {{.Campo = QStringLiteral("CODIGOEMPRESA"), .Visivel = false},

@@ -31,14 +31,15 @@ QList<TnParametro> TVexaDPTransferirPatBem::ParametrosDestino(TParams *p)
          .Membro = membro(&TParams::pCodigoEstab)},
         {.Alias = QStringLiteral("pContaCTB"), .Caption = QStringLiteral("Conta Contábil Destino"),
          .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTBIMOB"),
+         .RestricaoLookup = QStringLiteral("TIPOCONTA = 2"),
          .Invalido = QStringLiteral("Valor inválido para o parâmetro pContaCTB"),
          .Membro = membro(&TParams::pContaCTB)},
         {.Alias = QStringLiteral("pCodigoCentroCusto"), .Caption = QStringLiteral("Centro Custo Destino"),
          .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOCENTROCUSTO"),
-         .Membro = membro(&TParams::pCodigoCentroCusto)},
+         .RestricaoLookup = QStringLiteral("TIPOCENTROCUSTO = 2"), .Membro = membro(&TParams::pCodigoCentroCusto)},
         {.Alias = QStringLiteral("pCodigoLocalFisico"), .Caption = QStringLiteral("Local Físico Destino"),
          .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOLOCALFISICO"),
-         .Membro = membro(&TParams::pCodigoLocalFisico)},
+         .RestricaoLookup = QStringLiteral("TIPOLOCALFISICO = 2"), .Membro = membro(&TParams::pCodigoLocalFisico)},
     };
 }
 

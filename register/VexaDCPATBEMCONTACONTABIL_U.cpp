@@ -44,7 +44,6 @@ TVexaDCPATBEMCONTACONTABIL::TVexaDCPATBEMCONTACONTABIL(QObject *parent)
                   .Selecao = QStringLiteral("CODIGOEMPRESA;CODIGOBEM"),
                   .Parceiro = QStringLiteral("VexaDMPATBEMCONTACONTABIL"),
                   .Pacote = QStringLiteral("Pb"),
-                  .Chave = QStringLiteral("CODIGOBEMCONTACONTABIL"),
                   .Ordem = QStringLiteral("CODIGOBEMCONTACONTABIL"),
                   .Acoes = Nmenu::UmaPorModulo({.Categoria = QStringLiteral("01 Cadastros\\00 Consultas"),
                                                 .Caption = QStringLiteral("Patrimonio por Conta Contabil"),

@@ -21,7 +21,7 @@ bool Chamado(const TnField *campo, const char *nome)
 
 TnCampoTabela Oculto(const char *campo)
 {
-    return {.Campo = QLatin1String(campo), .Requerido = true, .Visivel = false};
+    return {.Campo = QLatin1String(campo), .Visivel = false};
 }
 
 TnCampoTabela Maiusculo(const char *campo, const QString &rotulo, const QString &dica, bool requerido)
@@ -44,7 +44,6 @@ TVexaDMPATBEMDOCUMENTOFISCAL::TVexaDMPATBEMDOCUMENTOFISCAL(QObject *parent)
            .Selecao = QStringLiteral("CODIGOBEM"),
            .Parceiro = QStringLiteral("VexaDCPATBEMDOCUMENTOFISCAL"),
            .Pacote = QStringLiteral("Pb"),
-           .Chave = QStringLiteral("CODIGOBEM;CODIGODOCUMENTOFISCAL"),
            .CommandText = QStringLiteral(
                "select T_T.CODIGOBEM , T_T.CODIGODOCUMENTOFISCAL , T_T.CODIGOPESSOA , T_T.NUMERONF , T_T.ESPECIENF , "
                "T_T.SERIENF , T_T.SUBSERIENF , T_T.DATALCTO , T_T.VALORCONTABIL , T_T.EMITENTENF , T_T.CDMODELO , "
@@ -60,7 +59,6 @@ TVexaDMPATBEMDOCUMENTOFISCAL::TVexaDMPATBEMDOCUMENTOFISCAL(QObject *parent)
            .Campos = {Oculto("CODIGOBEM"),
                       {.Campo = QStringLiteral("CODIGODOCUMENTOFISCAL"),
                        .Rotulo = QStringLiteral("Código do Documento"),
-                       .Requerido = true,
                        .Visivel = false,
                        .PadraoGerador = QStringLiteral("GEN_CODIGODOCUMENTOFISCAL")},
                       {.Campo = QStringLiteral("CODIGOPESSOA"),
@@ -101,9 +99,7 @@ TVexaDMPATBEMDOCUMENTOFISCAL::TVexaDMPATBEMDOCUMENTOFISCAL(QObject *parent)
                       {.Campo = QStringLiteral("TIPODOCUMENTO"),
                        .Rotulo = QStringLiteral("Tipo Documento Fiscal"),
                        .Lista = QStringLiteral("Compra=0;Venda=1;Perda=2;Transferência=3"),
-                       .Requerido = true,
-                       .Visivel = false,
-                       .Padrao = 0}}},
+                       .Visivel = false}}},
           parent)
 {
     FRecusarDataAnteriorAquisicao = false;

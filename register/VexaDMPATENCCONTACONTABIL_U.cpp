@@ -22,8 +22,7 @@ TVexaDMPATENCCONTACONTABIL::TVexaDMPATENCCONTACONTABIL(QObject *parent)
                       {.Campo = QStringLiteral("DATAFINAL"), .Rotulo = QStringLiteral("Data Final")},
                       {.Campo = QStringLiteral("VALOR"),
                        .Rotulo = QStringLiteral("Valor Encargo"),
-                       .FormatoExibicao = QStringLiteral("###,###,##0.00"),
-                       .Padrao = 0.0},
+                       .FormatoExibicao = QStringLiteral("###,###,##0.00")},
                       {.Campo = QStringLiteral("TIPOENCARGO"),
                        .Rotulo = QStringLiteral("Tipo do Encargo"),
                        .Lista = QStringLiteral("Encargo do Mês=1;Baixa por Perda=2;Baixa por Venda=3;"

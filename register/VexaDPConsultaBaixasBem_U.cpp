@@ -23,25 +23,25 @@ TVexaDPConsultaBaixasBem::TVexaDPConsultaBaixasBem(QObject *parent)
                                       .Dicionario = QStringLiteral("CODIGOBEM"),
                                       .CampoLookup = QStringLiteral("CODIGOBEM"),
                                       .Membro = &FParams.pCodigoBem}},
-                      .Form = QStringLiteral("TVexaFMConsultaBaixasBem")},
+                      .Form = QStringLiteral("TVexaFMConsultaBaixasBem"),
+                      .Resultados = {{.Nome = QStringLiteral("cdsBaixasContaContabil"),
+                                      .Colunas = {{.Nome = QStringLiteral("DataBaixa"), .Tipo = ftDate,
+                                                   .Rotulo = QStringLiteral("Data Baixa")},
+                                                  {.Nome = QStringLiteral("Quantidade"), .Tipo = ftFloat},
+                                                  {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat,
+                                                   .Formato = QStringLiteral("#,##0.00")},
+                                                  {.Nome = QStringLiteral("TipoBaixa"), .Tipo = ftInteger, .Visivel = false},
+                                                  {.Nome = QStringLiteral("DescrTipoBaixa"), .Tipo = ftString, .Tamanho = 20,
+                                                   .Rotulo = QStringLiteral("Tipo Baixa")},
+                                                  {.Nome = QStringLiteral("SumariaBaixa"), .Tipo = ftString, .Tamanho = 40,
+                                                   .Rotulo = QStringLiteral("Sumária")}}}}},
                      parent)
 {
     // The asset comes from the form that opens the query, or is chosen in the
     // panel when the query opens from the menu.
     npqPowerParam->Find(QStringLiteral("pCodigoBem"))->ParametroUsuario = true;
 
-    auto *d = new TnClientDataSet(this);
-    d->setObjectName(QStringLiteral("cdsBaixasContaContabil"));
-    d->AddField(QStringLiteral("DataBaixa"), ftDate)->SetDisplayLabel(QStringLiteral("Data Baixa"));
-    d->AddField(QStringLiteral("Quantidade"), ftFloat);
-    d->AddField(QStringLiteral("Valor"), ftFloat)->DisplayFormat = QStringLiteral("#,##0.00");
-    d->AddField(QStringLiteral("TipoBaixa"), ftInteger)->Visible = false;
-    d->AddField(QStringLiteral("DescrTipoBaixa"), ftString, 20)->SetDisplayLabel(QStringLiteral("Tipo Baixa"));
-    d->AddField(QStringLiteral("SumariaBaixa"), ftString, 40)->SetDisplayLabel(QStringLiteral("Sumária"));
-    d->SetLogChanges(false);
-    d->CreateDataSet();
-    cdsBaixasContaContabil = d;
-    AddObjeto(d->objectName(), d);
+    cdsBaixasContaContabil = static_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsBaixasContaContabil")));
 }
 
 void TVexaDPConsultaBaixasBem::SetCodigoBem(qint64 codigoBem)

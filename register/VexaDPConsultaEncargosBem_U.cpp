@@ -48,6 +48,44 @@ QString BaseSocietaria(int tipoConfiguracao)
         .arg(tipoConfiguracao);
 }
 
+// Each book's charges and its totals.
+QList<TnResultado> Resultados()
+{
+    const QString formato = QStringLiteral("###,###,##0.00");
+    QList<TnResultado> r;
+    for (int livro = 0; livro < 3; ++livro) {
+        r << TnResultado{
+            .Nome = QString::fromLatin1(NOMES_DETALHE[livro]),
+            .Colunas = {{.Nome = QStringLiteral("TipoEncargo"), .Tipo = ftInteger, .Visivel = false},
+                        // Wide enough for "Baixa por Tranferência".
+                        {.Nome = QStringLiteral("DescrTipoEncargo"), .Tipo = ftString, .Tamanho = 22,
+                         .Rotulo = QStringLiteral("Tipo do Encargo")},
+                        {.Nome = QStringLiteral("TipoDepreciacao"), .Tipo = ftString, .Tamanho = 20,
+                         .Rotulo = QStringLiteral("Forma Depreciação")},
+                        {.Nome = QStringLiteral("CodigoEstab"), .Tipo = ftInteger,
+                         .Rotulo = QStringLiteral("Codigo Estabelecimento")},
+                        {.Nome = QStringLiteral("Codigoctb"), .Tipo = ftLargeint,
+                         .Rotulo = livro == 0 ? QStringLiteral("Conta Contabil") : QStringLiteral("Conta Contábil")},
+                        {.Nome = QStringLiteral("CodigoCentroCusto"), .Tipo = ftLargeint,
+                         .Rotulo = QStringLiteral("Centro de Custo")},
+                        {.Nome = QStringLiteral("CodigoLocalFisico"), .Tipo = ftLargeint,
+                         .Rotulo = QStringLiteral("Local Físico")},
+                        {.Nome = QStringLiteral("DataInicial"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data Inicial")},
+                        {.Nome = QStringLiteral("DataFinal"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data Final")},
+                        {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor Encargo"),
+                         .Formato = formato}},
+            .Indice = QStringLiteral("DATAINICIAL;DATAFINAL;TIPOENCARGO")};
+        r << TnResultado{.Nome = QString::fromLatin1(NOMES_TOTAIS[livro]),
+                         .Colunas = {{.Nome = QStringLiteral("TipoTotal"), .Tipo = ftInteger, .Visivel = false},
+                                     {.Nome = QStringLiteral("Descrisao"), .Tipo = ftString, .Tamanho = 40,
+                                      .Rotulo = QStringLiteral("Descrição")},
+                                     {.Nome = QStringLiteral("ValorTotal"), .Tipo = ftFloat,
+                                      .Rotulo = QStringLiteral("Valor Total"), .Formato = formato}},
+                         .Indice = QStringLiteral("TipoTotal")};
+    }
+    return r;
+}
+
 } // namespace
 
 TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
@@ -65,7 +103,8 @@ TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
                                       .Membro = &FParams.pCodigoBem}},
                       // The recalculation opens its own transaction.
                       .TransacaoPropria = true,
-                      .Form = QStringLiteral("TVexaFMConsultaEncargosBem")},
+                      .Form = QStringLiteral("TVexaFMConsultaEncargosBem"),
+                      .Resultados = Resultados()},
                      parent),
       nActRecalcularEncargosCloud(nActionList.Add<TnActAbrirProcesso>())
 {
@@ -82,40 +121,8 @@ TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
     npqPowerParam->Find(QStringLiteral("pCodigoBem"))->ParametroUsuario = true;
 
     for (int livro = 0; livro < 3; ++livro) {
-        auto *d = new TnClientDataSet(this);
-        d->setObjectName(QString::fromLatin1(NOMES_DETALHE[livro]));
-        d->AddField(QStringLiteral("TipoEncargo"), ftInteger)->Visible = false;
-        // Wide enough for "Baixa por Tranferência".
-        d->AddField(QStringLiteral("DescrTipoEncargo"), ftString, 22)->SetDisplayLabel(QStringLiteral("Tipo do Encargo"));
-        d->AddField(QStringLiteral("TipoDepreciacao"), ftString, 20)->SetDisplayLabel(QStringLiteral("Forma Depreciação"));
-        d->AddField(QStringLiteral("CodigoEstab"), ftInteger)->SetDisplayLabel(QStringLiteral("Codigo Estabelecimento"));
-        d->AddField(QStringLiteral("Codigoctb"), ftLargeint)
-            ->SetDisplayLabel(livro == 0 ? QStringLiteral("Conta Contabil") : QStringLiteral("Conta Contábil"));
-        d->AddField(QStringLiteral("CodigoCentroCusto"), ftLargeint)->SetDisplayLabel(QStringLiteral("Centro de Custo"));
-        d->AddField(QStringLiteral("CodigoLocalFisico"), ftLargeint)->SetDisplayLabel(QStringLiteral("Local Físico"));
-        d->AddField(QStringLiteral("DataInicial"), ftDate)->SetDisplayLabel(QStringLiteral("Data Inicial"));
-        d->AddField(QStringLiteral("DataFinal"), ftDate)->SetDisplayLabel(QStringLiteral("Data Final"));
-        TnField *valor = d->AddField(QStringLiteral("Valor"), ftFloat);
-        valor->SetDisplayLabel(QStringLiteral("Valor Encargo"));
-        valor->DisplayFormat = QStringLiteral("###,###,##0.00");
-        d->SetLogChanges(false);
-        d->CreateDataSet();
-        d->SetIndexFieldNames(QStringLiteral("DATAINICIAL;DATAFINAL;TIPOENCARGO"));
-        FDetalhe[livro] = d;
-        AddObjeto(d->objectName(), d);
-
-        auto *t = new TnClientDataSet(this);
-        t->setObjectName(QString::fromLatin1(NOMES_TOTAIS[livro]));
-        t->AddField(QStringLiteral("TipoTotal"), ftInteger)->Visible = false;
-        t->AddField(QStringLiteral("Descrisao"), ftString, 40)->SetDisplayLabel(QStringLiteral("Descrição"));
-        TnField *total = t->AddField(QStringLiteral("ValorTotal"), ftFloat);
-        total->SetDisplayLabel(QStringLiteral("Valor Total"));
-        total->DisplayFormat = QStringLiteral("###,###,##0.00");
-        t->SetLogChanges(false);
-        t->CreateDataSet();
-        t->SetIndexFieldNames(QStringLiteral("TipoTotal"));
-        FTotais[livro] = t;
-        AddObjeto(t->objectName(), t);
+        FDetalhe[livro] = static_cast<TnClientDataSet *>(Objetos(QString::fromLatin1(NOMES_DETALHE[livro])));
+        FTotais[livro] = static_cast<TnClientDataSet *>(Objetos(QString::fromLatin1(NOMES_TOTAIS[livro])));
     }
 }
 

@@ -33,27 +33,28 @@ TVexaDPConsultaTransferenciasBem::TVexaDPConsultaTransferenciasBem(QObject *pare
                                       .Dicionario = QStringLiteral("CODIGOBEM"),
                                       .CampoLookup = QStringLiteral("CODIGOBEM"),
                                       .Membro = &FParams.pCodigoBem}},
-                      .Form = QStringLiteral("TVexaFMConsultaTransferenciasBem")},
+                      .Form = QStringLiteral("TVexaFMConsultaTransferenciasBem"),
+                      .Resultados = {{.Nome = QStringLiteral("cdsContaContabil"),
+                                      .Colunas = {{.Nome = QStringLiteral("DataTransf"), .Tipo = ftDate,
+                                                   .Rotulo = QStringLiteral("Data da Transferência")},
+                                                  {.Nome = QStringLiteral("ContaCtb"), .Tipo = ftLargeint,
+                                                   .Rotulo = QStringLiteral("Conta Contábil")},
+                                                  {.Nome = QStringLiteral("CodigoCentroCusto"), .Tipo = ftLargeint,
+                                                   .Rotulo = QStringLiteral("Centro de Custo")},
+                                                  {.Nome = QStringLiteral("CodigoLocalFisico"), .Tipo = ftLargeint,
+                                                   .Rotulo = QStringLiteral("Local Físico")},
+                                                  {.Nome = QStringLiteral("Quantidade"), .Tipo = ftFloat,
+                                                   .Rotulo = QStringLiteral("Quantidade Transferida")},
+                                                  {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat,
+                                                   .Rotulo = QStringLiteral("Valor Transferido"),
+                                                   .Formato = QStringLiteral("###,###,##0.00")}}}}},
                      parent)
 {
     // The asset comes from the form that opens the query, or is chosen in the
     // panel when the query opens from the menu.
     npqPowerParam->Find(QStringLiteral("pCodigoBem"))->ParametroUsuario = true;
 
-    auto *d = new TnClientDataSet(this);
-    d->setObjectName(QStringLiteral("cdsContaContabil"));
-    d->AddField(QStringLiteral("DataTransf"), ftDate)->SetDisplayLabel(QStringLiteral("Data da Transferência"));
-    d->AddField(QStringLiteral("ContaCtb"), ftLargeint)->SetDisplayLabel(QStringLiteral("Conta Contábil"));
-    d->AddField(QStringLiteral("CodigoCentroCusto"), ftLargeint)->SetDisplayLabel(QStringLiteral("Centro de Custo"));
-    d->AddField(QStringLiteral("CodigoLocalFisico"), ftLargeint)->SetDisplayLabel(QStringLiteral("Local Físico"));
-    d->AddField(QStringLiteral("Quantidade"), ftFloat)->SetDisplayLabel(QStringLiteral("Quantidade Transferida"));
-    TnField *valor = d->AddField(QStringLiteral("Valor"), ftFloat);
-    valor->SetDisplayLabel(QStringLiteral("Valor Transferido"));
-    valor->DisplayFormat = QStringLiteral("###,###,##0.00");
-    d->SetLogChanges(false);
-    d->CreateDataSet();
-    cdsContaContabil = d;
-    AddObjeto(d->objectName(), d);
+    cdsContaContabil = static_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsContaContabil")));
 }
 
 qint64 TVexaDPConsultaTransferenciasBem::PegarParamsTransferencia()

@@ -2,29 +2,22 @@
 
 #include "Nutildicionario.h"
 #include "TnClientDataSet.h"
-#include "TnDefinicaoCampo.h"
 
-TVexaFrmDuplicarAdicoes::TVexaFrmDuplicarAdicoes(QObject *parent) : TnDMClientDataSet(parent)
+TVexaFrmDuplicarAdicoes::TVexaFrmDuplicarAdicoes(QObject *parent)
+    : TnDMTabela({.Caption = QStringLiteral("Adições"),
+                  .TipoForm = ntfConGrid,
+                  .LinhasFixas = true,
+                  .ColunasAjustadas = true,
+                  .Campos = {{.Campo = QStringLiteral("DESCRICAO"), .Tipo = ftString, .Tamanho = 300, .Largura = 100,
+                              .Rotulo = QStringLiteral("Descrição do Bem")},
+                             {.Campo = QStringLiteral("NUMEROBEM"), .Tipo = ftLargeint,
+                              .Rotulo = QStringLiteral("Número do Bem")},
+                             {.Campo = QStringLiteral("ADICAO"), .Tipo = ftSmallint, .Rotulo = QStringLiteral("Adição")},
+                             {.Campo = QStringLiteral("DUPLICAR"), .Tipo = ftString, .Tamanho = 1,
+                              .Rotulo = QStringLiteral("Duplicar "), .Dicionario = QStringLiteral("DICSIMNAO")},
+                             {.Campo = QStringLiteral("VALOR"), .Tipo = ftFloat, .Visivel = false}}},
+                 parent)
 {
-    Caption = QStringLiteral("Adições");
-    TipoForm = ntfConGrid;
-    OnLine = false;
-    LinhasFixas = true;
-    ColunasAjustadas = true;
-    FIgnorarPrepararSQL = true;
-    TnClientDataSet *ds = nClientDataSet();
-    ds->AddField(QStringLiteral("DESCRICAO"), ftString, 300)->DisplayWidth = 100;
-    ds->AddField(QStringLiteral("NUMEROBEM"), ftLargeint);
-    ds->AddField(QStringLiteral("ADICAO"), ftSmallint);
-    ds->AddField(QStringLiteral("DUPLICAR"), ftString, 1);
-    ds->AddField(QStringLiteral("VALOR"), ftFloat);
-    Definir(QStringLiteral("DESCRICAO")).Rotulo = QStringLiteral("Descrição do Bem");
-    Definir(QStringLiteral("NUMEROBEM")).Rotulo = QStringLiteral("Número do Bem");
-    Definir(QStringLiteral("ADICAO")).Rotulo = QStringLiteral("Adição");
-    TnDefinicaoCampo &duplicar = Definir(QStringLiteral("DUPLICAR"));
-    duplicar.Dicionario = QStringLiteral("DICSIMNAO");
-    duplicar.Rotulo = QStringLiteral("Duplicar ");
-    Definir(QStringLiteral("VALOR")).Visivel = false;
 }
 
 QString TVexaFrmDuplicarAdicoes::ValorSim()
@@ -38,6 +31,6 @@ QString TVexaFrmDuplicarAdicoes::ValorSim()
 
 void TVexaFrmDuplicarAdicoes::nClientDataSetNewRecord(TnClientDataSet *ds)
 {
-    TnDMClientDataSet::nClientDataSetNewRecord(ds);
+    TnDMTabela::nClientDataSetNewRecord(ds);
     ds->FieldByName(QStringLiteral("DUPLICAR"))->SetAsString(ValorSim());
 }

@@ -4,9 +4,9 @@
 // the copies (DUPLICAR, yes for every row to start with). Shown modally as a
 // grid form with "Ok"/"Cancelar".
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaFrmDuplicarAdicoes : public TnDMClientDataSet {
+class TVexaFrmDuplicarAdicoes : public TnDMTabela {
     Q_OBJECT
 public:
     explicit TVexaFrmDuplicarAdicoes(QObject *parent = nullptr);

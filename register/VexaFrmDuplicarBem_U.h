@@ -3,9 +3,9 @@
 // their description and plate still open to change. Shown modally as a grid
 // form with "Ok"/"Cancelar".
 
-#include "TnDMClientDataSet.h"
+#include "TnDMTabela.h"
 
-class TVexaFrmDuplicarBem : public TnDMClientDataSet {
+class TVexaFrmDuplicarBem : public TnDMTabela {
     Q_OBJECT
 public:
     // The plate column shows only when the company uses number plates.

@@ -63,7 +63,10 @@ TnDMPowerParam::TnDMPowerParam(TnDeclaracaoProcesso declaracao, QObject *parent)
             if (c.Total)
                 ds->GridSumFields << c.Nome;
         }
+        ds->SetLogChanges(false);
         ds->CreateDataSet();
+        if (!r.Indice.isEmpty())
+            ds->SetIndexFieldNames(r.Indice);
         AddObjeto(r.Nome, ds);
     }
 }

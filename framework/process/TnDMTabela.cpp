@@ -64,6 +64,22 @@ void TnDMTabela::DataModuleCreate()
     CadCons = FDeclaracao.Parceiro;
     TipoForm = FDeclaracao.TipoForm;
     PodeAlterarChave = FDeclaracao.PodeAlterarChave;
+    LinhasFixas = FDeclaracao.LinhasFixas;
+    ColunasAjustadas = FDeclaracao.ColunasAjustadas;
+    if (FDeclaracao.Tabela.isEmpty() && FDeclaracao.CommandText.isEmpty()) {
+        bool emMemoria = false;
+        for (const TnCampoTabela &campo : std::as_const(FDeclaracao.Campos))
+            if (campo.Tipo != ftUnknown) {
+                TnField *f = nClientDataSet()->AddField(campo.Campo, campo.Tipo, campo.Tamanho);
+                if (campo.Largura > 0)
+                    f->DisplayWidth = campo.Largura;
+                emMemoria = true;
+            }
+        if (emMemoria) {
+            FIgnorarPrepararSQL = true;
+            OnLine = false;
+        }
+    }
     CommandText = !FDeclaracao.CommandText.isEmpty()                            ? FDeclaracao.CommandText
                   : FDeclaracao.Ordem.isEmpty() && FDeclaracao.Colunas.isEmpty() ? QString()
                                                                                  : ComandoDoCatalogo(FDeclaracao);

@@ -18,20 +18,26 @@
 //                                 .Rotulo = QStringLiteral("Chave do Lançamento Aglutinador")}}},
 //                    parent) {}
 //
+// A list held in memory (a dialog's rows, a vocabulary) declares its columns
+// with their types and no table; it is neither read nor written:
+//
+//   .Caption = QStringLiteral("Novos Bens Criados"), .TipoForm = ntfConGrid, .LinhasFixas = true,
+//   .Campos = {{.Campo = QStringLiteral("DESCRISAO"), .Tipo = ftString, .Tamanho = 300,
+//               .Rotulo = QStringLiteral("Descrição")}, ...}
+//
 // Steps the declaration cannot hold (checks before posting, computed texts) stay
 // overrides of the class, calling the inherited step first.
 
 #include "TnAcaoMenu.h"
 #include "TnDMClientDataSet.h"
 #include "TnDefinicaoCampo.h"
+#include "TnField.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <optional>
-
-class TnField;
 
 // Declarations are designated initialisers that leave the members they do not
 // need to their defaults.
@@ -40,6 +46,12 @@ class TnField;
 // What a field of the module adds to, or changes in, the catalogue's column.
 struct TnCampoTabela {
     QString Campo;
+    // A column of a list held in memory (a declaration without a table): its
+    // type and size. A table's columns take theirs from the catalogue.
+    TnFieldType Tipo = ftUnknown;
+    int Tamanho = 0;
+    // Display width in characters; 0: the type's.
+    int Largura = 0;
     QString Rotulo;
     QString Dica;
     // "Text=value;Text=value".
@@ -103,6 +115,10 @@ struct TnDeclaracaoTabela {
     // The fields the rows are kept in order of while the module is open.
     QString IndiceCampos;
     bool PodeAlterarChave = true;
+    // The rows are given (a dialog's list): the user changes only their fields.
+    bool LinhasFixas = false;
+    // The grid's columns fill its width.
+    bool ColunasAjustadas = false;
     // The form class a view builds for the module; empty: the view's default.
     QString Form;
     QList<TnAcaoMenu> Acoes;

@@ -51,6 +51,8 @@ struct TnColunaResultado {
 struct TnResultado {
     QString Nome;
     QList<TnColunaResultado> Colunas;
+    // The fields the rows are kept in order of ("DATAINICIAL;TIPOENCARGO").
+    QString Indice;
 };
 
 struct TnDeclaracaoProcesso {
@@ -101,18 +103,9 @@ TnParametro Arquivo(QString *membro, const QString &alias, const QString &captio
 
 // Registers a process class declared with TnDeclaracaoProcesso:
 //   VEXA_REGISTRAR_PROCESSO(TVexaDPRecalculoEncargo);
-#define VEXA_REGISTRAR_PROCESSO_DECLARADO_(Classe)                                                                     \
+#define VEXA_REGISTRAR_PROCESSO(Classe)                                                                                \
     VEXA_REGISTRAR_CLASSE(Classe);                                                                                     \
     [[maybe_unused]] static const bool vexaProcesso_##Classe = Nparametros::RegistrarDeclarado(#Classe)
-// The former form, with a record checked against Classe::Parametros().
-#define VEXA_REGISTRAR_PROCESSO_REGISTRO_(Classe, Params)                                                              \
-    VEXA_REGISTRAR_CLASSE(Classe);                                                                                     \
-    [[maybe_unused]] static const bool vexaParametros_##Classe =                                                       \
-        TDPParam::VerificarRegistro<Params>(#Classe, Classe::Parametros())
-#define VEXA_PROCESSO_FORMA_(_1, _2, Forma, ...) Forma
-#define VEXA_REGISTRAR_PROCESSO(...)                                                                                   \
-    VEXA_PROCESSO_FORMA_(__VA_ARGS__, VEXA_REGISTRAR_PROCESSO_REGISTRO_, VEXA_REGISTRAR_PROCESSO_DECLARADO_, )         \
-    (__VA_ARGS__)
 
 namespace Nparametros
 {

@@ -63,6 +63,15 @@ void MontarEscolha(QDialog &dlg, const TnPedidoModal &p, QWidget *conteudo)
     layout->addWidget(botoes);
 }
 
+// A chooser opened without a size of its own: as wide as its content asks
+// (at least 560 px, at most nine tenths of the screen) and 560 px tall.
+void DimensionarEscolha(QDialog &dlg, int largura)
+{
+    const QRect tela = (dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    dlg.resize(qBound(560, largura, qMax(560, tela.width() * 9 / 10)),
+               qBound(420, 560, qMax(420, tela.height() * 9 / 10)));
+}
+
 // A chart form (or another registered form class) of the lookup module owning
 // the dataset, to choose a row in; Ok positions the dataset on the row chosen.
 int EscolherNoForm(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
@@ -78,6 +87,8 @@ int EscolherNoForm(const TnPedidoModal &p, TnDMClientDataSet *dm, QWidget *pai)
     if (auto *inativos = qobject_cast<TnFrmConGridInativo *>(form))
         QObject::connect(inativos, &TnFrmConGridInativo::Escolhido, &dlg, &QDialog::accept);
     MontarEscolha(dlg, p, form);
+    if (p.Largura <= 0 || p.Altura <= 0)
+        DimensionarEscolha(dlg, dlg.sizeHint().width());
     if (dlg.exec() != QDialog::Accepted)
         return mrCancel;
     if (plano) {
@@ -271,8 +282,7 @@ int EscolherLinha(const TnPedidoModal &p, TnClientDataSet *ds, QWidget *pai)
         int largura = grade->verticalHeader()->width() + 2 * grade->frameWidth() + 40;
         for (int c = 0; c < colunas.size(); ++c)
             largura += grade->columnWidth(c);
-        const QRect tela = (dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        dlg.resize(qBound(560, largura, qMax(560, tela.width() * 9 / 10)), qBound(420, 560, qMax(420, tela.height() * 9 / 10)));
+        DimensionarEscolha(dlg, largura);
     }
     pesquisa->setFocus(Qt::OtherFocusReason);
     if (dlg.exec() != QDialog::Accepted)

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -181,8 +182,22 @@ void TnFrmConGridPlanos::Ler()
         itens.push_back(item);
     }
     FArvore->expandAll();
-    FArvore->header()->resizeSections(QHeaderView::ResizeToContents);
+    // Each column as wide as its texts; the last one then fills what is left.
+    QHeaderView *cabecalho = FArvore->header();
+    cabecalho->setStretchLastSection(false);
+    cabecalho->resizeSections(QHeaderView::ResizeToContents);
+    FLarguraColunas = cabecalho->length();
+    cabecalho->setStretchLastSection(true);
     Filtrar();
+}
+
+QSize TnFrmConGridPlanos::sizeHint() const
+{
+    const QSize base = TnFrmVisual::sizeHint();
+    const QMargins margens = layout()->contentsMargins();
+    const int largura = FLarguraColunas + FArvore->indentation() + 2 * FArvore->frameWidth()
+                        + 2 * FArvore->verticalScrollBar()->sizeHint().width() + margens.left() + margens.right();
+    return {qMax(base.width(), largura), base.height()};
 }
 
 qint64 TnFrmConGridPlanos::MarcaSelecionada() const

@@ -45,6 +45,8 @@ public:
     QLineEdit *Pesquisa() const { return FPesquisa; }
     // Rebuilds the tree from the form's dataset.
     void Ler();
+    // Wide enough to show every column whole.
+    QSize sizeHint() const override;
     // The bookmark of the chosen row (0: none, or a heading).
     qint64 MarcaSelecionada() const;
 
@@ -62,4 +64,6 @@ private:
     QLineEdit *FPesquisa;
     QString FCampoClassif;
     QString FCampoTipo;
+    // The columns' widths, each fitting its texts.
+    int FLarguraColunas = 0;
 };

@@ -26,7 +26,6 @@ TVexaDCPatrimonioObjCtb::TVexaDCPatrimonioObjCtb(QObject *parent)
            .Selecao = QStringLiteral("CodigoEmpresa"),
            .Parceiro = QStringLiteral("VexaDMPatrimonioObjCtb"),
            .Pacote = QStringLiteral("Pb"),
-           .Chave = QStringLiteral("CODIGOEMPRESA;CODIGOPATRIMONIOOBJCTB"),
            // The description and the acquisition date are the header's (a
            // transfer row shows its header's date); a row without header shows
            // no description.

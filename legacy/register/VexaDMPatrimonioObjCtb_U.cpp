@@ -56,7 +56,6 @@ TVexaDMPatrimonioObjCtb::TVexaDMPatrimonioObjCtb(QObject *parent)
            .Selecao = QStringLiteral("CodigoEmpresa"),
            .Parceiro = QStringLiteral("VexaDCPatrimonioObjCtb"),
            .Pacote = QStringLiteral("Pb"),
-           .Chave = QStringLiteral("CODIGOEMPRESA;CODIGOPATRIMONIOOBJCTB"),
            // The five header columns are shown with the row and written to the header.
            .CommandText = QStringLiteral(
                "select POC.CODIGOEMPRESA, POC.CODIGOPATRIMONIOOBJCTB, POC.CODIGOPATRIMONIOOBJ, POC.CODIGOESTAB, "

@@ -3,6 +3,13 @@
 // runs them.
 
 #include "Nprocesso.h"
+#include "Nutildicionario.h"
+#include "Nutilform.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
+#include "TnDMPowerParam.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
 #include "TnTransacao.h"
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestKit.h"
@@ -122,6 +129,45 @@ TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
     EXPECT_TRUE(um.Mensagens.contains(QStringLiteral("Transferido com sucesso.")) &&
                 um.Mensagens.contains(QStringLiteral("Bens transferidos: 1")))
         << um.Mensagens.toStdString();
+}
+
+// The destination's lookups, single and batch, offer only the analytic rows
+// the transfer accepts; the demo's charts hold synthetic ones too.
+TEST_F(MovimentosBem, DestinoOfereceSoLinhasAnaliticas)
+{
+    const struct {
+        const char *Alias, *Tipo;
+    } casos[] = {{"pContaCTB", "TIPOCONTA"}, {"pCodigoCentroCusto", "TIPOCENTROCUSTO"},
+                 {"pCodigoLocalFisico", "TIPOLOCALFISICO"}};
+    for (const char *classe : {"TVexaDPTransferirPatBem", "TVexaDPTransferirPatBemLote"}) {
+        TnDMPtr dm = Nutilform::CriarDMNovo(QLatin1String(classe));
+        TnPowerParam *painel = static_cast<TnDMPowerParam *>(dm.get())->npqPowerParam;
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(classe) + " " + c.Alias);
+            TnPowerParamItem *item = painel->Find(QLatin1String(c.Alias));
+            ASSERT_NE(item, nullptr);
+            const TnEntradaDicionario *e = Nutildicionario::Entrada(item->Dicionario);
+            ASSERT_NE(e, nullptr);
+            auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(e->ClasseLookup));
+            ASSERT_NE(lookup, nullptr);
+            if (!lookup->nClientDataSet()->Active())
+                lookup->Abrir();
+            TnClientDataSet *ds = lookup->nClientDataSet();
+            auto tipos = [&] {
+                QStringList t;
+                for (ds->First(); !ds->Eof(); ds->Next())
+                    t << ds->FieldByName(QLatin1String(c.Tipo))->AsString();
+                t.removeDuplicates();
+                t.sort();
+                return t.join(QLatin1Char(','));
+            };
+            EXPECT_EQ(tipos(), QStringLiteral("1,2"));
+            item->AplicarFiltroLookup(ds);
+            EXPECT_EQ(tipos(), QStringLiteral("2"));
+            ds->SetFiltered(false);
+        }
+    }
+    Nutilform::DestruirTodosDM();
 }
 
 // A batch run again after a stop: the assets moved before are notices, the

@@ -690,16 +690,31 @@ struct TVexaMotorEncargos::TEstado {
         }
     }
 
+    // The book's valid configurations, by start date and code; the life starts at
+    // the acquisition when it comes before the first one. False: none.
+    bool ReunirConfiguracoes(int livro);
+    // Tracks start with the typed allocations (transfers add the others), by
+    // code; `inicio` moves back to the first day one is in force and
+    // `ultimoEvento` on to the last end of an allocation or write-off. False: none.
+    bool IniciarTrilhas(QDate &inicio, QDate &ultimoEvento);
+    // Days at whose end something happens, as (month index, day), in order.
+    void MarcarCortes();
+    // The month's cut days, from the run's (`proximo` walks them).
+    void DiasDoMes(int mes, int diasMes, size_t &proximo);
+    // Days d1..d2 of month `mes` (marks anterior..x): the configuration in
+    // force then, and each active track's charge added to its open row.
+    void CobrarIntervalo(int mes, const QDate &dia1, int anterior, int x, int &cfgAtual, bool &houvePrimeira);
+    // What happens at the end of day d2: rows closed, the end of life, the
+    // day's write-offs in code order and the allocations that end.
+    void EventosDoDia(const QDate &d2, bool fimDoMes, int cfgAtual);
+    // Something is still to be charged after month `mes`.
+    bool AlgoACobrar(int mes) const;
+
     void Simular(int livro, bool ajustar);
 };
 
-void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
+bool TVexaMotorEncargos::TEstado::ReunirConfiguracoes(int livro)
 {
-    Livro = livro;
-    AplicarAjustes = ajustar;
-    HorizonteAtingido = false;
-    Linhas.clear();
-    Trilhas.clear();
     Cfgs.clear();
     for (int i = 0; i < int(In->Configuracoes.size()); ++i) {
         const auto &c = Cfg(i);
@@ -712,14 +727,15 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
         return Cfg(a).CodigoCfgBem < Cfg(b).CodigoCfgBem;
     });
     if (Cfgs.empty())
-        return;
+        return false;
     const auto &primeira = Cfg(Cfgs.front());
     L0 = In->DataAquisicao.isValid() && In->DataAquisicao < primeira.DataInicial ? In->DataAquisicao
                                                                                  : primeira.DataInicial;
+    return true;
+}
 
-    // Tracks start with the typed allocations; transfers add the others.
-    QDate inicio = L0;
-    QDate ultimoEvento = Cfg(Cfgs.back()).DataInicial;
+bool TVexaMotorEncargos::TEstado::IniciarTrilhas(QDate &inicio, QDate &ultimoEvento)
+{
     Fins.resize(In->Alocacoes.size());
     for (int k = 0; k < int(In->Alocacoes.size()); ++k)
         Fins[size_t(k)] = CalcularFimAlocacao(k);
@@ -750,15 +766,18 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
         Trilhas.push_back(t);
     }
     if (Trilhas.empty())
-        return;
+        return false;
     std::sort(Trilhas.begin(), Trilhas.end(), [&](const Trilha &a, const Trilha &b) {
         return Aloc(a).CodigoBemContaContabil < Aloc(b).CodigoBemContaContabil;
     });
     for (const auto &b : In->Baixas)
         if (b.DataBaixa.isValid() && b.DataBaixa > ultimoEvento)
             ultimoEvento = b.DataBaixa;
+    return true;
+}
 
-    // Days at whose end something happens, as (month index, day), in order.
+void TVexaMotorEncargos::TEstado::MarcarCortes()
+{
     Cortes.clear();
     auto corte = [&](const QDate &d) {
         if (d.isValid())
@@ -779,8 +798,150 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
         corte(Fins[k]);
     }
     std::sort(Cortes.begin(), Cortes.end());
-    size_t proximoCorte = 0;
+}
 
+void TVexaMotorEncargos::TEstado::DiasDoMes(int mes, int diasMes, size_t &proximo)
+{
+    Dias.clear();
+    Dias.push_back(diasMes);
+    while (proximo < Cortes.size() && Cortes[proximo].first < mes)
+        ++proximo;
+    while (proximo < Cortes.size() && Cortes[proximo].first == mes)
+        Dias.push_back(Cortes[proximo++].second);
+    if (V.E.isValid() && IndiceMes(V.E) == mes)
+        Dias.push_back(V.E.day());
+    std::sort(Dias.begin(), Dias.end());
+    Dias.erase(std::unique(Dias.begin(), Dias.end()), Dias.end());
+}
+
+void TVexaMotorEncargos::TEstado::CobrarIntervalo(int mes, const QDate &dia1, int anterior, int x, int &cfgAtual,
+                                                  bool &houvePrimeira)
+{
+    const int diasMes = dia1.daysInMonth();
+    const QDate d1 = dia1.addDays(anterior);
+    const QDate d2 = dia1.addDays(x - 1);
+    const QDate parada = In->DataParada;
+    const bool parado = parada.isValid() && d1 > parada;
+    // Configuration in force over the interval.
+    const int cfg = parado ? -1 : ConfiguracaoNoDia(d1);
+    if (cfg != cfgAtual) {
+        if (cfg >= 0) {
+            IniciarConfiguracao(cfg, !houvePrimeira);
+            houvePrimeira = true;
+        } else {
+            for (auto &t : Trilhas)
+                Fechar(t);
+            V = Vida();
+        }
+        cfgAtual = cfg;
+    }
+    if (cfg < 0 || V.Encerrada)
+        return;
+    const auto &c = Cfg(cfg);
+    const int base = DiasBase(diasMes);
+    const int vaoIni = c.DataInicial > dia1 ? Marco(c.DataInicial.day() - 1, diasMes) : 0;
+    const int vaoFim = c.DataFinal.isValid() && IndiceMes(c.DataFinal) == mes ? Marco(c.DataFinal.day(), diasMes) : base;
+    const int marcoIni = Marco(anterior, diasMes);
+    const int marcoFim = Marco(x, diasMes);
+    for (auto &t : Trilhas) {
+        if (!Ativa(t) || t.VigorDesde > d1)
+            continue;
+        bool final = !t.SemLimite && V.E.isValid() && d2 == V.E;
+        const double v = Parcela(t, mes, marcoIni, marcoFim, base, vaoIni, vaoFim, final);
+        if (v == 0 && !final)
+            continue;
+        if (!t.Pendente) {
+            t.Pendente = true;
+            const int piso = mes == V.MesInicio ? V.Piso : 0;
+            t.PendIni = std::max(d1, dia1.addDays(std::min(piso, diasMes - 1)));
+            t.PendValor = 0;
+            t.PendFinal = false;
+        }
+        t.PendFim = d2;
+        t.PendValor += v;
+        t.PendFinal = t.PendFinal || final;
+    }
+}
+
+void TVexaMotorEncargos::TEstado::EventosDoDia(const QDate &d2, bool fimDoMes, int cfgAtual)
+{
+    const QDate parada = In->DataParada;
+    const bool fimVida = V.E.isValid() && d2 == V.E;
+    const bool globalCut =
+        fimDoMes || (parada.isValid() && d2 == parada) || ConfiguracaoNoDia(d2.addDays(1)) != cfgAtual;
+    for (int i = 0; i < int(Trilhas.size()); ++i) {
+        auto &t = Trilhas[size_t(i)];
+        if (!t.Viva)
+            continue;
+        bool evento = globalCut || (fimVida && !t.SemLimite);
+        const qint64 cod = Aloc(t).CodigoBemContaContabil;
+        for (const auto &b : In->Baixas)
+            if (b.CodigoBemContaContabil == cod && b.DataBaixa == d2)
+                evento = true;
+        if (FimAlocacao(t.Aloc) == d2)
+            evento = true;
+        if (evento)
+            Fechar(t);
+    }
+    if (V.E.isValid() && d2 >= V.E) {
+        V.Encerrada = true;
+        for (auto &t : Trilhas) {
+            if (t.SemLimite && Ativa(t))
+                V.Encerrada = false;
+            else
+                t.Encerrada = true;
+        }
+    }
+    // Write-offs of the day, in code order.
+    Indices.clear();
+    for (int k = 0; k < int(In->Baixas.size()); ++k)
+        if (In->Baixas[size_t(k)].DataBaixa == d2)
+            Indices.push_back(k);
+    if (!Indices.empty()) {
+        std::sort(Indices.begin(), Indices.end(), [&](int a, int b) {
+            return In->Baixas[size_t(a)].CodigoBaixa < In->Baixas[size_t(b)].CodigoBaixa;
+        });
+        const std::vector<int> baixas(Indices);
+        for (int k : baixas) {
+            const auto &b = In->Baixas[size_t(k)];
+            for (auto &t : Trilhas)
+                if (t.Viva && Aloc(t).CodigoBemContaContabil == b.CodigoBemContaContabil) {
+                    Baixar(t, b, cfgAtual >= 0 ? cfgAtual : (V.Cfg >= 0 ? V.Cfg : -1));
+                    break;
+                }
+        }
+    }
+    // Allocations that end on the day.
+    const int n = int(Trilhas.size());
+    for (int i = 0; i < n; ++i)
+        if (Trilhas[size_t(i)].Viva && FimAlocacao(Trilhas[size_t(i)].Aloc) == d2)
+            Encerrar(i, d2, cfgAtual);
+}
+
+bool TVexaMotorEncargos::TEstado::AlgoACobrar(int mes) const
+{
+    for (const auto &t : Trilhas)
+        if (Ativa(t) && !(V.Metodo == tdUnidadesProduzidas && !UnidadesFuturas(V.Cfg, mes)))
+            return true;
+    return false;
+}
+
+void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
+{
+    Livro = livro;
+    AplicarAjustes = ajustar;
+    HorizonteAtingido = false;
+    Linhas.clear();
+    Trilhas.clear();
+    if (!ReunirConfiguracoes(livro))
+        return;
+    QDate inicio = L0;
+    QDate ultimoEvento = Cfg(Cfgs.back()).DataInicial;
+    if (!IniciarTrilhas(inicio, ultimoEvento))
+        return;
+    MarcarCortes();
+
+    size_t proximoCorte = 0;
     V = Vida();
     int cfgAtual = -1;
     bool houvePrimeira = false;
@@ -801,138 +962,23 @@ void TVexaMotorEncargos::TEstado::Simular(int livro, bool ajustar)
                     t.SemLimite = true;
         const QDate dia1 = PrimeiroDia(mes);
         const int diasMes = dia1.daysInMonth();
-        const int base = DiasBase(diasMes);
         if (parada.isValid() && dia1 > parada)
             break;
-
         // Cut days: something changes at the end of each.
-        Dias.clear();
-        Dias.push_back(diasMes);
-        while (proximoCorte < Cortes.size() && Cortes[proximoCorte].first < mes)
-            ++proximoCorte;
-        while (proximoCorte < Cortes.size() && Cortes[proximoCorte].first == mes)
-            Dias.push_back(Cortes[proximoCorte++].second);
-        if (V.E.isValid() && IndiceMes(V.E) == mes)
-            Dias.push_back(V.E.day());
-        std::sort(Dias.begin(), Dias.end());
-        Dias.erase(std::unique(Dias.begin(), Dias.end()), Dias.end());
-
+        DiasDoMes(mes, diasMes, proximoCorte);
         int anterior = 0;
         for (int x : Dias) {
             if (x <= 0)
                 continue;
-            const QDate d1 = dia1.addDays(anterior);
-            const QDate d2 = dia1.addDays(x - 1);
-            const bool parado = parada.isValid() && d1 > parada;
-            // Configuration in force over the interval.
-            const int cfg = parado ? -1 : ConfiguracaoNoDia(d1);
-            if (cfg != cfgAtual) {
-                if (cfg >= 0) {
-                    IniciarConfiguracao(cfg, !houvePrimeira);
-                    houvePrimeira = true;
-                } else {
-                    for (auto &t : Trilhas)
-                        Fechar(t);
-                    V = Vida();
-                }
-                cfgAtual = cfg;
-            }
-            if (cfg >= 0 && !V.Encerrada) {
-                const auto &c = Cfg(cfg);
-                const int vaoIni = c.DataInicial > dia1 ? Marco(c.DataInicial.day() - 1, diasMes) : 0;
-                const int vaoFim = c.DataFinal.isValid() && IndiceMes(c.DataFinal) == mes
-                                       ? Marco(c.DataFinal.day(), diasMes)
-                                       : base;
-                const int marcoIni = Marco(anterior, diasMes);
-                const int marcoFim = Marco(x, diasMes);
-                for (auto &t : Trilhas) {
-                    if (!Ativa(t) || t.VigorDesde > d1)
-                        continue;
-                    bool final = !t.SemLimite && V.E.isValid() && d2 == V.E;
-                    const double v = Parcela(t, mes, marcoIni, marcoFim, base, vaoIni, vaoFim, final);
-                    if (v == 0 && !final)
-                        continue;
-                    if (!t.Pendente) {
-                        t.Pendente = true;
-                        const int piso = mes == V.MesInicio ? V.Piso : 0;
-                        t.PendIni = std::max(d1, dia1.addDays(std::min(piso, diasMes - 1)));
-                        t.PendValor = 0;
-                        t.PendFinal = false;
-                    }
-                    t.PendFim = d2;
-                    t.PendValor += v;
-                    t.PendFinal = t.PendFinal || final;
-                }
-            }
-
-            // Events at the end of day x.
-            const bool fimVida = V.E.isValid() && d2 == V.E;
-            const bool globalCut = x == diasMes || (parada.isValid() && d2 == parada)
-                                   || ConfiguracaoNoDia(d2.addDays(1)) != cfgAtual;
-            for (int i = 0; i < int(Trilhas.size()); ++i) {
-                auto &t = Trilhas[size_t(i)];
-                if (!t.Viva)
-                    continue;
-                bool evento = globalCut || (fimVida && !t.SemLimite);
-                const qint64 cod = Aloc(t).CodigoBemContaContabil;
-                for (const auto &b : In->Baixas)
-                    if (b.CodigoBemContaContabil == cod && b.DataBaixa == d2)
-                        evento = true;
-                if (FimAlocacao(t.Aloc) == d2)
-                    evento = true;
-                if (evento)
-                    Fechar(t);
-            }
-            if (V.E.isValid() && d2 >= V.E) {
-                V.Encerrada = true;
-                for (auto &t : Trilhas) {
-                    if (t.SemLimite && Ativa(t))
-                        V.Encerrada = false;
-                    else
-                        t.Encerrada = true;
-                }
-            }
-            // Write-offs of the day, in code order.
-            Indices.clear();
-            for (int k = 0; k < int(In->Baixas.size()); ++k)
-                if (In->Baixas[size_t(k)].DataBaixa == d2)
-                    Indices.push_back(k);
-            if (!Indices.empty()) {
-                std::sort(Indices.begin(), Indices.end(), [&](int a, int b) {
-                    return In->Baixas[size_t(a)].CodigoBaixa < In->Baixas[size_t(b)].CodigoBaixa;
-                });
-                const std::vector<int> baixas(Indices);
-                for (int k : baixas) {
-                    const auto &b = In->Baixas[size_t(k)];
-                    for (auto &t : Trilhas)
-                        if (t.Viva && Aloc(t).CodigoBemContaContabil == b.CodigoBemContaContabil) {
-                            Baixar(t, b, cfgAtual >= 0 ? cfgAtual : (V.Cfg >= 0 ? V.Cfg : -1));
-                            break;
-                        }
-                }
-            }
-            // Allocations that end on the day.
-            const int n = int(Trilhas.size());
-            for (int i = 0; i < n; ++i)
-                if (Trilhas[size_t(i)].Viva && FimAlocacao(Trilhas[size_t(i)].Aloc) == d2)
-                    Encerrar(i, d2, cfgAtual);
+            CobrarIntervalo(mes, dia1, anterior, x, cfgAtual, houvePrimeira);
+            EventosDoDia(dia1.addDays(x - 1), x == diasMes, cfgAtual);
             anterior = x;
         }
         for (auto &t : Trilhas)
             Fechar(t);
-
         // Stop once nothing is left to charge and no event is to come.
-        if (mes >= mesEvento && (!ajustar || mes >= mesD0)) {
-            bool algum = false;
-            for (const auto &t : Trilhas)
-                if (Ativa(t)) {
-                    if (V.Metodo == tdUnidadesProduzidas && !UnidadesFuturas(V.Cfg, mes))
-                        continue;
-                    algum = true;
-                }
-            if (!algum)
-                break;
-        }
+        if (mes >= mesEvento && (!ajustar || mes >= mesD0) && !AlgoACobrar(mes))
+            break;
     }
     // The horizon was reached with something still to charge.
     if (mes > ultimoMes)

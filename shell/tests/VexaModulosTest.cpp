@@ -9,6 +9,7 @@
 #include "EnErro.h"
 #include "Ncatalogo.h"
 #include "Ndireito.h"
+#include "NutilCDS.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
@@ -25,6 +26,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,47 @@ TEST_F(ModulosVazio, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
 {
     EXPECT_GE(ModulosDeTabela().size(), 20);
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The catalogue states each fact of a table once: a declaration repeating its
+// key, a column's NOT NULL flag or default, or reading the table's columns by a
+// statement of its own (.Colunas and .Ordem say that), drifts from it unseen
+// when the catalogue changes.
+TEST_F(ModulosVazio, CadaDeclaracaoDizSoOQueOCatalogoNaoDiz)
+{
+    const QRegularExpression soColunas(
+        QStringLiteral(R"(^\s*select\s+[\w\s.,*]+\s+from\s+(\w+)(\s+\w+)?(\s+order\s+by\s+[\w\s.,]+)?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    auto maiusculas = [](const QStringList &l) {
+        QStringList r;
+        for (const QString &s : l)
+            r << s.trimmed().toUpper();
+        return r;
+    };
+    QStringList problemas;
+    for (const QString &classe : ModulosDeTabela()) {
+        const auto *modelo = static_cast<const TnDMTabela *>(Nutilform::ClasseModelo(classe));
+        const TnDeclaracaoTabela &d = modelo->Declaracao();
+        const Nesquema::TTabela *t = Ncatalogo::Tabela(d.Tabela);
+        if (!t)
+            continue;
+        if (!d.Chave.isEmpty() && maiusculas(Nutildb::SepararCampos(d.Chave)) == maiusculas(t->ChavePrimaria))
+            problemas << classe + QStringLiteral(": .Chave repete a chave do catálogo");
+        const QRegularExpressionMatch m = soColunas.match(d.CommandText);
+        if (m.hasMatch() && m.captured(1).compare(t->Nome, Qt::CaseInsensitive) == 0
+            && !d.CommandText.contains(QRegularExpression(QStringLiteral("\\bas\\b"), QRegularExpression::CaseInsensitiveOption)))
+            problemas << classe + QStringLiteral(": CommandText só lê as colunas da tabela (use .Colunas e .Ordem)");
+        for (const TnCampoTabela &campo : d.Campos)
+            for (const Nesquema::TColuna &c : t->Colunas) {
+                if (c.Nome.compare(campo.Campo, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (campo.Requerido && *campo.Requerido == c.Obrigatoria)
+                    problemas << QStringLiteral("%1: %2 .Requerido repete o catálogo").arg(classe, c.Nome);
+                if (campo.Padrao.isValid() && c.Padrao.isValid() && campo.Padrao.toString() == c.Padrao.toString())
+                    problemas << QStringLiteral("%1: %2 .Padrao repete o catálogo").arg(classe, c.Nome);
+            }
+    }
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // A process registered otherwise keeps its parameters, menu actions and flags in

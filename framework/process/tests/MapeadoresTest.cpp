@@ -1,5 +1,5 @@
 #include "EnErro.h"
-#include "TDPParam.h"
+#include "TnParametro.h"
 #include "TGeneratorFile.h"
 #include "TRecMapper.h"
 #include "TnPowerParam.h"
@@ -56,63 +56,7 @@ TEST(Mapeadores, RegistroDoArquivoPorNomeDoMembro)
     }
 }
 
-struct TParamsIntegracao : TDPParam {
-    QDate pDataInicial, pDataFinal;
-    qint64 pCodigoEmpresa = 0;
-    QString pCodigoEstab, pContasSocietarias;
-    double pValor = -1;
-    bool pDetalhar = false;
-    QString pAusente = QStringLiteral("intacto");
-    TParamsIntegracao()
-    {
-        Membro(QStringLiteral("PDATAINICIAL"), pDataInicial);
-        Membro(QStringLiteral("pDataFinal"), pDataFinal);
-        Membro(QStringLiteral("pCodigoEmpresa"), pCodigoEmpresa);
-        Membro(QStringLiteral("pCodigoEstab"), pCodigoEstab);
-        Membro(QStringLiteral("pContasSocietarias"), pContasSocietarias);
-        Membro(QStringLiteral("pValor"), pValor);
-        Membro(QStringLiteral("pDetalhar"), pDetalhar);
-        Opcional(QStringLiteral("pAusente"), pAusente);
-    }
-};
-
-TEST(Mapeadores, ParametrosDoPainelPorAlias)
-{
-    TnPowerParam p;
-    p.Caption = QStringLiteral("Integração Anual - Vandra");
-    p.Add(QStringLiteral("pDataInicial"), QStringLiteral("Período Inicial"), TnTipoParam::MesAno)
-        ->SetAsString(QStringLiteral("02/2024"));
-    p.Add(QStringLiteral("pDataFinal"), QStringLiteral("Período Final"), TnTipoParam::MesAno);
-    p.Add(QStringLiteral("pCodigoEmpresa"), QString(), TnTipoParam::Inteiro)->SetAsInteger(3);
-    p.Add(QStringLiteral("pCodigoEstab"), QString(), TnTipoParam::Lookup)->SetAsString(QStringLiteral("1;4..6"));
-    p.Add(QStringLiteral("pContasSocietarias"), QStringLiteral("Contas Societárias"), TnTipoParam::Lookup)
-        ->SetAsString(QStringLiteral("11681;11690"));
-    p.Add(QStringLiteral("pValor"), QStringLiteral("Valor"), TnTipoParam::Numero)->SetAsString(QStringLiteral("1.234,5"));
-    p.Add(QStringLiteral("pDetalhar"), QStringLiteral("Detalhar"), TnTipoParam::SimNao)->SetAsString(QStringLiteral("1"));
-
-    TParamsIntegracao params;
-    params.MapearParams(&p);
-    EXPECT_EQ(params.pDataInicial, QDate(2024, 2, 1));
-    EXPECT_FALSE(params.pDataFinal.isValid());
-    EXPECT_EQ(params.pCodigoEmpresa, 3);
-    EXPECT_EQ(params.pCodigoEstab, QStringLiteral("1;4..6"));
-    EXPECT_EQ(params.pContasSocietarias, QStringLiteral("11681;11690"));
-    EXPECT_DOUBLE_EQ(params.pValor, 1234.5);
-    EXPECT_TRUE(params.pDetalhar);
-    EXPECT_EQ(params.pAusente, QStringLiteral("intacto"));
-
-    p.Remove(QStringLiteral("pValor"));
-    try {
-        params.MapearParams(&p);
-        FAIL() << "parâmetro ausente aceito";
-    } catch (const EnErro &e) {
-        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("'pValor'"))) << e.Mensagem().toStdString();
-        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("Integração Anual - Vandra")));
-    }
-}
-
-// The parameter table builds the panel; the record's aliases are checked against
-// the table ignoring case, an optional member too.
+// The parameter table builds the panel; aliases are found ignoring case.
 TEST(Mapeadores, TabelaDeParametrosERegistro)
 {
     const QList<TnParametro> tabela = {
@@ -144,18 +88,6 @@ TEST(Mapeadores, TabelaDeParametrosERegistro)
     EXPECT_EQ(estab->RestricaoLookup, QStringLiteral("ATIVO = '1'"));
     EXPECT_EQ(p.Find(QStringLiteral("pDetalhar"))->ListaItens, QStringLiteral("Sim=1;Não=0"));
     EXPECT_EQ(p.Find(QStringLiteral("pDetalhar"))->Hint, QStringLiteral("Uma linha por conta"));
-
-    // pAusente is read (optionally) but not declared.
-    try {
-        TParamsIntegracao().VerificarAliases(tabela, QStringLiteral("TVexaDPIntegracao"));
-        FAIL() << "alias não declarado aceito";
-    } catch (const EnErro &e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("TVexaDPIntegracao: o parâmetro 'pAusente' lido não está declarado"));
-    }
-    QList<TnParametro> completa = tabela;
-    completa << TnParametro{.Alias = QStringLiteral("PAUSENTE")};
-    EXPECT_NO_THROW(TParamsIntegracao().VerificarAliases(completa, QStringLiteral("TVexaDPIntegracao")));
-    EXPECT_TRUE(TDPParam::VerificarRegistro<TParamsIntegracao>("TVexaDPIntegracao", completa));
 }
 
 } // namespace

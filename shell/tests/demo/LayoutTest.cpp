@@ -26,6 +26,8 @@
 #include "VexaTestEsquema.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -35,6 +37,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -256,6 +259,12 @@ TEST_F(Layout, LookupSearchInAChartOffersOnlyRowsThatAreNotHeadings)
         ASSERT_NE(plano, nullptr);
         QTreeWidget *arvore = plano->Arvore();
         topo = arvore->topLevelItemCount();
+        // It opens wide enough to show each column's texts whole.
+        QApplication::processEvents();
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+            for (int c = 1; c < arvore->columnCount(); ++c)
+                EXPECT_LE(QFontMetrics((*it)->font(c)).horizontalAdvance((*it)->text(c)), arvore->header()->sectionSize(c))
+                    << (*it)->text(c).toStdString() << " em " << w->width() << " px";
         // "1" > "1.02" > "1.02.001"; the headings cannot be chosen.
         QTreeWidgetItem *matriz = arvore->topLevelItem(0);
         arvore->setCurrentItem(matriz);
