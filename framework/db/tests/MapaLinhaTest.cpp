@@ -71,3 +71,25 @@ TEST(MapaLinha, ColunasPorNomeEmQualquerOrdem)
     EXPECT_FALSE(d.Inicio.isValid());
     EXPECT_EQ(d.Nome, QStringLiteral("sem nome"));
 }
+
+// Dates as texts: the ISO day, with a time after it, and texts that are not a
+// valid day (left as an invalid date).
+TEST(MapaLinha, DataEmTexto)
+{
+    const struct {
+        const char *Texto;
+        QDate Esperada;
+    } casos[] = {
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2025-12-31 10:30:00", QDate(2025, 12, 31)},
+        {"2025-02-29", QDate()},
+        {"2025-13-01", QDate()},
+        {"20250101", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &c : casos) {
+        QDate d;
+        NmapaLinha::Atribuir(d, QVariant(QString::fromLatin1(c.Texto)));
+        EXPECT_EQ(d, c.Esperada) << c.Texto;
+    }
+}
