@@ -6,6 +6,8 @@
 #include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "TResultadoSQL.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
 #include "TnAction.h"
@@ -380,16 +382,28 @@ void TVexaDPConsultaBen::CarregarDadosBem()
 
 void TVexaDPConsultaBen::Carregar(TnClientDataSet *ds, const QString &sql)
 {
-    PreencherResultado(ds, Nutildb::ConsultarSQL(sql, QVariantList{FParams.pCodigoBem}));
+    PreencherResultado(ds, Consultar(sql));
+}
+
+TResultadoSQL TVexaDPConsultaBen::Consultar(const QString &sql)
+{
+    TnDMConexao &conexao = nDMConexao();
+    if (FConexaoComandos != &conexao) {
+        FComandos.clear();
+        FConexaoComandos = &conexao;
+    }
+    std::unique_ptr<SqlExecucao::TComando> &comando = FComandos[sql];
+    if (!comando)
+        comando = std::make_unique<SqlExecucao::TComando>(conexao, sql);
+    return comando->Consultar(QVariantList{FParams.pCodigoBem});
 }
 
 void TVexaDPConsultaBen::CarregarInfoBem()
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
+    const TResultadoSQL r = Consultar(
         QStringLiteral("select CODIGOEMPRESA , DESCRISAO , NUMEROBEM , ADICAO , DATAAQUISICAO , QUANTIDADE , VALOR , "
                        "CHAVELCTOFISENT , NUMEROCHAPEIRA , DATAGARANTIA , SITUACAO , DATASITUACAO , BEMAGLUTINADO "
-                       "from PATBEM where CODIGOBEM = :pCODIGOBEM"),
-        QVariantList{FParams.pCodigoBem});
+                       "from PATBEM where CODIGOBEM = :pCODIGOBEM"));
     TnClientDataSet *cab = FFrameConsultaBem->cdsBem;
     cab->EmptyDataSet();
     for (const QVariantList &l : r.Linhas) {
@@ -429,8 +443,7 @@ void TVexaDPConsultaBen::CarregarAlocacoes()
 
 void TVexaDPConsultaBen::CarregarConfiguracoes()
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(QStringLiteral("select * from PATCFGBEM where CODIGOBEM = :pCODIGOBEM"),
-                                                  QVariantList{FParams.pCodigoBem});
+    const TResultadoSQL r = Consultar(QStringLiteral("select * from PATCFGBEM where CODIGOBEM = :pCODIGOBEM"));
     const int metodo = r.IndiceColuna(QStringLiteral("TIPODEPRECIACAO"));
     // A method without a dataset is not shown.
     for (const auto &[tipo, linhas] : Repartir<int>(r, [metodo](const QVariantList &l) { return l.at(metodo).toInt(); }))
@@ -440,15 +453,14 @@ void TVexaDPConsultaBen::CarregarConfiguracoes()
 
 void TVexaDPConsultaBen::CarregarEncargos()
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
+    const TResultadoSQL r = Consultar(
         QStringLiteral("select 'CONTA' TIPOALOCACAO , E.CODIGOESTAB , E.CONTACTB CODIGOALOCACAO , E.CODIGOCENTROCUSTO , "
                        "E.CODIGOLOCALFISICO , P.CLASSIFCONTA||' - '||P.DESCRCONTA DescrAlocacao , E.DATAINICIAL , "
                        "E.DATAFINAL , E.VALOR , E.TIPOENCARGO , case when (E.TIPODEPRECIACAO = 1) then 'F' when "
                        "(E.TIPODEPRECIACAO <> 1) AND (E.TIPOCONFIGURACAO = 1) then 'S' else 'J' end TIPODEPRECIACAO "
                        "from patenccontacontabil E join planoespec P on p.CODIGOEMPRESA = E.CODIGOEMPRESA and "
                        "p.CONTACTB = E.CONTACTB where E.CODIGOBEM = :pCodigoBem order by 9, E.DATAINICIAL , "
-                       "E.DATAFINAL"),
-        QVariantList{FParams.pCodigoBem});
+                       "E.DATAFINAL"));
     const int livro = r.IndiceColuna(QStringLiteral("TIPODEPRECIACAO"));
     const int tipo = r.IndiceColuna(QStringLiteral("TIPOALOCACAO"));
     // The book letter and the allocation kind name the dataset; a key without one skips the row.

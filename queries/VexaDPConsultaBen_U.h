@@ -10,11 +10,14 @@
 #include <QHash>
 #include <functional>
 #include <map>
+#include <memory>
 #include <QPointer>
 
 class TnClientDataSet;
+class TnDMConexao;
 class TnFrameConsultaBen;
 struct TResultadoSQL;
+namespace SqlExecucao { class TComando; }
 
 class TVexaDPConsultaBen : public TnDMPowerParamTab
 {
@@ -64,6 +67,10 @@ private:
     void CarregarValoresDocumentosFiscais();
     // Appends the rows of a select bound to the asset code to the dataset.
     void Carregar(TnClientDataSet *ds, const QString &sql);
+    // The rows of a select bound to the asset code. Each text is prepared on the
+    // first run and kept for the next ones on the same connection: the query is
+    // run again and again, asset after asset.
+    TResultadoSQL Consultar(const QString &sql);
 
     TParams FParams;
     QPointer<TnFrameConsultaBen> FFrameConsultaBem;
@@ -71,4 +78,6 @@ private:
     QList<TnClientDataSet *> FListaCds;
     QHash<QString, TnClientDataSet *> FCdsEncargos;
     QHash<int, TnClientDataSet *> FCdsConfiguracao;
+    std::map<QString, std::unique_ptr<SqlExecucao::TComando>> FComandos;
+    TnDMConexao *FConexaoComandos = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "TnRelatorio.h"
 
 #include <set>
+#include <string_view>
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -327,37 +328,40 @@ void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab,
                                       const VexaMovimentacaoGeral::TValores &v, const QVariant &totalizar,
                                       const TConfiguracao &cfg)
 {
-    TnClientDataSet *ds = cdsDados;
-    const auto f = [ds](const char *nome) { return ds->FieldByName(QLatin1String(nome)); };
-    ds->Append();
-    f("TIPOMOV")->SetAsInteger(tipomov);
-    f("CODIGOEMPRESA")->SetAsInteger(int(empresa));
-    f("CODIGOESTAB")->SetAsInteger(int(estab));
-    f("CODIGOBEM")->SetAsFloat(double(bem));
-    f("NUMEROBEM")->SetAsFloat(double(numero));
-    f("NUMEROCHAPEIRA")->SetAsString(chapeira);
+    if (FColunas.empty()) {
+        const std::vector<TnFieldDef> colunas = cdsDados->Colunas();
+        for (size_t i = 0; i < colunas.size(); ++i)
+            FColunas.emplace(colunas[i].Name.toUpper().toStdString(), int(i));
+    }
+    QVariantList &linha = FLinhas.emplace_back(qsizetype(FColunas.size()));
+    const auto f = [this, &linha](const char *nome) -> QVariant & { return linha[FColunas.find(std::string_view(nome))->second]; };
+    f("TIPOMOV") = qlonglong(tipomov);
+    f("CODIGOEMPRESA") = qlonglong(int(empresa));
+    f("CODIGOESTAB") = qlonglong(int(estab));
+    f("CODIGOBEM") = double(bem);
+    f("NUMEROBEM") = double(numero);
+    f("NUMEROCHAPEIRA") = chapeira;
     if (garantia.isValid())
-        f("DATAGARANTIA")->SetAsDate(garantia);
-    f("DESCRICAOBEM")->SetAsString(descricao);
-    f("CONTACTB")->SetAsFloat(double(conta));
-    f("DESCRICAOCONTACTB")->SetAsString(descrConta);
+        f("DATAGARANTIA") = garantia;
+    f("DESCRICAOBEM") = descricao;
+    f("CONTACTB") = double(conta);
+    f("DESCRICAOCONTACTB") = descrConta;
     if (!taxa.isNull())
-        f("TAXAENCARGO")->SetAsFloat(taxa.toDouble());
+        f("TAXAENCARGO") = taxa.toDouble();
     if (data.isValid())
-        f("DATA")->SetAsDate(data);
-    f("SALDOINICIAL")->SetAsFloat(v.SaldoInicial);
-    f("AQUISICOES")->SetAsFloat(v.Aquisicoes);
-    f("BAIXAS")->SetAsFloat(v.Baixas);
-    f("DEPRECIACAO")->SetAsFloat(v.Depreciacao);
-    f("SALDOFINAL")->SetAsFloat(v.SaldoFinal);
+        f("DATA") = data;
+    f("SALDOINICIAL") = v.SaldoInicial;
+    f("AQUISICOES") = v.Aquisicoes;
+    f("BAIXAS") = v.Baixas;
+    f("DEPRECIACAO") = v.Depreciacao;
+    f("SALDOFINAL") = v.SaldoFinal;
     // Totals: a copy, 0 for a purchase another row of the asset carries, empty without movement.
     if (!totalizar.isNull()) {
-        f("DEPRECIACAO_TOTALIZAR")->SetAsFloat(totalizar.toBool() ? v.Depreciacao : 0.0);
-        f("SALDOFINAL_TOTALIZAR")->SetAsFloat(totalizar.toBool() ? v.SaldoFinal : 0.0);
+        f("DEPRECIACAO_TOTALIZAR") = totalizar.toBool() ? v.Depreciacao : 0.0;
+        f("SALDOFINAL_TOTALIZAR") = totalizar.toBool() ? v.SaldoFinal : 0.0;
     }
     if (cfg.TemPercentual)
-        f("PERCENTUALENCARGO")->SetAsFloat(cfg.Percentual);
-    ds->Post();
+        f("PERCENTUALENCARGO") = cfg.Percentual;
 }
 
 void TVexaDPMovimentacaoGeral::Executar()
@@ -366,6 +370,7 @@ void TVexaDPMovimentacaoGeral::Executar()
     TnDMPowerParam::Executar();
     cdsDados->EmptyDataSet();
     cdsSintetico->EmptyDataSet();
+    FLinhas.clear();
     LerConfiguracoes();
     LerEncargos();
     const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
@@ -427,7 +432,11 @@ void TVexaDPMovimentacaoGeral::Executar()
                    QVariant(), FConfiguracoes.at(e.CODIGOBEM));
     }
     FEncargos.clear();
-    cdsDados->First();
+    cdsDados->IniciarCarga();
+    for (QVariantList &l : FLinhas)
+        cdsDados->CarregarLinha(std::move(l));
+    cdsDados->FinalizarCarga();
+    FLinhas.clear();
 }
 
 std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()

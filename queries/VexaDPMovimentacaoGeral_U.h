@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 #include <map>
+#include <string>
 #include <vector>
 
 class TnClientDataSet;
@@ -117,4 +118,8 @@ private:
     TnClientDataSet *cdsSintetico = nullptr;
     std::map<qint64, TConfiguracao> FConfiguracoes;
     std::map<qint64, VexaMovimentacaoGeral::TEncargosBem> FEncargos;
+    // The rows of cdsDados as they are made, loaded in one go at the end; the
+    // position of each of its columns by name.
+    std::vector<QVariantList> FLinhas;
+    std::map<std::string, int, std::less<>> FColunas;
 };

@@ -69,9 +69,9 @@ struct TLinhaLida {
 };
 
 // The charges of the run's passes, read once: the accumulated charges up to the
-// first pass's end and that pass's period charges as two sums per asset and
-// book, then the rows of the later passes' months, added pass by pass. Sums are
-// kept to the cent, as the charges are.
+// first pass's end as one sum per asset and book, then the rows of the run's
+// period (the first pass's monthly charges and every row of the later passes'
+// months), added pass by pass. Sums are kept to the cent, as the charges are.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos)
@@ -85,14 +85,20 @@ public:
             FAcumulado.insert({l.Inteiro(0), int(l.Inteiro(1))}, Nutil::RoundValor(l.Real(2), 2));
         }
         valores.insert(QStringLiteral("pDataInicial"), passos.first().first);
-        for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();)
-            FPeriodoInicial.insert({l.Inteiro(0), int(l.Inteiro(1))}, Nutil::RoundValor(l.Real(2), 2));
-        if (passos.size() == 1)
-            return;
-        valores.insert(QStringLiteral("pDataInicial"), primeiroFim);
+        valores.insert(QStringLiteral("pPrimeiroFim"), primeiroFim);
         valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
-        for (TLeitorSQL l(lista.GetSQLEncargosDosPassos(), valores); l.Proxima();)
-            FLinhas.push_back({{l.Inteiro(0), int(l.Inteiro(1))}, l.Data(2), l.Data(3), int(l.Inteiro(4)), l.Real(5)});
+        QHash<QPair<qint64, int>, double> periodoInicial;
+        for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();) {
+            const TLinha linha{{l.Inteiro(0), int(l.Inteiro(1))}, l.Data(2), l.Data(3), int(l.Inteiro(4)), l.Real(5)};
+            if (linha.Fim <= primeiroFim)
+                periodoInicial[linha.Chave] += linha.Valor;
+            else
+                FLinhas.push_back(linha);
+        }
+        for (auto it = periodoInicial.cbegin(); it != periodoInicial.cend(); ++it)
+            FPeriodoInicial.insert(it.key(), Nutil::RoundValor(it.value(), 2));
+        // In the order of their last day, read order kept among equals.
+        std::stable_sort(FLinhas.begin(), FLinhas.end(), [](const TLinha &a, const TLinha &b) { return a.Fim < b.Fim; });
     }
 
     // Moves to the pass (in order, from the first).
@@ -310,13 +316,13 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
 {
-    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , sum(EP.VALOR) as ENCPERIODO from "
-                          "PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
-                          "(EP.DATAINICIAL >= :pDataInicial and EP.DATAFINAL <= :pDataFinal) and "
-                          "EP.TIPOENCARGO in (1) and EP.TIPOCONFIGURACAO = ")
+    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.DATAFINAL , EP.TIPOENCARGO , "
+                          "EP.VALOR from PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
+                          "((EP.TIPOENCARGO in (1) and EP.DATAINICIAL >= :pDataInicial and EP.DATAFINAL <= "
+                          ":pPrimeiroFim) or (EP.TIPOENCARGO in (1, 6) and EP.DATAFINAL > :pPrimeiroFim and "
+                          "EP.DATAFINAL <= :pDataFinal)) and EP.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
-           + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString())
-           + QStringLiteral(" group by EP.CODIGOBEM , EP.TIPODEPRECIACAO order by EP.CODIGOBEM , EP.TIPODEPRECIACAO");
+           + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString());
 }
 
 void TVexaDPRelacGeralBem::Executar()
@@ -447,17 +453,6 @@ void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>
     if (progresso)
         progresso->MostrarSimples(QStringLiteral("Carregando Dados..."));
     VexaRelacGeralBem::GerarPasso(destino, linhas, encargos.Acumulado(), encargos.Periodo(), opcoes, progresso.get());
-}
-
-QString TVexaDPRelacGeralBem::GetSQLEncargosDosPassos() const
-{
-    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.DATAFINAL , EP.TIPOENCARGO , "
-                          "EP.VALOR from PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
-                          "EP.DATAFINAL > :pDataInicial and EP.DATAFINAL <= :pDataFinal and EP.TIPOENCARGO in (1, 6) "
-                          "and EP.TIPOCONFIGURACAO = ")
-           + QString::number(FTipoConfiguracao)
-           + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString())
-           + QStringLiteral(" order by EP.DATAFINAL");
 }
 
 std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()

@@ -59,10 +59,9 @@ public:
     // The run's main statement and the charge statements of a pass.
     QString GetSQLDados() const;
     QString GetSQLEncargoAcumulado() const;
+    // The charge rows of the run's period: the first pass's monthly charges and
+    // every row of the later passes' months (pPrimeiroFim the first pass's end).
     QString GetSQLEncargoPeriodo() const;
-    // The charge rows of the months after the first pass (pDataInicial its end),
-    // by their last day.
-    QString GetSQLEncargosDosPassos() const;
     qint64 CodigoEmpresa() const { return ACodigoEmpresa; }
 
     // What the panels of the concrete lists differ in.

@@ -272,8 +272,11 @@ private:
         l[cChapeira] = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
         l[cDescricao] = r.Descricao;
         l[cQuantidade] = r.Quantidade;
-        if (r.DataAquisicao.isValid())
-            l[cDataAquisicao] = r.DataAquisicao.startOfDay();
+        if (r.DataAquisicao.isValid()) {
+            if (r.InicioDiaAquisicao.isNull())
+                r.InicioDiaAquisicao = r.DataAquisicao.startOfDay();
+            l[cDataAquisicao] = r.InicioDiaAquisicao;
+        }
         l[cValAquisicao] = r.ValAquisicao;
         l[cEncAcumulado] = acumulado;
         l[cEncPeriodo] = periodo;

@@ -1,6 +1,15 @@
 #include "TnProgresso.h"
 
+#include <typeinfo>
+
 namespace {
+// False for the default, which shows nothing: the texts of the steps, made once
+// per row of a long run, are then not built.
+bool TemVista(const TnProgresso &p)
+{
+    return typeid(p) != typeid(TnProgresso);
+}
+
 TnProgresso::Fabrica &FabricaAtual()
 {
     static TnProgresso::Fabrica f;
@@ -83,13 +92,15 @@ void TnProgresso::IncProgressoTotal(const QString &texto)
     if (FPosicao < FTotal)
         ++FPosicao;
     FTexto = texto;
-    Mudou(QStringLiteral("IncProgressoTotal"), QStringLiteral("%1/%2 %3").arg(FPosicao).arg(FTotal).arg(texto));
+    if (TemVista(*this))
+        Mudou(QStringLiteral("IncProgressoTotal"), QStringLiteral("%1/%2 %3").arg(FPosicao).arg(FTotal).arg(texto));
 }
 
 void TnProgresso::IncProgressoTotal(int passo)
 {
     FPosicao = qMin(FTotal, FPosicao + passo);
-    Mudou(QStringLiteral("IncProgressoTotal"), QStringLiteral("%1/%2").arg(FPosicao).arg(FTotal));
+    if (TemVista(*this))
+        Mudou(QStringLiteral("IncProgressoTotal"), QStringLiteral("%1/%2").arg(FPosicao).arg(FTotal));
 }
 
 void TnProgresso::ConfigurarProgressoParcial(int total, const QString &texto)
@@ -104,13 +115,15 @@ void TnProgresso::IncProgressoParcial(const QString &texto)
 {
     if (FPosicaoParcial < FTotalParcial)
         ++FPosicaoParcial;
-    Mudou(QStringLiteral("IncProgressoParcial"), QStringLiteral("%1/%2 %3").arg(FPosicaoParcial).arg(FTotalParcial).arg(texto));
+    if (TemVista(*this))
+        Mudou(QStringLiteral("IncProgressoParcial"), QStringLiteral("%1/%2 %3").arg(FPosicaoParcial).arg(FTotalParcial).arg(texto));
 }
 
 void TnProgresso::IncProgressoParcial(int passo)
 {
     FPosicaoParcial = qMin(FTotalParcial, FPosicaoParcial + passo);
-    Mudou(QStringLiteral("IncProgressoParcial"), QStringLiteral("%1/%2").arg(FPosicaoParcial).arg(FTotalParcial));
+    if (TemVista(*this))
+        Mudou(QStringLiteral("IncProgressoParcial"), QStringLiteral("%1/%2").arg(FPosicaoParcial).arg(FTotalParcial));
 }
 
 void TnProgresso::SetEhCircular(bool circular)
@@ -151,6 +164,8 @@ void TnProgresso::ProgressoDestruir()
 }
 
 void TnProgresso::Mudou(const QString &, const QString &) {}
+
+
 
 TnGravacaoProgresso::TnGravacaoProgresso()
     : FEventos(std::make_shared<QStringList>()), FUltimo(std::make_shared<TnProgresso *>(nullptr))

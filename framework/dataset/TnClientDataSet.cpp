@@ -357,10 +357,12 @@ void TnClientDataSet::CarregarLinha(QVariantList valores)
         valores.resize(n);
     for (int i = 0; i < n; ++i) {
         QVariant &v = valores[i];
-        if (v.isNull())
+        if (!v.isValid())
             continue;
+        // A null stays as given, whatever its type.
         const TnFieldDef &c = d.Colunas[size_t(i)];
-        v = TnField::ConverterValor(c.DataType, c.Size, v);
+        if (!NaFormaArmazenada(c.DataType, c.Size, v) && !v.isNull())
+            v = TnField::ConverterValor(c.DataType, c.Size, v);
     }
     auto r = std::make_unique<TnRegistro>();
     r->Id = d.ProximoId++;

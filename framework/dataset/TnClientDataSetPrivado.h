@@ -10,6 +10,9 @@
 
 class TnFiltroCDS;
 
+// True when a non-null value is already what TnField::ConverterValor would give.
+bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
+
 struct TnRegistro {
     qint64 Id = 0;
     QVariantList Valores;

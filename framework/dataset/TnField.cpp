@@ -3,6 +3,7 @@
 #include "EnErro.h"
 #include "Nutil.h"
 #include "TnClientDataSet.h"
+#include "TnClientDataSetPrivado.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -184,32 +185,56 @@ bool TnField::IsNull() const
     return Value().isNull();
 }
 
+bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v)
+{
+    const int id = v.typeId();
+    switch (tipo) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint: {
+        if (id != QMetaType::LongLong)
+            return false;
+        const qint64 r = *static_cast<const qlonglong *>(v.constData());
+        return tipo == ftLargeint || (tipo == ftSmallint ? r >= -32768 && r <= 32767
+                                                           : r >= std::numeric_limits<qint32>::min()
+                                                                 && r <= std::numeric_limits<qint32>::max());
+    }
+    case ftFloat:
+        return id == QMetaType::Double;
+    case ftString:
+    case ftMemo: {
+        if (id != QMetaType::QString)
+            return false;
+        const qsizetype n = static_cast<const QString *>(v.constData())->size();
+        return n > 0 && (tipo == ftMemo || size <= 0 || n <= size);
+    }
+    case ftDate: {
+        if (id != QMetaType::QDate)
+            return false;
+        const QDate &d = *static_cast<const QDate *>(v.constData());
+        return d.isValid() && d != QDate(1899, 12, 30);
+    }
+    case ftDateTime: {
+        if (id != QMetaType::QDateTime)
+            return false;
+        const QDateTime &d = *static_cast<const QDateTime *>(v.constData());
+        return d.isValid() && d.date() != QDate(1899, 12, 30);
+    }
+    case ftBoolean:
+        return id == QMetaType::Bool;
+    default:
+        return false;
+    }
+}
+
 QVariant TnField::ConverterValor(TnFieldType tipo, int size, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
-    const int id = v.typeId();
     // Values already of the stored kind (the usual case when loading).
-    switch (tipo) {
-    case ftFloat:
-        if (id == QMetaType::Double)
-            return v;
-        break;
-    case ftString:
-    case ftMemo:
-        if (id == QMetaType::QString) {
-            const qsizetype n = v.toString().size();
-            if (n > 0 && (tipo == ftMemo || size <= 0 || n <= size))
-                return v;
-        }
-        break;
-    case ftDate:
-        if (id == QMetaType::QDate && v.toDate().isValid() && v.toDate() != QDate(1899, 12, 30))
-            return v;
-        break;
-    default:
-        break;
-    }
+    if (NaFormaArmazenada(tipo, size, v))
+        return v;
+    const int id = v.typeId();
     switch (tipo) {
     case ftSmallint:
     case ftInteger:
