@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -193,34 +194,44 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
         }
     }
 
-    // The charges up to the date, per allocation and book: accumulated (signed) and of the month.
+    // The charges up to the date, summed per allocation and book as they stream:
+    // accumulated (signed) and of the month.
     {
         const QString sql =
-            QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
-                           "coalesce(E.CODIGOLOCALFISICO, 0), ") +
+            QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, E.CODIGOCENTROCUSTO, E.CODIGOLOCALFISICO, ") +
             LivroSql("E") +
-            QStringLiteral(", sum(case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR else -E.VALOR end), "
-                           "sum(case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end) "
+            QStringLiteral(", case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR else -E.VALOR end, "
+                           "case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end "
                            "from PATENCCONTACONTABIL E where E.CODIGOEMPRESA = :E and E.DATAFINAL <= :D") +
-            bensDoNumero('E') +
-            QStringLiteral(" group by E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
-                           "coalesce(E.CODIGOLOCALFISICO, 0), ") +
-            LivroSql("E");
+            bensDoNumero('E');
         QVariantMap comInicio = valores;
         comInicio.insert(QStringLiteral("I"), Nutil::StartOfTheMonth(data));
+        std::vector<std::array<double, 6>> somas(bens.size(), std::array<double, 6>{});
+        // The rows of an allocation come together: the last one found is tried first.
+        TChaveAlocacao ultima{-1, 0, 0, 0, 0};
+        qsizetype indice = -1;
         for (TLeitorSQL l(sql, comInicio); l.Proxima();) {
-            const auto it = porChave.constFind(
-                TChaveAlocacao{l.Inteiro(0), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), int(l.Inteiro(1))});
-            if (it == porChave.cend())
-                continue;
-            TBemAtivoPeriodo &b = bens[*it];
-            const double acumulado = Nutil::RoundValor(l.Real(6), 2);
-            const double mes = Nutil::RoundValor(l.Real(7), 2);
-            switch (l.Inteiro(5)) {
-            case 0: b.EncargoFiscal = acumulado; b.EncargoFiscalMes = mes; break;
-            case 1: b.EncargoSocietario = acumulado; b.EncargoSocietarioMes = mes; break;
-            default: b.EncargoJusto = acumulado; b.EncargoJustoMes = mes; break;
+            const TChaveAlocacao chave{l.Inteiro(0), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), int(l.Inteiro(1))};
+            if (!(chave == ultima)) {
+                ultima = chave;
+                const auto it = porChave.constFind(chave);
+                indice = it == porChave.cend() ? -1 : qsizetype(*it);
             }
+            if (indice < 0)
+                continue;
+            const size_t livro = size_t(std::clamp<qint64>(l.Inteiro(5), 0, 2));
+            somas[size_t(indice)][livro] += l.Real(6);
+            somas[size_t(indice)][3 + livro] += l.Real(7);
+        }
+        for (size_t i = 0; i < bens.size(); ++i) {
+            const std::array<double, 6> &s = somas[i];
+            TBemAtivoPeriodo &b = bens[i];
+            b.EncargoFiscal = Nutil::RoundValor(s[0], 2);
+            b.EncargoSocietario = Nutil::RoundValor(s[1], 2);
+            b.EncargoJusto = Nutil::RoundValor(s[2], 2);
+            b.EncargoFiscalMes = Nutil::RoundValor(s[3], 2);
+            b.EncargoSocietarioMes = Nutil::RoundValor(s[4], 2);
+            b.EncargoJustoMes = Nutil::RoundValor(s[5], 2);
         }
     }
     return bens;
@@ -237,10 +248,10 @@ std::vector<TDocumentoBemAtivo> TVexaServicos::ListaDocumentoFisBensAtivosPeriod
         listados.insert(b.CodigoBem);
     std::vector<TDocumentoBemAtivo> documentos;
     for (TLeitorSQL l(QStringLiteral("select D.CODIGOBEM, L.NUMERONF, P.NOMEPESSOA from PATBEMDOCUMENTOFISCAL D "
-                                     "join PATBEM B on B.CODIGOBEM = D.CODIGOBEM join LCTODOCUMENTOFISCAL L on "
-                                     "L.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL left join PESSOA P on "
-                                     "P.CODIGOPESSOA = L.CODIGOPESSOA where B.CODIGOEMPRESA = :E and "
-                                     "D.TIPODOCUMENTO = 0 order by D.CODIGOBEM, D.CODIGODOCUMENTOFISCAL"),
+                                     "join LCTODOCUMENTOFISCAL L on L.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL "
+                                     "left join PESSOA P on P.CODIGOPESSOA = L.CODIGOPESSOA where D.TIPODOCUMENTO = 0 "
+                                     "and D.CODIGOBEM in (select B.CODIGOBEM from PATBEM B where B.CODIGOEMPRESA = :E) "
+                                     "order by D.CODIGOBEM, D.CODIGODOCUMENTOFISCAL"),
                       QVariantList{empresa});
          l.Proxima();) {
         const qint64 bem = l.Inteiro(0);
