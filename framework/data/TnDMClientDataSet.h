@@ -14,8 +14,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
