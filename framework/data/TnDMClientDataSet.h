@@ -14,8 +14,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QVariant>
 #include <functional>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
