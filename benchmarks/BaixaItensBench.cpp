@@ -135,7 +135,7 @@ void BaixasParciais(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["baixas/s"] = benchmark::Counter(double(GBaixas), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["ms/baixa"] =
+    state.counters["tempo/baixa"] =
         benchmark::Counter(double(GBaixas), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 

@@ -2,6 +2,7 @@
 // lookup searched in its lookup module, the modal module form, opening from
 // the main menu with the user's rights and the selection, and the form kind.
 
+#include "EnErro.h"
 #include "Ndialogs.h"
 #include "Ndireito.h"
 #include "NesquemaAdministrador.h"
@@ -26,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -73,6 +75,21 @@ public:
     }
 };
 VEXA_REGISTRAR_CLASSE(TAmostraDMContaLocal);
+
+// The same accounts, whose Ok is confirmed by the module and whose closing it
+// may refuse (a distribution that must add up; totals that differ).
+class TAmostraDMContaLocalConfirmada : public TAmostraDMContaLocal {
+public:
+    void ConfirmarFormModal() override
+    {
+        if (!Confirmada)
+            throw EnErro(QStringLiteral("Distribuição incompleta."));
+    }
+    bool onCloseQueryEvent() override { return ++Fechamentos > 1; }
+    bool Confirmada = false;
+    int Fechamentos = 0;
+};
+VEXA_REGISTRAR_CLASSE(TAmostraDMContaLocalConfirmada);
 
 class FormModulo : public VexaTest::TesteEsquemaDemo {
 protected:
@@ -179,6 +196,37 @@ TEST_F(FormModulo, ModalFormOkWritesAndCancelDiscards)
         EXPECT_EQ(Ndialogs::ExibirFormModal(dm.get()), mrCancel);
     }
     EXPECT_EQ(Linhas(), QStringLiteral("3=1101"));
+}
+
+// Ok asks the module to confirm, a refusal shown and the window kept; Cancelar
+// and Ok both ask the module whether the window may close.
+TEST_F(FormModulo, ModalFormOkConfirmedAndClosingAskedOfTheModule)
+{
+    TnResponderQt responder;
+    TnResponderInstalado instalado(&responder);
+    Nutilformqt::InstalarFormsModais();
+    auto clicar = [](QWidget *w, const char *botao) {
+        w->findChild<QAbstractButton *>(QLatin1String(botao))->click();
+    };
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TAmostraDMContaLocalConfirmada"));
+    auto *modulo = static_cast<TAmostraDMContaLocalConfirmada *>(dm.get());
+    QString erro;
+    VexaTest::RoteiroJanelas roteiro;
+    roteiro.Em(QStringLiteral("frmModal"), [&](QWidget *w) { clicar(w, "btnCancelar"); });
+    roteiro.Em(QStringLiteral("frmModal"), [&](QWidget *w) { clicar(w, "btnOk"); });
+    roteiro.Em(QStringLiteral("frmPergunta"), [&](QWidget *w) {
+        for (QLabel *l : w->findChildren<QLabel *>())
+            erro += l->text();
+        clicar(w, "btn0");
+    });
+    roteiro.Em(QStringLiteral("frmModal"), [&](QWidget *w) {
+        modulo->Confirmada = true;
+        clicar(w, "btnOk");
+    });
+    EXPECT_EQ(Ndialogs::ExibirFormModal(modulo), mrOk);
+    EXPECT_TRUE(erro.contains(QStringLiteral("Distribuição incompleta."))) << erro.toStdString();
+    EXPECT_EQ(modulo->Fechamentos, 2);
+    EXPECT_FALSE(modulo->FecharForm);
 }
 
 TEST_F(FormModulo, OpeningFromTheMenuChecksRightThenSelection)
