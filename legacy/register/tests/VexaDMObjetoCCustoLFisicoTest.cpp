@@ -3,6 +3,7 @@
 // the edit that counts only its increase, and the item-bound form that closes
 // once the rows add up (in cents) or asks when they do not.
 
+#include "Npacotes.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
@@ -22,6 +23,8 @@ class AlocacaoItem : public TesteEsquema {
 protected:
     void SetUp() override
     {
+        // The cost-centre lookup of the suite's stand-ins, as the program has it.
+        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
         TesteEsquema::SetUp();
         nDMConexao().SetCodigoUsuario(1);
         Inserir("CFGEMPRESAPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2026)},
