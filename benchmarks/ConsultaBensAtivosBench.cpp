@@ -16,6 +16,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaBenchBanco.h"
+#include "VexaBenchProcesso.h"
 #include "VexaDPConsultaBensAtivos_U.h"
 
 #include <QCoreApplication>
@@ -37,15 +38,13 @@ const QList<QPair<QString, QString>> Painel{{QStringLiteral("pCodigoEmpresa"), Q
 // The reference: the allocations of the assets with every charge up to the month's end.
 void SelectDasLinhas(benchmark::State &state)
 {
-    qint64 linhas = 0;
-    for (auto _ : state)
-        linhas = LerAteOFim(QStringLiteral("select B.CODIGOBEM, B.DESCRISAO, B.NUMEROBEM, A.CODIGOESTAB, A.CONTACTB, "
-                                           "A.VALOR, E.TIPODEPRECIACAO, E.VALOR from PATBEM B join PATBEMCONTACONTABIL "
-                                           "A on A.CODIGOBEM = B.CODIGOBEM join PATENCCONTACONTABIL E on "
-                                           "E.CODIGOBEM = B.CODIGOBEM where B.CODIGOEMPRESA = :E and "
-                                           "E.DATAFINAL <= :F"),
-                            {qint64(1), Fim}, 7);
-    state.counters["linhas"] = double(linhas);
+    MedirLeitura(state,
+                 QStringLiteral("select B.CODIGOBEM, B.DESCRISAO, B.NUMEROBEM, A.CODIGOESTAB, A.CONTACTB, "
+                                "A.VALOR, E.TIPODEPRECIACAO, E.VALOR from PATBEM B join PATBEMCONTACONTABIL "
+                                "A on A.CODIGOBEM = B.CODIGOBEM join PATENCCONTACONTABIL E on "
+                                "E.CODIGOBEM = B.CODIGOBEM where B.CODIGOEMPRESA = :E and "
+                                "E.DATAFINAL <= :F"),
+                 {qint64(1), Fim}, 7);
 }
 
 void ListaBensAtivos(benchmark::State &state)
@@ -59,19 +58,7 @@ void ListaBensAtivos(benchmark::State &state)
 // The query by name, as vexa-job runs it: the grid filled.
 void Consulta(benchmark::State &state)
 {
-    Nmodos::DefinirModo(QStringLiteral("jobs"));
-    const Ndireito::TnAdministradorLocal administrador;
-    int linhas = 0;
-    for (auto _ : state) {
-        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPConsultaBensAtivos"),
-                                                                         Painel);
-        if (r.Status != 0) {
-            state.SkipWithError(QString(r.Erro + r.Mensagens).toStdString().c_str());
-            return;
-        }
-        linhas = qobject_cast<TVexaDPConsultaBensAtivos *>(r.Dm.get())->cdsDados->RecordCount();
-    }
-    state.counters["linhas"] = linhas;
+    MedirPorNome(state, QStringLiteral("TVexaDPConsultaBensAtivos"), Painel, QStringLiteral("cdsDados"));
 }
 
 // The export: the rows loaded and written to the file.

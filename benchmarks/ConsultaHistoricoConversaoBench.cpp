@@ -6,18 +6,19 @@
 //
 //   ./build/bin/VexaBenchConsultaHistoricoConversao [--linhas=N]
 
-#include "NesquemaAtualizacao.h"
 #include "Ndireito.h"
+#include "NesquemaAtualizacao.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "TLeitorSQL.h"
 #include "TnBulkInsert.h"
-#include "TnDMConexao.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
+#include "VexaBenchProcesso.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -32,10 +33,10 @@ void GerarHistorico(TnDMConexao &c, int n)
     TnTransacao t(&c);
     GerarEmpresaGerada(c, 5);
     TnBulkInsert bem(QStringLiteral("PATBEM"), ColunasBemGerado(), &c);
-    TnBulkInsert historico(QStringLiteral("PATHISTORICOCONVERSAO"),
-                           {"CODIGOHISTORICOCONVERSAO", "CODIGOEMPRESA", "CODIGOESTAB", "CODIGOPATRIMONIOOBJCTB", "DATA",
-                            "CODIGOBEM"},
-                           &c);
+    TnBulkInsert historico(
+        QStringLiteral("PATHISTORICOCONVERSAO"),
+        {"CODIGOHISTORICOCONVERSAO", "CODIGOEMPRESA", "CODIGOESTAB", "CODIGOPATRIMONIOOBJCTB", "DATA", "CODIGOBEM"},
+        &c);
     const QDate conversao(2026, 1, 1);
     for (int i = 1; i <= n; ++i) {
         const qint64 b = i;
@@ -53,20 +54,8 @@ void GerarHistorico(TnDMConexao &c, int n)
 // The query of company 1, every branch, by name; its rows are counted.
 void Consulta(benchmark::State &state)
 {
-    Nmodos::DefinirModo(QStringLiteral("jobs"));
-    const Ndireito::TnAdministradorLocal administrador;
-    int linhas = 0;
-    for (auto _ : state) {
-        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(
-            QStringLiteral("TVexaDPConsultaHistoricoConversao"),
-            {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}});
-        if (r.Status != 0) {
-            state.SkipWithError(QString(r.Erro + r.Mensagens).toStdString().c_str());
-            return;
-        }
-        linhas = qobject_cast<TnDMPowerParamGrid *>(r.Dm.get())->nClientDataSet->RecordCount();
-    }
-    state.counters["linhas"] = linhas;
+    MedirPorNome(state, QStringLiteral("TVexaDPConsultaHistoricoConversao"),
+                 {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}});
 }
 
 // The reference: the same rows by one SELECT, each value read.
@@ -81,8 +70,8 @@ void LeituraDireta(benchmark::State &state)
                                          "where H.CODIGOEMPRESA = :E order by P.NUMEROBEM, P.ADICAO"),
                           QVariantList{1});
              r.Proxima();) {
-            benchmark::DoNotOptimize(r.Inteiro(0) + r.Inteiro(1) + r.Inteiro(2) + r.Inteiro(4) + r.Inteiro(5)
-                                     + r.Inteiro(8));
+            benchmark::DoNotOptimize(r.Inteiro(0) + r.Inteiro(1) + r.Inteiro(2) + r.Inteiro(4) + r.Inteiro(5) +
+                                     r.Inteiro(8));
             benchmark::DoNotOptimize(r.Data(3));
             benchmark::DoNotOptimize(r.Texto(6));
             benchmark::DoNotOptimize(r.Texto(7));

@@ -7,8 +7,8 @@
 //
 //   ./build/bin/VexaBenchConsultaPersonalizada [--bens=N]
 
-#include "NesquemaAtualizacao.h"
 #include "Ndireito.h"
+#include "NesquemaAtualizacao.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -21,6 +21,7 @@
 #include "TnDPConsultaPersonalizada.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
+#include "VexaBenchProcesso.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -40,8 +41,8 @@ void GerarDocumentos(TnDMConexao &c, int n)
                            {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF", "DATALCTO",
                             "VALORCONTABIL", "EMITENTENF", "CDMODELO"},
                            &c);
-    TnBulkInsert vinculo(QStringLiteral("PATBEMDOCUMENTOFISCAL"), {"CODIGOBEM", "CODIGODOCUMENTOFISCAL", "TIPODOCUMENTO"},
-                         &c);
+    TnBulkInsert vinculo(QStringLiteral("PATBEMDOCUMENTOFISCAL"),
+                         {"CODIGOBEM", "CODIGODOCUMENTOFISCAL", "TIPODOCUMENTO"}, &c);
     for (int p = 2; p <= 1001; ++p)
         pessoa.Adicionar({p, QStringLiteral("Fornecedor gerado %1").arg(p)});
     for (int i = 1; i <= n; ++i) {
@@ -64,7 +65,9 @@ void GerarDocumentos(TnDMConexao &c, int n)
                   QStringLiteral("PATBEMDOCUMENTOFISCALCOMP")},
                  {QStringLiteral("TVexaDMPATBEM")},
                  {QStringLiteral("TCorvoDMPessoa")}};
-    d.Colunas = {{1, QStringLiteral("CODIGOBEM")}, {1, QStringLiteral("DESCRISAO")}, {0, QStringLiteral("NUMERONF")},
+    d.Colunas = {{1, QStringLiteral("CODIGOBEM")},
+                 {1, QStringLiteral("DESCRISAO")},
+                 {0, QStringLiteral("NUMERONF")},
                  {2, QStringLiteral("NOMEPESSOA")}};
     NconsultaPersonalizada::Salvar(d);
     t.Commit();
@@ -73,26 +76,15 @@ void GerarDocumentos(TnDMConexao &c, int n)
 // The saved query by name; its rows are counted.
 void Consulta(benchmark::State &state)
 {
-    Nmodos::DefinirModo(QStringLiteral("jobs"));
-    const Ndireito::TnAdministradorLocal administrador;
-    int linhas = 0;
-    for (auto _ : state) {
-        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(
-            QStringLiteral("TVexaDPConsultaPersonalizada"), {{QStringLiteral("pConsulta"), QStringLiteral("1")}});
-        if (r.Status != 0) {
-            state.SkipWithError(QString(r.Erro + r.Mensagens).toStdString().c_str());
-            return;
-        }
-        linhas = qobject_cast<TnDMPowerParamGrid *>(r.Dm.get())->nClientDataSet->RecordCount();
-    }
-    state.counters["linhas"] = linhas;
+    MedirPorNome(state, QStringLiteral("TVexaDPConsultaPersonalizada"),
+                 {{QStringLiteral("pConsulta"), QStringLiteral("1")}});
 }
 
 const QString SelectManual = QStringLiteral("select B.CODIGOBEM, B.DESCRISAO, D.NUMERONF, P.NOMEPESSOA "
-                                           "from PATBEMDOCUMENTOFISCALCOMP D "
-                                           "left join PATBEM B on B.CODIGOBEM = D.CODIGOBEM "
-                                           "left join PESSOA P on P.CODIGOPESSOA = D.CODIGOPESSOA "
-                                           "order by 1, 2, 3, 4");
+                                            "from PATBEMDOCUMENTOFISCALCOMP D "
+                                            "left join PATBEM B on B.CODIGOBEM = D.CODIGOBEM "
+                                            "left join PESSOA P on P.CODIGOPESSOA = D.CODIGOPESSOA "
+                                            "order by 1, 2, 3, 4");
 
 // The reference of what the builder adds: the same SELECT written by hand,
 // its rows loaded into a dataset as a grid query's are.
@@ -111,10 +103,7 @@ void GradeManual(benchmark::State &state)
 // The usual reference of a query: the same SELECT read to the end.
 void LeituraDireta(benchmark::State &state)
 {
-    qint64 linhas = 0;
-    for (auto _ : state)
-        linhas = LerAteOFim(SelectManual, {}, 0);
-    state.counters["linhas"] = double(linhas);
+    MedirLeitura(state, SelectManual, {}, 0);
 }
 
 BENCHMARK(Consulta)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -13,14 +13,15 @@
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutilform.h"
+#include "TLeitorSQL.h"
 #include "TnBulkInsert.h"
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnPowerParam.h"
-#include "TLeitorSQL.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
+#include "VexaBenchProcesso.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -36,7 +37,8 @@ int GLancamentos = 100000;
 void GerarTransferencias(TnDMConexao &c, int bens)
 {
     TnTransacao t(&c);
-    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"), QStringList(ColunasAlocacaoGerada()) << QStringLiteral("CODIGOORIGEM"), &c);
+    TnBulkInsert alocacao(QStringLiteral("PATBEMCONTACONTABIL"),
+                          QStringList(ColunasAlocacaoGerada()) << QStringLiteral("CODIGOORIGEM"), &c);
     TnBulkInsert transferencia(QStringLiteral("PATTRANSFBEMCONTACONTABIL"),
                                {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOCONTROLETRANSF",
                                 "CODIGOBEMCONTACONTABIL", "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB"},
@@ -92,25 +94,14 @@ const QString SqlLancamentos = QStringLiteral(
     "where L.CODIGOEMPRESA = :E and L.CODIGOESTAB = :B and L.DATALCTOCTB between :I and :F and "
     "L.TIPOLANCAMENTO = 'LS' order by L.DATALCTOCTB, L.TRANSCTB, L.CHAVELCTOCTB");
 
-const QList<QPair<QString, QString>> PainelTransferencias = {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-                                                             {QStringLiteral("pDataInicial"), QStringLiteral("01/03/2026")},
-                                                             {QStringLiteral("pDataFinal"), QStringLiteral("31/03/2026")}};
+const QList<QPair<QString, QString>> PainelTransferencias = {
+    {QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+    {QStringLiteral("pDataInicial"), QStringLiteral("01/03/2026")},
+    {QStringLiteral("pDataFinal"), QStringLiteral("31/03/2026")}};
 
 void Transferencias(benchmark::State &state)
 {
-    Nmodos::DefinirModo(QStringLiteral("jobs"));
-    const Ndireito::TnAdministradorLocal administrador;
-    int linhas = 0;
-    for (auto _ : state) {
-        const Nprocesso::TExecucaoPorNome r =
-            Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPConsultaTransferenciasPeriodo"), PainelTransferencias);
-        if (r.Status != 0) {
-            state.SkipWithError(QString(r.Erro + r.Mensagens).toStdString().c_str());
-            return;
-        }
-        linhas = qobject_cast<TnDMPowerParamGrid *>(r.Dm.get())->nClientDataSet->RecordCount();
-    }
-    state.counters["linhas"] = linhas;
+    MedirPorNome(state, QStringLiteral("TVexaDPConsultaTransferenciasPeriodo"), PainelTransferencias);
 }
 
 void TransferenciasLeituraDireta(benchmark::State &state)
@@ -182,7 +173,8 @@ BENCHMARK(LancamentosLeituraDireta)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    IniciarBenchmark(argc, argv, {{QStringLiteral("--bens"), &GBens}, {QStringLiteral("--lancamentos"), &GLancamentos}});
+    IniciarBenchmark(argc, argv,
+                     {{QStringLiteral("--bens"), &GBens}, {QStringLiteral("--lancamentos"), &GLancamentos}});
     Npacotes::CarregarPacote(QStringLiteral("VexaPkDevExpress"));
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("consultasgrade"));

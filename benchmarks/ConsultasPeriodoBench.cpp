@@ -6,8 +6,8 @@
 //
 //   ./build/bin/VexaBenchConsultasPeriodo [--bens=N]
 
-#include "NesquemaAtualizacao.h"
 #include "Ndireito.h"
+#include "NesquemaAtualizacao.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -17,6 +17,7 @@
 #include "TnDMPowerParamGrid.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
+#include "VexaBenchProcesso.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -56,88 +57,66 @@ void GerarBaixas(TnDMConexao &c, int bens)
     t.Commit();
 }
 
-void Consulta(benchmark::State &state, const char *classe, const QList<QPair<QString, QString>> &parametros)
-{
-    Nmodos::DefinirModo(QStringLiteral("jobs"));
-    const Ndireito::TnAdministradorLocal administrador;
-    int linhas = 0;
-    for (auto _ : state) {
-        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(QLatin1String(classe), parametros);
-        if (r.Status != 0) {
-            state.SkipWithError(QString(r.Erro + r.Mensagens).toStdString().c_str());
-            return;
-        }
-        linhas = qobject_cast<TnDMPowerParamGrid *>(r.Dm.get())->nClientDataSet->RecordCount();
-    }
-    state.counters["linhas"] = linhas;
-}
-
-void Referencia(benchmark::State &state, const QString &sql, const QVariantList &valores, int coluna)
-{
-    qint64 linhas = 0;
-    for (auto _ : state)
-        linhas = LerAteOFim(sql, valores, coluna);
-    state.counters["linhas"] = double(linhas);
-}
-
 // The write-offs of 2025 in the fiscal book.
 void Baixas(benchmark::State &state)
 {
-    Consulta(state, "TVexaDPConsultaBaixasPeriodo",
-             {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-              {QStringLiteral("pDataInicial"), QStringLiteral("01/01/2025")},
-              {QStringLiteral("pDataFinal"), QStringLiteral("31/12/2025")},
-              {QStringLiteral("pFormaDepreciacao"), QStringLiteral("1")}});
+    MedirPorNome(state, QStringLiteral("TVexaDPConsultaBaixasPeriodo"),
+                 {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                  {QStringLiteral("pDataInicial"), QStringLiteral("01/01/2025")},
+                  {QStringLiteral("pDataFinal"), QStringLiteral("31/12/2025")},
+                  {QStringLiteral("pFormaDepreciacao"), QStringLiteral("1")}});
 }
 
 // The rows of the write-offs' main statement.
 void LeituraBaixas(benchmark::State &state)
 {
-    Referencia(state,
-               QStringLiteral(
-                   "SELECT B.CODIGOBEM ,B.NUMEROBEM ,B.ADICAO ,B.CHAVELCTOFISENT ,B.DESCRISAO ,B.VALOR VALORBEM "
-                   ",B.DATAAQUISICAO ,CO.CODIGOESTAB ,CO.CODIGOEMPRESA ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
-                   ",CO.CODIGOLOCALFISICO ,CB.CODIGOCONTROLEOPERACAO ,CB.DATAOPERACAO ,B.DATAGARANTIA "
-                   ",B.NUMEROCHAPEIRA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO ,PE.CODIGOPESSOA ,PE.NOMEPESSOA "
-                   ",PE.INSCRFEDERAL ,BCO.QUANTIDADE ,BCO.VALOR ,BCO.TIPOBAIXA ,BCO.SUMARIABAIXA FROM "
-                   "PATCONTROLEOPERACAO CB JOIN PATBAIXABEMCONTACONTABIL BCO ON CB.CODIGOCONTROLEOPERACAO = "
-                   "BCO.CODIGOCONTROLEBAIXA JOIN PATBEMCONTACONTABIL CO ON BCO.CODIGOBEMCONTACONTABIL = "
-                   "CO.CODIGOBEMCONTACONTABIL JOIN PATBEM B ON CO.CODIGOBEM = B.CODIGOBEM LEFT JOIN "
-                   "patbemdocumentofiscal PD ON PD.CODIGOBEM = B.CODIGOBEM AND PD.TIPODOCUMENTO = 0 LEFT JOIN "
-                   "lctodocumentofiscal D ON D.CODIGODOCUMENTOFISCAL = PD.CODIGODOCUMENTOFISCAL LEFT JOIN PESSOA PE ON "
-                   "PE.CODIGOPESSOA = D.CODIGOPESSOA WHERE CO.CODIGOEMPRESA = :E AND CB.DATAOPERACAO BETWEEN :I AND :F"),
-               {1, QDate(2025, 1, 1), QDate(2025, 12, 31)}, 24);
+    MedirLeitura(
+        state,
+        QStringLiteral(
+            "SELECT B.CODIGOBEM ,B.NUMEROBEM ,B.ADICAO ,B.CHAVELCTOFISENT ,B.DESCRISAO ,B.VALOR VALORBEM "
+            ",B.DATAAQUISICAO ,CO.CODIGOESTAB ,CO.CODIGOEMPRESA ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
+            ",CO.CODIGOLOCALFISICO ,CB.CODIGOCONTROLEOPERACAO ,CB.DATAOPERACAO ,B.DATAGARANTIA "
+            ",B.NUMEROCHAPEIRA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO ,PE.CODIGOPESSOA ,PE.NOMEPESSOA "
+            ",PE.INSCRFEDERAL ,BCO.QUANTIDADE ,BCO.VALOR ,BCO.TIPOBAIXA ,BCO.SUMARIABAIXA FROM "
+            "PATCONTROLEOPERACAO CB JOIN PATBAIXABEMCONTACONTABIL BCO ON CB.CODIGOCONTROLEOPERACAO = "
+            "BCO.CODIGOCONTROLEBAIXA JOIN PATBEMCONTACONTABIL CO ON BCO.CODIGOBEMCONTACONTABIL = "
+            "CO.CODIGOBEMCONTACONTABIL JOIN PATBEM B ON CO.CODIGOBEM = B.CODIGOBEM LEFT JOIN "
+            "patbemdocumentofiscal PD ON PD.CODIGOBEM = B.CODIGOBEM AND PD.TIPODOCUMENTO = 0 LEFT JOIN "
+            "lctodocumentofiscal D ON D.CODIGODOCUMENTOFISCAL = PD.CODIGODOCUMENTOFISCAL LEFT JOIN PESSOA PE ON "
+            "PE.CODIGOPESSOA = D.CODIGOPESSOA WHERE CO.CODIGOEMPRESA = :E AND CB.DATAOPERACAO BETWEEN :I AND :F"),
+        {1, QDate(2025, 1, 1), QDate(2025, 12, 31)}, 24);
 }
 
 // Every asset incorporated from 2020 to 2024 in the fiscal book.
 void Aquisicoes(benchmark::State &state)
 {
-    Consulta(state, "TVexaDPConsultaAquisicaoPeriodo",
-             {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-              {QStringLiteral("pDataInicial"), QStringLiteral("01/01/2020")},
-              {QStringLiteral("pDataFinal"), QStringLiteral("31/12/2024")},
-              {QStringLiteral("pTipoDepreciacao"), QStringLiteral("0")}});
+    MedirPorNome(state, QStringLiteral("TVexaDPConsultaAquisicaoPeriodo"),
+                 {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                  {QStringLiteral("pDataInicial"), QStringLiteral("01/01/2020")},
+                  {QStringLiteral("pDataFinal"), QStringLiteral("31/12/2024")},
+                  {QStringLiteral("pTipoDepreciacao"), QStringLiteral("0")}});
 }
 
 // The rows of the acquisitions' statement: the asset, its acquisition
 // allocation, the book's first configuration, document, supplier and group.
 void LeituraAquisicoes(benchmark::State &state)
 {
-    Referencia(state,
-               QStringLiteral(
-                   "select B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, "
-                   "B.DATAGARANTIA, LD.NUMERONF, LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, "
-                   "PE.INSCRFEDERAL, GF.CODIGOGRUPO, GF.DESCRICAO, B.QUANTIDADE, BCT.VALOR, CF.PERCENTUALENCARGO, "
-                   "BCT.CODIGOESTAB, BCT.CODIGOEMPRESA, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, BCT.CODIGOLOCALFISICO, "
-                   "PC.CLASSIFCONTA, PC.DESCRCONTA from PATBEM B left join PATGRUPO GF on GF.CODIGOGRUPO = "
-                   "B.CODIGOGRUPO left join PATBEMDOCUMENTOFISCAL D on D.CODIGOBEM = B.CODIGOBEM and D.TIPODOCUMENTO = 0 "
-                   "left join LCTODOCUMENTOFISCAL LD on LD.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL left join "
-                   "PESSOA PE on PE.CODIGOPESSOA = LD.CODIGOPESSOA left join PATBEMCONTACONTABIL BCT on B.CODIGOBEM = "
-                   "BCT.CODIGOBEM and BCT.DATAINICIAL = B.DATAAQUISICAO left join PLANOESPEC PC on PC.CODIGOEMPRESA = "
-                   "B.CODIGOEMPRESA and PC.CONTACTB = BCT.CONTACTB join PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and "
-                   "CF.TIPODEPRECIACAO = 1 and CF.TIPOCONFIGURACAO = 1 where B.CODIGOEMPRESA = :E and "
-                   "B.DATAINCORPORACAO between :I and :F"),
-               {1, QDate(2020, 1, 1), QDate(2024, 12, 31)}, 17);
+    MedirLeitura(
+        state,
+        QStringLiteral(
+            "select B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, "
+            "B.DATAGARANTIA, LD.NUMERONF, LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, "
+            "PE.INSCRFEDERAL, GF.CODIGOGRUPO, GF.DESCRICAO, B.QUANTIDADE, BCT.VALOR, CF.PERCENTUALENCARGO, "
+            "BCT.CODIGOESTAB, BCT.CODIGOEMPRESA, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, BCT.CODIGOLOCALFISICO, "
+            "PC.CLASSIFCONTA, PC.DESCRCONTA from PATBEM B left join PATGRUPO GF on GF.CODIGOGRUPO = "
+            "B.CODIGOGRUPO left join PATBEMDOCUMENTOFISCAL D on D.CODIGOBEM = B.CODIGOBEM and D.TIPODOCUMENTO = 0 "
+            "left join LCTODOCUMENTOFISCAL LD on LD.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL left join "
+            "PESSOA PE on PE.CODIGOPESSOA = LD.CODIGOPESSOA left join PATBEMCONTACONTABIL BCT on B.CODIGOBEM = "
+            "BCT.CODIGOBEM and BCT.DATAINICIAL = B.DATAAQUISICAO left join PLANOESPEC PC on PC.CODIGOEMPRESA = "
+            "B.CODIGOEMPRESA and PC.CONTACTB = BCT.CONTACTB join PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and "
+            "CF.TIPODEPRECIACAO = 1 and CF.TIPOCONFIGURACAO = 1 where B.CODIGOEMPRESA = :E and "
+            "B.DATAINCORPORACAO between :I and :F"),
+        {1, QDate(2020, 1, 1), QDate(2024, 12, 31)}, 17);
 }
 
 BENCHMARK(Baixas)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -84,19 +84,16 @@ void GerarBens(TnDMConexao &c)
 // The reference: every row the report reads, in one statement.
 void SelectDasLinhas(benchmark::State &state)
 {
-    qint64 linhas = 0;
-    for (auto _ : state)
-        linhas =
-            LerAteOFim(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.DATAINICIAL, A.VALOR, "
-                                      "P.DESCRISAO, P.NUMEROBEM, PL.DESCRCONTA, C.PERCENTUALENCARGO, E.DATAINICIAL, "
-                                      "E.VALOR from PATBEMCONTACONTABIL A join PATBEM P on P.CODIGOBEM = A.CODIGOBEM "
-                                      "join PLANOESPEC PL on PL.CODIGOEMPRESA = A.CODIGOEMPRESA and PL.CONTACTB = "
-                                      "A.CONTACTB join PATCFGBEM C on C.CODIGOBEM = A.CODIGOBEM and "
-                                      "C.TIPODEPRECIACAO = 1 join PATENCCONTACONTABIL E on E.CODIGOBEM = "
-                                      "A.CODIGOBEM and E.CODIGOESTAB = A.CODIGOESTAB and E.TIPODEPRECIACAO = 1 "
-                                      "where A.CODIGOEMPRESA = :E and E.DATAINICIAL between :I and :F"),
-                       {qint64(1), QDate(2025, 1, 1), QDate(2025, 12, 31)}, 10);
-    state.counters["linhas"] = double(linhas);
+    MedirLeitura(state,
+                 QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.DATAINICIAL, A.VALOR, "
+                                "P.DESCRISAO, P.NUMEROBEM, PL.DESCRCONTA, C.PERCENTUALENCARGO, E.DATAINICIAL, "
+                                "E.VALOR from PATBEMCONTACONTABIL A join PATBEM P on P.CODIGOBEM = A.CODIGOBEM "
+                                "join PLANOESPEC PL on PL.CODIGOEMPRESA = A.CODIGOEMPRESA and PL.CONTACTB = "
+                                "A.CONTACTB join PATCFGBEM C on C.CODIGOBEM = A.CODIGOBEM and "
+                                "C.TIPODEPRECIACAO = 1 join PATENCCONTACONTABIL E on E.CODIGOBEM = "
+                                "A.CODIGOBEM and E.CODIGOESTAB = A.CODIGOESTAB and E.TIPODEPRECIACAO = 1 "
+                                "where A.CODIGOEMPRESA = :E and E.DATAINICIAL between :I and :F"),
+                 {qint64(1), QDate(2025, 1, 1), QDate(2025, 12, 31)}, 10);
 }
 
 void MovimentacaoGeralAno(benchmark::State &state)

@@ -113,19 +113,16 @@ void GerarBens(TnDMConexao &c)
 // one statement.
 void SelectDasLinhas(benchmark::State &state)
 {
-    qint64 linhas = 0;
-    for (auto _ : state)
-        linhas =
-            LerAteOFim(QStringLiteral("select A.CODIGOESTAB, A.CONTACTB, A.VALOR, B.VALOR, E.DATAFINAL, E.TIPOENCARGO, "
-                                      "E.VALOR from PATBEMCONTACONTABIL A "
-                                      "join PATCFGBEM C on C.CODIGOBEM = A.CODIGOBEM and C.TIPODEPRECIACAO = 1 "
-                                      "left join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
-                                      "A.CODIGOBEMCONTACONTABIL "
-                                      "join PATENCCONTACONTABIL E on E.CODIGOBEM = A.CODIGOBEM and "
-                                      "E.CODIGOESTAB = A.CODIGOESTAB and E.TIPODEPRECIACAO = 1 "
-                                      "where A.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
-                       {qint64(1), QDate(2025, 12, 31)}, 6);
-    state.counters["linhas"] = double(linhas);
+    MedirLeitura(state,
+                 QStringLiteral("select A.CODIGOESTAB, A.CONTACTB, A.VALOR, B.VALOR, E.DATAFINAL, E.TIPOENCARGO, "
+                                "E.VALOR from PATBEMCONTACONTABIL A "
+                                "join PATCFGBEM C on C.CODIGOBEM = A.CODIGOBEM and C.TIPODEPRECIACAO = 1 "
+                                "left join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
+                                "A.CODIGOBEMCONTACONTABIL "
+                                "join PATENCCONTACONTABIL E on E.CODIGOBEM = A.CODIGOBEM and "
+                                "E.CODIGOESTAB = A.CODIGOESTAB and E.TIPODEPRECIACAO = 1 "
+                                "where A.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
+                 {qint64(1), QDate(2025, 12, 31)}, 6);
 }
 
 // The fiscal ledger by ledger account of 2025.

@@ -69,20 +69,18 @@ void GerarBens(TnDMConexao &c)
 // The reference: every row the list reads, in one statement.
 void SelectDasLinhas(benchmark::State &state)
 {
-    qint64 linhas = 0;
-    for (auto _ : state)
-        linhas = LerAteOFim(QStringLiteral("select P.CODIGOBEM , P.NUMEROBEM , P.ADICAO , P.VALOR , P.DESCRISAO , "
-                                           "P.DATAAQUISICAO , A.CODIGOESTAB , A.CONTACTB , C.TIPODEPRECIACAO , "
-                                           "C.PERCENTUALENCARGO , D.NUMERONF , E.DATAINICIAL , E.VALOR from PATBEM P "
-                                           "join PATBEMCONTACONTABIL A on A.CODIGOBEM = P.CODIGOBEM "
-                                           "join PATCFGBEM C on C.CODIGOBEM = P.CODIGOBEM "
-                                           "left join PATBEMDOCUMENTOFISCAL PD on PD.CODIGOBEM = P.CODIGOBEM "
-                                           "left join LCTODOCUMENTOFISCAL D on D.CODIGODOCUMENTOFISCAL = "
-                                           "PD.CODIGODOCUMENTOFISCAL "
-                                           "join PATENCCONTACONTABIL E on E.CODIGOBEM = P.CODIGOBEM "
-                                           "where P.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
-                            {qint64(1), QDate(2026, 12, 31)}, 12);
-    state.counters["linhas"] = double(linhas);
+    MedirLeitura(state,
+                 QStringLiteral("select P.CODIGOBEM , P.NUMEROBEM , P.ADICAO , P.VALOR , P.DESCRISAO , "
+                                "P.DATAAQUISICAO , A.CODIGOESTAB , A.CONTACTB , C.TIPODEPRECIACAO , "
+                                "C.PERCENTUALENCARGO , D.NUMERONF , E.DATAINICIAL , E.VALOR from PATBEM P "
+                                "join PATBEMCONTACONTABIL A on A.CODIGOBEM = P.CODIGOBEM "
+                                "join PATCFGBEM C on C.CODIGOBEM = P.CODIGOBEM "
+                                "left join PATBEMDOCUMENTOFISCAL PD on PD.CODIGOBEM = P.CODIGOBEM "
+                                "left join LCTODOCUMENTOFISCAL D on D.CODIGODOCUMENTOFISCAL = "
+                                "PD.CODIGODOCUMENTOFISCAL "
+                                "join PATENCCONTACONTABIL E on E.CODIGOBEM = P.CODIGOBEM "
+                                "where P.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
+                 {qint64(1), QDate(2026, 12, 31)}, 12);
 }
 
 // The analytic list by ledger account, January to December month by month.

@@ -263,3 +263,11 @@ qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna)
     benchmark::DoNotOptimize(soma);
     return linhas;
 }
+
+void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantList &valores, int coluna)
+{
+    qint64 linhas = 0;
+    for (auto _ : state)
+        linhas = LerAteOFim(sql, valores, coluna);
+    state.counters["linhas"] = double(linhas);
+}

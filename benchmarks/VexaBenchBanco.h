@@ -79,6 +79,9 @@ void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);
+// The same as a benchmark: the statement read to the end once per iteration,
+// its rows counted.
+void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantList &valores, int coluna);
 
 // Fills a process's panel, each value as its text in the panel.
 template <class Processo>

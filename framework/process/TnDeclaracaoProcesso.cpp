@@ -231,6 +231,16 @@ TnParametro Bens(QString *membro, const QString &alias)
             .Membro = membro};
 }
 
+TnParametro Bem(qint64 *membro, const QString &caption, const QString &alias)
+{
+    return {.Alias = alias,
+            .Caption = caption,
+            .Tipo = TnTipoParam::Lookup,
+            .Dicionario = QStringLiteral("CODIGOBEM"),
+            .CampoLookup = QStringLiteral("CODIGOBEM"),
+            .Membro = membro};
+}
+
 TnParametro MesAno(QDate *membro, const QString &alias, const QString &caption)
 {
     return {.Alias = alias,

@@ -92,6 +92,8 @@ TnParametro Empresa(qint64 *membro, const QString &alias = QStringLiteral("pCodi
 TnParametro Filiais(QString *membro, const QString &alias = QStringLiteral("pCodigoEstab"));
 // Assets: several at once, as an inclusion text.
 TnParametro Bens(QString *membro, const QString &alias = QStringLiteral("pCodigoBem"));
+// One asset, chosen in the asset lookup.
+TnParametro Bem(qint64 *membro, const QString &caption, const QString &alias = QStringLiteral("pCodigoBem"));
 // A month/year (its first day), required.
 TnParametro MesAno(QDate *membro, const QString &alias, const QString &caption);
 // A date, required.
