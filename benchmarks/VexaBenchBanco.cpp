@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <vector>
 
 TBancoDeMedida::TBancoDeMedida(const QStringList &argumentos, const QString &nome)
@@ -270,4 +271,58 @@ void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantLis
     for (auto _ : state)
         linhas = LerAteOFim(sql, valores, coluna);
     state.counters["linhas"] = double(linhas);
+}
+
+void GerarItensComEncargos(TnDMConexao &c, int itens, int meses)
+{
+    TnTransacao t(&c);
+    GerarEmpresaGerada(c, 5);
+    TnBulkInsert cfg(QStringLiteral("CFGEMPRESAPAT"),
+                     {"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC", "UTILCENTROCUSTO", "UTILLOCALFISICO"}, &c);
+    cfg.Adicionar({1, QDate(2025, 1, 1), QDate(2025, 12, 31), QStringLiteral("1"), QStringLiteral("1")});
+    cfg.Finalizar();
+    TnBulkInsert cabecalho(QStringLiteral("PATRIMONIOOBJ"),
+                           {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT", "QUANTIDADE",
+                            "VALORPATRIMONIO", "NUMEROCHAP", "DESCRPATRIMONIO"},
+                           &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
+                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
+                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
+                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
+                      &c);
+    const QStringList alocacao{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATALCTOPAT", "QUANTIDADE",
+                               "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
+    QStringList colunasCentro = alocacao, colunasLocal = alocacao;
+    colunasCentro[2] = QStringLiteral("CODIGOCENTROCUSTO");
+    colunasLocal[2] = QStringLiteral("CODIGOLOCALFISICO");
+    TnBulkInsert centro(QStringLiteral("PATRIMONIOOBJCCUSTO"), colunasCentro, &c);
+    TnBulkInsert local(QStringLiteral("PATRIMONIOOBJLFISICO"), colunasLocal, &c);
+    TnBulkInsert encargo(QStringLiteral("PATRIMONIOENCCTB"),
+                         {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "DATAINICIAL", "DATAFINAL",
+                          "VALORENCARGO", "VALORPATRIMONIO", "QUANTIDADE", "CODIGOESTAB"},
+                         &c);
+    const QVariant semChapeira(QMetaType(QMetaType::QString));
+    const QDateTime gravacao(QDate(2024, 12, 31), QTime(8, 0));
+    for (int i = 1; i <= itens; ++i) {
+        const qint64 codigo = i;
+        const int estab = 1 + i % 2;
+        const int conta = 201 + i % 5;
+        const QDate aquisicao(2023 + i % 2, 1 + i % 12, 1 + i % 28);
+        const double valor = 1000.0 + (i % 97) * 137.31;
+        cabecalho.Adicionar({1, codigo, 1, aquisicao, 1, valor,
+                             i % 2 ? QVariant(QStringLiteral("P-%1").arg(i, 6, 10, QLatin1Char('0'))) : semChapeira,
+                             QStringLiteral("Item gerado %1").arg(i)});
+        item.Adicionar({1, codigo, codigo, estab, conta, codigo, 0, aquisicao, 1, valor, 10.0, 0.0, QStringLiteral("0"), 1,
+                        gravacao, 2});
+        centro.Adicionar({1, codigo, 10 + i % 7, aquisicao, 1, valor, 1, gravacao});
+        local.Adicionar({1, codigo, 20 + i % 5, aquisicao, 1, valor, 1, gravacao});
+        const double mensal = std::round(valor * 10.0 / 12.0) / 100.0;
+        for (int m = 0; m < meses; ++m) {
+            const QDate inicio = QDate(2025, 1, 1).addMonths(m);
+            encargo.Adicionar({1, codigo, conta, inicio, inicio.addMonths(1).addDays(-1), mensal, valor, 1, estab});
+        }
+    }
+    for (TnBulkInsert *x : {&cabecalho, &item, &centro, &local, &encargo})
+        x->Finalizar();
+    t.Commit();
 }

@@ -75,6 +75,11 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas);
 // monthly charges of every book from January 2025 for `meses` months and, for
 // every tenth asset, a 12-month credit rule with its instalments.
 void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
+// Generated items of the older item model in company 1 (GerarEmpresaGerada, five
+// accounts): each item with its header (a number plate on every other one), one
+// cost-centre and one location allocation, and its charges from January 2025
+// for `meses` months.
+void GerarItensComEncargos(TnDMConexao &c, int itens, int meses);
 
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.

@@ -55,7 +55,7 @@ int TVexaRespositorioContabilizacao::GravarGrupoLancamentos(const TGrupoLancamen
                         QStringLiteral("DATALCTOCTB"), QStringLiteral("TRANSCTB"), QStringLiteral("TIPOLANCAMENTO"),
                         QStringLiteral("CONTACTBDEB"), QStringLiteral("CONTACTBCRED"), QStringLiteral("CODIGOHISTCTB"),
                         QStringLiteral("COMPLHIST"), QStringLiteral("VALORLCTOCTB"), QStringLiteral("SITUACAOLCTO"),
-                        QStringLiteral("CODIGOORIGEM"), QStringLiteral("CHAVEORIGEM")});
+                        QStringLiteral("CODIGOORIGEM"), QStringLiteral("CHAVEORIGEM"), QStringLiteral("SEQORIGEM")});
     const QString origem = CodigoOrigem();
     for (int i = 0; i < grupo.Count(); ++i) {
         const TVexaLancamento &l = grupo[i];
@@ -65,11 +65,13 @@ int TVexaRespositorioContabilizacao::GravarGrupoLancamentos(const TGrupoLancamen
         valores[NcomplementoHistorico::vcChaveLancamento] = QString::number(chaves[size_t(i)]);
         const QString complemento =
             l.ComplHistModelo.isEmpty() ? l.ComplHist : NcomplementoHistorico::Substituir(l.ComplHistModelo, valores);
-        lctos.Adicionar({l.CodigoEmpresa, chaves[size_t(i)], l.CodigoEstab, l.DataLcto, transacaoDe(l),
+        lctos.Adicionar({l.CodigoEmpresa, chaves[size_t(i)], l.CodigoEstab, l.DataLcto,
+                         l.Transacao ? *l.Transacao : transacaoDe(l),
                          l.TipoLancamento.isEmpty() ? QStringLiteral("LN") : l.TipoLancamento,
                          RepositorioCtbCodigoOuNulo(l.ContaCtbDeb), RepositorioCtbCodigoOuNulo(l.ContaCtbCred),
-                         RepositorioCtbCodigoOuNulo(l.CodigoHistCtb), complemento.left(300), l.Valor, 1, origem,
-                         l.ChaveOrigem});
+                         RepositorioCtbCodigoOuNulo(l.CodigoHistCtb), complemento.left(300), l.Valor, 1,
+                         l.CodigoOrigem.isEmpty() ? origem : l.CodigoOrigem, l.ChaveOrigem,
+                         l.SeqOrigem == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(l.SeqOrigem)});
     }
     lctos.Finalizar();
 

@@ -14,7 +14,9 @@ public:
     static QString CodigoOrigem();
     // Writes the group's entries; each entry gets its key from GEN_CHAVELCTOCTB and
     // [CHAVELANCAMENTO] of its complement is rendered with it; the entries of one
-    // company, branch, month and origin letter share one transaction number.
-    // Gives the number of entries written.
+    // company, branch, month and origin letter share one transaction number, an
+    // entry that carries its own keeps it. An entry's origin code defaults to
+    // CodigoOrigem(); an entry without assets gets no link. Gives the number of
+    // entries written.
     static int GravarGrupoLancamentos(const TGrupoLancamento &grupo);
 };

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A managerial (cost-centre) line of an entry.
@@ -48,6 +49,12 @@ struct TVexaLancamento {
     // The complement with [CHAVELANCAMENTO] still unrendered: storing the entry
     // renders it with the stored key.
     QString ComplHistModelo;
+    // The origin code of the entry (empty: the asset model's "PT"), its own
+    // transaction number (none: one per company, branch, month and letter) and
+    // its sequence under the origin key (0: none).
+    QString CodigoOrigem;
+    std::optional<qint64> Transacao;
+    int SeqOrigem = 0;
 };
 
 class TGrupoLancamento {

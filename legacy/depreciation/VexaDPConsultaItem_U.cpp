@@ -1,0 +1,591 @@
+#include "VexaDPConsultaItem_U.h"
+
+#include "EnParam.h"
+#include "NutilSQL.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilinclusao.h"
+#include "TLeitorSQL.h"
+#include "TResultadoSQL.h"
+#include "TnClientDataSet.h"
+#include "TnDMControleEstab.h"
+#include "TnDMSQLDataSet.h"
+#include "TnDeclaracaoProcesso.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+
+#include <QHash>
+#include <QKeyCombination>
+#include <cmath>
+#include <vector>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaItem);
+
+namespace {
+
+const QString FormatoValorItem = QStringLiteral("#,##0.00");
+
+TnColunaResultado ColunaItem(const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0,
+                             const QString &formato = QString())
+{
+    return {.Nome = QLatin1String(nome), .Tipo = tipo, .Tamanho = tamanho, .Rotulo = QString::fromUtf8(rotulo),
+            .Formato = formato};
+}
+
+TnColunaResultado OcultaItem(const char *nome, TnFieldType tipo, int tamanho = 0)
+{
+    return {.Nome = QLatin1String(nome), .Tipo = tipo, .Tamanho = tamanho, .Visivel = false};
+}
+
+QList<TnResultado> ResultadosItem()
+{
+    return {{.Nome = QStringLiteral("nClientDataSet"),
+             .Colunas = {OcultaItem("CodigoPatrimonioObjCtb", ftLargeint),
+                         ColunaItem("ApelidoEstab", ftString, "Filial", 10),
+                         OcultaItem("ContaCtb", ftString, 20),
+                         ColunaItem("DescrConta", ftString, "Conta Contábil", 50),
+                         ColunaItem("ItemAdicDescr", ftString, "Nro Lcto/Item/Adição/Descrição", 60),
+                         ColunaItem("DataLctoPat", ftDate, "Data Aquisição"),
+                         ColunaItem("TaxaEncargo", ftFloat, "Taxa Encargo", 0, FormatoValorItem),
+                         ColunaItem("ValorPatrimonio", ftFloat, "Valor Patrimônio", 0, FormatoValorItem),
+                         ColunaItem("Quantidade", ftInteger, "Quantidade"),
+                         ColunaItem("Encargos", ftFloat, "Encargos", 0, FormatoValorItem),
+                         ColunaItem("ValorResidual", ftFloat, "Valor Residual", 0, FormatoValorItem),
+                         OcultaItem("CodigoPatrimonioObj", ftLargeint),
+                         OcultaItem("NumeroItem", ftLargeint),
+                         OcultaItem("NumeroAdicao", ftInteger),
+                         OcultaItem("ClassifConta", ftString, 30),
+                         OcultaItem("TipoConta", ftInteger),
+                         OcultaItem("DescrPatrimonio", ftString, 300),
+                         OcultaItem("TipoBaixa", ftInteger),
+                         OcultaItem("DataBaixa", ftDate),
+                         OcultaItem("ValorEncargoPeriodo", ftFloat),
+                         OcultaItem("BaixaParcial", ftBoolean),
+                         OcultaItem("ValorBaixa", ftFloat),
+                         OcultaItem("QuantidadeBaixa", ftInteger),
+                         ColunaItem("NumeroChap", ftString, "Número Chapeira", 15),
+                         OcultaItem("SumariaBaixa", ftString, 100)}},
+            {.Nome = QStringLiteral("cdsBaixa"),
+             .Colunas = {OcultaItem("CodigoPatrimonioObjCtb", ftLargeint),
+                         ColunaItem("Baixa", ftSmallint, "Baixa"),
+                         ColunaItem("TipoBaixa", ftSmallint, "Tipo Baixa"),
+                         ColunaItem("DataBaixa", ftDate, "Data Baixa"),
+                         ColunaItem("ValorBaixa", ftFloat, "Valor Baixa", 0, FormatoValorItem),
+                         ColunaItem("QuantidadeBaixa", ftInteger, "Quantidade")},
+             .Indice = QStringLiteral("Baixa")},
+            {.Nome = QStringLiteral("cdsCCusto"),
+             .Colunas = {OcultaItem("CodigoPatrimonioObjCtb", ftLargeint),
+                         OcultaItem("CodigoCentroCusto", ftLargeint),
+                         ColunaItem("CentroCusto", ftString, "Centro Custo", 20),
+                         ColunaItem("DataLctoPat", ftDate, "Data"),
+                         ColunaItem("ValorPatrimonio", ftFloat, "Valor Patrimônio", 0, FormatoValorItem),
+                         ColunaItem("Quantidade", ftInteger, "Quantidade")},
+             .Indice = QStringLiteral("CodigoCentroCusto;DataLctoPat")},
+            {.Nome = QStringLiteral("cdsLFisico"),
+             .Colunas = {OcultaItem("CodigoPatrimonioObjCtb", ftLargeint),
+                         OcultaItem("CodigoLocalFisico", ftLargeint),
+                         ColunaItem("LocalFisico", ftString, "Local Físico", 20),
+                         ColunaItem("DataLctoPat", ftDate, "Data"),
+                         ColunaItem("ValorPatrimonio", ftFloat, "Valor Patrimônio", 0, FormatoValorItem),
+                         ColunaItem("Quantidade", ftInteger, "Quantidade")},
+             .Indice = QStringLiteral("CodigoLocalFisico;DataLctoPat")}};
+}
+
+TnParametro MultiplaItem(const char *alias, const char *caption, const char *dicionario, QString *membro)
+{
+    return {.Alias = QLatin1String(alias),
+            .Caption = QString::fromUtf8(caption),
+            .Tipo = dicionario ? TnTipoParam::Lookup : TnTipoParam::Texto,
+            .Dicionario = dicionario ? QLatin1String(dicionario) : QString(),
+            .MultiplaSelecao = dicionario != nullptr,
+            .Membro = membro};
+}
+
+TnParametro ValorItem(const char *alias, const char *caption, const char *dica, double *membro)
+{
+    return {.Alias = QLatin1String(alias),
+            .Caption = QString::fromUtf8(caption),
+            .Tipo = TnTipoParam::Numero,
+            .Dica = QString::fromUtf8(dica),
+            .Dicionario = QStringLiteral("DICVALOR"),
+            .Membro = membro};
+}
+
+// A number-plate inclusion text ("P-0001;P-0003..P-0009") as a condition on a
+// text column: values and ranges as text literals.
+QString FiltroChapeira(const QString &coluna, const QString &texto)
+{
+    QStringList valores, condicoes;
+    for (const QString &item : texto.split(QLatin1Char(';'))) {
+        const QString v = item.trimmed();
+        if (v.isEmpty())
+            continue;
+        const qsizetype faixa = v.indexOf(QStringLiteral(".."));
+        if (faixa > 0)
+            condicoes << coluna + QStringLiteral(" between ") + Nutil::ValorParaFiltro(v.left(faixa).trimmed())
+                             + QStringLiteral(" and ") + Nutil::ValorParaFiltro(v.mid(faixa + 2).trimmed());
+        else
+            valores << Nutil::ValorParaFiltro(v);
+    }
+    if (!valores.isEmpty())
+        condicoes.prepend(coluna + QStringLiteral(" in (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    return condicoes.isEmpty() ? QString() : QStringLiteral(" and (") + condicoes.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// One item read, before it is appended (the reader must be done before other queries run).
+struct TItemLido {
+    qint64 Codigo = 0;
+    qint64 Conta = 0;
+    int Estab = 0;
+    qint64 Objeto = 0;
+    qint64 NumeroItem = 0;
+    int Adicao = 0;
+    QDate DataLcto;      // the header's
+    QDate DataCriado;    // the item row's
+    double Taxa = 0;
+    double ValorPatrimonio = 0;
+    double Valor = 0;
+    int Quantidade = 0;
+    double Encargos = 0;
+    double Residual = 0;
+    double EncargoPeriodo = 0;
+    qint64 Origem = 0;
+    QString DescrConta, ClassifConta, Descricao, Chapeira, Sumaria;
+    int TipoConta = 0;
+    bool BaixaParcial = false;
+    double ValorBaixa = 0;
+    int QuantidadeBaixa = 0;
+    int TipoBaixa = 0;
+    QDate DataBaixa;
+};
+
+} // namespace
+
+TVexaDPConsultaItem::TVexaDPConsultaItem(QObject *parent)
+    : TnDMPowerParamTab(
+          {.Caption = QStringLiteral("Consulta dos Itens"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\30 Consultas"),
+                      .Caption = QStringLiteral("Itens"),
+                      .Ordem = 20,
+                      .Atalho = QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_F6).toCombined()}},
+           .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                           .Caption = QStringLiteral("Empresa"),
+                           .Tipo = TnTipoParam::Lookup,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("CodigoEmpresa"),
+                           .Membro = &FParams.pCodigoEmpresa},
+                          {.Alias = QStringLiteral("pItem"),
+                           .Caption = QStringLiteral("Itens"),
+                           .Tipo = TnTipoParam::Combo,
+                           .Requerido = true,
+                           .Lista = QStringLiteral("Ativos=1;Baixados=2"),
+                           .Padrao = QStringLiteral("1"),
+                           .Membro = &FParams.pItem},
+                          {.Alias = QStringLiteral("pDataInicial"),
+                           .Caption = QStringLiteral("Data Inicial"),
+                           .Tipo = TnTipoParam::Data,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("DICDATA"),
+                           .Membro = &FParams.pDataInicial},
+                          {.Alias = QStringLiteral("pDataFinal"),
+                           .Caption = QStringLiteral("Data Final"),
+                           .Tipo = TnTipoParam::Data,
+                           .Requerido = true,
+                           .Dicionario = QStringLiteral("DICDATA"),
+                           .Membro = &FParams.pDataFinal},
+                          MultiplaItem("pCodigoEstab", "Filial", "CODIGOESTAB", &FParams.pCodigoEstab),
+                          MultiplaItem("pContaCtb", "Conta Contábil", "CONTACTB", &FParams.pContaCtb),
+                          MultiplaItem("pCodigoPessoa", "Fornecedor", nullptr, &FParams.pCodigoPessoa),
+                          MultiplaItem("pNotaFiscal", "Número NF", nullptr, &FParams.pNotaFiscal),
+                          ValorItem("pValorPatMin", "Valor Mínimo", "Informe o valor mínimo para filtrar o movimento",
+                                    &FParams.pValorPatMin),
+                          ValorItem("pValorPatMax", "Valor Máximo", "Informe o valor máximo para filtrar o movimento",
+                                    &FParams.pValorPatMax),
+                          MultiplaItem("pChapeira", "Número Chapeira", nullptr, &FParams.pChapeira),
+                          {.Alias = QStringLiteral("pDescricao"),
+                           .Caption = QStringLiteral("Descrição"),
+                           .Dica = QStringLiteral("Informe um texto para pesquisar nas descrições dos itens"),
+                           .Membro = &FParams.pDescricao}},
+           .Resultados = ResultadosItem()},
+          parent),
+      cdsBaixa(qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsBaixa")))),
+      cdsCCusto(qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsCCusto")))),
+      cdsLFisico(qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsLFisico"))))
+{
+    CaptionGrid = QStringLiteral("Itens");
+    SetDBGridOrdenar(true);
+    SetDBGridReadOnly(true);
+    SetPesquisa(true);
+    nDBGrid.AutoSizeField = QStringLiteral("ItemAdicDescr");
+    // A partly written-off item is shown in red.
+    nDBGrid.EstiloLinha = [](TnClientDataSet *ds) {
+        return ds->FieldByName(QStringLiteral("BaixaParcial"))->AsBoolean() ? elBaixado : elNormal;
+    };
+    for (const auto &[caption, ds] : {std::pair{"Baixas", cdsBaixa}, std::pair{"Centros de Custo", cdsCCusto},
+                                      std::pair{"Locais Físicos", cdsLFisico}}) {
+        TnTabProcesso *tab = CriarTab(QString::fromUtf8(caption));
+        tab->FDBGrid.DataSet = ds;
+        SetDBGridOrdenar(true);
+        SetDBGridReadOnly(true);
+    }
+    for (TnClientDataSet *ds : {nClientDataSet, cdsBaixa, cdsCCusto, cdsLFisico})
+        ds->SetLogChanges(false);
+}
+
+TVexaDPConsultaItem::~TVexaDPConsultaItem() = default;
+
+void TVexaDPConsultaItem::ValidarDado()
+{
+    TnDMPowerParamTab::ValidarDado();
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    FDataInicial = FParams.pDataInicial;
+    FDataFinal = FParams.pDataFinal;
+}
+
+QString TVexaDPConsultaItem::GetFiltroParams() const
+{
+    QString filtro;
+    const auto intervalo = [&](const QString &texto, const char *coluna) {
+        if (!texto.trimmed().isEmpty())
+            filtro += QLatin1Char('\n') + Nutilinclusao::FilterInterval(QLatin1String(coluna), texto.trimmed());
+    };
+    intervalo(FParams.pCodigoEstab, "P.CODIGOESTAB");
+    intervalo(FParams.pNotaFiscal, "P.NUMERONF");
+    if (!FParams.pChapeira.trimmed().isEmpty())
+        filtro += QLatin1Char('\n') + FiltroChapeira(QStringLiteral("o.NUMEROCHAP"), FParams.pChapeira);
+    intervalo(FParams.pContaCtb, "P.CONTACTB");
+    intervalo(FParams.pCodigoPessoa, "P.CODIGOPESSOA");
+    if (!std::isnan(FParams.pValorPatMin))
+        filtro += QStringLiteral("\n and P.VALORPATRIMONIO >= ") + Nutil::ValorParaFiltro(FParams.pValorPatMin);
+    if (!std::isnan(FParams.pValorPatMax))
+        filtro += QStringLiteral("\n and P.VALORPATRIMONIO <= ") + Nutil::ValorParaFiltro(FParams.pValorPatMax);
+    return filtro;
+}
+
+bool TVexaDPConsultaItem::DescricaoAceita(const QString &descricao) const
+{
+    const QString procurado = FParams.pDescricao.trimmed();
+    return procurado.isEmpty() || descricao.contains(procurado, Qt::CaseInsensitive);
+}
+
+void TVexaDPConsultaItem::Executar()
+{
+    TnDMPowerParamTab::Executar();
+    FEmExecucao = true;
+    SetTemAlteracao(false);
+    const QList<TnClientDataSet *> datasets{nClientDataSet, cdsBaixa, cdsCCusto, cdsLFisico};
+    for (TnClientDataSet *ds : datasets) {
+        ds->DisableControls();
+        ds->EmptyDataSet();
+    }
+    struct TRetomar {
+        TVexaDPConsultaItem *Dp;
+        const QList<TnClientDataSet *> &Datasets;
+        ~TRetomar()
+        {
+            for (TnClientDataSet *ds : Datasets) {
+                ds->EnableControls();
+                ds->First();
+            }
+            Dp->FEmExecucao = false;
+        }
+    } retomar{this, datasets};
+    if (FParams.pItem == 2)
+        CarregarBaixados();
+    else
+        CarregarAtivos();
+}
+
+namespace {
+
+// Appends the items read to the list.
+class TGravadorItens {
+public:
+    explicit TGravadorItens(TnClientDataSet *ds) : FDs(ds)
+    {
+        for (const char *nome : {"CodigoPatrimonioObjCtb", "ApelidoEstab", "ContaCtb", "DescrConta", "ItemAdicDescr",
+                                 "DataLctoPat", "TaxaEncargo", "ValorPatrimonio", "Quantidade", "Encargos",
+                                 "ValorResidual", "CodigoPatrimonioObj", "NumeroItem", "NumeroAdicao", "ClassifConta",
+                                 "TipoConta", "DescrPatrimonio", "TipoBaixa", "DataBaixa", "ValorEncargoPeriodo",
+                                 "BaixaParcial", "ValorBaixa", "QuantidadeBaixa", "NumeroChap", "SumariaBaixa"})
+            FCampos << ds->FieldByName(QLatin1String(nome));
+    }
+
+    void Gravar(const TItemLido &i, const QString &apelido, bool baixados)
+    {
+        FDs->Append();
+        const QVariant valores[] = {
+            i.Codigo,
+            apelido,
+            QString::number(i.Conta),
+            QString(QString::number(i.Conta) + QLatin1Char('-') + i.DescrConta),
+            QString(QString::number(i.Codigo) + QStringLiteral(" / ") + QString::number(i.NumeroItem)
+                    + QStringLiteral(" / ") + QString::number(i.Adicao) + QStringLiteral(" / ") + i.Descricao),
+            i.DataLcto,
+            i.Taxa,
+            baixados ? i.ValorPatrimonio : i.Valor,
+            i.Quantidade,
+            i.Encargos,
+            i.Residual,
+            i.Objeto,
+            i.NumeroItem,
+            i.Adicao,
+            i.ClassifConta,
+            i.TipoConta,
+            baixados && !i.Chapeira.isEmpty()
+                ? QString(QStringLiteral("Chap.:") + i.Chapeira + QStringLiteral(" - Desc.:") + i.Descricao)
+                : i.Descricao,
+            baixados ? QVariant(i.TipoBaixa) : QVariant(),
+            baixados ? QVariant(i.DataBaixa) : QVariant(),
+            i.EncargoPeriodo,
+            baixados ? i.BaixaParcial : false,
+            baixados ? QVariant(i.ValorBaixa) : QVariant(),
+            baixados ? QVariant(i.QuantidadeBaixa) : QVariant(),
+            baixados ? QVariant() : QVariant(i.Chapeira),
+            baixados ? QVariant(i.Sumaria) : QVariant(),
+        };
+        for (int c = 0; c < FCampos.size(); ++c)
+            if (!valores[c].isNull())
+                FCampos[c]->SetValue(valores[c]);
+        FDs->Post();
+    }
+
+private:
+    TnClientDataSet *FDs;
+    QList<TnField *> FCampos;
+};
+
+// The nicknames of the company's branches.
+QHash<int, QString> Apelidos(int empresa)
+{
+    QHash<int, QString> apelidos;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOESTAB from ESTAB where CODIGOEMPRESA = :E"), {empresa}).Linhas)
+        apelidos.insert(l.value(0).toInt(), ControleEstab().AsString(empresa, l.value(0).toInt(), QStringLiteral("ApelidoEstab")));
+    return apelidos;
+}
+
+} // namespace
+
+void TVexaDPConsultaItem::CarregarAtivos()
+{
+    nClientDataSet->SetIndexFieldNames(QStringLiteral("CodigoPatrimonioObj"));
+    const QString sql =
+        QStringLiteral(
+            "select P.CODIGOPATRIMONIOOBJCTB ,P.CONTACTB ,P.VALORPATRIMONIO ,P.QUANTIDADE ,P.PERCENTENCARGO "
+            ",PE.LIMITEENCARGO ,P.VALORENCARGOACUM ,O.DATALCTOPAT ,P.CODIGOESTAB ,P.NUMEROITEM ,P.NUMEROADICAO ,(select "
+            "sum(PB.VALORBAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) VALORBAIXA ,(select "
+            "sum(PB.QUANTIDADEBAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) QUANTIDADEBAIXA "
+            ",(select sum(E.VALORENCARGO) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL <= :pDataFinal) VALORENCARGOTOTAL "
+            ",(select sum(E.VALORENCARGO) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL between :pDataInicial and "
+            ":pDataFinal) VALORENCARGOPERIODO ,PE.DESCRCONTA ,PE.CLASSIFCONTA ,PE.TIPOCONTA ,O.DESCRPATRIMONIO "
+            ",O.NUMEROCHAP ,O.CODIGOPATRIMONIOOBJ ,P.CODIGOPATRIMONIOOBJCTBORI ,P.DATALCTOPAT DATALCTOOBJCRIADO "
+            ",P.DATAFINALCRED from PATRIMONIOOBJCTB P join PLANOESPEC PE on P.CODIGOEMPRESA = PE.CODIGOEMPRESA and "
+            "P.CONTACTB = PE.CONTACTB join PATRIMONIOOBJ O on O.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "O.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ left join PATRIMONIOOBJBAIXA BA on BA.CODIGOEMPRESA = "
+            "P.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and BA.DATABAIXA <= :pDataFinal "
+            "where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATALCTOPAT <= :pDataFinal and BA.DATABAIXA is null")
+        + GetFiltroParams() + QStringLiteral("\n order by P.CODIGOPATRIMONIOOBJCTB");
+    std::vector<TItemLido> itens;
+    {
+        TLeitorSQL r(sql, QVariantMap{{QStringLiteral("pDataFinal"), FDataFinal},
+                                      {QStringLiteral("pDataInicial"), FDataInicial},
+                                      {QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa}});
+        while (r.Proxima()) {
+            TItemLido i;
+            i.Descricao = r.Texto(18);
+            if (!DescricaoAceita(i.Descricao))
+                continue;
+            i.Valor = Nutil::RoundValor(r.Real(2) - r.Real(11), 2);
+            if (i.Valor <= 0)
+                continue;
+            i.Codigo = r.Inteiro(0);
+            i.Conta = r.Inteiro(1);
+            i.ValorPatrimonio = r.Real(2);
+            i.Quantidade = int(r.Inteiro(3) - r.Inteiro(12));
+            i.Taxa = r.Real(4);
+            i.Encargos = r.Real(13) + r.Real(6);
+            i.Residual = qMax(0.0, i.Valor - i.Encargos);
+            i.DataLcto = r.Data(7);
+            i.Estab = int(r.Inteiro(8));
+            i.NumeroItem = r.Inteiro(9);
+            i.Adicao = int(r.Inteiro(10));
+            i.EncargoPeriodo = r.Real(14);
+            i.DescrConta = r.Texto(15);
+            i.ClassifConta = r.Texto(16);
+            i.TipoConta = int(r.Inteiro(17));
+            i.Chapeira = r.Texto(19);
+            i.Objeto = r.Inteiro(20);
+            i.Origem = r.Inteiro(21);
+            i.DataCriado = r.Data(22);
+            itens.push_back(std::move(i));
+        }
+    }
+    // An item made from an origin item written off in the month it was created
+    // shows one month's charge of its own in the period.
+    for (TItemLido &i : itens) {
+        if (i.Origem == 0 || i.EncargoPeriodo == 0)
+            continue;
+        const QDate baixa =
+            TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATRIMONIOOBJBAIXA"), QStringLiteral("max(DATABAIXA)"),
+                                            QStringLiteral("CODIGOEMPRESA = ") + QString::number(FCodigoEmpresa)
+                                                + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB = ")
+                                                + QString::number(i.Origem) + QStringLiteral(" and DATABAIXA <= ")
+                                                + Nutil::ValorParaFiltro(FDataFinal))
+                .toDate();
+        if (baixa.isValid() && baixa.year() == i.DataCriado.year() && baixa.month() == i.DataCriado.month())
+            i.EncargoPeriodo = Nutil::RoundValor(
+                Nutil::Dividir(i.ValorPatrimonio, Nutil::Dividir(100, i.Taxa) * 12), 2);
+    }
+    const QHash<int, QString> apelidos = Apelidos(FCodigoEmpresa);
+    TGravadorItens gravador(nClientDataSet);
+    QSet<qint64> listados;
+    for (const TItemLido &i : itens) {
+        gravador.Gravar(i, apelidos.value(i.Estab), false);
+        listados.insert(i.Codigo);
+    }
+    if (TemForm())
+        CarregarInferiores(listados);
+}
+
+void TVexaDPConsultaItem::CarregarBaixados()
+{
+    const QString sql =
+        QStringLiteral(
+            "select P.CODIGOPATRIMONIOOBJCTB ,P.CONTACTB ,P.VALORPATRIMONIO ,P.QUANTIDADE ,P.PERCENTENCARGO "
+            ",PE.LIMITEENCARGO ,P.VALORENCARGOACUM ,O.DATALCTOPAT ,P.CODIGOESTAB ,P.NUMEROITEM ,P.NUMEROADICAO ,(select "
+            "sum(PB.VALORBAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) VALORBAIXA ,(select "
+            "MAX(PB.SUMARIABAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) SUMARIABAIXA "
+            ",(select sum(PB.QUANTIDADEBAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) QUANTIDADEBAIXA "
+            ",(select sum(E.VALORENCARGO) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL <= :pDataFinal) VALORENCARGOTOTAL "
+            ",(select sum(E.VALORENCARGO) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL between :pDataInicial and "
+            ":pDataFinal) VALORENCARGOPERIODO ,PE.DESCRCONTA ,PE.CLASSIFCONTA ,PE.TIPOCONTA ,O.DESCRPATRIMONIO "
+            ",O.NUMEROCHAP ,P.VALORENCARGOACUM ,O.CODIGOPATRIMONIOOBJ ,(select MAX(PB.TIPOBAIXA) from "
+            "PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and PB.CODIGOPATRIMONIOOBJCTB = "
+            "P.CODIGOPATRIMONIOOBJCTB) TIPOBAIXA ,(select MAX(PB.DATABAIXA) from PATRIMONIOOBJBAIXA PB where "
+            "PB.CODIGOEMPRESA = P.CODIGOEMPRESA and PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB) DATABAIXA "
+            "from PATRIMONIOOBJCTB P join PLANOESPEC PE on P.CODIGOEMPRESA = PE.CODIGOEMPRESA and P.CONTACTB = "
+            "PE.CONTACTB join PATRIMONIOOBJ O on O.CODIGOEMPRESA = P.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = "
+            "P.CODIGOPATRIMONIOOBJ join PATRIMONIOOBJBAIXA BA on P.CODIGOEMPRESA = BA.CODIGOEMPRESA and "
+            "P.CODIGOPATRIMONIOOBJCTB = BA.CODIGOPATRIMONIOOBJCTB where P.CODIGOEMPRESA = :pCodigoEmpresa and "
+            "BA.DATABAIXA between :pDataInicial and :pDataFinal ")
+        + GetFiltroParams() + QStringLiteral("\n order by P.CODIGOPATRIMONIOOBJCTB, BA.SEQ");
+    std::vector<TItemLido> itens;
+    {
+        TLeitorSQL r(sql, QVariantMap{{QStringLiteral("pDataFinal"), FDataFinal},
+                                      {QStringLiteral("pDataInicial"), FDataInicial},
+                                      {QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa}});
+        while (r.Proxima()) {
+            TItemLido i;
+            i.Descricao = r.Texto(19);
+            if (!DescricaoAceita(i.Descricao))
+                continue;
+            i.ValorPatrimonio = r.Real(2);
+            i.ValorBaixa = r.Real(11);
+            const double restante = qMax(0.0, Nutil::RoundValor(i.ValorPatrimonio - i.ValorBaixa, 2));
+            const double parcela = restante != 0 ? Nutil::Dividir(i.ValorBaixa * 100, i.ValorPatrimonio) : 0;
+            // A value brought to the share written off.
+            const auto naParcela = [&](double v) { return parcela > 0 ? Nutil::RoundValor(v * parcela / 100, 2) : v; };
+            i.Encargos = naParcela(r.Real(14) + r.Real(6));
+            i.Residual = qMax(0.0, i.ValorBaixa - i.Encargos);
+            i.BaixaParcial = restante > 0;
+            i.Codigo = r.Inteiro(0);
+            i.Conta = r.Inteiro(1);
+            i.QuantidadeBaixa = int(r.Inteiro(13));
+            i.Quantidade = int(r.Inteiro(3) - i.QuantidadeBaixa);
+            i.Taxa = r.Real(4);
+            i.DataLcto = r.Data(7);
+            i.Estab = int(r.Inteiro(8));
+            i.NumeroItem = r.Inteiro(9);
+            i.Adicao = int(r.Inteiro(10));
+            i.Sumaria = r.Texto(12);
+            i.EncargoPeriodo = naParcela(r.Real(15));
+            i.DescrConta = r.Texto(16);
+            i.ClassifConta = r.Texto(17);
+            i.TipoConta = int(r.Inteiro(18));
+            i.Chapeira = r.Texto(20);
+            i.Objeto = r.Inteiro(22);
+            i.TipoBaixa = int(r.Inteiro(23));
+            i.DataBaixa = r.Data(24);
+            itens.push_back(std::move(i));
+        }
+    }
+    const QHash<int, QString> apelidos = Apelidos(FCodigoEmpresa);
+    TGravadorItens gravador(nClientDataSet);
+    QSet<qint64> listados;
+    for (const TItemLido &i : itens) {
+        gravador.Gravar(i, apelidos.value(i.Estab), true);
+        listados.insert(i.Codigo);
+    }
+    CarregarInferiores(listados);
+}
+
+void TVexaDPConsultaItem::CarregarInferiores(const QSet<qint64> &itens)
+{
+    if (itens.isEmpty())
+        return;
+    const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa},
+                              {QStringLiteral("pDataFinal"), FDataFinal}};
+    // Each kind in one query for the company; the rows of the items listed are kept.
+    const auto carregar = [&](TnClientDataSet *ds, const QString &sql, const QStringList &campos,
+                              const std::function<void(TLeitorSQL &)> &extra) {
+        QList<TnField *> fs;
+        for (const QString &c : campos)
+            fs << ds->FieldByName(c);
+        for (TLeitorSQL r(sql, valores); r.Proxima();) {
+            if (!itens.contains(r.Inteiro(0)))
+                continue;
+            ds->Append();
+            for (int c = 0; c < fs.size(); ++c)
+                if (!r.Nulo(c))
+                    fs[c]->SetValue(fs[c]->DataType() == ftDate ? QVariant(r.Data(c))
+                                    : fs[c]->DataType() == ftFloat ? QVariant(r.Real(c))
+                                                                   : QVariant(r.Inteiro(c)));
+            extra(r);
+            ds->Post();
+        }
+    };
+    carregar(cdsBaixa,
+             QStringLiteral("select CODIGOPATRIMONIOOBJCTB ,SEQ BAIXA ,TIPOBAIXA ,DATABAIXA ,VALORBAIXA ,QUANTIDADEBAIXA "
+                            "from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :pCodigoEmpresa and DATABAIXA <= :pDataFinal"),
+             {QStringLiteral("CodigoPatrimonioObjCtb"), QStringLiteral("Baixa"), QStringLiteral("TipoBaixa"),
+              QStringLiteral("DataBaixa"), QStringLiteral("ValorBaixa"), QStringLiteral("QuantidadeBaixa")},
+             [](TLeitorSQL &) {});
+    struct TAlocacao {
+        const char *Uso, *Tabela, *Dimensao, *TabelaDescr, *Descr, *Campo, *CampoTexto;
+        TnClientDataSet *Ds;
+    };
+    const TAlocacao alocacoes[] = {
+        {"UtilCentroCusto", "PATRIMONIOOBJCCUSTO", "CODIGOCENTROCUSTO", "CENTROCUSTO", "DESCRCENTROCUSTO",
+         "CodigoCentroCusto", "CentroCusto", cdsCCusto},
+        {"UtilLocalFisico", "PATRIMONIOOBJLFISICO", "CODIGOLOCALFISICO", "LOCALFISICO", "DESCRLOCALFISICO",
+         "CodigoLocalFisico", "LocalFisico", cdsLFisico},
+    };
+    for (const TAlocacao &a : alocacoes) {
+        if (!ControleEstab().AsBoolean(FCodigoEmpresa, 1, QLatin1String(a.Uso)))
+            continue;
+        const QString sql =
+            QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB ,P.DATALCTOPAT ,P.%1 ,P.VALORPATRIMONIO ,P.QUANTIDADE ,C.%2 "
+                           "from %3 P join %4 C on P.CODIGOEMPRESA = C.CODIGOEMPRESA and P.%1 = C.%1 where "
+                           "P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATALCTOPAT = (select max(PC.DATALCTOPAT) from %3 PC "
+                           "where PC.CODIGOEMPRESA = P.CODIGOEMPRESA and PC.CODIGOPATRIMONIOOBJCTB = "
+                           "P.CODIGOPATRIMONIOOBJCTB and PC.DATALCTOPAT <= :pDataFinal) ")
+                .arg(QLatin1String(a.Dimensao), QLatin1String(a.Descr), QLatin1String(a.Tabela),
+                     QLatin1String(a.TabelaDescr));
+        TnField *texto = a.Ds->FieldByName(QLatin1String(a.CampoTexto));
+        carregar(a.Ds, sql,
+                 {QStringLiteral("CodigoPatrimonioObjCtb"), QStringLiteral("DataLctoPat"), QLatin1String(a.Campo),
+                  QStringLiteral("ValorPatrimonio"), QStringLiteral("Quantidade")},
+                 [texto](TLeitorSQL &r) { texto->SetAsString(QString::number(r.Inteiro(2)) + QLatin1Char('-') + r.Texto(5)); });
+    }
+}

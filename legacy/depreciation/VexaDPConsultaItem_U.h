@@ -1,0 +1,62 @@
+#pragma once
+// The item query of the older item model: the items of one company still active
+// at a date, or written off in a range, with their value, accumulated charges and
+// residual value, and below them the write-offs, the current cost-centre
+// allocations and the current location allocations of the listed items. The
+// posting batch runs it without a form for written-off items to read each
+// one's charges ("Encargos").
+
+#include "TnDMPowerParamTab.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <limits>
+
+class TnClientDataSet;
+
+class TVexaDPConsultaItem : public TnDMPowerParamTab
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPConsultaItem(QObject *parent = nullptr);
+    ~TVexaDPConsultaItem() override;
+
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        int pItem = 1;
+        QDate pDataInicial;
+        QDate pDataFinal;
+        QString pCodigoEstab;
+        QString pContaCtb;
+        QString pCodigoPessoa;
+        QString pNotaFiscal;
+        double pValorPatMin = std::numeric_limits<double>::quiet_NaN();
+        double pValorPatMax = std::numeric_limits<double>::quiet_NaN();
+        QString pChapeira;
+        QString pDescricao;
+    };
+
+    void ValidarDado() override;
+    void Executar() override;
+
+    TnClientDataSet *cdsBaixa;
+    TnClientDataSet *cdsCCusto;
+    TnClientDataSet *cdsLFisico;
+
+    // The extra conditions of the parameters, each on a line of its own.
+    QString GetFiltroParams() const;
+
+private:
+    void CarregarAtivos();
+    void CarregarBaixados();
+    // The write-offs and the allocations in force at the last date of the items listed.
+    void CarregarInferiores(const QSet<qint64> &itens);
+    bool DescricaoAceita(const QString &descricao) const;
+
+    TParams FParams;
+    int FCodigoEmpresa = 0;
+    QDate FDataInicial;
+    QDate FDataFinal;
+    bool FEmExecucao = false;
+};

@@ -1,0 +1,455 @@
+#include "VexaDPContabiliza_U.h"
+
+#include "EnErro.h"
+#include "EnParam.h"
+#include "Lanzasfuncoes_u.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TResultadoSQL.h"
+#include "TVexaDMControleContabil.h"
+#include "TnClientDataSet.h"
+#include "TnControleTransacao.h"
+#include "TnDMControleEstab.h"
+#include "TnDMSQLDataSet.h"
+#include "TnDeclaracaoProcesso.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "Vexasfuncoes_u.h"
+#include "VexasfuncoesContabilizacaoItens.h"
+
+#include <QHash>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPContabiliza);
+
+namespace {
+
+TnParametro SimNao(const char *alias, const char *caption, const char *dica, bool *membro)
+{
+    return {.Alias = QLatin1String(alias),
+            .Caption = QString::fromUtf8(caption),
+            .Tipo = TnTipoParam::SimNao,
+            .Requerido = true,
+            .Dica = QString::fromUtf8(dica),
+            .Dicionario = QStringLiteral("DICSIMNAO"),
+            .Membro = membro};
+}
+
+// The cost-centre charges of an item in the month, or of an account in the branch.
+const char *const SqlEncargoItem =
+    "select C.CODIGOCENTROCUSTO ,C.VALORENCARGO from PATRIMONIOENCCCUSTO C where C.CODIGOEMPRESA = :pCodigoEmpresa "
+    "and C.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb and C.DATAINICIAL between :pDataInicial and "
+    ":pDataFinal ";
+const char *const SqlEncargoConta =
+    "select C.CODIGOCENTROCUSTO ,cast(sum(C.VALORENCARGO) as numeric(15,2)) VALORENCARGO from PATRIMONIOENCCCUSTO C "
+    "join PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = C.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJCTB = "
+    "C.CODIGOPATRIMONIOOBJCTB where C.CODIGOEMPRESA = :pCodigoEmpresa and C.DATAINICIAL between :pDataInicial and "
+    ":pDataFinal and C.CONTACTB = :pContaCtb and O.CODIGOESTAB = :pCodigoEstab group by C.CODIGOCENTROCUSTO ";
+// The revaluation's allocation on its date, against the item's value.
+const char *const SqlReavaliacao =
+    "select CC.CODIGOCENTROCUSTO ,CC.VALORPATRIMONIO VALORPATCCUSTO ,C.VALORPATRIMONIO from PATRIMONIOOBJCCUSTO CC "
+    "join PATRIMONIOOBJCTB C on C.CODIGOEMPRESA = CC.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB = "
+    "CC.CODIGOPATRIMONIOOBJCTB join PATRIMONIOOBJ O on O.CODIGOEMPRESA = CC.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = "
+    "C.CODIGOPATRIMONIOOBJ where O.TIPOPATRIMONIO = 2 and CC.CODIGOEMPRESA = :pCodigoEmpresa and "
+    "CC.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb and CC.DATALCTOPAT = :pData ";
+// The last allocation before the write-off, against the value the write-off of
+// that day recorded (the first write-off of the day when there are several).
+const char *const SqlBaixaEncargo =
+    "select P.CODIGOCENTROCUSTO ,P.VALORPATRIMONIO VALORPATCCUSTO ,(select B.VALORPATRIMONIO from PATRIMONIOOBJBAIXA B "
+    "where B.CODIGOEMPRESA = P.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and B.DATABAIXA = "
+    ":pData and B.SEQ = (select min(B2.SEQ) from PATRIMONIOOBJBAIXA B2 where B2.CODIGOEMPRESA = B.CODIGOEMPRESA and "
+    "B2.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB and B2.DATABAIXA = :pData)) VALORPATRIMONIO from "
+    "PATRIMONIOOBJCCUSTO P where P.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOPATRIMONIOOBJCTB = "
+    ":pCodigoPatrimonioObjCtb and P.DATALCTOPAT = (select max(PC.DATALCTOPAT) from PATRIMONIOOBJCCUSTO PC where "
+    "PC.CODIGOEMPRESA = P.CODIGOEMPRESA and PC.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PC.DATALCTOPAT < "
+    ":pData) ";
+// The allocation on the write-off date and the one before it.
+const char *const SqlAlocacaoNaData =
+    "select P.CODIGOCENTROCUSTO ,P.VALORPATRIMONIO from PATRIMONIOOBJCCUSTO P where P.CODIGOEMPRESA = "
+    ":pCodigoEmpresa and P.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb and P.DATALCTOPAT = :pData ";
+const char *const SqlAlocacaoAnterior =
+    "select P.CODIGOCENTROCUSTO ,P.VALORPATRIMONIO from PATRIMONIOOBJCCUSTO P where P.CODIGOEMPRESA = "
+    ":pCodigoEmpresa and P.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb and P.DATALCTOPAT = (select "
+    "max(PC.DATALCTOPAT) from PATRIMONIOOBJCCUSTO PC where PC.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+    "PC.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PC.DATALCTOPAT < :pData) ";
+
+const QString Origens = QStringLiteral("ERVPB");
+
+} // namespace
+
+TVexaDPContabiliza::TVexaDPContabiliza(QObject *parent)
+    : TnDPContabiliza(
+          {.Caption = QStringLiteral("Contabilização Individual"),
+           .Acoes = {{.Categoria = QStringLiteral("Processos"),
+                      .Caption = QStringLiteral("Contabilização Individual"),
+                      .Ordem = 10,
+                      .Menu = false,
+                      .Direito = false}},
+           .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                           .Caption = QStringLiteral("Empresa"),
+                           .Tipo = TnTipoParam::Inteiro,
+                           .Dica = QStringLiteral("Informe uma empresa de cada vez"),
+                           .Membro = &FBase.pCodigoEmpresa},
+                          {.Alias = QStringLiteral("pCodigoEstab"),
+                           .Caption = QStringLiteral("Filial"),
+                           .Tipo = TnTipoParam::Inteiro,
+                           .Dica = QStringLiteral("Informe a filial dos lançamentos contábeis"),
+                           .Membro = &FBase.pCodigoEstab},
+                          {.Alias = QStringLiteral("pOrigem"),
+                           .Caption = QStringLiteral("Origem"),
+                           .Dica = QStringLiteral("Informe as consts com as origens"),
+                           .Membro = &FBase.pOrigem},
+                          {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
+                           .Caption = QStringLiteral("Objeto"),
+                           .Tipo = TnTipoParam::Inteiro,
+                           .Dica = QStringLiteral("Informe o objeto"),
+                           .Membro = &FParams.pCodigoPatrimonioObjCtb},
+                          {.Alias = QStringLiteral("pContaCtb"),
+                           .Caption = QStringLiteral("Conta Contábil"),
+                           .Tipo = TnTipoParam::Inteiro,
+                           .Dica = QStringLiteral("Conta contábil do objeto"),
+                           .Membro = &FParams.pContaCtb},
+                          SimNao("pIndividual", "Individual", "Informe se o processamento é individual (cadastro)",
+                                 &FBase.pIndividual),
+                          SimNao("pGravarLctoCtb", "Gravar Lançamento Contábil",
+                                 "Informe se deseja gravar os lançamentos contábeis na Ctb", &FBase.pGravarLctoCtb),
+                          {.Alias = QStringLiteral("pDataLctoPat"),
+                           .Caption = QStringLiteral("Data NF"),
+                           .Tipo = TnTipoParam::Data,
+                           .Dicionario = QStringLiteral("DICDATA"),
+                           .Membro = &FParams.pDataLctoPat},
+                          {.Alias = QStringLiteral("pObserv"),
+                           .Caption = QStringLiteral("Observações NF"),
+                           .Membro = &FParams.pObserv},
+                          {.Alias = QStringLiteral("pValor"),
+                           .Caption = QStringLiteral("Valor"),
+                           .Tipo = TnTipoParam::Numero,
+                           .Membro = &FParams.pValor},
+                          SimNao("pCorrecaoErro", "Correção de erro", "Informe se é correção de erro",
+                                 &FParams.pCorrecaoErro),
+                          SimNao("pConferencia", "Conferência",
+                                 "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil",
+                                 &FParams.pConferencia),
+                          SimNao("pContabilizaItem", "Contabiliza Por Item",
+                                 "Informe sim se deseja conabilizar pelas contas contábeis dos itens",
+                                 &FParams.pContabilizaItem),
+                          {.Alias = QStringLiteral("pOndeEstou"),
+                           .Caption = QStringLiteral("Onde Estou"),
+                           .Dica = QStringLiteral("Usar esse parâmetro para saber se esta na Venda/Perda"),
+                           .Membro = &FParams.pOndeEstou}}},
+          parent)
+{
+}
+
+TVexaDPContabiliza::~TVexaDPContabiliza()
+{
+    Nutildb::DestruirSQL(curDadosEncargo);
+}
+
+void TVexaDPContabiliza::DataModuleDestroy()
+{
+    TnDPContabiliza::DataModuleDestroy();
+    Nutildb::DestruirSQL(curDadosEncargo);
+}
+
+QString TVexaDPContabiliza::GetClassDMErro() const
+{
+    return QStringLiteral("TVexaDMListaErro");
+}
+
+QString TVexaDPContabiliza::GetClassDMCtb() const
+{
+    return QStringLiteral("TVexaDMLctoPatCtb");
+}
+
+QString TVexaDPContabiliza::GetClassDMGer() const
+{
+    return QStringLiteral("TVexaDMLctoPatGer");
+}
+
+QString TVexaDPContabiliza::GetChaveOrigem() const
+{
+    return Vexasfuncoes_u::PegarChaveOrigem(Origem(), FDataLctoPat, FCodigoObjeto);
+}
+
+QString TVexaDPContabiliza::GetCodigoOrigem() const
+{
+    return QStringLiteral("IM");
+}
+
+QDate TVexaDPContabiliza::GetDataParam() const
+{
+    return FDataLctoPat;
+}
+
+void TVexaDPContabiliza::ValidarDado()
+{
+    TnDPContabiliza::ValidarDado();
+    if (Origem().size() != 1 || !Origens.contains(Origem().toUpper()))
+        throw EnParam(QStringLiteral("pOrigem"), QStringLiteral("Origem inválida: \"%1\". Informe E, R, V, P ou B.")
+                                                     .arg(FBase.pOrigem));
+}
+
+void TVexaDPContabiliza::Executar()
+{
+    TnDPContabiliza::Executar();
+    TnDMLctoCtb *lctos = GetDMLcto();
+    lctos->SetCtrlTransacaoManual(true);
+    FControleTransacao = std::make_unique<TnControleTransacao>();
+    // Whatever happens, the line module numbers its own lines again afterwards
+    // and the numbering of this movement is forgotten.
+    struct TRestaurar {
+        TVexaDPContabiliza *Dp;
+        TnDMLctoCtb *Lctos;
+        ~TRestaurar()
+        {
+            Lctos->SetCtrlTransacaoManual(false);
+            Dp->FControleTransacao.reset();
+        }
+    } restaurar{this, lctos};
+
+    FCodigoObjeto = FParams.pCodigoPatrimonioObjCtb;
+    FValor = Nutil::Currency::FromDouble(FParams.pValor);
+    FDataLctoPat = FParams.pDataLctoPat;
+    FContaCtb = FParams.pContaCtb;
+    FContabItem = FParams.pContabilizaItem;
+    FOndeEstou = FParams.pOndeEstou.trimmed();
+
+    if (!Individual() && !GravarLctoCtb()) {
+        GerarLcto();
+        return;
+    }
+    LimparLcto();
+    GerarLcto();
+    // The first failed check: raised in individual mode, else listed under the movement.
+    const auto falhou = [&](const char *individual, const char *lote) {
+        if (Individual())
+            throw EnErro(QString::fromUtf8(individual));
+        RegistrarErro(GetChaveOrigem(), QString::fromUtf8(lote));
+    };
+    if (!ChecarDiferencaLcto())
+        return falhou("Contabilização Cancelada! Existem diferenças nos lançamentos contábeis.",
+                      "Lançamentos com diferenças entre débito e crédito.");
+    if (!ChecarContasContabeis())
+        return falhou("Contabilização Cancelada! Lançamentos com contas contábeis de tipo inválido ou contas "
+                      "inexistentes.",
+                      "Lançamentos com contas contábeis de tipo inválido ou contas inexistentes.");
+    if (!ChecarHistoricoCtb())
+        return falhou("Contabilização Cancelada! Lançamentos com históricos contábeis inexistentes.",
+                      "Lançamentos com históricos contábeis inexistentes.");
+    AgruparLcto();
+    if (GravarLctoCtb())
+        GravarLctoDB();
+}
+
+qint64 TVexaDPContabiliza::ProximaTransacao()
+{
+    qint64 proxima = 0;
+    if (!FControleTransacao) {
+        proxima = Lanzasfuncoes_u::PegarProximaTransacao(CodigoEmpresa(), -1, -1);
+    } else {
+        if (FControleTransacao->CodigoEmpresa() != CodigoEmpresa()) {
+            FControleTransacao->ZerarCache();
+            FControleTransacao->SetCodigoEmpresa(CodigoEmpresa());
+        }
+        proxima = FControleTransacao->PegarProximo();
+    }
+    // Lines collected for a file are not stored between movements: the journal
+    // alone would give every movement of the run the same number.
+    if (FEmpresaUltimaTransacao == CodigoEmpresa())
+        proxima = qMax(proxima, FUltimaTransacao + 1);
+    FEmpresaUltimaTransacao = CodigoEmpresa();
+    FUltimaTransacao = proxima;
+    return proxima;
+}
+
+void TVexaDPContabiliza::GerarLcto()
+{
+    TnDPContabiliza::GerarLcto();
+    TVexaDMControleContabil &tabela = GetDMControleContabil();
+    if (!tabela.ProcurarTabelaCtb(CodigoEmpresa(), FContaCtb, CodigoEstab(), true))
+        return;
+    TnDMControleEstab &estab = GetControleEstab();
+    FRatear = estab.AsBoolean(CodigoEmpresa(), CodigoEstab(), QStringLiteral("UtilCentroCusto"))
+           && FDataLctoPat >= estab.AsDateTime(CodigoEmpresa(), CodigoEstab(), QStringLiteral("InicioUtilCentroCusto"));
+    const auto conta = [&](const char *papel) { return tabela.AsInteger(QLatin1String(papel)); };
+    const QChar origem = Origem().toUpper().at(0);
+    if (origem == u'E') {
+        const qint64 transacao = ProximaTransacao();
+        qint64 debito = 0;
+        if (FContabItem && FCodigoObjeto > 0)
+            debito = TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATRIMONIOOBJCTB"),
+                                                     QStringLiteral("CONTACTBENCARGO"),
+                                                     QStringLiteral("CODIGOEMPRESA = ") + QString::number(CodigoEmpresa())
+                                                         + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB = ")
+                                                         + QString::number(FCodigoObjeto))
+                         .toLongLong();
+        if (debito == 0)
+            debito = conta("CONTACTBDEBENC");
+        InserirLinha(debito, 0, QStringLiteral("CODIGOHISTCTBDEBENC"), QStringLiteral("COMPLHISTCTBDEBENC"), transacao);
+        InserirLinha(0, conta("CONTACTBCREDENC"), QStringLiteral("CODIGOHISTCTBCREDENC"),
+                     QStringLiteral("COMPLHISTCTBCREDENC"), transacao);
+    } else if (origem == u'R') {
+        InserirLinha(FContaCtb, conta("CONTACTBREAVCUSTO"), QStringLiteral("CODIGOHISTCTBREAVCUSTO"),
+                     QStringLiteral("COMPLHISTCTBREAVCUSTO"), ProximaTransacao());
+    } else if (origem == u'V') {
+        FTransacaoVenda = ProximaTransacao();
+        InserirLinha(conta("CONTACTBVENDACUSTO"), FContaCtb, QStringLiteral("CODIGOHISTCTBVENDACUSTO"),
+                     QStringLiteral("COMPLHISTCTBVENDACUSTO"), FTransacaoVenda);
+    } else if (origem == u'P') {
+        FTransacaoPerda = ProximaTransacao();
+        InserirLinha(conta("CONTACTBPERDACUSTO"), FContaCtb, QStringLiteral("CODIGOHISTCTBPERDACUSTO"),
+                     QStringLiteral("COMPLHISTCTBPERDACUSTO"), FTransacaoPerda);
+    } else if (origem == u'B') {
+        const qint64 transacao = FOndeEstou == QLatin1String("V")   ? FTransacaoVenda
+                               : FOndeEstou == QLatin1String("P") ? FTransacaoPerda
+                                                                  : 0;
+        InserirLinha(conta("CONTACTBCREDENC"), conta("CONTACTBBAIXAENC"), QStringLiteral("CODIGOHISTCTBBAIXAENC"),
+                     QStringLiteral("COMPLHISTCTBBAIXAENC"), transacao);
+    }
+}
+
+void TVexaDPContabiliza::InserirLinha(qint64 contaDeb, qint64 contaCred, const QString &papelHistorico,
+                                      const QString &papelCompl, qint64 transacao)
+{
+    const TVexaDMControleContabil &tabela = GetDMControleContabil();
+    TnRecLctoCtb lcto;
+    lcto.CodigoEmpresa = CodigoEmpresa();
+    lcto.ChaveOrigem = GetChaveOrigem();
+    lcto.Seq = GetSeq();
+    lcto.CodigoEstab = CodigoEstab();
+    lcto.DataLcto = FDataLctoPat;
+    lcto.CodigoOrigem = GetCodigoOrigem();
+    lcto.ContaCtbDeb = contaDeb;
+    lcto.ContaCtbCred = contaCred;
+    lcto.CodigoHistCtb = int(tabela.AsInteger(papelHistorico));
+    lcto.ComplHist = SubstituirMarcadores(tabela.AsString(papelCompl));
+    lcto.Valor = FValor;
+    lcto.Situacao = 1;
+    lcto.Transacao = transacao;
+    InserirLcto(lcto, false);
+    if (!FRatear)
+        return;
+    // "E": the side of the line's account; "R", "B" the debit; "V", "P" the credit.
+    const QChar origem = Origem().toUpper().at(0);
+    Ratear(origem == u'E' ? contaDeb != 0 : origem == u'R' || origem == u'B');
+}
+
+QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
+{
+    if (!complemento.contains(QLatin1Char('[')))
+        return complemento;
+    complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FDataLctoPat), Qt::CaseInsensitive);
+    complemento.replace(QStringLiteral("[COMPET]"), FDataLctoPat.toString(QStringLiteral("MM/yyyy")),
+                        Qt::CaseInsensitive);
+    if (complemento.contains(QStringLiteral("[DESCRBEM]"), Qt::CaseInsensitive))
+        complemento.replace(QStringLiteral("[DESCRBEM]"), Vexasfuncoes_u::PegarDescrObj(CodigoEmpresa(), FCodigoObjeto),
+                            Qt::CaseInsensitive);
+    if (complemento.contains(QStringLiteral("[DESCRCONTACTB]"), Qt::CaseInsensitive))
+        complemento.replace(QStringLiteral("[DESCRCONTACTB]"),
+                            Vexasfuncoes_u::PegarDescrConta(CodigoEmpresa(), CodigoEstab(), FContaCtb),
+                            Qt::CaseInsensitive);
+    return complemento;
+}
+
+void TVexaDPContabiliza::Ratear(bool debito)
+{
+    const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
+    if (!GetDMLcto()->ContaExigeRateioGerencial(CodigoEmpresa(), debito ? lcto.ContaCtbDeb : lcto.ContaCtbCred))
+        return;
+    const int natureza = debito ? 1 : -1;
+    switch (Origem().toUpper().at(0).unicode()) {
+    case u'E':
+        RatearEncargo(natureza);
+        break;
+    case u'R':
+        RatearParticipacao(QLatin1String(SqlReavaliacao), natureza);
+        break;
+    case u'B':
+        RatearParticipacao(QLatin1String(SqlBaixaEncargo), natureza);
+        break;
+    default:
+        RatearReducao(natureza);
+        break;
+    }
+}
+
+void TVexaDPContabiliza::RatearEncargo(int natureza)
+{
+    const QDate inicio = Nutil::StartOfTheMonth(FDataLctoPat);
+    const QString sql = QLatin1String(FContabItem ? SqlEncargoItem : SqlEncargoConta);
+    QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), CodigoEmpresa()},
+                        {QStringLiteral("pDataInicial"), inicio},
+                        {QStringLiteral("pDataFinal"), FDataLctoPat}};
+    if (FContabItem)
+        valores.insert(QStringLiteral("pCodigoPatrimonioObjCtb"), FCodigoObjeto);
+    else {
+        valores.insert(QStringLiteral("pContaCtb"), FContaCtb);
+        valores.insert(QStringLiteral("pCodigoEstab"), CodigoEstab());
+    }
+    // The statement stays prepared from one split to the next while its text is the same.
+    if (curDadosEncargo && FSqlEncargo == sql) {
+        Nutildb::RefreshSQL(curDadosEncargo, Nutildb::ValoresDoMapa(sql, valores));
+    } else {
+        Nutildb::DestruirSQL(curDadosEncargo);
+        curDadosEncargo = Nutildb::ExecutarSQL(sql, valores);
+        FSqlEncargo = sql;
+    }
+    const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
+    TnField *centro = curDadosEncargo->FieldByName(QStringLiteral("CODIGOCENTROCUSTO"));
+    TnField *valor = curDadosEncargo->FieldByName(QStringLiteral("VALORENCARGO"));
+    for (curDadosEncargo->First(); !curDadosEncargo->Eof(); curDadosEncargo->Next())
+        InserirLctoGer({.CodigoEmpresa = lcto.CodigoEmpresa,
+                        .ChaveOrigem = lcto.ChaveOrigem,
+                        .Seq = lcto.Seq,
+                        .CodigoCentroCusto = centro->AsLargeInt(),
+                        .Natureza = natureza,
+                        .Valor = Nutil::Currency::FromDouble(valor->AsFloat()),
+                        .Situacao = 1});
+}
+
+void TVexaDPContabiliza::RatearParticipacao(const QString &sql, int natureza)
+{
+    const TResultadoSQL linhas = Nutildb::ConsultarSQL(sql, QVariantMap{{QStringLiteral("pCodigoEmpresa"), CodigoEmpresa()},
+                                                                        {QStringLiteral("pCodigoPatrimonioObjCtb"), FCodigoObjeto},
+                                                                        {QStringLiteral("pData"), FDataLctoPat}});
+    const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
+    for (const QVariantList &l : linhas.Linhas) {
+        // A missing or zero value of the item gives no share.
+        const double participacao = Nutil::RoundValor(Nutil::Dividir(l.value(1).toDouble(), l.value(2).toDouble()), 2);
+        const double valor = Nutil::RoundValor(FValor.ToDouble() * participacao, 2);
+        if (valor > 0)
+            InserirLctoGer({.CodigoEmpresa = lcto.CodigoEmpresa,
+                            .ChaveOrigem = lcto.ChaveOrigem,
+                            .Seq = lcto.Seq,
+                            .CodigoCentroCusto = l.value(0).toLongLong(),
+                            .Natureza = natureza,
+                            .Valor = Nutil::Currency::FromDouble(valor),
+                            .Situacao = 1});
+    }
+}
+
+void TVexaDPContabiliza::RatearReducao(int natureza)
+{
+    const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), CodigoEmpresa()},
+                              {QStringLiteral("pCodigoPatrimonioObjCtb"), FCodigoObjeto},
+                              {QStringLiteral("pData"), FDataLctoPat}};
+    const TResultadoSQL naData = Nutildb::ConsultarSQL(QLatin1String(SqlAlocacaoNaData), valores);
+    QHash<qint64, double> antes;
+    for (const QVariantList &l : Nutildb::ConsultarSQL(QLatin1String(SqlAlocacaoAnterior), valores).Linhas)
+        antes.insert(l.value(0).toLongLong(), l.value(1).toDouble());
+    const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
+    for (const QVariantList &l : naData.Linhas) {
+        const auto anterior = antes.constFind(l.value(0).toLongLong());
+        if (anterior == antes.cend())
+            continue;
+        const double reducao = Nutil::RoundValor(anterior.value() - l.value(1).toDouble(), 2);
+        if (reducao > 0)
+            InserirLctoGer({.CodigoEmpresa = lcto.CodigoEmpresa,
+                            .ChaveOrigem = lcto.ChaveOrigem,
+                            .Seq = lcto.Seq,
+                            .CodigoCentroCusto = l.value(0).toLongLong(),
+                            .Natureza = natureza,
+                            .Valor = Nutil::Currency::FromDouble(reducao),
+                            .Situacao = 1});
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The journal-line builder of the item model: one run turns one movement into
+// journal lines of the accounting, from the item posting table of the item's
+// account and branch: the month's charges of an item or of an account ("E", a
+// debit and a credit line under one transaction), a revaluation ("R"), a sale
+// ("V"), a loss ("P") or the charge write-off of the sale or loss built just
+// before it ("B", under that sale's or loss's transaction). When the branch
+// uses cost centres, each line is split into managerial lines.
+//
+// Driven by name by the posting batch, on one instance for the whole run: with
+// pIndividual a failed check raises; with pGravarLctoCtb each movement is
+// checked and stored at once, a failure going to the error list; with neither
+// the lines accumulate in the line modules for a posting file.
+
+#include "TnDPContabiliza.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+class TnClientDataSet;
+class TnControleTransacao;
+
+class TVexaDPContabiliza : public TnDPContabiliza
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPContabiliza(QObject *parent = nullptr);
+    ~TVexaDPContabiliza() override;
+
+    struct TParams {
+        qint64 pCodigoPatrimonioObjCtb = 0;
+        qint64 pContaCtb = 0;
+        QDate pDataLctoPat;
+        QString pObserv;
+        double pValor = 0;
+        bool pCorrecaoErro = false;
+        bool pConferencia = false;
+        bool pContabilizaItem = false;
+        QString pOndeEstou;
+    };
+
+    void DataModuleDestroy() override;
+    void ValidarDado() override;
+    void Executar() override;
+    void GerarLcto() override;
+
+    QString GetClassDMErro() const override;
+    QString GetClassDMCtb() const override;
+    QString GetClassDMGer() const override;
+    QString GetChaveOrigem() const override;
+    QString GetCodigoOrigem() const override;
+    QDate GetDataParam() const override;
+
+    // The transaction numbers of the last sale and loss lines built.
+    qint64 TransacaoVenda() const { return FTransacaoVenda; }
+    qint64 TransacaoPerda() const { return FTransacaoPerda; }
+
+private:
+    qint64 ProximaTransacao();
+    // Builds a line of the origin from the posting-table row and inserts it.
+    void InserirLinha(qint64 contaDeb, qint64 contaCred, const QString &papelHistorico, const QString &papelCompl,
+                      qint64 transacao);
+    // The managerial lines of the line just inserted.
+    void Ratear(bool debito);
+    void RatearEncargo(int natureza);
+    void RatearParticipacao(const QString &sql, int natureza);
+    void RatearReducao(int natureza);
+    QString SubstituirMarcadores(QString complemento) const;
+
+    TParams FParams;
+    qint64 FCodigoObjeto = 0;
+    Nutil::Currency FValor;
+    QDate FDataLctoPat;
+    qint64 FContaCtb = 0;
+    bool FContabItem = false;
+    QString FOndeEstou;
+    qint64 FTransacaoVenda = 0;
+    qint64 FTransacaoPerda = 0;
+    // The last number taken in this run, and its company.
+    qint64 FUltimaTransacao = 0;
+    int FEmpresaUltimaTransacao = 0;
+    bool FRatear = false;
+    std::unique_ptr<TnControleTransacao> FControleTransacao;
+    TnClientDataSet *curDadosEncargo = nullptr;
+    QString FSqlEncargo;
+};

@@ -1,0 +1,210 @@
+#include "TnDPContabiliza.h"
+
+#include "EnErro.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaDMControleContabil.h"
+#include "TVexaRespositorioContabilizacao.h"
+#include "TnDMControleEstab.h"
+#include "TnDMListaErro.h"
+#include "VexaLancamento.h"
+
+#include <utility>
+
+namespace {
+
+template <class T> T *InstanciaGlobal(const QString &classe)
+{
+    auto *dm = qobject_cast<T *>(Nutilform::CriarDM(classe));
+    if (!dm)
+        throw EnErro(QStringLiteral("Classe não registrada: ") + classe);
+    return dm;
+}
+
+} // namespace
+
+TnDPContabiliza::TnDPContabiliza(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParam(std::move(declaracao), parent)
+{
+}
+
+TnDPContabiliza::~TnDPContabiliza() = default;
+
+TnDMControleEstab &TnDPContabiliza::GetControleEstab()
+{
+    return ControleEstab();
+}
+
+TVexaDMControleContabil &TnDPContabiliza::GetDMControleContabil()
+{
+    return ControleContabil();
+}
+
+TnDMLctoCtb *TnDPContabiliza::GetDMLcto() const
+{
+    return InstanciaGlobal<TnDMLctoCtb>(GetClassDMCtb());
+}
+
+TnDMLctoGer *TnDPContabiliza::GetDMLctoGer() const
+{
+    return InstanciaGlobal<TnDMLctoGer>(GetClassDMGer());
+}
+
+TnDMListaErro *TnDPContabiliza::GetDMErro() const
+{
+    return InstanciaGlobal<TnDMListaErro>(GetClassDMErro());
+}
+
+void TnDPContabiliza::LimparLcto()
+{
+    GetDMLcto()->Limpar();
+    GetDMLctoGer()->Limpar();
+}
+
+void TnDPContabiliza::GerarLcto() {}
+
+const TnRecLctoCtb &TnDPContabiliza::InserirLcto(const TnRecLctoCtb &lcto, bool)
+{
+    return GetDMLcto()->Inserir(lcto);
+}
+
+void TnDPContabiliza::InserirLctoGer(const TnRecLctoGer &lctoGer)
+{
+    GetDMLctoGer()->Inserir(lctoGer);
+}
+
+int TnDPContabiliza::GetSeq() const
+{
+    return GetDMLcto()->ProximaSeq(GetChaveOrigem());
+}
+
+bool TnDPContabiliza::ChecarDiferencaLcto() const
+{
+    Nutil::Currency debitos, creditos;
+    for (const TnRecLctoCtb &l : GetDMLcto()->Linhas()) {
+        if (l.ContaCtbDeb != 0)
+            debitos += l.Valor;
+        if (l.ContaCtbCred != 0)
+            creditos += l.Valor;
+    }
+    return debitos == creditos;
+}
+
+bool TnDPContabiliza::ChecarContasContabeis()
+{
+    for (const TnRecLctoCtb &l : GetDMLcto()->Linhas())
+        for (const qint64 conta : {l.ContaCtbDeb, l.ContaCtbCred}) {
+            if (conta == 0)
+                continue;
+            const QString chave = QString::number(l.CodigoEmpresa) + QLatin1Char('/') + QString::number(conta);
+            auto it = FContasValidas.find(chave);
+            if (it == FContasValidas.end())
+                it = FContasValidas.insert(
+                    chave, !Nutildb::ConsultarSQL(QStringLiteral("select 1 from PLANOESPEC where CODIGOEMPRESA = :E "
+                                                                 "and CONTACTB = :C and TIPOCONTA = 2"),
+                                                  {l.CodigoEmpresa, conta})
+                                .Linhas.isEmpty());
+            if (!it.value())
+                return false;
+        }
+    return true;
+}
+
+bool TnDPContabiliza::ChecarHistoricoCtb()
+{
+    for (const TnRecLctoCtb &l : GetDMLcto()->Linhas()) {
+        if (l.CodigoHistCtb == 0)
+            continue;
+        auto it = FHistoricosValidos.find(l.CodigoHistCtb);
+        if (it == FHistoricosValidos.end())
+            it = FHistoricosValidos.insert(
+                l.CodigoHistCtb,
+                !Nutildb::ConsultarSQL(QStringLiteral("select 1 from HISTORICOCTB where CODIGOHISTCTB = :H"),
+                                       {l.CodigoHistCtb})
+                     .Linhas.isEmpty());
+        if (!it.value())
+            return false;
+    }
+    return true;
+}
+
+void TnDPContabiliza::AgruparLcto()
+{
+    TnDMLctoCtb &ctb = *GetDMLcto();
+    TnDMLctoGer &ger = *GetDMLctoGer();
+    const QHash<QString, QList<TnRecLctoGer>> rateios = ger.PorLancamento();
+    QList<TnRecLctoCtb> linhas;
+    QList<QList<TnRecLctoGer>> rateiosDe;
+    QHash<QString, int> grupos;
+    for (const TnRecLctoCtb &l : std::as_const(ctb.Linhas())) {
+        const QString chave = QStringList{QString::number(l.CodigoEmpresa), QString::number(l.CodigoEstab),
+                                          l.DataLcto.toString(Qt::ISODate), QString::number(l.ContaCtbDeb),
+                                          QString::number(l.ContaCtbCred), QString::number(l.CodigoHistCtb),
+                                          l.ComplHist, l.CodigoOrigem, l.ChaveOrigem.mid(11, 1),
+                                          QString::number(l.Transacao), QString::number(int(l.TransacaoManual))}
+                                  .join(QChar(0x1f));
+        const QList<TnRecLctoGer> meus = rateios.value(TnDMLctoGer::Vinculo(l.CodigoEmpresa, l.ChaveOrigem, l.Seq));
+        auto it = grupos.find(chave);
+        if (it == grupos.end()) {
+            grupos.insert(chave, int(linhas.size()));
+            linhas << l;
+            rateiosDe << meus;
+            continue;
+        }
+        TnRecLctoCtb &alvo = linhas[it.value()];
+        alvo.Valor += l.Valor;
+        QList<TnRecLctoGer> &destino = rateiosDe[it.value()];
+        for (TnRecLctoGer g : meus) {
+            bool somado = false;
+            for (TnRecLctoGer &d : destino)
+                if (d.CodigoCentroCusto == g.CodigoCentroCusto && d.Natureza == g.Natureza) {
+                    d.Valor += g.Valor;
+                    somado = true;
+                    break;
+                }
+            if (!somado) {
+                g.ChaveOrigem = alvo.ChaveOrigem;
+                g.Seq = alvo.Seq;
+                destino << g;
+            }
+        }
+    }
+    ger.Limpar();
+    for (const QList<TnRecLctoGer> &lista : std::as_const(rateiosDe))
+        for (const TnRecLctoGer &g : lista)
+            ger.Inserir(g);
+    ctb.Substituir(std::move(linhas));
+}
+
+int TnDPContabiliza::GravarLctoDB()
+{
+    const TnDMLctoCtb &ctb = *GetDMLcto();
+    const QHash<QString, QList<TnRecLctoGer>> rateios = GetDMLctoGer()->PorLancamento();
+    TGrupoLancamento grupo;
+    for (const TnRecLctoCtb &l : ctb.Linhas()) {
+        TVexaLancamento &e = grupo.Add();
+        e.CodigoEmpresa = l.CodigoEmpresa;
+        e.CodigoEstab = l.CodigoEstab;
+        e.DataLcto = l.DataLcto;
+        e.ContaCtbDeb = double(l.ContaCtbDeb);
+        e.ContaCtbCred = double(l.ContaCtbCred);
+        e.CodigoHistCtb = l.CodigoHistCtb;
+        e.ComplHist = l.ComplHist;
+        e.Valor = l.Valor.ToDouble();
+        e.TipoLancamento = QStringLiteral("LN");
+        e.ChaveOrigem = l.ChaveOrigem;
+        e.LetraOrigem = l.ChaveOrigem.size() > 11 ? l.ChaveOrigem.at(11) : QChar();
+        e.CodigoOrigem = l.CodigoOrigem;
+        if (l.TransacaoManual)
+            e.Transacao = l.Transacao;
+        e.SeqOrigem = l.Seq;
+        for (const TnRecLctoGer &g : rateios.value(TnDMLctoGer::Vinculo(l.CodigoEmpresa, l.ChaveOrigem, l.Seq)))
+            e.Rateios << TVexaRateioLancamento{double(g.CodigoCentroCusto), g.Natureza, g.Valor.ToDouble()};
+    }
+    return TVexaRespositorioContabilizacao::GravarGrupoLancamentos(grupo);
+}
+
+void TnDPContabiliza::RegistrarErro(const QString &chaveOrigem, const QString &mensagem)
+{
+    GetDMErro()->RegistrarErro(chaveOrigem, mensagem);
+}
