@@ -13,10 +13,13 @@
 #include "TnDeclaracaoProcesso.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "TnSelecao.h"
 
 #include <QHash>
 #include <QKeyCombination>
 #include <cmath>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaItem);
@@ -222,18 +225,31 @@ TVexaDPConsultaItem::TVexaDPConsultaItem(QObject *parent)
     nDBGrid.EstiloLinha = [](TnClientDataSet *ds) {
         return ds->FieldByName(QStringLiteral("BaixaParcial"))->AsBoolean() ? elBaixado : elNormal;
     };
-    for (const auto &[caption, ds] : {std::pair{"Baixas", cdsBaixa}, std::pair{"Centros de Custo", cdsCCusto},
-                                      std::pair{"Locais Físicos", cdsLFisico}}) {
-        TnTabProcesso *tab = CriarTab(QString::fromUtf8(caption));
-        tab->FDBGrid.DataSet = ds;
-        SetDBGridOrdenar(true);
-        SetDBGridReadOnly(true);
-    }
     for (TnClientDataSet *ds : {nClientDataSet, cdsBaixa, cdsCCusto, cdsLFisico})
         ds->SetLogChanges(false);
 }
 
 TVexaDPConsultaItem::~TVexaDPConsultaItem() = default;
+
+void TVexaDPConsultaItem::DepoisConfigurar(QObject *form)
+{
+    TnDMPowerParamTab::DepoisConfigurar(form);
+    if (CountTabs() > 0)
+        return;
+    // The write-offs, and the allocations of the levels the selected company uses.
+    const int empresa = int(Selecao().CodigoEmpresa());
+    const std::tuple<const char *, TnClientDataSet *, const char *> abas[] = {
+        {"Baixas", cdsBaixa, nullptr},
+        {"Centros de Custo", cdsCCusto, "UtilCentroCusto"},
+        {"Locais Físicos", cdsLFisico, "UtilLocalFisico"}};
+    for (const auto &[caption, ds, uso] : abas) {
+        if (uso && !ControleEstab().AsBoolean(empresa, 1, QLatin1String(uso)))
+            continue;
+        CriarTab(QString::fromUtf8(caption))->FDBGrid.DataSet = ds;
+        SetDBGridOrdenar(true);
+        SetDBGridReadOnly(true);
+    }
+}
 
 void TVexaDPConsultaItem::ValidarDado()
 {

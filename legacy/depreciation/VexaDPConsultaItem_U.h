@@ -37,6 +37,8 @@ public:
         QString pDescricao;
     };
 
+    // The tabs of the write-offs and of the allocations under the items.
+    void DepoisConfigurar(QObject *form) override;
     void ValidarDado() override;
     void Executar() override;
 

@@ -194,18 +194,17 @@ void TVexaDPContabiliza::Executar()
     TnDPContabiliza::Executar();
     TnDMLctoCtb *lctos = GetDMLcto();
     lctos->SetCtrlTransacaoManual(true);
-    FControleTransacao = std::make_unique<TnControleTransacao>();
-    // Whatever happens, the line module numbers its own lines again afterwards
-    // and the numbering of this movement is forgotten.
+    // The numbers of a run come from one source, which reads the journal once per
+    // company: the lines of the movements before are stored or held, never read
+    // back, so every movement gets a number of its own without a search of the
+    // journal each.
+    if (!FControleTransacao)
+        FControleTransacao = std::make_unique<TnControleTransacao>();
+    // Whatever happens, the line module numbers its own lines again afterwards.
     struct TRestaurar {
-        TVexaDPContabiliza *Dp;
         TnDMLctoCtb *Lctos;
-        ~TRestaurar()
-        {
-            Lctos->SetCtrlTransacaoManual(false);
-            Dp->FControleTransacao.reset();
-        }
-    } restaurar{this, lctos};
+        ~TRestaurar() { Lctos->SetCtrlTransacaoManual(false); }
+    } restaurar{lctos};
 
     FCodigoObjeto = FParams.pCodigoPatrimonioObjCtb;
     FValor = Nutil::Currency::FromDouble(FParams.pValor);
@@ -243,23 +242,13 @@ void TVexaDPContabiliza::Executar()
 
 qint64 TVexaDPContabiliza::ProximaTransacao()
 {
-    qint64 proxima = 0;
-    if (!FControleTransacao) {
-        proxima = Lanzasfuncoes_u::PegarProximaTransacao(CodigoEmpresa(), -1, -1);
-    } else {
-        if (FControleTransacao->CodigoEmpresa() != CodigoEmpresa()) {
-            FControleTransacao->ZerarCache();
-            FControleTransacao->SetCodigoEmpresa(CodigoEmpresa());
-        }
-        proxima = FControleTransacao->PegarProximo();
+    if (!FControleTransacao)
+        return Lanzasfuncoes_u::PegarProximaTransacao(CodigoEmpresa(), -1, -1);
+    if (FControleTransacao->CodigoEmpresa() != CodigoEmpresa()) {
+        FControleTransacao->ZerarCache();
+        FControleTransacao->SetCodigoEmpresa(CodigoEmpresa());
     }
-    // Lines collected for a file are not stored between movements: the journal
-    // alone would give every movement of the run the same number.
-    if (FEmpresaUltimaTransacao == CodigoEmpresa())
-        proxima = qMax(proxima, FUltimaTransacao + 1);
-    FEmpresaUltimaTransacao = CodigoEmpresa();
-    FUltimaTransacao = proxima;
-    return proxima;
+    return FControleTransacao->PegarProximo();
 }
 
 void TVexaDPContabiliza::GerarLcto()

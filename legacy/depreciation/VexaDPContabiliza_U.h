@@ -77,9 +77,6 @@ private:
     QString FOndeEstou;
     qint64 FTransacaoVenda = 0;
     qint64 FTransacaoPerda = 0;
-    // The last number taken in this run, and its company.
-    qint64 FUltimaTransacao = 0;
-    int FEmpresaUltimaTransacao = 0;
     bool FRatear = false;
     std::unique_ptr<TnControleTransacao> FControleTransacao;
     TnClientDataSet *curDadosEncargo = nullptr;
