@@ -123,13 +123,13 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlHistorico() const
 QString TVexaDPGerarRazaoAlocacao::GetSqlEncAcum() const
 {
     return QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.VALORENCARGOACUM, PB.DATABAIXA, "
-                          "PENC.CODIGOPATRIMONIOOBJCTB, PENC.VALORENCARGOACUM as VALORENCARGOACUMNOVO")
+                          "PENC.CODIGOPATRIMONIOOBJCTB, PENC.VALORENCARGOACUM as VALORENCARGOACUMNOVO, "
+                          "PENC.DATALCTOPAT, C.DATALCTOPAT")
          + AlocacaoItem()
          + QStringLiteral("left join PATRIMONIOOBJBAIXA PB on PB.CODIGOEMPRESA = C.CODIGOEMPRESA and "
                           "PB.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB left join PATRIMONIOOBJCTB PENC on "
                           "PENC.CODIGOEMPRESA = C.CODIGOEMPRESA and PENC.CODIGOPATRIMONIOOBJCTBORI = "
-                          "C.CODIGOPATRIMONIOOBJCTB and PENC.DATALCTOPAT <= :pDataFinal where C.CODIGOEMPRESA = "
-                          ":pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and C.%1 = :pCodigo and C.DATALCTOPAT <= "
-                          ":pDataFinal")
+                          "C.CODIGOPATRIMONIOOBJCTB where C.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = "
+                          ":pCodigoEstab and C.%1 = :pCodigo and C.DATALCTOPAT <= :pDataFinal")
                .arg(GetCampoChave());
 }

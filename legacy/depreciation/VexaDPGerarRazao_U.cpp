@@ -13,7 +13,8 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 
-#include <limits>
+#include <algorithm>
+#include <utility>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPGerarRazao);
 
@@ -343,12 +344,11 @@ void TVexaDPGerarRazao::LerDadosDaExecucao()
                                .ContaDestino = l.Inteiro(5), .Item = l.Inteiro(2), .Data = l.Data(3),
                                .Valor = l.Real(6)});
     for (TLeitorSQL l(QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.VALORENCARGOACUM, PE.VALORENCARGOACUM from "
-                                     "PATRIMONIOOBJCTB P left join PATRIMONIOOBJCTB PE on PE.CODIGOEMPRESA = "
-                                     "P.CODIGOEMPRESA and PE.CODIGOPATRIMONIOOBJCTBORI = P.CODIGOPATRIMONIOOBJCTB "
-                                     "where P.CODIGOEMPRESA = :pCodigoEmpresa and exists (select 1 from "
-                                     "PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-                                     "B.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and B.DATABAIXA between "
-                                     ":pDataInicial and :pDataFinal) "
+                                     "PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA "
+                                     "and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB left join "
+                                     "PATRIMONIOOBJCTB PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+                                     "PE.CODIGOPATRIMONIOOBJCTBORI = P.CODIGOPATRIMONIOOBJCTB where B.CODIGOEMPRESA = "
+                                     ":pCodigoEmpresa and B.DATABAIXA between :pDataInicial and :pDataFinal "
                                      "order by P.CODIGOPATRIMONIOOBJCTB, PE.CODIGOPATRIMONIOOBJCTB"),
                       valores);
          l.Proxima();)
@@ -386,11 +386,13 @@ Currency TVexaDPGerarRazao::GetTotalEncAcum(const QDate &data) const
     };
     QHash<qint64, TItem> itens;
     for (TLeitorSQL l(GetSqlEncAcum(), valores); l.Proxima();) {
+        if (l.Data(6) > data)
+            continue;
         TItem &i = itens[l.Inteiro(0)];
         i.Acum = Moeda(l.Real(1));
         if (l.Nulo(2) || l.Data(2) >= FDataInicial)
             i.Conta = true;
-        if (!l.Nulo(3) && !i.Sucessores.contains(l.Inteiro(3))) {
+        if (!l.Nulo(3) && l.Data(5) <= data && !i.Sucessores.contains(l.Inteiro(3))) {
             i.Sucessores.insert(l.Inteiro(3));
             i.Novos += Moeda(l.Real(4));
         }

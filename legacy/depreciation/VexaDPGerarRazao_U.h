@@ -115,7 +115,10 @@ protected:
     virtual QString GetSqlMovimento(int tipo, bool porConta) const = 0;
     // The allocation history of a branch whose changes are transfers (empty: none).
     virtual QString GetSqlHistorico() const { return QString(); }
-    // The accumulated charges of the items of a code at :pDataFinal.
+    // The accumulated charges of the items of a code (:pCodigoEmpresa,
+    // :pCodigoEstab, :pCodigo), one row per item, write-off and successor: item,
+    // its accumulated charge, write-off date, successor, its accumulated charge
+    // and date, the date of the item's row (the engine keeps those up to the date).
     virtual QString GetSqlEncAcum() const = 0;
     // The dimension's condition (the engine's branch condition already set).
     virtual void OrganizarFiltros();
