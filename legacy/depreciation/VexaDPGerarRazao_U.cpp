@@ -162,6 +162,8 @@ void TVexaDPGerarRazao::LimparClients()
     FInformacoes.clear();
     FTransf.clear();
     FAcumItem.clear();
+    FEncAnterior.clear();
+    FEncPeriodo.clear();
     FEstabHistorico = -1;
     FSaidasHistorico.clear();
     FEntradasHistorico.clear();
@@ -322,8 +324,8 @@ std::vector<TVexaDPGerarRazao::TLinhaData> TVexaDPGerarRazao::AgruparPorMes(cons
 }
 
 // What the run reads once for every section: the transfers that carry charge to
-// another account or branch, and each item written off in the period with its
-// accumulated charge less its successor's.
+// another account or branch, the charges before and in the period, and each item
+// written off in the period with its accumulated charge less its successor's.
 void TVexaDPGerarRazao::LerDadosDaExecucao()
 {
     const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa},
@@ -343,6 +345,32 @@ void TVexaDPGerarRazao::LerDadosDaExecucao()
             FTransf.push_back({.Estab = l.Inteiro(0), .Conta = l.Inteiro(4), .EstabDestino = l.Inteiro(1),
                                .ContaDestino = l.Inteiro(5), .Item = l.Inteiro(2), .Data = l.Data(3),
                                .Valor = l.Real(6)});
+    // The charges of every section: before the period (of items not written off
+    // before it; a row ending before the start also begins before it) and in the
+    // period per end date.
+    const QString encargos = QStringLiteral(" from %1 C%2where C.CODIGOEMPRESA = :pCodigoEmpresa and ")
+                                 .arg(GetTabelaEnc(), JuntarItem(QStringLiteral("C")));
+    for (TLeitorSQL l(QStringLiteral("select P.CODIGOESTAB, C.%1, cast(sum(C.VALORENCARGO) as numeric(15,2))")
+                              .arg(GetCampoChave())
+                          + encargos
+                          + QStringLiteral("C.DATAINICIAL < :pDataInicial and C.DATAFINAL < :pDataInicial and not "
+                                           "exists (select 1 from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = "
+                                           "C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB "
+                                           "and B.DATABAIXA < :pDataInicial) group by P.CODIGOESTAB, C.%1")
+                                .arg(GetCampoChave()),
+                      valores);
+         l.Proxima();)
+        FEncAnterior.insert({int(l.Inteiro(0)), l.Inteiro(1)}, Moeda(l.Real(2)).Raw());
+    for (TLeitorSQL l(QStringLiteral("select P.CODIGOESTAB, C.%1, C.DATAFINAL, cast(sum(C.VALORENCARGO) as "
+                                     "numeric(15,2))")
+                              .arg(GetCampoChave())
+                          + encargos
+                          + QStringLiteral("C.DATAFINAL between :pDataInicial and :pDataFinal group by P.CODIGOESTAB, "
+                                           "C.%1, C.DATAFINAL order by P.CODIGOESTAB, C.%1, C.DATAFINAL")
+                                .arg(GetCampoChave()),
+                      valores);
+         l.Proxima();)
+        FEncPeriodo[{int(l.Inteiro(0)), l.Inteiro(1)}].push_back({l.Data(2), l.Real(3)});
     for (TLeitorSQL l(QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.VALORENCARGOACUM, PE.VALORENCARGOACUM from "
                                      "PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA "
                                      "and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB left join "
@@ -359,15 +387,7 @@ void TVexaDPGerarRazao::LerDadosDaExecucao()
 // Charges before the period of the section's items not written off before it.
 Currency TVexaDPGerarRazao::GetTotalEncAnterior() const
 {
-    const QString sql =
-        QStringLiteral("select cast(sum(C.VALORENCARGO) as numeric(15,2)) from %1 C%2where C.CODIGOEMPRESA = "
-                       ":pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and C.%3 = :pCodigo and C.DATAFINAL < "
-                       ":pDataInicial and not exists (select 1 from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = "
-                       "C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and B.DATABAIXA < "
-                       ":pDataInicial)")
-            .arg(GetTabelaEnc(), JuntarItem(QStringLiteral("C")), GetCampoChave());
-    TLeitorSQL l(sql, ValoresSecao());
-    return l.Proxima() ? Moeda(l.Real(0)) : Currency();
+    return Currency::FromRaw(FEncAnterior.value({FCodigoEstabAtual, FCodigoAtual}));
 }
 
 // The accumulated charge the section's items carried at the date: each item
@@ -407,14 +427,7 @@ Currency TVexaDPGerarRazao::GetTotalEncAcum(const QDate &data) const
 // The monthly charge lines of the period; gives their total.
 Currency TVexaDPGerarRazao::GerarTotalEncPeriodo()
 {
-    const QString sql = QStringLiteral("select C.DATAFINAL, cast(sum(C.VALORENCARGO) as numeric(15,2)) as VALORENCARGO "
-                                       "from %1 C%2where C.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = "
-                                       ":pCodigoEstab and C.%3 = :pCodigo and C.DATAFINAL between :pDataInicial and "
-                                       ":pDataFinal group by C.DATAFINAL order by C.DATAFINAL")
-                            .arg(GetTabelaEnc(), JuntarItem(QStringLiteral("C")), GetCampoChave());
-    std::vector<TLinhaData> linhas;
-    for (TLeitorSQL l(sql, ValoresSecao()); l.Proxima();)
-        linhas.push_back({l.Data(0), l.Real(1)});
+    const std::vector<TLinhaData> linhas = FEncPeriodo.value({FCodigoEstabAtual, FCodigoAtual});
     Currency total;
     for (const TLinhaData &g : AgruparPorMes(linhas)) {
         GravarRegistros(g.Data, tlAcrescimo, g.Valor);

@@ -183,9 +183,12 @@ private:
     // (branch, code) -> opening and closing values, in branch and code order.
     QMap<std::pair<int, qint64>, TSecao> FSecoes;
     // Read once per run: the transfers carrying charge, each written-off item's
-    // accumulated charge less its successor's.
+    // accumulated charge less its successor's (raw 4-decimal amounts).
     std::vector<TTransfEncargo> FTransf;
     QHash<qint64, qint64> FAcumItem;
+    // (branch, code) -> charges before the period, charges of the period per end date.
+    QHash<std::pair<int, qint64>, qint64> FEncAnterior;
+    QHash<std::pair<int, qint64>, std::vector<TLinhaData>> FEncPeriodo;
     // The allocation history's transfer totals of one branch.
     int FEstabHistorico = -1;
     TTotaisHistorico FSaidasHistorico, FEntradasHistorico;
