@@ -40,13 +40,8 @@ void GerarItens(TnDMConexao &c, int n)
                        "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
                        "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
                       &c);
-    const QStringList alocacao{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATALCTOPAT", "QUANTIDADE",
-                               "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
-    QStringList centro = alocacao, local = alocacao;
-    centro[2] = QStringLiteral("CODIGOCENTROCUSTO");
-    local[2] = QStringLiteral("CODIGOLOCALFISICO");
-    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), centro, &c);
-    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), local, &c);
+    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), ColunasAlocacaoItem("CODIGOCENTROCUSTO"), &c);
+    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), ColunasAlocacaoItem("CODIGOLOCALFISICO"), &c);
     const QDateTime agora(QDate(2025, 1, 2), QTime(8, 0));
     for (int i = 1; i <= n; ++i) {
         const qint64 codigo = i;

@@ -2,6 +2,7 @@
 
 #include "Ncatalogo.h"
 #include "NesquemaAtualizacao.h"
+#include "Nutil.h"
 #include "SqlExecucao.h"
 #include "TLeitorSQL.h"
 #include "TnBulkInsert.h"
@@ -252,6 +253,66 @@ void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses)
     }
     for (TnBulkInsert *tabela : {&bem, &alocacao, &cfg, &documento, &documentoBem, &encargo, &regra, &parcela})
         tabela->Finalizar();
+    t.Commit();
+}
+
+QStringList ColunasAlocacaoItem(const char *dimensao)
+{
+    return {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", QLatin1String(dimensao), "DATALCTOPAT", "QUANTIDADE",
+            "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
+}
+
+void GerarItensComEncargos(TnDMConexao &c, int itens, int meses)
+{
+    TnTransacao t(&c);
+    GerarEmpresaGerada(c, 5);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
+                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
+                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
+                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO", "TIPOENTRADA"},
+                      &c);
+    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), ColunasAlocacaoItem("CODIGOCENTROCUSTO"), &c);
+    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), ColunasAlocacaoItem("CODIGOLOCALFISICO"), &c);
+    TnBulkInsert encConta(QStringLiteral("PATRIMONIOENCCTB"),
+                          {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "DATAINICIAL", "DATAFINAL",
+                           "VALORENCARGO", "VALORPATRIMONIO", "QUANTIDADE", "CODIGOESTAB"},
+                          &c);
+    const auto encargo = [](const char *dimensao) {
+        return QStringList{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", QLatin1String(dimensao), "DATAINICIAL",
+                           "DATAFINAL", "CONTACTB", "VALORENCARGO"};
+    };
+    TnBulkInsert encCentros(QStringLiteral("PATRIMONIOENCCCUSTO"), encargo("CODIGOCENTROCUSTO"), &c);
+    TnBulkInsert encLocais(QStringLiteral("PATRIMONIOENCLFISICO"), encargo("CODIGOLOCALFISICO"), &c);
+    TnBulkInsert baixa(QStringLiteral("PATRIMONIOOBJBAIXA"),
+                       {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "SEQ", "TIPOBAIXA",
+                        "DATABAIXA", "QUANTIDADE", "VALORPATRIMONIO", "QUANTIDADEBAIXA", "VALORBAIXA", "CODIGOUSUARIO",
+                        "DATAHORAUSUARIO", "ORIGEMDADO"},
+                       &c);
+    const QDateTime agora(QDate(2024, 12, 31), QTime(8, 0));
+    const QDate venda(2025, 6, 30);
+    for (int i = 1; i <= itens; ++i) {
+        const int estab = 1 + i % 2, conta = 201 + i % 5;
+        const qint64 centroCusto = 10 + i % 7, localFisico = 20 + i % 5;
+        const QDate aquisicao(2022 + i % 3, 1 + i % 12, 1 + i % 28);
+        const double valor = 1000.0 + (i % 97) * 137.31;
+        const double mensal = Nutil::RoundValor(valor * 0.10 / 12, 2);
+        const bool vendido = i % 50 == 0;
+        item.Adicionar({1, i, i, estab, conta, i, 0, aquisicao, 1, valor, 10.0, Nutil::RoundValor(valor / 10, 2),
+                        QLatin1String(vendido ? "1" : "0"), 1, agora, 2, 1});
+        centros.Adicionar({1, i, centroCusto, aquisicao, 1, valor, 1, agora});
+        locais.Adicionar({1, i, localFisico, aquisicao, 1, valor, 1, agora});
+        for (int m = 0; m < meses && !(vendido && m > 5); ++m) {
+            const QDate inicio = QDate(2025, 1, 1).addMonths(m);
+            const QDate fim = inicio.addMonths(1).addDays(-1);
+            encConta.Adicionar({1, i, conta, inicio, fim, mensal, valor, 1, estab});
+            encCentros.Adicionar({1, i, centroCusto, inicio, fim, conta, mensal});
+            encLocais.Adicionar({1, i, localFisico, inicio, fim, conta, mensal});
+        }
+        if (vendido)
+            baixa.Adicionar({1, estab, i, conta, 1, 1, venda, 1, valor, 1, valor, 1, agora, 1});
+    }
+    for (TnBulkInsert *x : {&item, &centros, &locais, &encConta, &encCentros, &encLocais, &baixa})
+        x->Finalizar();
     t.Commit();
 }
 

@@ -81,6 +81,16 @@ void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 // for `meses` months.
 void GerarItensComEncargos(TnDMConexao &c, int itens, int meses);
 
+// The columns the benchmarks fill in generated items' cost-centre or location
+// rows, `dimensao` being CODIGOCENTROCUSTO or CODIGOLOCALFISICO.
+QStringList ColunasAlocacaoItem(const char *dimensao);
+
+// One company of generated items of the older item model: two branches, five
+// accounts (201 to 205), each item with one cost-centre and one location row,
+// its monthly charges at the three levels from January 2025 for `meses` months
+// and, for every fiftieth item, its sale in June 2025.
+void GerarItensComEncargos(TnDMConexao &c, int itens, int meses);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);

@@ -1,0 +1,202 @@
+#pragma once
+// The item ledger ("razão") of the older item model: for every branch and every
+// code of one dimension (ledger account, cost centre or physical location), the
+// balance before the period, the movements of the period and the balance at its
+// end, once for the items' values (origin 1) and once for their accumulated
+// charges (origin 2), as lines of nClientDataSet; on request a breakdown of each
+// code by ledger account (cdsRelacConta).
+//
+// Abstract: the ledgers by account, cost centre and location give the dimension
+// (key column, tables, statements, code descriptions, their own filter). Nothing
+// here writes to the database.
+
+#include "TnAcaoMenu.h"
+#include "TnDMPowerParamGrid.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <optional>
+#include <vector>
+
+namespace Nutil {
+class Currency;
+}
+
+class TnField;
+
+class TVexaDPGerarRazao : public TnDMPowerParamGrid {
+    Q_OBJECT
+public:
+    ~TVexaDPGerarRazao() override;
+
+    // Line types.
+    enum TTipoLinha {
+        tlCabecalho = -1,
+        tlFilial = 0,
+        tlSaldoAnterior = 1,
+        tlAcrescimo = 2,
+        tlEntradaTransf = 3,
+        tlBaixa = 4,
+        tlSaidaTransf = 5,
+        tlEncargo = 7,
+        tlBaixaEncargo = 8,
+        tlSaldoAtual = 10
+    };
+    enum TOrigem { toValores = 1, toEncargos = 2 };
+
+    // The panel's values every ledger reads.
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        QDate pDataInicial, pDataFinal;
+        QString pCodigoEstab;
+        // The dimension's selection (pContaCtb, pCentroCusto, pLocalFisico).
+        QString pDimensao;
+        QString pRelacConta = QStringLiteral("0");
+    };
+
+    void ValidarDado() override;
+    void Executar() override;
+
+    int CodigoEmpresa() const { return FCodigoEmpresa; }
+    const QDate &DataInicial() const { return FDataInicial; }
+    const QDate &DataFinal() const { return FDataFinal; }
+
+    // Monthly groups of the charges of a period: consecutive rows (in date order)
+    // add up while the month number stays the same, the year not compared; each
+    // group dated at its last date. Sums in 4-decimal fixed point.
+    struct TLinhaData {
+        QDate Data;
+        double Valor = 0;
+    };
+    static std::vector<TLinhaData> AgruparPorMes(const std::vector<TLinhaData> &linhas);
+
+protected:
+    // What the three ledgers differ in.
+    struct TDimensao {
+        // The panel's and menu action's caption.
+        QString Caption;
+        // The dimension parameter: alias without its "p" ("ContaCtb") and
+        // dictionary entry, which is also its lookup's column.
+        QString Parametro, Dicionario;
+        // The breakdown switch pRelacConta is offered.
+        bool RelacConta = false;
+        // The texts of the line types ("Saldo Anterior=1;...").
+        QString ListaTipos;
+        // The menu action (no right of its own).
+        TnAcaoMenu Acao;
+    };
+    // The line types' texts of the cost-centre and location ledgers.
+    static const QString ListaTiposBase;
+    TVexaDPGerarRazao(const TDimensao &dimensao, QObject *parent);
+
+    // ---- Hooks --------------------------------------------------------------------
+    // The key column ("CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO").
+    virtual QString GetCampoChave() const = 0;
+    // The dimension's charge table.
+    virtual QString GetTabelaEnc() const = 0;
+    // The allocation table that carries the key column (empty: the item table).
+    virtual QString GetTabelaAlocacao() const { return QString(); }
+    // The chart of the dimension: table, description, classification and type columns.
+    struct TPlano {
+        QString Tabela, Descricao, Classificacao, Tipo;
+    };
+    virtual TPlano GetPlano() const = 0;
+    // Item values per (branch, code) up to :pDataInicial (the reference date);
+    // write-offs likewise with the written-off value and a ceiling (empty: none).
+    virtual QString GetSqlTotal() const = 0;
+    virtual QString GetSqlTotalBaixas() const = 0;
+    // The value movements of a section of the given type (2, 3, 4, 5): date, the
+    // day's sum and optionally the ceiling "VALORTOTPAT"; by account (the
+    // breakdown): date, the day's sum, account. Values :pCodigoEmpresa,
+    // :pCodigoEstab, :pDataInicial, :pDataFinal, :pCodigo.
+    virtual QString GetSqlMovimento(int tipo, bool porConta) const = 0;
+    // The allocation history of a branch whose changes are transfers (empty: none).
+    virtual QString GetSqlHistorico() const { return QString(); }
+    // The accumulated charges of the items of a code (:pCodigoEmpresa,
+    // :pCodigoEstab, :pCodigo), one row per item, write-off and successor: item,
+    // its accumulated charge, write-off date, successor, its accumulated charge
+    // and date, the date of the item's row (the engine keeps those up to the date).
+    virtual QString GetSqlEncAcum() const = 0;
+    // The dimension's condition (the engine's branch condition already set).
+    virtual void OrganizarFiltros();
+    // Charge transfers between accounts and branches are shown (account ledger).
+    virtual bool TransfereEncargo() const { return false; }
+    // After the run (the account ledger lays its grid out).
+    virtual void DepoisGerar() {}
+
+    // The branch condition on P.CODIGOESTAB, the dimension's condition.
+    QString FCodigoEstab;
+    QString FFiltroChave;
+    bool FRelacConta = false;
+    TParams FParams;
+
+private:
+    static TnDeclaracaoProcesso Declaracao(TParams &p, const TDimensao &dimensao);
+
+    struct TSecao {
+        double ValorAnterior = 0, ValorAtual = 0;
+    };
+    struct TMovimento {
+        QDate Data;
+        double Valor = 0;
+        std::optional<double> Teto;
+    };
+    struct TTransfEncargo {
+        qint64 Estab = 0, Conta = 0, EstabDestino = 0, ContaDestino = 0, Item = 0;
+        QDate Data;
+        double Valor = 0;
+    };
+    // Totals of the allocation history of a branch: (code, date) -> value.
+    using TTotaisHistorico = QMap<std::pair<qint64, QDate>, double>;
+
+    void LimparClients();
+    void GerarTotais(int tipo);
+    void LerDadosDaExecucao();
+    QVariantMap ValoresSecao() const;
+    std::vector<TMovimento> LerMovimentos(const QString &sql) const;
+    void InserirMovimentos(int tipo);
+    void CarregarHistorico();
+    void GravarRegistros(const QDate &data, int tipo, double valor);
+    QString Descricao(int campo);
+    void GravarEncargos();
+    Nutil::Currency GetTotalEncAnterior() const;
+    Nutil::Currency GetTotalEncAcum(const QDate &data) const;
+    Nutil::Currency GerarTotalEncPeriodo();
+    Nutil::Currency GerarTotalEncBaixaPeriodo();
+    Nutil::Currency GerarTotalEncBaixaDeprec();
+    QString CondicaoCodigoItem() const;
+    void GerarRelacConta();
+    void GravarRegistrosRelacConta(qint64 conta, double valor, const QDate &data, int tipo);
+    QString PegarDescrConta(qint64 conta);
+
+    const bool FTemRelacConta;
+    const QString FListaTipos;
+    int FCodigoEmpresa = 0;
+    QDate FDataInicial, FDataFinal;
+    // The section being built.
+    int FCodigoEstabAtual = 0;
+    qint64 FCodigoAtual = 0;
+    int FOrigem = toValores;
+    // (branch, code) -> opening and closing values, in branch and code order.
+    QMap<std::pair<int, qint64>, TSecao> FSecoes;
+    // Read once per run: the transfers carrying charge, each written-off item's
+    // accumulated charge less its successor's (raw 4-decimal amounts).
+    std::vector<TTransfEncargo> FTransf;
+    QHash<qint64, qint64> FAcumItem;
+    // (branch, code) -> charges before the period, charges of the period per end date.
+    QHash<std::pair<int, qint64>, qint64> FEncAnterior;
+    QHash<std::pair<int, qint64>, std::vector<TLinhaData>> FEncPeriodo;
+    // The allocation history's transfer totals of one branch.
+    int FEstabHistorico = -1;
+    TTotaisHistorico FSaidasHistorico, FEntradasHistorico;
+    // Code -> description, classification (empty when the code has none).
+    QHash<qint64, std::optional<std::pair<QString, QString>>> FInformacoes;
+    // Account -> description, kept between runs.
+    QHash<qint64, QString> FInformacoesContaRelac;
+
+    TnClientDataSet *cdsRelacConta = nullptr;
+    TnField *fEstab, *fCodigo, *fDescricao, *fClassificacao, *fData, *fOrigem, *fTipo, *fValor;
+};

@@ -1,0 +1,248 @@
+// The item ledgers by account, cost centre and location: lines of a small
+// company with a sale, a transfer between accounts and a change of cost centre;
+// a summary account; the breakdown by account; the panel's refusals; the demo's
+// account ledger reconciled section by section.
+
+#include "Npacotes.h"
+#include "Nutil.h"
+#include "Nutilform.h"
+#include "TnClientDataSet.h"
+#include "TnDMPowerParam.h"
+#include "TnField.h"
+#include "TnPowerParam.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+const QString Conta = QStringLiteral("TVexaDPGerarRazaoContaCtb");
+const QString Centro = QStringLiteral("TVexaDPGerarRazaoCentroCusto");
+
+// Company 1, December 2025 to January 2026:
+// - item 1 (branch 1, account 201) charged from November;
+// - item 2 (branch 1, account 202) registered on 15/12/2025, moved from centre
+//   11 to centre 12 on 20/01/2026;
+// - item 3 (branch 1, account 201) transferred to account 202 on 10/01/2026 as
+//   item 4, which carries its 360.00 of accumulated charge;
+// - item 5 (branch 2, account 201) sold on 20/01/2026.
+// Account 200 sums up 201 and 202; in company 2 it is an analytic account.
+class RazaoItens : public TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
+        TesteEsquema::SetUp();
+        Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{1, "Metalúrgica"}, {2, "Comércio"}});
+        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "APELIDOESTAB"}, {{1, 1, "MATRIZ"}, {1, 2, "FILIAL"}, {2, 1, "LOJA"}});
+        Inserir("PLANOESPEC", {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA"},
+                {{2, 200, "1.2", "Móveis", 2},
+                 {1, 200, "1.2", "Imobilizado", 1},
+                 {1, 201, "1.2.01", "Máquinas", 2},
+                 {1, 202, "1.2.02", "Veículos", 2}});
+        Inserir("CENTROCUSTO", {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
+                                "TIPOCENTROCUSTO"},
+                {{1, 11, "1.01", "Produção", 2}, {1, 12, "1.02", "Manutenção", 2}});
+        const struct {
+            int Empresa;
+            qint64 Item;
+            int Estab;
+            qint64 Conta;
+            QDate Data;
+            double Valor, Acumulado;
+            QVariant Origem;
+            int Entrada;
+            qint64 Centro;
+        } itens[] = {{1, 1, 1, 201, D(10, 6, 2025), 12000.00, 1000.00, NuloInteiro, 1, 11},
+                     {1, 2, 1, 202, D(15, 12, 2025), 6000.00, 0, NuloInteiro, 1, 11},
+                     {1, 3, 1, 201, D(1, 3, 2025), 3000.00, 300.00, NuloInteiro, 1, 11},
+                     {1, 4, 1, 202, D(10, 1, 2026), 3000.00, 360.00, 3, 3, 11},
+                     {1, 5, 2, 201, D(1, 1, 2025), 5000.00, 0, NuloInteiro, 1, 12},
+                     {2, 6, 1, 200, D(1, 1, 2025), 800.00, 0, NuloInteiro, 1, 11}};
+        for (const auto &i : itens) {
+            Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", i.Empresa}, {"CODIGOPATRIMONIOOBJCTB", i.Item},
+                                         {"CODIGOESTAB", i.Estab}, {"CONTACTB", i.Conta}, {"DATALCTOPAT", i.Data},
+                                         {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i.Valor},
+                                         {"VALORENCARGOACUM", i.Acumulado}, {"CODIGOPATRIMONIOOBJCTBORI", i.Origem},
+                                         {"TIPOENTRADA", i.Entrada}});
+            Alocar(i.Empresa, i.Item, i.Centro, i.Data, i.Valor);
+        }
+        Alocar(1, 2, 12, D(20, 1, 2026), 6000.00);
+        Baixar(3, 1, 201, 3, D(10, 1, 2026), 3000.00);
+        Baixar(5, 2, 201, 1, D(20, 1, 2026), 5000.00);
+        const struct {
+            qint64 Item;
+            int Estab;
+            qint64 Conta, Centro;
+            QDate Inicio, Fim;
+            double Valor;
+        } encargos[] = {{1, 1, 201, 11, D(1, 11, 2025), D(30, 11, 2025), 100.00},
+                        {1, 1, 201, 11, D(1, 12, 2025), D(31, 12, 2025), 100.00},
+                        {1, 1, 201, 11, D(1, 1, 2026), D(31, 1, 2026), 100.00},
+                        {2, 1, 202, 11, D(1, 1, 2026), D(31, 1, 2026), 50.00},
+                        {3, 1, 201, 11, D(1, 11, 2025), D(30, 11, 2025), 30.00},
+                        {3, 1, 201, 11, D(1, 12, 2025), D(31, 12, 2025), 30.00},
+                        {4, 1, 202, 11, D(10, 1, 2026), D(31, 1, 2026), 20.00},
+                        {5, 2, 201, 12, D(1, 11, 2025), D(30, 11, 2025), 40.00},
+                        {5, 2, 201, 12, D(1, 12, 2025), D(31, 12, 2025), 40.00},
+                        {5, 2, 201, 12, D(1, 1, 2026), D(20, 1, 2026), 30.00}};
+        for (const auto &e : encargos) {
+            Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", e.Item}, {"CONTACTB", e.Conta},
+                                         {"DATAINICIAL", e.Inicio}, {"DATAFINAL", e.Fim}, {"VALORENCARGO", e.Valor},
+                                         {"CODIGOESTAB", e.Estab}});
+            Inserir("PATRIMONIOENCCCUSTO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", e.Item},
+                                            {"CODIGOCENTROCUSTO", e.Centro}, {"DATAINICIAL", e.Inicio},
+                                            {"DATAFINAL", e.Fim}, {"CONTACTB", e.Conta}, {"VALORENCARGO", e.Valor}});
+        }
+    }
+
+    static void Alocar(int empresa, qint64 item, qint64 centro, const QDate &data, double valor)
+    {
+        Inserir("PATRIMONIOOBJCCUSTO", {{"CODIGOEMPRESA", empresa}, {"CODIGOPATRIMONIOOBJCTB", item},
+                                        {"CODIGOCENTROCUSTO", centro}, {"DATALCTOPAT", data}, {"QUANTIDADE", 1},
+                                        {"VALORPATRIMONIO", valor}});
+    }
+
+    static void Baixar(qint64 item, int estab, qint64 conta, int tipo, const QDate &data, double valor)
+    {
+        Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", estab}, {"CODIGOPATRIMONIOOBJCTB", item},
+                                       {"CONTACTB", conta}, {"SEQ", 1}, {"TIPOBAIXA", tipo}, {"DATABAIXA", data},
+                                       {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor}, {"QUANTIDADEBAIXA", 1},
+                                       {"VALORBAIXA", valor}});
+    }
+
+    // The sections (branch|code) of a run of the account ledger.
+    static QString Secoes(const TParametros &parametros)
+    {
+        const Nprocesso::TExecucaoPorNome r = ExecutarPorNome(Conta, parametros);
+        EXPECT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+        if (!r.Dm)
+            return QString();
+        auto *ds = qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("nClientDataSet"));
+        TnClientDataSet *d = qobject_cast<TnClientDataSet *>(ds);
+        QStringList secoes;
+        for (d->First(); !d->Eof(); d->Next())
+            if (d->FieldByName(QStringLiteral("Tipo"))->AsInteger() == 1
+                && d->FieldByName(QStringLiteral("Origem"))->AsInteger() == 1)
+                secoes << d->FieldByName(QStringLiteral("CodigoEstab"))->AsString() + QLatin1Char('|')
+                              + d->FieldByName(QStringLiteral("Codigo"))->AsString();
+        return secoes.join(QLatin1Char(' '));
+    }
+};
+
+const TParametros Periodo = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/12/2025"}, {"pDataFinal", "31/01/2026"}};
+
+// Every branch: headers and branch rows; December and January charges; the
+// transfer's value and charge exit and entry at the write-off date; the sale.
+TEST_F(RazaoItens, RazaoPorContaContabil)
+{
+    ConferirExecucao(QStringLiteral("esperado/razao-conta"), Conta, Periodo, {QStringLiteral("nClientDataSet")});
+    // One branch: headers only.
+    ConferirExecucao(QStringLiteral("esperado/razao-conta-filial"), Conta, Periodo + TParametros{{"pCodigoEstab", "2"}},
+                     {QStringLiteral("nClientDataSet")});
+}
+
+TEST_F(RazaoItens, ContaSinteticaListaSuasAnaliticas)
+{
+    const struct {
+        const char *Empresa, *Conta, *Secoes;
+    } casos[] = {
+        {"1", "200", "1|201 2|201 1|202"},
+        {"1", "202", "1|202"},
+        {"1", "201;202", "1|201 2|201 1|202"},
+        // The company's own chart decides: in company 2 account 200 is analytic.
+        {"2", "200", "1|200"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(Secoes({{"pCodigoEmpresa", c.Empresa}, {"pDataInicial", "01/12/2025"}, {"pDataFinal", "31/01/2026"},
+                          {"pContaCtb", c.Conta}}),
+                  QLatin1String(c.Secoes))
+            << c.Empresa << " " << c.Conta;
+}
+
+// The change of centre gives an exit from 11 and an entry into 12; the
+// breakdown by account is the run's own, not added to the previous run's.
+TEST_F(RazaoItens, RazaoPorCentroDeCustoComContas)
+{
+    const TParametros parametros = Periodo + TParametros{{"pRelacConta", "1"}};
+    ConferirExecucao(QStringLiteral("esperado/razao-centro-custo"), Centro, parametros,
+                     {QStringLiteral("nClientDataSet"), QStringLiteral("cdsRelacConta")});
+    TnDMPtr dm = Nutilform::CriarDMNovo(Centro);
+    auto &pp = *qobject_cast<TnDMPowerParam *>(dm.get());
+    pp.npqPowerParam->PreencherComoUsuario(parametros);
+    auto *relac = qobject_cast<TnClientDataSet *>(pp.Objetos(QStringLiteral("cdsRelacConta")));
+    pp.Executar();
+    const QString primeira = TextoDataSet(relac);
+    EXPECT_GT(relac->RecordCount(), 0);
+    pp.Executar();
+    EXPECT_EQ(TextoDataSet(relac), primeira);
+}
+
+TEST_F(RazaoItens, ParametrosInvalidos)
+{
+    const struct {
+        const char *Alias, *Valor, *Erro;
+    } casos[] = {
+        {"pCodigoEmpresa", "", "Valor inválido para Codigo da Empresa"},
+        {"pDataInicial", "32/13/2025", "Valor inválido para Data Inicial"},
+        {"pDataFinal", "amanhã", "Valor inválido para Data Final"},
+        {"pContaCtb", "201;x", "Filtro inválido: x"},
+    };
+    for (const auto &c : casos) {
+        TParametros p = Periodo;
+        for (auto &[alias, valor] : p)
+            if (alias == QLatin1String(c.Alias))
+                valor = QString::fromUtf8(c.Valor);
+        if (QLatin1String(c.Alias) == QLatin1String("pContaCtb"))
+            p << TParametros::value_type{QString::fromLatin1(c.Alias), QString::fromUtf8(c.Valor)};
+        const Nprocesso::TExecucaoPorNome r = ExecutarPorNome(Conta, p);
+        EXPECT_NE(r.Status, 0) << c.Alias;
+        const QString saida = r.Erro + r.Mensagens;
+        EXPECT_TRUE(saida.contains(QString::fromUtf8(c.Erro))) << c.Alias << ": " << saida.toStdString();
+    }
+}
+
+// The demo's account ledger of January and February 2026: in every section the
+// movements lead from the opening to the closing, to the cent.
+class RazaoItensDemo : public TesteEsquemaDemo {
+protected:
+    void SetUp() override
+    {
+        Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
+        TesteEsquemaDemo::SetUp();
+    }
+};
+
+TEST_F(RazaoItensDemo, SecoesConciliam)
+{
+    const Nprocesso::TExecucaoPorNome r = ExecutarPorNome(
+        Conta, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "28/02/2026"}});
+    ASSERT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+    auto *d = qobject_cast<TnClientDataSet *>(
+        qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("nClientDataSet")));
+    // (branch, account, origin) -> opening + movements - closing, in cents.
+    QMap<QString, qint64> saldo;
+    int secoes = 0;
+    for (d->First(); !d->Eof(); d->Next()) {
+        const int tipo = d->FieldByName(QStringLiteral("Tipo"))->AsInteger();
+        if (tipo <= 0)
+            continue;
+        const QString chave = d->FieldByName(QStringLiteral("CodigoEstab"))->AsString() + QLatin1Char('|')
+                            + d->FieldByName(QStringLiteral("Codigo"))->AsString() + QLatin1Char('|')
+                            + d->FieldByName(QStringLiteral("Origem"))->AsString();
+        const qint64 centavos = qRound64(d->FieldByName(QStringLiteral("Valor"))->AsFloat() * 100);
+        const bool entra = tipo == 1 || tipo == 2 || tipo == 3 || tipo == 7;
+        saldo[chave] += tipo == 10 ? -centavos : entra ? centavos : -centavos;
+        secoes += tipo == 10;
+    }
+    EXPECT_GT(secoes, 2);
+    for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)
+        EXPECT_EQ(it.value(), 0) << it.key().toStdString();
+}
+
+} // namespace
