@@ -76,6 +76,12 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas);
 // every tenth asset, a 12-month credit rule with its instalments.
 void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 
+// One company of generated items of the older item model (GerarEmpresaGerada
+// with `contas` accounts from 201, asset accounts with charge): each item with
+// its header, in branch 1, spread over the accounts, acquired in January 2026,
+// none written off. Item and header codes run from 1.
+void GerarItensGerados(TnDMConexao &c, int itens, int contas);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);
