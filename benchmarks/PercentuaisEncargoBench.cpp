@@ -9,6 +9,7 @@
 //
 //   ./build/bin/VexaBenchPercentuaisEncargo [--itens=N]
 
+#include "Ndireito.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutildb.h"
@@ -75,6 +76,8 @@ int main(int argc, char **argv)
     Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("percentuaisencargo"));
+        // The save opens the percentages module by name, which checks the user's right.
+        const Ndireito::TnAdministradorLocal administrador;
         GerarItensGerados(banco.Conexao(), GItens, 5);
         RodarBenchmarks(banco, GItens);
     }
