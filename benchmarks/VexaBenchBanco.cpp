@@ -195,6 +195,37 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas)
     pessoa.Finalizar();
 }
 
+void GerarItensGerados(TnDMConexao &c, int itens, int contas)
+{
+    TnTransacao t(&c);
+    GerarEmpresaGerada(c, contas);
+    SqlExecucao::TComando(c, QStringLiteral("update PLANOESPEC set CONTAIMOB = '1', TIPOENCARGO = 2"))
+        .Executar({});
+    TnBulkInsert cfg(QStringLiteral("CFGEMPRESAPAT"), {"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC"}, &c);
+    cfg.Adicionar({1, QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    cfg.Finalizar();
+    TnBulkInsert cabecalho(QStringLiteral("PATRIMONIOOBJ"),
+                           {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO",
+                            "DESCRPATRIMONIO"},
+                           &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
+                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
+                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
+                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
+                      &c);
+    const QDateTime agora(QDate(2026, 1, 2), QTime(8, 0));
+    for (int i = 1; i <= itens; ++i) {
+        const QDate aquisicao(2026, 1, 1 + i % 28);
+        const double valor = 1000.0 + (i % 97) * 137.31;
+        cabecalho.Adicionar({1, i, aquisicao, 10, valor, QStringLiteral("Item %1").arg(i)});
+        item.Adicionar({1, i, i, 1, 201 + i % contas, i, 0, aquisicao, 10, valor, 10.0, 0.0, QStringLiteral("0"), 1,
+                        agora, 2});
+    }
+    cabecalho.Finalizar();
+    item.Finalizar();
+    t.Commit();
+}
+
 void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses)
 {
     TnTransacao t(&c);

@@ -91,6 +91,12 @@ QStringList ColunasAlocacaoItem(const char *dimensao);
 // and, for every fiftieth item, its sale in June 2025.
 void GerarItensComEncargos(TnDMConexao &c, int itens, int meses);
 
+// One company of generated items of the older item model (GerarEmpresaGerada
+// with `contas` accounts from 201, asset accounts with charge): each item with
+// its header, in branch 1, spread over the accounts, acquired in January 2026,
+// none written off. Item and header codes run from 1.
+void GerarItensGerados(TnDMConexao &c, int itens, int contas);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);
