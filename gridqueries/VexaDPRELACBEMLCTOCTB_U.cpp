@@ -17,6 +17,7 @@
 #include "TnGerentecxGrid.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
+#include "TnProgresso.h"
 #include "TnTransacao.h"
 
 #include <functional>
@@ -133,6 +134,20 @@ TVexaDPRELACBEMLCTOCTB::TVexaDPRELACBEMLCTOCTB(QObject *parent)
         ds->FieldByName(QLatin1String(oculto))->Visible = false;
     ds->SetIndexFieldNames(QStringLiteral("CODIGOEMPRESA;CHAVELCTOCTB"));
     ds->BeforePost = [this](TnClientDataSet *d) { cdsLctoCtbBeforePost(d); };
+    // The asset is shown with its description and typed by its code.
+    TnField *bem = ds->FieldByName(QStringLiteral("CodigoBem"));
+    bem->OnGetText = [this](TnField *f, QString &texto, bool exibir) {
+        if (exibir && !f->IsNull())
+            if (const auto d = FDescricaoBem.constFind(f->AsLargeInt()); d != FDescricaoBem.cend())
+                texto += QStringLiteral(" - ") + *d;
+    };
+    bem->OnSetText = [](TnField *f, const QString &texto) {
+        const QString codigo = texto.section(QStringLiteral(" - "), 0, 0).trimmed();
+        if (codigo.isEmpty())
+            f->Clear();
+        else
+            f->SetAsString(codigo);
+    };
 
     TnConfigGridDataSet *grade = TnConfigGridDataSet::De(ds);
     grade->GridOptions = {goZebrar,
@@ -244,9 +259,19 @@ void TVexaDPRELACBEMLCTOCTB::RecarregarLancamentos()
     }};
     if (ds->State() == dsEdit || ds->State() == dsInsert)
         ds->Cancel();
+    const std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(this);
+    progresso->MostrarSimples(QStringLiteral("Carregando Lançamentos..."));
     ds->IniciarCarga();
+    FDescricaoBem.clear();
     {
         TnTransacao leitura(nullptr, true);
+        // The descriptions of the company's linked assets, read once.
+        for (TLeitorSQL l(QStringLiteral("select B.CODIGOBEM, B.DESCRISAO from PATBEM B where B.CODIGOEMPRESA = :E and "
+                                         "B.CODIGOBEM in (select P.CODIGOBEM from PATRELACBEMLCTOCTB P "
+                                         "where P.CODIGOEMPRESA = :E2)"),
+                          QVariantList{FParams.pCodigoEmpresa, FParams.pCodigoEmpresa});
+             l.Proxima();)
+            FDescricaoBem.insert(l.Inteiro(0), l.Texto(1));
         for (TLeitorSQL l(MontarSQLLancamentos(), QVariantList{FParams.pCodigoEmpresa, FParams.pCodigoEstab,
                                                                FParams.pDataInicial, FParams.pDataFinal});
              l.Proxima();) {
@@ -284,10 +309,14 @@ void TVexaDPRELACBEMLCTOCTB::ValidarBem(TnClientDataSet *ds)
     if (bem->IsNull())
         return;
     // The asset must be one of the entry's company.
-    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATBEM where CODIGOEMPRESA = :E and CODIGOBEM = :B"),
-                               {ds->FieldByName(QStringLiteral("CodigoEmpresa"))->AsInteger(), bem->AsLargeInt()})
-             .Linhas.isEmpty())
+    const auto linhas = Nutildb::ConsultarSQL(
+                            QStringLiteral("select DESCRISAO from PATBEM where CODIGOEMPRESA = :E and CODIGOBEM = :B"),
+                            {ds->FieldByName(QStringLiteral("CodigoEmpresa"))->AsInteger(), bem->AsLargeInt()})
+                            .Linhas;
+    if (!linhas.isEmpty()) {
+        FDescricaoBem.insert(bem->AsLargeInt(), linhas.first().value(0).toString());
         return;
+    }
     throw EnField(QStringLiteral("CodigoBem"),
                   QStringLiteral("Código do Bem inválido! Informe um código válido ou selecione um através da consulta"));
 }
@@ -307,6 +336,8 @@ void TVexaDPRELACBEMLCTOCTB::actGravarExecute(TnAction *sender)
     }
     FManutencao = true;
     ds->DisableControls();
+    const std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(this);
+    progresso->MostrarSimples(QStringLiteral("Gravando Relacionamentos..."));
     const TnBookmark atual = ds->GetBookmark();
     const TAoSair fim{[this, ds, atual] {
         if (ds->BookmarkValid(atual))

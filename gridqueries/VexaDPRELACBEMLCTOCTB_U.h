@@ -9,6 +9,7 @@
 #include "TnDMPowerParamcxGrid.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 class TVexaDPRELACBEMLCTOCTB : public TnDMPowerParamcxGrid
@@ -54,4 +55,6 @@ private:
     TParams FParams;
     // Set while the process itself empties, loads or writes the grid: no row check then.
     bool FManutencao = false;
+    // Descriptions of the assets shown, by code (read on loading, kept on checking).
+    QHash<qint64, QString> FDescricaoBem;
 };

@@ -12,6 +12,7 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "TnProgresso.h"
 #include "VexaDPRELACBEMLCTOCTB_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
@@ -243,6 +244,32 @@ TEST_F(RelacionamentoBemLancamento, CancelarRecarregaEPerguntaAoRodarOuFecharCom
         EXPECT_EQ(t.P().PodeFechar(), fecha) << resposta;
         EXPECT_EQ(Linhas(Ligacoes), ligacoes) << resposta;
     }
+}
+
+TEST_F(RelacionamentoBemLancamento, BemMostradoComADescricaoEDigitadoPeloCodigo)
+{
+    TnGravacaoProgresso gravacao;
+    TRelacionamento t;
+    TnField *bem = t.Ds().FieldByName(QStringLiteral("CodigoBem"));
+    const auto mostrado = [&](qint64 chave) {
+        t.Ds().Locate(QStringLiteral("ChaveLctoCtb"), chave);
+        return bem->DisplayText();
+    };
+    EXPECT_EQ(mostrado(2), "2 - Prensa");
+    EXPECT_EQ(mostrado(1), "");
+    // The text shown, typed back, and a bare code both give the code.
+    for (const auto &[texto, esperado] : {std::pair{"1 - Torno", "1 - Torno"}, std::pair{" 2 ", "2 - Prensa"},
+                                          std::pair{"", ""}}) {
+        t.Ds().Locate(QStringLiteral("ChaveLctoCtb"), 1);
+        t.Ds().Edit();
+        bem->SetText(QString::fromUtf8(texto));
+        t.Ds().Post();
+        EXPECT_EQ(bem->DisplayText(), QString::fromUtf8(esperado)) << texto;
+    }
+    EXPECT_EQ(t.Gravar(), "");
+    EXPECT_TRUE(gravacao.Eventos().contains(QStringLiteral("MostrarSimples: Carregando Lançamentos...")))
+        << gravacao.Eventos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(gravacao.Eventos().contains(QStringLiteral("MostrarSimples: Gravando Relacionamentos...")));
 }
 
 TEST_F(RelacionamentoBemLancamento, NoExecutorConfereOPainelENaoGrava)
