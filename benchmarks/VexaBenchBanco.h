@@ -76,6 +76,13 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas);
 // every tenth asset, a 12-month credit rule with its instalments.
 void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 
+// One company (as GerarEmpresaGerada, five accounts) of `itens` legacy items,
+// one header each, in branches 1 and 2 and accounts 201 to 205, launched in
+// 2024; the last `encadeados` of them come from chains of three transfers
+// between accounts (each from the item before it, the first from an ordinary
+// item), dated 10/01/2025, 10/06/2025 and 10/03/2026.
+void GerarItensTransferidos(TnDMConexao &c, int itens, int encadeados);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);
