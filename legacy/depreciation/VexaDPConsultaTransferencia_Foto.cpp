@@ -1,4 +1,4 @@
-// Screenshot of the account transfer tree of February 2026, expanded, the
+// Screenshot of the account transfer tree of 2026, expanded, the
 // grid showing the item selected.
 
 #include "Nfotos.h"
@@ -13,7 +13,7 @@ void ConsultaTransferencias(TnFotos &f)
 {
     if (std::unique_ptr<TnFrmPowerParam> form = f.FormProcesso(
             QStringLiteral("TVexaDPConsultaTransCCtb"),
-            {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "28/02/2026"}}, 1000, 600, true)) {
+            {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/12/2026"}}, 1000, 600, true)) {
         if (auto *p = qobject_cast<TVexaDPConsultaTransferencia *>(form->DM())) {
             p->FTreeView->ExpandirTodos();
             const QList<TnNoArvore *> raizes = p->FTreeView->Raizes();
