@@ -97,6 +97,13 @@ void GerarItensComEncargos(TnDMConexao &c, int itens, int meses);
 // none written off. Item and header codes run from 1.
 void GerarItensGerados(TnDMConexao &c, int itens, int contas);
 
+// One company (as GerarEmpresaGerada, five accounts) of `itens` legacy items,
+// one header each, in branches 1 and 2 and accounts 201 to 205, launched in
+// 2024; the last `encadeados` of them come from chains of three transfers
+// between accounts (each from the item before it, the first from an ordinary
+// item), dated 10/01/2025, 10/06/2025 and 10/03/2026.
+void GerarItensTransferidos(TnDMConexao &c, int itens, int encadeados);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);

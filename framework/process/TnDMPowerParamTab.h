@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class TnArvoreTreeView;
+
 struct TnTabProcesso {
     QString Caption;
     TnModeloGrid FDBGrid;
@@ -34,6 +36,15 @@ public:
 
     // The caption of the tab of the process's own grid.
     QString CaptionGrid = QStringLiteral("Dados");
+    // The tab of the process's own grid may hold a tree above the grid, filling
+    // the tab (the grid then docks at the bottom, AlturaGrid pixels high), and
+    // a grid of details below it, under a titled separator, in a panel
+    // AlturaDetalhe pixels high (its rows follow the grid's current row).
+    TnArvoreTreeView *ArvoreGrid = nullptr;
+    int AlturaGrid = 0;
+    TnModeloGrid DetalheGrid;
+    QString TituloDetalhe;
+    int AlturaDetalhe = 0;
     // The web client's grid data action.
     QString NomeActionDadosGrid = QStringLiteral("ActSalvarProcesso");
     // How the web client exchanges the grid's rows with the process (what it

@@ -14,6 +14,8 @@
 #include "TnPainelParametros.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "TnFraGrupoSeparador.h"
+#include "TnTreeView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QFontMetrics>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QScrollArea>
@@ -226,6 +229,49 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     return pagina;
 }
 
+QWidget *TnFrmPowerParam::CriarPaginaGrid(TnDMPowerParamTab *tab, QWidget *pai)
+{
+    if (!tab->ArvoreGrid && !tab->DetalheGrid.DataSet)
+        return CriarGrade(&tab->nDBGrid, pai);
+    auto *pagina = new QWidget(pai);
+    pagina->setProperty(PropriedadeGrade, QVariant::fromValue(static_cast<void *>(&tab->nDBGrid)));
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TnTreeView *arvore = tab->ArvoreGrid ? new TnTreeView(tab->ArvoreGrid, pagina) : nullptr;
+    if (arvore)
+        layout->addWidget(arvore, 1);
+    QWidget *grade = CriarGrade(&tab->nDBGrid, pagina);
+    TnGradeDataSet *mestre = FModelos.last();
+    QTableView *visao = FGrades.last();
+    if (arvore) {
+        if (tab->AlturaGrid > 0)
+            grade->setFixedHeight(tab->AlturaGrid);
+        // The grid shows what the process's change event left of its rows.
+        connect(arvore, &TnTreeView::Selecionado, mestre, [mestre] { mestre->Recarregar(); });
+    }
+    layout->addWidget(grade, arvore ? 0 : 1);
+    if (tab->DetalheGrid.DataSet) {
+        auto *painel = new QWidget(pagina);
+        painel->setObjectName(QStringLiteral("nPanelDetalhe"));
+        auto *v = new QVBoxLayout(painel);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(new TnFraGrupoSeparador(tab->TituloDetalhe, painel));
+        v->addWidget(CriarGrade(&tab->DetalheGrid, painel), 1);
+        FGrades.last()->setObjectName(QStringLiteral("nDBGridDetalhe"));
+        TnGradeDataSet *detalhe = FModelos.last();
+        if (tab->AlturaDetalhe > 0)
+            painel->setFixedHeight(tab->AlturaDetalhe);
+        layout->addWidget(painel);
+        // The details follow the row the user stands on.
+        connect(visao->selectionModel(), &QItemSelectionModel::currentRowChanged, detalhe,
+                [mestre, detalhe](const QModelIndex &atual) {
+                    if (atual.isValid() && mestre->IrParaLinha(atual.row()))
+                        detalhe->Recarregar();
+                });
+    }
+    return pagina;
+}
+
 void TnFrmPowerParam::MontarAcoes()
 {
     // The process's form actions (save and cancel of a tab process, those it added).
@@ -327,7 +373,9 @@ void TnFrmPowerParam::Atualizar()
             QWidget *w = FAbas->widget(pagina);
             if (!w || w->property(PropriedadeGrade).value<void *>() != static_cast<const void *>(grid)) {
                 QWidget *novo = nullptr;
-                if (grid->DataSet) {
+                if (grid == &tab->nDBGrid) {
+                    novo = CriarPaginaGrid(tab, FAbas);
+                } else if (grid->DataSet) {
                     novo = CriarGrade(grid, FAbas);
                 } else {
                     novo = new QWidget(FAbas);

@@ -23,6 +23,7 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class TnDMPowerParam;
+class TnDMPowerParamTab;
 class TnGradeDataSet;
 class TnPainelMensagens;
 class TnPainelParametros;
@@ -88,6 +89,9 @@ protected:
     // The page of a grid: the table over its totals row; the grid is read
     // again on every Atualizar.
     QWidget *CriarGrade(const TnModeloGrid *grid, QWidget *pai);
+    // The tab of a tab process's own grid: the grid alone, or with the tree
+    // above it and the details below it that the process declares.
+    QWidget *CriarPaginaGrid(TnDMPowerParamTab *tab, QWidget *pai);
     // The splitter under the panel where the results go.
     QSplitter *AreaResultados() const { return FResultados; }
     void LerMarca();
