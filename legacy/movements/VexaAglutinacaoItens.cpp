@@ -32,6 +32,8 @@ namespace {
 const QString CANCELADA = QStringLiteral("Operação cancelada! Não foi possível efetuar a operação!\r\n");
 // The source list of a merge, for the set-wise statements.
 const QString FONTES = QStringLiteral("TMPFONTESAGLUTINACAOITEM");
+// The credit ends to put back on the items whose write-offs a cancellation deletes.
+const QString CREDITOS = QStringLiteral("TMPCREDITOSBAIXAITEM");
 
 QVariant Nulo(const QVariant &v)
 {
@@ -316,15 +318,35 @@ std::vector<qint64> Fontes(int empresa, qint64 item)
 qint64 ExcluirBaixas(int empresa, const QDate &data, const QString &condicao, qint64 item)
 {
     const QVariantMap v{{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("I"), item}};
+    // The earliest write-off of each item at the date, read once.
+    QHash<qint64, std::pair<int, QVariant>> primeiras;
+    for (TLeitorSQL r(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, SEQ, DATAFINALCREDANT from PATRIMONIOOBJBAIXA where "
+                                     "CODIGOEMPRESA = :E and DATABAIXA = :D and CODIGOPATRIMONIOOBJCTB ")
+                          + condicao,
+                      v);
+         r.Proxima();) {
+        auto &p = primeiras[r.Inteiro(0)];
+        if (p.first == 0 || r.Inteiro(1) < p.first)
+            p = {int(r.Inteiro(1)), r.Nulo(2) ? QVariant() : QVariant(r.Data(2))};
+    }
+    TnDMConexao &c = nDMConexao();
+    c.Executar(QStringLiteral("drop table if exists ") + CREDITOS);
+    c.Executar(QStringLiteral("create temporary table %1 (CODIGO bigint primary key, DATAFINALCRED date)").arg(CREDITOS));
+    {
+        TnBulkInsert carga(CREDITOS, {QStringLiteral("CODIGO"), QStringLiteral("DATAFINALCRED")}, &c);
+        for (auto i = primeiras.cbegin(); i != primeiras.cend(); ++i)
+            carga.Adicionar({i.key(), i.value().second});
+        carga.Finalizar();
+    }
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("update PATRIMONIOOBJCTB set DATAFINALCRED = (select T.DATAFINALCRED from %1 T where T.CODIGO = "
+                       "PATRIMONIOOBJCTB.CODIGOPATRIMONIOOBJCTB) where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in "
+                       "(select CODIGO from %1)")
+            .arg(CREDITOS),
+        v);
+    c.Executar(QStringLiteral("drop table ") + CREDITOS);
     const QString doItem = QStringLiteral("B.CODIGOEMPRESA = PATRIMONIOOBJCTB.CODIGOEMPRESA and "
                                           "B.CODIGOPATRIMONIOOBJCTB = PATRIMONIOOBJCTB.CODIGOPATRIMONIOOBJCTB");
-    Nutildb::ExecutarSQLDireto(
-        QStringLiteral("update PATRIMONIOOBJCTB set DATAFINALCRED = (select B.DATAFINALCREDANT from PATRIMONIOOBJBAIXA "
-                       "B where %1 and B.DATABAIXA = :D order by B.SEQ limit 1) where CODIGOEMPRESA = :E and "
-                       "CODIGOPATRIMONIOOBJCTB %2 and exists (select 1 from PATRIMONIOOBJBAIXA B where %1 and "
-                       "B.DATABAIXA = :D)")
-            .arg(doItem, condicao),
-        v);
     const qint64 excluidas = Nutildb::ExecutarSQLDireto(
         QStringLiteral("delete from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :E and DATABAIXA = :D and "
                        "CODIGOPATRIMONIOOBJCTB ")
