@@ -79,7 +79,7 @@ void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 // accounts): each item with its header (a number plate on every other one), one
 // cost-centre and one location allocation, and its charges from January 2025
 // for `meses` months.
-void GerarItensComEncargos(TnDMConexao &c, int itens, int meses);
+void GerarItensComCabecalhos(TnDMConexao &c, int itens, int meses);
 
 // The columns the benchmarks fill in generated items' cost-centre or location
 // rows, `dimensao` being CODIGOCENTROCUSTO or CODIGOLOCALFISICO.
@@ -103,6 +103,12 @@ void GerarItensGerados(TnDMConexao &c, int itens, int contas);
 // between accounts (each from the item before it, the first from an ordinary
 // item), dated 10/01/2025, 10/06/2025 and 10/03/2026.
 void GerarItensTransferidos(TnDMConexao &c, int itens, int encadeados);
+
+// Company 1 of the older item model: items 1 to `itens` in branch 1 and account
+// 201 (10 units each, acquired in January 2026), each with its header, one
+// cost-centre row (centres 10 to 16) and one location row (locations 20 to 26);
+// the company uses both and its fiscal year is 2026.
+void GerarItensComAlocacoes(TnDMConexao &c, int itens);
 
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
