@@ -76,6 +76,13 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas);
 // every tenth asset, a 12-month credit rule with its instalments.
 void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 
+// One company of generated items of the older item model (company 1, fiscal
+// year 2026, both allocations used, account 201 bearing charges, seven cost
+// centres and locations): `itens` items from code 1 up, each with a header of
+// its own, 10 units acquired in January 2026, one cost-centre and one location
+// row, not written off, none derived from another.
+void GerarItensGerados(TnDMConexao &c, int itens);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);
