@@ -97,6 +97,7 @@ TVexaDPLimparPatrimonioObjPat::TVexaDPLimparPatrimonioObjPat(QObject *parent)
                            .Dicionario = QStringLiteral("DICVALOR"),
                            .Membro = &FParams.pValorMaximo},
                           {.Alias = QStringLiteral("pCodigoUsuario"),
+                           .Caption = QStringLiteral("Usuário"),
                            .Tipo = TnTipoParam::Inteiro,
                            .Dicionario = QStringLiteral("DICINTEGER"),
                            .Membro = &FParams.pCodigoUsuario}},
