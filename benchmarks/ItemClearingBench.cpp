@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("limpezaitens"));
-        GerarItensGerados(banco.Conexao(), GItens);
+        GerarItensComAlocacoes(banco.Conexao(), GItens);
         RodarBenchmarks(banco, GItens);
     }
     return 0;

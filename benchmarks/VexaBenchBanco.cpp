@@ -195,7 +195,7 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas)
     pessoa.Finalizar();
 }
 
-void GerarItensGerados(TnDMConexao &c, int n)
+void GerarItensComAlocacoes(TnDMConexao &c, int n)
 {
     using SqlExecucao::TComando;
     TnTransacao t(&c);

@@ -81,7 +81,7 @@ void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 // centres and locations): `itens` items from code 1 up, each with a header of
 // its own, 10 units acquired in January 2026, one cost-centre and one location
 // row, not written off, none derived from another.
-void GerarItensGerados(TnDMConexao &c, int itens);
+void GerarItensComAlocacoes(TnDMConexao &c, int itens);
 
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
