@@ -3,7 +3,13 @@
 // cleared again leaves the charge tables as they were, a company with a later
 // calculation is refused alone, and nothing happens without the backup answer.
 
+#include "Ndireito.h"
 #include "Nmodos.h"
+#include "Nprocesso.h"
+#include "Nutilform.h"
+#include "TnDMPowerParam.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestProcessosDemo.h"
@@ -121,4 +127,25 @@ TEST_F(LimparApuracaoEncargos, SemRespostaNadaMuda)
     EXPECT_EQ(Rodar(Parametros("02/2026", "01/2026", "1")),
               "1\nErro: Competência inicial não pode ser maior que a competência final!");
     EXPECT_EQ(Calculado().toStdString(), antes.toStdString());
+}
+
+// A user limited to 2019-2026 on company 1 (company 3 sets no window) clearing 2027.
+TEST_F(LimparApuracaoEncargos, JanelaDoUsuarioRecusaAEmpresa)
+{
+    Inserir("USUARIO", {"CODIGOUSUARIO", "NOMEUSUARIO", "ADMINISTRADOR", "ATIVO"}, {{77, "ana", "0", "1"}});
+    Ndireito::LoginLocal(QStringLiteral("ana"));
+    TnDMPtr dm = Nutilform::CriarDMNovo(LimparApuracao);
+    auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+    for (const auto &[alias, valor] : Parametros("01/2027", "01/2027", "1;3"))
+        p->Param(alias)->SetAsString(valor);
+    Respostas r;
+    r.Esperar(PerguntaApuracao, 0);
+    ASSERT_TRUE(Nprocesso::ExecutarProcesso(*p));
+    EXPECT_EQ(p->GetMsgTreeLista()->Texto().section(QLatin1Char('\n'), 0, 2).toStdString(),
+              "Confirmação: 0001 - Metalúrgica Vale do Itajaí Ltda.\n"
+              "  Erro: Data inválida pois este usuário é limitado no módulo Patrimônio.Período informado fora do "
+              "período liberado para lançamentos do usuário (01/01/2019 a 31/12/2026).\n"
+              "Confirmação: 0003 - Vale do Itajaí Logística Ltda.");
+    EXPECT_TRUE(p->GetMsgTreeLista()->Raiz(0)->Erro());
+    EXPECT_FALSE(p->GetMsgTreeLista()->Raiz(1)->Erro());
 }
