@@ -271,3 +271,58 @@ void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantLis
         linhas = LerAteOFim(sql, valores, coluna);
     state.counters["linhas"] = double(linhas);
 }
+
+void GerarItensAntigos(TnDMConexao &c, int n)
+{
+    using SqlExecucao::TComando;
+    TnTransacao t(&c);
+    TComando(c, QStringLiteral("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')")).Executar({});
+    TComando(c, QStringLiteral("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, "
+                               "CONTROLEENCARGO, UTILCENTROCUSTO, UTILLOCALFISICO) values (1, :I, :F, '1', '1', '1')"))
+        .Executar({QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    TComando(c, QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, "
+                               "TIPOENCARGO, LIMITEENCARGO) values (1, 201, '1.2.3.01', 'Máquinas', 2, 2, 100)"))
+        .Executar({});
+    TnBulkInsert cabecalho(QStringLiteral("PATRIMONIOOBJ"),
+                           {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT", "QUANTIDADE",
+                            "VALORPATRIMONIO", "DACONCREDITO", "DESCRPATRIMONIO"},
+                           &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
+                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
+                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
+                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
+                      &c);
+    const QStringList alocacao{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATALCTOPAT", "QUANTIDADE",
+                               "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
+    QStringList centro = alocacao, local = alocacao;
+    centro[2] = QStringLiteral("CODIGOCENTROCUSTO");
+    local[2] = QStringLiteral("CODIGOLOCALFISICO");
+    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), centro, &c);
+    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), local, &c);
+    TnBulkInsert planoCentros(QStringLiteral("CENTROCUSTO"),
+                              {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
+                               "TIPOCENTROCUSTO"},
+                              &c);
+    TnBulkInsert planoLocais(QStringLiteral("LOCALFISICO"),
+                             {"CODIGOEMPRESA", "CODIGOLOCALFISICO", "TIPOLOCALFISICO", "CLASSIFLOCALFISICO",
+                              "DESCRLOCALFISICO"},
+                             &c);
+    for (int k = 0; k < 7; ++k) {
+        planoCentros.Adicionar({1, 10 + k, QStringLiteral("1.%1").arg(k), QStringLiteral("Centro %1").arg(k), 2});
+        planoLocais.Adicionar({1, 20 + k, 2, QStringLiteral("1.%1").arg(k), QStringLiteral("Local %1").arg(k)});
+    }
+    const QDateTime agora(QDate(2026, 1, 2), QTime(8, 0));
+    for (int i = 1; i <= n; ++i) {
+        const qint64 codigo = i;
+        const QDate aquisicao(2026, 1, 1 + i % 28);
+        const double valor = 1000.0 + (i % 97) * 137.31;
+        cabecalho.Adicionar({1, codigo, 1, aquisicao, 10, valor, 1, QStringLiteral("Item %1").arg(i)});
+        item.Adicionar({1, codigo, codigo, 1, 201, codigo, 0, aquisicao, 10, valor, 10.0, 0.0, QStringLiteral("0"), 1,
+                        agora, 2});
+        centros.Adicionar({1, codigo, 10 + i % 7, aquisicao, 10, valor, 1, agora});
+        locais.Adicionar({1, codigo, 20 + i % 7, aquisicao, 10, valor, 1, agora});
+    }
+    for (TnBulkInsert *x : {&planoCentros, &planoLocais, &cabecalho, &item, &centros, &locais})
+        x->Finalizar();
+    t.Commit();
+}
