@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("baixaitens"));
-        GerarItensAntigos(banco.Conexao(), GItens);
+        GerarItensGerados(banco.Conexao(), GItens);
         RodarBenchmarks(banco, GItens);
     }
     return 0;

@@ -272,7 +272,7 @@ void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantLis
     state.counters["linhas"] = double(linhas);
 }
 
-void GerarItensAntigos(TnDMConexao &c, int n)
+void GerarItensGerados(TnDMConexao &c, int n)
 {
     using SqlExecucao::TComando;
     TnTransacao t(&c);

@@ -76,11 +76,11 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas);
 // every tenth asset, a 12-month credit rule with its instalments.
 void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 
-// One company of N items of the older model (its fiscal year 2026, cost
-// centres and locations in use, account 201 bearing charges): each item of 10
-// units acquired in January 2026 with its header, one cost-centre row and one
-// location row (seven analytic centres and locations, 10 to 16 and 20 to 26).
-void GerarItensAntigos(TnDMConexao &c, int n);
+// Company 1 of the older item model: items 1 to `itens` in branch 1 and account
+// 201 (10 units each, acquired in January 2026), each with its header, one
+// cost-centre row (centres 10 to 16) and one location row (locations 20 to 26);
+// the company uses both and its fiscal year is 2026.
+void GerarItensGerados(TnDMConexao &c, int itens);
 
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
