@@ -428,9 +428,12 @@ TEST_F(TransfConta, DuasSessoesRecebemCodigosDistintos)
             conexao->SetCodigoUsuario(1);
             TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTransfPatObjCtb"));
             auto *t = qobject_cast<TnDMPowerParam *>(dm.get());
-            for (const auto &[alias, valor] : QList<QPair<QString, QString>>{
-                     {"pCodigoEmpresa", "1"}, {"pCodigoPatrimonioObjCtb", "2"}, {"pCodigoEstab", "1"},
-                     {"pTipoTransf", "1"}, {"pDataTransf", "10/01/2026"}, {"pContaCtb", "202"}})
+            for (const auto &[alias, valor] : QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
+                                                                             {"pCodigoPatrimonioObjCtb", "2"},
+                                                                             {"pCodigoEstab", "1"},
+                                                                             {"pTipoTransf", "1"},
+                                                                             {"pDataTransf", "10/01/2026"},
+                                                                             {"pContaCtb", "202"}})
                 t->Param(alias)->SetAsString(valor);
             segunda = ErroDe([t] { Nprocesso::ExecutarConduzido(*t); });
         });
@@ -454,8 +457,48 @@ TEST_F(TransfConta, DuasSessoesRecebemCodigosDistintos)
     EXPECT_EQ(Transferir({{"pTipoTransf", "3"}, {"pDataTransf", "10/01/2026"}}), SemErro);
     outra.join();
     EXPECT_EQ(segunda, SemErro);
-    EXPECT_EQ(Linhas(QStringLiteral("select CODIGOPATRIMONIOOBJCTBORI, CONTACTB, NUMEROITEM from PATRIMONIOOBJCTB where "
-                                    "TIPOENTRADA = 3 order by CODIGOPATRIMONIOOBJCTB")),
-              "1|201|3\n1|202|1\n2|202|2");
+    EXPECT_EQ(
+        Linhas(QStringLiteral("select CODIGOPATRIMONIOOBJCTBORI, CONTACTB, NUMEROITEM from PATRIMONIOOBJCTB where "
+                              "TIPOENTRADA = 3 order by CODIGOPATRIMONIOOBJCTB")),
+        "1|201|3\n1|202|1\n2|202|2");
     ControleEstab().Refresh();
+}
+
+// Charges calculated for the rows a transfer created go with them once the
+// user goes on; "Não" keeps everything.
+TEST_F(TransfConta, CancelamentoLevaOsEncargosDosItensCriados)
+{
+    Item({});
+    const QString inicial = Tabelas();
+    AceitarAlocacao(2);
+    EXPECT_EQ(Transferir({{"pTipoTransf", "1"}, {"pDataTransf", "10/02/2026"}, {"pContaCtb", "202"}}), SemErro);
+    Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 1},
+                                 {"CODIGOPATRIMONIOOBJCTB", 2},
+                                 {"CONTACTB", 202},
+                                 {"DATAINICIAL", D(1, 2, 2026)},
+                                 {"DATAFINAL", D(28, 2, 2026)},
+                                 {"VALORENCARGO", 9.52},
+                                 {"VALORPATRIMONIO", 1000},
+                                 {"QUANTIDADE", 10},
+                                 {"CODIGOESTAB", 1}});
+    Inserir("PATRIMONIOENCLFISICO", {{"CODIGOEMPRESA", 1},
+                                     {"CODIGOPATRIMONIOOBJCTB", 2},
+                                     {"CODIGOLOCALFISICO", 7},
+                                     {"DATAINICIAL", D(1, 2, 2026)},
+                                     {"DATAFINAL", D(28, 2, 2026)},
+                                     {"CONTACTB", 202},
+                                     {"VALORENCARGO", 9.52}});
+    const QString transferido = Tabelas();
+    const QString pergunta =
+        QStringLiteral("Existem encargos apurados para os itens a serem excluídos. Deseja realmente "
+                       "continuar?");
+    FRespostas.EsperarContendo(QStringLiteral("Deseja realmente realizar o cancelamento"), 0);
+    FRespostas.Esperar(pergunta, 1);
+    EXPECT_EQ(Executar(QStringLiteral("TVexaDPCancTransfPatObjCtb"), {{"pCodigoPatrimonioObjCtb", "1"}}),
+              Erro(CANCELADO, "pCodigoPatrimonioObjCtb"));
+    EXPECT_EQ(Tabelas(), transferido);
+    FRespostas.EsperarContendo(QStringLiteral("Deseja realmente realizar o cancelamento"), 0);
+    FRespostas.Esperar(pergunta, 0);
+    EXPECT_EQ(Executar(QStringLiteral("TVexaDPCancTransfPatObjCtb"), {{"pCodigoPatrimonioObjCtb", "1"}}), SemErro);
+    EXPECT_EQ(Tabelas(), inicial);
 }
