@@ -110,6 +110,12 @@ void GerarItensTransferidos(TnDMConexao &c, int itens, int encadeados);
 // the company uses both and its fiscal year is 2026.
 void GerarItensComAlocacoes(TnDMConexao &c, int itens);
 
+// Company 1 of the older item model: items 1 to `itens` in branch 1 and account
+// 201 (10 units each, acquired in January 2026), each with its header, one
+// cost-centre row (centres 10 to 16) and one location row (locations 20 to 26);
+// the company uses both and its fiscal year is 2026.
+void GerarItensGerados(TnDMConexao &c, int itens);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);

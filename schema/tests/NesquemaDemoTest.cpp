@@ -88,10 +88,13 @@ TEST_F(Demo, AlocacoesSomamOBemEOItem)
                   "SUM(A.QUANTIDADE) FROM PATBEMCONTACONTABIL A WHERE A.CODIGOBEM = B.CODIGOBEM AND A.DATAFINAL IS "
                   "NULL)) > 0.001")),
               0);
+    // The allocation in force: the rows of the item's latest date.
     for (const char *tabela : {"PATRIMONIOOBJCCUSTO", "PATRIMONIOOBJLFISICO"})
         EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM PATRIMONIOOBJCTB I WHERE ABS(I.VALORPATRIMONIO - (SELECT "
                                        "SUM(A.VALORPATRIMONIO) FROM %1 A WHERE A.CODIGOEMPRESA = I.CODIGOEMPRESA AND "
-                                       "A.CODIGOPATRIMONIOOBJCTB = I.CODIGOPATRIMONIOOBJCTB)) > 0.001")
+                                       "A.CODIGOPATRIMONIOOBJCTB = I.CODIGOPATRIMONIOOBJCTB AND A.DATALCTOPAT = (SELECT "
+                                       "MAX(M.DATALCTOPAT) FROM %1 M WHERE M.CODIGOEMPRESA = A.CODIGOEMPRESA AND "
+                                       "M.CODIGOPATRIMONIOOBJCTB = A.CODIGOPATRIMONIOOBJCTB))) > 0.001")
                             .arg(QString::fromLatin1(tabela))),
                   0)
             << tabela;

@@ -1,0 +1,236 @@
+#include "VexaDMTransfMultCtb_U.h"
+
+#include "EnErro.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "TResultadoSQL.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+qint64 Centavos(double valor)
+{
+    return std::llround(Nutil::RoundValor(valor, 2) * 100);
+}
+
+} // namespace
+
+TVexaDMTransfMultCtb::TVexaDMTransfMultCtb(QObject *parent)
+    : TnDMTabela({.Caption = QStringLiteral("Transferências Múltiplas"),
+                  .TipoForm = ntfConGrid,
+                  .Form = QStringLiteral("TVexaFMTransfMultCtb"),
+                  .Acoes = {{.Categoria = QStringLiteral("02 Movimentos"),
+                             .Caption = QStringLiteral("Transferencia Multipla Ctb"),
+                             .Menu = false,
+                             .Direito = false}},
+                  .Campos = {{.Campo = QStringLiteral("CONTACTB"),
+                              .Rotulo = QStringLiteral("Conta Contábil"),
+                              .Dicionario = QStringLiteral("CONTACTBIMOB")},
+                             {.Campo = QStringLiteral("QUANTIDADE"),
+                              .Rotulo = QStringLiteral("Quantidade"),
+                              .Minimo = 0,
+                              .MensagemFaixa = QStringLiteral("Quantidade inválida!"),
+                              .AoEntrar = [this](TnField *f) { Propor(f); }},
+                             {.Campo = QStringLiteral("VALORPATRIMONIO"),
+                              .Rotulo = QStringLiteral("Valor do Patrimônio"),
+                              .FormatoExibicao = QStringLiteral("#,##0.00"),
+                              .AoEntrar = [this](TnField *f) { Propor(f); }},
+                             {.Campo = QStringLiteral("CODIGOEMPRESA"), .Visivel = false}}},
+                 parent),
+      cdsResumo(new TnClientDataSet(this)), cdsDadosObj(new TnClientDataSet(this))
+{
+    cdsResumo->setObjectName(QStringLiteral("cdsResumo"));
+    cdsResumo->AddField(QStringLiteral("CodigoPatrimonioObjCtb"), ftLargeint);
+    cdsResumo->AddField(QStringLiteral("Quantidade"), ftInteger);
+    cdsResumo->AddField(QStringLiteral("ValorPatrimonio"), ftFloat);
+    cdsResumo->CreateDataSet();
+    cdsDadosObj->setObjectName(QStringLiteral("cdsDadosObj"));
+    for (const auto &[campo, tipo] :
+         {std::pair{"CODIGOEMPRESA", ftInteger}, std::pair{"CODIGOPATRIMONIOOBJCTB", ftLargeint},
+          std::pair{"CODIGOESTAB", ftInteger}, std::pair{"CONTACTB", ftLargeint}, std::pair{"NUMEROITEM", ftInteger},
+          std::pair{"NUMEROADICAO", ftInteger}, std::pair{"QUANTIDADE", ftInteger},
+          std::pair{"VALORPATRIMONIO", ftFloat}})
+        cdsDadosObj->AddField(QLatin1String(campo), tipo);
+    cdsDadosObj->AddField(QStringLiteral("DESCRPATRIMONIO"), ftString, 100);
+    cdsDadosObj->CreateDataSet();
+}
+
+void TVexaDMTransfMultCtb::DataModuleCreate()
+{
+    TnDMTabela::DataModuleCreate();
+    FIgnorarPrepararSQL = true;
+    OnLine = false;
+    nClientDataSet()->SetLogChanges(false);
+    nClientDataSet()->AddField(QStringLiteral("CONTACTB"), ftLargeint);
+    nClientDataSet()->AddField(QStringLiteral("QUANTIDADE"), ftInteger);
+    nClientDataSet()->AddField(QStringLiteral("VALORPATRIMONIO"), ftFloat);
+    nClientDataSet()->AddField(QStringLiteral("CODIGOEMPRESA"), ftInteger);
+    Abrir();
+}
+
+void TVexaDMTransfMultCtb::SetCodigoPatrimonioObjCtb(qint64 codigo)
+{
+    FCodigoPatrimonioObjCtb = codigo;
+    cdsDadosObj->EmptyDataSet();
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select C.CODIGOEMPRESA ,C.CODIGOPATRIMONIOOBJCTB ,C.CODIGOESTAB ,C.CONTACTB ,C.NUMEROITEM "
+                       ",C.NUMEROADICAO ,C.QUANTIDADE ,C.VALORPATRIMONIO ,O.DESCRPATRIMONIO from PATRIMONIOOBJCTB C "
+                       "join PATRIMONIOOBJ O on C.CODIGOEMPRESA = O.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJ = "
+                       "O.CODIGOPATRIMONIOOBJ where C.CODIGOEMPRESA = :pCodigoEmpresa and C.CODIGOPATRIMONIOOBJCTB = "
+                       ":pCodigoObj "),
+        {FCodigoEmpresa, codigo});
+    for (const QVariantList &l : r.Linhas) {
+        cdsDadosObj->Append();
+        for (int i = 0; i < r.Colunas.size(); ++i)
+            if (TnField *f = cdsDadosObj->FindField(r.Colunas.at(i).Nome))
+                f->SetValue(l.value(i));
+        cdsDadosObj->Post();
+    }
+}
+
+void TVexaDMTransfMultCtb::AdicionarResumo(qint64 codigoPatrimonioObjCtb, int quantidade, double valor)
+{
+    cdsResumo->EmptyDataSet();
+    cdsResumo->Append();
+    cdsResumo->FieldByName(QStringLiteral("CodigoPatrimonioObjCtb"))->SetAsLargeInt(codigoPatrimonioObjCtb);
+    cdsResumo->FieldByName(QStringLiteral("Quantidade"))->SetAsInteger(quantidade);
+    cdsResumo->FieldByName(QStringLiteral("ValorPatrimonio"))->SetAsFloat(valor);
+    cdsResumo->Post();
+    FRestante = {quantidade, valor};
+}
+
+std::vector<TVexaDMTransfMultCtb::TLinha> TVexaDMTransfMultCtb::Linhas() const
+{
+    std::vector<TLinha> linhas;
+    TnClientDataSet *ds = nClientDataSet();
+    if (!ds->Active())
+        return linhas;
+    const qint64 marca = ds->Bookmark();
+    for (ds->First(); !ds->Eof(); ds->Next())
+        linhas.push_back({ds->FieldByName(QStringLiteral("CONTACTB"))->AsLargeInt(),
+                          int(ds->FieldByName(QStringLiteral("QUANTIDADE"))->AsInteger()),
+                          ds->FieldByName(QStringLiteral("VALORPATRIMONIO"))->AsFloat()});
+    if (marca != 0)
+        ds->GotoBookmark(marca);
+    std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) { return a.Conta < b.Conta; });
+    return linhas;
+}
+
+TVexaDMTransfMultCtb::TRestante TVexaDMTransfMultCtb::Restante() const
+{
+    TRestante r{FQuantidade, FValorPatrimonio};
+    qint64 centavos = Centavos(FValorPatrimonio);
+    for (const TLinha &l : Linhas()) {
+        r.Quantidade -= l.Quantidade;
+        centavos -= Centavos(l.Valor);
+    }
+    r.Valor = double(centavos) / 100;
+    return r;
+}
+
+void TVexaDMTransfMultCtb::AtualizarResumo()
+{
+    FRestante = Restante();
+    if (cdsResumo->IsEmpty())
+        return;
+    cdsResumo->First();
+    cdsResumo->Edit();
+    cdsResumo->FieldByName(QStringLiteral("Quantidade"))->SetAsInteger(FRestante.Quantidade);
+    cdsResumo->FieldByName(QStringLiteral("ValorPatrimonio"))->SetAsFloat(FRestante.Valor);
+    cdsResumo->Post();
+    Q_EMIT RestanteAlterado();
+}
+
+void TVexaDMTransfMultCtb::nClientDataSetNewRecord(TnClientDataSet *ds)
+{
+    TnDMTabela::nClientDataSetNewRecord(ds);
+    ds->FieldByName(QStringLiteral("CODIGOEMPRESA"))->SetAsInteger(FCodigoEmpresa);
+}
+
+void TVexaDMTransfMultCtb::nClientDataSetAfterPost(TnClientDataSet *ds)
+{
+    TnDMTabela::nClientDataSetAfterPost(ds);
+    AtualizarResumo();
+    // Everything split: the dialog checks and closes itself.
+    if (FRestante.Quantidade == 0 && Centavos(FRestante.Valor) == 0 && FecharForm)
+        FecharForm();
+}
+
+void TVexaDMTransfMultCtb::nClientDataSetAfterDelete(TnClientDataSet *ds)
+{
+    TnDMTabela::nClientDataSetAfterDelete(ds);
+    AtualizarResumo();
+}
+
+void TVexaDMTransfMultCtb::Propor(TnField *campo)
+{
+    TnClientDataSet *ds = campo->DataSet();
+    if ((ds->State() != dsEdit && ds->State() != dsInsert) || !campo->IsNull())
+        return;
+    const bool quantidade = campo->FieldName().compare(QLatin1String("QUANTIDADE"), Qt::CaseInsensitive) == 0;
+    if (quantidade && FRestante.Quantidade > 0)
+        campo->SetAsInteger(FRestante.Quantidade);
+    else if (!quantidade && FRestante.Valor > 0)
+        campo->SetAsFloat(FRestante.Valor);
+}
+
+void TVexaDMTransfMultCtb::ValidarDivisao() const
+{
+    const TRestante r = Restante();
+    if (r.Quantidade < 0)
+        throw EnErro(QStringLiteral("A quantidade restante não pode ser negativa!"));
+    if (r.Valor < 0)
+        throw EnErro(QStringLiteral("O Valor do item restante não pode ser negativo!"));
+    if ((r.Valor != 0) == (r.Quantidade == 0))
+        throw EnErro(
+            QStringLiteral("Se a quantidade ou o valor do item restante for zero, deve-se zerar completamente os "
+                           "valores do item!"));
+    for (const TLinha &l : Linhas()) {
+        if (l.Quantidade == 0)
+            throw EnErro(QStringLiteral("A quantidade informada não pode ser zero!"));
+        if (Centavos(l.Valor) == 0)
+            throw EnErro(QStringLiteral("O valor do item informado não pode ser zero!"));
+        const QVariantList conta = Nutildb::ConsultarSQL(QStringLiteral("select CONTAIMOB, TIPOCONTA from PLANOESPEC "
+                                                                        "where CODIGOEMPRESA = :E and CONTACTB = :C"),
+                                                         {FCodigoEmpresa, l.Conta})
+                                       .Linhas.value(0);
+        if (conta.value(0).isNull() || conta.value(0).toInt() == 0)
+            throw EnErro(QStringLiteral("A conta contábil deve ser uma conta patrimonial!"));
+        if (conta.value(1).isNull() || conta.value(1).toInt() == 1)
+            throw EnErro(QStringLiteral("A conta contábil não deve ser sintética!"));
+    }
+}
+
+void TVexaDMTransfMultCtb::ConfirmarFormModal()
+{
+    TnDMTabela::ConfirmarFormModal();
+    ValidarDivisao();
+}
+
+QString TVexaDMTransfMultCtb::TextoCabecalho() const
+{
+    if (cdsDadosObj->IsEmpty())
+        return QString();
+    cdsDadosObj->First();
+    const auto c = [this](const char *campo) { return cdsDadosObj->FieldByName(QLatin1String(campo)); };
+    return QStringLiteral("Patrimônio: %1 - %2 | Filial: %3 | Conta: %4 | Item: %5 | Adição: %6 | Valor: %7 | "
+                          "Quantidade: %8")
+        .arg(c("CODIGOPATRIMONIOOBJCTB")->AsString(), c("DESCRPATRIMONIO")->AsString(), c("CODIGOESTAB")->AsString(),
+             c("CONTACTB")->AsString(), c("NUMEROITEM")->AsString(), c("NUMEROADICAO")->AsString(),
+             Nutil::FormatFloat(QStringLiteral("#,##0.00"), c("VALORPATRIMONIO")->AsFloat()),
+             c("QUANTIDADE")->AsString());
+}
+
+QString TVexaDMTransfMultCtb::TextoRestante() const
+{
+    return QStringLiteral("Valores restantes para o item: Quantidade: %1 | Valor Patrimônio: %2")
+        .arg(FRestante.Quantidade)
+        .arg(Nutil::FormatFloat(QStringLiteral("#,##0.00"), FRestante.Valor));
+}
+
+VEXA_REGISTRAR_CLASSE(TVexaDMTransfMultCtb);

@@ -1,0 +1,274 @@
+#include "VexaDPTransfPatObjBase_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "EnParam.h"
+#include "NbloqueioBem.h"
+#include "Ndialogs.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "SqlExecucao.h"
+#include "TResultadoSQL.h"
+#include "TVexaDMControleApuracao.h"
+#include "TVexaDMTransfMult.h"
+#include "TnDMConexao.h"
+#include "TnDMControleEstab.h"
+#include "TnDMControleUsuario.h"
+#include "TnDeclaracaoProcesso.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+#include "VexaMovimentoItem.h"
+
+#include <tuple>
+
+namespace
+{
+
+const char *Destino(int tipoLocal)
+{
+    return tipoLocal == TVexaDMTransfMult::CentroCusto ? "pCodigoCentroCusto" : "pCodigoLocalFisico";
+}
+
+} // namespace
+
+TVexaDPTransfPatObjBase::TVexaDPTransfPatObjBase(int tipoLocal, const QString &caption, const QString &menu, int ordem,
+                                                 QObject *parent)
+    : TnDMPowerParam({.Caption = caption,
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências"),
+                                 .Caption = menu,
+                                 .Ordem = ordem}},
+                      .Parametros = {NmovimentoItem::ParamEmpresa(&FParams.pCodigoEmpresa),
+                                     {.Alias = QStringLiteral("pTipoTransf"),
+                                      .Caption = QStringLiteral("Transferência"),
+                                      .Tipo = TnTipoParam::Combo,
+                                      .Requerido = true,
+                                      .Lista = QStringLiteral("Total=1;Parcial Múltiplos=2"),
+                                      .Padrao = QStringLiteral("1"),
+                                      .Membro = &FParams.pTipoTransf},
+                                     NmovimentoItem::ParamItem(&FParams.pCodigoPatrimonioObjCtb),
+                                     Nparametros::Data(&FParams.pDataTransf, QStringLiteral("pDataTransf"),
+                                                       QStringLiteral("Data Transferência")),
+                                     {.Alias = QLatin1String(Destino(tipoLocal)),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = tipoLocal == TVexaDMTransfMult::CentroCusto
+                                                        ? QStringLiteral("CODIGOCENTROCUSTO")
+                                                        : QStringLiteral("CODIGOLOCALFISICO"),
+                                      .RestricaoLookup = tipoLocal == TVexaDMTransfMult::CentroCusto
+                                                             ? QStringLiteral("TIPOCENTROCUSTO = 2")
+                                                             : QStringLiteral("TIPOLOCALFISICO = 2"),
+                                      .Membro = &FParams.pDestino},
+                                     NmovimentoItem::ParamFornecedor(&FParams.pCodigoPessoa),
+                                     NmovimentoItem::ParamNumeroNF(&FParams.pNumeroNF)},
+                      .ExibirMensagens = true,
+                      .TransacaoPropria = true},
+                     parent),
+      FTipoLocal(tipoLocal)
+{
+    // The destination of a total transfer; the split gives the others'.
+    TnPowerParamItem *destino = Param(QLatin1String(Destino(tipoLocal)));
+    destino->SetExpressaoEnabled(QStringLiteral("IGUAL(PTIPOTRANSF,1)"));
+    destino->SetExpressaoRequired(QStringLiteral("IGUAL(PTIPOTRANSF,1)"));
+}
+
+QString TVexaDPTransfPatObjBase::GetNomeTabela() const
+{
+    return FTipoLocal == TVexaDMTransfMult::CentroCusto ? QStringLiteral("PATRIMONIOOBJCCUSTO")
+                                                        : QStringLiteral("PATRIMONIOOBJLFISICO");
+}
+
+QString TVexaDPTransfPatObjBase::GetNomeCampoCodigo() const
+{
+    return FTipoLocal == TVexaDMTransfMult::CentroCusto ? QStringLiteral("CODIGOCENTROCUSTO")
+                                                        : QStringLiteral("CODIGOLOCALFISICO");
+}
+
+// ---- Checks ----------------------------------------------------------------------------------------------------
+
+void TVexaDPTransfPatObjBase::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    FTipoTransf = int(FParams.pTipoTransf);
+    FCodigoPatrimonioObjCtb = FParams.pCodigoPatrimonioObjCtb;
+    FDataTransf = FParams.pDataTransf;
+    FDestino = FParams.pDestino;
+    FCodigoPessoa = NmovimentoItem::InteiroOpcional(FParams.pCodigoPessoa, QStringLiteral("pCodigoPessoa"));
+    FNumeroNF = NmovimentoItem::InteiroOpcional(FParams.pNumeroNF, QStringLiteral("pNumeroNF"));
+    // 3, 4.
+    const NmovimentoItem::TDisponivel d =
+        NmovimentoItem::DisponivelParaTransferir(FCodigoEmpresa, FCodigoPatrimonioObjCtb);
+    FQuantidadeDisponivel = d.Quantidade;
+    FValorPatrimonioDisponivel = d.Valor;
+    const QVariantList doItem{FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf};
+    const QString filtro = QStringLiteral(" where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I");
+    // 5.
+    const QDate lancamento =
+        Nutildb::ConsultarSQL(QStringLiteral("select DATALCTOPAT from PATRIMONIOOBJCTB") + filtro, doItem.mid(0, 2))
+            .Linhas.value(0)
+            .value(0)
+            .toDate();
+    if (lancamento.isValid() && lancamento > FDataTransf)
+        throw EnParam(
+            QStringLiteral("pDataTransf"),
+            QStringLiteral("A data de transferência não pode ser menor do que a data de lançamento do item!"));
+    // 6 to 9.
+    NmovimentoItem::ValidarLimiteUsuario(FCodigoEmpresa, FDataTransf);
+    NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf);
+    TnDMControleEstab &estab = ControleEstab();
+    // 10, 11: either dimension, whichever class runs.
+    for (const auto &[tipo, uso, tabela, texto] :
+         {std::tuple{int(TVexaDMTransfMult::CentroCusto), "UtilCentroCusto", "PATRIMONIOOBJCCUSTO", "centro de custo"},
+          std::tuple{int(TVexaDMTransfMult::Local), "UtilLocalFisico", "PATRIMONIOOBJLFISICO", "local físico"}}) {
+        const QString nome = QString::fromUtf8(texto);
+        if (estab.AsBoolean(FCodigoEmpresa, 1, QLatin1String(uso))) {
+            if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from %1").arg(QLatin1String(tabela)) + filtro +
+                                           QStringLiteral(" and DATALCTOPAT > :D"),
+                                       doItem)
+                     .Linhas.isEmpty())
+                throw EnParam(QStringLiteral("pDataTransf"),
+                              QStringLiteral("Este item contém uma transferência de %1 com data posterior a esta data! "
+                                             "As transferências  devem ser sempre feitas sequêncialmente em ordem "
+                                             "cronológica!")
+                                  .arg(nome));
+        } else if (tipo == FTipoLocal) {
+            throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
+                          QStringLiteral("A empresa não está configurada para utilizar o %1! Não é possível realizar o "
+                                         "processo!")
+                              .arg(nome));
+        }
+    }
+}
+
+// ---- Run -------------------------------------------------------------------------------------------------------
+
+void TVexaDPTransfPatObjBase::Executar()
+{
+    TnDMPowerParam::Executar();
+    TnTransacao transacao;
+    try {
+        PrepararTransferencia();
+        if (FTipoTransf == 1)
+            TransfTotal();
+        else
+            TransfMult();
+        transacao.Commit();
+    } catch (...) {
+        transacao.RollBack();
+        GetMsgTreeLista()->LimparListaMensagem();
+        RelancarComContexto(NmovimentoItem::PREFIXO_FALHA);
+    }
+    NmovimentoItem::AtualizarModulos(FCodigoEmpresa, false);
+}
+
+void TVexaDPTransfPatObjBase::PrepararTransferencia()
+{
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
+    NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
+    const QString doItemNaData = QStringLiteral(" where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I and "
+                                                "DATALCTOPAT = :D");
+    const QVariantList valores{FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf};
+    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from ") + GetNomeTabela() + doItemNaData, valores)
+             .Linhas.isEmpty()) {
+        NmovimentoItem::Confirmar(QStringLiteral("Já houve uma transferência para este item nesta data. Deseja excluir "
+                                                 "estes registros e gerar novos?"),
+                                  QStringLiteral("pCodigoPatrimonioObjCtb"));
+        Nutildb::ExecutarSQLDireto(QStringLiteral("delete from ") + GetNomeTabela() + doItemNaData, valores);
+    }
+    // The place replaced: the allocation in force once the rows of the date are gone.
+    FCodigoAnterior =
+        Nutildb::ConsultarSQL(
+            QStringLiteral("select %2 from %1 where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I and "
+                           "DATALCTOPAT = (select max(DATALCTOPAT) from %1 where CODIGOEMPRESA = :E and "
+                           "CODIGOPATRIMONIOOBJCTB = :I) order by %2")
+                .arg(GetNomeTabela(), GetNomeCampoCodigo()),
+            {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
+            .Linhas.value(0)
+            .value(0)
+            .toLongLong();
+}
+
+void TVexaDPTransfPatObjBase::TransfTotal()
+{
+    Inserir(FDestino, FQuantidadeDisponivel, FValorPatrimonioDisponivel);
+}
+
+void TVexaDPTransfPatObjBase::TransfMult()
+{
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMTransfMult"));
+    auto *divisao = qobject_cast<TVexaDMTransfMult *>(dm.get());
+    if (!divisao)
+        throw EnErro(QStringLiteral("Classe TVexaDMTransfMult não registrada."));
+    divisao->SetCodigoEmpresa(FCodigoEmpresa);
+    divisao->SetQuantidade(FQuantidadeDisponivel);
+    divisao->SetValorPatrimonio(FValorPatrimonioDisponivel);
+    divisao->SetCodigoPatrimonioObjCtb(FCodigoPatrimonioObjCtb);
+    divisao->AdicionarCabecalho(FCodigoPatrimonioObjCtb, FQuantidadeDisponivel, FValorPatrimonioDisponivel);
+    divisao->SetTipoLocal(FTipoLocal);
+    divisao->CriarForm();
+    const TResultadoSQL atual = Nutildb::ConsultarSQL(
+        QStringLiteral("select %2, QUANTIDADE, VALORPATRIMONIO from %1 where CODIGOEMPRESA = :pCodigoEmpresa and "
+                       "CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb and DATALCTOPAT = (select max(DATALCTOPAT) "
+                       "from %1 where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = "
+                       ":pCodigoPatrimonioObjCtb) order by %2")
+            .arg(GetNomeTabela(), GetNomeCampoCodigo()),
+        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    for (const QVariantList &l : atual.Linhas)
+        divisao->AdicionarLinha(l.value(0).toLongLong(), l.value(1).toInt(), l.value(2).toDouble());
+    if (Ndialogs::ExibirFormModal(divisao) != mrOk || divisao->Linhas().empty())
+        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), NmovimentoItem::CANCELADO);
+    divisao->ValidarDistribuicao();
+    for (const TVexaDMTransfMult::TLinha &l : divisao->Linhas())
+        Inserir(l.Codigo, l.Quantidade, l.Valor);
+}
+
+void TVexaDPTransfPatObjBase::Inserir(qint64 destino, int quantidade, double valor)
+{
+    const QString codigo = GetNomeCampoCodigo();
+    SqlExecucao::TComando c(
+        nDMConexao(),
+        QStringLiteral(
+            "insert into %1 (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, %2, DATALCTOPAT, CODIGOPESSOA, NUMERONF, "
+            "QUANTIDADE, VALORPATRIMONIO, CODIGOUSUARIO, DATAHORAUSUARIO, %2ORIG) values (:pCODIGOEMPRESA, "
+            ":pCODIGOPATRIMONIOOBJCTB, :p%2, :pDATALCTOPAT, :pCODIGOPESSOA, :pNUMERONF, :pQUANTIDADE, "
+            ":pVALORPATRIMONIO, :pCODIGOUSUARIO, :pDATAHORAUSUARIO, :p%2ORIG)")
+            .arg(GetNomeTabela(), codigo));
+    c.DeclararTipos({TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Data,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora, TTipoValorSQL::Inteiro});
+    c.Executar({FCodigoEmpresa, FCodigoPatrimonioObjCtb, destino, FDataTransf, FCodigoPessoa, FNumeroNF, quantidade,
+                Nutil::RoundValor(valor, 2), nDMConexao().CodigoUsuario(), Nutil::Now(), FCodigoAnterior});
+    MensagemObjInserido(destino, quantidade, valor);
+}
+
+void TVexaDPTransfPatObjBase::MensagemObjInserido(qint64 codigo, int quantidade, double valor)
+{
+    const bool centro = FTipoLocal == TVexaDMTransfMult::CentroCusto;
+    TnMsgTreeLista *m = GetMsgTreeLista();
+    TnMsgNode *no = m->MsgTree(ntMsgInformacao, (centro ? QStringLiteral("Transferido para Centro de Custo: ")
+                                                        : QStringLiteral("Transferido para Local Físico: ")) +
+                                                    QString::number(codigo) + QStringLiteral(" - ") +
+                                                    NmovimentoItem::DescricaoAlocacao(centro, FCodigoEmpresa, codigo));
+    m->MsgTree(ntMsgConfirmacao, QStringLiteral("Quantidade: ") + QString::number(quantidade), no);
+    m->MsgTree(ntMsgConfirmacao,
+               QStringLiteral("Valor do Item: ") + Nutil::FormatFloat(QStringLiteral("#,##0.00"), valor), no);
+}
+
+// ---- The two dimensions ----------------------------------------------------------------------------------------
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPTransfPatObjLFisico);
+VEXA_REGISTRAR_PROCESSO(TVexaDPTransfPatObjCCusto);
+
+TVexaDPTransfPatObjLFisico::TVexaDPTransfPatObjLFisico(QObject *parent)
+    : TVexaDPTransfPatObjBase(TVexaDMTransfMult::Local, QStringLiteral("Transferir Item por Local Físico"),
+                              QStringLiteral("Item por Local Físico"), 10, parent)
+{
+}
+
+TVexaDPTransfPatObjCCusto::TVexaDPTransfPatObjCCusto(QObject *parent)
+    : TVexaDPTransfPatObjBase(TVexaDMTransfMult::CentroCusto, QStringLiteral("Transferir Item por Centro de Custo"),
+                              QStringLiteral("Item por Centro Custo"), 20, parent)
+{
+}

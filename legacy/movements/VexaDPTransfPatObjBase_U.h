@@ -1,0 +1,73 @@
+#pragma once
+// Transfer of an item of the older model to other physical locations or cost
+// centres on a date: the rows of the date become the item's allocation in
+// force in that dimension, each naming in its "ORIG" column the place it
+// replaces. Total (one destination) or split over several in TVexaDMTransfMult.
+// The two dimensions differ only in their table, code column and setting.
+
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <QVariant>
+
+class TVexaDPTransfPatObjBase : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pTipoTransf = 1;
+        qint64 pCodigoPatrimonioObjCtb = 0;
+        QDate pDataTransf;
+        qint64 pDestino = 0;
+        QString pCodigoPessoa;
+        QString pNumeroNF;
+    };
+
+    void ValidarDado() override;
+    void Executar() override;
+
+    // 1 physical location, 2 cost centre.
+    int GetTipoLocal() const { return FTipoLocal; }
+    QString GetNomeTabela() const;
+    QString GetNomeCampoCodigo() const;
+
+protected:
+    // The class of the dimension `tipoLocal`: its caption and menu entry.
+    TVexaDPTransfPatObjBase(int tipoLocal, const QString &caption, const QString &menu, int ordem, QObject *parent);
+
+private:
+    void TransfTotal();
+    void TransfMult();
+    // Locks the item; asks before replacing the rows of the date; reads the
+    // place the new rows replace (once those rows are gone).
+    void PrepararTransferencia();
+    void Inserir(qint64 destino, int quantidade, double valor);
+    void MensagemObjInserido(qint64 codigo, int quantidade, double valor);
+
+    int FTipoLocal;
+    TParams FParams;
+    int FCodigoEmpresa = 0;
+    qint64 FCodigoPatrimonioObjCtb = 0;
+    int FTipoTransf = 1;
+    QDate FDataTransf;
+    qint64 FDestino = 0;
+    int FQuantidadeDisponivel = 0;
+    double FValorPatrimonioDisponivel = 0;
+    qint64 FCodigoAnterior = 0;
+    QVariant FCodigoPessoa, FNumeroNF;
+};
+
+class TVexaDPTransfPatObjLFisico : public TVexaDPTransfPatObjBase
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPTransfPatObjLFisico(QObject *parent = nullptr);
+};
+
+class TVexaDPTransfPatObjCCusto : public TVexaDPTransfPatObjBase
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPTransfPatObjCCusto(QObject *parent = nullptr);
+};

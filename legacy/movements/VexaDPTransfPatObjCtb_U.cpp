@@ -1,0 +1,574 @@
+#include "VexaDPTransfPatObjCtb_U.h"
+
+#include "Abort.h"
+#include "EnErro.h"
+#include "EnParam.h"
+#include "Kxsfuncoes_u.h"
+#include "NbloqueioBem.h"
+#include "Ndialogs.h"
+#include "Nprocesso.h"
+#include "Nutil.h"
+#include "NutilSQL.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "SqlExecucao.h"
+#include "TResultadoSQL.h"
+#include "TVexaDMControleApuracao.h"
+#include "TVexaDMControleContaCtb.h"
+#include "TVexaDMTransfMult.h"
+#include "TnClientDataSet.h"
+#include "TnDMConexao.h"
+#include "TnDMControleEstab.h"
+#include "TnDMControleUsuario.h"
+#include "TnDMSQLDataSet.h"
+#include "TnDeclaracaoProcesso.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnTransacao.h"
+#include "VexaDMTransfMultCtb_U.h"
+#include "VexaMovimentoItem.h"
+
+#include <algorithm>
+#include <memory>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPTransfPatObjCtb);
+
+using NmovimentoItem::CANCELADO;
+
+namespace
+{
+
+QVariant DataOuNulo(const QVariant &v)
+{
+    return v.toDate().isValid() ? QVariant(v.toDate()) : QVariant(QMetaType::fromType<QDate>());
+}
+
+QString Codigo(qint64 codigo)
+{
+    return QString::number(codigo);
+}
+
+} // namespace
+
+TVexaDPTransfPatObjCtb::TVexaDPTransfPatObjCtb(QObject *parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Transferir Item por Conta Contábil"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências"),
+                                 .Caption = QStringLiteral("Item por Conta Contábil"),
+                                 .Ordem = 30}},
+                      .Parametros = {NmovimentoItem::ParamEmpresa(&FParams.pCodigoEmpresa),
+                                     {.Alias = QStringLiteral("pTipoTransf"),
+                                      .Caption = QStringLiteral("Transferência"),
+                                      .Tipo = TnTipoParam::Combo,
+                                      .Requerido = true,
+                                      .Lista = QStringLiteral("Total=1;Parcial=2;Parcial Múltiplos=3"),
+                                      .Padrao = QStringLiteral("1"),
+                                      .Membro = &FParams.pTipoTransf},
+                                     NmovimentoItem::ParamItem(&FParams.pCodigoPatrimonioObjCtb),
+                                     Nparametros::Data(&FParams.pDataTransf, QStringLiteral("pDataTransf"),
+                                                       QStringLiteral("Data Transferência")),
+                                     {.Alias = QStringLiteral("pCodigoEstab"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Requerido = true,
+                                      .Dicionario = QStringLiteral("CodigoEstab"),
+                                      .Membro = &FParams.pCodigoEstab},
+                                     {.Alias = QStringLiteral("pContaCtb"),
+                                      .Tipo = TnTipoParam::Lookup,
+                                      .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                                      .Membro = &FParams.pContaCtb},
+                                     {.Alias = QStringLiteral("pQuantidade"),
+                                      .Caption = QStringLiteral("Quantidade"),
+                                      .Tipo = TnTipoParam::Inteiro,
+                                      .Dicionario = QStringLiteral("DICINTEIRO6"),
+                                      .Membro = &FParams.pQuantidade},
+                                     {.Alias = QStringLiteral("pValorPatrimonio"),
+                                      .Caption = QStringLiteral("Valor Item"),
+                                      .Tipo = TnTipoParam::Numero,
+                                      .Dicionario = QStringLiteral("DICVALOR"),
+                                      .Membro = &FParams.pValorPatrimonio},
+                                     NmovimentoItem::ParamFornecedor(&FParams.pCodigoPessoa),
+                                     NmovimentoItem::ParamNumeroNF(&FParams.pNumeroNF)},
+                      .ExibirMensagens = true,
+                      .TransacaoPropria = true},
+                     parent)
+{
+    // The destination account for a total or partial transfer, the amounts
+    // for a partial one; nothing of them for a multiple one.
+    for (const auto &[alias, expressao] :
+         {std::pair{"pContaCtb", "MENORIGUAL(PTIPOTRANSF,2)"}, std::pair{"pQuantidade", "IGUAL(PTIPOTRANSF,2)"},
+          std::pair{"pValorPatrimonio", "IGUAL(PTIPOTRANSF,2)"}}) {
+        TnPowerParamItem *p = Param(QLatin1String(alias));
+        p->SetExpressaoEnabled(QLatin1String(expressao));
+        p->SetExpressaoRequired(QLatin1String(expressao));
+    }
+}
+
+// ---- Checks ----------------------------------------------------------------------------------------------------
+
+void TVexaDPTransfPatObjCtb::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    // The account kinds and rates as they are now.
+    ControleContaCtb().Refresh();
+    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    FCodigoEstab = int(FParams.pCodigoEstab);
+    FQuantidade = int(FParams.pQuantidade);
+    FTipoTransf = int(FParams.pTipoTransf);
+    FContaCtb = FTipoTransf == 3 ? 0 : FParams.pContaCtb;
+    FCodigoPatrimonioObjCtb = FParams.pCodigoPatrimonioObjCtb;
+    FValorPatrimonio = FParams.pValorPatrimonio;
+    FDataTransf = FParams.pDataTransf;
+    FCodigoPessoa = NmovimentoItem::InteiroOpcional(FParams.pCodigoPessoa, QStringLiteral("pCodigoPessoa"));
+    FNumeroNF = NmovimentoItem::InteiroOpcional(FParams.pNumeroNF, QStringLiteral("pNumeroNF"));
+
+    // 3.
+    const NmovimentoItem::TDisponivel d =
+        NmovimentoItem::DisponivelParaTransferir(FCodigoEmpresa, FCodigoPatrimonioObjCtb);
+    FQuantidadeDisponivel = d.Quantidade;
+    FValorPatrimonioDisponivel = d.Valor;
+    // 4, 5.
+    const QVariantList origem = Nutildb::ConsultarSQL(QStringLiteral("select DATALCTOPAT, CONTACTB, CODIGOESTAB from "
+                                                                     "PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and "
+                                                                     "CODIGOPATRIMONIOOBJCTB = :I"),
+                                                      {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
+                                    .Linhas.value(0);
+    const qint64 contaOrigem = origem.value(1).toLongLong();
+    if (origem.value(0).toDate().isValid() && origem.value(0).toDate() > FDataTransf)
+        throw EnParam(
+            QStringLiteral("pDataTransf"),
+            QStringLiteral("A data de transferência não pode ser menor do que a data de lançamento do item!"));
+    // 6.
+    if (FTipoTransf != 3 && FContaCtb == contaOrigem && FCodigoEstab == origem.value(2).toInt())
+        throw EnParam(QStringLiteral("pContaCtb"),
+                      QStringLiteral("A conta contábil de destino não pode ser a mesma em que "
+                                     "o item estava previamente alocado!"));
+    // 7.
+    TVexaDMControleContaCtb &contas = ControleContaCtb();
+    if (contas.AsInteger(FCodigoEmpresa, contaOrigem, QStringLiteral("TipoEncargo")) != 1 &&
+        contas.AsInteger(FCodigoEmpresa, FContaCtb, QStringLiteral("TipoEncargo")) == 1)
+        throw EnParam(QStringLiteral("pContaCtb"),
+                      QStringLiteral("Não é possível transferir este item para uma conta que não calcula encargo!"));
+    // 8.
+    NmovimentoItem::ValidarLimiteUsuario(FCodigoEmpresa, FDataTransf);
+    // 9.
+    if (FTipoTransf != 3) {
+        const QVariantList conta = Nutildb::ConsultarSQL(QStringLiteral("select CONTAIMOB, TIPOCONTA from PLANOESPEC "
+                                                                        "where CODIGOEMPRESA = :E and CONTACTB = :C"),
+                                                         {FCodigoEmpresa, FContaCtb})
+                                       .Linhas.value(0);
+        if (conta.value(0).isNull() || conta.value(0).toInt() == 0)
+            throw EnParam(QStringLiteral("pContaCtb"),
+                          QStringLiteral("A conta contábil deve ser uma conta patrimonial!"));
+        if (conta.value(1).isNull() || conta.value(1).toInt() == 1)
+            throw EnParam(QStringLiteral("pContaCtb"), QStringLiteral("A conta contábil não deve ser sintética!"));
+    }
+    // 10 to 12.
+    NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf);
+    // 13.
+    if (FTipoTransf != 2)
+        return;
+    if (FQuantidade < 1)
+        throw EnParam(QStringLiteral("pQuantidade"), QStringLiteral("A quantidade deve ser maior do que zero!"));
+    if (FValorPatrimonio <= 0)
+        throw EnParam(QStringLiteral("pValorPatrimonio"),
+                      QStringLiteral("O Valor do Item deve ser maior do que zero!"));
+    const QString disponivel = Nutil::FormatFloat(QStringLiteral("#,##0.00"), FValorPatrimonioDisponivel);
+    if (FQuantidade > FQuantidadeDisponivel)
+        throw EnParam(QStringLiteral("pQuantidade"),
+                      QStringLiteral("A quantidade não pode ser maior do que a quantidade disponível do item "
+                                     "selecionado!\r\nQuantidade máxima permitida (Total - Baixados) = %1")
+                          .arg(FQuantidadeDisponivel));
+    const double valor = Nutil::RoundValor(FValorPatrimonio, 2);
+    if (valor > FValorPatrimonioDisponivel)
+        throw EnParam(QStringLiteral("pValorPatrimonio"),
+                      QStringLiteral("O valor de aquisição não pode ser maior do que o valor de aquisição disponível "
+                                     "do item selecionado!\r\nValor máximo permitido (Total - Baixados) = ") +
+                          disponivel);
+    if (FQuantidade == FQuantidadeDisponivel || valor == FValorPatrimonioDisponivel) {
+        NmovimentoItem::Confirmar(QStringLiteral("Com a quantidade e valor de item informados a transferência do item "
+                                                 "não será parcial e sim total! Quantidade disponível: %1 Valor "
+                                                 "Disponível: %2 Continuar?")
+                                      .arg(FQuantidadeDisponivel)
+                                      .arg(disponivel),
+                                  QStringLiteral("pQuantidade"));
+        FTipoTransf = 1;
+    }
+}
+
+// ---- Run -------------------------------------------------------------------------------------------------------
+
+void TVexaDPTransfPatObjCtb::Executar()
+{
+    ControleContaCtb().Refresh();
+    TnDMPowerParam::Executar();
+    FNodeItem = GetMsgTreeLista()->MsgTree(ntMsgInformacao,
+                                           QStringLiteral("Item baixado e transferido: ") +
+                                               Codigo(FCodigoPatrimonioObjCtb) + QStringLiteral(" - ") +
+                                               NmovimentoItem::DescricaoItem(FCodigoEmpresa, FCodigoPatrimonioObjCtb));
+    switch (FTipoTransf) {
+    case 1:
+        TransfTotal();
+        break;
+    case 2:
+        TransfParcial();
+        break;
+    default:
+        TransfMultiplos();
+        break;
+    }
+    NmovimentoItem::AtualizarModulos(FCodigoEmpresa, true);
+}
+
+template <class F> void TVexaDPTransfPatObjCtb::Transacao(F &&escrever)
+{
+    TnTransacao transacao;
+    try {
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
+        NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
+        NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), FCodigoEmpresa);
+        escrever();
+        transacao.Commit();
+    } catch (...) {
+        transacao.RollBack();
+        GetMsgTreeLista()->LimparListaMensagem();
+        RelancarComContexto(NmovimentoItem::PREFIXO_FALHA);
+    }
+}
+
+TVexaDPTransfPatObjCtb::TOrigem TVexaDPTransfPatObjCtb::LerOrigem() const
+{
+    const QVariantList l =
+        Nutildb::ConsultarSQL(
+            QStringLiteral("select CODIGOPATRIMONIOOBJ, CODIGOESTAB, CONTACTB, NUMEROITEM, NUMEROADICAO, "
+                           "CODIGOPESSOA, NUMERONF, PERCENTENCARGO, VALORENCARGOACUM, "
+                           "DATAINICIALCRED, DATAFINALCRED from PATRIMONIOOBJCTB where CODIGOEMPRESA "
+                           "= :E and CODIGOPATRIMONIOOBJCTB = :I"),
+            {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
+            .Linhas.value(0);
+    return {l.value(0).toLongLong(),
+            l.value(1).toInt(),
+            l.value(2).toLongLong(),
+            l.value(3).toLongLong(),
+            l.value(4).toInt(),
+            l.value(5),
+            l.value(6),
+            l.value(7).toDouble(),
+            l.value(8).toDouble(),
+            DataOuNulo(l.value(9)),
+            DataOuNulo(l.value(10))};
+}
+
+void TVexaDPTransfPatObjCtb::TransfTotal()
+{
+    Transacao([this] {
+        const TOrigem o = LerOrigem();
+        const qint64 novo = Inserir(o,
+                                    {.Total = true,
+                                     .Estab = FCodigoEstab,
+                                     .Conta = FContaCtb,
+                                     .Quantidade = FQuantidadeDisponivel,
+                                     .Valor = FValorPatrimonioDisponivel,
+                                     .Acumulado = o.Acumulado + CalcularEncargoApuracao(FValorPatrimonioDisponivel)},
+                                    false);
+        BaixarOrigem(false);
+        Alocar(novo, FQuantidadeDisponivel, FValorPatrimonioDisponivel);
+    });
+}
+
+void TVexaDPTransfPatObjCtb::TransfParcial()
+{
+    Transacao([this] {
+        const TOrigem o = LerOrigem();
+        const double valor = Nutil::RoundValor(FValorPatrimonio, 2);
+        const double parte = Nutil::Dividir(FQuantidade, FQuantidadeDisponivel);
+        Inserir(o,
+                {.Estab = FCodigoEstab,
+                 .Conta = FContaCtb,
+                 .Quantidade = FQuantidade,
+                 .Valor = valor,
+                 .Acumulado = o.Acumulado * parte + CalcularEncargoApuracao(valor)},
+                true);
+        const double resto = Nutil::RoundValor(FValorPatrimonioDisponivel - valor, 2);
+        const qint64 remanescente = Inserir(
+            o,
+            {.Remanescente = true,
+             .Estab = o.Estab,
+             .Conta = o.Conta,
+             .Quantidade = FQuantidadeDisponivel - FQuantidade,
+             .Valor = resto,
+             .Acumulado = o.Acumulado * Nutil::Dividir(FQuantidadeDisponivel - FQuantidade, FQuantidadeDisponivel) +
+                          CalcularEncargoApuracao(resto)},
+            false);
+        BaixarOrigem(true);
+        Alocar(remanescente, FQuantidadeDisponivel - FQuantidade, resto);
+    });
+}
+
+void TVexaDPTransfPatObjCtb::TransfMultiplos()
+{
+    Transacao([this] {
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMTransfMultCtb"));
+        auto *divisao = qobject_cast<TVexaDMTransfMultCtb *>(dm.get());
+        if (!divisao)
+            throw EnErro(QStringLiteral("Classe TVexaDMTransfMultCtb não registrada."));
+        divisao->SetCodigoEmpresa(FCodigoEmpresa);
+        divisao->SetCodigoPatrimonioObjCtb(FCodigoPatrimonioObjCtb);
+        divisao->CriarForm();
+        divisao->SetQuantidade(FQuantidadeDisponivel);
+        divisao->SetValorPatrimonio(FValorPatrimonioDisponivel);
+        divisao->AdicionarResumo(FCodigoPatrimonioObjCtb, FQuantidadeDisponivel, FValorPatrimonioDisponivel);
+        if (Ndialogs::ExibirFormModal(divisao) != mrOk || divisao->Linhas().empty())
+            throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), CANCELADO);
+        divisao->ValidarDivisao();
+        const TOrigem o = LerOrigem();
+        for (const TVexaDMTransfMultCtb::TLinha &l : divisao->Linhas()) {
+            const double valor = Nutil::RoundValor(l.Valor, 2);
+            Alocar(Inserir(o,
+                           {.Estab = FCodigoEstab,
+                            .Conta = l.Conta,
+                            .Quantidade = l.Quantidade,
+                            .Valor = valor,
+                            .Acumulado = o.Acumulado * Nutil::Dividir(l.Quantidade, FQuantidadeDisponivel) +
+                                         CalcularEncargoApuracao(valor)},
+                           false),
+                   l.Quantidade, valor);
+        }
+        const TVexaDMTransfMultCtb::TRestante r = divisao->Restante();
+        if (r.Quantidade != 0 && r.Valor != 0)
+            Alocar(Inserir(o,
+                           {.Remanescente = true,
+                            .Estab = o.Estab,
+                            .Conta = o.Conta,
+                            .Quantidade = r.Quantidade,
+                            .Valor = r.Valor,
+                            .Acumulado = o.Acumulado * Nutil::Dividir(r.Quantidade, FQuantidadeDisponivel) +
+                                         CalcularEncargoApuracao(r.Valor)},
+                           false),
+                   r.Quantidade, r.Valor);
+        BaixarOrigem(false);
+    });
+}
+
+qint64 TVexaDPTransfPatObjCtb::Inserir(const TOrigem &o, const TNovo &n, bool alocar)
+{
+    const qint64 codigo = TnDMSQLDataSet::PegarProximoCodigo(
+        QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CODIGOPATRIMONIOOBJCTB"),
+        QStringLiteral("CODIGOEMPRESA = ") + Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro));
+    const qint64 numero = n.Remanescente
+                              ? o.NumeroItem
+                              : TnDMSQLDataSet::PegarProximoCodigo(
+                                    QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("NUMEROITEM"),
+                                    QStringLiteral("CODIGOEMPRESA = %1 and CODIGOESTAB = %2 and CONTACTB = %3")
+                                        .arg(Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro),
+                                             Nutil::ValorParaSQL(n.Estab, TTipoValorSQL::Inteiro),
+                                             Nutil::ValorParaSQL(n.Conta, TTipoValorSQL::Inteiro)));
+    // The credit period: an origin without one (no credit) gives none; else the
+    // total transfer keeps the origin's start (or the transfer date, the
+    // earlier) and end (the transfer date when it has none), the others start
+    // on the transfer date and keep the origin's end.
+    const QVariant nuloData(QMetaType::fromType<QDate>());
+    QVariant inicio = nuloData, fim = nuloData;
+    if (!o.InicioCred.isNull() || !o.FimCred.isNull()) {
+        inicio = FDataTransf;
+        fim = o.FimCred;
+        if (n.Total) {
+            if (!o.InicioCred.isNull())
+                inicio = std::min(o.InicioCred.toDate(), FDataTransf);
+            if (o.FimCred.isNull())
+                fim = FDataTransf;
+        }
+    }
+    const double percentual = n.Remanescente
+                                  ? o.Percentual
+                                  : ControleContaCtb().AsFloat(FCodigoEmpresa, n.Conta, QStringLiteral("TaxaEncargo"));
+    SqlExecucao::TComando c(
+        nDMConexao(),
+        QStringLiteral("insert into PATRIMONIOOBJCTB (CODIGOEMPRESA ,CODIGOPATRIMONIOOBJCTB ,CODIGOPATRIMONIOOBJ "
+                       ",CODIGOESTAB ,CONTACTB ,NUMEROITEM ,NUMEROADICAO ,DATALCTOPAT ,CODIGOPESSOA ,NUMERONF "
+                       ",QUANTIDADE ,VALORPATRIMONIO ,PERCENTENCARGO ,VALORENCARGOACUM ,CODIGOUSUARIO ,DATAHORAUSUARIO "
+                       ",ORIGEMDADO ,CODIGOPATRIMONIOOBJCTBORI ,BAIXADO ,TIPOENTRADA ,DATAINICIALCRED ,DATAFINALCRED) "
+                       "values (:pCODIGOEMPRESA ,:pCODIGOPATRIMONIOOBJCTB ,:pCODIGOPATRIMONIOOBJ ,:pCODIGOESTAB "
+                       ",:pCONTACTB ,:pNUMEROITEM ,:pNUMEROADICAO ,:pDATALCTOPAT ,:pCODIGOPESSOA ,:pNUMERONF "
+                       ",:pQUANTIDADE ,:pVALORPATRIMONIO ,:pPERCENTENCARGO ,:pVALORENCARGOACUM ,:pCODIGOUSUARIO "
+                       ",:pDATAHORAUSUARIO ,1 ,:pCODIGOPATRIMONIOOBJCTBORI ,'0' ,3 ,:pDATAINICIALCRED "
+                       ",:pDATAFINALCRED)"));
+    c.DeclararTipos({TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Data,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
+                     TTipoValorSQL::Numero, TTipoValorSQL::Numero, TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::Data, TTipoValorSQL::Data});
+    c.Executar({FCodigoEmpresa, codigo, o.Objeto, n.Estab, n.Conta, numero, n.Remanescente ? o.NumeroAdicao : 0,
+                FDataTransf, n.Remanescente ? o.Pessoa : FCodigoPessoa, n.Remanescente ? o.NumeroNF : FNumeroNF,
+                n.Quantidade, Nutil::RoundValor(n.Valor, 2), percentual, Nutil::RoundValor(n.Acumulado, 2),
+                nDMConexao().CodigoUsuario(), Nutil::Now(), FCodigoPatrimonioObjCtb, inicio, fim});
+    MensagemObjInserido(codigo, n.Conta, n.Quantidade, n.Valor);
+    if (alocar)
+        Alocar(codigo, n.Quantidade, n.Valor);
+    return codigo;
+}
+
+void TVexaDPTransfPatObjCtb::BaixarOrigem(bool comValores)
+{
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPBaixarPatObjCtb"));
+    auto *baixa = qobject_cast<TnDMPowerParam *>(dm.get());
+    if (!baixa)
+        throw EnErro(QStringLiteral("Classe TVexaDPBaixarPatObjCtb não registrada."));
+    const auto p = [baixa](const char *alias) { return baixa->Param(QLatin1String(alias)); };
+    p("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
+    p("pCodigoPatrimonioObjCtb")->SetAsInteger(FCodigoPatrimonioObjCtb);
+    p("pTipoBaixa")->SetAsString(QStringLiteral("5"));
+    p("pDataBaixa")->SetAsDate(FDataTransf);
+    p("pSumariaBaixa")->SetAsString(QStringLiteral("Baixa realizada por transferência de conta contábil."));
+    if (comValores) {
+        p("pQuantidade")->SetAsInteger(FQuantidadeDisponivel);
+        p("pValorPatrimonio")->SetAsFloat(FValorPatrimonioDisponivel);
+    }
+    Nprocesso::ExecutarConduzido(*baixa);
+}
+
+void TVexaDPTransfPatObjCtb::Alocar(qint64 item, int quantidade, double valor)
+{
+    TnDMControleEstab &estab = ControleEstab();
+    for (const bool centro : {true, false})
+        if (estab.AsBoolean(FCodigoEmpresa, 1,
+                            centro ? QStringLiteral("UtilCentroCusto") : QStringLiteral("UtilLocalFisico")))
+            AlocarObj(centro, quantidade, item, valor);
+}
+
+void TVexaDPTransfPatObjCtb::AlocarObj(bool centro, int quantidade, qint64 item, double valor)
+{
+    const QString tabela = centro ? QStringLiteral("PATRIMONIOOBJCCUSTO") : QStringLiteral("PATRIMONIOOBJLFISICO");
+    const QString coluna = centro ? QStringLiteral("CODIGOCENTROCUSTO") : QStringLiteral("CODIGOLOCALFISICO");
+    const TResultadoSQL atual = Nutildb::ConsultarSQL(
+        QStringLiteral("select %2, QUANTIDADE, VALORPATRIMONIO from %1 where CODIGOEMPRESA = :E and "
+                       "CODIGOPATRIMONIOOBJCTB = :I and DATALCTOPAT in (select max(DATALCTOPAT) from %1 where "
+                       "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I) order by %2")
+            .arg(tabela, coluna),
+        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMTransfMult"));
+    auto *divisao = qobject_cast<TVexaDMTransfMult *>(dm.get());
+    if (!divisao)
+        throw EnErro(QStringLiteral("Classe TVexaDMTransfMult não registrada."));
+    divisao->SetCodigoEmpresa(FCodigoEmpresa);
+    divisao->SetQuantidade(quantidade);
+    divisao->SetValorPatrimonio(valor);
+    divisao->SetCodigoPatrimonioObjCtb(item);
+    divisao->CriarForm();
+    divisao->AdicionarCabecalho(item, quantidade, valor);
+    divisao->SetTipoLocal(centro ? TVexaDMTransfMult::CentroCusto : TVexaDMTransfMult::Local);
+    for (const QVariantList &l : atual.Linhas)
+        divisao->AdicionarLinha(l.value(0).toLongLong(), l.value(1).toInt(), l.value(2).toDouble());
+    // The origin's allocation is the reference; with a single place the
+    // proposal is the whole new item there.
+    if (atual.Linhas.size() == 1) {
+        TnClientDataSet *ds = divisao->nClientDataSet();
+        ds->First();
+        ds->Edit();
+        ds->FieldByName(QStringLiteral("QUANTIDADE"))->SetAsInteger(quantidade);
+        ds->FieldByName(QStringLiteral("VALORPATRIMONIO"))->SetAsFloat(valor);
+        ds->Post();
+    }
+    if (Ndialogs::ExibirFormModal(divisao) != mrOk || divisao->Linhas().empty())
+        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), CANCELADO);
+    divisao->ValidarDistribuicao();
+    SqlExecucao::TComando c(
+        nDMConexao(), QStringLiteral("insert into %1 (CODIGOEMPRESA ,CODIGOPATRIMONIOOBJCTB ,%2 ,DATALCTOPAT "
+                                     ",CODIGOPESSOA ,NUMERONF ,QUANTIDADE ,VALORPATRIMONIO ,CODIGOUSUARIO "
+                                     ",DATAHORAUSUARIO) values(:pCODIGOEMPRESA ,:pCODIGOPATRIMONIOOBJCTB ,:p%2 "
+                                     ",:pDATALCTOPAT ,:pCODIGOPESSOA ,:pNUMERONF ,:pQUANTIDADE ,:pVALORPATRIMONIO "
+                                     ",:pCODIGOUSUARIO ,:pDATAHORAUSUARIO) ")
+                          .arg(tabela, coluna));
+    c.DeclararTipos({TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Data,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
+                     TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora});
+    for (const TVexaDMTransfMult::TLinha &l : divisao->Linhas())
+        c.Executar({FCodigoEmpresa, item, l.Codigo, FDataTransf, FCodigoPessoa, FNumeroNF, l.Quantidade,
+                    Nutil::RoundValor(l.Valor, 2), nDMConexao().CodigoUsuario(), Nutil::Now()});
+}
+
+void TVexaDPTransfPatObjCtb::MensagemObjInserido(qint64 item, qint64 conta, int quantidade, double valor)
+{
+    TnMsgTreeLista *m = GetMsgTreeLista();
+    TnMsgNode *no = m->MsgTree(ntMsgConfirmacao,
+                               QStringLiteral("Item criado:") + Codigo(item) + QStringLiteral(" - ") +
+                                   NmovimentoItem::DescricaoItem(FCodigoEmpresa, item),
+                               FNodeItem);
+    m->MsgTree(ntMsgConfirmacao,
+               QStringLiteral("Conta Contábil: ") + Codigo(conta) + QStringLiteral(" - ") +
+                   Nutildb::ConsultarSQL(QStringLiteral("select DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :E "
+                                                        "and CONTACTB = :C"),
+                                         {FCodigoEmpresa, conta})
+                       .Linhas.value(0)
+                       .value(0)
+                       .toString(),
+               no);
+    m->MsgTree(ntMsgConfirmacao, QStringLiteral("Quantidade: ") + QString::number(quantidade), no);
+    m->MsgTree(ntMsgConfirmacao,
+               QStringLiteral("Valor do Item: ") + Nutil::FormatFloat(QStringLiteral("#,##0.00"), valor), no);
+}
+
+// ---- Charge up to the transfer ---------------------------------------------------------------------------------
+
+double TVexaDPTransfPatObjCtb::CalcularEncargoApuracao(double valor)
+{
+    const TResultadoSQL lido = Nutildb::ConsultarSQL(
+        QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB ,P.CONTACTB ,P.VALORPATRIMONIO ,P.QUANTIDADE ,P.PERCENTENCARGO "
+                       ",P.VALORENCARGOACUM ,P.DATALCTOPAT ,(0) VALORBAIXA ,(0) QUANTIDADEBAIXA ,(0) VALORENCARGO "
+                       ",PE.LIMITEENCARGO from PATRIMONIOOBJCTB P join PLANOESPEC PE on P.CODIGOEMPRESA = "
+                       "PE.CODIGOEMPRESA and P.CONTACTB = PE.CONTACTB where P.CODIGOEMPRESA = :pCodigoEmpresa and "
+                       "P.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb and PE.TIPOENCARGO <> 1 "),
+        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    if (lido.Linhas.isEmpty())
+        return 0;
+    const QVariantList &item = lido.Linhas.first();
+    const double base = Nutil::RoundValor(item.value(2).toDouble() - 0, 2);
+    if (base <= 0 || Nutil::RoundValor(base - item.value(5).toDouble(), 2) < 0)
+        return 0;
+    const QDate aquisicao = item.value(6).toDate();
+    // The closed fiscal years are in the accumulated charge already.
+    const QDate inicio =
+        std::max(aquisicao, ControleEstab().AsDateTime(FCodigoEmpresa, 1, QStringLiteral("DataInicialExerc")));
+    const QDate ultimoDia = FDataTransf.addDays(-1);
+    if (inicio > ultimoDia)
+        return 0;
+    const std::unique_ptr<TnClientDataSet> meses = Kxsfuncoes_u::GerarDataPeriodo(inicio, ultimoDia, 3);
+
+    auto *calculo = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(FClasseEncargo));
+    if (!calculo)
+        throw EnErro(QStringLiteral("Classe %1 não registrada.").arg(FClasseEncargo));
+    calculo->LimparParamsINI();
+    const auto p = [calculo](const char *alias) { return calculo->Param(QLatin1String(alias)); };
+    p("pIndividual")->SetAsString(QStringLiteral("1"));
+    p("pGravarEncargo")->SetAsString(QStringLiteral("0"));
+    p("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
+    double encargo = 0;
+    for (meses->First(); !meses->Eof(); meses->Next()) {
+        const QDate fimMes = meses->FieldByName(QStringLiteral("DATAFINAL"))->AsDate();
+        p("pDataInicial")->SetAsDate(meses->FieldByName(QStringLiteral("DATAINICIAL"))->AsDate());
+        p("pDataFinal")->SetAsDate(fimMes);
+        p("pCodigoPatrimonioObjCtb")->SetAsInteger(FCodigoPatrimonioObjCtb);
+        p("pContaCtb")->SetAsInteger(item.value(1).toLongLong());
+        p("pQuantidade")->SetAsInteger(item.value(3).toLongLong());
+        // The part's share of the accumulated charge: the calculator limits the
+        // charge to the value passed less what was charged on it.
+        p("pValorEncargoAcum")
+            ->SetAsFloat(
+                Nutil::RoundValor(item.value(5).toDouble() * Nutil::Dividir(valor, item.value(2).toDouble()), 2));
+        p("pPercentEncargo")->SetAsFloat(item.value(4).toDouble());
+        p("pValorPatrimonio")->SetAsFloat(valor);
+        p("pDataAquisicao")->SetAsDate(aquisicao);
+        p("pValorBaixaTotal")->SetAsFloat(0);
+        p("pValorEncargoTotal")->SetAsFloat(0);
+        p("pQuantidadeBaixas")->SetAsInteger(0);
+        p("pLimiteEncargo")->SetAsFloat(item.value(10).toDouble());
+        calculo->Executar();
+        auto *linhas = qobject_cast<TnClientDataSet *>(calculo->FindComponent(QStringLiteral("cdsEncargo")));
+        if (!linhas)
+            throw EnErro(QStringLiteral("Componente cdsEncargo não encontrado em %1.").arg(FClasseEncargo));
+        const double fracao = fimMes > FDataTransf ? double(FDataTransf.day()) / fimMes.daysInMonth() : 1.0;
+        for (linhas->First(); !linhas->Eof(); linhas->Next())
+            encargo += linhas->FieldByName(QStringLiteral("Encargo"))->AsFloat() * fracao;
+    }
+    return encargo;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Transfer of an item of the older model to another ledger account: total,
+// partial (the rest stays as a new item in the origin's account) or over
+// several accounts (split in TVexaDMTransfMultCtb). The item is never edited:
+// new rows on the same header point back to it (TIPOENTRADA 3), carry their
+// share of its accumulated charge plus the charge up to the transfer date and
+// get new allocations, and the origin is written off by transfer, all in one
+// transaction.
+
+#include "TnDMPowerParam.h"
+
+#include <QDate>
+#include <QVariant>
+
+class TnMsgNode;
+
+class TVexaDPTransfPatObjCtb : public TnDMPowerParam
+{
+    Q_OBJECT
+public:
+    explicit TVexaDPTransfPatObjCtb(QObject *parent = nullptr);
+
+    struct TParams {
+        qint64 pCodigoEmpresa = 0;
+        qint64 pTipoTransf = 1;
+        qint64 pCodigoPatrimonioObjCtb = 0;
+        QDate pDataTransf;
+        qint64 pCodigoEstab = 0;
+        qint64 pContaCtb = 0;
+        qint64 pQuantidade = 0;
+        double pValorPatrimonio = 0;
+        QString pCodigoPessoa;
+        QString pNumeroNF;
+    };
+
+    void ValidarDado() override;
+    void Executar() override;
+
+    // The charge the value earned in the origin's account from its entry date
+    // (not before the fiscal year's start) up to the day before the transfer:
+    // the item charge calculator month by month, the transfer's month in
+    // proportion to the transfer's day. Not rounded.
+    double CalcularEncargoApuracao(double valor);
+    // The calculator's class (a test gives a double).
+    void SetClasseEncargo(const QString &classe) { FClasseEncargo = classe; }
+    void SetCodigoEmpresa(int v) { FCodigoEmpresa = v; }
+    void SetCodigoPatrimonioObjCtb(qint64 v) { FCodigoPatrimonioObjCtb = v; }
+    void SetDataTransf(const QDate &v) { FDataTransf = v; }
+    int TipoTransf() const { return FTipoTransf; }
+
+private:
+    // The origin's columns the new rows copy.
+    struct TOrigem {
+        qint64 Objeto = 0;
+        int Estab = 0;
+        qint64 Conta = 0;
+        qint64 NumeroItem = 0;
+        int NumeroAdicao = 0;
+        QVariant Pessoa, NumeroNF;
+        double Percentual = 0;
+        double Acumulado = 0;
+        QVariant InicioCred, FimCred;
+    };
+    // A new row: destination (Remanescente false) or what stays in the origin's account.
+    struct TNovo {
+        bool Remanescente = false;
+        bool Total = false;
+        int Estab = 0;
+        qint64 Conta = 0;
+        int Quantidade = 0;
+        double Valor = 0;
+        double Acumulado = 0;
+    };
+
+    void TransfTotal();
+    void TransfParcial();
+    void TransfMultiplos();
+    // Runs the kind's writes in one transaction with the item and numbering locks.
+    template <class F> void Transacao(F &&escrever);
+    TOrigem LerOrigem() const;
+    // Inserts the row, reports it and (Alocar) allocates it; gives its code.
+    qint64 Inserir(const TOrigem &o, const TNovo &n, bool alocar);
+    void BaixarOrigem(bool comValores);
+    // Allocation of a new item by cost centre, then by location, each when the company uses it.
+    void Alocar(qint64 item, int quantidade, double valor);
+    // Allocation of a new item by cost centre (centro) or location, split by the user.
+    void AlocarObj(bool centro, int quantidade, qint64 item, double valor);
+    void MensagemObjInserido(qint64 item, qint64 conta, int quantidade, double valor);
+
+    TParams FParams;
+    int FTipoTransf = 1;
+    int FCodigoEmpresa = 0;
+    qint64 FCodigoPatrimonioObjCtb = 0;
+    double FValorPatrimonio = 0;
+    int FQuantidade = 0;
+    int FCodigoEstab = 0;
+    qint64 FContaCtb = 0;
+    QDate FDataTransf;
+    double FValorPatrimonioDisponivel = 0;
+    int FQuantidadeDisponivel = 0;
+    QVariant FCodigoPessoa, FNumeroNF;
+    TnMsgNode *FNodeItem = nullptr;
+    QString FClasseEncargo = QStringLiteral("TVexaDPApurarEncObjPat");
+};

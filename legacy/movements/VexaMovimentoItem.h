@@ -1,0 +1,63 @@
+#pragma once
+// What the item movements (transfers between accounts, cost centres and
+// locations, and their cancellations) share: the available amounts of an item,
+// the optional supplier and invoice numbers of the new rows, the questions
+// that only "Sim" answers, the failure prefix of a write and the refresh of
+// the open item modules.
+
+#include "TnParametro.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace NmovimentoItem
+{
+
+inline const QString CANCELADO = QStringLiteral("Processo cancelado pelo usuário!");
+// Put in front of the error of a failed write.
+inline const QString PREFIXO_FALHA = QStringLiteral("Operação cancelada! Não foi possível efetuar a operação!\r\n");
+
+// The parameters the item movements share: the company, the item, the
+// supplier and the invoice number of the rows written.
+TnParametro ParamEmpresa(qint64 *membro);
+TnParametro ParamItem(qint64 *membro);
+TnParametro ParamFornecedor(QString *membro);
+TnParametro ParamNumeroNF(QString *membro);
+
+struct TDisponivel {
+    int Quantidade = 0;
+    // In cents: what is left of a value written off in parts is exactly 0.
+    double Valor = 0;
+};
+// The item's quantity and value less the sums of its write-offs.
+TDisponivel Disponivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
+
+// The available amounts of an item to transfer; nothing available:
+// "Este item já foi baixado completamente!" on the item.
+TDisponivel DisponivelParaTransferir(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
+// The user's posting window on the transfer date (a plain error).
+void ValidarLimiteUsuario(int codigoEmpresa, const QDate &data);
+// The transfer date inside the fiscal year, in no calculated period and after
+// every write-off of the item (errors on pDataTransf).
+void ValidarPeriodoTransferencia(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);
+
+// An optional whole number of the panel (supplier, invoice): empty or blank is
+// null. A text that is no number raises EnParam on the parameter.
+QVariant InteiroOpcional(const QString &texto, const QString &parametro);
+
+// The question with "Sim" and "Não": any answer but "Sim" raises
+// "Processo cancelado pelo usuário!" on the parameter.
+void Confirmar(const QString &pergunta, const QString &parametro);
+
+// The header's description of an item (empty when the item or its header is missing).
+QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
+
+// The description of a cost centre (centro) or a location; empty when missing.
+QString DescricaoAlocacao(bool centro, int codigoEmpresa, qint64 codigo);
+
+// Refreshes, for the company, the open item modules and lookups (contas: the
+// item per account ones too), by class name.
+void AtualizarModulos(int codigoEmpresa, bool contas);
+
+} // namespace NmovimentoItem
