@@ -6,6 +6,7 @@
 #include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nutildb.h"
+#include "TnAction.h"
 #include "TResultadoSQL.h"
 #include "TVexaDMControleApuracao.h"
 #include "TnDMConexao.h"
@@ -30,6 +31,14 @@ TVexaDPCancTransfPatObjCtb::TVexaDPCancTransfPatObjCtb(QObject *parent)
                       .TransacaoPropria = true},
                      parent)
 {
+}
+
+void TVexaDPCancTransfPatObjCtb::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                  const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
+    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
+        a->MenuSeparador = true;
 }
 
 void TVexaDPCancTransfPatObjCtb::ValidarDado()

@@ -19,6 +19,9 @@ public:
 
     void ValidarDado() override;
     void Executar() override;
+    // The menu entry comes after a separator.
+    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                          const TnConjuntoModulos &modulos) const override;
 
 private:
     void CancelarTransfCtb();
