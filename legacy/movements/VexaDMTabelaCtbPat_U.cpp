@@ -77,6 +77,8 @@ bool PapelRequerido(const QString &campo)
 QList<TnCampoTabela> CamposTabelaCtbPat(TVexaDMTabelaCtbPat *dm)
 {
     QList<TnCampoTabela> campos = {
+        // The company is the selection's: the form shows the account and branch above the tabs.
+        {.Campo = QStringLiteral("CODIGOEMPRESA"), .Visivel = false},
         {.Campo = QStringLiteral("CONTACTB"),
          .Rotulo = QStringLiteral("Conta Contábil"),
          .Dicionario = QStringLiteral("CONTACTBIMOB"),

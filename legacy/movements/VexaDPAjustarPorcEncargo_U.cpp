@@ -5,6 +5,7 @@
 #include "NbloqueioBem.h"
 #include "Nmodos.h"
 #include "NutilCDS.h"
+#include "Nutildb.h"
 #include "Nutildicionario.h"
 #include "Nutilinclusao.h"
 #include "Nutilform.h"
@@ -282,6 +283,8 @@ void TVexaDPAjustarPorcEncargo::Gravar()
     } restaurar{dm, onLine};
     try {
         TnTransacao transacao;
+        // The module's insert, update and delete are parsed once for every row.
+        const Nutildb::TnComandosPreparados preparados;
         std::vector<qint64> itens;
         for (ds->First(); !ds->Eof(); ds->Next())
             if (gerar->AsInteger() == GerarSim || gerar->AsInteger() == GerarExcluir)

@@ -7,6 +7,7 @@
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
@@ -109,6 +110,12 @@ void TVexaDPConfigContabilizacaoItem::DataModuleCreate()
                               "CodigoPatrimonioObjCtb", "DescrPatObjCtb"})
         nDBGrid.CamposSomenteLeitura << QLatin1String(campo);
     nDBGrid.EstiloLinha = &TVexaDPConfigContabilizacaoItem::EstiloLinha;
+    // The charge account is chosen in the chart of accounts.
+    if (const TnEntradaDicionario *e = Nutildicionario::Entrada(QStringLiteral("CONTACTB"))) {
+        TnField *encargo = CampoItem(ds, "ContaCtbEncargo");
+        Nutildicionario::AplicarEntrada(encargo, *e);
+        encargo->SetDisplayLabel(QStringLiteral("Conta Contábil Encargo"));
+    }
     ds->AfterEdit = [this](TnClientDataSet *) { SetTemAlteracao(true); };
     ds->BeforePost = [this](TnClientDataSet *d) {
         if (!FEmExecucao)
@@ -289,6 +296,7 @@ void TVexaDPConfigContabilizacaoItem::Salvar()
             itens.push_back(mudancas.back().Item);
         }
     TnTransacao transacao;
+    const Nutildb::TnComandosPreparados preparados;
     NbloqueioBem::BloquearItens(nDMConexao(), int(FParams.pCodigoEmpresa), itens);
     for (const TMudanca &m : mudancas)
         Nutildb::ExecutarSQLDireto(QStringLiteral("update PATRIMONIOOBJCTB set CONTACTBENCARGO = :pCONTACTBENCARGO "
