@@ -334,3 +334,11 @@ void TVexaDPAjustarPorcEncargo::Gravar()
         RelancarComContexto(QStringLiteral("Erro ao tentar gravar o lançamento !\r\n"));
     }
 }
+
+void TVexaDPAjustarPorcEncargo::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                 const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
+    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
+        a->MenuSeparador = true;
+}

@@ -316,3 +316,11 @@ void TVexaDPConfigContabilizacaoItem::actCancelarExecute(TnAction *sender)
     if (ds->Active() && !ds->IsEmpty())
         Carregar();
 }
+
+void TVexaDPConfigContabilizacaoItem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                       const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
+    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
+        a->MenuSeparador = true;
+}

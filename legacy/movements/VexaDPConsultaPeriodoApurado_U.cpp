@@ -1,5 +1,7 @@
 #include "VexaDPConsultaPeriodoApurado_U.h"
 
+#include "TnAction.h"
+
 #include "EnParam.h"
 #include "Nutil.h"
 #include "Nutildb.h"
@@ -77,4 +79,12 @@ void TVexaDPConsultaPeriodoApurado::Executar()
         ds->Post();
     }
     ds->First();
+}
+
+void TVexaDPConsultaPeriodoApurado::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
+                                                     const TnConjuntoModulos &modulos) const
+{
+    TnDMPowerParamGrid::GerarPrincAction(lista, onExecute, modulos);
+    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
+        a->MenuSeparador = true;
 }
