@@ -180,6 +180,26 @@ TEST_F(SaldoEncargoItens, PropriedadesPublicadas)
     EXPECT_EQ(qobject_cast<TnClientDataSet *>(p->Objetos(QStringLiteral("cdsDetalhamento")))->RecordCount(), 0);
 }
 
+// An item moved away from a cost centre and back has its charges there once,
+// with the value of its latest allocation there; the centre it passed through
+// lists it with that allocation's value.
+TEST_F(SaldoEncargoItens, ItemDeVoltaAoCentroContaUmaVez)
+{
+    Inserir("PATRIMONIOOBJCCUSTO", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOCENTROCUSTO", "DATALCTOPAT",
+                                    "VALORPATRIMONIO"},
+            {{1, 4, 10, D(20, 1, 2026), 300}, {1, 4, 30, D(25, 1, 2026), 280}});
+    const Nprocesso::TExecucaoPorNome r =
+        ExecutarPorNome(QStringLiteral("TVexaDPGerarSaldoEncargoCCusto"), Janeiro({{"pTotalizarSintetica", "0"}}));
+    ASSERT_EQ(r.Status, 0) << r.Erro.toStdString();
+    EXPECT_EQ(TextoDataSet(qobject_cast<TnClientDataSet *>(
+                  qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("nClientDataSet")))),
+              "Codigo|Tipo|Classif|Descr|CodigoEstab|ValorEncargo|TotalAnterior|TotalPeriodo|TotalEncargo|"
+              "SaldoEncargo|ApelidoEstab|ValorAquisicao\n"
+              "10|2|1.01|Diretoria|0|null|110|0|110|null|null|1300\n"
+              "20|2|1.02|Financeiro|0|null|0|30|30|null|null|3000\n"
+              "30|2|2.01|Usinagem|0|null|0|3|3|null|null|280\n");
+}
+
 // Without a company or a date the result stays empty.
 TEST_F(SaldoEncargoItens, SemEmpresaOuDataNadaAListar)
 {
