@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 TBancoDeMedida::TBancoDeMedida(const QStringList &argumentos, const QString &nome)
@@ -509,5 +511,84 @@ void GerarItensComAlocacoes(TnDMConexao &c, int n)
     }
     for (TnBulkInsert *x : {&planoCentros, &planoLocais, &cabecalho, &item, &centros, &locais})
         x->Finalizar();
+    t.Commit();
+}
+
+void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes)
+{
+    using SqlExecucao::TComando;
+    TnTransacao t(&c);
+    GerarEmpresaGerada(c, 5);
+    TComando(c, QStringLiteral("update PLANOESPEC set CONTAIMOB = '1', TIPOENCARGO = 2")).Executar({});
+    TnBulkInsert plano(QStringLiteral("PLANOESPEC"), {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA"},
+                       &c);
+    for (const auto &[conta, classif] : {std::pair{1, "1"}, std::pair{12, "1.2"}, std::pair{123, "1.2.3"}})
+        plano.Adicionar({1, conta, QLatin1String(classif), QStringLiteral("Sintética"), 1});
+    plano.Finalizar();
+    TnBulkInsert centro(QStringLiteral("CENTROCUSTO"), {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO",
+                                                        "DESCRCENTROCUSTO", "TIPOCENTROCUSTO"}, &c);
+    TnBulkInsert local(QStringLiteral("LOCALFISICO"), {"CODIGOEMPRESA", "CODIGOLOCALFISICO", "CLASSIFLOCALFISICO",
+                                                       "DESCRLOCALFISICO", "TIPOLOCALFISICO"}, &c);
+    centro.Adicionar({1, 1, QStringLiteral("1"), QStringLiteral("Centros"), 1});
+    local.Adicionar({1, 2, QStringLiteral("2"), QStringLiteral("Locais"), 1});
+    for (int i = 0; i < 7; ++i)
+        centro.Adicionar({1, 10 + i, QStringLiteral("1.%1").arg(i + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Centro"), 2});
+    for (int i = 0; i < 5; ++i)
+        local.Adicionar({1, 20 + i, QStringLiteral("2.%1").arg(i + 1, 2, 10, QLatin1Char('0')), QStringLiteral("Local"), 2});
+    centro.Finalizar();
+    local.Finalizar();
+
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
+                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
+                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
+                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
+                      &c);
+    TnBulkInsert encargo(QStringLiteral("PATRIMONIOENCCTB"),
+                         {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "DATAINICIAL", "DATAFINAL",
+                          "VALORENCARGO", "VALORPATRIMONIO", "QUANTIDADE", "CODIGOESTAB"},
+                         &c);
+    const QStringList colunasAlocacao{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATALCTOPAT", "QUANTIDADE",
+                                      "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
+    const QStringList colunasEncargo{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATAINICIAL", "DATAFINAL",
+                                     "CONTACTB", "VALORENCARGO"};
+    struct TNivel {
+        std::unique_ptr<TnBulkInsert> Alocacao, Encargo;
+        int Primeiro, Quantos;
+    };
+    std::vector<TNivel> niveis;
+    if (alocacoes)
+        for (const auto &[alocacao, enc, coluna, primeiro, quantos] :
+             {std::tuple{"PATRIMONIOOBJCCUSTO", "PATRIMONIOENCCCUSTO", "CODIGOCENTROCUSTO", 10, 7},
+              std::tuple{"PATRIMONIOOBJLFISICO", "PATRIMONIOENCLFISICO", "CODIGOLOCALFISICO", 20, 5}}) {
+            QStringList a = colunasAlocacao, e = colunasEncargo;
+            a[2] = e[2] = QLatin1String(coluna);
+            niveis.push_back({std::make_unique<TnBulkInsert>(QLatin1String(alocacao), a, &c),
+                              std::make_unique<TnBulkInsert>(QLatin1String(enc), e, &c), primeiro, quantos});
+        }
+    const QDateTime agora(QDate(2025, 1, 2), QTime(8, 0));
+    for (int i = 1; i <= itens; ++i) {
+        const qint64 codigo = i;
+        const int estab = 1 + i % 2, conta = 201 + i % 5;
+        const QDate aquisicao(2024, 1 + i % 12, 1 + i % 28);
+        const double valor = 1000.0 + (i % 97) * 137.31;
+        const double mensal = Nutil::RoundValor(valor * 0.10 / 12, 2);
+        item.Adicionar({1, codigo, codigo, estab, conta, codigo, 0, aquisicao, 1, valor, 10.0,
+                        Nutil::RoundValor(mensal * (13 - aquisicao.month()), 2), QStringLiteral("0"), 1, agora, 2});
+        for (TNivel &n : niveis)
+            n.Alocacao->Adicionar({1, codigo, n.Primeiro + i % n.Quantos, aquisicao, 1, valor, 1, agora});
+        for (int m = 0; m < meses; ++m) {
+            const QDate inicio = QDate(2025, 1, 1).addMonths(m);
+            const QDate fim = inicio.addMonths(1).addDays(-1);
+            encargo.Adicionar({1, codigo, conta, inicio, fim, mensal, valor, 1, estab});
+            for (TNivel &n : niveis)
+                n.Encargo->Adicionar({1, codigo, n.Primeiro + i % n.Quantos, inicio, fim, conta, mensal});
+        }
+    }
+    item.Finalizar();
+    encargo.Finalizar();
+    for (TNivel &n : niveis) {
+        n.Alocacao->Finalizar();
+        n.Encargo->Finalizar();
+    }
     t.Commit();
 }

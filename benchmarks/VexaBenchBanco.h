@@ -116,6 +116,14 @@ void GerarItensComAlocacoes(TnDMConexao &c, int itens);
 // the company uses both and its fiscal year is 2026.
 void GerarItensGerados(TnDMConexao &c, int itens);
 
+// One company of generated legacy items: GerarEmpresaGerada's accounts made
+// fixed-asset accounts under the synthetic 1, 1.2 and 1.2.3, cost centres 10 to
+// 16 and locations 20 to 24 under a synthetic one each; each item on a branch
+// (1 or 2) and an account (201 to 205), acquired over 2024 with an accumulated
+// charge, and its monthly charges from January 2025 for `meses` months; with
+// `alocacoes`, one cost-centre and one location row each, charged alike.
+void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);

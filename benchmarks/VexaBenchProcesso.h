@@ -27,8 +27,10 @@ inline void MedirPorNome(benchmark::State &state, const QString &classe,
             state.SkipWithError(QString(r.Erro + r.Mensagens).toStdString().c_str());
             return;
         }
-        auto *dm = qobject_cast<TnDMPowerParamGrid *>(r.Dm.get());
-        linhas = (conjunto.isEmpty() ? dm->nClientDataSet : qobject_cast<TnClientDataSet *>(dm->Objetos(conjunto)))
+        // A published dataset of any process, or a grid process's own.
+        linhas = (conjunto.isEmpty()
+                      ? qobject_cast<TnDMPowerParamGrid *>(r.Dm.get())->nClientDataSet
+                      : qobject_cast<TnClientDataSet *>(qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(conjunto)))
                      ->RecordCount();
     }
     state.counters["linhas"] = linhas;
