@@ -50,8 +50,13 @@ void GerarItens(TnDMConexao &c, int n)
                        "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
                        "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
                       &c);
-    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), ColunasAlocacaoItem("CODIGOCENTROCUSTO"), &c);
-    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), ColunasAlocacaoItem("CODIGOLOCALFISICO"), &c);
+    const QStringList alocacao{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATALCTOPAT", "QUANTIDADE",
+                               "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
+    QStringList centro = alocacao, local = alocacao;
+    centro[2] = QStringLiteral("CODIGOCENTROCUSTO");
+    local[2] = QStringLiteral("CODIGOLOCALFISICO");
+    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), centro, &c);
+    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), local, &c);
     TnBulkInsert planoCentros(QStringLiteral("CENTROCUSTO"),
                               {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
                                "TIPOCENTROCUSTO"},
