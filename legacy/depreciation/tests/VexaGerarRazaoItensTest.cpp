@@ -10,12 +10,14 @@
 #include "TnDMPowerParam.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "VexaDPGerarRazao_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace VexaTest;
 
@@ -165,8 +167,10 @@ TEST_F(RazaoItens, ContaSinteticaListaSuasAnaliticas)
             << c.Empresa << " " << c.Conta;
 }
 
-// The change of centre gives an exit from 11 and an entry into 12; the
-// breakdown by account is the run's own, not added to the previous run's.
+// The change of centre of item 2 gives an exit from centre 11 that leaves its
+// closing value (centre 12 has no section: the values count each item's first
+// allocation); the breakdown by account is the run's own, not added to the
+// previous run's.
 TEST_F(RazaoItens, RazaoPorCentroDeCustoComContas)
 {
     const TParametros parametros = Periodo + TParametros{{"pRelacConta", "1"}};
@@ -204,6 +208,30 @@ TEST_F(RazaoItens, ParametrosInvalidos)
         EXPECT_NE(r.Status, 0) << c.Alias;
         const QString saida = r.Erro + r.Mensagens;
         EXPECT_TRUE(saida.contains(QString::fromUtf8(c.Erro))) << c.Alias << ": " << saida.toStdString();
+    }
+}
+
+// Charges of a period in monthly groups: consecutive rows of the same month
+// number add up (the year is not compared), each group dated at its last row.
+TEST(RazaoItensMeses, AgrupaLinhasConsecutivasDoMesmoMes)
+{
+    using L = TVexaDPGerarRazao::TLinhaData;
+    const struct {
+        std::vector<L> Linhas;
+        const char *Grupos;
+    } casos[] = {
+        {{}, ""},
+        {{{D(31, 12, 2025), 130.10}, {D(31, 1, 2026), 100.00}}, "2025-12-31 130.1|2026-01-31 100"},
+        {{{D(20, 1, 2026), 30.01}, {D(31, 1, 2026), 0.02}, {D(28, 2, 2026), 5.00}}, "2026-01-31 30.03|2026-02-28 5"},
+        {{{D(31, 1, 2025), 10.00}, {D(31, 1, 2026), 20.00}}, "2026-01-31 30"},
+        {{{D(31, 1, 2025), 10.00}, {D(28, 2, 2025), 1.00}, {D(31, 1, 2026), 20.00}},
+         "2025-01-31 10|2025-02-28 1|2026-01-31 20"},
+    };
+    for (const auto &c : casos) {
+        QStringList grupos;
+        for (const L &g : TVexaDPGerarRazao::AgruparPorMes(c.Linhas))
+            grupos << Texto(g.Data) + QLatin1Char(' ') + Texto(g.Valor);
+        EXPECT_EQ(grupos.join(QLatin1Char('|')), QLatin1String(c.Grupos));
     }
 }
 
