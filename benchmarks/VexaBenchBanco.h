@@ -110,12 +110,6 @@ void GerarItensTransferidos(TnDMConexao &c, int itens, int encadeados);
 // the company uses both and its fiscal year is 2026.
 void GerarItensComAlocacoes(TnDMConexao &c, int itens);
 
-// Company 1 of the older item model: items 1 to `itens` in branch 1 and account
-// 201 (10 units each, acquired in January 2026), each with its header, one
-// cost-centre row (centres 10 to 16) and one location row (locations 20 to 26);
-// the company uses both and its fiscal year is 2026.
-void GerarItensGerados(TnDMConexao &c, int itens);
-
 // One company of generated legacy items: GerarEmpresaGerada's accounts made
 // fixed-asset accounts under the synthetic 1, 1.2 and 1.2.3, cost centres 10 to
 // 16 and locations 20 to 24 under a synthetic one each; each item on a branch
