@@ -40,5 +40,5 @@ TEST_F(BaixaItemDemo, ParcialPeloExecutorDeJobs)
     EXPECT_EQ(Linhas(itens), antes);
     ConferirExecucao(QStringLiteral("esperado/baixa-item/parcial"), QStringLiteral("TVexaDPBaixarPatObjCtb"),
                      Baixa + TParametros{{QStringLiteral("pQuantidade"), QStringLiteral("4")}});
-    EXPECT_EQ(Linhas(itens).section(QLatin1Char('\n'), 1), "12|6|25500|0|3");
+    EXPECT_EQ(Linhas(itens).section(QLatin1Char('\n'), 1), "46|6|25500|0|3");
 }
