@@ -25,6 +25,8 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace VexaAglutinacaoItens {
 namespace {

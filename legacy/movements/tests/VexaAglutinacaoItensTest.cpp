@@ -229,8 +229,13 @@ TEST_F(AglutinacaoItens, MovimentoSeguidoDoCancelamentoDevolveAsTabelas)
              return e;
          },
          [] { return CancelarAglutinacao(3); }},
-        {"baixa total",
-         [] { Item({.Codigo = 1, .FimCred = D(31, 12, 2030)}); },
+        {"baixa total, outra linha do cabeçalho com seu próprio fim de crédito",
+         [] {
+             Item({.Codigo = 1, .FimCred = D(31, 12, 2030)});
+             Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 9}, {"CODIGOPATRIMONIOOBJ", 1},
+                                          {"CONTACTB", 202}, {"DATALCTOPAT", D(1, 1, 2026)},
+                                          {"DATAFINALCRED", D(30, 6, 2028)}, {"DATAHORAUSUARIO", DH(1, 1, 2026)}});
+         },
          [] { return Baixar(1, "15/02/2026"); },
          [] { return CancelarBaixa(1, "15/02/2026"); }},
         {"baixa parcial por valor, com o restante e suas alocações",
