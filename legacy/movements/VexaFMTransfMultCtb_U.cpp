@@ -3,6 +3,7 @@
 // as rows are posted or deleted.
 
 #include "Nutilformqt.h"
+#include "TnClientDataSet.h"
 #include "TnFormModelo.h"
 #include "TnFrmVisDataSet.h"
 #include "VexaDMTransfMultCtb_U.h"
