@@ -315,22 +315,28 @@ void TVexaDPConsultaItem::Executar()
 
 namespace {
 
-// Appends the items read to the list.
+// Loads the items read into the list, each value into its field's column.
 class TGravadorItens {
 public:
     explicit TGravadorItens(TnClientDataSet *ds) : FDs(ds)
     {
+        FDs->IniciarCarga();
         for (const char *nome : {"CodigoPatrimonioObjCtb", "ApelidoEstab", "ContaCtb", "DescrConta", "ItemAdicDescr",
                                  "DataLctoPat", "TaxaEncargo", "ValorPatrimonio", "Quantidade", "Encargos",
                                  "ValorResidual", "CodigoPatrimonioObj", "NumeroItem", "NumeroAdicao", "ClassifConta",
                                  "TipoConta", "DescrPatrimonio", "TipoBaixa", "DataBaixa", "ValorEncargoPeriodo",
-                                 "BaixaParcial", "ValorBaixa", "QuantidadeBaixa", "NumeroChap", "SumariaBaixa"})
-            FCampos << ds->FieldByName(QLatin1String(nome));
+                                 "BaixaParcial", "ValorBaixa", "QuantidadeBaixa", "NumeroChap", "SumariaBaixa"}) {
+            const TnField *campo = ds->FieldByName(QLatin1String(nome));
+            int coluna = 0;
+            while (ds->Fields(coluna) != campo)
+                ++coluna;
+            FColunas << coluna;
+        }
     }
+    ~TGravadorItens() { FDs->FinalizarCarga(); }
 
     void Gravar(const TItemLido &i, const QString &apelido, bool baixados)
     {
-        FDs->Append();
         const QVariant valores[] = {
             i.Codigo,
             apelido,
@@ -361,15 +367,15 @@ public:
             baixados ? QVariant() : QVariant(i.Chapeira),
             baixados ? QVariant(i.Sumaria) : QVariant(),
         };
-        for (int c = 0; c < FCampos.size(); ++c)
-            if (!valores[c].isNull())
-                FCampos[c]->SetValue(valores[c]);
-        FDs->Post();
+        QVariantList linha(FDs->FieldCount());
+        for (int c = 0; c < FColunas.size(); ++c)
+            linha[FColunas[c]] = valores[c];
+        FDs->CarregarLinha(std::move(linha));
     }
 
 private:
     TnClientDataSet *FDs;
-    QList<TnField *> FCampos;
+    QList<int> FColunas;
 };
 
 // The nicknames of the company's branches.
