@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("consultaitens"));
-        GerarItensComEncargos(banco.Conexao(), GItens, 12);
+        GerarItensComCabecalhos(banco.Conexao(), GItens, 12);
         RodarBenchmarks(banco, GItens);
     }
     return 0;

@@ -273,7 +273,7 @@ void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantLis
     state.counters["linhas"] = double(linhas);
 }
 
-void GerarItensComEncargos(TnDMConexao &c, int itens, int meses)
+void GerarItensComCabecalhos(TnDMConexao &c, int itens, int meses)
 {
     TnTransacao t(&c);
     GerarEmpresaGerada(c, 5);

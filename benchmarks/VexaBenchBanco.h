@@ -79,7 +79,7 @@ void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses);
 // accounts): each item with its header (a number plate on every other one), one
 // cost-centre and one location allocation, and its charges from January 2025
 // for `meses` months.
-void GerarItensComEncargos(TnDMConexao &c, int itens, int meses);
+void GerarItensComCabecalhos(TnDMConexao &c, int itens, int meses);
 
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
