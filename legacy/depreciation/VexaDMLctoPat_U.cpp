@@ -55,8 +55,6 @@ void TVexaDMListaErro::GerarPrincAction(TnActionList &lista, const TnNotifyActio
 void TVexaDMListaErro::nClientDataSetCalcFields(TnClientDataSet *dataSet)
 {
     TnDMListaErro::nClientDataSetCalcFields(dataSet);
-    if (dataSet->State() != dsCalcFields)
-        return;
     const QString chave = dataSet->FieldByName(QStringLiteral("ChaveOrigem"))->AsString();
     if (chave.size() < 12)
         return;

@@ -315,22 +315,28 @@ void TVexaDPConsultaItem::Executar()
 
 namespace {
 
-// Appends the items read to the list.
+// Loads the items read into the list, each value into its field's column.
 class TGravadorItens {
 public:
     explicit TGravadorItens(TnClientDataSet *ds) : FDs(ds)
     {
+        FDs->IniciarCarga();
         for (const char *nome : {"CodigoPatrimonioObjCtb", "ApelidoEstab", "ContaCtb", "DescrConta", "ItemAdicDescr",
                                  "DataLctoPat", "TaxaEncargo", "ValorPatrimonio", "Quantidade", "Encargos",
                                  "ValorResidual", "CodigoPatrimonioObj", "NumeroItem", "NumeroAdicao", "ClassifConta",
                                  "TipoConta", "DescrPatrimonio", "TipoBaixa", "DataBaixa", "ValorEncargoPeriodo",
-                                 "BaixaParcial", "ValorBaixa", "QuantidadeBaixa", "NumeroChap", "SumariaBaixa"})
-            FCampos << ds->FieldByName(QLatin1String(nome));
+                                 "BaixaParcial", "ValorBaixa", "QuantidadeBaixa", "NumeroChap", "SumariaBaixa"}) {
+            const TnField *campo = ds->FieldByName(QLatin1String(nome));
+            int coluna = 0;
+            while (ds->Fields(coluna) != campo)
+                ++coluna;
+            FColunas << coluna;
+        }
     }
+    ~TGravadorItens() { FDs->FinalizarCarga(); }
 
     void Gravar(const TItemLido &i, const QString &apelido, bool baixados)
     {
-        FDs->Append();
         const QVariant valores[] = {
             i.Codigo,
             apelido,
@@ -361,15 +367,15 @@ public:
             baixados ? QVariant() : QVariant(i.Chapeira),
             baixados ? QVariant(i.Sumaria) : QVariant(),
         };
-        for (int c = 0; c < FCampos.size(); ++c)
-            if (!valores[c].isNull())
-                FCampos[c]->SetValue(valores[c]);
-        FDs->Post();
+        QVariantList linha(FDs->FieldCount());
+        for (int c = 0; c < FColunas.size(); ++c)
+            linha[FColunas[c]] = valores[c];
+        FDs->CarregarLinha(std::move(linha));
     }
 
 private:
     TnClientDataSet *FDs;
-    QList<TnField *> FCampos;
+    QList<int> FColunas;
 };
 
 // The nicknames of the company's branches.
@@ -387,25 +393,25 @@ QHash<int, QString> Apelidos(int empresa)
 void TVexaDPConsultaItem::CarregarAtivos()
 {
     nClientDataSet->SetIndexFieldNames(QStringLiteral("CodigoPatrimonioObj"));
+    // The items' charges come from one grouped read rather than two sub-selects
+    // per item; an item with a write-off up to the last date is left out, so the
+    // write-off sums of a listed item are those of none.
     const QString sql =
         QStringLiteral(
             "select P.CODIGOPATRIMONIOOBJCTB ,P.CONTACTB ,P.VALORPATRIMONIO ,P.QUANTIDADE ,P.PERCENTENCARGO "
-            ",PE.LIMITEENCARGO ,P.VALORENCARGOACUM ,O.DATALCTOPAT ,P.CODIGOESTAB ,P.NUMEROITEM ,P.NUMEROADICAO ,(select "
-            "sum(PB.VALORBAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) VALORBAIXA ,(select "
-            "sum(PB.QUANTIDADEBAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) QUANTIDADEBAIXA "
-            ",(select sum(E.VALORENCARGO) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL <= :pDataFinal) VALORENCARGOTOTAL "
-            ",(select sum(E.VALORENCARGO) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL between :pDataInicial and "
-            ":pDataFinal) VALORENCARGOPERIODO ,PE.DESCRCONTA ,PE.CLASSIFCONTA ,PE.TIPOCONTA ,O.DESCRPATRIMONIO "
-            ",O.NUMEROCHAP ,O.CODIGOPATRIMONIOOBJ ,P.CODIGOPATRIMONIOOBJCTBORI ,P.DATALCTOPAT DATALCTOOBJCRIADO "
-            ",P.DATAFINALCRED from PATRIMONIOOBJCTB P join PLANOESPEC PE on P.CODIGOEMPRESA = PE.CODIGOEMPRESA and "
-            "P.CONTACTB = PE.CONTACTB join PATRIMONIOOBJ O on O.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "O.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ left join PATRIMONIOOBJBAIXA BA on BA.CODIGOEMPRESA = "
-            "P.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and BA.DATABAIXA <= :pDataFinal "
-            "where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATALCTOPAT <= :pDataFinal and BA.DATABAIXA is null")
+            ",PE.LIMITEENCARGO ,P.VALORENCARGOACUM ,O.DATALCTOPAT ,P.CODIGOESTAB ,P.NUMEROITEM ,P.NUMEROADICAO "
+            ",cast(0 as numeric(15,2)) VALORBAIXA ,0 QUANTIDADEBAIXA ,E.VALORENCARGOTOTAL ,E.VALORENCARGOPERIODO "
+            ",PE.DESCRCONTA ,PE.CLASSIFCONTA ,PE.TIPOCONTA ,O.DESCRPATRIMONIO ,O.NUMEROCHAP ,O.CODIGOPATRIMONIOOBJ "
+            ",P.CODIGOPATRIMONIOOBJCTBORI ,P.DATALCTOPAT DATALCTOOBJCRIADO ,P.DATAFINALCRED from PATRIMONIOOBJCTB P "
+            "join PLANOESPEC PE on P.CODIGOEMPRESA = PE.CODIGOEMPRESA and P.CONTACTB = PE.CONTACTB join PATRIMONIOOBJ O "
+            "on O.CODIGOEMPRESA = P.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ left join (select "
+            "E.CODIGOPATRIMONIOOBJCTB ,sum(E.VALORENCARGO) VALORENCARGOTOTAL ,sum(case when E.DATAINICIAL >= "
+            ":pDataInicial then E.VALORENCARGO end) VALORENCARGOPERIODO from PATRIMONIOENCCTB E where E.CODIGOEMPRESA "
+            "= :pCodigoEmpresa and E.DATAINICIAL <= :pDataFinal group by E.CODIGOPATRIMONIOOBJCTB) E on "
+            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB "
+            "where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATALCTOPAT <= :pDataFinal and not exists (select 1 from "
+            "PATRIMONIOOBJBAIXA BA where BA.CODIGOEMPRESA = P.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = "
+            "P.CODIGOPATRIMONIOOBJCTB and BA.DATABAIXA <= :pDataFinal)")
         + GetFiltroParams() + QStringLiteral("\n order by P.CODIGOPATRIMONIOOBJCTB");
     std::vector<TItemLido> itens;
     {

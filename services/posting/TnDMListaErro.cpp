@@ -8,12 +8,11 @@ TnDMListaErro::TnDMListaErro(QObject *parent) : TnDM(parent), nClientDataSet(new
 {
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     nClientDataSet->AddField(QStringLiteral("ChaveOrigem"), ftString, 30)->SetDisplayLabel(QStringLiteral("Chave Origem"));
-    nClientDataSet->AddField(QStringLiteral("DescrOrigem"), ftString, 30, fkCalculated)
+    nClientDataSet->AddField(QStringLiteral("DescrOrigem"), ftString, 30, fkInternalCalc)
         ->SetDisplayLabel(QStringLiteral("Origem"));
-    nClientDataSet->AddField(QStringLiteral("NumeroItem"), ftString, 10, fkCalculated)
+    nClientDataSet->AddField(QStringLiteral("NumeroItem"), ftString, 10, fkInternalCalc)
         ->SetDisplayLabel(QStringLiteral("Item"));
     nClientDataSet->AddField(QStringLiteral("Mensagem"), ftString, 300)->SetDisplayLabel(QStringLiteral("Mensagem"));
-    nClientDataSet->OnCalcFields = [this](TnClientDataSet *ds) { nClientDataSetCalcFields(ds); };
     nClientDataSet->CreateDataSet();
     nClientDataSet->SetLogChanges(false);
 }
@@ -25,6 +24,7 @@ void TnDMListaErro::RegistrarErro(const QString &chaveOrigem, const QString &men
     nClientDataSet->Append();
     nClientDataSet->FieldByName(QStringLiteral("ChaveOrigem"))->SetAsString(chaveOrigem);
     nClientDataSet->FieldByName(QStringLiteral("Mensagem"))->SetAsString(mensagem);
+    nClientDataSetCalcFields(nClientDataSet);
     nClientDataSet->Post();
 }
 

@@ -3,7 +3,9 @@
 // row per failure, under the movement's origin key, with the check's message.
 // An in-memory list created by class name (the generator and the run share the
 // global instance); a posting model derives it to name each row's origin and
-// item from the key (calculated fields DescrOrigem and NumeroItem).
+// item from the key: DescrOrigem and NumeroItem are computed once, as the row
+// is added, and kept in the row (every view of the list, a copy of its cursor
+// included, shows them).
 
 #include "Ndialogs.h"
 #include "TnDM.h"
@@ -18,7 +20,7 @@ public:
     explicit TnDMListaErro(QObject *parent = nullptr);
     ~TnDMListaErro() override;
 
-    // Fields ChaveOrigem, DescrOrigem and NumeroItem (calculated), Mensagem.
+    // Fields ChaveOrigem, DescrOrigem and NumeroItem (computed), Mensagem.
     TnClientDataSet *nClientDataSet;
 
     void RegistrarErro(const QString &chaveOrigem, const QString &mensagem);
@@ -30,6 +32,6 @@ public:
     TnPedidoModal Pedido();
 
 protected:
-    // Fills the calculated fields of the current row; the base leaves them empty.
+    // Fills the computed fields of the row being added; the base leaves them empty.
     virtual void nClientDataSetCalcFields(TnClientDataSet *dataSet);
 };
