@@ -193,44 +193,6 @@ void GerarEmpresaGerada(TnDMConexao &c, int contas)
     pessoa.Finalizar();
 }
 
-void GerarItensTransferidos(TnDMConexao &c, int itens, int encadeados)
-{
-    TnTransacao t(&c);
-    GerarEmpresaGerada(c, 5);
-    TnBulkInsert cabecalho(QStringLiteral("PATRIMONIOOBJ"),
-                           {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT", "QUANTIDADE",
-                            "VALORPATRIMONIO", "DACONCREDITO", "DESCRPATRIMONIO"},
-                           &c);
-    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
-                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
-                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
-                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO",
-                       "CODIGOPATRIMONIOOBJCTBORI", "TIPOENTRADA"},
-                      &c);
-    const QDateTime agora(QDate(2026, 3, 31), QTime(8, 0));
-    const QDate transferencias[] = {QDate(2025, 1, 10), QDate(2025, 6, 10), QDate(2026, 3, 10)};
-    const int primeiroEncadeado = itens - encadeados + 1;
-    for (int i = 1; i <= itens; ++i) {
-        const qint64 codigo = i;
-        const double valor = 1000.0 + (i % 97) * 137.31;
-        QVariant origem{QMetaType::fromType<qint64>()}, tipo{QMetaType::fromType<qint64>()};
-        QDate data(2024, 1 + i % 12, 1 + i % 28);
-        if (i >= primeiroEncadeado) {
-            const int passo = (i - primeiroEncadeado) % 3;
-            // The first of a chain comes from an ordinary item; the others from the one before.
-            origem = passo == 0 ? qint64(1 + (i - primeiroEncadeado) / 3 % qMax(1, primeiroEncadeado - 1)) : qint64(i - 1);
-            tipo = qint64(3);
-            data = transferencias[passo];
-        }
-        cabecalho.Adicionar({1, codigo, 1, data, 1, valor, 1, QStringLiteral("Item gerado %1").arg(i)});
-        item.Adicionar({1, codigo, codigo, 1 + i % 2, 201 + i % 5, codigo, 0, data, 1, valor, 10.0, 0.0,
-                        QStringLiteral("0"), 1, agora, 1, origem, tipo});
-    }
-    cabecalho.Finalizar();
-    item.Finalizar();
-    t.Commit();
-}
-
 void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses)
 {
     TnTransacao t(&c);
@@ -308,4 +270,80 @@ void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantLis
     for (auto _ : state)
         linhas = LerAteOFim(sql, valores, coluna);
     state.counters["linhas"] = double(linhas);
+}
+
+void GerarItensGerados(TnDMConexao &c, int n)
+{
+    using SqlExecucao::TComando;
+    TnTransacao t(&c);
+    TComando(c, QStringLiteral("insert into EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) values (1, 'Empresa')")).Executar({});
+    TComando(c, QStringLiteral("insert into CFGEMPRESAPAT (CODIGOEMPRESA, DATAINICIALEXERC, DATAFINALEXERC, "
+                               "CONTROLEENCARGO, UTILCENTROCUSTO, UTILLOCALFISICO) values (1, :I, :F, '1', '1', '1')"))
+        .Executar({QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    TComando(c, QStringLiteral("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, "
+                               "TIPOENCARGO, LIMITEENCARGO) values (1, 201, '1.2.3.01', 'Máquinas', 2, 2, 100)"))
+        .Executar({});
+    TnBulkInsert cabecalho(QStringLiteral("PATRIMONIOOBJ"),
+                           {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT", "QUANTIDADE",
+                            "VALORPATRIMONIO", "DACONCREDITO", "DESCRPATRIMONIO"},
+                           &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
+                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
+                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
+                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
+                      &c);
+    const QStringList alocacao{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATALCTOPAT", "QUANTIDADE",
+                               "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
+    QStringList centro = alocacao, local = alocacao;
+    centro[2] = QStringLiteral("CODIGOCENTROCUSTO");
+    local[2] = QStringLiteral("CODIGOLOCALFISICO");
+    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), centro, &c);
+    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), local, &c);
+    TnBulkInsert planoCentros(QStringLiteral("CENTROCUSTO"),
+                              {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
+                               "TIPOCENTROCUSTO"},
+                              &c);
+    TnBulkInsert planoLocais(QStringLiteral("LOCALFISICO"),
+                             {"CODIGOEMPRESA", "CODIGOLOCALFISICO", "TIPOLOCALFISICO", "CLASSIFLOCALFISICO",
+                              "DESCRLOCALFISICO"},
+                             &c);
+    for (int k = 0; k < 7; ++k) {
+        planoCentros.Adicionar({1, 10 + k, QStringLiteral("1.%1").arg(k), QStringLiteral("Centro %1").arg(k), 2});
+        planoLocais.Adicionar({1, 20 + k, 2, QStringLiteral("1.%1").arg(k), QStringLiteral("Local %1").arg(k)});
+    }
+    const QDateTime agora(QDate(2026, 1, 2), QTime(8, 0));
+    for (int i = 1; i <= n; ++i) {
+        const qint64 codigo = i;
+        const QDate aquisicao(2026, 1, 1 + i % 28);
+        const double valor = 1000.0 + (i % 97) * 137.31;
+        cabecalho.Adicionar({1, codigo, 1, aquisicao, 10, valor, 1, QStringLiteral("Item %1").arg(i)});
+        item.Adicionar({1, codigo, codigo, 1, 201, codigo, 0, aquisicao, 10, valor, 10.0, 0.0, QStringLiteral("0"), 1,
+                        agora, 2});
+        centros.Adicionar({1, codigo, 10 + i % 7, aquisicao, 10, valor, 1, agora});
+        locais.Adicionar({1, codigo, 20 + i % 7, aquisicao, 10, valor, 1, agora});
+    }
+    for (TnBulkInsert *x : {&planoCentros, &planoLocais, &cabecalho, &item, &centros, &locais})
+        x->Finalizar();
+    t.Commit();
+}
+
+void EncadearTransferenciasItens(TnDMConexao &c, int itens, int encadeados)
+{
+    TnTransacao t(&c);
+    const qint64 primeiro = itens - encadeados + 1;
+    const QDate datas[] = {QDate(2026, 3, 10), QDate(2026, 6, 10), QDate(2026, 9, 10)};
+    for (int passo = 0; passo < 3; ++passo) {
+        // The first of a chain comes from an ordinary item, the others from the one before.
+        const QString origem = passo == 0 ? QStringLiteral("1 + ((CODIGOPATRIMONIOOBJCTB - :P) / 3) % ")
+                                                + QString::number(qMax<qint64>(1, primeiro - 1))
+                                          : QStringLiteral("CODIGOPATRIMONIOOBJCTB - 1");
+        SqlExecucao::TComando(c, QStringLiteral("update PATRIMONIOOBJCTB set TIPOENTRADA = 3, DATALCTOPAT = :D, "
+                                                "CODIGOPATRIMONIOOBJCTBORI = ")
+                                     + origem
+                                     + QStringLiteral(" where CODIGOEMPRESA = 1 and CODIGOPATRIMONIOOBJCTB >= :P and "
+                                                      "(CODIGOPATRIMONIOOBJCTB - :P) % 3 = ")
+                                     + QString::number(passo))
+            .Executar({datas[passo], primeiro});
+    }
+    t.Commit();
 }
