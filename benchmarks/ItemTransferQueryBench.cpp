@@ -36,8 +36,8 @@ void ArvoreContas(benchmark::State &state)
 {
     MedirPorNome(state, QStringLiteral("TVexaDPConsultaTransCCtb"),
                  {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-                  {QStringLiteral("pDataInicial"), QStringLiteral("01/03/2026")},
-                  {QStringLiteral("pDataFinal"), QStringLiteral("31/03/2026")}},
+                  {QStringLiteral("pDataInicial"), QStringLiteral("01/09/2026")},
+                  {QStringLiteral("pDataFinal"), QStringLiteral("30/09/2026")}},
                  QStringLiteral("cdsObjeto"));
 }
 
@@ -59,7 +59,8 @@ int main(int argc, char **argv)
     Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("transferenciasitens"));
-        GerarItensTransferidos(banco.Conexao(), GItens, GEncadeados);
+        GerarItensComAlocacoes(banco.Conexao(), GItens);
+        EncadearTransferenciasItens(banco.Conexao(), GItens, GEncadeados);
         NesquemaAtualizacao::AjustarGeradores(banco.Conexao());
         if (banco.PostgreSQL())
             banco.Conexao().Executar(QStringLiteral("analyze"));

@@ -421,44 +421,6 @@ void GerarItensComCabecalhos(TnDMConexao &c, int itens, int meses)
     t.Commit();
 }
 
-void GerarItensTransferidos(TnDMConexao &c, int itens, int encadeados)
-{
-    TnTransacao t(&c);
-    GerarEmpresaGerada(c, 5);
-    TnBulkInsert cabecalho(QStringLiteral("PATRIMONIOOBJ"),
-                           {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT", "QUANTIDADE",
-                            "VALORPATRIMONIO", "DACONCREDITO", "DESCRPATRIMONIO"},
-                           &c);
-    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
-                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
-                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
-                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO",
-                       "CODIGOPATRIMONIOOBJCTBORI", "TIPOENTRADA"},
-                      &c);
-    const QDateTime agora(QDate(2026, 3, 31), QTime(8, 0));
-    const QDate transferencias[] = {QDate(2025, 1, 10), QDate(2025, 6, 10), QDate(2026, 3, 10)};
-    const int primeiroEncadeado = itens - encadeados + 1;
-    for (int i = 1; i <= itens; ++i) {
-        const qint64 codigo = i;
-        const double valor = 1000.0 + (i % 97) * 137.31;
-        QVariant origem{QMetaType::fromType<qint64>()}, tipo{QMetaType::fromType<qint64>()};
-        QDate data(2024, 1 + i % 12, 1 + i % 28);
-        if (i >= primeiroEncadeado) {
-            const int passo = (i - primeiroEncadeado) % 3;
-            // The first of a chain comes from an ordinary item; the others from the one before.
-            origem = passo == 0 ? qint64(1 + (i - primeiroEncadeado) / 3 % qMax(1, primeiroEncadeado - 1)) : qint64(i - 1);
-            tipo = qint64(3);
-            data = transferencias[passo];
-        }
-        cabecalho.Adicionar({1, codigo, 1, data, 1, valor, 1, QStringLiteral("Item gerado %1").arg(i)});
-        item.Adicionar({1, codigo, codigo, 1 + i % 2, 201 + i % 5, codigo, 0, data, 1, valor, 10.0, 0.0,
-                        QStringLiteral("0"), 1, agora, 1, origem, tipo});
-    }
-    cabecalho.Finalizar();
-    item.Finalizar();
-    t.Commit();
-}
-
 void GerarItensComAlocacoes(TnDMConexao &c, int n)
 {
     using SqlExecucao::TComando;
@@ -589,6 +551,27 @@ void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes
     for (TNivel &n : niveis) {
         n.Alocacao->Finalizar();
         n.Encargo->Finalizar();
+    }
+    t.Commit();
+}
+
+void EncadearTransferenciasItens(TnDMConexao &c, int itens, int encadeados)
+{
+    TnTransacao t(&c);
+    const qint64 primeiro = itens - encadeados + 1;
+    const QDate datas[] = {QDate(2026, 3, 10), QDate(2026, 6, 10), QDate(2026, 9, 10)};
+    for (int passo = 0; passo < 3; ++passo) {
+        // The first of a chain comes from an ordinary item, the others from the one before.
+        const QString origem = passo == 0 ? QStringLiteral("1 + ((CODIGOPATRIMONIOOBJCTB - :P) / 3) % ")
+                                                + QString::number(qMax<qint64>(1, primeiro - 1))
+                                          : QStringLiteral("CODIGOPATRIMONIOOBJCTB - 1");
+        SqlExecucao::TComando(c, QStringLiteral("update PATRIMONIOOBJCTB set TIPOENTRADA = 3, DATALCTOPAT = :D, "
+                                                "CODIGOPATRIMONIOOBJCTBORI = ")
+                                     + origem
+                                     + QStringLiteral(" where CODIGOEMPRESA = 1 and CODIGOPATRIMONIOOBJCTB >= :P and "
+                                                      "(CODIGOPATRIMONIOOBJCTB - :P) % 3 = ")
+                                     + QString::number(passo))
+            .Executar({datas[passo], primeiro});
     }
     t.Commit();
 }

@@ -97,13 +97,6 @@ void GerarItensComEncargos(TnDMConexao &c, int itens, int meses);
 // none written off. Item and header codes run from 1.
 void GerarItensGerados(TnDMConexao &c, int itens, int contas);
 
-// One company (as GerarEmpresaGerada, five accounts) of `itens` legacy items,
-// one header each, in branches 1 and 2 and accounts 201 to 205, launched in
-// 2024; the last `encadeados` of them come from chains of three transfers
-// between accounts (each from the item before it, the first from an ordinary
-// item), dated 10/01/2025, 10/06/2025 and 10/03/2026.
-void GerarItensTransferidos(TnDMConexao &c, int itens, int encadeados);
-
 // Company 1 of the older item model: items 1 to `itens` in branch 1 and account
 // 201 (10 units each, acquired in January 2026), each with its header, one
 // cost-centre row (centres 10 to 16) and one location row (locations 20 to 26);
@@ -132,3 +125,9 @@ void PreencherPainel(Processo &processo, const QList<QPair<QString, QString>> &p
     for (const auto &[alias, valor] : parametros)
         processo.Param(alias)->SetAsString(valor);
 }
+
+// Makes the last `encadeados` of the items 1 to `itens` (GerarItensComAlocacoes)
+// chains of three transfers between accounts: each item from the one before
+// it, the first of a chain from an ordinary item, dated 10/03/2026, 10/06/2026
+// and 10/09/2026 in turn.
+void EncadearTransferenciasItens(TnDMConexao &c, int itens, int encadeados);

@@ -373,6 +373,8 @@ void TVexaDPConsultaTransferencia::DoChange(TnNoArvore *no)
     const auto *objeto = no ? qobject_cast<TnObjetoPat *>(no->Data) : nullptr;
     const double codigo = objeto ? objeto->FCodigoObjeto : 0;
     nClientDataSet->DisableControls();
+    // The range needs the code's order back, whatever column the user sorted by.
+    nClientDataSet->SetIndexFieldNames(QStringLiteral("CodigoPatrimonioObjCtb"));
     nClientDataSet->SetRange({codigo}, {codigo});
     nClientDataSet->EnableControls();
 }
