@@ -1196,18 +1196,23 @@ void TnClientDataSet::ConfirmarAlteracao(qint64 id, const QVariantList &valoresA
         d.Apagados.erase(apagado);
         return;
     }
-    for (auto &x : d.Linhas)
-        if (x->Id == id) {
-            if (!valoresAplicados.isEmpty() && valoresAplicados != x->Valores) {
-                x->Valores = valoresAplicados;
-                x->Valores.resize(int(d.Colunas.size()));
-                d.MudouValores();
-                P->CalcValido = false;
-            }
-            x->Status = usUnmodified;
-            x->Antigos.clear();
-            return;
+    const size_t n = d.Linhas.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (d.DicaConfirmacao + k) % n;
+        TnRegistro &x = *d.Linhas[i];
+        if (x.Id != id)
+            continue;
+        d.DicaConfirmacao = i + 1;
+        if (!valoresAplicados.isEmpty() && valoresAplicados != x.Valores) {
+            x.Valores = valoresAplicados;
+            x.Valores.resize(int(d.Colunas.size()));
+            d.MudouValores();
+            P->CalcValido = false;
         }
+        x.Status = usUnmodified;
+        x.Antigos.clear();
+        return;
+    }
 }
 
 void TnClientDataSet::CarregarAlteracao(const TnAlteracaoCDS &alteracao)

@@ -29,6 +29,9 @@ struct TnDadosCDS {
     quint64 VersaoEstrutura = 1;  // rows added, removed or reordered
     quint64 VersaoValores = 1;    // any value changed
     bool LogChanges = true;
+    // Where the last confirmed change stood in Linhas: changes are confirmed in
+    // row order, so the next one is looked for from there.
+    size_t DicaConfirmacao = 0;
     struct Marca {
         std::vector<TnRegistro> Linhas, Apagados;
     };
