@@ -38,11 +38,7 @@ void GerarItens(TnDMConexao &c, int n)
                             "VALORPATRIMONIO", "DACONCREDITO", "DACONBASECALCULO", "NUMEROCHAP", "DESCRPATRIMONIO",
                             "DATAINICIALCRED"},
                            &c);
-    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
-                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
-                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
-                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
-                      &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"), ColunasItemGerado(), &c);
     TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), ColunasAlocacaoItem("CODIGOCENTROCUSTO"), &c);
     TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), ColunasAlocacaoItem("CODIGOLOCALFISICO"), &c);
     const QDateTime agora(QDate(2018, 1, 2), QTime(8, 0));

@@ -41,11 +41,7 @@ void GerarItens(TnDMConexao &c, int n)
                            {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT", "QUANTIDADE",
                             "VALORPATRIMONIO", "DACONCREDITO", "DESCRPATRIMONIO"},
                            &c);
-    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
-                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
-                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
-                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
-                      &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"), ColunasItemGerado(), &c);
     const QDateTime agora(QDate(2025, 1, 2), QTime(8, 0));
     for (int i = 1; i <= n; ++i) {
         const QDate aquisicao(2023 + i % 2, 1 + i % 12, 1 + i % 28);

@@ -210,11 +210,7 @@ void GerarItensGerados(TnDMConexao &c, int itens, int contas)
                            {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO",
                             "DESCRPATRIMONIO"},
                            &c);
-    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
-                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
-                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
-                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
-                      &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"), ColunasItemGerado(), &c);
     const QDateTime agora(QDate(2026, 1, 2), QTime(8, 0));
     for (int i = 1; i <= itens; ++i) {
         const QDate aquisicao(2026, 1, 1 + i % 28);
@@ -287,6 +283,15 @@ void GerarBensComLivros(TnDMConexao &c, int bens, int livros, int meses)
     for (TnBulkInsert *tabela : {&bem, &alocacao, &cfg, &documento, &documentoBem, &encargo, &regra, &parcela})
         tabela->Finalizar();
     t.Commit();
+}
+
+const QStringList &ColunasItemGerado()
+{
+    static const QStringList c{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB",
+                               "CONTACTB", "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE",
+                               "VALORPATRIMONIO", "PERCENTENCARGO", "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO",
+                               "DATAHORAUSUARIO", "ORIGEMDADO"};
+    return c;
 }
 
 QStringList ColunasAlocacaoItem(const char *dimensao)
@@ -379,18 +384,9 @@ void GerarItensComCabecalhos(TnDMConexao &c, int itens, int meses)
                            {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT", "QUANTIDADE",
                             "VALORPATRIMONIO", "NUMEROCHAP", "DESCRPATRIMONIO"},
                            &c);
-    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
-                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
-                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
-                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
-                      &c);
-    const QStringList alocacao{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATALCTOPAT", "QUANTIDADE",
-                               "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
-    QStringList colunasCentro = alocacao, colunasLocal = alocacao;
-    colunasCentro[2] = QStringLiteral("CODIGOCENTROCUSTO");
-    colunasLocal[2] = QStringLiteral("CODIGOLOCALFISICO");
-    TnBulkInsert centro(QStringLiteral("PATRIMONIOOBJCCUSTO"), colunasCentro, &c);
-    TnBulkInsert local(QStringLiteral("PATRIMONIOOBJLFISICO"), colunasLocal, &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"), ColunasItemGerado(), &c);
+    TnBulkInsert centro(QStringLiteral("PATRIMONIOOBJCCUSTO"), ColunasAlocacaoItem("CODIGOCENTROCUSTO"), &c);
+    TnBulkInsert local(QStringLiteral("PATRIMONIOOBJLFISICO"), ColunasAlocacaoItem("CODIGOLOCALFISICO"), &c);
     TnBulkInsert encargo(QStringLiteral("PATRIMONIOENCCTB"),
                          {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "DATAINICIAL", "DATAFINAL",
                           "VALORENCARGO", "VALORPATRIMONIO", "QUANTIDADE", "CODIGOESTAB"},
@@ -436,18 +432,9 @@ void GerarItensComAlocacoes(TnDMConexao &c, int n)
                            {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "TIPOPATRIMONIO", "DATALCTOPAT", "QUANTIDADE",
                             "VALORPATRIMONIO", "DACONCREDITO", "DESCRPATRIMONIO"},
                            &c);
-    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
-                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
-                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
-                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
-                      &c);
-    const QStringList alocacao{"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "", "DATALCTOPAT", "QUANTIDADE",
-                               "VALORPATRIMONIO", "CODIGOUSUARIO", "DATAHORAUSUARIO"};
-    QStringList centro = alocacao, local = alocacao;
-    centro[2] = QStringLiteral("CODIGOCENTROCUSTO");
-    local[2] = QStringLiteral("CODIGOLOCALFISICO");
-    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), centro, &c);
-    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), local, &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"), ColunasItemGerado(), &c);
+    TnBulkInsert centros(QStringLiteral("PATRIMONIOOBJCCUSTO"), ColunasAlocacaoItem("CODIGOCENTROCUSTO"), &c);
+    TnBulkInsert locais(QStringLiteral("PATRIMONIOOBJLFISICO"), ColunasAlocacaoItem("CODIGOLOCALFISICO"), &c);
     TnBulkInsert planoCentros(QStringLiteral("CENTROCUSTO"),
                               {"CODIGOEMPRESA", "CODIGOCENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
                                "TIPOCENTROCUSTO"},
@@ -500,11 +487,7 @@ void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes
     centro.Finalizar();
     local.Finalizar();
 
-    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"),
-                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB", "CONTACTB",
-                       "NUMEROITEM", "NUMEROADICAO", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO", "PERCENTENCARGO",
-                       "VALORENCARGOACUM", "BAIXADO", "CODIGOUSUARIO", "DATAHORAUSUARIO", "ORIGEMDADO"},
-                      &c);
+    TnBulkInsert item(QStringLiteral("PATRIMONIOOBJCTB"), ColunasItemGerado(), &c);
     TnBulkInsert encargo(QStringLiteral("PATRIMONIOENCCTB"),
                          {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "DATAINICIAL", "DATAFINAL",
                           "VALORENCARGO", "VALORPATRIMONIO", "QUANTIDADE", "CODIGOESTAB"},

@@ -84,6 +84,8 @@ void GerarItensComCabecalhos(TnDMConexao &c, int itens, int meses);
 // The columns the benchmarks fill in generated items' cost-centre or location
 // rows, `dimensao` being CODIGOCENTROCUSTO or CODIGOLOCALFISICO.
 QStringList ColunasAlocacaoItem(const char *dimensao);
+// The columns the benchmarks fill in generated items (PATRIMONIOOBJCTB).
+const QStringList &ColunasItemGerado();
 
 // One company of generated items of the older item model: two branches, five
 // accounts (201 to 205), each item with one cost-centre and one location row,
