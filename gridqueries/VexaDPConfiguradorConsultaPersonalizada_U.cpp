@@ -35,17 +35,10 @@ TVexaDPConfiguradorConsultaPersonalizada::TVexaDPConfiguradorConsultaPersonaliza
     : TnDPConfiguradorConsultaPersonalizada({.Caption = QStringLiteral("Gerador de Consultas"),
                                              .Acoes = {{.Categoria = QStringLiteral("40 Consultas\\10 Consultas "
                                                                                     "Personalizadas"),
-                                                        .Caption = QStringLiteral("Gerador de Consultas")}}},
+                                                        .Caption = QStringLiteral("Gerador de Consultas"),
+                                                        .Separador = true}}},
                                             parent)
 {
-}
-
-void TVexaDPConfiguradorConsultaPersonalizada::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                                const TnConjuntoModulos &modulos) const
-{
-    TnDPConfiguradorConsultaPersonalizada::GerarPrincAction(lista, onExecute, modulos);
-    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
-        a->MenuSeparador = true;
 }
 
 void TVexaDPConfiguradorConsultaPersonalizada::AntesConfigurar(QObject *form)

@@ -9,8 +9,6 @@ class TVexaDPConfiguradorConsultaPersonalizada : public TnDPConfiguradorConsulta
 public:
     explicit TVexaDPConfiguradorConsultaPersonalizada(QObject *parent = nullptr);
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void AntesConfigurar(QObject *form) override;
     void DepoisConfigurar(QObject *form) override;
 

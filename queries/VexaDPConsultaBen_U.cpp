@@ -223,7 +223,8 @@ TVexaDPConsultaBen::TVexaDPConsultaBen(QObject *parent)
            .Selecao = QStringLiteral("CodigoEmpresa"),
            .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
                       .Caption = QStringLiteral("Consulta Completa do Bem"),
-                      .Ordem = 150}},
+                      .Ordem = 150,
+                      .Separador = true}},
            .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
                           {.Alias = QStringLiteral("pCodigoBem"),
                            .Tipo = TnTipoParam::Lookup,
@@ -290,15 +291,6 @@ TVexaDPConsultaBen::TVexaDPConsultaBen(QObject *parent)
 }
 
 TVexaDPConsultaBen::~TVexaDPConsultaBen() = default;
-
-void TVexaDPConsultaBen::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                          const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    // A separator stands before the entry.
-    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
-        a->MenuSeparador = true;
-}
 
 void TVexaDPConsultaBen::DepoisConfigurar(QObject *form)
 {

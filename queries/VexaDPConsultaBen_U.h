@@ -26,8 +26,6 @@ public:
     explicit TVexaDPConsultaBen(QObject *parent = nullptr);
     ~TVexaDPConsultaBen() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void DepoisConfigurar(QObject *form) override;
     void ValidarDado() override;
     void Executar() override;

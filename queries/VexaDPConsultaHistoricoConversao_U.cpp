@@ -20,7 +20,8 @@ TVexaDPConsultaHistoricoConversao::TVexaDPConsultaHistoricoConversao(QObject *pa
           {.Caption = QStringLiteral("Consulta do Histórico de Conversão"),
            .Acoes = {{.Categoria = QStringLiteral("40 Consultas"),
                       .Caption = QStringLiteral("Consulta do Histórico de Conversão"),
-                      .Ordem = 160}},
+                      .Ordem = 160,
+                      .Separador = true}},
            .Parametros = {[this] {
                               TnParametro p = Nparametros::Empresa(&FParams.pCodigoEmpresa);
                               p.Caption = QStringLiteral("Empresa");
@@ -88,14 +89,6 @@ TVexaDPConsultaHistoricoConversao::TVexaDPConsultaHistoricoConversao(QObject *pa
         a->SetControlaDireito(false);
         a->OnExecute = [this, passo = b.Passo](TnAction *) { (this->*passo)(); };
     }
-}
-
-void TVexaDPConsultaHistoricoConversao::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                         const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamGrid::GerarPrincAction(lista, onExecute, modulos);
-    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
-        a->MenuSeparador = true;
 }
 
 QString TVexaDPConsultaHistoricoConversao::PegarSQLHistorico() const

@@ -17,8 +17,6 @@ public:
         QString pCodigoEstab;
     };
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void Executar() override;
 
     // The asset register on the current line's asset.

@@ -17,6 +17,7 @@ void AdicionarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyActio
         a->Category = declarada.Categoria;
         a->Caption = declarada.Caption;
         a->MenuIndex = declarada.Ordem;
+        a->MenuSeparador = declarada.Separador;
         a->ImageIndex = declarada.Imagem;
         a->ShortCut = declarada.Atalho;
         a->CriarMenu = declarada.Menu;

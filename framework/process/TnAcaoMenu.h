@@ -1,9 +1,9 @@
 #pragma once
-// Menu actions of a class declared as data: table modules list them in their
-// declaration, processes in their GerarPrincAction.
+// Menu actions of a class declared as data, in the declaration of the table
+// module or process.
 //
 //   {.Categoria = QStringLiteral("50 Utilitários\\100 Bem"), .Caption = QStringLiteral("Recálculo de Encargo"),
-//    .Ordem = 20}
+//    .Ordem = 20, .Separador = true}
 
 #include "TnDM.h"
 
@@ -20,6 +20,8 @@ struct TnAcaoMenu {
     QString Categoria;
     QString Caption;
     int Ordem = -1;
+    // A separator stands before the entry in the menu.
+    bool Separador = false;
     // The suite modules whose menus hold it (12 this module, 4 the fiscal one).
     QList<int> Modulos{12};
     // False: the action exists (forms and the tool bar open the class through

@@ -23,7 +23,8 @@ TVexaDPGerarRazaoContaCtb::TVexaDPGerarRazaoContaCtb(QObject *parent)
                              "Saldo Atual=10"),
                          .Acao = {.Categoria = QStringLiteral("80 Antigo Patrimonial\\30 Consultas"),
                                   .Caption = QStringLiteral("Razão por Conta Contábil"),
-                                  .Ordem = 10}},
+                                  .Ordem = 10,
+                                  .Separador = true}},
                         parent)
 {
     // The code's columns are shown in the header rows.
@@ -41,14 +42,6 @@ TVexaDPGerarRazaoContaCtb::TVexaDPGerarRazaoContaCtb(QObject *parent)
         default: return elNormal;
         }
     };
-}
-
-void TVexaDPGerarRazaoContaCtb::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                 const TnConjuntoModulos &modulos) const
-{
-    TVexaDPGerarRazao::GerarPrincAction(lista, onExecute, modulos);
-    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
-        a->MenuSeparador = true;
 }
 
 // A summary account chosen alone stands for the company's analytic accounts

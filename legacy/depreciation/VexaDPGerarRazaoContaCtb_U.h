@@ -14,8 +14,6 @@ class TVexaDPGerarRazaoContaCtb : public TVexaDPGerarRazao {
 public:
     explicit TVexaDPGerarRazaoContaCtb(QObject *parent = nullptr);
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
 
 protected:
     QString GetCampoChave() const override { return QStringLiteral("CONTACTB"); }

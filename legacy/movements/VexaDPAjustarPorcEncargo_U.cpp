@@ -45,7 +45,8 @@ TVexaDPAjustarPorcEncargo::TVexaDPAjustarPorcEncargo(QObject *parent)
           {.Caption = QStringLiteral("Gerar Percentuais de Encargo"),
            .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\10 Item"),
                       .Caption = QStringLiteral("Gerar Percentuais de Encargo"),
-                      .Ordem = 50}},
+                      .Ordem = 50,
+                      .Separador = true}},
            .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
                            .Tipo = TnTipoParam::Lookup,
                            .Dicionario = QStringLiteral("CODIGOEMPRESA"),
@@ -333,12 +334,4 @@ void TVexaDPAjustarPorcEncargo::Gravar()
         perc->CancelUpdates();
         RelancarComContexto(QStringLiteral("Erro ao tentar gravar o lançamento !\r\n"));
     }
-}
-
-void TVexaDPAjustarPorcEncargo::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                 const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
-        a->MenuSeparador = true;
 }

@@ -29,9 +29,6 @@ public:
     void DataModuleCreate() override;
     void ValidarDado() override;
     void Executar() override;
-    // The menu entry comes after a separator.
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void actGravarExecute(TnAction *sender) override;
 
     // Sets Gerar of every row, the current row kept.

@@ -24,21 +24,14 @@ TVexaDPCancTransfPatObjCtb::TVexaDPCancTransfPatObjCtb(QObject *parent)
                       .Selecao = QStringLiteral("CodigoEmpresa"),
                       .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências"),
                                  .Caption = QStringLiteral("Cancelar Transferência do Item por Conta Contábil"),
-                                 .Ordem = 40}},
+                                 .Ordem = 40,
+                                 .Separador = true}},
                       .Parametros = {NmovimentoItem::ParamEmpresa(&FParams.pCodigoEmpresa),
                                      NmovimentoItem::ParamItem(&FParams.pCodigoPatrimonioObjCtb)},
                       .ExibirMensagens = true,
                       .TransacaoPropria = true},
                      parent)
 {
-}
-
-void TVexaDPCancTransfPatObjCtb::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                  const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParam::GerarPrincAction(lista, onExecute, modulos);
-    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
-        a->MenuSeparador = true;
 }
 
 void TVexaDPCancTransfPatObjCtb::ValidarDado()

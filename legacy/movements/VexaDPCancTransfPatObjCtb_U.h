@@ -19,9 +19,6 @@ public:
 
     void ValidarDado() override;
     void Executar() override;
-    // The menu entry comes after a separator.
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
 
 private:
     void CancelarTransfCtb();

@@ -46,7 +46,8 @@ TVexaDPConfigContabilizacaoItem::TVexaDPConfigContabilizacaoItem(QObject *parent
            .Selecao = QStringLiteral("CodigoEmpresa"),
            .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\10 Cadastros\\10 Contabilização"),
                       .Caption = QStringLiteral("Configurar Contabilização Itens"),
-                      .Ordem = 30}},
+                      .Ordem = 30,
+                      .Separador = true}},
            .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
                            .Caption = QStringLiteral("Empresa"),
                            .Tipo = TnTipoParam::Lookup,
@@ -315,12 +316,4 @@ void TVexaDPConfigContabilizacaoItem::actCancelarExecute(TnAction *sender)
     TnClientDataSet *ds = nClientDataSet;
     if (ds->Active() && !ds->IsEmpty())
         Carregar();
-}
-
-void TVexaDPConfigContabilizacaoItem::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                       const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamTab::GerarPrincAction(lista, onExecute, modulos);
-    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
-        a->MenuSeparador = true;
 }

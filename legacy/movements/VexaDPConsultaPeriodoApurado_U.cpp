@@ -21,6 +21,7 @@ TVexaDPConsultaPeriodoApurado::TVexaDPConsultaPeriodoApurado(QObject *parent)
            .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\30 Consultas"),
                       .Caption = QStringLiteral("Períodos Apurados"),
                       .Ordem = 50,
+                      .Separador = true,
                       .Atalho = QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_F5).toCombined()}},
            .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
                            .Tipo = TnTipoParam::Lookup,
@@ -79,12 +80,4 @@ void TVexaDPConsultaPeriodoApurado::Executar()
         ds->Post();
     }
     ds->First();
-}
-
-void TVexaDPConsultaPeriodoApurado::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                                     const TnConjuntoModulos &modulos) const
-{
-    TnDMPowerParamGrid::GerarPrincAction(lista, onExecute, modulos);
-    if (TnAction *a = lista.Find(QStringLiteral("act") + NomeClasse()))
-        a->MenuSeparador = true;
 }

@@ -12,9 +12,6 @@ public:
     explicit TVexaDPConsultaPeriodoApurado(QObject *parent = nullptr);
 
     void Executar() override;
-    // The menu entry comes after a separator.
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
 
     struct TParams {
         qint64 pCodigoEmpresa = 0;
