@@ -279,4 +279,9 @@ void TnDMPowerParam::CarregarParamsINI()
 
 TnDMPowerParamInterno::TnDMPowerParamInterno(QObject *parent) : TnDMPowerParam(parent) {}
 
+TnDMPowerParamInterno::TnDMPowerParamInterno(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParam(std::move(declaracao), parent)
+{
+}
+
 void TnDMPowerParamInterno::CriarForm() {}

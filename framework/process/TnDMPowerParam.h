@@ -146,6 +146,7 @@ class TnDMPowerParamInterno : public TnDMPowerParam {
     Q_OBJECT
 public:
     explicit TnDMPowerParamInterno(QObject *parent = nullptr);
+    explicit TnDMPowerParamInterno(TnDeclaracaoProcesso declaracao, QObject *parent = nullptr);
     // It never has a form.
     void CriarForm() override;
 };

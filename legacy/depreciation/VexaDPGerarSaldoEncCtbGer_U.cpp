@@ -82,7 +82,7 @@ const TTipoPlanoCruzado TiposPlanoCruzado[] = {
 } // namespace
 
 TVexaDPGerarSaldoEncCtbGer::TVexaDPGerarSaldoEncCtbGer(QObject *parent)
-    : TnDMPowerParam(
+    : TnDMPowerParamInterno(
           {.Caption = QStringLiteral("Gerar Saldo Encargo - Contábil/Gerencial"),
            .Selecao = QStringLiteral("CodigoEmpresa"),
            .Acoes = {{.Categoria = QStringLiteral("Processos"),
@@ -154,7 +154,7 @@ TVexaDPGerarSaldoEncCtbGer::~TVexaDPGerarSaldoEncCtbGer() = default;
 void TVexaDPGerarSaldoEncCtbGer::Executar()
 {
     using namespace VexaSaldoEncCtbGer;
-    TnDMPowerParam::Executar();
+    TnDMPowerParamInterno::Executar();
     const TTipoPlanoCruzado &tipo = TiposPlanoCruzado[qBound(1, FParams.pTipoPlano, 4) - 1];
     const QString filtroPrimeiro = (tipo.Contas ? FParams.pContaCtb
                                     : FParams.pTipoPlano == 3 ? FParams.pCodigoCentroCusto

@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QString>
 
-class TVexaDPGerarSaldoEncCtbGer : public TnDMPowerParam
+class TVexaDPGerarSaldoEncCtbGer : public TnDMPowerParamInterno
 {
     Q_OBJECT
 public:
@@ -18,8 +18,6 @@ public:
     ~TVexaDPGerarSaldoEncCtbGer() override;
 
     void Executar() override;
-    // Internal: it never has a form.
-    void CriarForm() override {}
 
 private:
     struct TParams {

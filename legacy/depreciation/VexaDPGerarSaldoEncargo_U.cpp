@@ -89,7 +89,7 @@ TnDeclaracaoProcesso TVexaDPGerarSaldoEncargo::Declaracao(const TDeclaracaoSaldo
 }
 
 TVexaDPGerarSaldoEncargo::TVexaDPGerarSaldoEncargo(const TDeclaracaoSaldo &d, QObject *parent)
-    : TnDMPowerParam(Declaracao(d, FParams), parent)
+    : TnDMPowerParamInterno(Declaracao(d, FParams), parent)
 {
 }
 
@@ -118,7 +118,7 @@ std::vector<VexaSaldoEncargo::TPlano> TVexaDPGerarSaldoEncargo::CriarEstrutura(c
 void TVexaDPGerarSaldoEncargo::Executar()
 {
     using namespace VexaSaldoEncargoBD;
-    TnDMPowerParam::Executar();
+    TnDMPowerParamInterno::Executar();
     auto *saldo = qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("nClientDataSet")));
     saldo->SetFilter(QString());
     saldo->SetFiltered(false);

@@ -14,7 +14,7 @@
 
 class TnClientDataSet;
 
-class TVexaDPGerarSaldoEncargo : public TnDMPowerParam
+class TVexaDPGerarSaldoEncargo : public TnDMPowerParamInterno
 {
     Q_OBJECT
     Q_PROPERTY(int CodigoEmpresa READ CodigoEmpresa WRITE SetCodigoEmpresa)
@@ -31,8 +31,6 @@ public:
     ~TVexaDPGerarSaldoEncargo() override;
 
     void Executar() override;
-    // Internal: it never has a form.
-    void CriarForm() override {}
 
     // The published properties are the parameters' members: a caller by class
     // name sets them or the panel's items. A property set settles the panel
