@@ -111,6 +111,80 @@ struct TUnidadeCtb {
     double SocAlocacao = -1;     // the allocation's own corporate value (-1: none)
 };
 
+// The units of an asset: consecutive once sorted.
+struct TFaixa {
+    int Inicio = 0, Fim = 0;
+};
+
+// A part of an event's value whose corporate and fair-value shares wait for the
+// books' configurations: {unit, corporate variable (-1: the acquisition's),
+// fair-value variable, part of the asset's value}.
+struct TParteLivro {
+    int Unidade, Soc, Jus;
+    double Valor;
+};
+
+// The allocations (A) and the configurations (C) in force in the month.
+constexpr QLatin1String EmVigor(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
+constexpr QLatin1String
+    ConfigsEmVigor(" C.CODIGOEMPRESA = :E and C.DATAINICIAL <= :FIM and (C.DATAFINAL is null or C.DATAFINAL >= :INI) ");
+
+double Proporcao(const TUnidadeCtb &u, double valor)
+{
+    return u.ValorBem != 0 ? valor * u.Valor / u.ValorBem : 0.0;
+}
+
+// The book's share of a part of the asset's value.
+double ParteLivro(const TConfigLivro &c, const TUnidadeCtb &u, double valor)
+{
+    return c.Existe && u.ValorBem != 0 ? valor * c.ValorSocietario / u.ValorBem : 0.0;
+}
+
+// Per account: one entry per template, book, account and side, with each asset's
+// share and the value per cost centre.
+struct TChaveAgregado {
+    const TModeloCtb *Modelo;
+    qint64 Conta;
+    bool Debito;
+    bool Normal;
+    bool operator==(const TChaveAgregado &o) const
+    {
+        return Modelo == o.Modelo && Conta == o.Conta && Debito == o.Debito && Normal == o.Normal;
+    }
+};
+struct THashAgregado {
+    size_t operator()(const TChaveAgregado &k) const
+    {
+        return std::hash<const void *>()(k.Modelo) ^ (std::hash<qint64>()(k.Conta) << 1) ^ (k.Debito ? 2 : 0) ^
+               (k.Normal ? 4 : 0);
+    }
+};
+struct TAgregado {
+    int Indice; // entry of the group
+    std::map<qint64, double> PorCentro;
+};
+
+// The allocation and its asset: the first 12 columns of the units' reads.
+const QLatin1String ColunasUnidade(
+    "A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, A.VALORSOCIETARIO, "
+    "B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, A.CODIGOLOCALFISICO");
+
+void LerUnidade(const TLeitorSQL &r, TUnidadeCtb &u)
+{
+    u.Alocacao = r.Inteiro(0);
+    u.Bem = r.Inteiro(1);
+    u.Tabela = r.Inteiro(2);
+    u.CentroCusto = r.Inteiro(3);
+    u.Valor = r.Real(4);
+    u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
+    u.NumeroBem = r.Inteiro(6);
+    u.Adicao = int(r.Inteiro(7));
+    u.Descricao = r.Texto(8);
+    u.TipoContabil = int(r.Inteiro(9));
+    u.ValorBem = r.Real(10);
+    u.Local = r.Inteiro(11);
+}
+
 qint64 CtbInteiro(const QVariant &v)
 {
     return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
@@ -174,6 +248,35 @@ struct TVexaServicoContabilizacao::TDados {
     int BensDoMes = 0;
     // Reads the branch's units of the month and the values of their variables.
     void LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio, const QDate &fim, bool porItem);
+    bool Usa(char letra) const { return LetrasUsadas.contains(QLatin1Char(letra)); }
+
+    // What the month's reads share: the month's bound values (E, F, INI, FIM; the
+    // company's without F), the units by allocation and by asset, and the parts
+    // of values waiting for the books' configurations of the assets with an event.
+    struct TLeituraMes {
+        QDate Inicio;
+        QVariantMap P, PEmpresa;
+        QHash<qint64, int> PorAlocacao;
+        QHash<qint64, TFaixa> PorBem;
+        std::vector<TParteLivro> PartesLivro;
+        QSet<qint64> BensLivro;
+        void AguardarLivros(const TParteLivro &parte, qint64 bem)
+        {
+            PartesLivro.push_back(parte);
+            BensLivro.insert(bem);
+        }
+    };
+    void LerAlocacoesEmVigor(const TLeituraMes &mes);
+    void MontarTabelaValores(TLeituraMes &mes);
+    void SomarEncargos(const TLeituraMes &mes);
+    void SomarBaixas(TLeituraMes &mes);
+    void SomarTransferencias(TLeituraMes &mes);
+    void RepartirPelosLivros(const TLeituraMes &mes);
+    void LerContasEncargo(const TLeituraMes &mes);
+    void MarcarAglutinacoes(const TLeituraMes &mes);
+    void Repartir(const TLeituraMes &mes, qint64 bem, int variavel, double total);
+    void RepartirCreditosDacon(const TLeituraMes &mes);
+    void RepartirValoresAdicionais(const TLeituraMes &mes);
 
     // The passes that reuse what they read (months in order) keep a branch's
     // allocations in force from a month on, and take each later month's from them.
@@ -202,31 +305,18 @@ void TVexaServicoContabilizacao::TDados::LerUnidades(int codigoEmpresa, int codi
     TGuardadas &guardadas = Guardadas[codigoEstab];
     if (!guardadas.Desde.isValid() || guardadas.Desde > inicio) {
         guardadas.Linhas.clear();
-        for (TLeitorSQL r(QStringLiteral(
-                              "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
-                              "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
-                              "A.CODIGOLOCALFISICO, A.DATAINICIAL, A.DATAFINAL, B.DATAINCORPORACAO, B.DATAAQUISICAO, "
-                              "case when B.BEMAGLUTINADO <> '1' then 0 else 1 end from PATBEMCONTACONTABIL A join PATBEM "
-                              "B on B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and "
-                              "(A.DATAFINAL is null or A.DATAFINAL >= :INI)"),
-                          QVariantMap{{QStringLiteral("E"), codigoEmpresa},
-                                      {QStringLiteral("F"), codigoEstab},
-                                      {QStringLiteral("INI"), inicio}});
+        for (TLeitorSQL r(
+                 QStringLiteral("select ") + ColunasUnidade +
+                     QStringLiteral(", A.DATAINICIAL, A.DATAFINAL, B.DATAINCORPORACAO, B.DATAAQUISICAO, case "
+                                    "when B.BEMAGLUTINADO <> '1' then 0 else 1 end from PATBEMCONTACONTABIL A "
+                                    "join PATBEM B on B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and "
+                                    "A.CODIGOESTAB = :F and (A.DATAFINAL is null or A.DATAFINAL >= :INI)"),
+                 QVariantMap{{QStringLiteral("E"), codigoEmpresa},
+                             {QStringLiteral("F"), codigoEstab},
+                             {QStringLiteral("INI"), inicio}});
              r.Proxima();) {
             TAlocacaoGuardada &g = guardadas.Linhas.emplace_back();
-            TUnidadeCtb &u = g.Unidade;
-            u.Alocacao = r.Inteiro(0);
-            u.Bem = r.Inteiro(1);
-            u.Tabela = r.Inteiro(2);
-            u.CentroCusto = r.Inteiro(3);
-            u.Valor = r.Real(4);
-            u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
-            u.NumeroBem = r.Inteiro(6);
-            u.Adicao = int(r.Inteiro(7));
-            u.Descricao = r.Texto(8);
-            u.TipoContabil = int(r.Inteiro(9));
-            u.ValorBem = r.Real(10);
-            u.Local = r.Inteiro(11);
+            LerUnidade(r, g.Unidade);
             g.Inicio = r.Data(12);
             g.Fim = r.Nulo(13) ? QDate() : r.Data(13);
             g.Incorporacao = r.Nulo(14) ? QDate() : r.Data(14);
@@ -384,201 +474,202 @@ void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
 void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEstab, const QDate &inicio,
                                               const QDate &fim, bool porItem)
 {
-    const auto &V = Var;
-    auto usa = [&](char letra) { return LetrasUsadas.contains(QLatin1Char(letra)); };
-    const QVariantMap p{{QStringLiteral("E"), codigoEmpresa},
-                        {QStringLiteral("F"), codigoEstab},
-                        {QStringLiteral("INI"), inicio},
-                        {QStringLiteral("FIM"), fim}};
-    const QString emVigor = QStringLiteral(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
     MesLido = {};
     BensDoMes = 0;
-
-    // ---- The units: the branch's allocations in force during the month --------------
-    // The month's units and their table of values, kept by the service so that the
-    // next branch or month reuses the memory.
-    std::vector<TUnidadeCtb> &unidades = Unidades;
-    unidades.clear();
-    QHash<qint64, int> porAlocacao;
-    // The units of an asset: consecutive once sorted.
-    struct TFaixa {
-        int Inicio = 0, Fim = 0;
-    };
-    QHash<qint64, TFaixa> porBem;
-    const int nVars = Colunas;
-    if (GuardarAlocacoes) {
+    TLeituraMes mes;
+    mes.Inicio = inicio;
+    mes.P = {{QStringLiteral("E"), codigoEmpresa},
+             {QStringLiteral("F"), codigoEstab},
+             {QStringLiteral("INI"), inicio},
+             {QStringLiteral("FIM"), fim}};
+    mes.PEmpresa = {
+        {QStringLiteral("E"), codigoEmpresa}, {QStringLiteral("INI"), inicio}, {QStringLiteral("FIM"), fim}};
+    // The month's units and their table of values are kept by the service, so that
+    // the next branch or month reuses the memory.
+    Unidades.clear();
+    if (GuardarAlocacoes)
         LerUnidades(codigoEmpresa, codigoEstab, inicio, fim);
-    } else {
-        for (TLeitorSQL r(QStringLiteral(
-                              "select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, "
-                              "A.VALORSOCIETARIO, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, "
-                              "case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = B.DATAAQUISICAO and "
-                              "B.BEMAGLUTINADO <> '1' then 1 else 0 end, A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A join PATBEM B on "
-                              "B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") +
-                              emVigor,
-                          p);
-             r.Proxima();) {
-            TUnidadeCtb &u = unidades.emplace_back();
-            u.Alocacao = r.Inteiro(0);
-            u.Bem = r.Inteiro(1);
-            u.Tabela = r.Inteiro(2);
-            u.CentroCusto = r.Inteiro(3);
-            u.Valor = r.Real(4);
-            u.NumeroBem = r.Inteiro(6);
-            u.Adicao = int(r.Inteiro(7));
-            u.Descricao = r.Texto(8);
-            u.TipoContabil = int(r.Inteiro(9));
-            u.ValorBem = r.Real(10);
-            u.Aquisicao = r.Inteiro(11) == 1;
-            u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
-            u.Local = r.Inteiro(12);
-        }
-    }
-    if (unidades.empty())
+    else
+        LerAlocacoesEmVigor(mes);
+    if (Unidades.empty())
         return;
-    // One table of values for the month: a row of variables per unit.
-    std::vector<double> &tabelaValores = TabelaValores;
-    tabelaValores.assign(unidades.size() * size_t(nVars), 0.0);
+    MontarTabelaValores(mes);
+    SomarEncargos(mes);
+    if (Usa('V') || Usa('P') || Usa('R'))
+        SomarBaixas(mes);
+    if (Usa('T'))
+        SomarTransferencias(mes);
+    RepartirPelosLivros(mes);
+    if (porItem && UsaContaEncargo && MesContasEncargo != inicio)
+        LerContasEncargo(mes);
+    for (TUnidadeCtb &u : Unidades) {
+        double &soc = u.Valores[size_t(Var.SocBem)];
+        if (soc < 0)
+            soc = 0;
+        auto c = ContasEncargo.constFind(u.Bem);
+        if (c != ContasEncargo.constEnd())
+            u.ContaEncargo = c.value();
+    }
+    if (Usa('A'))
+        MarcarAglutinacoes(mes);
+    if (TipoDacon != 0 && Usa('D'))
+        RepartirCreditosDacon(mes);
+    if (Usa('G'))
+        RepartirValoresAdicionais(mes);
+    // Every value in cents before any rule sees it.
+    for (double &v : TabelaValores)
+        v = CtbCentavos(v);
+    BensDoMes = int(mes.PorBem.size());
+    MesLido = {codigoEmpresa, codigoEstab, inicio, porItem};
+}
+
+// The branch's allocations in force during the month.
+void TVexaServicoContabilizacao::TDados::LerAlocacoesEmVigor(const TLeituraMes &mes)
+{
+    for (TLeitorSQL r(QStringLiteral("select ") + ColunasUnidade +
+                          QStringLiteral(", case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = "
+                                         "B.DATAAQUISICAO and B.BEMAGLUTINADO <> '1' then 1 else 0 end from "
+                                         "PATBEMCONTACONTABIL A join PATBEM B on B.CODIGOBEM = A.CODIGOBEM where "
+                                         "A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") +
+                          EmVigor,
+                      mes.P);
+         r.Proxima();) {
+        TUnidadeCtb &u = Unidades.emplace_back();
+        LerUnidade(r, u);
+        u.Aquisicao = r.Inteiro(12) == 1;
+    }
+}
+
+// One table of values for the month, a row of variables per unit, with the
+// acquisitions' values; the units in asset and allocation order (the order of
+// the entries per item), found by allocation and by asset.
+void TVexaServicoContabilizacao::TDados::MontarTabelaValores(TLeituraMes &mes)
+{
+    const auto &V = Var;
+    std::vector<TUnidadeCtb> &unidades = Unidades;
+    TabelaValores.assign(unidades.size() * size_t(Colunas), 0.0);
     for (size_t i = 0; i < unidades.size(); ++i) {
         TUnidadeCtb &u = unidades[i];
-        u.Valores = tabelaValores.data() + i * size_t(nVars);
+        u.Valores = TabelaValores.data() + i * size_t(Colunas);
         if (u.Aquisicao) {
             u.Valores[size_t(V.Bem)] = u.Valor;
             // The corporate share, completed once the configurations are read.
             u.Valores[size_t(V.SocBem)] = u.SocAlocacao;
         }
     }
-    // Units in asset and allocation order: the order of the entries per item.
     std::sort(unidades.begin(), unidades.end(), [](const TUnidadeCtb &a, const TUnidadeCtb &b) {
         return a.Bem != b.Bem ? a.Bem < b.Bem : a.Alocacao < b.Alocacao;
     });
     for (int i = 0; i < int(unidades.size()); ++i) {
         const TUnidadeCtb &u = unidades[size_t(i)];
-        porAlocacao.insert(u.Alocacao, i);
+        mes.PorAlocacao.insert(u.Alocacao, i);
         if (i > 0 && unidades[size_t(i - 1)].Bem == u.Bem)
-            porBem[u.Bem].Fim = i + 1;
+            mes.PorBem[u.Bem].Fim = i + 1;
         else
-            porBem.insert(u.Bem, {i, i + 1});
+            mes.PorBem.insert(u.Bem, {i, i + 1});
     }
-    auto proporcao = [](const TUnidadeCtb &u, double valor) { return u.ValorBem != 0 ? valor * u.Valor / u.ValorBem : 0.0; };
-    // The corporate and fair-value shares wait for the books' configurations, read
-    // only for the assets with an event in the month: {unit, corporate variable,
-    // fair-value variable, part of the asset's value}.
-    struct TParteLivro {
-        int Unidade, Soc, Jus;
-        double Valor;
-    };
-    std::vector<TParteLivro> partesLivro;
-    QSet<qint64> bensLivro;
     for (int i = 0; i < int(unidades.size()); ++i)
-        if (unidades[size_t(i)].Valores[size_t(V.Bem)] != 0) {
-            partesLivro.push_back({i, -1, V.JusBem, unidades[size_t(i)].Valor});
-            bensLivro.insert(unidades[size_t(i)].Bem);
-        }
-    // The book's share of a part of the asset's value.
-    auto parteLivro = [](const TConfigLivro &c, const TUnidadeCtb &u, double valor) {
-        return c.Existe && u.ValorBem != 0 ? valor * c.ValorSocietario / u.ValorBem : 0.0;
-    };
+        if (unidades[size_t(i)].Valores[size_t(V.Bem)] != 0)
+            mes.AguardarLivros({i, -1, V.JusBem, unidades[size_t(i)].Valor}, unidades[size_t(i)].Bem);
+}
 
-    // ---- Charges of the month ---------------------------------------------------------
+// The month's charges, each on the allocation of its account and cost centre,
+// else on the asset's first one here.
+void TVexaServicoContabilizacao::TDados::SomarEncargos(const TLeituraMes &mes)
+{
     for (TLeitorSQL r(QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, TIPODEPRECIACAO, "
                                      "TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL where CODIGOEMPRESA = :E "
                                      "and CODIGOESTAB = :F and DATAINICIAL between :INI and :FIM"),
-                      p);
+                      mes.P);
          r.Proxima();) {
         const int tipo = int(r.Inteiro(3));
         const int livro = r.Inteiro(4) == 1 ? 0 : r.Inteiro(5) == 2 ? 2 : 1;
-        if (tipo < 1 || tipo > 7 || V.Enc[tipo][livro] < 0)
+        if (tipo < 1 || tipo > 7 || Var.Enc[tipo][livro] < 0)
             continue;
-        // The allocation of the same account and cost centre, else the asset's first one here.
-        const TFaixa dele = porBem.value(r.Inteiro(0));
+        const TFaixa dele = mes.PorBem.value(r.Inteiro(0));
         if (dele.Inicio == dele.Fim)
             continue;
         int alvo = dele.Inicio;
         for (int i = dele.Inicio; i < dele.Fim; ++i)
-            if (unidades[size_t(i)].Tabela == r.Inteiro(1) && unidades[size_t(i)].CentroCusto == r.Inteiro(2)) {
+            if (Unidades[size_t(i)].Tabela == r.Inteiro(1) && Unidades[size_t(i)].CentroCusto == r.Inteiro(2)) {
                 alvo = i;
                 break;
             }
-        unidades[size_t(alvo)].Valores[size_t(V.Enc[tipo][livro])] += r.Real(6);
+        Unidades[size_t(alvo)].Valores[size_t(Var.Enc[tipo][livro])] += r.Real(6);
     }
+}
 
-    // ---- Write-offs (sale 3, loss 2, return 7) ----------------------------------------
-    if (usa('V') || usa('P') || usa('R'))
-        for (TLeitorSQL r(
-                 QStringLiteral("select W.CODIGOBEMCONTACONTABIL, W.TIPOBAIXA, W.VALOR, W.SUMARIABAIXA from "
-                                "PATBAIXABEMCONTACONTABIL W join PATBEMCONTACONTABIL A on "
-                                "A.CODIGOBEMCONTACONTABIL = W.CODIGOBEMCONTACONTABIL where A.CODIGOEMPRESA = :E "
-                                "and A.CODIGOESTAB = :F and W.DATABAIXA between :INI and :FIM order by "
-                                "W.CODIGOBAIXABEMCONTACONTABIL"),
-                 p);
-             r.Proxima();) {
-            auto it = porAlocacao.find(r.Inteiro(0));
-            if (it == porAlocacao.end())
-                continue;
-            TUnidadeCtb &u = unidades[size_t(it.value())];
-            const int tipo = int(r.Inteiro(1));
-            const double valor = r.Real(2);
-            const int fiscal = tipo == 3 ? V.Venda : tipo == 2 ? V.Perda : tipo == 7 ? V.Devol : -1;
-            if (fiscal < 0)
-                continue;
-            const int soc = tipo == 3 ? V.VendaSoc : tipo == 2 ? V.PerdaSoc : V.DevolSoc;
-            const int jus = tipo == 3 ? V.VendaJus : tipo == 2 ? V.PerdaJus : V.DevolJus;
-            u.Valores[size_t(fiscal)] += valor;
-            partesLivro.push_back({it.value(), soc, jus, valor});
-            bensLivro.insert(u.Bem);
-            if (u.SumariaBaixa.isEmpty())
-                u.SumariaBaixa = r.Texto(3);
-        }
+// The month's write-offs (sale 3, loss 2, return 7) and the first one's summary.
+void TVexaServicoContabilizacao::TDados::SomarBaixas(TLeituraMes &mes)
+{
+    const auto &V = Var;
+    for (TLeitorSQL r(QStringLiteral("select W.CODIGOBEMCONTACONTABIL, W.TIPOBAIXA, W.VALOR, W.SUMARIABAIXA from "
+                                     "PATBAIXABEMCONTACONTABIL W join PATBEMCONTACONTABIL A on "
+                                     "A.CODIGOBEMCONTACONTABIL = W.CODIGOBEMCONTACONTABIL where A.CODIGOEMPRESA = :E "
+                                     "and A.CODIGOESTAB = :F and W.DATABAIXA between :INI and :FIM order by "
+                                     "W.CODIGOBAIXABEMCONTACONTABIL"),
+                      mes.P);
+         r.Proxima();) {
+        auto it = mes.PorAlocacao.find(r.Inteiro(0));
+        if (it == mes.PorAlocacao.end())
+            continue;
+        TUnidadeCtb &u = Unidades[size_t(it.value())];
+        const int tipo = int(r.Inteiro(1));
+        const double valor = r.Real(2);
+        const int fiscal = tipo == 3 ? V.Venda : tipo == 2 ? V.Perda : tipo == 7 ? V.Devol : -1;
+        if (fiscal < 0)
+            continue;
+        const int soc = tipo == 3 ? V.VendaSoc : tipo == 2 ? V.PerdaSoc : V.DevolSoc;
+        const int jus = tipo == 3 ? V.VendaJus : tipo == 2 ? V.PerdaJus : V.DevolJus;
+        u.Valores[size_t(fiscal)] += valor;
+        mes.AguardarLivros({it.value(), soc, jus, valor}, u.Bem);
+        if (u.SumariaBaixa.isEmpty())
+            u.SumariaBaixa = r.Texto(3);
+    }
+}
 
-    // ---- Transfers: leaving and entering allocations --------------------------------------
-    if (usa('T'))
-        for (TLeitorSQL r(
-                 QStringLiteral(
-                     "select T.CODIGOBEMCONTACONTABIL, sum(T.VALOR), max(case when exists (select 1 from "
-                     "PATBEMCONTACONTABIL N where N.CODIGOORIGEM = A.CODIGOBEMCONTACONTABIL and (N.CODIGOESTAB <> "
-                     "A.CODIGOESTAB or N.CONTACTB <> A.CONTACTB)) or T.CONTACTB <> A.CONTACTB then 1 else 0 end) from "
-                     "PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = "
-                     "T.CODIGOBEMCONTACONTABIL where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and T.DATATRANSF "
-                     "between :INI and :FIM group by T.CODIGOBEMCONTACONTABIL"),
-                 p);
-             r.Proxima();) {
-            auto it = porAlocacao.find(r.Inteiro(0));
-            if (it == porAlocacao.end() || r.Inteiro(2) == 0)
+// The allocations leaving the branch or the account in the month (the sum of
+// their transfers) and those entering it (their value): rows of the allocation,
+// whether it changes branch or account and, leaving, the value.
+void TVexaServicoContabilizacao::TDados::SomarTransferencias(TLeituraMes &mes)
+{
+    const struct {
+        const char *Sql;
+        bool Saida;
+        int Fiscal, Soc, Jus;
+    } movimentos[] = {
+        {"select T.CODIGOBEMCONTACONTABIL, max(case when exists (select 1 from PATBEMCONTACONTABIL N where "
+         "N.CODIGOORIGEM = A.CODIGOBEMCONTACONTABIL and (N.CODIGOESTAB <> A.CODIGOESTAB or N.CONTACTB <> A.CONTACTB)) "
+         "or T.CONTACTB <> A.CONTACTB then 1 else 0 end), sum(T.VALOR) from PATTRANSFBEMCONTACONTABIL T join "
+         "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where A.CODIGOEMPRESA = :E "
+         "and A.CODIGOESTAB = :F and T.DATATRANSF between :INI and :FIM group by T.CODIGOBEMCONTACONTABIL",
+         true, Var.SaiTransf, Var.SaiTransfSoc, Var.SaiTransfJus},
+        {"select N.CODIGOBEMCONTACONTABIL, case when O.CODIGOESTAB <> N.CODIGOESTAB or O.CONTACTB <> N.CONTACTB then "
+         "1 else 0 end from PATBEMCONTACONTABIL N join PATBEMCONTACONTABIL O on O.CODIGOBEMCONTACONTABIL = "
+         "N.CODIGOORIGEM where N.CODIGOEMPRESA = :E and N.CODIGOESTAB = :F and N.DATAINICIAL between :INI and :FIM "
+         "and exists (select 1 from PATTRANSFBEMCONTACONTABIL T where T.CODIGOBEMCONTACONTABIL = "
+         "O.CODIGOBEMCONTACONTABIL and T.DATATRANSF between :INI and :FIM)",
+         false, Var.EntTransf, Var.EntTransfSoc, Var.EntTransfJus},
+    };
+    for (const auto &m : movimentos)
+        for (TLeitorSQL r(QString::fromLatin1(m.Sql), mes.P); r.Proxima();) {
+            auto it = mes.PorAlocacao.find(r.Inteiro(0));
+            if (it == mes.PorAlocacao.end() || r.Inteiro(1) == 0)
                 continue;
-            TUnidadeCtb &u = unidades[size_t(it.value())];
-            const double valor = r.Real(1);
-            u.Valores[size_t(V.SaiTransf)] += valor;
-            partesLivro.push_back({it.value(), V.SaiTransfSoc, V.SaiTransfJus, valor});
-            bensLivro.insert(u.Bem);
+            TUnidadeCtb &u = Unidades[size_t(it.value())];
+            const double valor = m.Saida ? r.Real(2) : u.Valor;
+            u.Valores[size_t(m.Fiscal)] += valor;
+            mes.AguardarLivros({it.value(), m.Soc, m.Jus, valor}, u.Bem);
         }
-    if (usa('T'))
-        for (TLeitorSQL r(
-                 QStringLiteral(
-                     "select N.CODIGOBEMCONTACONTABIL, case when O.CODIGOESTAB <> N.CODIGOESTAB or O.CONTACTB <> "
-                     "N.CONTACTB then 1 else 0 end from PATBEMCONTACONTABIL N join PATBEMCONTACONTABIL O on "
-                     "O.CODIGOBEMCONTACONTABIL = N.CODIGOORIGEM where N.CODIGOEMPRESA = :E and N.CODIGOESTAB = :F and "
-                     "N.DATAINICIAL between :INI and :FIM and exists (select 1 from PATTRANSFBEMCONTACONTABIL T where "
-                     "T.CODIGOBEMCONTACONTABIL = O.CODIGOBEMCONTACONTABIL and T.DATATRANSF between :INI and :FIM)"),
-                 p);
-             r.Proxima();) {
-            auto it = porAlocacao.find(r.Inteiro(0));
-            if (it == porAlocacao.end() || r.Inteiro(1) == 0)
-                continue;
-            TUnidadeCtb &u = unidades[size_t(it.value())];
-            u.Valores[size_t(V.EntTransf)] += u.Valor;
-            partesLivro.push_back({it.value(), V.EntTransfSoc, V.EntTransfJus, u.Valor});
-            bensLivro.insert(u.Bem);
-        }
+}
 
-    // ---- The books' configurations of the assets with an event ---------------------------
-    const QString configsEmVigor =
-        QStringLiteral(" C.CODIGOEMPRESA = :E and C.DATAINICIAL <= :FIM and (C.DATAFINAL is null or C.DATAFINAL >= :INI) ");
-    const QVariantMap pEmpresa{{QStringLiteral("E"), codigoEmpresa},
-                               {QStringLiteral("INI"), inicio},
-                               {QStringLiteral("FIM"), fim}};
+// The corporate and fair-value shares of the month's events, from the books'
+// configurations of the assets that had one (read in batches of 500 assets).
+void TVexaServicoContabilizacao::TDados::RepartirPelosLivros(const TLeituraMes &mes)
+{
+    const auto &V = Var;
     QHash<qint64, std::array<TConfigLivro, 3>> configs;
-    QList<qint64> pendentes(bensLivro.begin(), bensLivro.end());
+    QList<qint64> pendentes(mes.BensLivro.begin(), mes.BensLivro.end());
     std::sort(pendentes.begin(), pendentes.end());
     for (int k = 0; k < pendentes.size(); k += 500) {
         QStringList codigos;
@@ -586,9 +677,9 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
             codigos << QString::number(b);
         for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
                                          "C.VALORSOCIETARIO, C.ENCARGOACUMULADO from PATCFGBEM C where") +
-                              configsEmVigor + QStringLiteral("and C.CODIGOBEM in (") + codigos.join(',') +
+                              ConfigsEmVigor + QStringLiteral("and C.CODIGOBEM in (") + codigos.join(',') +
                               QStringLiteral(") order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
-                          pEmpresa);
+                          mes.PEmpresa);
              r.Proxima();) {
             const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
             TConfigLivro &c = configs[r.Inteiro(0)][size_t(livro)];
@@ -597,125 +688,112 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
             c.EncargoAcumulado = r.Real(4);
         }
     }
-    for (const TParteLivro &pl : partesLivro) {
-        TUnidadeCtb &u = unidades[size_t(pl.Unidade)];
+    for (const TParteLivro &pl : mes.PartesLivro) {
+        TUnidadeCtb &u = Unidades[size_t(pl.Unidade)];
         const auto cfg = configs.value(u.Bem);
         if (pl.Soc < 0) {
             // The acquisition: the allocation's own corporate value when it has one.
             double &soc = u.Valores[size_t(V.SocBem)];
             if (soc < 0)
-                soc = parteLivro(cfg[1], u, pl.Valor);
-            u.Valores[size_t(V.ContBem)] = u.Valores[size_t(V.Bem)] - CtbCentavos(proporcao(u, cfg[0].EncargoAcumulado));
+                soc = ParteLivro(cfg[1], u, pl.Valor);
+            u.Valores[size_t(V.ContBem)] =
+                u.Valores[size_t(V.Bem)] - CtbCentavos(Proporcao(u, cfg[0].EncargoAcumulado));
         } else {
-            u.Valores[size_t(pl.Soc)] += parteLivro(cfg[1], u, pl.Valor);
+            u.Valores[size_t(pl.Soc)] += ParteLivro(cfg[1], u, pl.Valor);
         }
-        u.Valores[size_t(pl.Jus)] += parteLivro(cfg[2], u, pl.Valor);
+        u.Valores[size_t(pl.Jus)] += ParteLivro(cfg[2], u, pl.Valor);
     }
-    // The charge accounts of the configurations, for the per-item debits (read once a month).
-    if (porItem && UsaContaEncargo && MesContasEncargo != inicio) {
-        MesContasEncargo = inicio;
-        ContasEncargo.clear();
-        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
-                                         "C.CONTACTBENCARGO from PATCFGBEM C where") +
-                              configsEmVigor +
-                              QStringLiteral("and C.CONTACTBENCARGO <> 0 order by C.CODIGOBEM, C.DATAINICIAL, "
-                                             "C.CODIGOCFGBEM"),
-                          pEmpresa);
-             r.Proxima();) {
-            const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
-            ContasEncargo[r.Inteiro(0)][size_t(livro)] = r.Inteiro(3);
-        }
-    }
-    for (TUnidadeCtb &u : unidades) {
-        double &soc = u.Valores[size_t(V.SocBem)];
-        if (soc < 0)
-            soc = 0;
-        auto c = ContasEncargo.constFind(u.Bem);
-        if (c != ContasEncargo.constEnd())
-            u.ContaEncargo = c.value();
-    }
+}
 
-    // ---- Merges: the sources' allocations and the merged asset's ---------------------------
-    if (usa('A'))
-        for (TLeitorSQL r(
-                 QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO from PATAGLUTINACAO G join PATBEM B "
-                                "on B.CODIGOBEM = G.CODIGOBEM where B.CODIGOEMPRESA = :E and "
-                                "G.DATAAGLUTINACAO between :INI and :FIM"),
-                 QVariantMap{{QStringLiteral("E"), codigoEmpresa},
-                             {QStringLiteral("INI"), inicio},
-                             {QStringLiteral("FIM"), fim}});
-             r.Proxima();) {
-            const TFaixa origem = porBem.value(r.Inteiro(0));
-            for (int i = origem.Inicio; i < origem.Fim; ++i)
-                unidades[size_t(i)].Valores[size_t(V.AglutBaixa)] = unidades[size_t(i)].Valor;
-            const TFaixa aglutinado = porBem.value(r.Inteiro(1));
-            for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
-                unidades[size_t(i)].Valores[size_t(V.Aglut)] = unidades[size_t(i)].Valor;
-        }
-
-    // ---- PIS/COFINS credits: the branch's instalments, spread over the asset's units ---------
-    auto repartir = [&](qint64 bem, int variavel, double total) {
-        const TFaixa dele = porBem.value(bem);
-        if (dele.Inicio == dele.Fim || variavel < 0)
-            return;
-        double soma = 0;
-        for (int i = dele.Inicio; i < dele.Fim; ++i)
-            soma += unidades[size_t(i)].Valor;
-        double resto = CtbCentavos(total);
-        for (int k = dele.Inicio; k < dele.Fim; ++k) {
-            TUnidadeCtb &u = unidades[size_t(k)];
-            const double parte = k + 1 == dele.Fim ? resto
-                                 : soma != 0          ? CtbCentavos(total * u.Valor / soma)
-                                                      : 0.0;
-            u.Valores[size_t(variavel)] += parte;
-            resto = CtbCentavos(resto - parte);
-        }
-    };
-    if (TipoDacon != 0 && usa('D')) {
-        for (TLeitorSQL r(QStringLiteral("select D.CODIGOBEM, sum(D.QUOTAMENSAL), sum(D.VALORPIS), "
-                                         "sum(D.VALORCOFINS) from PATCREDITODACON D join PATBEM B on B.CODIGOBEM = "
-                                         "D.CODIGOBEM where B.CODIGOEMPRESA = :E and D.CODIGOESTAB = :F and "
-                                         "D.PERIODO between :INI and :FIM group by D.CODIGOBEM"),
-                          p);
-             r.Proxima();) {
-            repartir(r.Inteiro(0), V.Quota, r.Real(1));
-            repartir(r.Inteiro(0), V.CredPIS, r.Real(2));
-            repartir(r.Inteiro(0), V.CredCOFINS, r.Real(3));
-        }
-        for (TLeitorSQL r(
-                 QStringLiteral(
-                     "select C.CODIGOBEM, sum(C.BASECALCULO) from PATCFGDACON C join PATBEM B on B.CODIGOBEM = "
-                     "C.CODIGOBEM where B.CODIGOEMPRESA = :E and C.DATAINICIAL between :INI and :FIM and exists "
-                     "(select 1 from PATBEMCONTACONTABIL A where A.CODIGOBEM = C.CODIGOBEM and A.CODIGOESTAB = :F "
-                     "and") +
-                     emVigor + QStringLiteral(") group by C.CODIGOBEM"),
-                 p);
-             r.Proxima();)
-            repartir(r.Inteiro(0), V.BaseCalculo, r.Real(1));
+// The charge accounts of the configurations in force, for the per-item debits
+// (read once a month).
+void TVexaServicoContabilizacao::TDados::LerContasEncargo(const TLeituraMes &mes)
+{
+    MesContasEncargo = mes.Inicio;
+    ContasEncargo.clear();
+    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
+                                     "C.CONTACTBENCARGO from PATCFGBEM C where") +
+                          ConfigsEmVigor +
+                          QStringLiteral("and C.CONTACTBENCARGO <> 0 order by C.CODIGOBEM, C.DATAINICIAL, "
+                                         "C.CODIGOCFGBEM"),
+                      mes.PEmpresa);
+         r.Proxima();) {
+        const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
+        ContasEncargo[r.Inteiro(0)][size_t(livro)] = r.Inteiro(3);
     }
+}
 
-    // ---- Additional values of the purchase documents, in the acquisition month --------------
-    if (usa('G')) {
-        for (TLeitorSQL r(
-                 QStringLiteral(
-                     "select P.CODIGOBEM, V.CODIGOVALORADICIONAL, sum(V.VALOR) from PATBEMDOCUMENTOFISCAL P join "
-                     "PATBEM B on B.CODIGOBEM = P.CODIGOBEM join DOCUMENTOVALORADICIONAL V on "
-                     "V.CODIGODOCUMENTOFISCAL = P.CODIGODOCUMENTOFISCAL where B.CODIGOEMPRESA = :E and "
-                     "P.TIPODOCUMENTO = 0 and B.DATAAQUISICAO between :INI and :FIM group by P.CODIGOBEM, "
-                     "V.CODIGOVALORADICIONAL"),
-                 QVariantMap{{QStringLiteral("E"), codigoEmpresa},
-                             {QStringLiteral("INI"), inicio},
-                             {QStringLiteral("FIM"), fim}});
-             r.Proxima();)
-            repartir(r.Inteiro(0), ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))),
-                     r.Real(2));
+// The month's merges: the sources' allocations and the merged asset's.
+void TVexaServicoContabilizacao::TDados::MarcarAglutinacoes(const TLeituraMes &mes)
+{
+    for (TLeitorSQL r(QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO from PATAGLUTINACAO G join PATBEM B "
+                                     "on B.CODIGOBEM = G.CODIGOBEM where B.CODIGOEMPRESA = :E and "
+                                     "G.DATAAGLUTINACAO between :INI and :FIM"),
+                      mes.PEmpresa);
+         r.Proxima();) {
+        const TFaixa origem = mes.PorBem.value(r.Inteiro(0));
+        for (int i = origem.Inicio; i < origem.Fim; ++i)
+            Unidades[size_t(i)].Valores[size_t(Var.AglutBaixa)] = Unidades[size_t(i)].Valor;
+        const TFaixa aglutinado = mes.PorBem.value(r.Inteiro(1));
+        for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
+            Unidades[size_t(i)].Valores[size_t(Var.Aglut)] = Unidades[size_t(i)].Valor;
     }
+}
 
-    // Every value in cents before any rule sees it.
-    for (double &v : tabelaValores)
-        v = CtbCentavos(v);
-    BensDoMes = int(porBem.size());
-    MesLido = {codigoEmpresa, codigoEstab, inicio, porItem};
+// An asset's total spread over its units by allocation value, the cents' rest on
+// the last one.
+void TVexaServicoContabilizacao::TDados::Repartir(const TLeituraMes &mes, qint64 bem, int variavel, double total)
+{
+    const TFaixa dele = mes.PorBem.value(bem);
+    if (dele.Inicio == dele.Fim || variavel < 0)
+        return;
+    double soma = 0;
+    for (int i = dele.Inicio; i < dele.Fim; ++i)
+        soma += Unidades[size_t(i)].Valor;
+    double resto = CtbCentavos(total);
+    for (int k = dele.Inicio; k < dele.Fim; ++k) {
+        TUnidadeCtb &u = Unidades[size_t(k)];
+        const double parte = k + 1 == dele.Fim ? resto : soma != 0 ? CtbCentavos(total * u.Valor / soma) : 0.0;
+        u.Valores[size_t(variavel)] += parte;
+        resto = CtbCentavos(resto - parte);
+    }
+}
+
+// The branch's PIS/COFINS instalments and the calculation bases of the month.
+void TVexaServicoContabilizacao::TDados::RepartirCreditosDacon(const TLeituraMes &mes)
+{
+    for (TLeitorSQL r(QStringLiteral("select D.CODIGOBEM, sum(D.QUOTAMENSAL), sum(D.VALORPIS), "
+                                     "sum(D.VALORCOFINS) from PATCREDITODACON D join PATBEM B on B.CODIGOBEM = "
+                                     "D.CODIGOBEM where B.CODIGOEMPRESA = :E and D.CODIGOESTAB = :F and "
+                                     "D.PERIODO between :INI and :FIM group by D.CODIGOBEM"),
+                      mes.P);
+         r.Proxima();) {
+        Repartir(mes, r.Inteiro(0), Var.Quota, r.Real(1));
+        Repartir(mes, r.Inteiro(0), Var.CredPIS, r.Real(2));
+        Repartir(mes, r.Inteiro(0), Var.CredCOFINS, r.Real(3));
+    }
+    for (TLeitorSQL r(QStringLiteral(
+                          "select C.CODIGOBEM, sum(C.BASECALCULO) from PATCFGDACON C join PATBEM B on B.CODIGOBEM = "
+                          "C.CODIGOBEM where B.CODIGOEMPRESA = :E and C.DATAINICIAL between :INI and :FIM and exists "
+                          "(select 1 from PATBEMCONTACONTABIL A where A.CODIGOBEM = C.CODIGOBEM and A.CODIGOESTAB = :F "
+                          "and") +
+                          EmVigor + QStringLiteral(") group by C.CODIGOBEM"),
+                      mes.P);
+         r.Proxima();)
+        Repartir(mes, r.Inteiro(0), Var.BaseCalculo, r.Real(1));
+}
+
+// The additional values of the purchase documents, in the acquisition month.
+void TVexaServicoContabilizacao::TDados::RepartirValoresAdicionais(const TLeituraMes &mes)
+{
+    for (TLeitorSQL r(QStringLiteral("select P.CODIGOBEM, V.CODIGOVALORADICIONAL, sum(V.VALOR) from "
+                                     "PATBEMDOCUMENTOFISCAL P join PATBEM B on B.CODIGOBEM = P.CODIGOBEM join "
+                                     "DOCUMENTOVALORADICIONAL V on V.CODIGODOCUMENTOFISCAL = P.CODIGODOCUMENTOFISCAL "
+                                     "where B.CODIGOEMPRESA = :E and P.TIPODOCUMENTO = 0 and B.DATAAQUISICAO between "
+                                     ":INI and :FIM group by P.CODIGOBEM, V.CODIGOVALORADICIONAL"),
+                      mes.PEmpresa);
+         r.Proxima();)
+        Repartir(mes, r.Inteiro(0), ColunaDe(NregraPat::NomeVariavelValorAdicional(r.Inteiro(1))), r.Real(2));
 }
 
 TVexaServicoContabilizacao::TVexaServicoContabilizacao() : d(std::make_unique<TDados>()) {}
@@ -754,44 +832,224 @@ void TVexaServicoContabilizacao::GerarLancamentosMes(TGrupoLancamento &grupo, in
     GerarLancamentos(grupo, codigoEmpresa, codigoEstab, primeiroDia, tiposLancamento, porItem, progresso, TAjustes());
 }
 
-void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
-                                                  const QDate &primeiroDia, const QString &tiposLancamento,
-                                                  bool porItem, TnProgresso *progresso, const TAjustes &ajustes)
-{
-    d->CarregarEmpresa(codigoEmpresa);
-    const QDate inicio = Nutil::StartOfTheMonth(primeiroDia);
-    const QDate fim = Nutil::EndOfTheMonth(primeiroDia);
-    const QStringList tipos = tiposLancamento.toUpper().split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    auto marcado = [&](const QString &tipo) { return tipos.contains(tipo.trimmed()); };
+// One month of one branch turned into entries: the units in asset order, each
+// template of their table that serves the branch and the variant evaluated on
+// them.
+struct TVexaServicoContabilizacao::TGeracaoMes {
+    TDados &D;
+    TGrupoLancamento &Grupo;
+    const TAjustes &Ajustes;
+    int Empresa, Estab;
+    QDate Inicio, Fim;
+    QStringList Tipos;
+    bool PorItem;
+    // Cost-centre lines for the managerial accounts.
+    bool Rateio;
+    QString PrefixoChave;
+    // The complement's placeholders of the month; the others left as they are.
+    std::array<QString, NcomplementoHistorico::QuantidadeVarComplemento> DoMes;
+    std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> Agregados;
+    // Per table, whether each of its templates serves this branch and the variant.
+    QHash<qint64, std::vector<char>> ModelosUsados;
 
-    // ---- The month's units and their values -------------------------------------------
-    const bool reusar = ajustes.ReusarMes && d->MesLido.Empresa == codigoEmpresa && d->MesLido.Estab == codigoEstab &&
-                        d->MesLido.Inicio == inicio && d->MesLido.PorItem == porItem;
-    d->GuardarAlocacoes = ajustes.ReusarMes;
-    if (!reusar)
-        d->LerMes(codigoEmpresa, codigoEstab, inicio, fim, porItem);
-    const std::vector<TUnidadeCtb> &unidades = d->Unidades;
-    if (unidades.empty())
-        return;
-    const int nVars = d->Colunas;
+    TGeracaoMes(TDados &d, TGrupoLancamento &grupo, const TAjustes &ajustes, int empresa, int estab,
+                const QDate &inicio, const QDate &fim, const QString &tiposLancamento, bool porItem)
+        : D(d), Grupo(grupo), Ajustes(ajustes), Empresa(empresa), Estab(estab), Inicio(inicio), Fim(fim),
+          Tipos(tiposLancamento.toUpper().split(QLatin1Char(';'), Qt::SkipEmptyParts)), PorItem(porItem),
+          Rateio(d.RateioGerencial && (!d.InicioCentroCusto.isValid() || fim >= d.InicioCentroCusto)),
+          PrefixoChave(PegarChaveOrigem(QLatin1Char('X'), fim, 0).left(11))
+    {
+        for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
+            DoMes[size_t(v)] = NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v));
+        DoMes[NcomplementoHistorico::vcCompet] = Nutil::FormatarMesAno(fim);
+        DoMes[NcomplementoHistorico::vcData] = Nutil::FormatarData(fim);
+    }
 
+    // Progress on the partial bar, one step per batch of assets.
+    void Gerar(TnProgresso *progresso)
+    {
+        constexpr int loteProgresso = 1000;
+        int bensDoLote = 0;
+        const TUnidadeCtb *anterior = nullptr;
+        if (progresso)
+            progresso->ConfigurarProgressoParcial(D.BensDoMes, QStringLiteral("Gerando lançamentos de ") +
+                                                                   Nutil::FormatarMesAno(Fim));
+        for (const TUnidadeCtb &u : D.Unidades) {
+            if (progresso && (!anterior || anterior->Bem != u.Bem) && ++bensDoLote == loteProgresso) {
+                progresso->IncProgressoParcial(bensDoLote);
+                bensDoLote = 0;
+            }
+            anterior = &u;
+            LancarUnidade(u);
+        }
+        if (progresso && bensDoLote > 0)
+            progresso->IncProgressoParcial(bensDoLote);
+        if (Rateio)
+            OrdenarRateiosPorConta();
+    }
 
-    // ---- Entries -------------------------------------------------------------------------
-    const bool rateio = d->RateioGerencial && (!d->InicioCentroCusto.isValid() || fim >= d->InicioCentroCusto);
-    const QString prefixoChave = PegarChaveOrigem(QLatin1Char('X'), fim, 0).left(11);
-    std::array<QString, NcomplementoHistorico::QuantidadeVarComplemento> doMes;
-    for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
-        doMes[size_t(v)] = NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v));
-    doMes[NcomplementoHistorico::vcCompet] = Nutil::FormatarMesAno(fim);
-    doMes[NcomplementoHistorico::vcData] = Nutil::FormatarData(fim);
+    void LancarUnidade(const TUnidadeCtb &u)
+    {
+        auto modelos = D.Modelos.constFind(u.Tabela);
+        if (modelos == D.Modelos.constEnd())
+            return;
+        const std::vector<char> &usados = ModelosDaTabela(u.Tabela, modelos.value());
+        for (size_t k = 0; k < modelos.value().size(); ++k)
+            if (usados[k])
+                Lancar(u, modelos.value()[k]);
+    }
+
+    // Which templates of a table serve the branch and the variant, checked once:
+    // a rule of the branch that no longer compiles stops the month even when the
+    // variant would leave it out.
+    const std::vector<char> &ModelosDaTabela(qint64 tabela, const std::vector<TModeloCtb> &modelos)
+    {
+        auto usados = ModelosUsados.constFind(tabela);
+        if (usados != ModelosUsados.constEnd())
+            return usados.value();
+        std::vector<char> usar;
+        for (const TModeloCtb &m : modelos) {
+            usar.push_back((m.CodigoEstab == 0 || m.CodigoEstab == Estab) && DoAjuste(m));
+            if (m.CodigoEstab != 0 && m.CodigoEstab != Estab)
+                continue;
+            if (!m.Regra.Valida())
+                throw ErroServico(QStringLiteral("Tabela contábil %1, sequência %2: a regra '%3' não pode ser "
+                                                 "calculada. %4")
+                                      .arg(m.Tabela)
+                                      .arg(m.Seq)
+                                      .arg(m.Regra.Texto(), m.Regra.Erro()));
+            if (Ajustes.NumeroPorLote && !m.TemLote && DoAjuste(m))
+                throw ErroServico(QStringLiteral("Tabela contábil %1, sequência %2: informe o lote, que numera "
+                                                 "os lançamentos com o código do estabelecimento.")
+                                      .arg(m.Tabela)
+                                      .arg(m.Seq));
+        }
+        return ModelosUsados.insert(tabela, std::move(usar)).value();
+    }
+
+    // Whether the variant keeps the template.
+    bool DoAjuste(const TModeloCtb &m) const
+    {
+        if (!Ajustes.TipoModelo.isEmpty() && m.Tipo != Ajustes.TipoModelo)
+            return false;
+        if (Ajustes.Variaveis.isEmpty())
+            return true;
+        for (const QString &v : m.Regra.Variaveis())
+            if (Ajustes.Variaveis.contains(v, Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+
+    // The entry type (book) of a template on a unit: from the asset's posting type
+    // and the ticked entry types (or the variant's one type); empty: none.
+    QString TipoDoLancamento(const TUnidadeCtb &u, const TModeloCtb &m) const
+    {
+        QString tipo;
+        if (u.TipoContabil == 1)
+            tipo = Ajustes.TipoModelo.isEmpty() ? QStringLiteral("LN") : m.Tipo;
+        else if (u.TipoContabil == 4 || (u.TipoContabil == 3 && m.Tipo == QLatin1String("LF")) ||
+                 (u.TipoContabil == 2 && m.Tipo == QLatin1String("LS")))
+            tipo = m.Tipo;
+        if (!tipo.isEmpty() && Ajustes.TipoModelo.isEmpty() && !Tipos.contains(tipo.trimmed()))
+            return {};
+        return tipo;
+    }
+
+    // The entry's account: a charge template's debit goes to the variant's account
+    // for the location, else (per item) to the configuration's charge account.
+    qint64 ContaDoLancamento(const TUnidadeCtb &u, const TModeloCtb &m, bool debito, bool item) const
+    {
+        if (!debito || !m.SomenteEncargos)
+            return m.Conta;
+        const int livro = m.LivroEncargo == TLivroVariavel::Societario   ? 1
+                          : m.LivroEncargo == TLivroVariavel::ValorJusto ? 2
+                                                                         : 0;
+        const qint64 area = Ajustes.ContaDebitoEncargo ? Ajustes.ContaDebitoEncargo(u.Local, livro) : 0;
+        if (area != 0)
+            return area;
+        if (item && u.ContaEncargo[size_t(livro)] != 0)
+            return u.ContaEncargo[size_t(livro)];
+        return m.Conta;
+    }
+
+    // A template on a unit: a new entry, or (per account) its value added to the
+    // entry of the same template, account and side.
+    void Lancar(const TUnidadeCtb &u, const TModeloCtb &m)
+    {
+        const QString tipo = TipoDoLancamento(u, m);
+        if (tipo.isEmpty())
+            return;
+        if (m.Dacon && D.TipoDacon == 0)
+            return;
+        const double v = CtbCentavos(m.Regra.Avaliar(u.Valores, D.Colunas));
+        if (v == 0)
+            return;
+        const bool item = m.Dacon ? D.TipoDacon == 2 : PorItem;
+        const bool debito = (m.Natureza == 1) == (v > 0);
+        const qint64 conta = ContaDoLancamento(u, m, debito, item);
+        if (Ajustes.Manter && !Ajustes.Manter(debito ? conta : 0))
+            return;
+        const double valor = std::abs(v);
+        TAgregado *agregado = nullptr;
+        if (!item) {
+            auto [it, novo] = Agregados.try_emplace(TChaveAgregado{&m, conta, debito, u.TipoContabil == 1},
+                                                    TAgregado{Grupo.Count(), {}});
+            agregado = &it->second;
+            if (!novo) {
+                Somar(*agregado, u, m, valor);
+                return;
+            }
+        }
+        TVexaLancamento novo = NovoLancamento(u, m, tipo, conta, debito, item, valor);
+        if (agregado)
+            agregado->PorCentro[u.CentroCusto] += valor;
+        Grupo.Add(std::move(novo));
+    }
+
+    // Units come in asset order: an asset's allocations add to its share.
+    void Somar(TAgregado &agregado, const TUnidadeCtb &u, const TModeloCtb &m, double valor)
+    {
+        TVexaLancamento &l = Grupo[agregado.Indice];
+        l.Valor = CtbCentavos(l.Valor + valor);
+        if (l.Bens.last().CodigoBem == u.Bem)
+            l.Bens.last().Valor = CtbCentavos(l.Bens.last().Valor + valor);
+        else
+            l.Bens.append({u.Bem, m.Tabela, m.Seq, valor});
+        agregado.PorCentro[u.CentroCusto] += valor;
+    }
+
+    TVexaLancamento NovoLancamento(const TUnidadeCtb &u, const TModeloCtb &m, const QString &tipo, qint64 conta,
+                                   bool debito, bool item, double valor) const
+    {
+        TVexaLancamento novo;
+        novo.CodigoEmpresa = Empresa;
+        novo.CodigoEstab = Estab;
+        novo.DataLcto = Fim;
+        novo.Periodo = Inicio;
+        novo.NumeroLancamento = Ajustes.NumeroPorLote ? Estab * 1000.0 + m.Lote : Grupo.Count() + 1;
+        (debito ? novo.ContaCtbDeb : novo.ContaCtbCred) = double(conta);
+        novo.CodigoHistCtb = m.Historico;
+        novo.TipoLancamento = tipo;
+        novo.LetraOrigem = m.Letra;
+        novo.Lote = m.Lote;
+        novo.ChaveOrigem =
+            PrefixoChave + m.Letra + QString::number(item ? u.Bem : 0).rightJustified(10, QLatin1Char('0'));
+        novo.Valor = valor;
+        novo.Bens.append({u.Bem, m.Tabela, m.Seq, valor});
+        CompletarHistorico(novo, m, item ? &u : nullptr, conta);
+        if (Rateio && D.ContasGerenciais.value(conta))
+            novo.Rateios.append({double(u.CentroCusto), debito ? 1 : -1, valor});
+        return novo;
+    }
 
     // The complement: every placeholder but [CHAVELANCAMENTO] rendered in the model
     // kept for storing, that one too in the entry's own text.
-    auto completar = [&](TVexaLancamento &l, const TModeloCtb &m, const TUnidadeCtb *u, qint64 conta) {
+    void CompletarHistorico(TVexaLancamento &l, const TModeloCtb &m, const TUnidadeCtb *u, qint64 conta) const
+    {
         using namespace NcomplementoHistorico;
-        std::array<QString, QuantidadeVarComplemento> valores = doMes;
+        std::array<QString, QuantidadeVarComplemento> valores = DoMes;
         if (m.Marcadores[vcDescrContaCtb])
-            valores[vcDescrContaCtb] = d->DescrContas.value(conta);
+            valores[vcDescrContaCtb] = D.DescrContas.value(conta);
         if (m.Marcadores[vcNumeroBem])
             valores[vcNumeroBem] = u ? QString::number(u->NumeroBem) : QString();
         if (m.Marcadores[vcAdicaoBem])
@@ -802,171 +1060,19 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
         const QString texto = Substituir(m.Complemento, valores).simplified().left(300);
         if (m.Marcadores[vcChaveLancamento]) {
             l.ComplHistModelo = texto;
-            valores = doMes;
+            valores = DoMes;
             valores[vcChaveLancamento] = Nutil::FloatToStr(l.NumeroLancamento);
             l.ComplHist = Substituir(texto, valores).simplified().left(300);
         } else {
             l.ComplHist = texto;
         }
-    };
-
-    // Per account: one entry per template, book, account and side, with each asset's
-    // share and the value per cost centre.
-    struct TChaveAgregado {
-        const TModeloCtb *Modelo;
-        qint64 Conta;
-        bool Debito;
-        bool Normal;
-        bool operator==(const TChaveAgregado &o) const
-        {
-            return Modelo == o.Modelo && Conta == o.Conta && Debito == o.Debito && Normal == o.Normal;
-        }
-    };
-    struct THashAgregado {
-        size_t operator()(const TChaveAgregado &k) const
-        {
-            return std::hash<const void *>()(k.Modelo) ^ (std::hash<qint64>()(k.Conta) << 1) ^ (k.Debito ? 2 : 0) ^
-                   (k.Normal ? 4 : 0);
-        }
-    };
-    struct TAgregado {
-        int Indice;   // entry of the group
-        std::map<qint64, double> PorCentro;
-    };
-    std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> agregados;
-    // Per table, whether each of its templates serves this branch and the variant (checked once).
-    QHash<qint64, std::vector<char>> modelosUsados;
-    // The templates the variant leaves out.
-    auto doAjuste = [&](const TModeloCtb &m) {
-        if (!ajustes.TipoModelo.isEmpty() && m.Tipo != ajustes.TipoModelo)
-            return false;
-        if (ajustes.Variaveis.isEmpty())
-            return true;
-        for (const QString &v : m.Regra.Variaveis())
-            if (ajustes.Variaveis.contains(v, Qt::CaseInsensitive))
-                return true;
-        return false;
-    };
-
-    // Progress on the partial bar, one step per batch of assets.
-    constexpr int loteProgresso = 1000;
-    int bensDoLote = 0;
-    const TUnidadeCtb *anterior = nullptr;
-    if (progresso)
-        progresso->ConfigurarProgressoParcial(d->BensDoMes,
-                                              QStringLiteral("Gerando lançamentos de ") + Nutil::FormatarMesAno(fim));
-    for (const TUnidadeCtb &u : unidades) {
-        if (progresso && (!anterior || anterior->Bem != u.Bem) && ++bensDoLote == loteProgresso) {
-            progresso->IncProgressoParcial(bensDoLote);
-            bensDoLote = 0;
-        }
-        anterior = &u;
-        auto itModelos = d->Modelos.constFind(u.Tabela);
-        if (itModelos == d->Modelos.constEnd())
-            continue;
-        auto usados = modelosUsados.constFind(u.Tabela);
-        if (usados == modelosUsados.constEnd()) {
-            std::vector<char> usar;
-            // Every template of the branch: a rule that no longer compiles stops the
-            // month even when the variant would leave it out.
-            for (const TModeloCtb &m : itModelos.value()) {
-                usar.push_back((m.CodigoEstab == 0 || m.CodigoEstab == codigoEstab) && doAjuste(m));
-                if (m.CodigoEstab != 0 && m.CodigoEstab != codigoEstab)
-                    continue;
-                if (!m.Regra.Valida())
-                    throw ErroServico(QStringLiteral("Tabela contábil %1, sequência %2: a regra '%3' não pode ser "
-                                                     "calculada. %4")
-                                          .arg(m.Tabela)
-                                          .arg(m.Seq)
-                                          .arg(m.Regra.Texto(), m.Regra.Erro()));
-                if (ajustes.NumeroPorLote && !m.TemLote && doAjuste(m))
-                    throw ErroServico(QStringLiteral("Tabela contábil %1, sequência %2: informe o lote, que numera "
-                                                     "os lançamentos com o código do estabelecimento.")
-                                          .arg(m.Tabela)
-                                          .arg(m.Seq));
-            }
-            usados = modelosUsados.insert(u.Tabela, std::move(usar));
-        }
-        for (size_t k = 0; k < itModelos.value().size(); ++k) {
-            const TModeloCtb &m = itModelos.value()[k];
-            if (!usados.value()[k])
-                continue;
-            // The book: the asset's posting type and the ticked entry types (or the
-            // variant's one type).
-            QString tipo;
-            if (u.TipoContabil == 1)
-                tipo = ajustes.TipoModelo.isEmpty() ? QStringLiteral("LN") : m.Tipo;
-            else if (u.TipoContabil == 4 || (u.TipoContabil == 3 && m.Tipo == QLatin1String("LF")) ||
-                     (u.TipoContabil == 2 && m.Tipo == QLatin1String("LS")))
-                tipo = m.Tipo;
-            if (tipo.isEmpty() || (ajustes.TipoModelo.isEmpty() && !marcado(tipo)))
-                continue;
-            if (m.Dacon && d->TipoDacon == 0)
-                continue;
-            const double v = CtbCentavos(m.Regra.Avaliar(u.Valores, nVars));
-            if (v == 0)
-                continue;
-            const bool item = m.Dacon ? d->TipoDacon == 2 : porItem;
-            const bool debito = (m.Natureza == 1) == (v > 0);
-            qint64 conta = m.Conta;
-            if (debito && m.SomenteEncargos) {
-                const int livro = m.LivroEncargo == TLivroVariavel::Societario   ? 1
-                                  : m.LivroEncargo == TLivroVariavel::ValorJusto ? 2
-                                                                                  : 0;
-                const qint64 area = ajustes.ContaDebitoEncargo ? ajustes.ContaDebitoEncargo(u.Local, livro) : 0;
-                if (area != 0)
-                    conta = area;
-                else if (item && u.ContaEncargo[size_t(livro)] != 0)
-                    conta = u.ContaEncargo[size_t(livro)];
-            }
-            if (ajustes.Manter && !ajustes.Manter(debito ? conta : 0))
-                continue;
-            const double valor = std::abs(v);
-            TAgregado *agregado = nullptr;
-            if (!item) {
-                auto [it, novo] = agregados.try_emplace(TChaveAgregado{&m, conta, debito, u.TipoContabil == 1},
-                                                        TAgregado{grupo.Count(), {}});
-                agregado = &it->second;
-                if (!novo) {
-                    TVexaLancamento &l = grupo[agregado->Indice];
-                    l.Valor = CtbCentavos(l.Valor + valor);
-                    // Units come in asset order: an asset's allocations add to its share.
-                    if (l.Bens.last().CodigoBem == u.Bem)
-                        l.Bens.last().Valor = CtbCentavos(l.Bens.last().Valor + valor);
-                    else
-                        l.Bens.append({u.Bem, m.Tabela, m.Seq, valor});
-                    agregado->PorCentro[u.CentroCusto] += valor;
-                    continue;
-                }
-            }
-            TVexaLancamento novo;
-            novo.CodigoEmpresa = codigoEmpresa;
-            novo.CodigoEstab = codigoEstab;
-            novo.DataLcto = fim;
-            novo.Periodo = inicio;
-            novo.NumeroLancamento = ajustes.NumeroPorLote ? codigoEstab * 1000.0 + m.Lote : grupo.Count() + 1;
-            (debito ? novo.ContaCtbDeb : novo.ContaCtbCred) = double(conta);
-            novo.CodigoHistCtb = m.Historico;
-            novo.TipoLancamento = tipo;
-            novo.LetraOrigem = m.Letra;
-            novo.Lote = m.Lote;
-            novo.ChaveOrigem = prefixoChave + m.Letra + QString::number(item ? u.Bem : 0).rightJustified(10, QLatin1Char('0'));
-            novo.Valor = valor;
-            novo.Bens.append({u.Bem, m.Tabela, m.Seq, valor});
-            completar(novo, m, item ? &u : nullptr, conta);
-            if (rateio && d->ContasGerenciais.value(conta))
-                novo.Rateios.append({double(u.CentroCusto), debito ? 1 : -1, valor});
-            if (agregado)
-                agregado->PorCentro[u.CentroCusto] += valor;
-            grupo.Add(std::move(novo));
-        }
     }
-    if (progresso && bensDoLote > 0)
-        progresso->IncProgressoParcial(bensDoLote);
+
     // The cost-centre lines of the entries per account, in cost-centre order.
-    if (rateio)
-        for (const auto &[chave, agregado] : agregados) {
-            TVexaLancamento &l = grupo[agregado.Indice];
+    void OrdenarRateiosPorConta()
+    {
+        for (const auto &[chave, agregado] : Agregados) {
+            TVexaLancamento &l = Grupo[agregado.Indice];
             if (l.Rateios.isEmpty())
                 continue;
             const int natureza = l.Rateios.first().Natureza;
@@ -974,6 +1080,24 @@ void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int c
             for (const auto &[centro, valor] : agregado.PorCentro)
                 l.Rateios.append({double(centro), natureza, CtbCentavos(valor)});
         }
+    }
+};
+
+void TVexaServicoContabilizacao::GerarLancamentos(TGrupoLancamento &grupo, int codigoEmpresa, int codigoEstab,
+                                                  const QDate &primeiroDia, const QString &tiposLancamento,
+                                                  bool porItem, TnProgresso *progresso, const TAjustes &ajustes)
+{
+    d->CarregarEmpresa(codigoEmpresa);
+    const QDate inicio = Nutil::StartOfTheMonth(primeiroDia);
+    const QDate fim = Nutil::EndOfTheMonth(primeiroDia);
+    const bool reusar = ajustes.ReusarMes && d->MesLido.Empresa == codigoEmpresa && d->MesLido.Estab == codigoEstab &&
+                        d->MesLido.Inicio == inicio && d->MesLido.PorItem == porItem;
+    d->GuardarAlocacoes = ajustes.ReusarMes;
+    if (!reusar)
+        d->LerMes(codigoEmpresa, codigoEstab, inicio, fim, porItem);
+    if (d->Unidades.empty())
+        return;
+    TGeracaoMes(*d, grupo, ajustes, codigoEmpresa, codigoEstab, inicio, fim, tiposLancamento, porItem).Gerar(progresso);
 }
 
 int TVexaServicoContabilizacao::LimparContabilizacao(int codigoEmpresa, int codigoEstab, const QDate &inicio,

@@ -79,5 +79,6 @@ protected:
 
 private:
     struct TDados;
+    struct TGeracaoMes;
     std::unique_ptr<TDados> d;
 };
