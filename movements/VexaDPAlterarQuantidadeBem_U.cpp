@@ -22,12 +22,9 @@ TVexaDPAlterarQuantidadeBem::TVexaDPAlterarQuantidadeBem(QObject *parent)
                                  .Ordem = 10,
                                  .Http = true}},
                       .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                                     {.Alias = QStringLiteral("pCodigoBem"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Requerido = true,
-                                      .Dicionario = QStringLiteral("CODIGOBEM"),
-                                      .Invalido = QStringLiteral("Valor inválido para Codigo do Bem"),
-                                      .Membro = &FParams.pCodigoBem},
+                                     Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true,
+                                                                            .Invalido = QStringLiteral(
+                                                                                "Valor inválido para Codigo do Bem")}),
                                      // A quantity that is not a number is refused, not written as 0.
                                      {.Alias = QStringLiteral("pQuantidade"),
                                       .Caption = QStringLiteral("Quantidade"),

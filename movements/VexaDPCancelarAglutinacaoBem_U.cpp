@@ -26,14 +26,12 @@ TVexaDPCancelarAglutinacaoBem::TVexaDPCancelarAglutinacaoBem(QObject *parent)
                                  .Ordem = 20,
                                  .Http = true}},
                       .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                                     {.Alias = QStringLiteral("pCodigoBem"),
-                                      .Caption = QStringLiteral("Chave do Lançamento"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Requerido = true,
-                                      .Dica = QStringLiteral("Informe o código do bem Aglutinado"),
-                                      .Dicionario = QStringLiteral("CODIGOBEM"),
-                                      .Invalido = QStringLiteral("Bem informado não existe ou não pertence a empresa!"),
-                                      .Membro = &FParams.pCodigoBem}},
+                                     Nparametros::Bem(&FParams.pCodigoBem,
+                                                      {.Caption = QStringLiteral("Chave do Lançamento"),
+                                                       .Requerido = true,
+                                                       .Dica = QStringLiteral("Informe o código do bem Aglutinado"),
+                                                       .Invalido = QStringLiteral(
+                                                           "Bem informado não existe ou não pertence a empresa!")})},
                       .TransacaoPropria = true},
                      parent)
 {

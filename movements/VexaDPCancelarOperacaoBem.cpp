@@ -44,10 +44,8 @@ TnParametro TVexaDPCancelarOperacaoBem::ParametroEmpresa(TParams &params)
 
 TnParametro TVexaDPCancelarOperacaoBem::ParametroBem(TParams &params, TnParametro p)
 {
-    p.Alias = QStringLiteral("pCodigoBem");
-    p.Invalido = MensagemInvalido(p.Alias);
-    p.Membro = &params.pCodigoBem;
-    return p;
+    p.Invalido = MensagemInvalido(QStringLiteral("pCodigoBem"));
+    return Nparametros::Bem(&params.pCodigoBem, std::move(p));
 }
 
 qint64 TVexaDPCancelarOperacaoBem::GetCodigoBem() const

@@ -30,11 +30,7 @@ TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent)
                                  .Ordem = 10,
                                  .Http = true}},
                       .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                                     {.Alias = QStringLiteral("pCodigoBem"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Requerido = true,
-                                      .Dicionario = QStringLiteral("CODIGOBEM"),
-                                      .Membro = &FParams.pCodigoBem},
+                                     Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true}),
                                      Nparametros::MesAno(&FParams.pDataReavaliacao, QStringLiteral("pDataReavaliacao"),
                                                          QStringLiteral("Competência")),
                                      // A residual value that is not a number is refused, not taken as 0.

@@ -35,12 +35,9 @@ TVexaDPDesmembrarBem::TVexaDPDesmembrarBem(QObject *parent)
                                          .Dicionario = QStringLiteral("CODIGOEMPRESA"),
                                          .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa"),
                                          .Membro = &FParams.pCodigoEmpresa},
-                                        {.Alias = QStringLiteral("pCodigoBem"),
-                                         .Tipo = TnTipoParam::Lookup,
-                                         .Requerido = true,
-                                         .Dicionario = QStringLiteral("CODIGOBEM"),
-                                         .Invalido = QStringLiteral("Valor inválido para Codigo do Bem"),
-                                         .Membro = &FParams.pCodigoBem}},
+                                        Nparametros::Bem(&FParams.pCodigoBem,
+                                                         {.Requerido = true,
+                                                          .Invalido = QStringLiteral("Valor inválido para Codigo do Bem")})},
                          .TransacaoPropria = true},
                         parent)
 {

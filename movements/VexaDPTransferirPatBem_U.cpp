@@ -55,14 +55,10 @@ TVexaDPTransferirPatBem::TVexaDPTransferirPatBem(QObject *parent)
                                                         .Invalido = QStringLiteral(
                                                             "Valor inválido para o parâmetro pCodigoEmpresa"),
                                                         .Membro = &FParams.pCodigoEmpresa},
-                                                       {.Alias = QStringLiteral("pCodigoBem"),
-                                                        .Tipo = TnTipoParam::Lookup,
-                                                        .Requerido = true,
-                                                        .Dicionario = QStringLiteral("CODIGOBEM"),
-                                                        .CampoLookup = QStringLiteral("CODIGOBEM"),
-                                                        .Invalido = QStringLiteral(
-                                                            "Valor inválido para o parâmetro pCodigoBem"),
-                                                        .Membro = &FParams.pCodigoBem}}
+                                                       Nparametros::Bem(&FParams.pCodigoBem,
+                                                                        {.Requerido = true,
+                                                                         .Invalido = QStringLiteral(
+                                                                             "Valor inválido para o parâmetro pCodigoBem")})}
                                     + ParametrosDestino(&FParams)
                                     + QList<TnParametro>{{.Alias = QStringLiteral("pRelacionarDoc"),
                                                           .Caption = QStringLiteral("Relacionar Documento"),

@@ -226,13 +226,11 @@ TVexaDPConsultaBen::TVexaDPConsultaBen(QObject *parent)
                       .Ordem = 150,
                       .Separador = true}},
            .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                          {.Alias = QStringLiteral("pCodigoBem"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
-                           .Dica = QStringLiteral("Informe o código do Bem"),
-                           .Dicionario = QStringLiteral("CODIGOBEM"),
-                           .Invalido = QStringLiteral("O bem selecionado não pertence a empresa ou não existe!"),
-                           .Membro = &FParams.pCodigoBem}},
+                          Nparametros::Bem(
+                              &FParams.pCodigoBem,
+                              {.Requerido = true,
+                               .Dica = QStringLiteral("Informe o código do Bem"),
+                               .Invalido = QStringLiteral("O bem selecionado não pertence a empresa ou não existe!")})},
            .Resultados = Resultados()},
           parent)
 {

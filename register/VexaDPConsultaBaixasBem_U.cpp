@@ -17,7 +17,7 @@ TVexaDPConsultaBaixasBem::TVexaDPConsultaBaixasBem(QObject *parent)
                                  .Caption = QStringLiteral("Consulta de Baixas por Bem"),
                                  .Ordem = 10,
                                  .Direito = false}},
-                      .Parametros = {Nparametros::Bem(&FParams.pCodigoBem, QStringLiteral("Codigo Bem"))},
+                      .Parametros = {Nparametros::Bem(&FParams.pCodigoBem, {.Caption = QStringLiteral("Codigo Bem")})},
                       .Form = QStringLiteral("TVexaFMConsultaBaixasBem"),
                       .Resultados = {{.Nome = QStringLiteral("cdsBaixasContaContabil"),
                                       .Colunas = {{.Nome = QStringLiteral("DataBaixa"), .Tipo = ftDate,

@@ -94,13 +94,9 @@ TVexaDPConsultaEncargosBem::TVexaDPConsultaEncargosBem(QObject *parent)
                                  .Caption = QStringLiteral("Consulta de Encargos por Bem"),
                                  .Ordem = 10,
                                  .Direito = false}},
-                      .Parametros = {{.Alias = QStringLiteral("pCodigoBem"),
-                                      .Caption = QStringLiteral("Codigo Bem"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Dicionario = QStringLiteral("CODIGOBEM"),
-                                      .CampoLookup = QStringLiteral("CODIGOBEM"),
-                                      .Invalido = QStringLiteral("'%1' não é um código de bem válido"),
-                                      .Membro = &FParams.pCodigoBem}},
+                      .Parametros = {Nparametros::Bem(
+                          &FParams.pCodigoBem, {.Caption = QStringLiteral("Codigo Bem"),
+                                                .Invalido = QStringLiteral("'%1' não é um código de bem válido")})},
                       // The recalculation opens its own transaction.
                       .TransacaoPropria = true,
                       .Form = QStringLiteral("TVexaFMConsultaEncargosBem"),

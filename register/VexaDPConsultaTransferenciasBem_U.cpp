@@ -27,7 +27,7 @@ TVexaDPConsultaTransferenciasBem::TVexaDPConsultaTransferenciasBem(QObject *pare
                                  .Caption = QStringLiteral("Consulta de Transferências por Bem"),
                                  .Ordem = 20,
                                  .Direito = false}},
-                      .Parametros = {Nparametros::Bem(&FParams.pCodigoBem, QStringLiteral("Codigo Bem"))},
+                      .Parametros = {Nparametros::Bem(&FParams.pCodigoBem, {.Caption = QStringLiteral("Codigo Bem")})},
                       .Form = QStringLiteral("TVexaFMConsultaTransferenciasBem"),
                       .Resultados = {{.Nome = QStringLiteral("cdsContaContabil"),
                                       .Colunas = {{.Nome = QStringLiteral("DataTransf"), .Tipo = ftDate,

@@ -231,14 +231,15 @@ TnParametro Bens(QString *membro, const QString &alias)
             .Membro = membro};
 }
 
-TnParametro Bem(qint64 *membro, const QString &caption, const QString &alias)
+TnParametro Bem(qint64 *membro, TnParametro proprio)
 {
-    return {.Alias = alias,
-            .Caption = caption,
-            .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QStringLiteral("CODIGOBEM"),
-            .CampoLookup = QStringLiteral("CODIGOBEM"),
-            .Membro = membro};
+    if (proprio.Alias.isEmpty())
+        proprio.Alias = QStringLiteral("pCodigoBem");
+    proprio.Tipo = TnTipoParam::Lookup;
+    proprio.Dicionario = QStringLiteral("CODIGOBEM");
+    proprio.CampoLookup = QStringLiteral("CODIGOBEM");
+    proprio.Membro = membro;
+    return proprio;
 }
 
 TnParametro MesAno(QDate *membro, const QString &alias, const QString &caption)

@@ -92,8 +92,11 @@ TnParametro Empresa(qint64 *membro, const QString &alias = QStringLiteral("pCodi
 TnParametro Filiais(QString *membro, const QString &alias = QStringLiteral("pCodigoEstab"));
 // Assets: several at once, as an inclusion text.
 TnParametro Bens(QString *membro, const QString &alias = QStringLiteral("pCodigoBem"));
-// One asset, chosen in the asset lookup.
-TnParametro Bem(qint64 *membro, const QString &caption, const QString &alias = QStringLiteral("pCodigoBem"));
+// One asset, chosen in the asset lookup. `proprio` gives what the process's
+// entry has of its own (caption, required flag, hint, message; alias when not
+// "pCodigoBem"); kind, dictionary, lookup field and member are the standard's:
+//   Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true, .Dica = QStringLiteral("...")})
+TnParametro Bem(qint64 *membro, TnParametro proprio = {});
 // A month/year (its first day), required.
 TnParametro MesAno(QDate *membro, const QString &alias, const QString &caption);
 // A date, required.
