@@ -131,7 +131,7 @@ function(vexa_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 600)
+    PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED VexaBancos)
 endfunction()
 
 # vexa_pacote(NAME SOURCES ... LIBS ...): adds a folder's units to a package, the

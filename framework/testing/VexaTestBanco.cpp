@@ -7,11 +7,15 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QThread>
+#include <libpq-fe.h>
+#include <vector>
 
 namespace VexaTest {
 
@@ -126,6 +130,88 @@ QString ModeloPostgreSQL(const TModeloBanco &m, TnDMConexao &admin)
 
 int GNumeroClone = 0;
 
+// Statements the server runs while this test goes on: the pool's refills and the
+// dropping of a finished test's database. Each goes on a connection of its own,
+// closed at exit: the server finishes a statement before it notices the client
+// has gone. Nothing is sent when the connection fails (the pool is only a
+// shortcut; a database left behind goes with the run's cleanup).
+class TEnvioSemEspera
+{
+public:
+    ~TEnvioSemEspera()
+    {
+        for (PGconn *c : FConexoes)
+            PQfinish(c);
+    }
+    void Enviar(const QString &configuracao, const QString &sql)
+    {
+        FecharTerminadas();
+        PGconn *c = PQconnectdb(configuracao.mid(int(qstrlen("postgres:"))).toUtf8().constData());
+        if (PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, sql.toUtf8().constData())) {
+            PQfinish(c);
+            return;
+        }
+        FConexoes.push_back(c);
+    }
+
+private:
+    std::vector<PGconn *> FConexoes;
+
+    // A program running many tests keeps no more connections than statements
+    // still running.
+    void FecharTerminadas()
+    {
+        std::erase_if(FConexoes, [](PGconn *c) {
+            if (PQconsumeInput(c) && PQisBusy(c))
+                return false;
+            while (PGresult *r = PQgetResult(c))
+                PQclear(r);
+            PQfinish(c);
+            return true;
+        });
+    }
+};
+
+TEnvioSemEspera &SemEspera()
+{
+    static TEnvioSemEspera envio;
+    return envio;
+}
+
+// VEXA_TEST_RESERVATORIO=0: each test clones the template and drops its clone
+// itself, waiting for both (to compare the two ways' times).
+bool ComReservatorio()
+{
+    static const bool com = qEnvironmentVariable("VEXA_TEST_RESERVATORIO").trimmed() != QLatin1String("0");
+    return com;
+}
+
+// The pool: databases cloned from a template ahead of the tests that take them,
+// named after the template ("vexa_r_" + its key + "_" + process + "_" + number).
+QString PrefixoReservatorio(const QString &modelo)
+{
+    return QStringLiteral("vexa_r_") + modelo.mid(7) + QLatin1Char('_');
+}
+
+// Takes a database of the pool as `banco` (renaming it: one taker wins); false
+// when the pool has none.
+bool TomarDoReservatorio(TnDMConexao &admin, const QString &modelo, const QString &banco)
+{
+    const QString prefixo = PrefixoReservatorio(modelo);
+    const TResultadoSQL prontos = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, :T) = :P ORDER BY datname"),
+        {prefixo.size(), prefixo});
+    for (const QVariantList &linha : prontos.Linhas) {
+        try {
+            admin.Executar(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(linha.value(0).toString(), banco));
+            return true;
+        } catch (const EnErro &) {
+            // Taken by another test meanwhile.
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool TesteBanco::EhPostgreSQL() const
@@ -140,9 +226,18 @@ void TesteBanco::SetUp()
         TnDMConexao admin(ConexaoPostgreSQL());
         admin.TornarAtualNestaThread();
         const QString nomeModelo = ModeloPostgreSQL(modelo, admin);
-        FBancoClone = QStringLiteral("vexa_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++GNumeroClone);
+        const int numero = ++GNumeroClone;
+        FBancoClone = QStringLiteral("vexa_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(numero);
         admin.Executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FBancoClone));
-        admin.Executar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(FBancoClone, nomeModelo));
+        if (!ComReservatorio() || !TomarDoReservatorio(admin, nomeModelo, FBancoClone))
+            admin.Executar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(FBancoClone, nomeModelo));
+        // One more for the pool, cloned while this test runs.
+        if (ComReservatorio())
+            SemEspera().Enviar(admin.Configuracao(), QStringLiteral("CREATE DATABASE %1%2_%3 TEMPLATE %4")
+                                                         .arg(PrefixoReservatorio(nomeModelo))
+                                                         .arg(QCoreApplication::applicationPid())
+                                                         .arg(numero)
+                                                         .arg(nomeModelo));
         FConfiguracao = TrocarBanco(admin.Configuracao(), FBancoClone);
     } else {
         const QString arquivo = PastaTemporaria() + QStringLiteral("/teste%1.db").arg(++GNumeroClone);
@@ -161,8 +256,11 @@ void TesteBanco::TearDown()
 {
     FConexao.reset();
     if (!FBancoClone.isEmpty()) {
-        TnDMConexao admin(ConexaoPostgreSQL());
-        admin.Executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FBancoClone));
+        const QString drop = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FBancoClone);
+        if (ComReservatorio())
+            SemEspera().Enviar(ConexaoPostgreSQL(), drop);
+        else
+            TnDMConexao(ConexaoPostgreSQL()).Executar(drop);
         FBancoClone.clear();
     }
 }
@@ -175,6 +273,27 @@ TModeloBanco ModeloCatalogo(const QString &chave, std::function<void(TnDMConexao
                 if (linhas)
                     linhas(conexao);
             }};
+}
+
+void LimparBancosDaExecucao()
+{
+    if (MotorDoAmbiente() != Motor::PostgreSQL)
+        return;
+    TnDMConexao admin(ConexaoPostgreSQL());
+    admin.TornarAtualNestaThread();
+    // The statements the tests sent without waiting finish first.
+    for (QDeadlineTimer prazo(std::chrono::minutes(5)); !prazo.hasExpired(); QThread::msleep(100)) {
+        const TResultadoSQL ativos = Nutildb::ConsultarSQL(
+            QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid <> pg_backend_pid() AND state <> 'idle' "
+                           "AND (query ILIKE 'CREATE DATABASE vexa_r_%' OR query ILIKE 'DROP DATABASE IF EXISTS "
+                           "vexa_t_%')"));
+        if (ativos.Linhas.value(0).value(0).toInt() == 0)
+            break;
+    }
+    const TResultadoSQL sobras = Nutildb::ConsultarSQL(
+        QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, 7) = 'vexa_r_' ORDER BY datname"));
+    for (const QVariantList &linha : sobras.Linhas)
+        admin.Executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(linha.value(0).toString()));
 }
 
 std::unique_ptr<TnDMConexao> TesteBanco::NovaConexao() const

@@ -15,8 +15,11 @@
 // - SQLite: the template is a file in the temporary folder, built under a file
 //   lock by the first test process that needs it; each test copies it.
 // - PostgreSQL (VEXA_TEST_DB="postgres:..."): the template is a database built
-//   under an advisory lock; each test clones it (CREATE DATABASE ... TEMPLATE)
-//   and drops its clone at the end.
+//   under an advisory lock. A test takes a clone of it from a pool (renaming it;
+//   a clone of its own when the pool is empty) and has the server clone one more
+//   for the pool while it runs; at the end the server drops its database while
+//   the next test starts (statements sent without waiting). The run's cleanup
+//   (LimparBancosDaExecucao) drops what the pool holds.
 // - TesteCatalogo / ModeloCatalogo(): the tables of the catalogue the test
 //   program has loaded (the framework's own, and those a test declares with
 //   VEXA_CATALOGO, see Ncatalogo.h), created from their description; the rows a
@@ -68,5 +71,10 @@ class TesteCatalogo : public TesteBanco {
 protected:
     TModeloBanco Modelo() const override { return ModeloCatalogo(); }
 };
+
+// PostgreSQL: once the tests have run (the run's cleanup, vexa-test-limpeza),
+// waits for the statements they sent without waiting and drops the pool's
+// databases left. Nothing on SQLite.
+void LimparBancosDaExecucao();
 
 } // namespace VexaTest
