@@ -2,8 +2,8 @@
 // (10,000 by default) of a company merged into one new item (their merge
 // write-offs, checks and links set-wise), then the merge cancelled, against the
 // reference (CargaEmMassa): the rows the merge writes, by the bulk insert
-// alone. SQLite in a temporary file by default; PostgreSQL when VEXA_DB (or
-// --db) names a server.
+// alone, committed. SQLite in a temporary file by default; PostgreSQL when
+// VEXA_DB (or --db) names a server.
 //
 //   ./build/bin/VexaBenchAglutinacaoItens [--itens=N]
 
@@ -73,13 +73,15 @@ void CancelamentoDaAglutinacao(benchmark::State &state)
     state.counters["itens"] = double(GItens);
 }
 
-// The reference: the rows the merge writes, by the bulk insert alone.
+// The reference: the rows the merge writes, by the bulk insert alone,
+// committed as the merge commits them.
 void CargaEmMassa(benchmark::State &state)
 {
     QList<TLinhasTabela> linhas;
+    qint64 item = 0;
     {
         TnTransacao t(&nDMConexao());
-        const qint64 item = Aglutinar();
+        item = Aglutinar();
         const QString novo = QStringLiteral("CODIGOPATRIMONIOOBJCTB = %1").arg(item);
         linhas << LerLinhasTabela(QStringLiteral("PATRIMONIOOBJ"), QStringLiteral("CODIGOPATRIMONIOOBJ = %1").arg(item))
                << LerLinhasTabela(QStringLiteral("PATRIMONIOOBJCTB"), novo)
@@ -89,12 +91,18 @@ void CargaEmMassa(benchmark::State &state)
                << LerLinhasTabela(QStringLiteral("PATRIMONIOOBJGRUPO"));
         t.RollBack();
     }
-    MedirCargaEmMassa(state, linhas);
+    // The generated items have no write-offs nor links of their own.
+    MedirCargaConfirmada(state, linhas, [item] {
+        TnDMConexao &c = nDMConexao();
+        c.Executar(QStringLiteral("delete from PATRIMONIOOBJBAIXA"));
+        c.Executar(QStringLiteral("delete from PATRIMONIOOBJCTB where CODIGOPATRIMONIOOBJCTB = %1").arg(item));
+        c.Executar(QStringLiteral("delete from PATRIMONIOOBJ where CODIGOPATRIMONIOOBJ = %1").arg(item));
+    });
 }
 
 BENCHMARK(Aglutinacao)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(CancelamentoDaAglutinacao)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

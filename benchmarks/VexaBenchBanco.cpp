@@ -76,24 +76,57 @@ void MedirCargaEmMassa(benchmark::State &state, const QString &tabela, const QSt
     MedirCargaEmMassa(state, {{tabela, colunas, linhas}}, linhasPorLote);
 }
 
-void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabelas, int linhasPorLote)
+namespace {
+
+// The rows by the bulk insert in one transaction, committed or rolled back.
+void CarregarEmMassa(const QList<TLinhasTabela> &tabelas, int linhasPorLote, bool confirmar)
 {
     TnDMConexao &c = nDMConexao();
+    TnTransacao t(&c);
+    for (const TLinhasTabela &tabela : tabelas) {
+        TnBulkInsert insercao(tabela.Tabela, tabela.Colunas, &c, linhasPorLote);
+        for (const QVariantList &l : tabela.Linhas)
+            insercao.Adicionar(l);
+        insercao.Finalizar();
+    }
+    if (confirmar)
+        t.Commit();
+    else
+        t.RollBack();
+}
+
+void ContarLinhas(benchmark::State &state, const QList<TLinhasTabela> &tabelas)
+{
     qsizetype total = 0;
     for (const TLinhasTabela &t : tabelas)
         total += t.Linhas.size();
-    for (auto _ : state) {
-        TnTransacao t(&c);
-        for (const TLinhasTabela &tabela : tabelas) {
-            TnBulkInsert insercao(tabela.Tabela, tabela.Colunas, &c, linhasPorLote);
-            for (const QVariantList &l : tabela.Linhas)
-                insercao.Adicionar(l);
-            insercao.Finalizar();
-        }
-        t.RollBack();
-    }
     state.counters["linhas/s"] = benchmark::Counter(double(total), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas"] = double(total);
+}
+
+} // namespace
+
+void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabelas, int linhasPorLote)
+{
+    for (auto _ : state)
+        CarregarEmMassa(tabelas, linhasPorLote, false);
+    ContarLinhas(state, tabelas);
+}
+
+void MedirCargaConfirmada(benchmark::State &state, const QList<TLinhasTabela> &tabelas,
+                          const std::function<void()> &desfazer, int linhasPorLote)
+{
+    for (auto _ : state) {
+        CarregarEmMassa(tabelas, linhasPorLote, true);
+        state.PauseTiming();
+        {
+            TnTransacao t(&nDMConexao());
+            desfazer();
+            t.Commit();
+        }
+        state.ResumeTiming();
+    }
+    ContarLinhas(state, tabelas);
 }
 
 QList<TLinhasTabela> LinhasEscritasPor(const std::function<void()> &execucao, const QStringList &tabelas)

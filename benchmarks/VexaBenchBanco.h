@@ -66,6 +66,10 @@ TLinhasTabela LerLinhasTabela(const QString &tabela, const QString &condicao = Q
 QList<TLinhasTabela> LinhasEscritasPor(const std::function<void()> &execucao, const QStringList &tabelas);
 // The same reference over rows of several tables, written in one transaction.
 void MedirCargaEmMassa(benchmark::State &state, const QList<TLinhasTabela> &tabelas, int linhasPorLote = 20000);
+// The same reference committed, as a run that commits pays for it: `desfazer`
+// removes the rows after each pass, outside the time measured.
+void MedirCargaConfirmada(benchmark::State &state, const QList<TLinhasTabela> &tabelas,
+                          const std::function<void()> &desfazer, int linhasPorLote = 20000);
 
 // Company 1 with branches 1 and 2, the accounts 201 onwards and supplier 1.
 void GerarEmpresaGerada(TnDMConexao &c, int contas);

@@ -9,7 +9,6 @@
 #include "TResultadoSQL.h"
 #include "TnClientDataSet.h"
 #include "TnDMControleEstab.h"
-#include "TnDMSQLDataSet.h"
 #include "TnDeclaracaoProcesso.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
@@ -20,7 +19,6 @@
 #include <cmath>
 #include <functional>
 #include <tuple>
-#include <vector>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaItem);
 
@@ -135,7 +133,7 @@ QString FiltroChapeira(const QString &coluna, const QString &texto)
     return condicoes.isEmpty() ? QString() : QStringLiteral(" and (") + condicoes.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-// One item read, before it is appended (the reader must be done before other queries run).
+// One item read, as it is appended to the list.
 struct TItemLido {
     qint64 Codigo = 0;
     qint64 Conta = 0;
@@ -143,8 +141,7 @@ struct TItemLido {
     qint64 Objeto = 0;
     qint64 NumeroItem = 0;
     int Adicao = 0;
-    QDate DataLcto;      // the header's
-    QDate DataCriado;    // the item row's
+    QDate DataLcto; // the header's
     double Taxa = 0;
     double ValorPatrimonio = 0;
     double Valor = 0;
@@ -152,7 +149,6 @@ struct TItemLido {
     double Encargos = 0;
     double Residual = 0;
     double EncargoPeriodo = 0;
-    qint64 Origem = 0;
     QString DescrConta, ClassifConta, Descricao, Chapeira, Sumaria;
     int TipoConta = 0;
     bool BaixaParcial = false;
@@ -388,167 +384,188 @@ QHash<int, QString> Apelidos(int empresa)
     return apelidos;
 }
 
+// The columns both lists read, in this order; a list's own ones follow.
+enum TColunaItem {
+    ciCodigo,
+    ciConta,
+    ciValor,
+    ciQuantidade,
+    ciTaxa,
+    ciEncargoAcum,
+    ciDataLcto,
+    ciEstab,
+    ciNumeroItem,
+    ciAdicao,
+    ciDescrConta,
+    ciClassifConta,
+    ciTipoConta,
+    ciDescricao,
+    ciChapeira,
+    ciObjeto,
+    ciEncargoTotal,
+    ciEncargoPeriodo,
+    ciProprias
+};
+
+// The statement of a list: the items of the company with their account, their
+// header and their charges up to the last date (those from the first date
+// apart), each read once in a grouped join rather than per item, then the
+// list's own columns, joins and condition. `itens`, when given, is a select of
+// the item codes the list can hold, to group the charges of those alone.
+QString SqlItens(const QString &colunas, const QString &juncoes, const QString &condicao, const QString &itens)
+{
+    return QStringLiteral(
+               "select P.CODIGOPATRIMONIOOBJCTB ,P.CONTACTB ,P.VALORPATRIMONIO ,P.QUANTIDADE ,P.PERCENTENCARGO "
+               ",P.VALORENCARGOACUM ,O.DATALCTOPAT ,P.CODIGOESTAB ,P.NUMEROITEM ,P.NUMEROADICAO ,PE.DESCRCONTA "
+               ",PE.CLASSIFCONTA ,PE.TIPOCONTA ,O.DESCRPATRIMONIO ,O.NUMEROCHAP ,O.CODIGOPATRIMONIOOBJ "
+               ",E.VALORENCARGOTOTAL ,E.VALORENCARGOPERIODO %1 from PATRIMONIOOBJCTB P join PLANOESPEC PE on "
+               "P.CODIGOEMPRESA = PE.CODIGOEMPRESA and P.CONTACTB = PE.CONTACTB join PATRIMONIOOBJ O on "
+               "O.CODIGOEMPRESA = P.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ left join (select "
+               "E.CODIGOPATRIMONIOOBJCTB ,sum(E.VALORENCARGO) VALORENCARGOTOTAL ,sum(case when E.DATAINICIAL >= "
+               ":pDataInicial then E.VALORENCARGO end) VALORENCARGOPERIODO from PATRIMONIOENCCTB E where "
+               "E.CODIGOEMPRESA = :pCodigoEmpresa and E.DATAINICIAL <= :pDataFinal %2 group by "
+               "E.CODIGOPATRIMONIOOBJCTB) E on E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB %3 where "
+               "P.CODIGOEMPRESA = :pCodigoEmpresa and %4")
+        .arg(colunas,
+             itens.isEmpty() ? QString()
+                             : QStringLiteral("and E.CODIGOPATRIMONIOOBJCTB in (") + itens + QLatin1Char(')'),
+             juncoes, condicao);
+}
+
+// What both lists read of an item, at the columns of TColunaItem.
+TItemLido LerItem(const TLeitorSQL &r)
+{
+    TItemLido i;
+    i.Codigo = r.Inteiro(ciCodigo);
+    i.Conta = r.Inteiro(ciConta);
+    i.ValorPatrimonio = r.Real(ciValor);
+    i.Quantidade = int(r.Inteiro(ciQuantidade));
+    i.Taxa = r.Real(ciTaxa);
+    i.Encargos = r.Real(ciEncargoTotal) + r.Real(ciEncargoAcum);
+    i.EncargoPeriodo = r.Real(ciEncargoPeriodo);
+    i.DataLcto = r.Data(ciDataLcto);
+    i.Estab = int(r.Inteiro(ciEstab));
+    i.NumeroItem = r.Inteiro(ciNumeroItem);
+    i.Adicao = int(r.Inteiro(ciAdicao));
+    i.DescrConta = r.Texto(ciDescrConta);
+    i.ClassifConta = r.Texto(ciClassifConta);
+    i.TipoConta = int(r.Inteiro(ciTipoConta));
+    i.Chapeira = r.Texto(ciChapeira);
+    i.Objeto = r.Inteiro(ciObjeto);
+    return i;
+}
+
+// Loads the items a list's statement reads into the list: each row whose
+// description `aceita` takes, read and then completed by `completar` (false
+// leaves it out); gives the codes listed.
+QSet<qint64> CarregarItens(TnClientDataSet *ds, const QString &sql, int empresa, const QDate &inicial,
+                           const QDate &final, bool baixados, const std::function<bool(const QString &)> &aceita,
+                           const std::function<bool(const TLeitorSQL &, TItemLido &)> &completar)
+{
+    const QHash<int, QString> apelidos = Apelidos(empresa);
+    QSet<qint64> listados;
+    TGravadorItens gravador(ds);
+    for (TLeitorSQL r(sql, QVariantMap{{QStringLiteral("pCodigoEmpresa"), empresa},
+                                       {QStringLiteral("pDataInicial"), inicial},
+                                       {QStringLiteral("pDataFinal"), final}});
+         r.Proxima();) {
+        const QString descricao = r.Texto(ciDescricao);
+        if (!aceita(descricao))
+            continue;
+        TItemLido i = LerItem(r);
+        i.Descricao = descricao;
+        if (!completar(r, i))
+            continue;
+        gravador.Gravar(i, apelidos.value(i.Estab), baixados);
+        listados.insert(i.Codigo);
+    }
+    return listados;
+}
+
 } // namespace
 
 void TVexaDPConsultaItem::CarregarAtivos()
 {
     nClientDataSet->SetIndexFieldNames(QStringLiteral("CodigoPatrimonioObj"));
-    // The items' charges come from one grouped read rather than two sub-selects
-    // per item; an item with a write-off up to the last date is left out, so the
-    // write-off sums of a listed item are those of none.
+    // An item with a write-off up to the last date is left out, so the
+    // write-off sums of a listed item are those of none. The last write-off of
+    // an item's origin item comes in the same statement.
+    enum { ciOrigem = ciProprias, ciDataCriado, ciBaixaOrigem };
     const QString sql =
-        QStringLiteral(
-            "select P.CODIGOPATRIMONIOOBJCTB ,P.CONTACTB ,P.VALORPATRIMONIO ,P.QUANTIDADE ,P.PERCENTENCARGO "
-            ",PE.LIMITEENCARGO ,P.VALORENCARGOACUM ,O.DATALCTOPAT ,P.CODIGOESTAB ,P.NUMEROITEM ,P.NUMEROADICAO "
-            ",cast(0 as numeric(15,2)) VALORBAIXA ,0 QUANTIDADEBAIXA ,E.VALORENCARGOTOTAL ,E.VALORENCARGOPERIODO "
-            ",PE.DESCRCONTA ,PE.CLASSIFCONTA ,PE.TIPOCONTA ,O.DESCRPATRIMONIO ,O.NUMEROCHAP ,O.CODIGOPATRIMONIOOBJ "
-            ",P.CODIGOPATRIMONIOOBJCTBORI ,P.DATALCTOPAT DATALCTOOBJCRIADO ,P.DATAFINALCRED from PATRIMONIOOBJCTB P "
-            "join PLANOESPEC PE on P.CODIGOEMPRESA = PE.CODIGOEMPRESA and P.CONTACTB = PE.CONTACTB join PATRIMONIOOBJ O "
-            "on O.CODIGOEMPRESA = P.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = P.CODIGOPATRIMONIOOBJ left join (select "
-            "E.CODIGOPATRIMONIOOBJCTB ,sum(E.VALORENCARGO) VALORENCARGOTOTAL ,sum(case when E.DATAINICIAL >= "
-            ":pDataInicial then E.VALORENCARGO end) VALORENCARGOPERIODO from PATRIMONIOENCCTB E where E.CODIGOEMPRESA "
-            "= :pCodigoEmpresa and E.DATAINICIAL <= :pDataFinal group by E.CODIGOPATRIMONIOOBJCTB) E on "
-            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB "
-            "where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATALCTOPAT <= :pDataFinal and not exists (select 1 from "
-            "PATRIMONIOOBJBAIXA BA where BA.CODIGOEMPRESA = P.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = "
-            "P.CODIGOPATRIMONIOOBJCTB and BA.DATABAIXA <= :pDataFinal)")
+        SqlItens(QStringLiteral(",P.CODIGOPATRIMONIOOBJCTBORI ,P.DATALCTOPAT DATALCTOOBJCRIADO ,BO.DATABAIXA "
+                                "DATABAIXAORIGEM"),
+                 QStringLiteral("left join (select B.CODIGOPATRIMONIOOBJCTB ,max(B.DATABAIXA) DATABAIXA from "
+                                "PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = :pCodigoEmpresa and B.DATABAIXA <= "
+                                ":pDataFinal group by B.CODIGOPATRIMONIOOBJCTB) BO on BO.CODIGOPATRIMONIOOBJCTB = "
+                                "P.CODIGOPATRIMONIOOBJCTBORI"),
+                 QStringLiteral("P.DATALCTOPAT <= :pDataFinal and not exists (select 1 from PATRIMONIOOBJBAIXA BA "
+                                "where BA.CODIGOEMPRESA = P.CODIGOEMPRESA and BA.CODIGOPATRIMONIOOBJCTB = "
+                                "P.CODIGOPATRIMONIOOBJCTB and BA.DATABAIXA <= :pDataFinal)"),
+                 QString())
         + GetFiltroParams() + QStringLiteral("\n order by P.CODIGOPATRIMONIOOBJCTB");
-    std::vector<TItemLido> itens;
-    {
-        TLeitorSQL r(sql, QVariantMap{{QStringLiteral("pDataFinal"), FDataFinal},
-                                      {QStringLiteral("pDataInicial"), FDataInicial},
-                                      {QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa}});
-        while (r.Proxima()) {
-            TItemLido i;
-            i.Descricao = r.Texto(18);
-            if (!DescricaoAceita(i.Descricao))
-                continue;
-            i.Valor = Nutil::RoundValor(r.Real(2) - r.Real(11), 2);
+    const QSet<qint64> listados = CarregarItens(
+        nClientDataSet, sql, FCodigoEmpresa, FDataInicial, FDataFinal, false,
+        [this](const QString &d) { return DescricaoAceita(d); },
+        [](const TLeitorSQL &r, TItemLido &i) {
+            i.Valor = Nutil::RoundValor(i.ValorPatrimonio, 2);
             if (i.Valor <= 0)
-                continue;
-            i.Codigo = r.Inteiro(0);
-            i.Conta = r.Inteiro(1);
-            i.ValorPatrimonio = r.Real(2);
-            i.Quantidade = int(r.Inteiro(3) - r.Inteiro(12));
-            i.Taxa = r.Real(4);
-            i.Encargos = r.Real(13) + r.Real(6);
+                return false;
             i.Residual = qMax(0.0, i.Valor - i.Encargos);
-            i.DataLcto = r.Data(7);
-            i.Estab = int(r.Inteiro(8));
-            i.NumeroItem = r.Inteiro(9);
-            i.Adicao = int(r.Inteiro(10));
-            i.EncargoPeriodo = r.Real(14);
-            i.DescrConta = r.Texto(15);
-            i.ClassifConta = r.Texto(16);
-            i.TipoConta = int(r.Inteiro(17));
-            i.Chapeira = r.Texto(19);
-            i.Objeto = r.Inteiro(20);
-            i.Origem = r.Inteiro(21);
-            i.DataCriado = r.Data(22);
-            itens.push_back(std::move(i));
-        }
-    }
-    // An item made from an origin item written off in the month it was created
-    // shows one month's charge of its own in the period.
-    for (TItemLido &i : itens) {
-        if (i.Origem == 0 || i.EncargoPeriodo == 0)
-            continue;
-        const QDate baixa =
-            TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATRIMONIOOBJBAIXA"), QStringLiteral("max(DATABAIXA)"),
-                                            QStringLiteral("CODIGOEMPRESA = ") + QString::number(FCodigoEmpresa)
-                                                + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB = ")
-                                                + QString::number(i.Origem) + QStringLiteral(" and DATABAIXA <= ")
-                                                + Nutil::ValorParaFiltro(FDataFinal))
-                .toDate();
-        if (baixa.isValid() && baixa.year() == i.DataCriado.year() && baixa.month() == i.DataCriado.month())
-            i.EncargoPeriodo = Nutil::RoundValor(
-                Nutil::Dividir(i.ValorPatrimonio, Nutil::Dividir(100, i.Taxa) * 12), 2);
-    }
-    const QHash<int, QString> apelidos = Apelidos(FCodigoEmpresa);
-    TGravadorItens gravador(nClientDataSet);
-    QSet<qint64> listados;
-    for (const TItemLido &i : itens) {
-        gravador.Gravar(i, apelidos.value(i.Estab), false);
-        listados.insert(i.Codigo);
-    }
+            // An item made from an origin item written off in the month it was
+            // created shows one month's charge of its own in the period.
+            const QDate criado = r.Data(ciDataCriado), baixaOrigem = r.Data(ciBaixaOrigem);
+            if (r.Inteiro(ciOrigem) != 0 && i.EncargoPeriodo != 0 && baixaOrigem.isValid()
+                && baixaOrigem.year() == criado.year() && baixaOrigem.month() == criado.month())
+                i.EncargoPeriodo = Nutil::RoundValor(
+                    Nutil::Dividir(i.ValorPatrimonio, Nutil::Dividir(100, i.Taxa) * 12), 2);
+            return true;
+        });
     if (TemForm())
         CarregarInferiores(listados);
 }
 
 void TVexaDPConsultaItem::CarregarBaixados()
 {
+    // The write-off sums of each item (up to the last date, apart from its
+    // greatest kind and date) in one grouped join, like its charges.
+    enum { ciValorBaixa = ciProprias, ciSumaria, ciQuantidadeBaixa, ciTipoBaixa, ciDataBaixa };
+    const QString noPeriodo = QStringLiteral("select BA.CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJBAIXA BA where "
+                                             "BA.CODIGOEMPRESA = :pCodigoEmpresa and BA.DATABAIXA between "
+                                             ":pDataInicial and :pDataFinal");
     const QString sql =
-        QStringLiteral(
-            "select P.CODIGOPATRIMONIOOBJCTB ,P.CONTACTB ,P.VALORPATRIMONIO ,P.QUANTIDADE ,P.PERCENTENCARGO "
-            ",PE.LIMITEENCARGO ,P.VALORENCARGOACUM ,O.DATALCTOPAT ,P.CODIGOESTAB ,P.NUMEROITEM ,P.NUMEROADICAO ,(select "
-            "sum(PB.VALORBAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) VALORBAIXA ,(select "
-            "MAX(PB.SUMARIABAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) SUMARIABAIXA "
-            ",(select sum(PB.QUANTIDADEBAIXA) from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and PB.DATABAIXA <= :pDataFinal) QUANTIDADEBAIXA "
-            ",(select sum(E.VALORENCARGO) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL <= :pDataFinal) VALORENCARGOTOTAL "
-            ",(select sum(E.VALORENCARGO) from PATRIMONIOENCCTB E where E.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-            "E.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and E.DATAINICIAL between :pDataInicial and "
-            ":pDataFinal) VALORENCARGOPERIODO ,PE.DESCRCONTA ,PE.CLASSIFCONTA ,PE.TIPOCONTA ,O.DESCRPATRIMONIO "
-            ",O.NUMEROCHAP ,P.VALORENCARGOACUM ,O.CODIGOPATRIMONIOOBJ ,(select MAX(PB.TIPOBAIXA) from "
-            "PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = P.CODIGOEMPRESA and PB.CODIGOPATRIMONIOOBJCTB = "
-            "P.CODIGOPATRIMONIOOBJCTB) TIPOBAIXA ,(select MAX(PB.DATABAIXA) from PATRIMONIOOBJBAIXA PB where "
-            "PB.CODIGOEMPRESA = P.CODIGOEMPRESA and PB.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB) DATABAIXA "
-            "from PATRIMONIOOBJCTB P join PLANOESPEC PE on P.CODIGOEMPRESA = PE.CODIGOEMPRESA and P.CONTACTB = "
-            "PE.CONTACTB join PATRIMONIOOBJ O on O.CODIGOEMPRESA = P.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = "
-            "P.CODIGOPATRIMONIOOBJ join PATRIMONIOOBJBAIXA BA on P.CODIGOEMPRESA = BA.CODIGOEMPRESA and "
-            "P.CODIGOPATRIMONIOOBJCTB = BA.CODIGOPATRIMONIOOBJCTB where P.CODIGOEMPRESA = :pCodigoEmpresa and "
-            "BA.DATABAIXA between :pDataInicial and :pDataFinal ")
+        SqlItens(QStringLiteral(",B.VALORBAIXA ,B.SUMARIABAIXA ,B.QUANTIDADEBAIXA ,B.TIPOBAIXA ,B.DATABAIXA"),
+                 QStringLiteral("join (select PB.CODIGOPATRIMONIOOBJCTB ,sum(case when PB.DATABAIXA <= "
+                                ":pDataFinal then PB.VALORBAIXA end) VALORBAIXA ,max(case when PB.DATABAIXA <= "
+                                ":pDataFinal then PB.SUMARIABAIXA end) SUMARIABAIXA ,sum(case when PB.DATABAIXA <= "
+                                ":pDataFinal then PB.QUANTIDADEBAIXA end) QUANTIDADEBAIXA ,max(PB.TIPOBAIXA) TIPOBAIXA "
+                                ",max(PB.DATABAIXA) DATABAIXA from PATRIMONIOOBJBAIXA PB where PB.CODIGOEMPRESA = "
+                                ":pCodigoEmpresa and PB.CODIGOPATRIMONIOOBJCTB in (%1) group by "
+                                "PB.CODIGOPATRIMONIOOBJCTB) B on B.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB "
+                                "join PATRIMONIOOBJBAIXA BA on P.CODIGOEMPRESA = BA.CODIGOEMPRESA and "
+                                "P.CODIGOPATRIMONIOOBJCTB = BA.CODIGOPATRIMONIOOBJCTB")
+                     .arg(noPeriodo),
+                 QStringLiteral("BA.DATABAIXA between :pDataInicial and :pDataFinal "), noPeriodo)
         + GetFiltroParams() + QStringLiteral("\n order by P.CODIGOPATRIMONIOOBJCTB, BA.SEQ");
-    std::vector<TItemLido> itens;
-    {
-        TLeitorSQL r(sql, QVariantMap{{QStringLiteral("pDataFinal"), FDataFinal},
-                                      {QStringLiteral("pDataInicial"), FDataInicial},
-                                      {QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa}});
-        while (r.Proxima()) {
-            TItemLido i;
-            i.Descricao = r.Texto(19);
-            if (!DescricaoAceita(i.Descricao))
-                continue;
-            i.ValorPatrimonio = r.Real(2);
-            i.ValorBaixa = r.Real(11);
+    const QSet<qint64> listados = CarregarItens(
+        nClientDataSet, sql, FCodigoEmpresa, FDataInicial, FDataFinal, true,
+        [this](const QString &d) { return DescricaoAceita(d); },
+        [](const TLeitorSQL &r, TItemLido &i) {
+            i.ValorBaixa = r.Real(ciValorBaixa);
             const double restante = qMax(0.0, Nutil::RoundValor(i.ValorPatrimonio - i.ValorBaixa, 2));
             const double parcela = restante != 0 ? Nutil::Dividir(i.ValorBaixa * 100, i.ValorPatrimonio) : 0;
             // A value brought to the share written off.
             const auto naParcela = [&](double v) { return parcela > 0 ? Nutil::RoundValor(v * parcela / 100, 2) : v; };
-            i.Encargos = naParcela(r.Real(14) + r.Real(6));
+            i.Encargos = naParcela(i.Encargos);
+            i.EncargoPeriodo = naParcela(i.EncargoPeriodo);
             i.Residual = qMax(0.0, i.ValorBaixa - i.Encargos);
             i.BaixaParcial = restante > 0;
-            i.Codigo = r.Inteiro(0);
-            i.Conta = r.Inteiro(1);
-            i.QuantidadeBaixa = int(r.Inteiro(13));
-            i.Quantidade = int(r.Inteiro(3) - i.QuantidadeBaixa);
-            i.Taxa = r.Real(4);
-            i.DataLcto = r.Data(7);
-            i.Estab = int(r.Inteiro(8));
-            i.NumeroItem = r.Inteiro(9);
-            i.Adicao = int(r.Inteiro(10));
-            i.Sumaria = r.Texto(12);
-            i.EncargoPeriodo = naParcela(r.Real(15));
-            i.DescrConta = r.Texto(16);
-            i.ClassifConta = r.Texto(17);
-            i.TipoConta = int(r.Inteiro(18));
-            i.Chapeira = r.Texto(20);
-            i.Objeto = r.Inteiro(22);
-            i.TipoBaixa = int(r.Inteiro(23));
-            i.DataBaixa = r.Data(24);
-            itens.push_back(std::move(i));
-        }
-    }
-    const QHash<int, QString> apelidos = Apelidos(FCodigoEmpresa);
-    TGravadorItens gravador(nClientDataSet);
-    QSet<qint64> listados;
-    for (const TItemLido &i : itens) {
-        gravador.Gravar(i, apelidos.value(i.Estab), true);
-        listados.insert(i.Codigo);
-    }
+            i.QuantidadeBaixa = int(r.Inteiro(ciQuantidadeBaixa));
+            i.Quantidade -= i.QuantidadeBaixa;
+            i.Sumaria = r.Texto(ciSumaria);
+            i.TipoBaixa = int(r.Inteiro(ciTipoBaixa));
+            i.DataBaixa = r.Data(ciDataBaixa);
+            return true;
+        });
     CarregarInferiores(listados);
 }
 

@@ -85,26 +85,44 @@ void CarregarFontes(const std::vector<qint64> &fontes)
 QHash<qint64, TFonte> LerFontes(int empresa, const QDate &dataBaixa, bool centro, bool local)
 {
     QHash<qint64, TFonte> f;
-    const QString daLista = QStringLiteral(" in (select CODIGO from %1)").arg(FONTES);
-    for (TLeitorSQL r(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, DATALCTOPAT, BAIXADO, QUANTIDADE, VALORPATRIMONIO, "
-                                     "CODIGOESTAB, CONTACTB, DATAFINALCRED from PATRIMONIOOBJCTB where CODIGOEMPRESA = "
-                                     ":E and CODIGOPATRIMONIOOBJCTB")
-                          + daLista,
-                      {empresa});
+    // Each source with its row, if any, and what refuses it: charges, an
+    // allocation after the write-off date; in one pass over the list.
+    const auto marca = [](const char *tabela, const char *depois) {
+        return QStringLiteral(" ,case when exists (select 1 from %1 A where A.CODIGOEMPRESA = :E and "
+                              "A.CODIGOPATRIMONIOOBJCTB = F.CODIGO%2) then 1 else 0 end")
+            .arg(QLatin1String(tabela), QLatin1String(depois));
+    };
+    const QString sem = QStringLiteral(" ,0");
+    const QString sql =
+        QStringLiteral("select F.CODIGO, P.CODIGOPATRIMONIOOBJCTB, P.DATALCTOPAT, P.BAIXADO, P.QUANTIDADE, "
+                       "P.VALORPATRIMONIO, P.CODIGOESTAB, P.CONTACTB, P.DATAFINALCRED")
+        + marca("PATRIMONIOENCCTB", "")
+        + (centro ? marca("PATRIMONIOOBJCCUSTO", " and A.DATALCTOPAT > :D") : sem)
+        + (local ? marca("PATRIMONIOOBJLFISICO", " and A.DATALCTOPAT > :D") : sem)
+        + QStringLiteral(" from %1 F left join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = :E and "
+                         "P.CODIGOPATRIMONIOOBJCTB = F.CODIGO")
+              .arg(FONTES);
+    for (TLeitorSQL r(sql, QVariantMap{{QStringLiteral("E"), empresa}, {QStringLiteral("D"), dataBaixa}});
          r.Proxima();) {
         TFonte &s = f[r.Inteiro(0)];
+        s.Encargo = s.Encargo || r.Inteiro(9) != 0;
+        s.CentroPosterior = s.CentroPosterior || r.Inteiro(10) != 0;
+        s.LocalPosterior = s.LocalPosterior || r.Inteiro(11) != 0;
+        if (r.Nulo(1))
+            continue;
         s.Existe = true;
-        s.DataLcto = r.Data(1);
-        s.Baixado = r.Texto(2) == QLatin1String("1");
-        s.Quantidade = int(r.Inteiro(3));
-        s.Valor = Centavos(r.Real(4));
-        s.Estab = int(r.Inteiro(5));
-        s.Conta = r.Inteiro(6);
-        s.DataFinalCred = r.Nulo(7) ? QVariant() : QVariant(r.Data(7));
+        s.DataLcto = r.Data(2);
+        s.Baixado = r.Texto(3) == QLatin1String("1");
+        s.Quantidade = int(r.Inteiro(4));
+        s.Valor = Centavos(r.Real(5));
+        s.Estab = int(r.Inteiro(6));
+        s.Conta = r.Inteiro(7);
+        s.DataFinalCred = r.Nulo(8) ? QVariant() : QVariant(r.Data(8));
     }
-    for (TLeitorSQL r(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, SEQ, DATABAIXA, QUANTIDADEBAIXA, VALORBAIXA from "
-                                     "PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB")
-                          + daLista,
+    for (TLeitorSQL r(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, SEQ, DATABAIXA, QUANTIDADEBAIXA, VALORBAIXA "
+                                     "from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in "
+                                     "(select CODIGO from %1)")
+                          .arg(FONTES),
                       {empresa});
          r.Proxima();) {
         TFonte &s = f[r.Inteiro(0)];
@@ -119,28 +137,6 @@ QHash<qint64, TFonte> LerFontes(int empresa, const QDate &dataBaixa, bool centro
         s.UltimaSeq = std::max(s.UltimaSeq, seq);
         if (!s.UltimaBaixa.isValid() || data > s.UltimaBaixa)
             s.UltimaBaixa = data;
-    }
-    const struct {
-        bool Usa;
-        QString Sql;
-        bool TFonte::*Marca;
-    } marcas[] = {
-        {true, QStringLiteral("PATRIMONIOENCCTB where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB"), &TFonte::Encargo},
-        {centro, QStringLiteral("PATRIMONIOOBJCCUSTO where DATALCTOPAT > :D and CODIGOEMPRESA = :E and "
-                                "CODIGOPATRIMONIOOBJCTB"),
-         &TFonte::CentroPosterior},
-        {local, QStringLiteral("PATRIMONIOOBJLFISICO where DATALCTOPAT > :D and CODIGOEMPRESA = :E and "
-                               "CODIGOPATRIMONIOOBJCTB"),
-         &TFonte::LocalPosterior},
-    };
-    for (const auto &m : marcas) {
-        if (!m.Usa)
-            continue;
-        const bool comData = m.Sql.contains(QLatin1String(":D"));
-        for (TLeitorSQL r(QStringLiteral("select distinct CODIGOPATRIMONIOOBJCTB from ") + m.Sql + daLista,
-                          comData ? QVariantList{dataBaixa, empresa} : QVariantList{empresa});
-             r.Proxima();)
-            f[r.Inteiro(0)].*m.Marca = true;
     }
     return f;
 }

@@ -4,6 +4,7 @@
 #include "EnErroBanco.h"
 #include "NutilSQL.h"
 #include "SqlExecucao.h"
+#include "TnBulkInsert.h"
 #include "TnDMConexao.h"
 
 #include <algorithm>
@@ -27,6 +28,26 @@ QString ListaCodigos(const std::vector<qint64> &codigos)
         lista += Nutil::ValorParaSQL(QVariant(codigo), TTipoValorSQL::Inteiro);
     }
     return lista;
+}
+
+// The codes of a lock statement: listed in it, or, past a few hundred (a
+// statement listing thousands of codes costs more to plan than to lock them),
+// loaded into a temporary table of the session, emptied at each commit, and
+// read from there.
+QString CodigosDoBloqueio(TnDMConexao &conexao, const std::vector<qint64> &codigos)
+{
+    if (codigos.size() <= 500)
+        return ListaCodigos(codigos);
+    const QString tabela = QStringLiteral("TMPITENSBLOQUEADOS");
+    conexao.Executar(QStringLiteral("create temporary table if not exists %1 (CODIGO bigint not null) on commit "
+                                    "delete rows")
+                         .arg(tabela));
+    conexao.Executar(QStringLiteral("delete from ") + tabela);
+    TnBulkInsert carga(tabela, {QStringLiteral("CODIGO")}, &conexao);
+    for (const qint64 codigo : codigos)
+        carga.Adicionar({codigo});
+    carga.Finalizar();
+    return QStringLiteral("select CODIGO from ") + tabela;
 }
 
 bool EsperaEsgotada(const EnErroBanco &e)
@@ -120,7 +141,7 @@ void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qi
         BloquearEncargosEmpresa(conexao, codigoEmpresa);
         SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB where "
                                                       "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in (")
-                                           + ListaCodigos(ordenados)
+                                           + CodigosDoBloqueio(conexao, ordenados)
                                            + QStringLiteral(") order by CODIGOPATRIMONIOOBJCTB for update"))
             .Consultar({codigoEmpresa});
     } catch (const EnErroBanco &e) {

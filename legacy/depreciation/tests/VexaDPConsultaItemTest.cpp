@@ -118,6 +118,37 @@ TEST_F(ConsultaItem, FiltrosDeChapeiraEValor)
     EXPECT_TRUE(ErroDe([&] { Nprocesso::ExecutarConduzido(Consulta()); }).Mensagem.contains("Valor Mínimo"));
 }
 
+TEST_F(ConsultaItem, EncargoDoPeriodoDeItemComOrigem)
+{
+    // Items made from 1 (written off on 10/01/2026), 2 (on 15/01/2026) and 3
+    // (never), each charged 0.25 in the period: the one created in the month its
+    // origin was written off shows one month of its own 60.00 at 12 % (0.60).
+    struct TDerivado {
+        qint64 Codigo, Origem;
+        QDate Criado;
+    };
+    for (const TDerivado &d : {TDerivado{4, 1, D(10, 1, 2026)}, TDerivado{5, 2, D(1, 2, 2026)},
+                               TDerivado{6, 3, D(5, 1, 2026)}}) {
+        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", d.Codigo}, {"DATALCTOPAT", d.Criado},
+                                  {"QUANTIDADE", 6}, {"VALORPATRIMONIO", 60}, {"DESCRPATRIMONIO", "Restante"}});
+        Inserir("PATRIMONIOOBJCTB",
+                {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", d.Codigo}, {"CODIGOPATRIMONIOOBJ", d.Codigo},
+                 {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", d.Codigo}, {"NUMEROADICAO", 0},
+                 {"DATALCTOPAT", d.Criado}, {"QUANTIDADE", 6}, {"VALORPATRIMONIO", 60}, {"PERCENTENCARGO", 12},
+                 {"VALORENCARGOACUM", 0}, {"CODIGOUSUARIO", 1}, {"DATAHORAUSUARIO", DH(1, 1, 2026)},
+                 {"ORIGEMDADO", 2}, {"CODIGOPATRIMONIOOBJCTBORI", d.Origem}});
+        Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", d.Codigo}, {"CONTACTB", 201},
+                                     {"DATAINICIAL", D(1, d.Criado.month(), 2026)},
+                                     {"DATAFINAL", D(1, d.Criado.month(), 2026).addMonths(1).addDays(-1)},
+                                     {"VALORENCARGO", 0.25}, {"VALORPATRIMONIO", 60}, {"QUANTIDADE", 6},
+                                     {"CODIGOESTAB", 1}});
+    }
+    EXPECT_EQ(Consultar({{"pCodigoEmpresa", "1"}, {"pItem", "1"}, {"pDataInicial", "01/01/2026"},
+                         {"pDataFinal", "28/02/2026"}},
+                        {"CodigoPatrimonioObjCtb", "ValorEncargoPeriodo", "Encargos"}),
+              "3|0|0|0\n4|0.6|0.25|0\n5|0.25|0.25|0\n6|0.25|0.25|0");
+}
+
 class ConsultaItemDemo : public TesteEsquemaDemo {
 protected:
     void SetUp() override

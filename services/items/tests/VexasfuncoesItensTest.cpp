@@ -9,6 +9,8 @@
 #include "VexasfuncoesItens.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
+#include <vector>
 
 using namespace VexaTest;
 
@@ -55,3 +57,31 @@ TEST_F(FuncoesItens, BloqueioDeItensSoDentroDeTransacao)
     TnTransacao t;
     EXPECT_EQ(ErroDe([] { NbloqueioBem::BloquearItens(nDMConexao(), 1, {7, 7, 99}); }), SemErro);
 }
+
+// A long list of items (read from a temporary table rather than written into
+// the statement) locks them as a short one does, also when a transaction locks
+// twice: another session cannot take the item.
+TEST_F(FuncoesItens, ListasCurtaELongaBloqueiamOsItens)
+{
+    if (!EhPostgreSQL())
+        GTEST_SKIP() << "SQLite: the write transaction is the lock";
+    std::vector<qint64> longa(2000), outraLonga(1000);
+    std::iota(longa.begin(), longa.end(), 1);
+    std::iota(outraLonga.begin(), outraLonga.end(), 5000);
+    const auto outraSessaoTomaOItem = [this] {
+        return !ErroDe([this] {
+                    NovaConexao()->Executar(QStringLiteral("select 1 from PATRIMONIOOBJCTB where "
+                                                           "CODIGOPATRIMONIOOBJCTB = 7 for update nowait"));
+                }).Houve;
+    };
+    for (const std::vector<qint64> &lista : {std::vector<qint64>{7}, longa}) {
+        TnTransacao t;
+        NbloqueioBem::BloquearItens(nDMConexao(), 1, outraLonga);
+        EXPECT_TRUE(outraSessaoTomaOItem());
+        NbloqueioBem::BloquearItens(nDMConexao(), 1, lista);
+        EXPECT_FALSE(outraSessaoTomaOItem()) << lista.size();
+        t.RollBack();
+    }
+    EXPECT_TRUE(outraSessaoTomaOItem());
+}
+
