@@ -266,12 +266,7 @@ void TVexaDPContabiliza::GerarLcto()
         const qint64 transacao = ProximaTransacao();
         qint64 debito = 0;
         if (FContabItem && FCodigoObjeto > 0)
-            debito = TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATRIMONIOOBJCTB"),
-                                                     QStringLiteral("CONTACTBENCARGO"),
-                                                     QStringLiteral("CODIGOEMPRESA = ") + QString::number(CodigoEmpresa())
-                                                         + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB = ")
-                                                         + QString::number(FCodigoObjeto))
-                         .toLongLong();
+            debito = ContaEncargoItem();
         if (debito == 0)
             debito = conta("CONTACTBDEBENC");
         InserirLinha(debito, 0, QStringLiteral("CODIGOHISTCTBDEBENC"), QStringLiteral("COMPLHISTCTBDEBENC"), transacao);
@@ -343,7 +338,7 @@ QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
 void TVexaDPContabiliza::Ratear(bool debito)
 {
     const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
-    if (!GetDMLcto()->ContaExigeRateioGerencial(CodigoEmpresa(), debito ? lcto.ContaCtbDeb : lcto.ContaCtbCred))
+    if (!ExigeRateio(debito ? lcto.ContaCtbDeb : lcto.ContaCtbCred))
         return;
     const int natureza = debito ? 1 : -1;
     switch (Origem().toUpper().at(0).unicode()) {
@@ -362,9 +357,67 @@ void TVexaDPContabiliza::Ratear(bool debito)
     }
 }
 
+qint64 TVexaDPContabiliza::ContaEncargoItem()
+{
+    if (Individual())
+        return TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CONTACTBENCARGO"),
+                                               QStringLiteral("CODIGOEMPRESA = ") + QString::number(CodigoEmpresa())
+                                                   + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB = ")
+                                                   + QString::number(FCodigoObjeto))
+            .toLongLong();
+    if (FEmpresaContasEncargo != CodigoEmpresa()) {
+        FContasEncargo.clear();
+        for (const QVariantList &l :
+             Nutildb::ConsultarSQL(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, CONTACTBENCARGO from PATRIMONIOOBJCTB "
+                                                  "where CODIGOEMPRESA = :pCodigoEmpresa and CONTACTBENCARGO <> 0"),
+                                   {CodigoEmpresa()})
+                 .Linhas)
+            FContasEncargo.insert(l.value(0).toLongLong(), l.value(1).toLongLong());
+        FEmpresaContasEncargo = CodigoEmpresa();
+    }
+    return FContasEncargo.value(FCodigoObjeto);
+}
+
+bool TVexaDPContabiliza::ExigeRateio(qint64 conta)
+{
+    const QPair<int, qint64> chave{CodigoEmpresa(), conta};
+    auto it = FContasRateio.constFind(chave);
+    if (it == FContasRateio.cend())
+        it = FContasRateio.insert(chave, GetDMLcto()->ContaExigeRateioGerencial(CodigoEmpresa(), conta));
+    return it.value();
+}
+
 void TVexaDPContabiliza::RatearEncargo(int natureza)
 {
     const QDate inicio = Nutil::StartOfTheMonth(FDataLctoPat);
+    if (FContabItem && !Individual()) {
+        // The month's charges of every item, read at its first movement.
+        if (FMesRateios != qMakePair(CodigoEmpresa(), inicio)) {
+            FRateiosMes.clear();
+            for (const QVariantList &l :
+                 Nutildb::ConsultarSQL(QStringLiteral("select C.CODIGOPATRIMONIOOBJCTB ,C.CODIGOCENTROCUSTO "
+                                                      ",C.VALORENCARGO ,C.DATAINICIAL from PATRIMONIOENCCCUSTO C where C.CODIGOEMPRESA "
+                                                      "= :pCodigoEmpresa and C.DATAINICIAL between :pDataInicial and "
+                                                      ":pDataFinal order by C.CODIGOPATRIMONIOOBJCTB, "
+                                                      "C.CODIGOCENTROCUSTO, C.DATAINICIAL"),
+                                       {CodigoEmpresa(), inicio, Nutil::EndOfTheMonth(inicio)})
+                     .Linhas)
+                FRateiosMes[l.value(0).toLongLong()] << TRateioMes{l.value(1).toLongLong(), l.value(2).toDouble(),
+                                                                   l.value(3).toDate()};
+            FMesRateios = qMakePair(CodigoEmpresa(), inicio);
+        }
+        const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
+        for (const TRateioMes &r : FRateiosMes.value(FCodigoObjeto))
+            if (r.Inicio <= FDataLctoPat)
+                InserirLctoGer({.CodigoEmpresa = lcto.CodigoEmpresa,
+                                .ChaveOrigem = lcto.ChaveOrigem,
+                                .Seq = lcto.Seq,
+                                .CodigoCentroCusto = r.Centro,
+                                .Natureza = natureza,
+                                .Valor = Nutil::Currency::FromDouble(r.Valor),
+                                .Situacao = 1});
+        return;
+    }
     const QString sql = QLatin1String(FContabItem ? SqlEncargoItem : SqlEncargoConta);
     QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), CodigoEmpresa()},
                         {QStringLiteral("pDataInicial"), inicio},

@@ -176,12 +176,13 @@ void TnDPContabiliza::AgruparLcto()
     ctb.Substituir(std::move(linhas));
 }
 
-int TnDPContabiliza::GravarLctoDB()
+void TnDPContabiliza::ParaGrupo(const QList<TnRecLctoCtb> &linhas, const QList<TnRecLctoGer> &linhasGer,
+                                TGrupoLancamento &grupo)
 {
-    const TnDMLctoCtb &ctb = *GetDMLcto();
-    const QHash<QString, QList<TnRecLctoGer>> rateios = GetDMLctoGer()->PorLancamento();
-    TGrupoLancamento grupo;
-    for (const TnRecLctoCtb &l : ctb.Linhas()) {
+    QHash<QString, QList<TnRecLctoGer>> rateios;
+    for (const TnRecLctoGer &g : linhasGer)
+        rateios[TnDMLctoGer::Vinculo(g.CodigoEmpresa, g.ChaveOrigem, g.Seq)] << g;
+    for (const TnRecLctoCtb &l : linhas) {
         TVexaLancamento &e = grupo.Add();
         e.CodigoEmpresa = l.CodigoEmpresa;
         e.CodigoEstab = l.CodigoEstab;
@@ -201,7 +202,29 @@ int TnDPContabiliza::GravarLctoDB()
         for (const TnRecLctoGer &g : rateios.value(TnDMLctoGer::Vinculo(l.CodigoEmpresa, l.ChaveOrigem, l.Seq)))
             e.Rateios << TVexaRateioLancamento{double(g.CodigoCentroCusto), g.Natureza, g.Valor.ToDouble()};
     }
+}
+
+int TnDPContabiliza::GravarLctoDB()
+{
+    if (FGravacaoAdiada) {
+        if (!FPendentes)
+            FPendentes = std::make_unique<TGrupoLancamento>();
+        ParaGrupo(GetDMLcto()->Linhas(), GetDMLctoGer()->Linhas(), *FPendentes);
+        // Memory stays bounded on long runs.
+        constexpr int LinhasPorGravacao = 20000;
+        return FPendentes->Count() >= LinhasPorGravacao ? GravarPendentes() : 0;
+    }
+    TGrupoLancamento grupo;
+    ParaGrupo(GetDMLcto()->Linhas(), GetDMLctoGer()->Linhas(), grupo);
     return TVexaRespositorioContabilizacao::GravarGrupoLancamentos(grupo);
+}
+
+int TnDPContabiliza::GravarPendentes()
+{
+    if (!FPendentes)
+        return 0;
+    const std::unique_ptr<TGrupoLancamento> grupo = std::move(FPendentes);
+    return TVexaRespositorioContabilizacao::GravarGrupoLancamentos(*grupo);
 }
 
 void TnDPContabiliza::RegistrarErro(const QString &chaveOrigem, const QString &mensagem)
