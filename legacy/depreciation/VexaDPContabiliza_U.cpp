@@ -168,7 +168,13 @@ QString TVexaDPContabiliza::GetClassDMGer() const
 
 QString TVexaDPContabiliza::GetChaveOrigem() const
 {
-    return Vexasfuncoes_u::PegarChaveOrigem(Origem(), FDataLctoPat, FCodigoObjeto);
+    // The key of the movement being built is made once.
+    const auto chave = std::make_tuple(Origem(), FDataLctoPat, FCodigoObjeto);
+    if (chave != FChaveDe) {
+        FChaveDe = chave;
+        FChaveOrigem = Vexasfuncoes_u::PegarChaveOrigem(Origem(), FDataLctoPat, FCodigoObjeto);
+    }
+    return FChaveOrigem;
 }
 
 QString TVexaDPContabiliza::GetCodigoOrigem() const
@@ -212,6 +218,7 @@ void TVexaDPContabiliza::Executar()
     FContaCtb = FParams.pContaCtb;
     FContabItem = FParams.pContabilizaItem;
     FOndeEstou = FParams.pOndeEstou.trimmed();
+    FOrigem = Origem().toUpper().at(0);
 
     if (!Individual() && !GravarLctoCtb()) {
         GerarLcto();
@@ -261,7 +268,7 @@ void TVexaDPContabiliza::GerarLcto()
     FRatear = estab.AsBoolean(CodigoEmpresa(), CodigoEstab(), QStringLiteral("UtilCentroCusto"))
            && FDataLctoPat >= estab.AsDateTime(CodigoEmpresa(), CodigoEstab(), QStringLiteral("InicioUtilCentroCusto"));
     const auto conta = [&](const char *papel) { return tabela.AsInteger(QLatin1String(papel)); };
-    const QChar origem = Origem().toUpper().at(0);
+    const QChar origem = FOrigem;
     if (origem == u'E') {
         const qint64 transacao = ProximaTransacao();
         qint64 debito = 0;
@@ -314,7 +321,7 @@ void TVexaDPContabiliza::InserirLinha(qint64 contaDeb, qint64 contaCred, const Q
     if (!FRatear)
         return;
     // "E": the side of the line's account; "R", "B" the debit; "V", "P" the credit.
-    const QChar origem = Origem().toUpper().at(0);
+    const QChar origem = FOrigem;
     Ratear(origem == u'E' ? contaDeb != 0 : origem == u'R' || origem == u'B');
 }
 
@@ -322,9 +329,11 @@ QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
 {
     if (!complemento.contains(QLatin1Char('[')))
         return complemento;
-    complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FDataLctoPat), Qt::CaseInsensitive);
-    complemento.replace(QStringLiteral("[COMPET]"), FDataLctoPat.toString(QStringLiteral("MM/yyyy")),
-                        Qt::CaseInsensitive);
+    if (complemento.contains(QStringLiteral("[DATA]"), Qt::CaseInsensitive))
+        complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FDataLctoPat), Qt::CaseInsensitive);
+    if (complemento.contains(QStringLiteral("[COMPET]"), Qt::CaseInsensitive))
+        complemento.replace(QStringLiteral("[COMPET]"), FDataLctoPat.toString(QStringLiteral("MM/yyyy")),
+                            Qt::CaseInsensitive);
     if (complemento.contains(QStringLiteral("[DESCRBEM]"), Qt::CaseInsensitive))
         complemento.replace(QStringLiteral("[DESCRBEM]"), Vexasfuncoes_u::PegarDescrObj(CodigoEmpresa(), FCodigoObjeto),
                             Qt::CaseInsensitive);
@@ -341,7 +350,7 @@ void TVexaDPContabiliza::Ratear(bool debito)
     if (!ExigeRateio(debito ? lcto.ContaCtbDeb : lcto.ContaCtbCred))
         return;
     const int natureza = debito ? 1 : -1;
-    switch (Origem().toUpper().at(0).unicode()) {
+    switch (FOrigem.unicode()) {
     case u'E':
         RatearEncargo(natureza);
         break;

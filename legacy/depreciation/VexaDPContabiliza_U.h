@@ -20,6 +20,7 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <tuple>
 
 class TnClientDataSet;
 class TnControleTransacao;
@@ -95,6 +96,9 @@ private:
     qint64 FContaCtb = 0;
     bool FContabItem = false;
     QString FOndeEstou;
+    QChar FOrigem;
+    mutable std::tuple<QString, QDate, qint64> FChaveDe;
+    mutable QString FChaveOrigem;
     qint64 FTransacaoVenda = 0;
     qint64 FTransacaoPerda = 0;
     bool FRatear = false;

@@ -337,13 +337,18 @@ void TVexaDPContabilizacao::ContabilizarEncargos(int empresa, int estab, const Q
         TnField *conta = ds->FieldByName(QStringLiteral("CONTACTB"));
         TnField *filial = ds->FieldByName(QStringLiteral("CODIGOESTAB"));
         TnField *valor = ds->FieldByName(QStringLiteral("VALOR"));
+        TnPowerParamItem *pItem = FConstrutor->Param(QStringLiteral("pCodigoPatrimonioObjCtb"));
+        TnPowerParamItem *pConta = FConstrutor->Param(QStringLiteral("pContaCtb"));
+        TnPowerParamItem *pValor = FConstrutor->Param(QStringLiteral("pValor"));
+        TnPowerParamItem *pEstab = FConstrutor->Param(QStringLiteral("pCodigoEstab"));
+        FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(ultimo);
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            if (valor->AsFloat() > 0) {
-                FConstrutor->Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->SetAsString(codigo->AsString());
-                FConstrutor->Param(QStringLiteral("pContaCtb"))->SetAsString(conta->AsString());
-                FConstrutor->Param(QStringLiteral("pValor"))->SetAsFloat(valor->AsFloat());
-                FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(ultimo);
-                FConstrutor->Param(QStringLiteral("pCodigoEstab"))->SetAsString(filial->AsString());
+            const double v = valor->AsFloat();
+            if (v > 0) {
+                pItem->SetAsString(codigo->AsString());
+                pConta->SetAsString(conta->AsString());
+                pValor->SetAsFloat(v);
+                pEstab->SetAsString(filial->AsString());
                 Rodar();
             }
             if (FProgresso) {

@@ -42,12 +42,17 @@ TVexaDMControleContabil &TnDPContabiliza::GetDMControleContabil()
 
 TnDMLctoCtb *TnDPContabiliza::GetDMLcto() const
 {
-    return InstanciaGlobal<TnDMLctoCtb>(GetClassDMCtb());
+    // The global instance is looked up once while it lives.
+    if (!FDMLcto)
+        FDMLcto = InstanciaGlobal<TnDMLctoCtb>(GetClassDMCtb());
+    return FDMLcto;
 }
 
 TnDMLctoGer *TnDPContabiliza::GetDMLctoGer() const
 {
-    return InstanciaGlobal<TnDMLctoGer>(GetClassDMGer());
+    if (!FDMLctoGer)
+        FDMLctoGer = InstanciaGlobal<TnDMLctoGer>(GetClassDMGer());
+    return FDMLctoGer;
 }
 
 TnDMListaErro *TnDPContabiliza::GetDMErro() const
@@ -131,6 +136,8 @@ bool TnDPContabiliza::ChecarHistoricoCtb()
 void TnDPContabiliza::AgruparLcto()
 {
     TnDMLctoCtb &ctb = *GetDMLcto();
+    if (ctb.Linhas().size() < 2)
+        return;
     TnDMLctoGer &ger = *GetDMLctoGer();
     const QHash<QString, QList<TnRecLctoGer>> rateios = ger.PorLancamento();
     QList<TnRecLctoCtb> linhas;
@@ -138,7 +145,7 @@ void TnDPContabiliza::AgruparLcto()
     QHash<QString, int> grupos;
     for (const TnRecLctoCtb &l : std::as_const(ctb.Linhas())) {
         const QString chave = QStringList{QString::number(l.CodigoEmpresa), QString::number(l.CodigoEstab),
-                                          l.DataLcto.toString(Qt::ISODate), QString::number(l.ContaCtbDeb),
+                                          QString::number(l.DataLcto.toJulianDay()), QString::number(l.ContaCtbDeb),
                                           QString::number(l.ContaCtbCred), QString::number(l.CodigoHistCtb),
                                           l.ComplHist, l.CodigoOrigem, l.ChaveOrigem.mid(11, 1),
                                           QString::number(l.Transacao), QString::number(int(l.TransacaoManual))}

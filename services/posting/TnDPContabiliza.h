@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -99,6 +100,8 @@ protected:
     TParamsBase FBase;
 
 private:
+    mutable QPointer<TnDMLctoCtb> FDMLcto;
+    mutable QPointer<TnDMLctoGer> FDMLctoGer;
     bool FGravacaoAdiada = false;
     // The entries kept by deferred storage, each movement's made at once (an
     // origin key and sequence may come again in a later movement).
