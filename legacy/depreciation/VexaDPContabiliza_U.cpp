@@ -325,6 +325,15 @@ void TVexaDPContabiliza::InserirLinha(qint64 contaDeb, qint64 contaCred, const Q
     Ratear(origem == u'E' ? contaDeb != 0 : origem == u'R' || origem == u'B');
 }
 
+QString TVexaDPContabiliza::Competencia() const
+{
+    if (FCompetenciaDe != FDataLctoPat) {
+        FCompetenciaDe = FDataLctoPat;
+        FCompetencia = FDataLctoPat.toString(QStringLiteral("MM/yyyy"));
+    }
+    return FCompetencia;
+}
+
 QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
 {
     if (!complemento.contains(QLatin1Char('[')))
@@ -332,8 +341,7 @@ QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
     if (complemento.contains(QStringLiteral("[DATA]"), Qt::CaseInsensitive))
         complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FDataLctoPat), Qt::CaseInsensitive);
     if (complemento.contains(QStringLiteral("[COMPET]"), Qt::CaseInsensitive))
-        complemento.replace(QStringLiteral("[COMPET]"), FDataLctoPat.toString(QStringLiteral("MM/yyyy")),
-                            Qt::CaseInsensitive);
+        complemento.replace(QStringLiteral("[COMPET]"), Competencia(), Qt::CaseInsensitive);
     if (complemento.contains(QStringLiteral("[DESCRBEM]"), Qt::CaseInsensitive))
         complemento.replace(QStringLiteral("[DESCRBEM]"), Vexasfuncoes_u::PegarDescrObj(CodigoEmpresa(), FCodigoObjeto),
                             Qt::CaseInsensitive);

@@ -71,6 +71,8 @@ private:
     void RatearParticipacao(const QString &sql, int natureza);
     void RatearReducao(int natureza);
     QString SubstituirMarcadores(QString complemento) const;
+    // "MM/yyyy" of the movement's date.
+    QString Competencia() const;
     // The item's own charge account (0: none).
     qint64 ContaEncargoItem();
     bool ExigeRateio(qint64 conta);
@@ -99,6 +101,8 @@ private:
     QChar FOrigem;
     mutable std::tuple<QString, QDate, qint64> FChaveDe;
     mutable QString FChaveOrigem;
+    mutable QDate FCompetenciaDe;
+    mutable QString FCompetencia;
     qint64 FTransacaoVenda = 0;
     qint64 FTransacaoPerda = 0;
     bool FRatear = false;

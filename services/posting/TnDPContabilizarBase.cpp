@@ -67,7 +67,8 @@ void TnDPContabilizarBase::ConfigurarDMContabilizacao(TnDMPowerParam &dp)
     definir("pIndividual", QStringLiteral("0"));
     definir("pGravarLctoCtb", simNao(GravarLctoCtb()));
     definir("pConferencia", simNao(FBase.pConferencia));
-    definir("pExibirProgresso", QStringLiteral("1"));
+    // Progress for someone to see: not under the job executor or the web.
+    definir("pExibirProgresso", simNao(!Nmodos::SemDialogos()));
 }
 
 void TnDPContabilizarBase::LimparLctoContabilizacao() {}
