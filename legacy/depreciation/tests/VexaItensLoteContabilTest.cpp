@@ -5,11 +5,13 @@
 // cases on a small company of its own (per account or per item, a failed
 // movement, two losses of one item).
 
+#include "Ndireito.h"
 #include "Nmodos.h"
 #include "Nprocesso.h"
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
 #include "TnDPContabilizarBase.h"
+#include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -328,6 +330,28 @@ TEST_F(LoteContabilItens, LimpezaRecusadaOuSemContabilidade)
               std::string::npos)
         << limpeza;
     EXPECT_EQ(Chaves(), "IM|PAT20260131E0000000002");
+}
+
+// A user whose accounting window starts in February clears nothing of January:
+// each branch is refused with the window's text ending in the module's name.
+TEST_F(LoteContabilItens, LimpezaForaDaJanelaDoUsuario)
+{
+    Lancamento(900001, 1, "IM", "PAT20260131E0000000001", 3);
+    Sql("update CFGEMPRESACTB set DATAINICIALLCTOUSU = :I, DATAFINALLCTOUSU = :F where CODIGOEMPRESA = 1",
+        {D(1, 2, 2026), D(31, 12, 2026)});
+    Inserir("USUARIO", {"CODIGOUSUARIO", "NOMEUSUARIO", "ADMINISTRADOR", "ATIVO"}, {{77, "ana", "0", "1"}});
+    Ndireito::LoginLocal(QStringLiteral("ana"));
+    TnDMPtr dm = Nutilform::CriarDMNovo(Limpar);
+    auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+    for (const auto &[alias, valor] : Limpeza("E", {{"pCodigoEstab", "1"}}))
+        p->Param(alias)->SetAsString(valor);
+    Respostas r;
+    r.Esperar(PerguntaLimpar, 0);
+    ASSERT_TRUE(Nprocesso::ExecutarProcesso(*p));
+    EXPECT_EQ(p->GetMsgTreeLista()->Texto().section(QLatin1Char('\n'), 1, 1).toStdString(),
+              "Erro: Período informado fora do período liberado para lançamentos do usuário (01/02/2026 a "
+              "31/12/2026) no módulo da Contabilidade.");
+    EXPECT_EQ(Chaves(), "IM|PAT20260131E0000000001");
 }
 
 // Branch 2's posting table names an account the chart lacks: its batch lists the
