@@ -571,6 +571,35 @@ void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes
     t.Commit();
 }
 
+void GerarContabilizacaoItensEstrutura(TnDMConexao &c)
+{
+    TnTransacao t(&c);
+    TnBulkInsert cfg(QStringLiteral("CFGEMPRESAPAT"),
+                     {"CODIGOEMPRESA", "DATAINICIALEXERC", "DATAFINALEXERC", "UTILCENTROCUSTO", "INICIOUTILCENTROCUSTO",
+                      "TIPOCONTABILIZACAO"},
+                     &c);
+    cfg.Adicionar({1, QDate(2025, 1, 1), QDate(2025, 12, 31), QStringLiteral("1"), QDate(2024, 1, 1), 2});
+    cfg.Finalizar();
+    TnBulkInsert plano(QStringLiteral("PLANOESPEC"),
+                       {"CODIGOEMPRESA", "CONTACTB", "CLASSIFCONTA", "DESCRCONTA", "TIPOCONTA", "CONTAGERENCIAL"}, &c);
+    plano.Adicionar({1, 301, QStringLiteral("3.1.1"), QStringLiteral("Despesa de depreciação"), 2, QStringLiteral("1")});
+    plano.Adicionar({1, 302, QStringLiteral("1.2.9"), QStringLiteral("Depreciação acumulada"), 2, QStringLiteral("1")});
+    plano.Finalizar();
+    TnBulkInsert historico(QStringLiteral("HISTORICOCTB"), {"CODIGOHISTCTB", "DESCRHISTCTB"}, &c);
+    historico.Adicionar({1, QStringLiteral("Depreciação")});
+    historico.Finalizar();
+    TnBulkInsert tabela(QStringLiteral("TABELACTBPAT"),
+                        {"CODIGOEMPRESA", "CONTACTB", "CODIGOESTAB", "CONTACTBDEBENC", "CODIGOHISTCTBDEBENC",
+                         "COMPLHISTCTBDEBENC", "CONTACTBCREDENC", "CODIGOHISTCTBCREDENC", "COMPLHISTCTBCREDENC"},
+                        &c);
+    for (int conta = 201; conta <= 205; ++conta)
+        for (int estab : {1, 2})
+            tabela.Adicionar({1, conta, estab, 301, 1, QStringLiteral("Depreciação [COMPET]"), 302, 1,
+                              QStringLiteral("Depreciação acumulada [COMPET]")});
+    tabela.Finalizar();
+    t.Commit();
+}
+
 void EncadearTransferenciasItens(TnDMConexao &c, int itens, int encadeados)
 {
     TnTransacao t(&c);

@@ -117,6 +117,13 @@ void GerarItensComAlocacoes(TnDMConexao &c, int itens);
 // `alocacoes`, one cost-centre and one location row each, charged alike.
 void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes);
 
+// The item posting set-up of GerarItensComEstrutura's company: charges posted
+// per item (TIPOCONTABILIZACAO 2) with cost centres in use from 2024, charge
+// accounts 301 (expense) and 302 (accumulated) that take cost-centre lines,
+// history 1, and the posting table of every account (201 to 205) in both
+// branches.
+void GerarContabilizacaoItensEstrutura(TnDMConexao &c);
+
 // The usual reference of a query: one statement read to the end, the values of
 // column `coluna` summed as the query would; gives the rows read.
 qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);

@@ -168,7 +168,13 @@ QString TVexaDPContabiliza::GetClassDMGer() const
 
 QString TVexaDPContabiliza::GetChaveOrigem() const
 {
-    return Vexasfuncoes_u::PegarChaveOrigem(Origem(), FDataLctoPat, FCodigoObjeto);
+    // The key of the movement being built is made once.
+    const auto chave = std::make_tuple(Origem(), FDataLctoPat, FCodigoObjeto);
+    if (chave != FChaveDe) {
+        FChaveDe = chave;
+        FChaveOrigem = Vexasfuncoes_u::PegarChaveOrigem(Origem(), FDataLctoPat, FCodigoObjeto);
+    }
+    return FChaveOrigem;
 }
 
 QString TVexaDPContabiliza::GetCodigoOrigem() const
@@ -212,6 +218,7 @@ void TVexaDPContabiliza::Executar()
     FContaCtb = FParams.pContaCtb;
     FContabItem = FParams.pContabilizaItem;
     FOndeEstou = FParams.pOndeEstou.trimmed();
+    FOrigem = Origem().toUpper().at(0);
 
     if (!Individual() && !GravarLctoCtb()) {
         GerarLcto();
@@ -261,17 +268,12 @@ void TVexaDPContabiliza::GerarLcto()
     FRatear = estab.AsBoolean(CodigoEmpresa(), CodigoEstab(), QStringLiteral("UtilCentroCusto"))
            && FDataLctoPat >= estab.AsDateTime(CodigoEmpresa(), CodigoEstab(), QStringLiteral("InicioUtilCentroCusto"));
     const auto conta = [&](const char *papel) { return tabela.AsInteger(QLatin1String(papel)); };
-    const QChar origem = Origem().toUpper().at(0);
+    const QChar origem = FOrigem;
     if (origem == u'E') {
         const qint64 transacao = ProximaTransacao();
         qint64 debito = 0;
         if (FContabItem && FCodigoObjeto > 0)
-            debito = TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATRIMONIOOBJCTB"),
-                                                     QStringLiteral("CONTACTBENCARGO"),
-                                                     QStringLiteral("CODIGOEMPRESA = ") + QString::number(CodigoEmpresa())
-                                                         + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB = ")
-                                                         + QString::number(FCodigoObjeto))
-                         .toLongLong();
+            debito = ContaEncargoItem();
         if (debito == 0)
             debito = conta("CONTACTBDEBENC");
         InserirLinha(debito, 0, QStringLiteral("CODIGOHISTCTBDEBENC"), QStringLiteral("COMPLHISTCTBDEBENC"), transacao);
@@ -319,17 +321,27 @@ void TVexaDPContabiliza::InserirLinha(qint64 contaDeb, qint64 contaCred, const Q
     if (!FRatear)
         return;
     // "E": the side of the line's account; "R", "B" the debit; "V", "P" the credit.
-    const QChar origem = Origem().toUpper().at(0);
+    const QChar origem = FOrigem;
     Ratear(origem == u'E' ? contaDeb != 0 : origem == u'R' || origem == u'B');
+}
+
+QString TVexaDPContabiliza::Competencia() const
+{
+    if (FCompetenciaDe != FDataLctoPat) {
+        FCompetenciaDe = FDataLctoPat;
+        FCompetencia = FDataLctoPat.toString(QStringLiteral("MM/yyyy"));
+    }
+    return FCompetencia;
 }
 
 QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
 {
     if (!complemento.contains(QLatin1Char('[')))
         return complemento;
-    complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FDataLctoPat), Qt::CaseInsensitive);
-    complemento.replace(QStringLiteral("[COMPET]"), FDataLctoPat.toString(QStringLiteral("MM/yyyy")),
-                        Qt::CaseInsensitive);
+    if (complemento.contains(QStringLiteral("[DATA]"), Qt::CaseInsensitive))
+        complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FDataLctoPat), Qt::CaseInsensitive);
+    if (complemento.contains(QStringLiteral("[COMPET]"), Qt::CaseInsensitive))
+        complemento.replace(QStringLiteral("[COMPET]"), Competencia(), Qt::CaseInsensitive);
     if (complemento.contains(QStringLiteral("[DESCRBEM]"), Qt::CaseInsensitive))
         complemento.replace(QStringLiteral("[DESCRBEM]"), Vexasfuncoes_u::PegarDescrObj(CodigoEmpresa(), FCodigoObjeto),
                             Qt::CaseInsensitive);
@@ -343,10 +355,10 @@ QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
 void TVexaDPContabiliza::Ratear(bool debito)
 {
     const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
-    if (!GetDMLcto()->ContaExigeRateioGerencial(CodigoEmpresa(), debito ? lcto.ContaCtbDeb : lcto.ContaCtbCred))
+    if (!ExigeRateio(debito ? lcto.ContaCtbDeb : lcto.ContaCtbCred))
         return;
     const int natureza = debito ? 1 : -1;
-    switch (Origem().toUpper().at(0).unicode()) {
+    switch (FOrigem.unicode()) {
     case u'E':
         RatearEncargo(natureza);
         break;
@@ -362,9 +374,67 @@ void TVexaDPContabiliza::Ratear(bool debito)
     }
 }
 
+qint64 TVexaDPContabiliza::ContaEncargoItem()
+{
+    if (Individual())
+        return TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CONTACTBENCARGO"),
+                                               QStringLiteral("CODIGOEMPRESA = ") + QString::number(CodigoEmpresa())
+                                                   + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB = ")
+                                                   + QString::number(FCodigoObjeto))
+            .toLongLong();
+    if (FEmpresaContasEncargo != CodigoEmpresa()) {
+        FContasEncargo.clear();
+        for (const QVariantList &l :
+             Nutildb::ConsultarSQL(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, CONTACTBENCARGO from PATRIMONIOOBJCTB "
+                                                  "where CODIGOEMPRESA = :pCodigoEmpresa and CONTACTBENCARGO <> 0"),
+                                   {CodigoEmpresa()})
+                 .Linhas)
+            FContasEncargo.insert(l.value(0).toLongLong(), l.value(1).toLongLong());
+        FEmpresaContasEncargo = CodigoEmpresa();
+    }
+    return FContasEncargo.value(FCodigoObjeto);
+}
+
+bool TVexaDPContabiliza::ExigeRateio(qint64 conta)
+{
+    const QPair<int, qint64> chave{CodigoEmpresa(), conta};
+    auto it = FContasRateio.constFind(chave);
+    if (it == FContasRateio.cend())
+        it = FContasRateio.insert(chave, GetDMLcto()->ContaExigeRateioGerencial(CodigoEmpresa(), conta));
+    return it.value();
+}
+
 void TVexaDPContabiliza::RatearEncargo(int natureza)
 {
     const QDate inicio = Nutil::StartOfTheMonth(FDataLctoPat);
+    if (FContabItem && !Individual()) {
+        // The month's charges of every item, read at its first movement.
+        if (FMesRateios != qMakePair(CodigoEmpresa(), inicio)) {
+            FRateiosMes.clear();
+            for (const QVariantList &l :
+                 Nutildb::ConsultarSQL(QStringLiteral("select C.CODIGOPATRIMONIOOBJCTB ,C.CODIGOCENTROCUSTO "
+                                                      ",C.VALORENCARGO ,C.DATAINICIAL from PATRIMONIOENCCCUSTO C where C.CODIGOEMPRESA "
+                                                      "= :pCodigoEmpresa and C.DATAINICIAL between :pDataInicial and "
+                                                      ":pDataFinal order by C.CODIGOPATRIMONIOOBJCTB, "
+                                                      "C.CODIGOCENTROCUSTO, C.DATAINICIAL"),
+                                       {CodigoEmpresa(), inicio, Nutil::EndOfTheMonth(inicio)})
+                     .Linhas)
+                FRateiosMes[l.value(0).toLongLong()] << TRateioMes{l.value(1).toLongLong(), l.value(2).toDouble(),
+                                                                   l.value(3).toDate()};
+            FMesRateios = qMakePair(CodigoEmpresa(), inicio);
+        }
+        const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
+        for (const TRateioMes &r : FRateiosMes.value(FCodigoObjeto))
+            if (r.Inicio <= FDataLctoPat)
+                InserirLctoGer({.CodigoEmpresa = lcto.CodigoEmpresa,
+                                .ChaveOrigem = lcto.ChaveOrigem,
+                                .Seq = lcto.Seq,
+                                .CodigoCentroCusto = r.Centro,
+                                .Natureza = natureza,
+                                .Valor = Nutil::Currency::FromDouble(r.Valor),
+                                .Situacao = 1});
+        return;
+    }
     const QString sql = QLatin1String(FContabItem ? SqlEncargoItem : SqlEncargoConta);
     QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), CodigoEmpresa()},
                         {QStringLiteral("pDataInicial"), inicio},

@@ -15,8 +15,12 @@
 #include "TnDPContabiliza.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
+#include <tuple>
 
 class TnClientDataSet;
 class TnControleTransacao;
@@ -67,6 +71,25 @@ private:
     void RatearParticipacao(const QString &sql, int natureza);
     void RatearReducao(int natureza);
     QString SubstituirMarcadores(QString complemento) const;
+    // "MM/yyyy" of the movement's date.
+    QString Competencia() const;
+    // The item's own charge account (0: none).
+    qint64 ContaEncargoItem();
+    bool ExigeRateio(qint64 conta);
+
+    // A run of many movements (not individual) reads once what each movement
+    // needs: the items' own charge accounts of the company and the cost-centre
+    // charges of the month; the accounts' managerial flag is read once anyway.
+    int FEmpresaContasEncargo = -1;
+    QHash<qint64, qint64> FContasEncargo;
+    QHash<QPair<int, qint64>, bool> FContasRateio;
+    QPair<int, QDate> FMesRateios{-1, QDate()};
+    struct TRateioMes {
+        qint64 Centro;
+        double Valor;
+        QDate Inicio;
+    };
+    QHash<qint64, QList<TRateioMes>> FRateiosMes;
 
     TParams FParams;
     qint64 FCodigoObjeto = 0;
@@ -75,6 +98,11 @@ private:
     qint64 FContaCtb = 0;
     bool FContabItem = false;
     QString FOndeEstou;
+    QChar FOrigem;
+    mutable std::tuple<QString, QDate, qint64> FChaveDe;
+    mutable QString FChaveOrigem;
+    mutable QDate FCompetenciaDe;
+    mutable QString FCompetencia;
     qint64 FTransacaoVenda = 0;
     qint64 FTransacaoPerda = 0;
     bool FRatear = false;

@@ -2,7 +2,9 @@
 // Functions of the item model's postings: the texts of the history placeholders
 // and the clearing step of the posting run.
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace Vexasfuncoes_u {
 
@@ -15,5 +17,12 @@ QString PegarDescrConta(int codigoEmpresa, int codigoEstab, qint64 contaCtb);
 // memory (the line modules, which the run empties itself), so nothing stored is
 // emptied here.
 void LimparLctoTemporario();
+// Deletes the item model's journal entries (origin code "IM") of the company's
+// branch dated in the period whose origin letter (the key's twelfth character)
+// is one of the letters given (R, E, V, P; others raise EnErro); the charge
+// write-off entries ("B") go with the sale or loss deleted whose transaction
+// they share. Their cost-centre lines go with them. Gives the entries deleted.
+qint64 ExcluirLancamentosItens(int codigoEmpresa, int codigoEstab, const QDate &dataInicial, const QDate &dataFinal,
+                               const QStringList &letras);
 
 } // namespace Vexasfuncoes_u

@@ -42,12 +42,17 @@ TVexaDMControleContabil &TnDPContabiliza::GetDMControleContabil()
 
 TnDMLctoCtb *TnDPContabiliza::GetDMLcto() const
 {
-    return InstanciaGlobal<TnDMLctoCtb>(GetClassDMCtb());
+    // The global instance is looked up once while it lives.
+    if (!FDMLcto)
+        FDMLcto = InstanciaGlobal<TnDMLctoCtb>(GetClassDMCtb());
+    return FDMLcto;
 }
 
 TnDMLctoGer *TnDPContabiliza::GetDMLctoGer() const
 {
-    return InstanciaGlobal<TnDMLctoGer>(GetClassDMGer());
+    if (!FDMLctoGer)
+        FDMLctoGer = InstanciaGlobal<TnDMLctoGer>(GetClassDMGer());
+    return FDMLctoGer;
 }
 
 TnDMListaErro *TnDPContabiliza::GetDMErro() const
@@ -131,6 +136,8 @@ bool TnDPContabiliza::ChecarHistoricoCtb()
 void TnDPContabiliza::AgruparLcto()
 {
     TnDMLctoCtb &ctb = *GetDMLcto();
+    if (ctb.Linhas().size() < 2)
+        return;
     TnDMLctoGer &ger = *GetDMLctoGer();
     const QHash<QString, QList<TnRecLctoGer>> rateios = ger.PorLancamento();
     QList<TnRecLctoCtb> linhas;
@@ -138,7 +145,7 @@ void TnDPContabiliza::AgruparLcto()
     QHash<QString, int> grupos;
     for (const TnRecLctoCtb &l : std::as_const(ctb.Linhas())) {
         const QString chave = QStringList{QString::number(l.CodigoEmpresa), QString::number(l.CodigoEstab),
-                                          l.DataLcto.toString(Qt::ISODate), QString::number(l.ContaCtbDeb),
+                                          QString::number(l.DataLcto.toJulianDay()), QString::number(l.ContaCtbDeb),
                                           QString::number(l.ContaCtbCred), QString::number(l.CodigoHistCtb),
                                           l.ComplHist, l.CodigoOrigem, l.ChaveOrigem.mid(11, 1),
                                           QString::number(l.Transacao), QString::number(int(l.TransacaoManual))}
@@ -176,12 +183,13 @@ void TnDPContabiliza::AgruparLcto()
     ctb.Substituir(std::move(linhas));
 }
 
-int TnDPContabiliza::GravarLctoDB()
+void TnDPContabiliza::ParaGrupo(const QList<TnRecLctoCtb> &linhas, const QList<TnRecLctoGer> &linhasGer,
+                                TGrupoLancamento &grupo)
 {
-    const TnDMLctoCtb &ctb = *GetDMLcto();
-    const QHash<QString, QList<TnRecLctoGer>> rateios = GetDMLctoGer()->PorLancamento();
-    TGrupoLancamento grupo;
-    for (const TnRecLctoCtb &l : ctb.Linhas()) {
+    QHash<QString, QList<TnRecLctoGer>> rateios;
+    for (const TnRecLctoGer &g : linhasGer)
+        rateios[TnDMLctoGer::Vinculo(g.CodigoEmpresa, g.ChaveOrigem, g.Seq)] << g;
+    for (const TnRecLctoCtb &l : linhas) {
         TVexaLancamento &e = grupo.Add();
         e.CodigoEmpresa = l.CodigoEmpresa;
         e.CodigoEstab = l.CodigoEstab;
@@ -201,7 +209,29 @@ int TnDPContabiliza::GravarLctoDB()
         for (const TnRecLctoGer &g : rateios.value(TnDMLctoGer::Vinculo(l.CodigoEmpresa, l.ChaveOrigem, l.Seq)))
             e.Rateios << TVexaRateioLancamento{double(g.CodigoCentroCusto), g.Natureza, g.Valor.ToDouble()};
     }
+}
+
+int TnDPContabiliza::GravarLctoDB()
+{
+    if (FGravacaoAdiada) {
+        if (!FPendentes)
+            FPendentes = std::make_unique<TGrupoLancamento>();
+        ParaGrupo(GetDMLcto()->Linhas(), GetDMLctoGer()->Linhas(), *FPendentes);
+        // Memory stays bounded on long runs.
+        constexpr int LinhasPorGravacao = 20000;
+        return FPendentes->Count() >= LinhasPorGravacao ? GravarPendentes() : 0;
+    }
+    TGrupoLancamento grupo;
+    ParaGrupo(GetDMLcto()->Linhas(), GetDMLctoGer()->Linhas(), grupo);
     return TVexaRespositorioContabilizacao::GravarGrupoLancamentos(grupo);
+}
+
+int TnDPContabiliza::GravarPendentes()
+{
+    if (!FPendentes)
+        return 0;
+    const std::unique_ptr<TGrupoLancamento> grupo = std::move(FPendentes);
+    return TVexaRespositorioContabilizacao::GravarGrupoLancamentos(*grupo);
 }
 
 void TnDPContabiliza::RegistrarErro(const QString &chaveOrigem, const QString &mensagem)

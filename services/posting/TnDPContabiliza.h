@@ -13,8 +13,11 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPointer>
 #include <QString>
+#include <memory>
 
+class TGrupoLancamento;
 class TnDMControleEstab;
 class TnDMListaErro;
 class TVexaDMControleContabil;
@@ -79,14 +82,30 @@ public:
     // are summed by cost centre and nature under the line kept.
     void AgruparLcto();
     // Stores the lines held in the journal (LCTOCTB, LCTOGER), in the caller's
-    // transaction; gives the number of entries written.
+    // transaction; gives the number of entries written. With deferred storage the
+    // lines are kept instead, and written many movements at a time.
     int GravarLctoDB();
+    // Deferred storage, for a batch that stores many movements in one transaction:
+    // it calls GravarPendentes before it commits.
+    void SetGravacaoAdiada(bool adiada) { FGravacaoAdiada = adiada; }
+    // Writes the lines kept by deferred storage; gives the entries written.
+    int GravarPendentes();
+    // The lines as journal entries, each with its managerial lines (what the journal
+    // writer stores and the posting file writes).
+    static void ParaGrupo(const QList<TnRecLctoCtb> &linhas, const QList<TnRecLctoGer> &linhasGer,
+                          TGrupoLancamento &grupo);
     void RegistrarErro(const QString &chaveOrigem, const QString &mensagem);
 
 protected:
     TParamsBase FBase;
 
 private:
+    mutable QPointer<TnDMLctoCtb> FDMLcto;
+    mutable QPointer<TnDMLctoGer> FDMLctoGer;
+    bool FGravacaoAdiada = false;
+    // The entries kept by deferred storage, each movement's made at once (an
+    // origin key and sequence may come again in a later movement).
+    std::unique_ptr<TGrupoLancamento> FPendentes;
     QHash<QString, bool> FContasValidas;
     QHash<int, bool> FHistoricosValidos;
 };

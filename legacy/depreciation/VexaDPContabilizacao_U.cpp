@@ -1,0 +1,469 @@
+#include "VexaDPContabilizacao_U.h"
+
+#include "EnErro.h"
+#include "Kxsfuncoes_u.h"
+#include "NbloqueioBem.h"
+#include "Ndialogs.h"
+#include "Nprocesso.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaDMControleContabil.h"
+#include "TnClientDataSet.h"
+#include "TnDMConexao.h"
+#include "TnDMControleEstab.h"
+#include "TnDMLctoCtb.h"
+#include "TnDMListaErro.h"
+#include "TnDMSQLDataSet.h"
+#include "TnDPContabiliza.h"
+#include "TnDeclaracaoProcesso.h"
+#include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "TnPowerParam.h"
+#include "TnProgresso.h"
+#include "TnTransacao.h"
+
+#include <QCoreApplication>
+
+VEXA_REGISTRAR_PROCESSO(TVexaDPContabilizacao);
+
+namespace {
+
+const QString Construtor = QStringLiteral("TVexaDPContabiliza");
+const QString ListaErro = QStringLiteral("TVexaDMListaErro");
+
+TnParametro SimNao(const char *alias, const char *caption, bool requerido, const char *dica, QString *membro,
+                   const char *padrao = "")
+{
+    return {.Alias = QLatin1String(alias),
+            .Caption = QString::fromUtf8(caption),
+            .Tipo = TnTipoParam::SimNao,
+            .Requerido = requerido,
+            .Padrao = QLatin1String(padrao),
+            .Dica = QString::fromUtf8(dica),
+            .Dicionario = QStringLiteral("DICSIMNAO"),
+            .Membro = membro};
+}
+
+// Reads as the integer 1 (blanks around it allowed).
+bool Um(const QString &valor)
+{
+    bool ok = false;
+    return valor.trimmed().toInt(&ok) == 1 && ok;
+}
+
+// The pass runs when its parameter, without blanks around it, is exactly "1".
+bool Passo(const QString &valor)
+{
+    return valor.trimmed() == QLatin1String("1");
+}
+
+const char *const SqlEncargoItem =
+    "select distinct E.CODIGOPATRIMONIOOBJCTB ,E.CONTACTB ,O.CODIGOESTAB ,(select sum(P.VALORENCARGO) from "
+    "PATRIMONIOENCCTB P where P.CODIGOEMPRESA = E.CODIGOEMPRESA and P.CODIGOESTAB = E.CODIGOESTAB and "
+    "P.CODIGOPATRIMONIOOBJCTB = E.CODIGOPATRIMONIOOBJCTB and P.DATAINICIAL between :pDataInicial and :pDataFinal) "
+    "VALOR from PATRIMONIOENCCTB E join PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = E.CODIGOEMPRESA and "
+    "O.CODIGOPATRIMONIOOBJCTB = E.CODIGOPATRIMONIOOBJCTB where E.CODIGOEMPRESA = :pCodigoEmpresa and %1 and "
+    "E.DATAINICIAL between :pDataInicial and :pDataFinal ";
+const char *const SqlEncargoConta =
+    "select cast(0 as Numeric(1)) CODIGOPATRIMONIOOBJCTB ,O.CODIGOESTAB ,E.CONTACTB ,cast(sum(E.VALORENCARGO) as "
+    "numeric(15,2)) VALOR from PATRIMONIOENCCTB E join PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = E.CODIGOEMPRESA and "
+    "O.CODIGOESTAB = E.CODIGOESTAB and O.CODIGOPATRIMONIOOBJCTB = E.CODIGOPATRIMONIOOBJCTB where E.CODIGOEMPRESA = "
+    ":pCodigoEmpresa and O.CODIGOESTAB = :pCodigoEstab and E.DATAINICIAL between :pDataInicial and :pDataFinal group "
+    "by cast(0 as Numeric(1)), O.CODIGOESTAB, E.CONTACTB ";
+const char *const SqlReavaliacao =
+    "select C.CODIGOPATRIMONIOOBJCTB ,C.CONTACTB ,C.CODIGOESTAB ,C.VALORPATRIMONIO ,C.DATALCTOPAT from "
+    "PATRIMONIOOBJCTB C join PATRIMONIOOBJ O on O.CODIGOEMPRESA = C.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = "
+    "C.CODIGOPATRIMONIOOBJ where O.TIPOPATRIMONIO = 2 and C.CODIGOEMPRESA = :pCodigoEmpresa and %1 and C.DATALCTOPAT "
+    "between :pDataInicial and :pDataFinal ";
+const char *const SqlBaixa =
+    "select B.CODIGOPATRIMONIOOBJCTB ,B.SEQ ,B.DATABAIXA ,B.VALORPATRIMONIO ,B.VALORBAIXA ,O.CONTACTB ,O.CODIGOESTAB "
+    ",(select sum(P.VALORENCARGO) from PATRIMONIOENCCTB P where P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOESTAB = "
+    "B.CODIGOESTAB and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB and P.DATAINICIAL < B.DATABAIXA and "
+    "P.VALORPATRIMONIO = B.VALORPATRIMONIO) VALORENCARGO from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB O on "
+    "O.CODIGOEMPRESA = B.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB where B.TIPOBAIXA = %1 "
+    "and B.CODIGOEMPRESA = :pCodigoEmpresa and %2 and B.DATABAIXA <= :pDataFinal order by B.CODIGOPATRIMONIOOBJCTB, "
+    "B.SEQ ";
+
+} // namespace
+
+TVexaDPContabilizacao::TVexaDPContabilizacao(QObject *parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Contabilização dos Patrimônios"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = QStringLiteral("Processos"),
+                      .Caption = QStringLiteral("Contabilização dos Patrimônios"),
+                      .Ordem = 10,
+                      .Menu = false,
+                      .Direito = false}},
+           .Parametros =
+               {{.Alias = QStringLiteral("pCodigoEmpresa"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
+                 .Dicionario = QStringLiteral("CodigoEmpresa"),
+                 .MultiplaSelecao = true,
+                 .Membro = &FParams.pCodigoEmpresa},
+                {.Alias = QStringLiteral("pCodigoEstab"),
+                 .Caption = QStringLiteral("Filial"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe as filiais para filtrar o movimento"),
+                 .Dicionario = QStringLiteral("CODIGOESTAB"),
+                 .CampoLookup = QStringLiteral("CodigoEstab"),
+                 .Membro = &FParams.pCodigoEstab},
+                {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
+                 .Tipo = TnTipoParam::Lookup,
+                 .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
+                 .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"),
+                 .Membro = &FParams.pCodigoPatrimonioObjCtb},
+                {.Alias = QStringLiteral("pDataInicial"),
+                 .Caption = QStringLiteral("Data Inicial"),
+                 .Tipo = TnTipoParam::Data,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe a data inicial para filtro do movimento"),
+                 .Dicionario = QStringLiteral("DICDATA"),
+                 .Membro = &FParams.pDataInicial},
+                {.Alias = QStringLiteral("pDataFinal"),
+                 .Caption = QStringLiteral("Data Final"),
+                 .Tipo = TnTipoParam::Data,
+                 .Requerido = true,
+                 .Dica = QStringLiteral("Informe a data final para filtro do movimento"),
+                 .Dicionario = QStringLiteral("DICDATA"),
+                 .Membro = &FParams.pDataFinal},
+                SimNao("pEncargo", "Encargos", false, "", &FParams.pEncargo),
+                SimNao("pReavaliacao", "Reavaliações", false, "", &FParams.pReavaliacao),
+                SimNao("pVenda", "Vendas", false, "", &FParams.pVenda),
+                SimNao("pPerda", "Perdas", false, "", &FParams.pPerda),
+                SimNao("pIndividual", "Individual", true, "Informe se o processamento é individual (cadastro)",
+                       &FParams.pIndividual),
+                SimNao("pGravarLctoCtb", "Gravar Lctos", true, "Informe se deseja gravar a contabilização",
+                       &FParams.pGravarLctoCtb),
+                SimNao("pExibirProgresso", "Exibir Progresso", false,
+                       "Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos",
+                       &FParams.pExibirProgresso, "0"),
+                SimNao("pConferencia", "Conferência", true,
+                       "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil",
+                       &FParams.pConferencia)},
+           // Stored mode opens its own transaction; the other modes write nothing.
+           .TransacaoPropria = true},
+          parent)
+{
+    const int posicoes[] = {0, 1, 2, 3, 4, 7, 8, 9, 10, 20, 21, 22, 23};
+    int i = 0;
+    for (const char *alias : {"pCodigoEmpresa", "pCodigoEstab", "pCodigoPatrimonioObjCtb", "pDataInicial", "pDataFinal",
+                              "pEncargo", "pReavaliacao", "pVenda", "pPerda", "pIndividual", "pGravarLctoCtb",
+                              "pExibirProgresso", "pConferencia"})
+        Param(QLatin1String(alias))->Posicao = posicoes[i++];
+}
+
+TVexaDPContabilizacao::~TVexaDPContabilizacao()
+{
+    for (TConsultaPasso *passo : {&curEncargos, &curReavaliacao, &curVendas, &curPerdas})
+        Nutildb::DestruirSQL(passo->Ds);
+}
+
+void TVexaDPContabilizacao::ValidarDado()
+{
+    TnDMPowerParam::ValidarDado();
+    FIndividual = Um(FParams.pIndividual);
+    FGravarLctoCtb = Um(FParams.pGravarLctoCtb);
+    FConferencia = Um(FParams.pConferencia);
+    FCodigoEmpresa = FParams.pCodigoEmpresa.trimmed().toInt();
+}
+
+bool TVexaDPContabilizacao::GetContabilizaItem()
+{
+    const QString chave = QString::number(FCodigoEmpresa);
+    if (FChaveConfig != chave) {
+        const QVariant tipo = TnDMSQLDataSet::PegarValorCampo(QStringLiteral("CFGEMPRESAPAT"),
+                                                              QStringLiteral("TIPOCONTABILIZACAO"),
+                                                              QStringLiteral("CODIGOEMPRESA = ") + chave);
+        FContabilizaItem = (tipo.isNull() ? 1 : tipo.toInt()) == 2;
+        FChaveConfig = chave;
+    }
+    return FContabilizaItem;
+}
+
+void TVexaDPContabilizacao::Executar()
+{
+    TnDMPowerParam::Executar();
+    FChaveConfig.clear();
+    for (const char *instancia : {"VexaDMLctoPatCtb", "VexaDMLctoPatGer"}) {
+        TnDM *dm = Nutilform::FindGlobalDataModule(QLatin1String(instancia));
+        if (auto *ctb = qobject_cast<TnDMLctoCtb *>(dm))
+            ctb->Limpar();
+        else if (auto *ger = qobject_cast<TnDMLctoGer *>(dm))
+            ger->Limpar();
+    }
+    ControleContabil().Refresh();
+    ControleEstab().Refresh();
+
+    const int empresa = FCodigoEmpresa;
+    const int estab = FParams.pCodigoEstab.trimmed().toInt();
+    const QDate inicio = FParams.pDataInicial;
+    const QDate fim = FParams.pDataFinal;
+    const qint64 item = FParams.pCodigoPatrimonioObjCtb.trimmed().toLongLong();
+
+    FConstrutor = qobject_cast<TnDPContabiliza *>(Nutilform::CriarDM(Construtor));
+    if (!FConstrutor)
+        throw EnErro(QStringLiteral("Classe não registrada: ") + Construtor);
+    struct TLiberar {
+        TVexaDPContabilizacao &p;
+        ~TLiberar()
+        {
+            p.FProgresso.reset();
+            p.FConstrutor = nullptr;
+            Nutilform::DestruirDM(Construtor);
+        }
+    } liberar{*this};
+    // The builder's work is part of this run's transaction, and a stored run
+    // writes its entries many movements at a time.
+    FConstrutor->SetNaoCriarTrans(true);
+    FConstrutor->SetGravacaoAdiada(FGravarLctoCtb && !FIndividual);
+    if (Um(FParams.pExibirProgresso)) {
+        FProgresso = TnProgresso::Criar(this);
+        FProgresso->MostrarSimples(npqPowerParam->Caption);
+        QCoreApplication::processEvents();
+    }
+    const auto passos = [&] {
+        if (Passo(FParams.pEncargo))
+            ContabilizarEncargos(empresa, estab, inicio, fim, item);
+        if (Passo(FParams.pReavaliacao))
+            ContabilizarReavaliacoes(empresa, estab, inicio, fim, item);
+        if (Passo(FParams.pVenda))
+            ContabilizarBaixas(1, empresa, estab, inicio, fim, item);
+        if (Passo(FParams.pPerda))
+            ContabilizarBaixas(2, empresa, estab, inicio, fim, item);
+    };
+    if (FIndividual || !FGravarLctoCtb) {
+        passos();
+        return;
+    }
+    auto *erros = qobject_cast<TnDMListaErro *>(Nutilform::CriarDM(ListaErro));
+    if (!erros)
+        throw EnErro(QStringLiteral("Classe não registrada: ") + ListaErro);
+    struct TLiberarErros {
+        ~TLiberarErros() { Nutilform::DestruirDM(ListaErro); }
+    } liberarErros;
+    erros->Limpar();
+    TnTransacao transacao;
+    // Nothing changes the company's charges while their entries are written.
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
+    passos();
+    TnMsgTreeLista &arvore = *GetMsgTreeLista();
+    if (erros->Quantidade() > 0) {
+        transacao.RollBack();
+        arvore.MsgTree(ntMsgErro,
+                       QStringLiteral("Contabilização cancelada. Foram cancelados todos os lançamentos contábeis."));
+        if (Ndialogs::nMessageDlg(QStringLiteral("Foram encontrados problemas na contabilização."),
+                                  TnTipoDialogo::Erro,
+                                  {QStringLiteral(" Ver lista de erros "), QStringLiteral("Cancelar")}, 0, 0, 1)
+            == 0)
+            erros->Exibir();
+        return;
+    }
+    FConstrutor->GravarPendentes();
+    transacao.Commit();
+    arvore.MsgTree(ntMsgConfirmacao, QStringLiteral("Contabilização com sucesso."));
+}
+
+TnClientDataSet *TVexaDPContabilizacao::Consultar(TConsultaPasso &passo, const QString &sql, const QVariantList &valores)
+{
+    if (passo.Ds && passo.Sql == sql) {
+        Nutildb::RefreshSQL(passo.Ds, valores);
+    } else {
+        Nutildb::DestruirSQL(passo.Ds);
+        passo.Ds = Nutildb::ExecutarSQL(sql, valores);
+        passo.Sql = sql;
+    }
+    passo.Ds->SetLogChanges(false);
+    passo.Ds->DisableControls();
+    return passo.Ds;
+}
+
+void TVexaDPContabilizacao::ConfigurarConstrutor(int empresa, const QString &conferencia)
+{
+    const auto definir = [this](const char *alias, const QString &valor) {
+        FConstrutor->Param(QLatin1String(alias))->SetAsString(valor);
+    };
+    const auto simNao = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
+    definir("pCodigoEmpresa", QString::number(empresa));
+    definir("pIndividual", simNao(FIndividual));
+    definir("pGravarLctoCtb", simNao(FGravarLctoCtb));
+    definir("pCorrecaoErro", QStringLiteral("0"));
+    definir("pConferencia", conferencia);
+    definir("pOndeEstou", QString());
+    // Only the charges pass posts per item.
+    definir("pContabilizaItem", QStringLiteral("0"));
+}
+
+void TVexaDPContabilizacao::Rodar()
+{
+    Nprocesso::ExecutarConduzido(*FConstrutor);
+}
+
+void TVexaDPContabilizacao::Avancar()
+{
+    if (FProgresso)
+        FProgresso->IncProgressoTotal();
+}
+
+void TVexaDPContabilizacao::ContabilizarEncargos(int empresa, int estab, const QDate &inicio, const QDate &fim,
+                                                 qint64 item)
+{
+    const std::unique_ptr<TnClientDataSet> meses = Kxsfuncoes_u::GerarDataPeriodo(inicio, fim, 3);
+    const bool porItem = GetContabilizaItem();
+    for (meses->First(); !meses->Eof(); meses->Next()) {
+        const QDate primeiro = meses->FieldByName(QStringLiteral("DATAINICIAL"))->AsDate();
+        const QDate ultimo = meses->FieldByName(QStringLiteral("DATAFINAL"))->AsDate();
+        TnClientDataSet *ds = nullptr;
+        if (FIndividual)
+            ds = Consultar(curEncargos,
+                           QString::fromLatin1(SqlEncargoItem)
+                               .arg(QStringLiteral("E.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb")),
+                           {primeiro, ultimo, empresa, item});
+        else if (porItem)
+            ds = Consultar(curEncargos, QString::fromLatin1(SqlEncargoItem).arg(QStringLiteral("O.CODIGOESTAB = :pCodigoEstab")),
+                           {primeiro, ultimo, empresa, estab});
+        else
+            ds = Consultar(curEncargos, QLatin1String(SqlEncargoConta), {empresa, estab, primeiro, ultimo});
+        if (ds->Eof())
+            continue;
+        ConfigurarConstrutor(empresa, FConferencia ? QStringLiteral("1") : QStringLiteral("0"));
+        FConstrutor->Param(QStringLiteral("pOrigem"))->SetAsString(QStringLiteral("E"));
+        FConstrutor->Param(QStringLiteral("pContabilizaItem"))->SetAsString(porItem ? QStringLiteral("1") : QStringLiteral("0"));
+        if (FProgresso)
+            FProgresso->ConfigurarProgressoTotal(ds->RecordCount(), QStringLiteral("Processando encargos..."));
+        TnField *codigo = ds->FieldByName(QStringLiteral("CODIGOPATRIMONIOOBJCTB"));
+        TnField *conta = ds->FieldByName(QStringLiteral("CONTACTB"));
+        TnField *filial = ds->FieldByName(QStringLiteral("CODIGOESTAB"));
+        TnField *valor = ds->FieldByName(QStringLiteral("VALOR"));
+        TnPowerParamItem *pItem = FConstrutor->Param(QStringLiteral("pCodigoPatrimonioObjCtb"));
+        TnPowerParamItem *pConta = FConstrutor->Param(QStringLiteral("pContaCtb"));
+        TnPowerParamItem *pValor = FConstrutor->Param(QStringLiteral("pValor"));
+        TnPowerParamItem *pEstab = FConstrutor->Param(QStringLiteral("pCodigoEstab"));
+        FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(ultimo);
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            const double v = valor->AsFloat();
+            if (v > 0) {
+                pItem->SetAsString(codigo->AsString());
+                pConta->SetAsString(conta->AsString());
+                pValor->SetAsFloat(v);
+                pEstab->SetAsString(filial->AsString());
+                Rodar();
+            }
+            if (FProgresso) {
+                QCoreApplication::processEvents();
+                Avancar();
+            }
+        }
+        FConstrutor->AgruparLcto();
+    }
+}
+
+void TVexaDPContabilizacao::ContabilizarReavaliacoes(int empresa, int estab, const QDate &inicio, const QDate &fim,
+                                                     qint64 item)
+{
+    TnClientDataSet *ds =
+        FIndividual ? Consultar(curReavaliacao,
+                                QString::fromLatin1(SqlReavaliacao)
+                                    .arg(QStringLiteral("C.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb")),
+                                {empresa, item, inicio, fim})
+                    : Consultar(curReavaliacao,
+                                QString::fromLatin1(SqlReavaliacao).arg(QStringLiteral("C.CODIGOESTAB = :pCodigoEstab")),
+                                {empresa, estab, inicio, fim});
+    if (ds->Eof())
+        return;
+    ConfigurarConstrutor(empresa, QStringLiteral("0"));
+    FConstrutor->Param(QStringLiteral("pOrigem"))->SetAsString(QStringLiteral("R"));
+    if (FProgresso)
+        FProgresso->ConfigurarProgressoTotal(ds->RecordCount(), QStringLiteral("Processando reavaliações..."));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        FConstrutor->Param(QStringLiteral("pCodigoPatrimonioObjCtb"))
+            ->SetAsString(ds->FieldByName(QStringLiteral("CODIGOPATRIMONIOOBJCTB"))->AsString());
+        FConstrutor->Param(QStringLiteral("pContaCtb"))->SetAsString(ds->FieldByName(QStringLiteral("CONTACTB"))->AsString());
+        FConstrutor->Param(QStringLiteral("pValor"))->SetAsFloat(ds->FieldByName(QStringLiteral("VALORPATRIMONIO"))->AsFloat());
+        FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(ds->FieldByName(QStringLiteral("DATALCTOPAT"))->AsDate());
+        FConstrutor->Param(QStringLiteral("pCodigoEstab"))->SetAsString(ds->FieldByName(QStringLiteral("CODIGOESTAB"))->AsString());
+        Rodar();
+        Avancar();
+    }
+}
+
+void TVexaDPContabilizacao::ContabilizarBaixas(int tipoBaixa, int empresa, int estab, const QDate &inicio,
+                                               const QDate &fim, qint64 item)
+{
+    const bool venda = tipoBaixa == 1;
+    const QString sql = QString::fromLatin1(SqlBaixa).arg(tipoBaixa);
+    TConsultaPasso &passo = venda ? curVendas : curPerdas;
+    TnClientDataSet *ds =
+        FIndividual
+            ? Consultar(passo, sql.arg(QStringLiteral("B.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb")),
+                        {empresa, item, fim})
+            : Consultar(passo, sql.arg(QStringLiteral("O.CODIGOESTAB = :pCodigoEstab")), {empresa, estab, fim});
+    if (ds->Eof())
+        return;
+    ConfigurarConstrutor(empresa, QStringLiteral("0"));
+    const QString origem = venda ? QStringLiteral("V") : QStringLiteral("P");
+    // One item query for the pass, run again for each write-off.
+    TnDMPtr consulta = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPConsultaItem"));
+    auto *itens = qobject_cast<TnDMPowerParam *>(consulta.get());
+    if (!itens)
+        throw EnErro(QStringLiteral("Classe não registrada: TVexaDPConsultaItem"));
+    if (FProgresso)
+        FProgresso->ConfigurarProgressoTotal(ds->RecordCount(), venda ? QStringLiteral("Processando vendas...")
+                                                                      : QStringLiteral("Processando perdas..."));
+    TnField *codigo = ds->FieldByName(QStringLiteral("CODIGOPATRIMONIOOBJCTB"));
+    TnField *data = ds->FieldByName(QStringLiteral("DATABAIXA"));
+    TnField *conta = ds->FieldByName(QStringLiteral("CONTACTB"));
+    TnField *filial = ds->FieldByName(QStringLiteral("CODIGOESTAB"));
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        const QDate dataBaixa = data->AsDate();
+        if (dataBaixa < inicio)
+            continue;
+        const auto definir = [this](const char *alias, const QString &valor) {
+            FConstrutor->Param(QLatin1String(alias))->SetAsString(valor);
+        };
+        definir("pOrigem", origem);
+        definir("pOndeEstou", QString());
+        definir("pCodigoPatrimonioObjCtb", codigo->AsString());
+        definir("pContaCtb", conta->AsString());
+        FConstrutor->Param(QStringLiteral("pValor"))->SetAsFloat(ds->FieldByName(QStringLiteral("VALORBAIXA"))->AsFloat());
+        FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(dataBaixa);
+        definir("pCodigoEstab", filial->AsString());
+        Rodar();
+
+        const auto consultar = [itens](const char *alias, const QString &valor) {
+            itens->Param(QLatin1String(alias))->SetAsString(valor);
+        };
+        consultar("pCodigoEmpresa", QString::number(empresa));
+        consultar("pCodigoEstab", filial->AsString());
+        consultar("pItem", QStringLiteral("2"));
+        itens->Param(QStringLiteral("pDataInicial"))->SetAsDate(inicio);
+        itens->Param(QStringLiteral("pDataFinal"))->SetAsDate(fim);
+        consultar("pContaCtb", conta->AsString());
+        Nprocesso::ExecutarConduzido(*itens);
+        auto *resultado = qobject_cast<TnClientDataSet *>(itens->Objetos(QStringLiteral("nClientDataSet")));
+        resultado->SetIndexFieldNames(QStringLiteral("CONTACTB;NUMEROITEM"));
+        // The query lists an item once per write-off in the range: its charges are
+        // written off once, by the first row that matches.
+        for (resultado->First(); !resultado->Eof(); resultado->Next()) {
+            if (resultado->FieldByName(QStringLiteral("CodigoPatrimonioObjCtb"))->AsLargeInt() != codigo->AsLargeInt()
+                || resultado->FieldByName(QStringLiteral("TipoBaixa"))->AsInteger() != tipoBaixa
+                || (venda && resultado->FieldByName(QStringLiteral("DataBaixa"))->AsDate() != dataBaixa))
+                continue;
+            const double encargos = resultado->FieldByName(QStringLiteral("Encargos"))->AsFloat();
+            if (encargos <= 0)
+                continue;
+            definir("pOrigem", QStringLiteral("B"));
+            definir("pCodigoPatrimonioObjCtb", codigo->AsString());
+            definir("pContaCtb", conta->AsString());
+            FConstrutor->Param(QStringLiteral("pValor"))->SetAsFloat(encargos);
+            FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(dataBaixa);
+            definir("pCodigoEstab", filial->AsString());
+            definir("pOndeEstou", origem);
+            Rodar();
+            break;
+        }
+        Avancar();
+    }
+}
