@@ -357,13 +357,19 @@ void TVexaDPRelacGeralBem::Executar()
     std::stable_sort(lidas.begin(), lidas.end(), [this](const TLinhaLida &a, const TLinhaLida &b) {
         return VexaRelacGeralBem::Antes(a.Linha, b.Linha, FRelacionarContaCtb);
     });
-    std::vector<QVariantList> linhas;
-    if (!lidas.empty()) {
-        TEncargosDoPeriodo encargos(*this, passos);
-        for (int i = 0; i < passos.size(); ++i)
-            GerarPasso(i, passos, lidas, encargos, opcoes, linhas);
+    // The lines go into the dataset as they are made; a failed run leaves it empty.
+    nClientDataSet->IniciarCarga();
+    try {
+        if (!lidas.empty()) {
+            TEncargosDoPeriodo encargos(*this, passos);
+            for (int i = 0; i < passos.size(); ++i)
+                GerarPasso(i, passos, lidas, encargos, opcoes);
+        }
+    } catch (...) {
+        nClientDataSet->EmptyDataSet();
+        throw;
     }
-    VexaRelacGeralBem::Carregar(nClientDataSet, std::move(linhas));
+    nClientDataSet->FinalizarCarga();
 }
 
 std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim) const
@@ -429,7 +435,7 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
 
 void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
                                       const std::vector<TLinhaLida> &lidas, TEncargosDoPeriodo &encargos,
-                                      const TRelacGeralOpcoes &opcoesRun, std::vector<QVariantList> &destino)
+                                      const TRelacGeralOpcoes &opcoesRun)
 {
     const QDate &fim = passos[passo].second;
     // The book's configuration in force at the pass end: the asset's latest.
@@ -452,7 +458,8 @@ void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>
     std::unique_ptr<TnProgresso> progresso = FAnalitico ? TnProgresso::Criar(this) : nullptr;
     if (progresso)
         progresso->MostrarSimples(QStringLiteral("Carregando Dados..."));
-    VexaRelacGeralBem::GerarPasso(destino, linhas, encargos.Acumulado(), encargos.Periodo(), opcoes, progresso.get());
+    VexaRelacGeralBem::GerarPasso(nClientDataSet, linhas, encargos.Acumulado(), encargos.Periodo(), opcoes,
+                                  progresso.get());
 }
 
 std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()

@@ -102,7 +102,8 @@ private:
 
     // The run's rows, read once (the first pass's end bounds the allocations).
     std::vector<TLinhaLida> LerLinhas(const QDate &primeiroFim) const;
-    // One pass: the rows in force at its end and its charges, its lines added.
+    // One pass: the rows in force at its end and its charges, its lines loaded
+    // into nClientDataSet.
     void GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos, const std::vector<TLinhaLida> &lidas,
-                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes, std::vector<QVariantList> &destino);
+                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes);
 };

@@ -85,13 +85,14 @@ QVariant Data(const QDate &d)
     return d.isValid() && !Nutil::EhDataZero(d) ? QVariant(d) : QVariant();
 }
 
-// One pass: the open groups, the five totals and the seen-asset keys. The lines
-// go into `FLinhas`, one value per column (what the fields' setters would store).
+// One pass: the open groups, the five totals and the seen-asset keys. Each line
+// is written in `FLinha`, one value per column (what the fields' setters would
+// store), and goes to the dataset being loaded when the next begins.
 class TPasso {
 public:
-    TPasso(std::vector<QVariantList> &linhas, const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
+    TPasso(TnClientDataSet *destino, const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
            const TRelacGeralOpcoes &o)
-        : FLinhas(linhas), FAcumulado(acumulado), FPeriodo(periodo), O(o),
+        : FDestino(destino), FAcumulado(acumulado), FPeriodo(periodo), O(o),
           FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()), FPeriodoLinha(Data(Nutil::EndOfTheMonth(o.FimPasso)))
     {
     }
@@ -111,10 +112,13 @@ public:
             Analitico(linhas, progresso);
         else
             Sintetico(linhas);
+        Emitir();
     }
 
 private:
-    std::vector<QVariantList> &FLinhas;
+    TnClientDataSet *FDestino;
+    QVariantList FLinha = QVariantList(int(cColunas));
+    bool FPendente = false;
     const TRelacGeralEncargos &FAcumulado;
     const TRelacGeralEncargos &FPeriodo;
     const TRelacGeralOpcoes &O;
@@ -135,8 +139,16 @@ private:
 
     QVariantList &Nova()
     {
-        FLinhas.emplace_back(int(cColunas));
-        return FLinhas.back();
+        Emitir();
+        FLinha.fill(QVariant());
+        FPendente = true;
+        return FLinha;
+    }
+    void Emitir()
+    {
+        if (FPendente)
+            FDestino->CarregarLinha(FLinha);
+        FPendente = false;
     }
 
     // True when the asset (number and addition) was met before under this kind;
@@ -476,20 +488,12 @@ bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionar
     return chave(a) < chave(b);
 }
 
-void GerarPasso(std::vector<QVariantList> &destino, const std::vector<const TRelacGeralLinha *> &linhas,
+void GerarPasso(TnClientDataSet *destino, const std::vector<const TRelacGeralLinha *> &linhas,
                 const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
                 const TRelacGeralOpcoes &opcoes, TnProgresso *progresso)
 {
     if (!linhas.empty())
         TPasso(destino, acumulado, periodo, opcoes).Gerar(linhas, progresso);
-}
-
-void Carregar(TnClientDataSet *cds, std::vector<QVariantList> linhas)
-{
-    cds->IniciarCarga();
-    for (QVariantList &l : linhas)
-        cds->CarregarLinha(std::move(l));
-    cds->FinalizarCarga();
 }
 
 } // namespace VexaRelacGeralBem

@@ -93,14 +93,12 @@ QString ValTipoDepreciacao(const TRelacGeralLinha &r);
 // The order of the lines: branch, related account (when relating), allocation,
 // asset number, asset code and purchase document.
 bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionarContaCtb);
-// Adds the lines of one pass to `destino`, one value per field of CriarCampos:
-// `linhas` are the pass's rows of positive acquisition value, in the order of
-// Antes. Nothing is added for a pass without rows. The progress, when given,
-// advances once per row (analytic).
-void GerarPasso(std::vector<QVariantList> &destino, const std::vector<const TRelacGeralLinha *> &linhas,
+// Loads the lines of one pass into `destino` (a dataset of CriarCampos's
+// fields, between IniciarCarga and FinalizarCarga): `linhas` are the pass's rows
+// of positive acquisition value, in the order of Antes. Nothing is added for a
+// pass without rows. The progress, when given, advances once per row (analytic).
+void GerarPasso(TnClientDataSet *destino, const std::vector<const TRelacGeralLinha *> &linhas,
                 const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
                 const TRelacGeralOpcoes &opcoes, TnProgresso *progresso = nullptr);
-// The lines into the result dataset (emptied first), its cursor on the first.
-void Carregar(TnClientDataSet *cds, std::vector<QVariantList> linhas);
 
 } // namespace VexaRelacGeralBem
