@@ -336,25 +336,24 @@ qint64 ExcluirBaixas(int empresa, const QDate &data, const QString &condicao, qi
             carga.Adicionar({i.key(), i.value().second});
         carga.Finalizar();
     }
-    Nutildb::ExecutarSQLDireto(
-        QStringLiteral("update PATRIMONIOOBJCTB set DATAFINALCRED = (select T.DATAFINALCRED from %1 T where T.CODIGO = "
-                       "PATRIMONIOOBJCTB.CODIGOPATRIMONIOOBJCTB) where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in "
-                       "(select CODIGO from %1)")
-            .arg(CREDITOS),
-        v);
-    c.Executar(QStringLiteral("drop table ") + CREDITOS);
-    const QString doItem = QStringLiteral("B.CODIGOEMPRESA = PATRIMONIOOBJCTB.CODIGOEMPRESA and "
-                                          "B.CODIGOPATRIMONIOOBJCTB = PATRIMONIOOBJCTB.CODIGOPATRIMONIOOBJCTB");
     const qint64 excluidas = Nutildb::ExecutarSQLDireto(
         QStringLiteral("delete from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :E and DATABAIXA = :D and "
                        "CODIGOPATRIMONIOOBJCTB ")
             + condicao,
         v);
+    // One pass over the items: their credit end back, their written-off state
+    // from the write-offs left.
+    const QString credito = QStringLiteral("from %1 T where T.CODIGO = PATRIMONIOOBJCTB.CODIGOPATRIMONIOOBJCTB")
+                                .arg(CREDITOS);
     Nutildb::ExecutarSQLDireto(
-        QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = case when exists (select 1 from PATRIMONIOOBJBAIXA B "
-                       "where %1) then '1' else '0' end where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB %2")
-            .arg(doItem, condicao),
+        QStringLiteral("update PATRIMONIOOBJCTB set DATAFINALCRED = case when exists (select 1 %1) then (select "
+                       "T.DATAFINALCRED %1) else DATAFINALCRED end, BAIXADO = case when exists (select 1 from "
+                       "PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = PATRIMONIOOBJCTB.CODIGOEMPRESA and "
+                       "B.CODIGOPATRIMONIOOBJCTB = PATRIMONIOOBJCTB.CODIGOPATRIMONIOOBJCTB) then '1' else '0' end "
+                       "where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB %2")
+            .arg(credito, condicao),
         v);
+    c.Executar(QStringLiteral("drop table ") + CREDITOS);
     return excluidas;
 }
 
