@@ -598,6 +598,8 @@ void GerarContabilizacaoItensEstrutura(TnDMConexao &c)
                               QStringLiteral("Depreciação acumulada [COMPET]")});
     tabela.Finalizar();
     t.Commit();
+    // The planner's statistics of the rows just loaded, as a database in use has them.
+    c.Executar(QStringLiteral("ANALYZE"));
 }
 
 void EncadearTransferenciasItens(TnDMConexao &c, int itens, int encadeados)

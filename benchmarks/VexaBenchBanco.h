@@ -121,7 +121,7 @@ void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes
 // per item (TIPOCONTABILIZACAO 2) with cost centres in use from 2024, charge
 // accounts 301 (expense) and 302 (accumulated) that take cost-centre lines,
 // history 1, and the posting table of every account (201 to 205) in both
-// branches.
+// branches; then the database's statistics are gathered (ANALYZE).
 void GerarContabilizacaoItensEstrutura(TnDMConexao &c);
 
 // The usual reference of a query: one statement read to the end, the values of

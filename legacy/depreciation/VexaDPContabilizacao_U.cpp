@@ -65,6 +65,16 @@ const char *const SqlEncargoItem =
     "VALOR from PATRIMONIOENCCTB E join PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = E.CODIGOEMPRESA and "
     "O.CODIGOPATRIMONIOOBJCTB = E.CODIGOPATRIMONIOOBJCTB where E.CODIGOEMPRESA = :pCodigoEmpresa and %1 and "
     "E.DATAINICIAL between :pDataInicial and :pDataFinal ";
+// The same rows for a branch: the month's charge of each item summed once for
+// all the items, not by a subquery per row.
+const char *const SqlEncargoItemEstab =
+    "select distinct E.CODIGOPATRIMONIOOBJCTB ,E.CONTACTB ,O.CODIGOESTAB ,S.VALOR from PATRIMONIOENCCTB E join "
+    "PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = E.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJCTB = E.CODIGOPATRIMONIOOBJCTB "
+    "join (select P.CODIGOESTAB ,P.CODIGOPATRIMONIOOBJCTB ,sum(P.VALORENCARGO) VALOR from PATRIMONIOENCCTB P where "
+    "P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINICIAL between :pDataInicial and :pDataFinal group by "
+    "P.CODIGOESTAB, P.CODIGOPATRIMONIOOBJCTB) S on S.CODIGOESTAB = E.CODIGOESTAB and S.CODIGOPATRIMONIOOBJCTB = "
+    "E.CODIGOPATRIMONIOOBJCTB where E.CODIGOEMPRESA = :pCodigoEmpresa and O.CODIGOESTAB = :pCodigoEstab and "
+    "E.DATAINICIAL between :pDataInicial and :pDataFinal ";
 const char *const SqlEncargoConta =
     "select cast(0 as Numeric(1)) CODIGOPATRIMONIOOBJCTB ,O.CODIGOESTAB ,E.CONTACTB ,cast(sum(E.VALORENCARGO) as "
     "numeric(15,2)) VALOR from PATRIMONIOENCCTB E join PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = E.CODIGOEMPRESA and "
@@ -315,17 +325,16 @@ void TVexaDPContabilizacao::ContabilizarEncargos(int empresa, int estab, const Q
     for (meses->First(); !meses->Eof(); meses->Next()) {
         const QDate primeiro = meses->FieldByName(QStringLiteral("DATAINICIAL"))->AsDate();
         const QDate ultimo = meses->FieldByName(QStringLiteral("DATAFINAL"))->AsDate();
-        TnClientDataSet *ds = nullptr;
-        if (FIndividual)
-            ds = Consultar(curEncargos,
-                           QString::fromLatin1(SqlEncargoItem)
-                               .arg(QStringLiteral("E.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb")),
-                           {primeiro, ultimo, empresa, item});
-        else if (porItem)
-            ds = Consultar(curEncargos, QString::fromLatin1(SqlEncargoItem).arg(QStringLiteral("O.CODIGOESTAB = :pCodigoEstab")),
-                           {primeiro, ultimo, empresa, estab});
-        else
-            ds = Consultar(curEncargos, QLatin1String(SqlEncargoConta), {empresa, estab, primeiro, ultimo});
+        const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), empresa},
+                                  {QStringLiteral("pCodigoEstab"), estab},
+                                  {QStringLiteral("pCodigoPatrimonioObjCtb"), item},
+                                  {QStringLiteral("pDataInicial"), primeiro},
+                                  {QStringLiteral("pDataFinal"), ultimo}};
+        const QString sql = FIndividual ? QString::fromLatin1(SqlEncargoItem)
+                                              .arg(QStringLiteral("E.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb"))
+                            : porItem   ? QString::fromLatin1(SqlEncargoItemEstab)
+                                        : QString::fromLatin1(SqlEncargoConta);
+        TnClientDataSet *ds = Consultar(curEncargos, sql, Nutildb::ValoresDoMapa(sql, valores));
         if (ds->Eof())
             continue;
         ConfigurarConstrutor(empresa, FConferencia ? QStringLiteral("1") : QStringLiteral("0"));
