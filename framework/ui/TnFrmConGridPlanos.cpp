@@ -158,6 +158,9 @@ void TnFrmConGridPlanos::Ler()
                 titulos << ds->Fields(i)->DisplayLabel();
             }
         }
+    // Read again (another classification or kind field): the columns of
+    // before go, the header lists each column once.
+    FArvore->setColumnCount(int(titulos.size()));
     FArvore->setHeaderLabels(titulos);
     const std::vector<TnNoPlano> nos = MontarPlano(ds, FCampoClassif, FCampoTipo);
     if (nos.empty())

@@ -30,12 +30,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QToolTip>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -129,19 +132,52 @@ void EstilizarComplemento(QLabel *rotulo, const TnEstiloComplemento &estilo)
     rotulo->setAlignment(estilo.Alinhamento);
 }
 
+// The room a panel inside an editor keeps to the right of its label.
+constexpr int MargemPainel = 10;
+
+// A label of one line that ends its text with "…" where its width cuts it;
+// text() stays whole.
+class TnRotuloCortado : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool Cortado() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(&p, area, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+    }
+};
+
 // Keeps a panel at the right end of its editor's text area (before a combo's
-// arrow) as the editor changes size.
+// arrow) as the editor changes size. The panel takes what the editor's text
+// area has beyond the room of the editor's own text, at most its declared
+// width; the label in it cuts its text where the panel is narrower, and the
+// editor's tooltip then shows the text whole.
 class TnPainelNoEditor : public QObject {
 public:
-    TnPainelNoEditor(QWidget *editor, QFrame *painel) : QObject(painel), FEditor(editor), FPainel(painel)
+    TnPainelNoEditor(QWidget *editor, QFrame *painel, TnRotuloCortado *rotulo, int larguraProprio, int topo)
+        : QObject(painel), FEditor(editor), FPainel(painel), FRotulo(rotulo), FLarguraProprio(larguraProprio),
+          FTopo(topo)
     {
         editor->installEventFilter(this);
         Posicionar();
     }
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
-        if (obj == FEditor && (ev->type() == QEvent::Resize || ev->type() == QEvent::Show))
+        if (obj != FEditor)
+            return false;
+        if (ev->type() == QEvent::Resize || ev->type() == QEvent::Show)
             Posicionar();
+        if (ev->type() == QEvent::ToolTip && FRotulo->Cortado() && !FRotulo->text().isEmpty()) {
+            const QString dica = FEditor->toolTip();
+            QToolTip::showText(static_cast<QHelpEvent *>(ev)->globalPos(),
+                               dica.isEmpty() ? FRotulo->text() : dica + QLatin1Char('\n') + FRotulo->text(), FEditor);
+            return true;
+        }
         return false;
     }
 
@@ -156,28 +192,41 @@ private:
             opcao.frame = c->hasFrame();
             area = c->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, c);
         }
-        const int largura = qMin(FPainel->minimumWidth(), area.width());
+        // The editor's own text keeps the room its text area has at the editor's own width.
+        const int proprio = FLarguraProprio - (FEditor->width() - area.width());
+        const int largura = qBound(0, area.width() - proprio, FPainel->maximumWidth());
         FPainel->setGeometry(area.right() + 1 - largura, area.top(), largura, area.height());
+        FRotulo->setGeometry(0, FTopo, qMax(0, largura - MargemPainel), FRotulo->height());
     }
     QWidget *FEditor;
     QFrame *FPainel;
+    TnRotuloCortado *FRotulo;
+    int FLarguraProprio;
+    int FTopo;
 };
 
 // The module's text in a borderless panel inside the editor, at its right; the
-// editor widens so that its own text keeps its room. Clicks go to the editor.
+// editor grows by the panel's width where the window has room, and gives the
+// panel up first where it has not: its own text keeps its room. Clicks go to
+// the editor.
 QLabel *ComplementoNoEditor(QWidget *ed, const QString &campo, const TnEstiloComplemento &estilo)
 {
     auto *painel = new QFrame(ed);
     painel->setObjectName(QStringLiteral("pnlComplemento") + campo);
     painel->setFrameShape(QFrame::NoFrame);
     painel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    painel->setMinimumWidth(estilo.Largura + 10);
-    auto *rotulo = new QLabel(painel);
+    painel->setMaximumWidth(estilo.Largura + MargemPainel);
+    auto *rotulo = new TnRotuloCortado(painel);
     EstilizarComplemento(rotulo, estilo);
+    const int proprio = ed->sizeHint().width();
     const int altura = qMax(ed->sizeHint().height(), rotulo->sizeHint().height() + estilo.Topo);
     rotulo->setGeometry(0, estilo.Topo, estilo.Largura, altura - estilo.Topo);
-    ed->setMinimumWidth(ed->sizeHint().width() + painel->minimumWidth());
-    new TnPainelNoEditor(ed, painel);
+    QSizePolicy politica = ed->sizePolicy();
+    politica.setHorizontalPolicy(QSizePolicy::Expanding);
+    ed->setSizePolicy(politica);
+    ed->setMinimumWidth(proprio);
+    ed->setMaximumWidth(proprio + painel->maximumWidth());
+    new TnPainelNoEditor(ed, painel, rotulo, proprio, estilo.Topo);
     return rotulo;
 }
 
@@ -407,6 +456,8 @@ QWidget *TnPainelCampos::MontarColunas(TnControleColuna *c)
     auto titulo = [grade](const QString &texto, const QString &nome, bool negrito) {
         auto *l = new QLabel(texto, grade);
         l->setObjectName(nome);
+        // In a narrow window a title of several words takes two lines.
+        l->setWordWrap(true);
         QFont f = l->font();
         f.setBold(negrito);
         l->setFont(f);

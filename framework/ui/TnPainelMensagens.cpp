@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -42,6 +43,34 @@ QTreeWidgetItem *Item(TnTipoMensagem tipo, const QString &texto, bool erro)
     return it;
 }
 
+// A message as tall as its text takes, wrapped at the width its column
+// leaves it beside the indentation and the icon.
+class TnDelegadoMensagem : public QStyledItemDelegate {
+public:
+    explicit TnDelegadoMensagem(QTreeWidget *arvore) : QStyledItemDelegate(arvore), FArvore(arvore) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize tamanho = QStyledItemDelegate::sizeHint(option, index);
+        int nivel = 0;
+        for (QModelIndex pai = index.parent(); pai.isValid(); pai = pai.parent())
+            ++nivel;
+        QStyleOptionViewItem opcao(option);
+        initStyleOption(&opcao, index);
+        const int margem = 2 * (FArvore->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FArvore) + 1);
+        const int largura = FArvore->header()->sectionSize(index.column()) - FArvore->indentation() * (nivel + 1)
+                            - (opcao.icon.isNull() ? 0 : opcao.decorationSize.width() + margem) - 2 * margem;
+        if (largura > 0) {
+            const QRect texto = opcao.fontMetrics.boundingRect(QRect(0, 0, largura, 1 << 20),
+                                                               Qt::TextWordWrap | Qt::TextWrapAnywhere, opcao.text);
+            tamanho.setHeight(qMax(tamanho.height(), texto.height() + margem));
+        }
+        return tamanho;
+    }
+
+private:
+    QTreeWidget *FArvore;
+};
+
 } // namespace
 
 TnPainelMensagens::TnPainelMensagens(QWidget *pai) : QTreeWidget(pai)
@@ -55,6 +84,7 @@ TnPainelMensagens::TnPainelMensagens(QWidget *pai) : QTreeWidget(pai)
     setWordWrap(true);
     setUniformRowHeights(false);
     setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new TnDelegadoMensagem(this));
     header()->setSectionResizeMode(QHeaderView::Stretch);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto *copiar = new QAction(QStringLiteral("Copiar"), this);
@@ -74,6 +104,13 @@ QString TnPainelMensagens::TextoSelecionado() const
     if (linhas.isEmpty() && currentItem())
         linhas << currentItem()->text(0);
     return linhas.join(QLatin1Char('\n'));
+}
+
+// The rows take their heights again for the new width.
+void TnPainelMensagens::resizeEvent(QResizeEvent *ev)
+{
+    QTreeWidget::resizeEvent(ev);
+    scheduleDelayedItemsLayout();
 }
 
 TnPainelMensagens::~TnPainelMensagens()

@@ -26,6 +26,9 @@ public:
     // The selected messages' texts, one a line (none selected: the current one).
     QString TextoSelecionado() const;
 
+protected:
+    void resizeEvent(QResizeEvent *ev) override;
+
 private:
     void Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai);
     TnMsgTreeLista *FArvore = nullptr;

@@ -13,6 +13,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
+#include "VexaTabelaCtb.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -39,13 +40,7 @@ TVexaDPDuplicarContabilizacao::TVexaDPDuplicarContabilizacao(QObject *parent)
            .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\10 Cadastros\\10 Contabilização"),
                       .Caption = QStringLiteral("Duplicar Contabilização"),
                       .Ordem = 20}},
-           .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresaOri"),
-                           .Caption = QStringLiteral("Empresa Origem"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
-                           .Dica = QStringLiteral("Informe o código da empresa de origem"),
-                           .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-                           .Membro = &FParams.pCodigoEmpresaOri},
+           .Parametros = {VexaTabelaCtb::EmpresaOrigem(&FParams.pCodigoEmpresaOri),
                           {.Alias = QStringLiteral("pCodigoEstabOri"),
                            .Caption = QStringLiteral("Filial Origem"),
                            .Tipo = TnTipoParam::Lookup,
@@ -53,13 +48,7 @@ TVexaDPDuplicarContabilizacao::TVexaDPDuplicarContabilizacao(QObject *parent)
                            .Dica = QStringLiteral("Informe o código da filial de origem"),
                            .Dicionario = QStringLiteral("CODIGOESTAB"),
                            .Membro = &FParams.pCodigoEstabOri},
-                          {.Alias = QStringLiteral("pCodigoEmpresaDest"),
-                           .Caption = QStringLiteral("Empresa Destino"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Dica = QStringLiteral("Informe o código da empresa de destino"),
-                           .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-                           .MultiplaSelecao = true,
-                           .Membro = &FParams.pCodigoEmpresaDest},
+                          VexaTabelaCtb::EmpresasDestino(&FParams.pCodigoEmpresaDest),
                           {.Alias = QStringLiteral("pCodigoEstabDest"),
                            .Caption = QStringLiteral("Filial Destino"),
                            .Tipo = TnTipoParam::Lookup,
@@ -67,11 +56,7 @@ TVexaDPDuplicarContabilizacao::TVexaDPDuplicarContabilizacao(QObject *parent)
                            .Dicionario = QStringLiteral("CODIGOESTAB"),
                            .MultiplaSelecao = true,
                            .Membro = &FParams.pCodigoEstabDest},
-                          {.Alias = QStringLiteral("pContaCtb"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Dicionario = QStringLiteral("CONTACTB"),
-                           .MultiplaSelecao = true,
-                           .Membro = &FParams.pContaCtb},
+                          VexaTabelaCtb::Contas(&FParams.pContaCtb),
                           {.Alias = QStringLiteral("pAlterarDestino"),
                            .Caption = QStringLiteral("Deseja alterar existentes"),
                            .Tipo = TnTipoParam::SimNao,

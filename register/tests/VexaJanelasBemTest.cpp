@@ -407,21 +407,24 @@ TEST_F(JanelasBem, PaginasCabemNaJanela)
     ASSERT_NE(cadastro, nullptr);
     QMdiSubWindow *sub = FMenu->AreaDocumentos()->activeSubWindow();
     sub->showNormal();
-    sub->resize(720, 520);
     QTabWidget *paginas = cadastro->findChild<QTabWidget *>(QStringLiteral("nPageControl"));
     ASSERT_NE(paginas, nullptr);
-    for (int i = 0; i < paginas->count(); ++i) {
-        paginas->setCurrentIndex(i);
-        QApplication::processEvents();
-        auto *pagina = qobject_cast<QScrollArea *>(paginas->widget(i));
-        ASSERT_NE(pagina, nullptr);
-        // The page and the record panels in it.
-        QList<QScrollArea *> rolagens{pagina};
-        rolagens += pagina->findChildren<QScrollArea *>();
-        for (QScrollArea *rolagem : rolagens)
-            if (rolagem->isVisible())
-                EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0)
-                    << paginas->tabText(i).toStdString() << ": " << rolagem->widget()->minimumSizeHint().width()
-                    << " > " << rolagem->viewport()->width();
+    // A window of 1024 x 768 beside the menu tree, and a narrower one.
+    for (const int largura : {720, 560}) {
+        sub->resize(largura, 520);
+        for (int i = 0; i < paginas->count(); ++i) {
+            paginas->setCurrentIndex(i);
+            QApplication::processEvents();
+            auto *pagina = qobject_cast<QScrollArea *>(paginas->widget(i));
+            ASSERT_NE(pagina, nullptr);
+            // The page and the record panels in it.
+            QList<QScrollArea *> rolagens{pagina};
+            rolagens += pagina->findChildren<QScrollArea *>();
+            for (QScrollArea *rolagem : rolagens)
+                if (rolagem->isVisible())
+                    EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0)
+                        << largura << " px, " << paginas->tabText(i).toStdString() << ": "
+                        << rolagem->widget()->minimumSizeHint().width() << " > " << rolagem->viewport()->width();
+        }
     }
 }

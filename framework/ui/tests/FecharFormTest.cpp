@@ -22,9 +22,13 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -189,8 +193,23 @@ TEST(ComplementoForm, DeclaredStyleDrawsThePanelInsideTheEditorAndPlainTextBesid
     // ends and leaves the editor's own text its room; clicks reach the editor.
     EXPECT_EQ(painel->width(), 460);
     EXPECT_LE(painel->geometry().right(), editor->rect().right());
-    EXPECT_GE(editor->minimumWidth(), editor->sizeHint().width() + 460);
+    EXPECT_EQ(editor->width(), editor->sizeHint().width() + 460);
     EXPECT_TRUE(painel->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // A narrow window: no sideways scrolling; the panel gives way to the
+    // editor's own text, the label cuts its text, the tooltip shows it whole.
+    auto *rolagem = janela.findChild<QScrollArea *>(QStringLiteral("nScrollBox"));
+    ASSERT_NE(rolagem, nullptr);
+    janela.resize(320, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rolagem->horizontalScrollBar()->maximum(), 0) << janela.width() << " px";
+    EXPECT_LT(painel->width(), 460);
+    EXPECT_GE(editor->width() - painel->width(), editor->sizeHint().width());
+    EXPECT_EQ(rotulo->text(), texto);
+    QHelpEvent dica(QEvent::ToolTip, QPoint(5, 5), editor->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(editor, &dica);
+    EXPECT_TRUE(QToolTip::text().contains(texto)) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 
     // The text follows the module; the undeclared field's stays plain beside its editor.
     texto = QStringLiteral("");

@@ -13,6 +13,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
@@ -36,21 +37,6 @@ void Definir(TnDMPowerParam &p, const QList<QPair<QString, QVariant>> &valores)
             item->SetAsFloat(valor.toDouble());
         else
             item->SetAsString(valor.toString());
-    }
-}
-
-// Makes inserts into a table fail from a condition on the new row (both engines).
-void FalharInsercao(const QString &tabela, const QString &condicao)
-{
-    if (nDMConexao().TipoBanco() == TTipoBanco::PostgreSQL) {
-        Sql(QStringLiteral("create function FALHA_") + tabela
-            + QStringLiteral("() returns trigger language plpgsql as $$ begin if ") + condicao
-            + QStringLiteral(" then raise exception 'falha simulada'; end if; return new; end $$"));
-        Sql(QStringLiteral("create trigger FALHA before insert on ") + tabela
-            + QStringLiteral(" for each row execute function FALHA_") + tabela + QStringLiteral("()"));
-    } else {
-        Sql(QStringLiteral("create trigger FALHA before insert on ") + tabela + QStringLiteral(" when ") + condicao
-            + QStringLiteral(" begin select raise(abort, 'falha simulada'); end"));
     }
 }
 
@@ -160,7 +146,8 @@ TEST_F(ApuracaoEncargos, FalhaDesfazEmpresaEPeriodo)
     Inserir("PERIODOAPURADOPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIAL", D(1, 3, 2024)}, {"DATAFINAL", D(31, 3, 2024)}});
     Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 7}, {"CONTACTB", 201},
                                  {"DATAINICIAL", D(1, 3, 2024)}, {"DATAFINAL", D(31, 3, 2024)}, {"VALORENCARGO", 1.23}});
-    FalharInsercao(QStringLiteral("PATRIMONIOENCLFISICO"), QStringLiteral("new.CODIGOPATRIMONIOOBJCTB = 7"));
+    FalharEscrita(QStringLiteral("PATRIMONIOENCLFISICO"), QStringLiteral("insert"),
+                  QStringLiteral("new.CODIGOPATRIMONIOOBJCTB = 7"));
     TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApuracaoEncargos"));
     Definir(PP(dm), {{"pCodigoEmpresa", "1"}, {"pDataInicial", D(1, 3, 2024)}, {"pDataFinal", D(31, 3, 2024)},
                      {"pIndividual", "0"}, {"pGravarEncargo", "1"}, {"pEncargoCtb", "1"}, {"pEncargoLFisico", "1"}});
@@ -234,8 +221,8 @@ TEST_F(ApuracaoEncargos, ApuracoesEmOrdemCronologica)
 
 TEST_F(ApuracaoEncargos, MesQueFalhaEncerraAEmpresa)
 {
-    FalharInsercao(QStringLiteral("PATRIMONIOENCCTB"),
-                   QStringLiteral("new.CODIGOEMPRESA = 1 and new.DATAINICIAL >= '2024-02-01'"));
+    FalharEscrita(QStringLiteral("PATRIMONIOENCCTB"), QStringLiteral("insert"),
+                  QStringLiteral("new.CODIGOEMPRESA = 1 and new.DATAINICIAL >= '2024-02-01'"));
     const QString arvore = Driver("01/2024", "03/2024", "1;2");
     EXPECT_TRUE(arvore.startsWith("Confirmação: Empresa: 1 - Metalúrgica\n"
                                   "  Informação: Apurando 01/01/2024 e 31/01/2024\n"

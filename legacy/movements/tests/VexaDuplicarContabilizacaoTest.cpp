@@ -7,6 +7,7 @@
 #include "Nmodos.h"
 #include "TnDMConexao.h"
 #include "VexaItensCabecalhoTeste.h"
+#include "VexaTestFalhas.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
 
@@ -20,21 +21,6 @@ namespace {
 const QString PerguntaDuplicar = QStringLiteral(
     "Você está prestes a duplicar as contabilizações entre os estabelecimentos. Lembre-se que não há como desfazer as "
     "alterações sem um Backup do banco de dados. Deseja realmente continuar?");
-
-// Makes inserts into a table fail from a condition on the new row (both engines).
-void FalharInsercao(const QString &tabela, const QString &condicao)
-{
-    if (nDMConexao().TipoBanco() == TTipoBanco::PostgreSQL) {
-        Sql(QStringLiteral("create function FALHA_") + tabela
-            + QStringLiteral("() returns trigger language plpgsql as $$ begin if ") + condicao
-            + QStringLiteral(" then raise exception 'falha simulada'; end if; return new; end $$"));
-        Sql(QStringLiteral("create trigger FALHA before insert on ") + tabela
-            + QStringLiteral(" for each row execute function FALHA_") + tabela + QStringLiteral("()"));
-    } else {
-        Sql(QStringLiteral("create trigger FALHA before insert on ") + tabela + QStringLiteral(" when ") + condicao
-            + QStringLiteral(" begin select raise(abort, 'falha simulada'); end"));
-    }
-}
 
 class DuplicarContabilizacao : public ItensCabecalho {
 protected:
@@ -96,7 +82,8 @@ TEST_F(DuplicarContabilizacao, SemSobrescreverNadaAGravar)
 
 TEST_F(DuplicarContabilizacao, CadaFilialPorSiUmaFalhaVoltaSozinha)
 {
-    FalharInsercao(QStringLiteral("TABELACTBPAT"), QStringLiteral("NEW.CODIGOEMPRESA = 3 and NEW.CODIGOESTAB = 1"));
+    FalharEscrita(QStringLiteral("TABELACTBPAT"), QStringLiteral("insert"),
+                  QStringLiteral("NEW.CODIGOEMPRESA = 3 and NEW.CODIGOESTAB = 1"));
     ConferirTexto(QStringLiteral("esperado/duplicar-contabilizacao/sobrescrever.txt"), Duplicar("1..3", "1"));
     // Branch 1/2 overwritten, company 2 skipped, branch 3/1 rolled back, branch 3/2 saved.
     EXPECT_EQ(Tabela().toStdString(), "1|1|201|501|1|Encargo [COMPET]|501\n"

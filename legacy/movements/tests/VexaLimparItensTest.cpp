@@ -7,6 +7,7 @@
 #include "Npacotes.h"
 #include "VexaDPLimparPatrimonioObjPat_U.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
@@ -222,14 +223,8 @@ TEST_F(LimparItens, FalhaNaVarreduraDesfazTudo)
     Item(10, D(5, 1, 2026), 1000);
     Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", 99}, {"DATALCTOPAT", D(1, 1, 2020)},
                               {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 1}});
-    if (EhPostgreSQL()) {
-        Sql("create function falha_objeto() returns trigger language plpgsql as $$ begin if old.CODIGOPATRIMONIOOBJ = 99 "
-            "then raise exception 'falha simulada'; end if; return old; end $$");
-        Sql("create trigger tg_falha_objeto before delete on PATRIMONIOOBJ for each row execute function falha_objeto()");
-    } else {
-        Sql("create trigger tg_falha_objeto before delete on PATRIMONIOOBJ when old.CODIGOPATRIMONIOOBJ = 99 begin "
-            "select raise(abort, 'falha simulada'); end");
-    }
+    FalharEscrita(QStringLiteral("PATRIMONIOOBJ"), QStringLiteral("delete"),
+                  QStringLiteral("old.CODIGOPATRIMONIOOBJ = 99"));
     const std::string r = Rodar(Parametros());
     EXPECT_EQ(r.rfind("1\nErro: Operação cancelada! Não foi possível efetuar a operação!\r\n", 0), 0u) << r;
     EXPECT_NE(r.find("falha simulada"), std::string::npos) << r;

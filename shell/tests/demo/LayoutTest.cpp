@@ -16,6 +16,7 @@
 #include "TnControleFixarField.h"
 #include "TnDMClientDataSet.h"
 #include "TnDefinicaoCampo.h"
+#include "TnField.h"
 #include "TnFormModelo.h"
 #include "TnFraCtrlDBHistorio.h"
 #include "TnFraGrupoSeparador.h"
@@ -31,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QMenu>
@@ -259,12 +262,30 @@ TEST_F(Layout, LookupSearchInAChartOffersOnlyRowsThatAreNotHeadings)
         ASSERT_NE(plano, nullptr);
         QTreeWidget *arvore = plano->Arvore();
         topo = arvore->topLevelItemCount();
-        // It opens wide enough to show each column's texts whole.
+        // One column for each visible field but the kind, each caption once.
+        QStringList titulos;
+        for (int c = 0; c < arvore->columnCount(); ++c)
+            titulos << arvore->headerItem()->text(c);
+        QStringList campos;
+        for (int i = 0; i < lookup->nClientDataSet()->FieldCount(); ++i)
+            if (const TnField *f = lookup->nClientDataSet()->Fields(i);
+                f->Visible && f->FieldName() != QLatin1String("TIPOLOCALFISICO"))
+                campos << f->DisplayLabel();
+        EXPECT_EQ(titulos.size(), campos.size()) << titulos.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QSet<QString>(titulos.begin(), titulos.end()).size(), titulos.size())
+            << titulos.join(QLatin1Char('|')).toStdString();
+        // It opens wide enough to show each column's texts whole, without
+        // sideways scrolling.
         QApplication::processEvents();
         for (QTreeWidgetItemIterator it(arvore); *it; ++it)
             for (int c = 1; c < arvore->columnCount(); ++c)
-                EXPECT_LE(QFontMetrics((*it)->font(c)).horizontalAdvance((*it)->text(c)), arvore->header()->sectionSize(c))
+                EXPECT_LE(QFontMetrics((*it)->font(c)).horizontalAdvance((*it)->text(c)),
+                          arvore->header()->sectionSize(c))
                     << (*it)->text(c).toStdString() << " em " << w->width() << " px";
+        for (int c = 0; c < arvore->columnCount(); ++c)
+            EXPECT_GE(arvore->header()->sectionSize(c), static_cast<QAbstractItemView *>(arvore)->sizeHintForColumn(c))
+                << c << " em " << w->width() << " px";
+        EXPECT_EQ(arvore->horizontalScrollBar()->maximum(), 0) << w->width() << " px";
         // "1" > "1.02" > "1.02.001"; the headings cannot be chosen.
         QTreeWidgetItem *matriz = arvore->topLevelItem(0);
         arvore->setCurrentItem(matriz);
