@@ -174,13 +174,16 @@ QString TVexaDPConsultaBaixasPeriodo::CondicaoLivro(const QString &prefixo) cons
 }
 
 // The assets with a write-off of the company in the period (a superset of the
-// listed ones: no branch or allocation filter).
+// listed ones: no branch or allocation filter). Read from the period's
+// operations (CROSS JOIN keeps that order on SQLite), not from every allocation
+// of the company.
 QString TVexaDPConsultaBaixasPeriodo::BensDoPeriodo() const
 {
-    return QStringLiteral("(select CO.CODIGOBEM from PATCONTROLEOPERACAO CB join PATBAIXABEMCONTACONTABIL BCO on "
-                          "CB.CODIGOCONTROLEOPERACAO = BCO.CODIGOCONTROLEBAIXA join PATBEMCONTACONTABIL CO on "
-                          "BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL where CO.CODIGOEMPRESA = "
-                          ":pCodigoEmpresa and CB.DATAOPERACAO between :pDataInicial and :pDataFinal)");
+    return QStringLiteral("(select CO.CODIGOBEM from PATCONTROLEOPERACAO CB cross join PATBAIXABEMCONTACONTABIL BCO "
+                          "cross join PATBEMCONTACONTABIL CO where CB.CODIGOCONTROLEOPERACAO = "
+                          "BCO.CODIGOCONTROLEBAIXA and BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL and "
+                          "CO.CODIGOEMPRESA = :pCodigoEmpresa and CB.DATAOPERACAO between :pDataInicial and "
+                          ":pDataFinal)");
 }
 
 QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
@@ -231,11 +234,12 @@ QString TVexaDPConsultaBaixasPeriodo::SQLAlocacoes() const
     for (int i = 0; i < 3; ++i) {
         const TTipo &t = tipos[i];
         const QString coluna = QLatin1String(t.Coluna);
+        // From the period's write-off rows (CROSS JOIN keeps that order on SQLite).
         selects << QStringLiteral("SELECT B.CODIGOCONTROLEBAIXA, B.QUANTIDADE, B.VALOR, B.TIPOBAIXA, A.%1 CODIGOLOCAL, "
-                                  "%2 TIPOALOCACAO, T.%3 CLASSIF, T.%4 DESCR FROM PATBAIXABEMCONTACONTABIL B JOIN "
-                                  "PATBEMCONTACONTABIL A ON B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL LEFT "
-                                  "JOIN %5 T ON T.CODIGOEMPRESA = A.CODIGOEMPRESA AND T.%1 = A.%1 WHERE "
-                                  "A.CODIGOEMPRESA = :pCodigoEmpresa")
+                                  "%2 TIPOALOCACAO, T.%3 CLASSIF, T.%4 DESCR FROM PATBAIXABEMCONTACONTABIL B CROSS JOIN "
+                                  "PATBEMCONTACONTABIL A LEFT JOIN %5 T ON T.CODIGOEMPRESA = A.CODIGOEMPRESA AND T.%1 = "
+                                  "A.%1 WHERE B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL AND A.CODIGOEMPRESA = "
+                                  ":pCodigoEmpresa")
                            .arg(coluna)
                            .arg(i)
                            .arg(QLatin1String(t.Classif), QLatin1String(t.Descr), QLatin1String(t.Tabela))

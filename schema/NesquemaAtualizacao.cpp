@@ -184,6 +184,12 @@ const QList<TPasso> &Passos()
         {12, CriarIndiceDoCatalogo(QStringLiteral("PATBEMCONTACONTABIL"),
                                    {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOESTAB"),
                                     QStringLiteral("DATAINICIAL")})},
+        // 13: the operations and the write-off rows by date (the period queries read them).
+        {13,
+         [](TnDMConexao &conexao) {
+             CriarIndiceDoCatalogo(QStringLiteral("PATCONTROLEOPERACAO"), {QStringLiteral("DATAOPERACAO")})(conexao);
+             CriarIndiceDoCatalogo(QStringLiteral("PATBAIXABEMCONTACONTABIL"), {QStringLiteral("DATABAIXA")})(conexao);
+         }},
     };
     return passos;
 }

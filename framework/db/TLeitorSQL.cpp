@@ -200,6 +200,24 @@ QString TLeitorSQL::Texto(int coluna) const
 
 QDate TLeitorSQL::Data(int coluna) const
 {
+    // SQLite keeps a date as "yyyy-MM-dd" text: read from its bytes, with no
+    // string made for it; any other form goes the general way.
+    if (d->Instrucao && sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT
+        && sqlite3_column_bytes(d->Instrucao, coluna) >= 10) {
+        const auto *t = reinterpret_cast<const unsigned char *>(sqlite3_column_text(d->Instrucao, coluna));
+        const auto numero = [t](int i, int k) {
+            int x = 0;
+            for (int j = i; j < i + k; ++j) {
+                if (t[j] < '0' || t[j] > '9')
+                    return -1;
+                x = x * 10 + (t[j] - '0');
+            }
+            return x;
+        };
+        const int ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
+        if (t[4] == '-' && t[7] == '-' && ano >= 0 && mes >= 0 && dia >= 0)
+            return QDate(ano, mes, dia);
+    }
     QDate valor;
     NmapaLinha::Atribuir(valor, d->Valor(coluna));
     return valor;
