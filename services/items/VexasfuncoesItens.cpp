@@ -11,6 +11,8 @@ TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, cons
 {
     const QString doItem = QStringLiteral(" where X.CODIGOEMPRESA = C.CODIGOEMPRESA and X.CODIGOPATRIMONIOOBJCTB = "
                                           "C.CODIGOPATRIMONIOOBJCTB");
+    // Every subquery finds its rows by the item's key (the write-offs' date
+    // only counted, never searched: that index would read the company's).
     // Values in the order their names first appear: the date, the company, the item.
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select C.QUANTIDADE, C.VALORPATRIMONIO, C.DATALCTOPAT, C.BAIXADO, C.CONTACTB, C.CODIGOESTAB, "
@@ -19,7 +21,7 @@ TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, cons
                        "(select X.DATABAIXA from PATRIMONIOOBJBAIXA X%1 and X.SEQ = (select min(Y.SEQ) from "
                        "PATRIMONIOOBJBAIXA Y where Y.CODIGOEMPRESA = C.CODIGOEMPRESA and Y.CODIGOPATRIMONIOOBJCTB = "
                        "C.CODIGOPATRIMONIOOBJCTB)), "
-                       "(select count(*) from PATRIMONIOOBJBAIXA X%1 and X.DATABAIXA >= :D), "
+                       "(select count(case when X.DATABAIXA >= :D then 1 end) from PATRIMONIOOBJBAIXA X%1), "
                        "(select count(*) from PATRIMONIOOBJCCUSTO X%1 and X.DATALCTOPAT > :D), "
                        "(select count(*) from PATRIMONIOOBJLFISICO X%1 and X.DATALCTOPAT > :D) "
                        "from PATRIMONIOOBJCTB C where C.CODIGOEMPRESA = :E and C.CODIGOPATRIMONIOOBJCTB = :I")
