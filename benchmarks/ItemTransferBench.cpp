@@ -6,7 +6,8 @@
 // write-offs and allocations in a fixed number of statements: the time per
 // transfer should not grow with the company's items.
 // SQLite in a temporary file by default; PostgreSQL when VEXA_DB (or --db)
-// names a server.
+// names a server. TransacaoVazia and LinhaPorTransacao give the floor of one
+// commit per transfer.
 //
 //   ./build/bin/VexaBenchItemTransfer [--itens=N] [--transferencias=N]
 
@@ -83,8 +84,49 @@ void CargaEmMassa(benchmark::State &state)
     MedirCargaEmMassa(state, LinhasDasTransferencias());
 }
 
+// The floors of a run that commits on its own: an empty transaction on the same
+// connection, and the same rows inserted one per transaction by a statement
+// kept prepared (each iteration's rows removed untimed).
+void TransacaoVazia(benchmark::State &state)
+{
+    TnDMConexao &c = nDMConexao();
+    for (auto _ : state) {
+        c.StartTransaction();
+        c.Commit();
+    }
+}
+
+void LinhaPorTransacao(benchmark::State &state)
+{
+    const TLinhasTabela linhas = LinhasDasTransferencias().value(0);
+    QStringList marcas;
+    for (int i = 0; i < linhas.Colunas.size(); ++i)
+        marcas << QStringLiteral(":P%1").arg(i);
+    const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(linhas.Tabela, linhas.Colunas.join(QStringLiteral(", ")),
+                                 marcas.join(QStringLiteral(", ")));
+    TnDMConexao &c = nDMConexao();
+    for (auto _ : state) {
+        for (const QVariantList &l : linhas.Linhas) {
+            TnTransacao t(&c);
+            SqlExecucao::ComandoGuardado(c, sql)->Executar(l);
+            t.Commit();
+        }
+        state.PauseTiming();
+        TnTransacao t(&c);
+        SqlExecucao::TComando(c, QStringLiteral("delete from PATRIMONIOOBJLFISICO where ") + NOVAS).Executar({});
+        t.Commit();
+        state.ResumeTiming();
+    }
+    state.counters["tempo/linha"] = benchmark::Counter(double(linhas.Linhas.size()),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+
 BENCHMARK(TransferenciasTotais)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(TransacaoVazia)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(LinhaPorTransacao)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

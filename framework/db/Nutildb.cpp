@@ -111,13 +111,13 @@ namespace {
 TnComandosPreparados::TDados *GComandosPreparados = nullptr;
 constexpr int MaximoComandosPreparados = 256;
 
-// The kept statement of the text, or a statement of its own when none is kept.
+// The kept statement of the text: the open scope's, else the connection's.
 std::shared_ptr<SqlExecucao::TComando> ComandoDoTexto(const QString &sql)
 {
     TnDMConexao &conexao = nDMConexao();
     TnComandosPreparados::TDados *guardados = GComandosPreparados;
     if (!guardados || guardados->Conexao != &conexao || !sql.contains(QLatin1Char(':')))
-        return std::make_shared<SqlExecucao::TComando>(conexao, sql);
+        return SqlExecucao::ComandoGuardado(conexao, sql);
     auto it = guardados->Comandos.constFind(sql);
     if (it != guardados->Comandos.constEnd())
         return *it;

@@ -8,6 +8,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -386,8 +389,12 @@ void TComando::Rodar(const QVariantList &valores)
         }
         ok = q.exec();
     }
-    if (!ok)
-        LancarErro(FConexao, q.lastError(), FSQL);
+    if (!ok) {
+        // Reset at once: a kept statement must not hold the engine's locks until its next run.
+        const QSqlError erro = q.lastError();
+        q.finish();
+        LancarErro(FConexao, erro, FSQL);
+    }
 }
 
 qint64 TComando::Executar(const QVariantList &valores)
@@ -434,8 +441,11 @@ TResultadoSQL TComando::Consultar(const QVariantList &valores)
             linha.append(q.value(i));
         r.Linhas.append(std::move(linha));
     }
-    if (q.lastError().isValid())
-        LancarErro(FConexao, q.lastError(), FSQL);
+    if (q.lastError().isValid()) {
+        const QSqlError erro = q.lastError();
+        q.finish();
+        LancarErro(FConexao, erro, FSQL);
+    }
     q.finish();
     for (int i = 0; i < n; ++i) {
         TColunaSQL &c = r.Colunas[i];
@@ -445,6 +455,101 @@ TResultadoSQL TComando::Consultar(const QVariantList &valores)
             l[i] = Normalizar(l[i], c.Tipo);
     }
     return r;
+}
+
+namespace {
+
+constexpr int MaximoComandosGuardados = 256;
+
+// The kept statements of every open connection (a connection is used by one
+// thread, but connections of several threads share the table).
+struct TGuardados {
+    QMutex Trava;
+    QHash<const TnDMConexao *, QHash<QString, std::shared_ptr<TComando>>> PorConexao;
+};
+
+TGuardados &Guardados()
+{
+    static TGuardados g;
+    return g;
+}
+
+// The first word of a text, upper case.
+QString PrimeiraPalavra(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
+        ++i;
+    qsizetype f = i;
+    while (f < sql.size() && sql.at(f).isLetter())
+        ++f;
+    return sql.mid(i, f - i).toUpper();
+}
+
+bool EhComandoDeDados(const QString &sql)
+{
+    static const QStringList palavras{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                      QStringLiteral("DELETE"), QStringLiteral("WITH")};
+    return palavras.contains(PrimeiraPalavra(sql));
+}
+
+} // namespace
+
+bool MudaEsquema(const QString &sql)
+{
+    static const QStringList palavras{QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP")};
+    return palavras.contains(PrimeiraPalavra(sql));
+}
+
+std::shared_ptr<TComando> ComandoGuardado(TnDMConexao &conexao, const QString &sql)
+{
+    if (!sql.contains(QLatin1Char(':')) || !EhComandoDeDados(sql)) {
+        if (MudaEsquema(sql))
+            EsquecerComandos(conexao);
+        return std::make_shared<TComando>(conexao, sql);
+    }
+    TGuardados &g = Guardados();
+    {
+        QMutexLocker trava(&g.Trava);
+        const auto &comandos = g.PorConexao[&conexao];
+        auto it = comandos.constFind(sql);
+        if (it != comandos.constEnd())
+            return *it;
+    }
+    auto comando = std::make_shared<TComando>(conexao, sql);
+    QMutexLocker trava(&g.Trava);
+    auto &comandos = g.PorConexao[&conexao];
+    if (comandos.size() >= MaximoComandosGuardados) {
+        QHash<QString, std::shared_ptr<TComando>> descartados;
+        descartados.swap(comandos);
+        trava.unlock();
+        descartados.clear();
+        trava.relock();
+    }
+    g.PorConexao[&conexao].insert(sql, comando);
+    return comando;
+}
+
+std::shared_ptr<TComando> ComandoGuardado(TnDMConexao &conexao, const QString &sql, const QList<TTipoValorSQL> &tipos)
+{
+    std::shared_ptr<TComando> c = ComandoGuardado(conexao, sql);
+    if (c->TiposDeclarados() != tipos)
+        c->DeclararTipos(tipos);
+    return c;
+}
+
+void EsquecerComandos(const TnDMConexao &conexao)
+{
+    QHash<QString, std::shared_ptr<TComando>> descartados;
+    {
+        TGuardados &g = Guardados();
+        QMutexLocker trava(&g.Trava);
+        auto it = g.PorConexao.find(&conexao);
+        if (it == g.PorConexao.end())
+            return;
+        descartados.swap(*it);
+        g.PorConexao.erase(it);
+    }
 }
 
 } // namespace SqlExecucao

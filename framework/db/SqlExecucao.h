@@ -75,4 +75,21 @@ private:
     void Rodar(const QVariantList &valores);
 };
 
+// ---- Statements kept on a connection ----------------------------------------
+// The statement of a text with parameters kept prepared on the connection for
+// as long as it is open, so that every run of the same text (any process, any
+// instance) parses it, and on PostgreSQL prepares and frees it on the server,
+// once: a text run again costs one execution. Up to a few hundred texts; when
+// full, the kept ones are dropped and keeping starts again. Texts without
+// parameters and texts that are not plain data statements are not kept.
+std::shared_ptr<TComando> ComandoGuardado(TnDMConexao &conexao, const QString &sql);
+// The same with the kinds of its parameters declared (see TComando::DeclararTipos).
+std::shared_ptr<TComando> ComandoGuardado(TnDMConexao &conexao, const QString &sql, const QList<TTipoValorSQL> &tipos);
+// Whether a text changes the schema (CREATE, ALTER, DROP): the connection
+// drops its kept statements before running it (a kept plan could name a shape
+// that is gone).
+bool MudaEsquema(const QString &sql);
+// Drops the statements kept on the connection (a schema change, the close).
+void EsquecerComandos(const TnDMConexao &conexao);
+
 } // namespace SqlExecucao

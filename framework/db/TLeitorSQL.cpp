@@ -12,7 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <optional>
+#include <memory>
 #include <sqlite3.h>
 
 // On SQLite the statement is stepped through the engine's own interface, so that
@@ -21,7 +21,7 @@
 struct TLeitorSQL::TDados {
     TnDMConexao &Conexao;
     QString SQL;
-    std::optional<SqlExecucao::TComando> Comando;
+    std::shared_ptr<SqlExecucao::TComando> Comando;
     QSqlQuery *Query = nullptr;
     sqlite3_stmt *Instrucao = nullptr;
     int Colunas = 0;
@@ -121,7 +121,10 @@ TLeitorSQL::TLeitorSQL(const QString &sql, const QVariantList &valores, TnDMCone
         d->AbrirSQLite(valores);
         return;
     }
-    d->Comando.emplace(d->Conexao, sql);
+    // The statement kept on the connection, unless another open reader is stepping through it.
+    d->Comando = SqlExecucao::ComandoGuardado(d->Conexao, sql);
+    if (d->Comando.use_count() > 2)
+        d->Comando = std::make_shared<SqlExecucao::TComando>(d->Conexao, sql);
     d->Query = &d->Comando->Abrir(valores);
     d->Colunas = d->Query->record().count();
 }

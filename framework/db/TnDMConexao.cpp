@@ -190,6 +190,7 @@ TnDMConexao::~TnDMConexao()
         GSessao = nullptr;
     if (GThread == this)
         GThread = nullptr;
+    SqlExecucao::EsquecerComandos(*this);
     {
         QSqlDatabase db = QSqlDatabase::database(FNome, false);
         db.close();
@@ -324,6 +325,8 @@ void TnDMConexao::AbrirPostgreSQL(const QString &parametros, TAberturaBanco aber
 
 void TnDMConexao::Executar(const QString &sql)
 {
+    if (SqlExecucao::MudaEsquema(sql))
+        SqlExecucao::EsquecerComandos(*this);
     QSqlQuery q(Banco());
     if (!q.exec(sql))
         SqlExecucao::LancarErro(*this, q.lastError(), sql);

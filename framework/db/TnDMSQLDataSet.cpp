@@ -64,6 +64,19 @@ qint64 TnDMSQLDataSet::ChaveBloqueio(const QString &tabela, const QString &colun
     return qint64(h);
 }
 
+qint64 TnDMSQLDataSet::ProximoCodigo(const QString &tabela, const QString &coluna, const QString &condicao,
+                                     const QVariantList &valores)
+{
+    if (nDMConexao().Dialeto().EhPostgreSQL())
+        Nutildb::ConsultarSQL(QStringLiteral("SELECT pg_advisory_xact_lock(:CHAVE)"), {ChaveBloqueio(tabela, coluna)});
+    return Nutildb::ConsultarSQL(
+               QStringLiteral("select coalesce(max(%1), 0) from %2 where ").arg(coluna, tabela) + condicao, valores)
+               .Linhas.at(0)
+               .at(0)
+               .toLongLong() +
+           1;
+}
+
 qint64 TnDMSQLDataSet::PegarProximoCodigo(const QString &tabela, const QString &coluna, const QString &condicao,
                                           qint64 limite, qint64 passo)
 {

@@ -28,6 +28,11 @@ public:
     // limite > 0: EnErro("Limite de códigos atingido") when the result exceeds it.
     static qint64 PegarProximoCodigo(const QString &tabela, const QString &coluna, const QString &condicao,
                                      qint64 limite = 0, qint64 passo = 1);
+    // The same (step 1, no limit) with a condition of ":NAME" parameters and
+    // their values, in the order the names first appear: the statements are
+    // kept prepared on the connection, for writers that take codes run after run.
+    static qint64 ProximoCodigo(const QString &tabela, const QString &coluna, const QString &condicao,
+                                const QVariantList &valores);
     // The advisory lock key of a table column (a 64-bit hash of "TABLE.COLUMN").
     static qint64 ChaveBloqueio(const QString &tabela, const QString &coluna);
 };

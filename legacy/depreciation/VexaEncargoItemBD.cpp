@@ -66,11 +66,14 @@ TPorItem<TPercentual> Percentuais(const TSelecao &s)
 
 TPorItem<TBaixa> Baixas(const TSelecao &s)
 {
+    // One item's: found by its key, the date an expression in the filter and
+    // the order (the date index would read the company's write-offs of the period).
+    const QString data = s.Item ? QStringLiteral("coalesce(B.DATABAIXA, B.DATABAIXA)") : QStringLiteral("B.DATABAIXA");
     return Ler<TBaixa>(
         QStringLiteral("select B.CODIGOPATRIMONIOOBJCTB, B.DATABAIXA, B.VALORBAIXA, B.QUANTIDADEBAIXA, B.BAIXA "
-                       "from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = :pCodigoEmpresa "
-                       "and B.DATABAIXA between :pDataInicial and :pDataFinal ")
-            + FiltroItem(s, QStringLiteral("B")) + QStringLiteral("order by 1, 2, B.SEQ"),
+                       "from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = :pCodigoEmpresa and ")
+            + data + QStringLiteral(" between :pDataInicial and :pDataFinal ")
+            + FiltroItem(s, QStringLiteral("B")) + QStringLiteral("order by 1, ") + data + QStringLiteral(", B.SEQ"),
         s, [](TLeitorSQL &r) { return TBaixa{r.Data(1), r.Real(2), int(r.Inteiro(3)), int(r.Inteiro(4))}; });
 }
 

@@ -4,21 +4,13 @@
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
+#include "TVexaDMTransfMult.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
+#include "VexaMovimentoItem.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-
-qint64 Centavos(double valor)
-{
-    return std::llround(Nutil::RoundValor(valor, 2) * 100);
-}
-
-} // namespace
 
 TVexaDMTransfMultCtb::TVexaDMTransfMultCtb(QObject *parent)
     : TnDMTabela({.Caption = QStringLiteral("Transferências Múltiplas"),
@@ -107,16 +99,8 @@ void TVexaDMTransfMultCtb::AdicionarResumo(qint64 codigoPatrimonioObjCtb, int qu
 std::vector<TVexaDMTransfMultCtb::TLinha> TVexaDMTransfMultCtb::Linhas() const
 {
     std::vector<TLinha> linhas;
-    TnClientDataSet *ds = nClientDataSet();
-    if (!ds->Active())
-        return linhas;
-    const qint64 marca = ds->Bookmark();
-    for (ds->First(); !ds->Eof(); ds->Next())
-        linhas.push_back({ds->FieldByName(QStringLiteral("CONTACTB"))->AsLargeInt(),
-                          int(ds->FieldByName(QStringLiteral("QUANTIDADE"))->AsInteger()),
-                          ds->FieldByName(QStringLiteral("VALORPATRIMONIO"))->AsFloat()});
-    if (marca != 0)
-        ds->GotoBookmark(marca);
+    for (const TVexaDMTransfMult::TLinha &l : TVexaDMTransfMult::LerLinhas(nClientDataSet(), QStringLiteral("CONTACTB")))
+        linhas.push_back({l.Codigo, l.Quantidade, l.Valor});
     std::stable_sort(linhas.begin(), linhas.end(), [](const TLinha &a, const TLinha &b) { return a.Conta < b.Conta; });
     return linhas;
 }
@@ -124,10 +108,10 @@ std::vector<TVexaDMTransfMultCtb::TLinha> TVexaDMTransfMultCtb::Linhas() const
 TVexaDMTransfMultCtb::TRestante TVexaDMTransfMultCtb::Restante() const
 {
     TRestante r{FQuantidade, FValorPatrimonio};
-    qint64 centavos = Centavos(FValorPatrimonio);
+    qint64 centavos = TVexaDMTransfMult::Centavos(FValorPatrimonio);
     for (const TLinha &l : Linhas()) {
         r.Quantidade -= l.Quantidade;
-        centavos -= Centavos(l.Valor);
+        centavos -= TVexaDMTransfMult::Centavos(l.Valor);
     }
     r.Valor = double(centavos) / 100;
     return r;
@@ -157,7 +141,7 @@ void TVexaDMTransfMultCtb::nClientDataSetAfterPost(TnClientDataSet *ds)
     TnDMTabela::nClientDataSetAfterPost(ds);
     AtualizarResumo();
     // Everything split: the dialog checks and closes itself.
-    if (FRestante.Quantidade == 0 && Centavos(FRestante.Valor) == 0 && FecharForm)
+    if (FRestante.Quantidade == 0 && TVexaDMTransfMult::Centavos(FRestante.Valor) == 0 && FecharForm)
         FecharForm();
 }
 
@@ -193,16 +177,10 @@ void TVexaDMTransfMultCtb::ValidarDivisao() const
     for (const TLinha &l : Linhas()) {
         if (l.Quantidade == 0)
             throw EnErro(QStringLiteral("A quantidade informada não pode ser zero!"));
-        if (Centavos(l.Valor) == 0)
+        if (TVexaDMTransfMult::Centavos(l.Valor) == 0)
             throw EnErro(QStringLiteral("O valor do item informado não pode ser zero!"));
-        const QVariantList conta = Nutildb::ConsultarSQL(QStringLiteral("select CONTAIMOB, TIPOCONTA from PLANOESPEC "
-                                                                        "where CODIGOEMPRESA = :E and CONTACTB = :C"),
-                                                         {FCodigoEmpresa, l.Conta})
-                                       .Linhas.value(0);
-        if (conta.value(0).isNull() || conta.value(0).toInt() == 0)
-            throw EnErro(QStringLiteral("A conta contábil deve ser uma conta patrimonial!"));
-        if (conta.value(1).isNull() || conta.value(1).toInt() == 1)
-            throw EnErro(QStringLiteral("A conta contábil não deve ser sintética!"));
+        if (const QString recusa = NmovimentoItem::RecusaContaDestino(FCodigoEmpresa, l.Conta); !recusa.isEmpty())
+            throw EnErro(recusa);
     }
 }
 

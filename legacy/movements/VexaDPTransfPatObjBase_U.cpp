@@ -21,6 +21,7 @@
 #include "TnTransacao.h"
 #include "VexaMovimentoItem.h"
 
+#include <memory>
 #include <tuple>
 
 namespace
@@ -37,20 +38,14 @@ TVexaDPTransfPatObjBase::TVexaDPTransfPatObjBase(int tipoLocal, const QString &c
                                                  QObject *parent)
     : TnDMPowerParam({.Caption = caption,
                       .Selecao = QStringLiteral("CodigoEmpresa"),
-                      .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências"),
+                      .Acoes = {{.Categoria = NmovimentoItem::MENU_TRANSFERENCIAS,
                                  .Caption = menu,
                                  .Ordem = ordem}},
                       .Parametros = {NmovimentoItem::ParamEmpresa(&FParams.pCodigoEmpresa),
-                                     {.Alias = QStringLiteral("pTipoTransf"),
-                                      .Caption = QStringLiteral("Transferência"),
-                                      .Tipo = TnTipoParam::Combo,
-                                      .Requerido = true,
-                                      .Lista = QStringLiteral("Total=1;Parcial Múltiplos=2"),
-                                      .Padrao = QStringLiteral("1"),
-                                      .Membro = &FParams.pTipoTransf},
+                                     NmovimentoItem::ParamTipoTransf(&FParams.pTipoTransf,
+                                                                     QStringLiteral("Total=1;Parcial Múltiplos=2")),
                                      NmovimentoItem::ParamItem(&FParams.pCodigoPatrimonioObjCtb),
-                                     Nparametros::Data(&FParams.pDataTransf, QStringLiteral("pDataTransf"),
-                                                       QStringLiteral("Data Transferência")),
+                                     NmovimentoItem::ParamDataTransf(&FParams.pDataTransf),
                                      {.Alias = QLatin1String(Destino(tipoLocal)),
                                       .Tipo = TnTipoParam::Lookup,
                                       .Dicionario = tipoLocal == TVexaDMTransfMult::CentroCusto
@@ -97,37 +92,22 @@ void TVexaDPTransfPatObjBase::ValidarDado()
     FDestino = FParams.pDestino;
     FCodigoPessoa = NmovimentoItem::InteiroOpcional(FParams.pCodigoPessoa, QStringLiteral("pCodigoPessoa"));
     FNumeroNF = NmovimentoItem::InteiroOpcional(FParams.pNumeroNF, QStringLiteral("pNumeroNF"));
-    // 3, 4.
-    const NmovimentoItem::TDisponivel d =
-        NmovimentoItem::DisponivelParaTransferir(FCodigoEmpresa, FCodigoPatrimonioObjCtb);
-    FQuantidadeDisponivel = d.Quantidade;
-    FValorPatrimonioDisponivel = d.Valor;
-    const QVariantList doItem{FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf};
-    const QString filtro = QStringLiteral(" where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I");
-    // 5.
-    const QDate lancamento =
-        Nutildb::ConsultarSQL(QStringLiteral("select DATALCTOPAT from PATRIMONIOOBJCTB") + filtro, doItem.mid(0, 2))
-            .Linhas.value(0)
-            .value(0)
-            .toDate();
-    if (lancamento.isValid() && lancamento > FDataTransf)
-        throw EnParam(
-            QStringLiteral("pDataTransf"),
-            QStringLiteral("A data de transferência não pode ser menor do que a data de lançamento do item!"));
+    // 3 to 5.
+    const Vexasfuncoes_u::TItemNaData item =
+        NmovimentoItem::ItemTransferivel(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf);
+    FQuantidadeDisponivel = item.Quantidade;
+    FValorPatrimonioDisponivel = item.Valor;
     // 6 to 9.
     NmovimentoItem::ValidarLimiteUsuario(FCodigoEmpresa, FDataTransf);
-    NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf);
+    NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, item, FDataTransf);
     TnDMControleEstab &estab = ControleEstab();
     // 10, 11: either dimension, whichever class runs.
-    for (const auto &[tipo, uso, tabela, texto] :
-         {std::tuple{int(TVexaDMTransfMult::CentroCusto), "UtilCentroCusto", "PATRIMONIOOBJCCUSTO", "centro de custo"},
-          std::tuple{int(TVexaDMTransfMult::Local), "UtilLocalFisico", "PATRIMONIOOBJLFISICO", "local físico"}}) {
+    for (const auto &[tipo, uso, depois, texto] :
+         {std::tuple{int(TVexaDMTransfMult::CentroCusto), "UtilCentroCusto", item.CentroCustoDepois, "centro de custo"},
+          std::tuple{int(TVexaDMTransfMult::Local), "UtilLocalFisico", item.LocalFisicoDepois, "local físico"}}) {
         const QString nome = QString::fromUtf8(texto);
         if (estab.AsBoolean(FCodigoEmpresa, 1, QLatin1String(uso))) {
-            if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from %1").arg(QLatin1String(tabela)) + filtro +
-                                           QStringLiteral(" and DATALCTOPAT > :D"),
-                                       doItem)
-                     .Linhas.isEmpty())
+            if (depois)
                 throw EnParam(QStringLiteral("pDataTransf"),
                               QStringLiteral("Este item contém uma transferência de %1 com data posterior a esta data! "
                                              "As transferências  devem ser sempre feitas sequêncialmente em ordem "
@@ -165,34 +145,38 @@ void TVexaDPTransfPatObjBase::Executar()
 
 void TVexaDPTransfPatObjBase::PrepararTransferencia()
 {
-    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
+    // The item lock takes the company's charge lock first.
     NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
-    const QString doItemNaData = QStringLiteral(" where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I and "
-                                                "DATALCTOPAT = :D");
-    const QVariantList valores{FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf};
-    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from ") + GetNomeTabela() + doItemNaData, valores)
-             .Linhas.isEmpty()) {
+    // Rows of the date already there; the place the new rows replace, the
+    // allocation in force once those rows are gone; the destination's name.
+    const QString doItem = QStringLiteral("CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I");
+    const QVariantList lido =
+        Nutildb::ConsultarSQL(
+            QStringLiteral("select (select count(*) from %1 where %3 and DATALCTOPAT = :D), (select min(%2) from %1 "
+                           "where %3 and DATALCTOPAT = (select max(DATALCTOPAT) from %1 where %3 and DATALCTOPAT <> "
+                           ":D)), (select %4 from %5 where CODIGOEMPRESA = :E and %2 = :DESTINO)")
+                .arg(GetNomeTabela(), GetNomeCampoCodigo(), doItem,
+                     FTipoLocal == TVexaDMTransfMult::CentroCusto ? QStringLiteral("DESCRCENTROCUSTO")
+                                                                  : QStringLiteral("DESCRLOCALFISICO"),
+                     FTipoLocal == TVexaDMTransfMult::CentroCusto ? QStringLiteral("CENTROCUSTO")
+                                                                  : QStringLiteral("LOCALFISICO")),
+            {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf, FDestino})
+            .Linhas.value(0);
+    FCodigoAnterior = lido.value(1).toLongLong();
+    FDescricaoDestino = lido.value(2).toString();
+    if (lido.value(0).toLongLong() > 0) {
         NmovimentoItem::Confirmar(QStringLiteral("Já houve uma transferência para este item nesta data. Deseja excluir "
                                                  "estes registros e gerar novos?"),
                                   QStringLiteral("pCodigoPatrimonioObjCtb"));
-        Nutildb::ExecutarSQLDireto(QStringLiteral("delete from ") + GetNomeTabela() + doItemNaData, valores);
+        Nutildb::ExecutarSQLDireto(QStringLiteral("delete from ") + GetNomeTabela() + QStringLiteral(" where ") +
+                                       doItem + QStringLiteral(" and DATALCTOPAT = :D"),
+                                   {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf});
     }
-    // The place replaced: the allocation in force once the rows of the date are gone.
-    FCodigoAnterior =
-        Nutildb::ConsultarSQL(
-            QStringLiteral("select %2 from %1 where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I and "
-                           "DATALCTOPAT = (select max(DATALCTOPAT) from %1 where CODIGOEMPRESA = :E and "
-                           "CODIGOPATRIMONIOOBJCTB = :I) order by %2")
-                .arg(GetNomeTabela(), GetNomeCampoCodigo()),
-            {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
-            .Linhas.value(0)
-            .value(0)
-            .toLongLong();
 }
 
 void TVexaDPTransfPatObjBase::TransfTotal()
 {
-    Inserir(FDestino, FQuantidadeDisponivel, FValorPatrimonioDisponivel);
+    Inserir(FDestino, FQuantidadeDisponivel, FValorPatrimonioDisponivel, FDescricaoDestino);
 }
 
 void TVexaDPTransfPatObjBase::TransfMult()
@@ -221,36 +205,38 @@ void TVexaDPTransfPatObjBase::TransfMult()
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), NmovimentoItem::CANCELADO);
     divisao->ValidarDistribuicao();
     for (const TVexaDMTransfMult::TLinha &l : divisao->Linhas())
-        Inserir(l.Codigo, l.Quantidade, l.Valor);
+        Inserir(l.Codigo, l.Quantidade, l.Valor,
+                NmovimentoItem::DescricaoAlocacao(FTipoLocal == TVexaDMTransfMult::CentroCusto, FCodigoEmpresa,
+                                                  l.Codigo));
 }
 
-void TVexaDPTransfPatObjBase::Inserir(qint64 destino, int quantidade, double valor)
+void TVexaDPTransfPatObjBase::Inserir(qint64 destino, int quantidade, double valor, const QString &descricao)
 {
     const QString codigo = GetNomeCampoCodigo();
-    SqlExecucao::TComando c(
+    const std::shared_ptr<SqlExecucao::TComando> c = SqlExecucao::ComandoGuardado(
         nDMConexao(),
         QStringLiteral(
             "insert into %1 (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, %2, DATALCTOPAT, CODIGOPESSOA, NUMERONF, "
             "QUANTIDADE, VALORPATRIMONIO, CODIGOUSUARIO, DATAHORAUSUARIO, %2ORIG) values (:pCODIGOEMPRESA, "
             ":pCODIGOPATRIMONIOOBJCTB, :p%2, :pDATALCTOPAT, :pCODIGOPESSOA, :pNUMERONF, :pQUANTIDADE, "
             ":pVALORPATRIMONIO, :pCODIGOUSUARIO, :pDATAHORAUSUARIO, :p%2ORIG)")
-            .arg(GetNomeTabela(), codigo));
-    c.DeclararTipos({TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Data,
-                     TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
-                     TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora, TTipoValorSQL::Inteiro});
-    c.Executar({FCodigoEmpresa, FCodigoPatrimonioObjCtb, destino, FDataTransf, FCodigoPessoa, FNumeroNF, quantidade,
+            .arg(GetNomeTabela(), codigo),
+        {TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Data,
+         TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
+         TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora, TTipoValorSQL::Inteiro});
+    c->Executar({FCodigoEmpresa, FCodigoPatrimonioObjCtb, destino, FDataTransf, FCodigoPessoa, FNumeroNF, quantidade,
                 Nutil::RoundValor(valor, 2), nDMConexao().CodigoUsuario(), Nutil::Now(), FCodigoAnterior});
-    MensagemObjInserido(destino, quantidade, valor);
+    MensagemObjInserido(destino, quantidade, valor, descricao);
 }
 
-void TVexaDPTransfPatObjBase::MensagemObjInserido(qint64 codigo, int quantidade, double valor)
+void TVexaDPTransfPatObjBase::MensagemObjInserido(qint64 codigo, int quantidade, double valor,
+                                                  const QString &descricao)
 {
     const bool centro = FTipoLocal == TVexaDMTransfMult::CentroCusto;
     TnMsgTreeLista *m = GetMsgTreeLista();
     TnMsgNode *no = m->MsgTree(ntMsgInformacao, (centro ? QStringLiteral("Transferido para Centro de Custo: ")
                                                         : QStringLiteral("Transferido para Local Físico: ")) +
-                                                    QString::number(codigo) + QStringLiteral(" - ") +
-                                                    NmovimentoItem::DescricaoAlocacao(centro, FCodigoEmpresa, codigo));
+                                                    QString::number(codigo) + QStringLiteral(" - ") + descricao);
     m->MsgTree(ntMsgConfirmacao, QStringLiteral("Quantidade: ") + QString::number(quantidade), no);
     m->MsgTree(ntMsgConfirmacao,
                QStringLiteral("Valor do Item: ") + Nutil::FormatFloat(QStringLiteral("#,##0.00"), valor), no);

@@ -42,8 +42,9 @@ private:
     // Locks the item; asks before replacing the rows of the date; reads the
     // place the new rows replace (once those rows are gone).
     void PrepararTransferencia();
-    void Inserir(qint64 destino, int quantidade, double valor);
-    void MensagemObjInserido(qint64 codigo, int quantidade, double valor);
+    // Inserts the row of a destination (its name for the message).
+    void Inserir(qint64 destino, int quantidade, double valor, const QString &descricao);
+    void MensagemObjInserido(qint64 codigo, int quantidade, double valor, const QString &descricao);
 
     int FTipoLocal;
     TParams FParams;
@@ -55,6 +56,7 @@ private:
     int FQuantidadeDisponivel = 0;
     double FValorPatrimonioDisponivel = 0;
     qint64 FCodigoAnterior = 0;
+    QString FDescricaoDestino;
     QVariant FCodigoPessoa, FNumeroNF;
 };
 

@@ -54,20 +54,14 @@ QString Codigo(qint64 codigo)
 TVexaDPTransfPatObjCtb::TVexaDPTransfPatObjCtb(QObject *parent)
     : TnDMPowerParam({.Caption = QStringLiteral("Transferir Item por Conta Contábil"),
                       .Selecao = QStringLiteral("CodigoEmpresa"),
-                      .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências"),
+                      .Acoes = {{.Categoria = NmovimentoItem::MENU_TRANSFERENCIAS,
                                  .Caption = QStringLiteral("Item por Conta Contábil"),
                                  .Ordem = 30}},
                       .Parametros = {NmovimentoItem::ParamEmpresa(&FParams.pCodigoEmpresa),
-                                     {.Alias = QStringLiteral("pTipoTransf"),
-                                      .Caption = QStringLiteral("Transferência"),
-                                      .Tipo = TnTipoParam::Combo,
-                                      .Requerido = true,
-                                      .Lista = QStringLiteral("Total=1;Parcial=2;Parcial Múltiplos=3"),
-                                      .Padrao = QStringLiteral("1"),
-                                      .Membro = &FParams.pTipoTransf},
+                                     NmovimentoItem::ParamTipoTransf(&FParams.pTipoTransf,
+                                                                     QStringLiteral("Total=1;Parcial=2;Parcial Múltiplos=3")),
                                      NmovimentoItem::ParamItem(&FParams.pCodigoPatrimonioObjCtb),
-                                     Nparametros::Data(&FParams.pDataTransf, QStringLiteral("pDataTransf"),
-                                                       QStringLiteral("Data Transferência")),
+                                     NmovimentoItem::ParamDataTransf(&FParams.pDataTransf),
                                      {.Alias = QStringLiteral("pCodigoEstab"),
                                       .Tipo = TnTipoParam::Lookup,
                                       .Requerido = true,
@@ -122,24 +116,14 @@ void TVexaDPTransfPatObjCtb::ValidarDado()
     FCodigoPessoa = NmovimentoItem::InteiroOpcional(FParams.pCodigoPessoa, QStringLiteral("pCodigoPessoa"));
     FNumeroNF = NmovimentoItem::InteiroOpcional(FParams.pNumeroNF, QStringLiteral("pNumeroNF"));
 
-    // 3.
-    const NmovimentoItem::TDisponivel d =
-        NmovimentoItem::DisponivelParaTransferir(FCodigoEmpresa, FCodigoPatrimonioObjCtb);
-    FQuantidadeDisponivel = d.Quantidade;
-    FValorPatrimonioDisponivel = d.Valor;
-    // 4, 5.
-    const QVariantList origem = Nutildb::ConsultarSQL(QStringLiteral("select DATALCTOPAT, CONTACTB, CODIGOESTAB from "
-                                                                     "PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and "
-                                                                     "CODIGOPATRIMONIOOBJCTB = :I"),
-                                                      {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
-                                    .Linhas.value(0);
-    const qint64 contaOrigem = origem.value(1).toLongLong();
-    if (origem.value(0).toDate().isValid() && origem.value(0).toDate() > FDataTransf)
-        throw EnParam(
-            QStringLiteral("pDataTransf"),
-            QStringLiteral("A data de transferência não pode ser menor do que a data de lançamento do item!"));
+    // 3 to 5.
+    const Vexasfuncoes_u::TItemNaData item =
+        NmovimentoItem::ItemTransferivel(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf);
+    FQuantidadeDisponivel = item.Quantidade;
+    FValorPatrimonioDisponivel = item.Valor;
+    const qint64 contaOrigem = item.ContaCtb;
     // 6.
-    if (FTipoTransf != 3 && FContaCtb == contaOrigem && FCodigoEstab == origem.value(2).toInt())
+    if (FTipoTransf != 3 && FContaCtb == contaOrigem && FCodigoEstab == item.CodigoEstab)
         throw EnParam(QStringLiteral("pContaCtb"),
                       QStringLiteral("A conta contábil de destino não pode ser a mesma em que "
                                      "o item estava previamente alocado!"));
@@ -153,18 +137,11 @@ void TVexaDPTransfPatObjCtb::ValidarDado()
     NmovimentoItem::ValidarLimiteUsuario(FCodigoEmpresa, FDataTransf);
     // 9.
     if (FTipoTransf != 3) {
-        const QVariantList conta = Nutildb::ConsultarSQL(QStringLiteral("select CONTAIMOB, TIPOCONTA from PLANOESPEC "
-                                                                        "where CODIGOEMPRESA = :E and CONTACTB = :C"),
-                                                         {FCodigoEmpresa, FContaCtb})
-                                       .Linhas.value(0);
-        if (conta.value(0).isNull() || conta.value(0).toInt() == 0)
-            throw EnParam(QStringLiteral("pContaCtb"),
-                          QStringLiteral("A conta contábil deve ser uma conta patrimonial!"));
-        if (conta.value(1).isNull() || conta.value(1).toInt() == 1)
-            throw EnParam(QStringLiteral("pContaCtb"), QStringLiteral("A conta contábil não deve ser sintética!"));
+        if (const QString recusa = NmovimentoItem::RecusaContaDestino(FCodigoEmpresa, FContaCtb); !recusa.isEmpty())
+            throw EnParam(QStringLiteral("pContaCtb"), recusa);
     }
     // 10 to 12.
-    NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf);
+    NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, item, FDataTransf);
     // 13.
     if (FTipoTransf != 2)
         return;

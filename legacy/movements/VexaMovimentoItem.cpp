@@ -3,6 +3,7 @@
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Ndialogs.h"
+#include "Nparametros.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
@@ -49,28 +50,33 @@ TnParametro ParamNumeroNF(QString *membro)
             .Membro = membro};
 }
 
-TDisponivel Disponivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
+TnParametro ParamTipoTransf(qint64 *membro, const QString &lista)
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral(
-            "select C.QUANTIDADE, C.VALORPATRIMONIO, (select sum(B.QUANTIDADEBAIXA) from PATRIMONIOOBJBAIXA B "
-            "where B.CODIGOEMPRESA = C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB), "
-            "(select cast(sum(B.VALORBAIXA) as numeric(15,2)) from PATRIMONIOOBJBAIXA B where "
-            "B.CODIGOEMPRESA = C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB) from "
-            "PATRIMONIOOBJCTB C where C.CODIGOEMPRESA = :E and C.CODIGOPATRIMONIOOBJCTB = :I"),
-        {codigoEmpresa, codigoPatrimonioObjCtb});
-    const QVariantList l = r.Linhas.value(0);
-    return {int(l.value(0).toLongLong() - l.value(2).toLongLong()),
-            Nutil::RoundValor(l.value(1).toDouble() - l.value(3).toDouble(), 2)};
+    return {.Alias = QStringLiteral("pTipoTransf"),
+            .Caption = QStringLiteral("Transferência"),
+            .Tipo = TnTipoParam::Combo,
+            .Requerido = true,
+            .Lista = lista,
+            .Padrao = QStringLiteral("1"),
+            .Membro = membro};
 }
 
-TDisponivel DisponivelParaTransferir(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
+TnParametro ParamDataTransf(QDate *membro)
 {
-    const TDisponivel d = Disponivel(codigoEmpresa, codigoPatrimonioObjCtb);
-    if (d.Valor == 0)
+    return Nparametros::Data(membro, QStringLiteral("pDataTransf"), QStringLiteral("Data Transferência"));
+}
+
+Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)
+{
+    const Vexasfuncoes_u::TItemNaData item = Vexasfuncoes_u::LerItemNaData(codigoEmpresa, codigoPatrimonioObjCtb, data);
+    if (item.Valor == 0)
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
                       QStringLiteral("Este item já foi baixado completamente!"));
-    return d;
+    if (item.DataLctoPat.isValid() && item.DataLctoPat > data)
+        throw EnParam(
+            QStringLiteral("pDataTransf"),
+            QStringLiteral("A data de transferência não pode ser menor do que a data de lançamento do item!"));
+    return item;
 }
 
 void ValidarLimiteUsuario(int codigoEmpresa, const QDate &data)
@@ -82,7 +88,7 @@ void ValidarLimiteUsuario(int codigoEmpresa, const QDate &data)
             limite);
 }
 
-void ValidarPeriodoTransferencia(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)
+void ValidarPeriodoTransferencia(int codigoEmpresa, const Vexasfuncoes_u::TItemNaData &item, const QDate &data)
 {
     TnDMControleEstab &estab = ControleEstab();
     if (data < estab.AsDateTime(codigoEmpresa, 1, QStringLiteral("DataInicialExerc")) ||
@@ -93,13 +99,23 @@ void ValidarPeriodoTransferencia(int codigoEmpresa, qint64 codigoPatrimonioObjCt
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Já foi efetuada a apuração nesse período. Exclua a "
                                      "apuração para poder movimentar o item"));
-    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :E and "
-                                              "CODIGOPATRIMONIOOBJCTB = :I and DATABAIXA >= :D"),
-                               {codigoEmpresa, codigoPatrimonioObjCtb, data})
-             .Linhas.isEmpty())
+    if (item.BaixaDesde)
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Este item contém uma baixa posterior ou igual a esta "
                                      "data, impedindo assim a transferência!"));
+}
+
+QString RecusaContaDestino(int codigoEmpresa, qint64 conta)
+{
+    const QVariantList l = Nutildb::ConsultarSQL(QStringLiteral("select CONTAIMOB, TIPOCONTA from PLANOESPEC where "
+                                                                "CODIGOEMPRESA = :E and CONTACTB = :C"),
+                                                 {codigoEmpresa, conta})
+                               .Linhas.value(0);
+    if (l.value(0).isNull() || l.value(0).toInt() == 0)
+        return QStringLiteral("A conta contábil deve ser uma conta patrimonial!");
+    if (l.value(1).isNull() || l.value(1).toInt() == 1)
+        return QStringLiteral("A conta contábil não deve ser sintética!");
+    return QString();
 }
 
 QVariant InteiroOpcional(const QString &texto, const QString &parametro)

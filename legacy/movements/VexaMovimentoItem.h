@@ -6,6 +6,7 @@
 // the open item modules.
 
 #include "TnParametro.h"
+#include "VexasfuncoesItens.h"
 
 #include <QDate>
 #include <QString>
@@ -24,23 +25,26 @@ TnParametro ParamEmpresa(qint64 *membro);
 TnParametro ParamItem(qint64 *membro);
 TnParametro ParamFornecedor(QString *membro);
 TnParametro ParamNumeroNF(QString *membro);
+// What the transfers share: their menu folder, their kind (pTipoTransf, of the
+// combo's list, "Total=1" first) and their date (pDataTransf).
+inline const QString MENU_TRANSFERENCIAS = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências");
+TnParametro ParamTipoTransf(qint64 *membro, const QString &lista);
+TnParametro ParamDataTransf(QDate *membro);
 
-struct TDisponivel {
-    int Quantidade = 0;
-    // In cents: what is left of a value written off in parts is exactly 0.
-    double Valor = 0;
-};
-// The item's quantity and value less the sums of its write-offs.
-TDisponivel Disponivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
-
-// The available amounts of an item to transfer; nothing available:
-// "Este item já foi baixado completamente!" on the item.
-TDisponivel DisponivelParaTransferir(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
+// The item read for a transfer on the date, after the first checks: something
+// available ("Este item já foi baixado completamente!" on the item) and a date
+// not before the item's entry (on pDataTransf).
+Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);
 // The user's posting window on the transfer date (a plain error).
 void ValidarLimiteUsuario(int codigoEmpresa, const QDate &data);
 // The transfer date inside the fiscal year, in no calculated period and after
 // every write-off of the item (errors on pDataTransf).
-void ValidarPeriodoTransferencia(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);
+void ValidarPeriodoTransferencia(int codigoEmpresa, const Vexasfuncoes_u::TItemNaData &item, const QDate &data);
+
+// Why a ledger account cannot receive an item: "A conta contábil deve ser uma
+// conta patrimonial!" or "A conta contábil não deve ser sintética!"; empty
+// when it can.
+QString RecusaContaDestino(int codigoEmpresa, qint64 conta);
 
 // An optional whole number of the panel (supplier, invoice): empty or blank is
 // null. A text that is no number raises EnParam on the parameter.

@@ -114,22 +114,6 @@ TVexaDPBaixarPatObjCtb::~TVexaDPBaixarPatObjCtb() = default;
 
 // ---- Checks --------------------------------------------------------------------------------------------------
 
-void TVexaDPBaixarPatObjCtb::CarregarValoresDisponiveis()
-{
-    const TResultadoSQL item = Nutildb::ConsultarSQL(
-        QStringLiteral("select QUANTIDADE, VALORPATRIMONIO from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and "
-                       "CODIGOPATRIMONIOOBJCTB = :I"),
-        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
-    const TResultadoSQL baixas = Nutildb::ConsultarSQL(
-        QStringLiteral("select sum(QUANTIDADEBAIXA), cast(sum(VALORBAIXA) as numeric(15,2)) from PATRIMONIOOBJBAIXA "
-                       "where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
-        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
-    const QVariantList i = item.Linhas.value(0), b = baixas.Linhas.value(0);
-    FQuantidadeDisponivel = i.value(0).toInt() - b.value(0).toInt();
-    // In cents: what is left of a value written off in parts is exactly 0.
-    FValorPatrimonioDisponivel = Nutil::RoundValor(i.value(1).toDouble() - b.value(1).toDouble(), 2);
-}
-
 void TVexaDPBaixarPatObjCtb::Confirmar(const QString &pergunta, const char *parametro)
 {
     if (Ndialogs::nMessageDlg(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
@@ -158,25 +142,20 @@ void TVexaDPBaixarPatObjCtb::ValidarDado()
     FQuantidade = int(FParams.pQuantidade);
     FValorPatrimonio = FParams.pValorPatrimonio;
     FSumaria = FParams.pSumariaBaixa;
-    CarregarValoresDisponiveis();
+    // The item, its write-offs and its allocations on the date, in one statement.
+    const Vexasfuncoes_u::TItemNaData lido =
+        Vexasfuncoes_u::LerItemNaData(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataBaixa);
+    FQuantidadeDisponivel = lido.Quantidade;
+    FValorPatrimonioDisponivel = lido.Valor;
 
     const QString item = Nutil::FloatToStr(double(FCodigoPatrimonioObjCtb));
-    const std::optional<QVariantList> dados = TnDMSQLDataSet::PegarValoresCampos(
-        QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("DATALCTOPAT, BAIXADO"),
-        QStringLiteral("CODIGOEMPRESA = %1 and CODIGOPATRIMONIOOBJCTB = %2")
-            .arg(Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro),
-                 Nutil::ValorParaSQL(FCodigoPatrimonioObjCtb, TTipoValorSQL::Inteiro)));
     // 3.
-    if (dados && dados->value(0).toDate() > FDataBaixa)
+    if (lido.Existe && lido.DataLctoPat > FDataBaixa)
         throw EnParam(QStringLiteral("pDataBaixa"),
                       QStringLiteral("A data de baixa não pode ser menor do que a data de lançamento do item!"));
-    const QString doItem = QStringLiteral("CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I");
     // 4: the item's first write-off (the lowest sequence).
-    if (dados && dados->value(1).toString() == QLatin1String("1")) {
-        const TResultadoSQL primeira = Nutildb::ConsultarSQL(
-            QStringLiteral("select DATABAIXA from PATRIMONIOOBJBAIXA where ") + doItem + QStringLiteral(" order by SEQ"),
-            {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
-        const QDate data = primeira.Linhas.value(0).value(0).toDate();
+    if (lido.Baixado) {
+        const QDate data = lido.DataPrimeiraBaixa;
         if (data.isValid() && FDataBaixa > QDate(data.year(), data.month(), data.daysInMonth()))
             throw EnParam(QStringLiteral("pDataBaixa"), QStringLiteral("Este item já possui baixa!"));
     }
@@ -189,10 +168,7 @@ void TVexaDPBaixarPatObjCtb::ValidarDado()
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
                       QStringLiteral("Este item já foi baixado completamente! Número do lançamento: ") + item);
     // 7.
-    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATRIMONIOOBJBAIXA where ") + doItem
-                                   + QStringLiteral(" and DATABAIXA >= :D"),
-                               {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataBaixa})
-             .Linhas.isEmpty())
+    if (lido.BaixaDesde)
         throw EnParam(QStringLiteral("pDataBaixa"),
                       QStringLiteral("Este item contém uma baixa posterior ou igual a esta data! As baixas devem ser "
                                      "sempre feitas sequêncialmente em ordem cronológica! Número do lançamento: ")
@@ -240,15 +216,10 @@ void TVexaDPBaixarPatObjCtb::ValidarDado()
         }
     }
     // 11 and 12.
-    for (const auto &[uso, tabela, texto] :
-         {std::tuple{"UtilCentroCusto", "PATRIMONIOOBJCCUSTO", "centro de custo"},
-          std::tuple{"UtilLocalFisico", "PATRIMONIOOBJLFISICO", "local físico"}}) {
-        if (!estab.AsBoolean(FCodigoEmpresa, 1, QLatin1String(uso)))
-            continue;
-        if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from %1 where ").arg(QLatin1String(tabela)) + doItem
-                                       + QStringLiteral(" and DATALCTOPAT > :D"),
-                                   {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataBaixa})
-                 .Linhas.isEmpty())
+    for (const auto &[uso, depois, texto] :
+         {std::tuple{"UtilCentroCusto", lido.CentroCustoDepois, "centro de custo"},
+          std::tuple{"UtilLocalFisico", lido.LocalFisicoDepois, "local físico"}}) {
+        if (estab.AsBoolean(FCodigoEmpresa, 1, QLatin1String(uso)) && depois)
             throw EnParam(QStringLiteral("pDataBaixa"),
                           QStringLiteral("Este item contém uma transferência de %1 com data posterior a data da baixa! "
                                          "As baixas e transferências  devem ser sempre feitas sequêncialmente em ordem "
@@ -260,13 +231,12 @@ void TVexaDPBaixarPatObjCtb::ValidarDado()
 
 // ---- Run -------------------------------------------------------------------------------------------------------
 
-SqlExecucao::TComando &TVexaDPBaixarPatObjCtb::Comando(std::unique_ptr<SqlExecucao::TComando> &c, const QString &sql,
+SqlExecucao::TComando &TVexaDPBaixarPatObjCtb::Comando(std::shared_ptr<SqlExecucao::TComando> &c, const QString &sql,
                                                        const QList<TTipoValorSQL> &tipos)
 {
     if (!c) {
-        c = std::make_unique<SqlExecucao::TComando>(nDMConexao(), sql);
-        if (!tipos.isEmpty())
-            c->DeclararTipos(tipos);
+        // Kept on the connection: the next write-off, of this module or another, finds it prepared.
+        c = SqlExecucao::ComandoGuardado(nDMConexao(), sql, tipos);
     }
     return *c;
 }
@@ -279,18 +249,19 @@ void TVexaDPBaixarPatObjCtb::Mensagem(int tipo, const QString &texto)
 void TVexaDPBaixarPatObjCtb::Executar()
 {
     TnDMPowerParam::Executar();
-    const std::optional<QVariantList> cabecalho = TnDMSQLDataSet::PegarValoresCampos(
-        QStringLiteral("PATRIMONIOOBJCTB C join PATRIMONIOOBJ O on O.CODIGOEMPRESA = C.CODIGOEMPRESA and "
-                       "O.CODIGOPATRIMONIOOBJ = C.CODIGOPATRIMONIOOBJ"),
-        QStringLiteral("O.DESCRPATRIMONIO"),
-        QStringLiteral("C.CODIGOEMPRESA = %1 and C.CODIGOPATRIMONIOOBJCTB = %2")
-            .arg(Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro),
-                 Nutil::ValorParaSQL(FCodigoPatrimonioObjCtb, TTipoValorSQL::Inteiro)));
     // Asked only of a user at the form: driven by name or run by the job
     // executor, the write-off goes on.
     if (TemForm()
         && Ndialogs::nMessageDlg(QStringLiteral("Deseja realmente realizar a baixa do item: ")
-                                     + (cabecalho ? cabecalho->value(0).toString() : QString()),
+                                     + Nutildb::ConsultarSQL(
+                                           QStringLiteral("select O.DESCRPATRIMONIO from PATRIMONIOOBJCTB C join "
+                                                          "PATRIMONIOOBJ O on O.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+                                                          "O.CODIGOPATRIMONIOOBJ = C.CODIGOPATRIMONIOOBJ where "
+                                                          "C.CODIGOEMPRESA = :E and C.CODIGOPATRIMONIOOBJCTB = :I"),
+                                           {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
+                                           .Linhas.value(0)
+                                           .value(0)
+                                           .toString(),
                                  TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")})
                != 0)
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), QStringLiteral("Baixa cancelada pelo usuário!"));
@@ -323,11 +294,9 @@ void TVexaDPBaixarPatObjCtb::Bloquear()
 
 qint64 TVexaDPBaixarPatObjCtb::ProximaSequencia() const
 {
-    return TnDMSQLDataSet::PegarProximoCodigo(
-        QStringLiteral("PATRIMONIOOBJBAIXA"), QStringLiteral("SEQ"),
-        QStringLiteral("CODIGOEMPRESA = %1 and CODIGOPATRIMONIOOBJCTB = %2")
-            .arg(Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro),
-                 Nutil::ValorParaSQL(FCodigoPatrimonioObjCtb, TTipoValorSQL::Inteiro)));
+    return TnDMSQLDataSet::ProximoCodigo(QStringLiteral("PATRIMONIOOBJBAIXA"), QStringLiteral("SEQ"),
+                                         QStringLiteral("CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
+                                         {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
 }
 
 void TVexaDPBaixarPatObjCtb::InserirBaixa(int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
@@ -402,9 +371,9 @@ void TVexaDPBaixarPatObjCtb::BaixarParcial()
             {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
         const QVariantList o = lido.Linhas.value(0);
         const QDate finalCred = o.value(11).toDate();
-        FCodigoPatrimonioObjNovo = TnDMSQLDataSet::PegarProximoCodigo(
-            QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CODIGOPATRIMONIOOBJCTB"),
-            QStringLiteral("CODIGOEMPRESA = ") + Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro));
+        FCodigoPatrimonioObjNovo =
+            TnDMSQLDataSet::ProximoCodigo(QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CODIGOPATRIMONIOOBJCTB"),
+                                          QStringLiteral("CODIGOEMPRESA = :E"), {FCodigoEmpresa});
         const double encargo = CalcularEncargoApuracao(FValorPatrimonioDisponivel);
         const double acumulado = Nutil::RoundValor(
             (o.value(8).toDouble() + encargo) * (1 - Nutil::Dividir(w, FValorPatrimonioDisponivel)), 2);
@@ -499,7 +468,7 @@ void TVexaDPBaixarPatObjCtb::AlocarRestante(bool centro, int quantidadeRestante,
         for (const TVexaDMTransfMult::TLinha &l : divisao->Linhas())
             linhas.push_back({l.Codigo, l.Quantidade, Nutil::RoundValor(l.Valor, 2)});
     }
-    std::unique_ptr<SqlExecucao::TComando> &comando = centro ? sqlInserirCCusto : sqlInserirLFisico;
+    std::shared_ptr<SqlExecucao::TComando> &comando = centro ? sqlInserirCCusto : sqlInserirLFisico;
     SqlExecucao::TComando &c =
         Comando(comando, QStringLiteral("insert into %1 (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, %2, DATALCTOPAT, "
                                         "QUANTIDADE, VALORPATRIMONIO, CODIGOUSUARIO, DATAHORAUSUARIO) values (:E, :I, "

@@ -66,7 +66,6 @@ public:
     qint64 CodigoPatrimonioObjNovo() const { return FCodigoPatrimonioObjNovo; }
 
 private:
-    void CarregarValoresDisponiveis();
     void BaixarTotal();
     void BaixarParcial();
     // The stored write-off kind of the internal kind.
@@ -80,8 +79,8 @@ private:
     void AlocarRestante(bool centro, int quantidadeRestante, double valorRestante);
     void Confirmar(const QString &pergunta, const char *parametro);
     void Mensagem(int tipo, const QString &texto);
-    // The statement, prepared on first use and kept (with the kinds of its parameters).
-    SqlExecucao::TComando &Comando(std::unique_ptr<SqlExecucao::TComando> &c, const QString &sql,
+    // The statement, prepared on first use and kept on the connection (with the kinds of its parameters).
+    SqlExecucao::TComando &Comando(std::shared_ptr<SqlExecucao::TComando> &c, const QString &sql,
                                    const QList<TTipoValorSQL> &tipos = {});
 
     TParams FParams;
@@ -97,5 +96,5 @@ private:
     double FValorPatrimonioDisponivel = 0;
     qint64 FCodigoPatrimonioObjNovo = 0;
     QString FClasseEncargo = QStringLiteral("TVexaDPApurarEncObjPat");
-    std::unique_ptr<SqlExecucao::TComando> sqlInserirBaixa, sqlInserirCCusto, sqlInserirLFisico, sqlInserirPatObjCtb;
+    std::shared_ptr<SqlExecucao::TComando> sqlInserirBaixa, sqlInserirCCusto, sqlInserirLFisico, sqlInserirPatObjCtb;
 };

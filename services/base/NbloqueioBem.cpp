@@ -58,8 +58,8 @@ bool EsperaEsgotada(const EnErroBanco &e)
 // The company's charge lock on PostgreSQL; a wait that ends raises EnErroBanco.
 void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
 {
-    SqlExecucao::TComando(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E)"))
-        .Consultar({ChaveEncargos, codigoEmpresa});
+    SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E)"))
+        ->Consultar({ChaveEncargos, codigoEmpresa});
 }
 
 QString MensagemEsperaEsgotada(const QString &oQue)
@@ -139,11 +139,18 @@ void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qi
                                                       .arg(ordenados.back());
     try {
         BloquearEncargosEmpresa(conexao, codigoEmpresa);
-        SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB where "
-                                                      "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in (")
-                                           + CodigosDoBloqueio(conexao, ordenados)
-                                           + QStringLiteral(") order by CODIGOPATRIMONIOOBJCTB for update"))
-            .Consultar({codigoEmpresa});
+        // One item (the usual movement): a statement kept on the connection.
+        if (ordenados.size() == 1)
+            SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB "
+                                                                 "where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB "
+                                                                 "= :I for update"))
+                ->Consultar({codigoEmpresa, ordenados.front()});
+        else
+            SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB where "
+                                                          "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in (")
+                                               + CodigosDoBloqueio(conexao, ordenados)
+                                               + QStringLiteral(") order by CODIGOPATRIMONIOOBJCTB for update"))
+                .Consultar({codigoEmpresa});
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
@@ -162,7 +169,7 @@ void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
         // The charges before the numbering, as every writer of charges takes them.
         if (!conexao.Dialeto().EhSQLite())
             TomarBloqueioEncargos(conexao, codigoEmpresa);
-        linhas = SqlExecucao::TComando(conexao, sql).Consultar({codigoEmpresa});
+        linhas = SqlExecucao::ComandoGuardado(conexao, sql)->Consultar({codigoEmpresa});
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;

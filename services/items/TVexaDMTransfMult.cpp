@@ -34,11 +34,6 @@ void CamposDimensao(TnClientDataSet *ds)
     ds->AddField(QStringLiteral("VALORPATRIMONIO"), ftFloat);
 }
 
-qint64 Centavos(double valor)
-{
-    return std::llround(Nutil::RoundValor(valor, 2) * 100);
-}
-
 } // namespace
 
 TVexaDMTransfMult::TVexaDMTransfMult(QObject *parent)
@@ -167,20 +162,29 @@ void TVexaDMTransfMult::PreencherDescricao(TnField *campo)
     descricao->ReadOnly = somenteLeitura;
 }
 
-std::vector<TVexaDMTransfMult::TLinha> TVexaDMTransfMult::Linhas() const
+std::vector<TVexaDMTransfMult::TLinha> TVexaDMTransfMult::LerLinhas(TnClientDataSet *ds, const QString &campoCodigo)
 {
     std::vector<TLinha> linhas;
-    TnClientDataSet *ds = nClientDataSet();
     if (!ds->Active())
         return linhas;
     const qint64 marca = ds->Bookmark();
     for (ds->First(); !ds->Eof(); ds->Next())
-        linhas.push_back({ds->FieldByName(CampoCodigo())->AsLargeInt(),
+        linhas.push_back({ds->FieldByName(campoCodigo)->AsLargeInt(),
                           int(ds->FieldByName(QStringLiteral("QUANTIDADE"))->AsInteger()),
                           ds->FieldByName(QStringLiteral("VALORPATRIMONIO"))->AsFloat()});
     if (marca != 0)
         ds->GotoBookmark(marca);
     return linhas;
+}
+
+qint64 TVexaDMTransfMult::Centavos(double valor)
+{
+    return std::llround(Nutil::RoundValor(valor, 2) * 100);
+}
+
+std::vector<TVexaDMTransfMult::TLinha> TVexaDMTransfMult::Linhas() const
+{
+    return LerLinhas(nClientDataSet(), CampoCodigo());
 }
 
 void TVexaDMTransfMult::ValidarDistribuicao() const

@@ -46,6 +46,11 @@ public:
     };
     // The editable rows, as they stand.
     std::vector<TLinha> Linhas() const;
+    // The rows of a split's dataset (the code in `campoCodigo`, QUANTIDADE,
+    // VALORPATRIMONIO), its current row kept; none while it is closed.
+    static std::vector<TLinha> LerLinhas(TnClientDataSet *ds, const QString &campoCodigo);
+    // A value in whole cents: how the splits compare and subtract values.
+    static qint64 Centavos(double valor);
     // The distribution as Ok accepts it: at least one row, every code an
     // analytic cost centre or location of the company, no code twice,
     // quantities and values not negative, and their sums equal to the amounts

@@ -1,10 +1,49 @@
 #include "VexasfuncoesItens.h"
 
 #include "Abort.h"
+#include "Nutil.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
 
 namespace Vexasfuncoes_u {
+
+TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)
+{
+    const QString doItem = QStringLiteral(" where X.CODIGOEMPRESA = C.CODIGOEMPRESA and X.CODIGOPATRIMONIOOBJCTB = "
+                                          "C.CODIGOPATRIMONIOOBJCTB");
+    // Every subquery finds its rows by the item's key (the write-offs' date
+    // only counted, never searched: that index would read the company's).
+    // Values in the order their names first appear: the date, the company, the item.
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select C.QUANTIDADE, C.VALORPATRIMONIO, C.DATALCTOPAT, C.BAIXADO, C.CONTACTB, C.CODIGOESTAB, "
+                       "(select sum(X.QUANTIDADEBAIXA) from PATRIMONIOOBJBAIXA X%1), "
+                       "(select cast(sum(X.VALORBAIXA) as numeric(15,2)) from PATRIMONIOOBJBAIXA X%1), "
+                       "(select X.DATABAIXA from PATRIMONIOOBJBAIXA X%1 and X.SEQ = (select min(Y.SEQ) from "
+                       "PATRIMONIOOBJBAIXA Y where Y.CODIGOEMPRESA = C.CODIGOEMPRESA and Y.CODIGOPATRIMONIOOBJCTB = "
+                       "C.CODIGOPATRIMONIOOBJCTB)), "
+                       "(select count(case when X.DATABAIXA >= :D then 1 end) from PATRIMONIOOBJBAIXA X%1), "
+                       "(select count(*) from PATRIMONIOOBJCCUSTO X%1 and X.DATALCTOPAT > :D), "
+                       "(select count(*) from PATRIMONIOOBJLFISICO X%1 and X.DATALCTOPAT > :D) "
+                       "from PATRIMONIOOBJCTB C where C.CODIGOEMPRESA = :E and C.CODIGOPATRIMONIOOBJCTB = :I")
+            .arg(doItem),
+        {data, codigoEmpresa, codigoPatrimonioObjCtb});
+    TItemNaData item;
+    if (r.Linhas.isEmpty())
+        return item;
+    const QVariantList &l = r.Linhas.first();
+    item.Existe = true;
+    item.Quantidade = int(l.value(0).toLongLong() - l.value(6).toLongLong());
+    item.Valor = Nutil::RoundValor(l.value(1).toDouble() - l.value(7).toDouble(), 2);
+    item.DataLctoPat = l.value(2).toDate();
+    item.Baixado = l.value(3).toString() == QLatin1String("1");
+    item.ContaCtb = l.value(4).toLongLong();
+    item.CodigoEstab = l.value(5).toInt();
+    item.DataPrimeiraBaixa = l.value(8).toDate();
+    item.BaixaDesde = l.value(9).toLongLong() > 0;
+    item.CentroCustoDepois = l.value(10).toLongLong() > 0;
+    item.LocalFisicoDepois = l.value(11).toLongLong() > 0;
+    return item;
+}
 
 bool VerificarDataObjeto(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)
 {

@@ -7,6 +7,25 @@
 
 namespace Vexasfuncoes_u {
 
+// What a movement checks of an item on its date, read in one statement. A
+// missing item reads as nothing (Existe false, nothing available).
+struct TItemNaData {
+    bool Existe = false;
+    // The item's quantity and value less its write-offs' (the value in cents:
+    // what is left of a value written off in parts is exactly 0).
+    int Quantidade = 0;
+    double Valor = 0;
+    QDate DataLctoPat;
+    bool Baixado = false;             // BAIXADO '1'
+    qint64 ContaCtb = 0;
+    int CodigoEstab = 0;
+    QDate DataPrimeiraBaixa;          // of the write-off of lowest SEQ
+    bool BaixaDesde = false;          // a write-off on or after the date
+    bool CentroCustoDepois = false;   // a cost-centre row after the date
+    bool LocalFisicoDepois = false;   // a location row after the date
+};
+TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);
+
 // False when the date lies before the item's DATALCTOPAT (true for an unknown item).
 bool VerificarDataObjeto(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);
 

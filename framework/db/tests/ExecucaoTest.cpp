@@ -6,6 +6,7 @@
 #include "TBlockCommand.h"
 #include "TLeitorSQL.h"
 #include "TMergeUpsert.h"
+#include "TnDMConexao.h"
 #include "TnDMSQLDataSet.h"
 #include "VexaTestBanco.h"
 #include "VexaTestKit.h"
@@ -316,4 +317,18 @@ TEST_F(Execucao, ComandosPreparadosReusadosDaoOMesmoQueNovos)
         EXPECT_EQ(VexaTest::Linhas(consulta, valores[3]), QStringLiteral("4|null\n5|null"));
     }
     EXPECT_EQ(VexaTest::Linhas(consulta, valores[0]), novos[0]);
+}
+
+// A text is kept prepared on the connection from one call to the next (every
+// run of every process finds it), yet follows the table when its shape
+// changes, whichever way the change is run.
+TEST_F(Execucao, ComandosGuardadosNaConexaoSeguemOEsquema)
+{
+    const QString todos = QStringLiteral("select * from BEM where EMPRESA = :E order by CODIGOBEM");
+    const QString antes = VexaTest::Linhas(todos, {20});
+    EXPECT_EQ(VexaTest::Linhas(todos, {20}), antes);
+    nDMConexao().Executar(QStringLiteral("ALTER TABLE BEM ADD EXTRA INTEGER"));
+    EXPECT_EQ(VexaTest::Linhas(todos, {20}), antes + QStringLiteral("|null"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("ALTER TABLE BEM ADD OUTRA INTEGER"));
+    EXPECT_EQ(VexaTest::Linhas(todos, {20}), antes + QStringLiteral("|null|null"));
 }
