@@ -4,7 +4,14 @@
 #include "NutilCDS.h"
 #include "Nutildb.h"
 #include "TnClientDataSet.h"
+#include "SqlExecucao.h"
+#include "TnDMConexao.h"
 #include "TnTransacao.h"
+
+#include <algorithm>
+#include <memory>
+#include <map>
+#include <vector>
 
 
 namespace {
@@ -65,6 +72,205 @@ QStringList TnProvedor::ColunasDaTabela()
     return FColunasTabela;
 }
 
+namespace {
+
+// Rows of one group, and parameters of one multi-row insert.
+constexpr size_t LINHAS_POR_GRUPO = 500;
+constexpr int PARAMETROS_POR_INSERCAO = 3000;
+
+// A row on its way to the table: its delta (as the handlers left it), its new
+// values and the provider's own statement (none when a handler wrote the row).
+struct TLinhaAplicada {
+    const TnAlteracaoCDS *Alteracao = nullptr;
+    TnUpdateKind Tipo = ukModify;
+    TnClientDataSet *Delta = nullptr;
+    QVariantList Novos;
+    TnComando Comando;
+    bool Insercao = false;   // Comando is the shared insert, Comando.Valores its values
+};
+
+// One apply: the table's shape, the statements prepared so far, the rows written.
+class TAplicacao {
+public:
+    TAplicacao(TnProvedor &p, const std::vector<TnFieldDef> &colunas, const QStringList &chave,
+               const QStringList &daTabela)
+        : P(p), Colunas(colunas), Chave(chave), DaTabela(daTabela)
+    {
+    }
+
+    // A row with its delta; the deltas are kept and loaded again for later rows
+    // once Liberar gave them back.
+    TLinhaAplicada NovaLinha(const TnAlteracaoCDS &a)
+    {
+        TLinhaAplicada l;
+        l.Alteracao = &a;
+        l.Tipo = a.Tipo == usInserted ? ukInsert : (a.Tipo == usDeleted ? ukDelete : ukModify);
+        if (FDeltasEmUso == FDeltas.size()) {
+            auto delta = std::make_unique<TnClientDataSet>();
+            delta->setObjectName(QStringLiteral("Delta"));
+            for (const auto &c : Colunas) {
+                delta->FieldDefs()->Add(c.Name, c.DataType, c.Size);
+                delta->FieldDefs()->Items(delta->FieldDefs()->Count() - 1).Precision = c.Precision;
+            }
+            FDeltas.push_back(std::move(delta));
+        }
+        l.Delta = FDeltas[FDeltasEmUso++].get();
+        l.Delta->IniciarCarga();
+        l.Delta->CarregarAlteracao(a);
+        l.Delta->FinalizarCarga();
+        return l;
+    }
+    // The deltas of the rows done are free for the next ones.
+    void Liberar() { FDeltasEmUso = 0; }
+
+    // The row's BeforeUpdateRecord, then its values and its statement.
+    void Antes(TLinhaAplicada &l)
+    {
+        TnClientDataSet *delta = l.Delta;
+        bool aplicado = false;
+        if (P.BeforeUpdateRecord)
+            P.BeforeUpdateRecord(delta, l.Tipo, aplicado);
+        delta->CheckBrowseMode();
+        for (int i = 0; i < int(Colunas.size()); ++i)
+            l.Novos << delta->Fields(i)->Value();
+        if (aplicado)
+            return;
+        const TnAlteracaoCDS &a = *l.Alteracao;
+        const QVariantList &antigos = a.Antigos.isEmpty() ? a.Novos : a.Antigos;
+        TnComando &cmd = l.Comando;
+        if (l.Tipo == ukInsert) {
+            if (!P.Gerador.isEmpty()) {
+                const int c = Coluna(Colunas, P.CampoGerador.isEmpty() ? Chave.first() : P.CampoGerador);
+                if (c >= 0 && l.Novos[c].isNull())
+                    l.Novos[c] = Nutildb::PegarProximaSequence(P.Gerador);
+            }
+            for (int i : ColunasInsercao())
+                cmd.Valores << l.Novos[i];
+            cmd.SQL = Insercao(1);
+            l.Insercao = true;
+        } else if (l.Tipo == ukModify) {
+            QStringList sets, feitos;
+            for (int i = 0; i < int(Colunas.size()); ++i) {
+                const QString nome = Colunas[size_t(i)].Name.toUpper();
+                if (!DaTabela.contains(nome) || feitos.contains(nome))
+                    continue;
+                feitos << nome;
+                if (l.Novos[i] != antigos[i] || l.Novos[i].isNull() != antigos[i].isNull())
+                    sets << Nutildb::IdentificadorSQL(nome) + QStringLiteral(" = ") + Parametro(cmd.Valores, l.Novos[i]);
+            }
+            if (!sets.isEmpty()) {
+                const QString cond = CondicaoChave(Chave, Colunas, antigos, cmd.Valores, P.Tabela);
+                cmd.SQL = QStringLiteral("update %1 set %2 where %3")
+                              .arg(Nutildb::IdentificadorSQL(P.Tabela), sets.join(QStringLiteral(", ")), cond);
+                cmd.ExigeLinha = true;
+            }
+        } else {
+            const QString cond = CondicaoChave(Chave, Colunas, antigos, cmd.Valores, P.Tabela);
+            cmd.SQL = QStringLiteral("delete from %1 where %2").arg(Nutildb::IdentificadorSQL(P.Tabela), cond);
+            cmd.ExigeLinha = true;
+        }
+    }
+
+    void Executar(const TnComando &cmd)
+    {
+        if (cmd.SQL.isEmpty())
+            return;
+        if (Comando(cmd.SQL).Executar(cmd.Valores) == 0 && cmd.ExigeLinha)
+            throw EnErro(QStringLiteral("Registro não encontrado ou alterado por outro usuário (Tabela: %1)").arg(P.Tabela));
+    }
+
+    void Depois(TLinhaAplicada &l)
+    {
+        if (P.AfterUpdateRecord)
+            P.AfterUpdateRecord(l.Delta, l.Tipo);
+        Gravadas.emplace_back(l.Alteracao->Id, l.Novos);
+    }
+
+    // Writes the inserts held, as one statement, then runs their AfterUpdateRecord.
+    void Descarregar(std::vector<TLinhaAplicada> &pendentes)
+    {
+        if (pendentes.empty())
+            return;
+        if (pendentes.size() == 1) {
+            Executar(pendentes.front().Comando);
+        } else {
+            QVariantList valores;
+            valores.reserve(qsizetype(pendentes.size()) * pendentes.front().Comando.Valores.size());
+            for (const TLinhaAplicada &l : pendentes)
+                valores += l.Comando.Valores;
+            Comando(Insercao(int(pendentes.size()))).Executar(valores);
+        }
+        for (TLinhaAplicada &l : pendentes)
+            Depois(l);
+        pendentes.clear();
+    }
+
+    int LinhasPorInsercao()
+    {
+        return std::max(1, PARAMETROS_POR_INSERCAO / std::max(1, int(ColunasInsercao().size())));
+    }
+
+    std::vector<std::pair<qint64, QVariantList>> Gravadas;
+
+private:
+    TnProvedor &P;
+    const std::vector<TnFieldDef> &Colunas;
+    const QStringList &Chave;
+    const QStringList &DaTabela;
+    std::vector<std::unique_ptr<TnClientDataSet>> FDeltas;
+    size_t FDeltasEmUso = 0;
+    QList<int> FColunasInsercao;
+    QStringList FNomesInsercao;
+    std::map<int, QString> FInsercoes;
+    std::map<QString, std::unique_ptr<SqlExecucao::TComando>> FComandos;
+
+    // The dataset's columns the table has, each once: every insert names them.
+    const QList<int> &ColunasInsercao()
+    {
+        if (FNomesInsercao.isEmpty())
+            for (int i = 0; i < int(Colunas.size()); ++i) {
+                const QString nome = Colunas[size_t(i)].Name.toUpper();
+                if (DaTabela.contains(nome) && !FNomesInsercao.contains(Nutildb::IdentificadorSQL(nome).toUpper())) {
+                    FNomesInsercao << Nutildb::IdentificadorSQL(nome).toUpper();
+                    FColunasInsercao << i;
+                }
+            }
+        return FColunasInsercao;
+    }
+
+    // The insert of `linhas` rows, parameters :P1, :P2, ... row after row.
+    const QString &Insercao(int linhas)
+    {
+        QString &texto = FInsercoes[linhas];
+        if (texto.isEmpty())
+            texto = TextoInsercao(linhas);
+        return texto;
+    }
+    QString TextoInsercao(int linhas)
+    {
+        const int n = int(ColunasInsercao().size());
+        QStringList tuplas;
+        for (int r = 0; r < linhas; ++r) {
+            QStringList parametros;
+            for (int i = 1; i <= n; ++i)
+                parametros << QStringLiteral(":P%1").arg(r * n + i);
+            tuplas << QLatin1Char('(') + parametros.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        return QStringLiteral("insert into %1 (%2) values %3")
+            .arg(Nutildb::IdentificadorSQL(P.Tabela), FNomesInsercao.join(QLatin1Char(',')), tuplas.join(QLatin1Char(',')));
+    }
+
+    SqlExecucao::TComando &Comando(const QString &sql)
+    {
+        std::unique_ptr<SqlExecucao::TComando> &c = FComandos[sql];
+        if (!c)
+            c = std::make_unique<SqlExecucao::TComando>(nDMConexao(), sql);
+        return *c;
+    }
+};
+
+} // namespace
+
 int TnProvedor::Aplicar(TnClientDataSet *ds, int maxErros)
 {
     FErros.clear();
@@ -84,89 +290,20 @@ int TnProvedor::Aplicar(TnClientDataSet *ds, int maxErros)
     if (chave.isEmpty())
         throw EnErro(QStringLiteral("A tabela %1 não tem chave primária para gravar as alterações").arg(Tabela));
     const QStringList daTabela = ColunasDaTabela();
+    TAplicacao aplicacao(*this, colunas, chave, daTabela);
 
-    QString insert;
-    QList<int> colunasInsert;
-    std::vector<std::pair<qint64, QVariantList>> gravadas;
     int erros = 0;
-    bool abortar = false;
-    TnTransacao transacao;
-    for (const TnAlteracaoCDS &a : alteracoes) {
-        const TnUpdateKind tipo = a.Tipo == usInserted ? ukInsert : (a.Tipo == usDeleted ? ukDelete : ukModify);
-        TnClientDataSet delta;
-        delta.setObjectName(QStringLiteral("Delta"));
-        for (const auto &c : colunas) {
-            delta.FieldDefs()->Add(c.Name, c.DataType, c.Size);
-            delta.FieldDefs()->Items(delta.FieldDefs()->Count() - 1).Precision = c.Precision;
-        }
-        delta.IniciarCarga();
-        delta.CarregarAlteracao(a);
-        delta.FinalizarCarga();
+    // Writes one row under its own savepoint; false when the apply must stop.
+    auto aplicarLinha = [&](const TnAlteracaoCDS &a) {
+        aplicacao.Liberar();
+        TLinhaAplicada l = aplicacao.NovaLinha(a);
         TnTransacao linha;
         try {
-            bool aplicado = false;
-            if (BeforeUpdateRecord)
-                BeforeUpdateRecord(&delta, tipo, aplicado);
-            delta.CheckBrowseMode();
-            QVariantList novos;
-            for (int i = 0; i < int(colunas.size()); ++i)
-                novos << delta.Fields(i)->Value();
-            const QVariantList &antigos = a.Antigos.isEmpty() ? a.Novos : a.Antigos;
-            if (!aplicado) {
-                TnComando cmd;
-                if (tipo == ukInsert) {
-                    if (!Gerador.isEmpty()) {
-                        const int c = Coluna(colunas, CampoGerador.isEmpty() ? chave.first() : CampoGerador);
-                        if (c >= 0 && novos[c].isNull())
-                            novos[c] = Nutildb::PegarProximaSequence(Gerador);
-                    }
-                    // Every insert names the same columns: its text is built once.
-                    if (insert.isEmpty()) {
-                        QStringList nomes, parametros;
-                        for (int i = 0; i < int(colunas.size()); ++i)
-                            if (daTabela.contains(colunas[size_t(i)].Name.toUpper())
-                                && !nomes.contains(colunas[size_t(i)].Name.toUpper())) {
-                                nomes << Nutildb::IdentificadorSQL(colunas[size_t(i)].Name).toUpper();
-                                parametros << QStringLiteral(":P%1").arg(colunasInsert.size() + 1);
-                                colunasInsert << i;
-                            }
-                        insert = QStringLiteral("insert into %1 (%2) values (%3)")
-                                     .arg(Nutildb::IdentificadorSQL(Tabela), nomes.join(QLatin1Char(',')),
-                                          parametros.join(QLatin1Char(',')));
-                    }
-                    for (int i : colunasInsert)
-                        cmd.Valores << novos[i];
-                    cmd.SQL = insert;
-                } else if (tipo == ukModify) {
-                    QStringList sets, feitos;
-                    for (int i = 0; i < int(colunas.size()); ++i) {
-                        const QString nome = colunas[size_t(i)].Name.toUpper();
-                        if (!daTabela.contains(nome) || feitos.contains(nome))
-                            continue;
-                        feitos << nome;
-                        if (novos[i] != antigos[i] || novos[i].isNull() != antigos[i].isNull())
-                            sets << Nutildb::IdentificadorSQL(nome) + QStringLiteral(" = ") + Parametro(cmd.Valores, novos[i]);
-                    }
-                    if (!sets.isEmpty()) {
-                        const QString cond = CondicaoChave(chave, colunas, antigos, cmd.Valores, Tabela);
-                        cmd.SQL = QStringLiteral("update %1 set %2 where %3").arg(Nutildb::IdentificadorSQL(Tabela), sets.join(QStringLiteral(", ")), cond);
-                        cmd.ExigeLinha = true;
-                    }
-                } else {
-                    const QString cond = CondicaoChave(chave, colunas, antigos, cmd.Valores, Tabela);
-                    cmd.SQL = QStringLiteral("delete from %1 where %2").arg(Nutildb::IdentificadorSQL(Tabela), cond);
-                    cmd.ExigeLinha = true;
-                }
-                if (!cmd.SQL.isEmpty()) {
-                    const qint64 linhas = Nutildb::ExecutarSQLDireto(cmd.SQL, cmd.Valores);
-                    if (cmd.ExigeLinha && linhas == 0)
-                        throw EnErro(QStringLiteral("Registro não encontrado ou alterado por outro usuário (Tabela: %1)").arg(Tabela));
-                }
-            }
-            if (AfterUpdateRecord)
-                AfterUpdateRecord(&delta, tipo);
+            aplicacao.Antes(l);
+            aplicacao.Executar(l.Comando);
+            aplicacao.Depois(l);
             linha.Commit();
-            gravadas.emplace_back(a.Id, novos);
+            return true;
         } catch (const EnErro &e) {
             linha.RollBack();
             if (!FPrimeiroErro)
@@ -174,27 +311,78 @@ int TnProvedor::Aplicar(TnClientDataSet *ds, int maxErros)
             FErros << e.Mensagem();
             TnResolverResponse resposta = rrFail;
             if (UpdateError)
-                UpdateError(e, &delta, tipo, resposta);
+                UpdateError(e, l.Delta, l.Tipo, resposta);
             if (resposta == rrIgnore) {
                 QVariantList novos;
                 for (int i = 0; i < int(colunas.size()); ++i)
-                    novos << delta.Fields(i)->Value();
-                gravadas.emplace_back(a.Id, novos);
-                continue;
+                    novos << l.Delta->Fields(i)->Value();
+                aplicacao.Gravadas.emplace_back(a.Id, novos);
+                return true;
             }
             ++erros;
-            if (resposta == rrAbort || (maxErros >= 0 && erros > maxErros)) {
-                abortar = true;
-                break;
-            }
+            return resposta != rrAbort && (maxErros < 0 || erros <= maxErros);
         }
+    };
+    // Writes rows [inicio, fim) under one savepoint, consecutive inserts together;
+    // false when a row failed (the group is undone).
+    auto aplicarGrupo = [&](size_t inicio, size_t fim) {
+        const size_t gravadas = aplicacao.Gravadas.size();
+        const int linhasPorInsercao = aplicacao.LinhasPorInsercao();
+        aplicacao.Liberar();
+        if (AoIniciarGrupo)
+            AoIniciarGrupo();
+        TnTransacao grupo;
+        try {
+            std::vector<TLinhaAplicada> pendentes;
+            for (size_t i = inicio; i < fim; ++i) {
+                TLinhaAplicada l = aplicacao.NovaLinha(alteracoes[i]);
+                // A row's handlers see the rows before it written, inserts aside.
+                if (l.Tipo != ukInsert)
+                    aplicacao.Descarregar(pendentes);
+                aplicacao.Antes(l);
+                if (l.Insercao) {
+                    pendentes.push_back(std::move(l));
+                    if (int(pendentes.size()) >= linhasPorInsercao)
+                        aplicacao.Descarregar(pendentes);
+                    continue;
+                }
+                aplicacao.Descarregar(pendentes);
+                aplicacao.Executar(l.Comando);
+                aplicacao.Depois(l);
+            }
+            aplicacao.Descarregar(pendentes);
+            grupo.Commit();
+            return true;
+        } catch (const EnErro &) {
+            grupo.RollBack();
+            aplicacao.Gravadas.resize(gravadas);
+            return false;
+        }
+    };
+
+    bool continuar = true;
+    TnTransacao transacao;
+    if (GravarEmGrupos) {
+        for (size_t inicio = 0; continuar && inicio < alteracoes.size(); inicio += LINHAS_POR_GRUPO) {
+            const size_t fim = std::min(alteracoes.size(), inicio + LINHAS_POR_GRUPO);
+            // A group of one row is written as a row.
+            if (fim - inicio > 1 && aplicarGrupo(inicio, fim))
+                continue;
+            if (fim - inicio > 1 && AntesDeRefazer)
+                AntesDeRefazer();
+            for (size_t i = inicio; continuar && i < fim; ++i)
+                continuar = aplicarLinha(alteracoes[i]);
+        }
+    } else {
+        for (size_t i = 0; continuar && i < alteracoes.size(); ++i)
+            continuar = aplicarLinha(alteracoes[i]);
     }
-    if (abortar) {
+    if (!continuar) {
         transacao.RollBack();
         return erros;
     }
     transacao.Commit();
-    for (const auto &g : gravadas)
+    for (const auto &g : aplicacao.Gravadas)
         ds->ConfirmarAlteracao(g.first, g.second);
     return erros;
 }

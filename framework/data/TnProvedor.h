@@ -1,7 +1,9 @@
 #pragma once
-// The provider: writes the change log of a dataset to one table, one statement
-// per changed row, keyed by the table's primary key, inside one transaction
-// bracket (a savepoint per row). Handlers see each change as a one-row delta.
+// The provider: writes the change log of a dataset to one table, keyed by the
+// table's primary key, inside one transaction bracket, with statements prepared
+// once per apply. Handlers see each change as a one-row delta. By default each
+// row is written under a savepoint of its own; with GravarEmGrupos rows go in
+// groups (see there).
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,19 @@ public:
     // Generator giving the key column's value of inserted rows that have none.
     QString Gerador;
     QString CampoGerador;
+    // The handlers of a row neither read the rows this apply writes before it
+    // nor keep anything that calling them twice would spoil. The rows are then
+    // written in groups under one savepoint each, consecutive inserts as one
+    // multi-row statement (a group's AfterUpdateRecord calls come once its
+    // inserts are written). A group that fails is undone and written again row
+    // by row, each row under its own savepoint and with its handlers called
+    // again, so that the failing row is found and handled as without groups.
+    bool GravarEmGrupos = false;
+    // Called as a group starts and before a failed group is written again row by
+    // row, so that a module puts back what its handlers counted for the rows
+    // undone (a code counted in memory, say).
+    std::function<void()> AoIniciarGrupo;
+    std::function<void()> AntesDeRefazer;
 
     // Setting applied skips the provider's own statement for the row.
     std::function<void(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)> BeforeUpdateRecord;

@@ -26,6 +26,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -33,6 +34,8 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -192,6 +195,16 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     v->horizontalHeader()->setResizeContentsPrecision(100);
     v->horizontalHeader()->setSectionsClickable(true);
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, m, [m](int coluna) { m->OrdenarPorColuna(coluna); });
+    // A tab process's grid offers the process's own actions in its menu.
+    if (qobject_cast<TnDMPowerParamTab *>(FDM)) {
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint &pos) {
+            if (QMenu *menu = MenuAcoes()) {
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(v->viewport()->mapToGlobal(pos));
+            }
+        });
+    }
     connect(v, &QTableView::doubleClicked, this, [this, m, grid](const QModelIndex &i) {
         if (!m->IrParaLinha(i.row()) || !grid->OnDblClick)
             return;
@@ -283,6 +296,8 @@ void TnFrmPowerParam::MontarAcoes()
         auto *q = FBarra->addAction(a->Caption.isEmpty() ? a->Name : a->Caption);
         q->setObjectName(a->Name);
         q->setToolTip(a->Hint.isEmpty() ? q->text() : a->Hint);
+        if (a->ShortCut != 0)
+            q->setShortcut(QKeySequence(a->ShortCut));
         const QString nome = a->Name;
         connect(q, &QAction::triggered, this, [this, nome] { ExecutarAcaoForm(nome); });
     }
@@ -294,6 +309,22 @@ void TnFrmPowerParam::MontarAcoes()
         pdf->setObjectName(QStringLiteral("actImprimirPDF"));
         connect(pdf, &QAction::triggered, this, [this] { ImprimirPDF(); });
     }
+}
+
+QMenu *TnFrmPowerParam::MenuAcoes()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("nPopupMenuAcoes"));
+    TnActionList &lista = FDM->ActionsForm();
+    for (int i = 0; i < lista.Count(); ++i) {
+        QAction *q = Acao(lista.Items(i)->Name);
+        if (!q || !q->isVisible())
+            continue;
+        if (lista.Items(i)->MenuSeparador && !menu->isEmpty())
+            menu->addSeparator();
+        menu->addAction(q);
+    }
+    return menu->isEmpty() ? nullptr : menu.release();
 }
 
 QAction *TnFrmPowerParam::Acao(const QString &nome) const

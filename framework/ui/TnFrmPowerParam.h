@@ -18,6 +18,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -55,6 +56,9 @@ public:
     bool Executar();
     // Runs a form action of the process by name; errors are shown.
     void ExecutarAcaoForm(const QString &nome);
+    // The grid's menu: the process's form actions, a separator before those
+    // flagged MenuSeparador; none when it has no visible one. The caller owns it.
+    QMenu *MenuAcoes();
     // Reads the panel, the message tree, the grids and the pending mark again.
     virtual void Atualizar();
     // Set-up after construction, for form classes that add their own (the

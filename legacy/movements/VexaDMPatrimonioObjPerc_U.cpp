@@ -3,6 +3,7 @@
 #include "EnField.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
+#include "TnProvedor.h"
 #include "TVexaDMControleApuracao.h"
 #include "TnClientDataSet.h"
 #include "TnDMControleUsuario.h"
@@ -24,6 +25,8 @@ TVexaDMPatrimonioObjPerc::TVexaDMPatrimonioObjPerc(QObject *parent)
            .Campos = VexaPercentuaisItem::Campos()},
           parent)
 {
+    // No handlers of its own when the rows are written: they go in groups.
+    Provedor()->GravarEmGrupos = true;
 }
 
 void TVexaDMPatrimonioObjPerc::IniciarLote(int codigoEmpresa)

@@ -86,6 +86,8 @@ TVexaDPAjustarPorcEncargo::TVexaDPAjustarPorcEncargo(QObject *parent)
                                         .Visivel = false}}}}},
           parent)
 {
+    // The company is the selection's.
+    Param(QStringLiteral("pCodigoEmpresa"))->SetVisible(false);
 }
 
 void TVexaDPAjustarPorcEncargo::DataModuleCreate()
@@ -98,6 +100,10 @@ void TVexaDPAjustarPorcEncargo::DataModuleCreate()
     SetDBGridReadOnly(false);
     Opcoes.insert(QStringLiteral("PerguntarAntesExcluir"), false);
     SetActionGravar(QStringLiteral("Gravar os Lançamentos"));
+    SetActionCancelar(QStringLiteral("Cancelar os Lançamentos"));
+    ActionsForm().Find(QStringLiteral("actGravar"))->ShortCut = QKeyCombination(Qt::Key_F4).toCombined();
+    ActionsForm().Find(QStringLiteral("actCancelar"))->ShortCut =
+        QKeyCombination(Qt::ShiftModifier, Qt::Key_Escape).toCombined();
     SetAutoSizeField(QStringLiteral("DescPatrimonio"));
     TnClientDataSet *ds = nClientDataSet;
     ds->SetLogChanges(false);
@@ -127,6 +133,8 @@ void TVexaDPAjustarPorcEncargo::DataModuleCreate()
         a->Name = QLatin1String(m.Nome);
         a->Caption = QString::fromUtf8(m.Caption);
         a->SetControlaDireito(false);
+        // The marks come after a separator in the grid's menu.
+        a->MenuSeparador = m.Gerar == GerarExcluir;
         const int valor = m.Gerar;
         a->OnExecute = [this, valor](TnAction *) { MarcarTodos(valor); };
     }

@@ -18,8 +18,10 @@
 #include "TnDMSQLDataSet.h"
 #include "TnDefinicaoCampo.h"
 #include "TnExpressao.h"
+#include "TnProvedor.h"
 
 #include <QScopedValueRollback>
+#include <tuple>
 
 namespace {
 
@@ -201,6 +203,12 @@ TVexaDMPatrimonioObjCtb::TVexaDMPatrimonioObjCtb(QObject *parent)
           parent)
 {
     DefAdic().Ordem = QStringLiteral("CodigoEmpresa,CodigoPatrimonioObjCtb");
+    // The handlers write and read the header table alone (a delete's handler
+    // runs once its row is gone): rows go to the table in groups. A group undone
+    // gives back the header codes counted for it.
+    Provedor()->GravarEmGrupos = true;
+    Provedor()->AoIniciarGrupo = [this] { FCodigosNoGrupo = {FChaveConfigObj, FCodigoPatObj}; };
+    Provedor()->AntesDeRefazer = [this] { std::tie(FChaveConfigObj, FCodigoPatObj) = FCodigosNoGrupo; };
 }
 
 TVexaDMPatrimonioObjCtb::~TVexaDMPatrimonioObjCtb() = default;

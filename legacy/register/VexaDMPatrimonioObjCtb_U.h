@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace SqlExecucao {
 class TComando;
@@ -131,6 +132,8 @@ private:
     bool FAtualizarCabecalho = false;
     bool FConfigurandoTabela = false;
     qint64 FCodigoPatObj = 0;
+    // The header code count as a group of rows started to be written.
+    std::pair<QString, qint64> FCodigosNoGrupo;
     QString FStatus;
     std::unique_ptr<SqlExecucao::TComando> FInsertOBJ, FInsertOBJLivre, FDeleteOBJ, FUpdateOBJ, FUpdateOBJReduzido;
     QHash<QPair<int, qint64>, std::optional<QVariantList>> FContasImportacao;

@@ -257,6 +257,61 @@ TEST_F(ModuloTabela, ViolacaoDeChaveDesfazAGravacaoInteiraOuEIgnorada)
     EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,1/101=Nova,2/1=Outra empresa"));
 }
 
+// Rows written in groups (more than one group, several multi-row inserts, a
+// change and a delete among them): a repeated key is still found and reported
+// once, with the whole apply undone or only that row left out.
+TEST_F(ModuloTabela, GravacaoEmGruposAchaALinhaQueFalha)
+{
+    Dm()->Provedor()->GravarEmGrupos = true;
+    Dm()->OnLine = false;
+    const int novas = 1300;
+    const auto linhas = [] {
+        return Nutildb::ConsultarSQL(QStringLiteral("select count(*), max(DESCRLOCALFISICO) "
+                                                    "from TESTELOCAL where CODIGOEMPRESA = 1"))
+            .Linhas.value(0);
+    };
+    for (int i = 0; i < novas; ++i)
+        Incluir(QStringLiteral("Sala %1").arg(i, 4, 10, QLatin1Char('0')));
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 2));
+    Cds()->Edit();
+    F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Depósito Central"));
+    Cds()->Post();
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOLOCALFISICO"), 1));
+    Cds()->Delete();
+    Incluir(QStringLiteral("Depois"));
+    Cds()->Append();
+    F("CODIGOLOCALFISICO")->SetAsInteger(2);
+    F("DESCRLOCALFISICO")->SetAsString(QStringLiteral("Repetida"));
+    F("TIPO")->SetAsInteger(2);
+    Cds()->Post();
+    Incluir(QStringLiteral("Ultima"));
+    const int alteracoes = novas + 5;
+    ASSERT_EQ(Cds()->ChangeCount(), alteracoes);
+
+    try {
+        Dm()->Gravar();
+        FAIL() << "chave repetida aceita";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(Nutildb::ErroBanco(e), 1) << e.what();
+    }
+    EXPECT_EQ(Dm()->Provedor()->Erros().size(), 1);
+    EXPECT_EQ(Cds()->ChangeCount(), alteracoes);
+    EXPECT_EQ(Tabela(), QStringLiteral("1/1=Matriz,1/2=Depósito,2/1=Outra empresa"));
+
+    Dm()->IgnorarDuplicados = true;
+    Dm()->Gravar();
+    EXPECT_EQ(Dm()->Provedor()->Erros().size(), 1);
+    EXPECT_EQ(Cds()->ChangeCount(), 0);
+    // The new rows, the changed row 2 and none of the repeated one.
+    const QVariantList l = linhas();
+    EXPECT_EQ(l.value(0).toLongLong(), novas + 3);
+    EXPECT_EQ(l.value(1).toString(), QStringLiteral("Ultima"));
+    EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("select DESCRLOCALFISICO from TESTELOCAL where CODIGOEMPRESA = 1 "
+                                                   "and CODIGOLOCALFISICO in (1, 2, 1201) order by CODIGOLOCALFISICO"))
+                  .Linhas,
+              QList<QVariantList>({{QStringLiteral("Depósito Central")}, {QStringLiteral("Sala 1100")}}));
+}
+
 TEST_F(ModuloTabela, RegrasDeCampoSeguemOsValoresQueLeem)
 {
     struct Caso {

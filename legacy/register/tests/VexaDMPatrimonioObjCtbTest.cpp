@@ -127,6 +127,25 @@ TEST_F(CadastroItem, NovoItemGanhaCabecalhoComCodigoSeguinteSemConsultarDeNovo)
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATRIMONIOOBJ")).toInt(), 15);
 }
 
+// Rows saved together as a group: when the group fails and is written again
+// row by row, the header codes counted for it are given back, so that the
+// eleventh code found taken is still raised.
+TEST_F(CadastroItem, GrupoRefeitoDevolveOsCodigosContados)
+{
+    Novo();
+    Cds()->Post();
+    for (qint64 c = 3; c <= 13; ++c)
+        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", c}, {"DESCRPATRIMONIO", "Outro"}});
+    Dm()->OnLine = false;
+    for (int i = 0; i < 2; ++i) {
+        Novo();
+        Cds()->Post();
+    }
+    EXPECT_TRUE(ErroDe([&] { Dm()->Gravar(); }).Houve);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATRIMONIOOBJCTB")).toInt(), 2);
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATRIMONIOOBJ")).toInt(), 13);
+}
+
 TEST_F(CadastroItem, ContaRecusadaNaoDeixaCabecalho)
 {
     Novo();
