@@ -407,3 +407,26 @@ TEST_F(Esquema, IndiceDasAlocacoesPorFilialNaVersao12)
     EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1);
     EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate12), 0);
 }
+
+// Version 13 adds the indexes by date of the operations and of the write-off
+// rows that a new database has; a second upgrade finds nothing to do.
+TEST_F(Esquema, IndicesPorDataDasBaixasNaVersao13)
+{
+    const QStringList indices{QStringLiteral("IX_PATCONTROLEOPERACAO_1"), QStringLiteral("IX_PATBAIXABEMCONTACONTABIL_3")};
+    const QString existe = EhPostgreSQL()
+                               ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE upper(indexname) = :N")
+                               : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = :N");
+    for (const QString &indice : indices) {
+        EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1) << indice.toStdString();
+        Conexao().Executar(QStringLiteral("DROP INDEX ") + indice);
+    }
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 12"));
+    QList<NesquemaAtualizacao::TPasso> ate13;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 13)
+            ate13 << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate13), 1);
+    for (const QString &indice : indices)
+        EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1) << indice.toStdString();
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate13), 0);
+}
