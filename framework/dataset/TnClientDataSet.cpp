@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,6 +17,12 @@ const QString &MsgNaoEdicao()
     return s;
 }
 
+const QVariant &Nulo()
+{
+    static const QVariant v;
+    return v;
+}
+
 struct RestaurarEstado {
     TnDataSetState &Estado;
     TnDataSetState Antes;
@@ -23,48 +30,6 @@ struct RestaurarEstado {
 };
 
 } // namespace
-
-std::shared_ptr<TnDadosCDS> TnDadosCDS::Copia() const
-{
-    auto d = std::make_shared<TnDadosCDS>();
-    d->Colunas = Colunas;
-    for (const auto &r : Linhas)
-        d->Linhas.push_back(std::make_unique<TnRegistro>(*r));
-    for (const auto &r : Apagados)
-        d->Apagados.push_back(std::make_unique<TnRegistro>(*r));
-    d->ProximoId = ProximoId;
-    d->LogChanges = LogChanges;
-    d->SepararAninhados();
-    return d;
-}
-
-void TnDadosCDS::SepararAninhados()
-{
-    for (auto *lista : {&Linhas, &Apagados})
-        for (auto &r : *lista)
-            SepararAninhados(*r);
-}
-
-void TnDadosCDS::SepararAninhados(TnRegistro &r) const
-{
-    for (size_t c = 0; c < Colunas.size(); ++c) {
-        if (Colunas[c].DataType != ftDataSet)
-            continue;
-        QVariant &v = r.Valores[int(c)];
-        if (v.metaType() == QMetaType::fromType<TnDadosAninhados>())
-            v = QVariant::fromValue(v.value<TnDadosAninhados>()->Copia());
-        if (!r.Antigos.isEmpty())
-            r.Antigos[int(c)] = v;
-    }
-}
-
-int TnDadosCDS::ColunaPorNome(const QString &nome) const
-{
-    for (size_t i = 0; i < Colunas.size(); ++i)
-        if (Colunas[i].Name.compare(nome, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
 
 TnClientDataSet::TnClientDataSet(QObject *owner)
     : QObject(owner), P(std::make_unique<Privado>())
@@ -172,7 +137,7 @@ void TnClientDataSet::CriarEstrutura(bool comEventos, const TnClientDataSet *vis
                 temDeclarados = true;
         if (P->Defs.Count() > 0) {
             for (int i = 0; i < P->Defs.Count(); ++i)
-                d->Colunas.push_back(P->Defs.Items(i));
+                d->AcrescentarColuna(P->Defs.Items(i));
         } else {
             for (const auto &c : P->Campos)
                 if (c->FFieldKind == fkData || c->FFieldKind == fkInternalCalc) {
@@ -182,7 +147,7 @@ void TnClientDataSet::CriarEstrutura(bool comEventos, const TnClientDataSet *vis
                     def.Size = c->Size();
                     def.Precision = c->Precision();
                     def.Required = c->Required;
-                    d->Colunas.push_back(def);
+                    d->AcrescentarColuna(def);
                     if (c->FFieldKind == fkData)
                         P->Defs.Add(def.Name, def.DataType, def.Size, def.Required);
                 }
@@ -232,9 +197,7 @@ void TnClientDataSet::CriarEstrutura(bool comEventos, const TnClientDataSet *vis
             def.Name = c->FieldName();
             def.DataType = c->DataType();
             def.Size = c->Size();
-            d->Colunas.push_back(def);
-            for (auto &r : d->Linhas)
-                r->Valores.push_back(QVariant());
+            d->AcrescentarColuna(def);
             col = int(d->Colunas.size()) - 1;
         }
         c->FColuna = col;
@@ -340,9 +303,7 @@ void TnClientDataSet::IniciarCarga()
         if (P->Estado != dsBrowse)
             P->Estado = dsBrowse;
         auto &d = *P->Dados;
-        d.Linhas.clear();
-        d.Apagados.clear();
-        d.Marcas.clear();
+        d.Esvaziar();
         d.MudouEstrutura();
     }
 }
@@ -351,22 +312,24 @@ void TnClientDataSet::CarregarLinha(QVariantList valores)
 {
     auto &d = *P->Dados;
     const int n = int(d.Colunas.size());
-    if (valores.size() < n)
-        valores.resize(n);
-    else if (valores.size() > n)
-        valores.resize(n);
+    const bool noFim = !d.TemLivres();
+    auto r = noFim ? d.NovoRegistroNoFim() : d.NovoRegistro();
     for (int i = 0; i < n; ++i) {
-        QVariant &v = valores[i];
-        if (!v.isValid())
-            continue;
+        TnValoresColuna &coluna = d.Valores[size_t(i)];
         // A null stays as given, whatever its type.
+        const QVariant &v = i < valores.size() ? std::as_const(valores)[i] : Nulo();
         const TnFieldDef &c = d.Colunas[size_t(i)];
-        if (!NaFormaArmazenada(c.DataType, c.Size, v) && !v.isNull())
-            v = TnField::ConverterValor(c.DataType, c.Size, v);
+        const auto guardar = [&](const QVariant &x) {
+            if (noFim)
+                coluna.Acrescentar(x);
+            else
+                coluna.Gravar(r->Slot, x);
+        };
+        if (!v.isValid() || v.isNull() || NaFormaArmazenada(c.DataType, c.Size, v))
+            guardar(v);
+        else
+            guardar(TnField::ConverterValor(c.DataType, c.Size, v));
     }
-    auto r = std::make_unique<TnRegistro>();
-    r->Id = d.ProximoId++;
-    r->Valores = std::move(valores);
     d.Linhas.push_back(std::move(r));
     d.MudouEstrutura();
 }
@@ -432,21 +395,24 @@ std::shared_ptr<TnDadosCDS> TnClientDataSet::DadosAninhados(const TnField *campo
     if (P->Estado == dsInactive || campo->FColuna < 0)
         return nullptr;
     const TnDataSetState e = P->Estado == dsCalcFields ? P->EstadoAntesCalc : P->Estado;
-    QVariant *celula = nullptr;
-    if (e == dsEdit || e == dsInsert) {
-        celula = &P->Buffer[campo->FColuna];
-    } else {
+    const bool editando = e == dsEdit || e == dsInsert;
+    const TnRegistro *r = nullptr;
+    if (!editando) {
         GarantirVista();
         if (P->Pos < 0)
             return nullptr;
-        celula = &P->Vista[size_t(P->Pos)]->Valores[campo->FColuna];
+        r = P->Vista[size_t(P->Pos)];
     }
-    if (celula->metaType() == QMetaType::fromType<TnDadosAninhados>())
-        return celula->value<TnDadosAninhados>();
+    const QVariant celula = editando ? P->Buffer[campo->FColuna] : P->Dados->Valor(*r, campo->FColuna);
+    if (celula.metaType() == QMetaType::fromType<TnDadosAninhados>())
+        return celula.value<TnDadosAninhados>();
     auto d = std::make_shared<TnDadosCDS>();
-    d->Colunas = modelo.Colunas;
+    d->DefinirColunas(modelo.Colunas);
     d->LogChanges = modelo.LogChanges;
-    *celula = QVariant::fromValue(d);
+    if (editando)
+        P->Buffer[campo->FColuna] = QVariant::fromValue(d);
+    else
+        P->Dados->DefinirValor(*r, campo->FColuna, QVariant::fromValue(d));
     return d;
 }
 
@@ -469,7 +435,7 @@ void TnClientDataSet::SetDataSetField(TnField *campo)
     if (campo && Active() && P->Dados) {
         // The rows shown so far are left behind: the master's row decides.
         auto vazio = std::make_shared<TnDadosCDS>();
-        vazio->Colunas = P->Dados->Colunas;
+        vazio->DefinirColunas(P->Dados->Colunas);
         vazio->LogChanges = P->Dados->LogChanges;
         P->DadosSemMestre = vazio;
         CheckBrowseMode();
@@ -499,15 +465,6 @@ void TnClientDataSet::Rolar(const std::function<void()> &mover)
 
 // ---- Values -------------------------------------------------------------------------
 
-namespace {
-
-const QVariant &Nulo()
-{
-    static const QVariant v;
-    return v;
-}
-
-} // namespace
 
 QVariant TnClientDataSet::ValorDoCampo(const TnField *f) const
 {
@@ -520,14 +477,14 @@ QVariant TnClientDataSet::ValorDoCampo(const TnField *f) const
         return P->Calc[f->FCalc];
     }
     if (P->RegistroTemp)
-        return P->RegistroTemp->Valores[f->FColuna];
+        return P->Dados->Valor(*P->RegistroTemp, f->FColuna);
     const TnDataSetState e = P->Estado == dsCalcFields ? P->EstadoAntesCalc : P->Estado;
     if (e == dsEdit || e == dsInsert)
         return P->Buffer[f->FColuna];
     GarantirVista();
     if (P->Pos < 0)
         return Nulo();
-    return P->Vista[size_t(P->Pos)]->Valores[f->FColuna];
+    return P->Dados->Valor(*P->Vista[size_t(P->Pos)], f->FColuna);
 }
 
 QVariant TnClientDataSet::ValorAntigoDoCampo(const TnField *f) const
@@ -545,7 +502,7 @@ QVariant TnClientDataSet::ValorAntigoDoCampo(const TnField *f) const
         return Nulo();
     if (!r->Antigos.isEmpty())
         return r->Antigos[f->FColuna];
-    return r->Valores[f->FColuna];
+    return P->Dados->Valor(*r, f->FColuna);
 }
 
 void TnClientDataSet::DefinirValorDoCampo(TnField *f, const QVariant &v)
@@ -699,7 +656,7 @@ void TnClientDataSet::Edit()
     if (BeforeEdit)
         BeforeEdit(this);
     GarantirVista();
-    P->Buffer = P->Vista[size_t(P->Pos)]->Valores;
+    P->Buffer = P->Dados->Linha(*P->Vista[size_t(P->Pos)]);
     P->IdAtual = P->Vista[size_t(P->Pos)]->Id;
     P->Estado = dsEdit;
     P->Modificado = false;
@@ -737,9 +694,8 @@ void TnClientDataSet::Post()
         P->IdAtual = P->Pos >= 0 ? vista[size_t(P->Pos)]->Id : 0;
     };
     if (P->Estado == dsInsert) {
-        auto r = std::make_unique<TnRegistro>();
-        r->Id = d.ProximoId++;
-        r->Valores = std::move(P->Buffer);
+        auto r = d.NovoRegistro();
+        d.DefinirLinha(*r, P->Buffer);
         r->Status = d.LogChanges ? usInserted : usUnmodified;
         TnRegistro *linha = r.get();
         auto pos = d.Linhas.end();
@@ -758,11 +714,14 @@ void TnClientDataSet::Post()
         TnRegistro *r = P->Pos >= 0 && vista[size_t(P->Pos)]->Id == P->IdAtual ? vista[size_t(P->Pos)] : nullptr;
         if (!r)
             throw EnErro(QStringLiteral("%1: O registro em edição não existe mais").arg(objectName()));
-        if (r->Status == usUnmodified && d.LogChanges && r->Valores != P->Buffer) {
-            r->Antigos = r->Valores;
-            r->Status = usModified;
+        if (r->Status == usUnmodified && d.LogChanges) {
+            QVariantList atuais = d.Linha(*r);
+            if (atuais != P->Buffer) {
+                r->Antigos = std::move(atuais);
+                r->Status = usModified;
+            }
         }
-        r->Valores = std::move(P->Buffer);
+        d.DefinirLinha(*r, P->Buffer);
         d.MudouValores();
         if (P->DependeDeValores()) {
             const int natural = P->Pos;
@@ -827,6 +786,8 @@ void TnClientDataSet::Delete()
         if (d.LogChanges && r->Status != usInserted) {
             r->Status = usDeleted;
             d.Apagados.push_back(std::move(r));
+        } else {
+            d.Liberar(*r);
         }
         d.MudouEstrutura();
     }
@@ -853,9 +814,7 @@ void TnClientDataSet::EmptyDataSet()
         P->Modificado = false;
     }
     auto &d = *P->Dados;
-    d.Linhas.clear();
-    d.Apagados.clear();
-    d.Marcas.clear();
+    d.Esvaziar();
     d.MudouEstrutura();
     P->IdAtual = 0;
     P->Pos = -1;
@@ -1080,6 +1039,8 @@ void TnClientDataSet::MergeChangeLog()
         r->Status = usUnmodified;
         r->Antigos.clear();
     }
+    for (const auto &r : d.Apagados)
+        d.Liberar(*r);
     d.Apagados.clear();
 }
 
@@ -1090,17 +1051,22 @@ void TnClientDataSet::CancelUpdates()
         Cancel();
     auto &d = *P->Dados;
     d.Linhas.erase(std::remove_if(d.Linhas.begin(), d.Linhas.end(),
-                                  [](const std::unique_ptr<TnRegistro> &r) { return r->Status == usInserted; }),
+                                  [&d](const std::unique_ptr<TnRegistro> &r) {
+                                      if (r->Status != usInserted)
+                                          return false;
+                                      d.Liberar(*r);
+                                      return true;
+                                  }),
                    d.Linhas.end());
     for (auto &r : d.Linhas)
         if (r->Status == usModified) {
-            r->Valores = std::move(r->Antigos);
+            d.DefinirLinha(*r, r->Antigos);
             r->Antigos.clear();
             r->Status = usUnmodified;
         }
     for (auto &r : d.Apagados) {
         if (!r->Antigos.isEmpty()) {
-            r->Valores = std::move(r->Antigos);
+            d.DefinirLinha(*r, r->Antigos);
             r->Antigos.clear();
         }
         r->Status = usUnmodified;
@@ -1117,17 +1083,8 @@ int TnClientDataSet::SavePoint()
     ExigirAtivo();
     auto &d = *P->Dados;
     // Nested rows are kept as they are now, apart from later changes.
-    TnDadosCDS::Marca m;
-    for (const auto &r : d.Linhas) {
-        m.Linhas.push_back(*r);
-        d.SepararAninhados(m.Linhas.back());
-    }
-    for (const auto &r : d.Apagados) {
-        m.Apagados.push_back(*r);
-        d.SepararAninhados(m.Apagados.back());
-    }
     const int marca = d.ProximaMarca++;
-    d.Marcas[marca] = std::move(m);
+    d.Marcas[marca] = d.Copia();
     return marca;
 }
 
@@ -1140,13 +1097,7 @@ void TnClientDataSet::SetSavePoint(int marca)
         throw EnErro(QStringLiteral("%1: Ponto de retorno inválido").arg(objectName()));
     if (P->Estado == dsEdit || P->Estado == dsInsert)
         Cancel();
-    d.Linhas.clear();
-    d.Apagados.clear();
-    for (const auto &r : it->second.Linhas)
-        d.Linhas.push_back(std::make_unique<TnRegistro>(r));
-    for (const auto &r : it->second.Apagados)
-        d.Apagados.push_back(std::make_unique<TnRegistro>(r));
-    d.SepararAninhados();
+    d.RestaurarLinhas(std::move(*it->second->Copia()));
     d.MudouEstrutura();
     P->CalcValido = false;
     GarantirVista();
@@ -1177,12 +1128,13 @@ std::vector<TnAlteracaoCDS> TnClientDataSet::Alteracoes() const
     if (!P->Dados)
         return r;
     const auto &d = *P->Dados;
-    for (const auto &x : d.Apagados)
-        r.push_back({x->Id, usDeleted, x->Antigos.isEmpty() ? x->Valores : x->Antigos,
-                     x->Antigos.isEmpty() ? x->Valores : x->Antigos});
+    for (const auto &x : d.Apagados) {
+        const QVariantList antigos = x->Antigos.isEmpty() ? d.Linha(*x) : x->Antigos;
+        r.push_back({x->Id, usDeleted, antigos, antigos});
+    }
     for (const auto &x : d.Linhas)
         if (x->Status != usUnmodified)
-            r.push_back({x->Id, x->Status, x->Valores, x->Status == usInserted ? QVariantList() : x->Antigos});
+            r.push_back({x->Id, x->Status, d.Linha(*x), x->Status == usInserted ? QVariantList() : x->Antigos});
     return r;
 }
 
@@ -1193,6 +1145,7 @@ void TnClientDataSet::ConfirmarAlteracao(qint64 id, const QVariantList &valoresA
     auto apagado = std::find_if(d.Apagados.begin(), d.Apagados.end(),
                                 [id](const std::unique_ptr<TnRegistro> &x) { return x->Id == id; });
     if (apagado != d.Apagados.end()) {
+        d.Liberar(**apagado);
         d.Apagados.erase(apagado);
         return;
     }
@@ -1203,9 +1156,8 @@ void TnClientDataSet::ConfirmarAlteracao(qint64 id, const QVariantList &valoresA
         if (x.Id != id)
             continue;
         d.DicaConfirmacao = i + 1;
-        if (!valoresAplicados.isEmpty() && valoresAplicados != x.Valores) {
-            x.Valores = valoresAplicados;
-            x.Valores.resize(int(d.Colunas.size()));
+        if (!valoresAplicados.isEmpty() && valoresAplicados != d.Linha(x)) {
+            d.DefinirLinha(x, valoresAplicados);
             d.MudouValores();
             P->CalcValido = false;
         }

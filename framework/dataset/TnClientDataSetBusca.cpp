@@ -24,11 +24,12 @@ QVariantList ComoLista(const QVariant &v, int n)
     return r;
 }
 
-int CompararChave(const TnRegistro *r, const std::vector<TnParteIndice> &indice, const QVariantList &chave)
+int CompararChave(const TnDadosCDS &d, const TnRegistro *r, const std::vector<TnParteIndice> &indice,
+                  const QVariantList &chave)
 {
     for (int i = 0; i < int(chave.size()) && i < int(indice.size()); ++i) {
         const TnParteIndice &p = indice[size_t(i)];
-        int c = TnCompararValores(r->Valores[p.Coluna], chave[i], p.SemCaixa);
+        int c = d.Valores[size_t(p.Coluna)].CompararCom(r->Slot, chave[i], p.SemCaixa);
         if (p.Descendente)
             c = -c;
         if (c != 0)
@@ -37,10 +38,11 @@ int CompararChave(const TnRegistro *r, const std::vector<TnParteIndice> &indice,
     return 0;
 }
 
-bool MenorNoIndice(const std::vector<TnParteIndice> &indice, const TnRegistro *a, const TnRegistro *b)
+bool MenorNoIndice(const TnDadosCDS &d, const std::vector<TnParteIndice> &indice, const TnRegistro *a,
+                   const TnRegistro *b)
 {
     for (const auto &p : indice) {
-        int c = TnCompararValores(a->Valores[p.Coluna], b->Valores[p.Coluna], p.SemCaixa);
+        int c = d.Valores[size_t(p.Coluna)].Comparar(a->Slot, b->Slot, p.SemCaixa);
         if (p.Descendente)
             c = -c;
         if (c != 0)
@@ -76,7 +78,9 @@ void TnClientDataSet::ReconstruirVista() const
                 v.push_back(r.get());
     if (!P->Indice.empty()) {
         const auto &indice = P->Indice;
-        const auto menor = [&indice](const TnRegistro *a, const TnRegistro *b) { return MenorNoIndice(indice, a, b); };
+        const auto menor = [&indice, &d](const TnRegistro *a, const TnRegistro *b) {
+            return MenorNoIndice(d, indice, a, b);
+        };
         // Rows loaded in the index's order (a query's ORDER BY) are left as they are.
         if (!std::is_sorted(v.begin(), v.end(), menor))
             std::stable_sort(v.begin(), v.end(), menor);
@@ -109,16 +113,17 @@ void TnClientDataSet::ReconstruirVista() const
 // Whether a row belongs to the view: master link, range, filter.
 bool TnClientDataSet::RegistroVisivel(const TnRegistro *r) const
 {
+    const TnDadosCDS &d = *P->Dados;
     if (P->Mestre) {
-        if (P->ChaveMestreVista.isEmpty() || CompararChave(r, P->Indice, P->ChaveMestreVista) != 0)
+        if (P->ChaveMestreVista.isEmpty() || CompararChave(d, r, P->Indice, P->ChaveMestreVista) != 0)
             return false;
     }
     if (P->TemFaixa
-        && (CompararChave(r, P->Indice, P->FaixaInicio) < 0 || CompararChave(r, P->Indice, P->FaixaFim) > 0))
+        && (CompararChave(d, r, P->Indice, P->FaixaInicio) < 0 || CompararChave(d, r, P->Indice, P->FaixaFim) > 0))
         return false;
     if (!P->Filtrado)
         return true;
-    if (P->Filtro && !P->Filtro->Avaliar(r->Valores))
+    if (P->Filtro && !P->Filtro->Avaliar([&d, r](int c) { return d.Valor(*r, c); }))
         return false;
     if (OnFilterRecord) {
         bool aceito = true;
@@ -139,7 +144,10 @@ bool TnClientDataSet::RegistroVisivel(const TnRegistro *r) const
 int TnClientDataSet::PosicaoOrdenada(const TnRegistro *r) const
 {
     const auto &indice = P->Indice;
-    auto it = std::upper_bound(P->Vista.begin(), P->Vista.end(), r, [&indice](const TnRegistro *a, const TnRegistro *b) { return MenorNoIndice(indice, a, b); });
+    const TnDadosCDS &d = *P->Dados;
+    auto it = std::upper_bound(P->Vista.begin(), P->Vista.end(), r, [&indice, &d](const TnRegistro *a, const TnRegistro *b) {
+        return MenorNoIndice(d, indice, a, b);
+    });
     return int(it - P->Vista.begin());
 }
 
@@ -289,9 +297,9 @@ static int PosicaoDaChave(const TnDadosCDS &d, const std::vector<TnRegistro *> &
 {
     const QVariantList chave = Converter(d, indice, valores);
     auto it = std::lower_bound(vista.begin(), vista.end(), chave, [&](const TnRegistro *r, const QVariantList &k) {
-        return CompararChave(r, indice, k) < 0;
+        return CompararChave(d, r, indice, k) < 0;
     });
-    igual = it != vista.end() && CompararChave(*it, indice, chave) == 0;
+    igual = it != vista.end() && CompararChave(d, *it, indice, chave) == 0;
     return int(it - vista.begin());
 }
 
@@ -356,16 +364,18 @@ int Procurar(const TnDadosCDS &d, const std::vector<TnRegistro *> &vista, const 
     const Qt::CaseSensitivity cs = (opcoes & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int r = 0; r < int(vista.size()); ++r) {
         bool ok = true;
+        const quint32 slot = vista[size_t(r)]->Slot;
         for (size_t i = 0; i < colunas.size() && ok; ++i) {
-            const QVariant &a = vista[size_t(r)]->Valores[colunas[i]];
+            const TnValoresColuna &a = d.Valores[size_t(colunas[i])];
             const QVariant &b = chave[int(i)];
             const TnFieldType t = d.Colunas[size_t(colunas[i])].DataType;
-            if (a.isNull() || b.isNull())
-                ok = a.isNull() && b.isNull();
+            const bool nulo = a.Nulo(slot);
+            if (nulo || b.isNull())
+                ok = nulo && b.isNull();
             else if ((t == ftString || t == ftMemo) && (opcoes & loPartialKey))
-                ok = a.toString().startsWith(b.toString(), cs);
+                ok = a.Ler(slot).toString().startsWith(b.toString(), cs);
             else
-                ok = TnCompararValores(a, b, cs == Qt::CaseInsensitive) == 0;
+                ok = a.CompararCom(slot, b, cs == Qt::CaseInsensitive) == 0;
         }
         if (ok)
             return r;
@@ -404,7 +414,7 @@ QVariant TnClientDataSet::Lookup(const QString &campos, const QVariant &valores,
         const int c = P->Dados->ColunaPorNome(n);
         if (c < 0)
             throw EnErro(QStringLiteral("%1: Campo '%2' não encontrado").arg(objectName(), n));
-        valoresResultado.push_back(P->Vista[size_t(r)]->Valores[c]);
+        valoresResultado.push_back(P->Dados->Valor(*P->Vista[size_t(r)], c));
     }
     if (valoresResultado.size() == 1)
         return valoresResultado.first();
@@ -665,7 +675,7 @@ QVariant TnClientDataSet::Agregado(const QString &expressao) const
     double soma = 0;
     QVariant extremo;
     for (const TnRegistro *r : P->Vista) {
-        const QVariant &v = r->Valores[c];
+        const QVariant v = P->Dados->Valor(*r, c);
         if (v.isNull())
             continue;
         ++n;

@@ -3,8 +3,12 @@
 
 #include "TnClientDataSet.h"
 
+#include <QDateTime>
+#include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -13,16 +17,103 @@ class TnFiltroCDS;
 // True when a non-null value is already what TnField::ConverterValor would give.
 bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
-struct TnRegistro {
-    qint64 Id = 0;
-    QVariantList Valores;
-    QVariantList Antigos;   // the stored values of a modified row; empty otherwise
-    TnUpdateStatus Status = usUnmodified;
+// A column's values in blocks of fixed size: growing adds a block and moves
+// nothing; each block stays in the allocator's heap (no page-sized chunks given
+// back and faulted in again at every load).
+template <class T>
+class TnBlocos {
+public:
+    static constexpr size_t Bits = 11;
+    static constexpr size_t PorBloco = size_t(1) << Bits;
+
+    TnBlocos() = default;
+    TnBlocos(TnBlocos &&) noexcept = default;
+    TnBlocos &operator=(TnBlocos &&) noexcept = default;
+    TnBlocos(const TnBlocos &o) : FN(o.FN)
+    {
+        for (const auto &b : o.FBlocos) {
+            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+            std::copy(b.get(), b.get() + PorBloco, FBlocos.back().get());
+        }
+    }
+    TnBlocos &operator=(const TnBlocos &o)
+    {
+        if (this != &o)
+            *this = TnBlocos(o);
+        return *this;
+    }
+
+    size_t size() const { return FN; }
+    T &operator[](size_t i) { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
+    const T &operator[](size_t i) const { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
+    T &emplace_back()
+    {
+        if (FN == FBlocos.size() * PorBloco)
+            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+        return (*this)[FN++];
+    }
+    // New places hold v; places given up go back to T() (texts released).
+    void resize(size_t n, const T &v = T())
+    {
+        for (size_t i = n; i < FN; ++i)
+            (*this)[i] = T();
+        while (FBlocos.size() * PorBloco < n)
+            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+        for (size_t i = FN; i < n; ++i)
+            (*this)[i] = v;
+        FN = n;
+        FBlocos.resize((n + PorBloco - 1) / PorBloco);
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> FBlocos;
+    size_t FN = 0;
 };
 
-// The rows, shared by a dataset and its cursor clones.
+// The values of one column of the rows, by row slot: a vector of the column's
+// stored kind (TnField::ConverterValor) with a state byte per slot. A value of
+// another kind (a typed null, a value written by the provider as it came) is
+// kept apart, so that every value reads back as it was written.
+class TnValoresColuna {
+public:
+    explicit TnValoresColuna(TnFieldType tipo = ftUnknown);
+    size_t Tamanho() const { return FEstado.size(); }
+    void Redimensionar(size_t n);
+    QVariant Ler(quint32 slot) const;
+    void Gravar(quint32 slot, const QVariant &v);
+    // The value of a new slot at the end.
+    void Acrescentar(const QVariant &v);
+    bool Nulo(quint32 slot) const;
+    // TnCompararValores of two slots, of a slot and a value.
+    int Comparar(quint32 a, quint32 b, bool semCaixa) const;
+    int CompararCom(quint32 slot, const QVariant &v, bool semCaixa) const;
+
+private:
+    enum Forma : quint8 { Inteiro, Real, Texto, Data, DataHora, Logico, Variante };
+    enum Estado : quint8 { Vazio, Tipado, Outro };  // Vazio: QVariant()
+    explicit TnValoresColuna(Forma forma);
+    Forma FForma;
+    TnBlocos<quint8> FEstado;
+    TnBlocos<qint64> FInteiros;    // integers, booleans, dates (Julian day)
+    TnBlocos<double> FReais;
+    TnBlocos<QString> FTextos;
+    TnBlocos<QDateTime> FDatasHoras;
+    TnBlocos<QVariant> FVariantes; // columns of no stored kind (nested rows)
+    std::unordered_map<quint32, QVariant> FOutros;
+};
+
+struct TnRegistro {
+    qint64 Id = 0;
+    quint32 Slot = 0;         // where its values stand in the columns
+    TnUpdateStatus Status = usUnmodified;
+    QVariantList Antigos;     // the stored values of a modified row; empty otherwise
+};
+
+// The rows, shared by a dataset and its cursor clones. Their values are held
+// by column (Valores, parallel to Colunas); a row names its slot.
 struct TnDadosCDS {
     std::vector<TnFieldDef> Colunas;
+    std::vector<TnValoresColuna> Valores;
     std::vector<std::unique_ptr<TnRegistro>> Linhas;     // natural order
     std::vector<std::unique_ptr<TnRegistro>> Apagados;   // logged deletions
     qint64 ProximoId = 1;
@@ -32,10 +123,8 @@ struct TnDadosCDS {
     // Where the last confirmed change stood in Linhas: changes are confirmed in
     // row order, so the next one is looked for from there.
     size_t DicaConfirmacao = 0;
-    struct Marca {
-        std::vector<TnRegistro> Linhas, Apagados;
-    };
-    std::map<int, Marca> Marcas;
+    // Savepoints: copies of the rows as they were.
+    std::map<int, std::shared_ptr<TnDadosCDS>> Marcas;
     int ProximaMarca = 1;
 
     void MudouEstrutura() { ++VersaoEstrutura; ++VersaoValores; }
@@ -43,9 +132,34 @@ struct TnDadosCDS {
     std::shared_ptr<TnDadosCDS> Copia() const;
     // Nested rows held by the rows are replaced by copies of their own.
     void SepararAninhados();
-    void SepararAninhados(TnRegistro &r) const;
+    void SepararAninhados(TnRegistro &r);
     void MudouValores() { ++VersaoValores; }
     int ColunaPorNome(const QString &nome) const;
+
+    void DefinirColunas(const std::vector<TnFieldDef> &colunas);
+    // A column more, null in every row.
+    void AcrescentarColuna(const TnFieldDef &def);
+    QVariant Valor(const TnRegistro &r, int coluna) const { return Valores[size_t(coluna)].Ler(r.Slot); }
+    void DefinirValor(const TnRegistro &r, int coluna, const QVariant &v) { Valores[size_t(coluna)].Gravar(r.Slot, v); }
+    QVariantList Linha(const TnRegistro &r) const;
+    // Missing values are null.
+    void DefinirLinha(const TnRegistro &r, const QVariantList &valores);
+    // A row with the next id and a slot of its own (its values null); not yet in Linhas.
+    std::unique_ptr<TnRegistro> NovoRegistro();
+    // The same with a new slot at the end, when no slot is free (TemLivres): the
+    // caller gives every column its value (TnValoresColuna::Acrescentar).
+    std::unique_ptr<TnRegistro> NovoRegistroNoFim();
+    bool TemLivres() const { return !FLivres.empty(); }
+    // The row's slot is free again (the row leaves for good).
+    void Liberar(const TnRegistro &r);
+    // No row, no deletion, no savepoint.
+    void Esvaziar();
+    // The rows and their values become those of the copy (savepoints stay).
+    void RestaurarLinhas(TnDadosCDS &&copia);
+
+private:
+    quint32 FSlots = 0;
+    std::vector<quint32> FLivres;
 };
 
 // One key part of an index.

@@ -320,7 +320,7 @@ private:
     }
 };
 
-bool Avaliar(const TnFiltroCDS::No &n, const QVariantList &linha)
+bool Avaliar(const TnFiltroCDS::No &n, const TnFiltroCDS::TLinha &linha)
 {
     using No = TnFiltroCDS::No;
     switch (n.Tipo) {
@@ -331,12 +331,12 @@ bool Avaliar(const TnFiltroCDS::No &n, const QVariantList &linha)
     case No::Nao:
         return !Avaliar(*n.A, linha);
     case No::Nulo: {
-        const bool nulo = (n.ColunaA >= 0 ? linha[n.ColunaA] : n.LiteralA).isNull();
+        const bool nulo = (n.ColunaA >= 0 ? linha(n.ColunaA) : n.LiteralA).isNull();
         return n.Negado ? !nulo : nulo;
     }
     case No::Comparacao: {
-        const QVariant &a = n.ColunaA >= 0 ? linha[n.ColunaA] : n.LiteralA;
-        const QVariant &b = n.ColunaB >= 0 ? linha[n.ColunaB] : n.LiteralB;
+        const QVariant a = n.ColunaA >= 0 ? linha(n.ColunaA) : n.LiteralA;
+        const QVariant b = n.ColunaB >= 0 ? linha(n.ColunaB) : n.LiteralB;
         if (a.isNull() || b.isNull())
             return false;
         const int c = TnCompararValores(a, b);
@@ -367,7 +367,7 @@ TnFiltroCDS::TnFiltroCDS(const QString &texto, const TResolver &resolver)
 
 TnFiltroCDS::~TnFiltroCDS() = default;
 
-bool TnFiltroCDS::Avaliar(const QVariantList &linha) const
+bool TnFiltroCDS::Avaliar(const TLinha &linha) const
 {
     return !FRaiz || ::Avaliar(*FRaiz, linha);
 }

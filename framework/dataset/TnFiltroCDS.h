@@ -19,7 +19,9 @@ public:
     using TResolver = std::function<int(const QString &nome, TnFieldType &tipo)>;
     TnFiltroCDS(const QString &texto, const TResolver &resolver);
     ~TnFiltroCDS();
-    bool Avaliar(const QVariantList &linha) const;
+    // linha gives the value of a row's column.
+    using TLinha = std::function<QVariant(int coluna)>;
+    bool Avaliar(const TLinha &linha) const;
 
     struct No;
 

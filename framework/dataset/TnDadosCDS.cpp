@@ -1,0 +1,342 @@
+// The row store of TnClientDataSet: values by column, each column in a vector
+// of its stored kind, the rows naming their slot.
+
+#include "TnClientDataSetPrivado.h"
+#include "TnFiltroCDS.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+template <class T>
+int Ordem(const T &x, const T &y)
+{
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+} // namespace
+
+TnValoresColuna::TnValoresColuna(Forma forma) : FForma(forma)
+{
+}
+
+TnValoresColuna::TnValoresColuna(TnFieldType tipo)
+{
+    switch (tipo) {
+    case ftSmallint: case ftInteger: case ftLargeint: FForma = Inteiro; break;
+    case ftFloat: case ftBCD: FForma = Real; break;
+    case ftString: case ftMemo: FForma = Texto; break;
+    case ftDate: FForma = Data; break;
+    case ftDateTime: FForma = DataHora; break;
+    case ftBoolean: FForma = Logico; break;
+    default: FForma = Variante; break;
+    }
+}
+
+void TnValoresColuna::Redimensionar(size_t n)
+{
+    if (n < FEstado.size())
+        for (auto it = FOutros.begin(); it != FOutros.end();)
+            it = it->first >= n ? FOutros.erase(it) : std::next(it);
+    if (n == 0) {
+        // Emptied: the memory goes too.
+        *this = TnValoresColuna(FForma);
+        return;
+    }
+    FEstado.resize(n, Vazio);
+    switch (FForma) {
+    case Inteiro: case Data: case Logico: FInteiros.resize(n); break;
+    case Real: FReais.resize(n); break;
+    case Texto: FTextos.resize(n); break;
+    case DataHora: FDatasHoras.resize(n); break;
+    case Variante: FVariantes.resize(n); break;
+    }
+}
+
+QVariant TnValoresColuna::Ler(quint32 s) const
+{
+    switch (FEstado[s]) {
+    case Vazio:
+        return QVariant();
+    case Outro:
+        return FOutros.at(s);
+    default:
+        break;
+    }
+    switch (FForma) {
+    case Inteiro: return QVariant(qlonglong(FInteiros[s]));
+    case Real: return QVariant(FReais[s]);
+    case Texto: return QVariant(FTextos[s]);
+    case Data: return QVariant(QDate::fromJulianDay(FInteiros[s]));
+    case DataHora: return QVariant(FDatasHoras[s]);
+    case Logico: return QVariant(FInteiros[s] != 0);
+    case Variante: return FVariantes[s];
+    }
+    return QVariant();
+}
+
+void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
+{
+    const quint8 antes = FEstado[s];
+    if (antes == Outro)
+        FOutros.erase(s);
+    bool tipado = v.isValid() && !v.isNull();
+    if (tipado) {
+        const int id = v.typeId();
+        switch (FForma) {
+        case Inteiro:
+            if ((tipado = id == QMetaType::LongLong))
+                FInteiros[s] = *static_cast<const qlonglong *>(v.constData());
+            break;
+        case Real:
+            if ((tipado = id == QMetaType::Double))
+                FReais[s] = *static_cast<const double *>(v.constData());
+            break;
+        case Texto:
+            if ((tipado = id == QMetaType::QString))
+                FTextos[s] = *static_cast<const QString *>(v.constData());
+            break;
+        case Data:
+            if ((tipado = id == QMetaType::QDate))
+                FInteiros[s] = static_cast<const QDate *>(v.constData())->toJulianDay();
+            break;
+        case DataHora:
+            if ((tipado = id == QMetaType::QDateTime))
+                FDatasHoras[s] = *static_cast<const QDateTime *>(v.constData());
+            break;
+        case Logico:
+            if ((tipado = id == QMetaType::Bool))
+                FInteiros[s] = *static_cast<const bool *>(v.constData()) ? 1 : 0;
+            break;
+        case Variante:
+            FVariantes[s] = v;
+            break;
+        }
+    }
+    if (tipado) {
+        FEstado[s] = Tipado;
+        return;
+    }
+    // What the slot held goes (texts, nested rows).
+    if (antes == Tipado) {
+        if (FForma == Texto)
+            FTextos[s] = QString();
+        else if (FForma == DataHora)
+            FDatasHoras[s] = QDateTime();
+        else if (FForma == Variante)
+            FVariantes[s] = QVariant();
+    }
+    if (v.isValid()) {
+        FEstado[s] = Outro;
+        FOutros[s] = v;
+    } else {
+        FEstado[s] = Vazio;
+    }
+}
+
+void TnValoresColuna::Acrescentar(const QVariant &v)
+{
+    const auto s = quint32(FEstado.size());
+    FEstado.emplace_back() = Vazio;
+    switch (FForma) {
+    case Inteiro: case Data: case Logico: FInteiros.emplace_back(); break;
+    case Real: FReais.emplace_back(); break;
+    case Texto: FTextos.emplace_back(); break;
+    case DataHora: FDatasHoras.emplace_back(); break;
+    case Variante: FVariantes.emplace_back(); break;
+    }
+    Gravar(s, v);
+}
+
+bool TnValoresColuna::Nulo(quint32 s) const
+{
+    switch (FEstado[s]) {
+    case Vazio: return true;
+    case Outro: return FOutros.at(s).isNull();
+    default: return FForma == Variante && FVariantes[s].isNull();
+    }
+}
+
+int TnValoresColuna::Comparar(quint32 a, quint32 b, bool semCaixa) const
+{
+    const quint8 ea = FEstado[a], eb = FEstado[b];
+    if (ea == Outro || eb == Outro || FForma == Variante)
+        return TnCompararValores(Ler(a), Ler(b), semCaixa);
+    if (ea == Vazio || eb == Vazio)
+        return ea == eb ? 0 : (ea == Vazio ? -1 : 1);
+    switch (FForma) {
+    case Inteiro: case Data: case Logico: return Ordem(FInteiros[a], FInteiros[b]);
+    case Real: {
+        const double x = FReais[a], y = FReais[b];
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case Texto: {
+        const int r = QString::compare(FTextos[a], FTextos[b], semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    case DataHora: return Ordem(FDatasHoras[a], FDatasHoras[b]);
+    default: return TnCompararValores(Ler(a), Ler(b), semCaixa);
+    }
+}
+
+int TnValoresColuna::CompararCom(quint32 s, const QVariant &v, bool semCaixa) const
+{
+    const quint8 e = FEstado[s];
+    if (e == Tipado && !v.isNull()) {
+        const int id = v.typeId();
+        if ((FForma == Inteiro && id == QMetaType::LongLong))
+            return Ordem(FInteiros[s], qint64(*static_cast<const qlonglong *>(v.constData())));
+        if (FForma == Data && id == QMetaType::QDate)
+            return Ordem(FInteiros[s], static_cast<const QDate *>(v.constData())->toJulianDay());
+        if (FForma == Real && id == QMetaType::Double) {
+            const double x = FReais[s], y = *static_cast<const double *>(v.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        if (FForma == Texto && id == QMetaType::QString) {
+            const int r = QString::compare(FTextos[s], *static_cast<const QString *>(v.constData()),
+                                           semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+        }
+    }
+    if (e == Vazio)
+        return v.isNull() ? 0 : -1;
+    return TnCompararValores(Ler(s), v, semCaixa);
+}
+
+// ---- The rows ------------------------------------------------------------------------
+
+std::shared_ptr<TnDadosCDS> TnDadosCDS::Copia() const
+{
+    auto d = std::make_shared<TnDadosCDS>();
+    d->Colunas = Colunas;
+    d->Valores = Valores;
+    d->FSlots = FSlots;
+    d->FLivres = FLivres;
+    for (const auto &r : Linhas)
+        d->Linhas.push_back(std::make_unique<TnRegistro>(*r));
+    for (const auto &r : Apagados)
+        d->Apagados.push_back(std::make_unique<TnRegistro>(*r));
+    d->ProximoId = ProximoId;
+    d->LogChanges = LogChanges;
+    d->SepararAninhados();
+    return d;
+}
+
+void TnDadosCDS::SepararAninhados()
+{
+    bool temAninhados = false;
+    for (const auto &c : Colunas)
+        temAninhados = temAninhados || c.DataType == ftDataSet;
+    if (!temAninhados)
+        return;
+    for (auto *lista : {&Linhas, &Apagados})
+        for (auto &r : *lista)
+            SepararAninhados(*r);
+}
+
+void TnDadosCDS::SepararAninhados(TnRegistro &r)
+{
+    for (size_t c = 0; c < Colunas.size(); ++c) {
+        if (Colunas[c].DataType != ftDataSet)
+            continue;
+        QVariant v = Valor(r, int(c));
+        if (v.metaType() == QMetaType::fromType<TnDadosAninhados>()) {
+            v = QVariant::fromValue(v.value<TnDadosAninhados>()->Copia());
+            DefinirValor(r, int(c), v);
+        }
+        if (!r.Antigos.isEmpty())
+            r.Antigos[int(c)] = v;
+    }
+}
+
+int TnDadosCDS::ColunaPorNome(const QString &nome) const
+{
+    for (size_t i = 0; i < Colunas.size(); ++i)
+        if (Colunas[i].Name.compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void TnDadosCDS::DefinirColunas(const std::vector<TnFieldDef> &colunas)
+{
+    Colunas.clear();
+    Valores.clear();
+    for (const auto &c : colunas)
+        AcrescentarColuna(c);
+}
+
+void TnDadosCDS::AcrescentarColuna(const TnFieldDef &def)
+{
+    Colunas.push_back(def);
+    Valores.emplace_back(def.DataType);
+    Valores.back().Redimensionar(FSlots);
+}
+
+QVariantList TnDadosCDS::Linha(const TnRegistro &r) const
+{
+    QVariantList l;
+    l.reserve(qsizetype(Valores.size()));
+    for (const auto &c : Valores)
+        l.push_back(c.Ler(r.Slot));
+    return l;
+}
+
+void TnDadosCDS::DefinirLinha(const TnRegistro &r, const QVariantList &valores)
+{
+    const qsizetype n = valores.size();
+    for (size_t c = 0; c < Valores.size(); ++c)
+        Valores[c].Gravar(r.Slot, qsizetype(c) < n ? valores[qsizetype(c)] : QVariant());
+}
+
+std::unique_ptr<TnRegistro> TnDadosCDS::NovoRegistroNoFim()
+{
+    auto r = std::make_unique<TnRegistro>();
+    r->Id = ProximoId++;
+    r->Slot = FSlots++;
+    return r;
+}
+
+std::unique_ptr<TnRegistro> TnDadosCDS::NovoRegistro()
+{
+    auto r = std::make_unique<TnRegistro>();
+    r->Id = ProximoId++;
+    if (!FLivres.empty()) {
+        r->Slot = FLivres.back();
+        FLivres.pop_back();
+    } else {
+        r->Slot = FSlots++;
+        for (auto &c : Valores)
+            c.Redimensionar(FSlots);
+    }
+    return r;
+}
+
+void TnDadosCDS::Liberar(const TnRegistro &r)
+{
+    for (auto &c : Valores)
+        c.Gravar(r.Slot, QVariant());
+    FLivres.push_back(r.Slot);
+}
+
+void TnDadosCDS::Esvaziar()
+{
+    Linhas.clear();
+    Apagados.clear();
+    Marcas.clear();
+    FSlots = 0;
+    FLivres.clear();
+    for (auto &c : Valores)
+        c.Redimensionar(0);
+    DicaConfirmacao = 0;
+}
+
+void TnDadosCDS::RestaurarLinhas(TnDadosCDS &&copia)
+{
+    Valores = std::move(copia.Valores);
+    Linhas = std::move(copia.Linhas);
+    Apagados = std::move(copia.Apagados);
+    FSlots = copia.FSlots;
+    FLivres = std::move(copia.FLivres);
+    DicaConfirmacao = 0;
+}

@@ -1,0 +1,179 @@
+// The rows' values as the dataset keeps them: every value reads back as it was
+// loaded or written (kind, nullness), in the order TnCompararValores gives, and
+// a row's place left by a removed row starts empty.
+
+#include "CdsTeste.h"
+#include "TnClientDataSet.h"
+#include "TnFiltroCDS.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoValor {
+    const char *Nome;
+    TnFieldType Tipo;
+    QVariant Carregado;   // as given to the fast load
+    QVariant Lido;        // as Value() gives it back
+};
+
+QString Descrever(const QVariant &v)
+{
+    return QStringLiteral("%1 nulo=%2 %3").arg(QLatin1String(v.metaType().name() ? v.metaType().name() : "-"))
+        .arg(v.isNull())
+        .arg(v.toString());
+}
+
+} // namespace
+
+TEST(TnDadosCDS, CadaValorVoltaComoFoiCarregado)
+{
+    const QDateTime momento(QDate(2026, 2, 3), QTime(4, 5, 6));
+    const CasoValor casos[] = {
+        {"inteiro", ftLargeint, qlonglong(7), qlonglong(7)},
+        {"inteiro de texto", ftInteger, QStringLiteral("12"), qlonglong(12)},
+        {"inteiro nulo tipado", ftLargeint, QVariant(QMetaType(QMetaType::LongLong)), QVariant(QMetaType(QMetaType::LongLong))},
+        {"inteiro vazio", ftSmallint, QVariant(), QVariant()},
+        {"real", ftFloat, 2.5, 2.5},
+        {"real de inteiro", ftFloat, 3, 3.0},
+        {"decimal arredondado", ftBCD, 1.23456, 1.23456},
+        {"real nulo tipado", ftFloat, QVariant(QMetaType(QMetaType::Double)), QVariant(QMetaType(QMetaType::Double))},
+        {"texto", ftString, QStringLiteral("abc"), QStringLiteral("abc")},
+        {"texto cortado", ftString, QStringLiteral("abcdefghijkl"), QStringLiteral("abcdefghij")},
+        {"texto vazio", ftString, QString(), QVariant()},
+        {"texto nulo tipado", ftMemo, QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::QString))},
+        {"data", ftDate, QDate(2026, 1, 31), QDate(2026, 1, 31)},
+        {"data de texto", ftDate, QStringLiteral("2026-01-31"), QDate(2026, 1, 31)},
+        {"data zero", ftDate, QDate(1899, 12, 30), QVariant()},
+        {"data e hora", ftDateTime, momento, momento},
+        {"lógico", ftBoolean, true, true},
+        {"lógico falso", ftBoolean, false, false},
+    };
+    for (const CasoValor &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TnClientDataSet ds;
+        ds.FieldDefs()->Add(QStringLiteral("CAMPO"), c.Tipo, c.Tipo == ftString ? 10 : (c.Tipo == ftBCD ? 4 : 0));
+        ds.IniciarCarga();
+        ds.CarregarLinha({c.Carregado});
+        ds.FinalizarCarga();
+        const QVariant lido = ds.Fields(0)->Value();
+        const QVariant esperado = c.Tipo == ftBCD ? QVariant(1.2346) : c.Lido;
+        EXPECT_EQ(Descrever(lido), Descrever(esperado));
+        EXPECT_EQ(lido.typeId(), esperado.typeId());
+        EXPECT_EQ(ds.Fields(0)->OldValue().isNull(), esperado.isNull());
+    }
+}
+
+// A provider's values are kept as it wrote them, of whatever kind.
+TEST(TnDadosCDS, ValoresDoProvedorFicamComoVieram)
+{
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    ds.FieldDefs()->Add(QStringLiteral("NOME"), ftString, 10);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.Fields(0)->SetAsInteger(1);
+    ds.Post();
+    const auto alteracoes = ds.Alteracoes();
+    ASSERT_EQ(alteracoes.size(), 1u);
+    ds.ConfirmarAlteracao(alteracoes[0].Id, {QVariant(int(5)), QVariant(QMetaType(QMetaType::QString))});
+    EXPECT_EQ(ds.Fields(0)->Value().typeId(), QMetaType::Int);
+    EXPECT_EQ(ds.Fields(0)->AsLargeInt(), 5);
+    EXPECT_TRUE(ds.Fields(1)->IsNull());
+    EXPECT_EQ(ds.Fields(1)->Value().typeId(), QMetaType::QString);
+}
+
+// The index orders as TnCompararValores does, also over values of other kinds
+// and nulls in one column.
+TEST(TnDadosCDS, OrdemComoACompararValores)
+{
+    const QVariantList valores = {QVariant(2.5), QVariant(), QVariant(int(-3)), QVariant(QMetaType(QMetaType::Double)),
+                                  QVariant(-7.25), QVariant(qlonglong(2)), QVariant(0.0)};
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    ds.FieldDefs()->Add(QStringLiteral("VALOR"), ftFloat);
+    ds.FieldDefs()->Add(QStringLiteral("NOME"), ftString);
+    ds.CreateDataSet();
+    for (int i = 0; i < valores.size(); ++i) {
+        ds.Append();
+        ds.Fields(0)->SetAsInteger(i);
+        ds.Fields(2)->SetAsString(QStringList{"b", "A", "a", "B", "c", "C", "á"}.at(i));
+        ds.Post();
+    }
+    // Values of other kinds written as the provider gives them.
+    for (const auto &a : ds.Alteracoes())
+        ds.ConfirmarAlteracao(a.Id, {a.Novos[0], valores[int(a.Novos[0].toLongLong())], a.Novos[2]});
+    std::vector<int> esperada(valores.size());
+    for (int i = 0; i < valores.size(); ++i)
+        esperada[size_t(i)] = i;
+    std::stable_sort(esperada.begin(), esperada.end(),
+                     [&](int a, int b) { return TnCompararValores(valores[a], valores[b]) < 0; });
+    QStringList codigos;
+    for (int i : esperada)
+        codigos << QString::number(i);
+    ds.SetIndexFieldNames(QStringLiteral("VALOR"));
+    EXPECT_EQ(Codigos(&ds), codigos.join(QLatin1Char(',')));
+    ds.AddIndex(QStringLiteral("PORNOME"), QStringLiteral("NOME"), ixCaseInsensitive);
+    ds.SetIndexName(QStringLiteral("PORNOME"));
+    EXPECT_EQ(Codigos(&ds), QStringLiteral("1,2,0,3,4,5,6"));
+    ds.SetIndexFieldNames(QStringLiteral("NOME"));
+    EXPECT_EQ(Codigos(&ds), QStringLiteral("1,3,5,2,0,4,6"));
+    EXPECT_TRUE(ds.Locate(QStringLiteral("VALOR"), 2, loNenhum));
+    EXPECT_EQ(ds.Fields(0)->AsInteger(), 5);
+}
+
+// A row removed for good leaves its place to a later row, which starts empty;
+// savepoints and clones keep their own rows.
+TEST(TnDadosCDS, LugarDeLinhaRemovidaComecaVazio)
+{
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    ds.FieldDefs()->Add(QStringLiteral("NOME"), ftString, 10);
+    ds.FieldDefs()->Add(QStringLiteral("DATA"), ftDate);
+    ds.CreateDataSet();
+    ds.SetLogChanges(false);
+    ds.IniciarCarga();
+    ds.CarregarLinha({1, QStringLiteral("um"), QDate(2026, 1, 1)});
+    ds.CarregarLinha({2, QStringLiteral("dois"), QDate(2026, 1, 2)});
+    ds.FinalizarCarga();
+    ds.Delete();
+    ds.Append();
+    ds.Fields(0)->SetAsInteger(3);
+    ds.Post();
+    EXPECT_EQ(Codigos(&ds), QStringLiteral("2,3"));
+    EXPECT_TRUE(ds.Fields(1)->IsNull());
+    EXPECT_TRUE(ds.Fields(2)->IsNull());
+
+    ds.SetLogChanges(true);
+    const int marca = ds.SavePoint();
+    ds.First();
+    ds.Edit();
+    ds.Fields(1)->SetAsString(QStringLiteral("mudou"));
+    ds.Post();
+    ds.Append();
+    ds.Fields(0)->SetAsInteger(4);
+    ds.Post();
+    ds.CancelUpdates();
+    ds.Append();
+    ds.Fields(0)->SetAsInteger(5);
+    ds.Post();
+    EXPECT_EQ(Codigos(&ds), QStringLiteral("2,3,5"));
+    EXPECT_TRUE(ds.Fields(1)->IsNull());
+    ds.First();
+    EXPECT_EQ(ds.Fields(1)->AsString(), QStringLiteral("dois"));
+
+    TnClientDataSet clone;
+    clone.CloneCursor(&ds, true);
+    ds.SetSavePoint(marca);
+    EXPECT_EQ(Codigos(&ds), QStringLiteral("2,3"));
+    EXPECT_EQ(Codigos(&clone), QStringLiteral("2,3"));
+    ds.Last();
+    ds.Edit();
+    ds.Fields(1)->SetAsString(QStringLiteral("três"));
+    ds.Post();
+    clone.Last();
+    EXPECT_EQ(clone.Fields(1)->AsString(), QStringLiteral("três"));
+    EXPECT_EQ(clone.Fields(1)->OldValue(), QVariant());
+}
