@@ -388,22 +388,41 @@ TEST_F(Esquema, AdministradorGuardaSoOHashDaSenha)
     EXPECT_THROW(NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("outro"), QString()), EnErro);
 }
 
+// The indexes that step `versao` adds and a new database has: dropped and the
+// version set back, the step brings them again; a second upgrade does nothing.
+namespace {
+void ConferirIndicesDoPasso(TnDMConexao &conexao, bool postgreSQL, int versao, const QStringList &indices)
+{
+    const QString existe = postgreSQL
+                               ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE upper(indexname) = :N")
+                               : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = :N");
+    for (const QString &indice : indices) {
+        EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1) << indice.toStdString();
+        conexao.Executar(QStringLiteral("DROP INDEX ") + indice);
+    }
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = %1").arg(versao - 1));
+    QList<NesquemaAtualizacao::TPasso> ate;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= versao)
+            ate << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(conexao, ate), 1);
+    for (const QString &indice : indices)
+        EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1) << indice.toStdString();
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(conexao, ate), 0);
+}
+} // namespace
+
 // Version 12 adds the index of a branch's allocations by date that a new
 // database has; a second upgrade finds nothing to do.
 TEST_F(Esquema, IndiceDasAlocacoesPorFilialNaVersao12)
 {
-    const QString indice = QStringLiteral("IX_PATBEMCONTACONTABIL_6");
-    const QString existe = EhPostgreSQL()
-                               ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE upper(indexname) = :N")
-                               : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = :N");
-    EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1);
-    Conexao().Executar(QStringLiteral("DROP INDEX ") + indice);
-    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 11"));
-    QList<NesquemaAtualizacao::TPasso> ate12;
-    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
-        if (p.Versao <= 12)
-            ate12 << p;
-    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate12), 1);
-    EXPECT_EQ(Nutildb::ConsultarSQL(existe, {indice}).Linhas.at(0).at(0).toInt(), 1);
-    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate12), 0);
+    ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 12, {QStringLiteral("IX_PATBEMCONTACONTABIL_6")});
+}
+
+// Version 13 adds the indexes by date of the operations and of the write-off
+// rows that a new database has.
+TEST_F(Esquema, IndicesPorDataDasBaixasNaVersao13)
+{
+    ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 13,
+                           {QStringLiteral("IX_PATCONTROLEOPERACAO_1"), QStringLiteral("IX_PATBAIXABEMCONTACONTABIL_3")});
 }
