@@ -282,10 +282,10 @@ void TnDMConexao::AbrirSQLite(const QString &caminho, TAberturaBanco abertura)
         Executar(QStringLiteral("PRAGMA journal_mode = WAL"));
     Executar(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // Reads by key land all over a large file: a page cache of 64 MiB (the
-    // default is 2 MiB) and the file mapped into memory keep them from going
-    // back to the operating system for every page.
+    // default is 2 MiB) keeps them from going back to the operating system for
+    // every page. The file is not memory-mapped: a disk error there would end
+    // the program with a signal instead of reaching the user as an error.
     Executar(QStringLiteral("PRAGMA cache_size = -65536"));
-    Executar(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     Executar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
     Executar(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
