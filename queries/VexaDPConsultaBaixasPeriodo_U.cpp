@@ -12,6 +12,7 @@
 #include "VexaConsultasPeriodo.h"
 
 #include <QHash>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -186,6 +187,9 @@ QString TVexaDPConsultaBaixasPeriodo::BensDoPeriodo() const
                           ":pDataFinal)");
 }
 
+// The write-off rows of the allocations of the company (inner joins: the
+// company's condition drops any row without them), so that the engine picks
+// where to start.
 QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
 {
     QString filtro = Nutilinclusao::FilterInterval(QStringLiteral("CO.CODIGOESTAB"), FParams.pCodigoEstab.trimmed())
@@ -201,8 +205,8 @@ QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
                ",B.DATAGARANTIA ,B.NUMEROCHAPEIRA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO ,PE.CODIGOPESSOA "
                ",PE.NOMEPESSOA ,PE.INSCRFEDERAL ,SUM(BCO.QUANTIDADE) QUANTIDADE ,cast(SUM(BCO.VALOR) as "
                "numeric(15,2)) VALOR ,case BCO.TIPOBAIXA when 2 then 'Perda' when 7 then 'Devolução' else 'Venda' "
-               "end TIPOBAIXA ,BCO.SUMARIABAIXA FROM PATCONTROLEOPERACAO CB LEFT JOIN PATBAIXABEMCONTACONTABIL BCO "
-               "ON CB.CODIGOCONTROLEOPERACAO = BCO.CODIGOCONTROLEBAIXA LEFT JOIN PATBEMCONTACONTABIL CO ON "
+               "end TIPOBAIXA ,BCO.SUMARIABAIXA FROM PATCONTROLEOPERACAO CB JOIN PATBAIXABEMCONTACONTABIL BCO "
+               "ON CB.CODIGOCONTROLEOPERACAO = BCO.CODIGOCONTROLEBAIXA JOIN PATBEMCONTACONTABIL CO ON "
                "BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL LEFT JOIN PATBEM B ON CO.CODIGOBEM = "
                "B.CODIGOBEM LEFT JOIN patbemdocumentofiscal PD ON PD.CODIGOBEM = B.CODIGOBEM AND PD.TIPODOCUMENTO = "
                "0 LEFT JOIN lctodocumentofiscal D ON D.CODIGODOCUMENTOFISCAL = PD.CODIGODOCUMENTOFISCAL LEFT JOIN "
@@ -218,37 +222,31 @@ QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
                ",B.ADICAO ,CO.CODIGOESTAB ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO ,CO.CODIGOLOCALFISICO ,D.NUMERONF");
 }
 
+// The period's write-off rows with the three dimensions of their allocation,
+// each with its classification and description: one read, unfolded into one
+// line per kind (account, cost centre, location) as they are loaded.
 QString TVexaDPConsultaBaixasPeriodo::SQLAlocacoes() const
 {
-    // kind, allocation column, the dimension's table and its classification and description
-    struct TTipo {
-        const char *Coluna, *Tabela, *Classif, *Descr;
-        const QString *Filtro;
-    };
-    const TTipo tipos[] = {{"CONTACTB", "PLANOESPEC", "CLASSIFCONTA", "DESCRCONTA", &FParams.pContaContabil},
-                           {"CODIGOCENTROCUSTO", "CENTROCUSTO", "CLASSIFCENTROCUSTO", "DESCRCENTROCUSTO",
-                            &FParams.pCentroCusto},
-                           {"CODIGOLOCALFISICO", "LOCALFISICO", "CLASSIFLOCALFISICO", "DESCRLOCALFISICO",
-                            &FParams.pLocalFisico}};
-    QStringList selects;
-    for (int i = 0; i < 3; ++i) {
-        const TTipo &t = tipos[i];
-        const QString coluna = QLatin1String(t.Coluna);
-        // From the period's write-off rows (CROSS JOIN keeps that order on SQLite).
-        selects << QStringLiteral("SELECT B.CODIGOCONTROLEBAIXA, B.QUANTIDADE, B.VALOR, B.TIPOBAIXA, A.%1 CODIGOLOCAL, "
-                                  "%2 TIPOALOCACAO, T.%3 CLASSIF, T.%4 DESCR FROM PATBAIXABEMCONTACONTABIL B CROSS JOIN "
-                                  "PATBEMCONTACONTABIL A LEFT JOIN %5 T ON T.CODIGOEMPRESA = A.CODIGOEMPRESA AND T.%1 = "
-                                  "A.%1 WHERE B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL AND A.CODIGOEMPRESA = "
-                                  ":pCodigoEmpresa")
-                           .arg(coluna)
-                           .arg(i)
-                           .arg(QLatin1String(t.Classif), QLatin1String(t.Descr), QLatin1String(t.Tabela))
-                       + Nutilinclusao::FilterInterval(QStringLiteral("A.CODIGOESTAB"), FParams.pCodigoEstab.trimmed())
-                       + QStringLiteral(" AND B.DATABAIXA BETWEEN :pDataInicial AND :pDataFinal")
-                       + Nutilinclusao::FilterInterval(QStringLiteral("A.") + coluna, t.Filtro->trimmed());
-    }
-    return selects.join(QStringLiteral(" union "))
-           + QStringLiteral(" order by 1, 6, 5, 2, 3");
+    // Whether the line of each kind passes that kind's own selection.
+    QString selecionada;
+    const QString *filtros[] = {&FParams.pContaContabil, &FParams.pCentroCusto, &FParams.pLocalFisico};
+    const char *colunas[] = {"A.CONTACTB", "A.CODIGOCENTROCUSTO", "A.CODIGOLOCALFISICO"};
+    for (int i = 0; i < 3; ++i)
+        selecionada += QStringLiteral(", CASE WHEN 1 = 1")
+                       + Nutilinclusao::FilterInterval(QLatin1String(colunas[i]), filtros[i]->trimmed())
+                       + QStringLiteral(" THEN 1 ELSE 0 END");
+    return QStringLiteral("SELECT B.CODIGOCONTROLEBAIXA, B.QUANTIDADE, B.VALOR, B.TIPOBAIXA, A.CONTACTB, "
+                          "A.CODIGOCENTROCUSTO, A.CODIGOLOCALFISICO, T0.CLASSIFCONTA, T0.DESCRCONTA, "
+                          "T1.CLASSIFCENTROCUSTO, T1.DESCRCENTROCUSTO, T2.CLASSIFLOCALFISICO, T2.DESCRLOCALFISICO")
+           + selecionada
+           + QStringLiteral(" FROM PATBAIXABEMCONTACONTABIL B CROSS JOIN PATBEMCONTACONTABIL A LEFT JOIN PLANOESPEC T0 "
+                          "ON T0.CODIGOEMPRESA = A.CODIGOEMPRESA AND T0.CONTACTB = A.CONTACTB LEFT JOIN CENTROCUSTO T1 "
+                          "ON T1.CODIGOEMPRESA = A.CODIGOEMPRESA AND T1.CODIGOCENTROCUSTO = A.CODIGOCENTROCUSTO "
+                          "LEFT JOIN LOCALFISICO T2 ON T2.CODIGOEMPRESA = A.CODIGOEMPRESA AND T2.CODIGOLOCALFISICO = "
+                          "A.CODIGOLOCALFISICO WHERE B.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL AND "
+                          "A.CODIGOEMPRESA = :pCodigoEmpresa")
+           + Nutilinclusao::FilterInterval(QStringLiteral("A.CODIGOESTAB"), FParams.pCodigoEstab.trimmed())
+           + QStringLiteral(" AND B.DATABAIXA BETWEEN :pDataInicial AND :pDataFinal");
 }
 
 QString TVexaDPConsultaBaixasPeriodo::SQLConfiguracoes() const
@@ -337,16 +335,37 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
     }
     lista->FinalizarCarga();
 
+    // One line per write-off row and kind that passes its selection; identical
+    // lines once, in the order of operation, kind, code, quantity and value.
+    struct TLinhaAlocacao {
+        qint64 Baixa;
+        int Tipo;
+        std::optional<qint64> Codigo;
+        double Quantidade, Valor;
+        qint64 TipoBaixa;
+        std::optional<QString> Classif;
+        QString Descr;
+        auto Chave() const { return std::tie(Baixa, Tipo, Codigo, Quantidade, Valor, TipoBaixa, Classif, Descr); }
+        bool operator<(const TLinhaAlocacao &o) const { return Chave() < o.Chave(); }
+    };
+    std::set<TLinhaAlocacao> linhas;
+    for (TLeitorSQL l(SQLAlocacoes(), valores); l.Proxima();)
+        for (int tipo = 0; tipo < 3; ++tipo) {
+            if (l.Inteiro(13 + tipo) == 0)
+                continue;
+            const int codigo = 4 + tipo, classif = 7 + 2 * tipo;
+            linhas.insert({l.Inteiro(0), tipo, l.Nulo(codigo) ? std::nullopt : std::optional(l.Inteiro(codigo)),
+                           l.Real(1), l.Real(2), l.Inteiro(3),
+                           l.Nulo(classif) ? std::nullopt : std::optional(l.Texto(classif)), l.Texto(classif + 1)});
+        }
     TnClientDataSet *det = nClientDataSetDet();
     det->IniciarCarga();
     const QString tipos[] = {QStringLiteral("Conta Contábil"), QStringLiteral("Centro Custo"),
                              QStringLiteral("Local Físico")};
-    for (TLeitorSQL l(SQLAlocacoes(), valores); l.Proxima();) {
-        const int tipo = int(l.Inteiro(5));
-        det->CarregarLinha({l.Inteiro(0), tipos[qBound(0, tipo, 2)], l.Nulo(4) ? QVariant() : QVariant(double(l.Inteiro(4))),
-                            l.Nulo(6) ? QString() : QString(l.Texto(6) + QStringLiteral(" - ") + l.Texto(7)), l.Real(1),
-                            l.Real(2)});
-    }
+    for (const TLinhaAlocacao &a : linhas)
+        det->CarregarLinha({a.Baixa, tipos[a.Tipo], a.Codigo ? QVariant(double(*a.Codigo)) : QVariant(),
+                            a.Classif ? QString(*a.Classif + QStringLiteral(" - ") + a.Descr) : QString(), a.Quantidade,
+                            a.Valor});
     det->FinalizarCarga();
 
     TnClientDataSet *totais = cdsTotal();
