@@ -198,6 +198,11 @@ QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
         filtro += Nutilinclusao::FilterInterval(QStringLiteral("CO.CODIGOCENTROCUSTO"), FParams.pCentroCusto.trimmed());
     if (FUsaLocalFisico)
         filtro += Nutilinclusao::FilterInterval(QStringLiteral("CO.CODIGOLOCALFISICO"), FParams.pLocalFisico.trimmed());
+    const QString grupos = QStringLiteral(
+        "CB.CODIGOCONTROLEOPERACAO ,B.NUMEROBEM ,B.ADICAO ,CO.CODIGOESTAB ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
+        ",CO.CODIGOLOCALFISICO ,D.NUMERONF ,B.CODIGOBEM ,B.DESCRISAO ,CB.DATAOPERACAO ,BCO.TIPOBAIXA ,BCO.SUMARIABAIXA "
+        ",B.CHAVELCTOFISENT ,B.VALOR ,B.DATAAQUISICAO ,B.NUMEROCHAPEIRA ,CO.CODIGOEMPRESA ,B.DATAGARANTIA ,D.ESPECIENF "
+        ",D.SERIENF ,D.DATALCTO ,PE.CODIGOPESSOA ,PE.NOMEPESSOA ,PE.INSCRFEDERAL");
     return QStringLiteral(
                "SELECT B.CODIGOBEM ,B.NUMEROBEM ,B.ADICAO ,B.CHAVELCTOFISENT ,B.DESCRISAO ,B.VALOR VALORBEM "
                ",B.DATAAQUISICAO ,CO.CODIGOESTAB ,CO.CODIGOEMPRESA ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
@@ -213,13 +218,8 @@ QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
                "PESSOA PE ON PE.CODIGOPESSOA = D.CODIGOPESSOA WHERE CO.CODIGOEMPRESA = :pCodigoEmpresa AND "
                "CB.DATAOPERACAO BETWEEN :pDataInicial AND :pDataFinal")
            + filtro
-           + QStringLiteral(
-               " GROUP BY B.CODIGOBEM ,B.DESCRISAO ,CB.CODIGOCONTROLEOPERACAO ,CB.DATAOPERACAO ,BCO.TIPOBAIXA "
-               ",BCO.SUMARIABAIXA ,B.NUMEROBEM ,B.ADICAO ,B.CHAVELCTOFISENT ,B.VALOR ,B.DATAAQUISICAO "
-               ",B.NUMEROCHAPEIRA ,CO.CODIGOESTAB ,CO.CODIGOEMPRESA ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
-               ",CO.CODIGOLOCALFISICO ,B.DATAGARANTIA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO "
-               ",PE.CODIGOPESSOA ,PE.NOMEPESSOA ,PE.INSCRFEDERAL ORDER BY CB.CODIGOCONTROLEOPERACAO ,B.NUMEROBEM "
-               ",B.ADICAO ,CO.CODIGOESTAB ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO ,CO.CODIGOLOCALFISICO ,D.NUMERONF");
+           // Grouped and ordered by the same list (the listed order first): one sort.
+           + QStringLiteral(" GROUP BY ") + grupos + QStringLiteral(" ORDER BY ") + grupos;
 }
 
 // The period's write-off rows with the three dimensions of their allocation,

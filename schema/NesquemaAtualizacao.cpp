@@ -190,6 +190,11 @@ const QList<TPasso> &Passos()
              CriarIndiceDoCatalogo(QStringLiteral("PATCONTROLEOPERACAO"), {QStringLiteral("DATAOPERACAO")})(conexao);
              CriarIndiceDoCatalogo(QStringLiteral("PATBAIXABEMCONTACONTABIL"), {QStringLiteral("DATABAIXA")})(conexao);
          }},
+        // 14: an asset's charge sums by book and kind (the write-offs by period read them).
+        {14, CriarIndiceDoCatalogo(QStringLiteral("PATENCCONTACONTABIL"),
+                                   {QStringLiteral("CODIGOBEM"), QStringLiteral("TIPODEPRECIACAO"),
+                                    QStringLiteral("TIPOCONFIGURACAO"), QStringLiteral("TIPOENCARGO"),
+                                    QStringLiteral("DATAFINAL"), QStringLiteral("VALOR")})},
     };
     return passos;
 }

@@ -426,3 +426,10 @@ TEST_F(Esquema, IndicesPorDataDasBaixasNaVersao13)
     ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 13,
                            {QStringLiteral("IX_PATCONTROLEOPERACAO_1"), QStringLiteral("IX_PATBAIXABEMCONTACONTABIL_3")});
 }
+
+// Version 14 adds the index of an asset's charges by book and kind that a new
+// database has.
+TEST_F(Esquema, IndiceDosEncargosPorLivroNaVersao14)
+{
+    ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 14, {QStringLiteral("IX_PATENCCONTACONTABIL_4")});
+}

@@ -116,6 +116,8 @@ void RegistroBens(TCatalogo &c)
         .Ix({"CODIGOBEM", "DATAINICIAL"})
         .Ix({"CODIGOEMPRESA", "CODIGOESTAB", "DATAINICIAL"})
         .Ix({"CODIGOEMPRESA", "CONTACTB"})
+        // An asset's charge sums by book and kind, read from the index alone.
+        .Ix({"CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "TIPOENCARGO", "DATAFINAL", "VALOR"})
         .Fk(BEM, "PATBEM", BEM, Cascata);
     Gerador(c, "GEN_CODIGOENCCONTACONTABIL", "PATENCCONTACONTABIL", "CODIGOENCCONTACONTABIL");
 
