@@ -135,8 +135,10 @@ int main(int argc, char **argv)
         TBancoDeMedida banco(app.arguments(), QStringLiteral("consultasperiodo"));
         GerarBensComLivros(banco.Conexao(), GBens, 2, 6);
         GerarBaixas(banco.Conexao(), GBens);
+        // As autovacuum leaves a server's tables: statistics, and the visibility
+        // map that lets an index alone answer (the charge sums).
         if (banco.PostgreSQL())
-            banco.Conexao().Executar(QStringLiteral("analyze"));
+            banco.Conexao().Executar(QStringLiteral("vacuum analyze"));
         RodarBenchmarks(banco, GBens);
     }
     return 0;

@@ -109,12 +109,12 @@ void TVexaDPConsultaHistoricoConversao::Executar()
     TnClientDataSet *ds = nClientDataSet;
     ds->EmptyDataSet();
     // Read as it streams and loaded in one go, in the columns' order, each value
-    // as its field stores it.
+    // as its field stores it (whole numbers as 64-bit: no conversion on the way in).
     ds->IniciarCarga();
     for (TLeitorSQL l(PegarSQLHistorico(), QVariantList{FParams.pCodigoEmpresa}); l.Proxima();) {
         const auto ou = [&](int c, const QVariant &v) { return l.Nulo(c) ? QVariant() : v; };
-        ds->CarregarLinha({ou(0, int(l.Inteiro(0))), ou(1, int(l.Inteiro(1))), ou(3, l.Data(3)), ou(2, l.Real(2)),
-                           ou(8, l.Real(8)), ou(4, l.Real(4)), ou(5, int(l.Inteiro(5))), ou(6, l.Texto(6)),
+        ds->CarregarLinha({ou(0, l.Inteiro(0)), ou(1, l.Inteiro(1)), ou(3, l.Data(3)), ou(2, l.Real(2)),
+                           ou(8, l.Real(8)), ou(4, l.Real(4)), ou(5, l.Inteiro(5)), ou(6, l.Texto(6)),
                            ou(7, l.Texto(7))});
     }
     ds->FinalizarCarga();
