@@ -83,6 +83,12 @@ public:
     void Gravar(quint32 slot, const QVariant &v);
     // The value of a new slot at the end.
     void Acrescentar(const QVariant &v);
+    // The same for a value already of the column's stored kind: an integer,
+    // boolean or Julian day; a real; a text; or null.
+    void AcrescentarInteiro(qint64 v);
+    void AcrescentarReal(double v);
+    void AcrescentarTexto(const QString &v);
+    void AcrescentarNulo();
     bool Nulo(quint32 slot) const;
     // TnCompararValores of two slots, of a slot and a value.
     int Comparar(quint32 a, quint32 b, bool semCaixa) const;
