@@ -220,12 +220,16 @@ private:
         l.Logico(cEhTotalBem, totalBem);
         total = TRecTotal();
     }
-    void TotalBem()
+    // The total of the asset of row r (FOldBem), its caption made once for every pass.
+    void TotalBem(const TRelacGeralLinha &r)
     {
-        // The asset number in ten digits, as the mask "0000000000" writes a whole number.
-        const QString numero = FOldBem >= 0 ? QString::number(FOldBem).rightJustified(10, QLatin1Char('0'))
-                                            : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
-        Total(3, FTotalBem, FRecuo + QStringLiteral("*** Total Bem ") + numero, true);
+        if (r.TextoTotalBem.isNull()) {
+            // The asset number in ten digits, as the mask "0000000000" writes a whole number.
+            const QString numero = FOldBem >= 0 ? QString::number(FOldBem).rightJustified(10, QLatin1Char('0'))
+                                                : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
+            r.TextoTotalBem = FRecuo + QStringLiteral("*** Total Bem ") + numero;
+        }
+        Total(3, FTotalBem, r.TextoTotalBem, true);
     }
     void TotalConta()
     {
@@ -276,7 +280,9 @@ private:
         l.Inteiro(cSituacao, r.Situacao);
         l.Data(cDataSituacao, r.DataSituacao);
         l.Inteiro(cAdicao, r.Adicao);
-        l.Texto(cChapeira, Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' ')));
+        if (r.ChapeiraPreenchida.isNull())
+            r.ChapeiraPreenchida = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
+        l.Texto(cChapeira, r.ChapeiraPreenchida);
         l.Texto(cDescricao, r.Descricao);
         l.Real(cQuantidade, r.Quantidade);
         if (r.DataAquisicao.isValid()) {
@@ -364,9 +370,9 @@ private:
             const TRelacGeralLinha &atual = fim ? r : *linhas[i + 1];
             if (EhMesmoBem(2, atual)) {
                 if (atual.CodigoConta != FOldConta || fim)
-                    TotalBem();
+                    TotalBem(r);
             } else {
-                TotalBem();
+                TotalBem(r);
             }
             if (progresso)
                 progresso->IncProgressoTotal();

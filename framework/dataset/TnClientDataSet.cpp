@@ -418,13 +418,13 @@ void TnLinhaCarga::Inteiro(int coluna, qint64 v)
     default:
         break;
     }
-    Valor(coluna, QVariant(qlonglong(v)));
+    Converter(coluna, QVariant(qlonglong(v)));
 }
 
 void TnLinhaCarga::Real(int coluna, double v)
 {
     if (FColunas[size_t(coluna)].DataType != ftFloat) {
-        Valor(coluna, QVariant(v));
+        Converter(coluna, QVariant(v));
         return;
     }
     TCelula &c = FCelulas[size_t(coluna)];
@@ -437,7 +437,7 @@ void TnLinhaCarga::Texto(int coluna, const QString &v)
     const TnFieldDef &def = FColunas[size_t(coluna)];
     const bool cabe = def.DataType == ftMemo || (def.DataType == ftString && (def.Size <= 0 || v.size() <= def.Size));
     if (!cabe) {
-        Valor(coluna, QVariant(v));
+        Converter(coluna, QVariant(v));
         return;
     }
     TCelula &c = FCelulas[size_t(coluna)];
@@ -457,7 +457,7 @@ void TnLinhaCarga::Data(int coluna, const QDate &v)
         return;
     }
     if (FColunas[size_t(coluna)].DataType != ftDate) {
-        Valor(coluna, QVariant(v));
+        Converter(coluna, QVariant(v));
         return;
     }
     c.Tipo = cInteiro;
@@ -467,7 +467,7 @@ void TnLinhaCarga::Data(int coluna, const QDate &v)
 void TnLinhaCarga::Logico(int coluna, bool v)
 {
     if (FColunas[size_t(coluna)].DataType != ftBoolean) {
-        Valor(coluna, QVariant(v));
+        Converter(coluna, QVariant(v));
         return;
     }
     TCelula &c = FCelulas[size_t(coluna)];
@@ -476,6 +476,21 @@ void TnLinhaCarga::Logico(int coluna, bool v)
 }
 
 void TnLinhaCarga::Valor(int coluna, const QVariant &v)
+{
+    if (!v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::LongLong: Inteiro(coluna, *static_cast<const qlonglong *>(v.constData())); return;
+        case QMetaType::Double: Real(coluna, *static_cast<const double *>(v.constData())); return;
+        case QMetaType::QString: Texto(coluna, *static_cast<const QString *>(v.constData())); return;
+        case QMetaType::QDate: Data(coluna, *static_cast<const QDate *>(v.constData())); return;
+        case QMetaType::Bool: Logico(coluna, *static_cast<const bool *>(v.constData())); return;
+        default: break;
+        }
+    }
+    Converter(coluna, v);
+}
+
+void TnLinhaCarga::Converter(int coluna, const QVariant &v)
 {
     const TnFieldDef &def = FColunas[size_t(coluna)];
     TCelula &c = FCelulas[size_t(coluna)];

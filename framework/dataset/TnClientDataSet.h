@@ -63,6 +63,8 @@ public:
 
 private:
     friend class TnClientDataSet;
+    // A value of another kind than the column's, through TnField::ConverterValor.
+    void Converter(int coluna, const QVariant &v);
     enum TTipo : quint8 { cNulo, cInteiro, cReal, cTexto, cOutro };
     struct TCelula {
         TTipo Tipo = cNulo;
