@@ -79,21 +79,16 @@ enum TColuna {
 };
 static_assert(cColunas == std::size(Campos));
 
-// What a field's SetAsDate would store: nothing for an empty or zero date.
-QVariant Data(const QDate &d)
-{
-    return d.isValid() && !Nutil::EhDataZero(d) ? QVariant(d) : QVariant();
-}
-
 // One pass: the open groups, the five totals and the seen-asset keys. Each line
-// is written in `FLinha`, one value per column (what the fields' setters would
-// store), and goes to the dataset being loaded when the next begins.
+// is written in `FLinha`, one value per column, and goes to the dataset being
+// loaded when the next begins.
 class TPasso {
 public:
     TPasso(TnClientDataSet *destino, const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
            const TRelacGeralOpcoes &o)
         : FDestino(destino), FAcumulado(acumulado), FPeriodo(periodo), O(o),
-          FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()), FPeriodoLinha(Data(Nutil::EndOfTheMonth(o.FimPasso)))
+          FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()), FPeriodoLinha(Nutil::EndOfTheMonth(o.FimPasso)),
+          FLinha(destino)
     {
     }
 
@@ -117,13 +112,13 @@ public:
 
 private:
     TnClientDataSet *FDestino;
-    QVariantList FLinha = QVariantList(int(cColunas));
     bool FPendente = false;
     const TRelacGeralEncargos &FAcumulado;
     const TRelacGeralEncargos &FPeriodo;
     const TRelacGeralOpcoes &O;
     const QString FRecuo;
-    const QVariant FPeriodoLinha;
+    const QDate FPeriodoLinha;
+    TnLinhaCarga FLinha;
     // (asset number, addition * 4 + kind).
     QSet<std::pair<qint64, qint64>> FVistos;
     TRecTotal FTotalEstab, FTotalBem, FTotalConta, FTotalContaRel, FTotalPeriodo;
@@ -137,10 +132,10 @@ private:
     }
     double Periodo(const TRelacGeralLinha &r) const { return FPeriodo.value({r.CodigoBem, r.TipoDepreciacao}, 0.0); }
 
-    QVariantList &Nova()
+    TnLinhaCarga &Nova()
     {
         Emitir();
-        FLinha.fill(QVariant());
+        FLinha.Limpar();
         FPendente = true;
         return FLinha;
     }
@@ -191,46 +186,50 @@ private:
 
     void Titulo(int tipo, const TRelacGeralLinha &r)
     {
-        QVariantList &l = Nova();
-        l[cCodigoEstab] = qlonglong(r.CodigoEstab);
-        l[cCodigoConta] = double(r.CodigoConta);
+        TnLinhaCarga &l = Nova();
+        l.Inteiro(cCodigoEstab, r.CodigoEstab);
+        l.Real(cCodigoConta, r.CodigoConta);
         if (O.RelacionarContaCtb)
-            l[cContaCtbRel] = double(r.ContaCtbRel);
+            l.Real(cContaCtbRel, r.ContaCtbRel);
         switch (tipo) {
-        case 0: l[cDescricao] = TituloEstab(r); break;
+        case 0: l.Texto(cDescricao, TituloEstab(r)); break;
         case 1:
-            l[cDescricao] = QString(QStringLiteral("Conta Contábil: ") + r.ClassifContaRel + QStringLiteral(" - ")
+            l.Texto(cDescricao, QStringLiteral("Conta Contábil: ") + r.ClassifContaRel + QStringLiteral(" - ")
                                     + QString::number(r.ContaCtbRel) + QStringLiteral(" - ") + r.DescrContaRel);
             break;
-        default: l[cDescricao] = TituloConta(r); break;
+        default: l.Texto(cDescricao, TituloConta(r)); break;
         }
-        l[cTipoRegistro] = qlonglong(tipo);
+        l.Inteiro(cTipoRegistro, tipo);
     }
 
     void Total(int tipo, TRecTotal &total, const QString &descricao, bool totalBem = false)
     {
-        QVariantList &l = Nova();
-        l[cCodigoConta] = double(FOldConta);
+        TnLinhaCarga &l = Nova();
+        l.Real(cCodigoConta, FOldConta);
         if (O.RelacionarContaCtb)
-            l[cContaCtbRel] = double(FOldContaRel);
-        l[cCodigoEstab] = qlonglong(FOldEstab);
-        l[cDescricao] = descricao;
-        l[cValAquisicao] = total.ValAquisicao;
-        l[cValResidual] = total.ValResidual;
-        l[cEncAcumulado] = total.EncAcumulado;
-        l[cEncPeriodo] = total.EncPeriodo;
-        l[cTipoRegistro] = qlonglong(tipo);
-        l[cAdicao] = qlonglong(9999);
-        l[cNumeroBem] = total.NUMEROBEM;
-        l[cEhTotalBem] = totalBem;
+            l.Real(cContaCtbRel, FOldContaRel);
+        l.Inteiro(cCodigoEstab, FOldEstab);
+        l.Texto(cDescricao, descricao);
+        l.Real(cValAquisicao, total.ValAquisicao);
+        l.Real(cValResidual, total.ValResidual);
+        l.Real(cEncAcumulado, total.EncAcumulado);
+        l.Real(cEncPeriodo, total.EncPeriodo);
+        l.Inteiro(cTipoRegistro, tipo);
+        l.Inteiro(cAdicao, 9999);
+        l.Real(cNumeroBem, total.NUMEROBEM);
+        l.Logico(cEhTotalBem, totalBem);
         total = TRecTotal();
     }
-    void TotalBem()
+    // The total of the asset of row r (FOldBem), its caption made once for every pass.
+    void TotalBem(const TRelacGeralLinha &r)
     {
-        // The asset number in ten digits, as the mask "0000000000" writes a whole number.
-        const QString numero = FOldBem >= 0 ? QString::number(FOldBem).rightJustified(10, QLatin1Char('0'))
-                                            : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
-        Total(3, FTotalBem, FRecuo + QStringLiteral("*** Total Bem ") + numero, true);
+        if (r.TextoTotalBem.isNull()) {
+            // The asset number in ten digits, as the mask "0000000000" writes a whole number.
+            const QString numero = FOldBem >= 0 ? QString::number(FOldBem).rightJustified(10, QLatin1Char('0'))
+                                                : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
+            r.TextoTotalBem = FRecuo + QStringLiteral("*** Total Bem ") + numero;
+        }
+        Total(3, FTotalBem, r.TextoTotalBem, true);
     }
     void TotalConta()
     {
@@ -271,48 +270,50 @@ private:
 
     void LinhaBem(const TRelacGeralLinha &r, double acumulado, double periodo)
     {
-        QVariantList &l = Nova();
-        l[cCodigoEstab] = qlonglong(r.CodigoEstab);
-        l[cCodigoConta] = double(r.CodigoConta);
+        TnLinhaCarga &l = Nova();
+        l.Inteiro(cCodigoEstab, r.CodigoEstab);
+        l.Real(cCodigoConta, r.CodigoConta);
         if (O.RelacionarContaCtb)
-            l[cContaCtbRel] = double(r.ContaCtbRel);
-        l[cCodigoBem] = double(r.CodigoBem);
-        l[cNumeroBem] = double(r.NumeroBem);
-        l[cSituacao] = qlonglong(r.Situacao);
-        l[cDataSituacao] = Data(r.DataSituacao);
-        l[cAdicao] = qlonglong(r.Adicao);
-        l[cChapeira] = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
-        l[cDescricao] = r.Descricao;
-        l[cQuantidade] = r.Quantidade;
+            l.Real(cContaCtbRel, r.ContaCtbRel);
+        l.Real(cCodigoBem, r.CodigoBem);
+        l.Real(cNumeroBem, r.NumeroBem);
+        l.Inteiro(cSituacao, r.Situacao);
+        l.Data(cDataSituacao, r.DataSituacao);
+        l.Inteiro(cAdicao, r.Adicao);
+        if (r.ChapeiraPreenchida.isNull())
+            r.ChapeiraPreenchida = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
+        l.Texto(cChapeira, r.ChapeiraPreenchida);
+        l.Texto(cDescricao, r.Descricao);
+        l.Real(cQuantidade, r.Quantidade);
         if (r.DataAquisicao.isValid()) {
             if (r.InicioDiaAquisicao.isNull())
                 r.InicioDiaAquisicao = r.DataAquisicao.startOfDay();
-            l[cDataAquisicao] = r.InicioDiaAquisicao;
+            l.Valor(cDataAquisicao, r.InicioDiaAquisicao);
         }
-        l[cValAquisicao] = r.ValAquisicao;
-        l[cEncAcumulado] = acumulado;
-        l[cEncPeriodo] = periodo;
-        l[cValResidual] = r.ValAquisicao - acumulado;
-        l[cPercentualEnc] = r.PercentualEncargo;
-        l[cQuotaMensal] = CotaMensal(r, periodo);
-        l[cPercDepreciado] = acumulado * 100 / r.ValAquisicao;
-        l[cDescTipo] = DescTipoDepreciacao(r.TipoDepreciacao);
-        l[cValTipo] = ValTipo(r);
-        l[cTipoRegistro] = qlonglong(3);
-        l[cDataGarantia] = Data(r.DataGarantia);
-        l[cNumeroChapeira] = r.NumeroChapeira;
-        l[cNumeroNF] = r.NumeroNF;
-        l[cEspecieNF] = r.EspecieNF;
-        l[cSerieNF] = r.SerieNF;
-        l[cDataLcto] = Data(r.DataLcto.toDate());
-        l[cValorContabil] = r.ValorContabil;
-        l[cEhTotalBem] = false;
-        l[cCodigoPessoa] = r.CodigoPessoa;
-        l[cNomePessoa] = r.NomePessoa;
-        l[cInscrFederal] = r.InscrFederal;
-        l[cCodigoFamilia] = r.CodigoFamilia;
-        l[cDescricaoFamilia] = r.DescricaoFamilia;
-        l[cPeriodo] = FPeriodoLinha;
+        l.Real(cValAquisicao, r.ValAquisicao);
+        l.Real(cEncAcumulado, acumulado);
+        l.Real(cEncPeriodo, periodo);
+        l.Real(cValResidual, r.ValAquisicao - acumulado);
+        l.Real(cPercentualEnc, r.PercentualEncargo);
+        l.Real(cQuotaMensal, CotaMensal(r, periodo));
+        l.Real(cPercDepreciado, acumulado * 100 / r.ValAquisicao);
+        l.Texto(cDescTipo, DescTipoDepreciacao(r.TipoDepreciacao));
+        l.Texto(cValTipo, ValTipo(r));
+        l.Inteiro(cTipoRegistro, 3);
+        l.Data(cDataGarantia, r.DataGarantia);
+        l.Texto(cNumeroChapeira, r.NumeroChapeira);
+        l.Valor(cNumeroNF, r.NumeroNF);
+        l.Valor(cEspecieNF, r.EspecieNF);
+        l.Valor(cSerieNF, r.SerieNF);
+        l.Data(cDataLcto, r.DataLcto.toDate());
+        l.Valor(cValorContabil, r.ValorContabil);
+        l.Logico(cEhTotalBem, false);
+        l.Valor(cCodigoPessoa, r.CodigoPessoa);
+        l.Valor(cNomePessoa, r.NomePessoa);
+        l.Valor(cInscrFederal, r.InscrFederal);
+        l.Valor(cCodigoFamilia, r.CodigoFamilia);
+        l.Valor(cDescricaoFamilia, r.DescricaoFamilia);
+        l.Data(cPeriodo, FPeriodoLinha);
     }
 
     void Analitico(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
@@ -369,9 +370,9 @@ private:
             const TRelacGeralLinha &atual = fim ? r : *linhas[i + 1];
             if (EhMesmoBem(2, atual)) {
                 if (atual.CodigoConta != FOldConta || fim)
-                    TotalBem();
+                    TotalBem(r);
             } else {
-                TotalBem();
+                TotalBem(r);
             }
             if (progresso)
                 progresso->IncProgressoTotal();
@@ -407,18 +408,18 @@ private:
             if (!EhMesmoBem(1, r)) {
                 const double acumulado = Acumulado(r);
                 const double periodo = Periodo(r);
-                QVariantList &l = Nova();
-                l[cDescricao] = TituloConta(r);
+                TnLinhaCarga &l = Nova();
+                l.Texto(cDescricao, TituloConta(r));
                 if (O.RelacionarContaCtb)
-                    l[cContaCtbRel] = double(r.ContaCtbRel);
-                l[cCodigoConta] = double(r.CodigoConta);
-                l[cCodigoEstab] = qlonglong(r.CodigoEstab);
-                l[cCodigoBem] = double(r.CodigoBem);
-                l[cValAquisicao] = r.ValAquisicao;
-                l[cEncAcumulado] = acumulado;
-                l[cEncPeriodo] = periodo;
-                l[cValResidual] = r.ValAquisicao - acumulado;
-                l[cTipoRegistro] = qlonglong(3);
+                    l.Real(cContaCtbRel, r.ContaCtbRel);
+                l.Real(cCodigoConta, r.CodigoConta);
+                l.Inteiro(cCodigoEstab, r.CodigoEstab);
+                l.Real(cCodigoBem, r.CodigoBem);
+                l.Real(cValAquisicao, r.ValAquisicao);
+                l.Real(cEncAcumulado, acumulado);
+                l.Real(cEncPeriodo, periodo);
+                l.Real(cValResidual, r.ValAquisicao - acumulado);
+                l.Inteiro(cTipoRegistro, 3);
                 if (O.MultiEstab)
                     Somar(FTotalEstab, r, acumulado, periodo);
                 if (O.RelacionarContaCtb)

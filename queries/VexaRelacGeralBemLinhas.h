@@ -62,6 +62,9 @@ struct TRelacGeralLinha {
     QVariant CodigoPessoa, NomePessoa, InscrFederal;
     // The purchase document's code: keeps an asset's documents in one order.
     qint64 Documento = 0;
+    // Texts every pass writes, made once: the tag number as the line shows it
+    // and the caption of the asset's total.
+    mutable QString ChapeiraPreenchida, TextoTotalBem;
 };
 
 // Charges by (asset code, depreciation type).

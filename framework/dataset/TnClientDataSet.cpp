@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -332,6 +333,170 @@ void TnClientDataSet::CarregarLinha(QVariantList valores)
     }
     d.Linhas.push_back(std::move(r));
     d.MudouEstrutura();
+}
+
+void TnClientDataSet::CarregarLinha(const TnLinhaCarga &linha)
+{
+    auto &d = *P->Dados;
+    const size_t n = d.Colunas.size();
+    if (linha.FCelulas.size() != n)
+        throw EnErro(QStringLiteral("%1: a linha carregada tem %2 colunas, o conjunto tem %3")
+                         .arg(objectName())
+                         .arg(linha.FCelulas.size())
+                         .arg(n));
+    if (d.TemLivres()) {
+        // A slot freed by a deletion is taken through the values' path.
+        QVariantList valores;
+        valores.reserve(qsizetype(n));
+        for (size_t i = 0; i < n; ++i) {
+            const TnLinhaCarga::TCelula &c = linha.FCelulas[i];
+            const TnFieldType tipo = d.Colunas[i].DataType;
+            switch (c.Tipo) {
+            case TnLinhaCarga::cNulo: valores.push_back(QVariant()); break;
+            case TnLinhaCarga::cInteiro:
+                valores.push_back(tipo == ftDate      ? QVariant(QDate::fromJulianDay(c.Inteiro))
+                                  : tipo == ftBoolean ? QVariant(c.Inteiro != 0)
+                                                      : QVariant(qlonglong(c.Inteiro)));
+                break;
+            case TnLinhaCarga::cReal: valores.push_back(c.Real); break;
+            case TnLinhaCarga::cTexto: valores.push_back(c.Texto); break;
+            case TnLinhaCarga::cOutro: valores.push_back(c.Outro); break;
+            }
+        }
+        CarregarLinha(std::move(valores));
+        return;
+    }
+    auto r = d.NovoRegistroNoFim();
+    for (size_t i = 0; i < n; ++i) {
+        const TnLinhaCarga::TCelula &c = linha.FCelulas[i];
+        TnValoresColuna &coluna = d.Valores[i];
+        switch (c.Tipo) {
+        case TnLinhaCarga::cNulo: coluna.AcrescentarNulo(); break;
+        case TnLinhaCarga::cInteiro: coluna.AcrescentarInteiro(c.Inteiro); break;
+        case TnLinhaCarga::cReal: coluna.AcrescentarReal(c.Real); break;
+        case TnLinhaCarga::cTexto: coluna.AcrescentarTexto(c.Texto); break;
+        case TnLinhaCarga::cOutro: coluna.Acrescentar(c.Outro); break;
+        }
+    }
+    d.Linhas.push_back(std::move(r));
+    d.MudouEstrutura();
+}
+
+// ---- A row for the fast load ------------------------------------------------------------
+
+TnLinhaCarga::TnLinhaCarga(const TnClientDataSet *destino)
+    : FColunas(destino->Colunas()), FCelulas(FColunas.size())
+{
+}
+
+void TnLinhaCarga::Limpar()
+{
+    for (TCelula &c : FCelulas)
+        c.Tipo = cNulo;
+}
+
+void TnLinhaCarga::Inteiro(int coluna, qint64 v)
+{
+    TCelula &c = FCelulas[size_t(coluna)];
+    switch (FColunas[size_t(coluna)].DataType) {
+    case ftSmallint:
+        if (v < -32768 || v > 32767)
+            break;
+        [[fallthrough]];
+    case ftInteger:
+        if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+            break;
+        [[fallthrough]];
+    case ftLargeint:
+        c.Tipo = cInteiro;
+        c.Inteiro = v;
+        return;
+    case ftFloat:
+        c.Tipo = cReal;
+        c.Real = double(v);
+        return;
+    default:
+        break;
+    }
+    Converter(coluna, QVariant(qlonglong(v)));
+}
+
+void TnLinhaCarga::Real(int coluna, double v)
+{
+    if (FColunas[size_t(coluna)].DataType != ftFloat) {
+        Converter(coluna, QVariant(v));
+        return;
+    }
+    TCelula &c = FCelulas[size_t(coluna)];
+    c.Tipo = cReal;
+    c.Real = v;
+}
+
+void TnLinhaCarga::Texto(int coluna, const QString &v)
+{
+    const TnFieldDef &def = FColunas[size_t(coluna)];
+    const bool cabe = def.DataType == ftMemo || (def.DataType == ftString && (def.Size <= 0 || v.size() <= def.Size));
+    if (!cabe) {
+        Converter(coluna, QVariant(v));
+        return;
+    }
+    TCelula &c = FCelulas[size_t(coluna)];
+    if (v.isEmpty()) {
+        c.Tipo = cNulo;
+        return;
+    }
+    c.Tipo = cTexto;
+    c.Texto = v;
+}
+
+void TnLinhaCarga::Data(int coluna, const QDate &v)
+{
+    TCelula &c = FCelulas[size_t(coluna)];
+    if (!v.isValid() || v == QDate(1899, 12, 30)) {
+        c.Tipo = cNulo;
+        return;
+    }
+    if (FColunas[size_t(coluna)].DataType != ftDate) {
+        Converter(coluna, QVariant(v));
+        return;
+    }
+    c.Tipo = cInteiro;
+    c.Inteiro = v.toJulianDay();
+}
+
+void TnLinhaCarga::Logico(int coluna, bool v)
+{
+    if (FColunas[size_t(coluna)].DataType != ftBoolean) {
+        Converter(coluna, QVariant(v));
+        return;
+    }
+    TCelula &c = FCelulas[size_t(coluna)];
+    c.Tipo = cInteiro;
+    c.Inteiro = v ? 1 : 0;
+}
+
+void TnLinhaCarga::Valor(int coluna, const QVariant &v)
+{
+    if (!v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::LongLong: Inteiro(coluna, *static_cast<const qlonglong *>(v.constData())); return;
+        case QMetaType::Double: Real(coluna, *static_cast<const double *>(v.constData())); return;
+        case QMetaType::QString: Texto(coluna, *static_cast<const QString *>(v.constData())); return;
+        case QMetaType::QDate: Data(coluna, *static_cast<const QDate *>(v.constData())); return;
+        case QMetaType::Bool: Logico(coluna, *static_cast<const bool *>(v.constData())); return;
+        default: break;
+        }
+    }
+    Converter(coluna, v);
+}
+
+void TnLinhaCarga::Converter(int coluna, const QVariant &v)
+{
+    const TnFieldDef &def = FColunas[size_t(coluna)];
+    TCelula &c = FCelulas[size_t(coluna)];
+    // A null stays as given, whatever its type.
+    c.Outro = v.isNull() ? v : TnField::ConverterValor(def.DataType, def.Size, v);
+    c.Tipo = c.Outro.isValid() ? cOutro : cNulo;
 }
 
 void TnClientDataSet::FinalizarCarga()

@@ -3,6 +3,7 @@
 // values, a cursor with states and events, an optional change log, bookmarks,
 // indexes, filters, ranges, cursor clones and master-detail links.
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,44 @@ struct TnAlteracaoCDS {
     QVariantList Antigos;   // stored values (empty for an insertion)
 };
 using TnDataSetNotifyEvent = std::function<void(TnClientDataSet *)>;
+
+// One row for the fast load with its values kept by kind, no variant per value:
+// set what the columns hold (by position in definition order; a column left
+// unset is null), give the row to TnClientDataSet::CarregarLinha, Limpar, and
+// set the next one. Each value is kept as TnField::ConverterValor would keep it
+// for the column's type (a value out of a column's range raises as a field's
+// setter does).
+class TnLinhaCarga {
+public:
+    explicit TnLinhaCarga(const TnClientDataSet *destino);
+    // Every column null.
+    void Limpar();
+    void Nulo(int coluna) { FCelulas[size_t(coluna)].Tipo = cNulo; }
+    void Inteiro(int coluna, qint64 v);
+    void Real(int coluna, double v);
+    // An empty text is null.
+    void Texto(int coluna, const QString &v);
+    // An invalid or zero date is null.
+    void Data(int coluna, const QDate &v);
+    void Logico(int coluna, bool v);
+    // Any value, converted as a field's setter would.
+    void Valor(int coluna, const QVariant &v);
+
+private:
+    friend class TnClientDataSet;
+    // A value of another kind than the column's, through TnField::ConverterValor.
+    void Converter(int coluna, const QVariant &v);
+    enum TTipo : quint8 { cNulo, cInteiro, cReal, cTexto, cOutro };
+    struct TCelula {
+        TTipo Tipo = cNulo;
+        qint64 Inteiro = 0;  // integers, booleans, dates (Julian day)
+        double Real = 0;
+        QString Texto;
+        QVariant Outro;      // a value of no kind above, as converted
+    };
+    std::vector<TnFieldDef> FColunas;
+    std::vector<TCelula> FCelulas;
+};
 
 class TnClientDataSet : public QObject {
     Q_OBJECT
@@ -75,6 +114,8 @@ public:
     // values are the stored ones (OldValue). FinalizarCarga goes to the first row.
     void IniciarCarga();
     void CarregarLinha(QVariantList valores);
+    // The same from a row of values by kind (built for this dataset's columns).
+    void CarregarLinha(const TnLinhaCarga &linha);
     void FinalizarCarga();
 
     // ---- State and editing --------------------------------------------------------

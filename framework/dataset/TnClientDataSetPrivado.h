@@ -48,8 +48,8 @@ public:
     const T &operator[](size_t i) const { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
     T &emplace_back()
     {
-        if (FN == FBlocos.size() * PorBloco)
-            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+        if ((FN & (PorBloco - 1)) == 0 && FN == FBlocos.size() * PorBloco) [[unlikely]]
+            NovoBloco();
         return (*this)[FN++];
     }
     // New places hold v; places given up go back to T() (texts released).
@@ -68,6 +68,8 @@ public:
 private:
     std::vector<std::unique_ptr<T[]>> FBlocos;
     size_t FN = 0;
+
+    [[gnu::noinline]] void NovoBloco() { FBlocos.push_back(std::make_unique<T[]>(PorBloco)); }
 };
 
 // The values of one column of the rows, by row slot: a vector of the column's
@@ -83,6 +85,12 @@ public:
     void Gravar(quint32 slot, const QVariant &v);
     // The value of a new slot at the end.
     void Acrescentar(const QVariant &v);
+    // The same for a value already of the column's stored kind: an integer,
+    // boolean or Julian day; a real; a text; or null.
+    void AcrescentarInteiro(qint64 v);
+    void AcrescentarReal(double v);
+    void AcrescentarTexto(const QString &v);
+    void AcrescentarNulo();
     bool Nulo(quint32 slot) const;
     // TnCompararValores of two slots, of a slot and a value.
     int Comparar(quint32 a, quint32 b, bool semCaixa) const;

@@ -138,6 +138,30 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
 void TnValoresColuna::Acrescentar(const QVariant &v)
 {
     const auto s = quint32(FEstado.size());
+    AcrescentarNulo();
+    Gravar(s, v);
+}
+
+void TnValoresColuna::AcrescentarInteiro(qint64 v)
+{
+    FEstado.emplace_back() = Tipado;
+    FInteiros.emplace_back() = v;
+}
+
+void TnValoresColuna::AcrescentarReal(double v)
+{
+    FEstado.emplace_back() = Tipado;
+    FReais.emplace_back() = v;
+}
+
+void TnValoresColuna::AcrescentarTexto(const QString &v)
+{
+    FEstado.emplace_back() = Tipado;
+    FTextos.emplace_back() = v;
+}
+
+void TnValoresColuna::AcrescentarNulo()
+{
     FEstado.emplace_back() = Vazio;
     switch (FForma) {
     case Inteiro: case Data: case Logico: FInteiros.emplace_back(); break;
@@ -146,7 +170,6 @@ void TnValoresColuna::Acrescentar(const QVariant &v)
     case DataHora: FDatasHoras.emplace_back(); break;
     case Variante: FVariantes.emplace_back(); break;
     }
-    Gravar(s, v);
 }
 
 bool TnValoresColuna::Nulo(quint32 s) const

@@ -3,11 +3,13 @@
 // a row's place left by a removed row starts empty.
 
 #include "CdsTeste.h"
+#include "EnErro.h"
 #include "TnClientDataSet.h"
 #include "TnFiltroCDS.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,4 +178,93 @@ TEST(TnDadosCDS, LugarDeLinhaRemovidaComecaVazio)
     clone.Last();
     EXPECT_EQ(clone.Fields(1)->AsString(), QStringLiteral("três"));
     EXPECT_EQ(clone.Fields(1)->OldValue(), QVariant());
+}
+
+// A row given by kind (TnLinhaCarga) keeps what the same values given as
+// variants keep, conversions and nulls included.
+TEST(TnDadosCDS, LinhaPorTipoGuardaComoAsVariantes)
+{
+    struct Caso {
+        const char *Nome;
+        TnFieldType Tipo;
+        std::function<void(TnLinhaCarga &)> PorTipo;
+        QVariant Variante;
+    };
+    const Caso casos[] = {
+        {"inteiro", ftInteger, [](TnLinhaCarga &l) { l.Inteiro(0, 7); }, qlonglong(7)},
+        {"inteiro em real", ftFloat, [](TnLinhaCarga &l) { l.Inteiro(0, 3); }, qlonglong(3)},
+        {"real em inteiro", ftLargeint, [](TnLinhaCarga &l) { l.Real(0, 2.6); }, 2.6},
+        {"decimal arredondado", ftBCD, [](TnLinhaCarga &l) { l.Real(0, 1.23456); }, 1.23456},
+        {"texto", ftString, [](TnLinhaCarga &l) { l.Texto(0, QStringLiteral("abc")); }, QStringLiteral("abc")},
+        {"texto cortado", ftString, [](TnLinhaCarga &l) { l.Texto(0, QStringLiteral("abcdefghijkl")); },
+         QStringLiteral("abcdefghijkl")},
+        {"texto vazio", ftString, [](TnLinhaCarga &l) { l.Texto(0, QString()); }, QString()},
+        {"texto em inteiro", ftInteger, [](TnLinhaCarga &l) { l.Texto(0, QStringLiteral("12")); },
+         QStringLiteral("12")},
+        {"data", ftDate, [](TnLinhaCarga &l) { l.Data(0, QDate(2026, 1, 31)); }, QDate(2026, 1, 31)},
+        {"data zero", ftDate, [](TnLinhaCarga &l) { l.Data(0, QDate(1899, 12, 30)); }, QDate(1899, 12, 30)},
+        {"data inválida", ftDate, [](TnLinhaCarga &l) { l.Data(0, QDate()); }, QVariant()},
+        {"data em data e hora", ftDateTime, [](TnLinhaCarga &l) { l.Data(0, QDate(2026, 1, 31)); },
+         QDate(2026, 1, 31)},
+        {"lógico", ftBoolean, [](TnLinhaCarga &l) { l.Logico(0, true); }, true},
+        {"lógico em inteiro", ftSmallint, [](TnLinhaCarga &l) { l.Logico(0, true); }, true},
+        {"variante", ftDateTime,
+         [](TnLinhaCarga &l) { l.Valor(0, QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6))); },
+         QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6))},
+        {"nulo tipado", ftLargeint, [](TnLinhaCarga &l) { l.Valor(0, QVariant(QMetaType(QMetaType::LongLong))); },
+         QVariant(QMetaType(QMetaType::LongLong))},
+        {"não dado", ftFloat, [](TnLinhaCarga &) {}, QVariant()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TnClientDataSet ds;
+        ds.FieldDefs()->Add(QStringLiteral("CAMPO"), c.Tipo, c.Tipo == ftString ? 10 : (c.Tipo == ftBCD ? 4 : 0));
+        ds.IniciarCarga();
+        TnLinhaCarga linha(&ds);
+        linha.Real(0, 99);  // cleared below: a reused row starts empty
+        linha.Limpar();
+        c.PorTipo(linha);
+        ds.CarregarLinha(linha);
+        ds.CarregarLinha({c.Variante});
+        ds.FinalizarCarga();
+        const QVariant porTipo = ds.Fields(0)->Value();
+        ds.Next();
+        const QVariant porVariante = ds.Fields(0)->Value();
+        EXPECT_EQ(Descrever(porTipo), Descrever(porVariante));
+        EXPECT_EQ(porTipo.typeId(), porVariante.typeId());
+    }
+}
+
+// A value out of a column's range is refused as by a field's setter; a row of
+// other columns is refused whole; a place left by a deleted row is taken again.
+TEST(TnDadosCDS, LinhaPorTipoRecusaEReaproveita)
+{
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftSmallint);
+    ds.FieldDefs()->Add(QStringLiteral("NOME"), ftString, 10);
+    ds.CreateDataSet();
+    ds.SetLogChanges(false);
+    TnLinhaCarga linha(&ds);
+    EXPECT_THROW(linha.Inteiro(0, 40000), EnErro);
+    TnClientDataSet outro;
+    outro.FieldDefs()->Add(QStringLiteral("CODIGO"), ftSmallint);
+    outro.CreateDataSet();
+    EXPECT_THROW(outro.CarregarLinha(linha), EnErro);
+
+    ds.IniciarCarga();
+    for (int codigo : {1, 2}) {
+        linha.Limpar();
+        linha.Inteiro(0, codigo);
+        linha.Texto(1, QStringLiteral("bem %1").arg(codigo));
+        ds.CarregarLinha(linha);
+    }
+    ds.FinalizarCarga();
+    ds.Delete();
+    linha.Limpar();
+    linha.Inteiro(0, 3);
+    ds.CarregarLinha(linha);
+    ds.FinalizarCarga();
+    EXPECT_EQ(Codigos(&ds), QStringLiteral("2,3"));
+    ds.Last();
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("NOME"))->IsNull());
 }
