@@ -129,6 +129,17 @@ QList<TnColunaResultado> ColunasMovimentacao()
             ColunaValor("TAXAENCARGO", "Taxa Encargo")};
 }
 
+// The columns of cdsDados the run writes, in the order of NomesColunasDados.
+enum TColunaDados {
+    cTipoMov, cCodigoEmpresa, cCodigoEstab, cCodigoBem, cNumeroBem, cNumeroChapeira, cDataGarantia, cDescricaoBem,
+    cContaCtb, cDescricaoContaCtb, cTaxaEncargo, cData, cSaldoInicial, cAquisicoes, cBaixas, cDepreciacao, cSaldoFinal,
+    cDepreciacaoTotalizar, cSaldoFinalTotalizar, cPercentualEncargo
+};
+const char *const NomesColunasDados[] = {
+    "TIPOMOV", "CODIGOEMPRESA", "CODIGOESTAB", "CODIGOBEM", "NUMEROBEM", "NUMEROCHAPEIRA", "DATAGARANTIA",
+    "DESCRICAOBEM", "CONTACTB", "DESCRICAOCONTACTB", "TAXAENCARGO", "DATA", "SALDOINICIAL", "AQUISICOES", "BAIXAS",
+    "DEPRECIACAO", "SALDOFINAL", "DEPRECIACAO_TOTALIZAR", "SALDOFINAL_TOTALIZAR", "PERCENTUALENCARGO"};
+
 TnParametro MultiplaMov(const char *alias, const char *caption, const char *dicionario, QString *membro)
 {
     return {.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption), .Tipo = TnTipoParam::Lookup,
@@ -328,40 +339,35 @@ void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab,
                                       const VexaMovimentacaoGeral::TValores &v, const QVariant &totalizar,
                                       const TConfiguracao &cfg)
 {
-    if (FColunas.empty()) {
-        const std::vector<TnFieldDef> colunas = cdsDados->Colunas();
-        for (size_t i = 0; i < colunas.size(); ++i)
-            FColunas.emplace(colunas[i].Name.toUpper().toStdString(), int(i));
-    }
-    QVariantList &linha = FLinhas.emplace_back(qsizetype(FColunas.size()));
-    const auto f = [this, &linha](const char *nome) -> QVariant & { return linha[FColunas.find(std::string_view(nome))->second]; };
-    f("TIPOMOV") = qlonglong(tipomov);
-    f("CODIGOEMPRESA") = qlonglong(int(empresa));
-    f("CODIGOESTAB") = qlonglong(int(estab));
-    f("CODIGOBEM") = double(bem);
-    f("NUMEROBEM") = double(numero);
-    f("NUMEROCHAPEIRA") = chapeira;
-    if (garantia.isValid())
-        f("DATAGARANTIA") = garantia;
-    f("DESCRICAOBEM") = descricao;
-    f("CONTACTB") = double(conta);
-    f("DESCRICAOCONTACTB") = descrConta;
+    TnLinhaCarga &l = *FLinha;
+    const auto c = [this](TColunaDados coluna) { return FColunas[size_t(coluna)]; };
+    l.Limpar();
+    l.Inteiro(c(cTipoMov), tipomov);
+    l.Inteiro(c(cCodigoEmpresa), int(empresa));
+    l.Inteiro(c(cCodigoEstab), int(estab));
+    l.Real(c(cCodigoBem), double(bem));
+    l.Real(c(cNumeroBem), double(numero));
+    l.Texto(c(cNumeroChapeira), chapeira);
+    l.Data(c(cDataGarantia), garantia);
+    l.Texto(c(cDescricaoBem), descricao);
+    l.Real(c(cContaCtb), double(conta));
+    l.Texto(c(cDescricaoContaCtb), descrConta);
     if (!taxa.isNull())
-        f("TAXAENCARGO") = taxa.toDouble();
-    if (data.isValid())
-        f("DATA") = data;
-    f("SALDOINICIAL") = v.SaldoInicial;
-    f("AQUISICOES") = v.Aquisicoes;
-    f("BAIXAS") = v.Baixas;
-    f("DEPRECIACAO") = v.Depreciacao;
-    f("SALDOFINAL") = v.SaldoFinal;
+        l.Real(c(cTaxaEncargo), taxa.toDouble());
+    l.Data(c(cData), data);
+    l.Real(c(cSaldoInicial), v.SaldoInicial);
+    l.Real(c(cAquisicoes), v.Aquisicoes);
+    l.Real(c(cBaixas), v.Baixas);
+    l.Real(c(cDepreciacao), v.Depreciacao);
+    l.Real(c(cSaldoFinal), v.SaldoFinal);
     // Totals: a copy, 0 for a purchase another row of the asset carries, empty without movement.
     if (!totalizar.isNull()) {
-        f("DEPRECIACAO_TOTALIZAR") = totalizar.toBool() ? v.Depreciacao : 0.0;
-        f("SALDOFINAL_TOTALIZAR") = totalizar.toBool() ? v.SaldoFinal : 0.0;
+        l.Real(c(cDepreciacaoTotalizar), totalizar.toBool() ? v.Depreciacao : 0.0);
+        l.Real(c(cSaldoFinalTotalizar), totalizar.toBool() ? v.SaldoFinal : 0.0);
     }
     if (cfg.TemPercentual)
-        f("PERCENTUALENCARGO") = cfg.Percentual;
+        l.Real(c(cPercentualEncargo), cfg.Percentual);
+    cdsDados->CarregarLinha(l);
 }
 
 void TVexaDPMovimentacaoGeral::Executar()
@@ -370,7 +376,31 @@ void TVexaDPMovimentacaoGeral::Executar()
     TnDMPowerParam::Executar();
     cdsDados->EmptyDataSet();
     cdsSintetico->EmptyDataSet();
-    FLinhas.clear();
+    // The rows go into cdsDados as they are made; a failed run leaves it empty.
+    cdsDados->IniciarCarga();
+    FLinha = std::make_unique<TnLinhaCarga>(cdsDados);
+    if (FColunas.empty()) {
+        const std::vector<TnFieldDef> colunas = cdsDados->Colunas();
+        for (const char *nome : NomesColunasDados)
+            FColunas.push_back(int(std::find_if(colunas.begin(), colunas.end(),
+                                                [nome](const TnFieldDef &d) {
+                                                    return d.Name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
+                                                })
+                                   - colunas.begin()));
+    }
+    try {
+        Gerar();
+    } catch (...) {
+        cdsDados->EmptyDataSet();
+        throw;
+    }
+    cdsDados->FinalizarCarga();
+    FLinha.reset();
+}
+
+void TVexaDPMovimentacaoGeral::Gerar()
+{
+    using namespace VexaMovimentacaoGeral;
     LerConfiguracoes();
     LerEncargos();
     const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
@@ -432,11 +462,6 @@ void TVexaDPMovimentacaoGeral::Executar()
                    QVariant(), FConfiguracoes.at(e.CODIGOBEM));
     }
     FEncargos.clear();
-    cdsDados->IniciarCarga();
-    for (QVariantList &l : FLinhas)
-        cdsDados->CarregarLinha(std::move(l));
-    cdsDados->FinalizarCarga();
-    FLinhas.clear();
 }
 
 std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()

@@ -11,11 +11,13 @@
 // counts in a book through that book's configuration in force in the period;
 // its charges are summed once per asset.
 
+#include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
 #include <QString>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,8 @@ private:
         bool TemPercentual = false;
         double ValorSocietario = 0;
     };
+    // The run's rows into cdsDados, being loaded.
+    void Gerar();
     void LerConfiguracoes();
     void LerEncargos();
     QString FiltroSecao(int secao, const QString &coluna) const;
@@ -118,8 +122,8 @@ private:
     TnClientDataSet *cdsSintetico = nullptr;
     std::map<qint64, TConfiguracao> FConfiguracoes;
     std::map<qint64, VexaMovimentacaoGeral::TEncargosBem> FEncargos;
-    // The rows of cdsDados as they are made, loaded in one go at the end; the
-    // position of each of its columns by name.
-    std::vector<QVariantList> FLinhas;
-    std::map<std::string, int, std::less<>> FColunas;
+    // The row of cdsDados being written (each goes in as it is made) and the
+    // position of each of its columns (enum TColunaDados of the unit).
+    std::unique_ptr<TnLinhaCarga> FLinha;
+    std::vector<int> FColunas;
 };

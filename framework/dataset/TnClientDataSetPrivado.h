@@ -48,8 +48,8 @@ public:
     const T &operator[](size_t i) const { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
     T &emplace_back()
     {
-        if ((FN & (PorBloco - 1)) == 0 && FN == FBlocos.size() * PorBloco) [[unlikely]]
-            NovoBloco();
+        if (FN == FBlocos.size() * PorBloco)
+            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
         return (*this)[FN++];
     }
     // New places hold v; places given up go back to T() (texts released).
@@ -68,8 +68,6 @@ public:
 private:
     std::vector<std::unique_ptr<T[]>> FBlocos;
     size_t FN = 0;
-
-    [[gnu::noinline]] void NovoBloco() { FBlocos.push_back(std::make_unique<T[]>(PorBloco)); }
 };
 
 // The values of one column of the rows, by row slot: a vector of the column's
