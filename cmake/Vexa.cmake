@@ -160,6 +160,65 @@ function(vexa_pacote name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
+# The targets of a folder and of the folders below it.
+function(_vexa_alvos pasta saida)
+  get_property(alvos DIRECTORY ${pasta} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subpastas DIRECTORY ${pasta} PROPERTY SUBDIRECTORIES)
+  foreach(s IN LISTS subpastas)
+    _vexa_alvos(${s} mais)
+    list(APPEND alvos ${mais})
+  endforeach()
+  set(${saida} ${alvos} PARENT_SCOPE)
+endfunction()
+
+# AUTOMOC only where it has something to do: a target none of whose sources
+# (nor the headers beside them, where AUTOMOC looks) declares a Q_OBJECT,
+# Q_GADGET or Q_NAMESPACE, or includes a moc file, is built without it (each
+# such target cost a moc run and a compile of an empty file). The sources are
+# read when CMake runs: the first Q_OBJECT of a target that had none is seen
+# once CMake runs again (a change to a CMakeLists.txt, or `cmake .` in the
+# build folder). Called once every folder is added.
+function(vexa_automoc)
+  _vexa_alvos(${PROJECT_SOURCE_DIR} alvos)
+  foreach(alvo IN LISTS alvos)
+    get_target_property(tipo ${alvo} TYPE)
+    if(tipo STREQUAL "INTERFACE_LIBRARY" OR tipo STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(automoc ${alvo} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    get_target_property(fontes ${alvo} SOURCES)
+    get_target_property(pasta ${alvo} SOURCE_DIR)
+    set(precisa OFF)
+    foreach(f IN LISTS fontes)
+      if(f MATCHES "\\$<")
+        set(precisa ON)
+        break()
+      endif()
+      cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${pasta} OUTPUT_VARIABLE caminho)
+      cmake_path(REMOVE_EXTENSION caminho LAST_ONLY OUTPUT_VARIABLE base)
+      foreach(c ${caminho} ${base}.h ${base}.hpp ${base}_p.h)
+        if(EXISTS ${c})
+          file(STRINGS ${c} achados REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include.*(moc_.*\\.cpp|\\.moc)")
+          if(achados)
+            set(precisa ON)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(precisa)
+        break()
+      endif()
+    endforeach()
+    if(NOT precisa)
+      set_target_properties(${alvo} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+endfunction()
+
+
 # Writes generated/VexaPacotes.h: the packages declared with vexa_pacote, which
 # the programs load at start. Called once every folder is added.
 function(vexa_escrever_pacotes)
