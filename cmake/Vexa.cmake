@@ -179,6 +179,7 @@ endfunction()
 # once CMake runs again (a change to a CMakeLists.txt, or `cmake .` in the
 # build folder). Called once every folder is added.
 function(vexa_automoc)
+  _vexa_moc_sem_qt()
   _vexa_alvos(${PROJECT_SOURCE_DIR} alvos)
   foreach(alvo IN LISTS alvos)
     get_target_property(tipo ${alvo} TYPE)
@@ -214,10 +215,38 @@ function(vexa_automoc)
     endforeach()
     if(NOT precisa)
       set_target_properties(${alvo} PROPERTIES AUTOMOC OFF)
+    elseif(moc)
+      set_target_properties(${alvo} PROPERTIES AUTOMOC_EXECUTABLE ${moc})
     endif()
   endforeach()
 endfunction()
 
+# moc reads every header that a header includes, Qt's too, once for each header
+# it compiles: given Qt's include folders, it read Qt Widgets and Qt Core for each
+# of VexaPk's 123 headers, most of that package's moc time. Its output needs none
+# of Qt's declarations (the same files come out without them), so AUTOMOC runs it
+# through a wrapper that leaves Qt's include folders out. Sets `moc` in the
+# caller to the wrapper (empty where Qt's headers share a general folder).
+macro(_vexa_moc_sem_qt)
+  set(moc "")
+  set(_raiz "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}")
+  if(TARGET Qt6::moc AND QT6_INSTALL_PREFIX AND QT6_INSTALL_HEADERS
+     AND NOT _raiz MATCHES "^/usr(/local)?/include/?$")
+    set(moc ${CMAKE_BINARY_DIR}/generated/moc-sem-qt)
+    file(GENERATE OUTPUT ${moc} CONTENT
+"#!/bin/sh
+# moc without Qt's include folders (cmake/Vexa.cmake, _vexa_moc_sem_qt).
+for a do
+  shift
+  case \"$a\" in
+    -I${_raiz}|-I${_raiz}/*) ;;
+    *) set -- \"$@\" \"$a\" ;;
+  esac
+done
+exec $<TARGET_FILE:Qt6::moc> \"$@\"
+" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endmacro()
 
 # Writes generated/VexaPacotes.h: the packages declared with vexa_pacote, which
 # the programs load at start. Called once every folder is added.
