@@ -7,10 +7,14 @@
 #   helper of the same name and signature in an anonymous namespace, a local
 #   `using`) is named again after ISOLADOS in its helper's call and compiled
 #   alone: vexa_test(X SOURCES A.cpp B.cpp LIBS ... ISOLADOS B.cpp).
+# - Test programs: their own code (and their precompiled header) is compiled
+#   without optimisation (VEXA_OTIMIZACAO_TESTES, -O0 by default); the
+#   libraries they test keep the build type's.
 # - VEXA_DEPURACAO: full debug information (-g, default), lines (-g1: files and
 #   lines in backtraces, a lighter and faster build, for CI) or none.
 option(VEXA_UNITY "Compile the targets of the helpers in unity batches" ON)
 set(VEXA_DEPURACAO full CACHE STRING "Debug information: full, lines or none")
+set(VEXA_OTIMIZACAO_TESTES -O0 CACHE STRING "Optimisation of the test programs' own code (empty: the build type's)")
 if(VEXA_DEPURACAO STREQUAL "lines")
   add_compile_options(-g1)
 elseif(VEXA_DEPURACAO STREQUAL "none")
@@ -89,6 +93,7 @@ function(_vexa_pch_hospedeiro nome)
       set(widgets <QtWidgets/QWidget> <QtWidgets/QApplication>)
     endif()
     target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS} <gtest/gtest.h> ${widgets})
+    target_compile_options(${nome} PRIVATE ${VEXA_OTIMIZACAO_TESTES})
   endif()
 endfunction()
 
@@ -126,6 +131,7 @@ function(vexa_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;ISOLADOS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} VexaTesting GTest::gtest)
+  target_compile_options(${name} PRIVATE ${VEXA_OTIMIZACAO_TESTES})
   vexa_pch(${name} TESTE)
   vexa_unity(${name} ${A_ISOLADOS})
   gtest_discover_tests(${name}
