@@ -84,6 +84,10 @@ function(_vexa_pch_hospedeiro nome)
     add_executable(${nome} EXCLUDE_FROM_ALL ${fonte})
     target_link_libraries(${nome} PRIVATE Qt6::Core)
     target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS})
+  elseif(nome STREQUAL "VexaPchMedida")
+    add_executable(${nome} EXCLUDE_FROM_ALL ${fonte})
+    target_link_libraries(${nome} PRIVATE Qt6::Core benchmark::benchmark)
+    target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS} <QtCore/QCoreApplication> <benchmark/benchmark.h>)
   else()
     add_executable(${nome} EXCLUDE_FROM_ALL ${fonte})
     target_link_libraries(${nome} PRIVATE Qt6::Core GTest::gtest)
@@ -97,14 +101,17 @@ function(_vexa_pch_hospedeiro nome)
   endif()
 endfunction()
 
-# vexa_pch(TARGET [TESTE]): the target takes the precompiled header of its flag
-# set (TESTE: a test executable).
+# vexa_pch(TARGET [TESTE|MEDIDA]): the target takes the precompiled header of
+# its flag set (TESTE: a test executable; MEDIDA: a benchmark program, with
+# Google Benchmark in the header).
 function(vexa_pch target)
-  cmake_parse_arguments(A "TESTE" "" "" ${ARGN})
+  cmake_parse_arguments(A "TESTE;MEDIDA" "" "" ${ARGN})
   get_target_property(tipo ${target} TYPE)
   if(A_TESTE)
     set(hospedeiro VexaPchTeste)
     _vexa_pch_widgets(${target})
+  elseif(A_MEDIDA AND tipo STREQUAL "EXECUTABLE")
+    set(hospedeiro VexaPchMedida)
   elseif(tipo STREQUAL "EXECUTABLE")
     set(hospedeiro VexaPchPrograma)
   else()
@@ -112,6 +119,19 @@ function(vexa_pch target)
   endif()
   _vexa_pch_hospedeiro(${hospedeiro})
   target_precompile_headers(${target} REUSE_FROM ${hospedeiro})
+endfunction()
+
+# vexa_medidas(): the benchmark programs of the folder (and their kit) take
+# the precompiled header of benchmarks; called deferred from the folder's list,
+# so that it sees every program the list declares.
+function(vexa_medidas)
+  get_property(alvos DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(alvo IN LISTS alvos)
+    get_target_property(tipo ${alvo} TYPE)
+    if(tipo STREQUAL "EXECUTABLE" OR tipo STREQUAL "STATIC_LIBRARY")
+      vexa_pch(${alvo} MEDIDA)
+    endif()
+  endforeach()
 endfunction()
 
 # vexa_library(NAME SOURCES ... LIBS ...): a shared library of the framework,
