@@ -7,10 +7,14 @@
 #   helper of the same name and signature in an anonymous namespace, a local
 #   `using`) is named again after ISOLADOS in its helper's call and compiled
 #   alone: vexa_test(X SOURCES A.cpp B.cpp LIBS ... ISOLADOS B.cpp).
+# - Test programs: their own code (and their precompiled header) is compiled
+#   without optimisation (VEXA_OTIMIZACAO_TESTES, -O0 by default); the
+#   libraries they test keep the build type's.
 # - VEXA_DEPURACAO: full debug information (-g, default), lines (-g1: files and
 #   lines in backtraces, a lighter and faster build, for CI) or none.
 option(VEXA_UNITY "Compile the targets of the helpers in unity batches" ON)
 set(VEXA_DEPURACAO full CACHE STRING "Debug information: full, lines or none")
+set(VEXA_OTIMIZACAO_TESTES -O0 CACHE STRING "Optimisation of the test programs' own code (empty: the build type's)")
 if(VEXA_DEPURACAO STREQUAL "lines")
   add_compile_options(-g1)
 elseif(VEXA_DEPURACAO STREQUAL "none")
@@ -80,6 +84,10 @@ function(_vexa_pch_hospedeiro nome)
     add_executable(${nome} EXCLUDE_FROM_ALL ${fonte})
     target_link_libraries(${nome} PRIVATE Qt6::Core)
     target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS})
+  elseif(nome STREQUAL "VexaPchMedida")
+    add_executable(${nome} EXCLUDE_FROM_ALL ${fonte})
+    target_link_libraries(${nome} PRIVATE Qt6::Core benchmark::benchmark)
+    target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS} <QtCore/QCoreApplication> <benchmark/benchmark.h>)
   else()
     add_executable(${nome} EXCLUDE_FROM_ALL ${fonte})
     target_link_libraries(${nome} PRIVATE Qt6::Core GTest::gtest)
@@ -89,17 +97,21 @@ function(_vexa_pch_hospedeiro nome)
       set(widgets <QtWidgets/QWidget> <QtWidgets/QApplication>)
     endif()
     target_precompile_headers(${nome} PRIVATE ${VEXA_PCH_CABECALHOS} <gtest/gtest.h> ${widgets})
+    target_compile_options(${nome} PRIVATE ${VEXA_OTIMIZACAO_TESTES})
   endif()
 endfunction()
 
-# vexa_pch(TARGET [TESTE]): the target takes the precompiled header of its flag
-# set (TESTE: a test executable).
+# vexa_pch(TARGET [TESTE|MEDIDA]): the target takes the precompiled header of
+# its flag set (TESTE: a test executable; MEDIDA: a benchmark program, with
+# Google Benchmark in the header).
 function(vexa_pch target)
-  cmake_parse_arguments(A "TESTE" "" "" ${ARGN})
+  cmake_parse_arguments(A "TESTE;MEDIDA" "" "" ${ARGN})
   get_target_property(tipo ${target} TYPE)
   if(A_TESTE)
     set(hospedeiro VexaPchTeste)
     _vexa_pch_widgets(${target})
+  elseif(A_MEDIDA AND tipo STREQUAL "EXECUTABLE")
+    set(hospedeiro VexaPchMedida)
   elseif(tipo STREQUAL "EXECUTABLE")
     set(hospedeiro VexaPchPrograma)
   else()
@@ -107,6 +119,19 @@ function(vexa_pch target)
   endif()
   _vexa_pch_hospedeiro(${hospedeiro})
   target_precompile_headers(${target} REUSE_FROM ${hospedeiro})
+endfunction()
+
+# vexa_medidas(): the benchmark programs of the folder (and their kit) take
+# the precompiled header of benchmarks; called deferred from the folder's list,
+# so that it sees every program the list declares.
+function(vexa_medidas)
+  get_property(alvos DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(alvo IN LISTS alvos)
+    get_target_property(tipo ${alvo} TYPE)
+    if(tipo STREQUAL "EXECUTABLE" OR tipo STREQUAL "STATIC_LIBRARY")
+      vexa_pch(${alvo} MEDIDA)
+    endif()
+  endforeach()
 endfunction()
 
 # vexa_library(NAME SOURCES ... LIBS ...): a shared library of the framework,
@@ -126,6 +151,7 @@ function(vexa_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;ISOLADOS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} VexaTesting GTest::gtest)
+  target_compile_options(${name} PRIVATE ${VEXA_OTIMIZACAO_TESTES})
   vexa_pch(${name} TESTE)
   vexa_unity(${name} ${A_ISOLADOS})
   gtest_discover_tests(${name}
@@ -159,6 +185,94 @@ function(vexa_pacote name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
+
+# The targets of a folder and of the folders below it.
+function(_vexa_alvos pasta saida)
+  get_property(alvos DIRECTORY ${pasta} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subpastas DIRECTORY ${pasta} PROPERTY SUBDIRECTORIES)
+  foreach(s IN LISTS subpastas)
+    _vexa_alvos(${s} mais)
+    list(APPEND alvos ${mais})
+  endforeach()
+  set(${saida} ${alvos} PARENT_SCOPE)
+endfunction()
+
+# AUTOMOC only where it has something to do: a target none of whose sources
+# (nor the headers beside them, where AUTOMOC looks) declares a Q_OBJECT,
+# Q_GADGET or Q_NAMESPACE, or includes a moc file, is built without it (each
+# such target cost a moc run and a compile of an empty file). The sources are
+# read when CMake runs: the first Q_OBJECT of a target that had none is seen
+# once CMake runs again (a change to a CMakeLists.txt, or `cmake .` in the
+# build folder). Called once every folder is added.
+function(vexa_automoc)
+  _vexa_moc_sem_qt()
+  _vexa_alvos(${PROJECT_SOURCE_DIR} alvos)
+  foreach(alvo IN LISTS alvos)
+    get_target_property(tipo ${alvo} TYPE)
+    if(tipo STREQUAL "INTERFACE_LIBRARY" OR tipo STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(automoc ${alvo} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    get_target_property(fontes ${alvo} SOURCES)
+    get_target_property(pasta ${alvo} SOURCE_DIR)
+    set(precisa OFF)
+    foreach(f IN LISTS fontes)
+      if(f MATCHES "\\$<")
+        set(precisa ON)
+        break()
+      endif()
+      cmake_path(ABSOLUTE_PATH f BASE_DIRECTORY ${pasta} OUTPUT_VARIABLE caminho)
+      cmake_path(REMOVE_EXTENSION caminho LAST_ONLY OUTPUT_VARIABLE base)
+      foreach(c ${caminho} ${base}.h ${base}.hpp ${base}_p.h)
+        if(EXISTS ${c})
+          file(STRINGS ${c} achados REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include.*(moc_.*\\.cpp|\\.moc)")
+          if(achados)
+            set(precisa ON)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(precisa)
+        break()
+      endif()
+    endforeach()
+    if(NOT precisa)
+      set_target_properties(${alvo} PROPERTIES AUTOMOC OFF)
+    elseif(moc)
+      set_target_properties(${alvo} PROPERTIES AUTOMOC_EXECUTABLE ${moc})
+    endif()
+  endforeach()
+endfunction()
+
+# moc reads every header that a header includes, Qt's too, once for each header
+# it compiles: given Qt's include folders, it read Qt Widgets and Qt Core for each
+# of VexaPk's 123 headers, most of that package's moc time. Its output needs none
+# of Qt's declarations (the same files come out without them), so AUTOMOC runs it
+# through a wrapper that leaves Qt's include folders out. Sets `moc` in the
+# caller to the wrapper (empty where Qt's headers share a general folder).
+macro(_vexa_moc_sem_qt)
+  set(moc "")
+  set(_raiz "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}")
+  if(TARGET Qt6::moc AND QT6_INSTALL_PREFIX AND QT6_INSTALL_HEADERS
+     AND NOT _raiz MATCHES "^/usr(/local)?/include/?$")
+    set(moc ${CMAKE_BINARY_DIR}/generated/moc-sem-qt)
+    file(GENERATE OUTPUT ${moc} CONTENT
+"#!/bin/sh
+# moc without Qt's include folders (cmake/Vexa.cmake, _vexa_moc_sem_qt).
+for a do
+  shift
+  case \"$a\" in
+    -I${_raiz}|-I${_raiz}/*) ;;
+    *) set -- \"$@\" \"$a\" ;;
+  esac
+done
+exec $<TARGET_FILE:Qt6::moc> \"$@\"
+" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endmacro()
 
 # Writes generated/VexaPacotes.h: the packages declared with vexa_pacote, which
 # the programs load at start. Called once every folder is added.
