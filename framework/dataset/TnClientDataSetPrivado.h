@@ -67,7 +67,9 @@ public:
             Crescer(FN + 1);
         return (*this)[FN++];
     }
-    // New places hold v; places given up go back to T() (texts released).
+    // New places hold v; places given up go back to T() (texts released), and
+    // so do the blocks no longer used, but for a small first block: a dataset
+    // emptied and filled again with a few rows allocates nothing.
     void resize(size_t n, const T &v = T())
     {
         for (size_t i = n; i < FN; ++i)
@@ -77,7 +79,8 @@ public:
         for (size_t i = FN; i < n; ++i)
             (*this)[i] = v;
         FN = n;
-        FBlocos.resize((n + PorBloco - 1) / PorBloco);
+        const bool manterPrimeiro = !FBlocos.empty() && FPrimeiro < PorBloco;
+        FBlocos.resize(std::max((n + PorBloco - 1) / PorBloco, size_t(manterPrimeiro ? 1 : 0)));
         if (FBlocos.empty())
             FPrimeiro = 0;
     }
