@@ -17,8 +17,13 @@
 #include "TnTransacao.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <utility>
 
 namespace {
+
+// The rows of an import are stamped with the time it started, read once.
+thread_local QDateTime GInicioImportacao;
 
 bool Vazio(const QVariant &v)
 {
@@ -418,7 +423,7 @@ void TnDMClientDataSet::CarimbarRegistro()
         f->SetValue(usuario ? QVariant(usuario) : QVariant());
     }
     if (TnField *f = FCds->FindField(QStringLiteral("DATAHORAUSUARIO")))
-        f->SetAsDateTime(Nutil::Now());
+        f->SetAsDateTime(FImportacao && GInicioImportacao.isValid() ? GInicioImportacao : Nutil::Now());
     if (TnField *f = FCds->FindField(QStringLiteral("ORIGEMDADO")))
         f->SetAsInteger(FImportacao ? odImportado : odDigitado);
 }
@@ -763,6 +768,10 @@ int TnDMClientDataSet::ImportarRegistros(const QString &nomeClasse, const QList<
     if (!m)
         throw EnErro(QStringLiteral("A classe '%1' não é um módulo de tabela").arg(nomeClasse));
     m->FImportacao = true;
+    struct TInicio {
+        QDateTime Antes = std::exchange(GInicioImportacao, Nutil::Now());
+        ~TInicio() { GInicioImportacao = Antes; }
+    } inicio;
     // The statements each row repeats (its checks, its insert) are parsed once.
     const Nutildb::TnComandosPreparados preparados;
     m->Abrir();

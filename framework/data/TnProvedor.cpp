@@ -5,6 +5,7 @@
 #include "Nutildb.h"
 #include "TnClientDataSet.h"
 #include "SqlExecucao.h"
+#include "TnBulkInsert.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
 
@@ -74,9 +75,8 @@ QStringList TnProvedor::ColunasDaTabela()
 
 namespace {
 
-// Rows of one group, and parameters of one multi-row insert.
+// Rows of one group.
 constexpr size_t LINHAS_POR_GRUPO = 500;
-constexpr int PARAMETROS_POR_INSERCAO = 3000;
 
 // A row on its way to the table: its delta (as the handlers left it), its new
 // values and the provider's own statement (none when a handler wrote the row).
@@ -146,7 +146,7 @@ public:
             }
             for (int i : ColunasInsercao())
                 cmd.Valores << l.Novos[i];
-            cmd.SQL = Insercao(1);
+            cmd.SQL = Insercao();
             l.Insercao = true;
         } else if (l.Tipo == ukModify) {
             QStringList sets, feitos;
@@ -186,30 +186,28 @@ public:
         Gravadas.emplace_back(l.Alteracao->Id, l.Novos);
     }
 
-    // Writes the inserts held, as one statement, then runs their AfterUpdateRecord.
+    // Writes what the handlers held for the group, then the inserts held (by
+    // the bulk insert when more than one), then runs their AfterUpdateRecord.
     void Descarregar(std::vector<TLinhaAplicada> &pendentes)
     {
+        if (AntesDasInsercoes)
+            AntesDasInsercoes();
         if (pendentes.empty())
             return;
         if (pendentes.size() == 1) {
             Executar(pendentes.front().Comando);
         } else {
-            QVariantList valores;
-            valores.reserve(qsizetype(pendentes.size()) * pendentes.front().Comando.Valores.size());
+            TnBulkInsert insercao(P.Tabela, FNomesInsercao, &nDMConexao(), int(pendentes.size()));
             for (const TLinhaAplicada &l : pendentes)
-                valores += l.Comando.Valores;
-            Comando(Insercao(int(pendentes.size()))).Executar(valores);
+                insercao.Adicionar(l.Comando.Valores);
+            insercao.Finalizar();
         }
         for (TLinhaAplicada &l : pendentes)
             Depois(l);
         pendentes.clear();
     }
 
-    int LinhasPorInsercao()
-    {
-        return std::max(1, PARAMETROS_POR_INSERCAO / std::max(1, int(ColunasInsercao().size())));
-    }
-
+    std::function<void()> AntesDasInsercoes;
     std::vector<std::pair<qint64, QVariantList>> Gravadas;
 
 private:
@@ -221,7 +219,7 @@ private:
     size_t FDeltasEmUso = 0;
     QList<int> FColunasInsercao;
     QStringList FNomesInsercao;
-    std::map<int, QString> FInsercoes;
+    QString FInsercao;
     std::map<QString, std::unique_ptr<SqlExecucao::TComando>> FComandos;
 
     // The dataset's columns the table has, each once: every insert names them.
@@ -238,26 +236,18 @@ private:
         return FColunasInsercao;
     }
 
-    // The insert of `linhas` rows, parameters :P1, :P2, ... row after row.
-    const QString &Insercao(int linhas)
+    // The insert of one row, parameters :P1, :P2, ...
+    const QString &Insercao()
     {
-        QString &texto = FInsercoes[linhas];
-        if (texto.isEmpty())
-            texto = TextoInsercao(linhas);
-        return texto;
-    }
-    QString TextoInsercao(int linhas)
-    {
-        const int n = int(ColunasInsercao().size());
-        QStringList tuplas;
-        for (int r = 0; r < linhas; ++r) {
+        if (FInsercao.isEmpty()) {
             QStringList parametros;
-            for (int i = 1; i <= n; ++i)
-                parametros << QStringLiteral(":P%1").arg(r * n + i);
-            tuplas << QLatin1Char('(') + parametros.join(QLatin1Char(',')) + QLatin1Char(')');
+            for (int i = 1; i <= int(ColunasInsercao().size()); ++i)
+                parametros << QStringLiteral(":P%1").arg(i);
+            FInsercao = QStringLiteral("insert into %1 (%2) values (%3)")
+                            .arg(Nutildb::IdentificadorSQL(P.Tabela), FNomesInsercao.join(QLatin1Char(',')),
+                                 parametros.join(QLatin1Char(',')));
         }
-        return QStringLiteral("insert into %1 (%2) values %3")
-            .arg(Nutildb::IdentificadorSQL(P.Tabela), FNomesInsercao.join(QLatin1Char(',')), tuplas.join(QLatin1Char(',')));
+        return FInsercao;
     }
 
     SqlExecucao::TComando &Comando(const QString &sql)
@@ -325,13 +315,23 @@ int TnProvedor::Aplicar(TnClientDataSet *ds, int maxErros)
     };
     // Writes rows [inicio, fim) under one savepoint, consecutive inserts together;
     // false when a row failed (the group is undone).
+    aplicacao.AntesDasInsercoes = [this] { GravarDoGrupo(); };
     auto aplicarGrupo = [&](size_t inicio, size_t fim) {
         const size_t gravadas = aplicacao.Gravadas.size();
-        const int linhasPorInsercao = aplicacao.LinhasPorInsercao();
         aplicacao.Liberar();
         if (AoIniciarGrupo)
             AoIniciarGrupo();
         TnTransacao grupo;
+        FEmGrupo = true;
+        FDoGrupo.clear();
+        struct TFimDoGrupo {
+            TnProvedor &P;
+            ~TFimDoGrupo()
+            {
+                P.FEmGrupo = false;
+                P.FDoGrupo.clear();
+            }
+        } fimDoGrupo{*this};
         try {
             std::vector<TLinhaAplicada> pendentes;
             for (size_t i = inicio; i < fim; ++i) {
@@ -342,8 +342,6 @@ int TnProvedor::Aplicar(TnClientDataSet *ds, int maxErros)
                 aplicacao.Antes(l);
                 if (l.Insercao) {
                     pendentes.push_back(std::move(l));
-                    if (int(pendentes.size()) >= linhasPorInsercao)
-                        aplicacao.Descarregar(pendentes);
                     continue;
                 }
                 aplicacao.Descarregar(pendentes);
@@ -385,6 +383,32 @@ int TnProvedor::Aplicar(TnClientDataSet *ds, int maxErros)
     for (const auto &g : aplicacao.Gravadas)
         ds->ConfirmarAlteracao(g.first, g.second);
     return erros;
+}
+
+bool TnProvedor::InserirComOGrupo(const QString &tabela, const QStringList &colunas, const QVariantList &valores)
+{
+    if (!FEmGrupo)
+        return false;
+    TLinhasDoGrupo &linhas = FDoGrupo[tabela.toUpper()];
+    if (linhas.Linhas.isEmpty())
+        linhas.Colunas = colunas;
+    else if (linhas.Colunas != colunas)
+        throw EnErro(QStringLiteral("Linhas de %1 com colunas diferentes no mesmo grupo").arg(tabela));
+    linhas.Linhas << valores;
+    return true;
+}
+
+void TnProvedor::GravarDoGrupo()
+{
+    for (auto &[tabela, linhas] : FDoGrupo) {
+        if (linhas.Linhas.isEmpty())
+            continue;
+        TnBulkInsert insercao(tabela, linhas.Colunas, &nDMConexao(), int(linhas.Linhas.size()));
+        for (const QVariantList &l : linhas.Linhas)
+            insercao.Adicionar(l);
+        linhas.Linhas.clear();
+        insercao.Finalizar();
+    }
 }
 
 QVariant PegarValorDelta(TnClientDataSet *delta, const QString &coluna)

@@ -5,10 +5,13 @@
 // row is written under a savepoint of its own; with GravarEmGrupos rows go in
 // groups (see there).
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <exception>
 #include <functional>
+#include <map>
 
 class EnErro;
 class TnClientDataSet;
@@ -32,11 +35,12 @@ public:
     QString CampoGerador;
     // The handlers of a row neither read the rows this apply writes before it
     // nor keep anything that calling them twice would spoil. The rows are then
-    // written in groups under one savepoint each, consecutive inserts as one
-    // multi-row statement (a group's AfterUpdateRecord calls come once its
-    // inserts are written). A group that fails is undone and written again row
-    // by row, each row under its own savepoint and with its handlers called
-    // again, so that the failing row is found and handled as without groups.
+    // written in groups under one savepoint each, consecutive inserts by the
+    // bulk insert (TnBulkInsert: COPY on PostgreSQL) at once (a group's
+    // AfterUpdateRecord calls come once its inserts are written). A group that
+    // fails is undone and written again row by row, each row under its own
+    // savepoint and with its handlers called again, so that the failing row is
+    // found and handled as without groups.
     bool GravarEmGrupos = false;
     // Called as a group starts and before a failed group is written again row by
     // row, so that a module puts back what its handlers counted for the rows
@@ -57,12 +61,28 @@ public:
     // otherwise the written rows leave the change log.
     int Aplicar(TnClientDataSet *ds, int maxErros);
 
+    // For a handler that inserts a row of another table along with its own (an
+    // item's header, say): while a group is written, the row is held and goes
+    // with the group's inserts, by the bulk insert, before them; true then.
+    // Outside a group nothing is done and false tells the handler to write the
+    // row itself. A row refused there (a key taken meanwhile) undoes the group,
+    // which is then written row by row.
+    bool InserirComOGrupo(const QString &tabela, const QStringList &colunas, const QVariantList &valores);
+
     // Texts of the errors of the last apply, and the first error itself.
     const QStringList &Erros() const { return FErros; }
     std::exception_ptr PrimeiroErro() const { return FPrimeiroErro; }
 
 private:
     QStringList ColunasDaTabela();
+    // The rows handlers gave InserirComOGrupo, written (GravarDoGrupo) or dropped.
+    void GravarDoGrupo();
+    struct TLinhasDoGrupo {
+        QStringList Colunas;
+        QList<QVariantList> Linhas;
+    };
+    bool FEmGrupo = false;
+    std::map<QString, TLinhasDoGrupo> FDoGrupo;
     QStringList FColunasTabela;
     QStringList FErros;
     std::exception_ptr FPrimeiroErro;

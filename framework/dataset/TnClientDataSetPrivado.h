@@ -10,6 +10,7 @@
 #include <map>
 #include <unordered_map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TnFiltroCDS;
@@ -19,21 +20,35 @@ bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
 // A column's values in blocks of fixed size: growing adds a block and moves
 // nothing; each block stays in the allocator's heap (no page-sized chunks given
-// back and faulted in again at every load).
+// back and faulted in again at every load). The first block starts small and
+// doubles up to the full size, so that a dataset of a few rows (a provider's
+// one-row delta, loaded again for every row it writes) allocates and clears a
+// few places per column, not a whole block.
 template <class T>
 class TnBlocos {
 public:
     static constexpr size_t Bits = 11;
     static constexpr size_t PorBloco = size_t(1) << Bits;
+    static constexpr size_t PrimeiroTamanho = 8;
 
     TnBlocos() = default;
-    TnBlocos(TnBlocos &&) noexcept = default;
-    TnBlocos &operator=(TnBlocos &&) noexcept = default;
-    TnBlocos(const TnBlocos &o) : FN(o.FN)
+    TnBlocos(TnBlocos &&o) noexcept
+        : FBlocos(std::move(o.FBlocos)), FN(std::exchange(o.FN, 0)), FPrimeiro(std::exchange(o.FPrimeiro, 0))
     {
-        for (const auto &b : o.FBlocos) {
-            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
-            std::copy(b.get(), b.get() + PorBloco, FBlocos.back().get());
+    }
+    TnBlocos &operator=(TnBlocos &&o) noexcept
+    {
+        FBlocos = std::move(o.FBlocos);
+        FN = std::exchange(o.FN, 0);
+        FPrimeiro = std::exchange(o.FPrimeiro, 0);
+        return *this;
+    }
+    TnBlocos(const TnBlocos &o) : FN(o.FN), FPrimeiro(o.FPrimeiro)
+    {
+        for (size_t b = 0; b < o.FBlocos.size(); ++b) {
+            const size_t tamanho = b == 0 ? FPrimeiro : PorBloco;
+            FBlocos.push_back(std::make_unique<T[]>(tamanho));
+            std::copy(o.FBlocos[b].get(), o.FBlocos[b].get() + tamanho, FBlocos.back().get());
         }
     }
     TnBlocos &operator=(const TnBlocos &o)
@@ -48,26 +63,53 @@ public:
     const T &operator[](size_t i) const { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
     T &emplace_back()
     {
-        if (FN == FBlocos.size() * PorBloco)
-            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+        if (FN == Capacidade())
+            Crescer(FN + 1);
         return (*this)[FN++];
     }
-    // New places hold v; places given up go back to T() (texts released).
+    // New places hold v; places given up go back to T() (texts released), and
+    // so do the blocks no longer used, but for a small first block: a dataset
+    // emptied and filled again with a few rows allocates nothing.
     void resize(size_t n, const T &v = T())
     {
         for (size_t i = n; i < FN; ++i)
             (*this)[i] = T();
-        while (FBlocos.size() * PorBloco < n)
-            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+        if (n > Capacidade())
+            Crescer(n);
         for (size_t i = FN; i < n; ++i)
             (*this)[i] = v;
         FN = n;
-        FBlocos.resize((n + PorBloco - 1) / PorBloco);
+        const bool manterPrimeiro = !FBlocos.empty() && FPrimeiro < PorBloco;
+        FBlocos.resize(std::max((n + PorBloco - 1) / PorBloco, size_t(manterPrimeiro ? 1 : 0)));
+        if (FBlocos.empty())
+            FPrimeiro = 0;
     }
 
 private:
     std::vector<std::unique_ptr<T[]>> FBlocos;
     size_t FN = 0;
+    size_t FPrimeiro = 0;   // places of the first block
+
+    size_t Capacidade() const { return FBlocos.size() <= 1 ? FPrimeiro : FBlocos.size() * PorBloco; }
+    void Crescer(size_t n)
+    {
+        if (FPrimeiro < PorBloco) {
+            size_t tamanho = std::max(PrimeiroTamanho, FPrimeiro * 2);
+            while (tamanho < n && tamanho < PorBloco)
+                tamanho *= 2;
+            tamanho = std::min(tamanho, PorBloco);
+            auto bloco = std::make_unique<T[]>(tamanho);
+            if (FBlocos.empty()) {
+                FBlocos.push_back(std::move(bloco));
+            } else {
+                std::move(FBlocos[0].get(), FBlocos[0].get() + std::min(FN, FPrimeiro), bloco.get());
+                FBlocos[0] = std::move(bloco);
+            }
+            FPrimeiro = tamanho;
+        }
+        while (Capacidade() < n)
+            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+    }
 };
 
 // The values of one column of the rows, by row slot: a vector of the column's

@@ -39,11 +39,7 @@ void TnValoresColuna::Redimensionar(size_t n)
     if (n < FEstado.size())
         for (auto it = FOutros.begin(); it != FOutros.end();)
             it = it->first >= n ? FOutros.erase(it) : std::next(it);
-    if (n == 0) {
-        // Emptied: the memory goes too.
-        *this = TnValoresColuna(FForma);
-        return;
-    }
+    // Emptied, the memory goes too, but for a small first block (TnBlocos::resize).
     FEstado.resize(n, Vazio);
     switch (FForma) {
     case Inteiro: case Data: case Logico: FInteiros.resize(n); break;

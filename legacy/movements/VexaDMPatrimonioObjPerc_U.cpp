@@ -2,6 +2,7 @@
 
 #include "EnField.h"
 #include "Nutildb.h"
+#include "TLeitorSQL.h"
 #include "TResultadoSQL.h"
 #include "TnProvedor.h"
 #include "TVexaDMControleApuracao.h"
@@ -32,12 +33,11 @@ TVexaDMPatrimonioObjPerc::TVexaDMPatrimonioObjPerc(QObject *parent)
 void TVexaDMPatrimonioObjPerc::IniciarLote(int codigoEmpresa)
 {
     TLote lote{.Empresa = codigoEmpresa};
-    for (const QVariantList &l :
-         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, DATALCTOPAT from PATRIMONIOOBJCTB where "
-                                              "CODIGOEMPRESA = :E"),
-                               {codigoEmpresa})
-             .Linhas)
-        lote.DatasItens.insert(l.value(0).toLongLong(), l.value(1).toDate());
+    for (TLeitorSQL l(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, DATALCTOPAT from PATRIMONIOOBJCTB where "
+                                     "CODIGOEMPRESA = :E"),
+                      QVariantList{codigoEmpresa});
+         l.Proxima();)
+        lote.DatasItens.insert(l.Inteiro(0), l.Data(1));
     FLote = std::move(lote);
 }
 

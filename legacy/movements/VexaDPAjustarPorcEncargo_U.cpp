@@ -179,31 +179,19 @@ void TVexaDPAjustarPorcEncargo::Carregar()
             + Nutilinclusao::FilterInterval(QStringLiteral("POC.CONTACTB"), FParams.pContaContabil.trimmed(),
                                             Nutilinclusao::SemConector)
             + QStringLiteral(" order by POC.CODIGOEMPRESA, POC.CODIGOPATRIMONIOOBJCTB");
-        TnField *gerar = ds->FieldByName(QStringLiteral("Gerar"));
-        TnField *item = ds->FieldByName(QStringLiteral("Item"));
-        TnField *descPatrimonio = ds->FieldByName(QStringLiteral("DescPatrimonio"));
-        TnField *conta = ds->FieldByName(QStringLiteral("Conta"));
-        TnField *descConta = ds->FieldByName(QStringLiteral("DescConta"));
-        TnField *inicial = ds->FieldByName(QStringLiteral("DataInicial"));
-        TnField *final = ds->FieldByName(QStringLiteral("DataFinal"));
-        TnField *percentual = ds->FieldByName(QStringLiteral("Percentual"));
-        TnField *banco = ds->FieldByName(QStringLiteral("Banco"));
+        // The rows go straight to the grid's store, in its column order: Gerar,
+        // Item, DescPatrimonio, Conta, DescConta, DataInicial, DataFinal,
+        // Percentual, Banco.
+        ds->IniciarCarga();
         for (TLeitorSQL r(sql, QVariantList{FParams.pDataInicial, FParams.pDataFinal, FParams.pCodigoEmpresa});
              r.Proxima();) {
             // The join keeps only the row of exactly this range.
             const bool existe = !r.Nulo(5);
-            ds->Append();
-            gerar->SetAsInteger(existe ? GerarNao : GerarSim);
-            banco->SetAsInteger(existe ? BancoExiste : BancoNovo);
-            item->SetAsLargeInt(r.Inteiro(0));
-            conta->SetAsLargeInt(r.Inteiro(1));
-            descPatrimonio->SetAsString(r.Texto(2));
-            descConta->SetAsString(r.Texto(4) + QStringLiteral(" . ") + r.Texto(3));
-            inicial->SetAsDate(FParams.pDataInicial);
-            final->SetAsDate(FParams.pDataFinal);
-            percentual->SetAsFloat(FParams.pPercentual);
-            ds->Post();
+            ds->CarregarLinha({int(existe ? GerarNao : GerarSim), r.Inteiro(0), r.Texto(2), r.Inteiro(1),
+                               QString(r.Texto(4) + QStringLiteral(" . ") + r.Texto(3)), FParams.pDataInicial,
+                               FParams.pDataFinal, FParams.pPercentual, int(existe ? BancoExiste : BancoNovo)});
         }
+        ds->FinalizarCarga();
     }
     ds->First();
 }

@@ -55,6 +55,17 @@ const QList<Nesquema::TColuna> &ColunasCabecalho()
     return colunas;
 }
 
+const QStringList &NomesCabecalho()
+{
+    static const QStringList nomes = [] {
+        QStringList n;
+        for (const Nesquema::TColuna &c : ColunasCabecalho())
+            n << c.Nome;
+        return n;
+    }();
+    return nomes;
+}
+
 bool NaLista(const QString &nome, const QString &lista)
 {
     return lista.split(QLatin1Char(';'), Qt::SkipEmptyParts).contains(nome, Qt::CaseInsensitive);
@@ -115,12 +126,17 @@ std::unique_ptr<SqlExecucao::TComando> Comando(const QString &sql, const QList<T
     return c;
 }
 
-QVariantList Valores(const SqlExecucao::TComando &c, const TVexaDMPatrimonioObjCtb::TRecDadosPatObj &d)
+QVariantList Valores(const QStringList &nomes, const TVexaDMPatrimonioObjCtb::TRecDadosPatObj &d)
 {
     QVariantList v;
-    for (const QString &nome : c.Nomes())
+    for (const QString &nome : nomes)
         v << ValorColuna(nome, d);
     return v;
+}
+
+QVariantList Valores(const SqlExecucao::TComando &c, const TVexaDMPatrimonioObjCtb::TRecDadosPatObj &d)
+{
+    return Valores(c.Nomes(), d);
 }
 
 } // namespace
@@ -208,20 +224,24 @@ qint64 TVexaDMPatrimonioObjCtb::GetCodigoObj(int codigoEmpresa)
 
 qint64 TVexaDMPatrimonioObjCtb::InserirObjetoPat(const TRecDadosPatObj &dados)
 {
-    PrepararSQLInsDelObj();
     TRecDadosPatObj d = dados;
+    d.CodigoPatrimonioObj = GetCodigoObj(d.CodigoEmpresa);
+    // Among a group of rows the header goes with the group's inserts; a code
+    // taken meanwhile undoes the group, written again row by row as below.
+    if (Provedor()->InserirComOGrupo(QStringLiteral("PATRIMONIOOBJ"), NomesCabecalho(), Valores(NomesCabecalho(), d)))
+        return d.CodigoPatrimonioObj;
+    PrepararSQLInsDelObj();
     // Up to TENTATIVAS_CODIGO codes found taken are skipped; the next attempt
     // raises the key violation.
     for (int tomados = 0;; ++tomados) {
-        d.CodigoPatrimonioObj = GetCodigoObj(d.CodigoEmpresa);
         if (tomados == TENTATIVAS_CODIGO) {
             FInsertOBJ->Executar(Valores(*FInsertOBJ, d));
             break;
         }
         if (FInsertOBJLivre->Executar(Valores(*FInsertOBJLivre, d)) > 0)
             break;
+        d.CodigoPatrimonioObj = GetCodigoObj(d.CodigoEmpresa);
     }
-    FCodigoPatObj = d.CodigoPatrimonioObj;
     return d.CodigoPatrimonioObj;
 }
 

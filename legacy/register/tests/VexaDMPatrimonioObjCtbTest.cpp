@@ -127,6 +127,27 @@ TEST_F(CadastroItem, NovoItemGanhaCabecalhoComCodigoSeguinteSemConsultarDeNovo)
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATRIMONIOOBJ")).toInt(), 15);
 }
 
+// Rows saved together as a group write their headers with the group; a code
+// found taken undoes the group, which is written again row by row, skipping it.
+TEST_F(CadastroItem, GrupoComCodigoTomadoGravaLinhaALinha)
+{
+    Novo();
+    Cds()->Post();
+    Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", 3}, {"DESCRPATRIMONIO", "Outro"}});
+    Dm()->OnLine = false;
+    for (int i = 3; i <= 5; ++i) {
+        Novo();
+        F("CODIGOPATRIMONIOOBJCTB")->SetAsLargeInt(i);
+        Cds()->Post();
+    }
+    Dm()->Gravar();
+    EXPECT_EQ(Linhas(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJ from PATRIMONIOOBJCTB order by 1")),
+              "1|1\n2|2\n3|4\n4|5\n5|6");
+    EXPECT_EQ(Linhas(QStringLiteral("select CODIGOPATRIMONIOOBJ, QUANTIDADE, VALORPATRIMONIO, DESCRPATRIMONIO, "
+                                    "DATAINICIALCRED from PATRIMONIOOBJ where CODIGOPATRIMONIOOBJ > 3 order by 1")),
+              "4|2|1500|Prensa|null\n5|2|1500|Prensa|null\n6|2|1500|Prensa|null");
+}
+
 // Rows saved together as a group: when the group fails and is written again
 // row by row, the header codes counted for it are given back, so that the
 // eleventh code found taken is still raised.
