@@ -763,8 +763,6 @@ int TnDMClientDataSet::ImportarRegistros(const QString &nomeClasse, const QList<
     if (!m)
         throw EnErro(QStringLiteral("A classe '%1' não é um módulo de tabela").arg(nomeClasse));
     m->FImportacao = true;
-    // The statements each row repeats (its checks, its insert) are parsed once.
-    const Nutildb::TnComandosPreparados preparados;
     m->Abrir();
     TnClientDataSet *ds = m->nClientDataSet();
     int n = 0;
