@@ -46,8 +46,7 @@ void ProcessarEmLotes(const std::vector<qint64> &bens, TnMsgTreeLista &arvore,
         for (TnDMPowerParam *p : conduzidos)
             p->SetMsgTreeLista(a);
     };
-    // Every row runs the same statements and takes the same kinds of keys.
-    Nutildb::TnComandosPreparados preparados;
+    // Every row takes the same kinds of keys
     Nutildb::TnChavesEmBloco chaves;
     // and checks the same destination: reference tables no movement writes.
     const Nutildb::TnRespostasGuardadas respostas(

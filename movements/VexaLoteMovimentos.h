@@ -8,8 +8,7 @@
 // escaping a row, the regeneration), the lot is rolled back and its rows run
 // again one by one, each regenerating right after its movement, straight into
 // the run's tree: the run ends as it would without lots. A silent abort keeps
-// the rows before it, as they would be kept without lots, and goes on up. The
-// statements the rows repeat stay prepared for the run (TnComandosPreparados).
+// the rows before it, as they would be kept without lots, and goes on up.
 
 #include <QtGlobal>
 #include <functional>

@@ -772,8 +772,6 @@ int TnDMClientDataSet::ImportarRegistros(const QString &nomeClasse, const QList<
         QDateTime Antes = std::exchange(GInicioImportacao, Nutil::Now());
         ~TInicio() { GInicioImportacao = Antes; }
     } inicio;
-    // The statements each row repeats (its checks, its insert) are parsed once.
-    const Nutildb::TnComandosPreparados preparados;
     m->Abrir();
     TnClientDataSet *ds = m->nClientDataSet();
     int n = 0;

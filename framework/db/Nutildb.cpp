@@ -8,6 +8,8 @@
 #include "TnDMConexao.h"
 
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -101,34 +103,6 @@ QString GetParamNomesValues(const TnClientDataSet *ds)
     return partes.join(QStringLiteral(", "));
 }
 
-struct TnComandosPreparados::TDados {
-    TnDMConexao *Conexao = nullptr;
-    QHash<QString, std::shared_ptr<SqlExecucao::TComando>> Comandos;
-};
-
-namespace {
-
-TnComandosPreparados::TDados *GComandosPreparados = nullptr;
-constexpr int MaximoComandosPreparados = 256;
-
-// The kept statement of the text: the open scope's, else the connection's.
-std::shared_ptr<SqlExecucao::TComando> ComandoDoTexto(const QString &sql)
-{
-    TnDMConexao &conexao = nDMConexao();
-    TnComandosPreparados::TDados *guardados = GComandosPreparados;
-    if (!guardados || guardados->Conexao != &conexao || !sql.contains(QLatin1Char(':')))
-        return SqlExecucao::ComandoGuardado(conexao, sql);
-    auto it = guardados->Comandos.constFind(sql);
-    if (it != guardados->Comandos.constEnd())
-        return *it;
-    auto comando = std::make_shared<SqlExecucao::TComando>(conexao, sql);
-    if (guardados->Comandos.size() < MaximoComandosPreparados)
-        guardados->Comandos.insert(sql, comando);
-    return comando;
-}
-
-} // namespace
-
 namespace {
 
 // The outermost object of a kind holds the data of the session's connection;
@@ -152,19 +126,9 @@ void FecharEscopoConexao(const std::unique_ptr<TDadosDoEscopo> &d, TDadosDoEscop
 
 } // namespace
 
-TnComandosPreparados::TnComandosPreparados()
-{
-    AbrirEscopoConexao(d, GComandosPreparados);
-}
-
-TnComandosPreparados::~TnComandosPreparados()
-{
-    FecharEscopoConexao(d, GComandosPreparados);
-}
-
 qint64 ExecutarSQLDireto(const QString &sql, const QVariantList &valores)
 {
-    return ComandoDoTexto(sql)->Executar(valores);
+    return SqlExecucao::ComandoGuardado(nDMConexao(), sql)->Executar(valores);
 }
 
 qint64 ExecutarSQLDireto(const QString &sql, const QVariantMap &valores)
@@ -241,16 +205,17 @@ TResultadoSQL ConsultarSQL(const QString &sql, const QVariantList &valores)
 {
     TnRespostasGuardadas::TDados *guardadas = GRespostasGuardadas;
     if (!guardadas || guardadas->Conexao != &nDMConexao())
-        return ComandoDoTexto(sql)->Consultar(valores);
+        return SqlExecucao::ComandoGuardado(nDMConexao(), sql)->Consultar(valores);
     auto guardavel = guardadas->Guardavel.constFind(sql);
     if (guardavel == guardadas->Guardavel.constEnd())
         guardavel = guardadas->Guardavel.insert(sql, LeSoTabelasGuardadas(sql, guardadas->Tabelas));
     if (!*guardavel)
-        return ComandoDoTexto(sql)->Consultar(valores);
+        return SqlExecucao::ComandoGuardado(nDMConexao(), sql)->Consultar(valores);
     const QString chave = ChaveDaResposta(sql, valores);
     auto resposta = guardadas->Respostas.constFind(chave);
     if (resposta == guardadas->Respostas.constEnd())
-        resposta = guardadas->Respostas.insert(chave, ComandoDoTexto(sql)->Consultar(valores));
+        resposta =
+            guardadas->Respostas.insert(chave, SqlExecucao::ComandoGuardado(nDMConexao(), sql)->Consultar(valores));
     return *resposta;
 }
 
@@ -259,13 +224,33 @@ TResultadoSQL ConsultarSQL(const QString &sql, const QVariantMap &valores)
     return ConsultarSQL(sql, ValoresDoMapa(sql, valores));
 }
 
+namespace {
+
+// The parameter names of a text, read once: a text bound by name again and
+// again (a reader run for every item) is not parsed again. Up to a few hundred
+// texts; when full, the kept ones are dropped and keeping starts again.
+QStringList NomesDoTexto(const QString &sql)
+{
+    static QMutex trava;
+    static QHash<QString, QStringList> nomes;
+    QMutexLocker bloqueio(&trava);
+    auto it = nomes.constFind(sql);
+    if (it != nomes.constEnd())
+        return *it;
+    if (nomes.size() >= 256)
+        nomes.clear();
+    return *nomes.insert(sql, SqlTexto::SepararParametros(sql).Nomes);
+}
+
+} // namespace
+
 QVariantList ValoresDoMapa(const QString &sql, const QVariantMap &valores)
 {
     QHash<QString, QVariant> porNome;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         porNome.insert(it.key().toUpper(), it.value());
     QVariantList lista;
-    for (const QString &nome : SqlTexto::SepararParametros(sql).Nomes) {
+    for (const QString &nome : NomesDoTexto(sql)) {
         auto it = porNome.constFind(nome);
         if (it == porNome.cend())
             throw EnErro(QStringLiteral("Parâmetro sem valor: %1").arg(nome));

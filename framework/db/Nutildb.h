@@ -51,26 +51,6 @@ qint64 ExecutarSQLDireto(const QString &sql, const QVariantMap &valores);
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantList &valores = {});
 TResultadoSQL ConsultarSQL(const QString &sql, const QVariantMap &valores);
 
-// While an object of this class lives, ExecutarSQLDireto and ConsultarSQL keep
-// the statements with parameters they run on the session's connection prepared
-// (up to a few hundred texts) and reuse them when the same text comes again: a
-// run that repeats a handful of statements row after row parses them (and on
-// PostgreSQL prepares them on the server) once instead of once a row. For runs
-// of data statements: no table changes its shape while it lives. An object made
-// while another lives on the connection leaves it to the outer one.
-class TnComandosPreparados {
-public:
-    TnComandosPreparados();
-    ~TnComandosPreparados();
-    TnComandosPreparados(const TnComandosPreparados &) = delete;
-    TnComandosPreparados &operator=(const TnComandosPreparados &) = delete;
-
-    struct TDados;
-
-private:
-    std::unique_ptr<TDados> d;
-};
-
 // While an object of this class lives, ConsultarSQL answers again from memory a
 // query it already ran with the same values when the query reads only the
 // tables named here (a plain select whose FROM and JOIN name no other table):

@@ -312,6 +312,9 @@ struct TComando::TDados {
     bool Preparado = false;
     std::unique_ptr<QSqlQuery> Query;
     QString TextoMotor;
+    // The column names of the last result as the engine gave them and in upper
+    // case: a statement run again is not given its names again.
+    QStringList NomesMotor, Nomes;
 };
 
 TComando::TComando(TnDMConexao &conexao, const QString &sql)
@@ -397,6 +400,62 @@ void TComando::Rodar(const QVariantList &valores)
     }
 }
 
+namespace {
+
+// A value bound on an SQLite statement as the driver would bind it.
+int VincularValor(sqlite3_stmt *instrucao, int n, const QVariant &valor)
+{
+    const QVariant v = ValorParaMotor(valor, TTipoBanco::SQLite);
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType: return sqlite3_bind_null(instrucao, n);
+    case QMetaType::LongLong: return sqlite3_bind_int64(instrucao, n, v.toLongLong());
+    case QMetaType::Double: return sqlite3_bind_double(instrucao, n, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(instrucao, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        if (v.isNull())
+            return sqlite3_bind_null(instrucao, n);
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(instrucao, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+sqlite3_stmt *TComando::VincularSQLite(const QVariantList &valores)
+{
+    if (FConexao.TipoBanco() != TTipoBanco::SQLite)
+        return nullptr;
+    if (valores.size() != d->Partes.Nomes.size())
+        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
+                         .arg(valores.size()).arg(d->Partes.Nomes.size()).arg(FSQL));
+    if (!d->Preparado)
+        Preparar({});
+    // A text without parameters is run by the driver unprepared: prepared here.
+    if (d->Partes.Nomes.isEmpty() && !d->Query->prepare(d->TextoMotor))
+        LancarErro(FConexao, d->Query->lastError(), FSQL);
+    const QVariant h = d->Query->result()->handle();
+    sqlite3_stmt *instrucao = qstrcmp(h.typeName(), "sqlite3_stmt*") == 0
+                                  ? *static_cast<sqlite3_stmt *const *>(h.constData())
+                                  : nullptr;
+    if (!instrucao)
+        throw EnErro(QStringLiteral("Driver SQLite sem acesso nativo à instrução: %1").arg(FSQL));
+    // The driver's own runs reset the statement before binding, as this does.
+    d->Query->finish();
+    sqlite3_reset(instrucao);
+    const QList<int> &indices = d->Partes.Indices;
+    for (qsizetype i = 0; i < indices.size(); ++i)
+        if (VincularValor(instrucao, int(i + 1), valores[indices[i]]) != SQLITE_OK) {
+            auto *banco = static_cast<sqlite3 *>(FConexao.HandleNativo());
+            throw EnErroBanco(QString::fromUtf8(sqlite3_errmsg(banco)), QString::number(sqlite3_extended_errcode(banco)),
+                              FSQL);
+        }
+    return instrucao;
+}
+
 qint64 TComando::Executar(const QVariantList &valores)
 {
     Rodar(valores);
@@ -425,9 +484,18 @@ TResultadoSQL TComando::Consultar(const QVariantList &valores)
         if (qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
             st = *static_cast<sqlite3_stmt *const *>(h.constData());
     }
+    if (d->NomesMotor.size() != n) {
+        d->NomesMotor = QStringList(n);
+        d->Nomes = QStringList(n);
+    }
     for (int i = 0; i < n; ++i) {
         TColunaSQL c;
-        c.Nome = reg.fieldName(i).toUpper();
+        const QString nome = reg.fieldName(i);
+        if (nome != d->NomesMotor[i]) {
+            d->NomesMotor[i] = nome;
+            d->Nomes[i] = nome.toUpper();
+        }
+        c.Nome = d->Nomes[i];
         if (sqlite)
             c.Tipo = st ? TipoDeclarado(sqlite3_column_decltype(st, i)) : TTipoValorSQL::Indefinido;
         else

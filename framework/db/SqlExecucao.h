@@ -14,6 +14,7 @@
 
 class QSqlError;
 class QSqlQuery;
+struct sqlite3_stmt;
 class TnClientDataSet;
 class TnDMConexao;
 
@@ -65,6 +66,11 @@ public:
     // Runs and gives the forward-only query, positioned before its first row,
     // for reading row by row (TLeitorSQL).
     QSqlQuery &Abrir(const QVariantList &valores);
+    // On SQLite, for a caller that steps through the rows through the engine's
+    // own interface (TLeitorSQL): the statement, prepared once, reset and bound
+    // to the values; the caller resets it when done with it. nullptr on
+    // PostgreSQL.
+    sqlite3_stmt *VincularSQLite(const QVariantList &valores);
 
 private:
     struct TDados;

@@ -5,7 +5,6 @@
 #include "NmapaLinha.h"
 #include "Nutildb.h"
 #include "SqlExecucao.h"
-#include "SqlTexto.h"
 #include "TnDMConexao.h"
 
 #include <QSqlError>
@@ -23,7 +22,7 @@ struct TLeitorSQL::TDados {
     QString SQL;
     std::shared_ptr<SqlExecucao::TComando> Comando;
     QSqlQuery *Query = nullptr;
-    sqlite3_stmt *Instrucao = nullptr;
+    sqlite3_stmt *Instrucao = nullptr;   // the command's, on SQLite
     int Colunas = 0;
     bool Fim = false;
 
@@ -31,7 +30,7 @@ struct TLeitorSQL::TDados {
     ~TDados()
     {
         if (Instrucao)
-            sqlite3_finalize(Instrucao);
+            sqlite3_reset(Instrucao);
         else if (Query)
             Query->finish();
     }
@@ -41,55 +40,6 @@ struct TLeitorSQL::TDados {
         auto *banco = static_cast<sqlite3 *>(Conexao.HandleNativo());
         throw EnErroBanco(QString::fromUtf8(sqlite3_errmsg(banco)), QString::number(sqlite3_extended_errcode(banco)),
                           SQL);
-    }
-
-    void AbrirSQLite(const QVariantList &valores)
-    {
-        const SqlTexto::TSqlParametrizado partes = SqlTexto::SepararParametros(Conexao.Dialeto().Reescrever(SQL));
-        if (valores.size() != partes.Nomes.size())
-            throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
-                             .arg(valores.size())
-                             .arg(partes.Nomes.size())
-                             .arg(SQL));
-        QString texto = partes.Trechos[0];
-        for (qsizetype i = 0; i < partes.Indices.size(); ++i)
-            texto += QLatin1Char('?') + partes.Trechos[i + 1];
-        const QByteArray utf8 = texto.toUtf8();
-        auto *banco = static_cast<sqlite3 *>(Conexao.HandleNativo());
-        if (sqlite3_prepare_v2(banco, utf8.constData(), int(utf8.size()), &Instrucao, nullptr) != SQLITE_OK)
-            ErroSQLite();
-        for (qsizetype i = 0; i < partes.Indices.size(); ++i) {
-            const QVariant v = SqlExecucao::ValorParaMotor(valores[partes.Indices[i]], TTipoBanco::SQLite);
-            const int n = int(i + 1);
-            int rc;
-            switch (v.metaType().id()) {
-            case QMetaType::UnknownType:
-                rc = sqlite3_bind_null(Instrucao, n);
-                break;
-            case QMetaType::LongLong:
-                rc = sqlite3_bind_int64(Instrucao, n, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(Instrucao, n, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(Instrucao, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                if (v.isNull()) {
-                    rc = sqlite3_bind_null(Instrucao, n);
-                    break;
-                }
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text(Instrucao, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            }
-            }
-            if (rc != SQLITE_OK)
-                ErroSQLite();
-        }
-        Colunas = sqlite3_column_count(Instrucao);
     }
 
     // The value as the driver would give it, for the shared conversions.
@@ -117,14 +67,15 @@ struct TLeitorSQL::TDados {
 TLeitorSQL::TLeitorSQL(const QString &sql, const QVariantList &valores, TnDMConexao *conexao)
     : d(std::make_unique<TDados>(conexao ? *conexao : nDMConexao(), sql))
 {
-    if (d->Conexao.TipoBanco() == TTipoBanco::SQLite && d->Conexao.HandleNativo()) {
-        d->AbrirSQLite(valores);
-        return;
-    }
     // The statement kept on the connection, unless another open reader is stepping through it.
     d->Comando = SqlExecucao::ComandoGuardado(d->Conexao, sql);
     if (d->Comando.use_count() > 2)
         d->Comando = std::make_shared<SqlExecucao::TComando>(d->Conexao, sql);
+    if (d->Conexao.TipoBanco() == TTipoBanco::SQLite && d->Conexao.HandleNativo()) {
+        d->Instrucao = d->Comando->VincularSQLite(valores);
+        d->Colunas = sqlite3_column_count(d->Instrucao);
+        return;
+    }
     d->Query = &d->Comando->Abrir(valores);
     d->Colunas = d->Query->record().count();
 }

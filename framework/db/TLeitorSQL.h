@@ -11,9 +11,11 @@
 //
 // Parameters as in Nutildb (":name", case ignored; a map by name). NULL reads
 // as 0, an empty text or an invalid date. The statement runs on the session's
-// connection when none is given; an engine error raises EnErroBanco. On SQLite
-// the rows are stepped through the engine's own interface (no variant per
-// value); on PostgreSQL through the driver's forward-only query.
+// connection when none is given; an engine error raises EnErroBanco. The
+// statement is the one kept on the connection (SqlExecucao::ComandoGuardado),
+// parsed once however often the text is read. On SQLite the rows are stepped
+// through the engine's own interface (no variant per value); on PostgreSQL
+// through the driver's forward-only query.
 
 #include <QDate>
 #include <QString>

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <atomic>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ namespace {
 TnDMConexao *GSessao = nullptr;
 thread_local TnDMConexao *GThread = nullptr;
 QAtomicInt GContador;
+std::atomic<quint64> GIdentidades{0};
 
 // ---- Functions registered on every SQLite connection ---------------------------
 
@@ -349,6 +351,7 @@ void TnDMConexao::Iniciar(bool somenteLeitura)
         } else {
             Executar(somenteLeitura ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"));
         }
+        FIdentidade = ++GIdentidades;
         FNiveis.push_back(nvReal);
     } else if (somenteLeitura) {
         FNiveis.push_back(nvJunto);
@@ -397,6 +400,7 @@ void TnDMConexao::RollBack(int)
     const TNivel nivel = FNiveis.back();
     FNiveis.pop_back();
     if (nivel == nvSavepoint) {
+        FIdentidade = ++GIdentidades;
         const QString sp = QStringLiteral("SP%1").arg(FNiveis.size());
         Executar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
         Executar(QStringLiteral("RELEASE SAVEPOINT ") + sp);

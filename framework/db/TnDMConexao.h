@@ -70,6 +70,10 @@ public:
     void CommitRO(int transacao = 1);
     bool EmTransacao() const;
     int NivelTransacao() const;
+    // Names the open transaction for whoever remembers what it already holds
+    // (the locks it took): unique in the process, 0 outside a transaction, and
+    // renewed by a rollback to a savepoint (what was taken since is given back).
+    quint64 IdentidadeTransacao() const { return FNiveis.empty() ? 0 : FIdentidade; }
 
     // Makes this the connection of the session (nDMConexao), or of the calling
     // thread only (a connection is used by the thread that opened it).
@@ -90,6 +94,7 @@ private:
     qint64 FCodigoUsuario = 0;
     enum TNivel : char { nvReal, nvSavepoint, nvJunto };
     std::vector<TNivel> FNiveis;   // the open brackets, outermost first
+    quint64 FIdentidade = 0;
 };
 
 // The connection of the calling thread, else of the session; raises EnErro when none.

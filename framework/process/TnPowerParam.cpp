@@ -282,7 +282,7 @@ QString Nome(const TnPowerParamItem &i)
 // A company or branch item (by its dictionary entry) with a value must name one
 // that exists: a whole number of a company, or of a branch of the panel's company
 // (of any company when the panel has none).
-void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i)
+void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i, QSet<QString> &conferidos)
 {
     const QString entrada = i.Dicionario.trimmed().toUpper();
     const bool empresa = entrada == QLatin1String("CODIGOEMPRESA");
@@ -298,6 +298,9 @@ void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i
             if (e->Dicionario.trimmed().compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0)
                 codigoEmpresa = e->AsString().trimmed().toLongLong();
         }
+    const QString chave = entrada + QLatin1Char('|') + QString::number(codigoEmpresa) + QLatin1Char('|') + texto;
+    if (ok && conferidos.contains(chave))
+        return;
     if (ok) {
         const TResultadoSQL r =
             empresa ? Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CODIGOEMPRESA = :C"),
@@ -309,6 +312,8 @@ void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i
                 : Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOESTAB = :C"), {codigo});
         ok = r.Linhas.at(0).at(0).toLongLong() > 0;
     }
+    if (ok)
+        conferidos.insert(chave);
     if (!ok)
         throw EnParam(i.Alias(),
                       (empresa ? QStringLiteral("O parâmetro \"%1\" não indica uma empresa cadastrada: %2")
@@ -324,7 +329,7 @@ void TnPowerParam::VerificarObrigatorios() const
     for (const auto &i : FItens) {
         if (i->Required() && i->Visible() && i->Enabled() && SemValor(*i))
             throw EnParam(i->Alias(), QStringLiteral("Informe o parâmetro \"%1\".").arg(Nome(*i)), i.get());
-        VerificarEmpresaEstab(*this, *i);
+        VerificarEmpresaEstab(*this, *i, FCadastrosConferidos);
     }
 }
 

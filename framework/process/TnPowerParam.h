@@ -20,6 +20,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -178,7 +179,9 @@ public:
     void LimparValores();
     // Re-evaluates the expressions of every item.
     void AtualizarExpressoes();
-    // Raises EnParam for the first visible, enabled, required item left empty.
+    // Raises EnParam for the first visible, enabled, required item left empty,
+    // and for a company or branch item naming none that exists (each value
+    // looked up once in the panel's life).
     void VerificarObrigatorios() const;
 
     // Values by alias (texts), for saving and restoring the last used ones.
@@ -204,4 +207,5 @@ private:
     std::vector<std::unique_ptr<TnPowerParamItem>> FItens;
     quint64 FVersao = 0;
     bool FAvaliando = false;
+    mutable QSet<QString> FCadastrosConferidos;   // company and branch values found
 };

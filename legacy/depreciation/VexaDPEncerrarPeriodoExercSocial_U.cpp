@@ -217,7 +217,6 @@ void TVexaDPEncerrarPeriodoExercSocial::AtualizaEncargo()
         encargos.emplace_back(r.Inteiro(0), r.Real(1));
     const QString sql = QStringLiteral("update PATRIMONIOOBJCTB set VALORENCARGOACUM = VALORENCARGOACUM + :pValorEnc "
                                        "where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = :pCodigoObjCtb ");
-    Nutildb::TnComandosPreparados preparados;
     for (const auto &[item, valor] : encargos)
         Nutildb::ExecutarSQLDireto(sql, {valor, FCodigoEmpresa, item});
 }

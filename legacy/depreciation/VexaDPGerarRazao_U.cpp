@@ -707,7 +707,6 @@ void TVexaDPGerarRazao::Executar()
     std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(this);
     if (progresso)
         progresso->MostrarSimples(QStringLiteral("Carregando Movimento..."));
-    Nutildb::TnComandosPreparados preparados;
     GerarTotais(tlSaldoAnterior);
     GerarTotais(tlSaldoAtual);
     LerDadosDaExecucao();

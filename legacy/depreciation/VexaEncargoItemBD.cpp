@@ -31,11 +31,8 @@ QVariantMap Valores(const TSelecao &s)
 template <class T, class F> TPorItem<T> Ler(const QString &sql, const TSelecao &s, F linha)
 {
     TPorItem<T> porItem;
-    QVariantMap valores = Valores(s);
-    // Only the names the statement uses are bound.
-    for (auto it = valores.begin(); it != valores.end();)
-        it = sql.contains(QLatin1Char(':') + it.key(), Qt::CaseInsensitive) ? std::next(it) : valores.erase(it);
-    for (TLeitorSQL r(sql, valores); r.Proxima();)
+    // The names the statement does not use are left unbound.
+    for (TLeitorSQL r(sql, Valores(s)); r.Proxima();)
         porItem[r.Inteiro(0)].push_back(linha(r));
     return porItem;
 }

@@ -280,8 +280,6 @@ void TVexaDPAjustarPorcEncargo::Gravar()
     } restaurar{dm, onLine};
     try {
         TnTransacao transacao;
-        // The module's insert, update and delete are parsed once for every row.
-        const Nutildb::TnComandosPreparados preparados;
         std::vector<qint64> itens;
         for (ds->First(); !ds->Eof(); ds->Next())
             if (gerar->AsInteger() == GerarSim || gerar->AsInteger() == GerarExcluir)

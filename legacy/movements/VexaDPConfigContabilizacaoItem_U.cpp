@@ -297,7 +297,6 @@ void TVexaDPConfigContabilizacaoItem::Salvar()
             itens.push_back(mudancas.back().Item);
         }
     TnTransacao transacao;
-    const Nutildb::TnComandosPreparados preparados;
     NbloqueioBem::BloquearItens(nDMConexao(), int(FParams.pCodigoEmpresa), itens);
     for (const TMudanca &m : mudancas)
         Nutildb::ExecutarSQLDireto(QStringLiteral("update PATRIMONIOOBJCTB set CONTACTBENCARGO = :pCONTACTBENCARGO "

@@ -294,9 +294,13 @@ void TVexaDPBaixarPatObjCtb::Bloquear()
 
 qint64 TVexaDPBaixarPatObjCtb::ProximaSequencia() const
 {
-    return TnDMSQLDataSet::ProximoCodigo(QStringLiteral("PATRIMONIOOBJBAIXA"), QStringLiteral("SEQ"),
-                                         QStringLiteral("CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
-                                         {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    // The item is locked (Bloquear): its write-offs are numbered by one transaction at a time.
+    return Nutildb::ConsultarSQL(QStringLiteral("select coalesce(max(SEQ), 0) + 1 from PATRIMONIOOBJBAIXA where "
+                                                "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
+                                 {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
+        .Linhas.at(0)
+        .at(0)
+        .toLongLong();
 }
 
 void TVexaDPBaixarPatObjCtb::InserirBaixa(int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,

@@ -55,11 +55,28 @@ bool EsperaEsgotada(const EnErroBanco &e)
     return e.CodigoNativo() == QLatin1String("55P03");   // lock_not_available
 }
 
+// The companies whose charge lock the thread's last transaction holds: taking
+// it again in that transaction asks the server nothing.
+struct TEncargosBloqueados {
+    quint64 Transacao = 0;
+    std::vector<int> Empresas;
+};
+thread_local TEncargosBloqueados GEncargosBloqueados;
+
 // The company's charge lock on PostgreSQL; a wait that ends raises EnErroBanco.
 void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
 {
+    TEncargosBloqueados &tomados = GEncargosBloqueados;
+    const quint64 transacao = conexao.IdentidadeTransacao();
+    if (tomados.Transacao != transacao) {
+        tomados.Transacao = transacao;
+        tomados.Empresas.clear();
+    }
+    if (std::find(tomados.Empresas.begin(), tomados.Empresas.end(), codigoEmpresa) != tomados.Empresas.end())
+        return;
     SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E)"))
         ->Consultar({ChaveEncargos, codigoEmpresa});
+    tomados.Empresas.push_back(codigoEmpresa);
 }
 
 QString MensagemEsperaEsgotada(const QString &oQue)

@@ -199,6 +199,38 @@ TEST_F(Execucao, LeitorLinhaALinha)
     EXPECT_THROW(TLeitorSQL("select * from TABELA_INEXISTENTE"), EnErroBanco);
 }
 
+// A text read again runs its statement kept on the connection: a reader left
+// half-way passes nothing of its place to the next, two readers of one text
+// open at once (SQLite) step through rows of their own, and the driver's run of the
+// text afterwards gives every row.
+TEST_F(Execucao, LeitoresDoMesmoTexto)
+{
+    const QString sql = QStringLiteral("select CODIGOBEM from BEM where EMPRESA = :E or :E = 0 order by CODIGOBEM");
+    const auto codigos = [](TLeitorSQL &l, int n) {
+        QStringList lidos;
+        while (n-- > 0 && l.Proxima())
+            lidos << QString::number(l.Inteiro(0));
+        return lidos.join(QLatin1Char(','));
+    };
+    {
+        TLeitorSQL metade(sql, {0});
+        EXPECT_EQ(codigos(metade, 1), QStringLiteral("1"));
+    }
+    TLeitorSQL primeiro(sql, {0});
+    EXPECT_EQ(codigos(primeiro, 1), QStringLiteral("1"));
+    // PostgreSQL reads one result at a time on a connection: there the second
+    // reader waits for the first.
+    if (nDMConexao().Dialeto().EhSQLite()) {
+        TLeitorSQL segundo(sql, {0});
+        EXPECT_EQ(codigos(segundo, 9), QStringLiteral("1,2,3"));
+    }
+    EXPECT_EQ(codigos(primeiro, 9), QStringLiteral("2,3"));
+    TLeitorSQL outroValor(sql, {99});
+    EXPECT_EQ(codigos(outroValor, 9), QString());
+    EXPECT_EQ(VexaTest::Linhas(sql, {0}), QStringLiteral("1\n2\n3"));
+    EXPECT_THROW(TLeitorSQL semValores(sql, QVariantList{}), EnErro);
+}
+
 TEST_F(Execucao, ErroBancoClassificaChaveDuplicada)
 {
     struct Caso { const char *sql; int esperado; };
@@ -293,9 +325,9 @@ TEST_F(Execucao, MergeUpsertInsereNovasEAtualizaOuMantemExistentes)
     EXPECT_EQ(TnDMSQLDataSet::PegarValorCampo("COPIA", "count(*)", "").toLongLong(), 2);
 }
 
-// Statements kept prepared for a run give what fresh ones give: the same text
-// with other values, a typed null, and a failure that leaves the kept statement
-// usable.
+// Statements kept prepared on the connection give what fresh ones give: the
+// same text with other values, a typed null, and a failure that leaves the kept
+// statement usable.
 TEST_F(Execucao, ComandosPreparadosReusadosDaoOMesmoQueNovos)
 {
     const QString consulta = QStringLiteral("select CODIGOBEM, DESCRICAO from BEM where EMPRESA = :E "
@@ -306,7 +338,6 @@ TEST_F(Execucao, ComandosPreparadosReusadosDaoOMesmoQueNovos)
     for (const QVariantList &v : valores)
         novos << VexaTest::Linhas(consulta, v);
     {
-        Nutildb::TnComandosPreparados preparados;
         for (int vez = 0; vez < 2; ++vez)
             for (qsizetype i = 0; i < valores.size(); ++i)
                 EXPECT_EQ(VexaTest::Linhas(consulta, valores[i]), novos[i]) << vez << " " << i;

@@ -307,4 +307,36 @@ TEST_F(Processo, PadroesDeclaradosNoPainelNovo)
     EXPECT_EQ(VexaTest::ErroDe([&] { p->Executar(); }).Mensagem, QStringLiteral("Informe o parâmetro \"Tipo\"."));
 }
 
+// A panel looks up a company or branch value once, yet a value it has not found
+// is looked up again: a value changed to a missing one is refused, and a branch
+// is found under the company given beside it, not under the one before.
+TEST_F(Processo, EmpresaEEstabelecimentoConferidosPorValor)
+{
+    nDMConexao().Executar(QStringLiteral("CREATE TABLE EMPRESA (CODIGOEMPRESA INTEGER NOT NULL)"));
+    nDMConexao().Executar(QStringLiteral("CREATE TABLE ESTAB (CODIGOEMPRESA INTEGER NOT NULL, CODIGOESTAB INTEGER NOT NULL)"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA) VALUES (1), (2)"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO ESTAB (CODIGOEMPRESA, CODIGOESTAB) VALUES (1, 3)"));
+    TnPowerParam p;
+    TnPowerParamItem *empresa = p.Add(QStringLiteral("pEmpresa"), QStringLiteral("Empresa"));
+    empresa->Dicionario = QStringLiteral("CodigoEmpresa");
+    TnPowerParamItem *estab = p.Add(QStringLiteral("pEstab"), QStringLiteral("Estabelecimento"));
+    estab->Dicionario = QStringLiteral("CodigoEstab");
+    struct Caso {
+        const char *Empresa, *Estab, *Erro;
+    };
+    const Caso casos[] = {
+        {"1", "3", ""},
+        {"2", "3", "O parâmetro \"Estabelecimento\" não indica um estabelecimento cadastrado: 3"},
+        {"1", "3", ""},
+        {"4", "3", "O parâmetro \"Empresa\" não indica uma empresa cadastrada: 4"},
+        {"2", "", ""},
+    };
+    for (const Caso &c : casos) {
+        empresa->SetAsString(QString::fromUtf8(c.Empresa));
+        estab->SetAsString(QString::fromUtf8(c.Estab));
+        EXPECT_EQ(VexaTest::ErroDe([&] { p.VerificarObrigatorios(); }).Mensagem, QString::fromUtf8(c.Erro))
+            << c.Empresa << " " << c.Estab;
+    }
+}
+
 } // namespace

@@ -792,3 +792,34 @@ TEST_F(ServicosBanco, EncargosDaEmpresaBloqueadosAteOFimDaTransacao)
     }
     qunsetenv("VEXA_LOCK_TIMEOUT");
 }
+
+// The lock a transaction holds is not asked for again, but it is where the
+// server gave it back: after a rollback to a savepoint that took it, and in the
+// next transaction.
+TEST_F(ServicosBanco, EncargosDaEmpresaTomadosDeNovoOndeForamDevolvidos)
+{
+    DoisBensDeUmAno();
+    qputenv("VEXA_LOCK_TIMEOUT", "1");
+    auto segunda = NovaConexao();
+    const auto livre = [&] {
+        const QString erro = VexaTest::ErroDe([&] {
+                                 segunda->StartTransaction(1);
+                                 NbloqueioBem::BloquearEncargosEmpresa(*segunda, 1);
+                             }).Mensagem;
+        segunda->RollBack(1);
+        return erro.isEmpty();
+    };
+    Conexao().StartTransaction(1);
+    Conexao().StartTransaction(1);   // a savepoint
+    NbloqueioBem::BloquearEncargosEmpresa(Conexao(), 1);
+    Conexao().RollBack(1);
+    NbloqueioBem::BloquearEncargosEmpresa(Conexao(), 1);
+    EXPECT_FALSE(livre());
+    Conexao().Commit(1);
+    EXPECT_TRUE(livre());
+    Conexao().StartTransaction(1);
+    NbloqueioBem::BloquearEncargosEmpresa(Conexao(), 1);
+    EXPECT_FALSE(livre());
+    Conexao().RollBack(1);
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+}
