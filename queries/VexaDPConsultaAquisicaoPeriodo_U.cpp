@@ -147,6 +147,11 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
     const bool grupo = !FParams.pGrupo.trimmed().isEmpty();
     if (grupo)
         filtro += QStringLiteral(" AND B.CODIGOGRUPO = :pGrupo");
+    const QString grupos = QStringLiteral(
+        "B.NUMEROBEM, B.ADICAO, B.CODIGOBEM, BCT.CODIGOESTAB, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, "
+        "BCT.CODIGOLOCALFISICO, LD.NUMERONF, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, B.DATAGARANTIA, "
+        "LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, PE.INSCRFEDERAL, GF.CODIGOGRUPO, "
+        "GF.DESCRICAO, CF.PERCENTUALENCARGO, BCT.CODIGOEMPRESA, PC.CLASSIFCONTA, PC.DESCRCONTA");
     return QStringLiteral(
                "select B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, "
                "B.DATAGARANTIA, LD.NUMERONF, LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, "
@@ -167,14 +172,10 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
            + QStringLiteral(" 1 and C.TIPOCONFIGURACAO = :pTipoConfiguracao) WHERE B.CODIGOEMPRESA = :pCodigoEmpresa "
                             "AND B.DATAINCORPORACAO BETWEEN :pDataInicial AND :pDataFinal")
            + filtro
-           + QStringLiteral(" Group By B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, "
-                            "B.NUMEROCHAPEIRA, B.DATAGARANTIA, LD.NUMERONF, LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, "
-                            "PE.CODIGOPESSOA, PE.NOMEPESSOA, PE.INSCRFEDERAL, GF.CODIGOGRUPO, GF.DESCRICAO, "
-                            "CF.PERCENTUALENCARGO, BCT.CODIGOESTAB, BCT.CODIGOEMPRESA, BCT.CONTACTB, "
-                            "BCT.CODIGOCENTROCUSTO, BCT.CODIGOLOCALFISICO, PC.CLASSIFCONTA, PC.DESCRCONTA")
+           // Grouped and ordered by the same list (the listed order first): one sort.
+           + QStringLiteral(" group by ") + grupos
            + (grupo ? Vexasfuncoes_u::MontarHavingGrupo(FParams.pFiltroGrupo, QStringLiteral("B.CODIGOBEM")) : QString())
-           + QStringLiteral(" order by B.NUMEROBEM, B.ADICAO, B.CODIGOBEM, BCT.CODIGOESTAB, BCT.CONTACTB, "
-                            "BCT.CODIGOCENTROCUSTO, BCT.CODIGOLOCALFISICO, LD.NUMERONF");
+           + QStringLiteral(" order by ") + grupos;
 }
 
 void TVexaDPConsultaAquisicaoPeriodo::Executar()

@@ -282,7 +282,8 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
     // written off in the period, each read once.
     QHash<qint64, TConfiguracaoBaixa> configuracoes;
     for (TLeitorSQL l(SQLConfiguracoes(), valores); l.Proxima();)
-        configuracoes.insert(l.Inteiro(0), {int(l.Inteiro(1)), l.Real(2), l.Real(3), l.Texto(4)});
+        if (!configuracoes.contains(l.Inteiro(0)))
+            configuracoes.insert(l.Inteiro(0), {int(l.Inteiro(1)), l.Real(2), l.Real(3), l.Texto(4)});
     QHash<qint64, TEncargosBaixa> encargos;
     for (TLeitorSQL l(SQLEncargos(), valores); l.Proxima();)
         encargos.insert(l.Inteiro(0), {Nutil::RoundValor(l.Real(1), 2), Nutil::RoundValor(l.Real(2), 2)});

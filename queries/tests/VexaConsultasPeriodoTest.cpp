@@ -78,10 +78,12 @@ protected:
                                   {"CODIGOBEM", b[0]}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1},
                                   {"DATAINICIAL", b[3]}, {"PERCENTUALENCARGO", b[0].toInt() == 6 ? 50 : 10}});
         }
-        // Corporate books: asset 1 on 1,200.00 over 60 months, asset 6 over 12 months.
+        // Corporate books: asset 1 on 1,200.00 over 60 months (a later configuration of
+        // the book does not replace its first), asset 6 over 12 months.
         Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
                               "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "VIDAUTIL", "PERCENTUALENCARGO"},
-                {{12, 1, 1, 2, 1, D(10, 1, 2025), 1200.0, 0, 60, 20}, {62, 1, 6, 2, 1, D(1, 1, 2024), 1200.0, 0, 12, 100}});
+                {{12, 1, 1, 2, 1, D(10, 1, 2025), 1200.0, 0, 60, 20}, {13, 1, 1, 2, 1, D(1, 7, 2025), 999.0, 0, 36, 20},
+                 {62, 1, 6, 2, 1, D(1, 1, 2024), 1200.0, 0, 12, 100}});
         Inserir("PATBEMDOCUMENTOFISCAL", {"CODIGOBEM", "CODIGODOCUMENTOFISCAL", "TIPODOCUMENTO"},
                 {{1, 1, 0}, {1, 2, 0}, {5, 3, 0}});
         Inserir("PATBEMGRUPODETALHE", {"CODIGOBEM", "CODIGODETALHE", "VALOR"},
