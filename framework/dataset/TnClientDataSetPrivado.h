@@ -31,9 +31,10 @@ public:
     TnBlocos &operator=(TnBlocos &&) noexcept = default;
     TnBlocos(const TnBlocos &o) : FN(o.FN)
     {
-        for (const auto &b : o.FBlocos) {
-            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
-            std::copy(b.get(), b.get() + PorBloco, FBlocos.back().get());
+        for (size_t i = 0; i < o.FBlocos.size(); ++i) {
+            FBlocos.push_back(NovoBloco());
+            const size_t usados = FN > i * PorBloco ? std::min(PorBloco, FN - i * PorBloco) : 0;
+            std::copy(o.FBlocos[i].get(), o.FBlocos[i].get() + usados, FBlocos.back().get());
         }
     }
     TnBlocos &operator=(const TnBlocos &o)
@@ -49,8 +50,10 @@ public:
     T &emplace_back()
     {
         if (FN == FBlocos.size() * PorBloco)
-            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
-        return (*this)[FN++];
+            FBlocos.push_back(NovoBloco());
+        T &novo = (*this)[FN++];
+        novo = T();
+        return novo;
     }
     // New places hold v; places given up go back to T() (texts released).
     void resize(size_t n, const T &v = T())
@@ -58,7 +61,7 @@ public:
         for (size_t i = n; i < FN; ++i)
             (*this)[i] = T();
         while (FBlocos.size() * PorBloco < n)
-            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+            FBlocos.push_back(NovoBloco());
         for (size_t i = FN; i < n; ++i)
             (*this)[i] = v;
         FN = n;
@@ -66,6 +69,12 @@ public:
     }
 
 private:
+    // A block's places are written before they are read (resize, emplace_back
+    // and the copy set the places in use), so a new block is not cleared: a
+    // dataset emptied and filled again, row after row, pays no clearing of
+    // whole blocks.
+    static std::unique_ptr<T[]> NovoBloco() { return std::make_unique_for_overwrite<T[]>(PorBloco); }
+
     std::vector<std::unique_ptr<T[]>> FBlocos;
     size_t FN = 0;
 };
