@@ -31,10 +31,9 @@ public:
     TnBlocos &operator=(TnBlocos &&) noexcept = default;
     TnBlocos(const TnBlocos &o) : FN(o.FN)
     {
-        for (size_t i = 0; i < o.FBlocos.size(); ++i) {
-            FBlocos.push_back(NovoBloco());
-            const size_t usados = FN > i * PorBloco ? std::min(PorBloco, FN - i * PorBloco) : 0;
-            std::copy(o.FBlocos[i].get(), o.FBlocos[i].get() + usados, FBlocos.back().get());
+        for (const auto &b : o.FBlocos) {
+            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+            std::copy(b.get(), b.get() + PorBloco, FBlocos.back().get());
         }
     }
     TnBlocos &operator=(const TnBlocos &o)
@@ -50,10 +49,8 @@ public:
     T &emplace_back()
     {
         if (FN == FBlocos.size() * PorBloco)
-            FBlocos.push_back(NovoBloco());
-        T &novo = (*this)[FN++];
-        novo = T();
-        return novo;
+            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+        return (*this)[FN++];
     }
     // New places hold v; places given up go back to T() (texts released).
     void resize(size_t n, const T &v = T())
@@ -61,7 +58,7 @@ public:
         for (size_t i = n; i < FN; ++i)
             (*this)[i] = T();
         while (FBlocos.size() * PorBloco < n)
-            FBlocos.push_back(NovoBloco());
+            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
         for (size_t i = FN; i < n; ++i)
             (*this)[i] = v;
         FN = n;
@@ -69,12 +66,6 @@ public:
     }
 
 private:
-    // A block's places are written before they are read (resize, emplace_back
-    // and the copy set the places in use), so a new block is not cleared: a
-    // dataset emptied and filled again, row after row, pays no clearing of
-    // whole blocks.
-    static std::unique_ptr<T[]> NovoBloco() { return std::make_unique_for_overwrite<T[]>(PorBloco); }
-
     std::vector<std::unique_ptr<T[]>> FBlocos;
     size_t FN = 0;
 };
