@@ -8,15 +8,12 @@
 //
 //   ./build/bin/VexaBenchItemPosting [--itens=N]
 
-#include "Ndireito.h"
-#include "Nmodos.h"
-#include "Npacotes.h"
 #include "Nprocesso.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
+#include "VexaBenchProcesso.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -66,16 +63,12 @@ BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    IniciarBenchmark(argc, argv, {{QStringLiteral("--itens"), &GItens}});
-    Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
-    Nmodos::DefinirModo(QStringLiteral("jobs"));
-    const Ndireito::TnAdministradorLocal administrador;
-    {
-        TBancoDeMedida banco(app.arguments(), QStringLiteral("contabilizacaoitens"));
-        GerarItensComEstrutura(banco.Conexao(), GItens, 1, true);
-        GerarContabilizacaoItensEstrutura(banco.Conexao());
-        RodarBenchmarks(banco, GItens);
-    }
-    return 0;
+    return MedirSobreItens(argc, argv, GItens,
+                           {.Banco = QStringLiteral("contabilizacaoitens"),
+                            .Pacotes = {QStringLiteral("VexaPk")},
+                            .ModoJobs = true,
+                            .Gerar = [](TnDMConexao &c) {
+                                GerarItensComEstrutura(c, GItens, 1, true);
+                                GerarContabilizacaoItensEstrutura(c);
+                            }});
 }

@@ -23,6 +23,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
+#include "VexaParametrosContabilizacao.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPLimparContabilizacaoBem);
 
@@ -32,21 +33,12 @@ TVexaDPLimparContabilizacaoBem::TVexaDPLimparContabilizacaoBem(QObject *parent)
                       .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\50 Contabilização"),
                                  .Caption = QStringLiteral("Limpar"),
                                  .Ordem = 20}},
-                      .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
-                                      .Caption = QStringLiteral("Empresa"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-                                      .Membro = &FParams.pCodigoEmpresa},
+                      .Parametros = {VexaParametrosContabilizacao::Empresa(&FParams.pCodigoEmpresa),
                                      Nparametros::MesAno(&FParams.pCompetInicial, QStringLiteral("pCompetInicial"),
                                                          QStringLiteral("Competência Inicial")),
                                      Nparametros::MesAno(&FParams.pCompetFinal, QStringLiteral("pCompetFinal"),
                                                          QStringLiteral("Competência Final")),
-                                     {.Alias = QStringLiteral("pCodigoEstab"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Dicionario = QStringLiteral("CODIGOESTAB"),
-                                      .CampoLookup = QStringLiteral("CodigoEstab"),
-                                      .MultiplaSelecao = true,
-                                      .Membro = &FParams.pCodigoEstab}},
+                                     Nparametros::Filiais(&FParams.pCodigoEstab)},
                       .TransacaoPropria = true},
                      parent)
 {

@@ -1,6 +1,8 @@
 #pragma once
-// Parameters shared by the posting run and the postings query.
+// Parameters shared by the posting runs (of the assets and of the items), their
+// clearing and the postings query.
 
+#include "TnDeclaracaoProcesso.h"
 #include "TnParametro.h"
 #include "TnPowerParam.h"
 
@@ -15,6 +17,34 @@ inline TnParametro TiposLancamento(QString *membro)
             .Requerido = true,
             .Lista = QStringLiteral("Normal=LN;Fiscal=LF;Societário=LS"),
             .Membro = membro};
+}
+
+// The company, shown as "Empresa".
+inline TnParametro Empresa(qint64 *membro)
+{
+    TnParametro p = Nparametros::Empresa(membro);
+    p.Caption = QStringLiteral("Empresa");
+    p.Requerido = false;
+    return p;
+}
+
+// The branches whose movement is posted (several at once).
+inline TnParametro Filiais(QString *membro)
+{
+    TnParametro p = Nparametros::Filiais(membro);
+    p.Caption = QStringLiteral("Filial");
+    p.Dica = QStringLiteral("Informe as filiais para filtrar o movimento");
+    return p;
+}
+
+// The file the entries are written to, required.
+inline TnParametro Arquivo(QString *membro)
+{
+    TnParametro p = Nparametros::Arquivo(membro, QStringLiteral("pArquivo"), QString());
+    p.Requerido = true;
+    p.Dica = QStringLiteral("Informe o nome do arquivo onde será gerado os lançamentos");
+    p.Dicionario = QStringLiteral("DICARQUIVOSALVAR");
+    return p;
 }
 
 } // namespace VexaParametrosContabilizacao

@@ -304,24 +304,20 @@ TnClientDataSet *TVexaDPConsultaBen::DataSet(const QString &nome) const
 void TVexaDPConsultaBen::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    auto *consulta = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDCPatBem")));
-    if (!consulta)
-        throw EnErro(QStringLiteral("Classe não registrada: TVexaDCPatBem"));
-    TnClientDataSet *bens = consulta->nClientDataSet();
-    const QString chave = QStringLiteral("CODIGOEMPRESA;CODIGOBEM");
-    const QVariantList valores{FParams.pCodigoEmpresa, FParams.pCodigoBem};
-    bool achou = false;
-    if (bens->Active())
-        achou = bens->Locate(chave, valores);
-    // An instance opened earlier may not hold an asset saved since.
-    if (!achou) {
-        if (bens->Active())
-            consulta->Refresh();
-        else
-            consulta->Abrir();
-        achou = bens->Locate(chave, valores);
+    // The key search reads the asset from the database every time: rows kept
+    // from an earlier reading may hold an asset deleted since, or have been read
+    // for another company or database.
+    if (!FBens) {
+        FBens = Nutilform::CriarDMNovo(QStringLiteral("TVexaDCPatBem"));
+        if (!qobject_cast<TnDMClientDataSet *>(FBens.get()))
+            throw EnErro(QStringLiteral("Classe não registrada: TVexaDCPatBem"));
     }
-    if (!achou)
+    auto *consulta = static_cast<TnDMClientDataSet *>(FBens.get());
+    consulta->SetFiltroCampos({{QStringLiteral("CODIGOEMPRESA"), FParams.pCodigoEmpresa},
+                               {QStringLiteral("CODIGOBEM"), FParams.pCodigoBem}});
+    consulta->Abrir();
+    if (!consulta->nClientDataSet()->Locate(QStringLiteral("CODIGOEMPRESA;CODIGOBEM"),
+                                            QVariantList{FParams.pCodigoEmpresa, FParams.pCodigoBem}))
         throw EnErro(QStringLiteral("O bem selecionado não pertence a empresa ou não existe!"));
 }
 

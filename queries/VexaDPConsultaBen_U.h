@@ -5,6 +5,7 @@
 // instalments and its fiscal documents with their additional values. It only
 // reads; the frame (nFrameConsultaBem.h) shows the results in tabs.
 
+#include "Nutilform.h"
 #include "TnDMPowerParamTab.h"
 
 #include <QHash>
@@ -78,4 +79,6 @@ private:
     QHash<int, TnClientDataSet *> FCdsConfiguracao;
     std::map<QString, std::unique_ptr<SqlExecucao::TComando>> FComandos;
     TnDMConexao *FConexaoComandos = nullptr;
+    // The asset lookup of the validation, read for the key searched only.
+    TnDMPtr FBens;
 };

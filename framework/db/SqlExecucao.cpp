@@ -250,8 +250,15 @@ TTipoValorSQL TipoPelosValores(const QList<QVariantList> &linhas, int coluna)
         case QMetaType::Double: numero = true; break;
         case QMetaType::QByteArray: binario = true; break;
         default: {
+            // Once a text is seen the column is text: the other values are not
+            // tried; and only a value shaped "9999-99-99..." is matched against
+            // the date patterns.
+            if (texto)
+                break;
             const QString s = v.toString();
-            if (PadraoData().match(s).hasMatch())
+            if (s.size() < 10 || s.at(4) != QLatin1Char('-') || s.at(7) != QLatin1Char('-'))
+                texto = true;
+            else if (PadraoData().match(s).hasMatch())
                 data = true;
             else if (PadraoDataHora().match(s).hasMatch())
                 dataHora = true;

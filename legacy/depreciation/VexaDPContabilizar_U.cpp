@@ -8,6 +8,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexasfuncoesContabilizacaoItens.h"
+#include "VexaParametrosContabilizacao.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPContabilizar);
 
@@ -32,11 +33,7 @@ TVexaDPContabilizar::TVexaDPContabilizar(QObject *parent)
                       .Caption = QStringLiteral("Contabilização dos Movimentos"),
                       .Ordem = 10}},
            .Parametros =
-               {{.Alias = QStringLiteral("pCodigoEmpresa"),
-                 .Caption = QStringLiteral("Empresa"),
-                 .Tipo = TnTipoParam::Lookup,
-                 .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-                 .Membro = &FBase.pCodigoEmpresa},
+               {VexaParametrosContabilizacao::Empresa(&FBase.pCodigoEmpresa),
                 {.Alias = QStringLiteral("pDataInicial"),
                  .Caption = QStringLiteral("Data Inicial"),
                  .Tipo = TnTipoParam::Data,
@@ -67,20 +64,8 @@ TVexaDPContabilizar::TVexaDPContabilizar(QObject *parent)
                  .Padrao = QStringLiteral("1"),
                  .Dica = QStringLiteral("Informe o tipo de contabilização, selecionando o destino dos lançamentos"),
                  .Membro = &FBase.pTipoContabilizar},
-                {.Alias = QStringLiteral("pCodigoEstab"),
-                 .Caption = QStringLiteral("Filial"),
-                 .Tipo = TnTipoParam::Lookup,
-                 .Dica = QStringLiteral("Informe as filiais para filtrar o movimento"),
-                 .Dicionario = QStringLiteral("CODIGOESTAB"),
-                 .CampoLookup = QStringLiteral("CODIGOESTAB"),
-                 .MultiplaSelecao = true,
-                 .Membro = &FBase.pCodigoEstab},
-                {.Alias = QStringLiteral("pArquivo"),
-                 .Tipo = TnTipoParam::ArquivoSalvar,
-                 .Requerido = true,
-                 .Dica = QStringLiteral("Informe o nome do arquivo onde será gerado os lançamentos"),
-                 .Dicionario = QStringLiteral("DICARQUIVOSALVAR"),
-                 .Membro = &FBase.pArquivo},
+                VexaParametrosContabilizacao::Filiais(&FBase.pCodigoEstab),
+                VexaParametrosContabilizacao::Arquivo(&FBase.pArquivo),
                 {.Alias = QStringLiteral("pOrigem"),
                  .Caption = QStringLiteral("Incluir Origem"),
                  .Tipo = TnTipoParam::SimNao,

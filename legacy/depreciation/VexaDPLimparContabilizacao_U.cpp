@@ -16,6 +16,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
+#include "VexaParametrosContabilizacao.h"
 #include "VexasfuncoesContabilizacaoItens.h"
 
 #include <memory>
@@ -28,11 +29,7 @@ TVexaDPLimparContabilizacao::TVexaDPLimparContabilizacao(QObject *parent)
                       .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\60 Contabilização"),
                                  .Caption = QStringLiteral("Limpar"),
                                  .Ordem = 20}},
-                      .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
-                                      .Caption = QStringLiteral("Empresa"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-                                      .Membro = &FParams.pCodigoEmpresa},
+                      .Parametros = {VexaParametrosContabilizacao::Empresa(&FParams.pCodigoEmpresa),
                                      Nparametros::MesAno(&FParams.pCompetInicial, QStringLiteral("pCompetInicial"),
                                                          QStringLiteral("Competência Inicial")),
                                      Nparametros::MesAno(&FParams.pCompetFinal, QStringLiteral("pCompetFinal"),

@@ -4,7 +4,9 @@
 
 #include "Npacotes.h"
 #include "Nprocesso.h"
+#include "Nutilform.h"
 #include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
@@ -17,6 +19,8 @@
 #include "nFrameConsultaBem.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -205,16 +209,45 @@ TEST_F(ConsultaBen, ResultadosDoBem)
                       "cdsDocumentoValores"});
 }
 
+// The asset must be the company's and exist when the query runs, whatever
+// rows the shared asset lookup (the one the parameter's search opens) kept:
+// company 1, then company 2 in the same program, then an asset deleted since.
 TEST_F(ConsultaBen, BemDeOutraEmpresaOuInexistenteRecusado)
 {
     Bem(10, 2);
-    for (const char *bem : {"10", "999"}) {
-        TVexaDPConsultaBen p;
-        p.Criar();
-        p.Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-        p.Param(QStringLiteral("pCodigoBem"))->SetAsString(QLatin1String(bem));
-        EXPECT_EQ(ErroDe([&] { p.Executar(); }), Erro(QStringLiteral("O bem selecionado não pertence a empresa ou não existe!")))
-            << bem;
+    Bem(20, 1);
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(QStringLiteral("TVexaDCPatBem")));
+    ASSERT_TRUE(lookup);
+    lookup->Abrir();
+    const TErro recusado = Erro(QStringLiteral("O bem selecionado não pertence a empresa ou não existe!"));
+    struct Caso {
+        int empresa;
+        const char *bem;
+        TErro esperado;
+        std::function<void()> antes;
+    };
+    const Caso casos[] = {
+        {1, "10", recusado, nullptr},
+        {1, "999", recusado, nullptr},
+        {1, "20", SemErro, nullptr},
+        {2, "10", SemErro, nullptr},
+        {2, "20", recusado, nullptr},
+        {1, "20", recusado, [] { Sql(QStringLiteral("delete from PATBEM where CODIGOBEM = 20")); }},
+    };
+    TVexaDPConsultaBen reusado;
+    reusado.Criar();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QStringLiteral("empresa %1, bem %2").arg(c.empresa).arg(QLatin1String(c.bem)).toStdString());
+        if (c.antes)
+            c.antes();
+        Selecao().SetCodigoEmpresa(c.empresa);
+        TVexaDPConsultaBen novo;
+        novo.Criar();
+        for (TVexaDPConsultaBen *p : {&novo, &reusado}) {
+            p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QString::number(c.empresa));
+            p->Param(QStringLiteral("pCodigoBem"))->SetAsString(QLatin1String(c.bem));
+            EXPECT_EQ(ErroDe([&] { p->Executar(); }), c.esperado);
+        }
     }
 }
 

@@ -165,6 +165,28 @@ protected:
                                    {"QUANTIDADE", quantidade},
                                    {"VALORPATRIMONIO", valor}});
     }
+    // A write-off row of item 1 (account 201, 10 units for 1,000.00, total kind
+    // 2): its date, the units and value written off and, when given, the credit
+    // end before it.
+    static void BaixaDoItem(const QDate &data, int quantidade, double valor, const QVariant &fimCredAnterior = {})
+    {
+        VexaTest::TCampos campos{{"CODIGOEMPRESA", 1},  {"CODIGOESTAB", 1},       {"CODIGOPATRIMONIOOBJCTB", 1},
+                                 {"CONTACTB", 201},     {"SEQ", 1},               {"TIPOBAIXA", 1},
+                                 {"DATABAIXA", data},   {"QUANTIDADE", 10},       {"VALORPATRIMONIO", 1000},
+                                 {"QUANTIDADEBAIXA", quantidade}, {"VALORBAIXA", valor}, {"BAIXA", 2}};
+        if (fimCredAnterior.isValid())
+            campos.append({QStringLiteral("DATAFINALCREDANT"), fimCredAnterior});
+        VexaTest::Inserir(QStringLiteral("PATRIMONIOOBJBAIXA"), campos);
+    }
+    // What the refusals need: March 2026 calculated and a write-off of item 1
+    // on 20/06/2026.
+    static void ApuracaoDeMarcoEBaixaEmJunho()
+    {
+        using VexaTest::D;
+        VexaTest::Inserir("PERIODOAPURADOPAT",
+                          {{"CODIGOEMPRESA", 1}, {"DATAINICIAL", D(1, 3, 2026)}, {"DATAFINAL", D(31, 3, 2026)}});
+        BaixaDoItem(D(20, 6, 2026), 1, 100);
+    }
     // Every item and charge table, all columns, in key order.
     static QString Tabelas()
     {

@@ -67,19 +67,7 @@ TEST_F(TransfConta, RecusasNaOrdem)
 {
     Item({});
     Item({.Codigo = 2, .Conta = 206});
-    Inserir("PERIODOAPURADOPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIAL", D(1, 3, 2026)}, {"DATAFINAL", D(31, 3, 2026)}});
-    Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1},
-                                   {"CODIGOESTAB", 1},
-                                   {"CODIGOPATRIMONIOOBJCTB", 1},
-                                   {"CONTACTB", 201},
-                                   {"SEQ", 1},
-                                   {"TIPOBAIXA", 1},
-                                   {"DATABAIXA", D(20, 6, 2026)},
-                                   {"QUANTIDADE", 10},
-                                   {"VALORPATRIMONIO", 1000},
-                                   {"QUANTIDADEBAIXA", 1},
-                                   {"VALORBAIXA", 100},
-                                   {"BAIXA", 2}});
+    ApuracaoDeMarcoEBaixaEmJunho();
     struct Caso {
         qint64 Item;
         QList<QPair<QString, QString>> Valores;
@@ -268,19 +256,7 @@ TEST_F(TransfConta, TransferenciaECancelamentoDevolvemAsLinhas)
          {{"pTipoTransf", "1"}, {"pDataTransf", "25/01/2026"}, {"pContaCtb", "202"}},
          [this] {
              AceitarAlocacao(2);
-             Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1},
-                                            {"CODIGOESTAB", 1},
-                                            {"CODIGOPATRIMONIOOBJCTB", 1},
-                                            {"CONTACTB", 201},
-                                            {"SEQ", 1},
-                                            {"TIPOBAIXA", 1},
-                                            {"DATABAIXA", D(20, 1, 2026)},
-                                            {"QUANTIDADE", 10},
-                                            {"VALORPATRIMONIO", 1000},
-                                            {"QUANTIDADEBAIXA", 2},
-                                            {"VALORBAIXA", 200},
-                                            {"BAIXA", 2},
-                                            {"DATAFINALCREDANT", D(31, 12, 2027)}});
+             BaixaDoItem(D(20, 1, 2026), 2, 200, D(31, 12, 2027));
              Sql(QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = '1'"));
              Item({.Codigo = 2, .Data = D(20, 1, 2026), .Quantidade = 8, .Valor = 800});
              Sql(QStringLiteral("delete from PATRIMONIOOBJ where CODIGOPATRIMONIOOBJ = 2"));

@@ -67,19 +67,7 @@ const QString CENTRO = QStringLiteral("TVexaDPTransfPatObjCCusto");
 TEST_F(TransfLocal, RecusasNaOrdem)
 {
     Item({});
-    Inserir("PERIODOAPURADOPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIAL", D(1, 3, 2026)}, {"DATAFINAL", D(31, 3, 2026)}});
-    Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1},
-                                   {"CODIGOESTAB", 1},
-                                   {"CODIGOPATRIMONIOOBJCTB", 1},
-                                   {"CONTACTB", 201},
-                                   {"SEQ", 1},
-                                   {"TIPOBAIXA", 1},
-                                   {"DATABAIXA", D(20, 6, 2026)},
-                                   {"QUANTIDADE", 10},
-                                   {"VALORPATRIMONIO", 1000},
-                                   {"QUANTIDADEBAIXA", 1},
-                                   {"VALORBAIXA", 100},
-                                   {"BAIXA", 2}});
+    ApuracaoDeMarcoEBaixaEmJunho();
     struct Caso {
         QString Classe, Data;
         TErro Esperado;
