@@ -17,6 +17,7 @@
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
+#include "VexaBenchProcesso.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -78,14 +79,8 @@ BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    IniciarBenchmark(argc, argv, {{QStringLiteral("--itens"), &GItens}});
-    Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
-    Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
-    {
-        TBancoDeMedida banco(app.arguments(), QStringLiteral("limpezaitens"));
-        GerarItensComAlocacoes(banco.Conexao(), GItens);
-        RodarBenchmarks(banco, GItens);
-    }
-    return 0;
+    return MedirSobreItens(argc, argv, GItens,
+                           {.Banco = QStringLiteral("limpezaitens"),
+                            .Pacotes = {QStringLiteral("VexaPk"), QStringLiteral("VexaPkPb")},
+                            .Gerar = [](TnDMConexao &c) { GerarItensComAlocacoes(c, GItens); }});
 }

@@ -21,6 +21,7 @@
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
+#include "VexaBenchProcesso.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -70,16 +71,8 @@ BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    IniciarBenchmark(argc, argv, {{QStringLiteral("--itens"), &GItens}});
-    Npacotes::CarregarPacote(QStringLiteral("VexaPk"));
-    Npacotes::CarregarPacote(QStringLiteral("VexaPkPb"));
-    {
-        TBancoDeMedida banco(app.arguments(), QStringLiteral("percentuaisencargo"));
-        // The save opens the percentages module by name, which checks the user's right.
-        const Ndireito::TnAdministradorLocal administrador;
-        GerarItensGerados(banco.Conexao(), GItens, 5);
-        RodarBenchmarks(banco, GItens);
-    }
-    return 0;
+    return MedirSobreItens(argc, argv, GItens,
+                           {.Banco = QStringLiteral("percentuaisencargo"),
+                            .Pacotes = {QStringLiteral("VexaPk"), QStringLiteral("VexaPkPb")},
+                            .Gerar = [](TnDMConexao &c) { GerarItensGerados(c, GItens, 5); }});
 }
