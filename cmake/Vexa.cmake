@@ -2,7 +2,7 @@
 
 # Build speed (measured in README, "Build time"):
 # - Unity builds: the sources of every target made by vexa_library, vexa_pacote
-#   and vexa_test are compiled eight at a time in one unit (VEXA_UNITY=OFF:
+#   and vexa_test are compiled sixteen at a time in one unit (VEXA_UNITY=OFF:
 #   file by file). A file whose names clash with another of its target (a
 #   helper of the same name and signature in an anonymous namespace, a local
 #   `using`) is named again after ISOLADOS in its helper's call and compiled
@@ -12,6 +12,12 @@
 #   libraries they test keep the build type's.
 # - VEXA_DEPURACAO: full debug information (-g, default), lines (-g1: files and
 #   lines in backtraces, a lighter and faster build, for CI) or none.
+# Links with lld where the compiler driver can use it (faster than the default linker).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VEXA_LLD)
+if(VEXA_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 option(VEXA_UNITY "Compile the targets of the helpers in unity batches" ON)
 set(VEXA_DEPURACAO full CACHE STRING "Debug information: full, lines or none")
 set(VEXA_OTIMIZACAO_TESTES -O0 CACHE STRING "Optimisation of the test programs' own code (empty: the build type's)")
@@ -29,7 +35,7 @@ function(vexa_unity target)
   endif()
   get_target_property(ligado ${target} UNITY_BUILD)
   if(NOT ligado)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     # In a unity unit GCC takes a type of an anonymous namespace, in a member of
     # another, for one declared in a header.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
