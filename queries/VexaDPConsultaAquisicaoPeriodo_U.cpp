@@ -166,11 +166,14 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
                "BCT.DATAINICIAL = B.DATAAQUISICAO left join PLANOESPEC PC on PC.CODIGOEMPRESA = B.CODIGOEMPRESA and "
                "PC.CONTACTB = BCT.CONTACTB join PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and CF.TIPODEPRECIACAO ")
            + op
-           + QStringLiteral(" 1 and CF.TIPOCONFIGURACAO = :pTipoConfiguracao and CF.CODIGOCFGBEM = (select "
-                            "min(C.CODIGOCFGBEM) from PATCFGBEM C where C.CODIGOBEM = B.CODIGOBEM and C.TIPODEPRECIACAO ")
+           // The book's first configuration: none lower in the book (a server
+           // estimates this better than a comparison with a correlated min).
+           + QStringLiteral(" 1 and CF.TIPOCONFIGURACAO = :pTipoConfiguracao and not exists (select 1 from PATCFGBEM C "
+                            "where C.CODIGOBEM = CF.CODIGOBEM and C.TIPODEPRECIACAO ")
            + op
-           + QStringLiteral(" 1 and C.TIPOCONFIGURACAO = :pTipoConfiguracao) WHERE B.CODIGOEMPRESA = :pCodigoEmpresa "
-                            "AND B.DATAINCORPORACAO BETWEEN :pDataInicial AND :pDataFinal")
+           + QStringLiteral(" 1 and C.TIPOCONFIGURACAO = :pTipoConfiguracao and C.CODIGOCFGBEM < CF.CODIGOCFGBEM) "
+                            "WHERE B.CODIGOEMPRESA = :pCodigoEmpresa AND B.DATAINCORPORACAO BETWEEN :pDataInicial AND "
+                            ":pDataFinal")
            + filtro
            // Grouped and ordered by the same list (the listed order first): one sort.
            + QStringLiteral(" group by ") + grupos

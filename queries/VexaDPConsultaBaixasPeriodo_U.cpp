@@ -294,34 +294,65 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
     double total = 0;
     TnClientDataSet *lista = nClientDataSet;
     lista->IniciarCarga();
+    TnLinhaCarga linha(lista);
+    // The operation dates repeat: each made a date-time once.
+    QHash<qint64, QVariant> datasBaixa;
     for (TLeitorSQL l(SQLBaixas(), valores); l.Proxima();) {
         const qint64 bem = l.Inteiro(bxCodigoBem);
         const auto cfg = configuracoes.constFind(bem);
         if (cfg == configuracoes.constEnd())
             continue;
         const TEncargosBaixa enc = encargos.value(bem);
-        const auto se = [&](int c, const QVariant &v) { return l.Nulo(c) ? QVariant() : v; };
-        const auto naoZero = [&](int c, const QVariant &v) { return l.Nulo(c) || l.Inteiro(c) == 0 ? QVariant() : v; };
-        const double quota =
-            cfg->TipoDepreciacao == 1 ? TVexaServicos::CalcularQuotaMensalFiscal(cfg->Valor, cfg->Utilizacao) : 0;
-        const bool pessoa = l.Inteiro(bxCodigoPessoa) > 0;
-        lista->CarregarLinha({l.Inteiro(bxCodigoControleBaixa), double(bem), double(l.Inteiro(bxNumeroBem)),
-                              int(l.Inteiro(bxAdicao)), se(bxCodigoEstab, int(l.Inteiro(bxCodigoEstab))),
-                              se(bxContaCtb, double(l.Inteiro(bxContaCtb))),
-                              se(bxCentroCusto, double(l.Inteiro(bxCentroCusto))),
-                              se(bxLocalFisico, double(l.Inteiro(bxLocalFisico))), l.Texto(bxDescrisao),
-                              Vcp::Chapeira(l.Texto(bxChapeira)), se(bxDataGarantia, l.Data(bxDataGarantia)),
-                              naoZero(bxNumeroNF, double(l.Inteiro(bxNumeroNF))), l.Texto(bxEspecieNF),
-                              l.Texto(bxSerieNF), se(bxDataLcto, l.Data(bxDataLcto)), l.Texto(bxTipoBaixa),
-                              QDateTime(l.Data(bxDataBaixa), QTime(0, 0)), l.Texto(bxSumariaBaixa),
-                              l.Real(bxQuantidade), cfg->Valor, enc.Acumulado, cfg->Valor - enc.Acumulado,
-                              se(bxChaveLctoFisEnt, double(l.Inteiro(bxChaveLctoFisEnt))),
-                              se(bxDataAquisicao, l.Data(bxDataAquisicao)), cfg->TipoDepreciacao, cfg->Utilizacao,
-                              quota, enc.Mes, cfg->UnidadeMedida,
-                              pessoa ? QVariant(int(l.Inteiro(bxCodigoPessoa))) : QVariant(),
-                              pessoa ? QVariant(l.Texto(bxNomePessoa)) : QVariant(),
-                              pessoa ? QVariant(l.Texto(bxInscrFederal)) : QVariant(),
-                              int(l.Inteiro(bxCodigoEmpresa))});
+        linha.Limpar();
+        // Each value by its kind, at its column's position; a null stays null.
+        const auto inteiro = [&](int coluna, int c) {
+            if (!l.Nulo(c))
+                linha.Inteiro(coluna, l.Inteiro(c));
+        };
+        const auto data = [&](int coluna, int c) { linha.Data(coluna, l.Data(c)); };
+        linha.Inteiro(0, l.Inteiro(bxCodigoControleBaixa));
+        linha.Inteiro(1, bem);
+        inteiro(2, bxNumeroBem);
+        inteiro(3, bxAdicao);
+        inteiro(4, bxCodigoEstab);
+        inteiro(5, bxContaCtb);
+        inteiro(6, bxCentroCusto);
+        inteiro(7, bxLocalFisico);
+        linha.Texto(8, l.Texto(bxDescrisao));
+        linha.Texto(9, Vcp::Chapeira(l.Texto(bxChapeira)));
+        data(10, bxDataGarantia);
+        if (l.Inteiro(bxNumeroNF) != 0)
+            linha.Inteiro(11, l.Inteiro(bxNumeroNF));
+        linha.Texto(12, l.Texto(bxEspecieNF));
+        linha.Texto(13, l.Texto(bxSerieNF));
+        data(14, bxDataLcto);
+        linha.Texto(15, l.Texto(bxTipoBaixa));
+        const QDate dataBaixa = l.Data(bxDataBaixa);
+        auto dataHora = datasBaixa.find(dataBaixa.toJulianDay());
+        if (dataHora == datasBaixa.end())
+            dataHora = datasBaixa.insert(dataBaixa.toJulianDay(), QDateTime(dataBaixa, QTime(0, 0)));
+        linha.Valor(16, *dataHora);
+        linha.Texto(17, l.Texto(bxSumariaBaixa));
+        linha.Real(18, l.Real(bxQuantidade));
+        linha.Real(19, cfg->Valor);
+        linha.Real(20, enc.Acumulado);
+        linha.Real(21, cfg->Valor - enc.Acumulado);
+        inteiro(22, bxChaveLctoFisEnt);
+        data(23, bxDataAquisicao);
+        linha.Inteiro(24, cfg->TipoDepreciacao);
+        linha.Real(25, cfg->Utilizacao);
+        linha.Real(26, cfg->TipoDepreciacao == 1
+                           ? TVexaServicos::CalcularQuotaMensalFiscal(cfg->Valor, cfg->Utilizacao)
+                           : 0);
+        linha.Real(27, enc.Mes);
+        linha.Texto(28, cfg->UnidadeMedida);
+        if (l.Inteiro(bxCodigoPessoa) > 0) {
+            linha.Inteiro(29, l.Inteiro(bxCodigoPessoa));
+            linha.Texto(30, l.Texto(bxNomePessoa));
+            linha.Texto(31, l.Texto(bxInscrFederal));
+        }
+        linha.Inteiro(32, l.Inteiro(bxCodigoEmpresa));
+        lista->CarregarLinha(linha);
         if (!contados.insert({l.Inteiro(bxCodigoControleBaixa), bem, l.Inteiro(bxCodigoEstab), l.Inteiro(bxContaCtb),
                               l.Inteiro(bxCentroCusto), l.Inteiro(bxLocalFisico)})
                  .second)
@@ -363,10 +394,19 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
     det->IniciarCarga();
     const QString tipos[] = {QStringLiteral("Conta Contábil"), QStringLiteral("Centro Custo"),
                              QStringLiteral("Local Físico")};
-    for (const TLinhaAlocacao &a : linhas)
-        det->CarregarLinha({a.Baixa, tipos[a.Tipo], a.Codigo ? QVariant(double(*a.Codigo)) : QVariant(),
-                            a.Classif ? QString(*a.Classif + QStringLiteral(" - ") + a.Descr) : QString(), a.Quantidade,
-                            a.Valor});
+    TnLinhaCarga linhaDet(det);
+    for (const TLinhaAlocacao &a : linhas) {
+        linhaDet.Limpar();
+        linhaDet.Inteiro(0, a.Baixa);
+        linhaDet.Texto(1, tipos[a.Tipo]);
+        if (a.Codigo)
+            linhaDet.Inteiro(2, *a.Codigo);
+        if (a.Classif)
+            linhaDet.Texto(3, *a.Classif + QStringLiteral(" - ") + a.Descr);
+        linhaDet.Real(4, a.Quantidade);
+        linhaDet.Real(5, a.Valor);
+        det->CarregarLinha(linhaDet);
+    }
     det->FinalizarCarga();
 
     TnClientDataSet *totais = cdsTotal();

@@ -97,8 +97,9 @@ QString TVexaDPConsultaHistoricoConversao::PegarSQLHistorico() const
     const QString estab = FParams.pCodigoEstab.trimmed().isEmpty()
                               ? QString()
                               : Nutilinclusao::FilterInterval(QStringLiteral("H.CODIGOESTAB"), FParams.pCodigoEstab);
-    return QStringLiteral("select H.CODIGOEMPRESA , H.CODIGOESTAB , H.CODIGOPATRIMONIOOBJCTB , H.DATA , P.NUMEROBEM , "
-                          "P.ADICAO , P.NUMEROCHAPEIRA , P.DESCRISAO , H.CODIGOBEM from pathistoricoconversao H join "
+    // The columns in the result's order.
+    return QStringLiteral("select H.CODIGOEMPRESA , H.CODIGOESTAB , H.DATA , H.CODIGOPATRIMONIOOBJCTB , H.CODIGOBEM , "
+                          "P.NUMEROBEM , P.ADICAO , P.NUMEROCHAPEIRA , P.DESCRISAO from pathistoricoconversao H join "
                           "patbem P on P.CODIGOBEM = H.CODIGOBEM where H.CODIGOEMPRESA = :pCodigoEmpresa ") +
            estab + QStringLiteral(" order by P.NUMEROBEM, P.ADICAO");
 }
@@ -108,14 +109,19 @@ void TVexaDPConsultaHistoricoConversao::Executar()
     TnDMPowerParam::Executar();
     TnClientDataSet *ds = nClientDataSet;
     ds->EmptyDataSet();
-    // Read as it streams and loaded in one go, in the columns' order, each value
-    // as its field stores it (whole numbers as 64-bit: no conversion on the way in).
+    // Read as it streams and loaded in one go, each value by its kind (no
+    // variant per value), in the columns' order.
     ds->IniciarCarga();
+    TnLinhaCarga linha(ds);
     for (TLeitorSQL l(PegarSQLHistorico(), QVariantList{FParams.pCodigoEmpresa}); l.Proxima();) {
-        const auto ou = [&](int c, const QVariant &v) { return l.Nulo(c) ? QVariant() : v; };
-        ds->CarregarLinha({ou(0, l.Inteiro(0)), ou(1, l.Inteiro(1)), ou(3, l.Data(3)), ou(2, l.Real(2)),
-                           ou(8, l.Real(8)), ou(4, l.Real(4)), ou(5, l.Inteiro(5)), ou(6, l.Texto(6)),
-                           ou(7, l.Texto(7))});
+        linha.Limpar();
+        for (int c : {0, 1, 3, 4, 5, 6})
+            if (!l.Nulo(c))
+                linha.Inteiro(c, l.Inteiro(c));
+        linha.Data(2, l.Data(2));
+        linha.Texto(7, l.Texto(7));
+        linha.Texto(8, l.Texto(8));
+        ds->CarregarLinha(linha);
     }
     ds->FinalizarCarga();
 }
