@@ -67,24 +67,51 @@ void Baixas(benchmark::State &state)
                   {QStringLiteral("pFormaDepreciacao"), QStringLiteral("1")}});
 }
 
-// The rows of the write-offs' main statement.
+// The write-off rows of the company in 2025 with their allocation, asset,
+// purchase document and supplier; `colunas` and `juncoes` add to them.
+QString SQLLeituraBaixas(const QString &colunas, const QString &juncoes)
+{
+    return QStringLiteral("SELECT B.CODIGOBEM ,B.NUMEROBEM ,B.ADICAO ,B.CHAVELCTOFISENT ,B.DESCRISAO ,B.VALOR VALORBEM "
+                          ",B.DATAAQUISICAO ,CO.CODIGOESTAB ,CO.CODIGOEMPRESA ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
+                          ",CO.CODIGOLOCALFISICO ,CB.CODIGOCONTROLEOPERACAO ,CB.DATAOPERACAO ,B.DATAGARANTIA "
+                          ",B.NUMEROCHAPEIRA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO ,PE.CODIGOPESSOA "
+                          ",PE.NOMEPESSOA ,PE.INSCRFEDERAL ,BCO.QUANTIDADE ,BCO.VALOR ,BCO.TIPOBAIXA ,BCO.SUMARIABAIXA")
+           + colunas
+           + QStringLiteral(" FROM PATCONTROLEOPERACAO CB JOIN PATBAIXABEMCONTACONTABIL BCO ON "
+                            "CB.CODIGOCONTROLEOPERACAO = BCO.CODIGOCONTROLEBAIXA JOIN PATBEMCONTACONTABIL CO ON "
+                            "BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL JOIN PATBEM B ON CO.CODIGOBEM = "
+                            "B.CODIGOBEM")
+           + juncoes
+           + QStringLiteral(" LEFT JOIN patbemdocumentofiscal PD ON PD.CODIGOBEM = B.CODIGOBEM AND PD.TIPODOCUMENTO = "
+                            "0 LEFT JOIN lctodocumentofiscal D ON D.CODIGODOCUMENTOFISCAL = PD.CODIGODOCUMENTOFISCAL "
+                            "LEFT JOIN PESSOA PE ON PE.CODIGOPESSOA = D.CODIGOPESSOA WHERE CO.CODIGOEMPRESA = :E AND "
+                            "CB.DATAOPERACAO BETWEEN :I AND :F");
+}
+
+// The rows the write-offs query reads: the write-off rows, the asset's
+// configuration in the book and the sums of its charges in the book (written
+// off with it, and of the period's months).
 void LeituraBaixas(benchmark::State &state)
 {
-    MedirLeitura(
-        state,
-        QStringLiteral(
-            "SELECT B.CODIGOBEM ,B.NUMEROBEM ,B.ADICAO ,B.CHAVELCTOFISENT ,B.DESCRISAO ,B.VALOR VALORBEM "
-            ",B.DATAAQUISICAO ,CO.CODIGOESTAB ,CO.CODIGOEMPRESA ,CO.CONTACTB ,CO.CODIGOCENTROCUSTO "
-            ",CO.CODIGOLOCALFISICO ,CB.CODIGOCONTROLEOPERACAO ,CB.DATAOPERACAO ,B.DATAGARANTIA "
-            ",B.NUMEROCHAPEIRA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO ,PE.CODIGOPESSOA ,PE.NOMEPESSOA "
-            ",PE.INSCRFEDERAL ,BCO.QUANTIDADE ,BCO.VALOR ,BCO.TIPOBAIXA ,BCO.SUMARIABAIXA FROM "
-            "PATCONTROLEOPERACAO CB JOIN PATBAIXABEMCONTACONTABIL BCO ON CB.CODIGOCONTROLEOPERACAO = "
-            "BCO.CODIGOCONTROLEBAIXA JOIN PATBEMCONTACONTABIL CO ON BCO.CODIGOBEMCONTACONTABIL = "
-            "CO.CODIGOBEMCONTACONTABIL JOIN PATBEM B ON CO.CODIGOBEM = B.CODIGOBEM LEFT JOIN "
-            "patbemdocumentofiscal PD ON PD.CODIGOBEM = B.CODIGOBEM AND PD.TIPODOCUMENTO = 0 LEFT JOIN "
-            "lctodocumentofiscal D ON D.CODIGODOCUMENTOFISCAL = PD.CODIGODOCUMENTOFISCAL LEFT JOIN PESSOA PE ON "
-            "PE.CODIGOPESSOA = D.CODIGOPESSOA WHERE CO.CODIGOEMPRESA = :E AND CB.DATAOPERACAO BETWEEN :I AND :F"),
-        {1, QDate(2025, 1, 1), QDate(2025, 12, 31)}, 24);
+    MedirLeitura(state,
+                 SQLLeituraBaixas(
+                     QStringLiteral(" ,CFG.TIPODEPRECIACAO ,CFG.VALORSOCIETARIO ,CFG.PERCENTUALENCARGO ,CFG.VIDAUTIL "
+                                    ",CFG.UNIDADEMEDIDA ,(select sum(E.VALOR) from PATENCCONTACONTABIL E where "
+                                    "E.CODIGOBEM = B.CODIGOBEM and E.TIPODEPRECIACAO = 1 and E.TIPOCONFIGURACAO = 1 "
+                                    "and E.TIPOENCARGO in (2, 3, 7)) ,(select sum(E.VALOR) from PATENCCONTACONTABIL E "
+                                    "where E.CODIGOBEM = B.CODIGOBEM and E.TIPODEPRECIACAO = 1 and E.TIPOCONFIGURACAO "
+                                    "= 1 and E.TIPOENCARGO = 1 and E.DATAFINAL between :I and :F)"),
+                     QStringLiteral(" JOIN PATCFGBEM CFG ON CFG.CODIGOBEM = B.CODIGOBEM AND CFG.TIPODEPRECIACAO = 1 "
+                                    "AND CFG.TIPOCONFIGURACAO = 1")),
+                 // The names in their first order: the period, then the company.
+                 {QDate(2025, 1, 1), QDate(2025, 12, 31), 1}, 24);
+}
+
+// For comparison, the write-off rows alone (no configuration, no charges): the
+// reference this benchmark had first.
+void LeituraBaixasSemLivro(benchmark::State &state)
+{
+    MedirLeitura(state, SQLLeituraBaixas(QString(), QString()), {1, QDate(2025, 1, 1), QDate(2025, 12, 31)}, 24);
 }
 
 // Every asset incorporated from 2020 to 2024 in the fiscal book.
@@ -121,6 +148,7 @@ void LeituraAquisicoes(benchmark::State &state)
 
 BENCHMARK(Baixas)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(LeituraBaixas)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(LeituraBaixasSemLivro)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(Aquisicoes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(LeituraAquisicoes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
