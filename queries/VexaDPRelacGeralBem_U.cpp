@@ -30,9 +30,10 @@ enum Coluna {
     cCodigoCfg, cContaCtbRel, cClassifContaRel, cDescrContaRel
 };
 
-QVariant Opcional(const TLeitorSQL &l, int coluna, QVariant valor)
+template <class T>
+std::optional<T> Opcional(const TLeitorSQL &l, int coluna, T valor)
 {
-    return l.Nulo(coluna) ? QVariant() : valor;
+    return l.Nulo(coluna) ? std::nullopt : std::optional<T>(valor);
 }
 
 bool Inteiro(const QString &texto, qint64 &valor)
@@ -318,7 +319,7 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
 {
     return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.DATAFINAL , EP.TIPOENCARGO , "
                           "EP.VALOR from PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
-                          "((EP.TIPOENCARGO in (1) and EP.DATAINICIAL >= :pDataInicial and EP.DATAFINAL <= "
+                          "EP.DATAFINAL <= :pDataFinal and ((EP.TIPOENCARGO in (1) and EP.DATAINICIAL >= :pDataInicial and EP.DATAFINAL <= "
                           ":pPrimeiroFim) or (EP.TIPOENCARGO in (1, 6) and EP.DATAFINAL > :pPrimeiroFim and "
                           "EP.DATAFINAL <= :pDataFinal)) and EP.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
@@ -397,11 +398,11 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
         r.Situacao = int(l.Inteiro(cSituacao));
         r.DataSituacao = l.Data(cDataSituacao);
         r.CodigoFamilia = Opcional(l, cCodigoFamilia, l.Inteiro(cCodigoFamilia));
-        r.DescricaoFamilia = Opcional(l, cDescricaoFamilia, l.Texto(cDescricaoFamilia));
+        r.DescricaoFamilia = l.Texto(cDescricaoFamilia);
         r.NumeroNF = Opcional(l, cNumeroNF, double(l.Inteiro(cNumeroNF)));
-        r.EspecieNF = Opcional(l, cEspecieNF, l.Texto(cEspecieNF));
-        r.SerieNF = Opcional(l, cSerieNF, l.Texto(cSerieNF));
-        r.DataLcto = Opcional(l, cDataLcto, l.Data(cDataLcto));
+        r.EspecieNF = l.Texto(cEspecieNF);
+        r.SerieNF = l.Texto(cSerieNF);
+        r.DataLcto = l.Data(cDataLcto);
         r.ValorContabil = Opcional(l, cValorContabil, l.Real(cValorContabil));
         r.CodigoConta = l.Inteiro(cCodigoConta);
         r.CodigoEstab = int(l.Inteiro(cCodigoEstab));
@@ -413,8 +414,8 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
         r.ProducaoTotalUnidades = l.Real(cProducaoTotalUnidades);
         r.UnidadeMedida = l.Texto(cUnidadeMedida);
         r.CodigoPessoa = Opcional(l, cCodigoPessoa, l.Inteiro(cCodigoPessoa));
-        r.NomePessoa = Opcional(l, cNomePessoa, l.Texto(cNomePessoa));
-        r.InscrFederal = Opcional(l, cInscrFederal, l.Texto(cInscrFederal));
+        r.NomePessoa = l.Texto(cNomePessoa);
+        r.InscrFederal = l.Texto(cInscrFederal);
         r.Documento = l.Inteiro(cDocumento);
         if (FRelacionarContaCtb) {
             r.ContaCtbRel = l.Inteiro(cContaCtbRel);
