@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
 
 namespace {
@@ -363,8 +365,9 @@ void TVexaDPRelacGeralBem::Executar()
     try {
         if (!lidas.empty()) {
             TEncargosDoPeriodo encargos(*this, passos);
+            std::vector<char> cfgEmVigor;
             for (int i = 0; i < passos.size(); ++i)
-                GerarPasso(i, passos, lidas, encargos, opcoes);
+                GerarPasso(i, passos, lidas, encargos, opcoes, cfgEmVigor);
         }
     } catch (...) {
         nClientDataSet->EmptyDataSet();
@@ -436,20 +439,30 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
 
 void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
                                       const std::vector<TLinhaLida> &lidas, TEncargosDoPeriodo &encargos,
-                                      const TRelacGeralOpcoes &opcoesRun)
+                                      const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
 {
     const QDate &fim = passos[passo].second;
-    // The book's configuration in force at the pass end: the asset's latest.
-    QHash<qint64, qint64> configuracao;
-    for (const TLinhaLida &l : lidas)
-        if (l.InicioCfg.isValid() && l.InicioCfg <= fim) {
-            qint64 &maior = configuracao[l.Linha.CodigoBem];
-            maior = std::max(maior, l.CodigoCfg);
-        }
+    // The book's configuration in force at the pass end is the asset's latest
+    // begun by then: which rows hold it changes only when a configuration
+    // begins inside the pass.
+    const auto comecaNoPasso = [&](const TLinhaLida &l) {
+        return l.InicioCfg.isValid() && l.InicioCfg <= fim && l.InicioCfg > passos[passo - 1].second;
+    };
+    if (passo == 0 || std::any_of(lidas.cbegin(), lidas.cend(), comecaNoPasso)) {
+        QHash<qint64, qint64> configuracao;
+        for (const TLinhaLida &l : lidas)
+            if (l.InicioCfg.isValid() && l.InicioCfg <= fim) {
+                qint64 &maior = configuracao[l.Linha.CodigoBem];
+                maior = std::max(maior, l.CodigoCfg);
+            }
+        cfgEmVigor.resize(lidas.size());
+        for (size_t i = 0; i < lidas.size(); ++i)
+            cfgEmVigor[i] = configuracao.value(lidas[i].Linha.CodigoBem) == lidas[i].CodigoCfg;
+    }
     std::vector<const TRelacGeralLinha *> linhas;
-    for (const TLinhaLida &l : lidas)
-        if (l.EmVigor(fim) && configuracao.value(l.Linha.CodigoBem) == l.CodigoCfg)
-            linhas.push_back(&l.Linha);
+    for (size_t i = 0; i < lidas.size(); ++i)
+        if (cfgEmVigor[i] && lidas[i].EmVigor(fim))
+            linhas.push_back(&lidas[i].Linha);
     // The charges move on pass by pass, also when a pass lists nothing.
     encargos.Avancar(passo);
     if (linhas.empty())

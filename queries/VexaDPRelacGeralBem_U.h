@@ -103,7 +103,8 @@ private:
     // The run's rows, read once (the first pass's end bounds the allocations).
     std::vector<TLinhaLida> LerLinhas(const QDate &primeiroFim) const;
     // One pass: the rows in force at its end and its charges, its lines loaded
-    // into nClientDataSet.
+    // into nClientDataSet. `cfgEmVigor` carries from pass to pass whether each
+    // row holds its asset's configuration in force.
     void GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos, const std::vector<TLinhaLida> &lidas,
-                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes);
+                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes, std::vector<char> &cfgEmVigor);
 };
