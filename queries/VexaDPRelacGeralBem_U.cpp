@@ -75,6 +75,8 @@ struct TLinhaLida {
 // first pass's end as one sum per asset and book, then the rows of the run's
 // period (the first pass's monthly charges and every row of the later passes'
 // months), added pass by pass. Sums are kept to the cent, as the charges are.
+// Each (asset, book) met gets a place in the sums (Indice), so that the passes
+// and the lines reach them with no search.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos)
@@ -84,24 +86,36 @@ public:
         QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
                             {QStringLiteral("pDataFinal"), primeiroFim}};
         for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), valores); l.Proxima();) {
-            FAcumuladoBruto.insert({l.Inteiro(0), int(l.Inteiro(1))}, l.Real(2));
-            FAcumulado.insert({l.Inteiro(0), int(l.Inteiro(1))}, Nutil::RoundValor(l.Real(2), 2));
+            const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            FAcumuladoBruto[size_t(i)] = l.Real(2);
+            FAcumulado[size_t(i)] = Nutil::RoundValor(l.Real(2), 2);
         }
         valores.insert(QStringLiteral("pDataInicial"), passos.first().first);
         valores.insert(QStringLiteral("pPrimeiroFim"), primeiroFim);
         valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
-        QHash<QPair<qint64, int>, double> periodoInicial;
+        std::vector<double> periodoInicial;
         for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();) {
-            const TLinha linha{{l.Inteiro(0), int(l.Inteiro(1))}, l.Data(2), l.Data(3), int(l.Inteiro(4)), l.Real(5)};
-            if (linha.Fim <= primeiroFim)
-                periodoInicial[linha.Chave] += linha.Valor;
-            else
+            const TLinha linha{LugarDe({l.Inteiro(0), int(l.Inteiro(1))}), l.Data(2), l.Data(3), int(l.Inteiro(4)),
+                               l.Real(5)};
+            if (linha.Fim <= primeiroFim) {
+                periodoInicial.resize(FAcumulado.size());
+                periodoInicial[size_t(linha.Lugar)] += linha.Valor;
+            } else {
                 FLinhas.push_back(linha);
+            }
         }
-        for (auto it = periodoInicial.cbegin(); it != periodoInicial.cend(); ++it)
-            FPeriodoInicial.insert(it.key(), Nutil::RoundValor(it.value(), 2));
+        periodoInicial.resize(FAcumulado.size());
+        FPeriodoInicial.resize(FAcumulado.size());
+        for (size_t i = 0; i < periodoInicial.size(); ++i)
+            FPeriodoInicial[i] = Nutil::RoundValor(periodoInicial[i], 2);
         // In the order of their last day, read order kept among equals.
         std::stable_sort(FLinhas.begin(), FLinhas.end(), [](const TLinha &a, const TLinha &b) { return a.Fim < b.Fim; });
+    }
+
+    // The place of an asset's charges in a book; -1 when it has none.
+    int Indice(qint64 codigoBem, int tipoDepreciacao) const
+    {
+        return FLugares.value({codigoBem, tipoDepreciacao}, -1);
     }
 
     // Moves to the pass (in order, from the first).
@@ -113,35 +127,49 @@ public:
         }
         const QDate &inicio = FPassos[passo].first;
         const QDate &fim = FPassos[passo].second;
-        FPeriodo.clear();
-        QHash<QPair<qint64, int>, double> periodo;
+        std::vector<double> periodo(FAcumulado.size());
         // The rows are in the order of their last day.
         for (; FProxima < FLinhas.size() && FLinhas[FProxima].Fim <= fim; ++FProxima) {
             const TLinha &l = FLinhas[FProxima];
-            double &acumulado = FAcumuladoBruto[l.Chave];
+            double &acumulado = FAcumuladoBruto[size_t(l.Lugar)];
             acumulado += l.Valor;
-            FAcumulado[l.Chave] = Nutil::RoundValor(acumulado, 2);
+            FAcumulado[size_t(l.Lugar)] = Nutil::RoundValor(acumulado, 2);
             if (l.TipoEncargo == 1 && l.Inicio >= inicio)
-                periodo[l.Chave] += l.Valor;
+                periodo[size_t(l.Lugar)] += l.Valor;
         }
-        for (auto it = periodo.cbegin(); it != periodo.cend(); ++it)
-            FPeriodo.insert(it.key(), Nutil::RoundValor(it.value(), 2));
+        FPeriodo.resize(periodo.size());
+        for (size_t i = 0; i < periodo.size(); ++i)
+            FPeriodo[i] = Nutil::RoundValor(periodo[i], 2);
     }
     const TRelacGeralEncargos &Acumulado() const { return FAcumulado; }
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
     struct TLinha {
-        QPair<qint64, int> Chave;
+        int Lugar = 0;
         QDate Inicio, Fim;
         int TipoEncargo = 0;
         double Valor = 0;
     };
     const QList<QPair<QDate, QDate>> &FPassos;
-    // The sums as read and added, and to the cent.
+    QHash<QPair<qint64, int>, int> FLugares;
+    // The sums by place, as read and added, and to the cent.
     TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo;
     std::vector<TLinha> FLinhas;
     size_t FProxima = 0;
+
+    // The place of (asset, book), given a new one (its sums 0) when first met.
+    int LugarDe(const QPair<qint64, int> &chave)
+    {
+        const auto it = FLugares.constFind(chave);
+        if (it != FLugares.cend())
+            return it.value();
+        const int lugar = int(FAcumulado.size());
+        FLugares.insert(chave, lugar);
+        FAcumuladoBruto.push_back(0);
+        FAcumulado.push_back(0);
+        return lugar;
+    }
 };
 
 TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams &v)
@@ -365,6 +393,8 @@ void TVexaDPRelacGeralBem::Executar()
     try {
         if (!lidas.empty()) {
             TEncargosDoPeriodo encargos(*this, passos);
+            for (TLinhaLida &l : lidas)
+                l.Linha.Encargo = encargos.Indice(l.Linha.CodigoBem, l.Linha.TipoDepreciacao);
             std::vector<char> cfgEmVigor;
             for (int i = 0; i < passos.size(); ++i)
                 GerarPasso(i, passos, lidas, encargos, opcoes, cfgEmVigor);

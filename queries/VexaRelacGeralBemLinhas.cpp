@@ -128,9 +128,9 @@ private:
 
     double Acumulado(const TRelacGeralLinha &r) const
     {
-        return FAcumulado.value({r.CodigoBem, r.TipoDepreciacao}, 0.0);
+        return r.Encargo >= 0 ? FAcumulado[size_t(r.Encargo)] : 0.0;
     }
-    double Periodo(const TRelacGeralLinha &r) const { return FPeriodo.value({r.CodigoBem, r.TipoDepreciacao}, 0.0); }
+    double Periodo(const TRelacGeralLinha &r) const { return r.Encargo >= 0 ? FPeriodo[size_t(r.Encargo)] : 0.0; }
 
     TnLinhaCarga &Nova()
     {

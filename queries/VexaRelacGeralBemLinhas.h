@@ -69,13 +69,16 @@ struct TRelacGeralLinha {
     QString NomePessoa, InscrFederal;
     // The purchase document's code: keeps an asset's documents in one order.
     qint64 Documento = 0;
+    // Where the charges of the asset in the row's book stand (TRelacGeralEncargos);
+    // -1 when it has none, which counts as 0.
+    int Encargo = -1;
     // Texts every pass writes, made once: the tag number as the line shows it
     // and the caption of the asset's total.
     mutable QString ChapeiraPreenchida, TextoTotalBem;
 };
 
-// Charges by (asset code, depreciation type).
-using TRelacGeralEncargos = QHash<QPair<qint64, int>, double>;
+// Charges of the rows' assets in their books, by TRelacGeralLinha::Encargo.
+using TRelacGeralEncargos = std::vector<double>;
 
 struct TRelacGeralOpcoes {
     bool Analitico = true;
