@@ -90,12 +90,18 @@ public:
             FAcumuladoBruto[size_t(i)] = l.Real(2);
             FAcumulado[size_t(i)] = Nutil::RoundValor(l.Real(2), 2);
         }
-        valores.insert(QStringLiteral("pDataInicial"), passos.first().first);
-        valores.insert(QStringLiteral("pPrimeiroFim"), primeiroFim);
+        const QDate &inicio = passos.first().first;
+        valores.insert(QStringLiteral("pDataInicial"), inicio);
         valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
         std::vector<double> periodoInicial;
         for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();) {
-            const TLinha linha{LugarDe({l.Inteiro(0), int(l.Inteiro(1))}), l.Data(2), l.Data(3), int(l.Inteiro(4)),
+            const QDate fimEncargo = l.Data(3);
+            const int tipoEncargo = int(l.Inteiro(4));
+            // Of the first pass, only the monthly charges begun in the run: its
+            // opening balances are in the accumulated sums.
+            if (fimEncargo <= primeiroFim && (tipoEncargo != 1 || l.Data(2) < inicio))
+                continue;
+            const TLinha linha{LugarDe({l.Inteiro(0), int(l.Inteiro(1))}), l.Data(2), fimEncargo, tipoEncargo,
                                l.Real(5)};
             if (linha.Fim <= primeiroFim) {
                 periodoInicial.resize(FAcumulado.size());
@@ -349,10 +355,10 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
 {
     return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.DATAFINAL , EP.TIPOENCARGO , "
                           "EP.VALOR from PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
-                          "EP.DATAFINAL <= :pDataFinal and ((EP.TIPOENCARGO in (1) and EP.DATAINICIAL >= :pDataInicial and EP.DATAFINAL <= "
-                          ":pPrimeiroFim) or (EP.TIPOENCARGO in (1, 6) and EP.DATAFINAL > :pPrimeiroFim and "
-                          "EP.DATAFINAL <= :pDataFinal)) and EP.TIPOCONFIGURACAO = ")
+                          "EP.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
+           + QStringLiteral(" and EP.DATAFINAL >= :pDataInicial and EP.DATAFINAL <= :pDataFinal and "
+                            "EP.TIPOENCARGO in (1, 6)")
            + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString());
 }
 

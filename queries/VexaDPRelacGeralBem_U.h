@@ -59,8 +59,9 @@ public:
     // The run's main statement and the charge statements of a pass.
     QString GetSQLDados() const;
     QString GetSQLEncargoAcumulado() const;
-    // The charge rows of the run's period: the first pass's monthly charges and
-    // every row of the later passes' months (pPrimeiroFim the first pass's end).
+    // The charge rows (monthly charges and opening balances) that end inside
+    // the run's period; the run keeps of the first pass's the monthly charges
+    // begun in the period.
     QString GetSQLEncargoPeriodo() const;
     qint64 CodigoEmpresa() const { return ACodigoEmpresa; }
 

@@ -274,3 +274,22 @@ TEST_F(RelacGeralBem, ConfiguracaoQueComecaNoMes)
     const QString mar = QStringLiteral("Taxa......:20,00 %|2024-03-31");
     EXPECT_EQ(parametros, QStringList({jan, jan, fev, fev, mar, mar})) << texto.toStdString();
 }
+
+// An opening balance that ends inside the first month enters the accumulated
+// charge once and never the period's (asset 4: 50.00 at 31/01/2024, on both
+// allocations).
+TEST_F(RelacGeralBem, SaldoInicialNoPrimeiroMes)
+{
+    Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", 900}, {"CODIGOBEM", 4}, {"CODIGOEMPRESA", 1},
+                                    {"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 1, 2024)},
+                                    {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 50.0}, {"TIPOENCARGO", 6},
+                                    {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+    const QString texto = Rodar(ListaConta, {{"pDataFinal", "29/02/2024"}, {"pListarMesAMes", "1"}});
+    QStringList valores;
+    for (const QString &linha : texto.split(QLatin1Char('\n')))
+        if (linha.startsWith(QLatin1String("3|Bem 4|")))
+            valores << linha.section(QLatin1Char('|'), 5, 6) + QLatin1Char('|') + linha.section(QLatin1Char('|'), -1);
+    const QString jan = QStringLiteral("55|5|2024-01-31");
+    const QString fev = QStringLiteral("60|5|2024-02-29");
+    EXPECT_EQ(valores, QStringList({jan, jan, fev, fev})) << texto.toStdString();
+}
