@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
 
 namespace {
@@ -30,9 +32,10 @@ enum Coluna {
     cCodigoCfg, cContaCtbRel, cClassifContaRel, cDescrContaRel
 };
 
-QVariant Opcional(const TLeitorSQL &l, int coluna, QVariant valor)
+template <class T>
+std::optional<T> Opcional(const TLeitorSQL &l, int coluna, T valor)
 {
-    return l.Nulo(coluna) ? QVariant() : valor;
+    return l.Nulo(coluna) ? std::nullopt : std::optional<T>(valor);
 }
 
 bool Inteiro(const QString &texto, qint64 &valor)
@@ -72,6 +75,8 @@ struct TLinhaLida {
 // first pass's end as one sum per asset and book, then the rows of the run's
 // period (the first pass's monthly charges and every row of the later passes'
 // months), added pass by pass. Sums are kept to the cent, as the charges are.
+// Each (asset, book) met gets a place in the sums (Indice), so that the passes
+// and the lines reach them with no search.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos)
@@ -81,24 +86,42 @@ public:
         QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
                             {QStringLiteral("pDataFinal"), primeiroFim}};
         for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), valores); l.Proxima();) {
-            FAcumuladoBruto.insert({l.Inteiro(0), int(l.Inteiro(1))}, l.Real(2));
-            FAcumulado.insert({l.Inteiro(0), int(l.Inteiro(1))}, Nutil::RoundValor(l.Real(2), 2));
+            const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            FAcumuladoBruto[size_t(i)] = l.Real(2);
+            FAcumulado[size_t(i)] = Nutil::RoundValor(l.Real(2), 2);
         }
-        valores.insert(QStringLiteral("pDataInicial"), passos.first().first);
-        valores.insert(QStringLiteral("pPrimeiroFim"), primeiroFim);
+        const QDate &inicio = passos.first().first;
+        valores.insert(QStringLiteral("pDataInicial"), inicio);
         valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
-        QHash<QPair<qint64, int>, double> periodoInicial;
+        std::vector<double> periodoInicial;
         for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();) {
-            const TLinha linha{{l.Inteiro(0), int(l.Inteiro(1))}, l.Data(2), l.Data(3), int(l.Inteiro(4)), l.Real(5)};
-            if (linha.Fim <= primeiroFim)
-                periodoInicial[linha.Chave] += linha.Valor;
-            else
+            const QDate fimEncargo = l.Data(3);
+            const int tipoEncargo = int(l.Inteiro(4));
+            // Of the first pass, only the monthly charges begun in the run: its
+            // opening balances are in the accumulated sums.
+            if (fimEncargo <= primeiroFim && (tipoEncargo != 1 || l.Data(2) < inicio))
+                continue;
+            const TLinha linha{LugarDe({l.Inteiro(0), int(l.Inteiro(1))}), l.Data(2), fimEncargo, tipoEncargo,
+                               l.Real(5)};
+            if (linha.Fim <= primeiroFim) {
+                periodoInicial.resize(FAcumulado.size());
+                periodoInicial[size_t(linha.Lugar)] += linha.Valor;
+            } else {
                 FLinhas.push_back(linha);
+            }
         }
-        for (auto it = periodoInicial.cbegin(); it != periodoInicial.cend(); ++it)
-            FPeriodoInicial.insert(it.key(), Nutil::RoundValor(it.value(), 2));
+        periodoInicial.resize(FAcumulado.size());
+        FPeriodoInicial.resize(FAcumulado.size());
+        for (size_t i = 0; i < periodoInicial.size(); ++i)
+            FPeriodoInicial[i] = Nutil::RoundValor(periodoInicial[i], 2);
         // In the order of their last day, read order kept among equals.
         std::stable_sort(FLinhas.begin(), FLinhas.end(), [](const TLinha &a, const TLinha &b) { return a.Fim < b.Fim; });
+    }
+
+    // The place of an asset's charges in a book; -1 when it has none.
+    int Indice(qint64 codigoBem, int tipoDepreciacao) const
+    {
+        return FLugares.value({codigoBem, tipoDepreciacao}, -1);
     }
 
     // Moves to the pass (in order, from the first).
@@ -110,35 +133,49 @@ public:
         }
         const QDate &inicio = FPassos[passo].first;
         const QDate &fim = FPassos[passo].second;
-        FPeriodo.clear();
-        QHash<QPair<qint64, int>, double> periodo;
+        std::vector<double> periodo(FAcumulado.size());
         // The rows are in the order of their last day.
         for (; FProxima < FLinhas.size() && FLinhas[FProxima].Fim <= fim; ++FProxima) {
             const TLinha &l = FLinhas[FProxima];
-            double &acumulado = FAcumuladoBruto[l.Chave];
+            double &acumulado = FAcumuladoBruto[size_t(l.Lugar)];
             acumulado += l.Valor;
-            FAcumulado[l.Chave] = Nutil::RoundValor(acumulado, 2);
+            FAcumulado[size_t(l.Lugar)] = Nutil::RoundValor(acumulado, 2);
             if (l.TipoEncargo == 1 && l.Inicio >= inicio)
-                periodo[l.Chave] += l.Valor;
+                periodo[size_t(l.Lugar)] += l.Valor;
         }
-        for (auto it = periodo.cbegin(); it != periodo.cend(); ++it)
-            FPeriodo.insert(it.key(), Nutil::RoundValor(it.value(), 2));
+        FPeriodo.resize(periodo.size());
+        for (size_t i = 0; i < periodo.size(); ++i)
+            FPeriodo[i] = Nutil::RoundValor(periodo[i], 2);
     }
     const TRelacGeralEncargos &Acumulado() const { return FAcumulado; }
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
     struct TLinha {
-        QPair<qint64, int> Chave;
+        int Lugar = 0;
         QDate Inicio, Fim;
         int TipoEncargo = 0;
         double Valor = 0;
     };
     const QList<QPair<QDate, QDate>> &FPassos;
-    // The sums as read and added, and to the cent.
+    QHash<QPair<qint64, int>, int> FLugares;
+    // The sums by place, as read and added, and to the cent.
     TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo;
     std::vector<TLinha> FLinhas;
     size_t FProxima = 0;
+
+    // The place of (asset, book), given a new one (its sums 0) when first met.
+    int LugarDe(const QPair<qint64, int> &chave)
+    {
+        const auto it = FLugares.constFind(chave);
+        if (it != FLugares.cend())
+            return it.value();
+        const int lugar = int(FAcumulado.size());
+        FLugares.insert(chave, lugar);
+        FAcumuladoBruto.push_back(0);
+        FAcumulado.push_back(0);
+        return lugar;
+    }
 };
 
 TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams &v)
@@ -318,10 +355,10 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
 {
     return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.DATAFINAL , EP.TIPOENCARGO , "
                           "EP.VALOR from PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
-                          "((EP.TIPOENCARGO in (1) and EP.DATAINICIAL >= :pDataInicial and EP.DATAFINAL <= "
-                          ":pPrimeiroFim) or (EP.TIPOENCARGO in (1, 6) and EP.DATAFINAL > :pPrimeiroFim and "
-                          "EP.DATAFINAL <= :pDataFinal)) and EP.TIPOCONFIGURACAO = ")
+                          "EP.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
+           + QStringLiteral(" and EP.DATAFINAL >= :pDataInicial and EP.DATAFINAL <= :pDataFinal and "
+                            "EP.TIPOENCARGO in (1, 6)")
            + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString());
 }
 
@@ -362,8 +399,11 @@ void TVexaDPRelacGeralBem::Executar()
     try {
         if (!lidas.empty()) {
             TEncargosDoPeriodo encargos(*this, passos);
+            for (TLinhaLida &l : lidas)
+                l.Linha.Encargo = encargos.Indice(l.Linha.CodigoBem, l.Linha.TipoDepreciacao);
+            std::vector<char> cfgEmVigor;
             for (int i = 0; i < passos.size(); ++i)
-                GerarPasso(i, passos, lidas, encargos, opcoes);
+                GerarPasso(i, passos, lidas, encargos, opcoes, cfgEmVigor);
         }
     } catch (...) {
         nClientDataSet->EmptyDataSet();
@@ -397,11 +437,11 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
         r.Situacao = int(l.Inteiro(cSituacao));
         r.DataSituacao = l.Data(cDataSituacao);
         r.CodigoFamilia = Opcional(l, cCodigoFamilia, l.Inteiro(cCodigoFamilia));
-        r.DescricaoFamilia = Opcional(l, cDescricaoFamilia, l.Texto(cDescricaoFamilia));
+        r.DescricaoFamilia = l.Texto(cDescricaoFamilia);
         r.NumeroNF = Opcional(l, cNumeroNF, double(l.Inteiro(cNumeroNF)));
-        r.EspecieNF = Opcional(l, cEspecieNF, l.Texto(cEspecieNF));
-        r.SerieNF = Opcional(l, cSerieNF, l.Texto(cSerieNF));
-        r.DataLcto = Opcional(l, cDataLcto, l.Data(cDataLcto));
+        r.EspecieNF = l.Texto(cEspecieNF);
+        r.SerieNF = l.Texto(cSerieNF);
+        r.DataLcto = l.Data(cDataLcto);
         r.ValorContabil = Opcional(l, cValorContabil, l.Real(cValorContabil));
         r.CodigoConta = l.Inteiro(cCodigoConta);
         r.CodigoEstab = int(l.Inteiro(cCodigoEstab));
@@ -413,8 +453,8 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
         r.ProducaoTotalUnidades = l.Real(cProducaoTotalUnidades);
         r.UnidadeMedida = l.Texto(cUnidadeMedida);
         r.CodigoPessoa = Opcional(l, cCodigoPessoa, l.Inteiro(cCodigoPessoa));
-        r.NomePessoa = Opcional(l, cNomePessoa, l.Texto(cNomePessoa));
-        r.InscrFederal = Opcional(l, cInscrFederal, l.Texto(cInscrFederal));
+        r.NomePessoa = l.Texto(cNomePessoa);
+        r.InscrFederal = l.Texto(cInscrFederal);
         r.Documento = l.Inteiro(cDocumento);
         if (FRelacionarContaCtb) {
             r.ContaCtbRel = l.Inteiro(cContaCtbRel);
@@ -435,20 +475,30 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
 
 void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
                                       const std::vector<TLinhaLida> &lidas, TEncargosDoPeriodo &encargos,
-                                      const TRelacGeralOpcoes &opcoesRun)
+                                      const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
 {
     const QDate &fim = passos[passo].second;
-    // The book's configuration in force at the pass end: the asset's latest.
-    QHash<qint64, qint64> configuracao;
-    for (const TLinhaLida &l : lidas)
-        if (l.InicioCfg.isValid() && l.InicioCfg <= fim) {
-            qint64 &maior = configuracao[l.Linha.CodigoBem];
-            maior = std::max(maior, l.CodigoCfg);
-        }
+    // The book's configuration in force at the pass end is the asset's latest
+    // begun by then: which rows hold it changes only when a configuration
+    // begins inside the pass.
+    const auto comecaNoPasso = [&](const TLinhaLida &l) {
+        return l.InicioCfg.isValid() && l.InicioCfg <= fim && l.InicioCfg > passos[passo - 1].second;
+    };
+    if (passo == 0 || std::any_of(lidas.cbegin(), lidas.cend(), comecaNoPasso)) {
+        QHash<qint64, qint64> configuracao;
+        for (const TLinhaLida &l : lidas)
+            if (l.InicioCfg.isValid() && l.InicioCfg <= fim) {
+                qint64 &maior = configuracao[l.Linha.CodigoBem];
+                maior = std::max(maior, l.CodigoCfg);
+            }
+        cfgEmVigor.resize(lidas.size());
+        for (size_t i = 0; i < lidas.size(); ++i)
+            cfgEmVigor[i] = configuracao.value(lidas[i].Linha.CodigoBem) == lidas[i].CodigoCfg;
+    }
     std::vector<const TRelacGeralLinha *> linhas;
-    for (const TLinhaLida &l : lidas)
-        if (l.EmVigor(fim) && configuracao.value(l.Linha.CodigoBem) == l.CodigoCfg)
-            linhas.push_back(&l.Linha);
+    for (size_t i = 0; i < lidas.size(); ++i)
+        if (cfgEmVigor[i] && lidas[i].EmVigor(fim))
+            linhas.push_back(&lidas[i].Linha);
     // The charges move on pass by pass, also when a pass lists nothing.
     encargos.Avancar(passo);
     if (linhas.empty())

@@ -59,8 +59,9 @@ public:
     // The run's main statement and the charge statements of a pass.
     QString GetSQLDados() const;
     QString GetSQLEncargoAcumulado() const;
-    // The charge rows of the run's period: the first pass's monthly charges and
-    // every row of the later passes' months (pPrimeiroFim the first pass's end).
+    // The charge rows (monthly charges and opening balances) that end inside
+    // the run's period; the run keeps of the first pass's the monthly charges
+    // begun in the period.
     QString GetSQLEncargoPeriodo() const;
     qint64 CodigoEmpresa() const { return ACodigoEmpresa; }
 
@@ -103,7 +104,8 @@ private:
     // The run's rows, read once (the first pass's end bounds the allocations).
     std::vector<TLinhaLida> LerLinhas(const QDate &primeiroFim) const;
     // One pass: the rows in force at its end and its charges, its lines loaded
-    // into nClientDataSet.
+    // into nClientDataSet. `cfgEmVigor` carries from pass to pass whether each
+    // row holds its asset's configuration in force.
     void GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos, const std::vector<TLinhaLida> &lidas,
-                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes);
+                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes, std::vector<char> &cfgEmVigor);
 };

@@ -128,9 +128,9 @@ private:
 
     double Acumulado(const TRelacGeralLinha &r) const
     {
-        return FAcumulado.value({r.CodigoBem, r.TipoDepreciacao}, 0.0);
+        return r.Encargo >= 0 ? FAcumulado[size_t(r.Encargo)] : 0.0;
     }
-    double Periodo(const TRelacGeralLinha &r) const { return FPeriodo.value({r.CodigoBem, r.TipoDepreciacao}, 0.0); }
+    double Periodo(const TRelacGeralLinha &r) const { return r.Encargo >= 0 ? FPeriodo[size_t(r.Encargo)] : 0.0; }
 
     TnLinhaCarga &Nova()
     {
@@ -302,22 +302,28 @@ private:
         l.Inteiro(cTipoRegistro, 3);
         l.Data(cDataGarantia, r.DataGarantia);
         l.Texto(cNumeroChapeira, r.NumeroChapeira);
-        l.Valor(cNumeroNF, r.NumeroNF);
-        l.Valor(cEspecieNF, r.EspecieNF);
-        l.Valor(cSerieNF, r.SerieNF);
-        l.Data(cDataLcto, r.DataLcto.toDate());
-        l.Valor(cValorContabil, r.ValorContabil);
+        if (r.NumeroNF)
+            l.Real(cNumeroNF, *r.NumeroNF);
+        l.Texto(cEspecieNF, r.EspecieNF);
+        l.Texto(cSerieNF, r.SerieNF);
+        l.Data(cDataLcto, r.DataLcto);
+        if (r.ValorContabil)
+            l.Real(cValorContabil, *r.ValorContabil);
         l.Logico(cEhTotalBem, false);
-        l.Valor(cCodigoPessoa, r.CodigoPessoa);
-        l.Valor(cNomePessoa, r.NomePessoa);
-        l.Valor(cInscrFederal, r.InscrFederal);
-        l.Valor(cCodigoFamilia, r.CodigoFamilia);
-        l.Valor(cDescricaoFamilia, r.DescricaoFamilia);
+        if (r.CodigoPessoa)
+            l.Inteiro(cCodigoPessoa, *r.CodigoPessoa);
+        l.Texto(cNomePessoa, r.NomePessoa);
+        l.Texto(cInscrFederal, r.InscrFederal);
+        if (r.CodigoFamilia)
+            l.Inteiro(cCodigoFamilia, *r.CodigoFamilia);
+        l.Texto(cDescricaoFamilia, r.DescricaoFamilia);
         l.Data(cPeriodo, FPeriodoLinha);
     }
 
     void Analitico(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
     {
+        // Two keys per asset at most.
+        FVistos.reserve(qsizetype(2 * linhas.size()));
         // The first asset's key is registered before its first row, so that it
         // gets one asset total like the others.
         EhMesmoBem(2, *linhas.front());

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TnClientDataSet;
@@ -46,9 +47,14 @@ struct TRelacGeralLinha {
     QDate DataGarantia;
     int Situacao = 0;
     QDate DataSituacao;
-    // Empty when the source is (no group, no document, no supplier).
-    QVariant CodigoFamilia, DescricaoFamilia;
-    QVariant NumeroNF, EspecieNF, SerieNF, DataLcto, ValorContabil;
+    // Empty when the source is (no group, no document, no supplier): a number
+    // without a value, an empty text, an invalid date.
+    std::optional<qint64> CodigoFamilia;
+    QString DescricaoFamilia;
+    std::optional<double> NumeroNF;
+    QString EspecieNF, SerieNF;
+    QDate DataLcto;
+    std::optional<double> ValorContabil;
     qint64 CodigoConta = 0;
     int CodigoEstab = 0;
     QString ClassifConta, DescrConta;
@@ -59,16 +65,20 @@ struct TRelacGeralLinha {
     int VidaUtil = 0;
     double ProducaoTotalUnidades = 0;
     QString UnidadeMedida;
-    QVariant CodigoPessoa, NomePessoa, InscrFederal;
+    std::optional<qint64> CodigoPessoa;
+    QString NomePessoa, InscrFederal;
     // The purchase document's code: keeps an asset's documents in one order.
     qint64 Documento = 0;
+    // Where the charges of the asset in the row's book stand (TRelacGeralEncargos);
+    // -1 when it has none, which counts as 0.
+    int Encargo = -1;
     // Texts every pass writes, made once: the tag number as the line shows it
     // and the caption of the asset's total.
     mutable QString ChapeiraPreenchida, TextoTotalBem;
 };
 
-// Charges by (asset code, depreciation type).
-using TRelacGeralEncargos = QHash<QPair<qint64, int>, double>;
+// Charges of the rows' assets in their books, by TRelacGeralLinha::Encargo.
+using TRelacGeralEncargos = std::vector<double>;
 
 struct TRelacGeralOpcoes {
     bool Analitico = true;

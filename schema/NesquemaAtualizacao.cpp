@@ -195,6 +195,12 @@ const QList<TPasso> &Passos()
                                    {QStringLiteral("CODIGOBEM"), QStringLiteral("TIPODEPRECIACAO"),
                                     QStringLiteral("TIPOCONFIGURACAO"), QStringLiteral("TIPOENCARGO"),
                                     QStringLiteral("DATAFINAL"), QStringLiteral("VALOR")})},
+        // 15: a company's charges by date (the general asset lists read them).
+        {15, CriarIndiceDoCatalogo(QStringLiteral("PATENCCONTACONTABIL"),
+                                   {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("TIPOCONFIGURACAO"),
+                                    QStringLiteral("DATAFINAL"), QStringLiteral("TIPODEPRECIACAO"),
+                                    QStringLiteral("TIPOENCARGO"), QStringLiteral("CODIGOBEM"),
+                                    QStringLiteral("DATAINICIAL"), QStringLiteral("VALOR")})},
     };
     return passos;
 }

@@ -484,6 +484,17 @@ void TnLinhaCarga::Valor(int coluna, const QVariant &v)
         case QMetaType::QString: Texto(coluna, *static_cast<const QString *>(v.constData())); return;
         case QMetaType::QDate: Data(coluna, *static_cast<const QDate *>(v.constData())); return;
         case QMetaType::Bool: Logico(coluna, *static_cast<const bool *>(v.constData())); return;
+        case QMetaType::QDateTime: {
+            // Kept as given by a date-time column (TnField::ConverterValor).
+            const QDateTime &d = *static_cast<const QDateTime *>(v.constData());
+            if (FColunas[size_t(coluna)].DataType == ftDateTime && d.isValid() && d.date() != QDate(1899, 12, 30)) {
+                TCelula &c = FCelulas[size_t(coluna)];
+                c.Tipo = cOutro;
+                c.Outro = v;
+                return;
+            }
+            break;
+        }
         default: break;
         }
     }

@@ -150,6 +150,37 @@ private:
     std::unordered_map<quint32, QVariant> FOutros;
 };
 
+// The appends of the fast load, inline in its loop.
+inline void TnValoresColuna::AcrescentarInteiro(qint64 v)
+{
+    FEstado.emplace_back() = Tipado;
+    FInteiros.emplace_back() = v;
+}
+
+inline void TnValoresColuna::AcrescentarReal(double v)
+{
+    FEstado.emplace_back() = Tipado;
+    FReais.emplace_back() = v;
+}
+
+inline void TnValoresColuna::AcrescentarTexto(const QString &v)
+{
+    FEstado.emplace_back() = Tipado;
+    FTextos.emplace_back() = v;
+}
+
+inline void TnValoresColuna::AcrescentarNulo()
+{
+    FEstado.emplace_back() = Vazio;
+    switch (FForma) {
+    case Inteiro: case Data: case Logico: FInteiros.emplace_back(); break;
+    case Real: FReais.emplace_back(); break;
+    case Texto: FTextos.emplace_back(); break;
+    case DataHora: FDatasHoras.emplace_back(); break;
+    case Variante: FVariantes.emplace_back(); break;
+    }
+}
+
 struct TnRegistro {
     qint64 Id = 0;
     quint32 Slot = 0;         // where its values stand in the columns

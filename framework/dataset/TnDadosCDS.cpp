@@ -138,36 +138,6 @@ void TnValoresColuna::Acrescentar(const QVariant &v)
     Gravar(s, v);
 }
 
-void TnValoresColuna::AcrescentarInteiro(qint64 v)
-{
-    FEstado.emplace_back() = Tipado;
-    FInteiros.emplace_back() = v;
-}
-
-void TnValoresColuna::AcrescentarReal(double v)
-{
-    FEstado.emplace_back() = Tipado;
-    FReais.emplace_back() = v;
-}
-
-void TnValoresColuna::AcrescentarTexto(const QString &v)
-{
-    FEstado.emplace_back() = Tipado;
-    FTextos.emplace_back() = v;
-}
-
-void TnValoresColuna::AcrescentarNulo()
-{
-    FEstado.emplace_back() = Vazio;
-    switch (FForma) {
-    case Inteiro: case Data: case Logico: FInteiros.emplace_back(); break;
-    case Real: FReais.emplace_back(); break;
-    case Texto: FTextos.emplace_back(); break;
-    case DataHora: FDatasHoras.emplace_back(); break;
-    case Variante: FVariantes.emplace_back(); break;
-    }
-}
-
 bool TnValoresColuna::Nulo(quint32 s) const
 {
     switch (FEstado[s]) {

@@ -256,3 +256,40 @@ TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
                       linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
 }
+
+// Month by month, a configuration begun inside a month rules the asset's lines
+// from that month on (asset 4 at 20% from 15/02/2024, on both allocations).
+TEST_F(RelacGeralBem, ConfiguracaoQueComecaNoMes)
+{
+    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 42}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 4}, {"TIPODEPRECIACAO", 1},
+                          {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(15, 2, 2024)}, {"PERCENTUALENCARGO", 20.0}});
+    const QString texto = Rodar(ListaConta, {{"pDataInicial", "15/01/2024"}, {"pDataFinal", "10/03/2024"},
+                                             {"pListarMesAMes", "1"}});
+    QStringList parametros;
+    for (const QString &linha : texto.split(QLatin1Char('\n')))
+        if (linha.startsWith(QLatin1String("3|Bem 4|")))
+            parametros << linha.section(QLatin1Char('|'), -2);
+    const QString jan = QStringLiteral("Taxa......:10,00 %|2024-01-31");
+    const QString fev = QStringLiteral("Taxa......:20,00 %|2024-02-29");
+    const QString mar = QStringLiteral("Taxa......:20,00 %|2024-03-31");
+    EXPECT_EQ(parametros, QStringList({jan, jan, fev, fev, mar, mar})) << texto.toStdString();
+}
+
+// An opening balance that ends inside the first month enters the accumulated
+// charge once and never the period's (asset 4: 50.00 at 31/01/2024, on both
+// allocations).
+TEST_F(RelacGeralBem, SaldoInicialNoPrimeiroMes)
+{
+    Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", 900}, {"CODIGOBEM", 4}, {"CODIGOEMPRESA", 1},
+                                    {"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 1, 2024)},
+                                    {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 50.0}, {"TIPOENCARGO", 6},
+                                    {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+    const QString texto = Rodar(ListaConta, {{"pDataFinal", "29/02/2024"}, {"pListarMesAMes", "1"}});
+    QStringList valores;
+    for (const QString &linha : texto.split(QLatin1Char('\n')))
+        if (linha.startsWith(QLatin1String("3|Bem 4|")))
+            valores << linha.section(QLatin1Char('|'), 5, 6) + QLatin1Char('|') + linha.section(QLatin1Char('|'), -1);
+    const QString jan = QStringLiteral("55|5|2024-01-31");
+    const QString fev = QStringLiteral("60|5|2024-02-29");
+    EXPECT_EQ(valores, QStringList({jan, jan, fev, fev})) << texto.toStdString();
+}

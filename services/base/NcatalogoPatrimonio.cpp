@@ -118,6 +118,10 @@ void RegistroBens(TCatalogo &c)
         .Ix({"CODIGOEMPRESA", "CONTACTB"})
         // An asset's charge sums by book and kind, read from the index alone.
         .Ix({"CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "TIPOENCARGO", "DATAFINAL", "VALOR"})
+        // A company's charges of one configuration kind by their last day, read
+        // from the index alone (the general asset lists).
+        .Ix({"CODIGOEMPRESA", "TIPOCONFIGURACAO", "DATAFINAL", "TIPODEPRECIACAO", "TIPOENCARGO", "CODIGOBEM",
+             "DATAINICIAL", "VALOR"})
         .Fk(BEM, "PATBEM", BEM, Cascata);
     Gerador(c, "GEN_CODIGOENCCONTACONTABIL", "PATENCCONTACONTABIL", "CODIGOENCCONTACONTABIL");
 
