@@ -13,7 +13,9 @@
 #include "TnPowerParam.h"
 #include "VexaDPBaixarPatObjCtb_U.h"
 
+#include <QMetaObject>
 #include <algorithm>
+#include <functional>
 
 double TVexaDPBaixarPatObjCtb::CalcularParcial(double valor, double percentual, int dias)
 {
@@ -63,6 +65,23 @@ double TVexaDPBaixarPatObjCtb::CalcularEncargoApuracao(double novoValorObjCtb)
     p("pValorEncargoTotal")->SetAsFloat(0);
     p("pQuantidadeBaixas")->SetAsInteger(0);
     p("pLimiteEncargo")->SetAsFloat(item.value(10).toDouble());
+
+    // The item's write-offs and percentages of all the months read once (a
+    // calculator that offers it), forgotten when done: the instance is shared.
+    const bool precarga = calculo->metaObject()->indexOfMethod(
+                              QMetaObject::normalizedSignature("PrecarregarItem(int,qint64,QDate,QDate)"))
+                          >= 0;
+    const auto precarregar = [&](qint64 codigo, const QDate &inicio, const QDate &fim) {
+        if (precarga)
+            QMetaObject::invokeMethod(calculo, "PrecarregarItem", Qt::DirectConnection, Q_ARG(int, FCodigoEmpresa),
+                                      Q_ARG(qint64, codigo), Q_ARG(QDate, inicio), Q_ARG(QDate, fim));
+    };
+    struct TEsquecer {
+        std::function<void()> Fazer;
+        ~TEsquecer() { Fazer(); }
+    } esquecer{[&] { precarregar(0, QDate(), QDate()); }};
+    precarregar(FCodigoPatrimonioObjCtb, QDate(aquisicao.year(), aquisicao.month(), 1),
+                QDate(FDataBaixa.year(), FDataBaixa.month(), FDataBaixa.daysInMonth()));
 
     const bool aquisicaoNoMes =
         aquisicao.year() == FDataBaixa.year() && aquisicao.month() == FDataBaixa.month();

@@ -70,13 +70,22 @@ private:
     void BaixarParcial();
     // The stored write-off kind of the internal kind.
     int TipoBaixaGravada() const;
-    // Locks the item and the company's numbering, in that order.
-    void Bloquear();
-    qint64 ProximaSequencia() const;
-    void InserirBaixa(int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
+    // Locks the item and the company's numbering, in that order; gives the
+    // item's `colunas`, read by the item's lock.
+    QVariantList Bloquear(const QString &colunas);
+    // The next item code (its lock taken when a new item is made) and the
+    // item's next write-off sequence.
+    struct TNumeros {
+        qint64 Codigo = 0;
+        qint64 Seq = 0;
+    };
+    TNumeros ProximosNumeros(bool novoItem);
+    void InserirBaixa(qint64 seq, int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
                       const QVariant &dataFinalCredAnterior);
+    // The item's current allocation rows of the dimensions used.
+    TResultadoSQL AlocacoesAtuais(bool centros, bool locais);
     // Cost-centre (centro) or location allocation rows of the remainder.
-    void AlocarRestante(bool centro, int quantidadeRestante, double valorRestante);
+    void AlocarRestante(bool centro, const TResultadoSQL &alocacoes, int quantidadeRestante, double valorRestante);
     void Confirmar(const QString &pergunta, const char *parametro);
     void Mensagem(int tipo, const QString &texto);
     // The statement, prepared on first use and kept on the connection (with the kinds of its parameters).

@@ -150,28 +150,42 @@ void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qi
     std::vector<qint64> ordenados(codigos);
     std::sort(ordenados.begin(), ordenados.end());
     ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
-    const QString itens = ordenados.size() == 1 ? QStringLiteral("alterando o item %1").arg(ordenados.front())
-                                                : QStringLiteral("alterando os itens de %1 a %2")
-                                                      .arg(ordenados.front())
-                                                      .arg(ordenados.back());
+    // One item (the usual movement): a statement kept on the connection.
+    if (ordenados.size() == 1) {
+        LerItemBloqueado(conexao, codigoEmpresa, ordenados.front(), QStringLiteral("CODIGOPATRIMONIOOBJCTB"));
+        return;
+    }
+    const QString itens =
+        QStringLiteral("alterando os itens de %1 a %2").arg(ordenados.front()).arg(ordenados.back());
     try {
         BloquearEncargosEmpresa(conexao, codigoEmpresa);
-        // One item (the usual movement): a statement kept on the connection.
-        if (ordenados.size() == 1)
-            SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB "
-                                                                 "where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB "
-                                                                 "= :I for update"))
-                ->Consultar({codigoEmpresa, ordenados.front()});
-        else
-            SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB where "
-                                                          "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in (")
-                                               + CodigosDoBloqueio(conexao, ordenados)
-                                               + QStringLiteral(") order by CODIGOPATRIMONIOOBJCTB for update"))
-                .Consultar({codigoEmpresa});
+        SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB where "
+                                                      "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in (")
+                                           + CodigosDoBloqueio(conexao, ordenados)
+                                           + QStringLiteral(") order by CODIGOPATRIMONIOOBJCTB for update"))
+            .Consultar({codigoEmpresa});
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
         throw EnErro(MensagemEsperaEsgotada(itens));
+    }
+}
+
+TResultadoSQL LerItemBloqueado(TnDMConexao &conexao, int codigoEmpresa, qint64 codigo, const QString &colunas)
+{
+    if (!conexao.EmTransacao())
+        throw EnErro(QStringLiteral("Os itens só podem ser bloqueados dentro de uma transação."));
+    const bool sqlite = conexao.Dialeto().EhSQLite();
+    const QString sql = QStringLiteral("select ") + colunas
+                        + QStringLiteral(" from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I")
+                        + (sqlite ? QString() : QStringLiteral(" for update"));
+    try {
+        BloquearEncargosEmpresa(conexao, codigoEmpresa);
+        return SqlExecucao::ComandoGuardado(conexao, sql)->Consultar({codigoEmpresa, codigo});
+    } catch (const EnErroBanco &e) {
+        if (!EsperaEsgotada(e))
+            throw;
+        throw EnErro(MensagemEsperaEsgotada(QStringLiteral("alterando o item %1").arg(codigo)));
     }
 }
 
