@@ -10,6 +10,8 @@
 #include "TnPowerParam.h"
 #include "VexaEncargoItemBD.h"
 
+#include <utility>
+
 VEXA_REGISTRAR_CLASSE(TVexaDPApurarEncObjPat);
 
 TVexaDPApurarEncObjPat::TVexaDPApurarEncObjPat(QObject *parent) : TVexaDPApurarEncargoBase(parent)
@@ -65,8 +67,9 @@ void TVexaDPApurarEncObjPat::PrecarregarItem(int empresa, qint64 item, QDate ini
     if (item == 0)
         return;
     FPrecarga.Selecao = {empresa, inicio, fim, item};
-    FPrecarga.Baixas = VexaEncargoItemBD::Baixas(FPrecarga.Selecao).value(item);
-    FPrecarga.Percentuais = VexaEncargoItemBD::Percentuais(FPrecarga.Selecao).value(item);
+    VexaEncargoItemBD::TBaixasEPercentuais lido = VexaEncargoItemBD::BaixasEPercentuais(FPrecarga.Selecao);
+    FPrecarga.Baixas = std::move(lido.Baixas);
+    FPrecarga.Percentuais = std::move(lido.Percentuais);
 }
 
 void TVexaDPApurarEncObjPat::EstruturarCalculo()

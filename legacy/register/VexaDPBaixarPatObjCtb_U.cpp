@@ -22,7 +22,6 @@
 #include "TnTransacao.h"
 #include "VexasfuncoesItens.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -287,6 +286,20 @@ int TVexaDPBaixarPatObjCtb::TipoBaixaGravada() const
     }
 }
 
+namespace {
+
+QString TabelaAlocacao(bool centro)
+{
+    return centro ? QStringLiteral("PATRIMONIOOBJCCUSTO") : QStringLiteral("PATRIMONIOOBJLFISICO");
+}
+
+QString DimensaoAlocacao(bool centro)
+{
+    return centro ? QStringLiteral("CODIGOCENTROCUSTO") : QStringLiteral("CODIGOLOCALFISICO");
+}
+
+} // namespace
+
 QVariantList TVexaDPBaixarPatObjCtb::Bloquear(const QString &colunas)
 {
     const TResultadoSQL item =
@@ -295,7 +308,7 @@ QVariantList TVexaDPBaixarPatObjCtb::Bloquear(const QString &colunas)
     return item.Linhas.value(0);
 }
 
-TVexaDPBaixarPatObjCtb::TNumeros TVexaDPBaixarPatObjCtb::ProximosNumeros(bool novoItem)
+TVexaDPBaixarPatObjCtb::TNumeros TVexaDPBaixarPatObjCtb::ProximosNumeros(bool novoItem, bool centros, bool locais)
 {
     TnDMConexao &c = nDMConexao();
     // The item codes' own lock, as every other writer of new codes takes it.
@@ -306,14 +319,25 @@ TVexaDPBaixarPatObjCtb::TNumeros TVexaDPBaixarPatObjCtb::ProximosNumeros(bool no
     // Both read after the locks (Bloquear): the item's write-offs and the
     // company's codes are numbered by one transaction at a time. The last
     // sequence is found in the item's key order (never among the company's
-    // write-offs by date).
-    const QVariantList l =
-        Nutildb::ConsultarSQL(QStringLiteral("select (select coalesce(max(CODIGOPATRIMONIOOBJCTB), 0) from PATRIMONIOOBJCTB "
-                                             "where CODIGOEMPRESA = :E), (select SEQ from PATRIMONIOOBJBAIXA where "
-                                             "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I order by SEQ desc limit 1)"),
-                              {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
-            .Linhas.value(0);
-    return {l.value(0).toLongLong() + 1, l.value(1).toLongLong() + 1};
+    // write-offs by date). In the same statement, after a row 0 of the
+    // numbers, the rows of the item's latest date in each dimension used: 1
+    // and the cost centres, 2 and the locations, each by code.
+    QString sql = QStringLiteral("select 0, (select coalesce(max(CODIGOPATRIMONIOOBJCTB), 0) from PATRIMONIOOBJCTB where "
+                                 "CODIGOEMPRESA = :E), (select SEQ from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :E and "
+                                 "CODIGOPATRIMONIOOBJCTB = :I order by SEQ desc limit 1), null");
+    for (const bool centro : {true, false})
+        if (centro ? centros : locais)
+            sql += QStringLiteral(" union all select %3, %2, QUANTIDADE, VALORPATRIMONIO from %1 A where A.CODIGOEMPRESA = "
+                                  ":E and A.CODIGOPATRIMONIOOBJCTB = :I and A.DATALCTOPAT = (select max(M.DATALCTOPAT) "
+                                  "from %1 M where M.CODIGOEMPRESA = :E and M.CODIGOPATRIMONIOOBJCTB = :I)")
+                       .arg(TabelaAlocacao(centro), DimensaoAlocacao(centro),
+                            centro ? QStringLiteral("1") : QStringLiteral("2"));
+    TNumeros r;
+    r.Alocacoes = Nutildb::ConsultarSQL(sql + QStringLiteral(" order by 1, 2"), {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    const QVariantList l = r.Alocacoes.Linhas.takeFirst();
+    r.Codigo = l.value(1).toLongLong() + 1;
+    r.Seq = l.value(2).toLongLong() + 1;
+    return r;
 }
 
 void TVexaDPBaixarPatObjCtb::InserirBaixa(qint64 seq, int estab, qint64 conta, int quantidadeBaixa, double valorBaixa,
@@ -374,14 +398,19 @@ void TVexaDPBaixarPatObjCtb::BaixarParcial()
     const double valorRestante = Nutil::RoundValor(FValorPatrimonioDisponivel - w, 2);
     TnTransacao transacao;
     try {
+        // The origin's columns, then those of the charge up to the write-off date.
         const QVariantList o =
             Bloquear(QStringLiteral("CODIGOPATRIMONIOOBJ, CODIGOESTAB, CONTACTB, NUMEROITEM, NUMEROADICAO, CODIGOPESSOA, "
                                     "NUMERONF, PERCENTENCARGO, VALORENCARGOACUM, CODIGOPATRIMONIOOBJCTBORI, "
-                                    "DATAINICIALCRED, DATAFINALCRED, DACONBASECALCULO, CONTACTBENCARGO"));
+                                    "DATAINICIALCRED, DATAFINALCRED, DACONBASECALCULO, CONTACTBENCARGO, ")
+                     + ColunasEncargo);
         const QDate finalCred = o.value(11).toDate();
-        const TNumeros numeros = ProximosNumeros(true);
+        TnDMControleEstab &estab = ControleEstab();
+        const bool centros = estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilCentroCusto"));
+        const bool locais = estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilLocalFisico"));
+        const TNumeros numeros = ProximosNumeros(true, centros, locais);
         FCodigoPatrimonioObjNovo = numeros.Codigo;
-        const double encargo = CalcularEncargoApuracao(FValorPatrimonioDisponivel);
+        const double encargo = CalcularEncargoApuracao(FValorPatrimonioDisponivel, o.mid(14));
         const double acumulado = Nutil::RoundValor(
             (o.value(8).toDouble() + encargo) * (1 - Nutil::Dividir(w, FValorPatrimonioDisponivel)), 2);
         const double dacon = o.value(12).toDouble();
@@ -410,14 +439,10 @@ void TVexaDPBaixarPatObjCtb::BaixarParcial()
                     acumulado, nDMConexao().CodigoUsuario(), Nutil::Now(), FCodigoPatrimonioObjCtb,
                     finalCred.isValid() && finalCred > FDataBaixa ? QVariant(FDataBaixa) : DataOuNulo(o.value(10)),
                     DataOuNulo(o.value(11)), baseDacon, nulo(o.value(13))});
-        TnDMControleEstab &estab = ControleEstab();
-        const bool centros = estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilCentroCusto"));
-        const bool locais = estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilLocalFisico"));
-        const TResultadoSQL alocacoes = AlocacoesAtuais(centros, locais);
         if (centros)
-            AlocarRestante(true, alocacoes, quantidadeRestante, valorRestante);
+            AlocarRestante(true, numeros.Alocacoes, quantidadeRestante, valorRestante);
         if (locais)
-            AlocarRestante(false, alocacoes, quantidadeRestante, valorRestante);
+            AlocarRestante(false, numeros.Alocacoes, quantidadeRestante, valorRestante);
         InserirBaixa(numeros.Seq, o.value(1).toInt(), o.value(2).toLongLong(), quantidadeBaixa, w, 2, o.value(11));
         Nutildb::ExecutarSQLDireto(QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = :pBaixado where CODIGOEMPRESA = "
                                                   ":pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb "),
@@ -438,37 +463,6 @@ void TVexaDPBaixarPatObjCtb::BaixarParcial()
                                    + QStringLiteral(" - Criado com sucesso!"));
 }
 
-namespace {
-
-QString TabelaAlocacao(bool centro)
-{
-    return centro ? QStringLiteral("PATRIMONIOOBJCCUSTO") : QStringLiteral("PATRIMONIOOBJLFISICO");
-}
-
-QString DimensaoAlocacao(bool centro)
-{
-    return centro ? QStringLiteral("CODIGOCENTROCUSTO") : QStringLiteral("CODIGOLOCALFISICO");
-}
-
-} // namespace
-
-TResultadoSQL TVexaDPBaixarPatObjCtb::AlocacoesAtuais(bool centros, bool locais)
-{
-    // The rows of the item's latest date in each dimension used, in one
-    // statement: 1 and the cost centres, 2 and the locations, each by code.
-    QStringList partes;
-    for (const bool centro : {true, false})
-        if (centro ? centros : locais)
-            partes << QStringLiteral("select %3, %2, QUANTIDADE, VALORPATRIMONIO from %1 A where A.CODIGOEMPRESA = :E and "
-                                     "A.CODIGOPATRIMONIOOBJCTB = :I and A.DATALCTOPAT = (select max(M.DATALCTOPAT) from "
-                                     "%1 M where M.CODIGOEMPRESA = :E and M.CODIGOPATRIMONIOOBJCTB = :I)")
-                          .arg(TabelaAlocacao(centro), DimensaoAlocacao(centro), centro ? QStringLiteral("1")
-                                                                                         : QStringLiteral("2"));
-    if (partes.isEmpty())
-        return {};
-    return Nutildb::ConsultarSQL(partes.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 2"),
-                                 {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
-}
 
 void TVexaDPBaixarPatObjCtb::AlocarRestante(bool centro, const TResultadoSQL &alocacoes, int quantidadeRestante,
                                             double valorRestante)

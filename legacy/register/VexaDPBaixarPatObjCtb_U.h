@@ -45,6 +45,9 @@ public:
     // date, month by month through the item charge calculator, the write-off
     // month in proportion to its day; computed on the given available value.
     double CalcularEncargoApuracao(double novoValorObjCtb);
+    // The same on the item's values already read: ColunasEncargo of PATRIMONIOOBJCTB.
+    double CalcularEncargoApuracao(double novoValorObjCtb, const QVariantList &item);
+    static const QString ColunasEncargo;
     // The charge of `dias` days of a month (at most 30) at the yearly rate.
     static double CalcularParcial(double valor, double percentual, int dias);
     // The calculator's class (the item charge calculator; a test gives a double).
@@ -73,17 +76,18 @@ private:
     // Locks the item and the company's numbering, in that order; gives the
     // item's `colunas`, read by the item's lock.
     QVariantList Bloquear(const QString &colunas);
-    // The next item code (its lock taken when a new item is made) and the
-    // item's next write-off sequence.
+    // The next item code (its lock taken when a new item is made), the item's
+    // next write-off sequence and its current allocation rows of the
+    // dimensions asked for (dimension 1 cost centre or 2 location, code,
+    // quantity, value).
     struct TNumeros {
         qint64 Codigo = 0;
         qint64 Seq = 0;
+        TResultadoSQL Alocacoes;
     };
-    TNumeros ProximosNumeros(bool novoItem);
+    TNumeros ProximosNumeros(bool novoItem, bool centros = false, bool locais = false);
     void InserirBaixa(qint64 seq, int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
                       const QVariant &dataFinalCredAnterior);
-    // The item's current allocation rows of the dimensions used.
-    TResultadoSQL AlocacoesAtuais(bool centros, bool locais);
     // Cost-centre (centro) or location allocation rows of the remainder.
     void AlocarRestante(bool centro, const TResultadoSQL &alocacoes, int quantidadeRestante, double valorRestante);
     void Confirmar(const QString &pergunta, const char *parametro);

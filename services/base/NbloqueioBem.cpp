@@ -63,8 +63,8 @@ struct TEncargosBloqueados {
 };
 thread_local TEncargosBloqueados GEncargosBloqueados;
 
-// The company's charge lock on PostgreSQL; a wait that ends raises EnErroBanco.
-void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
+// The companies whose charge lock the connection's current transaction holds.
+std::vector<int> &EncargosTomados(const TnDMConexao &conexao)
 {
     TEncargosBloqueados &tomados = GEncargosBloqueados;
     const quint64 transacao = conexao.IdentidadeTransacao();
@@ -72,11 +72,23 @@ void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
         tomados.Transacao = transacao;
         tomados.Empresas.clear();
     }
-    if (std::find(tomados.Empresas.begin(), tomados.Empresas.end(), codigoEmpresa) != tomados.Empresas.end())
+    return tomados.Empresas;
+}
+
+bool EncargosJaTomados(const TnDMConexao &conexao, int codigoEmpresa)
+{
+    const std::vector<int> &empresas = EncargosTomados(conexao);
+    return std::find(empresas.begin(), empresas.end(), codigoEmpresa) != empresas.end();
+}
+
+// The company's charge lock on PostgreSQL; a wait that ends raises EnErroBanco.
+void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
+{
+    if (EncargosJaTomados(conexao, codigoEmpresa))
         return;
     SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E)"))
         ->Consultar({ChaveEncargos, codigoEmpresa});
-    tomados.Empresas.push_back(codigoEmpresa);
+    EncargosTomados(conexao).push_back(codigoEmpresa);
 }
 
 QString MensagemEsperaEsgotada(const QString &oQue)
@@ -175,17 +187,39 @@ TResultadoSQL LerItemBloqueado(TnDMConexao &conexao, int codigoEmpresa, qint64 c
 {
     if (!conexao.EmTransacao())
         throw EnErro(QStringLiteral("Os itens só podem ser bloqueados dentro de uma transação."));
-    const bool sqlite = conexao.Dialeto().EhSQLite();
-    const QString sql = QStringLiteral("select ") + colunas
-                        + QStringLiteral(" from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I")
-                        + (sqlite ? QString() : QStringLiteral(" for update"));
+    const QString item = QStringLiteral(" from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I");
+    if (conexao.Dialeto().EhSQLite())
+        return SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select ") + colunas + item)
+            ->Consultar({codigoEmpresa, codigo});
+    const bool comEncargos = !EncargosJaTomados(conexao, codigoEmpresa);
     try {
-        BloquearEncargosEmpresa(conexao, codigoEmpresa);
-        return SqlExecucao::ComandoGuardado(conexao, sql)->Consultar({codigoEmpresa, codigo});
+        if (!comEncargos)
+            return SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select ") + colunas + item
+                                                             + QStringLiteral(" for update"))
+                ->Consultar({codigoEmpresa, codigo});
+        // The charge lock taken by the same statement, before the row's: the
+        // scan evaluates the select list, then the row is locked.
+        TResultadoSQL r = SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E), ")
+                                                                    + colunas + item + QStringLiteral(" for update"))
+                              ->Consultar({ChaveEncargos, codigoEmpresa, codigo});
+        if (r.Linhas.isEmpty()) {
+            TomarBloqueioEncargos(conexao, codigoEmpresa);
+            return {};
+        }
+        EncargosTomados(conexao).push_back(codigoEmpresa);
+        r.Colunas.removeFirst();
+        for (QVariantList &l : r.Linhas)
+            l.removeFirst();
+        return r;
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
-        throw EnErro(MensagemEsperaEsgotada(QStringLiteral("alterando o item %1").arg(codigo)));
+        // One wait for both locks: either may have been the one waited for.
+        throw EnErro(MensagemEsperaEsgotada(
+            comEncargos ? QStringLiteral("gravando ou contabilizando encargos da empresa %1 ou alterando o item %2")
+                              .arg(codigoEmpresa)
+                              .arg(codigo)
+                        : QStringLiteral("alterando o item %1").arg(codigo)));
     }
 }
 
