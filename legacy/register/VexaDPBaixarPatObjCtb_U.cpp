@@ -300,22 +300,19 @@ QString DimensaoAlocacao(bool centro)
 
 } // namespace
 
-QVariantList TVexaDPBaixarPatObjCtb::Bloquear(const QString &colunas)
+QVariantList TVexaDPBaixarPatObjCtb::Bloquear(const QString &colunas, bool novoItem)
 {
     const TResultadoSQL item =
         NbloqueioBem::LerItemBloqueado(nDMConexao(), FCodigoEmpresa, FCodigoPatrimonioObjCtb, colunas);
-    NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), FCodigoEmpresa);
+    if (novoItem)
+        NbloqueioBem::BloquearNumeracaoItens(nDMConexao(), FCodigoEmpresa);
+    else
+        NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), FCodigoEmpresa);
     return item.Linhas.value(0);
 }
 
-TVexaDPBaixarPatObjCtb::TNumeros TVexaDPBaixarPatObjCtb::ProximosNumeros(bool novoItem, bool centros, bool locais)
+TVexaDPBaixarPatObjCtb::TNumeros TVexaDPBaixarPatObjCtb::ProximosNumeros(bool centros, bool locais)
 {
-    TnDMConexao &c = nDMConexao();
-    // The item codes' own lock, as every other writer of new codes takes it.
-    if (novoItem && c.Dialeto().EhPostgreSQL())
-        SqlExecucao::ComandoGuardado(c, QStringLiteral("select pg_advisory_xact_lock(:K)"))
-            ->Consultar({TnDMSQLDataSet::ChaveBloqueio(QStringLiteral("PATRIMONIOOBJCTB"),
-                                                       QStringLiteral("CODIGOPATRIMONIOOBJCTB"))});
     // Both read after the locks (Bloquear): the item's write-offs and the
     // company's codes are numbered by one transaction at a time. The last
     // sequence is found in the item's key order (never among the company's
@@ -365,8 +362,8 @@ void TVexaDPBaixarPatObjCtb::BaixarTotal()
 {
     TnTransacao transacao;
     try {
-        const QVariantList origem = Bloquear(QStringLiteral("CODIGOESTAB, CONTACTB, DATAFINALCRED"));
-        InserirBaixa(ProximosNumeros(false).Seq, origem.value(0).toInt(), origem.value(1).toLongLong(), FQuantidadeDisponivel,
+        const QVariantList origem = Bloquear(QStringLiteral("CODIGOESTAB, CONTACTB, DATAFINALCRED"), false);
+        InserirBaixa(ProximosNumeros().Seq, origem.value(0).toInt(), origem.value(1).toLongLong(), FQuantidadeDisponivel,
                      FValorPatrimonioDisponivel, 1, origem.value(2));
         Vexasfuncoes_u::AtualizaBaixaObjCtb(FCodigoEmpresa, FCodigoPatrimonioObjCtb);
         // Chosen as total (not turned total by the question): the credit ends.
@@ -403,12 +400,13 @@ void TVexaDPBaixarPatObjCtb::BaixarParcial()
             Bloquear(QStringLiteral("CODIGOPATRIMONIOOBJ, CODIGOESTAB, CONTACTB, NUMEROITEM, NUMEROADICAO, CODIGOPESSOA, "
                                     "NUMERONF, PERCENTENCARGO, VALORENCARGOACUM, CODIGOPATRIMONIOOBJCTBORI, "
                                     "DATAINICIALCRED, DATAFINALCRED, DACONBASECALCULO, CONTACTBENCARGO, ")
-                     + ColunasEncargo);
+                     + ColunasEncargo,
+                     true);
         const QDate finalCred = o.value(11).toDate();
         TnDMControleEstab &estab = ControleEstab();
         const bool centros = estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilCentroCusto"));
         const bool locais = estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilLocalFisico"));
-        const TNumeros numeros = ProximosNumeros(true, centros, locais);
+        const TNumeros numeros = ProximosNumeros(centros, locais);
         FCodigoPatrimonioObjNovo = numeros.Codigo;
         const double encargo = CalcularEncargoApuracao(FValorPatrimonioDisponivel, o.mid(14));
         const double acumulado = Nutil::RoundValor(

@@ -73,19 +73,19 @@ private:
     void BaixarParcial();
     // The stored write-off kind of the internal kind.
     int TipoBaixaGravada() const;
-    // Locks the item and the company's numbering, in that order; gives the
-    // item's `colunas`, read by the item's lock.
-    QVariantList Bloquear(const QString &colunas);
-    // The next item code (its lock taken when a new item is made), the item's
-    // next write-off sequence and its current allocation rows of the
-    // dimensions asked for (dimension 1 cost centre or 2 location, code,
-    // quantity, value).
+    // Locks the item and the company's numbering (with the item codes' lock
+    // when a new item is made), in that order; gives the item's `colunas`,
+    // read by the item's lock.
+    QVariantList Bloquear(const QString &colunas, bool novoItem);
+    // After Bloquear: the next item code, the item's next write-off sequence
+    // and its current allocation rows of the dimensions asked for (dimension 1
+    // cost centre or 2 location, code, quantity, value).
     struct TNumeros {
         qint64 Codigo = 0;
         qint64 Seq = 0;
         TResultadoSQL Alocacoes;
     };
-    TNumeros ProximosNumeros(bool novoItem, bool centros = false, bool locais = false);
+    TNumeros ProximosNumeros(bool centros = false, bool locais = false);
     void InserirBaixa(qint64 seq, int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
                       const QVariant &dataFinalCredAnterior);
     // Cost-centre (centro) or location allocation rows of the remainder.

@@ -6,6 +6,7 @@
 #include "SqlExecucao.h"
 #include "TnBulkInsert.h"
 #include "TnDMConexao.h"
+#include "TnDMSQLDataSet.h"
 
 #include <algorithm>
 
@@ -95,6 +96,8 @@ QString MensagemEsperaEsgotada(const QString &oQue)
 {
     return QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está %2.").arg(TnDMConexao::EsperaBloqueio()).arg(oQue);
 }
+
+void BloquearNumeracao(TnDMConexao &conexao, int codigoEmpresa, bool codigosItens);
 
 } // namespace
 
@@ -225,16 +228,39 @@ TResultadoSQL LerItemBloqueado(TnDMConexao &conexao, int codigoEmpresa, qint64 c
 
 void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
 {
+    BloquearNumeracao(conexao, codigoEmpresa, false);
+}
+
+void BloquearNumeracaoItens(TnDMConexao &conexao, int codigoEmpresa)
+{
+    BloquearNumeracao(conexao, codigoEmpresa, true);
+}
+
+namespace {
+
+void BloquearNumeracao(TnDMConexao &conexao, int codigoEmpresa, bool codigosItens)
+{
     if (!conexao.EmTransacao())
         throw EnErro(QStringLiteral("A numeração dos bens só pode ser bloqueada dentro de uma transação."));
-    const QString sql = QStringLiteral("select CODIGOEMPRESA from CFGEMPRESAPAT where CODIGOEMPRESA = :E")
-                        + (conexao.Dialeto().EhSQLite() ? QString() : QStringLiteral(" for update"));
+    const QString linha = QStringLiteral("select CODIGOEMPRESA from CFGEMPRESAPAT where CODIGOEMPRESA = :E");
+    const bool sqlite = conexao.Dialeto().EhSQLite();
     TResultadoSQL linhas;
     try {
         // The charges before the numbering, as every writer of charges takes them.
-        if (!conexao.Dialeto().EhSQLite())
+        if (sqlite)
+            linhas = SqlExecucao::ComandoGuardado(conexao, linha)->Consultar({codigoEmpresa});
+        else {
             TomarBloqueioEncargos(conexao, codigoEmpresa);
-        linhas = SqlExecucao::ComandoGuardado(conexao, sql)->Consultar({codigoEmpresa});
+            // The item codes' lock evaluated above the locked row: after it.
+            linhas = codigosItens
+                         ? SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select pg_advisory_xact_lock(:K) from (")
+                                                                     + linha + QStringLiteral(" for update) N"))
+                               ->Consultar({TnDMSQLDataSet::ChaveBloqueio(QStringLiteral("PATRIMONIOOBJCTB"),
+                                                                          QStringLiteral("CODIGOPATRIMONIOOBJCTB")),
+                                            codigoEmpresa})
+                         : SqlExecucao::ComandoGuardado(conexao, linha + QStringLiteral(" for update"))
+                               ->Consultar({codigoEmpresa});
+        }
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
@@ -243,6 +269,8 @@ void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
     if (linhas.Linhas.isEmpty())
         throw EnErro(QStringLiteral("A empresa %1 não possui configuração do patrimônio.").arg(codigoEmpresa));
 }
+
+} // namespace
 
 void BloquearEncargosEmpresa(TnDMConexao &conexao, int codigoEmpresa)
 {

@@ -75,6 +75,9 @@ TResultadoSQL LerItemBloqueado(TnDMConexao &conexao, int codigoEmpresa, qint64 c
 // transaction or when the company has no asset settings, EnErroBanco when the
 // wait ends in a deadlock.
 void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa);
+// The same, then the item codes' own lock (that of TnDMSQLDataSet::ProximoCodigo
+// on PATRIMONIOOBJCTB), in one statement: whoever then reads the next item code.
+void BloquearNumeracaoItens(TnDMConexao &conexao, int codigoEmpresa);
 
 // Locks the charges of a company: every run that writes charges (regenerations,
 // configuration saves, movements and their cancellations, revaluations, credits
