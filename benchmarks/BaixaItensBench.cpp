@@ -2,8 +2,10 @@
 // quantity, each driven by class name in its own transaction as the item
 // movements drive it, spread over a company of N items (each with its header,
 // one cost-centre row and one location row, acquired in January so that the
-// charge up to the write-off date runs the item charge calculator twice),
-// against its reference (CargaEmMassa): the rows those write-offs write, by
+// charge up to the write-off date runs the item charge calculator twice), one
+// in twenty of the others already written off in January and, on PostgreSQL,
+// the statistics gathered, as in a company in use; against its reference
+// (CargaEmMassa): the rows those write-offs write, by
 // the bulk insert alone. Run at two sizes: the time per write-off should not
 // grow with the company's items.
 // SQLite in a temporary file by default; PostgreSQL when VEXA_DB (or --db)
@@ -29,6 +31,9 @@ namespace {
 
 int GItens = 100000;
 int GBaixas = 1000;
+
+// The date of the runs' write-offs (the company's earlier ones are of January).
+const char *const DataDasBaixas = "2026-02-16";
 
 // The items written off: spread over the company's codes.
 qint64 ItemDaBaixa(int k)
@@ -57,7 +62,8 @@ QList<TLinhasTabela> LinhasDasBaixas()
     tabelas << LerLinhasTabela(QStringLiteral("PATRIMONIOOBJCTB"), novos)
             << LerLinhasTabela(QStringLiteral("PATRIMONIOOBJCCUSTO"), novos)
             << LerLinhasTabela(QStringLiteral("PATRIMONIOOBJLFISICO"), novos)
-            << LerLinhasTabela(QStringLiteral("PATRIMONIOOBJBAIXA"));
+            << LerLinhasTabela(QStringLiteral("PATRIMONIOOBJBAIXA"),
+                               QStringLiteral("DATABAIXA = '%1'").arg(QLatin1String(DataDasBaixas)));
     t.RollBack();
     return tabelas;
 }
@@ -74,8 +80,13 @@ void BaixasParciais(benchmark::State &state)
         const QString novos = QStringLiteral(" where CODIGOPATRIMONIOOBJCTB > %1").arg(GItens);
         for (const char *tabela : {"PATRIMONIOOBJCCUSTO", "PATRIMONIOOBJLFISICO", "PATRIMONIOOBJCTB"})
             SqlExecucao::TComando(nDMConexao(), QStringLiteral("delete from ") + QLatin1String(tabela) + novos).Executar({});
-        SqlExecucao::TComando(nDMConexao(), QStringLiteral("delete from PATRIMONIOOBJBAIXA")).Executar({});
-        SqlExecucao::TComando(nDMConexao(), QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = '0'")).Executar({});
+        const QString dasBaixas =
+            QStringLiteral(" from PATRIMONIOOBJBAIXA where DATABAIXA = '%1'").arg(QLatin1String(DataDasBaixas));
+        SqlExecucao::TComando(nDMConexao(), QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = '0' where "
+                                                           "CODIGOPATRIMONIOOBJCTB in (select CODIGOPATRIMONIOOBJCTB")
+                                                + dasBaixas + QStringLiteral(")"))
+            .Executar({});
+        SqlExecucao::TComando(nDMConexao(), QStringLiteral("delete") + dasBaixas).Executar({});
         t.Commit();
         state.ResumeTiming();
     }
@@ -104,6 +115,9 @@ int main(int argc, char **argv)
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("baixaitens"));
         GerarItensComAlocacoes(banco.Conexao(), GItens);
+        BaixarItensEmJaneiro(banco.Conexao(), GItens, 20);
+        if (banco.PostgreSQL())
+            banco.Conexao().Executar(QStringLiteral("analyze"));
         RodarBenchmarks(banco, GItens);
     }
     return 0;

@@ -496,6 +496,28 @@ void GerarItensComAlocacoes(TnDMConexao &c, int n)
     t.Commit();
 }
 
+void BaixarItensEmJaneiro(TnDMConexao &c, int itens, int cada)
+{
+    using SqlExecucao::TComando;
+    TnTransacao t(&c);
+    const QDate data(2026, 1, 31);
+    const QDateTime agora(data, QTime(8, 0));
+    TnBulkInsert baixas(QStringLiteral("PATRIMONIOOBJBAIXA"),
+                        {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOPATRIMONIOOBJCTB", "CONTACTB", "SEQ", "TIPOBAIXA",
+                         "DATABAIXA", "QUANTIDADE", "VALORPATRIMONIO", "QUANTIDADEBAIXA", "VALORBAIXA", "CODIGOUSUARIO",
+                         "DATAHORAUSUARIO", "ORIGEMDADO", "BAIXA"},
+                        &c);
+    for (int i = cada / 2; i <= itens; i += cada) {
+        const double valor = 1000.0 + (i % 97) * 137.31;   // GerarItensComAlocacoes' value
+        baixas.Adicionar({1, 1, i, 201, 1, 1, data, 10, valor, 10, valor, 1, agora, 1, 1});
+    }
+    baixas.Finalizar();
+    TComando(c, QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = '1' where CODIGOPATRIMONIOOBJCTB in (select "
+                               "CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJBAIXA)"))
+        .Executar({});
+    t.Commit();
+}
+
 void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes)
 {
     using SqlExecucao::TComando;

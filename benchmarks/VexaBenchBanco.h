@@ -139,6 +139,10 @@ void PreencherPainel(Processo &processo, const QList<QPair<QString, QString>> &p
         processo.Param(alias)->SetAsString(valor);
 }
 
+// Writes off every `cada`-th of the items 1 to `itens` (GerarItensComAlocacoes)
+// wholly on 31/01/2026, from item `cada` / 2 on (a company's earlier write-offs).
+void BaixarItensEmJaneiro(TnDMConexao &c, int itens, int cada);
+
 // Makes the last `encadeados` of the items 1 to `itens` (GerarItensComAlocacoes)
 // chains of three transfers between accounts: each item from the one before
 // it, the first of a chain from an ordinary item, dated 10/03/2026, 10/06/2026

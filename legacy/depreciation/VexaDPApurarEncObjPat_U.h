@@ -4,6 +4,9 @@
 // and by the item movements month by month (storing off, reading cdsEncargo).
 
 #include "VexaDPApurarEncargoBase_U.h"
+#include "VexaEncargoItemBD.h"
+
+#include <QDate>
 
 #include <memory>
 
@@ -20,6 +23,12 @@ public:
                           const TnConjuntoModulos &modulos) const override;
     void Executar() override;
 
+    // For a caller that runs one item month after month: the item's write-offs
+    // and special percentages of the whole span read once, each month inside
+    // it taking its own from them rather than reading again. An item of 0
+    // forgets them (the caller clears what it set: the instance is shared).
+    Q_INVOKABLE void PrecarregarItem(int empresa, qint64 item, QDate inicio, QDate fim);
+
 protected:
     void PrepararSQLs() override;
     void InserirEncargos() override;
@@ -34,4 +43,9 @@ private:
     void EstruturarCalculo();
 
     std::unique_ptr<TnSQLDataSet> sdtEncInsert;
+    struct TPrecarga {
+        VexaEncargoItemBD::TSelecao Selecao;
+        std::vector<VexaEncargoItem::TBaixa> Baixas;
+        std::vector<VexaEncargoItem::TPercentual> Percentuais;
+    } FPrecarga;
 };

@@ -74,6 +74,28 @@ TPorItem<TBaixa> Baixas(const TSelecao &s)
         s, [](TLeitorSQL &r) { return TBaixa{r.Data(1), r.Real(2), int(r.Inteiro(3)), int(r.Inteiro(4))}; });
 }
 
+TBaixasEPercentuais BaixasEPercentuais(const TSelecao &s)
+{
+    // 1 and the write-offs in date and sequence order, 2 and the percentages
+    // by first day; each found by the item's key, as their own reads.
+    TBaixasEPercentuais r;
+    for (TLeitorSQL l(QStringLiteral("select 1, B.DATABAIXA, B.VALORBAIXA, B.QUANTIDADEBAIXA, B.BAIXA, B.SEQ, null from "
+                                     "PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = :pCodigoEmpresa and "
+                                     "coalesce(B.DATABAIXA, B.DATABAIXA) between :pDataInicial and :pDataFinal and "
+                                     "B.CODIGOPATRIMONIOOBJCTB = :pItem union all select 2, P.DATAINICIAL, P.PERCENTUAL, "
+                                     "null, null, null, P.DATAFINAL from PATRIMONIOOBJPERC P where P.CODIGOEMPRESA = "
+                                     ":pCodigoEmpresa and (:pDataInicial between P.DATAINICIAL and P.DATAFINAL or "
+                                     "P.DATAINICIAL between :pDataInicial and :pDataFinal) and P.CODIGOPATRIMONIOOBJCTB = "
+                                     ":pItem order by 1, 2, 6"),
+                      Valores(s));
+         l.Proxima();)
+        if (l.Inteiro(0) == 1)
+            r.Baixas.push_back({l.Data(1), l.Real(2), int(l.Inteiro(3)), int(l.Inteiro(4))});
+        else
+            r.Percentuais.push_back({l.Data(1), l.Data(6), l.Real(2)});
+    return r;
+}
+
 TPorItem<TAlocacao> Alocacoes(TNivel nivel, const TSelecao &s)
 {
     const TTabelas &t = Tabelas(nivel);

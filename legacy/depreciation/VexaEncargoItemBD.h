@@ -42,6 +42,13 @@ struct TSelecao {
 TPorItem<TPercentual> Percentuais(const TSelecao &s);
 // Write-offs dated inside the period, in date order.
 TPorItem<TBaixa> Baixas(const TSelecao &s);
+// One item's write-offs and special percentages (s.Item), as Baixas and
+// Percentuais give them, read by one statement.
+struct TBaixasEPercentuais {
+    std::vector<TBaixa> Baixas;
+    std::vector<TPercentual> Percentuais;
+};
+TBaixasEPercentuais BaixasEPercentuais(const TSelecao &s);
 // Allocation rows dated inside the period.
 TPorItem<TAlocacao> Alocacoes(TNivel nivel, const TSelecao &s);
 // Allocation rows of each item's latest date before the period.

@@ -13,7 +13,9 @@
 #include "TnPowerParam.h"
 #include "VexaDPBaixarPatObjCtb_U.h"
 
+#include <QMetaObject>
 #include <algorithm>
+#include <functional>
 
 double TVexaDPBaixarPatObjCtb::CalcularParcial(double valor, double percentual, int dias)
 {
@@ -21,24 +23,42 @@ double TVexaDPBaixarPatObjCtb::CalcularParcial(double valor, double percentual, 
     return Nutil::RoundValor(Dividir(Dividir(Dividir(valor * percentual, 100), 12), 30) * std::min(dias, 30), 2);
 }
 
+const QString TVexaDPBaixarPatObjCtb::ColunasEncargo =
+    QStringLiteral("CONTACTB, VALORPATRIMONIO, QUANTIDADE, PERCENTENCARGO, VALORENCARGOACUM, DATALCTOPAT, (select "
+                   "count(*) from PLANOESPEC PE where PE.CODIGOEMPRESA = PATRIMONIOOBJCTB.CODIGOEMPRESA and PE.CONTACTB "
+                   "= PATRIMONIOOBJCTB.CONTACTB and PE.TIPOENCARGO <> 1), (select PE.LIMITEENCARGO from PLANOESPEC PE "
+                   "where PE.CODIGOEMPRESA = PATRIMONIOOBJCTB.CODIGOEMPRESA and PE.CONTACTB = "
+                   "PATRIMONIOOBJCTB.CONTACTB)");
+
 double TVexaDPBaixarPatObjCtb::CalcularEncargoApuracao(double novoValorObjCtb)
 {
     const TResultadoSQL lido = Nutildb::ConsultarSQL(
-        QStringLiteral("select O.CODIGOPATRIMONIOOBJCTB, O.CONTACTB, O.VALORPATRIMONIO, O.QUANTIDADE, O.PERCENTENCARGO, "
-                       "O.VALORENCARGOACUM, O.DATALCTOPAT, (0) VALORBAIXA ,(0) QUANTIDADEBAIXA ,(0) VALORENCARGO, "
-                       "PE.LIMITEENCARGO from PATRIMONIOOBJCTB O join PLANOESPEC PE on PE.CODIGOEMPRESA = "
-                       "O.CODIGOEMPRESA and PE.CONTACTB = O.CONTACTB where O.CODIGOEMPRESA = :E and "
-                       "O.CODIGOPATRIMONIOOBJCTB = :I and PE.TIPOENCARGO <> 1"),
+        QStringLiteral("select ") + ColunasEncargo
+            + QStringLiteral(" from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
         {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
-    if (lido.Linhas.isEmpty())
+    return lido.Linhas.isEmpty() ? 0 : CalcularEncargoApuracao(novoValorObjCtb, lido.Linhas.first());
+}
+
+double TVexaDPBaixarPatObjCtb::CalcularEncargoApuracao(double novoValorObjCtb, const QVariantList &l)
+{
+    // Only an account that bears charges.
+    if (l.value(6).toLongLong() == 0)
         return 0;
-    const QVariantList &item = lido.Linhas.first();
-    const QDate aquisicao = item.value(6).toDate();
+    struct {
+        qint64 ContaCtb;
+        double Valor;
+        qint64 Quantidade;
+        double Percentual, Acumulado;
+        QDate Aquisicao;
+        double Limite;
+    } const item{l.value(0).toLongLong(), l.value(1).toDouble(), l.value(2).toLongLong(), l.value(3).toDouble(),
+                 l.value(4).toDouble(), l.value(5).toDate(), l.value(7).toDouble()};
+    const QDate aquisicao = item.Aquisicao;
     if (aquisicao == FDataBaixa)
         return 0;
-    const double valor = item.value(2).toDouble();
-    const double percentual = item.value(4).toDouble();
-    const double acumulado = item.value(5).toDouble();
+    const double valor = item.Valor;
+    const double percentual = item.Percentual;
+    const double acumulado = item.Acumulado;
     const double base = Nutil::RoundValor(valor - 0, 2);
     if (base <= 0 || Nutil::RoundValor(base - acumulado, 2) - 0 <= 0)
         return 0;
@@ -53,16 +73,33 @@ double TVexaDPBaixarPatObjCtb::CalcularEncargoApuracao(double novoValorObjCtb)
     p("pGravarEncargo")->SetAsString(QStringLiteral("0"));
     p("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
     p("pCodigoPatrimonioObjCtb")->SetAsFloat(double(FCodigoPatrimonioObjCtb));
-    p("pContaCtb")->SetAsFloat(item.value(1).toDouble());
+    p("pContaCtb")->SetAsFloat(double(item.ContaCtb));
     p("pValorPatrimonio")->SetAsFloat(novoValorObjCtb);
-    p("pQuantidade")->SetAsInteger(item.value(3).toLongLong());
+    p("pQuantidade")->SetAsInteger(item.Quantidade);
     p("pValorEncargoAcum")->SetAsFloat(acumulado);
     p("pPercentEncargo")->SetAsFloat(percentual);
     p("pDataAquisicao")->SetAsDate(aquisicao);
     p("pValorBaixaTotal")->SetAsFloat(0);
     p("pValorEncargoTotal")->SetAsFloat(0);
     p("pQuantidadeBaixas")->SetAsInteger(0);
-    p("pLimiteEncargo")->SetAsFloat(item.value(10).toDouble());
+    p("pLimiteEncargo")->SetAsFloat(item.Limite);
+
+    // The item's write-offs and percentages of all the months read once (a
+    // calculator that offers it), forgotten when done: the instance is shared.
+    const bool precarga = calculo->metaObject()->indexOfMethod(
+                              QMetaObject::normalizedSignature("PrecarregarItem(int,qint64,QDate,QDate)"))
+                          >= 0;
+    const auto precarregar = [&](qint64 codigo, const QDate &inicio, const QDate &fim) {
+        if (precarga)
+            QMetaObject::invokeMethod(calculo, "PrecarregarItem", Qt::DirectConnection, Q_ARG(int, FCodigoEmpresa),
+                                      Q_ARG(qint64, codigo), Q_ARG(QDate, inicio), Q_ARG(QDate, fim));
+    };
+    struct TEsquecer {
+        std::function<void()> Fazer;
+        ~TEsquecer() { Fazer(); }
+    } esquecer{[&] { precarregar(0, QDate(), QDate()); }};
+    precarregar(FCodigoPatrimonioObjCtb, QDate(aquisicao.year(), aquisicao.month(), 1),
+                QDate(FDataBaixa.year(), FDataBaixa.month(), FDataBaixa.daysInMonth()));
 
     const bool aquisicaoNoMes =
         aquisicao.year() == FDataBaixa.year() && aquisicao.month() == FDataBaixa.month();

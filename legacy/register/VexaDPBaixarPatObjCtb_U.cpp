@@ -286,25 +286,59 @@ int TVexaDPBaixarPatObjCtb::TipoBaixaGravada() const
     }
 }
 
-void TVexaDPBaixarPatObjCtb::Bloquear()
+namespace {
+
+QString TabelaAlocacao(bool centro)
 {
-    NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
-    NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), FCodigoEmpresa);
+    return centro ? QStringLiteral("PATRIMONIOOBJCCUSTO") : QStringLiteral("PATRIMONIOOBJLFISICO");
 }
 
-qint64 TVexaDPBaixarPatObjCtb::ProximaSequencia() const
+QString DimensaoAlocacao(bool centro)
 {
-    // The item is locked (Bloquear): its write-offs are numbered by one transaction at a time.
-    return Nutildb::ConsultarSQL(QStringLiteral("select coalesce(max(SEQ), 0) + 1 from PATRIMONIOOBJBAIXA where "
-                                                "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
-                                 {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
-        .Linhas.at(0)
-        .at(0)
-        .toLongLong();
+    return centro ? QStringLiteral("CODIGOCENTROCUSTO") : QStringLiteral("CODIGOLOCALFISICO");
 }
 
-void TVexaDPBaixarPatObjCtb::InserirBaixa(int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
-                                          const QVariant &dataFinalCredAnterior)
+} // namespace
+
+QVariantList TVexaDPBaixarPatObjCtb::Bloquear(const QString &colunas, bool novoItem)
+{
+    const TResultadoSQL item =
+        NbloqueioBem::LerItemBloqueado(nDMConexao(), FCodigoEmpresa, FCodigoPatrimonioObjCtb, colunas);
+    if (novoItem)
+        NbloqueioBem::BloquearNumeracaoItens(nDMConexao(), FCodigoEmpresa);
+    else
+        NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), FCodigoEmpresa);
+    return item.Linhas.value(0);
+}
+
+TVexaDPBaixarPatObjCtb::TNumeros TVexaDPBaixarPatObjCtb::ProximosNumeros(bool centros, bool locais)
+{
+    // Both read after the locks (Bloquear): the item's write-offs and the
+    // company's codes are numbered by one transaction at a time. The last
+    // sequence is found in the item's key order (never among the company's
+    // write-offs by date). In the same statement, after a row 0 of the
+    // numbers, the rows of the item's latest date in each dimension used: 1
+    // and the cost centres, 2 and the locations, each by code.
+    QString sql = QStringLiteral("select 0, (select coalesce(max(CODIGOPATRIMONIOOBJCTB), 0) from PATRIMONIOOBJCTB where "
+                                 "CODIGOEMPRESA = :E), (select SEQ from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :E and "
+                                 "CODIGOPATRIMONIOOBJCTB = :I order by SEQ desc limit 1), null");
+    for (const bool centro : {true, false})
+        if (centro ? centros : locais)
+            sql += QStringLiteral(" union all select %3, %2, QUANTIDADE, VALORPATRIMONIO from %1 A where A.CODIGOEMPRESA = "
+                                  ":E and A.CODIGOPATRIMONIOOBJCTB = :I and A.DATALCTOPAT = (select max(M.DATALCTOPAT) "
+                                  "from %1 M where M.CODIGOEMPRESA = :E and M.CODIGOPATRIMONIOOBJCTB = :I)")
+                       .arg(TabelaAlocacao(centro), DimensaoAlocacao(centro),
+                            centro ? QStringLiteral("1") : QStringLiteral("2"));
+    TNumeros r;
+    r.Alocacoes = Nutildb::ConsultarSQL(sql + QStringLiteral(" order by 1, 2"), {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    const QVariantList l = r.Alocacoes.Linhas.takeFirst();
+    r.Codigo = l.value(1).toLongLong() + 1;
+    r.Seq = l.value(2).toLongLong() + 1;
+    return r;
+}
+
+void TVexaDPBaixarPatObjCtb::InserirBaixa(qint64 seq, int estab, qint64 conta, int quantidadeBaixa, double valorBaixa,
+                                          int baixa, const QVariant &dataFinalCredAnterior)
 {
     SqlExecucao::TComando &c = Comando(
         sqlInserirBaixa,
@@ -318,7 +352,7 @@ void TVexaDPBaixarPatObjCtb::InserirBaixa(int estab, qint64 conta, int quantidad
                      TTipoValorSQL::Numero, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero, TTipoValorSQL::Texto,
                      TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora, TTipoValorSQL::Inteiro, TTipoValorSQL::Data});
     const QString sumaria = FSumaria.left(100);
-    c.Executar({FCodigoEmpresa, estab, FCodigoPatrimonioObjCtb, conta, ProximaSequencia(), TipoBaixaGravada(), FDataBaixa,
+    c.Executar({FCodigoEmpresa, estab, FCodigoPatrimonioObjCtb, conta, seq, TipoBaixaGravada(), FDataBaixa,
                 FQuantidadeDisponivel, Nutil::RoundValor(FValorPatrimonioDisponivel, 2), quantidadeBaixa,
                 Nutil::RoundValor(valorBaixa, 2), sumaria.isEmpty() ? QVariant() : QVariant(sumaria),
                 nDMConexao().CodigoUsuario(), Nutil::Now(), baixa, DataOuNulo(dataFinalCredAnterior)});
@@ -326,15 +360,10 @@ void TVexaDPBaixarPatObjCtb::InserirBaixa(int estab, qint64 conta, int quantidad
 
 void TVexaDPBaixarPatObjCtb::BaixarTotal()
 {
-    const TResultadoSQL item = Nutildb::ConsultarSQL(
-        QStringLiteral("select CODIGOESTAB, CONTACTB, DATAFINALCRED from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and "
-                       "CODIGOPATRIMONIOOBJCTB = :I"),
-        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
-    const QVariantList origem = item.Linhas.value(0);
     TnTransacao transacao;
     try {
-        Bloquear();
-        InserirBaixa(origem.value(0).toInt(), origem.value(1).toLongLong(), FQuantidadeDisponivel,
+        const QVariantList origem = Bloquear(QStringLiteral("CODIGOESTAB, CONTACTB, DATAFINALCRED"), false);
+        InserirBaixa(ProximosNumeros().Seq, origem.value(0).toInt(), origem.value(1).toLongLong(), FQuantidadeDisponivel,
                      FValorPatrimonioDisponivel, 1, origem.value(2));
         Vexasfuncoes_u::AtualizaBaixaObjCtb(FCodigoEmpresa, FCodigoPatrimonioObjCtb);
         // Chosen as total (not turned total by the question): the credit ends.
@@ -366,19 +395,20 @@ void TVexaDPBaixarPatObjCtb::BaixarParcial()
     const double valorRestante = Nutil::RoundValor(FValorPatrimonioDisponivel - w, 2);
     TnTransacao transacao;
     try {
-        Bloquear();
-        const TResultadoSQL lido = Nutildb::ConsultarSQL(
-            QStringLiteral("select CODIGOPATRIMONIOOBJ, CODIGOESTAB, CONTACTB, NUMEROITEM, NUMEROADICAO, CODIGOPESSOA, "
-                           "NUMERONF, PERCENTENCARGO, VALORENCARGOACUM, CODIGOPATRIMONIOOBJCTBORI, DATAINICIALCRED, "
-                           "DATAFINALCRED, DACONBASECALCULO, CONTACTBENCARGO from PATRIMONIOOBJCTB where "
-                           "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I"),
-            {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
-        const QVariantList o = lido.Linhas.value(0);
+        // The origin's columns, then those of the charge up to the write-off date.
+        const QVariantList o =
+            Bloquear(QStringLiteral("CODIGOPATRIMONIOOBJ, CODIGOESTAB, CONTACTB, NUMEROITEM, NUMEROADICAO, CODIGOPESSOA, "
+                                    "NUMERONF, PERCENTENCARGO, VALORENCARGOACUM, CODIGOPATRIMONIOOBJCTBORI, "
+                                    "DATAINICIALCRED, DATAFINALCRED, DACONBASECALCULO, CONTACTBENCARGO, ")
+                     + ColunasEncargo,
+                     true);
         const QDate finalCred = o.value(11).toDate();
-        FCodigoPatrimonioObjNovo =
-            TnDMSQLDataSet::ProximoCodigo(QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CODIGOPATRIMONIOOBJCTB"),
-                                          QStringLiteral("CODIGOEMPRESA = :E"), {FCodigoEmpresa});
-        const double encargo = CalcularEncargoApuracao(FValorPatrimonioDisponivel);
+        TnDMControleEstab &estab = ControleEstab();
+        const bool centros = estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilCentroCusto"));
+        const bool locais = estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilLocalFisico"));
+        const TNumeros numeros = ProximosNumeros(centros, locais);
+        FCodigoPatrimonioObjNovo = numeros.Codigo;
+        const double encargo = CalcularEncargoApuracao(FValorPatrimonioDisponivel, o.mid(14));
         const double acumulado = Nutil::RoundValor(
             (o.value(8).toDouble() + encargo) * (1 - Nutil::Dividir(w, FValorPatrimonioDisponivel)), 2);
         const double dacon = o.value(12).toDouble();
@@ -407,12 +437,11 @@ void TVexaDPBaixarPatObjCtb::BaixarParcial()
                     acumulado, nDMConexao().CodigoUsuario(), Nutil::Now(), FCodigoPatrimonioObjCtb,
                     finalCred.isValid() && finalCred > FDataBaixa ? QVariant(FDataBaixa) : DataOuNulo(o.value(10)),
                     DataOuNulo(o.value(11)), baseDacon, nulo(o.value(13))});
-        TnDMControleEstab &estab = ControleEstab();
-        if (estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilCentroCusto")))
-            AlocarRestante(true, quantidadeRestante, valorRestante);
-        if (estab.AsBoolean(FCodigoEmpresa, 1, QStringLiteral("UtilLocalFisico")))
-            AlocarRestante(false, quantidadeRestante, valorRestante);
-        InserirBaixa(o.value(1).toInt(), o.value(2).toLongLong(), quantidadeBaixa, w, 2, o.value(11));
+        if (centros)
+            AlocarRestante(true, numeros.Alocacoes, quantidadeRestante, valorRestante);
+        if (locais)
+            AlocarRestante(false, numeros.Alocacoes, quantidadeRestante, valorRestante);
+        InserirBaixa(numeros.Seq, o.value(1).toInt(), o.value(2).toLongLong(), quantidadeBaixa, w, 2, o.value(11));
         Nutildb::ExecutarSQLDireto(QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = :pBaixado where CODIGOEMPRESA = "
                                                   ":pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb "),
                                    {QStringLiteral("1"), FCodigoEmpresa, FCodigoPatrimonioObjCtb});
@@ -432,16 +461,16 @@ void TVexaDPBaixarPatObjCtb::BaixarParcial()
                                    + QStringLiteral(" - Criado com sucesso!"));
 }
 
-void TVexaDPBaixarPatObjCtb::AlocarRestante(bool centro, int quantidadeRestante, double valorRestante)
+
+void TVexaDPBaixarPatObjCtb::AlocarRestante(bool centro, const TResultadoSQL &alocacoes, int quantidadeRestante,
+                                            double valorRestante)
 {
-    const QString tabela = centro ? QStringLiteral("PATRIMONIOOBJCCUSTO") : QStringLiteral("PATRIMONIOOBJLFISICO");
-    const QString dimensao = centro ? QStringLiteral("CODIGOCENTROCUSTO") : QStringLiteral("CODIGOLOCALFISICO");
-    const TResultadoSQL atual = Nutildb::ConsultarSQL(
-        QStringLiteral("select %2, QUANTIDADE, VALORPATRIMONIO from %1 A where A.CODIGOEMPRESA = :E and "
-                       "A.CODIGOPATRIMONIOOBJCTB = :I and A.DATALCTOPAT = (select max(M.DATALCTOPAT) from %1 M where "
-                       "M.CODIGOEMPRESA = :E and M.CODIGOPATRIMONIOOBJCTB = :I) order by %2")
-            .arg(tabela, dimensao),
-        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+    const QString tabela = TabelaAlocacao(centro);
+    const QString dimensao = DimensaoAlocacao(centro);
+    TResultadoSQL atual;
+    for (const QVariantList &l : alocacoes.Linhas)
+        if (l.value(0).toInt() == (centro ? 1 : 2))
+            atual.Linhas.append(l.mid(1));
     struct TLinha {
         qint64 Codigo;
         int Quantidade;

@@ -45,6 +45,9 @@ public:
     // date, month by month through the item charge calculator, the write-off
     // month in proportion to its day; computed on the given available value.
     double CalcularEncargoApuracao(double novoValorObjCtb);
+    // The same on the item's values already read: ColunasEncargo of PATRIMONIOOBJCTB.
+    double CalcularEncargoApuracao(double novoValorObjCtb, const QVariantList &item);
+    static const QString ColunasEncargo;
     // The charge of `dias` days of a month (at most 30) at the yearly rate.
     static double CalcularParcial(double valor, double percentual, int dias);
     // The calculator's class (the item charge calculator; a test gives a double).
@@ -70,13 +73,23 @@ private:
     void BaixarParcial();
     // The stored write-off kind of the internal kind.
     int TipoBaixaGravada() const;
-    // Locks the item and the company's numbering, in that order.
-    void Bloquear();
-    qint64 ProximaSequencia() const;
-    void InserirBaixa(int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
+    // Locks the item and the company's numbering (with the item codes' lock
+    // when a new item is made), in that order; gives the item's `colunas`,
+    // read by the item's lock.
+    QVariantList Bloquear(const QString &colunas, bool novoItem);
+    // After Bloquear: the next item code, the item's next write-off sequence
+    // and its current allocation rows of the dimensions asked for (dimension 1
+    // cost centre or 2 location, code, quantity, value).
+    struct TNumeros {
+        qint64 Codigo = 0;
+        qint64 Seq = 0;
+        TResultadoSQL Alocacoes;
+    };
+    TNumeros ProximosNumeros(bool centros = false, bool locais = false);
+    void InserirBaixa(qint64 seq, int estab, qint64 conta, int quantidadeBaixa, double valorBaixa, int baixa,
                       const QVariant &dataFinalCredAnterior);
     // Cost-centre (centro) or location allocation rows of the remainder.
-    void AlocarRestante(bool centro, int quantidadeRestante, double valorRestante);
+    void AlocarRestante(bool centro, const TResultadoSQL &alocacoes, int quantidadeRestante, double valorRestante);
     void Confirmar(const QString &pergunta, const char *parametro);
     void Mensagem(int tipo, const QString &texto);
     // The statement, prepared on first use and kept on the connection (with the kinds of its parameters).

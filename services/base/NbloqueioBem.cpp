@@ -6,6 +6,7 @@
 #include "SqlExecucao.h"
 #include "TnBulkInsert.h"
 #include "TnDMConexao.h"
+#include "TnDMSQLDataSet.h"
 
 #include <algorithm>
 
@@ -63,8 +64,8 @@ struct TEncargosBloqueados {
 };
 thread_local TEncargosBloqueados GEncargosBloqueados;
 
-// The company's charge lock on PostgreSQL; a wait that ends raises EnErroBanco.
-void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
+// The companies whose charge lock the connection's current transaction holds.
+std::vector<int> &EncargosTomados(const TnDMConexao &conexao)
 {
     TEncargosBloqueados &tomados = GEncargosBloqueados;
     const quint64 transacao = conexao.IdentidadeTransacao();
@@ -72,17 +73,31 @@ void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
         tomados.Transacao = transacao;
         tomados.Empresas.clear();
     }
-    if (std::find(tomados.Empresas.begin(), tomados.Empresas.end(), codigoEmpresa) != tomados.Empresas.end())
+    return tomados.Empresas;
+}
+
+bool EncargosJaTomados(const TnDMConexao &conexao, int codigoEmpresa)
+{
+    const std::vector<int> &empresas = EncargosTomados(conexao);
+    return std::find(empresas.begin(), empresas.end(), codigoEmpresa) != empresas.end();
+}
+
+// The company's charge lock on PostgreSQL; a wait that ends raises EnErroBanco.
+void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
+{
+    if (EncargosJaTomados(conexao, codigoEmpresa))
         return;
     SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E)"))
         ->Consultar({ChaveEncargos, codigoEmpresa});
-    tomados.Empresas.push_back(codigoEmpresa);
+    EncargosTomados(conexao).push_back(codigoEmpresa);
 }
 
 QString MensagemEsperaEsgotada(const QString &oQue)
 {
     return QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está %2.").arg(TnDMConexao::EsperaBloqueio()).arg(oQue);
 }
+
+void BloquearNumeracao(TnDMConexao &conexao, int codigoEmpresa, bool codigosItens);
 
 } // namespace
 
@@ -150,24 +165,20 @@ void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qi
     std::vector<qint64> ordenados(codigos);
     std::sort(ordenados.begin(), ordenados.end());
     ordenados.erase(std::unique(ordenados.begin(), ordenados.end()), ordenados.end());
-    const QString itens = ordenados.size() == 1 ? QStringLiteral("alterando o item %1").arg(ordenados.front())
-                                                : QStringLiteral("alterando os itens de %1 a %2")
-                                                      .arg(ordenados.front())
-                                                      .arg(ordenados.back());
+    // One item (the usual movement): a statement kept on the connection.
+    if (ordenados.size() == 1) {
+        LerItemBloqueado(conexao, codigoEmpresa, ordenados.front(), QStringLiteral("CODIGOPATRIMONIOOBJCTB"));
+        return;
+    }
+    const QString itens =
+        QStringLiteral("alterando os itens de %1 a %2").arg(ordenados.front()).arg(ordenados.back());
     try {
         BloquearEncargosEmpresa(conexao, codigoEmpresa);
-        // One item (the usual movement): a statement kept on the connection.
-        if (ordenados.size() == 1)
-            SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB "
-                                                                 "where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB "
-                                                                 "= :I for update"))
-                ->Consultar({codigoEmpresa, ordenados.front()});
-        else
-            SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB where "
-                                                          "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in (")
-                                               + CodigosDoBloqueio(conexao, ordenados)
-                                               + QStringLiteral(") order by CODIGOPATRIMONIOOBJCTB for update"))
-                .Consultar({codigoEmpresa});
+        SqlExecucao::TComando(conexao, QStringLiteral("select CODIGOPATRIMONIOOBJCTB from PATRIMONIOOBJCTB where "
+                                                      "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB in (")
+                                           + CodigosDoBloqueio(conexao, ordenados)
+                                           + QStringLiteral(") order by CODIGOPATRIMONIOOBJCTB for update"))
+            .Consultar({codigoEmpresa});
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
@@ -175,18 +186,81 @@ void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qi
     }
 }
 
+TResultadoSQL LerItemBloqueado(TnDMConexao &conexao, int codigoEmpresa, qint64 codigo, const QString &colunas)
+{
+    if (!conexao.EmTransacao())
+        throw EnErro(QStringLiteral("Os itens só podem ser bloqueados dentro de uma transação."));
+    const QString item = QStringLiteral(" from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I");
+    if (conexao.Dialeto().EhSQLite())
+        return SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select ") + colunas + item)
+            ->Consultar({codigoEmpresa, codigo});
+    const bool comEncargos = !EncargosJaTomados(conexao, codigoEmpresa);
+    try {
+        if (!comEncargos)
+            return SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select ") + colunas + item
+                                                             + QStringLiteral(" for update"))
+                ->Consultar({codigoEmpresa, codigo});
+        // The charge lock taken by the same statement, before the row's: the
+        // scan evaluates the select list, then the row is locked.
+        TResultadoSQL r = SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select pg_advisory_xact_lock(:K, :E), ")
+                                                                    + colunas + item + QStringLiteral(" for update"))
+                              ->Consultar({ChaveEncargos, codigoEmpresa, codigo});
+        if (r.Linhas.isEmpty()) {
+            TomarBloqueioEncargos(conexao, codigoEmpresa);
+            return {};
+        }
+        EncargosTomados(conexao).push_back(codigoEmpresa);
+        r.Colunas.removeFirst();
+        for (QVariantList &l : r.Linhas)
+            l.removeFirst();
+        return r;
+    } catch (const EnErroBanco &e) {
+        if (!EsperaEsgotada(e))
+            throw;
+        // One wait for both locks: either may have been the one waited for.
+        throw EnErro(MensagemEsperaEsgotada(
+            comEncargos ? QStringLiteral("gravando ou contabilizando encargos da empresa %1 ou alterando o item %2")
+                              .arg(codigoEmpresa)
+                              .arg(codigo)
+                        : QStringLiteral("alterando o item %1").arg(codigo)));
+    }
+}
+
 void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
+{
+    BloquearNumeracao(conexao, codigoEmpresa, false);
+}
+
+void BloquearNumeracaoItens(TnDMConexao &conexao, int codigoEmpresa)
+{
+    BloquearNumeracao(conexao, codigoEmpresa, true);
+}
+
+namespace {
+
+void BloquearNumeracao(TnDMConexao &conexao, int codigoEmpresa, bool codigosItens)
 {
     if (!conexao.EmTransacao())
         throw EnErro(QStringLiteral("A numeração dos bens só pode ser bloqueada dentro de uma transação."));
-    const QString sql = QStringLiteral("select CODIGOEMPRESA from CFGEMPRESAPAT where CODIGOEMPRESA = :E")
-                        + (conexao.Dialeto().EhSQLite() ? QString() : QStringLiteral(" for update"));
+    const QString linha = QStringLiteral("select CODIGOEMPRESA from CFGEMPRESAPAT where CODIGOEMPRESA = :E");
+    const bool sqlite = conexao.Dialeto().EhSQLite();
     TResultadoSQL linhas;
     try {
         // The charges before the numbering, as every writer of charges takes them.
-        if (!conexao.Dialeto().EhSQLite())
+        if (sqlite)
+            linhas = SqlExecucao::ComandoGuardado(conexao, linha)->Consultar({codigoEmpresa});
+        else {
             TomarBloqueioEncargos(conexao, codigoEmpresa);
-        linhas = SqlExecucao::ComandoGuardado(conexao, sql)->Consultar({codigoEmpresa});
+            // The item codes' lock evaluated above the locked row: after it.
+            linhas = codigosItens
+                         ? SqlExecucao::ComandoGuardado(conexao, QStringLiteral("select pg_advisory_xact_lock(:K) from (")
+                                                                     + linha + QStringLiteral(" for update) N"))
+                               ->Consultar({TnDMSQLDataSet::ChaveBloqueio(QStringLiteral("PATRIMONIOOBJCTB"),
+                                                                          QStringLiteral("CODIGOPATRIMONIOOBJCTB")),
+                                            codigoEmpresa})
+                         : SqlExecucao::ComandoGuardado(conexao, linha + QStringLiteral(" for update"))
+                               ->Consultar({codigoEmpresa});
+        }
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
@@ -195,6 +269,8 @@ void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa)
     if (linhas.Linhas.isEmpty())
         throw EnErro(QStringLiteral("A empresa %1 não possui configuração do patrimônio.").arg(codigoEmpresa));
 }
+
+} // namespace
 
 void BloquearEncargosEmpresa(TnDMConexao &conexao, int codigoEmpresa)
 {

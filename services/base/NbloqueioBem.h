@@ -10,6 +10,9 @@
 // circle; a caller that locks in several calls (lot by lot) passes the lots in
 // ascending order too.
 
+#include "TResultadoSQL.h"
+
+#include <QString>
 #include <QtGlobal>
 #include <unordered_set>
 #include <vector>
@@ -56,6 +59,10 @@ private:
 // write lock. Raises EnErro without an open transaction or when the wait ends
 // in a timeout, EnErroBanco when it ends in a deadlock.
 void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qint64> &codigos);
+// One item locked as BloquearItens locks it, its row read by the lock itself:
+// `colunas` of PATRIMONIOOBJCTB (its select list); no row when it does not
+// exist. SQLite: only the read.
+TResultadoSQL LerItemBloqueado(TnDMConexao &conexao, int codigoEmpresa, qint64 codigo, const QString &colunas);
 
 // Locks the numbering of a company's assets: whoever creates assets or
 // additions with numbers of their own choosing (duplications, merges, splits)
@@ -68,6 +75,9 @@ void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qi
 // transaction or when the company has no asset settings, EnErroBanco when the
 // wait ends in a deadlock.
 void BloquearNumeracaoBens(TnDMConexao &conexao, int codigoEmpresa);
+// The same, then the item codes' own lock (that of TnDMSQLDataSet::ProximoCodigo
+// on PATRIMONIOOBJCTB), in one statement: whoever then reads the next item code.
+void BloquearNumeracaoItens(TnDMConexao &conexao, int codigoEmpresa);
 
 // Locks the charges of a company: every run that writes charges (regenerations,
 // configuration saves, movements and their cancellations, revaluations, credits

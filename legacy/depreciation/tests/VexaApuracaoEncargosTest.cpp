@@ -16,7 +16,9 @@
 #include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
 
+#include <QMetaObject>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace VexaTest;
 
@@ -208,6 +210,44 @@ TEST_F(ApuracaoEncargos, CalculadorPorItemDaAsMesmasLinhas)
                        "7|16|201|2024-03-16|2024-03-31|70\n"
                        "7|17|201|2024-03-16|2024-03-31|50\n"
                        "9|16|201|2024-03-05|2024-03-31|139.79");
+}
+
+TEST_F(ApuracaoEncargos, ItemPrecarregadoDaAsLinhasDaLeituraDeCadaMes)
+{
+    // Partial write-offs in February and April; special rates that end inside
+    // the span, start inside it, and start after it.
+    for (const auto &[seq, data, valor] : {std::tuple{1, D(10, 2, 2024), 2000.0}, std::tuple{2, D(20, 4, 2024), 1000.0}})
+        Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOPATRIMONIOOBJCTB", 7},
+                                       {"CONTACTB", 201}, {"SEQ", seq}, {"TIPOBAIXA", 1}, {"DATABAIXA", data},
+                                       {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 12000}, {"QUANTIDADEBAIXA", 0},
+                                       {"VALORBAIXA", valor}, {"BAIXA", 2}});
+    Inserir("PATRIMONIOOBJPERC", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "DATAINICIAL", "DATAFINAL", "PERCENTUAL"},
+            {{1, 7, D(1, 12, 2023), D(14, 2, 2024), 12}, {1, 7, D(16, 3, 2024), D(30, 6, 2024), 15},
+             {1, 7, D(1, 6, 2024), D(31, 12, 2024), 20}});
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApurarEncObjPat"));
+    const auto meses = [&] {
+        for (QDate mes = D(1, 1, 2024); mes <= D(1, 4, 2024); mes = mes.addMonths(1)) {
+            Definir(PP(dm), {{"pIndividual", "1"}, {"pGravarEncargo", "1"}, {"pCodigoEmpresa", "1"},
+                             {"pDataInicial", mes}, {"pDataFinal", Nutil::EndOfTheMonth(mes)},
+                             {"pCodigoPatrimonioObjCtb", "7"}, {"pContaCtb", "201"}, {"pValorPatrimonio", 12000.0},
+                             {"pQuantidade", "1"}, {"pValorEncargoAcum", "0"}, {"pPercentEncargo", 10.0},
+                             {"pLimiteEncargo", "100"}, {"pDataAquisicao", D(10, 1, 2024)}, {"pValorBaixaTotal", "0"},
+                             {"pValorEncargoTotal", "0"}, {"pQuantidadeBaixas", "0"}});
+            Nprocesso::ExecutarConduzido(PP(dm));
+        }
+        const QString r = Encargos(QStringLiteral("PATRIMONIOENCCTB"));
+        Sql(QStringLiteral("delete from PATRIMONIOENCCTB"));
+        return r;
+    };
+    const QString lidos = meses();
+    ASSERT_TRUE(QMetaObject::invokeMethod(dm.get(), "PrecarregarItem", Qt::DirectConnection, Q_ARG(int, 1),
+                                          Q_ARG(qint64, 7), Q_ARG(QDate, D(1, 1, 2024)), Q_ARG(QDate, D(30, 4, 2024))));
+    // Rows the months would read differently are now only in the database.
+    Sql(QStringLiteral("delete from PATRIMONIOOBJPERC"));
+    Sql(QStringLiteral("delete from PATRIMONIOOBJBAIXA"));
+    EXPECT_EQ(meses(), lidos);
+    // Eight periods: the rates and write-offs split the months.
+    EXPECT_EQ(lidos.count(QLatin1Char('\n')) + 1, 8) << lidos.toStdString();
 }
 
 TEST_F(ApuracaoEncargos, ApuracoesEmOrdemCronologica)

@@ -85,3 +85,47 @@ TEST_F(FuncoesItens, ListasCurtaELongaBloqueiamOsItens)
     EXPECT_TRUE(outraSessaoTomaOItem());
 }
 
+
+// One item read by its lock: the row's columns asked for, the company's charge
+// lock taken by the same statement when the transaction does not hold it yet
+// (a session holding it makes the read wait, and the lock is kept after it).
+TEST_F(FuncoesItens, ItemLidoPeloBloqueioComOsEncargosDaEmpresa)
+{
+    const auto ler = [] { return NbloqueioBem::LerItemBloqueado(nDMConexao(), 1, 7, QStringLiteral("DATALCTOPAT, BAIXADO")); };
+    {
+        TnTransacao t;
+        const TResultadoSQL r = ler();
+        ASSERT_EQ(r.Linhas.size(), 1);
+        EXPECT_EQ(r.Linhas.first(), (QVariantList{D(10, 2, 2026), QStringLiteral("0")}));
+        EXPECT_EQ(r.Colunas.size(), 2);
+        EXPECT_TRUE(NbloqueioBem::LerItemBloqueado(nDMConexao(), 1, 99, QStringLiteral("BAIXADO")).Linhas.isEmpty());
+    }
+    if (!EhPostgreSQL())
+        return;   // SQLite: the write transaction is the lock
+    qputenv("VEXA_LOCK_TIMEOUT", "1");
+    auto segunda = NovaConexao();
+    const auto encargosNaSegunda = [&] {
+        const TErro erro = ErroDe([&] {
+            segunda->StartTransaction(1);
+            NbloqueioBem::BloquearEncargosEmpresa(*segunda, 1);
+        });
+        return erro;
+    };
+    ASSERT_EQ(encargosNaSegunda(), SemErro);
+    {
+        TnTransacao t;
+        EXPECT_EQ(ErroDe(ler), Erro("Tempo de espera esgotado (1 s): outra sessão está gravando ou contabilizando "
+                                    "encargos da empresa 1 ou alterando o item 7."));
+    }
+    segunda->RollBack(1);
+    {
+        TnTransacao t;
+        EXPECT_EQ(ler().Linhas.size(), 1);
+        EXPECT_NE(encargosNaSegunda(), SemErro);
+        segunda->RollBack(1);
+        // Held: asking again in the transaction does not wait on anyone.
+        EXPECT_EQ(ErroDe([] { NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), 1); }), SemErro);
+        EXPECT_EQ(ler().Linhas.size(), 1);
+    }
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+}
