@@ -457,13 +457,21 @@ void TVexaDPConsultaBen::CarregarInfoBem()
 
 void TVexaDPConsultaBen::CarregarAlocacoes()
 {
-    Carregar(QStringLiteral("select 'Conta Contabil' TIPOALOCACAO ,C.CODIGOESTAB ,E.APELIDOESTAB ,C.CONTACTB "
-                            "CODIGOALOCACAO ,A.CLASSIFCONTA||' - '||A.DESCRCONTA DESCRICAO ,C.DATAINICIAL ,C.DATAFINAL "
-                            ",C.QUANTIDADE ,C.VALOR from patbemcontacontabil C join planoespec A on A.CODIGOEMPRESA = "
-                            "C.CODIGOEMPRESA and A.CONTACTB = C.CONTACTB join estab E on E.CODIGOEMPRESA = "
-                            "C.CODIGOEMPRESA and E.CODIGOESTAB = C.CODIGOESTAB where C.CODIGOBEM = :pCodigoBem and "
-                            "C.VALOR > 0"),
-             {DataSet(QStringLiteral("cdsAlocacoes"))});
+    // The chart's accounts of the allocations are kept for the charges.
+    FContas.clear();
+    Carregar(QStringLiteral("select C.CODIGOEMPRESA ,C.CONTACTB CODIGOALOCACAO ,A.CLASSIFCONTA||' - '||A.DESCRCONTA "
+                            "DESCRICAO ,'Conta Contabil' TIPOALOCACAO ,C.CODIGOESTAB ,E.APELIDOESTAB ,C.DATAINICIAL "
+                            ",C.DATAFINAL ,C.QUANTIDADE ,C.VALOR from patbemcontacontabil C join planoespec A on "
+                            "A.CODIGOEMPRESA = C.CODIGOEMPRESA and A.CONTACTB = C.CONTACTB join estab E on "
+                            "E.CODIGOEMPRESA = C.CODIGOEMPRESA and E.CODIGOESTAB = C.CODIGOESTAB where C.CODIGOBEM = "
+                            ":pCodigoBem and C.VALOR > 0"),
+             {DataSet(QStringLiteral("cdsAlocacoes"))}, [this](const TLeitorSQL &l) {
+                 const qint64 empresa = l.Inteiro(0), conta = l.Inteiro(1);
+                 if (std::none_of(FContas.begin(), FContas.end(),
+                                  [&](const TConta &c) { return c.Empresa == empresa && c.Conta == conta; }))
+                     FContas.push_back({empresa, conta, true, l.Texto(2)});
+                 return 0;
+             });
 }
 
 void TVexaDPConsultaBen::CarregarConfiguracoes()
@@ -477,16 +485,12 @@ void TVexaDPConsultaBen::CarregarConfiguracoes()
 
 void TVexaDPConsultaBen::CarregarEncargos()
 {
-    // The classification and description of each account, read once per run;
-    // a charge whose account is not in the chart is not shown. An account not
-    // met before stops the reading (no statement runs while another one is
-    // being read), is read, and the charges are read again.
-    struct TConta {
-        qint64 Empresa, Conta;
-        bool Existe;
-        QString Descricao;
-    };
-    std::vector<TConta> contas;
+    // The classification and description of each account, read once per run
+    // (the allocations' accounts with the allocations); a charge whose account
+    // is not in the chart is not shown. An account not met before stops the
+    // reading (no statement runs while another one is being read), is read,
+    // and the charges are read again.
+    std::vector<TConta> &contas = FContas;
     const TConta *conta = nullptr;
     qint64 empresa = 0, numero = 0;
     const int descricao = NconsultaBem::ColunaDoDataSet(FCdsEncargos.first(), "DescrAlocacao");

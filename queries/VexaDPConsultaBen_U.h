@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 #include <QPointer>
 
 class TnClientDataSet;
@@ -82,6 +83,14 @@ private:
     QList<TnClientDataSet *> FCdsEncargos;
     // The configurations' datasets by method (1 to 5).
     QList<TnClientDataSet *> FCdsConfiguracao;
+    // The chart's accounts met in a run (company, account): whether the chart
+    // has them and their classification and description.
+    struct TConta {
+        qint64 Empresa, Conta;
+        bool Existe;
+        QString Descricao;
+    };
+    std::vector<TConta> FContas;
     // How each select fills its datasets, found on the first run.
     struct TCargas;
     std::map<QString, std::unique_ptr<TCargas>> FCargas;
