@@ -6,6 +6,8 @@
 #include "TnParametro.h"
 #include "TnPowerParam.h"
 
+#include <QDate>
+
 namespace VexaParametrosContabilizacao {
 
 // The entry kinds posted: Normal, Fiscal, Societário ("LN;LF;LS"), required.
@@ -34,6 +36,19 @@ inline TnParametro Filiais(QString *membro)
     TnParametro p = Nparametros::Filiais(membro);
     p.Caption = QStringLiteral("Filial");
     p.Dica = QStringLiteral("Informe as filiais para filtrar o movimento");
+    return p;
+}
+
+// The first day (final = false) or the last day of the movement posted,
+// required; `invalido` is the message for a date that is not one.
+inline TnParametro DataMovimento(QDate *membro, bool final, const QString &invalido = QString())
+{
+    TnParametro p = Nparametros::Data(membro, final ? QStringLiteral("pDataFinal") : QStringLiteral("pDataInicial"),
+                                      final ? QStringLiteral("Data Final") : QStringLiteral("Data Inicial"));
+    p.Dica = QStringLiteral("Informe a data %1 para filtro do movimento")
+                 .arg(final ? QLatin1String("final") : QLatin1String("inicial"));
+    p.Dicionario = QStringLiteral("DICDATA");
+    p.Invalido = invalido;
     return p;
 }
 

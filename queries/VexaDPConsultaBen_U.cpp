@@ -5,8 +5,7 @@
 #include "Nutildb.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
-#include "TResultadoSQL.h"
-#include "SqlExecucao.h"
+#include "TLeitorSQL.h"
 #include "TnDMConexao.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
@@ -16,6 +15,9 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "nFrameConsultaBem.h"
+
+#include <algorithm>
+#include <cmath>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaBen);
 
@@ -121,7 +123,8 @@ QList<TnResultado> Resultados()
     };
 }
 
-// Sort order of the datasets that have one (the others keep load order).
+// Sort order of the datasets that have one (the others keep load order). The
+// charges of a month and type go by value.
 const std::pair<const char *, const char *> Ordens[] = {
     {"cdsAlocacoes", "TipoAlocacao;DataInicial"},
     {"cdsConfiguracao", "TipoDepreciacao;DataInicial"},
@@ -129,9 +132,9 @@ const std::pair<const char *, const char *> Ordens[] = {
     {"cdsSaldoCrescente", "TipoDepreciacao;DataInicial"},
     {"cdsSaldoDecrescente", "TipoDepreciacao;DataInicial"},
     {"cdsUnidades", "TipoDepreciacao;DataInicial"},
-    {"cdsEncargoFiscal", "DataInicial;DataFinal;TipoEncargo"},
-    {"cdsEncargoSocietario", "DataInicial;DataFinal;TipoEncargo"},
-    {"cdsEncargoJus", "DataInicial;DataFinal;TipoEncargo"},
+    {"cdsEncargoFiscal", "DataInicial;DataFinal;TipoEncargo;Valor"},
+    {"cdsEncargoSocietario", "DataInicial;DataFinal;TipoEncargo;Valor"},
+    {"cdsEncargoJus", "DataInicial;DataFinal;TipoEncargo;Valor"},
     {"cdsTransferencia", "CodigoControleTransf;DataTransf"},
     {"cdsDocumentoFiscal", "CODIGODOCUMENTOFISCAL"},
     {"cdsDocumentoValores", "CODIGODOCUMENTOFISCAL"},
@@ -200,22 +203,17 @@ QString TextoSituacao(int situacao, const QDate &data)
     return QString::fromUtf8(textos[situacao]) + data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-// The rows of a select split by a key of each row, each part with the select's columns.
-template <class Chave>
-std::map<Chave, TResultadoSQL> Repartir(const TResultadoSQL &linhas, const std::function<Chave(const QVariantList &)> &chave)
+// The position of a dataset's column among its columns (case ignored).
+int ColunaDoDataSet(const TnClientDataSet *ds, const char *nome)
 {
-    std::map<Chave, TResultadoSQL> partes;
-    for (const QVariantList &l : linhas.Linhas) {
-        TResultadoSQL &p = partes[chave(l)];
-        p.Colunas = linhas.Colunas;
-        p.Linhas << l;
-    }
-    return partes;
+    const std::vector<TnFieldDef> colunas = ds->Colunas();
+    for (size_t i = 0; i < colunas.size(); ++i)
+        if (colunas[i].Name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+            return int(i);
+    throw EnErro(QStringLiteral("%1 sem a coluna %2").arg(ds->objectName(), QLatin1String(nome)));
 }
 
 } // namespace NconsultaBem
-
-using namespace NconsultaBem;
 
 TVexaDPConsultaBen::TVexaDPConsultaBen(QObject *parent)
     : TnDMPowerParamTab(
@@ -231,17 +229,17 @@ TVexaDPConsultaBen::TVexaDPConsultaBen(QObject *parent)
                               {.Requerido = true,
                                .Dica = QStringLiteral("Informe o código do Bem"),
                                .Invalido = QStringLiteral("O bem selecionado não pertence a empresa ou não existe!")})},
-           .Resultados = Resultados()},
+           .Resultados = NconsultaBem::Resultados()},
           parent)
 {
-    for (const char *nome : ListaCds) {
+    for (const char *nome : NconsultaBem::ListaCds) {
         TnClientDataSet *ds = DataSet(QLatin1String(nome));
         ds->SetLogChanges(false);
         FListaCds << ds;
     }
-    for (const auto &[nome, ordem] : Ordens)
+    for (const auto &[nome, ordem] : NconsultaBem::Ordens)
         DataSet(QLatin1String(nome))->SetIndexFieldNames(QLatin1String(ordem));
-    for (const auto &[nome, campo, lista] : Listas)
+    for (const auto &[nome, campo, lista] : NconsultaBem::Listas)
         Nutildicionario::LigarLista(DataSet(QLatin1String(nome))->FieldByName(QLatin1String(campo)), lista);
     TnClientDataSet *valores = DataSet(QStringLiteral("cdsDocumentoValores"));
     if (const TnEntradaDicionario *e = Nutildicionario::Entrada(QStringLiteral("CODIGOVALORADICIONAL")))
@@ -249,14 +247,10 @@ TVexaDPConsultaBen::TVexaDPConsultaBen(QObject *parent)
     if (const TnEntradaDicionario *e = Nutildicionario::Entrada(QStringLiteral("DICVALOR")))
         Nutildicionario::AplicarEntrada(valores->FieldByName(QStringLiteral("VALOR")), *e);
 
-    FCdsEncargos = {{QStringLiteral("FCONTA"), DataSet(QStringLiteral("cdsEncargoFiscal"))},
-                    {QStringLiteral("SCONTA"), DataSet(QStringLiteral("cdsEncargoSocietario"))},
-                    {QStringLiteral("JCONTA"), DataSet(QStringLiteral("cdsEncargoJus"))}};
-    FCdsConfiguracao = {{1, DataSet(QStringLiteral("cdsConfiguracao"))},
-                        {2, DataSet(QStringLiteral("cdsLinhaReta"))},
-                        {5, DataSet(QStringLiteral("cdsSaldoCrescente"))},
-                        {3, DataSet(QStringLiteral("cdsSaldoDecrescente"))},
-                        {4, DataSet(QStringLiteral("cdsUnidades"))}};
+    for (const char *nome : {"cdsEncargoFiscal", "cdsEncargoSocietario", "cdsEncargoJus"})
+        FCdsEncargos << DataSet(QLatin1String(nome));
+    for (const char *nome : {"cdsConfiguracao", "cdsLinhaReta", "cdsSaldoDecrescente", "cdsUnidades", "cdsSaldoCrescente"})
+        FCdsConfiguracao << DataSet(QLatin1String(nome));
 
     // The frame is the process's view model: it exists without a form (vexa-job)
     // and the desktop draws it in the tab "Informações".
@@ -342,14 +336,14 @@ void TVexaDPConsultaBen::HabilitarControles()
     // Each grid shows its first row (the values grid, the first document's values).
     for (TnClientDataSet *ds : std::as_const(FListaCds)) {
         ds->EnableControls();
-        ds->First();
+        ds->FinalizarCarga();
     }
 }
 
 void TVexaDPConsultaBen::LimparDadosBem()
 {
     for (TnClientDataSet *ds : std::as_const(FListaCds))
-        ds->EmptyDataSet();
+        ds->IniciarCarga();
 }
 
 void TVexaDPConsultaBen::CarregarDadosBem()
@@ -366,159 +360,246 @@ void TVexaDPConsultaBen::CarregarDadosBem()
     CarregarValoresDocumentosFiscais();
 }
 
-void TVexaDPConsultaBen::Carregar(TnClientDataSet *ds, const QString &sql)
-{
-    PreencherResultado(ds, Consultar(sql));
-}
+// How a select fills one dataset: for each of the dataset's columns the
+// select's column of its name, read by the column's type.
+struct TVexaDPConsultaBen::TCargas {
+    struct TColuna {
+        int Destino;
+        int Origem;
+        TnFieldType Tipo;
+    };
+    struct TDestino {
+        TnClientDataSet *DataSet;
+        TnLinhaCarga Linha;
+        std::vector<TColuna> Colunas;
+    };
+    std::vector<TDestino> Destinos;
 
-TResultadoSQL TVexaDPConsultaBen::Consultar(const QString &sql)
-{
-    TnDMConexao &conexao = nDMConexao();
-    if (FConexaoComandos != &conexao) {
-        FComandos.clear();
-        FConexaoComandos = &conexao;
+    TCargas(const TLeitorSQL &l, const QList<TnClientDataSet *> &destinos)
+    {
+        for (TnClientDataSet *ds : destinos) {
+            TDestino d{ds, TnLinhaCarga(ds), {}};
+            const std::vector<TnFieldDef> colunas = ds->Colunas();
+            for (int i = 0; i < int(colunas.size()); ++i)
+                for (int c = 0; c < l.Colunas(); ++c)
+                    if (l.Nome(c).compare(colunas[size_t(i)].Name, Qt::CaseInsensitive) == 0) {
+                        d.Colunas.push_back({i, c, colunas[size_t(i)].DataType});
+                        break;
+                    }
+            Destinos.push_back(std::move(d));
+        }
     }
-    std::unique_ptr<SqlExecucao::TComando> &comando = FComandos[sql];
-    if (!comando)
-        comando = std::make_unique<SqlExecucao::TComando>(conexao, sql);
-    return comando->Consultar(QVariantList{FParams.pCodigoBem});
+
+    static void Copiar(const TLeitorSQL &l, TDestino &d)
+    {
+        TnLinhaCarga &linha = d.Linha;
+        linha.Limpar();
+        for (const TColuna &c : d.Colunas) {
+            if (l.Nulo(c.Origem))
+                continue;
+            switch (c.Tipo) {
+            case ftSmallint:
+            case ftInteger:
+            case ftLargeint: {
+                // A whole number kept as a real is rounded, as a field's setter does.
+                const double real = l.Real(c.Origem);
+                linha.Inteiro(c.Destino, std::fabs(real) < 0x1p53 ? qint64(std::llround(real)) : l.Inteiro(c.Origem));
+                break;
+            }
+            case ftFloat: linha.Real(c.Destino, l.Real(c.Origem)); break;
+            case ftDate: linha.Data(c.Destino, l.Data(c.Origem)); break;
+            case ftBoolean: linha.Logico(c.Destino, l.Inteiro(c.Origem) != 0); break;
+            default: linha.Texto(c.Destino, l.Texto(c.Origem)); break;
+            }
+        }
+    }
+};
+
+bool TVexaDPConsultaBen::Carregar(const QString &sql, const QList<TnClientDataSet *> &destinos,
+                                  const std::function<int(const TLeitorSQL &)> &escolha,
+                                  const std::function<void(TnLinhaCarga &)> &completar)
+{
+    TLeitorSQL l(sql, {FParams.pCodigoBem}, &nDMConexao());
+    std::unique_ptr<TCargas> &cargas = FCargas[sql];
+    if (!cargas)
+        cargas = std::make_unique<TCargas>(l, destinos);
+    while (l.Proxima()) {
+        const int i = escolha ? escolha(l) : 0;
+        if (i == PararCarga)
+            return false;
+        if (i < 0 || i >= int(cargas->Destinos.size()))
+            continue;
+        TCargas::TDestino &d = cargas->Destinos[size_t(i)];
+        TCargas::Copiar(l, d);
+        if (completar)
+            completar(d.Linha);
+        d.DataSet->CarregarLinha(d.Linha);
+    }
+    return true;
 }
 
 void TVexaDPConsultaBen::CarregarInfoBem()
 {
-    const TResultadoSQL r = Consultar(
-        QStringLiteral("select CODIGOEMPRESA , DESCRISAO , NUMEROBEM , ADICAO , DATAAQUISICAO , QUANTIDADE , VALOR , "
-                       "CHAVELCTOFISENT , NUMEROCHAPEIRA , DATAGARANTIA , SITUACAO , DATASITUACAO , BEMAGLUTINADO "
-                       "from PATBEM where CODIGOBEM = :pCODIGOBEM"));
     TnClientDataSet *cab = FFrameConsultaBem->cdsBem;
-    cab->EmptyDataSet();
-    for (const QVariantList &l : r.Linhas) {
-        auto col = [&](const char *nome) { return l.at(r.IndiceColuna(QLatin1String(nome))); };
-        const QVariant situacao = col("SITUACAO");
-        const QString texto = TextoSituacao(situacao.isNull() ? -1 : situacao.toInt(), col("DATASITUACAO").toDate());
-        if (!texto.isEmpty())
-            FFrameConsultaBem->AlterarSituacao(texto);
-        cab->Append();
-        auto campo = [&](const char *nome) { return cab->FieldByName(QLatin1String(nome)); };
-        campo("CodigoBem")->SetValue(FParams.pCodigoBem);
-        campo("CodigoEmpresa")->SetValue(col("CODIGOEMPRESA"));
-        campo("DescricaoBem")->SetValue(col("DESCRISAO"));
-        campo("Adicao")->SetValue(col("ADICAO"));
-        campo("DataAquisicao")->SetValue(col("DATAAQUISICAO"));
-        campo("DataGarantia")->SetValue(col("DATAGARANTIA"));
-        campo("NumeroBem")->SetValue(col("NUMEROBEM"));
-        campo("NumeroChapeira")->SetValue(col("NUMEROCHAPEIRA"));
-        campo("NumeroLancamento")->SetValue(col("CHAVELCTOFISENT"));
-        campo("Quantidade")->SetValue(col("QUANTIDADE"));
-        campo("Valor")->SetValue(col("VALOR"));
-        campo("BEMAGLUTINADO")->SetValue(col("BEMAGLUTINADO"));
-        cab->Post();
-    }
+    cab->IniciarCarga();
+    Carregar(QStringLiteral("select SITUACAO , DATASITUACAO , CODIGOBEM , CODIGOEMPRESA , DESCRISAO DESCRICAOBEM , "
+                            "NUMEROBEM , ADICAO , DATAAQUISICAO , QUANTIDADE , VALOR , CHAVELCTOFISENT "
+                            "NUMEROLANCAMENTO , NUMEROCHAPEIRA , DATAGARANTIA , BEMAGLUTINADO from PATBEM where "
+                            "CODIGOBEM = :pCODIGOBEM"),
+             {cab}, [this](const TLeitorSQL &l) {
+                 const QString texto = NconsultaBem::TextoSituacao(l.Nulo(0) ? -1 : int(l.Inteiro(0)), l.Data(1));
+                 if (!texto.isEmpty())
+                     FFrameConsultaBem->AlterarSituacao(texto);
+                 return 0;
+             });
+    cab->FinalizarCarga();
 }
 
 void TVexaDPConsultaBen::CarregarAlocacoes()
 {
-    Carregar(DataSet(QStringLiteral("cdsAlocacoes")),
-             QStringLiteral("select 'Conta Contabil' TIPOALOCACAO ,C.CODIGOESTAB ,E.APELIDOESTAB ,C.CONTACTB "
-                            "CODIGOALOCACAO ,A.CLASSIFCONTA||' - '||A.DESCRCONTA DESCRICAO ,C.DATAINICIAL ,C.DATAFINAL "
-                            ",C.QUANTIDADE ,C.VALOR from patbemcontacontabil C join planoespec A on A.CODIGOEMPRESA = "
-                            "C.CODIGOEMPRESA and A.CONTACTB = C.CONTACTB join estab E on E.CODIGOEMPRESA = "
-                            "C.CODIGOEMPRESA and E.CODIGOESTAB = C.CODIGOESTAB where C.CODIGOBEM = :pCodigoBem and "
-                            "C.VALOR > 0"));
+    // The chart's accounts of the allocations are kept for the charges.
+    FContas.clear();
+    Carregar(QStringLiteral("select C.CODIGOEMPRESA ,C.CONTACTB CODIGOALOCACAO ,A.CLASSIFCONTA||' - '||A.DESCRCONTA "
+                            "DESCRICAO ,'Conta Contabil' TIPOALOCACAO ,C.CODIGOESTAB ,E.APELIDOESTAB ,C.DATAINICIAL "
+                            ",C.DATAFINAL ,C.QUANTIDADE ,C.VALOR from patbemcontacontabil C join planoespec A on "
+                            "A.CODIGOEMPRESA = C.CODIGOEMPRESA and A.CONTACTB = C.CONTACTB join estab E on "
+                            "E.CODIGOEMPRESA = C.CODIGOEMPRESA and E.CODIGOESTAB = C.CODIGOESTAB where C.CODIGOBEM = "
+                            ":pCodigoBem and C.VALOR > 0"),
+             {DataSet(QStringLiteral("cdsAlocacoes"))}, [this](const TLeitorSQL &l) {
+                 const qint64 empresa = l.Inteiro(0), conta = l.Inteiro(1);
+                 if (std::none_of(FContas.begin(), FContas.end(),
+                                  [&](const TConta &c) { return c.Empresa == empresa && c.Conta == conta; }))
+                     FContas.push_back({empresa, conta, true, l.Texto(2)});
+                 return 0;
+             });
 }
 
 void TVexaDPConsultaBen::CarregarConfiguracoes()
 {
-    const TResultadoSQL r = Consultar(QStringLiteral("select * from PATCFGBEM where CODIGOBEM = :pCODIGOBEM"));
-    const int metodo = r.IndiceColuna(QStringLiteral("TIPODEPRECIACAO"));
-    // A method without a dataset is not shown.
-    for (const auto &[tipo, linhas] : Repartir<int>(r, [metodo](const QVariantList &l) { return l.at(metodo).toInt(); }))
-        if (TnClientDataSet *ds = FCdsConfiguracao.value(tipo))
-            PreencherResultado(ds, linhas);
+    // A method without a dataset (outside 1 to 5) is not shown.
+    Carregar(QStringLiteral("select TIPODEPRECIACAO , TIPOCONFIGURACAO , DATAINICIAL , DATAFINAL , PERCENTUALENCARGO , "
+                            "VALORSOCIETARIO , VALORRESIDUAL , VIDAUTIL , UNIDADEMEDIDA , PRODUCAOMENSALUNIDADES , "
+                            "PRODUCAOTOTALUNIDADES , ENCARGOACUMULADO from PATCFGBEM where CODIGOBEM = :pCODIGOBEM"),
+             FCdsConfiguracao, [](const TLeitorSQL &l) { return l.Nulo(0) ? -1 : int(l.Inteiro(0)) - 1; });
 }
 
 void TVexaDPConsultaBen::CarregarEncargos()
 {
-    const TResultadoSQL r = Consultar(
-        QStringLiteral("select 'CONTA' TIPOALOCACAO , E.CODIGOESTAB , E.CONTACTB CODIGOALOCACAO , E.CODIGOCENTROCUSTO , "
-                       "E.CODIGOLOCALFISICO , P.CLASSIFCONTA||' - '||P.DESCRCONTA DescrAlocacao , E.DATAINICIAL , "
-                       "E.DATAFINAL , E.VALOR , E.TIPOENCARGO , case when (E.TIPODEPRECIACAO = 1) then 'F' when "
-                       "(E.TIPODEPRECIACAO <> 1) AND (E.TIPOCONFIGURACAO = 1) then 'S' else 'J' end TIPODEPRECIACAO "
-                       "from patenccontacontabil E join planoespec P on p.CODIGOEMPRESA = E.CODIGOEMPRESA and "
-                       "p.CONTACTB = E.CONTACTB where E.CODIGOBEM = :pCodigoBem order by 9, E.DATAINICIAL , "
-                       "E.DATAFINAL"));
-    const int livro = r.IndiceColuna(QStringLiteral("TIPODEPRECIACAO"));
-    const int tipo = r.IndiceColuna(QStringLiteral("TIPOALOCACAO"));
-    // The book letter and the allocation kind name the dataset; a key without one skips the row.
-    for (const auto &[chave, linhas] : Repartir<QString>(
-             r, [&](const QVariantList &l) { return l.at(livro).toString().trimmed() + l.at(tipo).toString(); }))
-        if (TnClientDataSet *ds = FCdsEncargos.value(chave))
-            PreencherResultado(ds, linhas);
+    // The classification and description of each account, read once per run
+    // (the allocations' accounts with the allocations); a charge whose account
+    // is not in the chart is not shown. An account not met before stops the
+    // reading (no statement runs while another one is being read), is read,
+    // and the charges are read again.
+    std::vector<TConta> &contas = FContas;
+    const TConta *conta = nullptr;
+    qint64 empresa = 0, numero = 0;
+    const int descricao = NconsultaBem::ColunaDoDataSet(FCdsEncargos.first(), "DescrAlocacao");
+    const auto escolha = [&](const TLeitorSQL &l) {
+        empresa = l.Inteiro(2);
+        numero = l.Inteiro(3);
+        const auto achada = std::find_if(contas.begin(), contas.end(),
+                                         [&](const TConta &c) { return c.Empresa == empresa && c.Conta == numero; });
+        if (achada == contas.end())
+            return PararCarga;
+        conta = &*achada;
+        if (!conta->Existe)
+            return -1;
+        // The book names the dataset: fiscal (method 1), corporate (straight-line
+        // configuration of another method) or fair value.
+        if (!l.Nulo(0) && l.Inteiro(0) == 1)
+            return 0;
+        return !l.Nulo(0) && !l.Nulo(1) && l.Inteiro(1) == 1 ? 1 : 2;
+    };
+    while (!Carregar(QStringLiteral("select E.TIPODEPRECIACAO , E.TIPOCONFIGURACAO , E.CODIGOEMPRESA , E.CONTACTB "
+                                    "CODIGOALOCACAO , E.CODIGOESTAB , E.CODIGOCENTROCUSTO , E.CODIGOLOCALFISICO , "
+                                    "E.DATAINICIAL , E.DATAFINAL , E.VALOR , E.TIPOENCARGO from PATENCCONTACONTABIL E "
+                                    "where E.CODIGOBEM = :pCodigoBem"),
+                     FCdsEncargos, escolha, [&](TnLinhaCarga &linha) { linha.Texto(descricao, conta->Descricao); })) {
+        TConta nova{empresa, numero, false, QString()};
+        for (TLeitorSQL p(QStringLiteral("select CLASSIFCONTA||' - '||DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = "
+                                         ":E and CONTACTB = :C"),
+                          {empresa, numero}, &nDMConexao());
+             p.Proxima();) {
+            nova.Existe = true;
+            nova.Descricao = p.Texto(0);
+        }
+        contas.push_back(nova);
+        for (TnClientDataSet *ds : std::as_const(FCdsEncargos))
+            ds->IniciarCarga();
+    }
 }
 
 void TVexaDPConsultaBen::CarregarTransferencias()
 {
-    Carregar(DataSet(QStringLiteral("cdsTransferencia")),
-             QStringLiteral("select 'Conta Contabil' TIPO , T.CODIGOCONTROLETRANSF , ORI.CODIGOESTAB EstabOrigem , "
+    Carregar(QStringLiteral("select 'Conta Contabil' TIPO , T.CODIGOCONTROLETRANSF , ORI.CODIGOESTAB EstabOrigem , "
                             "DES.CODIGOESTAB EstabDestino , ORI.CONTACTB AlocacaoOrigem , DES.CONTACTB AlocacaoDestino "
                             ", T.DATATRANSF , T.QUANTIDADE , T.VALOR from PATTRANSFBEMCONTACONTABIL T join "
                             "PATBEMCONTACONTABIL ORI on T.CODIGOBEMCONTACONTABIL = ORI.CODIGOBEMCONTACONTABIL join "
                             "PATBEMCONTACONTABIL DES on DES.CODIGOORIGEM = ORI.CODIGOBEMCONTACONTABIL where "
-                            "ORI.CODIGOBEM = :pCODIGOBEM"));
+                            "ORI.CODIGOBEM = :pCODIGOBEM"),
+             {DataSet(QStringLiteral("cdsTransferencia"))});
 }
 
 void TVexaDPConsultaBen::CarregarBaixa()
 {
-    Carregar(DataSet(QStringLiteral("cdsBaixa")),
-             QStringLiteral("select B.DATABAIXA , B.QUANTIDADE , B.VALOR , B.TIPOBAIXA , B.SUMARIABAIXA from "
+    Carregar(QStringLiteral("select B.DATABAIXA , B.QUANTIDADE , B.VALOR , B.TIPOBAIXA , B.SUMARIABAIXA from "
                             "PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL C on C.CODIGOBEMCONTACONTABIL = "
-                            "B.CODIGOBEMCONTACONTABIL where C.CODIGOBEM = :pCodigoBem"));
+                            "B.CODIGOBEMCONTACONTABIL where C.CODIGOBEM = :pCodigoBem"),
+             {DataSet(QStringLiteral("cdsBaixa"))});
 }
 
 void TVexaDPConsultaBen::CarregarAglutinados()
 {
-    Carregar(DataSet(QStringLiteral("cdsAglutinado")),
-             QStringLiteral("select A.CODIGOBEM , B.NUMEROBEM , B.ADICAO , B.DESCRISAO DESCRICAO , A.DATAAGLUTINACAO , "
+    Carregar(QStringLiteral("select A.CODIGOBEM , B.NUMEROBEM , B.ADICAO , B.DESCRISAO DESCRICAO , A.DATAAGLUTINACAO , "
                             "B.QUANTIDADE , B.VALOR from pataglutinacao A join patbem B on B.CODIGOBEM = A.CODIGOBEM "
-                            "where A.CODIGOBEMAGLUTINADO = :pCOdigoBem"));
+                            "where A.CODIGOBEMAGLUTINADO = :pCOdigoBem"),
+             {DataSet(QStringLiteral("cdsAglutinado"))});
 }
 
 void TVexaDPConsultaBen::CarregarCreditosDACON()
 {
     TnClientDataSet *ds = DataSet(QStringLiteral("cdsCreditoDACON"));
     const TnField *empresa = FFrameConsultaBem->cdsBem->FindField(QStringLiteral("CodigoEmpresa"));
-    for (const TCreditoDaconBem &c :
-         TVexaServicosDACON::CreditosDaconBem(empresa ? empresa->AsInteger() : 0, FParams.pCodigoBem)) {
-        ds->Append();
-        ds->FieldByName(QStringLiteral("Parcela"))->SetAsInteger(c.Parcela);
-        ds->FieldByName(QStringLiteral("TipoDacon"))->SetAsInteger(c.TipoDaconCredito);
-        ds->FieldByName(QStringLiteral("DataInicial"))->SetAsDate(c.DataInicial);
-        ds->FieldByName(QStringLiteral("DataFinal"))->SetAsDate(c.DataFinal);
-        ds->FieldByName(QStringLiteral("QuotaMensal"))->SetAsFloat(c.QuotaMensal);
-        ds->FieldByName(QStringLiteral("CreditoPIS"))->SetAsFloat(c.CreditoPIS);
-        ds->FieldByName(QStringLiteral("CreditoCOFINS"))->SetAsFloat(c.CreditoCOFINS);
-        ds->Post();
+    const std::vector<TCreditoDaconBem> creditos =
+        TVexaServicosDACON::CreditosDaconBem(empresa ? empresa->AsInteger() : 0, FParams.pCodigoBem);
+    if (creditos.empty())
+        return;
+    TnLinhaCarga linha(ds);
+    const auto coluna = [ds](const char *nome) { return NconsultaBem::ColunaDoDataSet(ds, nome); };
+    const int parcela = coluna("Parcela"), tipo = coluna("TipoDacon"), inicio = coluna("DataInicial"),
+              fim = coluna("DataFinal"), quota = coluna("QuotaMensal"), pis = coluna("CreditoPIS"),
+              cofins = coluna("CreditoCOFINS");
+    for (const TCreditoDaconBem &c : creditos) {
+        linha.Limpar();
+        linha.Inteiro(parcela, c.Parcela);
+        linha.Inteiro(tipo, c.TipoDaconCredito);
+        linha.Data(inicio, c.DataInicial);
+        linha.Data(fim, c.DataFinal);
+        linha.Real(quota, c.QuotaMensal);
+        linha.Real(pis, c.CreditoPIS);
+        linha.Real(cofins, c.CreditoCOFINS);
+        ds->CarregarLinha(linha);
     }
 }
 
 void TVexaDPConsultaBen::CarregarDocumentosFiscais()
 {
-    Carregar(DataSet(QStringLiteral("cdsDocumentoFiscal")),
-             QStringLiteral("select DOC.CODIGODOCUMENTOFISCAL , PBD.TIPODOCUMENTO , DOC.CODIGOPESSOA , PES.NOMEPESSOA , "
+    Carregar(QStringLiteral("select DOC.CODIGODOCUMENTOFISCAL , PBD.TIPODOCUMENTO , DOC.CODIGOPESSOA , PES.NOMEPESSOA , "
                             "DOC.NUMERONF , DOC.ESPECIENF , DOC.SERIENF , DOC.SUBSERIENF , DOC.DATALCTO , "
                             "DOC.VALORCONTABIL , DOC.EMITENTENF , DOC.CDMODELO , DOC.CHAVENFE from LCTODOCUMENTOFISCAL "
                             "DOC join PATBEMDOCUMENTOFISCAL PBD on PBD.CODIGODOCUMENTOFISCAL = "
                             "DOC.CODIGODOCUMENTOFISCAL join PESSOA PES on DOC.CODIGOPESSOA = PES.CODIGOPESSOA where "
-                            "PBD.CODIGOBEM = :pCODIGOBEM order by 2"));
+                            "PBD.CODIGOBEM = :pCODIGOBEM order by 2"),
+             {DataSet(QStringLiteral("cdsDocumentoFiscal"))});
 }
 
 void TVexaDPConsultaBen::CarregarValoresDocumentosFiscais()
 {
-    Carregar(DataSet(QStringLiteral("cdsDocumentoValores")),
-             QStringLiteral("select VAL.CODIGODOCUMENTOFISCAL , VAL.CODIGOVALORADICIONAL , VAL.VALOR from "
+    Carregar(QStringLiteral("select VAL.CODIGODOCUMENTOFISCAL , VAL.CODIGOVALORADICIONAL , VAL.VALOR from "
                             "LCTODOCUMENTOFISCAL DOC join PATBEMDOCUMENTOFISCAL PBD on PBD.CODIGODOCUMENTOFISCAL = "
                             "DOC.CODIGODOCUMENTOFISCAL join DOCUMENTOVALORADICIONAL VAL on VAL.CODIGODOCUMENTOFISCAL = "
-                            "PBD.CODIGODOCUMENTOFISCAL where PBD.CODIGOBEM = :pCODIGOBEM order by 2"));
+                            "PBD.CODIGODOCUMENTOFISCAL where PBD.CODIGOBEM = :pCODIGOBEM order by 2"),
+             {DataSet(QStringLiteral("cdsDocumentoValores"))});
 }
 
 QString TVexaDPConsultaBen::GetActivePage() const
@@ -536,7 +617,7 @@ void TVexaDPConsultaBen::AtribuirDataSet()
 {
     nDatasource.DataSet = nullptr;
     const QString aba = GetActivePage();
-    for (const auto &[nome, cds] : ExportacaoPorAba)
+    for (const auto &[nome, cds] : NconsultaBem::ExportacaoPorAba)
         if (aba.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
             nDatasource.DataSet = DataSet(QLatin1String(cds));
 }

@@ -8,17 +8,17 @@
 #include "Nutilform.h"
 #include "TnDMPowerParamTab.h"
 
-#include <QHash>
+#include <QList>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 #include <QPointer>
 
 class TnClientDataSet;
-class TnDMConexao;
+class TLeitorSQL;
+class TnLinhaCarga;
 class TnFrameConsultaBen;
-struct TResultadoSQL;
-namespace SqlExecucao { class TComando; }
 
 class TVexaDPConsultaBen : public TnDMPowerParamTab
 {
@@ -64,21 +64,36 @@ private:
     void CarregarCreditosDACON();
     void CarregarDocumentosFiscais();
     void CarregarValoresDocumentosFiscais();
-    // Appends the rows of a select bound to the asset code to the dataset.
-    void Carregar(TnClientDataSet *ds, const QString &sql);
-    // The rows of a select bound to the asset code. Each text is prepared on the
-    // first run and kept for the next ones on the same connection: the query is
-    // run again and again, asset after asset.
-    TResultadoSQL Consultar(const QString &sql);
+    // Loads the rows of a select bound to the asset code, each into the dataset
+    // of `destinos` that `escolha` gives by its index (-1: the row is skipped;
+    // PararCarga: the reading stops and Carregar gives false; no `escolha`: the
+    // first). Each column of a dataset takes the select's column of its name
+    // (case ignored), read by the column's type; `completar` then sets what the
+    // select does not give. The columns `escolha` reads come first in the select.
+    static constexpr int PararCarga = -2;
+    bool Carregar(const QString &sql, const QList<TnClientDataSet *> &destinos,
+                  const std::function<int(const TLeitorSQL &)> &escolha = {},
+                  const std::function<void(TnLinhaCarga &)> &completar = {});
 
     TParams FParams;
     QPointer<TnFrameConsultaBen> FFrameConsultaBem;
     TnTabProcesso *FTabLancamento = nullptr;
     QList<TnClientDataSet *> FListaCds;
-    QHash<QString, TnClientDataSet *> FCdsEncargos;
-    QHash<int, TnClientDataSet *> FCdsConfiguracao;
-    std::map<QString, std::unique_ptr<SqlExecucao::TComando>> FComandos;
-    TnDMConexao *FConexaoComandos = nullptr;
+    // The charges' datasets by book (fiscal, corporate, fair value).
+    QList<TnClientDataSet *> FCdsEncargos;
+    // The configurations' datasets by method (1 to 5).
+    QList<TnClientDataSet *> FCdsConfiguracao;
+    // The chart's accounts met in a run (company, account): whether the chart
+    // has them and their classification and description.
+    struct TConta {
+        qint64 Empresa, Conta;
+        bool Existe;
+        QString Descricao;
+    };
+    std::vector<TConta> FContas;
+    // How each select fills its datasets, found on the first run.
+    struct TCargas;
+    std::map<QString, std::unique_ptr<TCargas>> FCargas;
     // The asset lookup of the validation, read for the key searched only.
     TnDMPtr FBens;
 };

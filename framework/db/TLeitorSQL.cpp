@@ -115,6 +115,12 @@ int TLeitorSQL::Colunas() const
     return d->Colunas;
 }
 
+QString TLeitorSQL::Nome(int coluna) const
+{
+    return d->Instrucao ? QString::fromUtf8(sqlite3_column_name(d->Instrucao, coluna))
+                        : d->Query->record().fieldName(coluna);
+}
+
 bool TLeitorSQL::Nulo(int coluna) const
 {
     return d->Instrucao ? sqlite3_column_type(d->Instrucao, coluna) == SQLITE_NULL : d->Query->isNull(coluna);

@@ -36,6 +36,8 @@ public:
     // Moves to the next row; false after the last.
     bool Proxima();
     int Colunas() const;
+    // The name the select gives a column (its alias, when it has one).
+    QString Nome(int coluna) const;
 
     bool Nulo(int coluna) const;
     qint64 Inteiro(int coluna) const;

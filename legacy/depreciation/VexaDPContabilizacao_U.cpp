@@ -22,6 +22,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
+#include "VexaParametrosContabilizacao.h"
 
 #include <QCoreApplication>
 
@@ -125,20 +126,8 @@ TVexaDPContabilizacao::TVexaDPContabilizacao(QObject *parent)
                  .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
                  .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"),
                  .Membro = &FParams.pCodigoPatrimonioObjCtb},
-                {.Alias = QStringLiteral("pDataInicial"),
-                 .Caption = QStringLiteral("Data Inicial"),
-                 .Tipo = TnTipoParam::Data,
-                 .Requerido = true,
-                 .Dica = QStringLiteral("Informe a data inicial para filtro do movimento"),
-                 .Dicionario = QStringLiteral("DICDATA"),
-                 .Membro = &FParams.pDataInicial},
-                {.Alias = QStringLiteral("pDataFinal"),
-                 .Caption = QStringLiteral("Data Final"),
-                 .Tipo = TnTipoParam::Data,
-                 .Requerido = true,
-                 .Dica = QStringLiteral("Informe a data final para filtro do movimento"),
-                 .Dicionario = QStringLiteral("DICDATA"),
-                 .Membro = &FParams.pDataFinal},
+                VexaParametrosContabilizacao::DataMovimento(&FParams.pDataInicial, false),
+                VexaParametrosContabilizacao::DataMovimento(&FParams.pDataFinal, true),
                 SimNao("pEncargo", "Encargos", false, "", &FParams.pEncargo),
                 SimNao("pReavaliacao", "Reavaliações", false, "", &FParams.pReavaliacao),
                 SimNao("pVenda", "Vendas", false, "", &FParams.pVenda),

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace
 {
@@ -207,6 +208,30 @@ TEST_F(ConsultaBen, ResultadosDoBem)
                      {"cdsAlocacoes", "cdsConfiguracao", "cdsUnidades", "cdsEncargoFiscal", "cdsEncargoSocietario",
                       "cdsEncargoJus", "cdsTransferencia", "cdsBaixa", "cdsAglutinado", "cdsDocumentoFiscal",
                       "cdsDocumentoValores"});
+}
+
+// Charges of several accounts, in any order of reading: each shows its own
+// account's description, those of an account missing from the chart are left
+// out, and a month's charges of one type go by value.
+TEST_F(ConsultaBen, EncargosDeVariasContasEContaForaDoPlano)
+{
+    Bem(10);
+    // code, account, month, value
+    const std::tuple<int, int, int, double> encargos[] = {
+        {1, 999, 3, 5.0}, {2, 203, 3, 40.0}, {3, 202, 3, 30.0}, {4, 203, 2, 7.0}, {5, 202, 3, 12.0}};
+    for (const auto &[codigo, conta, mes, valor] : encargos)
+        Inserir("PATENCCONTACONTABIL",
+                {{"CODIGOENCCONTACONTABIL", codigo}, {"CODIGOBEM", 10}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
+                 {"CONTACTB", conta}, {"DATAINICIAL", D(1, mes, 2025)}, {"DATAFINAL", D(28, mes, 2025)},
+                 {"VALOR", valor}, {"TIPOENCARGO", 1}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+    auto p = Consultar(10);
+    EXPECT_EQ(TextoDataSet(p->DataSet(QStringLiteral("cdsEncargoFiscal"))).toStdString(),
+              "TipoEncargo|CodigoEstab|CodigoAlocacao|DescrAlocacao|CodigoCentroCusto|CodigoLocalFisico|DataInicial|"
+              "DataFinal|Valor\n"
+              "1|1|203|1.2.3.03 - Veículos|null|null|2025-02-01|2025-02-28|7\n"
+              "1|1|202|1.2.3.02 - Móveis|null|null|2025-03-01|2025-03-28|12\n"
+              "1|1|202|1.2.3.02 - Móveis|null|null|2025-03-01|2025-03-28|30\n"
+              "1|1|203|1.2.3.03 - Veículos|null|null|2025-03-01|2025-03-28|40\n");
 }
 
 // The asset must be the company's and exist when the query runs, whatever

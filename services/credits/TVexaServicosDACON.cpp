@@ -5,6 +5,7 @@
 #include "Nutildb.h"
 #include "Nutilinclusao.h"
 #include "SqlExecucao.h"
+#include "TLeitorSQL.h"
 #include "TVexaRegeradorEncargos.h"
 #include "TnBulkInsert.h"
 #include "TnDMConexao.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 using SqlExecucao::TComando;
 using VexaLeituraEncargos::Data;
@@ -380,26 +382,37 @@ int TVexaServicosDACON::AtualizarCSTPisCofins(const TRecAtualizacaoCST &rec)
 std::vector<TCreditoDaconBem> TVexaServicosDACON::CreditosDaconBem(int codigoEmpresa, qint64 codigoBem)
 {
     QString sql = QStringLiteral(
-        "select C.SEQ, C.PARCELA, R.TIPODACONCREDITO, C.PERIODO, sum(C.QUOTAMENSAL), sum(C.VALORPIS), "
-        "sum(C.VALORCOFINS) from PATCREDITODACON C join PATCFGDACON R on R.CODIGOBEM = C.CODIGOBEM and R.SEQ = C.SEQ "
-        "join PATBEM B on B.CODIGOBEM = C.CODIGOBEM where C.CODIGOBEM = :BEM");
+        "select C.SEQ, C.PARCELA, C.PERIODO, R.TIPODACONCREDITO, C.QUOTAMENSAL, C.VALORPIS, C.VALORCOFINS from "
+        "PATCREDITODACON C join PATCFGDACON R on R.CODIGOBEM = C.CODIGOBEM and R.SEQ = C.SEQ join PATBEM B on "
+        "B.CODIGOBEM = C.CODIGOBEM where C.CODIGOBEM = :BEM");
     QVariantList valores{codigoBem};
     if (codigoEmpresa > 0) {
         sql += QStringLiteral(" and B.CODIGOEMPRESA = :EMPRESA");
         valores << codigoEmpresa;
     }
-    sql += QStringLiteral(" group by C.SEQ, C.PARCELA, R.TIPODACONCREDITO, C.PERIODO order by C.SEQ, C.PARCELA, C.PERIODO");
+    // The branches' rows of an instalment and month summed, by rule, instalment
+    // and month (the rule gives the credit type).
+    std::map<std::tuple<int, int, qint64, int>, TCreditoDaconBem> somas;
+    for (TLeitorSQL l(sql, valores); l.Proxima();) {
+        const QDate periodo = l.Data(2);
+        const int seq = int(l.Inteiro(0)), parcela = int(l.Inteiro(1)), tipo = int(l.Inteiro(3));
+        TCreditoDaconBem &c = somas[{seq, parcela, periodo.toJulianDay(), tipo}];
+        c.Seq = seq;
+        c.Parcela = parcela;
+        c.TipoDaconCredito = tipo;
+        c.DataInicial = periodo;
+        c.QuotaMensal += l.Real(4);
+        c.CreditoPIS += l.Real(5);
+        c.CreditoCOFINS += l.Real(6);
+    }
     std::vector<TCreditoDaconBem> lista;
-    for (const QVariantList &l : Nutildb::ConsultarSQL(sql, valores).Linhas) {
-        TCreditoDaconBem c;
-        c.Seq = int(Inteiro(l[0]));
-        c.Parcela = int(Inteiro(l[1]));
-        c.TipoDaconCredito = int(Inteiro(l[2]));
-        c.DataInicial = PrimeiroDia(Data(l[3]));
+    lista.reserve(somas.size());
+    for (auto &[chave, c] : somas) {
+        c.DataInicial = PrimeiroDia(c.DataInicial);
         c.DataFinal = Nutil::EndOfTheMonth(c.DataInicial);
-        c.QuotaMensal = Nutil::RoundValor(Numero(l[4]), 2);
-        c.CreditoPIS = Nutil::RoundValor(Numero(l[5]), 2);
-        c.CreditoCOFINS = Nutil::RoundValor(Numero(l[6]), 2);
+        c.QuotaMensal = Nutil::RoundValor(c.QuotaMensal, 2);
+        c.CreditoPIS = Nutil::RoundValor(c.CreditoPIS, 2);
+        c.CreditoCOFINS = Nutil::RoundValor(c.CreditoCOFINS, 2);
         lista.push_back(c);
     }
     return lista;
