@@ -163,21 +163,18 @@ QString TVexaDPRazao::PegarCamposPlano() const
         .arg(GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
-QString TVexaDPRazao::GetSQLSelectMinimaCfgBem(const QString &alias) const
-{
-    return QStringLiteral("(select min(M.CODIGOCFGBEM) from PATCFGBEM M where M.CODIGOBEM = %1.CODIGOBEM and "
-                          "M.TIPODEPRECIACAO %2 and M.TIPOCONFIGURACAO = %3)")
-        .arg(alias, Livro())
-        .arg(FTipoConfiguracao);
-}
-
+// The asset's configuration of the book with the lowest code: one with no lower
+// code of the book beside it (an anti-join, which both engines estimate well; an
+// equality with a correlated minimum left PostgreSQL expecting one row and
+// joining the write-offs in a nested loop).
 QString TVexaDPRazao::PrimeiraCfg(const QString &alias) const
 {
     return QStringLiteral(" join PATCFGBEM CF on CF.CODIGOBEM = %1.CODIGOBEM and CF.TIPODEPRECIACAO %2 and "
-                          "CF.TIPOCONFIGURACAO = %3 and CF.CODIGOCFGBEM = %4 ")
+                          "CF.TIPOCONFIGURACAO = %3 and not exists (select 1 from PATCFGBEM M where M.CODIGOBEM = "
+                          "CF.CODIGOBEM and M.TIPODEPRECIACAO %2 and M.TIPOCONFIGURACAO = %3 and M.CODIGOCFGBEM < "
+                          "CF.CODIGOCFGBEM) ")
         .arg(alias, Livro())
-        .arg(FTipoConfiguracao)
-        .arg(GetSQLSelectMinimaCfgBem(alias));
+        .arg(FTipoConfiguracao);
 }
 
 QVariantMap TVexaDPRazao::Valores() const
