@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TnClientDataSet;
@@ -120,8 +121,8 @@ private:
     QString FContaCtbInt;
     TnClientDataSet *cdsDados = nullptr;
     TnClientDataSet *cdsSintetico = nullptr;
-    std::map<qint64, TConfiguracao> FConfiguracoes;
-    std::map<qint64, VexaMovimentacaoGeral::TEncargosBem> FEncargos;
+    std::unordered_map<qint64, TConfiguracao> FConfiguracoes;
+    std::unordered_map<qint64, VexaMovimentacaoGeral::TEncargosBem> FEncargos;
     // The row of cdsDados being written (each goes in as it is made) and the
     // position of each of its columns (enum TColunaDados of the unit).
     std::unique_ptr<TnLinhaCarga> FLinha;

@@ -195,6 +195,13 @@ const QList<TPasso> &Passos()
                                    {QStringLiteral("CODIGOBEM"), QStringLiteral("TIPODEPRECIACAO"),
                                     QStringLiteral("TIPOCONFIGURACAO"), QStringLiteral("TIPOENCARGO"),
                                     QStringLiteral("DATAFINAL"), QStringLiteral("VALOR")})},
+        // 15: a company's charges of one book, with their allocation (the movement report reads them).
+        {15, CriarIndiceDoCatalogo(QStringLiteral("PATENCCONTACONTABIL"),
+                                   {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("TIPOCONFIGURACAO"),
+                                    QStringLiteral("DATAFINAL"), QStringLiteral("TIPODEPRECIACAO"),
+                                    QStringLiteral("TIPOENCARGO"), QStringLiteral("CODIGOBEM"),
+                                    QStringLiteral("DATAINICIAL"), QStringLiteral("VALOR"),
+                                    QStringLiteral("CODIGOESTAB"), QStringLiteral("CONTACTB")})},
     };
     return passos;
 }

@@ -433,3 +433,10 @@ TEST_F(Esquema, IndiceDosEncargosPorLivroNaVersao14)
 {
     ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 14, {QStringLiteral("IX_PATENCCONTACONTABIL_4")});
 }
+
+// Version 15 adds the index of a company's charges of one book that a new
+// database has.
+TEST_F(Esquema, IndiceDosEncargosDaEmpresaNaVersao15)
+{
+    ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 15, {QStringLiteral("IX_PATENCCONTACONTABIL_5")});
+}

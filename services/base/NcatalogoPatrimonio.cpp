@@ -118,6 +118,10 @@ void RegistroBens(TCatalogo &c)
         .Ix({"CODIGOEMPRESA", "CONTACTB"})
         // An asset's charge sums by book and kind, read from the index alone.
         .Ix({"CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "TIPOENCARGO", "DATAFINAL", "VALOR"})
+        // A company's charges of one book, read from the index alone: their sums
+        // by date and the allocations they were charged to (the movement report).
+        .Ix({"CODIGOEMPRESA", "TIPOCONFIGURACAO", "DATAFINAL", "TIPODEPRECIACAO", "TIPOENCARGO", "CODIGOBEM",
+             "DATAINICIAL", "VALOR", "CODIGOESTAB", "CONTACTB"})
         .Fk(BEM, "PATBEM", BEM, Cascata);
     Gerador(c, "GEN_CODIGOENCCONTACONTABIL", "PATENCCONTACONTABIL", "CODIGOENCCONTACONTABIL");
 
