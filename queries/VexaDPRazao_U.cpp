@@ -255,7 +255,9 @@ QString TVexaDPRazao::GetSQLBaixas() const
                           "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL ")
                .arg(L, PegarCamposPlano(), ValorBaixadoLivro(QStringLiteral("BXA.VALOR"), QStringLiteral("BXA.QUANTIDADE")))
         + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("ALO"))
-        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
+        // The unary plus keeps SQLite from reading every allocation of the company
+        // through its index: the period's write-offs, found by date, are few.
+        + QStringLiteral(" where +ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
         + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
         + QStringLiteral(" and BXA.DATABAIXA between :DI and :DF "
                          "group by ALO.CODIGOESTAB, ALO.%1, BXA.DATABAIXA, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
@@ -326,21 +328,22 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
 // The book's charges whose period ended by the end date, per branch, entry,
 // account, period end and type: the run takes from one reading the opening
 // balance (ended before the start), the closing balance and the charges of the
-// period. Summed before the entry's description is joined.
+// period. Summed before the entry's description is joined. The company is the
+// asset's: nothing makes a charge row's own company column match it (the table's
+// module and imports write any).
 QString TVexaDPRazao::GetSQLEncargos() const
 {
     const QString L = GetCodigoLocal();
     return QStringLiteral("select E.CODIGOESTAB, E.CODIGOLOCAL, %1, cast(E.VALOR as numeric(15,6)) as VALOR, E.DATA, "
                           "E.CONTACTB, E.TIPOENCARGO from (select ENC.CODIGOESTAB, ENC.%2 as CODIGOLOCAL, "
-                          "PB.CODIGOEMPRESA, SUM(ENC.VALOR) as VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, "
+                          "SUM(ENC.VALOR) as VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, "
                           "ENC.TIPOENCARGO from PATENCCONTACONTABIL ENC join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM "
                           "where PB.CODIGOEMPRESA = :E ")
                .arg(PegarCamposPlano(), L)
         + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
         + QStringLiteral(" and ENC.DATAFINAL <= :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2 "
-                         "group by ENC.CODIGOESTAB, ENC.%3, PB.CODIGOEMPRESA, ENC.DATAFINAL, ENC.TIPOENCARGO, "
-                         "ENC.CONTACTB) E join %4 PLA on PLA.CODIGOEMPRESA = E.CODIGOEMPRESA and PLA.%3 = E.CODIGOLOCAL "
-                         "order by E.DATA")
+                         "group by ENC.CODIGOESTAB, ENC.%3, ENC.DATAFINAL, ENC.TIPOENCARGO, ENC.CONTACTB) E join %4 PLA "
+                         "on PLA.CODIGOEMPRESA = :E and PLA.%3 = E.CODIGOLOCAL order by E.DATA")
               .arg(Livro())
               .arg(FTipoConfiguracao)
               .arg(L, GetTabelaPlano());
