@@ -318,13 +318,24 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
          r.Proxima();)
         if (FConfiguracoes.contains(r.Inteiro(0)))
             FEncargos[r.Inteiro(0)].Anteriores = r.Real(1);
-    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, sum(C.VALOR)") + base + QStringLiteral(" and ")
-                          + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
-                          + QStringLiteral(" group by C.CODIGOBEM, C.DATAINICIAL"),
+    // The period's rows as stored, added up here per month: grouped in the
+    // statement, PostgreSQL read them through the asset index to keep the groups'
+    // order (random reads of the whole table) and SQLite sorted them. An asset's
+    // rows mostly come one after another: it is looked up once for them.
+    qint64 bem = 0;
+    TEncargosBem *encargos = nullptr;
+    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR") + base + QStringLiteral(" and ")
+                          + PeriodoMov(QStringLiteral("C.DATAINICIAL")),
                       periodo);
-         r.Proxima();)
-        if (FConfiguracoes.contains(r.Inteiro(0)))
-            FEncargos[r.Inteiro(0)].Periodo[r.Data(1)] += r.Real(2);
+         r.Proxima();) {
+        if (!encargos || r.Inteiro(0) != bem) {
+            bem = r.Inteiro(0);
+            encargos = FConfiguracoes.contains(bem) ? &FEncargos[bem] : nullptr;
+            if (!encargos)
+                continue;
+        }
+        encargos->Periodo[r.Data(1)] += r.Real(2);
+    }
 }
 
 double TVexaDPMovimentacaoGeral::ValorLivro(qint64 bem, double valorAlocacao) const

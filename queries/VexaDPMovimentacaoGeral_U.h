@@ -16,9 +16,11 @@
 
 #include <QDate>
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TnClientDataSet;
@@ -47,11 +49,45 @@ struct TMapDadosEncargos {
     double VALOR = 0;
 };
 
+// An asset's charges by the day their month starts, in date order: a dozen a
+// year, kept in one sorted block rather than a node each.
+class TMesesEncargo
+{
+public:
+    using TMes = std::pair<QDate, double>;
+    // The month's sum, made 0 when the month is new.
+    double &operator[](const QDate &data)
+    {
+        if (FMeses.empty())
+            FMeses.reserve(12);
+        auto it = lower_bound(data);
+        if (it == FMeses.end() || it->first != data)
+            it = FMeses.insert(it, {data, 0.0});
+        return it->second;
+    }
+    std::vector<TMes>::const_iterator begin() const { return FMeses.begin(); }
+    std::vector<TMes>::const_iterator end() const { return FMeses.end(); }
+    // The first month on or after `data`.
+    std::vector<TMes>::iterator lower_bound(const QDate &data)
+    {
+        return std::lower_bound(FMeses.begin(), FMeses.end(), data,
+                                [](const TMes &m, const QDate &d) { return m.first < d; });
+    }
+    std::vector<TMes>::const_iterator lower_bound(const QDate &data) const
+    {
+        return std::lower_bound(FMeses.begin(), FMeses.end(), data,
+                                [](const TMes &m, const QDate &d) { return m.first < d; });
+    }
+
+private:
+    std::vector<TMes> FMeses;
+};
+
 // The monthly charges of an asset in one book: the sum of those starting before
 // the period and each month's within it.
 struct TEncargosBem {
     double Anteriores = 0;
-    std::map<QDate, double> Periodo;
+    TMesesEncargo Periodo;
     // Charges starting before `data` (data within or at the end of the period).
     double AntesDe(const QDate &data) const;
     // Charges starting between the two dates, both included.
@@ -120,8 +156,8 @@ private:
     QString FContaCtbInt;
     TnClientDataSet *cdsDados = nullptr;
     TnClientDataSet *cdsSintetico = nullptr;
-    std::map<qint64, TConfiguracao> FConfiguracoes;
-    std::map<qint64, VexaMovimentacaoGeral::TEncargosBem> FEncargos;
+    std::unordered_map<qint64, TConfiguracao> FConfiguracoes;
+    std::unordered_map<qint64, VexaMovimentacaoGeral::TEncargosBem> FEncargos;
     // The row of cdsDados being written (each goes in as it is made) and the
     // position of each of its columns (enum TColunaDados of the unit).
     std::unique_ptr<TnLinhaCarga> FLinha;

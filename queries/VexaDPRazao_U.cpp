@@ -163,21 +163,18 @@ QString TVexaDPRazao::PegarCamposPlano() const
         .arg(GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
-QString TVexaDPRazao::GetSQLSelectMinimaCfgBem(const QString &alias) const
-{
-    return QStringLiteral("(select min(M.CODIGOCFGBEM) from PATCFGBEM M where M.CODIGOBEM = %1.CODIGOBEM and "
-                          "M.TIPODEPRECIACAO %2 and M.TIPOCONFIGURACAO = %3)")
-        .arg(alias, Livro())
-        .arg(FTipoConfiguracao);
-}
-
+// The asset's configuration of the book with the lowest code: one with no lower
+// code of the book beside it (an anti-join, which both engines estimate well; an
+// equality with a correlated minimum left PostgreSQL expecting one row and
+// joining the write-offs in a nested loop).
 QString TVexaDPRazao::PrimeiraCfg(const QString &alias) const
 {
     return QStringLiteral(" join PATCFGBEM CF on CF.CODIGOBEM = %1.CODIGOBEM and CF.TIPODEPRECIACAO %2 and "
-                          "CF.TIPOCONFIGURACAO = %3 and CF.CODIGOCFGBEM = %4 ")
+                          "CF.TIPOCONFIGURACAO = %3 and not exists (select 1 from PATCFGBEM M where M.CODIGOBEM = "
+                          "CF.CODIGOBEM and M.TIPODEPRECIACAO %2 and M.TIPOCONFIGURACAO = %3 and M.CODIGOCFGBEM < "
+                          "CF.CODIGOCFGBEM) ")
         .arg(alias, Livro())
-        .arg(FTipoConfiguracao)
-        .arg(GetSQLSelectMinimaCfgBem(alias));
+        .arg(FTipoConfiguracao);
 }
 
 QVariantMap TVexaDPRazao::Valores() const
@@ -258,7 +255,9 @@ QString TVexaDPRazao::GetSQLBaixas() const
                           "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL ")
                .arg(L, PegarCamposPlano(), ValorBaixadoLivro(QStringLiteral("BXA.VALOR"), QStringLiteral("BXA.QUANTIDADE")))
         + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("ALO"))
-        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
+        // The unary plus keeps SQLite from reading every allocation of the company
+        // through its index: the period's write-offs, found by date, are few.
+        + QStringLiteral(" where +ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
         + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
         + QStringLiteral(" and BXA.DATABAIXA between :DI and :DF "
                          "group by ALO.CODIGOESTAB, ALO.%1, BXA.DATABAIXA, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
@@ -329,21 +328,22 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
 // The book's charges whose period ended by the end date, per branch, entry,
 // account, period end and type: the run takes from one reading the opening
 // balance (ended before the start), the closing balance and the charges of the
-// period. Summed before the entry's description is joined.
+// period. Summed before the entry's description is joined. The company is the
+// asset's: nothing makes a charge row's own company column match it (the table's
+// module and imports write any).
 QString TVexaDPRazao::GetSQLEncargos() const
 {
     const QString L = GetCodigoLocal();
     return QStringLiteral("select E.CODIGOESTAB, E.CODIGOLOCAL, %1, cast(E.VALOR as numeric(15,6)) as VALOR, E.DATA, "
                           "E.CONTACTB, E.TIPOENCARGO from (select ENC.CODIGOESTAB, ENC.%2 as CODIGOLOCAL, "
-                          "PB.CODIGOEMPRESA, SUM(ENC.VALOR) as VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, "
+                          "SUM(ENC.VALOR) as VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, "
                           "ENC.TIPOENCARGO from PATENCCONTACONTABIL ENC join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM "
                           "where PB.CODIGOEMPRESA = :E ")
                .arg(PegarCamposPlano(), L)
         + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
         + QStringLiteral(" and ENC.DATAFINAL <= :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2 "
-                         "group by ENC.CODIGOESTAB, ENC.%3, PB.CODIGOEMPRESA, ENC.DATAFINAL, ENC.TIPOENCARGO, "
-                         "ENC.CONTACTB) E join %4 PLA on PLA.CODIGOEMPRESA = E.CODIGOEMPRESA and PLA.%3 = E.CODIGOLOCAL "
-                         "order by E.DATA")
+                         "group by ENC.CODIGOESTAB, ENC.%3, ENC.DATAFINAL, ENC.TIPOENCARGO, ENC.CONTACTB) E join %4 PLA "
+                         "on PLA.CODIGOEMPRESA = :E and PLA.%3 = E.CODIGOLOCAL order by E.DATA")
               .arg(Livro())
               .arg(FTipoConfiguracao)
               .arg(L, GetTabelaPlano());

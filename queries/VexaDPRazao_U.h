@@ -89,7 +89,6 @@ private:
 
     QString PegarJoinPlano(const QString &alias) const;
     QString PegarCamposPlano() const;
-    QString GetSQLSelectMinimaCfgBem(const QString &alias) const;
     QString PrimeiraCfg(const QString &alias) const;
     QString FiltroParamTabelaParaAlias(const QString &alias) const;
     QString FiltroEstab(const QString &alias) const;

@@ -195,12 +195,14 @@ const QList<TPasso> &Passos()
                                    {QStringLiteral("CODIGOBEM"), QStringLiteral("TIPODEPRECIACAO"),
                                     QStringLiteral("TIPOCONFIGURACAO"), QStringLiteral("TIPOENCARGO"),
                                     QStringLiteral("DATAFINAL"), QStringLiteral("VALOR")})},
-        // 15: a company's charges by date (the general asset lists read them).
+        // 15: a company's charges of one book by their last day, with their allocation
+        // (the general asset lists and the movement report read them from the index alone).
         {15, CriarIndiceDoCatalogo(QStringLiteral("PATENCCONTACONTABIL"),
                                    {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("TIPOCONFIGURACAO"),
                                     QStringLiteral("DATAFINAL"), QStringLiteral("TIPODEPRECIACAO"),
                                     QStringLiteral("TIPOENCARGO"), QStringLiteral("CODIGOBEM"),
-                                    QStringLiteral("DATAINICIAL"), QStringLiteral("VALOR")})},
+                                    QStringLiteral("DATAINICIAL"), QStringLiteral("VALOR"),
+                                    QStringLiteral("CODIGOESTAB"), QStringLiteral("CONTACTB")})},
     };
     return passos;
 }

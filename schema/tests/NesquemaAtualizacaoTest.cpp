@@ -434,8 +434,8 @@ TEST_F(Esquema, IndiceDosEncargosPorLivroNaVersao14)
     ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 14, {QStringLiteral("IX_PATENCCONTACONTABIL_4")});
 }
 
-// Version 15 adds the index of a company's charges by date that a new database
-// has.
+// Version 15 adds the index of a company's charges of one book by date that a
+// new database has.
 TEST_F(Esquema, IndiceDosEncargosDaEmpresaPorDataNaVersao15)
 {
     ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 15, {QStringLiteral("IX_PATENCCONTACONTABIL_5")});

@@ -118,10 +118,11 @@ void RegistroBens(TCatalogo &c)
         .Ix({"CODIGOEMPRESA", "CONTACTB"})
         // An asset's charge sums by book and kind, read from the index alone.
         .Ix({"CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "TIPOENCARGO", "DATAFINAL", "VALOR"})
-        // A company's charges of one configuration kind by their last day, read
-        // from the index alone (the general asset lists).
+        // A company's charges of one book by their last day, read from the index
+        // alone: the general lists' sums by date, the movement report's sums and the
+        // allocations they were charged to.
         .Ix({"CODIGOEMPRESA", "TIPOCONFIGURACAO", "DATAFINAL", "TIPODEPRECIACAO", "TIPOENCARGO", "CODIGOBEM",
-             "DATAINICIAL", "VALOR"})
+             "DATAINICIAL", "VALOR", "CODIGOESTAB", "CONTACTB"})
         .Fk(BEM, "PATBEM", BEM, Cascata);
     Gerador(c, "GEN_CODIGOENCCONTACONTABIL", "PATENCCONTACONTABIL", "CODIGOENCCONTACONTABIL");
 
