@@ -253,25 +253,39 @@ function(vexa_automoc)
   endforeach()
 endfunction()
 
-# moc reads every header that a header includes, Qt's too, once for each header
-# it compiles: given Qt's include folders, it read Qt Widgets and Qt Core for each
-# of VexaPk's 123 headers, most of that package's moc time. Its output needs none
-# of Qt's declarations (the same files come out without them), so AUTOMOC runs it
-# through a wrapper that leaves Qt's include folders out. Sets `moc` in the
-# caller to the wrapper (empty where Qt's headers share a general folder).
+# moc reads every header that a header includes, once for each header it
+# compiles: given Qt's and the compiler's include folders, it read Qt Widgets, Qt
+# Core and the standard library for each of VexaPk's 123 headers (63 s of CPU;
+# 8 s without them). Its output needs none of their declarations (the same files
+# come out without them), so AUTOMOC runs it through a wrapper that leaves out
+# the folders of Qt and of the system (the compiler's own and those under them).
+# Sets `moc` in the caller to the wrapper.
 macro(_vexa_moc_sem_qt)
   set(moc "")
-  set(_raiz "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}")
-  if(TARGET Qt6::moc AND QT6_INSTALL_PREFIX AND QT6_INSTALL_HEADERS
-     AND NOT _raiz MATCHES "^/usr(/local)?/include/?$")
+  set(_pastas ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  if(QT6_INSTALL_PREFIX AND QT6_INSTALL_HEADERS)
+    list(APPEND _pastas "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}")
+  endif()
+  set(_padroes "")
+  foreach(_p IN LISTS _pastas)
+    cmake_path(NORMAL_PATH _p)
+    string(REGEX REPLACE "/$" "" _p "${_p}")
+    if(_p)
+      list(APPEND _padroes "-I${_p}|-I${_p}/*")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _padroes)
+  list(JOIN _padroes "|" _padroes)
+  if(TARGET Qt6::moc AND _padroes)
     set(moc ${CMAKE_BINARY_DIR}/generated/moc-sem-qt)
     file(GENERATE OUTPUT ${moc} CONTENT
 "#!/bin/sh
-# moc without Qt's include folders (cmake/Vexa.cmake, _vexa_moc_sem_qt).
+# moc without the include folders of Qt and of the system (cmake/Vexa.cmake,
+# _vexa_moc_sem_qt).
 for a do
   shift
   case \"$a\" in
-    -I${_raiz}|-I${_raiz}/*) ;;
+    ${_padroes}) ;;
     *) set -- \"$@\" \"$a\" ;;
   esac
 done
