@@ -7,9 +7,10 @@
 #   helper of the same name and signature in an anonymous namespace, a local
 #   `using`) is named again after ISOLADOS in its helper's call and compiled
 #   alone: vexa_test(X SOURCES A.cpp B.cpp LIBS ... ISOLADOS B.cpp).
-# - Test programs: their own code (and their precompiled header) is compiled
-#   without optimisation (VEXA_OTIMIZACAO_TESTES, -O0 by default); the
-#   libraries they test keep the build type's.
+# - Test programs: their own code, their support libraries (vexa_apoio_teste)
+#   and their precompiled header are compiled without optimisation
+#   (VEXA_OTIMIZACAO_TESTES, -O0 by default); the libraries they test keep the
+#   build type's.
 # - VEXA_DEPURACAO: full debug information (-g, default), lines (-g1: files and
 #   lines in backtraces, a lighter and faster build, for CI) or none.
 # Links with lld where the compiler driver can use it (faster than the default linker).
@@ -164,6 +165,21 @@ function(vexa_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED VexaBancos)
+endfunction()
+
+# vexa_apoio_teste(TARGET ...): targets that only the tests use (their support
+# libraries, the small packages and programs they load), compiled like the test
+# programs: without optimisation (VEXA_OTIMIZACAO_TESTES), with the tests'
+# precompiled header (and the flags of GoogleTest it was built with). File by
+# file: a program takes from a support library only the objects it needs (one
+# of VexaTesting's holds a main function).
+function(vexa_apoio_teste)
+  foreach(alvo IN LISTS ARGN)
+    target_compile_options(${alvo} PRIVATE ${VEXA_OTIMIZACAO_TESTES}
+      $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+    target_compile_definitions(${alvo} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
+    vexa_pch(${alvo} TESTE)
+  endforeach()
 endfunction()
 
 # vexa_pacote(NAME SOURCES ... LIBS ...): adds a folder's units to a package, the
