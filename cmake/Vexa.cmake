@@ -51,9 +51,10 @@ endfunction()
 # every target of that set (REUSE_FROM). GCC silently ignores a precompiled
 # header built with a macro definition or code model (-fPIC, -fPIE) that its
 # user lacks, so each host carries only the flags that all its users share:
-# libraries (-fPIC), programs (-fPIE), tests (-fPIE, with GoogleTest and Qt
-# Widgets in the header). CMake adds -Winvalid-pch, so that a header left
-# unused is reported.
+# libraries (-fPIC), programs (-fPIE; the libraries' header where Qt gives them
+# -fPIC too), tests (with GoogleTest and Qt Widgets in the header, -O0) and
+# benchmarks (with Google Benchmark). CMake adds -Winvalid-pch, so that a
+# header left unused is reported.
 set(VEXA_PCH_CABECALHOS
   <QtCore/QString>
   <QtCore/QStringList>
@@ -120,7 +121,15 @@ function(vexa_pch target)
   elseif(A_MEDIDA AND tipo STREQUAL "EXECUTABLE")
     set(hospedeiro VexaPchMedida)
   elseif(tipo STREQUAL "EXECUTABLE")
-    set(hospedeiro VexaPchPrograma)
+    # Where Qt asks its users for position-independent code (-fPIC), as it
+    # does the libraries, a program shares their header.
+    get_target_property(pic Qt6::Core INTERFACE_POSITION_INDEPENDENT_CODE)
+    get_target_property(opcoes Qt6::Core INTERFACE_COMPILE_OPTIONS)
+    if(pic OR "-fPIC" IN_LIST opcoes)
+      set(hospedeiro VexaPchBiblioteca)
+    else()
+      set(hospedeiro VexaPchPrograma)
+    endif()
   else()
     set(hospedeiro VexaPchBiblioteca)
   endif()
