@@ -2,11 +2,12 @@
 
 # Build speed (measured in README, "Build time"):
 # - Unity builds: the sources of every target made by vexa_library, vexa_pacote
-#   and vexa_test are compiled sixteen at a time in one unit (VEXA_UNITY=OFF:
-#   file by file). A file whose names clash with another of its target (a
-#   helper of the same name and signature in an anonymous namespace, a local
-#   `using`) is named again after ISOLADOS in its helper's call and compiled
-#   alone: vexa_test(X SOURCES A.cpp B.cpp LIBS ... ISOLADOS B.cpp).
+#   and vexa_test are compiled thirty-two at a time in one unit (VEXA_UNITY=OFF:
+#   file by file): each unit reads the headers and emits the inline and template
+#   code its files share once more. A file whose names clash with another of
+#   its target (a helper of the same name and signature in an anonymous
+#   namespace, a local `using`) is named again after ISOLADOS in its helper's
+#   call and compiled alone: vexa_test(X SOURCES A.cpp B.cpp LIBS ... ISOLADOS B.cpp).
 # - Test programs: their own code, their support libraries (vexa_apoio_teste)
 #   and their precompiled header are compiled without optimisation
 #   (VEXA_OTIMIZACAO_TESTES, -O0 by default); the libraries they test keep the
@@ -36,7 +37,7 @@ function(vexa_unity target)
   endif()
   get_target_property(ligado ${target} UNITY_BUILD)
   if(NOT ligado)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
     # In a unity unit GCC takes a type of an anonymous namespace, in a member of
     # another, for one declared in a header.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -318,6 +319,42 @@ exec $<TARGET_FILE:Qt6::moc> \"$@\"
 " FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
 endmacro()
+
+# Balances the unity units: a target of 34 files is compiled in two units of 17,
+# not in one of 32 and one of 2. Called once every folder is added (a package
+# takes files from several folders).
+function(vexa_unidades)
+  if(NOT VEXA_UNITY)
+    return()
+  endif()
+  _vexa_alvos(${PROJECT_SOURCE_DIR} alvos)
+  foreach(alvo IN LISTS alvos)
+    get_target_property(tipo ${alvo} TYPE)
+    if(tipo STREQUAL "INTERFACE_LIBRARY" OR tipo STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(ligado ${alvo} UNITY_BUILD)
+    get_target_property(lote ${alvo} UNITY_BUILD_BATCH_SIZE)
+    if(NOT ligado OR NOT lote)
+      continue()
+    endif()
+    get_target_property(fontes ${alvo} SOURCES)
+    set(n 0)
+    foreach(f IN LISTS fontes)
+      if(f MATCHES "\\.(cpp|cxx|cc)$")
+        get_source_file_property(isolado ${f} TARGET_DIRECTORY ${alvo} SKIP_UNITY_BUILD_INCLUSION)
+        if(NOT isolado)
+          math(EXPR n "${n} + 1")
+        endif()
+      endif()
+    endforeach()
+    if(n GREATER lote)
+      math(EXPR unidades "(${n} + ${lote} - 1) / ${lote}")
+      math(EXPR lote "(${n} + ${unidades} - 1) / ${unidades}")
+      set_target_properties(${alvo} PROPERTIES UNITY_BUILD_BATCH_SIZE ${lote})
+    endif()
+  endforeach()
+endfunction()
 
 # Writes generated/VexaPacotes.h: the packages declared with vexa_pacote, which
 # the programs load at start. Called once every folder is added.
