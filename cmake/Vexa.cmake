@@ -2,14 +2,16 @@
 
 # Build speed (measured in README, "Build time"):
 # - Unity builds: the sources of every target made by vexa_library, vexa_pacote
-#   and vexa_test are compiled sixteen at a time in one unit (VEXA_UNITY=OFF:
-#   file by file). A file whose names clash with another of its target (a
-#   helper of the same name and signature in an anonymous namespace, a local
-#   `using`) is named again after ISOLADOS in its helper's call and compiled
-#   alone: vexa_test(X SOURCES A.cpp B.cpp LIBS ... ISOLADOS B.cpp).
-# - Test programs: their own code (and their precompiled header) is compiled
-#   without optimisation (VEXA_OTIMIZACAO_TESTES, -O0 by default); the
-#   libraries they test keep the build type's.
+#   and vexa_test are compiled thirty-two at a time in one unit (VEXA_UNITY=OFF:
+#   file by file): each unit reads the headers and emits the inline and template
+#   code its files share once more. A file whose names clash with another of
+#   its target (a helper of the same name and signature in an anonymous
+#   namespace, a local `using`) is named again after ISOLADOS in its helper's
+#   call and compiled alone: vexa_test(X SOURCES A.cpp B.cpp LIBS ... ISOLADOS B.cpp).
+# - Test programs: their own code, their support libraries (vexa_apoio_teste)
+#   and their precompiled header are compiled without optimisation
+#   (VEXA_OTIMIZACAO_TESTES, -O0 by default); the libraries they test keep the
+#   build type's.
 # - VEXA_DEPURACAO: full debug information (-g, default), lines (-g1: files and
 #   lines in backtraces, a lighter and faster build, for CI) or none.
 # Links with lld where the compiler driver can use it (faster than the default linker).
@@ -35,7 +37,7 @@ function(vexa_unity target)
   endif()
   get_target_property(ligado ${target} UNITY_BUILD)
   if(NOT ligado)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
     # In a unity unit GCC takes a type of an anonymous namespace, in a member of
     # another, for one declared in a header.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -50,9 +52,10 @@ endfunction()
 # every target of that set (REUSE_FROM). GCC silently ignores a precompiled
 # header built with a macro definition or code model (-fPIC, -fPIE) that its
 # user lacks, so each host carries only the flags that all its users share:
-# libraries (-fPIC), programs (-fPIE), tests (-fPIE, with GoogleTest and Qt
-# Widgets in the header). CMake adds -Winvalid-pch, so that a header left
-# unused is reported.
+# libraries (-fPIC), programs (-fPIE; the libraries' header where Qt gives them
+# -fPIC too), tests (with GoogleTest and Qt Widgets in the header, -O0) and
+# benchmarks (with Google Benchmark). CMake adds -Winvalid-pch, so that a
+# header left unused is reported.
 set(VEXA_PCH_CABECALHOS
   <QtCore/QString>
   <QtCore/QStringList>
@@ -119,7 +122,15 @@ function(vexa_pch target)
   elseif(A_MEDIDA AND tipo STREQUAL "EXECUTABLE")
     set(hospedeiro VexaPchMedida)
   elseif(tipo STREQUAL "EXECUTABLE")
-    set(hospedeiro VexaPchPrograma)
+    # Where Qt asks its users for position-independent code (-fPIC), as it
+    # does the libraries, a program shares their header.
+    get_target_property(pic Qt6::Core INTERFACE_POSITION_INDEPENDENT_CODE)
+    get_target_property(opcoes Qt6::Core INTERFACE_COMPILE_OPTIONS)
+    if(pic OR "-fPIC" IN_LIST opcoes)
+      set(hospedeiro VexaPchBiblioteca)
+    else()
+      set(hospedeiro VexaPchPrograma)
+    endif()
   else()
     set(hospedeiro VexaPchBiblioteca)
   endif()
@@ -164,6 +175,21 @@ function(vexa_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED VexaBancos)
+endfunction()
+
+# vexa_apoio_teste(TARGET ...): targets that only the tests use (their support
+# libraries, the small packages and programs they load), compiled like the test
+# programs: without optimisation (VEXA_OTIMIZACAO_TESTES), with the tests'
+# precompiled header (and the flags of GoogleTest it was built with). File by
+# file: a program takes from a support library only the objects it needs (one
+# of VexaTesting's holds a main function).
+function(vexa_apoio_teste)
+  foreach(alvo IN LISTS ARGN)
+    target_compile_options(${alvo} PRIVATE ${VEXA_OTIMIZACAO_TESTES}
+      $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+    target_compile_definitions(${alvo} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
+    vexa_pch(${alvo} TESTE)
+  endforeach()
 endfunction()
 
 # vexa_pacote(NAME SOURCES ... LIBS ...): adds a folder's units to a package, the
@@ -253,25 +279,39 @@ function(vexa_automoc)
   endforeach()
 endfunction()
 
-# moc reads every header that a header includes, Qt's too, once for each header
-# it compiles: given Qt's include folders, it read Qt Widgets and Qt Core for each
-# of VexaPk's 123 headers, most of that package's moc time. Its output needs none
-# of Qt's declarations (the same files come out without them), so AUTOMOC runs it
-# through a wrapper that leaves Qt's include folders out. Sets `moc` in the
-# caller to the wrapper (empty where Qt's headers share a general folder).
+# moc reads every header that a header includes, once for each header it
+# compiles: given Qt's and the compiler's include folders, it read Qt Widgets, Qt
+# Core and the standard library for each of VexaPk's 123 headers (63 s of CPU;
+# 8 s without them). Its output needs none of their declarations (the same files
+# come out without them), so AUTOMOC runs it through a wrapper that leaves out
+# the folders of Qt and of the system (the compiler's own and those under them).
+# Sets `moc` in the caller to the wrapper.
 macro(_vexa_moc_sem_qt)
   set(moc "")
-  set(_raiz "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}")
-  if(TARGET Qt6::moc AND QT6_INSTALL_PREFIX AND QT6_INSTALL_HEADERS
-     AND NOT _raiz MATCHES "^/usr(/local)?/include/?$")
+  set(_pastas ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  if(QT6_INSTALL_PREFIX AND QT6_INSTALL_HEADERS)
+    list(APPEND _pastas "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS}")
+  endif()
+  set(_padroes "")
+  foreach(_p IN LISTS _pastas)
+    cmake_path(NORMAL_PATH _p)
+    string(REGEX REPLACE "/$" "" _p "${_p}")
+    if(_p)
+      list(APPEND _padroes "-I${_p}|-I${_p}/*")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _padroes)
+  list(JOIN _padroes "|" _padroes)
+  if(TARGET Qt6::moc AND _padroes)
     set(moc ${CMAKE_BINARY_DIR}/generated/moc-sem-qt)
     file(GENERATE OUTPUT ${moc} CONTENT
 "#!/bin/sh
-# moc without Qt's include folders (cmake/Vexa.cmake, _vexa_moc_sem_qt).
+# moc without the include folders of Qt and of the system (cmake/Vexa.cmake,
+# _vexa_moc_sem_qt).
 for a do
   shift
   case \"$a\" in
-    -I${_raiz}|-I${_raiz}/*) ;;
+    ${_padroes}) ;;
     *) set -- \"$@\" \"$a\" ;;
   esac
 done
@@ -279,6 +319,42 @@ exec $<TARGET_FILE:Qt6::moc> \"$@\"
 " FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
 endmacro()
+
+# Balances the unity units: a target of 34 files is compiled in two units of 17,
+# not in one of 32 and one of 2. Called once every folder is added (a package
+# takes files from several folders).
+function(vexa_unidades)
+  if(NOT VEXA_UNITY)
+    return()
+  endif()
+  _vexa_alvos(${PROJECT_SOURCE_DIR} alvos)
+  foreach(alvo IN LISTS alvos)
+    get_target_property(tipo ${alvo} TYPE)
+    if(tipo STREQUAL "INTERFACE_LIBRARY" OR tipo STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(ligado ${alvo} UNITY_BUILD)
+    get_target_property(lote ${alvo} UNITY_BUILD_BATCH_SIZE)
+    if(NOT ligado OR NOT lote)
+      continue()
+    endif()
+    get_target_property(fontes ${alvo} SOURCES)
+    set(n 0)
+    foreach(f IN LISTS fontes)
+      if(f MATCHES "\\.(cpp|cxx|cc)$")
+        get_source_file_property(isolado ${f} TARGET_DIRECTORY ${alvo} SKIP_UNITY_BUILD_INCLUSION)
+        if(NOT isolado)
+          math(EXPR n "${n} + 1")
+        endif()
+      endif()
+    endforeach()
+    if(n GREATER lote)
+      math(EXPR unidades "(${n} + ${lote} - 1) / ${lote}")
+      math(EXPR lote "(${n} + ${unidades} - 1) / ${unidades}")
+      set_target_properties(${alvo} PROPERTIES UNITY_BUILD_BATCH_SIZE ${lote})
+    endif()
+  endforeach()
+endfunction()
 
 # Writes generated/VexaPacotes.h: the packages declared with vexa_pacote, which
 # the programs load at start. Called once every folder is added.
