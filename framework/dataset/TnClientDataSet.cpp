@@ -331,7 +331,7 @@ void TnClientDataSet::CarregarLinha(QVariantList valores)
         else
             guardar(TnField::ConverterValor(c.DataType, c.Size, v));
     }
-    d.Linhas.push_back(std::move(r));
+    d.Linhas.push_back(r);
     d.MudouEstrutura();
 }
 
@@ -378,7 +378,7 @@ void TnClientDataSet::CarregarLinha(const TnLinhaCarga &linha)
         case TnLinhaCarga::cOutro: coluna.Acrescentar(c.Outro); break;
         }
     }
-    d.Linhas.push_back(std::move(r));
+    d.Linhas.push_back(r);
     d.MudouEstrutura();
 }
 
@@ -870,20 +870,19 @@ void TnClientDataSet::Post()
         P->IdAtual = P->Pos >= 0 ? vista[size_t(P->Pos)]->Id : 0;
     };
     if (P->Estado == dsInsert) {
-        auto r = d.NovoRegistro();
-        d.DefinirLinha(*r, P->Buffer);
-        r->Status = d.LogChanges ? usInserted : usUnmodified;
-        TnRegistro *linha = r.get();
+        TnRegistro *linha = d.NovoRegistro();
+        d.DefinirLinha(*linha, P->Buffer);
+        linha->Status = d.LogChanges ? usInserted : usUnmodified;
         auto pos = d.Linhas.end();
         int natural = int(vista.size());
         if (!P->Anexando && P->IdInsercao) {
             pos = std::find_if(d.Linhas.begin(), d.Linhas.end(),
-                               [&](const std::unique_ptr<TnRegistro> &x) { return x->Id == P->IdInsercao; });
+                               [&](const TnRegistro *x) { return x->Id == P->IdInsercao; });
             for (int i = 0; i < int(vista.size()); ++i)
                 if (vista[size_t(i)]->Id == P->IdInsercao)
                     natural = i;
         }
-        d.Linhas.insert(pos, std::move(r));
+        d.Linhas.insert(pos, linha);
         d.MudouEstrutura();
         posicionar(linha, natural);
     } else {
@@ -954,14 +953,13 @@ void TnClientDataSet::Delete()
     P->Modificado = false;
     auto &d = *P->Dados;
     const TnRegistro *atual = P->Vista[size_t(P->Pos)];
-    auto it = std::find_if(d.Linhas.begin(), d.Linhas.end(),
-                           [atual](const std::unique_ptr<TnRegistro> &x) { return x.get() == atual; });
+    auto it = std::find(d.Linhas.begin(), d.Linhas.end(), atual);
     if (it != d.Linhas.end()) {
-        std::unique_ptr<TnRegistro> r = std::move(*it);
+        TnRegistro *r = *it;
         d.Linhas.erase(it);
         if (d.LogChanges && r->Status != usInserted) {
             r->Status = usDeleted;
-            d.Apagados.push_back(std::move(r));
+            d.Apagados.push_back(r);
         } else {
             d.Liberar(*r);
         }
@@ -1211,11 +1209,11 @@ void TnClientDataSet::MergeChangeLog()
 {
     ExigirAtivo();
     auto &d = *P->Dados;
-    for (auto &r : d.Linhas) {
+    for (TnRegistro *r : d.Linhas) {
         r->Status = usUnmodified;
         r->Antigos.clear();
     }
-    for (const auto &r : d.Apagados)
+    for (TnRegistro *r : d.Apagados)
         d.Liberar(*r);
     d.Apagados.clear();
 }
@@ -1227,26 +1225,26 @@ void TnClientDataSet::CancelUpdates()
         Cancel();
     auto &d = *P->Dados;
     d.Linhas.erase(std::remove_if(d.Linhas.begin(), d.Linhas.end(),
-                                  [&d](const std::unique_ptr<TnRegistro> &r) {
+                                  [&d](TnRegistro *r) {
                                       if (r->Status != usInserted)
                                           return false;
                                       d.Liberar(*r);
                                       return true;
                                   }),
                    d.Linhas.end());
-    for (auto &r : d.Linhas)
+    for (TnRegistro *r : d.Linhas)
         if (r->Status == usModified) {
-            d.DefinirLinha(*r, r->Antigos);
+            d.DefinirLinha(*r, r->Antigos.Lista());
             r->Antigos.clear();
             r->Status = usUnmodified;
         }
-    for (auto &r : d.Apagados) {
+    for (TnRegistro *r : d.Apagados) {
         if (!r->Antigos.isEmpty()) {
-            d.DefinirLinha(*r, r->Antigos);
+            d.DefinirLinha(*r, r->Antigos.Lista());
             r->Antigos.clear();
         }
         r->Status = usUnmodified;
-        d.Linhas.push_back(std::move(r));
+        d.Linhas.push_back(r);
     }
     d.Apagados.clear();
     d.MudouEstrutura();
@@ -1304,13 +1302,13 @@ std::vector<TnAlteracaoCDS> TnClientDataSet::Alteracoes() const
     if (!P->Dados)
         return r;
     const auto &d = *P->Dados;
-    for (const auto &x : d.Apagados) {
-        const QVariantList antigos = x->Antigos.isEmpty() ? d.Linha(*x) : x->Antigos;
+    for (const TnRegistro *x : d.Apagados) {
+        const QVariantList antigos = x->Antigos.isEmpty() ? d.Linha(*x) : x->Antigos.Lista();
         r.push_back({x->Id, usDeleted, antigos, antigos});
     }
-    for (const auto &x : d.Linhas)
+    for (const TnRegistro *x : d.Linhas)
         if (x->Status != usUnmodified)
-            r.push_back({x->Id, x->Status, d.Linha(*x), x->Status == usInserted ? QVariantList() : x->Antigos});
+            r.push_back({x->Id, x->Status, d.Linha(*x), x->Status == usInserted ? QVariantList() : x->Antigos.Lista()});
     return r;
 }
 
@@ -1319,7 +1317,7 @@ void TnClientDataSet::ConfirmarAlteracao(qint64 id, const QVariantList &valoresA
     ExigirAtivo();
     auto &d = *P->Dados;
     auto apagado = std::find_if(d.Apagados.begin(), d.Apagados.end(),
-                                [id](const std::unique_ptr<TnRegistro> &x) { return x->Id == id; });
+                                [id](const TnRegistro *x) { return x->Id == id; });
     if (apagado != d.Apagados.end()) {
         d.Liberar(**apagado);
         d.Apagados.erase(apagado);

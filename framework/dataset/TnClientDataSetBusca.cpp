@@ -73,9 +73,9 @@ void TnClientDataSet::ReconstruirVista() const
         P->ChaveMestreVista = chaveMestre;
     }
     if (!semMestre)
-        for (const auto &r : d.Linhas)
-            if (RegistroVisivel(r.get()))
-                v.push_back(r.get());
+        for (TnRegistro *r : d.Linhas)
+            if (RegistroVisivel(r))
+                v.push_back(r);
     if (!P->Indice.empty()) {
         const auto &indice = P->Indice;
         const auto menor = [&indice, &d](const TnRegistro *a, const TnRegistro *b) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -18,37 +19,35 @@ class TnFiltroCDS;
 // True when a non-null value is already what TnField::ConverterValor would give.
 bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
-// A column's values in blocks of fixed size: growing adds a block and moves
-// nothing; each block stays in the allocator's heap (no page-sized chunks given
-// back and faulted in again at every load). The first block starts small and
-// doubles up to the full size, so that a dataset of a few rows (a provider's
-// one-row delta, loaded again for every row it writes) allocates and clears a
-// few places per column, not a whole block.
+// A column's values (or the rows' records) in blocks: growing adds a block and
+// moves nothing, so a place keeps its address while it is in use; each block
+// stays in the allocator's heap (no page-sized chunks given back and faulted in
+// again at every load). The first blocks are small and double up to the full
+// size (8, 8, 16, ... 1024 places, then PorBloco each), so that a dataset of a
+// few rows (a provider's one-row delta, loaded again for every row it writes)
+// allocates and clears a few places per column, not a whole block.
 template <class T>
 class TnBlocos {
 public:
     static constexpr size_t Bits = 11;
     static constexpr size_t PorBloco = size_t(1) << Bits;
     static constexpr size_t PrimeiroTamanho = 8;
+    // The small blocks (8, 8, 16, ... PorBloco / 2 places) together hold PorBloco places.
+    static constexpr size_t Pequenos = Bits - 2;
 
     TnBlocos() = default;
-    TnBlocos(TnBlocos &&o) noexcept
-        : FBlocos(std::move(o.FBlocos)), FN(std::exchange(o.FN, 0)), FPrimeiro(std::exchange(o.FPrimeiro, 0))
-    {
-    }
+    TnBlocos(TnBlocos &&o) noexcept : FBlocos(std::move(o.FBlocos)), FN(std::exchange(o.FN, 0)) {}
     TnBlocos &operator=(TnBlocos &&o) noexcept
     {
         FBlocos = std::move(o.FBlocos);
         FN = std::exchange(o.FN, 0);
-        FPrimeiro = std::exchange(o.FPrimeiro, 0);
         return *this;
     }
-    TnBlocos(const TnBlocos &o) : FN(o.FN), FPrimeiro(o.FPrimeiro)
+    TnBlocos(const TnBlocos &o) : FN(o.FN)
     {
         for (size_t b = 0; b < o.FBlocos.size(); ++b) {
-            const size_t tamanho = b == 0 ? FPrimeiro : PorBloco;
-            FBlocos.push_back(std::make_unique<T[]>(tamanho));
-            std::copy(o.FBlocos[b].get(), o.FBlocos[b].get() + tamanho, FBlocos.back().get());
+            FBlocos.push_back(std::make_unique<T[]>(Tamanho(b)));
+            std::copy(o.FBlocos[b].get(), o.FBlocos[b].get() + Tamanho(b), FBlocos.back().get());
         }
     }
     TnBlocos &operator=(const TnBlocos &o)
@@ -59,57 +58,95 @@ public:
     }
 
     size_t size() const { return FN; }
-    T &operator[](size_t i) { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
-    const T &operator[](size_t i) const { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
+    T &operator[](size_t i)
+    {
+        if (i >= PorBloco)
+            return FBlocos[Pequenos - 1 + (i >> Bits)][i & (PorBloco - 1)];
+        const int w = std::max(int(std::bit_width(i)), 3);
+        return FBlocos[size_t(w - 3)][i - ((size_t(1) << (w - 1)) & ~(PrimeiroTamanho - 1))];
+    }
+    const T &operator[](size_t i) const { return const_cast<TnBlocos &>(*this)[i]; }
     T &emplace_back()
     {
-        if (FN == Capacidade())
-            Crescer(FN + 1);
+        if (FN == Capacidade(FBlocos.size()))
+            FBlocos.push_back(std::make_unique<T[]>(Tamanho(FBlocos.size())));
         return (*this)[FN++];
     }
     // New places hold v; places given up go back to T() (texts released), and
-    // so do the blocks no longer used, but for a small first block: a dataset
-    // emptied and filled again with a few rows allocates nothing.
+    // so do the blocks no longer used, but for small ones (up to half a full
+    // block in all): a dataset emptied and filled again with a few rows
+    // allocates nothing.
     void resize(size_t n, const T &v = T())
     {
         for (size_t i = n; i < FN; ++i)
             (*this)[i] = T();
-        if (n > Capacidade())
-            Crescer(n);
+        while (Capacidade(FBlocos.size()) < n)
+            FBlocos.push_back(std::make_unique<T[]>(Tamanho(FBlocos.size())));
         for (size_t i = FN; i < n; ++i)
             (*this)[i] = v;
         FN = n;
-        const bool manterPrimeiro = !FBlocos.empty() && FPrimeiro < PorBloco;
-        FBlocos.resize(std::max((n + PorBloco - 1) / PorBloco, size_t(manterPrimeiro ? 1 : 0)));
-        if (FBlocos.empty())
-            FPrimeiro = 0;
+        if (FBlocos.size() >= Pequenos)
+            FBlocos.resize(Blocos(n));
     }
 
 private:
     std::vector<std::unique_ptr<T[]>> FBlocos;
     size_t FN = 0;
-    size_t FPrimeiro = 0;   // places of the first block
 
-    size_t Capacidade() const { return FBlocos.size() <= 1 ? FPrimeiro : FBlocos.size() * PorBloco; }
-    void Crescer(size_t n)
+    // Places of block b; places of the first b blocks; blocks that hold n places.
+    static size_t Tamanho(size_t b) { return b == 0 ? PrimeiroTamanho : b < Pequenos ? PrimeiroTamanho << (b - 1) : PorBloco; }
+    static size_t Capacidade(size_t b) { return b == 0 ? 0 : b <= Pequenos ? PrimeiroTamanho << (b - 1) : (b - Pequenos + 1) * PorBloco; }
+    static size_t Blocos(size_t n)
     {
-        if (FPrimeiro < PorBloco) {
-            size_t tamanho = std::max(PrimeiroTamanho, FPrimeiro * 2);
-            while (tamanho < n && tamanho < PorBloco)
-                tamanho *= 2;
-            tamanho = std::min(tamanho, PorBloco);
-            auto bloco = std::make_unique<T[]>(tamanho);
-            if (FBlocos.empty()) {
-                FBlocos.push_back(std::move(bloco));
-            } else {
-                std::move(FBlocos[0].get(), FBlocos[0].get() + std::min(FN, FPrimeiro), bloco.get());
-                FBlocos[0] = std::move(bloco);
-            }
-            FPrimeiro = tamanho;
-        }
-        while (Capacidade() < n)
-            FBlocos.push_back(std::make_unique<T[]>(PorBloco));
+        if (n == 0)
+            return 0;
+        if (n > PorBloco)
+            return Pequenos - 1 + (n + PorBloco - 1) / PorBloco;
+        return size_t(std::max(int(std::bit_width(n - 1)) - 2, 1));
     }
+};
+
+// The texts of a column by slot, each kept in blocks of characters of the
+// column's own (its length, then its UTF-16 characters) rather than in a heap
+// block of its own: a slot names where its text starts, or nothing for a null
+// text. A text written over a longer one takes its place; others go to the end
+// (what they replace stays until the column is emptied or copied).
+class TnTextos {
+public:
+    TnTextos() = default;
+    TnTextos(const TnTextos &o);
+    TnTextos &operator=(const TnTextos &o);
+    TnTextos(TnTextos &&) noexcept = default;
+    TnTextos &operator=(TnTextos &&) noexcept = default;
+
+    size_t size() const { return FPos.size(); }
+    // Places given up hold null; emptied, the characters go too.
+    void resize(size_t n);
+    QStringView Vista(size_t i) const
+    {
+        const char16_t *p = FPos[i];
+        return p ? QStringView(p + 2, qsizetype(p[0]) | (qsizetype(p[1]) << 16)) : QStringView();
+    }
+    QString Ler(size_t i) const
+    {
+        const char16_t *p = FPos[i];
+        // An empty text stays empty, not null.
+        return p ? QString(reinterpret_cast<const QChar *>(p + 2), qsizetype(p[0]) | (qsizetype(p[1]) << 16))
+                 : QString();
+    }
+    void Gravar(size_t i, const QString &v);
+    void Acrescentar(const QString &v) { FPos.emplace_back() = v.isNull() ? nullptr : Guardar(v); }
+
+private:
+    static constexpr size_t PrimeiroPedaco = 64;
+    static constexpr size_t MaiorPedaco = 16384;
+    TnBlocos<char16_t *> FPos;
+    std::vector<std::unique_ptr<char16_t[]>> FPedacos;
+    char16_t *FLivre = nullptr;   // the free end of the last block
+    size_t FResta = 0;
+    size_t FProximo = PrimeiroPedaco;
+
+    char16_t *Guardar(QStringView v);
 };
 
 // The values of one column of the rows, by row slot: a vector of the column's
@@ -144,7 +181,7 @@ private:
     TnBlocos<quint8> FEstado;
     TnBlocos<qint64> FInteiros;    // integers, booleans, dates (Julian day)
     TnBlocos<double> FReais;
-    TnBlocos<QString> FTextos;
+    TnTextos FTextos;
     TnBlocos<QDateTime> FDatasHoras;
     TnBlocos<QVariant> FVariantes; // columns of no stored kind (nested rows)
     std::unordered_map<quint32, QVariant> FOutros;
@@ -166,7 +203,7 @@ inline void TnValoresColuna::AcrescentarReal(double v)
 inline void TnValoresColuna::AcrescentarTexto(const QString &v)
 {
     FEstado.emplace_back() = Tipado;
-    FTextos.emplace_back() = v;
+    FTextos.Acrescentar(v);
 }
 
 inline void TnValoresColuna::AcrescentarNulo()
@@ -175,17 +212,51 @@ inline void TnValoresColuna::AcrescentarNulo()
     switch (FForma) {
     case Inteiro: case Data: case Logico: FInteiros.emplace_back(); break;
     case Real: FReais.emplace_back(); break;
-    case Texto: FTextos.emplace_back(); break;
+    case Texto: FTextos.Acrescentar(QString()); break;
     case DataHora: FDatasHoras.emplace_back(); break;
     case Variante: FVariantes.emplace_back(); break;
     }
 }
 
+// The stored values of a modified row, held apart: most rows have none.
+class TnAntigos {
+public:
+    TnAntigos() = default;
+    TnAntigos(const TnAntigos &o) : F(o.F ? std::make_unique<QVariantList>(*o.F) : nullptr) {}
+    TnAntigos &operator=(const TnAntigos &o)
+    {
+        if (this != &o)
+            F = o.F ? std::make_unique<QVariantList>(*o.F) : nullptr;
+        return *this;
+    }
+    TnAntigos(TnAntigos &&) noexcept = default;
+    TnAntigos &operator=(TnAntigos &&) noexcept = default;
+    TnAntigos &operator=(QVariantList v)
+    {
+        F = std::make_unique<QVariantList>(std::move(v));
+        return *this;
+    }
+    bool isEmpty() const { return !F || F->isEmpty(); }
+    void clear() { F.reset(); }
+    void resize(qsizetype n)
+    {
+        if (!F)
+            F = std::make_unique<QVariantList>();
+        F->resize(n);
+    }
+    QVariant &operator[](qsizetype i) { return (*F)[i]; }
+    const QVariant &operator[](qsizetype i) const { return std::as_const(*F)[i]; }
+    QVariantList Lista() const { return F ? *F : QVariantList(); }
+
+private:
+    std::unique_ptr<QVariantList> F;
+};
+
 struct TnRegistro {
     qint64 Id = 0;
     quint32 Slot = 0;         // where its values stand in the columns
     TnUpdateStatus Status = usUnmodified;
-    QVariantList Antigos;     // the stored values of a modified row; empty otherwise
+    TnAntigos Antigos;        // the stored values of a modified row; empty otherwise
 };
 
 // The rows, shared by a dataset and its cursor clones. Their values are held
@@ -193,8 +264,9 @@ struct TnRegistro {
 struct TnDadosCDS {
     std::vector<TnFieldDef> Colunas;
     std::vector<TnValoresColuna> Valores;
-    std::vector<std::unique_ptr<TnRegistro>> Linhas;     // natural order
-    std::vector<std::unique_ptr<TnRegistro>> Apagados;   // logged deletions
+    // The rows' records stand at their slots (Registro); these name them.
+    std::vector<TnRegistro *> Linhas;     // natural order
+    std::vector<TnRegistro *> Apagados;   // logged deletions
     qint64 ProximoId = 1;
     quint64 VersaoEstrutura = 1;  // rows added, removed or reordered
     quint64 VersaoValores = 1;    // any value changed
@@ -224,13 +296,13 @@ struct TnDadosCDS {
     // Missing values are null.
     void DefinirLinha(const TnRegistro &r, const QVariantList &valores);
     // A row with the next id and a slot of its own (its values null); not yet in Linhas.
-    std::unique_ptr<TnRegistro> NovoRegistro();
+    TnRegistro *NovoRegistro();
     // The same with a new slot at the end, when no slot is free (TemLivres): the
     // caller gives every column its value (TnValoresColuna::Acrescentar).
-    std::unique_ptr<TnRegistro> NovoRegistroNoFim();
+    TnRegistro *NovoRegistroNoFim();
     bool TemLivres() const { return !FLivres.empty(); }
-    // The row's slot is free again (the row leaves for good).
-    void Liberar(const TnRegistro &r);
+    // The row's slot and record are free again (the row leaves for good).
+    void Liberar(TnRegistro &r);
     // No row, no deletion, no savepoint.
     void Esvaziar();
     // The rows and their values become those of the copy (savepoints stay).
@@ -239,6 +311,7 @@ struct TnDadosCDS {
 private:
     quint32 FSlots = 0;
     std::vector<quint32> FLivres;
+    TnBlocos<TnRegistro> FRegistros;   // by slot; addresses stay while in use
 };
 
 // One key part of an index.

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <stdexcept>
 
 namespace {
 
@@ -16,6 +17,79 @@ int Ordem(const T &x, const T &y)
 }
 
 } // namespace
+
+// ---- Texts ---------------------------------------------------------------------------
+
+TnTextos::TnTextos(const TnTextos &o)
+{
+    for (size_t i = 0; i < o.size(); ++i)
+        FPos.emplace_back() = o.FPos[i] ? Guardar(o.Vista(i)) : nullptr;
+}
+
+TnTextos &TnTextos::operator=(const TnTextos &o)
+{
+    if (this != &o)
+        *this = TnTextos(o);
+    return *this;
+}
+
+void TnTextos::resize(size_t n)
+{
+    FPos.resize(n);
+    if (n == 0) {
+        FPedacos.clear();
+        FLivre = nullptr;
+        FResta = 0;
+        FProximo = PrimeiroPedaco;
+    }
+}
+
+void TnTextos::Gravar(size_t i, const QString &v)
+{
+    char16_t *&p = FPos[i];
+    if (v.isNull()) {
+        p = nullptr;
+        return;
+    }
+    const size_t n = size_t(v.size());
+    if (p && n <= (size_t(p[0]) | (size_t(p[1]) << 16))) {
+        p[0] = char16_t(n & 0xFFFF);
+        p[1] = char16_t(n >> 16);
+        std::copy_n(v.utf16(), n, p + 2);
+        return;
+    }
+    p = Guardar(v);
+}
+
+char16_t *TnTextos::Guardar(QStringView v)
+{
+    const size_t n = size_t(v.size());
+    if (n > 0xFFFFFFFFu)
+        throw std::length_error("TnTextos: text longer than 2^32 - 1 characters");
+    const size_t precisa = n + 2;
+    char16_t *p;
+    if (precisa > MaiorPedaco / 2) {
+        // A long text has a block of its own; the current one stays in use.
+        FPedacos.push_back(std::make_unique_for_overwrite<char16_t[]>(precisa));
+        p = FPedacos.back().get();
+    } else {
+        if (precisa > FResta) {
+            while (FProximo < precisa)
+                FProximo *= 2;
+            FPedacos.push_back(std::make_unique_for_overwrite<char16_t[]>(FProximo));
+            FLivre = FPedacos.back().get();
+            FResta = FProximo;
+            FProximo = std::min(FProximo * 2, MaiorPedaco);
+        }
+        p = FLivre;
+        FLivre += precisa;
+        FResta -= precisa;
+    }
+    p[0] = char16_t(n & 0xFFFF);
+    p[1] = char16_t(n >> 16);
+    std::copy_n(v.utf16(), n, p + 2);
+    return p;
+}
 
 TnValoresColuna::TnValoresColuna(Forma forma) : FForma(forma)
 {
@@ -63,7 +137,7 @@ QVariant TnValoresColuna::Ler(quint32 s) const
     switch (FForma) {
     case Inteiro: return QVariant(qlonglong(FInteiros[s]));
     case Real: return QVariant(FReais[s]);
-    case Texto: return QVariant(FTextos[s]);
+    case Texto: return QVariant(FTextos.Ler(s));
     case Data: return QVariant(QDate::fromJulianDay(FInteiros[s]));
     case DataHora: return QVariant(FDatasHoras[s]);
     case Logico: return QVariant(FInteiros[s] != 0);
@@ -91,7 +165,7 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
             break;
         case Texto:
             if ((tipado = id == QMetaType::QString))
-                FTextos[s] = *static_cast<const QString *>(v.constData());
+                FTextos.Gravar(s, *static_cast<const QString *>(v.constData()));
             break;
         case Data:
             if ((tipado = id == QMetaType::QDate))
@@ -117,7 +191,7 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
     // What the slot held goes (texts, nested rows).
     if (antes == Tipado) {
         if (FForma == Texto)
-            FTextos[s] = QString();
+            FTextos.Gravar(s, QString());
         else if (FForma == DataHora)
             FDatasHoras[s] = QDateTime();
         else if (FForma == Variante)
@@ -161,7 +235,7 @@ int TnValoresColuna::Comparar(quint32 a, quint32 b, bool semCaixa) const
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case Texto: {
-        const int r = QString::compare(FTextos[a], FTextos[b], semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        const int r = FTextos.Vista(a).compare(FTextos.Vista(b), semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
         return r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     case DataHora: return Ordem(FDatasHoras[a], FDatasHoras[b]);
@@ -183,8 +257,8 @@ int TnValoresColuna::CompararCom(quint32 s, const QVariant &v, bool semCaixa) co
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         if (FForma == Texto && id == QMetaType::QString) {
-            const int r = QString::compare(FTextos[s], *static_cast<const QString *>(v.constData()),
-                                           semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            const int r = FTextos.Vista(s).compare(QStringView(*static_cast<const QString *>(v.constData())),
+                                                   semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return r < 0 ? -1 : (r > 0 ? 1 : 0);
         }
     }
@@ -202,10 +276,12 @@ std::shared_ptr<TnDadosCDS> TnDadosCDS::Copia() const
     d->Valores = Valores;
     d->FSlots = FSlots;
     d->FLivres = FLivres;
-    for (const auto &r : Linhas)
-        d->Linhas.push_back(std::make_unique<TnRegistro>(*r));
-    for (const auto &r : Apagados)
-        d->Apagados.push_back(std::make_unique<TnRegistro>(*r));
+    d->FRegistros = FRegistros;
+    d->Linhas.reserve(Linhas.size());
+    for (const TnRegistro *r : Linhas)
+        d->Linhas.push_back(&d->FRegistros[r->Slot]);
+    for (const TnRegistro *r : Apagados)
+        d->Apagados.push_back(&d->FRegistros[r->Slot]);
     d->ProximoId = ProximoId;
     d->LogChanges = LogChanges;
     d->SepararAninhados();
@@ -220,7 +296,7 @@ void TnDadosCDS::SepararAninhados()
     if (!temAninhados)
         return;
     for (auto *lista : {&Linhas, &Apagados})
-        for (auto &r : *lista)
+        for (TnRegistro *r : *lista)
             SepararAninhados(*r);
 }
 
@@ -278,34 +354,38 @@ void TnDadosCDS::DefinirLinha(const TnRegistro &r, const QVariantList &valores)
         Valores[c].Gravar(r.Slot, qsizetype(c) < n ? valores[qsizetype(c)] : QVariant());
 }
 
-std::unique_ptr<TnRegistro> TnDadosCDS::NovoRegistroNoFim()
+TnRegistro *TnDadosCDS::NovoRegistroNoFim()
 {
-    auto r = std::make_unique<TnRegistro>();
-    r->Id = ProximoId++;
-    r->Slot = FSlots++;
-    return r;
+    TnRegistro &r = FRegistros.emplace_back();
+    r.Id = ProximoId++;
+    r.Slot = FSlots++;
+    return &r;
 }
 
-std::unique_ptr<TnRegistro> TnDadosCDS::NovoRegistro()
+TnRegistro *TnDadosCDS::NovoRegistro()
 {
-    auto r = std::make_unique<TnRegistro>();
-    r->Id = ProximoId++;
+    quint32 slot;
     if (!FLivres.empty()) {
-        r->Slot = FLivres.back();
+        slot = FLivres.back();
         FLivres.pop_back();
     } else {
-        r->Slot = FSlots++;
+        slot = FSlots++;
         for (auto &c : Valores)
             c.Redimensionar(FSlots);
+        FRegistros.resize(FSlots);
     }
-    return r;
+    TnRegistro &r = FRegistros[slot];
+    r.Id = ProximoId++;
+    r.Slot = slot;
+    return &r;
 }
 
-void TnDadosCDS::Liberar(const TnRegistro &r)
+void TnDadosCDS::Liberar(TnRegistro &r)
 {
     for (auto &c : Valores)
         c.Gravar(r.Slot, QVariant());
     FLivres.push_back(r.Slot);
+    r = TnRegistro();
 }
 
 void TnDadosCDS::Esvaziar()
@@ -317,6 +397,7 @@ void TnDadosCDS::Esvaziar()
     FLivres.clear();
     for (auto &c : Valores)
         c.Redimensionar(0);
+    FRegistros.resize(0);
     DicaConfirmacao = 0;
 }
 
@@ -325,6 +406,7 @@ void TnDadosCDS::RestaurarLinhas(TnDadosCDS &&copia)
     Valores = std::move(copia.Valores);
     Linhas = std::move(copia.Linhas);
     Apagados = std::move(copia.Apagados);
+    FRegistros = std::move(copia.FRegistros);
     FSlots = copia.FSlots;
     FLivres = std::move(copia.FLivres);
     DicaConfirmacao = 0;

@@ -268,3 +268,70 @@ TEST(TnDadosCDS, LinhaPorTipoRecusaEReaproveita)
     ds.Last();
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("NOME"))->IsNull());
 }
+
+// Texts written over shorter or longer ones, long and middling texts and rows past the first
+// blocks read back as written; the old values, a savepoint and a copy keep
+// their own texts, an empty text written by a provider stays empty, not null.
+TEST(TnDadosCDS, TextosRegravadosEmMuitasLinhas)
+{
+    const auto texto = [](int i) {
+        if (i % 1000 == 7 || i == 0)
+            return QString(i == 0 ? 300 : 20000 + i, QChar(u'a' + i % 26));
+        return QStringLiteral("linha %1").arg(i);
+    };
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    ds.FieldDefs()->Add(QStringLiteral("NOME"), ftMemo);
+    ds.CreateDataSet();
+    const int n = 5000;
+    ds.IniciarCarga();
+    for (int i = 0; i < n; ++i)
+        ds.CarregarLinha({qlonglong(i), texto(i)});
+    ds.FinalizarCarga();
+    const int marca = ds.SavePoint();
+    TnField *nome = ds.FieldByName(QStringLiteral("NOME"));
+    const struct {
+        int Linha;
+        QString Novo;
+    } escritas[] = {{1, QStringLiteral("x")}, {2, QStringLiteral("linha 2 agora bem mais longa")},
+                    {3000, QStringLiteral("outra")}, {3000, QStringLiteral("outra vez, mais longa")},
+                    {1007, QStringLiteral("curto")}};
+    for (const auto &e : escritas) {
+        ds.SetRecNo(e.Linha + 1);
+        ds.Edit();
+        nome->SetAsString(e.Novo);
+        ds.Post();
+    }
+    const auto conferir = [&](TnClientDataSet &d, bool escritos) {
+        int erros = 0;
+        d.First();
+        for (int i = 0; i < n; ++i, d.Next()) {
+            QString esperado = texto(i);
+            if (escritos)
+                for (const auto &e : escritas)
+                    if (e.Linha == i)
+                        esperado = e.Novo;
+            erros += d.FieldByName(QStringLiteral("NOME"))->AsString() != esperado;
+            erros += d.FieldByName(QStringLiteral("NOME"))->OldValue().toString() != texto(i);
+        }
+        return erros;
+    };
+    EXPECT_EQ(conferir(ds, true), 0);
+    TnClientDataSet copia;
+    copia.CopiarDados(&ds);
+    EXPECT_EQ(conferir(copia, true), 0);
+    ds.SetSavePoint(marca);
+    EXPECT_EQ(conferir(ds, false), 0);
+    EXPECT_EQ(conferir(copia, true), 0);
+
+    ds.First();
+    ds.Edit();
+    nome->SetAsString(QStringLiteral("provedor"));
+    ds.Post();
+    for (const auto &a : ds.Alteracoes())
+        ds.ConfirmarAlteracao(a.Id, {a.Novos[0], QStringLiteral("")});
+    ds.First();
+    EXPECT_FALSE(nome->Value().isNull());
+    EXPECT_EQ(nome->Value().typeId(), QMetaType::QString);
+    EXPECT_TRUE(nome->Value().toString().isEmpty() && !nome->Value().toString().isNull());
+}
