@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
-#include <bit>
+#include <type_traits>
+#include <cstring>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -19,35 +21,66 @@ class TnFiltroCDS;
 // True when a non-null value is already what TnField::ConverterValor would give.
 bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
-// A column's values (or the rows' records) in blocks: growing adds a block and
-// moves nothing, so a place keeps its address while it is in use; each block
-// stays in the allocator's heap (no page-sized chunks given back and faulted in
-// again at every load). The first blocks are small and double up to the full
-// size (8, 8, 16, ... 1024 places, then PorBloco each), so that a dataset of a
-// few rows (a provider's one-row delta, loaded again for every row it writes)
-// allocates and clears a few places per column, not a whole block.
+// Memory of a large column apart from the allocator's heap: regions of 2 MB
+// offered to the kernel for huge pages (one page fault per region where there
+// would be 512), taken in order and given back together.
+class TnRegioes {
+public:
+    static constexpr size_t Tamanho = size_t(2) << 20;
+    TnRegioes() = default;
+    TnRegioes(const TnRegioes &) = delete;
+    TnRegioes &operator=(const TnRegioes &) = delete;
+    TnRegioes(TnRegioes &&o) noexcept
+        : F(std::move(o.F)), FLivre(std::exchange(o.FLivre, nullptr)), FResta(std::exchange(o.FResta, 0))
+    {
+    }
+    TnRegioes &operator=(TnRegioes &&o) noexcept;
+    ~TnRegioes() { Liberar(); }
+    // Zeroed memory for bytes dividing Tamanho.
+    void *Obter(size_t bytes);
+    void Liberar();
+
+private:
+    std::vector<void *> F;
+    char *FLivre = nullptr;
+    size_t FResta = 0;
+};
+
+// A column's values in blocks of fixed size: growing adds a block and moves
+// nothing; each block stays in the allocator's heap (no page-sized chunks given
+// back and faulted in again at every load). The first block starts small and
+// doubles up to the full size, so that a dataset of a few rows (a provider's
+// one-row delta, loaded again for every row it writes) allocates and clears a
+// few places per column, not a whole block. Past a quarter of a megabyte, the
+// blocks of plain values (no constructor or destructor to run) are taken from
+// regions of huge pages (TnRegioes).
 template <class T>
 class TnBlocos {
 public:
     static constexpr size_t Bits = 11;
     static constexpr size_t PorBloco = size_t(1) << Bits;
     static constexpr size_t PrimeiroTamanho = 8;
-    // The small blocks (8, 8, 16, ... PorBloco / 2 places) together hold PorBloco places.
-    static constexpr size_t Pequenos = Bits - 2;
 
     TnBlocos() = default;
-    TnBlocos(TnBlocos &&o) noexcept : FBlocos(std::move(o.FBlocos)), FN(std::exchange(o.FN, 0)) {}
+    TnBlocos(TnBlocos &&o) noexcept
+        : FRegioes(std::move(o.FRegioes)), FBlocos(std::move(o.FBlocos)), FN(std::exchange(o.FN, 0)),
+          FPrimeiro(std::exchange(o.FPrimeiro, 0))
+    {
+    }
     TnBlocos &operator=(TnBlocos &&o) noexcept
     {
         FBlocos = std::move(o.FBlocos);
+        FRegioes = std::move(o.FRegioes);
         FN = std::exchange(o.FN, 0);
+        FPrimeiro = std::exchange(o.FPrimeiro, 0);
         return *this;
     }
-    TnBlocos(const TnBlocos &o) : FN(o.FN)
+    TnBlocos(const TnBlocos &o) : FN(o.FN), FPrimeiro(o.FPrimeiro)
     {
         for (size_t b = 0; b < o.FBlocos.size(); ++b) {
-            FBlocos.push_back(std::make_unique<T[]>(Tamanho(b)));
-            std::copy(o.FBlocos[b].get(), o.FBlocos[b].get() + Tamanho(b), FBlocos.back().get());
+            const size_t tamanho = b == 0 ? FPrimeiro : PorBloco;
+            FBlocos.push_back(NovoBloco(b, tamanho));
+            std::copy(o.FBlocos[b].get(), o.FBlocos[b].get() + tamanho, FBlocos.back().get());
         }
     }
     TnBlocos &operator=(const TnBlocos &o)
@@ -58,51 +91,81 @@ public:
     }
 
     size_t size() const { return FN; }
-    T &operator[](size_t i)
-    {
-        if (i >= PorBloco)
-            return FBlocos[Pequenos - 1 + (i >> Bits)][i & (PorBloco - 1)];
-        const int w = std::max(int(std::bit_width(i)), 3);
-        return FBlocos[size_t(w - 3)][i - ((size_t(1) << (w - 1)) & ~(PrimeiroTamanho - 1))];
-    }
-    const T &operator[](size_t i) const { return const_cast<TnBlocos &>(*this)[i]; }
+    T &operator[](size_t i) { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
+    const T &operator[](size_t i) const { return FBlocos[i >> Bits][i & (PorBloco - 1)]; }
     T &emplace_back()
     {
-        if (FN == Capacidade(FBlocos.size()))
-            FBlocos.push_back(std::make_unique<T[]>(Tamanho(FBlocos.size())));
+        if (FN == Capacidade())
+            Crescer(FN + 1);
         return (*this)[FN++];
     }
     // New places hold v; places given up go back to T() (texts released), and
-    // so do the blocks no longer used, but for small ones (up to half a full
-    // block in all): a dataset emptied and filled again with a few rows
-    // allocates nothing.
+    // so do the blocks no longer used, but for a small first block: a dataset
+    // emptied and filled again with a few rows allocates nothing.
     void resize(size_t n, const T &v = T())
     {
         for (size_t i = n; i < FN; ++i)
             (*this)[i] = T();
-        while (Capacidade(FBlocos.size()) < n)
-            FBlocos.push_back(std::make_unique<T[]>(Tamanho(FBlocos.size())));
+        if (n > Capacidade())
+            Crescer(n);
         for (size_t i = FN; i < n; ++i)
             (*this)[i] = v;
         FN = n;
-        if (FBlocos.size() >= Pequenos)
-            FBlocos.resize(Blocos(n));
+        const bool manterPrimeiro = !FBlocos.empty() && FPrimeiro < PorBloco;
+        FBlocos.resize(std::max((n + PorBloco - 1) / PorBloco, size_t(manterPrimeiro ? 1 : 0)));
+        if (FBlocos.size() <= Proprios)
+            FRegioes.Liberar();
+        if (FBlocos.empty())
+            FPrimeiro = 0;
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> FBlocos;
+    static constexpr bool Simples = std::is_trivially_default_constructible_v<T>
+                                    && std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>;
+    // Blocks before this one are the heap's.
+    static constexpr size_t Proprios = std::max(size_t(1), (size_t(256) << 10) / (PorBloco * sizeof(T)));
+    // Frees a block of the heap; one of a region goes with the region.
+    struct TLiberar {
+        bool DoHeap = true;
+        void operator()(T *p) const
+        {
+            if (DoHeap)
+                delete[] p;
+        }
+    };
+    using TBloco = std::unique_ptr<T[], TLiberar>;
+    TnRegioes FRegioes;
+    std::vector<TBloco> FBlocos;
     size_t FN = 0;
+    size_t FPrimeiro = 0;   // places of the first block
 
-    // Places of block b; places of the first b blocks; blocks that hold n places.
-    static size_t Tamanho(size_t b) { return b == 0 ? PrimeiroTamanho : b < Pequenos ? PrimeiroTamanho << (b - 1) : PorBloco; }
-    static size_t Capacidade(size_t b) { return b == 0 ? 0 : b <= Pequenos ? PrimeiroTamanho << (b - 1) : (b - Pequenos + 1) * PorBloco; }
-    static size_t Blocos(size_t n)
+    TBloco NovoBloco(size_t indice, size_t tamanho)
     {
-        if (n == 0)
-            return 0;
-        if (n > PorBloco)
-            return Pequenos - 1 + (n + PorBloco - 1) / PorBloco;
-        return size_t(std::max(int(std::bit_width(n - 1)) - 2, 1));
+        if constexpr (Simples) {
+            if (indice >= Proprios)
+                return TBloco(static_cast<T *>(FRegioes.Obter(tamanho * sizeof(T))), TLiberar{false});
+        }
+        return TBloco(new T[tamanho](), TLiberar{true});
+    }
+    size_t Capacidade() const { return FBlocos.size() <= 1 ? FPrimeiro : FBlocos.size() * PorBloco; }
+    void Crescer(size_t n)
+    {
+        if (FPrimeiro < PorBloco) {
+            size_t tamanho = std::max(PrimeiroTamanho, FPrimeiro * 2);
+            while (tamanho < n && tamanho < PorBloco)
+                tamanho *= 2;
+            tamanho = std::min(tamanho, PorBloco);
+            TBloco bloco = NovoBloco(0, tamanho);
+            if (FBlocos.empty()) {
+                FBlocos.push_back(std::move(bloco));
+            } else {
+                std::move(FBlocos[0].get(), FBlocos[0].get() + std::min(FN, FPrimeiro), bloco.get());
+                FBlocos[0] = std::move(bloco);
+            }
+            FPrimeiro = tamanho;
+        }
+        while (Capacidade() < n)
+            FBlocos.push_back(NovoBloco(FBlocos.size(), PorBloco));
     }
 };
 
@@ -110,7 +173,8 @@ private:
 // column's own (its length, then its UTF-16 characters) rather than in a heap
 // block of its own: a slot names where its text starts, or nothing for a null
 // text. A text written over a longer one takes its place; others go to the end
-// (what they replace stays until the column is emptied or copied).
+// (what they replace stays until the column is emptied or copied). Past a
+// quarter of a megabyte the blocks come from regions of huge pages.
 class TnTextos {
 public:
     TnTextos() = default;
@@ -125,14 +189,13 @@ public:
     QStringView Vista(size_t i) const
     {
         const char16_t *p = FPos[i];
-        return p ? QStringView(p + 2, qsizetype(p[0]) | (qsizetype(p[1]) << 16)) : QStringView();
+        return p ? QStringView(p + 2, Comprimento(p)) : QStringView();
     }
     QString Ler(size_t i) const
     {
         const char16_t *p = FPos[i];
         // An empty text stays empty, not null.
-        return p ? QString(reinterpret_cast<const QChar *>(p + 2), qsizetype(p[0]) | (qsizetype(p[1]) << 16))
-                 : QString();
+        return p ? QString(reinterpret_cast<const QChar *>(p + 2), Comprimento(p)) : QString();
     }
     void Gravar(size_t i, const QString &v);
     void Acrescentar(const QString &v) { FPos.emplace_back() = v.isNull() ? nullptr : Guardar(v); }
@@ -140,13 +203,23 @@ public:
 private:
     static constexpr size_t PrimeiroPedaco = 64;
     static constexpr size_t MaiorPedaco = 16384;
+    // Blocks of the heap up to this many characters, then of regions of huge pages.
+    static constexpr size_t NoHeap = size_t(128) << 10;
     TnBlocos<char16_t *> FPos;
+    TnRegioes FRegioes;
     std::vector<std::unique_ptr<char16_t[]>> FPedacos;
+    size_t FNoHeap = 0;
     char16_t *FLivre = nullptr;   // the free end of the last block
     size_t FResta = 0;
     size_t FProximo = PrimeiroPedaco;
 
     char16_t *Guardar(QStringView v);
+    static qsizetype Comprimento(const char16_t *p)
+    {
+        quint32 n;
+        std::memcpy(&n, p, sizeof n);
+        return qsizetype(n);
+    }
 };
 
 // The values of one column of the rows, by row slot: a vector of the column's
@@ -311,7 +384,7 @@ struct TnDadosCDS {
 private:
     quint32 FSlots = 0;
     std::vector<quint32> FLivres;
-    TnBlocos<TnRegistro> FRegistros;   // by slot; addresses stay while in use
+    std::deque<TnRegistro> FRegistros;   // by slot; a record keeps its address while in use
 };
 
 // One key part of an index.

@@ -6,7 +6,14 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <stdexcept>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -17,6 +24,61 @@ int Ordem(const T &x, const T &y)
 }
 
 } // namespace
+
+// ---- Regions of huge pages -------------------------------------------------------------
+
+TnRegioes &TnRegioes::operator=(TnRegioes &&o) noexcept
+{
+    if (this != &o) {
+        Liberar();
+        F = std::move(o.F);
+        FLivre = std::exchange(o.FLivre, nullptr);
+        FResta = std::exchange(o.FResta, 0);
+    }
+    return *this;
+}
+
+void *TnRegioes::Obter(size_t bytes)
+{
+    if (bytes > FResta) {
+#ifdef __linux__
+        // Twice the size mapped, the aligned region kept.
+        void *m = mmap(nullptr, 2 * Tamanho, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED)
+            throw std::bad_alloc();
+        char *inicio = static_cast<char *>(m);
+        char *regiao = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(inicio) + Tamanho - 1) & ~(Tamanho - 1));
+        if (regiao > inicio)
+            munmap(inicio, size_t(regiao - inicio));
+        munmap(regiao + Tamanho, Tamanho - size_t(regiao - inicio));
+        madvise(regiao, Tamanho, MADV_HUGEPAGE);
+#else
+        char *regiao = static_cast<char *>(::operator new(Tamanho, std::align_val_t(Tamanho)));
+        std::memset(regiao, 0, Tamanho);
+#endif
+        F.push_back(regiao);
+        FLivre = regiao;
+        FResta = Tamanho;
+    }
+    void *p = FLivre;
+    FLivre += bytes;
+    FResta -= bytes;
+    return p;
+}
+
+void TnRegioes::Liberar()
+{
+    for (void *r : F) {
+#ifdef __linux__
+        munmap(r, Tamanho);
+#else
+        ::operator delete(r, std::align_val_t(Tamanho));
+#endif
+    }
+    F.clear();
+    FLivre = nullptr;
+    FResta = 0;
+}
 
 // ---- Texts ---------------------------------------------------------------------------
 
@@ -38,6 +100,8 @@ void TnTextos::resize(size_t n)
     FPos.resize(n);
     if (n == 0) {
         FPedacos.clear();
+        FRegioes.Liberar();
+        FNoHeap = 0;
         FLivre = nullptr;
         FResta = 0;
         FProximo = PrimeiroPedaco;
@@ -52,9 +116,9 @@ void TnTextos::Gravar(size_t i, const QString &v)
         return;
     }
     const size_t n = size_t(v.size());
-    if (p && n <= (size_t(p[0]) | (size_t(p[1]) << 16))) {
-        p[0] = char16_t(n & 0xFFFF);
-        p[1] = char16_t(n >> 16);
+    if (p && qsizetype(n) <= Comprimento(p)) {
+        const auto comprimento = quint32(n);
+        std::memcpy(p, &comprimento, sizeof comprimento);
         std::copy_n(v.utf16(), n, p + 2);
         return;
     }
@@ -76,8 +140,13 @@ char16_t *TnTextos::Guardar(QStringView v)
         if (precisa > FResta) {
             while (FProximo < precisa)
                 FProximo *= 2;
-            FPedacos.push_back(std::make_unique_for_overwrite<char16_t[]>(FProximo));
-            FLivre = FPedacos.back().get();
+            if (FNoHeap >= NoHeap && FProximo == MaiorPedaco) {
+                FLivre = static_cast<char16_t *>(FRegioes.Obter(FProximo * sizeof(char16_t)));
+            } else {
+                FPedacos.push_back(std::make_unique_for_overwrite<char16_t[]>(FProximo));
+                FLivre = FPedacos.back().get();
+                FNoHeap += FProximo;
+            }
             FResta = FProximo;
             FProximo = std::min(FProximo * 2, MaiorPedaco);
         }
@@ -85,8 +154,8 @@ char16_t *TnTextos::Guardar(QStringView v)
         FLivre += precisa;
         FResta -= precisa;
     }
-    p[0] = char16_t(n & 0xFFFF);
-    p[1] = char16_t(n >> 16);
+    const auto comprimento = quint32(n);
+    std::memcpy(p, &comprimento, sizeof comprimento);
     std::copy_n(v.utf16(), n, p + 2);
     return p;
 }
