@@ -452,7 +452,9 @@ void TnLinhaCarga::Texto(int coluna, const QString &v)
 void TnLinhaCarga::Data(int coluna, const QDate &v)
 {
     TCelula &c = FCelulas[size_t(coluna)];
-    if (!v.isValid() || v == QDate(1899, 12, 30)) {
+    // The zero date (30/12/1899) by its day number, with no date built for it.
+    static const qint64 zero = QDate(1899, 12, 30).toJulianDay();
+    if (!v.isValid() || v.toJulianDay() == zero) {
         c.Tipo = cNulo;
         return;
     }
