@@ -16,6 +16,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <numeric>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
 
@@ -114,8 +115,11 @@ public:
         FPeriodoInicial.resize(FAcumulado.size());
         for (size_t i = 0; i < periodoInicial.size(); ++i)
             FPeriodoInicial[i] = Nutil::RoundValor(periodoInicial[i], 2);
-        // In the order of their last day, read order kept among equals.
-        std::stable_sort(FLinhas.begin(), FLinhas.end(), [](const TLinha &a, const TLinha &b) { return a.Fim < b.Fim; });
+        // In the order of their last day, read order kept among equals (the
+        // company's charge index gives them so on SQLite).
+        const auto antes = [](const TLinha &a, const TLinha &b) { return a.Fim < b.Fim; };
+        if (!std::is_sorted(FLinhas.begin(), FLinhas.end(), antes))
+            std::stable_sort(FLinhas.begin(), FLinhas.end(), antes);
     }
 
     // The place of an asset's charges in a book; -1 when it has none.
@@ -391,9 +395,25 @@ void TVexaDPRelacGeralBem::Executar()
     // Rows of no positive acquisition value are never listed; the others in the
     // lines' order, which no pass changes.
     std::erase_if(lidas, [](const TLinhaLida &l) { return !(l.Linha.ValAquisicao > 0); });
-    std::stable_sort(lidas.begin(), lidas.end(), [this](const TLinhaLida &a, const TLinhaLida &b) {
-        return VexaRelacGeralBem::Antes(a.Linha, b.Linha, FRelacionarContaCtb);
+    // Sorted by place, each row moved once.
+    std::vector<size_t> ordem(lidas.size());
+    std::iota(ordem.begin(), ordem.end(), size_t(0));
+    std::stable_sort(ordem.begin(), ordem.end(), [this, &lidas](size_t a, size_t b) {
+        return VexaRelacGeralBem::Antes(lidas[a].Linha, lidas[b].Linha, FRelacionarContaCtb);
     });
+    std::vector<TLinhaLida> ordenadas;
+    ordenadas.reserve(lidas.size());
+    QHash<QPair<qint64, int>, int> bens;
+    for (size_t i : ordem) {
+        TLinhaLida &l = ordenadas.emplace_back(std::move(lidas[i]));
+        const QPair<qint64, int> bem{l.Linha.NumeroBem, l.Linha.Adicao};
+        l.Linha.Bem = bens.value(bem, -1);
+        if (l.Linha.Bem < 0) {
+            l.Linha.Bem = int(bens.size());
+            bens.insert(bem, l.Linha.Bem);
+        }
+    }
+    lidas = std::move(ordenadas);
     // The lines go into the dataset as they are made; a failed run leaves it empty.
     nClientDataSet->IniciarCarga();
     try {
