@@ -16,7 +16,7 @@
 #include <QHash>
 
 #include <algorithm>
-#include <numeric>
+#include <deque>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
 
@@ -391,39 +391,36 @@ void TVexaDPRelacGeralBem::Executar()
         fim = FListarMesAMes ? std::min(Nutil::EndOfTheMonth(inicio), FParams.pDataFinal) : FParams.pDataFinal;
         passos.append({inicio, fim});
     }
-    std::vector<TLinhaLida> lidas = LerLinhas(passos.first().second);
-    // Rows of no positive acquisition value are never listed; the others in the
-    // lines' order, which no pass changes.
-    std::erase_if(lidas, [](const TLinhaLida &l) { return !(l.Linha.ValAquisicao > 0); });
-    // Sorted by place, each row moved once.
-    std::vector<size_t> ordem(lidas.size());
-    std::iota(ordem.begin(), ordem.end(), size_t(0));
-    std::stable_sort(ordem.begin(), ordem.end(), [this, &lidas](size_t a, size_t b) {
-        return VexaRelacGeralBem::Antes(lidas[a].Linha, lidas[b].Linha, FRelacionarContaCtb);
+    // Rows of no positive acquisition value are never listed (LerLinhas keeps
+    // none); the others in the lines' order, which no pass changes, each staying
+    // where it was read.
+    std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second);
+    std::vector<TLinhaLida *> ordem;
+    ordem.reserve(lidas.size());
+    for (TLinhaLida &l : lidas)
+        ordem.push_back(&l);
+    std::stable_sort(ordem.begin(), ordem.end(), [this](const TLinhaLida *a, const TLinhaLida *b) {
+        return VexaRelacGeralBem::Antes(a->Linha, b->Linha, FRelacionarContaCtb);
     });
-    std::vector<TLinhaLida> ordenadas;
-    ordenadas.reserve(lidas.size());
     QHash<QPair<qint64, int>, int> bens;
-    for (size_t i : ordem) {
-        TLinhaLida &l = ordenadas.emplace_back(std::move(lidas[i]));
-        const QPair<qint64, int> bem{l.Linha.NumeroBem, l.Linha.Adicao};
-        l.Linha.Bem = bens.value(bem, -1);
-        if (l.Linha.Bem < 0) {
-            l.Linha.Bem = int(bens.size());
-            bens.insert(bem, l.Linha.Bem);
+    for (TLinhaLida *l : ordem) {
+        const QPair<qint64, int> bem{l->Linha.NumeroBem, l->Linha.Adicao};
+        l->Linha.Bem = bens.value(bem, -1);
+        if (l->Linha.Bem < 0) {
+            l->Linha.Bem = int(bens.size());
+            bens.insert(bem, l->Linha.Bem);
         }
     }
-    lidas = std::move(ordenadas);
     // The lines go into the dataset as they are made; a failed run leaves it empty.
     nClientDataSet->IniciarCarga();
     try {
-        if (!lidas.empty()) {
+        if (!ordem.empty()) {
             TEncargosDoPeriodo encargos(*this, passos);
-            for (TLinhaLida &l : lidas)
-                l.Linha.Encargo = encargos.Indice(l.Linha.CodigoBem, l.Linha.TipoDepreciacao);
+            for (TLinhaLida *l : ordem)
+                l->Linha.Encargo = encargos.Indice(l->Linha.CodigoBem, l->Linha.TipoDepreciacao);
             std::vector<char> cfgEmVigor;
             for (int i = 0; i < passos.size(); ++i)
-                GerarPasso(i, passos, lidas, encargos, opcoes, cfgEmVigor);
+                GerarPasso(i, passos, ordem, encargos, opcoes, cfgEmVigor);
         }
     } catch (...) {
         nClientDataSet->EmptyDataSet();
@@ -432,7 +429,7 @@ void TVexaDPRelacGeralBem::Executar()
     nClientDataSet->FinalizarCarga();
 }
 
-std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim) const
+std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim) const
 {
     QVariantMap dados{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa},
                       {QStringLiteral("pDataFinal"), FParams.pDataFinal},
@@ -441,14 +438,17 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
         dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
     if (DataValida(FParams.pDataAquisicaoFinal))
         dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
-    std::vector<TLinhaLida> lidas;
+    std::deque<TLinhaLida> lidas;
     for (TLeitorSQL l(GetSQLDados(), dados); l.Proxima();) {
-        TLinhaLida lida;
+        const double valAquisicao = l.Real(cValAquisicao);
+        if (!(valAquisicao > 0))
+            continue;
+        TLinhaLida &lida = lidas.emplace_back();
         TRelacGeralLinha &r = lida.Linha;
         r.CodigoBem = l.Inteiro(cCodigoBem);
         r.Quantidade = l.Real(cQuantidade);
         r.DataAquisicao = l.Data(cDataAquisicao);
-        r.ValAquisicao = l.Real(cValAquisicao);
+        r.ValAquisicao = valAquisicao;
         r.NumeroBem = l.Inteiro(cNumeroBem);
         r.Adicao = int(l.Inteiro(cAdicao));
         r.Descricao = l.Texto(cDescricao);
@@ -488,37 +488,36 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
         lida.Incorporacao = l.Data(cIncorporacao);
         lida.InicioCfg = l.Data(cDataInicialCfg);
         lida.CodigoCfg = l.Inteiro(cCodigoCfg);
-        lidas.push_back(std::move(lida));
     }
     return lidas;
 }
 
 void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
-                                      const std::vector<TLinhaLida> &lidas, TEncargosDoPeriodo &encargos,
+                                      const std::vector<TLinhaLida *> &lidas, TEncargosDoPeriodo &encargos,
                                       const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
 {
     const QDate &fim = passos[passo].second;
     // The book's configuration in force at the pass end is the asset's latest
     // begun by then: which rows hold it changes only when a configuration
     // begins inside the pass.
-    const auto comecaNoPasso = [&](const TLinhaLida &l) {
-        return l.InicioCfg.isValid() && l.InicioCfg <= fim && l.InicioCfg > passos[passo - 1].second;
+    const auto comecaNoPasso = [&](const TLinhaLida *l) {
+        return l->InicioCfg.isValid() && l->InicioCfg <= fim && l->InicioCfg > passos[passo - 1].second;
     };
     if (passo == 0 || std::any_of(lidas.cbegin(), lidas.cend(), comecaNoPasso)) {
         QHash<qint64, qint64> configuracao;
-        for (const TLinhaLida &l : lidas)
-            if (l.InicioCfg.isValid() && l.InicioCfg <= fim) {
-                qint64 &maior = configuracao[l.Linha.CodigoBem];
-                maior = std::max(maior, l.CodigoCfg);
+        for (const TLinhaLida *l : lidas)
+            if (l->InicioCfg.isValid() && l->InicioCfg <= fim) {
+                qint64 &maior = configuracao[l->Linha.CodigoBem];
+                maior = std::max(maior, l->CodigoCfg);
             }
         cfgEmVigor.resize(lidas.size());
         for (size_t i = 0; i < lidas.size(); ++i)
-            cfgEmVigor[i] = configuracao.value(lidas[i].Linha.CodigoBem) == lidas[i].CodigoCfg;
+            cfgEmVigor[i] = configuracao.value(lidas[i]->Linha.CodigoBem) == lidas[i]->CodigoCfg;
     }
     std::vector<const TRelacGeralLinha *> linhas;
     for (size_t i = 0; i < lidas.size(); ++i)
-        if (cfgEmVigor[i] && lidas[i].EmVigor(fim))
-            linhas.push_back(&lidas[i].Linha);
+        if (cfgEmVigor[i] && lidas[i]->EmVigor(fim))
+            linhas.push_back(&lidas[i]->Linha);
     // The charges move on pass by pass, also when a pass lists nothing.
     encargos.Avancar(passo);
     if (linhas.empty())
