@@ -16,6 +16,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <deque>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
 
@@ -114,8 +115,11 @@ public:
         FPeriodoInicial.resize(FAcumulado.size());
         for (size_t i = 0; i < periodoInicial.size(); ++i)
             FPeriodoInicial[i] = Nutil::RoundValor(periodoInicial[i], 2);
-        // In the order of their last day, read order kept among equals.
-        std::stable_sort(FLinhas.begin(), FLinhas.end(), [](const TLinha &a, const TLinha &b) { return a.Fim < b.Fim; });
+        // In the order of their last day, read order kept among equals (the
+        // company's charge index gives them so on SQLite).
+        const auto antes = [](const TLinha &a, const TLinha &b) { return a.Fim < b.Fim; };
+        if (!std::is_sorted(FLinhas.begin(), FLinhas.end(), antes))
+            std::stable_sort(FLinhas.begin(), FLinhas.end(), antes);
     }
 
     // The place of an asset's charges in a book; -1 when it has none.
@@ -387,23 +391,36 @@ void TVexaDPRelacGeralBem::Executar()
         fim = FListarMesAMes ? std::min(Nutil::EndOfTheMonth(inicio), FParams.pDataFinal) : FParams.pDataFinal;
         passos.append({inicio, fim});
     }
-    std::vector<TLinhaLida> lidas = LerLinhas(passos.first().second);
-    // Rows of no positive acquisition value are never listed; the others in the
-    // lines' order, which no pass changes.
-    std::erase_if(lidas, [](const TLinhaLida &l) { return !(l.Linha.ValAquisicao > 0); });
-    std::stable_sort(lidas.begin(), lidas.end(), [this](const TLinhaLida &a, const TLinhaLida &b) {
-        return VexaRelacGeralBem::Antes(a.Linha, b.Linha, FRelacionarContaCtb);
+    // Rows of no positive acquisition value are never listed (LerLinhas keeps
+    // none); the others in the lines' order, which no pass changes, each staying
+    // where it was read.
+    std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second);
+    std::vector<TLinhaLida *> ordem;
+    ordem.reserve(lidas.size());
+    for (TLinhaLida &l : lidas)
+        ordem.push_back(&l);
+    std::stable_sort(ordem.begin(), ordem.end(), [this](const TLinhaLida *a, const TLinhaLida *b) {
+        return VexaRelacGeralBem::Antes(a->Linha, b->Linha, FRelacionarContaCtb);
     });
+    QHash<QPair<qint64, int>, int> bens;
+    for (TLinhaLida *l : ordem) {
+        const QPair<qint64, int> bem{l->Linha.NumeroBem, l->Linha.Adicao};
+        l->Linha.Bem = bens.value(bem, -1);
+        if (l->Linha.Bem < 0) {
+            l->Linha.Bem = int(bens.size());
+            bens.insert(bem, l->Linha.Bem);
+        }
+    }
     // The lines go into the dataset as they are made; a failed run leaves it empty.
     nClientDataSet->IniciarCarga();
     try {
-        if (!lidas.empty()) {
+        if (!ordem.empty()) {
             TEncargosDoPeriodo encargos(*this, passos);
-            for (TLinhaLida &l : lidas)
-                l.Linha.Encargo = encargos.Indice(l.Linha.CodigoBem, l.Linha.TipoDepreciacao);
+            for (TLinhaLida *l : ordem)
+                l->Linha.Encargo = encargos.Indice(l->Linha.CodigoBem, l->Linha.TipoDepreciacao);
             std::vector<char> cfgEmVigor;
             for (int i = 0; i < passos.size(); ++i)
-                GerarPasso(i, passos, lidas, encargos, opcoes, cfgEmVigor);
+                GerarPasso(i, passos, ordem, encargos, opcoes, cfgEmVigor);
         }
     } catch (...) {
         nClientDataSet->EmptyDataSet();
@@ -412,7 +429,7 @@ void TVexaDPRelacGeralBem::Executar()
     nClientDataSet->FinalizarCarga();
 }
 
-std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim) const
+std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim) const
 {
     QVariantMap dados{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa},
                       {QStringLiteral("pDataFinal"), FParams.pDataFinal},
@@ -421,14 +438,17 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
         dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
     if (DataValida(FParams.pDataAquisicaoFinal))
         dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
-    std::vector<TLinhaLida> lidas;
+    std::deque<TLinhaLida> lidas;
     for (TLeitorSQL l(GetSQLDados(), dados); l.Proxima();) {
-        TLinhaLida lida;
+        const double valAquisicao = l.Real(cValAquisicao);
+        if (!(valAquisicao > 0))
+            continue;
+        TLinhaLida &lida = lidas.emplace_back();
         TRelacGeralLinha &r = lida.Linha;
         r.CodigoBem = l.Inteiro(cCodigoBem);
         r.Quantidade = l.Real(cQuantidade);
         r.DataAquisicao = l.Data(cDataAquisicao);
-        r.ValAquisicao = l.Real(cValAquisicao);
+        r.ValAquisicao = valAquisicao;
         r.NumeroBem = l.Inteiro(cNumeroBem);
         r.Adicao = int(l.Inteiro(cAdicao));
         r.Descricao = l.Texto(cDescricao);
@@ -468,37 +488,36 @@ std::vector<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim
         lida.Incorporacao = l.Data(cIncorporacao);
         lida.InicioCfg = l.Data(cDataInicialCfg);
         lida.CodigoCfg = l.Inteiro(cCodigoCfg);
-        lidas.push_back(std::move(lida));
     }
     return lidas;
 }
 
 void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
-                                      const std::vector<TLinhaLida> &lidas, TEncargosDoPeriodo &encargos,
+                                      const std::vector<TLinhaLida *> &lidas, TEncargosDoPeriodo &encargos,
                                       const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
 {
     const QDate &fim = passos[passo].second;
     // The book's configuration in force at the pass end is the asset's latest
     // begun by then: which rows hold it changes only when a configuration
     // begins inside the pass.
-    const auto comecaNoPasso = [&](const TLinhaLida &l) {
-        return l.InicioCfg.isValid() && l.InicioCfg <= fim && l.InicioCfg > passos[passo - 1].second;
+    const auto comecaNoPasso = [&](const TLinhaLida *l) {
+        return l->InicioCfg.isValid() && l->InicioCfg <= fim && l->InicioCfg > passos[passo - 1].second;
     };
     if (passo == 0 || std::any_of(lidas.cbegin(), lidas.cend(), comecaNoPasso)) {
         QHash<qint64, qint64> configuracao;
-        for (const TLinhaLida &l : lidas)
-            if (l.InicioCfg.isValid() && l.InicioCfg <= fim) {
-                qint64 &maior = configuracao[l.Linha.CodigoBem];
-                maior = std::max(maior, l.CodigoCfg);
+        for (const TLinhaLida *l : lidas)
+            if (l->InicioCfg.isValid() && l->InicioCfg <= fim) {
+                qint64 &maior = configuracao[l->Linha.CodigoBem];
+                maior = std::max(maior, l->CodigoCfg);
             }
         cfgEmVigor.resize(lidas.size());
         for (size_t i = 0; i < lidas.size(); ++i)
-            cfgEmVigor[i] = configuracao.value(lidas[i].Linha.CodigoBem) == lidas[i].CodigoCfg;
+            cfgEmVigor[i] = configuracao.value(lidas[i]->Linha.CodigoBem) == lidas[i]->CodigoCfg;
     }
     std::vector<const TRelacGeralLinha *> linhas;
     for (size_t i = 0; i < lidas.size(); ++i)
-        if (cfgEmVigor[i] && lidas[i].EmVigor(fim))
-            linhas.push_back(&lidas[i].Linha);
+        if (cfgEmVigor[i] && lidas[i]->EmVigor(fim))
+            linhas.push_back(&lidas[i]->Linha);
     // The charges move on pass by pass, also when a pass lists nothing.
     encargos.Avancar(passo);
     if (linhas.empty())

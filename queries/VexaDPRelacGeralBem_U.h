@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPair>
 #include <QVariant>
+#include <deque>
 #include <vector>
 
 class TnClientDataSet;
@@ -101,11 +102,12 @@ private:
     bool AMultiEstab = true;
     QString FiltroCodigoEstab, FiltroCodigoLocal, FiltroContaContabil, FiltroCodigoBem;
 
-    // The run's rows, read once (the first pass's end bounds the allocations).
-    std::vector<TLinhaLida> LerLinhas(const QDate &primeiroFim) const;
+    // The run's rows of positive acquisition value, read once (the first pass's
+    // end bounds the allocations).
+    std::deque<TLinhaLida> LerLinhas(const QDate &primeiroFim) const;
     // One pass: the rows in force at its end and its charges, its lines loaded
     // into nClientDataSet. `cfgEmVigor` carries from pass to pass whether each
     // row holds its asset's configuration in force.
-    void GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos, const std::vector<TLinhaLida> &lidas,
+    void GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos, const std::vector<TLinhaLida *> &lidas,
                     TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes, std::vector<char> &cfgEmVigor);
 };

@@ -6,7 +6,6 @@
 #include "TnField.h"
 #include "TnProgresso.h"
 
-#include <QSet>
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -95,6 +94,10 @@ public:
     void Gerar(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
     {
         const TRelacGeralLinha &primeira = *linhas.front();
+        int bens = 0;
+        for (const TRelacGeralLinha *r : linhas)
+            bens = std::max(bens, r->Bem + 1);
+        FVistos.assign(size_t(bens), 0);
         AbrirConta(primeira);
         AbrirEstab(primeira);
         if (O.RelacionarContaCtb)
@@ -119,8 +122,8 @@ private:
     const QString FRecuo;
     const QDate FPeriodoLinha;
     TnLinhaCarga FLinha;
-    // (asset number, addition * 4 + kind).
-    QSet<std::pair<qint64, qint64>> FVistos;
+    // By TRelacGeralLinha::Bem, a bit per kind met.
+    std::vector<quint8> FVistos;
     TRecTotal FTotalEstab, FTotalBem, FTotalConta, FTotalContaRel, FTotalPeriodo;
     int FOldEstab = 0;
     qint64 FOldConta = 0, FOldContaRel = 0, FOldBem = 0;
@@ -150,10 +153,11 @@ private:
     // else it is registered now.
     bool EhMesmoBem(int tipo, const TRelacGeralLinha &r)
     {
-        const std::pair<qint64, qint64> chave{r.NumeroBem, qint64(r.Adicao) * 4 + tipo};
-        if (FVistos.contains(chave))
+        quint8 &visto = FVistos[size_t(r.Bem)];
+        const auto bit = quint8(1U << tipo);
+        if (visto & bit)
             return true;
-        FVistos.insert(chave);
+        visto |= bit;
         return false;
     }
 
@@ -256,14 +260,18 @@ private:
         t.NUMEROBEM = double(r.NumeroBem);
     }
 
-    // The parameter's value text, one per distinct value of the run.
+    // The parameter's value text, one per distinct value of the pass, kept by
+    // the row for the next passes.
     const QString &ValTipo(const TRelacGeralLinha &r)
     {
+        if (!r.TextoValTipo.isNull())
+            return r.TextoValTipo;
         const auto chave = std::make_tuple(r.TipoDepreciacao, r.PercentualEncargo, r.VidaUtil,
                                            r.ProducaoTotalUnidades, r.UnidadeMedida);
         auto it = FValTipo.find(chave);
         if (it == FValTipo.end())
             it = FValTipo.emplace(chave, ValTipoDepreciacao(r)).first;
+        r.TextoValTipo = it->second;
         return it->second;
     }
     std::map<std::tuple<int, double, int, double, QString>, QString> FValTipo;
@@ -322,8 +330,6 @@ private:
 
     void Analitico(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
     {
-        // Two keys per asset at most.
-        FVistos.reserve(qsizetype(2 * linhas.size()));
         // The first asset's key is registered before its first row, so that it
         // gets one asset total like the others.
         EhMesmoBem(2, *linhas.front());

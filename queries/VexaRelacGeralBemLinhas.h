@@ -69,12 +69,15 @@ struct TRelacGeralLinha {
     QString NomePessoa, InscrFederal;
     // The purchase document's code: keeps an asset's documents in one order.
     qint64 Documento = 0;
+    // The place of the row's (asset number, addition) among the run's, from 0:
+    // rows of the same pair share it (the pass's seen-asset list is kept by it).
+    int Bem = 0;
     // Where the charges of the asset in the row's book stand (TRelacGeralEncargos);
     // -1 when it has none, which counts as 0.
     int Encargo = -1;
-    // Texts every pass writes, made once: the tag number as the line shows it
-    // and the caption of the asset's total.
-    mutable QString ChapeiraPreenchida, TextoTotalBem;
+    // Texts every pass writes, made once: the tag number as the line shows it,
+    // the depreciation parameter's value and the caption of the asset's total.
+    mutable QString ChapeiraPreenchida, TextoValTipo, TextoTotalBem;
 };
 
 // Charges of the rows' assets in their books, by TRelacGeralLinha::Encargo.
@@ -108,8 +111,9 @@ QString ValTipoDepreciacao(const TRelacGeralLinha &r);
 bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionarContaCtb);
 // Loads the lines of one pass into `destino` (a dataset of CriarCampos's
 // fields, between IniciarCarga and FinalizarCarga): `linhas` are the pass's rows
-// of positive acquisition value, in the order of Antes. Nothing is added for a
-// pass without rows. The progress, when given, advances once per row (analytic).
+// of positive acquisition value, in the order of Antes, their Bem numbered.
+// Nothing is added for a pass without rows. The progress, when given, advances
+// once per row (analytic).
 void GerarPasso(TnClientDataSet *destino, const std::vector<const TRelacGeralLinha *> &linhas,
                 const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
                 const TRelacGeralOpcoes &opcoes, TnProgresso *progresso = nullptr);

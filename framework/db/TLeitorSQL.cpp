@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <sqlite3.h>
 
 // On SQLite the statement is stepped through the engine's own interface, so that
@@ -25,6 +27,8 @@ struct TLeitorSQL::TDados {
     sqlite3_stmt *Instrucao = nullptr;   // the command's, on SQLite
     int Colunas = 0;
     bool Fim = false;
+    // The last date read from each column, by its digits (yyyyMMdd + 1; 0 none).
+    std::vector<std::pair<int, QDate>> Datas;
 
     TDados(TnDMConexao &conexao, const QString &sql) : Conexao(conexao), SQL(sql) {}
     ~TDados()
@@ -180,8 +184,18 @@ QDate TLeitorSQL::Data(int coluna) const
             return x;
         };
         const int ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
-        if (t[4] == '-' && t[7] == '-' && ano >= 0 && mes >= 0 && dia >= 0)
-            return QDate(ano, mes, dia);
+        if (t[4] == '-' && t[7] == '-' && ano >= 0 && mes >= 0 && dia >= 0) {
+            // A column's dates often repeat from row to row (charges by month).
+            if (d->Datas.empty())
+                d->Datas.resize(size_t(d->Colunas));
+            auto &[digitos, data] = d->Datas[size_t(coluna)];
+            const int lidos = (ano * 100 + mes) * 100 + dia + 1;
+            if (digitos != lidos) {
+                digitos = lidos;
+                data = QDate(ano, mes, dia);
+            }
+            return data;
+        }
     }
     QDate valor;
     NmapaLinha::Atribuir(valor, d->Valor(coluna));

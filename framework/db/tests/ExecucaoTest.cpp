@@ -199,6 +199,27 @@ TEST_F(Execucao, LeitorLinhaALinha)
     EXPECT_THROW(TLeitorSQL("select * from TABELA_INEXISTENTE"), EnErroBanco);
 }
 
+// Dates down a column as they come: one repeated, one differing only in its day,
+// month or year, and one coming back after a NULL; two columns of the same dates
+// read alternately.
+TEST_F(Execucao, LeitorDatasRepetidas)
+{
+    const QStringList datas = {"2026-01-30", "2026-01-30", "2026-01-31", "", "2026-01-31", "2026-02-28",
+                               "2026-01-31", "2025-01-31"};
+    for (int i = 0; i < datas.size(); ++i)
+        Nutildb::ExecutarSQLDireto("insert into BEM (CODIGOBEM, EMPRESA, DATAAQUISICAO) values (:pCodigo, 30, :pData)",
+                                   {100 + i, datas[i].isEmpty() ? QVariant(QMetaType(QMetaType::QDate))
+                                                                : QVariant(QDate::fromString(datas[i], Qt::ISODate))});
+    QStringList primeira, segunda;
+    for (TLeitorSQL l("select DATAAQUISICAO, CODIGOBEM, DATAAQUISICAO from BEM where EMPRESA = 30 order by CODIGOBEM");
+         l.Proxima();) {
+        primeira << l.Data(0).toString(Qt::ISODate);
+        segunda << l.Data(2).toString(Qt::ISODate);
+    }
+    EXPECT_EQ(primeira, datas);
+    EXPECT_EQ(segunda, datas);
+}
+
 // A text read again runs its statement kept on the connection: a reader left
 // half-way passes nothing of its place to the next, two readers of one text
 // open at once (SQLite) step through rows of their own, and the driver's run of the
