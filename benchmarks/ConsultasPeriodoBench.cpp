@@ -90,7 +90,10 @@ QString SQLLeituraBaixas(const QString &colunas, const QString &juncoes)
 
 // The rows the write-offs query reads: the write-off rows, the asset's
 // configuration in the book and the sums of its charges in the book (written
-// off with it, and of the period's months).
+// off with it, and of the period's months). The sums as sub-selects per row,
+// each read from the charge index alone: a grouped sub-query of the charges
+// (restricted to the period's assets, or not) joined instead was slower on
+// both engines.
 void LeituraBaixas(benchmark::State &state)
 {
     MedirLeitura(state,

@@ -147,13 +147,17 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
     const bool grupo = !FParams.pGrupo.trimmed().isEmpty();
     if (grupo)
         filtro += QStringLiteral(" AND B.CODIGOGRUPO = :pGrupo");
+    // The asset's code taken from its configuration (the same value: an inner
+    // join), so that a server that drops the columns of a table whose key is
+    // grouped keeps the asset's number and description in the key: grouping and
+    // ordering then share one sort.
     const QString grupos = QStringLiteral(
-        "B.NUMEROBEM, B.ADICAO, B.CODIGOBEM, BCT.CODIGOESTAB, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, "
+        "B.NUMEROBEM, B.ADICAO, CF.CODIGOBEM, BCT.CODIGOESTAB, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, "
         "BCT.CODIGOLOCALFISICO, LD.NUMERONF, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, B.DATAGARANTIA, "
         "LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, PE.INSCRFEDERAL, GF.CODIGOGRUPO, "
         "GF.DESCRICAO, CF.PERCENTUALENCARGO, BCT.CODIGOEMPRESA, PC.CLASSIFCONTA, PC.DESCRCONTA");
     return QStringLiteral(
-               "select B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, "
+               "select CF.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, "
                "B.DATAGARANTIA, LD.NUMERONF, LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, "
                "PE.INSCRFEDERAL, GF.CODIGOGRUPO as CODIGOFAMILIA, GF.DESCRICAO as DESCRICAOFAMILIA, sum(B.QUANTIDADE) "
                "QUANTIDADE, cast(SUM(case CF.TIPODEPRECIACAO when 1 then COALESCE(BCT.VALOR,0) else "
@@ -177,7 +181,7 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
            + filtro
            // Grouped and ordered by the same list (the listed order first): one sort.
            + QStringLiteral(" group by ") + grupos
-           + (grupo ? Vexasfuncoes_u::MontarHavingGrupo(FParams.pFiltroGrupo, QStringLiteral("B.CODIGOBEM")) : QString())
+           + (grupo ? Vexasfuncoes_u::MontarHavingGrupo(FParams.pFiltroGrupo, QStringLiteral("CF.CODIGOBEM")) : QString())
            + QStringLiteral(" order by ") + grupos;
 }
 
