@@ -145,6 +145,7 @@ private:
     // An asset of the book: its configuration in force, its description, its
     // charges and the allocations (company, branch, account) they were charged to.
     struct TBem {
+        std::pair<QDate, qint64> Configuracao;   // start and code
         double Percentual = 0;
         bool TemPercentual = false;
         double ValorSocietario = 0;
