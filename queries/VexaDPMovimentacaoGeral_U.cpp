@@ -521,16 +521,22 @@ void TVexaDPMovimentacaoGeral::Gerar()
                    l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, totalizar, b);
         }
         // Allocations with charges in the period and no movement, of an asset and
-        // an account in the chart; the value of its allocations in force.
+        // an account in the chart; the value of its allocations in force. The texts
+        // are the asset's, taken when the row is written.
         std::vector<TMapDadosEncargos> semMovimento;
         for (const auto &[codigo, b] : FBens) {
             if (!b.Cadastrado)
                 continue;
             for (const auto &[empresa, estab, conta] : b.Alocacoes)
                 if (Incluido(secao - 1, conta) && Incluido(2, estab)
-                    && !movimentados.contains({empresa, estab, codigo, conta}))
-                    semMovimento.push_back({secao, empresa, estab, codigo, conta, b.NUMEROBEM, b.DESCRICAOBEM,
-                                            b.NUMEROCHAPEIRA, QString(), b.DATAGARANTIA, QVariant(), 0});
+                    && !movimentados.contains({empresa, estab, codigo, conta})) {
+                    TMapDadosEncargos &e = semMovimento.emplace_back();
+                    e.TIPOMOV = secao;
+                    e.CODIGOEMPRESA = empresa;
+                    e.CODIGOESTAB = estab;
+                    e.CODIGOBEM = codigo;
+                    e.CONTACTB = conta;
+                }
         }
         std::sort(semMovimento.begin(), semMovimento.end(), [](const TMapDadosEncargos &a, const TMapDadosEncargos &b) {
             return std::tie(a.CODIGOBEM, a.CODIGOEMPRESA, a.CODIGOESTAB, a.CONTACTB)
@@ -544,8 +550,8 @@ void TVexaDPMovimentacaoGeral::Gerar()
             for (const auto &[estab, conta, valor] : b.Valores)
                 if (estab == e.CODIGOESTAB && conta == e.CONTACTB)
                     e.VALOR = valor;
-            Gravar(secao, e.CODIGOEMPRESA, e.CODIGOESTAB, e.CODIGOBEM, e.NUMEROBEM, e.NUMEROCHAPEIRA, e.DATAGARANTIA,
-                   e.DESCRICAOBEM, e.CONTACTB, c.DESCRCONTA, c.TAXAENCARGO, QDate(),
+            Gravar(secao, e.CODIGOEMPRESA, e.CODIGOESTAB, e.CODIGOBEM, b.NUMEROBEM, b.NUMEROCHAPEIRA, b.DATAGARANTIA,
+                   b.DESCRICAOBEM, e.CONTACTB, c.DESCRCONTA, c.TAXAENCARGO, QDate(),
                    CalcularSemMovimento(ValorLivro(b, e.VALOR), b.Encargos, FParams.pDataInicial, FParams.pDataFinal),
                    QVariant(), b);
         }

@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -155,9 +156,9 @@ private:
         QDate DATAGARANTIA;
         VexaMovimentacaoGeral::TEncargosBem Encargos;
         // Company, branch and account charged in the period.
-        std::vector<std::array<qint64, 3>> Alocacoes;
+        QVarLengthArray<std::array<qint64, 3>, 2> Alocacoes;
         // Branch, account and value of the allocations in force in the period.
-        std::vector<std::tuple<qint64, qint64, double>> Valores;
+        QVarLengthArray<std::tuple<qint64, qint64, double>, 2> Valores;
     };
     // The run's rows into cdsDados, being loaded.
     void Gerar();
