@@ -339,13 +339,14 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
     // begun in it are added up here per month, and every one names an allocation
     // charged in the period. Grouped or made distinct in the statement, PostgreSQL
     // read them through the asset index to keep the groups' order (random reads of
-    // the whole table) and SQLite sorted them.
+    // the whole table) and SQLite sorted them. The book is tested before the dates
+    // (SQLite tests the terms in their order; a date comparison costs more).
     qint64 codigo = 0;
     TBem *bem = nullptr;
     for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR, C.TIPOENCARGO, C.CODIGOEMPRESA, "
-                                     "C.CODIGOESTAB, C.CONTACTB from PATENCCONTACONTABIL C where (")
-                          + PeriodoMov(QStringLiteral("C.DATAINICIAL")) + QStringLiteral(" or ")
-                          + PeriodoMov(QStringLiteral("C.DATAFINAL")) + QLatin1Char(')') + livro,
+                                     "C.CODIGOESTAB, C.CONTACTB from PATENCCONTACONTABIL C where (1 = 1)")
+                          + livro + QStringLiteral(" and (") + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
+                          + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL")) + QLatin1Char(')'),
                       periodo);
          r.Proxima();) {
         if (!bem || r.Inteiro(0) != codigo) {
