@@ -229,12 +229,17 @@ QString TVexaDPMovimentacaoGeral::CondicaoLivro(const QString &p) const
     }
 }
 
-QString TVexaDPMovimentacaoGeral::FiltroSecao(int secao, const QString &coluna) const
+bool TVexaDPMovimentacaoGeral::Incluido(int filtro, qint64 valor)
 {
-    return Nutilinclusao::FilterInterval(coluna, secao == 1 ? FParams.pContaCtbImo : FContaCtbInt);
+    const auto [it, novo] = FIncluidos[size_t(filtro)].try_emplace(valor);
+    if (novo) {
+        const QString &texto = filtro == 0 ? FParams.pContaCtbImo : filtro == 1 ? FContaCtbInt : FParams.pCodigoEstab;
+        it->second = Nutilinclusao::CheckInInclusion(valor, texto);
+    }
+    return it->second;
 }
 
-QString TVexaDPMovimentacaoGeral::GetSQLDados(int secao) const
+QString TVexaDPMovimentacaoGeral::GetSQLDados() const
 {
     const QString colunas = QStringLiteral("D.CODIGOEMPRESA, D.CODIGOBEM, %1 as TIPO, %2 as DATA, D.CODIGOESTAB, "
                                            "D.CONTACTB, D.VALOR");
@@ -261,6 +266,9 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados(int secao) const
     const QString transferencias = transferencia("TRANSFERÊNCIA ORIGEM", "D.DATAFINAL", "CODIGOBEMCONTACONTABIL")
                                    + QStringLiteral(" union ")
                                    + transferencia("TRANSFERÊNCIA DESTINO", "D.DATAINICIAL", "CODIGOORIGEM");
+    const auto contas = [](const QString &filtro) {
+        return Nutilinclusao::FilterInterval(QStringLiteral("S.CONTACTB"), filtro, Nutilinclusao::SemConector);
+    };
     return QStringLiteral("select S.CODIGOEMPRESA, S.CODIGOBEM, PB.DESCRISAO, PB.NUMEROBEM, PB.NUMEROCHAPEIRA, "
                           "PB.DATAGARANTIA, S.TIPO, S.DATA, S.CODIGOESTAB, S.CONTACTB, P.DESCRCONTA, P.TAXAENCARGO, "
                           "S.VALOR from (")
@@ -270,85 +278,136 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados(int secao) const
            + PeriodoMov(QStringLiteral("S.DATA"))
            + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
            + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOESTAB"), FParams.pCodigoEstab)
-           + FiltroSecao(secao, QStringLiteral("S.CONTACTB"));
-}
-
-QString TVexaDPMovimentacaoGeral::GetSQLDadosEncargos(int secao) const
-{
-    return QStringLiteral("select TB.CODIGOEMPRESA, TB.CODIGOESTAB, TB.CODIGOBEM, TB.CONTACTB, PB.DESCRISAO, "
-                          "PB.NUMEROBEM, PB.NUMEROCHAPEIRA, PB.DATAGARANTIA, P.DESCRCONTA, P.TAXAENCARGO, (select "
-                          "sum(A.VALOR) from PATBEMCONTACONTABIL A where A.CODIGOBEM = TB.CODIGOBEM and A.CODIGOESTAB "
-                          "= TB.CODIGOESTAB and A.CONTACTB = TB.CONTACTB and A.DATAINICIAL <= :F and (A.DATAFINAL is "
-                          "null or A.DATAFINAL >= :I)) as VALOR from (select distinct D.CODIGOEMPRESA, D.CODIGOESTAB, "
-                          "D.CODIGOBEM, D.CONTACTB from PATENCCONTACONTABIL D where (")
-           + PeriodoMov(QStringLiteral("D.DATAINICIAL")) + QStringLiteral(" or ")
-           + PeriodoMov(QStringLiteral("D.DATAFINAL")) + QLatin1Char(')') + CondicaoLivro(QStringLiteral("D."))
-           + Nutilinclusao::FilterInterval(QStringLiteral("D.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
-           + Nutilinclusao::FilterInterval(QStringLiteral("D.CODIGOESTAB"), FParams.pCodigoEstab)
-           + FiltroSecao(secao, QStringLiteral("D.CONTACTB"))
-           + QStringLiteral(") TB join PATBEM PB on PB.CODIGOBEM = TB.CODIGOBEM join PLANOESPEC P on P.CODIGOEMPRESA = "
-                            "TB.CODIGOEMPRESA and P.CONTACTB = TB.CONTACTB");
+           + QStringLiteral(" and (") + contas(FParams.pContaCtbImo) + QStringLiteral(" or ") + contas(FContaCtbInt)
+           + QLatin1Char(')');
 }
 
 void TVexaDPMovimentacaoGeral::LerConfiguracoes()
 {
-    FConfiguracoes.clear();
-    // The book's configuration in force in the period, the latest when several are.
-    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.PERCENTUALENCARGO, C.VALORSOCIETARIO from PATCFGBEM C "
-                                     "where C.DATAINICIAL <= :F and (C.DATAFINAL is null or C.DATAFINAL >= :I)")
-                          + CondicaoLivro(QStringLiteral("C."))
-                          + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
-                          + QStringLiteral(" order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
+    FBens.clear();
+    // The book's configuration in force in the period, the latest (by start, then
+    // code) when several are, with its asset's description. Chosen here: sorted
+    // in the statement, SQLite took five times as long.
+    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM, C.PERCENTUALENCARGO, "
+                                     "C.VALORSOCIETARIO, PB.CODIGOBEM, PB.NUMEROBEM, PB.DESCRISAO, PB.NUMEROCHAPEIRA, "
+                                     "PB.DATAGARANTIA from PATCFGBEM C left join PATBEM PB on PB.CODIGOBEM = "
+                                     "C.CODIGOBEM where ")
+                          + CondicaoConfiguracao(),
                       QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}});
-         r.Proxima();)
-        FConfiguracoes[r.Inteiro(0)] = {r.Real(1), !r.Nulo(1), r.Real(2)};
+         r.Proxima();) {
+        const auto [it, novo] = FBens.try_emplace(r.Inteiro(0));
+        TBem &b = it->second;
+        const std::pair<QDate, qint64> configuracao{r.Data(1), r.Inteiro(2)};
+        if (!novo && configuracao < b.Configuracao)
+            continue;
+        b.Configuracao = configuracao;
+        b.Percentual = r.Real(3);
+        b.TemPercentual = !r.Nulo(3);
+        b.ValorSocietario = r.Real(4);
+        if (b.Cadastrado || r.Nulo(5))
+            continue;
+        b.Cadastrado = true;
+        b.NUMEROBEM = r.Inteiro(6);
+        b.DESCRICAOBEM = r.Texto(7);
+        b.NUMEROCHAPEIRA = r.Texto(8);
+        b.DATAGARANTIA = r.Nulo(9) ? QDate() : r.Data(9);
+    }
+}
+
+QString TVexaDPMovimentacaoGeral::CondicaoConfiguracao() const
+{
+    return QStringLiteral("C.DATAINICIAL <= :F and (C.DATAFINAL is null or C.DATAFINAL >= :I)")
+           + CondicaoLivro(QStringLiteral("C."))
+           + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
 }
 
 void TVexaDPMovimentacaoGeral::LerEncargos()
 {
-    using VexaMovimentacaoGeral::TEncargosBem;
-    FEncargos.clear();
-    const QString base = QStringLiteral(" from PATENCCONTACONTABIL C where C.TIPOENCARGO = 1")
-                         + CondicaoLivro(QStringLiteral("C."))
-                         + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
+    const QString livro = CondicaoLivro(QStringLiteral("C."))
+                          + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
     const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
-    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, sum(C.VALOR)") + base
-                          + QStringLiteral(" and C.DATAINICIAL < :I group by C.CODIGOBEM"),
+    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, sum(C.VALOR) from PATENCCONTACONTABIL C where "
+                                     "C.TIPOENCARGO = 1")
+                          + livro + QStringLiteral(" and C.DATAINICIAL < :I group by C.CODIGOBEM"),
                       QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
-         r.Proxima();)
-        if (FConfiguracoes.contains(r.Inteiro(0)))
-            FEncargos[r.Inteiro(0)].Anteriores = r.Real(1);
-    // The period's rows as stored, added up here per month: grouped in the
-    // statement, PostgreSQL read them through the asset index to keep the groups'
-    // order (random reads of the whole table) and SQLite sorted them. An asset's
-    // rows mostly come one after another: it is looked up once for them.
-    qint64 bem = 0;
-    TEncargosBem *encargos = nullptr;
-    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR") + base + QStringLiteral(" and ")
-                          + PeriodoMov(QStringLiteral("C.DATAINICIAL")),
+         r.Proxima();) {
+        const auto it = FBens.find(r.Inteiro(0));
+        if (it != FBens.end())
+            it->second.Encargos.Anteriores = r.Real(1);
+    }
+    // The charges begun or ended in the period, as stored: those of depreciation
+    // begun in it are added up here per month, and every one names an allocation
+    // charged in the period. Grouped or made distinct in the statement, PostgreSQL
+    // read them through the asset index to keep the groups' order (random reads of
+    // the whole table) and SQLite sorted them. The book is tested before the dates
+    // (SQLite tests the terms in their order; a date comparison costs more).
+    qint64 codigo = 0;
+    TBem *bem = nullptr;
+    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR, C.TIPOENCARGO, C.CODIGOEMPRESA, "
+                                     "C.CODIGOESTAB, C.CONTACTB from PATENCCONTACONTABIL C where (1 = 1)")
+                          + livro + QStringLiteral(" and (") + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
+                          + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL")) + QLatin1Char(')'),
                       periodo);
          r.Proxima();) {
-        if (!encargos || r.Inteiro(0) != bem) {
-            bem = r.Inteiro(0);
-            encargos = FConfiguracoes.contains(bem) ? &FEncargos[bem] : nullptr;
-            if (!encargos)
+        if (!bem || r.Inteiro(0) != codigo) {
+            codigo = r.Inteiro(0);
+            const auto it = FBens.find(codigo);
+            bem = it == FBens.end() ? nullptr : &it->second;
+            if (!bem)
                 continue;
         }
-        encargos->Periodo[r.Data(1)] += r.Real(2);
+        const QDate inicio = r.Data(1);
+        if (r.Inteiro(3) == 1 && inicio >= FParams.pDataInicial && inicio <= FParams.pDataFinal)
+            bem->Encargos.Periodo[inicio] += r.Real(2);
+        const std::array<qint64, 3> alocacao{r.Inteiro(4), r.Inteiro(5), r.Inteiro(6)};
+        if (std::find(bem->Alocacoes.begin(), bem->Alocacoes.end(), alocacao) == bem->Alocacoes.end())
+            bem->Alocacoes.push_back(alocacao);
+    }
+    // The value of each asset's allocations in force, by branch and account.
+    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.VALOR from PATBEMCONTACONTABIL "
+                                     "A where A.DATAINICIAL <= :F and (A.DATAFINAL is null or A.DATAFINAL >= :I) and "
+                                     "A.CODIGOBEM in (select C.CODIGOBEM from PATCFGBEM C where ")
+                          + CondicaoConfiguracao() + QLatin1Char(')'),
+                      periodo);
+         r.Proxima();) {
+        const auto it = FBens.find(r.Inteiro(0));
+        if (it == FBens.end())
+            continue;
+        auto &valores = it->second.Valores;
+        const qint64 estab = r.Inteiro(1), conta = r.Inteiro(2);
+        const auto v = std::find_if(valores.begin(), valores.end(), [&](const auto &x) {
+            return std::get<0>(x) == estab && std::get<1>(x) == conta;
+        });
+        if (v == valores.end())
+            valores.emplace_back(estab, conta, r.Real(3));
+        else
+            std::get<2>(*v) += r.Real(3);
     }
 }
 
-double TVexaDPMovimentacaoGeral::ValorLivro(qint64 bem, double valorAlocacao) const
+const TVexaDPMovimentacaoGeral::TConta &TVexaDPMovimentacaoGeral::Conta(qint64 empresa, qint64 conta)
+{
+    const auto [it, nova] = FContas.try_emplace({empresa, conta});
+    if (nova)
+        for (TLeitorSQL r(QStringLiteral("select P.DESCRCONTA, P.TAXAENCARGO from PLANOESPEC P where "
+                                         "P.CODIGOEMPRESA = :E and P.CONTACTB = :C"),
+                          QVariantList{empresa, conta});
+             r.Proxima();)
+            it->second = {true, r.Texto(0), r.Nulo(1) ? QVariant() : QVariant(r.Real(1))};
+    return it->second;
+}
+
+double TVexaDPMovimentacaoGeral::ValorLivro(const TBem &bem, double valorAlocacao) const
 {
     // The fiscal book's value is the allocation's; the others' their configuration's.
-    return FParams.pFormaDeprec == 0 ? valorAlocacao : FConfiguracoes.at(bem).ValorSocietario;
+    return FParams.pFormaDeprec == 0 ? valorAlocacao : bem.ValorSocietario;
 }
 
 void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab, qint64 bem, qint64 numero,
                                       const QString &chapeira, const QDate &garantia, const QString &descricao,
                                       qint64 conta, const QString &descrConta, const QVariant &taxa, const QDate &data,
                                       const VexaMovimentacaoGeral::TValores &v, const QVariant &totalizar,
-                                      const TConfiguracao &cfg)
+                                      const TBem &cfg)
 {
     TnLinhaCarga &l = *FLinha;
     const auto c = [this](TColunaDados coluna) { return FColunas[size_t(coluna)]; };
@@ -402,6 +461,7 @@ void TVexaDPMovimentacaoGeral::Executar()
     try {
         Gerar();
     } catch (...) {
+        FBens.clear();
         cdsDados->EmptyDataSet();
         throw;
     }
@@ -412,67 +472,92 @@ void TVexaDPMovimentacaoGeral::Executar()
 void TVexaDPMovimentacaoGeral::Gerar()
 {
     using namespace VexaMovimentacaoGeral;
+    FContas.clear();
+    for (auto &incluidos : FIncluidos)
+        incluidos.clear();
     LerConfiguracoes();
     LerEncargos();
     const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
+    // Both sections' movements in one read, each row going to the sections of its account.
+    std::vector<TMapDados> linhas[2];
+    for (TLeitorSQL r(GetSQLDados(), periodo); r.Proxima();) {
+        // Only assets in the book: those with its configuration in force.
+        const auto bem = FBens.find(r.Inteiro(1));
+        if (bem == FBens.end())
+            continue;
+        const TBem &b = bem->second;
+        const qint64 empresa = r.Inteiro(0), conta = r.Inteiro(9);
+        // Texts of the same asset or account are shared by its rows.
+        TConta &c = FContas[{empresa, conta}];
+        if (!c.Existe)
+            c = {true, r.Texto(10), r.Nulo(11) ? QVariant() : QVariant(r.Real(11))};
+        for (int secao = 1; secao <= 2; ++secao)
+            if (Incluido(secao - 1, conta))
+                linhas[secao - 1].push_back({secao, empresa, bem->first, b.NUMEROBEM, r.Inteiro(8), conta,
+                                             b.DESCRICAOBEM, b.NUMEROCHAPEIRA, r.Texto(6).trimmed(), c.DESCRCONTA,
+                                             b.DATAGARANTIA, r.Data(7), c.TAXAENCARGO, r.Real(12)});
+    }
     static const TEncargosBem semEncargos;
-    const auto encargos = [this](qint64 bem) -> const TEncargosBem & {
-        const auto it = FEncargos.find(bem);
-        return it == FEncargos.end() ? semEncargos : it->second;
-    };
     for (int secao = 1; secao <= 2; ++secao) {
-        std::vector<TMapDados> linhas;
-        for (TLeitorSQL r(GetSQLDados(secao), periodo); r.Proxima();) {
-            // Only assets in the book: those with its configuration in force.
-            if (!FConfiguracoes.contains(r.Inteiro(1)))
-                continue;
-            linhas.push_back({secao, r.Inteiro(0), r.Inteiro(1), r.Inteiro(3), r.Inteiro(8), r.Inteiro(9), r.Texto(2),
-                              r.Texto(4), r.Texto(6).trimmed(), r.Texto(10), r.Nulo(5) ? QDate() : r.Data(5),
-                              r.Data(7), r.Nulo(11) ? QVariant() : QVariant(r.Real(11)), r.Real(12)});
-        }
-        std::stable_sort(linhas.begin(), linhas.end(), [](const TMapDados &a, const TMapDados &b) {
+        std::vector<TMapDados> &movimentos = linhas[secao - 1];
+        std::stable_sort(movimentos.begin(), movimentos.end(), [](const TMapDados &a, const TMapDados &b) {
             return std::tie(a.CODIGOBEM, a.DATA, a.CODIGOESTAB, a.CONTACTB, a.TIPO, a.VALOR)
                    < std::tie(b.CODIGOBEM, b.DATA, b.CODIGOESTAB, b.CONTACTB, b.TIPO, b.VALOR);
         });
         // Assets a transfer or write-off row carries in each company and branch.
         std::set<std::tuple<qint64, qint64, qint64>> levados;
         std::set<std::tuple<qint64, qint64, qint64, qint64>> movimentados;
-        for (const TMapDados &l : linhas) {
+        for (const TMapDados &l : movimentos) {
             if (l.TIPO != Compra && (EhAquisicao(l.TIPO) || EhBaixa(l.TIPO)))
                 levados.insert({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
             movimentados.insert({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.CONTACTB});
         }
-        for (const TMapDados &l : linhas) {
-            const TValores v = CalcularMovimento(l, ValorLivro(l.CODIGOBEM, l.VALOR), encargos(l.CODIGOBEM),
-                                                 FParams.pDataInicial, FParams.pDataFinal);
+        for (const TMapDados &l : movimentos) {
+            const TBem &b = FBens.at(l.CODIGOBEM);
+            const TValores v =
+                CalcularMovimento(l, ValorLivro(b, l.VALOR), b.Encargos, FParams.pDataInicial, FParams.pDataFinal);
             const bool totalizar =
                 l.TIPO != Compra || !levados.contains({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
             Gravar(secao, l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.NUMEROBEM, l.NUMEROCHAPEIRA, l.DATAGARANTIA,
-                   l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, totalizar,
-                   FConfiguracoes.at(l.CODIGOBEM));
+                   l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, totalizar, b);
         }
-        // Allocations with charges in the period and no movement.
+        // Allocations with charges in the period and no movement, of an asset and
+        // an account in the chart; the value of its allocations in force. The texts
+        // are the asset's, taken when the row is written.
         std::vector<TMapDadosEncargos> semMovimento;
-        for (TLeitorSQL r(GetSQLDadosEncargos(secao), periodo); r.Proxima();) {
-            const TMapDadosEncargos e{secao, r.Inteiro(0), r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(5),
-                                      r.Texto(4), r.Texto(6), r.Texto(8), r.Nulo(7) ? QDate() : r.Data(7),
-                                      r.Nulo(9) ? QVariant() : QVariant(r.Real(9)), r.Real(10)};
-            if (FConfiguracoes.contains(e.CODIGOBEM)
-                && !movimentados.contains({e.CODIGOEMPRESA, e.CODIGOESTAB, e.CODIGOBEM, e.CONTACTB}))
-                semMovimento.push_back(e);
+        for (const auto &[codigo, b] : FBens) {
+            if (!b.Cadastrado)
+                continue;
+            for (const auto &[empresa, estab, conta] : b.Alocacoes)
+                if (Incluido(secao - 1, conta) && Incluido(2, estab)
+                    && !movimentados.contains({empresa, estab, codigo, conta})) {
+                    TMapDadosEncargos &e = semMovimento.emplace_back();
+                    e.TIPOMOV = secao;
+                    e.CODIGOEMPRESA = empresa;
+                    e.CODIGOESTAB = estab;
+                    e.CODIGOBEM = codigo;
+                    e.CONTACTB = conta;
+                }
         }
         std::sort(semMovimento.begin(), semMovimento.end(), [](const TMapDadosEncargos &a, const TMapDadosEncargos &b) {
             return std::tie(a.CODIGOBEM, a.CODIGOEMPRESA, a.CODIGOESTAB, a.CONTACTB)
                    < std::tie(b.CODIGOBEM, b.CODIGOEMPRESA, b.CODIGOESTAB, b.CONTACTB);
         });
-        for (const TMapDadosEncargos &e : semMovimento)
-            Gravar(secao, e.CODIGOEMPRESA, e.CODIGOESTAB, e.CODIGOBEM, e.NUMEROBEM, e.NUMEROCHAPEIRA, e.DATAGARANTIA,
-                   e.DESCRICAOBEM, e.CONTACTB, e.DESCRCONTA, e.TAXAENCARGO, QDate(),
-                   CalcularSemMovimento(ValorLivro(e.CODIGOBEM, e.VALOR), encargos(e.CODIGOBEM), FParams.pDataInicial,
-                                        FParams.pDataFinal),
-                   QVariant(), FConfiguracoes.at(e.CODIGOBEM));
+        for (TMapDadosEncargos &e : semMovimento) {
+            const TConta &c = Conta(e.CODIGOEMPRESA, e.CONTACTB);
+            if (!c.Existe)
+                continue;
+            const TBem &b = FBens.at(e.CODIGOBEM);
+            for (const auto &[estab, conta, valor] : b.Valores)
+                if (estab == e.CODIGOESTAB && conta == e.CONTACTB)
+                    e.VALOR = valor;
+            Gravar(secao, e.CODIGOEMPRESA, e.CODIGOESTAB, e.CODIGOBEM, b.NUMEROBEM, b.NUMEROCHAPEIRA, b.DATAGARANTIA,
+                   b.DESCRICAOBEM, e.CONTACTB, c.DESCRCONTA, c.TAXAENCARGO, QDate(),
+                   CalcularSemMovimento(ValorLivro(b, e.VALOR), b.Encargos, FParams.pDataInicial, FParams.pDataFinal),
+                   QVariant(), b);
+        }
     }
-    FEncargos.clear();
+    FBens.clear();
 }
 
 std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()

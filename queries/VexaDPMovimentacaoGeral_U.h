@@ -16,10 +16,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +41,7 @@ struct TMapDados {
     double VALOR = 0;
 };
 
-// An allocation with charges in the period, as read (VALOR: the value of its
+// An allocation with charges in the period (VALOR: the value of its
 // allocations in force, the fiscal book's value).
 struct TMapDadosEncargos {
     int TIPOMOV = 1;
@@ -130,34 +133,59 @@ public:
 
     // The book's condition on a table of configurations or charges ("C.").
     QString CondicaoLivro(const QString &prefixo) const;
-    // The movement select of a section.
-    QString GetSQLDados(int secao) const;
-    // The allocations with charges in the period of a section.
-    QString GetSQLDadosEncargos(int secao) const;
+    // The movement select of both sections (the accounts of either).
+    QString GetSQLDados() const;
 
 private:
-    struct TConfiguracao {
+    // An account of the chart (Existe false: not in it).
+    struct TConta {
+        bool Existe = false;
+        QString DESCRCONTA;
+        QVariant TAXAENCARGO;
+    };
+    // An asset of the book: its configuration in force, its description, its
+    // charges and the allocations (company, branch, account) they were charged to.
+    struct TBem {
+        std::pair<QDate, qint64> Configuracao;   // start and code
         double Percentual = 0;
         bool TemPercentual = false;
         double ValorSocietario = 0;
+        bool Cadastrado = false;   // in PATBEM
+        qint64 NUMEROBEM = 0;
+        QString DESCRICAOBEM, NUMEROCHAPEIRA;
+        QDate DATAGARANTIA;
+        VexaMovimentacaoGeral::TEncargosBem Encargos;
+        // Company, branch and account charged in the period.
+        QVarLengthArray<std::array<qint64, 3>, 2> Alocacoes;
+        // Branch, account and value of the allocations in force in the period.
+        QVarLengthArray<std::tuple<qint64, qint64, double>, 2> Valores;
     };
     // The run's rows into cdsDados, being loaded.
     void Gerar();
     void LerConfiguracoes();
     void LerEncargos();
-    QString FiltroSecao(int secao, const QString &coluna) const;
+    // The book's configurations in force in the period ("C.").
+    QString CondicaoConfiguracao() const;
+    // Whether a value is in a filter: 0 and 1 the sections' accounts
+    // (pContaCtbImo, pContaCtbInt or "0"), 2 the branches.
+    bool Incluido(int filtro, qint64 valor);
+    // An account of the chart, looked up the first time.
+    const TConta &Conta(qint64 empresa, qint64 conta);
     void Gravar(int tipomov, qint64 empresa, qint64 estab, qint64 bem, qint64 numero, const QString &chapeira,
                 const QDate &garantia, const QString &descricao, qint64 conta, const QString &descrConta,
                 const QVariant &taxa, const QDate &data, const VexaMovimentacaoGeral::TValores &v,
-                const QVariant &totalizar, const TConfiguracao &cfg);
-    double ValorLivro(qint64 bem, double valorAlocacao) const;
+                const QVariant &totalizar, const TBem &cfg);
+    double ValorLivro(const TBem &bem, double valorAlocacao) const;
 
     TParams FParams;
     QString FContaCtbInt;
     TnClientDataSet *cdsDados = nullptr;
     TnClientDataSet *cdsSintetico = nullptr;
-    std::unordered_map<qint64, TConfiguracao> FConfiguracoes;
-    std::unordered_map<qint64, VexaMovimentacaoGeral::TEncargosBem> FEncargos;
+    std::unordered_map<qint64, TBem> FBens;
+    // The chart's accounts by company and account, as they are met.
+    std::map<std::pair<qint64, qint64>, TConta> FContas;
+    // Whether a value is in a filter (the sections' accounts, the branches), as asked.
+    std::unordered_map<qint64, bool> FIncluidos[3];
     // The row of cdsDados being written (each goes in as it is made) and the
     // position of each of its columns (enum TColunaDados of the unit).
     std::unique_ptr<TnLinhaCarga> FLinha;

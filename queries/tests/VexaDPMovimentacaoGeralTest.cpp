@@ -152,6 +152,49 @@ TEST_F(MovimentacaoGeral, LinhasPorLivroESecao)
     }
 }
 
+// Allocations charged in the period with no movement, on branch 3 only: a charge
+// begun before the period and ended in it, one of another kind, one on an account
+// the asset has no allocation in, an allocation in two parts, a charge after the
+// period, an asset outside the book.
+TEST_F(MovimentacaoGeral, AlocacoesSoComEncargos)
+{
+    Inserir("ESTAB", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3}, {"NOMEESTAB", "Filial Norte"}, {"APELIDOESTAB", "Norte"}});
+    const QDate compra2023 = D(1, 6, 2023);
+    for (int bem = 6; bem <= 9; ++bem)
+        Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", bem * 10}, {"ADICAO", 0},
+                           {"VALOR", 1000.0}, {"DATAAQUISICAO", compra2023}, {"DATAINCORPORACAO", compra2023},
+                           {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}});
+    // configuration, asset, method
+    for (const QVariantList &c : QList<QVariantList>{{61, 6, 1}, {71, 7, 1}, {81, 8, 1}, {91, 9, 2}})
+        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
+                              {"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", compra2023},
+                              {"PERCENTUALENCARGO", 10.0}, {"VALORSOCIETARIO", 900.0}});
+    // allocation, asset, account, value
+    const QList<QVariantList> alocacoes = {
+        {61, 6, 100, 500.0}, {71, 7, 200, 800.0}, {81, 8, 100, 300.0}, {82, 8, 100, 200.0}, {91, 9, 100, 700.0}};
+    for (const QVariantList &a : alocacoes)
+        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1},
+                                        {"CODIGOBEM", a[1]}, {"CODIGOESTAB", 3}, {"CONTACTB", a[2]},
+                                        {"DATAINICIAL", compra2023}, {"QUANTIDADE", 1}, {"VALOR", a[3]}});
+    // charge, asset, account, start, end, value, kind, method
+    const QList<QVariantList> encargos = {
+        {601, 6, 100, D(15, 12, 2024), D(14, 1, 2025), 7.0, 1, 1},
+        {701, 7, 200, D(1, 3, 2025), D(31, 3, 2025), 3.0, 2, 1},
+        {702, 7, 900, D(1, 4, 2025), D(30, 4, 2025), 4.0, 1, 1},
+        {801, 8, 100, D(1, 2, 2025), D(28, 2, 2025), 5.0, 1, 1},
+        {802, 8, 100, D(1, 1, 2026), D(31, 1, 2026), 6.0, 1, 1},
+        {901, 9, 100, D(1, 2, 2025), D(28, 2, 2025), 8.0, 1, 2},
+    };
+    for (const QVariantList &e : encargos)
+        Inserir("PATENCCONTACONTABIL",
+                {{"CODIGOENCCONTACONTABIL", e[0]}, {"CODIGOBEM", e[1]}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3},
+                 {"CONTACTB", e[2]}, {"DATAINICIAL", e[3]}, {"DATAFINAL", e[4]}, {"VALOR", e[5]},
+                 {"TIPOENCARGO", e[6]}, {"TIPODEPRECIACAO", e[7]}, {"TIPOCONFIGURACAO", 1}});
+    ConferirExecucao(QStringLiteral("esperado/movimentacao-geral/so-encargos"), Movimentacao,
+                     Parametros("0", {{"pCodigoEstab", "3"}, {"pContaCtbImo", "100;200"}, {"pContaCtbInt", "900"}}),
+                     {"cdsDados"});
+}
+
 TEST_F(MovimentacaoGeral, PeriodoRecusado)
 {
     struct Caso {
