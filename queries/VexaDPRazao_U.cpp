@@ -2,13 +2,18 @@
 
 #include "EnParam.h"
 #include "Nmodos.h"
+#include "Nutil.h"
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaRazaoLinhas.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRazao);
 
@@ -17,9 +22,8 @@ using VexaRazao::TMontadorRazao;
 
 namespace {
 
-// The columns every statement selects, in this order (the charge movements add
-// TIPOENCARGO).
-enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb, cTipoEncargo };
+// The columns every statement of values selects, in this order.
+enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb };
 
 // The value of an allocation in the book: the allocation's own in the fiscal
 // book, the configuration's corporate value in the others.
@@ -326,27 +330,85 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
 }
 
 // The book's charges whose period ended by the end date, per branch, entry,
-// account, period end and type: the run takes from one reading the opening
-// balance (ended before the start), the closing balance and the charges of the
-// period. Summed before the entry's description is joined. The company is the
-// asset's: nothing makes a charge row's own company column match it (the table's
-// module and imports write any).
+// period end, type and account: the run sums them (LerEncargos) and takes from
+// that one reading the opening balance (ended before the start), the closing
+// balance and the charges of the period. The company is the asset's: nothing
+// makes a charge row's own company column match it (the table's module and
+// imports write any). The company's assets listed apart let SQLite probe their
+// charges in asset order, near each other on disk. PostgreSQL groups the rows
+// itself; SQLite would sort them all to group them, so there the rows come one
+// by one and only the run sums them.
 QString TVexaDPRazao::GetSQLEncargos() const
 {
+    const bool agrupar = nDMConexao().Dialeto().EhPostgreSQL();
     const QString L = GetCodigoLocal();
-    return QStringLiteral("select E.CODIGOESTAB, E.CODIGOLOCAL, %1, cast(E.VALOR as numeric(15,6)) as VALOR, E.DATA, "
-                          "E.CONTACTB, E.TIPOENCARGO from (select ENC.CODIGOESTAB, ENC.%2 as CODIGOLOCAL, "
-                          "SUM(ENC.VALOR) as VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, "
-                          "ENC.TIPOENCARGO from PATENCCONTACONTABIL ENC join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM "
-                          "where PB.CODIGOEMPRESA = :E ")
-               .arg(PegarCamposPlano(), L)
+    return QStringLiteral("select ENC.CODIGOESTAB, ENC.%1, ENC.DATAFINAL, ENC.CONTACTB, ENC.TIPOENCARGO, %2 "
+                          "from PATENCCONTACONTABIL ENC where ENC.CODIGOBEM in (select CODIGOBEM from PATBEM where "
+                          "CODIGOEMPRESA = :E) ")
+               .arg(L, agrupar ? QStringLiteral("SUM(ENC.VALOR)") : QStringLiteral("ENC.VALOR"))
         + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
-        + QStringLiteral(" and ENC.DATAFINAL <= :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2 "
-                         "group by ENC.CODIGOESTAB, ENC.%3, ENC.DATAFINAL, ENC.TIPOENCARGO, ENC.CONTACTB) E join %4 PLA "
-                         "on PLA.CODIGOEMPRESA = :E and PLA.%3 = E.CODIGOLOCAL order by E.DATA")
+        + QStringLiteral(" and ENC.DATAFINAL <= :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2")
               .arg(Livro())
               .arg(FTipoConfiguracao)
-              .arg(L, GetTabelaPlano());
+        + (agrupar ? QStringLiteral(" group by ENC.CODIGOESTAB, ENC.%1, ENC.DATAFINAL, ENC.CONTACTB, ENC.TIPOENCARGO")
+                         .arg(L)
+                   : QString());
+}
+
+// The charge rows summed per period end, branch, entry, type and account, in that
+// order, each sum rounded to six places; an entry missing from the dimension's
+// table leaves its sums out.
+std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::LerEncargos() const
+{
+    struct TChave {
+        qint64 Dia, Estab, Local;
+        int Tipo;
+        qint64 Conta;
+        auto operator<=>(const TChave &) const = default;
+    };
+    struct THash {
+        size_t operator()(const TChave &c) const
+        {
+            size_t h = std::hash<qint64>()(c.Dia);
+            for (qint64 v : {c.Estab, c.Local, qint64(c.Tipo), c.Conta})
+                h = h * 1000003u ^ std::hash<qint64>()(v);
+            return h;
+        }
+    };
+    std::unordered_map<TChave, double, THash> somas;
+    for (TLeitorSQL l(GetSQLEncargos(), Valores()); l.Proxima();) {
+        if (l.Nulo(1))
+            continue;
+        somas[{l.Data(2).toJulianDay(), l.Inteiro(0), l.Inteiro(1), int(l.Inteiro(4)), l.Inteiro(3)}] += l.Real(5);
+    }
+    std::vector<std::pair<TChave, double>> ordenadas(somas.begin(), somas.end());
+    std::sort(ordenadas.begin(), ordenadas.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    QHash<qint64, std::pair<QString, QString>> plano;
+    for (TLeitorSQL l(QStringLiteral("select %1, %2, %3 from %4 where CODIGOEMPRESA = :E")
+                          .arg(GetCodigoLocal(), GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetTabelaPlano()),
+                      Valores());
+         l.Proxima();)
+        plano.insert(l.Inteiro(0), {l.Texto(1), l.Texto(2)});
+
+    std::vector<TLinhaLida> lidas;
+    lidas.reserve(ordenadas.size());
+    for (const auto &[c, valor] : ordenadas) {
+        const auto p = plano.constFind(c.Local);
+        if (p == plano.constEnd())
+            continue;
+        TLinhaLida r;
+        r.Valores.CodigoEstab = c.Estab;
+        r.Valores.CodigoLocal = c.Local;
+        r.Valores.Descricao = p->first;
+        r.Valores.Classificacao = p->second;
+        r.Valores.Valor = Nutil::RoundValor(valor, 6);
+        r.Valores.Data = QDate::fromJulianDay(c.Dia);
+        r.Valores.ContaCtb = c.Conta;
+        r.TipoEncargo = c.Tipo;
+        lidas.push_back(std::move(r));
+    }
+    return lidas;
 }
 
 // ---- Run --------------------------------------------------------------------------------
@@ -355,7 +417,6 @@ std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::Ler(const QString &sql) cons
 {
     std::vector<TLinhaLida> lidas;
     TLeitorSQL l(sql, Valores());
-    const bool temTipo = l.Colunas() > cTipoEncargo;
     while (l.Proxima()) {
         TLinhaLida r;
         r.Valores.CodigoEstab = l.Inteiro(cCodigoEstab);
@@ -365,7 +426,6 @@ std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::Ler(const QString &sql) cons
         r.Valores.Valor = l.Real(cValor);
         r.Valores.Data = l.Data(cData);
         r.Valores.ContaCtb = l.Inteiro(cContaCtb);
-        r.TipoEncargo = temTipo ? int(l.Inteiro(cTipoEncargo)) : 0;
         lidas.push_back(std::move(r));
     }
     return lidas;
@@ -478,7 +538,7 @@ void TVexaDPRazao::Executar()
                      {.ApelidoEstab = [this](qint64 e) { return GetApelidoEstab(e); },
                       .DescricaoConta = [this](qint64 c) { return GetDescricaoConta(c); },
                       .TextoContaWeb = [this](qint64 c) { return BuscaDadosContaCTB(c); }});
-    const std::vector<TLinhaLida> encargos = Ler(GetSQLEncargos());
+    const std::vector<TLinhaLida> encargos = LerEncargos();
     GerarSaldos(m, encargos);
     if (!FGerarSomenteSaldos) {
         GerarValoresNormais(m);

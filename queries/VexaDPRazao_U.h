@@ -99,6 +99,7 @@ private:
     // on the same connection.
     struct TLinhaLida;
     std::vector<TLinhaLida> Ler(const QString &sql) const;
+    std::vector<TLinhaLida> LerEncargos() const;
     void GerarSaldos(VexaRazao::TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const;
     void GerarValoresNormais(VexaRazao::TMontadorRazao &m) const;
     void GerarEncargos(VexaRazao::TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const;
