@@ -219,7 +219,12 @@ QString TVexaDPRazao::SQLSaldoValores(bool anterior) const
                                      "null and TRA.DATATRANSF >= :DI)) and (ALO.DATAINICIAL <= :DI) ")
                     : QStringLiteral(" and ((ALO.DATAFINAL is null and ALO.DATAINICIAL <= :DF) or "
                                      "(ALO.DATAFINAL >= :DF and ALO.DATAINICIAL <= :DF)) ");
-    sql += QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+    // Grouped by the entry first: SQLite then reads the company's allocations
+    // through its index by company and entry, each entry's in the order they
+    // were written, close to asset order for the asset and configuration reads
+    // (through the index by branch and start date they came scattered). The
+    // order of the groups changes nothing: the run gathers them by key.
+    sql += QStringLiteral(" group by ALO.%1, ALO.CODIGOESTAB, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
                .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
     return sql;
 }
@@ -246,7 +251,8 @@ QString TVexaDPRazao::GetSQLAcrescimos() const
         + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO >= :DI and PB.DATAINCORPORACAO <= :DF ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
-        + QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PB.DATAAQUISICAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+        // By the entry first, as the balances.
+        + QStringLiteral(" group by ALO.%1, ALO.CODIGOESTAB, PB.DATAAQUISICAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
@@ -287,7 +293,8 @@ QString TVexaDPRazao::GetSQLBaixasAglutinacao() const
                          "and PB.DATAINCORPORACAO <= PB.DATASITUACAO and ALO.DATAINICIAL <= PB.DATASITUACAO and "
                          "(ALO.DATAFINAL is null or ALO.DATAFINAL >= PB.DATASITUACAO) ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
-        + QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PB.DATASITUACAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+        // By the entry first, as the balances.
+        + QStringLiteral(" group by ALO.%1, ALO.CODIGOESTAB, PB.DATASITUACAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
