@@ -22,8 +22,10 @@ using VexaRazao::TMontadorRazao;
 
 namespace {
 
-// The columns every statement of values selects, in this order.
-enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb };
+// The columns every statement of values selects, in this order; the balances
+// select the opening and closing values in place of the value and the date.
+enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb,
+              cAnterior = cValor, cAtual = cData };
 
 // The value of an allocation in the book: the allocation's own in the fiscal
 // book, the configuration's corporate value in the others.
@@ -189,54 +191,55 @@ QVariantMap TVexaDPRazao::Valores() const
             {QStringLiteral("DA"), FParams.pDataInicial.addDays(-1)}};
 }
 
-// The value balance at the day before the start (opening) or at the end: the
-// allocations in force then of the assets incorporated and not written off by
-// then, less what partial write-offs up to then took of them.
-QString TVexaDPRazao::SQLSaldoValores(bool anterior) const
+// The value balances at the day before the start (opening, ANTERIOR) and at the
+// end (closing, ATUAL), in one reading: the allocations in force then of the
+// assets incorporated and not written off by then, less what partial write-offs
+// up to then took of them; each sum NULL when no allocation of the group was in
+// it. The opening balance keeps an allocation transferred away on or after the
+// start, once per transfer row; the closing one reads the allocations in force
+// by their dates alone, once each (through the first of their transfer rows).
+QString TVexaDPRazao::GetSQLSaldos() const
 {
     const QString L = GetCodigoLocal();
-    const QString data = anterior ? QStringLiteral(":DA") : QStringLiteral(":DF");
-    QString sql = QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3 - %4) as VALOR, "
-                                 "cast(%5 as Date) as DATA, ALO.CONTACTB "
-                                 "from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM ")
-                      .arg(L, PegarCamposPlano(), ValorLivro,
-                           ValorBaixadoLivro(QStringLiteral("BX.VALOR"), QStringLiteral("BX.QUANTIDADE")), data)
-                  + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"));
-    // The opening balance keeps an allocation transferred away on or after the
-    // start; the closing one reads the allocations in force by their dates alone.
-    if (anterior)
-        sql += QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
-                              "TRA.CODIGOBEMCONTACONTABIL ");
-    sql += QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, SUM(VALOR) as VALOR, SUM(QUANTIDADE) as QUANTIDADE "
-                          "from PATBAIXABEMCONTACONTABIL where DATABAIXA <= %1 group by CODIGOBEMCONTACONTABIL) BX "
-                          "on BX.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
-               .arg(data);
-    sql += anterior ? QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO < :DI ")
-                    : QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO <= :DF ");
-    sql += FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"));
-    sql += QStringLiteral(" and (PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > %1) ").arg(data);
-    sql += anterior ? QStringLiteral(" and ((TRA.CODIGOCONTROLETRANSF is null) or (TRA.CODIGOCONTROLETRANSF is not "
-                                     "null and TRA.DATATRANSF >= :DI)) and (ALO.DATAINICIAL <= :DI) ")
-                    : QStringLiteral(" and ((ALO.DATAFINAL is null and ALO.DATAINICIAL <= :DF) or "
-                                     "(ALO.DATAFINAL >= :DF and ALO.DATAINICIAL <= :DF)) ");
-    // Grouped by the entry first: SQLite then reads the company's allocations
-    // through its index by company and entry, each entry's in the order they
-    // were written, close to asset order for the asset and configuration reads
-    // (through the index by branch and start date they came scattered). The
-    // order of the groups changes nothing: the run gathers them by key.
-    sql += QStringLiteral(" group by ALO.%1, ALO.CODIGOESTAB, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
-               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
-    return sql;
-}
-
-QString TVexaDPRazao::GetSQLSaldoAnterior() const
-{
-    return SQLSaldoValores(true);
-}
-
-QString TVexaDPRazao::GetSQLSaldoAtual() const
-{
-    return SQLSaldoValores(false);
+    const QString anterior =
+        QStringLiteral("PB.DATAINCORPORACAO < :DI and (PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > :DA) and "
+                       "((TRA.CODIGOCONTROLETRANSF is null) or (TRA.CODIGOCONTROLETRANSF is not null and "
+                       "TRA.DATATRANSF >= :DI)) and (ALO.DATAINICIAL <= :DI)");
+    const QString atual =
+        QStringLiteral("(PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > :DF) and ((ALO.DATAFINAL is null and "
+                       "ALO.DATAINICIAL <= :DF) or (ALO.DATAFINAL >= :DF and ALO.DATAINICIAL <= :DF)) and "
+                       "(TRA.CODIGOTRANSFBEMCONTACONTABIL is null or not exists (select 1 from "
+                       "PATTRANSFBEMCONTACONTABIL T where T.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL and "
+                       "T.CODIGOTRANSFBEMCONTACONTABIL < TRA.CODIGOTRANSFBEMCONTACONTABIL))");
+    const auto baixas = [](const char *alias, const char *data) {
+        return QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, SUM(VALOR) as VALOR, SUM(QUANTIDADE) as "
+                              "QUANTIDADE from PATBAIXABEMCONTACONTABIL where DATABAIXA <= %2 group by "
+                              "CODIGOBEMCONTACONTABIL) %1 on %1.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
+            .arg(QLatin1String(alias), QLatin1String(data));
+    };
+    const auto saldo = [&](const QString &condicao, const char *baixa) {
+        return QStringLiteral("SUM(case when %1 then %2 - %3 end)")
+            .arg(condicao, ValorLivro,
+                 ValorBaixadoLivro(QLatin1String(baixa) + QStringLiteral(".VALOR"),
+                                   QLatin1String(baixa) + QStringLiteral(".QUANTIDADE")));
+    };
+    return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, %3 as ANTERIOR, %4 as ATUAL, "
+                          "ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM ")
+               .arg(L, PegarCamposPlano(), saldo(anterior, "BXA"), saldo(atual, "BXF"))
+        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
+        + QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
+                         "TRA.CODIGOBEMCONTACONTABIL ")
+        + baixas("BXA", ":DA") + baixas("BXF", ":DF")
+        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO <= :DF ")
+        + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
+        + QStringLiteral(" and ((%1) or (%2)) ").arg(anterior, atual)
+        // Grouped by the entry first: SQLite then reads the company's allocations
+        // through its index by company and entry, each entry's in the order they
+        // were written, close to asset order for the asset and configuration reads
+        // (through the index by branch and start date they came scattered). The
+        // order of the groups changes nothing: the run gathers them by key.
+        + QStringLiteral(" group by ALO.%1, ALO.CODIGOESTAB, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
 // Acquisitions: the allocations starting on the acquisition date of the assets
@@ -420,19 +423,26 @@ std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::LerEncargos() const
 
 // ---- Run --------------------------------------------------------------------------------
 
+// The branch, entry and account columns of a value statement's row.
+static TMapValores LerChave(const TLeitorSQL &l)
+{
+    TMapValores v;
+    v.CodigoEstab = l.Inteiro(cCodigoEstab);
+    v.CodigoLocal = l.Inteiro(cCodigoLocal);
+    v.Descricao = l.Texto(cDescricao);
+    v.Classificacao = l.Texto(cClassificacao);
+    v.ContaCtb = l.Inteiro(cContaCtb);
+    return v;
+}
+
 std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::Ler(const QString &sql) const
 {
     std::vector<TLinhaLida> lidas;
-    TLeitorSQL l(sql, Valores());
-    while (l.Proxima()) {
+    for (TLeitorSQL l(sql, Valores()); l.Proxima();) {
         TLinhaLida r;
-        r.Valores.CodigoEstab = l.Inteiro(cCodigoEstab);
-        r.Valores.CodigoLocal = l.Inteiro(cCodigoLocal);
-        r.Valores.Descricao = l.Texto(cDescricao);
-        r.Valores.Classificacao = l.Texto(cClassificacao);
+        r.Valores = LerChave(l);
         r.Valores.Valor = l.Real(cValor);
         r.Valores.Data = l.Data(cData);
-        r.Valores.ContaCtb = l.Inteiro(cContaCtb);
         lidas.push_back(std::move(r));
     }
     return lidas;
@@ -447,10 +457,18 @@ static double Sinal(int tipoEncargo)
 
 void TVexaDPRazao::GerarSaldos(TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const
 {
-    for (const TLinhaLida &r : Ler(GetSQLSaldoAnterior()))
-        m.Saldo(VexaRazaoConsts::toValoresNormais, VexaRazao::opSaldoAnterior, r.Valores);
-    for (const TLinhaLida &r : Ler(GetSQLSaldoAtual()))
-        m.Saldo(VexaRazaoConsts::toValoresNormais, VexaRazao::opSaldoAtual, r.Valores);
+    // Both value balances of each group, read before the descriptions are looked up.
+    std::vector<std::pair<int, TMapValores>> saldos;
+    for (TLeitorSQL l(GetSQLSaldos(), Valores()); l.Proxima();)
+        for (const auto &[coluna, operacao] : {std::pair{cAnterior, VexaRazao::opSaldoAnterior},
+                                               std::pair{cAtual, VexaRazao::opSaldoAtual}})
+            if (!l.Nulo(coluna)) {
+                TMapValores v = LerChave(l);
+                v.Valor = l.Real(coluna);
+                saldos.emplace_back(operacao, std::move(v));
+            }
+    for (const auto &[operacao, v] : saldos)
+        m.Saldo(VexaRazaoConsts::toValoresNormais, operacao, v);
     for (const TLinhaLida &r : encargos) {
         TMapValores assinado = r.Valores;
         assinado.Valor *= Sinal(r.TipoEncargo);

@@ -52,8 +52,7 @@ public:
 
     // The statements (exposed for the tests and the benchmark) and the values
     // they bind (Valores).
-    QString GetSQLSaldoAnterior() const;
-    QString GetSQLSaldoAtual() const;
+    QString GetSQLSaldos() const;
     QString GetSQLAcrescimos() const;
     QString GetSQLBaixas() const;
     QString GetSQLBaixasAglutinacao() const;
@@ -93,7 +92,6 @@ private:
     QString FiltroParamTabelaParaAlias(const QString &alias) const;
     QString FiltroEstab(const QString &alias) const;
     QString Livro() const;
-    QString SQLSaldoValores(bool anterior) const;
 
     // A statement's rows, read before the descriptions they need are looked up
     // on the same connection.

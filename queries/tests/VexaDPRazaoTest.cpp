@@ -250,6 +250,26 @@ TEST_F(Razao, SaldoFinalFechaComMovimentos)
         }
 }
 
+// Two transfer rows after the period on asset 1's allocation, still in force:
+// the closing balances count the allocation once, as before.
+TEST_F(Razao, TransferenciasDepoisDoPeriodoNaoMudamSaldoAtual)
+{
+    const auto saldosAtuais = [] {
+        QStringList linhas = Rodar(RazaoConta, {}).split(QLatin1Char('\n'));
+        linhas.removeIf([](const QString &l) { return !l.contains(QStringLiteral("|Saldo Atual|")); });
+        return linhas;
+    };
+    const QStringList antes = saldosAtuais();
+    ASSERT_FALSE(antes.isEmpty());
+    Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
+            {{906, D(15, 4, 2025)}, {907, D(20, 4, 2025)}});
+    Inserir("PATTRANSFBEMCONTACONTABIL",
+            {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
+             "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"},
+            {{3, 906, 1, 1, D(15, 4, 2025), 1, 1000.0, 100, 10, 5}, {4, 907, 1, 1, D(20, 4, 2025), 1, 1000.0, 100, 10, 5}});
+    EXPECT_EQ(saldosAtuais(), antes);
+}
+
 TEST_F(Razao, ParametrosRecusados)
 {
     struct Caso {
