@@ -153,9 +153,8 @@ void Declaracao(benchmark::State &state)
                                                           {"pDataFinal", "31/12/2025"},
                                                           {"pTipoEncargo", "0"}});
     razao.ValidarDado();
-    const QString sql[] = {razao.GetSQLSaldoAnterior(), razao.GetSQLSaldoAtual(), razao.GetSQLEncargos(),
-                           razao.GetSQLAcrescimos(),    razao.GetSQLBaixas(),     razao.GetSQLTransfSaidas(),
-                           razao.GetSQLEntradaTransf()};
+    const QString sql[] = {razao.GetSQLSaldos(),     razao.GetSQLEncargos(),     razao.GetSQLAcrescimos(),
+                           razao.GetSQLBaixas(),     razao.GetSQLTransfSaidas(), razao.GetSQLEntradaTransf()};
     qint64 linhas = 0;
     for (auto _ : state) {
         linhas = 0;
@@ -165,7 +164,7 @@ void Declaracao(benchmark::State &state)
     state.counters["linhas"] = double(linhas);
 }
 
-BENCHMARK(Declaracao)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Declaracao)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(RazaoContaAno)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 

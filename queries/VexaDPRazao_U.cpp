@@ -2,13 +2,18 @@
 
 #include "EnParam.h"
 #include "Nmodos.h"
+#include "Nutil.h"
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaRazaoLinhas.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRazao);
 
@@ -17,9 +22,10 @@ using VexaRazao::TMontadorRazao;
 
 namespace {
 
-// The columns every statement selects, in this order (the charge movements add
-// TIPOENCARGO).
-enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb, cTipoEncargo };
+// The columns every statement of values selects, in this order; the balances
+// select the opening and closing values in place of the value and the date.
+enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb,
+              cAnterior = cValor, cAtual = cData };
 
 // The value of an allocation in the book: the allocation's own in the fiscal
 // book, the configuration's corporate value in the others.
@@ -185,49 +191,55 @@ QVariantMap TVexaDPRazao::Valores() const
             {QStringLiteral("DA"), FParams.pDataInicial.addDays(-1)}};
 }
 
-// The value balance at the day before the start (opening) or at the end: the
-// allocations in force then of the assets incorporated and not written off by
-// then, less what partial write-offs up to then took of them.
-QString TVexaDPRazao::SQLSaldoValores(bool anterior) const
+// The value balances at the day before the start (opening, ANTERIOR) and at the
+// end (closing, ATUAL), in one reading: the allocations in force then of the
+// assets incorporated and not written off by then, less what partial write-offs
+// up to then took of them; each sum NULL when no allocation of the group was in
+// it. The opening balance keeps an allocation transferred away on or after the
+// start, once per transfer row; the closing one reads the allocations in force
+// by their dates alone, once each (through the first of their transfer rows).
+QString TVexaDPRazao::GetSQLSaldos() const
 {
     const QString L = GetCodigoLocal();
-    const QString data = anterior ? QStringLiteral(":DA") : QStringLiteral(":DF");
-    QString sql = QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3 - %4) as VALOR, "
-                                 "cast(%5 as Date) as DATA, ALO.CONTACTB "
-                                 "from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM ")
-                      .arg(L, PegarCamposPlano(), ValorLivro,
-                           ValorBaixadoLivro(QStringLiteral("BX.VALOR"), QStringLiteral("BX.QUANTIDADE")), data)
-                  + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"));
-    // The opening balance keeps an allocation transferred away on or after the
-    // start; the closing one reads the allocations in force by their dates alone.
-    if (anterior)
-        sql += QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
-                              "TRA.CODIGOBEMCONTACONTABIL ");
-    sql += QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, SUM(VALOR) as VALOR, SUM(QUANTIDADE) as QUANTIDADE "
-                          "from PATBAIXABEMCONTACONTABIL where DATABAIXA <= %1 group by CODIGOBEMCONTACONTABIL) BX "
-                          "on BX.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
-               .arg(data);
-    sql += anterior ? QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO < :DI ")
-                    : QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO <= :DF ");
-    sql += FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"));
-    sql += QStringLiteral(" and (PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > %1) ").arg(data);
-    sql += anterior ? QStringLiteral(" and ((TRA.CODIGOCONTROLETRANSF is null) or (TRA.CODIGOCONTROLETRANSF is not "
-                                     "null and TRA.DATATRANSF >= :DI)) and (ALO.DATAINICIAL <= :DI) ")
-                    : QStringLiteral(" and ((ALO.DATAFINAL is null and ALO.DATAINICIAL <= :DF) or "
-                                     "(ALO.DATAFINAL >= :DF and ALO.DATAINICIAL <= :DF)) ");
-    sql += QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
-               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
-    return sql;
-}
-
-QString TVexaDPRazao::GetSQLSaldoAnterior() const
-{
-    return SQLSaldoValores(true);
-}
-
-QString TVexaDPRazao::GetSQLSaldoAtual() const
-{
-    return SQLSaldoValores(false);
+    const QString anterior =
+        QStringLiteral("PB.DATAINCORPORACAO < :DI and (PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > :DA) and "
+                       "((TRA.CODIGOCONTROLETRANSF is null) or (TRA.CODIGOCONTROLETRANSF is not null and "
+                       "TRA.DATATRANSF >= :DI)) and (ALO.DATAINICIAL <= :DI)");
+    const QString atual =
+        QStringLiteral("(PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > :DF) and ((ALO.DATAFINAL is null and "
+                       "ALO.DATAINICIAL <= :DF) or (ALO.DATAFINAL >= :DF and ALO.DATAINICIAL <= :DF)) and "
+                       "(TRA.CODIGOTRANSFBEMCONTACONTABIL is null or not exists (select 1 from "
+                       "PATTRANSFBEMCONTACONTABIL T where T.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL and "
+                       "T.CODIGOTRANSFBEMCONTACONTABIL < TRA.CODIGOTRANSFBEMCONTACONTABIL))");
+    const auto baixas = [](const char *alias, const char *data) {
+        return QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, SUM(VALOR) as VALOR, SUM(QUANTIDADE) as "
+                              "QUANTIDADE from PATBAIXABEMCONTACONTABIL where DATABAIXA <= %2 group by "
+                              "CODIGOBEMCONTACONTABIL) %1 on %1.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
+            .arg(QLatin1String(alias), QLatin1String(data));
+    };
+    const auto saldo = [&](const QString &condicao, const char *baixa) {
+        return QStringLiteral("SUM(case when %1 then %2 - %3 end)")
+            .arg(condicao, ValorLivro,
+                 ValorBaixadoLivro(QLatin1String(baixa) + QStringLiteral(".VALOR"),
+                                   QLatin1String(baixa) + QStringLiteral(".QUANTIDADE")));
+    };
+    return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, %3 as ANTERIOR, %4 as ATUAL, "
+                          "ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM ")
+               .arg(L, PegarCamposPlano(), saldo(anterior, "BXA"), saldo(atual, "BXF"))
+        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
+        + QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
+                         "TRA.CODIGOBEMCONTACONTABIL ")
+        + baixas("BXA", ":DA") + baixas("BXF", ":DF")
+        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO <= :DF ")
+        + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
+        + QStringLiteral(" and ((%1) or (%2)) ").arg(anterior, atual)
+        // Grouped by the entry first: SQLite then reads the company's allocations
+        // through its index by company and entry, each entry's in the order they
+        // were written, close to asset order for the asset and configuration reads
+        // (through the index by branch and start date they came scattered). The
+        // order of the groups changes nothing: the run gathers them by key.
+        + QStringLiteral(" group by ALO.%1, ALO.CODIGOESTAB, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
 // Acquisitions: the allocations starting on the acquisition date of the assets
@@ -242,7 +254,8 @@ QString TVexaDPRazao::GetSQLAcrescimos() const
         + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO >= :DI and PB.DATAINCORPORACAO <= :DF ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
-        + QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PB.DATAAQUISICAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+        // By the entry first, as the balances.
+        + QStringLiteral(" group by ALO.%1, ALO.CODIGOESTAB, PB.DATAAQUISICAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
@@ -283,7 +296,8 @@ QString TVexaDPRazao::GetSQLBaixasAglutinacao() const
                          "and PB.DATAINCORPORACAO <= PB.DATASITUACAO and ALO.DATAINICIAL <= PB.DATASITUACAO and "
                          "(ALO.DATAFINAL is null or ALO.DATAFINAL >= PB.DATASITUACAO) ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
-        + QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, PB.DATASITUACAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
+        // By the entry first, as the balances.
+        + QStringLiteral(" group by ALO.%1, ALO.CODIGOESTAB, PB.DATASITUACAO, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
@@ -326,46 +340,109 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
 }
 
 // The book's charges whose period ended by the end date, per branch, entry,
-// account, period end and type: the run takes from one reading the opening
-// balance (ended before the start), the closing balance and the charges of the
-// period. Summed before the entry's description is joined. The company is the
-// asset's: nothing makes a charge row's own company column match it (the table's
-// module and imports write any).
+// period end, type and account: the run sums them (LerEncargos) and takes from
+// that one reading the opening balance (ended before the start), the closing
+// balance and the charges of the period. The company is the asset's: nothing
+// makes a charge row's own company column match it (the table's module and
+// imports write any). The company's assets listed apart let SQLite probe their
+// charges in asset order, near each other on disk. PostgreSQL groups the rows
+// itself; SQLite would sort them all to group them, so there the rows come one
+// by one and only the run sums them.
 QString TVexaDPRazao::GetSQLEncargos() const
 {
+    const bool agrupar = nDMConexao().Dialeto().EhPostgreSQL();
     const QString L = GetCodigoLocal();
-    return QStringLiteral("select E.CODIGOESTAB, E.CODIGOLOCAL, %1, cast(E.VALOR as numeric(15,6)) as VALOR, E.DATA, "
-                          "E.CONTACTB, E.TIPOENCARGO from (select ENC.CODIGOESTAB, ENC.%2 as CODIGOLOCAL, "
-                          "SUM(ENC.VALOR) as VALOR, ENC.DATAFINAL as DATA, ENC.CONTACTB, "
-                          "ENC.TIPOENCARGO from PATENCCONTACONTABIL ENC join PATBEM PB on PB.CODIGOBEM = ENC.CODIGOBEM "
-                          "where PB.CODIGOEMPRESA = :E ")
-               .arg(PegarCamposPlano(), L)
+    return QStringLiteral("select ENC.CODIGOESTAB, ENC.%1, ENC.DATAFINAL, ENC.CONTACTB, ENC.TIPOENCARGO, %2 "
+                          "from PATENCCONTACONTABIL ENC where ENC.CODIGOBEM in (select CODIGOBEM from PATBEM where "
+                          "CODIGOEMPRESA = :E) ")
+               .arg(L, agrupar ? QStringLiteral("SUM(ENC.VALOR)") : QStringLiteral("ENC.VALOR"))
         + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
-        + QStringLiteral(" and ENC.DATAFINAL <= :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2 "
-                         "group by ENC.CODIGOESTAB, ENC.%3, ENC.DATAFINAL, ENC.TIPOENCARGO, ENC.CONTACTB) E join %4 PLA "
-                         "on PLA.CODIGOEMPRESA = :E and PLA.%3 = E.CODIGOLOCAL order by E.DATA")
+        + QStringLiteral(" and ENC.DATAFINAL <= :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2")
               .arg(Livro())
               .arg(FTipoConfiguracao)
-              .arg(L, GetTabelaPlano());
+        + (agrupar ? QStringLiteral(" group by ENC.CODIGOESTAB, ENC.%1, ENC.DATAFINAL, ENC.CONTACTB, ENC.TIPOENCARGO")
+                         .arg(L)
+                   : QString());
+}
+
+// The charge rows summed per period end, branch, entry, type and account, in that
+// order, each sum rounded to six places; an entry missing from the dimension's
+// table leaves its sums out.
+std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::LerEncargos() const
+{
+    struct TChave {
+        qint64 Dia, Estab, Local;
+        int Tipo;
+        qint64 Conta;
+        auto operator<=>(const TChave &) const = default;
+    };
+    struct THash {
+        size_t operator()(const TChave &c) const
+        {
+            size_t h = std::hash<qint64>()(c.Dia);
+            for (qint64 v : {c.Estab, c.Local, qint64(c.Tipo), c.Conta})
+                h = h * 1000003u ^ std::hash<qint64>()(v);
+            return h;
+        }
+    };
+    std::unordered_map<TChave, double, THash> somas;
+    for (TLeitorSQL l(GetSQLEncargos(), Valores()); l.Proxima();) {
+        if (l.Nulo(1))
+            continue;
+        somas[{l.Data(2).toJulianDay(), l.Inteiro(0), l.Inteiro(1), int(l.Inteiro(4)), l.Inteiro(3)}] += l.Real(5);
+    }
+    std::vector<std::pair<TChave, double>> ordenadas(somas.begin(), somas.end());
+    std::sort(ordenadas.begin(), ordenadas.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    QHash<qint64, std::pair<QString, QString>> plano;
+    for (TLeitorSQL l(QStringLiteral("select %1, %2, %3 from %4 where CODIGOEMPRESA = :E")
+                          .arg(GetCodigoLocal(), GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetTabelaPlano()),
+                      Valores());
+         l.Proxima();)
+        plano.insert(l.Inteiro(0), {l.Texto(1), l.Texto(2)});
+
+    std::vector<TLinhaLida> lidas;
+    lidas.reserve(ordenadas.size());
+    for (const auto &[c, valor] : ordenadas) {
+        const auto p = plano.constFind(c.Local);
+        if (p == plano.constEnd())
+            continue;
+        TLinhaLida r;
+        r.Valores.CodigoEstab = c.Estab;
+        r.Valores.CodigoLocal = c.Local;
+        r.Valores.Descricao = p->first;
+        r.Valores.Classificacao = p->second;
+        r.Valores.Valor = Nutil::RoundValor(valor, 6);
+        r.Valores.Data = QDate::fromJulianDay(c.Dia);
+        r.Valores.ContaCtb = c.Conta;
+        r.TipoEncargo = c.Tipo;
+        lidas.push_back(std::move(r));
+    }
+    return lidas;
 }
 
 // ---- Run --------------------------------------------------------------------------------
 
+// The branch, entry and account columns of a value statement's row.
+static TMapValores LerChave(const TLeitorSQL &l)
+{
+    TMapValores v;
+    v.CodigoEstab = l.Inteiro(cCodigoEstab);
+    v.CodigoLocal = l.Inteiro(cCodigoLocal);
+    v.Descricao = l.Texto(cDescricao);
+    v.Classificacao = l.Texto(cClassificacao);
+    v.ContaCtb = l.Inteiro(cContaCtb);
+    return v;
+}
+
 std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::Ler(const QString &sql) const
 {
     std::vector<TLinhaLida> lidas;
-    TLeitorSQL l(sql, Valores());
-    const bool temTipo = l.Colunas() > cTipoEncargo;
-    while (l.Proxima()) {
+    for (TLeitorSQL l(sql, Valores()); l.Proxima();) {
         TLinhaLida r;
-        r.Valores.CodigoEstab = l.Inteiro(cCodigoEstab);
-        r.Valores.CodigoLocal = l.Inteiro(cCodigoLocal);
-        r.Valores.Descricao = l.Texto(cDescricao);
-        r.Valores.Classificacao = l.Texto(cClassificacao);
+        r.Valores = LerChave(l);
         r.Valores.Valor = l.Real(cValor);
         r.Valores.Data = l.Data(cData);
-        r.Valores.ContaCtb = l.Inteiro(cContaCtb);
-        r.TipoEncargo = temTipo ? int(l.Inteiro(cTipoEncargo)) : 0;
         lidas.push_back(std::move(r));
     }
     return lidas;
@@ -380,10 +457,18 @@ static double Sinal(int tipoEncargo)
 
 void TVexaDPRazao::GerarSaldos(TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const
 {
-    for (const TLinhaLida &r : Ler(GetSQLSaldoAnterior()))
-        m.Saldo(VexaRazaoConsts::toValoresNormais, VexaRazao::opSaldoAnterior, r.Valores);
-    for (const TLinhaLida &r : Ler(GetSQLSaldoAtual()))
-        m.Saldo(VexaRazaoConsts::toValoresNormais, VexaRazao::opSaldoAtual, r.Valores);
+    // Both value balances of each group, read before the descriptions are looked up.
+    std::vector<std::pair<int, TMapValores>> saldos;
+    for (TLeitorSQL l(GetSQLSaldos(), Valores()); l.Proxima();)
+        for (const auto &[coluna, operacao] : {std::pair{cAnterior, VexaRazao::opSaldoAnterior},
+                                               std::pair{cAtual, VexaRazao::opSaldoAtual}})
+            if (!l.Nulo(coluna)) {
+                TMapValores v = LerChave(l);
+                v.Valor = l.Real(coluna);
+                saldos.emplace_back(operacao, std::move(v));
+            }
+    for (const auto &[operacao, v] : saldos)
+        m.Saldo(VexaRazaoConsts::toValoresNormais, operacao, v);
     for (const TLinhaLida &r : encargos) {
         TMapValores assinado = r.Valores;
         assinado.Valor *= Sinal(r.TipoEncargo);
@@ -478,7 +563,7 @@ void TVexaDPRazao::Executar()
                      {.ApelidoEstab = [this](qint64 e) { return GetApelidoEstab(e); },
                       .DescricaoConta = [this](qint64 c) { return GetDescricaoConta(c); },
                       .TextoContaWeb = [this](qint64 c) { return BuscaDadosContaCTB(c); }});
-    const std::vector<TLinhaLida> encargos = Ler(GetSQLEncargos());
+    const std::vector<TLinhaLida> encargos = LerEncargos();
     GerarSaldos(m, encargos);
     if (!FGerarSomenteSaldos) {
         GerarValoresNormais(m);

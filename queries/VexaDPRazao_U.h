@@ -52,8 +52,7 @@ public:
 
     // The statements (exposed for the tests and the benchmark) and the values
     // they bind (Valores).
-    QString GetSQLSaldoAnterior() const;
-    QString GetSQLSaldoAtual() const;
+    QString GetSQLSaldos() const;
     QString GetSQLAcrescimos() const;
     QString GetSQLBaixas() const;
     QString GetSQLBaixasAglutinacao() const;
@@ -93,12 +92,12 @@ private:
     QString FiltroParamTabelaParaAlias(const QString &alias) const;
     QString FiltroEstab(const QString &alias) const;
     QString Livro() const;
-    QString SQLSaldoValores(bool anterior) const;
 
     // A statement's rows, read before the descriptions they need are looked up
     // on the same connection.
     struct TLinhaLida;
     std::vector<TLinhaLida> Ler(const QString &sql) const;
+    std::vector<TLinhaLida> LerEncargos() const;
     void GerarSaldos(VexaRazao::TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const;
     void GerarValoresNormais(VexaRazao::TMontadorRazao &m) const;
     void GerarEncargos(VexaRazao::TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const;

@@ -56,7 +56,8 @@ protected:
     // Company 1, branches 1 (Matriz) and 2 (Sul), 2025:
     //   asset 1  branch 1, account 100, cc 10, loc 5, 1,000.00 since 2024; fiscal (11), corporate
     //            1,500.00 (12) and a later corporate configuration 9,999.00 (13, not used), fair
-    //            value 800.00 (14); charges: opening balance 100.00 and 10.00/25.00/5.00 a month.
+    //            value 800.00 (14); charges: opening balance 100.00 and 10.00/25.00/5.00 a month,
+    //            and 7.00 in February on account 999 (outside the chart) with no cc or location.
     //   asset 2  branch 1, account 200, cc 20, loc 6: 2 units, 180,000.00 (corporate 150,000.00);
     //            one unit sold 15/02/2025 for 90,000.00 (a partial write-off).
     //   asset 3  branch 2, account 100, cc 10, loc 5, 300.00 acquired 10/02/2025; a charge of
@@ -149,6 +150,11 @@ protected:
             encargo(4, 1, 100, 10, D(1, mes, 2025), 4.0, 1, 1);
         }
         encargo(3, 2, 100, 10, D(1, 3, 2025), 3.0, 9, 1);
+        // On an account outside the chart, with no cost centre or location: in no ledger.
+        Inserir("PATENCCONTACONTABIL",
+                {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
+                 {"CONTACTB", 999}, {"DATAINICIAL", D(1, 2, 2025)}, {"DATAFINAL", D(28, 2, 2025)}, {"VALOR", 7.0},
+                 {"TIPOENCARGO", 1}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
     }
 
     // Runs a ledger by class name as vexa-job does: status and messages, then one
@@ -242,6 +248,26 @@ TEST_F(Razao, SaldoFinalFechaComMovimentos)
             ASSERT_TRUE(cds) << texto.toStdString();
             EXPECT_EQ(Descasamentos(cds), QString());
         }
+}
+
+// Two transfer rows after the period on asset 1's allocation, still in force:
+// the closing balances count the allocation once, as before.
+TEST_F(Razao, TransferenciasDepoisDoPeriodoNaoMudamSaldoAtual)
+{
+    const auto saldosAtuais = [] {
+        QStringList linhas = Rodar(RazaoConta, {}).split(QLatin1Char('\n'));
+        linhas.removeIf([](const QString &l) { return !l.contains(QStringLiteral("|Saldo Atual|")); });
+        return linhas;
+    };
+    const QStringList antes = saldosAtuais();
+    ASSERT_FALSE(antes.isEmpty());
+    Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
+            {{906, D(15, 4, 2025)}, {907, D(20, 4, 2025)}});
+    Inserir("PATTRANSFBEMCONTACONTABIL",
+            {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
+             "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"},
+            {{3, 906, 1, 1, D(15, 4, 2025), 1, 1000.0, 100, 10, 5}, {4, 907, 1, 1, D(20, 4, 2025), 1, 1000.0, 100, 10, 5}});
+    EXPECT_EQ(saldosAtuais(), antes);
 }
 
 TEST_F(Razao, ParametrosRecusados)
