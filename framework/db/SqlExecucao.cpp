@@ -465,6 +465,25 @@ sqlite3_stmt *TComando::VincularSQLite(const QVariantList &valores)
 
 qint64 TComando::Executar(const QVariantList &valores)
 {
+    // On SQLite a text with parameters runs through the engine's own interface,
+    // bound as the driver binds; the same error and the same count of rows.
+    if (FConexao.TipoBanco() == TTipoBanco::SQLite && !d->Partes.Nomes.isEmpty()) {
+        sqlite3_stmt *instrucao = VincularSQLite(valores);
+        auto *banco = static_cast<sqlite3 *>(FConexao.HandleNativo());
+        int rc;
+        do
+            rc = sqlite3_step(instrucao);
+        while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            const QSqlError erro(QString(), QString::fromUtf8(sqlite3_errmsg(banco)), QSqlError::StatementError,
+                                 QString::number(rc));
+            sqlite3_reset(instrucao);
+            LancarErro(FConexao, erro, FSQL);
+        }
+        const qint64 linhas = sqlite3_changes64(banco);
+        sqlite3_reset(instrucao);
+        return linhas;
+    }
     Rodar(valores);
     const qint64 linhas = d->Query->numRowsAffected();
     d->Query->finish();

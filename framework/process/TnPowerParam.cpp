@@ -192,6 +192,11 @@ void TnPowerParam::Remove(const QString &alias)
 
 TnPowerParamItem *TnPowerParam::Find(const QString &alias) const
 {
+    // Aliases are unique ignoring case: one spelt as declared is that item,
+    // found by the cheap comparison (a process sets its callee's items so).
+    for (const auto &i : FItens)
+        if (i->Alias() == alias)
+            return i.get();
     const QString a = alias.trimmed();
     for (const auto &i : FItens)
         if (i->Alias().compare(a, Qt::CaseInsensitive) == 0)
