@@ -419,7 +419,18 @@ QVariant nDateTimeToSQLTimeStamp(const QDateTime &dt)
 
 QString FormatarData(const QDate &d)
 {
-    return EhDataZero(d) ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
+    if (EhDataZero(d))
+        return QString();
+    int ano, mes, dia;
+    d.getDate(&ano, &mes, &dia);
+    // Years of four digits written directly (the locale's formatter is slow
+    // for a text set at every date parameter), any other as Qt writes it.
+    if (ano < 1000 || ano > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto digito = [](int v) { return QChar(u'0' + v); };
+    const QChar t[10] = {digito(dia / 10), digito(dia % 10), u'/', digito(mes / 10), digito(mes % 10), u'/',
+                         digito(ano / 1000), digito(ano / 100 % 10), digito(ano / 10 % 10), digito(ano % 10)};
+    return QString(t, 10);
 }
 
 QString FormatarMesAno(const QDate &d)

@@ -463,8 +463,55 @@ sqlite3_stmt *TComando::VincularSQLite(const QVariantList &valores)
     return instrucao;
 }
 
+namespace {
+
+// A failed step of a statement run through SQLite's own interface: reset, and
+// raised as the driver's failure would be.
+[[noreturn]] void LancarErroDoPasso(const TnDMConexao &conexao, sqlite3_stmt *instrucao, int rc, const QString &sql)
+{
+    const QSqlError erro(QString(), QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3 *>(conexao.HandleNativo()))),
+                         QSqlError::StatementError, QString::number(rc));
+    sqlite3_reset(instrucao);
+    LancarErro(conexao, erro, sql);
+}
+
+} // namespace
+
+QVariant ValorSQLite(sqlite3_stmt *instrucao, int coluna)
+{
+    switch (sqlite3_column_type(instrucao, coluna)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(instrucao, coluna));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(instrucao, coluna);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(instrucao, coluna)),
+                          sqlite3_column_bytes(instrucao, coluna));
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(instrucao, coluna)),
+                                 sqlite3_column_bytes(instrucao, coluna));
+    }
+}
+
 qint64 TComando::Executar(const QVariantList &valores)
 {
+    // On SQLite a text with parameters runs through the engine's own interface,
+    // bound as the driver binds; the same error and the same count of rows.
+    if (FConexao.TipoBanco() == TTipoBanco::SQLite && !d->Partes.Nomes.isEmpty()) {
+        sqlite3_stmt *instrucao = VincularSQLite(valores);
+        auto *banco = static_cast<sqlite3 *>(FConexao.HandleNativo());
+        int rc;
+        do
+            rc = sqlite3_step(instrucao);
+        while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE)
+            LancarErroDoPasso(FConexao, instrucao, rc, FSQL);
+        const qint64 linhas = sqlite3_changes64(banco);
+        sqlite3_reset(instrucao);
+        return linhas;
+    }
     Rodar(valores);
     const qint64 linhas = d->Query->numRowsAffected();
     d->Query->finish();
@@ -479,49 +526,81 @@ QSqlQuery &TComando::Abrir(const QVariantList &valores)
 
 TResultadoSQL TComando::Consultar(const QVariantList &valores)
 {
-    Rodar(valores);
-    QSqlQuery &q = *d->Query;
     TResultadoSQL r;
-    const QSqlRecord reg = q.record();
-    const int n = reg.count();
-    const bool sqlite = FConexao.TipoBanco() == TTipoBanco::SQLite;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite) {
-        const QVariant h = q.result()->handle();
-        if (qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-            st = *static_cast<sqlite3_stmt *const *>(h.constData());
-    }
-    if (d->NomesMotor.size() != n) {
-        d->NomesMotor = QStringList(n);
-        d->Nomes = QStringList(n);
-    }
-    for (int i = 0; i < n; ++i) {
-        TColunaSQL c;
-        const QString nome = reg.fieldName(i);
+    // A column's name as the engine gives it, kept in upper case.
+    const auto nomeColuna = [this](int i, const QString &nome) {
         if (nome != d->NomesMotor[i]) {
             d->NomesMotor[i] = nome;
             d->Nomes[i] = nome.toUpper();
         }
-        c.Nome = d->Nomes[i];
-        if (sqlite)
-            c.Tipo = st ? TipoDeclarado(sqlite3_column_decltype(st, i)) : TTipoValorSQL::Indefinido;
-        else
-            c.Tipo = TipoDoCampoSql(reg.field(i));
-        r.Colunas.append(c);
-    }
-    while (q.next()) {
-        QVariantList linha;
-        linha.reserve(n);
-        for (int i = 0; i < n; ++i)
-            linha.append(q.value(i));
-        r.Linhas.append(std::move(linha));
-    }
-    if (q.lastError().isValid()) {
-        const QSqlError erro = q.lastError();
+        return d->Nomes[i];
+    };
+    const auto colunas = [this](int n) {
+        if (d->NomesMotor.size() != n) {
+            d->NomesMotor = QStringList(n);
+            d->Nomes = QStringList(n);
+        }
+    };
+    int n;
+    if (FConexao.TipoBanco() == TTipoBanco::SQLite && !d->Partes.Nomes.isEmpty()) {
+        // Stepped through the engine's own interface: the names, kinds and
+        // values the driver gives (a name without its double quotes).
+        sqlite3_stmt *st = VincularSQLite(valores);
+        n = sqlite3_column_count(st);
+        colunas(n);
+        for (int i = 0; i < n; ++i) {
+            TColunaSQL c;
+            c.Nome = nomeColuna(i, QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"')));
+            c.Tipo = TipoDeclarado(sqlite3_column_decltype(st, i));
+            r.Colunas.append(c);
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QVariantList linha;
+            linha.reserve(n);
+            for (int i = 0; i < n; ++i)
+                linha.append(ValorSQLite(st, i));
+            r.Linhas.append(std::move(linha));
+        }
+        if (rc != SQLITE_DONE)
+            LancarErroDoPasso(FConexao, st, rc, FSQL);
+        sqlite3_reset(st);
+    } else {
+        Rodar(valores);
+        QSqlQuery &q = *d->Query;
+        const QSqlRecord reg = q.record();
+        n = reg.count();
+        const bool sqlite = FConexao.TipoBanco() == TTipoBanco::SQLite;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite) {
+            const QVariant h = q.result()->handle();
+            if (qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
+                st = *static_cast<sqlite3_stmt *const *>(h.constData());
+        }
+        colunas(n);
+        for (int i = 0; i < n; ++i) {
+            TColunaSQL c;
+            c.Nome = nomeColuna(i, reg.fieldName(i));
+            if (sqlite)
+                c.Tipo = st ? TipoDeclarado(sqlite3_column_decltype(st, i)) : TTipoValorSQL::Indefinido;
+            else
+                c.Tipo = TipoDoCampoSql(reg.field(i));
+            r.Colunas.append(c);
+        }
+        while (q.next()) {
+            QVariantList linha;
+            linha.reserve(n);
+            for (int i = 0; i < n; ++i)
+                linha.append(q.value(i));
+            r.Linhas.append(std::move(linha));
+        }
+        if (q.lastError().isValid()) {
+            const QSqlError erro = q.lastError();
+            q.finish();
+            LancarErro(FConexao, erro, FSQL);
+        }
         q.finish();
-        LancarErro(FConexao, erro, FSQL);
     }
-    q.finish();
     for (int i = 0; i < n; ++i) {
         TColunaSQL &c = r.Colunas[i];
         if (c.Tipo == TTipoValorSQL::Indefinido)

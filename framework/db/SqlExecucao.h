@@ -27,6 +27,9 @@ namespace SqlExecucao {
 // date-time at midnight as its date), the zero date as NULL, booleans as 1/0,
 // integers as 64-bit.
 QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo);
+// A column of the current row of a statement stepped through SQLite's own
+// interface, as the driver would give it.
+QVariant ValorSQLite(sqlite3_stmt *instrucao, int coluna);
 // The kind of a value (of its type when it is null).
 TTipoValorSQL TipoDoValor(const QVariant &valor);
 

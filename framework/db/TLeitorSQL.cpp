@@ -51,20 +51,7 @@ struct TLeitorSQL::TDados {
     {
         if (!Instrucao)
             return Query->value(coluna);
-        switch (sqlite3_column_type(Instrucao, coluna)) {
-        case SQLITE_NULL:
-            return QVariant();
-        case SQLITE_INTEGER:
-            return qint64(sqlite3_column_int64(Instrucao, coluna));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(Instrucao, coluna);
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char *>(sqlite3_column_blob(Instrucao, coluna)),
-                              sqlite3_column_bytes(Instrucao, coluna));
-        default:
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(Instrucao, coluna)),
-                                     sqlite3_column_bytes(Instrucao, coluna));
-        }
+        return SqlExecucao::ValorSQLite(Instrucao, coluna);
     }
 };
 

@@ -6,8 +6,11 @@
 #include "Nutildb.h"
 #include "Nutildicionario.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 
 #include <QMap>
+#include <QMutex>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -192,6 +195,11 @@ void TnPowerParam::Remove(const QString &alias)
 
 TnPowerParamItem *TnPowerParam::Find(const QString &alias) const
 {
+    // Aliases are unique ignoring case: one spelt as declared is that item,
+    // found by the cheap comparison (a process sets its callee's items so).
+    for (const auto &i : FItens)
+        if (i->Alias() == alias)
+            return i.get();
     const QString a = alias.trimmed();
     for (const auto &i : FItens)
         if (i->Alias().compare(a, Qt::CaseInsensitive) == 0)
@@ -279,11 +287,42 @@ QString Nome(const TnPowerParamItem &i)
     return i.Caption.isEmpty() ? i.Alias() : i.Caption;
 }
 
+// The company and branch values found, per connection (whose names are never
+// reused in the process): found once, a value is not looked up again by any
+// panel on that connection; another connection looks it up again.
+class TCadastrosConferidos {
+public:
+    bool Contem(const QString &chave)
+    {
+        const TnDMConexao *conexao = nDMConexaoAtual();
+        QMutexLocker bloqueio(&FTrava);
+        return conexao && FChaves.contains(conexao->NomeConexao() + QLatin1Char('|') + chave);
+    }
+    void Inserir(const QString &chave)
+    {
+        if (const TnDMConexao *conexao = nDMConexaoAtual()) {
+            QMutexLocker bloqueio(&FTrava);
+            FChaves.insert(conexao->NomeConexao() + QLatin1Char('|') + chave);
+        }
+    }
+
+private:
+    QMutex FTrava;
+    QSet<QString> FChaves;
+};
+
+TCadastrosConferidos &CadastrosConferidos()
+{
+    static TCadastrosConferidos conferidos;
+    return conferidos;
+}
+
 // A company or branch item (by its dictionary entry) with a value must name one
 // that exists: a whole number of a company, or of a branch of the panel's company
 // (of any company when the panel has none).
-void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i, QSet<QString> &conferidos)
+void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i)
 {
+    TCadastrosConferidos &conferidos = CadastrosConferidos();
     const QString entrada = i.Dicionario.trimmed().toUpper();
     const bool empresa = entrada == QLatin1String("CODIGOEMPRESA");
     if ((!empresa && entrada != QLatin1String("CODIGOESTAB")) || i.MultiplaSelecao || SemValor(i))
@@ -299,7 +338,7 @@ void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i
                 codigoEmpresa = e->AsString().trimmed().toLongLong();
         }
     const QString chave = entrada + QLatin1Char('|') + QString::number(codigoEmpresa) + QLatin1Char('|') + texto;
-    if (ok && conferidos.contains(chave))
+    if (ok && conferidos.Contem(chave))
         return;
     if (ok) {
         const TResultadoSQL r =
@@ -313,7 +352,7 @@ void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i
         ok = r.Linhas.at(0).at(0).toLongLong() > 0;
     }
     if (ok)
-        conferidos.insert(chave);
+        conferidos.Inserir(chave);
     if (!ok)
         throw EnParam(i.Alias(),
                       (empresa ? QStringLiteral("O parâmetro \"%1\" não indica uma empresa cadastrada: %2")
@@ -329,7 +368,7 @@ void TnPowerParam::VerificarObrigatorios() const
     for (const auto &i : FItens) {
         if (i->Required() && i->Visible() && i->Enabled() && SemValor(*i))
             throw EnParam(i->Alias(), QStringLiteral("Informe o parâmetro \"%1\".").arg(Nome(*i)), i.get());
-        VerificarEmpresaEstab(*this, *i, FCadastrosConferidos);
+        VerificarEmpresaEstab(*this, *i);
     }
 }
 

@@ -207,5 +207,4 @@ private:
     std::vector<std::unique_ptr<TnPowerParamItem>> FItens;
     quint64 FVersao = 0;
     bool FAvaliando = false;
-    mutable QSet<QString> FCadastrosConferidos;   // company and branch values found
 };

@@ -11,7 +11,6 @@
 #include "Nutilform.h"
 #include "SqlExecucao.h"
 #include "TResultadoSQL.h"
-#include "TVexaDMControleApuracao.h"
 #include "TVexaDMTransfMult.h"
 #include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
@@ -142,7 +141,8 @@ void TVexaDPBaixarPatObjCtb::ValidarDado()
     FQuantidade = int(FParams.pQuantidade);
     FValorPatrimonio = FParams.pValorPatrimonio;
     FSumaria = FParams.pSumariaBaixa;
-    // The item, its write-offs and its allocations on the date, in one statement.
+    // The item, its write-offs and its allocations on the date, and the
+    // company's closed periods and posting window, in one statement.
     const Vexasfuncoes_u::TItemNaData lido =
         Vexasfuncoes_u::LerItemNaData(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataBaixa);
     FQuantidadeDisponivel = lido.Quantidade;
@@ -160,7 +160,7 @@ void TVexaDPBaixarPatObjCtb::ValidarDado()
             throw EnParam(QStringLiteral("pDataBaixa"), QStringLiteral("Este item já possui baixa!"));
     }
     // 5.
-    if (ControleApuracao().ProcurarApuracao(FCodigoEmpresa, FDataBaixa, true))
+    if (lido.PeriodoApurado)
         throw EnParam(QStringLiteral("pDataBaixa"), QStringLiteral("Já foi efetuada a apuração nesse período. Exclua a "
                                                                    "apuração para poder baixar o item"));
     // 6.
@@ -174,7 +174,8 @@ void TVexaDPBaixarPatObjCtb::ValidarDado()
                                      "sempre feitas sequêncialmente em ordem cronológica! Número do lançamento: ")
                           + item);
     // 8.
-    const QString limite = ControleUsuario().VerificarLimiteUsuarioLctoPat(FCodigoEmpresa, 1, FDataBaixa, FDataBaixa, false);
+    const QString limite = ControleUsuario().VerificarLimiteUsuarioLctoPat(lido.InicioJanelaUsuario,
+                                                                           lido.FimJanelaUsuario, FDataBaixa, FDataBaixa);
     if (!limite.isEmpty())
         throw EnErro(QStringLiteral("Data de baixa inválida pois este usuário é limitado no módulo Patrimônio.") + limite);
     // 9.

@@ -11,6 +11,16 @@
 
 namespace {
 
+// The refusal of a range outside the window (inicio, fim); invalid bounds do not limit.
+QString ForaDaJanela(const QDate &inicio, const QDate &fim, const QDate &dataInicial, const QDate &dataFinal)
+{
+    const QDate primeiro = dataInicial.isValid() ? dataInicial : dataFinal;
+    const QDate ultimo = dataFinal.isValid() ? dataFinal : dataInicial;
+    const bool antes = inicio.isValid() && (!primeiro.isValid() || primeiro < inicio);
+    const bool depois = fim.isValid() && (!ultimo.isValid() || ultimo > fim);
+    return antes || depois ? TnDMControleUsuario::TextoRecusa(inicio, fim) : QString();
+}
+
 // The table is one of two fixed names, never outside text.
 QString Verificar(const QString &tabela, const QString &direito, int codigoEmpresa, const QDate &dataInicial,
                   const QDate &dataFinal)
@@ -23,13 +33,7 @@ QString Verificar(const QString &tabela, const QString &direito, int codigoEmpre
         QVariantList{codigoEmpresa});
     if (r.Linhas.isEmpty())
         return QString();
-    const QDate inicio = r.Linhas.at(0).at(0).toDate();
-    const QDate fim = r.Linhas.at(0).at(1).toDate();
-    const QDate primeiro = dataInicial.isValid() ? dataInicial : dataFinal;
-    const QDate ultimo = dataFinal.isValid() ? dataFinal : dataInicial;
-    const bool antes = inicio.isValid() && (!primeiro.isValid() || primeiro < inicio);
-    const bool depois = fim.isValid() && (!ultimo.isValid() || ultimo > fim);
-    return antes || depois ? TnDMControleUsuario::TextoRecusa(inicio, fim) : QString();
+    return ForaDaJanela(r.Linhas.at(0).at(0).toDate(), r.Linhas.at(0).at(1).toDate(), dataInicial, dataFinal);
 }
 
 QString Resultado(const QString &texto, bool levantar)
@@ -53,6 +57,14 @@ QString TnDMControleUsuario::VerificarLimiteUsuarioLctoPat(int codigoEmpresa, in
     return Resultado(Verificar(QStringLiteral("CFGEMPRESAPAT"), QStringLiteral("DireitoLctoPat"), codigoEmpresa,
                                dataInicial, dataFinal),
                      levantar);
+}
+
+QString TnDMControleUsuario::VerificarLimiteUsuarioLctoPat(const QDate &inicioJanela, const QDate &fimJanela,
+                                                           const QDate &dataInicial, const QDate &dataFinal)
+{
+    return Ndireito::TemDireito(QStringLiteral("DireitoLctoPat"))
+               ? QString()
+               : ForaDaJanela(inicioJanela, fimJanela, dataInicial, dataFinal);
 }
 
 QString TnDMControleUsuario::VerificarLimiteUsuarioCtb(int codigoEmpresa, int, const QDate &dataInicial,

@@ -18,6 +18,10 @@ public:
     // is raised as ErroServico instead.
     QString VerificarLimiteUsuarioLctoPat(int codigoEmpresa, int codigoEstab, const QDate &dataInicial,
                                           const QDate &dataFinal, bool levantar = false);
+    // The asset check on the company's window already read (CFGEMPRESAPAT's
+    // two dates, invalid when it has none).
+    QString VerificarLimiteUsuarioLctoPat(const QDate &inicioJanela, const QDate &fimJanela, const QDate &dataInicial,
+                                          const QDate &dataFinal);
     QString VerificarLimiteUsuarioCtb(int codigoEmpresa, int codigoEstab, const QDate &dataInicial,
                                       const QDate &dataFinal, bool levantar = false);
     // Raises the refusal as a field error (EnField) on the named date field of the

@@ -13,6 +13,8 @@ TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, cons
                                           "C.CODIGOPATRIMONIOOBJCTB");
     // Every subquery finds its rows by the item's key (the write-offs' date
     // only counted, never searched: that index would read the company's).
+    // The company's closed periods and posting window come with them, read
+    // even for a missing item (the one row of the outer select).
     // Values in the order their names first appear: the date, the company, the item.
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select C.QUANTIDADE, C.VALORPATRIMONIO, C.DATALCTOPAT, C.BAIXADO, C.CONTACTB, C.CODIGOESTAB, "
@@ -23,14 +25,23 @@ TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, cons
                        "C.CODIGOPATRIMONIOOBJCTB)), "
                        "(select count(case when X.DATABAIXA >= :D then 1 end) from PATRIMONIOOBJBAIXA X%1), "
                        "(select count(*) from PATRIMONIOOBJCCUSTO X%1 and X.DATALCTOPAT > :D), "
-                       "(select count(*) from PATRIMONIOOBJLFISICO X%1 and X.DATALCTOPAT > :D) "
-                       "from PATRIMONIOOBJCTB C where C.CODIGOEMPRESA = :E and C.CODIGOPATRIMONIOOBJCTB = :I")
+                       "(select count(*) from PATRIMONIOOBJLFISICO X%1 and X.DATALCTOPAT > :D), "
+                       "C.CODIGOPATRIMONIOOBJCTB, "
+                       "(select count(*) from PERIODOAPURADOPAT P where P.CODIGOEMPRESA = :E and P.DATAINICIAL <= :D "
+                       "and P.DATAFINAL >= :D), "
+                       "(select F.DATAINICIALLCTOUSU from CFGEMPRESAPAT F where F.CODIGOEMPRESA = :E), "
+                       "(select F.DATAFINALLCTOUSU from CFGEMPRESAPAT F where F.CODIGOEMPRESA = :E) "
+                       "from (select 1) U left join PATRIMONIOOBJCTB C on C.CODIGOEMPRESA = :E and "
+                       "C.CODIGOPATRIMONIOOBJCTB = :I")
             .arg(doItem),
         {data, codigoEmpresa, codigoPatrimonioObjCtb});
     TItemNaData item;
-    if (r.Linhas.isEmpty())
+    const QVariantList l = r.Linhas.value(0);
+    item.PeriodoApurado = data.isValid() && l.value(13).toLongLong() > 0;
+    item.InicioJanelaUsuario = l.value(14).toDate();
+    item.FimJanelaUsuario = l.value(15).toDate();
+    if (l.value(12).isNull())
         return item;
-    const QVariantList &l = r.Linhas.first();
     item.Existe = true;
     item.Quantidade = int(l.value(0).toLongLong() - l.value(6).toLongLong());
     item.Valor = Nutil::RoundValor(l.value(1).toDouble() - l.value(7).toDouble(), 2);

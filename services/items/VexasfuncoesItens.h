@@ -23,6 +23,11 @@ struct TItemNaData {
     bool BaixaDesde = false;          // a write-off on or after the date
     bool CentroCustoDepois = false;   // a cost-centre row after the date
     bool LocalFisicoDepois = false;   // a location row after the date
+    // Of the company, also for a missing item: the date within a closed charge
+    // period (PERIODOAPURADOPAT), and the users' asset posting window
+    // (CFGEMPRESAPAT; invalid dates when it has none).
+    bool PeriodoApurado = false;
+    QDate InicioJanelaUsuario, FimJanelaUsuario;
 };
 TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);
 

@@ -118,6 +118,8 @@ TEST(Datas, DataZeroEConversoes)
     EXPECT_EQ(StrToMesAno(QStringLiteral("03/2024")), QDate(2024, 3, 1));
     EXPECT_FALSE(StrToMesAno(QStringLiteral("13/2024")).isValid());
     EXPECT_EQ(FormatarData(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(FormatarData(QDate(1999, 12, 31)), QStringLiteral("31/12/1999"));
+    EXPECT_EQ(FormatarData(QDate(987, 6, 5)), QStringLiteral("05/06/0987"));
     EXPECT_EQ(FormatarData(DataZero()), QString());
     EXPECT_EQ(FormatarMesAno(QDate(2024, 3, 5)), QStringLiteral("03/2024"));
     EXPECT_EQ(FormatarDataHora(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), QStringLiteral("05/03/2024 07:08:09"));

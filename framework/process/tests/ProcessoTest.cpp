@@ -339,4 +339,26 @@ TEST_F(Processo, EmpresaEEstabelecimentoConferidosPorValor)
     }
 }
 
+// A company found is not looked up again by any panel on that connection;
+// another connection looks it up again.
+TEST_F(Processo, EmpresaConferidaUmaVezPorConexao)
+{
+    nDMConexao().Executar(QStringLiteral("CREATE TABLE EMPRESA (CODIGOEMPRESA INTEGER NOT NULL)"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA) VALUES (:C)"), {7});
+    const auto erro = [] {
+        TnPowerParam p;
+        TnPowerParamItem *empresa = p.Add(QStringLiteral("pEmpresa"), QStringLiteral("Empresa"));
+        empresa->Dicionario = QStringLiteral("CodigoEmpresa");
+        empresa->SetAsString(QStringLiteral("7"));
+        return VexaTest::ErroDe([&] { p.VerificarObrigatorios(); }).Mensagem;
+    };
+    EXPECT_EQ(erro(), QString());
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGOEMPRESA = :C"), {7});
+    EXPECT_EQ(erro(), QString());
+    const std::unique_ptr<TnDMConexao> outra = NovaConexao();
+    outra->TornarAtualNestaThread();
+    EXPECT_EQ(erro(), QStringLiteral("O parâmetro \"Empresa\" não indica uma empresa cadastrada: 7"));
+    Conexao().TornarAtualNestaThread();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // questions, and the charge up to the write-off date that the remainder
 // carries (with a double of the item charge calculator, and with the real one).
 
+#include "Ndireito.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutilform.h"
@@ -224,6 +225,20 @@ TEST_F(BaixaItem, RecusasNaOrdemNomeandoOParametro)
                    "sequêncialmente em ordem cronológica!"
                        + doItem + "1",
                    "pDataBaixa"));
+}
+
+// A user without the posting right is held to the company's window, read with the item.
+TEST_F(BaixaItem, JanelaDoUsuarioRecusaAData)
+{
+    Item({});
+    Inserir("USUARIO", {"CODIGOUSUARIO", "NOMEUSUARIO", "ADMINISTRADOR", "ATIVO"}, {{77, "ana", "0", "1"}});
+    Sql(QStringLiteral("update CFGEMPRESAPAT set DATAINICIALLCTOUSU = '2026-03-01', DATAFINALLCTOUSU = '2026-12-31' "
+                       "where CODIGOEMPRESA = 1"));
+    Ndireito::LoginLocal(QStringLiteral("ana"));
+    EXPECT_EQ(Baixar({{"pDataBaixa", "10/02/2026"}}),
+              Erro("Data de baixa inválida pois este usuário é limitado no módulo Patrimônio.Período informado fora do "
+                   "período liberado para lançamentos do usuário (01/03/2026 a 31/12/2026)."));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATRIMONIOOBJBAIXA")).toInt(), 0);
 }
 
 // ---- Partial and total write-offs -------------------------------------------------------------------------------
