@@ -168,8 +168,14 @@ int main(int argc, char **argv)
         GerarBaixas(banco.Conexao(), GBens);
         // As autovacuum leaves a server's tables: statistics, and the visibility
         // map that lets an index alone answer (the charge sums).
-        if (banco.PostgreSQL())
+        if (banco.PostgreSQL()) {
             banco.Conexao().Executar(QStringLiteral("vacuum analyze"));
+            // Each side with the plans of a statement's first runs, as a user's run
+            // gets them: kept statements switch to a generic plan at their sixth
+            // run, and in the same time the references run many more times than
+            // the queries, so they would be measured mostly on the other plan.
+            banco.Conexao().Executar(QStringLiteral("set plan_cache_mode = force_custom_plan"));
+        }
         RodarBenchmarks(banco, GBens);
     }
     return 0;
