@@ -490,9 +490,14 @@ QVariant ValorSQLite(sqlite3_stmt *instrucao, int coluna)
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(instrucao, coluna)),
                           sqlite3_column_bytes(instrucao, coluna));
     default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(instrucao, coluna)),
-                                 sqlite3_column_bytes(instrucao, coluna));
+        return TextoSQLite(instrucao, coluna);
     }
+}
+
+QString TextoSQLite(sqlite3_stmt *instrucao, int coluna)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(instrucao, coluna)),
+                             sqlite3_column_bytes(instrucao, coluna));
 }
 
 qint64 TComando::Executar(const QVariantList &valores)

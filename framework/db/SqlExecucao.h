@@ -30,6 +30,8 @@ QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo);
 // A column of the current row of a statement stepped through SQLite's own
 // interface, as the driver would give it.
 QVariant ValorSQLite(sqlite3_stmt *instrucao, int coluna);
+// The same column read as text, with no variant made for it.
+QString TextoSQLite(sqlite3_stmt *instrucao, int coluna);
 // The kind of a value (of its type when it is null).
 TTipoValorSQL TipoDoValor(const QVariant &valor);
 

@@ -145,10 +145,8 @@ double TLeitorSQL::Real(int coluna) const
 QString TLeitorSQL::Texto(int coluna) const
 {
     // SQLite's text straight from its bytes, with no variant made for it.
-    if (d->Instrucao && sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT) {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(d->Instrucao, coluna));
-        return QString::fromUtf8(t, sqlite3_column_bytes(d->Instrucao, coluna));
-    }
+    if (d->Instrucao && sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT)
+        return SqlExecucao::TextoSQLite(d->Instrucao, coluna);
     QString valor;
     NmapaLinha::Atribuir(valor, d->Valor(coluna));
     return valor;
