@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -170,11 +171,14 @@ private:
 };
 
 // The texts of a column by slot, each kept in blocks of characters of the
-// column's own (its length, then its UTF-16 characters) rather than in a heap
-// block of its own: a slot names where its text starts, or nothing for a null
-// text. A text written over a longer one takes its place; others go to the end
-// (what they replace stays until the column is emptied or copied). Past a
-// quarter of a megabyte the blocks come from regions of huge pages.
+// column's own rather than in a heap block of its own: a slot names where its
+// text starts (a 4-byte head: its length and how it is kept, then its
+// characters), or nothing for a null text. A text of no character past U+00FF
+// keeps a byte per character, others their UTF-16 characters. A text equal to
+// the one appended just before shares its place. A text written over a longer
+// one takes its place, unless the place is shared; others go to the end (what
+// they replace stays until the column is emptied or copied). Past a quarter of
+// a megabyte the blocks come from regions of huge pages.
 class TnTextos {
 public:
     TnTextos() = default;
@@ -186,46 +190,127 @@ public:
     size_t size() const { return FPos.size(); }
     // Places given up hold null; emptied, the characters go too.
     void resize(size_t n);
-    QStringView Vista(size_t i) const
-    {
-        const char16_t *p = FPos[i];
-        return p ? QStringView(p + 2, Comprimento(p)) : QStringView();
-    }
+    bool Nulo(size_t i) const { return !FPos[i]; }
     QString Ler(size_t i) const
     {
-        const char16_t *p = FPos[i];
+        const char *p = FPos[i];
+        if (!p)
+            return QString();
+        const quint32 c = Cabeca(p);
+        const auto n = qsizetype(c & Comprimento);
         // An empty text stays empty, not null.
-        return p ? QString(reinterpret_cast<const QChar *>(p + 2), Comprimento(p)) : QString();
+        if (c & Largo || n == 0)
+            return QString(reinterpret_cast<const QChar *>(p + 4), n);
+        return QString::fromLatin1(p + 4, n);
     }
+    // The order of QStringView::compare between two texts, a text and a value.
+    int Comparar(size_t a, size_t b, bool semCaixa) const;
+    int CompararCom(size_t a, QStringView v, bool semCaixa) const;
     void Gravar(size_t i, const QString &v);
-    void Acrescentar(const QString &v) { FPos.emplace_back() = v.isNull() ? nullptr : Guardar(v); }
+    void Acrescentar(const QString &v)
+    {
+        if (v.isNull()) {
+            AcrescentarNulo();
+            return;
+        }
+        char *&p = FPos.emplace_back();
+        if (FUltimo && Igual(FUltimo, v)) {
+            Compartilhar(FUltimo);
+            p = FUltimo;
+        } else {
+            p = FUltimo = Guardar(v);
+        }
+    }
+    void AcrescentarNulo() { FPos.emplace_back() = nullptr; }
 
 private:
-    static constexpr size_t PrimeiroPedaco = 64;
-    static constexpr size_t MaiorPedaco = 16384;
-    // Blocks of the heap up to this many characters, then of regions of huge pages.
-    static constexpr size_t NoHeap = size_t(128) << 10;
-    TnBlocos<char16_t *> FPos;
+    // Bytes.
+    static constexpr size_t PrimeiroPedaco = 128;
+    static constexpr size_t MaiorPedaco = 32768;
+    // Blocks of the heap up to this many bytes, then of regions of huge pages.
+    static constexpr size_t NoHeap = size_t(256) << 10;
+    // The head: the length, and whether the characters are UTF-16 and the
+    // place is shared by several slots.
+    static constexpr quint32 Largo = 0x80000000u;
+    static constexpr quint32 Comum = 0x40000000u;
+    static constexpr quint32 Comprimento = 0x3FFFFFFFu;
+    TnBlocos<char *> FPos;
     TnRegioes FRegioes;
-    std::vector<std::unique_ptr<char16_t[]>> FPedacos;
+    std::vector<std::unique_ptr<char[]>> FPedacos;
     size_t FNoHeap = 0;
-    char16_t *FLivre = nullptr;   // the free end of the last block
+    char *FLivre = nullptr;   // the free end of the last block
     size_t FResta = 0;
     size_t FProximo = PrimeiroPedaco;
+    char *FUltimo = nullptr;  // the place of the text appended last
 
-    char16_t *Guardar(QStringView v);
-    static qsizetype Comprimento(const char16_t *p)
+    static quint32 Cabeca(const char *p)
     {
-        quint32 n;
-        std::memcpy(&n, p, sizeof n);
-        return qsizetype(n);
+        quint32 c;
+        std::memcpy(&c, p, sizeof c);
+        return c;
     }
+    static void Compartilhar(char *p)
+    {
+        const quint32 c = Cabeca(p) | Comum;
+        std::memcpy(p, &c, sizeof c);
+    }
+    static bool Igual(const char *p, QStringView v);
+    // A place of this many bytes (an even number).
+    char *Reservar(size_t bytes);
+    char *Guardar(QStringView v);
+    static void Escrever(char *p, QStringView v, bool latin1);
+};
+
+// The state of each slot of a column in two bits (TnValoresColuna::Estado),
+// four slots a byte, with the number of slots in each state.
+class TnEstados {
+public:
+    size_t size() const { return FN; }
+    quint8 operator[](size_t i) const { return quint8((FBytes[i >> 2] >> Desvio(i)) & 3u); }
+    // True when every slot is in state e.
+    bool Todos(quint8 e) const { return FQuantos[e] == FN; }
+    void Definir(size_t i, quint8 e)
+    {
+        quint8 &b = FBytes[i >> 2];
+        --FQuantos[(b >> Desvio(i)) & 3u];
+        ++FQuantos[e];
+        b = quint8((b & ~(3u << Desvio(i))) | (unsigned(e) << Desvio(i)));
+    }
+    void Acrescentar(quint8 e)
+    {
+        // The bits past the end are clear.
+        if ((FN & 3) == 0)
+            FBytes.emplace_back() = e;
+        else if (e)
+            FBytes[FN >> 2] |= quint8(unsigned(e) << Desvio(FN));
+        ++FQuantos[e];
+        ++FN;
+    }
+    // New slots are of state 0.
+    void resize(size_t n)
+    {
+        for (size_t i = n; i < FN; ++i)
+            --FQuantos[(*this)[i]];
+        FBytes.resize((n + 3) >> 2);
+        if (n < FN && (n & 3))
+            FBytes[n >> 2] &= quint8((1u << Desvio(n)) - 1);
+        if (n > FN)
+            FQuantos[0] += n - FN;
+        FN = n;
+    }
+
+private:
+    static unsigned Desvio(size_t i) { return unsigned(i & 3) << 1; }
+    TnBlocos<quint8> FBytes;
+    size_t FN = 0;
+    size_t FQuantos[4] = {};
 };
 
 // The values of one column of the rows, by row slot: a vector of the column's
-// stored kind (TnField::ConverterValor) with a state byte per slot. A value of
-// another kind (a typed null, a value written by the provider as it came) is
-// kept apart, so that every value reads back as it was written.
+// stored kind (TnField::ConverterValor), as narrow as the type allows, with a
+// state per slot. A value of another kind (a typed null, a value written by
+// the provider as it came, a date or number out of the narrow range) is kept
+// apart, so that every value reads back as it was written.
 class TnValoresColuna {
 public:
     explicit TnValoresColuna(TnFieldType tipo = ftUnknown);
@@ -247,45 +332,80 @@ public:
     int CompararCom(quint32 slot, const QVariant &v, bool semCaixa) const;
 
 private:
-    enum Forma : quint8 { Inteiro, Real, Texto, Data, DataHora, Logico, Variante };
+    // Inteiro: 64 bits; Curto: 32 bits (integers, small integers); Data: a
+    // Julian day in 32 bits; Logico: a byte.
+    enum Forma : quint8 { Inteiro, Curto, Real, Texto, Data, DataHora, Logico, Variante };
     enum Estado : quint8 { Vazio, Tipado, Outro };  // Vazio: QVariant()
     explicit TnValoresColuna(Forma forma);
     Forma FForma;
-    TnBlocos<quint8> FEstado;
-    TnBlocos<qint64> FInteiros;    // integers, booleans, dates (Julian day)
+    TnEstados FEstado;
+    TnBlocos<qint64> FInteiros;
+    TnBlocos<qint32> FCurtos;      // Curto, Data
+    TnBlocos<quint8> FLogicos;
     TnBlocos<double> FReais;
     TnTextos FTextos;
     TnBlocos<QDateTime> FDatasHoras;
     TnBlocos<QVariant> FVariantes; // columns of no stored kind (nested rows)
     std::unordered_map<quint32, QVariant> FOutros;
+
+    // An integer of the column's kind (Inteiro, Curto, Data, Logico).
+    qint64 Inteiro64(quint32 s) const
+    {
+        switch (FForma) {
+        case Inteiro: return FInteiros[s];
+        case Logico: return FLogicos[s];
+        default: return FCurtos[s];
+        }
+    }
+    void AcrescentarFora(qint64 v);
 };
 
 // The appends of the fast load, inline in its loop.
 inline void TnValoresColuna::AcrescentarInteiro(qint64 v)
 {
-    FEstado.emplace_back() = Tipado;
-    FInteiros.emplace_back() = v;
+    switch (FForma) {
+    case Inteiro:
+        FEstado.Acrescentar(Tipado);
+        FInteiros.emplace_back() = v;
+        return;
+    case Curto: case Data:
+        if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
+            FEstado.Acrescentar(Tipado);
+            FCurtos.emplace_back() = qint32(v);
+            return;
+        }
+        break;
+    case Logico:
+        FEstado.Acrescentar(Tipado);
+        FLogicos.emplace_back() = v != 0;
+        return;
+    default:
+        break;
+    }
+    AcrescentarFora(v);
 }
 
 inline void TnValoresColuna::AcrescentarReal(double v)
 {
-    FEstado.emplace_back() = Tipado;
+    FEstado.Acrescentar(Tipado);
     FReais.emplace_back() = v;
 }
 
 inline void TnValoresColuna::AcrescentarTexto(const QString &v)
 {
-    FEstado.emplace_back() = Tipado;
+    FEstado.Acrescentar(Tipado);
     FTextos.Acrescentar(v);
 }
 
 inline void TnValoresColuna::AcrescentarNulo()
 {
-    FEstado.emplace_back() = Vazio;
+    FEstado.Acrescentar(Vazio);
     switch (FForma) {
-    case Inteiro: case Data: case Logico: FInteiros.emplace_back(); break;
+    case Inteiro: FInteiros.emplace_back(); break;
+    case Curto: case Data: FCurtos.emplace_back(); break;
+    case Logico: FLogicos.emplace_back(); break;
     case Real: FReais.emplace_back(); break;
-    case Texto: FTextos.Acrescentar(QString()); break;
+    case Texto: FTextos.AcrescentarNulo(); break;
     case DataHora: FDatasHoras.emplace_back(); break;
     case Variante: FVariantes.emplace_back(); break;
     }

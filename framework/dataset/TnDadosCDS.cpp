@@ -6,8 +6,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -84,8 +86,21 @@ void TnRegioes::Liberar()
 
 TnTextos::TnTextos(const TnTextos &o)
 {
-    for (size_t i = 0; i < o.size(); ++i)
-        FPos.emplace_back() = o.FPos[i] ? Guardar(o.Vista(i)) : nullptr;
+    // Places shared by neighbouring slots stay shared.
+    const char *antes = nullptr;
+    char *copia = nullptr;
+    for (size_t i = 0; i < o.size(); ++i) {
+        const char *p = o.FPos[i];
+        if (p && p != antes) {
+            const quint32 c = Cabeca(p);
+            const size_t bytes = 4 + size_t(c & Comprimento) * (c & Largo ? 2 : 1);
+            copia = Reservar((bytes + 1) & ~size_t(1));
+            std::memcpy(copia, p, bytes);
+            antes = p;
+        }
+        FPos.emplace_back() = p ? copia : nullptr;
+    }
+    FUltimo = copia;
 }
 
 TnTextos &TnTextos::operator=(const TnTextos &o)
@@ -105,60 +120,156 @@ void TnTextos::resize(size_t n)
         FLivre = nullptr;
         FResta = 0;
         FProximo = PrimeiroPedaco;
+        FUltimo = nullptr;
+    }
+}
+
+namespace {
+
+bool EhLatin1(QStringView v)
+{
+    const char16_t *p = v.utf16();
+    char16_t todos = 0;
+    for (qsizetype i = 0, n = v.size(); i < n; ++i)
+        todos |= p[i];
+    return todos < 0x100;
+}
+
+} // namespace
+
+bool TnTextos::Igual(const char *p, QStringView v)
+{
+    const quint32 c = Cabeca(p);
+    const size_t n = size_t(v.size());
+    if ((c & Comprimento) != n)
+        return false;
+    const char *x = p + 4;
+    const char16_t *y = v.utf16();
+    if (c & Largo)
+        return std::memcmp(x, y, n * sizeof(char16_t)) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (char16_t(quint8(x[i])) != y[i])
+            return false;
+    return true;
+}
+
+void TnTextos::Escrever(char *p, QStringView v, bool latin1)
+{
+    const size_t n = size_t(v.size());
+    const quint32 c = quint32(n) | (latin1 ? 0 : Largo);
+    std::memcpy(p, &c, sizeof c);
+    const char16_t *y = v.utf16();
+    if (latin1) {
+        for (size_t i = 0; i < n; ++i)
+            p[4 + i] = char(quint8(y[i]));
+    } else {
+        std::memcpy(p + 4, y, n * sizeof(char16_t));
     }
 }
 
 void TnTextos::Gravar(size_t i, const QString &v)
 {
-    char16_t *&p = FPos[i];
+    char *&p = FPos[i];
     if (v.isNull()) {
         p = nullptr;
         return;
     }
-    const size_t n = size_t(v.size());
-    if (p && qsizetype(n) <= Comprimento(p)) {
-        const auto comprimento = quint32(n);
-        std::memcpy(p, &comprimento, sizeof comprimento);
-        std::copy_n(v.utf16(), n, p + 2);
-        return;
+    const bool latin1 = !v.isEmpty() && EhLatin1(v);
+    if (p) {
+        const quint32 c = Cabeca(p);
+        const size_t tem = size_t(c & Comprimento) * (c & Largo ? 2 : 1);
+        const size_t precisa = size_t(v.size()) * (latin1 ? 1 : 2);
+        if (!(c & Comum) && precisa <= tem) {
+            Escrever(p, v, latin1);
+            return;
+        }
     }
     p = Guardar(v);
 }
 
-char16_t *TnTextos::Guardar(QStringView v)
+char *TnTextos::Reservar(size_t bytes)
 {
-    const size_t n = size_t(v.size());
-    if (n > 0xFFFFFFFFu)
-        throw std::length_error("TnTextos: text longer than 2^32 - 1 characters");
-    const size_t precisa = n + 2;
-    char16_t *p;
-    if (precisa > MaiorPedaco / 2) {
+    char *p;
+    if (bytes > MaiorPedaco / 2) {
         // A long text has a block of its own; the current one stays in use.
-        FPedacos.push_back(std::make_unique_for_overwrite<char16_t[]>(precisa));
-        p = FPedacos.back().get();
-    } else {
-        if (precisa > FResta) {
-            while (FProximo < precisa)
-                FProximo *= 2;
-            if (FNoHeap >= NoHeap && FProximo == MaiorPedaco) {
-                FLivre = static_cast<char16_t *>(FRegioes.Obter(FProximo * sizeof(char16_t)));
-            } else {
-                FPedacos.push_back(std::make_unique_for_overwrite<char16_t[]>(FProximo));
-                FLivre = FPedacos.back().get();
-                FNoHeap += FProximo;
-            }
-            FResta = FProximo;
-            FProximo = std::min(FProximo * 2, MaiorPedaco);
-        }
-        p = FLivre;
-        FLivre += precisa;
-        FResta -= precisa;
+        FPedacos.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+        return FPedacos.back().get();
     }
-    const auto comprimento = quint32(n);
-    std::memcpy(p, &comprimento, sizeof comprimento);
-    std::copy_n(v.utf16(), n, p + 2);
+    if (bytes > FResta) {
+        while (FProximo < bytes)
+            FProximo *= 2;
+        if (FNoHeap >= NoHeap && FProximo == MaiorPedaco) {
+            FLivre = static_cast<char *>(FRegioes.Obter(FProximo));
+        } else {
+            FPedacos.push_back(std::make_unique_for_overwrite<char[]>(FProximo));
+            FLivre = FPedacos.back().get();
+            FNoHeap += FProximo;
+        }
+        FResta = FProximo;
+        FProximo = std::min(FProximo * 2, MaiorPedaco);
+    }
+    p = FLivre;
+    FLivre += bytes;
+    FResta -= bytes;
     return p;
 }
+
+char *TnTextos::Guardar(QStringView v)
+{
+    const size_t n = size_t(v.size());
+    if (n > Comprimento)
+        throw std::length_error("TnTextos: text longer than 2^30 - 1 characters");
+    const bool latin1 = n > 0 && EhLatin1(v);
+    // Even sizes keep UTF-16 characters aligned.
+    char *p = Reservar((4 + n * (latin1 ? 1 : 2) + 1) & ~size_t(1));
+    Escrever(p, v, latin1);
+    return p;
+}
+
+int TnTextos::Comparar(size_t a, size_t b, bool semCaixa) const
+{
+    const char *p = FPos[a];
+    const char *q = FPos[b];
+    // A null text of a typed slot compares as an empty one.
+    if (!p)
+        return -CompararCom(b, QStringView(), semCaixa);
+    const quint32 c = Cabeca(p), d = q ? Cabeca(q) : Largo;
+    if (q && !semCaixa && !(c & Largo) && !(d & Largo)) {
+        // Bytes below 0x100 order as their UTF-16 characters.
+        const size_t n = c & Comprimento, m = d & Comprimento, k = std::min(n, m);
+        const auto *x = reinterpret_cast<const quint8 *>(p + 4), *y = reinterpret_cast<const quint8 *>(q + 4);
+        for (size_t i = 0; i < k; ++i)
+            if (x[i] != y[i])
+                return x[i] < y[i] ? -1 : 1;
+        return n < m ? -1 : (n > m ? 1 : 0);
+    }
+    if (c & Largo)
+        return -CompararCom(b, QStringView(reinterpret_cast<const char16_t *>(p + 4), qsizetype(c & Comprimento)),
+                            semCaixa);
+    return -CompararCom(b, Ler(a), semCaixa);
+}
+
+int TnTextos::CompararCom(size_t a, QStringView v, bool semCaixa) const
+{
+    const char *p = FPos[a];
+    const quint32 c = p ? Cabeca(p) : Largo;
+    const auto n = qsizetype(c & Comprimento);
+    int r;
+    if (!p) {
+        r = QStringView().compare(v, semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    } else if (c & Largo) {
+        r = QStringView(reinterpret_cast<const char16_t *>(p + 4), n)
+                .compare(v, semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    } else {
+        QVarLengthArray<char16_t, 256> x(n);
+        for (qsizetype i = 0; i < n; ++i)
+            x[i] = char16_t(quint8(p[4 + i]));
+        r = QStringView(x.constData(), n).compare(v, semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    }
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// ---- Values of a column ------------------------------------------------------------------
 
 TnValoresColuna::TnValoresColuna(Forma forma) : FForma(forma)
 {
@@ -167,7 +278,8 @@ TnValoresColuna::TnValoresColuna(Forma forma) : FForma(forma)
 TnValoresColuna::TnValoresColuna(TnFieldType tipo)
 {
     switch (tipo) {
-    case ftSmallint: case ftInteger: case ftLargeint: FForma = Inteiro; break;
+    case ftSmallint: case ftInteger: FForma = Curto; break;
+    case ftLargeint: FForma = Inteiro; break;
     case ftFloat: case ftBCD: FForma = Real; break;
     case ftString: case ftMemo: FForma = Texto; break;
     case ftDate: FForma = Data; break;
@@ -183,9 +295,11 @@ void TnValoresColuna::Redimensionar(size_t n)
         for (auto it = FOutros.begin(); it != FOutros.end();)
             it = it->first >= n ? FOutros.erase(it) : std::next(it);
     // Emptied, the memory goes too, but for a small first block (TnBlocos::resize).
-    FEstado.resize(n, Vazio);
+    FEstado.resize(n);
     switch (FForma) {
-    case Inteiro: case Data: case Logico: FInteiros.resize(n); break;
+    case Inteiro: FInteiros.resize(n); break;
+    case Curto: case Data: FCurtos.resize(n); break;
+    case Logico: FLogicos.resize(n); break;
     case Real: FReais.resize(n); break;
     case Texto: FTextos.resize(n); break;
     case DataHora: FDatasHoras.resize(n); break;
@@ -205,15 +319,25 @@ QVariant TnValoresColuna::Ler(quint32 s) const
     }
     switch (FForma) {
     case Inteiro: return QVariant(qlonglong(FInteiros[s]));
+    case Curto: return QVariant(qlonglong(FCurtos[s]));
     case Real: return QVariant(FReais[s]);
     case Texto: return QVariant(FTextos.Ler(s));
-    case Data: return QVariant(QDate::fromJulianDay(FInteiros[s]));
+    case Data: return QVariant(QDate::fromJulianDay(FCurtos[s]));
     case DataHora: return QVariant(FDatasHoras[s]);
-    case Logico: return QVariant(FInteiros[s] != 0);
+    case Logico: return QVariant(FLogicos[s] != 0);
     case Variante: return FVariantes[s];
     }
     return QVariant();
 }
+
+namespace {
+
+bool Cabe32(qint64 v)
+{
+    return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+}
+
+} // namespace
 
 void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
 {
@@ -228,6 +352,10 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
             if ((tipado = id == QMetaType::LongLong))
                 FInteiros[s] = *static_cast<const qlonglong *>(v.constData());
             break;
+        case Curto:
+            if ((tipado = id == QMetaType::LongLong && Cabe32(*static_cast<const qlonglong *>(v.constData()))))
+                FCurtos[s] = qint32(*static_cast<const qlonglong *>(v.constData()));
+            break;
         case Real:
             if ((tipado = id == QMetaType::Double))
                 FReais[s] = *static_cast<const double *>(v.constData());
@@ -237,8 +365,8 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
                 FTextos.Gravar(s, *static_cast<const QString *>(v.constData()));
             break;
         case Data:
-            if ((tipado = id == QMetaType::QDate))
-                FInteiros[s] = static_cast<const QDate *>(v.constData())->toJulianDay();
+            if ((tipado = id == QMetaType::QDate && Cabe32(static_cast<const QDate *>(v.constData())->toJulianDay())))
+                FCurtos[s] = qint32(static_cast<const QDate *>(v.constData())->toJulianDay());
             break;
         case DataHora:
             if ((tipado = id == QMetaType::QDateTime))
@@ -246,7 +374,7 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
             break;
         case Logico:
             if ((tipado = id == QMetaType::Bool))
-                FInteiros[s] = *static_cast<const bool *>(v.constData()) ? 1 : 0;
+                FLogicos[s] = *static_cast<const bool *>(v.constData()) ? 1 : 0;
             break;
         case Variante:
             FVariantes[s] = v;
@@ -254,7 +382,7 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
         }
     }
     if (tipado) {
-        FEstado[s] = Tipado;
+        FEstado.Definir(s, Tipado);
         return;
     }
     // What the slot held goes (texts, nested rows).
@@ -267,18 +395,64 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
             FVariantes[s] = QVariant();
     }
     if (v.isValid()) {
-        FEstado[s] = Outro;
+        FEstado.Definir(s, Outro);
         FOutros[s] = v;
     } else {
-        FEstado[s] = Vazio;
+        FEstado.Definir(s, Vazio);
     }
 }
 
 void TnValoresColuna::Acrescentar(const QVariant &v)
 {
+    if (v.isValid() && !v.isNull()) {
+        // A value of the stored kind goes straight to the end.
+        const int id = v.typeId();
+        const void *x = v.constData();
+        switch (FForma) {
+        case Inteiro: case Curto:
+            if (id == QMetaType::LongLong) {
+                AcrescentarInteiro(*static_cast<const qlonglong *>(x));
+                return;
+            }
+            break;
+        case Real:
+            if (id == QMetaType::Double) {
+                AcrescentarReal(*static_cast<const double *>(x));
+                return;
+            }
+            break;
+        case Texto:
+            if (id == QMetaType::QString) {
+                AcrescentarTexto(*static_cast<const QString *>(x));
+                return;
+            }
+            break;
+        case Data:
+            if (id == QMetaType::QDate) {
+                AcrescentarInteiro(static_cast<const QDate *>(x)->toJulianDay());
+                return;
+            }
+            break;
+        case Logico:
+            if (id == QMetaType::Bool) {
+                AcrescentarInteiro(*static_cast<const bool *>(x) ? 1 : 0);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     const auto s = quint32(FEstado.size());
     AcrescentarNulo();
     Gravar(s, v);
+}
+
+void TnValoresColuna::AcrescentarFora(qint64 v)
+{
+    const auto s = quint32(FEstado.size());
+    AcrescentarNulo();
+    Gravar(s, FForma == Data ? QVariant(QDate::fromJulianDay(v)) : QVariant(qlonglong(v)));
 }
 
 bool TnValoresColuna::Nulo(quint32 s) const
@@ -292,24 +466,28 @@ bool TnValoresColuna::Nulo(quint32 s) const
 
 int TnValoresColuna::Comparar(quint32 a, quint32 b, bool semCaixa) const
 {
-    const quint8 ea = FEstado[a], eb = FEstado[b];
+    // A column of no null or other value has no state to read.
+    const bool todos = FEstado.Todos(Tipado);
+    const quint8 ea = todos ? quint8(Tipado) : FEstado[a], eb = todos ? quint8(Tipado) : FEstado[b];
+    if ((ea & eb) == Tipado) {
+        // Both of the stored kind.
+        switch (FForma) {
+        case Inteiro: return Ordem(FInteiros[a], FInteiros[b]);
+        case Curto: case Data: return Ordem(FCurtos[a], FCurtos[b]);
+        case Logico: return Ordem(FLogicos[a], FLogicos[b]);
+        case Real: {
+            const double x = FReais[a], y = FReais[b];
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        case Texto: return FTextos.Comparar(a, b, semCaixa);
+        case DataHora: return Ordem(FDatasHoras[a], FDatasHoras[b]);
+        case Variante: break;
+        }
+    }
     if (ea == Outro || eb == Outro || FForma == Variante)
         return TnCompararValores(Ler(a), Ler(b), semCaixa);
-    if (ea == Vazio || eb == Vazio)
-        return ea == eb ? 0 : (ea == Vazio ? -1 : 1);
-    switch (FForma) {
-    case Inteiro: case Data: case Logico: return Ordem(FInteiros[a], FInteiros[b]);
-    case Real: {
-        const double x = FReais[a], y = FReais[b];
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case Texto: {
-        const int r = FTextos.Vista(a).compare(FTextos.Vista(b), semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
-        return r < 0 ? -1 : (r > 0 ? 1 : 0);
-    }
-    case DataHora: return Ordem(FDatasHoras[a], FDatasHoras[b]);
-    default: return TnCompararValores(Ler(a), Ler(b), semCaixa);
-    }
+    // One of them null at least.
+    return ea == eb ? 0 : (ea == Vazio ? -1 : 1);
 }
 
 int TnValoresColuna::CompararCom(quint32 s, const QVariant &v, bool semCaixa) const
@@ -317,19 +495,16 @@ int TnValoresColuna::CompararCom(quint32 s, const QVariant &v, bool semCaixa) co
     const quint8 e = FEstado[s];
     if (e == Tipado && !v.isNull()) {
         const int id = v.typeId();
-        if ((FForma == Inteiro && id == QMetaType::LongLong))
-            return Ordem(FInteiros[s], qint64(*static_cast<const qlonglong *>(v.constData())));
+        if ((FForma == Inteiro || FForma == Curto) && id == QMetaType::LongLong)
+            return Ordem(Inteiro64(s), qint64(*static_cast<const qlonglong *>(v.constData())));
         if (FForma == Data && id == QMetaType::QDate)
-            return Ordem(FInteiros[s], static_cast<const QDate *>(v.constData())->toJulianDay());
+            return Ordem(Inteiro64(s), static_cast<const QDate *>(v.constData())->toJulianDay());
         if (FForma == Real && id == QMetaType::Double) {
             const double x = FReais[s], y = *static_cast<const double *>(v.constData());
             return x < y ? -1 : (x > y ? 1 : 0);
         }
-        if (FForma == Texto && id == QMetaType::QString) {
-            const int r = FTextos.Vista(s).compare(QStringView(*static_cast<const QString *>(v.constData())),
-                                                   semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive);
-            return r < 0 ? -1 : (r > 0 ? 1 : 0);
-        }
+        if (FForma == Texto && id == QMetaType::QString)
+            return FTextos.CompararCom(s, QStringView(*static_cast<const QString *>(v.constData())), semCaixa);
     }
     if (e == Vazio)
         return v.isNull() ? 0 : -1;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -334,4 +335,161 @@ TEST(TnDadosCDS, TextosRegravadosEmMuitasLinhas)
     EXPECT_FALSE(nome->Value().isNull());
     EXPECT_EQ(nome->Value().typeId(), QMetaType::QString);
     EXPECT_TRUE(nome->Value().toString().isEmpty() && !nome->Value().toString().isNull());
+}
+
+// Integers, dates and booleans at the edges of their narrow storage, and
+// values past it (a provider's, a far date), read back and order as given.
+TEST(TnDadosCDS, ValoresNasBordasDoArmazenamento)
+{
+    const qint64 maior = std::numeric_limits<qint32>::max(), menor = std::numeric_limits<qint32>::min();
+    struct Caso {
+        TnFieldType Tipo;
+        QVariantList Valores;   // loaded in this order; the last one written by the provider
+    };
+    const Caso casos[] = {
+        {ftInteger, {qlonglong(maior), qlonglong(menor), qlonglong(0), QVariant(), qlonglong(-1), qlonglong(maior + 1)}},
+        {ftSmallint, {qlonglong(32767), qlonglong(-32768), QVariant(QMetaType(QMetaType::LongLong)), qlonglong(1), qlonglong(menor - 1)}},
+        {ftDate,
+         {QDate::fromJulianDay(maior), QDate::fromJulianDay(maior + 1), QDate(2026, 2, 28), QDate::fromJulianDay(menor),
+          QDate::fromJulianDay(-(qint64(1) << 38)), QVariant(), QDate(1, 1, 1)}},
+        {ftBoolean, {true, false, QVariant(), true, QVariant(qlonglong(7))}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(int(c.Tipo));
+        for (const bool porTipo : {false, true}) {
+            TnClientDataSet ds;
+            ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+            ds.FieldDefs()->Add(QStringLiteral("VALOR"), c.Tipo);
+            ds.CreateDataSet();
+            const qsizetype n = c.Valores.size();
+            ds.IniciarCarga();
+            TnLinhaCarga linha(&ds);
+            for (qsizetype i = 0; i + 1 < n; ++i) {
+                const QVariant &v = c.Valores[i];
+                if (!porTipo) {
+                    ds.CarregarLinha({qlonglong(i), v});
+                    continue;
+                }
+                linha.Limpar();
+                linha.Inteiro(0, i);
+                if (v.typeId() == QMetaType::QDate)
+                    linha.Data(1, v.toDate());
+                else
+                    linha.Valor(1, v);
+                ds.CarregarLinha(linha);
+            }
+            ds.FinalizarCarga();
+            ds.Append();
+            ds.Fields(0)->SetAsInteger(n - 1);
+            ds.Post();
+            for (const auto &a : ds.Alteracoes())
+                ds.ConfirmarAlteracao(a.Id, {a.Novos[0], c.Valores.back()});
+            std::vector<int> esperada;
+            for (ds.First(); !ds.Eof(); ds.Next()) {
+                const int i = ds.Fields(0)->AsInteger();
+                const QVariant &v = c.Valores[i];
+                EXPECT_EQ(Descrever(ds.Fields(1)->Value()), Descrever(v)) << i;
+                EXPECT_EQ(ds.Fields(1)->Value().typeId(), v.typeId()) << i;
+                esperada.push_back(i);
+            }
+            std::stable_sort(esperada.begin(), esperada.end(),
+                             [&](int a, int b) { return TnCompararValores(c.Valores[a], c.Valores[b]) < 0; });
+            QStringList codigos;
+            for (int i : esperada)
+                codigos << QString::number(i);
+            ds.SetIndexFieldNames(QStringLiteral("VALOR"));
+            EXPECT_EQ(Codigos(&ds), codigos.join(QLatin1Char(',')));
+            EXPECT_TRUE(ds.Locate(QStringLiteral("VALOR"), c.Valores[1], loNenhum));
+            EXPECT_EQ(ds.Fields(0)->AsInteger(), 1);
+        }
+    }
+
+    // A column with no null gets one: it sorts first.
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    ds.FieldDefs()->Add(QStringLiteral("VALOR"), ftInteger);
+    ds.CreateDataSet();
+    ds.IniciarCarga();
+    for (int i = 0; i < 4; ++i)
+        ds.CarregarLinha({qlonglong(i), qlonglong(10 - i)});
+    ds.FinalizarCarga();
+    ds.SetIndexFieldNames(QStringLiteral("VALOR"));
+    EXPECT_EQ(Codigos(&ds), QStringLiteral("3,2,1,0"));
+    ds.Last();
+    ds.Edit();
+    ds.Fields(1)->SetValue(QVariant());
+    ds.Post();
+    EXPECT_EQ(Codigos(&ds), QStringLiteral("0,3,2,1"));
+}
+
+// A column of texts of one byte a character and of wider ones, equal texts
+// one after another, rewritten in place or elsewhere: each reads back as
+// written, sorts and is found as QString compares, and the old values, a
+// savepoint and a copy keep their own.
+TEST(TnDadosCDS, TextosLatin1ELargosNaMesmaColuna)
+{
+    const QStringList textos = {QStringLiteral("ação"), QStringLiteral("Ωmega"), QStringLiteral("abc"),
+                                QStringLiteral("abc"), QStringLiteral("abc"), QString::fromUtf8("\u00b5"),
+                                QString::fromUtf8("\u039c"), QStringLiteral("ÿ"), QString::fromUtf8("\u0178"),
+                                QStringLiteral("Ação"), QStringLiteral("b"), QStringLiteral("ab")};
+    // Row, new text: into a shared place, wide over one byte a character and back, shorter.
+    const std::vector<std::pair<int, QString>> escritas = {
+        {3, QStringLiteral("ab")}, {0, QStringLiteral("aΩão")}, {1, QStringLiteral("omega")},
+        {2, QStringLiteral("abcd")}, {9, QStringLiteral("Aç")}, {10, QStringLiteral("Ω")}};
+    TnClientDataSet ds;
+    ds.FieldDefs()->Add(QStringLiteral("CODIGO"), ftLargeint);
+    ds.FieldDefs()->Add(QStringLiteral("NOME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.IniciarCarga();
+    TnLinhaCarga linha(&ds);
+    for (int i = 0; i < textos.size(); ++i) {
+        linha.Limpar();
+        linha.Inteiro(0, i);
+        linha.Texto(1, textos[i]);
+        ds.CarregarLinha(linha);
+    }
+    ds.FinalizarCarga();
+    const int marca = ds.SavePoint();
+    TnField *nome = ds.FieldByName(QStringLiteral("NOME"));
+    QStringList atuais = textos;
+    for (const auto &[i, novo] : escritas) {
+        ds.SetRecNo(i + 1);
+        ds.Edit();
+        nome->SetAsString(novo);
+        ds.Post();
+        atuais[i] = novo;
+    }
+    int indices = 0;
+    const auto conferir = [&](TnClientDataSet &d, const QStringList &esperados) {
+        d.SetIndexFieldNames(QString());
+        d.First();
+        for (int i = 0; i < textos.size(); ++i, d.Next()) {
+            EXPECT_EQ(d.FieldByName(QStringLiteral("NOME"))->AsString(), esperados[i]) << i;
+            EXPECT_EQ(d.FieldByName(QStringLiteral("NOME"))->OldValue().toString(), textos[i]) << i;
+        }
+        for (const bool semCaixa : {false, true}) {
+            std::vector<int> ordem(size_t(textos.size()));
+            for (int i = 0; i < textos.size(); ++i)
+                ordem[size_t(i)] = i;
+            std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+                return TnCompararValores(esperados[a], esperados[b], semCaixa) < 0;
+            });
+            QStringList codigos;
+            for (int i : ordem)
+                codigos << QString::number(i);
+            const QString indice = QStringLiteral("PORNOME%1").arg(++indices);
+            d.AddIndex(indice, QStringLiteral("NOME"), semCaixa ? ixCaseInsensitive : ixNenhum);
+            d.SetIndexName(indice);
+            EXPECT_EQ(Codigos(&d), codigos.join(QLatin1Char(','))) << semCaixa;
+        }
+        for (int i : {1, 5, 8})
+            EXPECT_TRUE(d.Locate(QStringLiteral("NOME"), esperados[i], loNenhum)) << i;
+    };
+    conferir(ds, atuais);
+    TnClientDataSet copia;
+    copia.CopiarDados(&ds);
+    conferir(copia, atuais);
+    ds.SetSavePoint(marca);
+    conferir(ds, textos);
+    conferir(copia, atuais);
 }
