@@ -65,7 +65,7 @@ public:
     TnBlocos() = default;
     TnBlocos(TnBlocos &&o) noexcept
         : FRegioes(std::move(o.FRegioes)), FBlocos(std::move(o.FBlocos)), FN(std::exchange(o.FN, 0)),
-          FPrimeiro(std::exchange(o.FPrimeiro, 0))
+          FPrimeiro(std::exchange(o.FPrimeiro, 0)), FCapacidade(std::exchange(o.FCapacidade, 0))
     {
     }
     TnBlocos &operator=(TnBlocos &&o) noexcept
@@ -74,9 +74,10 @@ public:
         FRegioes = std::move(o.FRegioes);
         FN = std::exchange(o.FN, 0);
         FPrimeiro = std::exchange(o.FPrimeiro, 0);
+        FCapacidade = std::exchange(o.FCapacidade, 0);
         return *this;
     }
-    TnBlocos(const TnBlocos &o) : FN(o.FN), FPrimeiro(o.FPrimeiro)
+    TnBlocos(const TnBlocos &o) : FN(o.FN), FPrimeiro(o.FPrimeiro), FCapacidade(o.FCapacidade)
     {
         for (size_t b = 0; b < o.FBlocos.size(); ++b) {
             const size_t tamanho = b == 0 ? FPrimeiro : PorBloco;
@@ -118,6 +119,7 @@ public:
             FRegioes.Liberar();
         if (FBlocos.empty())
             FPrimeiro = 0;
+        FCapacidade = ContarCapacidade();
     }
 
 private:
@@ -139,6 +141,7 @@ private:
     std::vector<TBloco> FBlocos;
     size_t FN = 0;
     size_t FPrimeiro = 0;   // places of the first block
+    size_t FCapacidade = 0; // places of all blocks
 
     TBloco NovoBloco(size_t indice, size_t tamanho)
     {
@@ -148,7 +151,8 @@ private:
         }
         return TBloco(new T[tamanho](), TLiberar{true});
     }
-    size_t Capacidade() const { return FBlocos.size() <= 1 ? FPrimeiro : FBlocos.size() * PorBloco; }
+    size_t ContarCapacidade() const { return FBlocos.size() <= 1 ? FPrimeiro : FBlocos.size() * PorBloco; }
+    size_t Capacidade() const { return FCapacidade; }
     void Crescer(size_t n)
     {
         if (FPrimeiro < PorBloco) {
@@ -165,8 +169,9 @@ private:
             }
             FPrimeiro = tamanho;
         }
-        while (Capacidade() < n)
+        while (ContarCapacidade() < n)
             FBlocos.push_back(NovoBloco(FBlocos.size(), PorBloco));
+        FCapacidade = ContarCapacidade();
     }
 };
 

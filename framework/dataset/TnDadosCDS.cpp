@@ -144,13 +144,9 @@ bool TnTextos::Igual(const char *p, QStringView v)
     if ((c & Comprimento) != n)
         return false;
     const char *x = p + 4;
-    const char16_t *y = v.utf16();
     if (c & Largo)
-        return std::memcmp(x, y, n * sizeof(char16_t)) == 0;
-    for (size_t i = 0; i < n; ++i)
-        if (char16_t(quint8(x[i])) != y[i])
-            return false;
-    return true;
+        return std::memcmp(x, v.utf16(), n * sizeof(char16_t)) == 0;
+    return v == QLatin1StringView(x, qsizetype(n));
 }
 
 void TnTextos::Escrever(char *p, QStringView v, bool latin1)
