@@ -489,7 +489,8 @@ void TnLinhaCarga::Valor(int coluna, const QVariant &v)
         case QMetaType::QDateTime: {
             // Kept as given by a date-time column (TnField::ConverterValor).
             const QDateTime &d = *static_cast<const QDateTime *>(v.constData());
-            if (FColunas[size_t(coluna)].DataType == ftDateTime && d.isValid() && d.date() != QDate(1899, 12, 30)) {
+            static const QDate zero(1899, 12, 30);
+            if (FColunas[size_t(coluna)].DataType == ftDateTime && d.isValid() && d.date() != zero) {
                 TCelula &c = FCelulas[size_t(coluna)];
                 c.Tipo = cOutro;
                 c.Outro = v;

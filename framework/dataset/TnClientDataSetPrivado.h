@@ -176,14 +176,15 @@ private:
 };
 
 // The texts of a column by slot, each kept in blocks of characters of the
-// column's own rather than in a heap block of its own: a slot names where its
-// text starts (a 4-byte head: its length and how it is kept, then its
-// characters), or nothing for a null text. A text of no character past U+00FF
-// keeps a byte per character, others their UTF-16 characters. A text equal to
-// the one appended just before shares its place. A text written over a longer
-// one takes its place, unless the place is shared; others go to the end (what
-// they replace stays until the column is emptied or copied). Past a quarter of
-// a megabyte the blocks come from regions of huge pages.
+// column's own rather than in a heap block of its own: a slot holds the
+// number of its text's place (its block and where in it; 0 for a null text).
+// A place holds a 4-byte head (the length and how the text is kept), then the
+// characters: a byte each for a text of no character past U+00FF, UTF-16
+// otherwise. A text equal to the one appended just before shares its place. A
+// text written over a longer one takes its place, unless the place is shared;
+// others go to the end (what they replace stays until the column is emptied
+// or copied). Past a quarter of a megabyte the blocks come from regions of
+// huge pages.
 class TnTextos {
 public:
     TnTextos() = default;
@@ -195,12 +196,12 @@ public:
     size_t size() const { return FPos.size(); }
     // Places given up hold null; emptied, the characters go too.
     void resize(size_t n);
-    bool Nulo(size_t i) const { return !FPos[i]; }
     QString Ler(size_t i) const
     {
-        const char *p = FPos[i];
-        if (!p)
+        const quint32 k = FPos[i];
+        if (!k)
             return QString();
+        const char *p = Lugar(k);
         const quint32 c = Cabeca(p);
         const auto n = qsizetype(c & Comprimento);
         // An empty text stays empty, not null.
@@ -218,15 +219,15 @@ public:
             AcrescentarNulo();
             return;
         }
-        char *&p = FPos.emplace_back();
-        if (FUltimo && Igual(FUltimo, v)) {
-            Compartilhar(FUltimo);
-            p = FUltimo;
+        quint32 &k = FPos.emplace_back();
+        if (FUltimo && Igual(Lugar(FUltimo), v)) {
+            Compartilhar(Lugar(FUltimo));
+            k = FUltimo;
         } else {
-            p = FUltimo = Guardar(v);
+            k = FUltimo = Guardar(v);
         }
     }
-    void AcrescentarNulo() { FPos.emplace_back() = nullptr; }
+    void AcrescentarNulo() { FPos.emplace_back() = 0; }
 
 private:
     // Bytes.
@@ -234,20 +235,28 @@ private:
     static constexpr size_t MaiorPedaco = 32768;
     // Blocks of the heap up to this many bytes, then of regions of huge pages.
     static constexpr size_t NoHeap = size_t(256) << 10;
+    // A place's number: its block's, then half its offset in the block.
+    static constexpr unsigned BitsDoDesvio = 14;
+    static_assert(MaiorPedaco / 2 <= (size_t(1) << BitsDoDesvio));
+    static constexpr size_t MaisBlocos = size_t(1) << (32 - BitsDoDesvio);
     // The head: the length, and whether the characters are UTF-16 and the
     // place is shared by several slots.
     static constexpr quint32 Largo = 0x80000000u;
     static constexpr quint32 Comum = 0x40000000u;
     static constexpr quint32 Comprimento = 0x3FFFFFFFu;
-    TnBlocos<char *> FPos;
+    TnBlocos<quint32> FPos;
     TnRegioes FRegioes;
-    std::vector<std::unique_ptr<char[]>> FPedacos;
+    std::vector<std::unique_ptr<char[]>> FPedacos;  // the blocks of the heap
+    std::vector<char *> FBlocos{nullptr};           // every block by number (0: none)
     size_t FNoHeap = 0;
-    char *FLivre = nullptr;   // the free end of the last block
-    size_t FResta = 0;
+    quint32 FAtual = 0;       // the block being filled
+    size_t FUsado = 0;        // and its bytes in use
+    size_t FTamanho = 0;      // of its size
     size_t FProximo = PrimeiroPedaco;
-    char *FUltimo = nullptr;  // the place of the text appended last
+    quint32 FUltimo = 0;      // the place of the text appended last
 
+    const char *Lugar(quint32 k) const { return FBlocos[k >> BitsDoDesvio] + (size_t(k & ((1u << BitsDoDesvio) - 1)) << 1); }
+    char *Lugar(quint32 k) { return FBlocos[k >> BitsDoDesvio] + (size_t(k & ((1u << BitsDoDesvio) - 1)) << 1); }
     static quint32 Cabeca(const char *p)
     {
         quint32 c;
@@ -260,9 +269,10 @@ private:
         std::memcpy(p, &c, sizeof c);
     }
     static bool Igual(const char *p, QStringView v);
+    quint32 NovoBloco(char *p);
     // A place of this many bytes (an even number).
-    char *Reservar(size_t bytes);
-    char *Guardar(QStringView v);
+    quint32 Reservar(size_t bytes);
+    quint32 Guardar(QStringView v);
     static void Escrever(char *p, QStringView v, bool latin1);
 };
 

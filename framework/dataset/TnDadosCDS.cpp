@@ -87,18 +87,18 @@ void TnRegioes::Liberar()
 TnTextos::TnTextos(const TnTextos &o)
 {
     // Places shared by neighbouring slots stay shared.
-    const char *antes = nullptr;
-    char *copia = nullptr;
+    quint32 antes = 0, copia = 0;
     for (size_t i = 0; i < o.size(); ++i) {
-        const char *p = o.FPos[i];
-        if (p && p != antes) {
+        const quint32 k = o.FPos[i];
+        if (k && k != antes) {
+            const char *p = o.Lugar(k);
             const quint32 c = Cabeca(p);
             const size_t bytes = 4 + size_t(c & Comprimento) * (c & Largo ? 2 : 1);
             copia = Reservar((bytes + 1) & ~size_t(1));
-            std::memcpy(copia, p, bytes);
-            antes = p;
+            std::memcpy(Lugar(copia), p, bytes);
+            antes = k;
         }
-        FPos.emplace_back() = p ? copia : nullptr;
+        FPos.emplace_back() = k ? copia : 0;
     }
     FUltimo = copia;
 }
@@ -116,11 +116,12 @@ void TnTextos::resize(size_t n)
     if (n == 0) {
         FPedacos.clear();
         FRegioes.Liberar();
+        FBlocos.assign(1, nullptr);
         FNoHeap = 0;
-        FLivre = nullptr;
-        FResta = 0;
+        FAtual = 0;
+        FUsado = FTamanho = 0;
         FProximo = PrimeiroPedaco;
-        FUltimo = nullptr;
+        FUltimo = 0;
     }
 }
 
@@ -165,13 +166,14 @@ void TnTextos::Escrever(char *p, QStringView v, bool latin1)
 
 void TnTextos::Gravar(size_t i, const QString &v)
 {
-    char *&p = FPos[i];
+    quint32 &k = FPos[i];
     if (v.isNull()) {
-        p = nullptr;
+        k = 0;
         return;
     }
     const bool latin1 = !v.isEmpty() && EhLatin1(v);
-    if (p) {
+    if (k) {
+        char *p = Lugar(k);
         const quint32 c = Cabeca(p);
         const size_t tem = size_t(c & Comprimento) * (c & Largo ? 2 : 1);
         const size_t precisa = size_t(v.size()) * (latin1 ? 1 : 2);
@@ -180,52 +182,61 @@ void TnTextos::Gravar(size_t i, const QString &v)
             return;
         }
     }
-    p = Guardar(v);
+    k = Guardar(v);
 }
 
-char *TnTextos::Reservar(size_t bytes)
+quint32 TnTextos::NovoBloco(char *p)
 {
-    char *p;
+    if (FBlocos.size() >= MaisBlocos)
+        throw std::length_error("TnTextos: too many blocks of texts in one column");
+    FBlocos.push_back(p);
+    return quint32(FBlocos.size() - 1);
+}
+
+quint32 TnTextos::Reservar(size_t bytes)
+{
     if (bytes > MaiorPedaco / 2) {
         // A long text has a block of its own; the current one stays in use.
         FPedacos.push_back(std::make_unique_for_overwrite<char[]>(bytes));
-        return FPedacos.back().get();
+        return NovoBloco(FPedacos.back().get()) << BitsDoDesvio;
     }
-    if (bytes > FResta) {
+    if (FAtual == 0 || bytes > FTamanho - FUsado) {
         while (FProximo < bytes)
             FProximo *= 2;
+        char *p;
         if (FNoHeap >= NoHeap && FProximo == MaiorPedaco) {
-            FLivre = static_cast<char *>(FRegioes.Obter(FProximo));
+            p = static_cast<char *>(FRegioes.Obter(FProximo));
         } else {
             FPedacos.push_back(std::make_unique_for_overwrite<char[]>(FProximo));
-            FLivre = FPedacos.back().get();
+            p = FPedacos.back().get();
             FNoHeap += FProximo;
         }
-        FResta = FProximo;
+        FAtual = NovoBloco(p);
+        FUsado = 0;
+        FTamanho = FProximo;
         FProximo = std::min(FProximo * 2, MaiorPedaco);
     }
-    p = FLivre;
-    FLivre += bytes;
-    FResta -= bytes;
-    return p;
+    const quint32 k = (FAtual << BitsDoDesvio) | quint32(FUsado >> 1);
+    FUsado += bytes;
+    return k;
 }
 
-char *TnTextos::Guardar(QStringView v)
+quint32 TnTextos::Guardar(QStringView v)
 {
     const size_t n = size_t(v.size());
     if (n > Comprimento)
         throw std::length_error("TnTextos: text longer than 2^30 - 1 characters");
     const bool latin1 = n > 0 && EhLatin1(v);
     // Even sizes keep UTF-16 characters aligned.
-    char *p = Reservar((4 + n * (latin1 ? 1 : 2) + 1) & ~size_t(1));
-    Escrever(p, v, latin1);
-    return p;
+    const quint32 k = Reservar((4 + n * (latin1 ? 1 : 2) + 1) & ~size_t(1));
+    Escrever(Lugar(k), v, latin1);
+    return k;
 }
 
 int TnTextos::Comparar(size_t a, size_t b, bool semCaixa) const
 {
-    const char *p = FPos[a];
-    const char *q = FPos[b];
+    const char *p = FPos[a] ? Lugar(FPos[a]) : nullptr;
+    const char *q = FPos[b] ? Lugar(FPos[b]) : nullptr;
     // A null text of a typed slot compares as an empty one.
     if (!p)
         return -CompararCom(b, QStringView(), semCaixa);
@@ -247,7 +258,7 @@ int TnTextos::Comparar(size_t a, size_t b, bool semCaixa) const
 
 int TnTextos::CompararCom(size_t a, QStringView v, bool semCaixa) const
 {
-    const char *p = FPos[a];
+    const char *p = FPos[a] ? Lugar(FPos[a]) : nullptr;
     const quint32 c = p ? Cabeca(p) : Largo;
     const auto n = qsizetype(c & Comprimento);
     int r;
