@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 #include <type_traits>
 #include <cstring>
 #include <deque>
@@ -321,6 +322,56 @@ private:
     size_t FQuantos[4] = {};
 };
 
+// The reals of a column by slot: in 4 bytes while every value written is
+// exactly a float, all in 8 bytes from the first that is not (until the
+// column is emptied).
+class TnReais {
+public:
+    size_t size() const { return FLargos ? FDuplos.size() : FCurtos.size(); }
+    double operator[](size_t i) const { return FLargos ? FDuplos[i] : double(FCurtos[i]); }
+    void Definir(size_t i, double v)
+    {
+        if (!FLargos) {
+            if (Cabe(v)) {
+                FCurtos[i] = float(v);
+                return;
+            }
+            Alargar();
+        }
+        FDuplos[i] = v;
+    }
+    void Acrescentar(double v)
+    {
+        if (!FLargos) {
+            if (Cabe(v)) {
+                FCurtos.emplace_back() = float(v);
+                return;
+            }
+            Alargar();
+        }
+        FDuplos.emplace_back() = v;
+    }
+    void AcrescentarZero()
+    {
+        if (FLargos)
+            FDuplos.emplace_back();
+        else
+            FCurtos.emplace_back();
+    }
+    void resize(size_t n);
+
+private:
+    static bool Cabe(double v)
+    {
+        // Out of a float's range (or not a number) is not converted.
+        return std::fabs(v) <= double(std::numeric_limits<float>::max()) && double(float(v)) == v;
+    }
+    void Alargar();
+    bool FLargos = false;
+    TnBlocos<float> FCurtos;
+    TnBlocos<double> FDuplos;
+};
+
 // The values of one column of the rows, by row slot: a vector of the column's
 // stored kind (TnField::ConverterValor), as narrow as the type allows, with a
 // state per slot. A value of another kind (a typed null, a value written by
@@ -357,7 +408,7 @@ private:
     TnBlocos<qint64> FInteiros;
     TnBlocos<qint32> FCurtos;      // Curto, Data
     TnBlocos<quint8> FLogicos;
-    TnBlocos<double> FReais;
+    TnReais FReais;
     TnTextos FTextos;
     TnBlocos<QDateTime> FDatasHoras;
     TnBlocos<QVariant> FVariantes; // columns of no stored kind (nested rows)
@@ -403,7 +454,7 @@ inline void TnValoresColuna::AcrescentarInteiro(qint64 v)
 inline void TnValoresColuna::AcrescentarReal(double v)
 {
     FEstado.Acrescentar(Tipado);
-    FReais.emplace_back() = v;
+    FReais.Acrescentar(v);
 }
 
 inline void TnValoresColuna::AcrescentarTexto(const QString &v)
@@ -419,7 +470,7 @@ inline void TnValoresColuna::AcrescentarNulo()
     case Inteiro: FInteiros.emplace_back(); break;
     case Curto: case Data: FCurtos.emplace_back(); break;
     case Logico: FLogicos.emplace_back(); break;
-    case Real: FReais.emplace_back(); break;
+    case Real: FReais.AcrescentarZero(); break;
     case Texto: FTextos.AcrescentarNulo(); break;
     case DataHora: FDatasHoras.emplace_back(); break;
     case Variante: FVariantes.emplace_back(); break;

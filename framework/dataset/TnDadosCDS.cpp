@@ -276,6 +276,31 @@ int TnTextos::CompararCom(size_t a, QStringView v, bool semCaixa) const
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
+// ---- Reals ---------------------------------------------------------------------------
+
+void TnReais::resize(size_t n)
+{
+    if (n == 0) {
+        FDuplos.resize(0);
+        FCurtos.resize(0);
+        FLargos = false;
+    } else if (FLargos) {
+        FDuplos.resize(n);
+    } else {
+        FCurtos.resize(n);
+    }
+}
+
+void TnReais::Alargar()
+{
+    const size_t n = FCurtos.size();
+    FDuplos.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        FDuplos[i] = double(FCurtos[i]);
+    FCurtos.resize(0);
+    FLargos = true;
+}
+
 // ---- Values of a column ------------------------------------------------------------------
 
 TnValoresColuna::TnValoresColuna(Forma forma) : FForma(forma)
@@ -365,7 +390,7 @@ void TnValoresColuna::Gravar(quint32 s, const QVariant &v)
             break;
         case Real:
             if ((tipado = id == QMetaType::Double))
-                FReais[s] = *static_cast<const double *>(v.constData());
+                FReais.Definir(s, *static_cast<const double *>(v.constData()));
             break;
         case Texto:
             if ((tipado = id == QMetaType::QString))

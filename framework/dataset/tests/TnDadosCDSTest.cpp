@@ -337,8 +337,9 @@ TEST(TnDadosCDS, TextosRegravadosEmMuitasLinhas)
     EXPECT_TRUE(nome->Value().toString().isEmpty() && !nome->Value().toString().isNull());
 }
 
-// Integers, dates and booleans at the edges of their narrow storage, and
-// values past it (a provider's, a far date), read back and order as given.
+// Integers, dates, booleans and reals at the edges of their narrow storage,
+// and values past it (a provider's, a far date, a real that is no float),
+// read back and order as given.
 TEST(TnDadosCDS, ValoresNasBordasDoArmazenamento)
 {
     const qint64 maior = std::numeric_limits<qint32>::max(), menor = std::numeric_limits<qint32>::min();
@@ -353,6 +354,8 @@ TEST(TnDadosCDS, ValoresNasBordasDoArmazenamento)
          {QDate::fromJulianDay(maior), QDate::fromJulianDay(maior + 1), QDate(2026, 2, 28), QDate::fromJulianDay(menor),
           QDate::fromJulianDay(-(qint64(1) << 38)), QVariant(), QDate(1, 1, 1)}},
         {ftBoolean, {true, false, QVariant(), true, QVariant(qlonglong(7))}},
+        {ftFloat, {2.5, -0.0, 16777216.0, 3.0e38, 0.001, -1.0e300, 7.0, 16777217.0}},
+        {ftFloat, {1.0, QVariant(), -2.0, 0.1}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(int(c.Tipo));
