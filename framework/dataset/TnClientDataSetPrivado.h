@@ -251,13 +251,15 @@ private:
     std::vector<char *> FBlocos{nullptr};           // every block by number (0: none)
     size_t FNoHeap = 0;
     quint32 FAtual = 0;       // the block being filled
-    size_t FUsado = 0;        // and its bytes in use
-    size_t FTamanho = 0;      // of its size
+    size_t FUsado = 0;        // its bytes in use
+    size_t FTamanho = 0;      // its size in bytes
     size_t FProximo = PrimeiroPedaco;
     quint32 FUltimo = 0;      // the place of the text appended last
 
-    const char *Lugar(quint32 k) const { return FBlocos[k >> BitsDoDesvio] + (size_t(k & ((1u << BitsDoDesvio) - 1)) << 1); }
-    char *Lugar(quint32 k) { return FBlocos[k >> BitsDoDesvio] + (size_t(k & ((1u << BitsDoDesvio) - 1)) << 1); }
+    char *Lugar(quint32 k) const
+    {
+        return FBlocos[k >> BitsDoDesvio] + (size_t(k & ((1u << BitsDoDesvio) - 1)) << 1);
+    }
     static quint32 Cabeca(const char *p)
     {
         quint32 c;
@@ -305,7 +307,9 @@ public:
     // New slots are of state 0.
     void resize(size_t n)
     {
-        for (size_t i = n; i < FN; ++i)
+        if (n == 0)
+            std::fill(std::begin(FQuantos), std::end(FQuantos), size_t(0));
+        for (size_t i = n; i < FN && n > 0; ++i)
             --FQuantos[(*this)[i]];
         FBytes.resize((n + 3) >> 2);
         if (n < FN && (n & 3))
@@ -414,15 +418,8 @@ private:
     TnBlocos<QVariant> FVariantes; // columns of no stored kind (nested rows)
     std::unordered_map<quint32, QVariant> FOutros;
 
-    // An integer of the column's kind (Inteiro, Curto, Data, Logico).
-    qint64 Inteiro64(quint32 s) const
-    {
-        switch (FForma) {
-        case Inteiro: return FInteiros[s];
-        case Logico: return FLogicos[s];
-        default: return FCurtos[s];
-        }
-    }
+    // An integer of the column's kind (Inteiro, Curto, Data).
+    qint64 Inteiro64(quint32 s) const { return FForma == Inteiro ? FInteiros[s] : FCurtos[s]; }
     void AcrescentarFora(qint64 v);
 };
 

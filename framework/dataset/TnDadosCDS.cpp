@@ -440,40 +440,16 @@ void TnValoresColuna::Acrescentar(const QVariant &v)
         // A value of the stored kind goes straight to the end.
         const int id = v.typeId();
         const void *x = v.constData();
-        switch (FForma) {
-        case Inteiro: case Curto:
-            if (id == QMetaType::LongLong) {
-                AcrescentarInteiro(*static_cast<const qlonglong *>(x));
-                return;
-            }
-            break;
-        case Real:
-            if (id == QMetaType::Double) {
-                AcrescentarReal(*static_cast<const double *>(x));
-                return;
-            }
-            break;
-        case Texto:
-            if (id == QMetaType::QString) {
-                AcrescentarTexto(*static_cast<const QString *>(x));
-                return;
-            }
-            break;
-        case Data:
-            if (id == QMetaType::QDate) {
-                AcrescentarInteiro(static_cast<const QDate *>(x)->toJulianDay());
-                return;
-            }
-            break;
-        case Logico:
-            if (id == QMetaType::Bool) {
-                AcrescentarInteiro(*static_cast<const bool *>(x) ? 1 : 0);
-                return;
-            }
-            break;
-        default:
-            break;
-        }
+        if ((FForma == Inteiro || FForma == Curto) && id == QMetaType::LongLong)
+            return AcrescentarInteiro(*static_cast<const qlonglong *>(x));
+        if (FForma == Real && id == QMetaType::Double)
+            return AcrescentarReal(*static_cast<const double *>(x));
+        if (FForma == Texto && id == QMetaType::QString)
+            return AcrescentarTexto(*static_cast<const QString *>(x));
+        if (FForma == Data && id == QMetaType::QDate)
+            return AcrescentarInteiro(static_cast<const QDate *>(x)->toJulianDay());
+        if (FForma == Logico && id == QMetaType::Bool)
+            return AcrescentarInteiro(*static_cast<const bool *>(x) ? 1 : 0);
     }
     const auto s = quint32(FEstado.size());
     AcrescentarNulo();
