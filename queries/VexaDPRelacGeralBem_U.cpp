@@ -325,23 +325,25 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
            + bemNaoAglutinado
            + QStringLiteral(" left join lctodocumentofiscal DOCCOMPRA on DOCCOMPRA.CODIGODOCUMENTOFISCAL = "
                             "PDC.CODIGODOCUMENTOFISCAL left join PESSOA PA on PA.CODIGOPESSOA = DOCCOMPRA.CODIGOPESSOA "
-                            " left join (select CODIGOBEM , min(CODIGODOCUMENTOFISCAL) as CODIGODOCUMENTOFISCAL from "
-                            "PATBEMDOCUMENTOFISCAL where TIPODOCUMENTO = 1 group by CODIGOBEM) PD on PD.CODIGOBEM = "
-                            "P.CODIGOBEM and ")
-           + bemNaoAglutinado
-           + QStringLiteral(" left join lctodocumentofiscal DOCVENDA on DOCVENDA.CODIGODOCUMENTOFISCAL = "
-                            "PD.CODIGODOCUMENTOFISCAL left join PESSOA PAV on PAV.CODIGOPESSOA = DOCVENDA.CODIGOPESSOA "
-                            " where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINCORPORACAO <= :pDataFinal "
-                            "and (P.SITUACAO in (0,4,5,6) or P.DATASITUACAO > :pPrimeiroFim) ")
-           + FiltroCodigoEstab + FiltroContaContabil + FiltroCodigoBem;
+                            " left join lctodocumentofiscal DOCVENDA on DOCVENDA.CODIGODOCUMENTOFISCAL = (select "
+                            "min(PD.CODIGODOCUMENTOFISCAL) from PATBEMDOCUMENTOFISCAL PD where PD.CODIGOBEM = "
+                            "P.CODIGOBEM and PD.TIPODOCUMENTO = 1) and ")
+           + bemNaoAglutinado;
+    // The assets are chosen by code in a sub-select, so that SQLite reads them,
+    // and each one's allocations, configurations and documents, in code order
+    // (by incorporation date the reads jump across every table).
+    sql += QStringLiteral(" where P.CODIGOBEM in (select X.CODIGOBEM from PATBEM X where X.CODIGOEMPRESA = "
+                          ":pCodigoEmpresa and X.DATAINCORPORACAO <= :pDataFinal and (X.SITUACAO in (0,4,5,6) or "
+                          "X.DATASITUACAO > :pPrimeiroFim)");
     const bool aquisicaoInicial = DataValida(FParams.pDataAquisicaoInicial);
     const bool aquisicaoFinal = DataValida(FParams.pDataAquisicaoFinal);
     if (aquisicaoInicial && aquisicaoFinal)
-        sql += QStringLiteral(" and P.DATAINCORPORACAO between :pAquisicaoInicial and :pAquisicaoFinal");
+        sql += QStringLiteral(" and X.DATAINCORPORACAO between :pAquisicaoInicial and :pAquisicaoFinal");
     else if (aquisicaoInicial)
-        sql += QStringLiteral(" and P.DATAINCORPORACAO >= :pAquisicaoInicial");
+        sql += QStringLiteral(" and X.DATAINCORPORACAO >= :pAquisicaoInicial");
     else if (aquisicaoFinal)
-        sql += QStringLiteral(" and P.DATAINCORPORACAO <= :pAquisicaoFinal");
+        sql += QStringLiteral(" and X.DATAINCORPORACAO <= :pAquisicaoFinal");
+    sql += QStringLiteral(") ") + FiltroCodigoEstab + FiltroContaContabil + FiltroCodigoBem;
     return sql + FiltroCodigoLocal;
 }
 
@@ -439,6 +441,9 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
     if (DataValida(FParams.pDataAquisicaoFinal))
         dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
     std::deque<TLinhaLida> lidas;
+    // The start of each acquisition day, made once per date: each is a
+    // local-time conversion.
+    QHash<qint64, QVariant> iniciosDia;
     for (TLeitorSQL l(GetSQLDados(), dados); l.Proxima();) {
         const double valAquisicao = l.Real(cValAquisicao);
         if (!(valAquisicao > 0))
@@ -448,6 +453,12 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
         r.CodigoBem = l.Inteiro(cCodigoBem);
         r.Quantidade = l.Real(cQuantidade);
         r.DataAquisicao = l.Data(cDataAquisicao);
+        if (r.DataAquisicao.isValid()) {
+            auto inicio = iniciosDia.constFind(r.DataAquisicao.toJulianDay());
+            if (inicio == iniciosDia.cend())
+                inicio = iniciosDia.insert(r.DataAquisicao.toJulianDay(), r.DataAquisicao.startOfDay());
+            r.InicioDiaAquisicao = *inicio;
+        }
         r.ValAquisicao = valAquisicao;
         r.NumeroBem = l.Inteiro(cNumeroBem);
         r.Adicao = int(l.Inteiro(cAdicao));

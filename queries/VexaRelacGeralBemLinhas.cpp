@@ -293,11 +293,8 @@ private:
         l.Texto(cChapeira, r.ChapeiraPreenchida);
         l.Texto(cDescricao, r.Descricao);
         l.Real(cQuantidade, r.Quantidade);
-        if (r.DataAquisicao.isValid()) {
-            if (r.InicioDiaAquisicao.isNull())
-                r.InicioDiaAquisicao = r.DataAquisicao.startOfDay();
+        if (r.DataAquisicao.isValid())
             l.Valor(cDataAquisicao, r.InicioDiaAquisicao);
-        }
         l.Real(cValAquisicao, r.ValAquisicao);
         l.Real(cEncAcumulado, acumulado);
         l.Real(cEncPeriodo, periodo);
