@@ -76,43 +76,58 @@ struct TLinhaLida {
 // first pass's end as one sum per asset and book, then the rows of the run's
 // period (the first pass's monthly charges and every row of the later passes'
 // months), added pass by pass. Sums are kept to the cent, as the charges are.
-// Each (asset, book) met gets a place in the sums (Indice), so that the passes
-// and the lines reach them with no search.
+// Only the (asset, book) pairs of the run's rows are kept, each in its place
+// among them in order (Indice), so that the passes and the lines reach the sums
+// with no search; charges of other pairs are never listed.
 class TEncargosDoPeriodo {
 public:
-    TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos)
+    TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
+                       const std::vector<TLinhaLida *> &lidas)
         : FPassos(passos)
     {
+        FChaves.reserve(lidas.size());
+        for (const TLinhaLida *l : lidas)
+            FChaves.push_back({l->Linha.CodigoBem, l->Linha.TipoDepreciacao});
+        std::sort(FChaves.begin(), FChaves.end());
+        FChaves.erase(std::unique(FChaves.begin(), FChaves.end()), FChaves.end());
+        FAcumuladoBruto.resize(FChaves.size());
+        FAcumulado.resize(FChaves.size());
         const QDate &primeiroFim = passos.first().second;
         QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
                             {QStringLiteral("pDataFinal"), primeiroFim}};
         for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), valores); l.Proxima();) {
             const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            if (i < 0)
+                continue;
             FAcumuladoBruto[size_t(i)] = l.Real(2);
             FAcumulado[size_t(i)] = Nutil::RoundValor(l.Real(2), 2);
         }
         const QDate &inicio = passos.first().first;
         valores.insert(QStringLiteral("pDataInicial"), inicio);
         valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
-        std::vector<double> periodoInicial;
+        std::vector<double> periodoInicial(FChaves.size());
+        int passo = 0;
         for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();) {
+            const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            if (lugar < 0)
+                continue;
             const QDate fimEncargo = l.Data(3);
             const int tipoEncargo = int(l.Inteiro(4));
             // Of the first pass, only the monthly charges begun in the run: its
             // opening balances are in the accumulated sums.
-            if (fimEncargo <= primeiroFim && (tipoEncargo != 1 || l.Data(2) < inicio))
+            if (fimEncargo <= primeiroFim) {
+                if (tipoEncargo == 1 && l.Data(2) >= inicio)
+                    periodoInicial[size_t(lugar)] += l.Real(5);
                 continue;
-            const TLinha linha{LugarDe({l.Inteiro(0), int(l.Inteiro(1))}), l.Data(2), fimEncargo, tipoEncargo,
-                               l.Real(5)};
-            if (linha.Fim <= primeiroFim) {
-                periodoInicial.resize(FAcumulado.size());
-                periodoInicial[size_t(linha.Lugar)] += linha.Valor;
-            } else {
-                FLinhas.push_back(linha);
             }
+            // The pass the row ends in (the rows mostly come in the order of their last day).
+            while (passo > 0 && fimEncargo <= passos[passo - 1].second)
+                --passo;
+            while (passo + 1 < passos.size() && passos[passo].second < fimEncargo)
+                ++passo;
+            FLinhas.push_back({fimEncargo, l.Real(5), lugar, tipoEncargo == 1 && l.Data(2) >= passos[passo].first});
         }
-        periodoInicial.resize(FAcumulado.size());
-        FPeriodoInicial.resize(FAcumulado.size());
+        FPeriodoInicial.resize(FChaves.size());
         for (size_t i = 0; i < periodoInicial.size(); ++i)
             FPeriodoInicial[i] = Nutil::RoundValor(periodoInicial[i], 2);
         // In the order of their last day, read order kept among equals (the
@@ -122,10 +137,11 @@ public:
             std::stable_sort(FLinhas.begin(), FLinhas.end(), antes);
     }
 
-    // The place of an asset's charges in a book; -1 when it has none.
+    // The place of the charges of a row's asset in its book.
     int Indice(qint64 codigoBem, int tipoDepreciacao) const
     {
-        return FLugares.value({codigoBem, tipoDepreciacao}, -1);
+        const TChave chave{codigoBem, tipoDepreciacao};
+        return int(std::lower_bound(FChaves.begin(), FChaves.end(), chave) - FChaves.begin());
     }
 
     // Moves to the pass (in order, from the first).
@@ -135,7 +151,6 @@ public:
             FPeriodo = FPeriodoInicial;
             return;
         }
-        const QDate &inicio = FPassos[passo].first;
         const QDate &fim = FPassos[passo].second;
         std::vector<double> periodo(FAcumulado.size());
         // The rows are in the order of their last day.
@@ -144,7 +159,7 @@ public:
             double &acumulado = FAcumuladoBruto[size_t(l.Lugar)];
             acumulado += l.Valor;
             FAcumulado[size_t(l.Lugar)] = Nutil::RoundValor(acumulado, 2);
-            if (l.TipoEncargo == 1 && l.Inicio >= inicio)
+            if (l.NoPeriodo)
                 periodo[size_t(l.Lugar)] += l.Valor;
         }
         FPeriodo.resize(periodo.size());
@@ -155,30 +170,39 @@ public:
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
+    // A charge row of a later pass: whether it is a monthly charge begun in its
+    // pass (it enters the pass's period charge).
     struct TLinha {
-        int Lugar = 0;
-        QDate Inicio, Fim;
-        int TipoEncargo = 0;
+        QDate Fim;
         double Valor = 0;
+        int Lugar = 0;
+        bool NoPeriodo = false;
     };
+    using TChave = std::pair<qint64, int>;
     const QList<QPair<QDate, QDate>> &FPassos;
-    QHash<QPair<qint64, int>, int> FLugares;
+    // The rows' (asset, book) pairs in order; a pair's place is its position.
+    std::vector<TChave> FChaves;
+    size_t FUltimo = 0;
     // The sums by place, as read and added, and to the cent.
     TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo;
     std::vector<TLinha> FLinhas;
     size_t FProxima = 0;
 
-    // The place of (asset, book), given a new one (its sums 0) when first met.
-    int LugarDe(const QPair<qint64, int> &chave)
+    // The place of (asset, book); -1 when no row has it. The charges mostly
+    // come in asset order: the place after the last one found is tried first.
+    int LugarDe(const TChave &chave)
     {
-        const auto it = FLugares.constFind(chave);
-        if (it != FLugares.cend())
-            return it.value();
-        const int lugar = int(FAcumulado.size());
-        FLugares.insert(chave, lugar);
-        FAcumuladoBruto.push_back(0);
-        FAcumulado.push_back(0);
-        return lugar;
+        if (FChaves.empty())
+            return -1;
+        if (FUltimo + 1 < FChaves.size() && FChaves[FUltimo + 1] == chave)
+            return int(++FUltimo);
+        if (FChaves[FUltimo] != chave) {
+            const auto it = std::lower_bound(FChaves.begin(), FChaves.end(), chave);
+            if (it == FChaves.end() || *it != chave)
+                return -1;
+            FUltimo = size_t(it - FChaves.begin());
+        }
+        return int(FUltimo);
     }
 };
 
@@ -417,7 +441,7 @@ void TVexaDPRelacGeralBem::Executar()
     nClientDataSet->IniciarCarga();
     try {
         if (!ordem.empty()) {
-            TEncargosDoPeriodo encargos(*this, passos);
+            TEncargosDoPeriodo encargos(*this, passos, ordem);
             for (TLinhaLida *l : ordem)
                 l->Linha.Encargo = encargos.Indice(l->Linha.CodigoBem, l->Linha.TipoDepreciacao);
             std::vector<char> cfgEmVigor;

@@ -214,6 +214,18 @@ TEST_F(RelacGeralBem, CamposDaLinhaAnalitica)
                      {"nClientDataSet"});
 }
 
+// Every field of every line of the company over two months: nothing of an
+// asset's line (documents, supplier, group, plate, dates) carries over to the
+// lines that follow it, of the same kind or another.
+TEST_F(RelacGeralBem, CamposDeTodasAsLinhas)
+{
+    ConferirExecucao(QStringLiteral("esperado/relacao-geral/campos-todas"), ListaConta,
+                     {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "29/02/2024"},
+                      {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
+                      {"pFormaDeprec", "0"}, {"pModelo", "0"}, {"pListarMesAMes", "1"}},
+                     {"nClientDataSet"});
+}
+
 TEST_F(RelacGeralBem, ParametrosRecusados)
 {
     struct Caso {
