@@ -5,6 +5,7 @@
 #include "Nutilinclusao.h"
 #include "TnAcaoMenu.h"
 #include "TnDeclaracaoProcesso.h"
+#include "TnDMConexao.h"
 #include "TLeitorSQL.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
@@ -349,25 +350,35 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
            + bemNaoAglutinado
            + QStringLiteral(" left join lctodocumentofiscal DOCCOMPRA on DOCCOMPRA.CODIGODOCUMENTOFISCAL = "
                             "PDC.CODIGODOCUMENTOFISCAL left join PESSOA PA on PA.CODIGOPESSOA = DOCCOMPRA.CODIGOPESSOA "
-                            " left join lctodocumentofiscal DOCVENDA on DOCVENDA.CODIGODOCUMENTOFISCAL = (select "
-                            "min(PD.CODIGODOCUMENTOFISCAL) from PATBEMDOCUMENTOFISCAL PD where PD.CODIGOBEM = "
-                            "P.CODIGOBEM and PD.TIPODOCUMENTO = 1) and ")
-           + bemNaoAglutinado;
-    // The assets are chosen by code in a sub-select, so that SQLite reads them,
-    // and each one's allocations, configurations and documents, in code order
-    // (by incorporation date the reads jump across every table).
-    sql += QStringLiteral(" where P.CODIGOBEM in (select X.CODIGOBEM from PATBEM X where X.CODIGOEMPRESA = "
-                          ":pCodigoEmpresa and X.DATAINCORPORACAO <= :pDataFinal and (X.SITUACAO in (0,4,5,6) or "
-                          "X.DATASITUACAO > :pPrimeiroFim)");
+                            " left join PATBEMDOCUMENTOFISCAL PD on PD.CODIGOBEM = P.CODIGOBEM and PD.TIPODOCUMENTO = 1 "
+                            "and ")
+           + bemNaoAglutinado
+           + QStringLiteral(" and not exists (select 1 from PATBEMDOCUMENTOFISCAL PD2 where PD2.CODIGOBEM = PD.CODIGOBEM "
+                            "and PD2.TIPODOCUMENTO = 1 and PD2.CODIGODOCUMENTOFISCAL < PD.CODIGODOCUMENTOFISCAL) "
+                            "left join lctodocumentofiscal DOCVENDA on DOCVENDA.CODIGODOCUMENTOFISCAL = "
+                            "PD.CODIGODOCUMENTOFISCAL");
+    // SQLite gets the assets by code from a sub-select, so that it reads them, and
+    // each one's allocations, configurations and documents, in code order (through
+    // the incorporation date's index the reads jump across every table);
+    // PostgreSQL joins by hashing, where the sub-select only adds work.
+    const bool porCodigo = !nDMConexao().Dialeto().EhPostgreSQL();
+    const QString B = porCodigo ? QStringLiteral("X") : QStringLiteral("P");
+    sql += (porCodigo ? QStringLiteral(" where P.CODIGOBEM in (select X.CODIGOBEM from PATBEM X where ")
+                      : QStringLiteral(" where "))
+           + QStringLiteral("%1.CODIGOEMPRESA = :pCodigoEmpresa and %1.DATAINCORPORACAO <= :pDataFinal and "
+                            "(%1.SITUACAO in (0,4,5,6) or %1.DATASITUACAO > :pPrimeiroFim)")
+                 .arg(B);
     const bool aquisicaoInicial = DataValida(FParams.pDataAquisicaoInicial);
     const bool aquisicaoFinal = DataValida(FParams.pDataAquisicaoFinal);
     if (aquisicaoInicial && aquisicaoFinal)
-        sql += QStringLiteral(" and X.DATAINCORPORACAO between :pAquisicaoInicial and :pAquisicaoFinal");
+        sql += QStringLiteral(" and %1.DATAINCORPORACAO between :pAquisicaoInicial and :pAquisicaoFinal").arg(B);
     else if (aquisicaoInicial)
-        sql += QStringLiteral(" and X.DATAINCORPORACAO >= :pAquisicaoInicial");
+        sql += QStringLiteral(" and %1.DATAINCORPORACAO >= :pAquisicaoInicial").arg(B);
     else if (aquisicaoFinal)
-        sql += QStringLiteral(" and X.DATAINCORPORACAO <= :pAquisicaoFinal");
-    sql += QStringLiteral(") ") + FiltroCodigoEstab + FiltroContaContabil + FiltroCodigoBem;
+        sql += QStringLiteral(" and %1.DATAINCORPORACAO <= :pAquisicaoFinal").arg(B);
+    if (porCodigo)
+        sql += QLatin1Char(')');
+    sql += QLatin1Char(' ') + FiltroCodigoEstab + FiltroContaContabil + FiltroCodigoBem;
     return sql + FiltroCodigoLocal;
 }
 
