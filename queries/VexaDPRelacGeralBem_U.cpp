@@ -126,7 +126,8 @@ public:
                 --passo;
             while (passo + 1 < passos.size() && passos[passo].second < fimEncargo)
                 ++passo;
-            FLinhas.push_back({fimEncargo, l.Real(5), lugar, tipoEncargo == 1 && l.Data(2) >= passos[passo].first});
+            FLinhas.push_back({l.Real(5), qint32(fimEncargo.toJulianDay()), quint32(lugar),
+                               tipoEncargo == 1 && l.Data(2) >= passos[passo].first});
         }
         FPeriodoInicial.resize(FChaves.size());
         for (size_t i = 0; i < periodoInicial.size(); ++i)
@@ -152,7 +153,7 @@ public:
             FPeriodo = FPeriodoInicial;
             return;
         }
-        const QDate &fim = FPassos[passo].second;
+        const qint64 fim = FPassos[passo].second.toJulianDay();
         std::vector<double> periodo(FAcumulado.size());
         // The rows are in the order of their last day.
         for (; FProxima < FLinhas.size() && FLinhas[FProxima].Fim <= fim; ++FProxima) {
@@ -174,10 +175,10 @@ private:
     // A charge row of a later pass: whether it is a monthly charge begun in its
     // pass (it enters the pass's period charge).
     struct TLinha {
-        QDate Fim;
-        double Valor = 0;
-        int Lugar = 0;
-        bool NoPeriodo = false;
+        double Valor;
+        qint32 Fim;   // its last day (Julian day)
+        quint32 Lugar : 31;
+        quint32 NoPeriodo : 1;
     };
     using TChave = std::pair<qint64, int>;
     const QList<QPair<QDate, QDate>> &FPassos;
@@ -389,7 +390,7 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
                           "ACU.DATAFINAL <= :pDataFinal and ACU.TIPOENCARGO in (1, 6) and ACU.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
            + (AFormaDeprec == 0 ? QStringLiteral(" and ACU.TIPODEPRECIACAO = 1") : QString())
-           + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO order by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
+           + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
 }
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
