@@ -480,7 +480,19 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
     // The start of each acquisition day, made once per date: each is a
     // local-time conversion.
     QHash<qint64, QVariant> iniciosDia;
+    // Texts that hang on a code (the allocation's, the related account's, the
+    // group's, the supplier's) are read once per code: the rows share them.
+    struct TTextos {
+        QString A, B;
+    };
+    QHash<qint64, TTextos> contas, contasRel, grupos, pessoas;
     for (TLeitorSQL l(GetSQLDados(), dados); l.Proxima();) {
+        const auto textos = [&l](QHash<qint64, TTextos> &lidos, qint64 codigo, int a, int b) -> const TTextos & {
+            auto it = lidos.constFind(codigo);
+            if (it == lidos.cend())
+                it = lidos.insert(codigo, {l.Texto(a), b < 0 ? QString() : l.Texto(b)});
+            return *it;
+        };
         const double valAquisicao = l.Real(cValAquisicao);
         if (!(valAquisicao > 0))
             continue;
@@ -504,7 +516,8 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
         r.Situacao = int(l.Inteiro(cSituacao));
         r.DataSituacao = l.Data(cDataSituacao);
         r.CodigoFamilia = Opcional(l, cCodigoFamilia, l.Inteiro(cCodigoFamilia));
-        r.DescricaoFamilia = l.Texto(cDescricaoFamilia);
+        if (r.CodigoFamilia)
+            r.DescricaoFamilia = textos(grupos, *r.CodigoFamilia, cDescricaoFamilia, -1).A;
         r.NumeroNF = Opcional(l, cNumeroNF, double(l.Inteiro(cNumeroNF)));
         r.EspecieNF = l.Texto(cEspecieNF);
         r.SerieNF = l.Texto(cSerieNF);
@@ -512,21 +525,26 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
         r.ValorContabil = Opcional(l, cValorContabil, l.Real(cValorContabil));
         r.CodigoConta = l.Inteiro(cCodigoConta);
         r.CodigoEstab = int(l.Inteiro(cCodigoEstab));
-        r.ClassifConta = l.Texto(cClassifConta);
-        r.DescrConta = l.Texto(cDescrConta);
+        const TTextos &conta = textos(contas, r.CodigoConta, cClassifConta, cDescrConta);
+        r.ClassifConta = conta.A;
+        r.DescrConta = conta.B;
         r.PercentualEncargo = l.Real(cPercentualEncargo);
         r.TipoDepreciacao = int(l.Inteiro(cTipoDepreciacao));
         r.VidaUtil = int(l.Inteiro(cVidaUtil));
         r.ProducaoTotalUnidades = l.Real(cProducaoTotalUnidades);
         r.UnidadeMedida = l.Texto(cUnidadeMedida);
         r.CodigoPessoa = Opcional(l, cCodigoPessoa, l.Inteiro(cCodigoPessoa));
-        r.NomePessoa = l.Texto(cNomePessoa);
-        r.InscrFederal = l.Texto(cInscrFederal);
+        if (r.CodigoPessoa) {
+            const TTextos &pessoa = textos(pessoas, *r.CodigoPessoa, cNomePessoa, cInscrFederal);
+            r.NomePessoa = pessoa.A;
+            r.InscrFederal = pessoa.B;
+        }
         r.Documento = l.Inteiro(cDocumento);
         if (FRelacionarContaCtb) {
             r.ContaCtbRel = l.Inteiro(cContaCtbRel);
-            r.ClassifContaRel = l.Texto(cClassifContaRel);
-            r.DescrContaRel = l.Texto(cDescrContaRel);
+            const TTextos &contaRel = textos(contasRel, r.ContaCtbRel, cClassifContaRel, cDescrContaRel);
+            r.ClassifContaRel = contaRel.A;
+            r.DescrContaRel = contaRel.B;
         }
         const int situacao = int(r.Situacao);
         lida.SituacaoAtiva = !l.Nulo(cSituacao) && (situacao == 0 || situacao == 4 || situacao == 5 || situacao == 6);
