@@ -154,7 +154,8 @@ public:
             return;
         }
         const qint64 fim = FPassos[passo].second.toJulianDay();
-        std::vector<double> periodo(FAcumulado.size());
+        std::vector<double> &periodo = FPeriodoBruto;
+        periodo.assign(FAcumulado.size(), 0.0);
         // The rows are in the order of their last day.
         for (; FProxima < FLinhas.size() && FLinhas[FProxima].Fim <= fim; ++FProxima) {
             const TLinha &l = FLinhas[FProxima];
@@ -186,8 +187,9 @@ private:
     std::vector<TChave> FChaves;
     size_t FUltimo = 0;
     // The sums by place, as read and added, and to the cent.
-    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo;
-    std::vector<TLinha> FLinhas;
+    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo, FPeriodoBruto;
+    // In blocks: 1.2 million rows for a year of 100,000 assets, never moved as they grow.
+    std::deque<TLinha> FLinhas;
     size_t FProxima = 0;
 
     // The place of (asset, book); -1 when no row has it. The charges mostly
