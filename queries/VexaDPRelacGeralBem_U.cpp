@@ -5,6 +5,7 @@
 #include "Nutilinclusao.h"
 #include "TnAcaoMenu.h"
 #include "TnDeclaracaoProcesso.h"
+#include "TnDMConexao.h"
 #include "TLeitorSQL.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
@@ -76,43 +77,59 @@ struct TLinhaLida {
 // first pass's end as one sum per asset and book, then the rows of the run's
 // period (the first pass's monthly charges and every row of the later passes'
 // months), added pass by pass. Sums are kept to the cent, as the charges are.
-// Each (asset, book) met gets a place in the sums (Indice), so that the passes
-// and the lines reach them with no search.
+// Only the (asset, book) pairs of the run's rows are kept, each in its place
+// among them in order (Indice), so that the passes and the lines reach the sums
+// with no search; charges of other pairs are never listed.
 class TEncargosDoPeriodo {
 public:
-    TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos)
+    TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
+                       const std::vector<TLinhaLida *> &lidas)
         : FPassos(passos)
     {
+        FChaves.reserve(lidas.size());
+        for (const TLinhaLida *l : lidas)
+            FChaves.push_back({l->Linha.CodigoBem, l->Linha.TipoDepreciacao});
+        std::sort(FChaves.begin(), FChaves.end());
+        FChaves.erase(std::unique(FChaves.begin(), FChaves.end()), FChaves.end());
+        FAcumuladoBruto.resize(FChaves.size());
+        FAcumulado.resize(FChaves.size());
         const QDate &primeiroFim = passos.first().second;
         QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
                             {QStringLiteral("pDataFinal"), primeiroFim}};
         for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), valores); l.Proxima();) {
             const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            if (i < 0)
+                continue;
             FAcumuladoBruto[size_t(i)] = l.Real(2);
             FAcumulado[size_t(i)] = Nutil::RoundValor(l.Real(2), 2);
         }
         const QDate &inicio = passos.first().first;
         valores.insert(QStringLiteral("pDataInicial"), inicio);
         valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
-        std::vector<double> periodoInicial;
+        std::vector<double> periodoInicial(FChaves.size());
+        int passo = 0;
         for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();) {
+            const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            if (lugar < 0)
+                continue;
             const QDate fimEncargo = l.Data(3);
             const int tipoEncargo = int(l.Inteiro(4));
             // Of the first pass, only the monthly charges begun in the run: its
             // opening balances are in the accumulated sums.
-            if (fimEncargo <= primeiroFim && (tipoEncargo != 1 || l.Data(2) < inicio))
+            if (fimEncargo <= primeiroFim) {
+                if (tipoEncargo == 1 && l.Data(2) >= inicio)
+                    periodoInicial[size_t(lugar)] += l.Real(5);
                 continue;
-            const TLinha linha{LugarDe({l.Inteiro(0), int(l.Inteiro(1))}), l.Data(2), fimEncargo, tipoEncargo,
-                               l.Real(5)};
-            if (linha.Fim <= primeiroFim) {
-                periodoInicial.resize(FAcumulado.size());
-                periodoInicial[size_t(linha.Lugar)] += linha.Valor;
-            } else {
-                FLinhas.push_back(linha);
             }
+            // The pass the row ends in (the rows mostly come in the order of their last day).
+            while (passo > 0 && fimEncargo <= passos[passo - 1].second)
+                --passo;
+            while (passo + 1 < passos.size() && passos[passo].second < fimEncargo)
+                ++passo;
+            FLinhas.push_back({l.Real(5), qint32(fimEncargo.toJulianDay()), quint32(lugar),
+                               tipoEncargo == 1 && l.Data(2) >= passos[passo].first});
         }
-        periodoInicial.resize(FAcumulado.size());
-        FPeriodoInicial.resize(FAcumulado.size());
+        FPeriodoInicial.resize(FChaves.size());
         for (size_t i = 0; i < periodoInicial.size(); ++i)
             FPeriodoInicial[i] = Nutil::RoundValor(periodoInicial[i], 2);
         // In the order of their last day, read order kept among equals (the
@@ -122,10 +139,11 @@ public:
             std::stable_sort(FLinhas.begin(), FLinhas.end(), antes);
     }
 
-    // The place of an asset's charges in a book; -1 when it has none.
+    // The place of the charges of a row's asset in its book.
     int Indice(qint64 codigoBem, int tipoDepreciacao) const
     {
-        return FLugares.value({codigoBem, tipoDepreciacao}, -1);
+        const TChave chave{codigoBem, tipoDepreciacao};
+        return int(std::lower_bound(FChaves.begin(), FChaves.end(), chave) - FChaves.begin());
     }
 
     // Moves to the pass (in order, from the first).
@@ -135,16 +153,16 @@ public:
             FPeriodo = FPeriodoInicial;
             return;
         }
-        const QDate &inicio = FPassos[passo].first;
-        const QDate &fim = FPassos[passo].second;
-        std::vector<double> periodo(FAcumulado.size());
+        const qint64 fim = FPassos[passo].second.toJulianDay();
+        std::vector<double> &periodo = FPeriodoBruto;
+        periodo.assign(FAcumulado.size(), 0.0);
         // The rows are in the order of their last day.
         for (; FProxima < FLinhas.size() && FLinhas[FProxima].Fim <= fim; ++FProxima) {
             const TLinha &l = FLinhas[FProxima];
             double &acumulado = FAcumuladoBruto[size_t(l.Lugar)];
             acumulado += l.Valor;
             FAcumulado[size_t(l.Lugar)] = Nutil::RoundValor(acumulado, 2);
-            if (l.TipoEncargo == 1 && l.Inicio >= inicio)
+            if (l.NoPeriodo)
                 periodo[size_t(l.Lugar)] += l.Valor;
         }
         FPeriodo.resize(periodo.size());
@@ -155,30 +173,40 @@ public:
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
+    // A charge row of a later pass: whether it is a monthly charge begun in its
+    // pass (it enters the pass's period charge).
     struct TLinha {
-        int Lugar = 0;
-        QDate Inicio, Fim;
-        int TipoEncargo = 0;
-        double Valor = 0;
+        double Valor;
+        qint32 Fim;   // its last day (Julian day)
+        quint32 Lugar : 31;
+        quint32 NoPeriodo : 1;
     };
+    using TChave = std::pair<qint64, int>;
     const QList<QPair<QDate, QDate>> &FPassos;
-    QHash<QPair<qint64, int>, int> FLugares;
+    // The rows' (asset, book) pairs in order; a pair's place is its position.
+    std::vector<TChave> FChaves;
+    size_t FUltimo = 0;
     // The sums by place, as read and added, and to the cent.
-    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo;
-    std::vector<TLinha> FLinhas;
+    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo, FPeriodoBruto;
+    // In blocks: 1.2 million rows for a year of 100,000 assets, never moved as they grow.
+    std::deque<TLinha> FLinhas;
     size_t FProxima = 0;
 
-    // The place of (asset, book), given a new one (its sums 0) when first met.
-    int LugarDe(const QPair<qint64, int> &chave)
+    // The place of (asset, book); -1 when no row has it. The charges mostly
+    // come in asset order: the place after the last one found is tried first.
+    int LugarDe(const TChave &chave)
     {
-        const auto it = FLugares.constFind(chave);
-        if (it != FLugares.cend())
-            return it.value();
-        const int lugar = int(FAcumulado.size());
-        FLugares.insert(chave, lugar);
-        FAcumuladoBruto.push_back(0);
-        FAcumulado.push_back(0);
-        return lugar;
+        if (FChaves.empty())
+            return -1;
+        if (FUltimo + 1 < FChaves.size() && FChaves[FUltimo + 1] == chave)
+            return int(++FUltimo);
+        if (FChaves[FUltimo] != chave) {
+            const auto it = std::lower_bound(FChaves.begin(), FChaves.end(), chave);
+            if (it == FChaves.end() || *it != chave)
+                return -1;
+            FUltimo = size_t(it - FChaves.begin());
+        }
+        return int(FUltimo);
     }
 };
 
@@ -325,23 +353,35 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
            + bemNaoAglutinado
            + QStringLiteral(" left join lctodocumentofiscal DOCCOMPRA on DOCCOMPRA.CODIGODOCUMENTOFISCAL = "
                             "PDC.CODIGODOCUMENTOFISCAL left join PESSOA PA on PA.CODIGOPESSOA = DOCCOMPRA.CODIGOPESSOA "
-                            " left join (select CODIGOBEM , min(CODIGODOCUMENTOFISCAL) as CODIGODOCUMENTOFISCAL from "
-                            "PATBEMDOCUMENTOFISCAL where TIPODOCUMENTO = 1 group by CODIGOBEM) PD on PD.CODIGOBEM = "
-                            "P.CODIGOBEM and ")
+                            " left join PATBEMDOCUMENTOFISCAL PD on PD.CODIGOBEM = P.CODIGOBEM and PD.TIPODOCUMENTO = 1 "
+                            "and ")
            + bemNaoAglutinado
-           + QStringLiteral(" left join lctodocumentofiscal DOCVENDA on DOCVENDA.CODIGODOCUMENTOFISCAL = "
-                            "PD.CODIGODOCUMENTOFISCAL left join PESSOA PAV on PAV.CODIGOPESSOA = DOCVENDA.CODIGOPESSOA "
-                            " where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINCORPORACAO <= :pDataFinal "
-                            "and (P.SITUACAO in (0,4,5,6) or P.DATASITUACAO > :pPrimeiroFim) ")
-           + FiltroCodigoEstab + FiltroContaContabil + FiltroCodigoBem;
+           + QStringLiteral(" and not exists (select 1 from PATBEMDOCUMENTOFISCAL PD2 where PD2.CODIGOBEM = PD.CODIGOBEM "
+                            "and PD2.TIPODOCUMENTO = 1 and PD2.CODIGODOCUMENTOFISCAL < PD.CODIGODOCUMENTOFISCAL) "
+                            "left join lctodocumentofiscal DOCVENDA on DOCVENDA.CODIGODOCUMENTOFISCAL = "
+                            "PD.CODIGODOCUMENTOFISCAL");
+    // SQLite gets the assets by code from a sub-select, so that it reads them, and
+    // each one's allocations, configurations and documents, in code order (through
+    // the incorporation date's index the reads jump across every table);
+    // PostgreSQL joins by hashing, where the sub-select only adds work.
+    const bool porCodigo = !nDMConexao().Dialeto().EhPostgreSQL();
+    const QString B = porCodigo ? QStringLiteral("X") : QStringLiteral("P");
+    sql += (porCodigo ? QStringLiteral(" where P.CODIGOBEM in (select X.CODIGOBEM from PATBEM X where ")
+                      : QStringLiteral(" where "))
+           + QStringLiteral("%1.CODIGOEMPRESA = :pCodigoEmpresa and %1.DATAINCORPORACAO <= :pDataFinal and "
+                            "(%1.SITUACAO in (0,4,5,6) or %1.DATASITUACAO > :pPrimeiroFim)")
+                 .arg(B);
     const bool aquisicaoInicial = DataValida(FParams.pDataAquisicaoInicial);
     const bool aquisicaoFinal = DataValida(FParams.pDataAquisicaoFinal);
     if (aquisicaoInicial && aquisicaoFinal)
-        sql += QStringLiteral(" and P.DATAINCORPORACAO between :pAquisicaoInicial and :pAquisicaoFinal");
+        sql += QStringLiteral(" and %1.DATAINCORPORACAO between :pAquisicaoInicial and :pAquisicaoFinal").arg(B);
     else if (aquisicaoInicial)
-        sql += QStringLiteral(" and P.DATAINCORPORACAO >= :pAquisicaoInicial");
+        sql += QStringLiteral(" and %1.DATAINCORPORACAO >= :pAquisicaoInicial").arg(B);
     else if (aquisicaoFinal)
-        sql += QStringLiteral(" and P.DATAINCORPORACAO <= :pAquisicaoFinal");
+        sql += QStringLiteral(" and %1.DATAINCORPORACAO <= :pAquisicaoFinal").arg(B);
+    if (porCodigo)
+        sql += QLatin1Char(')');
+    sql += QLatin1Char(' ') + FiltroCodigoEstab + FiltroContaContabil + FiltroCodigoBem;
     return sql + FiltroCodigoLocal;
 }
 
@@ -352,7 +392,7 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
                           "ACU.DATAFINAL <= :pDataFinal and ACU.TIPOENCARGO in (1, 6) and ACU.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
            + (AFormaDeprec == 0 ? QStringLiteral(" and ACU.TIPODEPRECIACAO = 1") : QString())
-           + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO order by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
+           + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
 }
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
@@ -415,7 +455,7 @@ void TVexaDPRelacGeralBem::Executar()
     nClientDataSet->IniciarCarga();
     try {
         if (!ordem.empty()) {
-            TEncargosDoPeriodo encargos(*this, passos);
+            TEncargosDoPeriodo encargos(*this, passos, ordem);
             for (TLinhaLida *l : ordem)
                 l->Linha.Encargo = encargos.Indice(l->Linha.CodigoBem, l->Linha.TipoDepreciacao);
             std::vector<char> cfgEmVigor;
@@ -439,7 +479,22 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
     if (DataValida(FParams.pDataAquisicaoFinal))
         dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
     std::deque<TLinhaLida> lidas;
+    // The start of each acquisition day, made once per date: each is a
+    // local-time conversion.
+    QHash<qint64, QVariant> iniciosDia;
+    // Texts that hang on a code (the allocation's, the related account's, the
+    // group's, the supplier's) are read once per code: the rows share them.
+    struct TTextos {
+        QString A, B;
+    };
+    QHash<qint64, TTextos> contas, contasRel, grupos, pessoas;
     for (TLeitorSQL l(GetSQLDados(), dados); l.Proxima();) {
+        const auto textos = [&l](QHash<qint64, TTextos> &lidos, qint64 codigo, int a, int b) -> const TTextos & {
+            auto it = lidos.constFind(codigo);
+            if (it == lidos.cend())
+                it = lidos.insert(codigo, {l.Texto(a), b < 0 ? QString() : l.Texto(b)});
+            return *it;
+        };
         const double valAquisicao = l.Real(cValAquisicao);
         if (!(valAquisicao > 0))
             continue;
@@ -448,6 +503,12 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
         r.CodigoBem = l.Inteiro(cCodigoBem);
         r.Quantidade = l.Real(cQuantidade);
         r.DataAquisicao = l.Data(cDataAquisicao);
+        if (r.DataAquisicao.isValid()) {
+            auto inicio = iniciosDia.constFind(r.DataAquisicao.toJulianDay());
+            if (inicio == iniciosDia.cend())
+                inicio = iniciosDia.insert(r.DataAquisicao.toJulianDay(), r.DataAquisicao.startOfDay());
+            r.InicioDiaAquisicao = *inicio;
+        }
         r.ValAquisicao = valAquisicao;
         r.NumeroBem = l.Inteiro(cNumeroBem);
         r.Adicao = int(l.Inteiro(cAdicao));
@@ -457,7 +518,8 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
         r.Situacao = int(l.Inteiro(cSituacao));
         r.DataSituacao = l.Data(cDataSituacao);
         r.CodigoFamilia = Opcional(l, cCodigoFamilia, l.Inteiro(cCodigoFamilia));
-        r.DescricaoFamilia = l.Texto(cDescricaoFamilia);
+        if (r.CodigoFamilia)
+            r.DescricaoFamilia = textos(grupos, *r.CodigoFamilia, cDescricaoFamilia, -1).A;
         r.NumeroNF = Opcional(l, cNumeroNF, double(l.Inteiro(cNumeroNF)));
         r.EspecieNF = l.Texto(cEspecieNF);
         r.SerieNF = l.Texto(cSerieNF);
@@ -465,21 +527,26 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
         r.ValorContabil = Opcional(l, cValorContabil, l.Real(cValorContabil));
         r.CodigoConta = l.Inteiro(cCodigoConta);
         r.CodigoEstab = int(l.Inteiro(cCodigoEstab));
-        r.ClassifConta = l.Texto(cClassifConta);
-        r.DescrConta = l.Texto(cDescrConta);
+        const TTextos &conta = textos(contas, r.CodigoConta, cClassifConta, cDescrConta);
+        r.ClassifConta = conta.A;
+        r.DescrConta = conta.B;
         r.PercentualEncargo = l.Real(cPercentualEncargo);
         r.TipoDepreciacao = int(l.Inteiro(cTipoDepreciacao));
         r.VidaUtil = int(l.Inteiro(cVidaUtil));
         r.ProducaoTotalUnidades = l.Real(cProducaoTotalUnidades);
         r.UnidadeMedida = l.Texto(cUnidadeMedida);
         r.CodigoPessoa = Opcional(l, cCodigoPessoa, l.Inteiro(cCodigoPessoa));
-        r.NomePessoa = l.Texto(cNomePessoa);
-        r.InscrFederal = l.Texto(cInscrFederal);
+        if (r.CodigoPessoa) {
+            const TTextos &pessoa = textos(pessoas, *r.CodigoPessoa, cNomePessoa, cInscrFederal);
+            r.NomePessoa = pessoa.A;
+            r.InscrFederal = pessoa.B;
+        }
         r.Documento = l.Inteiro(cDocumento);
         if (FRelacionarContaCtb) {
             r.ContaCtbRel = l.Inteiro(cContaCtbRel);
-            r.ClassifContaRel = l.Texto(cClassifContaRel);
-            r.DescrContaRel = l.Texto(cDescrContaRel);
+            const TTextos &contaRel = textos(contasRel, r.ContaCtbRel, cClassifContaRel, cDescrContaRel);
+            r.ClassifContaRel = contaRel.A;
+            r.DescrContaRel = contaRel.B;
         }
         const int situacao = int(r.Situacao);
         lida.SituacaoAtiva = !l.Nulo(cSituacao) && (situacao == 0 || situacao == 4 || situacao == 5 || situacao == 6);

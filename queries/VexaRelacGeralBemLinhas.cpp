@@ -79,16 +79,24 @@ enum TColuna {
 static_assert(cColunas == std::size(Campos));
 
 // One pass: the open groups, the five totals and the seen-asset keys. Each line
-// is written in `FLinha`, one value per column, and goes to the dataset being
-// loaded when the next begins.
+// is written, one value per column, in a row for the fast load and goes to the
+// dataset being loaded. Asset lines and asset totals, nearly every line, each
+// have a row of their own that keeps the columns all of them share; every other
+// column of theirs is written at each line.
 class TPasso {
 public:
     TPasso(TnClientDataSet *destino, const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
            const TRelacGeralOpcoes &o)
         : FDestino(destino), FAcumulado(acumulado), FPeriodo(periodo), O(o),
-          FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()), FPeriodoLinha(Nutil::EndOfTheMonth(o.FimPasso)),
-          FLinha(destino)
+          FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()), FLinha(destino), FLinhaBem(destino),
+          FLinhaTotalBem(destino)
     {
+        FLinhaBem.Inteiro(cTipoRegistro, 3);
+        FLinhaBem.Logico(cEhTotalBem, false);
+        FLinhaBem.Data(cPeriodo, Nutil::EndOfTheMonth(o.FimPasso));
+        FLinhaTotalBem.Inteiro(cTipoRegistro, 3);
+        FLinhaTotalBem.Inteiro(cAdicao, 9999);
+        FLinhaTotalBem.Logico(cEhTotalBem, true);
     }
 
     void Gerar(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
@@ -110,18 +118,15 @@ public:
             Analitico(linhas, progresso);
         else
             Sintetico(linhas);
-        Emitir();
     }
 
 private:
     TnClientDataSet *FDestino;
-    bool FPendente = false;
     const TRelacGeralEncargos &FAcumulado;
     const TRelacGeralEncargos &FPeriodo;
     const TRelacGeralOpcoes &O;
     const QString FRecuo;
-    const QDate FPeriodoLinha;
-    TnLinhaCarga FLinha;
+    TnLinhaCarga FLinha, FLinhaBem, FLinhaTotalBem;
     // By TRelacGeralLinha::Bem, a bit per kind met.
     std::vector<quint8> FVistos;
     TRecTotal FTotalEstab, FTotalBem, FTotalConta, FTotalContaRel, FTotalPeriodo;
@@ -135,18 +140,26 @@ private:
     }
     double Periodo(const TRelacGeralLinha &r) const { return r.Encargo >= 0 ? FPeriodo[size_t(r.Encargo)] : 0.0; }
 
+    // The row of a line of another kind, every column null.
     TnLinhaCarga &Nova()
     {
-        Emitir();
         FLinha.Limpar();
-        FPendente = true;
         return FLinha;
     }
-    void Emitir()
+    // A text or date column of a row kept from line to line: null when empty.
+    static void Texto(TnLinhaCarga &l, int coluna, const QString &v)
     {
-        if (FPendente)
-            FDestino->CarregarLinha(FLinha);
-        FPendente = false;
+        if (v.isEmpty())
+            l.Nulo(coluna);
+        else
+            l.Texto(coluna, v);
+    }
+    static void Data(TnLinhaCarga &l, int coluna, const QDate &v)
+    {
+        if (v.isValid())
+            l.Data(coluna, v);
+        else
+            l.Nulo(coluna);
     }
 
     // True when the asset (number and addition) was met before under this kind;
@@ -204,24 +217,31 @@ private:
         default: l.Texto(cDescricao, TituloConta(r)); break;
         }
         l.Inteiro(cTipoRegistro, tipo);
+        FDestino->CarregarLinha(l);
     }
 
-    void Total(int tipo, TRecTotal &total, const QString &descricao, bool totalBem = false)
+    void Total(int tipo, TRecTotal &total, const QString &descricao)
     {
         TnLinhaCarga &l = Nova();
+        l.Inteiro(cTipoRegistro, tipo);
+        l.Inteiro(cAdicao, 9999);
+        l.Logico(cEhTotalBem, false);
+        Total(l, total, descricao);
+    }
+    // The columns a total line's values fill, then the line goes.
+    void Total(TnLinhaCarga &l, TRecTotal &total, const QString &descricao)
+    {
         l.Real(cCodigoConta, FOldConta);
         if (O.RelacionarContaCtb)
             l.Real(cContaCtbRel, FOldContaRel);
         l.Inteiro(cCodigoEstab, FOldEstab);
-        l.Texto(cDescricao, descricao);
+        Texto(l, cDescricao, descricao);
         l.Real(cValAquisicao, total.ValAquisicao);
         l.Real(cValResidual, total.ValResidual);
         l.Real(cEncAcumulado, total.EncAcumulado);
         l.Real(cEncPeriodo, total.EncPeriodo);
-        l.Inteiro(cTipoRegistro, tipo);
-        l.Inteiro(cAdicao, 9999);
         l.Real(cNumeroBem, total.NUMEROBEM);
-        l.Logico(cEhTotalBem, totalBem);
+        FDestino->CarregarLinha(l);
         total = TRecTotal();
     }
     // The total of the asset of row r (FOldBem), its caption made once for every pass.
@@ -233,7 +253,7 @@ private:
                                                 : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
             r.TextoTotalBem = FRecuo + QStringLiteral("*** Total Bem ") + numero;
         }
-        Total(3, FTotalBem, r.TextoTotalBem, true);
+        Total(FLinhaTotalBem, FTotalBem, r.TextoTotalBem);
     }
     void TotalConta()
     {
@@ -278,7 +298,7 @@ private:
 
     void LinhaBem(const TRelacGeralLinha &r, double acumulado, double periodo)
     {
-        TnLinhaCarga &l = Nova();
+        TnLinhaCarga &l = FLinhaBem;
         l.Inteiro(cCodigoEstab, r.CodigoEstab);
         l.Real(cCodigoConta, r.CodigoConta);
         if (O.RelacionarContaCtb)
@@ -286,18 +306,17 @@ private:
         l.Real(cCodigoBem, r.CodigoBem);
         l.Real(cNumeroBem, r.NumeroBem);
         l.Inteiro(cSituacao, r.Situacao);
-        l.Data(cDataSituacao, r.DataSituacao);
+        Data(l, cDataSituacao, r.DataSituacao);
         l.Inteiro(cAdicao, r.Adicao);
         if (r.ChapeiraPreenchida.isNull())
             r.ChapeiraPreenchida = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
-        l.Texto(cChapeira, r.ChapeiraPreenchida);
-        l.Texto(cDescricao, r.Descricao);
+        Texto(l, cChapeira, r.ChapeiraPreenchida);
+        Texto(l, cDescricao, r.Descricao);
         l.Real(cQuantidade, r.Quantidade);
-        if (r.DataAquisicao.isValid()) {
-            if (r.InicioDiaAquisicao.isNull())
-                r.InicioDiaAquisicao = r.DataAquisicao.startOfDay();
+        if (r.DataAquisicao.isValid())
             l.Valor(cDataAquisicao, r.InicioDiaAquisicao);
-        }
+        else
+            l.Nulo(cDataAquisicao);
         l.Real(cValAquisicao, r.ValAquisicao);
         l.Real(cEncAcumulado, acumulado);
         l.Real(cEncPeriodo, periodo);
@@ -305,27 +324,33 @@ private:
         l.Real(cPercentualEnc, r.PercentualEncargo);
         l.Real(cQuotaMensal, CotaMensal(r, periodo));
         l.Real(cPercDepreciado, acumulado * 100 / r.ValAquisicao);
-        l.Texto(cDescTipo, DescTipoDepreciacao(r.TipoDepreciacao));
-        l.Texto(cValTipo, ValTipo(r));
-        l.Inteiro(cTipoRegistro, 3);
-        l.Data(cDataGarantia, r.DataGarantia);
-        l.Texto(cNumeroChapeira, r.NumeroChapeira);
+        Texto(l, cDescTipo, DescTipoDepreciacao(r.TipoDepreciacao));
+        Texto(l, cValTipo, ValTipo(r));
+        Data(l, cDataGarantia, r.DataGarantia);
+        Texto(l, cNumeroChapeira, r.NumeroChapeira);
         if (r.NumeroNF)
             l.Real(cNumeroNF, *r.NumeroNF);
-        l.Texto(cEspecieNF, r.EspecieNF);
-        l.Texto(cSerieNF, r.SerieNF);
-        l.Data(cDataLcto, r.DataLcto);
+        else
+            l.Nulo(cNumeroNF);
+        Texto(l, cEspecieNF, r.EspecieNF);
+        Texto(l, cSerieNF, r.SerieNF);
+        Data(l, cDataLcto, r.DataLcto);
         if (r.ValorContabil)
             l.Real(cValorContabil, *r.ValorContabil);
-        l.Logico(cEhTotalBem, false);
+        else
+            l.Nulo(cValorContabil);
         if (r.CodigoPessoa)
             l.Inteiro(cCodigoPessoa, *r.CodigoPessoa);
-        l.Texto(cNomePessoa, r.NomePessoa);
-        l.Texto(cInscrFederal, r.InscrFederal);
+        else
+            l.Nulo(cCodigoPessoa);
+        Texto(l, cNomePessoa, r.NomePessoa);
+        Texto(l, cInscrFederal, r.InscrFederal);
         if (r.CodigoFamilia)
             l.Inteiro(cCodigoFamilia, *r.CodigoFamilia);
-        l.Texto(cDescricaoFamilia, r.DescricaoFamilia);
-        l.Data(cPeriodo, FPeriodoLinha);
+        else
+            l.Nulo(cCodigoFamilia);
+        Texto(l, cDescricaoFamilia, r.DescricaoFamilia);
+        FDestino->CarregarLinha(l);
     }
 
     void Analitico(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
@@ -432,6 +457,7 @@ private:
                 l.Real(cEncPeriodo, periodo);
                 l.Real(cValResidual, r.ValAquisicao - acumulado);
                 l.Inteiro(cTipoRegistro, 3);
+                FDestino->CarregarLinha(l);
                 if (O.MultiEstab)
                     Somar(FTotalEstab, r, acumulado, periodo);
                 if (O.RelacionarContaCtb)

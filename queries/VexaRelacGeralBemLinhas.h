@@ -37,8 +37,8 @@ struct TRelacGeralLinha {
     qint64 CodigoBem = 0;
     double Quantidade = 0;
     QDate DataAquisicao;
-    // Its start as written in the lines, made once for all the passes.
-    mutable QVariant InicioDiaAquisicao;
+    // Its start as written in the lines (null without a date).
+    QVariant InicioDiaAquisicao;
     double ValAquisicao = 0;
     qint64 NumeroBem = 0;
     int Adicao = 0;

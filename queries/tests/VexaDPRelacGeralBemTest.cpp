@@ -214,6 +214,22 @@ TEST_F(RelacGeralBem, CamposDaLinhaAnalitica)
                      {"nClientDataSet"});
 }
 
+// Every field of every line of the company over two months: nothing of an
+// asset's line (documents, supplier, group, plate, dates) carries over to the
+// lines that follow it, of the same kind or another. Of asset 1's three sale
+// documents, the lowest code's value is shown (800).
+TEST_F(RelacGeralBem, CamposDeTodasAsLinhas)
+{
+    Inserir("LCTODOCUMENTOFISCAL", {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "DATALCTO", "VALORCONTABIL"},
+            {{600, 41, 2000, "NFE", D(1, 3, 2024), 800.0}, {602, 41, 2002, "NFE", D(6, 3, 2024), 950.0}});
+    Inserir("PATBEMDOCUMENTOFISCAL", {"CODIGOBEM", "CODIGODOCUMENTOFISCAL", "TIPODOCUMENTO"}, {{1, 602, 1}, {1, 600, 1}});
+    ConferirExecucao(QStringLiteral("esperado/relacao-geral/campos-todas"), ListaConta,
+                     {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "29/02/2024"},
+                      {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
+                      {"pFormaDeprec", "0"}, {"pModelo", "0"}, {"pListarMesAMes", "1"}},
+                     {"nClientDataSet"});
+}
+
 TEST_F(RelacGeralBem, ParametrosRecusados)
 {
     struct Caso {
