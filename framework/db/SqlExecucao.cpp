@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -18,7 +19,6 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QUuid>
-#include <QLocale>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>

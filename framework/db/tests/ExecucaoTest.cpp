@@ -312,7 +312,7 @@ TEST_F(Execucao, LeitorLeComoODriver)
             for (int i = 0; i < colunas.size(); ++i) {
                 const QVariant &v = valores[linha][i];
                 const std::string onde = QStringLiteral("%1 (linha %2)").arg(colunas[i]).arg(linha).toStdString();
-                EXPECT_EQ(l.Nome(i), nomes[i]) << onde;
+                EXPECT_EQ(l.Nome(i).toStdString(), nomes[i].toStdString()) << onde;
                 EXPECT_EQ(l.Nulo(i), v.isNull()) << onde;
                 double real = 0;
                 NmapaLinha::Atribuir(real, v);
@@ -325,10 +325,11 @@ TEST_F(Execucao, LeitorLeComoODriver)
                 EXPECT_EQ(l.Inteiro(i), inteiro) << onde;
                 QString texto;
                 NmapaLinha::Atribuir(texto, v);
-                EXPECT_EQ(l.Texto(i), texto) << onde;
+                EXPECT_EQ(l.Texto(i).toStdString(), texto.toStdString()) << onde;
                 QDate data;
                 NmapaLinha::Atribuir(data, v);
-                EXPECT_EQ(l.Data(i), data) << onde;
+                EXPECT_EQ(l.Data(i).toString(Qt::ISODate).toStdString(), data.toString(Qt::ISODate).toStdString())
+                    << onde;
             }
         }
         EXPECT_EQ(linha, valores.size());
@@ -370,7 +371,8 @@ TEST_F(Execucao, LeitorVinculaComoODriver)
         QStringList esperadas;
         for (const QVariantList &linha : Nutildb::ConsultarSQL(QString::fromLatin1(c.sql), {c.valor}).Linhas)
             esperadas << (linha[0].isNull() ? QStringLiteral("NULL") : linha[0].toString());
-        EXPECT_EQ(lidas, esperadas) << c.sql << " " << c.valor.toString().toStdString();
+        EXPECT_EQ(lidas.join(QLatin1Char('|')).toStdString(), esperadas.join(QLatin1Char('|')).toStdString())
+            << c.sql << " " << c.valor.toString().toStdString();
         if (nDMConexao().Dialeto().EhPostgreSQL())
             EXPECT_FALSE(lidas.isEmpty()) << c.sql;
     }
