@@ -156,6 +156,26 @@ struct TLeitorSQL::TDados {
     {
         return coluna >= 0 && coluna < Colunas ? Tipos[size_t(coluna)] : QMetaType::UnknownType;
     }
+    // PostgreSQL: a number read from its text, an integer or a real as the
+    // driver gives the column (a real it reads no number from is a NULL);
+    // Outro for the other types, read the general way.
+    enum class TNumero { Nulo, Inteiro, Real, Outro };
+    TNumero NumeroPG(int coluna, qint64 &inteiro, double &real) const
+    {
+        int n = 0;
+        const char *t = TextoPG(coluna, n);
+        if (!t)
+            return TNumero::Nulo;
+        switch (TipoPG(coluna)) {
+        case QMetaType::LongLong: case QMetaType::Int:
+            if (std::from_chars(t, t + n, inteiro).ec == std::errc())
+                return TNumero::Inteiro;
+            break;
+        case QMetaType::Double: return SqlExecucao::RealPostgreSQL(t, n, real) ? TNumero::Real : TNumero::Nulo;
+        default: break;
+        }
+        return TNumero::Outro;
+    }
 
     // A date written "yyyy-MM-dd" read from its digits, the column's last one
     // given again when the digits repeat (dates often repeat down a column:
@@ -305,17 +325,14 @@ qint64 TLeitorSQL::Inteiro(int coluna) const
         if (sqlite3_column_type(d->Instrucao, coluna) == SQLITE_INTEGER)
             return sqlite3_column_int64(d->Instrucao, coluna);
     } else {
-        int n = 0;
-        const char *t = d->TextoPG(coluna, n);
-        if (!t)
-            return 0;
-        const int tipo = d->TipoPG(coluna);
-        qint64 valor = 0;
-        if ((tipo == QMetaType::LongLong || tipo == QMetaType::Int) && std::from_chars(t, t + n, valor).ec == std::errc())
-            return valor;
+        qint64 inteiro = 0;
         double real = 0;
-        if (tipo == QMetaType::Double)
-            return SqlExecucao::RealPostgreSQL(t, n, real) ? qint64(real) : 0;
+        switch (d->NumeroPG(coluna, inteiro, real)) {
+        case TDados::TNumero::Nulo: return 0;
+        case TDados::TNumero::Inteiro: return inteiro;
+        case TDados::TNumero::Real: return qint64(real);
+        case TDados::TNumero::Outro: break;
+        }
     }
     const QVariant v = d->Valor(coluna);
     // A whole number kept as a real (SQLite) is truncated, as full results give it.
@@ -333,18 +350,14 @@ double TLeitorSQL::Real(int coluna) const
         if (tipo == SQLITE_FLOAT || tipo == SQLITE_INTEGER)
             return sqlite3_column_double(d->Instrucao, coluna);
     } else {
-        int n = 0;
-        const char *t = d->TextoPG(coluna, n);
-        if (!t)
-            return 0;
-        const int tipo = d->TipoPG(coluna);
-        double valor = 0;
-        if (tipo == QMetaType::Double)
-            return SqlExecucao::RealPostgreSQL(t, n, valor) ? valor : 0;
         qint64 inteiro = 0;
-        if ((tipo == QMetaType::LongLong || tipo == QMetaType::Int)
-            && std::from_chars(t, t + n, inteiro).ec == std::errc())
-            return double(inteiro);
+        double real = 0;
+        switch (d->NumeroPG(coluna, inteiro, real)) {
+        case TDados::TNumero::Nulo: return 0;
+        case TDados::TNumero::Inteiro: return double(inteiro);
+        case TDados::TNumero::Real: return real;
+        case TDados::TNumero::Outro: break;
+        }
     }
     double valor = 0;
     NmapaLinha::Atribuir(valor, d->Valor(coluna));

@@ -43,6 +43,15 @@ protected:
     }
 };
 
+// The first column of the reader's next n rows, joined by commas.
+QString Codigos(TLeitorSQL &l, int n)
+{
+    QStringList lidos;
+    while (n-- > 0 && l.Proxima())
+        lidos << QString::number(l.Inteiro(0));
+    return lidos.join(QLatin1Char(','));
+}
+
 } // namespace
 
 TEST_F(Execucao, ParametrosNomeadosRepetidosETipados)
@@ -234,27 +243,21 @@ TEST_F(Execucao, LeitorDatasRepetidas)
 TEST_F(Execucao, LeitoresDoMesmoTexto)
 {
     const QString sql = QStringLiteral("select CODIGOBEM from BEM where EMPRESA = :E or :E = 0 order by CODIGOBEM");
-    const auto codigos = [](TLeitorSQL &l, int n) {
-        QStringList lidos;
-        while (n-- > 0 && l.Proxima())
-            lidos << QString::number(l.Inteiro(0));
-        return lidos.join(QLatin1Char(','));
-    };
     {
         TLeitorSQL metade(sql, {0});
-        EXPECT_EQ(codigos(metade, 1), QStringLiteral("1"));
+        EXPECT_EQ(Codigos(metade, 1), QStringLiteral("1"));
     }
     TLeitorSQL primeiro(sql, {0});
-    EXPECT_EQ(codigos(primeiro, 1), QStringLiteral("1"));
+    EXPECT_EQ(Codigos(primeiro, 1), QStringLiteral("1"));
     // PostgreSQL reads one result at a time on a connection: there the second
     // reader waits for the first.
     if (nDMConexao().Dialeto().EhSQLite()) {
         TLeitorSQL segundo(sql, {0});
-        EXPECT_EQ(codigos(segundo, 9), QStringLiteral("1,2,3"));
+        EXPECT_EQ(Codigos(segundo, 9), QStringLiteral("1,2,3"));
     }
-    EXPECT_EQ(codigos(primeiro, 9), QStringLiteral("2,3"));
+    EXPECT_EQ(Codigos(primeiro, 9), QStringLiteral("2,3"));
     TLeitorSQL outroValor(sql, {99});
-    EXPECT_EQ(codigos(outroValor, 9), QString());
+    EXPECT_EQ(Codigos(outroValor, 9), QString());
     EXPECT_EQ(VexaTest::Linhas(sql, {0}), QStringLiteral("1\n2\n3"));
     EXPECT_THROW(TLeitorSQL semValores(sql, QVariantList{}), EnErro);
 }
@@ -416,15 +419,9 @@ TEST_F(Execucao, LeitorFalhasEConexaoLivre)
     }
 
     const QString muitas = serie + QStringLiteral("select x from s where x >= :A");
-    const auto ler = [](TLeitorSQL &l, int n) {
-        QStringList lidos;
-        while (n-- > 0 && l.Proxima())
-            lidos << QString::number(l.Inteiro(0));
-        return lidos.join(QLatin1Char(','));
-    };
     {
         TLeitorSQL metade(muitas, {1});
-        EXPECT_EQ(ler(metade, 2), QStringLiteral("1,2"));
+        EXPECT_EQ(Codigos(metade, 2), QStringLiteral("1,2"));
     }
     EXPECT_EQ(Nutildb::ExecutarSQLDireto("update BEM set EMPRESA = EMPRESA where CODIGOBEM = :C", {1}), 1);
     // Another statement while a reader has rows left.
@@ -439,7 +436,7 @@ TEST_F(Execucao, LeitorFalhasEConexaoLivre)
     };
     for (const auto &outro : outros) {
         TLeitorSQL l(muitas, {10});
-        EXPECT_EQ(ler(l, 1), QStringLiteral("10"));
+        EXPECT_EQ(Codigos(l, 1), QStringLiteral("10"));
         outro();
         if (pg) {
             try {
@@ -450,7 +447,7 @@ TEST_F(Execucao, LeitorFalhasEConexaoLivre)
             }
             EXPECT_FALSE(l.Proxima());
         } else {
-            EXPECT_EQ(ler(l, 2), QStringLiteral("11,12"));
+            EXPECT_EQ(Codigos(l, 2), QStringLiteral("11,12"));
         }
         EXPECT_EQ(VexaTest::Linhas("select count(*) from BEM where CODIGOBEM > :C", {1}), QStringLiteral("2"));
     }
@@ -458,10 +455,10 @@ TEST_F(Execucao, LeitorFalhasEConexaoLivre)
     TnTransacao t;
     Nutildb::ExecutarSQLDireto("insert into BEM (CODIGOBEM, EMPRESA) values (:C, 40)", {9});
     TLeitorSQL naTransacao("select CODIGOBEM from BEM where EMPRESA = :E", {40});
-    EXPECT_EQ(ler(naTransacao, 9), QStringLiteral("9"));
+    EXPECT_EQ(Codigos(naTransacao, 9), QStringLiteral("9"));
     t.RollBack();
     TLeitorSQL depois("select CODIGOBEM from BEM where EMPRESA = :E", {40});
-    EXPECT_EQ(ler(depois, 9), QString());
+    EXPECT_EQ(Codigos(depois, 9), QString());
 }
 
 TEST_F(Execucao, ErroBancoClassificaChaveDuplicada)
