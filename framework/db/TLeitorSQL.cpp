@@ -49,16 +49,18 @@ struct TLeituraPG {
     void Tomar(PGconn *pg)
     {
         Conexao = pg;
-        TAtivas &a = Ativas();
-        QMutexLocker trava(&a.Trava);
-        TLeituraPG *&ativa = a.PorConexao[pg];
-        if (ativa) {
-            ativa->Perdida = true;
-            ativa->Ativa = false;
+        {
+            TAtivas &a = Ativas();
+            QMutexLocker trava(&a.Trava);
+            TLeituraPG *&ativa = a.PorConexao[pg];
+            if (ativa) {
+                ativa->Perdida = true;
+                ativa->Ativa = false;
+            }
+            ativa = this;
+            Ativa = true;
         }
         Descartar();
-        ativa = this;
-        Ativa = true;
     }
     void Soltar()
     {
