@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -17,10 +18,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QUuid>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <atomic>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 int TResultadoSQL::IndiceColuna(const QString &nome) const
 {
@@ -322,6 +329,13 @@ struct TComando::TDados {
     // The column names of the last result as the engine gave them and in upper
     // case: a statement run again is not given its names again.
     QStringList NomesMotor, Nomes;
+    // PostgreSQL through libpq (EnviarPostgreSQL): the name of the statement
+    // prepared on the server and the casts of its text; the types the server
+    // gave its parameters, read when first needed.
+    QByteArray NomePG;
+    QList<TTipoValorSQL> CastsPG;
+    std::vector<Oid> TiposPG;
+    bool TiposPGLidos = false;
 };
 
 TComando::TComando(TnDMConexao &conexao, const QString &sql)
@@ -330,7 +344,16 @@ TComando::TComando(TnDMConexao &conexao, const QString &sql)
     d->Partes = SqlTexto::SepararParametros(conexao.Dialeto().Reescrever(sql));
 }
 
-TComando::~TComando() = default;
+TComando::~TComando()
+{
+    if (d->NomePG.isEmpty())
+        return;
+    // Freed on the server unless the connection is gone or a result is being read
+    // on it (then it goes with the session).
+    auto *pg = static_cast<PGconn *>(FConexao.HandleNativo());
+    if (pg && PQstatus(pg) == CONNECTION_OK && PQtransactionStatus(pg) != PQTRANS_ACTIVE)
+        PQclear(PQexec(pg, QByteArray("DEALLOCATE " + d->NomePG).constData()));
+}
 
 const QStringList &TComando::Nomes() const { return d->Partes.Nomes; }
 const QList<TTipoValorSQL> &TComando::TiposDeclarados() const { return d->Declarados; }
@@ -341,7 +364,7 @@ void TComando::DeclararTipos(const QList<TTipoValorSQL> &tipos)
     d->Preparado = false;
 }
 
-void TComando::Preparar(const QList<TTipoValorSQL> &casts)
+QString TComando::TextoParaMotor(const QList<TTipoValorSQL> &casts) const
 {
     const bool pg = FConexao.TipoBanco() == TTipoBanco::PostgreSQL;
     QString texto = d->Partes.Trechos[0];
@@ -353,6 +376,12 @@ void TComando::Preparar(const QList<TTipoValorSQL> &casts)
         texto += cast.isEmpty() ? marca : QStringLiteral("CAST(%1 AS %2)").arg(marca, cast);
         texto += d->Partes.Trechos[i + 1];
     }
+    return texto;
+}
+
+void TComando::Preparar(const QList<TTipoValorSQL> &casts)
+{
+    const QString texto = TextoParaMotor(casts);
     d->TextoMotor = texto;
     d->Query.reset(new QSqlQuery(FConexao.Banco()));
     d->Query->setForwardOnly(true);
@@ -363,25 +392,34 @@ void TComando::Preparar(const QList<TTipoValorSQL> &casts)
     d->Preparado = true;
 }
 
+void TComando::ConferirValores(const QVariantList &valores) const
+{
+    if (valores.size() != d->Partes.Nomes.size())
+        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
+                         .arg(valores.size()).arg(d->Partes.Nomes.size()).arg(FSQL));
+}
+
+QList<TTipoValorSQL> TComando::CastsPostgreSQL(const QVariantList &valores) const
+{
+    // A declared kind, or the kind of a typed null, casts its placeholder.
+    QList<TTipoValorSQL> casts;
+    for (int i = 0; i < valores.size(); ++i) {
+        TTipoValorSQL t = i < d->Declarados.size() ? d->Declarados[i] : TTipoValorSQL::Indefinido;
+        if (t == TTipoValorSQL::Indefinido && valores[i].isNull())
+            t = TipoDoValor(valores[i]);
+        casts.append(t);
+    }
+    while (!casts.isEmpty() && casts.last() == TTipoValorSQL::Indefinido)
+        casts.removeLast();
+    return casts;
+}
+
 void TComando::Rodar(const QVariantList &valores)
 {
-    const int n = int(d->Partes.Nomes.size());
-    if (valores.size() != n)
-        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
-                         .arg(valores.size()).arg(n).arg(FSQL));
+    ConferirValores(valores);
+    const int n = int(valores.size());
     const TTipoBanco motor = FConexao.TipoBanco();
-    // On PostgreSQL a declared kind, or the kind of a typed null, casts its placeholder.
-    QList<TTipoValorSQL> casts;
-    if (motor == TTipoBanco::PostgreSQL) {
-        for (int i = 0; i < n; ++i) {
-            TTipoValorSQL t = i < d->Declarados.size() ? d->Declarados[i] : TTipoValorSQL::Indefinido;
-            if (t == TTipoValorSQL::Indefinido && valores[i].isNull())
-                t = TipoDoValor(valores[i]);
-            casts.append(t);
-        }
-        while (!casts.isEmpty() && casts.last() == TTipoValorSQL::Indefinido)
-            casts.removeLast();
-    }
+    const QList<TTipoValorSQL> casts = motor == TTipoBanco::PostgreSQL ? CastsPostgreSQL(valores) : QList<TTipoValorSQL>();
     if (!d->Preparado || casts != d->CastsPreparados)
         Preparar(casts);
     QSqlQuery &q = *d->Query;
@@ -436,9 +474,7 @@ sqlite3_stmt *TComando::VincularSQLite(const QVariantList &valores)
 {
     if (FConexao.TipoBanco() != TTipoBanco::SQLite)
         return nullptr;
-    if (valores.size() != d->Partes.Nomes.size())
-        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
-                         .arg(valores.size()).arg(d->Partes.Nomes.size()).arg(FSQL));
+    ConferirValores(valores);
     if (!d->Preparado)
         Preparar({});
     // A text without parameters is run by the driver unprepared: prepared here.
@@ -500,6 +536,225 @@ QString TextoSQLite(sqlite3_stmt *instrucao, int coluna)
                              sqlite3_column_bytes(instrucao, coluna));
 }
 
+namespace {
+
+// Type identifiers of the PostgreSQL catalogue (pg_type).
+enum : Oid {
+    OidBool = 16, OidBytea = 17, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23, OidRegproc = 24, OidXid = 28,
+    OidCid = 29, OidFloat4 = 700, OidFloat8 = 701, OidAbstime = 702, OidReltime = 703, OidDate = 1082,
+    OidTime = 1083, OidTimestamp = 1114, OidTimestampTz = 1184, OidTimeTz = 1266, OidNumeric = 1700,
+    OidVoid = 2278
+};
+
+QSqlError ErroPostgreSQL(const TnDMConexao &conexao, const char *motivo, const PGresult *resultado)
+{
+    auto *pg = static_cast<PGconn *>(conexao.HandleNativo());
+    QString texto = pg ? QString::fromUtf8(PQerrorMessage(pg)) : QString();
+    QString codigo;
+    if (resultado) {
+        codigo = QString::fromLatin1(PQresultErrorField(resultado, PG_DIAG_SQLSTATE));
+        texto += QStringLiteral("(%1)").arg(codigo);
+    }
+    return QSqlError(QStringLiteral("QPSQL: ") + QLatin1String(motivo), texto, QSqlError::StatementError, codigo);
+}
+
+// Whether the driver binds a value as NULL.
+bool NuloParaODriver(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::QDate: return v.toDate().isNull();
+    case QMetaType::QTime: return !v.toTime().isValid();
+    case QMetaType::QUuid: return v.toUuid().isNull();
+    default: return false;
+    }
+}
+
+} // namespace
+
+QVariant ValorPostgreSQL(const PGresult *resultado, int coluna)
+{
+    const QMetaType qt(TipoQtPostgreSQL(PQftype(resultado, coluna)));
+    if (PQgetisnull(resultado, 0, coluna))
+        return QVariant(qt, nullptr);
+    const char *v = PQgetvalue(resultado, 0, coluna);
+    const int n = PQgetlength(resultado, 0, coluna);
+    switch (qt.id()) {
+    case QMetaType::Bool: return QVariant(v[0] == 't');
+    case QMetaType::LongLong:
+        if (v[0] == '-')
+            return QByteArray::fromRawData(v, n).toLongLong();
+        return QByteArray::fromRawData(v, n).toULongLong();
+    case QMetaType::Int: return std::atoi(v);
+    case QMetaType::Double: {
+        double x;
+        return RealPostgreSQL(v, n, x) ? QVariant(x) : QVariant();
+    }
+    case QMetaType::QDate: return QDate::fromString(QString::fromLatin1(v, n), Qt::ISODate);
+    case QMetaType::QTime: return QTime::fromString(QString::fromLatin1(v, n), Qt::ISODate);
+    case QMetaType::QDateTime: {
+        // A zone written "+hh" is completed to "+hh:00"; the moment in local time.
+        QString texto = QString::fromLatin1(v, n);
+        if (texto.size() < 10)
+            return QDateTime();
+        const QChar sinal = texto.at(texto.size() - 3);
+        if (sinal == QLatin1Char('-') || sinal == QLatin1Char('+'))
+            texto += QLatin1String(":00");
+        return QDateTime::fromString(texto, Qt::ISODate).toLocalTime();
+    }
+    case QMetaType::QByteArray: {
+        size_t tamanho = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(v), &tamanho);
+        const QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(tamanho));
+        PQfreemem(bytes);
+        return b;
+    }
+    default: return QString::fromUtf8(v, n);
+    }
+}
+
+int TipoQtPostgreSQL(unsigned int tipo)
+{
+    switch (tipo) {
+    case OidBool: return QMetaType::Bool;
+    case OidInt8: return QMetaType::LongLong;
+    case OidInt2: case OidInt4: case OidVoid: case OidRegproc: case OidXid: case OidCid: return QMetaType::Int;
+    case OidNumeric: case OidFloat4: case OidFloat8: return QMetaType::Double;
+    case OidAbstime: case OidReltime: case OidDate: return QMetaType::QDate;
+    case OidTime: case OidTimeTz: return QMetaType::QTime;
+    case OidTimestamp: case OidTimestampTz: return QMetaType::QDateTime;
+    case OidBytea: return QMetaType::QByteArray;
+    default: return QMetaType::QString;
+    }
+}
+
+bool RealPostgreSQL(const char *texto, int tamanho, double &valor)
+{
+    if (std::from_chars(texto, texto + tamanho, valor).ec == std::errc())
+        return true;
+    if (qstricmp(texto, "NaN") == 0)
+        valor = qQNaN();
+    else if (qstricmp(texto, "Infinity") == 0)
+        valor = qInf();
+    else if (qstricmp(texto, "-Infinity") == 0)
+        valor = -qInf();
+    else
+        return false;
+    return true;
+}
+
+void LancarErroPostgreSQL(const TnDMConexao &conexao, const char *motivo, const PGresult *resultado, const QString &sql)
+{
+    LancarErro(conexao, ErroPostgreSQL(conexao, motivo, resultado), sql);
+}
+
+void TComando::PrepararPostgreSQL(const QList<TTipoValorSQL> &casts)
+{
+    auto *pg = static_cast<PGconn *>(FConexao.HandleNativo());
+    if (!d->NomePG.isEmpty()) {
+        PQclear(PQexec(pg, QByteArray("DEALLOCATE " + d->NomePG).constData()));
+        d->NomePG.clear();
+    }
+    static std::atomic<quint32> preparados{0};
+    const QByteArray nome = "vexa_leitor_" + QByteArray::number(++preparados, 16);
+    PGresult *r = PQexec(pg, QByteArray("PREPARE " + nome + " AS " + TextoParaMotor(casts).toUtf8()).constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        const QSqlError erro = ErroPostgreSQL(FConexao, "Unable to prepare statement", r);
+        PQclear(r);
+        LancarErro(FConexao, erro, FSQL);
+    }
+    PQclear(r);
+    d->NomePG = nome;
+    d->CastsPG = casts;
+    d->TiposPG.clear();
+    d->TiposPGLidos = false;
+}
+
+void TComando::EnviarPostgreSQL(const QVariantList &valores)
+{
+    ConferirValores(valores);
+    auto *pg = static_cast<PGconn *>(FConexao.HandleNativo());
+    const int n = int(valores.size());
+    if (n == 0) {
+        if (!PQsendQuery(pg, TextoParaMotor({}).toUtf8().constData()))
+            LancarErro(FConexao, ErroPostgreSQL(FConexao, "Unable to send query", nullptr), FSQL);
+        return;
+    }
+    const QList<TTipoValorSQL> casts = CastsPostgreSQL(valores);
+    if (d->NomePG.isEmpty() || casts != d->CastsPG)
+        PrepararPostgreSQL(casts);
+    // The type the server gave a parameter, asked once per statement and only
+    // for a real written with a fraction or an exponent.
+    const auto tipoDoParametro = [&](int i) -> Oid {
+        if (!d->TiposPGLidos) {
+            d->TiposPGLidos = true;
+            PGresult *r = PQdescribePrepared(pg, d->NomePG.constData());
+            if (PQresultStatus(r) == PGRES_COMMAND_OK)
+                for (int k = 0; k < PQnparams(r); ++k)
+                    d->TiposPG.push_back(PQparamtype(r, k));
+            PQclear(r);
+        }
+        return i < int(d->TiposPG.size()) ? d->TiposPG[size_t(i)] : Oid(0);
+    };
+    // Each value as the text of the literal the driver writes for it (its quotes
+    // taken off); the server reads it as the parameter's type.
+    std::vector<QByteArray> textos(static_cast<size_t>(n));
+    std::vector<const char *> ponteiros(size_t(n), nullptr);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = ValorParaMotor(valores[i], TTipoBanco::PostgreSQL);
+        if (NuloParaODriver(v))
+            continue;
+        QByteArray &t = textos[size_t(i)];
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong: t = QByteArray::number(v.toLongLong()); break;
+        case QMetaType::Double: {
+            const double x = v.toDouble();
+            if (std::isnan(x)) {
+                t = "NaN";
+                break;
+            }
+            if (std::isinf(x)) {
+                t = x < 0 ? "-Infinity" : "Infinity";
+                break;
+            }
+            t = v.toString().toLatin1();
+            if (!t.contains('.') && !t.contains('e'))
+                break;
+            // A numeric constant for the server, converted to the parameter's
+            // type: rounded (half away from zero) for an integer, written out
+            // in full for a text.
+            switch (tipoDoParametro(i)) {
+            case OidFloat4: case OidFloat8: case OidNumeric: break;
+            case OidInt2: case OidInt4: case OidInt8:
+                if (std::fabs(x) < 9.2e18)
+                    t = QByteArray::number(qint64(std::round(x)));
+                break;
+            default: t = QString::number(x, 'f', QLocale::FloatingPointShortest).toLatin1();
+            }
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            size_t tamanho = 0;
+            unsigned char *e = PQescapeByteaConn(pg, reinterpret_cast<const unsigned char *>(b.constData()),
+                                                 size_t(b.size()), &tamanho);
+            t = QByteArray(reinterpret_cast<const char *>(e));
+            PQfreemem(e);
+            break;
+        }
+        case QMetaType::QTime: t = QLocale::c().toString(v.toTime(), u"hh:mm:ss.zzz").toLatin1(); break;
+        default: t = v.toString().toUtf8();
+        }
+        ponteiros[size_t(i)] = t.constData();
+    }
+    if (!PQsendQueryPrepared(pg, d->NomePG.constData(), n, ponteiros.data(), nullptr, nullptr, 0))
+        LancarErro(FConexao, ErroPostgreSQL(FConexao, "Unable to send query", nullptr), FSQL);
+}
+
 qint64 TComando::Executar(const QVariantList &valores)
 {
     // On SQLite a text with parameters runs through the engine's own interface,
@@ -521,12 +776,6 @@ qint64 TComando::Executar(const QVariantList &valores)
     const qint64 linhas = d->Query->numRowsAffected();
     d->Query->finish();
     return linhas;
-}
-
-QSqlQuery &TComando::Abrir(const QVariantList &valores)
-{
-    Rodar(valores);
-    return *d->Query;
 }
 
 TResultadoSQL TComando::Consultar(const QVariantList &valores)

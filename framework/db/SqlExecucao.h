@@ -14,6 +14,7 @@
 
 class QSqlError;
 class QSqlQuery;
+struct pg_result;
 struct sqlite3_stmt;
 class TnClientDataSet;
 class TnDMConexao;
@@ -32,6 +33,21 @@ QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo);
 QVariant ValorSQLite(sqlite3_stmt *instrucao, int coluna);
 // The same column read as text, with no variant made for it.
 QString TextoSQLite(sqlite3_stmt *instrucao, int coluna);
+// A column of the single row of a PostgreSQL result (libpq, text format), as the
+// driver gives it: numeric as a double, booleans, dates and times parsed as it
+// parses them, a NULL as a null of the column's type.
+QVariant ValorPostgreSQL(const pg_result *resultado, int coluna);
+// The type (QMetaType id) the driver gives the values of a PostgreSQL column
+// type (its pg_type identifier).
+int TipoQtPostgreSQL(unsigned int tipo);
+// A real of PostgreSQL's text as the driver reads it; false when it reads none
+// (a NULL).
+bool RealPostgreSQL(const char *texto, int tamanho, double &valor);
+// Raises EnErroBanco as the driver reports a failure of libpq on the connection
+// (motivo: the driver's text, such as "Unable to get result"), with the
+// result's SQLSTATE when there is a result.
+[[noreturn]] void LancarErroPostgreSQL(const TnDMConexao &conexao, const char *motivo, const pg_result *resultado,
+                                       const QString &sql);
 // The kind of a value (of its type when it is null).
 TTipoValorSQL TipoDoValor(const QVariant &valor);
 
@@ -63,14 +79,20 @@ public:
     void DeclararTipos(const QList<TTipoValorSQL> &tipos);
     const QList<TTipoValorSQL> &TiposDeclarados() const;
 
+    // Raises EnErro unless there is one value per distinct name.
+    void ConferirValores(const QVariantList &valores) const;
     // Runs with one value per distinct name; raises EnErro on a count mismatch
     // and EnErroBanco on an engine error. Gives the rows affected.
     qint64 Executar(const QVariantList &valores);
     // Runs and reads every row.
     TResultadoSQL Consultar(const QVariantList &valores);
-    // Runs and gives the forward-only query, positioned before its first row,
-    // for reading row by row (TLeitorSQL).
-    QSqlQuery &Abrir(const QVariantList &valores);
+    // On PostgreSQL, for a caller that reads the rows through libpq (TLeitorSQL):
+    // sends the statement with the values on the connection, which must have no
+    // result pending; the caller reads the results (PQgetResult). A text with
+    // parameters is prepared on the server once (PREPARE, as the driver does) and
+    // its values sent as the texts of the driver's literals; a text without
+    // parameters is sent as it is.
+    void EnviarPostgreSQL(const QVariantList &valores);
     // On SQLite, for a caller that steps through the rows through the engine's
     // own interface (TLeitorSQL): the statement, prepared once, reset and bound
     // to the values; the caller resets it when done with it. nullptr on
@@ -82,7 +104,10 @@ private:
     TnDMConexao &FConexao;
     QString FSQL;
     std::unique_ptr<TDados> d;
+    QList<TTipoValorSQL> CastsPostgreSQL(const QVariantList &valores) const;
+    QString TextoParaMotor(const QList<TTipoValorSQL> &casts) const;
     void Preparar(const QList<TTipoValorSQL> &casts);
+    void PrepararPostgreSQL(const QList<TTipoValorSQL> &casts);
     void Rodar(const QVariantList &valores);
 };
 

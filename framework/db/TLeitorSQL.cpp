@@ -7,24 +7,105 @@
 #include "SqlExecucao.h"
 #include "TnDMConexao.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
+#include <charconv>
 #include <memory>
 #include <utility>
 #include <vector>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
-// On SQLite the statement is stepped through the engine's own interface, so that
-// no row is turned into variants; on PostgreSQL through the driver's forward-only
-// query.
+namespace {
+
+// The rows of a statement read through libpq on the connection's own session, in
+// single-row mode (one row in memory at a time, as the driver reads). A
+// connection sends one result at a time: the reading that has the connection is
+// noted per connection, so that a statement sent by another reader first takes
+// the rest of it (that reader then fails as the driver's did: "Unable to get
+// result"); a statement run by the driver meanwhile takes the rest itself, which
+// the reading sees as its results ending with no end.
+struct TLeituraPG {
+    PGconn *Conexao = nullptr;
+    PGresult *Linha = nullptr;   // the current row's result; at the end, the closing one
+    bool Primeira = false;       // Linha holds the first row, not yet stepped to
+    bool Perdida = false;        // another reader took the connection
+    bool Ativa = false;          // its results are still coming on the connection
+
+    struct TAtivas {
+        QMutex Trava;
+        QHash<PGconn *, TLeituraPG *> PorConexao;
+    };
+    static TAtivas &Ativas()
+    {
+        static TAtivas a;
+        return a;
+    }
+
+    // Takes the connection for a new statement: what is left of another
+    // reading is read and dropped.
+    void Tomar(PGconn *pg)
+    {
+        Conexao = pg;
+        {
+            TAtivas &a = Ativas();
+            QMutexLocker trava(&a.Trava);
+            TLeituraPG *&ativa = a.PorConexao[pg];
+            if (ativa) {
+                ativa->Perdida = true;
+                ativa->Ativa = false;
+            }
+            ativa = this;
+            Ativa = true;
+        }
+        Descartar();
+    }
+    void Soltar()
+    {
+        if (!Ativa)
+            return;
+        Ativa = false;
+        TAtivas &a = Ativas();
+        QMutexLocker trava(&a.Trava);
+        auto it = a.PorConexao.find(Conexao);
+        if (it != a.PorConexao.end() && *it == this)
+            a.PorConexao.erase(it);
+    }
+    void Descartar() const
+    {
+        while (PGresult *r = PQgetResult(Conexao))
+            PQclear(r);
+    }
+    // The results end (or fail): the rest read, the connection given back.
+    void Terminar()
+    {
+        Descartar();
+        Soltar();
+    }
+    ~TLeituraPG()
+    {
+        // A reader left half-way leaves the connection ready for the next statement.
+        if (Ativa)
+            Terminar();
+        PQclear(Linha);
+    }
+};
+
+} // namespace
+
+// On SQLite the statement is stepped through the engine's own interface and on
+// PostgreSQL its rows are read through libpq, so that no row is turned into
+// variants; a value of a type not read here is converted as the driver
+// converts it.
 struct TLeitorSQL::TDados {
     TnDMConexao &Conexao;
     QString SQL;
     std::shared_ptr<SqlExecucao::TComando> Comando;
-    QSqlQuery *Query = nullptr;
     sqlite3_stmt *Instrucao = nullptr;   // the command's, on SQLite
+    TLeituraPG Pg;
+    std::vector<int> Tipos;              // PostgreSQL: the types the driver gives the columns
     int Colunas = 0;
     bool Fim = false;
     // The last date read from each column, by its digits (yyyyMMdd + 1; 0 none).
@@ -35,8 +116,6 @@ struct TLeitorSQL::TDados {
     {
         if (Instrucao)
             sqlite3_reset(Instrucao);
-        else if (Query)
-            Query->finish();
     }
 
     [[noreturn]] void ErroSQLite() const
@@ -45,13 +124,145 @@ struct TLeitorSQL::TDados {
         throw EnErroBanco(QString::fromUtf8(sqlite3_errmsg(banco)), QString::number(sqlite3_extended_errcode(banco)),
                           SQL);
     }
+    // A failed result: the error as the driver reports it, once the connection is given back.
+    [[noreturn]] void ErroPG(const char *motivo, PGresult *r)
+    {
+        Fim = true;
+        try {
+            SqlExecucao::LancarErroPostgreSQL(Conexao, motivo, r, SQL);
+        } catch (...) {
+            PQclear(r);
+            Pg.Terminar();
+            throw;
+        }
+    }
 
     // The value as the driver would give it, for the shared conversions.
     QVariant Valor(int coluna) const
     {
-        if (!Instrucao)
-            return Query->value(coluna);
-        return SqlExecucao::ValorSQLite(Instrucao, coluna);
+        if (Instrucao)
+            return SqlExecucao::ValorSQLite(Instrucao, coluna);
+        if (!Pg.Linha || coluna < 0 || coluna >= Colunas || PQntuples(Pg.Linha) == 0)
+            return QVariant();
+        return SqlExecucao::ValorPostgreSQL(Pg.Linha, coluna);
+    }
+    // PostgreSQL: the text of a value that is not NULL, else nullptr.
+    const char *TextoPG(int coluna, int &tamanho) const
+    {
+        if (PQgetisnull(Pg.Linha, 0, coluna))
+            return nullptr;
+        tamanho = PQgetlength(Pg.Linha, 0, coluna);
+        return PQgetvalue(Pg.Linha, 0, coluna);
+    }
+    int TipoPG(int coluna) const
+    {
+        return coluna >= 0 && coluna < Colunas ? Tipos[size_t(coluna)] : QMetaType::UnknownType;
+    }
+    // PostgreSQL: a number read from its text, an integer or a real as the
+    // driver gives the column (a real it reads no number from is a NULL);
+    // Outro for the other types, read the general way.
+    enum class TNumero { Nulo, Inteiro, Real, Outro };
+    TNumero NumeroPG(int coluna, qint64 &inteiro, double &real) const
+    {
+        int n = 0;
+        const char *t = TextoPG(coluna, n);
+        if (!t)
+            return TNumero::Nulo;
+        switch (TipoPG(coluna)) {
+        case QMetaType::LongLong: case QMetaType::Int:
+            if (std::from_chars(t, t + n, inteiro).ec == std::errc())
+                return TNumero::Inteiro;
+            break;
+        case QMetaType::Double: return SqlExecucao::RealPostgreSQL(t, n, real) ? TNumero::Real : TNumero::Nulo;
+        default: break;
+        }
+        return TNumero::Outro;
+    }
+
+    // A date written "yyyy-MM-dd" read from its digits, the column's last one
+    // given again when the digits repeat (dates often repeat down a column:
+    // charges by month). False when the text is not in that form.
+    bool DataDeDigitos(const unsigned char *t, int tamanho, int coluna, QDate &data)
+    {
+        if (tamanho < 10)
+            return false;
+        const auto numero = [t](int i, int k) {
+            int x = 0;
+            for (int j = i; j < i + k; ++j) {
+                if (t[j] < '0' || t[j] > '9')
+                    return -1;
+                x = x * 10 + (t[j] - '0');
+            }
+            return x;
+        };
+        const int ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
+        if (t[4] != '-' || t[7] != '-' || ano < 0 || mes < 0 || dia < 0)
+            return false;
+        if (Datas.empty())
+            Datas.resize(size_t(Colunas));
+        auto &[digitos, ultima] = Datas[size_t(coluna)];
+        const int lidos = (ano * 100 + mes) * 100 + dia + 1;
+        if (digitos != lidos) {
+            digitos = lidos;
+            ultima = QDate(ano, mes, dia);
+        }
+        data = ultima;
+        return true;
+    }
+
+    void AbrirPostgreSQL(const QVariantList &valores)
+    {
+        Comando->ConferirValores(valores);
+        Pg.Tomar(static_cast<PGconn *>(Conexao.HandleNativo()));
+        try {
+            Comando->EnviarPostgreSQL(valores);
+        } catch (...) {
+            Pg.Soltar();
+            throw;
+        }
+        PQsetSingleRowMode(Pg.Conexao);
+        // The first result now, as the driver reads it when it runs the statement.
+        PGresult *r = PQgetResult(Pg.Conexao);
+        switch (PQresultStatus(r)) {
+        case PGRES_SINGLE_TUPLE: Pg.Primeira = true; break;
+        case PGRES_TUPLES_OK: case PGRES_COMMAND_OK:
+            Fim = true;
+            Pg.Terminar();
+            break;
+        default: ErroPG("Unable to create query", r);
+        }
+        Pg.Linha = r;
+        Colunas = PQnfields(r);
+        Tipos.resize(size_t(Colunas));
+        for (int i = 0; i < Colunas; ++i)
+            Tipos[size_t(i)] = SqlExecucao::TipoQtPostgreSQL(PQftype(r, i));
+    }
+
+    bool ProximaPG()
+    {
+        if (Pg.Primeira) {
+            Pg.Primeira = false;
+            return true;
+        }
+        if (Pg.Perdida)
+            ErroPG("Unable to get result", nullptr);
+        PGresult *r = PQgetResult(Pg.Conexao);
+        // No closing result: the driver ran another statement and took the rest.
+        if (!r)
+            ErroPG("Unable to get result", nullptr);
+        switch (PQresultStatus(r)) {
+        case PGRES_SINGLE_TUPLE:
+            PQclear(Pg.Linha);
+            Pg.Linha = r;
+            return true;
+        case PGRES_TUPLES_OK:
+            PQclear(Pg.Linha);
+            Pg.Linha = r;
+            Fim = true;
+            Pg.Terminar();
+            return false;
+        default: ErroPG("Unable to get result", r);
+        }
     }
 };
 
@@ -62,13 +273,12 @@ TLeitorSQL::TLeitorSQL(const QString &sql, const QVariantList &valores, TnDMCone
     d->Comando = SqlExecucao::ComandoGuardado(d->Conexao, sql);
     if (d->Comando.use_count() > 2)
         d->Comando = std::make_shared<SqlExecucao::TComando>(d->Conexao, sql);
-    if (d->Conexao.TipoBanco() == TTipoBanco::SQLite && d->Conexao.HandleNativo()) {
-        d->Instrucao = d->Comando->VincularSQLite(valores);
-        d->Colunas = sqlite3_column_count(d->Instrucao);
+    if (d->Conexao.TipoBanco() == TTipoBanco::PostgreSQL) {
+        d->AbrirPostgreSQL(valores);
         return;
     }
-    d->Query = &d->Comando->Abrir(valores);
-    d->Colunas = d->Query->record().count();
+    d->Instrucao = d->Comando->VincularSQLite(valores);
+    d->Colunas = sqlite3_column_count(d->Instrucao);
 }
 
 TLeitorSQL::TLeitorSQL(const QString &sql, const QVariantMap &valores, TnDMConexao *conexao)
@@ -82,22 +292,15 @@ bool TLeitorSQL::Proxima()
 {
     if (d->Fim)
         return false;
-    if (d->Instrucao) {
-        const int rc = sqlite3_step(d->Instrucao);
-        if (rc == SQLITE_ROW)
-            return true;
-        d->Fim = true;
-        if (rc != SQLITE_DONE)
-            d->ErroSQLite();
-        sqlite3_reset(d->Instrucao);
-        return false;
-    }
-    if (d->Query->next())
+    if (!d->Instrucao)
+        return d->ProximaPG();
+    const int rc = sqlite3_step(d->Instrucao);
+    if (rc == SQLITE_ROW)
         return true;
     d->Fim = true;
-    if (d->Query->lastError().isValid())
-        SqlExecucao::LancarErro(d->Conexao, d->Query->lastError(), d->SQL);
-    d->Query->finish();
+    if (rc != SQLITE_DONE)
+        d->ErroSQLite();
+    sqlite3_reset(d->Instrucao);
     return false;
 }
 
@@ -109,18 +312,30 @@ int TLeitorSQL::Colunas() const
 QString TLeitorSQL::Nome(int coluna) const
 {
     return d->Instrucao ? QString::fromUtf8(sqlite3_column_name(d->Instrucao, coluna))
-                        : d->Query->record().fieldName(coluna);
+                        : QString::fromUtf8(PQfname(d->Pg.Linha, coluna));
 }
 
 bool TLeitorSQL::Nulo(int coluna) const
 {
-    return d->Instrucao ? sqlite3_column_type(d->Instrucao, coluna) == SQLITE_NULL : d->Query->isNull(coluna);
+    return d->Instrucao ? sqlite3_column_type(d->Instrucao, coluna) == SQLITE_NULL
+                        : bool(PQgetisnull(d->Pg.Linha, 0, coluna));
 }
 
 qint64 TLeitorSQL::Inteiro(int coluna) const
 {
-    if (d->Instrucao && sqlite3_column_type(d->Instrucao, coluna) == SQLITE_INTEGER)
-        return sqlite3_column_int64(d->Instrucao, coluna);
+    if (d->Instrucao) {
+        if (sqlite3_column_type(d->Instrucao, coluna) == SQLITE_INTEGER)
+            return sqlite3_column_int64(d->Instrucao, coluna);
+    } else {
+        qint64 inteiro = 0;
+        double real = 0;
+        switch (d->NumeroPG(coluna, inteiro, real)) {
+        case TDados::TNumero::Nulo: return 0;
+        case TDados::TNumero::Inteiro: return inteiro;
+        case TDados::TNumero::Real: return qint64(real);
+        case TDados::TNumero::Outro: break;
+        }
+    }
     const QVariant v = d->Valor(coluna);
     // A whole number kept as a real (SQLite) is truncated, as full results give it.
     if (v.metaType().id() == QMetaType::Double)
@@ -136,6 +351,15 @@ double TLeitorSQL::Real(int coluna) const
         const int tipo = sqlite3_column_type(d->Instrucao, coluna);
         if (tipo == SQLITE_FLOAT || tipo == SQLITE_INTEGER)
             return sqlite3_column_double(d->Instrucao, coluna);
+    } else {
+        qint64 inteiro = 0;
+        double real = 0;
+        switch (d->NumeroPG(coluna, inteiro, real)) {
+        case TDados::TNumero::Nulo: return 0;
+        case TDados::TNumero::Inteiro: return double(inteiro);
+        case TDados::TNumero::Real: return real;
+        case TDados::TNumero::Outro: break;
+        }
     }
     double valor = 0;
     NmapaLinha::Atribuir(valor, d->Valor(coluna));
@@ -144,9 +368,18 @@ double TLeitorSQL::Real(int coluna) const
 
 QString TLeitorSQL::Texto(int coluna) const
 {
-    // SQLite's text straight from its bytes, with no variant made for it.
-    if (d->Instrucao && sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT)
-        return SqlExecucao::TextoSQLite(d->Instrucao, coluna);
+    // A text straight from the engine's bytes, with no variant made for it.
+    if (d->Instrucao) {
+        if (sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT)
+            return SqlExecucao::TextoSQLite(d->Instrucao, coluna);
+    } else {
+        int n = 0;
+        const char *t = d->TextoPG(coluna, n);
+        if (!t)
+            return QString();
+        if (d->TipoPG(coluna) == QMetaType::QString)
+            return QString::fromUtf8(t, n);
+    }
     QString valor;
     NmapaLinha::Atribuir(valor, d->Valor(coluna));
     return valor;
@@ -154,35 +387,24 @@ QString TLeitorSQL::Texto(int coluna) const
 
 QDate TLeitorSQL::Data(int coluna) const
 {
-    // SQLite keeps a date as "yyyy-MM-dd" text: read from its bytes, with no
-    // string made for it; any other form goes the general way.
-    if (d->Instrucao && sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT
-        && sqlite3_column_bytes(d->Instrucao, coluna) >= 10) {
-        const auto *t = reinterpret_cast<const unsigned char *>(sqlite3_column_text(d->Instrucao, coluna));
-        const auto numero = [t](int i, int k) {
-            int x = 0;
-            for (int j = i; j < i + k; ++j) {
-                if (t[j] < '0' || t[j] > '9')
-                    return -1;
-                x = x * 10 + (t[j] - '0');
-            }
-            return x;
-        };
-        const int ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
-        if (t[4] == '-' && t[7] == '-' && ano >= 0 && mes >= 0 && dia >= 0) {
-            // A column's dates often repeat from row to row (charges by month).
-            if (d->Datas.empty())
-                d->Datas.resize(size_t(d->Colunas));
-            auto &[digitos, data] = d->Datas[size_t(coluna)];
-            const int lidos = (ano * 100 + mes) * 100 + dia + 1;
-            if (digitos != lidos) {
-                digitos = lidos;
-                data = QDate(ano, mes, dia);
-            }
+    // A date kept as "yyyy-MM-dd" text (SQLite) or sent so (PostgreSQL) read
+    // from its bytes, with no string made for it; any other form goes the
+    // general way.
+    QDate data;
+    if (d->Instrucao) {
+        if (sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT
+            && d->DataDeDigitos(sqlite3_column_text(d->Instrucao, coluna), sqlite3_column_bytes(d->Instrucao, coluna),
+                                coluna, data))
             return data;
-        }
+    } else {
+        int n = 0;
+        const char *t = d->TextoPG(coluna, n);
+        if (!t)
+            return QDate();
+        if (d->TipoPG(coluna) == QMetaType::QDate && n == 10
+            && d->DataDeDigitos(reinterpret_cast<const unsigned char *>(t), n, coluna, data))
+            return data;
     }
-    QDate valor;
-    NmapaLinha::Atribuir(valor, d->Valor(coluna));
-    return valor;
+    NmapaLinha::Atribuir(data, d->Valor(coluna));
+    return data;
 }

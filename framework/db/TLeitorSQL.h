@@ -14,8 +14,12 @@
 // connection when none is given; an engine error raises EnErroBanco. The
 // statement is the one kept on the connection (SqlExecucao::ComandoGuardado),
 // parsed once however often the text is read. On SQLite the rows are stepped
-// through the engine's own interface (no variant per value); on PostgreSQL
-// through the driver's forward-only query.
+// through the engine's own interface and on PostgreSQL read through libpq in
+// single-row mode, the values read from the engine's own bytes (no variant per
+// value) and converted as the driver converts them. On PostgreSQL a connection
+// reads one result at a time: a statement run while a reader has rows left
+// takes them, and that reader then fails at its next row; a reader destroyed
+// half-way reads and drops the rest.
 
 #include <QDate>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "EnErro.h"
 #include "EnErroBanco.h"
 #include "Nutildb.h"
+#include "TLeitorSQL.h"
 #include "TnBulkInsert.h"
 #include "VexaTestBanco.h"
 
@@ -105,6 +106,12 @@ TEST_F(Abertura, ConexaoPerdidaDizOMotivo)
     const QString consulta = mensagem([] { Nutildb::ConsultarSQL(QStringLiteral("SELECT 1")); });
     EXPECT_FALSE(consulta.trimmed().isEmpty());
     EXPECT_NE(consulta, QStringLiteral("(sem erro)"));
+    const QString leitura = mensagem([] {
+        for (TLeitorSQL l(QStringLiteral("SELECT CODIGO FROM ITEM WHERE CODIGO > :C"), {0}); l.Proxima();) {
+        }
+    });
+    EXPECT_FALSE(leitura.trimmed().isEmpty());
+    EXPECT_NE(leitura, QStringLiteral("(sem erro)"));
     const QString copia = mensagem([&] {
         TnBulkInsert insercao(QStringLiteral("ITEM"), {QStringLiteral("CODIGO")}, perdida.get(), 1);
         insercao.Adicionar({qint64(1)});

@@ -1,5 +1,6 @@
 #include "EnErro.h"
 #include "EnErroBanco.h"
+#include "NmapaLinha.h"
 #include "Nutil.h"
 #include "NutilSQL.h"
 #include "Nutildb.h"
@@ -8,10 +9,16 @@
 #include "TMergeUpsert.h"
 #include "TnDMConexao.h"
 #include "TnDMSQLDataSet.h"
+#include "TnTransacao.h"
 #include "VexaTestBanco.h"
 #include "VexaTestKit.h"
 
 #include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +42,15 @@ protected:
                                        l);
     }
 };
+
+// The first column of the reader's next n rows, joined by commas.
+QString Codigos(TLeitorSQL &l, int n)
+{
+    QStringList lidos;
+    while (n-- > 0 && l.Proxima())
+        lidos << QString::number(l.Inteiro(0));
+    return lidos.join(QLatin1Char(','));
+}
 
 } // namespace
 
@@ -227,29 +243,222 @@ TEST_F(Execucao, LeitorDatasRepetidas)
 TEST_F(Execucao, LeitoresDoMesmoTexto)
 {
     const QString sql = QStringLiteral("select CODIGOBEM from BEM where EMPRESA = :E or :E = 0 order by CODIGOBEM");
-    const auto codigos = [](TLeitorSQL &l, int n) {
-        QStringList lidos;
-        while (n-- > 0 && l.Proxima())
-            lidos << QString::number(l.Inteiro(0));
-        return lidos.join(QLatin1Char(','));
-    };
     {
         TLeitorSQL metade(sql, {0});
-        EXPECT_EQ(codigos(metade, 1), QStringLiteral("1"));
+        EXPECT_EQ(Codigos(metade, 1), QStringLiteral("1"));
     }
     TLeitorSQL primeiro(sql, {0});
-    EXPECT_EQ(codigos(primeiro, 1), QStringLiteral("1"));
+    EXPECT_EQ(Codigos(primeiro, 1), QStringLiteral("1"));
     // PostgreSQL reads one result at a time on a connection: there the second
     // reader waits for the first.
     if (nDMConexao().Dialeto().EhSQLite()) {
         TLeitorSQL segundo(sql, {0});
-        EXPECT_EQ(codigos(segundo, 9), QStringLiteral("1,2,3"));
+        EXPECT_EQ(Codigos(segundo, 9), QStringLiteral("1,2,3"));
     }
-    EXPECT_EQ(codigos(primeiro, 9), QStringLiteral("2,3"));
+    EXPECT_EQ(Codigos(primeiro, 9), QStringLiteral("2,3"));
     TLeitorSQL outroValor(sql, {99});
-    EXPECT_EQ(codigos(outroValor, 9), QString());
+    EXPECT_EQ(Codigos(outroValor, 9), QString());
     EXPECT_EQ(VexaTest::Linhas(sql, {0}), QStringLiteral("1\n2\n3"));
     EXPECT_THROW(TLeitorSQL semValores(sql, QVariantList{}), EnErro);
+}
+
+// Every kind of column read through the reader gives what the driver's value
+// gave, converted as before (a real truncated to an integer): values down a
+// run of rows (rounding of reals and dates), signs, NULLs of each type, the
+// forms the engine reads itself and those it leaves to the general conversion.
+TEST_F(Execucao, LeitorLeComoODriver)
+{
+    const bool pg = nDMConexao().Dialeto().EhPostgreSQL();
+    const QStringList colunas =
+        pg ? QStringList{"x::int2", "x * 1000003::int4", "x::int8 * 100000000007", "(x * 1.01)::numeric(15,2)",
+                         "(x / 7.0)::numeric(15,6)", "x / 3.0::float8", "(x / 9.0)::float4", "'NaN'::numeric",
+                         "'-Infinity'::float8", "1e20::float8", "12345678901234567890.5::numeric",
+                         "'txt ' || x", "'ação'::varchar", "'ab'::char(4)", "''::text", "' 42 '::text",
+                         "'2024-01-15'::text", "'1.5e3'::text", "date '2024-02-27' + x", "'0044-03-15 BC'::date",
+                         "'infinity'::date", "timestamp '2024-02-29 13:14:15.123456' + x * interval '7 hour'",
+                         "timestamptz '2024-02-29 13:14:15+02'", "time '13:14:15'", "x > 0", "'\\x0102'::bytea",
+                         "7::oid", "array[1, x]", "null::int8", "null::numeric", "null::date", "null::varchar",
+                         "null::boolean", "null::timestamp"}
+           : QStringList{"x", "x * 100000000007", "x * 1.01", "x / 7.0", "'txt ' || x", "'ação'", "''", "' 42 '",
+                         "'1.5e3'", "date('2024-02-27', x || ' days')", "'2024-02-29 13:14:15.123'",
+                         "x'0102'", "null"};
+    const QString sql = QStringLiteral("with recursive s(x) as (select -3 union all select x + 1 from s where x < :Ate) "
+                                       "select %1 from s where x >= :De")
+                            .arg(colunas.join(QStringLiteral(", ")));
+    // The driver's values first (a connection reads one result at a time on PostgreSQL).
+    QList<QVariantList> valores;
+    QStringList nomes;
+    {
+        QSqlQuery q(nDMConexao().Banco());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        ASSERT_TRUE(q.exec(QString(sql).replace(QStringLiteral(":Ate"), QStringLiteral("40"))
+                               .replace(QStringLiteral(":De"), QStringLiteral("-3"))))
+            << q.lastError().text().toStdString();
+        for (int i = 0; i < colunas.size(); ++i)
+            nomes << q.record().fieldName(i);
+        while (q.next()) {
+            QVariantList linha;
+            for (int i = 0; i < colunas.size(); ++i)
+                linha << q.value(i);
+            valores << linha;
+        }
+    }
+    ASSERT_EQ(valores.size(), 44);
+    // Twice, the second time on the statement kept on the connection.
+    for (int vez = 0; vez < 2; ++vez) {
+        TLeitorSQL l(sql, {40, -3});
+        ASSERT_EQ(l.Colunas(), colunas.size());
+        int linha = 0;
+        for (; l.Proxima(); ++linha) {
+            ASSERT_LT(linha, valores.size());
+            for (int i = 0; i < colunas.size(); ++i) {
+                const QVariant &v = valores[linha][i];
+                const std::string onde = QStringLiteral("%1 (linha %2)").arg(colunas[i]).arg(linha).toStdString();
+                EXPECT_EQ(l.Nome(i).toStdString(), nomes[i].toStdString()) << onde;
+                EXPECT_EQ(l.Nulo(i), v.isNull()) << onde;
+                double real = 0;
+                NmapaLinha::Atribuir(real, v);
+                EXPECT_EQ(QByteArray::number(l.Real(i), 'g', 17), QByteArray::number(real, 'g', 17)) << onde;
+                qint64 inteiro = 0;
+                if (v.metaType().id() == QMetaType::Double)
+                    inteiro = std::isfinite(real) ? qint64(real) : l.Inteiro(i);
+                else
+                    NmapaLinha::Atribuir(inteiro, v);
+                EXPECT_EQ(l.Inteiro(i), inteiro) << onde;
+                QString texto;
+                NmapaLinha::Atribuir(texto, v);
+                EXPECT_EQ(l.Texto(i).toStdString(), texto.toStdString()) << onde;
+                QDate data;
+                NmapaLinha::Atribuir(data, v);
+                EXPECT_EQ(l.Data(i).toString(Qt::ISODate).toStdString(), data.toString(Qt::ISODate).toStdString())
+                    << onde;
+            }
+        }
+        EXPECT_EQ(linha, valores.size());
+    }
+}
+
+// Values bound as the driver binds them: the reader and the driver's run of
+// the same text give the same row, whatever the type the engine gives the
+// parameter (a real for an integer is rounded, for a text written out).
+TEST_F(Execucao, LeitorVinculaComoODriver)
+{
+    struct Caso {
+        const char *sql;
+        QVariant valor;
+    };
+    const Caso casos[] = {
+        {"select cast(CODIGOBEM as varchar) from BEM where CODIGOBEM = :P", 2.6},
+        {"select cast(CODIGOBEM as varchar) from BEM where CODIGOBEM = :P", 2.0},
+        {"select cast(CODIGOBEM as varchar) from BEM where CODIGOBEM = :P", qint64(3)},
+        {"select cast(CODIGOBEM as varchar) from BEM where VALOR = :P", 100.25},
+        {"select cast(CODIGOBEM as varchar) from BEM where DATAAQUISICAO = :P", QDate(2024, 2, 1)},
+        {"select cast(CODIGOBEM as varchar) from BEM where DESCRICAO = :P", QStringLiteral("Torno")},
+        {"select cast(count(*) as varchar) from BEM where DATAAQUISICAO = :P", QVariant(QMetaType(QMetaType::QDate))},
+        {"select :P || 'z' from BEM where CODIGOBEM = 1", 1e-5},
+        {"select :P || 'z' from BEM where CODIGOBEM = 1", 1.5e20},
+        {"select :P || 'z' from BEM where CODIGOBEM = 1", QStringLiteral("O'Brien \\ ação")},
+        {"select :P || 'z' from BEM where CODIGOBEM = 1", QString()},
+        {"select cast(VALOR * :P as varchar) from BEM where CODIGOBEM = 1", 0.1},
+        {"select cast(cast(:P as double precision) * 3 as varchar) from BEM where CODIGOBEM = 1", 0.1},
+        {"select cast(:P + 1 as varchar) from BEM where CODIGOBEM = 1", true},
+        {"select cast(cast(:P as timestamp) as varchar) from BEM where CODIGOBEM = 1",
+         QDateTime(QDate(2025, 3, 1), QTime(10, 30, 5, 120))},
+        {"select cast(length(cast(:P as bytea)) as varchar) from BEM where CODIGOBEM = 1", QByteArray("\x01\x00'\\", 4)},
+    };
+    for (const Caso &c : casos) {
+        QStringList lidas;
+        for (TLeitorSQL l(QString::fromLatin1(c.sql), {c.valor}); l.Proxima();)
+            lidas << (l.Nulo(0) ? QStringLiteral("NULL") : l.Texto(0));
+        QStringList esperadas;
+        for (const QVariantList &linha : Nutildb::ConsultarSQL(QString::fromLatin1(c.sql), {c.valor}).Linhas)
+            esperadas << (linha[0].isNull() ? QStringLiteral("NULL") : linha[0].toString());
+        EXPECT_EQ(lidas.join(QLatin1Char('|')).toStdString(), esperadas.join(QLatin1Char('|')).toStdString())
+            << c.sql << " " << c.valor.toString().toStdString();
+        if (nDMConexao().Dialeto().EhPostgreSQL())
+            EXPECT_FALSE(lidas.isEmpty()) << c.sql;
+    }
+}
+
+// Failures raised with the engine's code, when the statement runs and after
+// rows were read; a reader left half-way, and one whose rows another statement
+// took (PostgreSQL reads one result at a time on a connection: it fails at its
+// next row, as the driver's did), leave the connection ready; a reader inside a
+// transaction sees its rows.
+TEST_F(Execucao, LeitorFalhasEConexaoLivre)
+{
+    const bool pg = nDMConexao().Dialeto().EhPostgreSQL();
+    const QString serie = QStringLiteral("with recursive s(x) as (select 1 union all select x + 1 from s where x < 5000) ");
+    struct Caso {
+        QString sql;
+        QVariantList valores;
+        int linhas;   // read before the failure
+        const char *codigoPG;
+        bool soPG;    // SQLite compares a text with an integer and divides by zero into NULL
+    };
+    const QList<Caso> casos = {
+        {"select * from TABELA_INEXISTENTE", {}, 0, "42P01", false},
+        {"select * from TABELA_INEXISTENTE where A = :A", {1}, 0, "42P01", false},
+        {"select CODIGOBEM from BEM where CODIGOBEM = :A", {"abc"}, 0, "22P02", true},
+        {serie + "select 100 / (4000 - x) from s where x > :A", {0}, 3999, "22012", true},
+    };
+    for (const Caso &c : casos) {
+        if (!pg && c.soPG)
+            continue;
+        int lidas = 0;
+        try {
+            for (TLeitorSQL l(c.sql, c.valores); l.Proxima();)
+                ++lidas;
+            ADD_FAILURE() << c.sql.toStdString();
+        } catch (const EnErroBanco &e) {
+            EXPECT_EQ(e.CodigoNativo(), pg ? QString::fromLatin1(c.codigoPG) : QStringLiteral("1")) << e.what();
+        }
+        EXPECT_EQ(lidas, c.linhas) << c.sql.toStdString();
+        EXPECT_EQ(VexaTest::Linhas("select CODIGOBEM from BEM where CODIGOBEM = :C", {2}), QStringLiteral("2"));
+    }
+
+    const QString muitas = serie + QStringLiteral("select x from s where x >= :A");
+    {
+        TLeitorSQL metade(muitas, {1});
+        EXPECT_EQ(Codigos(metade, 2), QStringLiteral("1,2"));
+    }
+    EXPECT_EQ(Nutildb::ExecutarSQLDireto("update BEM set EMPRESA = EMPRESA where CODIGOBEM = :C", {1}), 1);
+    // Another statement while a reader has rows left.
+    const std::function<void()> outros[] = {
+        [] { Nutildb::ExecutarSQLDireto("update BEM set EMPRESA = EMPRESA where CODIGOBEM = :C", {1}); },
+        [] { EXPECT_EQ(VexaTest::Linhas("select count(*) from BEM where CODIGOBEM > :C", {0}), QStringLiteral("3")); },
+        [] {
+            TLeitorSQL outro("select DESCRICAO from BEM where CODIGOBEM = :C", {2});
+            ASSERT_TRUE(outro.Proxima());
+            EXPECT_EQ(outro.Texto(0), QStringLiteral("Cadeira"));
+        },
+    };
+    for (const auto &outro : outros) {
+        TLeitorSQL l(muitas, {10});
+        EXPECT_EQ(Codigos(l, 1), QStringLiteral("10"));
+        outro();
+        if (pg) {
+            try {
+                l.Proxima();
+                ADD_FAILURE() << "the reader's rows were taken";
+            } catch (const EnErroBanco &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("QPSQL: Unable to get result"));
+            }
+            EXPECT_FALSE(l.Proxima());
+        } else {
+            EXPECT_EQ(Codigos(l, 2), QStringLiteral("11,12"));
+        }
+        EXPECT_EQ(VexaTest::Linhas("select count(*) from BEM where CODIGOBEM > :C", {1}), QStringLiteral("2"));
+    }
+
+    TnTransacao t;
+    Nutildb::ExecutarSQLDireto("insert into BEM (CODIGOBEM, EMPRESA) values (:C, 40)", {9});
+    TLeitorSQL naTransacao("select CODIGOBEM from BEM where EMPRESA = :E", {40});
+    EXPECT_EQ(Codigos(naTransacao, 9), QStringLiteral("9"));
+    t.RollBack();
+    TLeitorSQL depois("select CODIGOBEM from BEM where EMPRESA = :E", {40});
+    EXPECT_EQ(Codigos(depois, 9), QString());
 }
 
 TEST_F(Execucao, ErroBancoClassificaChaveDuplicada)
