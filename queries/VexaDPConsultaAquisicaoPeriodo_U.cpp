@@ -5,6 +5,7 @@
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnUtilCFGPat.h"
@@ -160,12 +161,29 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
     // The asset's code taken from its configuration (the same value: an inner
     // join), so that a server that drops the columns of a table whose key is
     // grouped keeps the asset's number and description in the key: grouping and
-    // ordering then share one sort.
+    // ordering then share one sort. The supplier's and the group's names follow
+    // from their codes (keys), so they stay out of the list: they neither split
+    // a group nor change the order, and a server that would drop them from the
+    // grouping would then sort the grouped rows again for the order.
     const QString grupos = QStringLiteral(
         "B.NUMEROBEM, B.ADICAO, CF.CODIGOBEM, BCT.CODIGOESTAB, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, "
         "BCT.CODIGOLOCALFISICO, LD.NUMERONF, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, B.DATAGARANTIA, "
-        "LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, PE.INSCRFEDERAL, GF.CODIGOGRUPO, "
-        "GF.DESCRICAO, CF.PERCENTUALENCARGO, BCT.CODIGOEMPRESA, PC.CLASSIFCONTA, PC.DESCRCONTA");
+        "LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, GF.CODIGOGRUPO, CF.PERCENTUALENCARGO, "
+        "BCT.CODIGOEMPRESA, PC.CLASSIFCONTA, PC.DESCRCONTA");
+    // The book's first configuration (the lowest code in the book). PostgreSQL
+    // numbers the book's configurations of each asset, read in asset order from
+    // its index, instead of hashing them all a second time for a comparison with
+    // the others; SQLite probes the asset's others by index.
+    const QString configuracao =
+        nDMConexao().Dialeto().EhPostgreSQL()
+            ? QStringLiteral("(select CODIGOBEM, TIPODEPRECIACAO, VALORSOCIETARIO, PERCENTUALENCARGO, row_number() "
+                             "over (partition by CODIGOBEM order by CODIGOCFGBEM) ORDEM from PATCFGBEM where "
+                             "TIPODEPRECIACAO %1 1 and TIPOCONFIGURACAO = :pTipoConfiguracao) CF on CF.CODIGOBEM = "
+                             "B.CODIGOBEM and CF.ORDEM = 1")
+            : QStringLiteral("PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and CF.TIPODEPRECIACAO %1 1 and "
+                             "CF.TIPOCONFIGURACAO = :pTipoConfiguracao and not exists (select 1 from PATCFGBEM C where "
+                             "C.CODIGOBEM = CF.CODIGOBEM and C.TIPODEPRECIACAO %1 1 and C.TIPOCONFIGURACAO = "
+                             ":pTipoConfiguracao and C.CODIGOCFGBEM < CF.CODIGOCFGBEM)");
     return QStringLiteral(
                "select CF.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, "
                "B.DATAGARANTIA, LD.NUMERONF, LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, "
@@ -178,15 +196,9 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
                "LCTODOCUMENTOFISCAL LD on LD.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL left join PESSOA PE on "
                "PE.CODIGOPESSOA = LD.CODIGOPESSOA left join PATBEMCONTACONTABIL BCT on B.CODIGOBEM = BCT.CODIGOBEM and "
                "BCT.DATAINICIAL = B.DATAAQUISICAO left join PLANOESPEC PC on PC.CODIGOEMPRESA = B.CODIGOEMPRESA and "
-               "PC.CONTACTB = BCT.CONTACTB join PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and CF.TIPODEPRECIACAO ")
-           + op
-           // The book's first configuration: none lower in the book (a server
-           // estimates this better than a comparison with a correlated min).
-           + QStringLiteral(" 1 and CF.TIPOCONFIGURACAO = :pTipoConfiguracao and not exists (select 1 from PATCFGBEM C "
-                            "where C.CODIGOBEM = CF.CODIGOBEM and C.TIPODEPRECIACAO ")
-           + op
-           + QStringLiteral(" 1 and C.TIPOCONFIGURACAO = :pTipoConfiguracao and C.CODIGOCFGBEM < CF.CODIGOCFGBEM) "
-                            "WHERE B.CODIGOEMPRESA = :pCodigoEmpresa AND B.DATAINCORPORACAO BETWEEN :pDataInicial AND "
+               "PC.CONTACTB = BCT.CONTACTB join ")
+           + configuracao.arg(op)
+           + QStringLiteral(" WHERE B.CODIGOEMPRESA = :pCodigoEmpresa AND B.DATAINCORPORACAO BETWEEN :pDataInicial AND "
                             ":pDataFinal")
            + filtro
            // Grouped and ordered by the same list (the listed order first): one sort.
