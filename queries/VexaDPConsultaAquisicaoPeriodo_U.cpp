@@ -5,14 +5,17 @@
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnUtilCFGPat.h"
 #include "VexaConsultasPeriodo.h"
 #include "VexaFiltroGrupo.h"
 
-#include <set>
+#include <algorithm>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaAquisicaoPeriodo);
 
@@ -27,6 +30,14 @@ enum ColunaAquisicao {
     aqEspecieNF, aqSerieNF, aqDataLcto, aqCodigoPessoa, aqNomePessoa, aqInscrFederal, aqCodigoFamilia,
     aqDescricaoFamilia, aqQuantidade, aqValor, aqPercentualEncargo, aqCodigoEstab, aqCodigoEmpresa, aqContaCtb,
     aqCentroCusto, aqLocalFisico, aqClassifConta, aqDescrConta
+};
+
+// The result's columns, in their definition order.
+enum ColunaConjunto {
+    cdCodigoEstab, cdCodigoBem, cdNumeroBem, cdAdicao, cdDescricao, cdDataAquisicao, cdDataGarantia,
+    cdNumeroChapeira, cdNumeroNF, cdEspecieNF, cdSerie, cdDataDocumento, cdContaCtb, cdCentroCusto, cdLocalFisico,
+    cdQuantidade, cdValor, cdTipoEncargo, cdTaxaEncargo, cdTipoItemGrid, cdDescricaoContaCtb, cdCodigoPessoa,
+    cdNomePessoa, cdInscrFederal, cdCodigoFamilia, cdDescricaoFamilia, cdCodigoEmpresa
 };
 
 } // namespace
@@ -150,12 +161,29 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
     // The asset's code taken from its configuration (the same value: an inner
     // join), so that a server that drops the columns of a table whose key is
     // grouped keeps the asset's number and description in the key: grouping and
-    // ordering then share one sort.
+    // ordering then share one sort. The supplier's and the group's names follow
+    // from their codes (keys), so they stay out of the list: they neither split
+    // a group nor change the order, and a server that would drop them from the
+    // grouping would then sort the grouped rows again for the order.
     const QString grupos = QStringLiteral(
         "B.NUMEROBEM, B.ADICAO, CF.CODIGOBEM, BCT.CODIGOESTAB, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, "
         "BCT.CODIGOLOCALFISICO, LD.NUMERONF, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, B.DATAGARANTIA, "
-        "LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, PE.INSCRFEDERAL, GF.CODIGOGRUPO, "
-        "GF.DESCRICAO, CF.PERCENTUALENCARGO, BCT.CODIGOEMPRESA, PC.CLASSIFCONTA, PC.DESCRCONTA");
+        "LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, GF.CODIGOGRUPO, CF.PERCENTUALENCARGO, "
+        "BCT.CODIGOEMPRESA, PC.CLASSIFCONTA, PC.DESCRCONTA");
+    // The book's first configuration (the lowest code in the book). PostgreSQL
+    // numbers the book's configurations of each asset, read in asset order from
+    // its index, instead of hashing them all a second time for a comparison with
+    // the others; SQLite probes the asset's others by index.
+    const QString configuracao =
+        nDMConexao().Dialeto().EhPostgreSQL()
+            ? QStringLiteral("(select CODIGOBEM, TIPODEPRECIACAO, VALORSOCIETARIO, PERCENTUALENCARGO, row_number() "
+                             "over (partition by CODIGOBEM order by CODIGOCFGBEM) ORDEM from PATCFGBEM where "
+                             "TIPODEPRECIACAO %1 1 and TIPOCONFIGURACAO = :pTipoConfiguracao) CF on CF.CODIGOBEM = "
+                             "B.CODIGOBEM and CF.ORDEM = 1")
+            : QStringLiteral("PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and CF.TIPODEPRECIACAO %1 1 and "
+                             "CF.TIPOCONFIGURACAO = :pTipoConfiguracao and not exists (select 1 from PATCFGBEM C where "
+                             "C.CODIGOBEM = CF.CODIGOBEM and C.TIPODEPRECIACAO %1 1 and C.TIPOCONFIGURACAO = "
+                             ":pTipoConfiguracao and C.CODIGOCFGBEM < CF.CODIGOCFGBEM)");
     return QStringLiteral(
                "select CF.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, "
                "B.DATAGARANTIA, LD.NUMERONF, LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, "
@@ -168,15 +196,9 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
                "LCTODOCUMENTOFISCAL LD on LD.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL left join PESSOA PE on "
                "PE.CODIGOPESSOA = LD.CODIGOPESSOA left join PATBEMCONTACONTABIL BCT on B.CODIGOBEM = BCT.CODIGOBEM and "
                "BCT.DATAINICIAL = B.DATAAQUISICAO left join PLANOESPEC PC on PC.CODIGOEMPRESA = B.CODIGOEMPRESA and "
-               "PC.CONTACTB = BCT.CONTACTB join PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and CF.TIPODEPRECIACAO ")
-           + op
-           // The book's first configuration: none lower in the book (a server
-           // estimates this better than a comparison with a correlated min).
-           + QStringLiteral(" 1 and CF.TIPOCONFIGURACAO = :pTipoConfiguracao and not exists (select 1 from PATCFGBEM C "
-                            "where C.CODIGOBEM = CF.CODIGOBEM and C.TIPODEPRECIACAO ")
-           + op
-           + QStringLiteral(" 1 and C.TIPOCONFIGURACAO = :pTipoConfiguracao and C.CODIGOCFGBEM < CF.CODIGOCFGBEM) "
-                            "WHERE B.CODIGOEMPRESA = :pCodigoEmpresa AND B.DATAINCORPORACAO BETWEEN :pDataInicial AND "
+               "PC.CONTACTB = BCT.CONTACTB join ")
+           + configuracao.arg(op)
+           + QStringLiteral(" WHERE B.CODIGOEMPRESA = :pCodigoEmpresa AND B.DATAINCORPORACAO BETWEEN :pDataInicial AND "
                             ":pDataFinal")
            + filtro
            // Grouped and ordered by the same list (the listed order first): one sort.
@@ -198,49 +220,86 @@ void TVexaDPConsultaAquisicaoPeriodo::Executar()
         valores.insert(QStringLiteral("pGrupo"), FParams.pGrupo.trimmed().toInt());
     // An asset counts once in the total: once per allocation in the fiscal book
     // (its value), once in the others (the configuration's value), whatever the
-    // purchase documents that repeat its lines.
-    std::set<std::tuple<qint64, qint64, qint64, qint64, qint64>> contados;
+    // purchase documents that repeat its lines. The rows come ordered by asset,
+    // so the allocations counted are those of the current asset.
+    using TAlocacao = std::tuple<qint64, qint64, qint64, qint64>;
+    std::vector<TAlocacao> contadas;
+    qint64 bemAtual = 0;
     double total = 0;
+    const bool porAlocacao = FTipoDepreciacao == 0;
     ds->IniciarCarga();
+    TnLinhaCarga linha(ds);
     for (TLeitorSQL l(SQLAquisicao(), valores); l.Proxima();) {
-        const auto se = [&](int c, const QVariant &v) { return l.Nulo(c) ? QVariant() : v; };
-        const auto codigoUsado = [&](int c, bool usa) {
-            return usa && !l.Nulo(c) && l.Inteiro(c) != 0 ? QVariant(double(l.Inteiro(c))) : QVariant();
+        linha.Limpar();
+        // Each code read once: null, or its value.
+        const auto codigo = [&](ColunaAquisicao a) { return l.Nulo(a) ? std::optional<qint64>() : l.Inteiro(a); };
+        const auto inteiro = [&](ColunaConjunto c, ColunaAquisicao a) {
+            if (const auto v = codigo(a))
+                linha.Inteiro(c, int(*v));
         };
-        const bool documento = !l.Nulo(aqDataLcto);
-        const auto doDocumento = [&](int c, const QVariant &v) { return documento && !l.Nulo(c) ? v : QVariant(); };
-        const QString chapeira = l.Texto(aqChapeira);
-        const QString descrConta =
-            l.Nulo(aqClassifConta) ? QString()
-                                   : QStringLiteral("       ") + l.Texto(aqClassifConta) + QStringLiteral("   -   ")
-                                         + l.Texto(aqDescrConta);
+        // A null text reads as an empty one, which the row keeps as null.
+        const auto texto = [&](ColunaConjunto c, ColunaAquisicao a) { linha.Texto(c, l.Texto(a)); };
+        const auto usado = [&](ColunaConjunto c, const std::optional<qint64> &v, bool usa) {
+            if (usa && v && *v != 0)
+                linha.Real(c, double(*v));
+        };
         const qint64 bem = l.Inteiro(aqCodigoBem);
-        ds->CarregarLinha({se(aqCodigoEstab, int(l.Inteiro(aqCodigoEstab))), bem, double(l.Inteiro(aqNumeroBem)),
-                           int(l.Inteiro(aqAdicao)), l.Texto(aqDescrisao), l.Data(aqDataAquisicao),
-                           se(aqDataGarantia, l.Data(aqDataGarantia)),
-                           chapeira.trimmed().isEmpty() ? QVariant() : QVariant(Vcp::Chapeira(chapeira)),
-                           doDocumento(aqNumeroNF, int(l.Inteiro(aqNumeroNF))), doDocumento(aqEspecieNF, l.Texto(aqEspecieNF)),
-                           doDocumento(aqSerieNF, l.Texto(aqSerieNF)), doDocumento(aqDataLcto, l.Data(aqDataLcto)),
-                           se(aqContaCtb, double(l.Inteiro(aqContaCtb))), codigoUsado(aqCentroCusto, FUsaCentroCusto),
-                           codigoUsado(aqLocalFisico, FUsaLocalFisico), l.Real(aqQuantidade), l.Real(aqValor),
-                           QVariant(), l.Real(aqPercentualEncargo), 2, descrConta,
-                           doDocumento(aqCodigoPessoa, int(l.Inteiro(aqCodigoPessoa))),
-                           doDocumento(aqNomePessoa, l.Texto(aqNomePessoa)),
-                           doDocumento(aqInscrFederal, l.Texto(aqInscrFederal)),
-                           se(aqCodigoFamilia, int(l.Inteiro(aqCodigoFamilia))),
-                           se(aqDescricaoFamilia, l.Texto(aqDescricaoFamilia)),
-                           se(aqCodigoEmpresa, int(l.Inteiro(aqCodigoEmpresa)))});
-        const bool porAlocacao = FTipoDepreciacao == 0;
-        if (contados
-                .insert({bem, porAlocacao ? l.Inteiro(aqCodigoEstab) : 0, porAlocacao ? l.Inteiro(aqContaCtb) : 0,
-                         porAlocacao ? l.Inteiro(aqCentroCusto) : 0, porAlocacao ? l.Inteiro(aqLocalFisico) : 0})
-                .second)
-            total += l.Real(aqValor);
+        const std::optional<qint64> estab = codigo(aqCodigoEstab), conta = codigo(aqContaCtb),
+                                    centro = codigo(aqCentroCusto), local = codigo(aqLocalFisico);
+        if (estab)
+            linha.Inteiro(cdCodigoEstab, int(*estab));
+        linha.Inteiro(cdCodigoBem, bem);
+        linha.Real(cdNumeroBem, double(l.Inteiro(aqNumeroBem)));
+        linha.Inteiro(cdAdicao, int(l.Inteiro(aqAdicao)));
+        texto(cdDescricao, aqDescrisao);
+        linha.Data(cdDataAquisicao, l.Data(aqDataAquisicao));
+        linha.Data(cdDataGarantia, l.Data(aqDataGarantia));
+        const QString chapeira = l.Texto(aqChapeira);
+        if (!chapeira.trimmed().isEmpty())
+            linha.Texto(cdNumeroChapeira, Vcp::Chapeira(chapeira));
+        // A document's columns only when it is dated.
+        if (!l.Nulo(aqDataLcto)) {
+            inteiro(cdNumeroNF, aqNumeroNF);
+            texto(cdEspecieNF, aqEspecieNF);
+            texto(cdSerie, aqSerieNF);
+            linha.Data(cdDataDocumento, l.Data(aqDataLcto));
+            inteiro(cdCodigoPessoa, aqCodigoPessoa);
+            texto(cdNomePessoa, aqNomePessoa);
+            texto(cdInscrFederal, aqInscrFederal);
+        }
+        if (conta)
+            linha.Real(cdContaCtb, double(*conta));
+        usado(cdCentroCusto, centro, FUsaCentroCusto);
+        usado(cdLocalFisico, local, FUsaLocalFisico);
+        linha.Real(cdQuantidade, l.Real(aqQuantidade));
+        const double valor = l.Real(aqValor);
+        linha.Real(cdValor, valor);
+        linha.Real(cdTaxaEncargo, l.Real(aqPercentualEncargo));
+        linha.Inteiro(cdTipoItemGrid, 2);
+        if (!l.Nulo(aqClassifConta))
+            linha.Texto(cdDescricaoContaCtb, QStringLiteral("       ") + l.Texto(aqClassifConta)
+                                                 + QStringLiteral("   -   ") + l.Texto(aqDescrConta));
+        inteiro(cdCodigoFamilia, aqCodigoFamilia);
+        texto(cdDescricaoFamilia, aqDescricaoFamilia);
+        inteiro(cdCodigoEmpresa, aqCodigoEmpresa);
+        ds->CarregarLinha(linha);
+        if (bem != bemAtual) {
+            bemAtual = bem;
+            contadas.clear();
+        }
+        const TAlocacao alocacao = porAlocacao ? TAlocacao{estab.value_or(0), conta.value_or(0), centro.value_or(0),
+                                                           local.value_or(0)}
+                                               : TAlocacao{};
+        if (std::find(contadas.begin(), contadas.end(), alocacao) == contadas.end()) {
+            contadas.push_back(alocacao);
+            total += valor;
+        }
     }
-    ds->CarregarLinha({QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("  Total Geral"), QVariant(),
-                       QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                       QVariant(), QVariant(), Nutil::RoundValor(total, 2), QVariant(), QVariant(), 3, QVariant(),
-                       QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    linha.Limpar();
+    linha.Texto(cdDescricao, QStringLiteral("  Total Geral"));
+    linha.Real(cdValor, Nutil::RoundValor(total, 2));
+    linha.Inteiro(cdTipoItemGrid, 3);
+    ds->CarregarLinha(linha);
     ds->FinalizarCarga();
     FGerente.ConfigurarColunas();
 }
