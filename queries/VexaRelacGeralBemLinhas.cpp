@@ -146,21 +146,6 @@ private:
         FLinha.Limpar();
         return FLinha;
     }
-    // A text or date column of a row kept from line to line: null when empty.
-    static void Texto(TnLinhaCarga &l, int coluna, const QString &v)
-    {
-        if (v.isEmpty())
-            l.Nulo(coluna);
-        else
-            l.Texto(coluna, v);
-    }
-    static void Data(TnLinhaCarga &l, int coluna, const QDate &v)
-    {
-        if (v.isValid())
-            l.Data(coluna, v);
-        else
-            l.Nulo(coluna);
-    }
 
     // True when the asset (number and addition) was met before under this kind;
     // else it is registered now.
@@ -235,7 +220,7 @@ private:
         if (O.RelacionarContaCtb)
             l.Real(cContaCtbRel, FOldContaRel);
         l.Inteiro(cCodigoEstab, FOldEstab);
-        Texto(l, cDescricao, descricao);
+        l.Texto(cDescricao, descricao);
         l.Real(cValAquisicao, total.ValAquisicao);
         l.Real(cValResidual, total.ValResidual);
         l.Real(cEncAcumulado, total.EncAcumulado);
@@ -306,12 +291,12 @@ private:
         l.Real(cCodigoBem, r.CodigoBem);
         l.Real(cNumeroBem, r.NumeroBem);
         l.Inteiro(cSituacao, r.Situacao);
-        Data(l, cDataSituacao, r.DataSituacao);
+        l.Data(cDataSituacao, r.DataSituacao);
         l.Inteiro(cAdicao, r.Adicao);
         if (r.ChapeiraPreenchida.isNull())
             r.ChapeiraPreenchida = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
-        Texto(l, cChapeira, r.ChapeiraPreenchida);
-        Texto(l, cDescricao, r.Descricao);
+        l.Texto(cChapeira, r.ChapeiraPreenchida);
+        l.Texto(cDescricao, r.Descricao);
         l.Real(cQuantidade, r.Quantidade);
         if (r.DataAquisicao.isValid())
             l.Valor(cDataAquisicao, r.InicioDiaAquisicao);
@@ -324,17 +309,17 @@ private:
         l.Real(cPercentualEnc, r.PercentualEncargo);
         l.Real(cQuotaMensal, CotaMensal(r, periodo));
         l.Real(cPercDepreciado, acumulado * 100 / r.ValAquisicao);
-        Texto(l, cDescTipo, DescTipoDepreciacao(r.TipoDepreciacao));
-        Texto(l, cValTipo, ValTipo(r));
-        Data(l, cDataGarantia, r.DataGarantia);
-        Texto(l, cNumeroChapeira, r.NumeroChapeira);
+        l.Texto(cDescTipo, DescTipoDepreciacao(r.TipoDepreciacao));
+        l.Texto(cValTipo, ValTipo(r));
+        l.Data(cDataGarantia, r.DataGarantia);
+        l.Texto(cNumeroChapeira, r.NumeroChapeira);
         if (r.NumeroNF)
             l.Real(cNumeroNF, *r.NumeroNF);
         else
             l.Nulo(cNumeroNF);
-        Texto(l, cEspecieNF, r.EspecieNF);
-        Texto(l, cSerieNF, r.SerieNF);
-        Data(l, cDataLcto, r.DataLcto);
+        l.Texto(cEspecieNF, r.EspecieNF);
+        l.Texto(cSerieNF, r.SerieNF);
+        l.Data(cDataLcto, r.DataLcto);
         if (r.ValorContabil)
             l.Real(cValorContabil, *r.ValorContabil);
         else
@@ -343,13 +328,13 @@ private:
             l.Inteiro(cCodigoPessoa, *r.CodigoPessoa);
         else
             l.Nulo(cCodigoPessoa);
-        Texto(l, cNomePessoa, r.NomePessoa);
-        Texto(l, cInscrFederal, r.InscrFederal);
+        l.Texto(cNomePessoa, r.NomePessoa);
+        l.Texto(cInscrFederal, r.InscrFederal);
         if (r.CodigoFamilia)
             l.Inteiro(cCodigoFamilia, *r.CodigoFamilia);
         else
             l.Nulo(cCodigoFamilia);
-        Texto(l, cDescricaoFamilia, r.DescricaoFamilia);
+        l.Texto(cDescricaoFamilia, r.DescricaoFamilia);
         FDestino->CarregarLinha(l);
     }
 
