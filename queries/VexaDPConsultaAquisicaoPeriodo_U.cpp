@@ -173,13 +173,17 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
     // The book's first configuration (the lowest code in the book). PostgreSQL
     // numbers the book's configurations of each asset, read in asset order from
     // its index, instead of hashing them all a second time for a comparison with
-    // the others; SQLite probes the asset's others by index.
+    // the others; SQLite probes the asset's others by index. The first is kept
+    // as "below 2", not "= 1": the planner guesses an equality on a window's
+    // result at a few hundred rows and then joins the rest by index probes one
+    // asset at a time, where for a range it guesses a share of the rows and
+    // merges or hashes the joins (a quarter less time at 100,000 assets).
     const QString configuracao =
         nDMConexao().Dialeto().EhPostgreSQL()
             ? QStringLiteral("(select CODIGOBEM, TIPODEPRECIACAO, VALORSOCIETARIO, PERCENTUALENCARGO, row_number() "
                              "over (partition by CODIGOBEM order by CODIGOCFGBEM) ORDEM from PATCFGBEM where "
                              "TIPODEPRECIACAO %1 1 and TIPOCONFIGURACAO = :pTipoConfiguracao) CF on CF.CODIGOBEM = "
-                             "B.CODIGOBEM and CF.ORDEM = 1")
+                             "B.CODIGOBEM and CF.ORDEM < 2")
             : QStringLiteral("PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and CF.TIPODEPRECIACAO %1 1 and "
                              "CF.TIPOCONFIGURACAO = :pTipoConfiguracao and not exists (select 1 from PATCFGBEM C where "
                              "C.CODIGOBEM = CF.CODIGOBEM and C.TIPODEPRECIACAO %1 1 and C.TIPOCONFIGURACAO = "
