@@ -2,6 +2,7 @@
 // Inner parts of TnClientDataSet shared by its source files (not for other users).
 
 #include "TnClientDataSet.h"
+#include "TnReservaRegioes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,10 +26,11 @@ bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
 // Memory of a large column apart from the allocator's heap: regions of 2 MB
 // offered to the kernel for huge pages (one page fault per region where there
-// would be 512), taken in order and given back together.
+// would be 512), taken in order and given back together. The regions come
+// from TnReservaRegioes, most of them with their pages already faulted in.
 class TnRegioes {
 public:
-    static constexpr size_t Tamanho = size_t(2) << 20;
+    static constexpr size_t Tamanho = TnReservaRegioes::Tamanho;
     TnRegioes() = default;
     TnRegioes(const TnRegioes &) = delete;
     TnRegioes &operator=(const TnRegioes &) = delete;
@@ -43,7 +45,7 @@ public:
     void Liberar();
 
 private:
-    std::vector<void *> F;
+    std::vector<char *> F;
     char *FLivre = nullptr;
     size_t FResta = 0;
 };
