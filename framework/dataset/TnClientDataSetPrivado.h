@@ -510,6 +510,9 @@ private:
     std::unique_ptr<QVariantList> F;
 };
 
+// Rows by order: past 2 MB in regions of TnReservaRegioes.
+using TnListaRegistros = std::vector<TnRegistro *, TnAlocadorGrande<TnRegistro *>>;
+
 struct TnRegistro {
     qint64 Id = 0;
     quint32 Slot = 0;         // where its values stand in the columns
@@ -523,8 +526,8 @@ struct TnDadosCDS {
     std::vector<TnFieldDef> Colunas;
     std::vector<TnValoresColuna> Valores;
     // The rows' records stand at their slots (Registro); these name them.
-    std::vector<TnRegistro *> Linhas;     // natural order
-    std::vector<TnRegistro *> Apagados;   // logged deletions
+    TnListaRegistros Linhas;              // natural order
+    TnListaRegistros Apagados;            // logged deletions
     qint64 ProximoId = 1;
     quint64 VersaoEstrutura = 1;  // rows added, removed or reordered
     quint64 VersaoValores = 1;    // any value changed
@@ -600,7 +603,7 @@ struct TnClientDataSet::Privado {
     bool LogInicial = true;
 
     // Visible rows in order.
-    mutable std::vector<TnRegistro *> Vista;
+    mutable TnListaRegistros Vista;
     mutable quint64 VersaoEstruturaVista = 0;
     mutable quint64 VersaoValoresVista = 0;
     mutable int Pos = -1;

@@ -27,19 +27,21 @@ namespace {
 
 constexpr size_t TamanhoRegiao = TnReservaRegioes::Tamanho;
 
-// A fresh region offered for huge pages: nothing touched yet, so it reads as zero.
-char *Mapear()
+// n fresh regions in a row offered for huge pages: nothing touched yet, so
+// they read as zero.
+char *Mapear(size_t n = 1)
 {
-    // Twice the size mapped, the aligned region kept.
-    void *m = mmap(nullptr, 2 * TamanhoRegiao, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // A region more mapped, the aligned ones kept.
+    const size_t bytes = n * TamanhoRegiao;
+    void *m = mmap(nullptr, bytes + TamanhoRegiao, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED)
         throw std::bad_alloc();
     char *inicio = static_cast<char *>(m);
     char *regiao = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(inicio) + TamanhoRegiao - 1) & ~(TamanhoRegiao - 1));
     if (regiao > inicio)
         munmap(inicio, size_t(regiao - inicio));
-    munmap(regiao + TamanhoRegiao, TamanhoRegiao - size_t(regiao - inicio));
-    madvise(regiao, TamanhoRegiao, MADV_HUGEPAGE);
+    munmap(regiao + bytes, TamanhoRegiao - size_t(regiao - inicio));
+    madvise(regiao, bytes, MADV_HUGEPAGE);
     return regiao;
 }
 
@@ -64,6 +66,9 @@ struct TReserva {
     std::thread Enchedor;
 };
 
+// Regions mapped by one call of the filler, at most.
+constexpr size_t Lote = 8;
+
 // Time without takers after which the reserve gives its regions back.
 constexpr auto Ociosa = std::chrono::seconds(2);
 
@@ -77,18 +82,28 @@ void Encher(TReserva *r)
     std::unique_lock l(GTrava);
     while (!r->Parar) {
         if (r->Prontas.size() < r->Alvo) {
+            // Several mapped at once (each mapping call holds the process's
+            // address space against the page faults of the other threads),
+            // each put in the reserve as soon as its pages are in.
+            const size_t lote = std::min(r->Alvo - r->Prontas.size(), Lote);
             l.unlock();
-            char *regiao = nullptr;
+            char *inicio = nullptr;
             try {
-                regiao = Mapear();
-                Tocar(regiao);
+                inicio = Mapear(lote);
             } catch (const std::bad_alloc &) {
             }
-            l.lock();
-            if (regiao)
-                r->Prontas.push_back(regiao);
-            else
+            if (!inicio) {
+                l.lock();
                 r->Alvo = r->Prontas.size(); // no address space left: takers map their own
+                continue;
+            }
+            for (size_t i = 0; i < lote; ++i) {
+                Tocar(inicio + i * TamanhoRegiao);
+                l.lock();
+                r->Prontas.push_back(inicio + i * TamanhoRegiao);
+                l.unlock();
+            }
+            l.lock();
             continue;
         }
         r->Cheia.notify_all();
@@ -146,45 +161,74 @@ void DepoisDoForkNoFilho()
     GTrava.unlock();
 }
 
+// The reserve, started at the first call (GTrava held); none once the process ends.
+TReserva *Reserva()
+{
+    if (!GReserva && !GEncerrada) {
+        auto *r = new TReserva;
+        try {
+            r->Enchedor = std::thread(Encher, r);
+            GReserva = r;
+            pthread_atfork(AntesDoFork, DepoisDoForkNoPai, DepoisDoForkNoFilho);
+        } catch (const std::system_error &) {
+            delete r;
+            GEncerrada = true;
+        }
+    }
+    return GReserva;
+}
+
+// Up to n ready regions into prontas; the rest counted as mapped by the taker.
+size_t Retirar(size_t n, char **prontas)
+{
+    std::lock_guard l(GTrava);
+    TReserva *r = Reserva();
+    if (!r)
+        return 0;
+    const size_t k = std::min(n, r->Prontas.size());
+    for (size_t i = 0; i < k; ++i) {
+        prontas[i] = r->Prontas.back();
+        r->Prontas.pop_back();
+    }
+    r->DaReserva += k;
+    r->Mapeadas += n - k;
+    // Grows while found empty.
+    r->Alvo = r->Alvo == 0 ? TnReservaRegioes::Inicial : k == n ? r->Alvo : std::min(2 * r->Alvo, TnReservaRegioes::Maximo);
+    r->Acordar.notify_one();
+    return k;
+}
+
 } // namespace
 
 char *TnReservaRegioes::Tomar()
 {
-    {
-        std::lock_guard l(GTrava);
-        if (!GReserva && !GEncerrada) {
-            auto *r = new TReserva;
-            try {
-                r->Enchedor = std::thread(Encher, r);
-                GReserva = r;
-                pthread_atfork(AntesDoFork, DepoisDoForkNoPai, DepoisDoForkNoFilho);
-            } catch (const std::system_error &) {
-                delete r;
-                GEncerrada = true;
-            }
-        }
-        if (TReserva *r = GReserva) {
-            char *regiao = nullptr;
-            if (!r->Prontas.empty()) {
-                regiao = r->Prontas.back();
-                r->Prontas.pop_back();
-                ++r->DaReserva;
-            } else {
-                ++r->Mapeadas;
-            }
-            // Grows while found empty.
-            r->Alvo = r->Alvo == 0 ? Inicial : regiao ? r->Alvo : std::min(2 * r->Alvo, Maximo);
-            r->Acordar.notify_one();
-            if (regiao)
-                return regiao;
-        }
-    }
-    return Mapear();
+    char *regiao;
+    return Retirar(1, &regiao) ? regiao : Mapear();
+}
+
+char *TnReservaRegioes::TomarContiguas(size_t n)
+{
+    if (n == 1)
+        return Tomar();
+    std::vector<char *> prontas(n);
+    char *inicio = Mapear(n);
+    const size_t k = Retirar(n, prontas.data());
+    // The ready regions' pages moved to the front (where the taker writes first):
+    // what stood there was never touched.
+    for (size_t i = 0; i < k; ++i)
+        if (mremap(prontas[i], Tamanho, Tamanho, MREMAP_MAYMOVE | MREMAP_FIXED, inicio + i * Tamanho) == MAP_FAILED)
+            munmap(prontas[i], Tamanho);
+    return inicio;
 }
 
 void TnReservaRegioes::Devolver(char *regiao)
 {
     munmap(regiao, Tamanho);
+}
+
+void TnReservaRegioes::DevolverContiguas(char *inicio, size_t n)
+{
+    munmap(inicio, n * Tamanho);
 }
 
 TnReservaRegioes::TEstado TnReservaRegioes::Estado()
@@ -214,14 +258,24 @@ bool TnReservaRegioes::EsperarCheia(int segundos)
 
 char *TnReservaRegioes::Tomar()
 {
-    char *regiao = static_cast<char *>(::operator new(Tamanho, std::align_val_t(Tamanho)));
-    std::memset(regiao, 0, Tamanho);
-    return regiao;
+    return TomarContiguas(1);
 }
 
 void TnReservaRegioes::Devolver(char *regiao)
 {
     ::operator delete(regiao, std::align_val_t(Tamanho));
+}
+
+char *TnReservaRegioes::TomarContiguas(size_t n)
+{
+    char *inicio = static_cast<char *>(::operator new(n * Tamanho, std::align_val_t(Tamanho)));
+    std::memset(inicio, 0, n * Tamanho);
+    return inicio;
+}
+
+void TnReservaRegioes::DevolverContiguas(char *inicio, size_t)
+{
+    ::operator delete(inicio, std::align_val_t(Tamanho));
 }
 
 TnReservaRegioes::TEstado TnReservaRegioes::Estado()

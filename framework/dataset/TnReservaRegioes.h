@@ -14,6 +14,7 @@
 // region is mapped (and zeroed) when asked for.
 
 #include <cstddef>
+#include <memory>
 
 class TnReservaRegioes {
 public:
@@ -27,6 +28,9 @@ public:
     static char *Tomar();
     // Gives a region taken by Tomar back to the system.
     static void Devolver(char *regiao);
+    // n regions in a row (the ready ones first), and their giving back.
+    static char *TomarContiguas(size_t n);
+    static void DevolverContiguas(char *inicio, size_t n);
 
     // What the reserve has done so far (for tests and measurements).
     struct TEstado {
@@ -41,4 +45,34 @@ public:
     static bool EsperarCheia(int segundos);
 
     TnReservaRegioes() = delete;
+};
+
+// An allocator of arrays of plain values that grow large (the rows of a
+// dataset by order): from a region's size up, whole regions in a row, the
+// first of them already faulted in; smaller ones from the heap.
+template <class T>
+struct TnAlocadorGrande {
+    using value_type = T;
+    TnAlocadorGrande() = default;
+    template <class U>
+    TnAlocadorGrande(const TnAlocadorGrande<U> &) noexcept
+    {
+    }
+    T *allocate(size_t n)
+    {
+        if (n * sizeof(T) < TnReservaRegioes::Tamanho)
+            return std::allocator<T>().allocate(n);
+        return reinterpret_cast<T *>(TnReservaRegioes::TomarContiguas(Regioes(n)));
+    }
+    void deallocate(T *p, size_t n) noexcept
+    {
+        if (n * sizeof(T) < TnReservaRegioes::Tamanho)
+            std::allocator<T>().deallocate(p, n);
+        else
+            TnReservaRegioes::DevolverContiguas(reinterpret_cast<char *>(p), Regioes(n));
+    }
+    friend bool operator==(const TnAlocadorGrande &, const TnAlocadorGrande &) { return true; }
+
+private:
+    static size_t Regioes(size_t n) { return (n * sizeof(T) + TnReservaRegioes::Tamanho - 1) / TnReservaRegioes::Tamanho; }
 };
