@@ -1,6 +1,7 @@
 #pragma once
 // The 2 MB regions that the large columns of datasets take their blocks from
-// (TnRegioes), zeroed and aligned to their size.
+// (TnRegioes), and their large arrays of rows (TnAlocadorGrande), zeroed and
+// aligned to their size.
 //
 // On Linux the first write to a fresh region makes the kernel allocate and zero
 // its pages (one huge page where it can), and the thread that writes waits for
