@@ -292,7 +292,7 @@ QVariantList Converter(const TnDadosCDS &d, const std::vector<TnParteIndice> &in
 } // namespace
 
 // Position of the first visible row at or after the key on the active index.
-static int PosicaoDaChave(const TnDadosCDS &d, const std::vector<TnRegistro *> &vista,
+static int PosicaoDaChave(const TnDadosCDS &d, const TnListaRegistros &vista,
                           const std::vector<TnParteIndice> &indice, const QVariantList &valores, bool &igual)
 {
     const QVariantList chave = Converter(d, indice, valores);
@@ -341,7 +341,7 @@ void TnClientDataSet::FindNearest(const QVariantList &valores)
 namespace {
 
 // The first visible row matching the fields and values, -1 when none.
-int Procurar(const TnDadosCDS &d, const std::vector<TnRegistro *> &vista, const QString &campos,
+int Procurar(const TnDadosCDS &d, const TnListaRegistros &vista, const QString &campos,
              const QVariant &valores, int opcoes, const QString &nomeCds)
 {
     const QStringList nomes = Nutildb::SepararCampos(campos);

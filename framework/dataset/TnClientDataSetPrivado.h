@@ -2,6 +2,7 @@
 // Inner parts of TnClientDataSet shared by its source files (not for other users).
 
 #include "TnClientDataSet.h"
+#include "TnReservaRegioes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,10 +26,11 @@ bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
 // Memory of a large column apart from the allocator's heap: regions of 2 MB
 // offered to the kernel for huge pages (one page fault per region where there
-// would be 512), taken in order and given back together.
+// would be 512), taken in order and given back together. The regions come
+// from TnReservaRegioes, most of them with their pages already faulted in.
 class TnRegioes {
 public:
-    static constexpr size_t Tamanho = size_t(2) << 20;
+    static constexpr size_t Tamanho = TnReservaRegioes::Tamanho;
     TnRegioes() = default;
     TnRegioes(const TnRegioes &) = delete;
     TnRegioes &operator=(const TnRegioes &) = delete;
@@ -43,7 +45,7 @@ public:
     void Liberar();
 
 private:
-    std::vector<void *> F;
+    std::vector<char *> F;
     char *FLivre = nullptr;
     size_t FResta = 0;
 };
@@ -508,6 +510,9 @@ private:
     std::unique_ptr<QVariantList> F;
 };
 
+// Rows by order: past 2 MB in regions of TnReservaRegioes.
+using TnListaRegistros = std::vector<TnRegistro *, TnAlocadorGrande<TnRegistro *>>;
+
 struct TnRegistro {
     qint64 Id = 0;
     quint32 Slot = 0;         // where its values stand in the columns
@@ -521,8 +526,8 @@ struct TnDadosCDS {
     std::vector<TnFieldDef> Colunas;
     std::vector<TnValoresColuna> Valores;
     // The rows' records stand at their slots (Registro); these name them.
-    std::vector<TnRegistro *> Linhas;     // natural order
-    std::vector<TnRegistro *> Apagados;   // logged deletions
+    TnListaRegistros Linhas;              // natural order
+    TnListaRegistros Apagados;            // logged deletions
     qint64 ProximoId = 1;
     quint64 VersaoEstrutura = 1;  // rows added, removed or reordered
     quint64 VersaoValores = 1;    // any value changed
@@ -598,7 +603,7 @@ struct TnClientDataSet::Privado {
     bool LogInicial = true;
 
     // Visible rows in order.
-    mutable std::vector<TnRegistro *> Vista;
+    mutable TnListaRegistros Vista;
     mutable quint64 VersaoEstruturaVista = 0;
     mutable quint64 VersaoValoresVista = 0;
     mutable int Pos = -1;

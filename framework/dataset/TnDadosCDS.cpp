@@ -13,10 +13,6 @@
 #include <new>
 #include <stdexcept>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 namespace {
 
 template <class T>
@@ -43,21 +39,7 @@ TnRegioes &TnRegioes::operator=(TnRegioes &&o) noexcept
 void *TnRegioes::Obter(size_t bytes)
 {
     if (bytes > FResta) {
-#ifdef __linux__
-        // Twice the size mapped, the aligned region kept.
-        void *m = mmap(nullptr, 2 * Tamanho, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (m == MAP_FAILED)
-            throw std::bad_alloc();
-        char *inicio = static_cast<char *>(m);
-        char *regiao = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(inicio) + Tamanho - 1) & ~(Tamanho - 1));
-        if (regiao > inicio)
-            munmap(inicio, size_t(regiao - inicio));
-        munmap(regiao + Tamanho, Tamanho - size_t(regiao - inicio));
-        madvise(regiao, Tamanho, MADV_HUGEPAGE);
-#else
-        char *regiao = static_cast<char *>(::operator new(Tamanho, std::align_val_t(Tamanho)));
-        std::memset(regiao, 0, Tamanho);
-#endif
+        char *regiao = TnReservaRegioes::Tomar();
         F.push_back(regiao);
         FLivre = regiao;
         FResta = Tamanho;
@@ -70,13 +52,8 @@ void *TnRegioes::Obter(size_t bytes)
 
 void TnRegioes::Liberar()
 {
-    for (void *r : F) {
-#ifdef __linux__
-        munmap(r, Tamanho);
-#else
-        ::operator delete(r, std::align_val_t(Tamanho));
-#endif
-    }
+    for (char *r : F)
+        TnReservaRegioes::Devolver(r);
     F.clear();
     FLivre = nullptr;
     FResta = 0;
