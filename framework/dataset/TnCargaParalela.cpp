@@ -39,7 +39,7 @@ void TnCargaParalela::TLinha::Passar(TnLinhaCarga &l, int colunas) const
     for (int c = 0; c < colunas; ++c) {
         const qint64 v = FDados[c];
         switch (FTipos[c]) {
-        case cNulo: break;
+        case cNulo: l.Nulo(c); break;
         case cInteiro: l.Inteiro(c, v); break;
         case cReal: {
             double real;
@@ -151,7 +151,6 @@ void TnCargaParalela::Carregador()
             if (entregues == Parada)
                 return;
             while (carregadas != entregues) {
-                FLinhaCarga.Limpar();
                 FLinhas[carregadas % Anel].Passar(FLinhaCarga, FColunas);
                 FDestino->CarregarLinha(FLinhaCarga);
                 if (++carregadas % Lote == 0 || carregadas == entregues) {

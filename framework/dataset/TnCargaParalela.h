@@ -67,7 +67,7 @@ public:
             return FDados[coluna];
         }
         void Limpar(int colunas);
-        // Sets the values in `linha`, which is empty.
+        // Sets every column of `linha`.
         void Passar(TnLinhaCarga &linha, int colunas) const;
     };
 
