@@ -2,6 +2,7 @@
 
 #include "Nutil.h"
 #include "TVexaServicos.h"
+#include "TnCargaParalela.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnProgresso.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace VexaRelacGeralBem {
 
@@ -79,24 +81,16 @@ enum TColuna {
 static_assert(cColunas == std::size(Campos));
 
 // One pass: the open groups, the five totals and the seen-asset keys. Each line
-// is written, one value per column, in a row for the fast load and goes to the
-// dataset being loaded. Asset lines and asset totals, nearly every line, each
-// have a row of their own that keeps the columns all of them share; every other
-// column of theirs is written at each line.
+// is written, one value per column, in a line of the parallel load, which the
+// loading thread gives to the dataset while the next lines are made.
 class TPasso {
 public:
     TPasso(TnClientDataSet *destino, const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
            const TRelacGeralOpcoes &o)
-        : FDestino(destino), FAcumulado(acumulado), FPeriodo(periodo), O(o),
-          FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()), FLinha(destino), FLinhaBem(destino),
-          FLinhaTotalBem(destino)
+        : FAcumulado(acumulado), FPeriodo(periodo), O(o),
+          FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()),
+          FFimMes(Nutil::EndOfTheMonth(o.FimPasso)), FCarga(destino)
     {
-        FLinhaBem.Inteiro(cTipoRegistro, 3);
-        FLinhaBem.Logico(cEhTotalBem, false);
-        FLinhaBem.Data(cPeriodo, Nutil::EndOfTheMonth(o.FimPasso));
-        FLinhaTotalBem.Inteiro(cTipoRegistro, 3);
-        FLinhaTotalBem.Inteiro(cAdicao, 9999);
-        FLinhaTotalBem.Logico(cEhTotalBem, true);
     }
 
     void Gerar(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
@@ -118,15 +112,21 @@ public:
             Analitico(linhas, progresso);
         else
             Sintetico(linhas);
+        FCarga.Concluir();
     }
 
 private:
-    TnClientDataSet *FDestino;
     const TRelacGeralEncargos &FAcumulado;
     const TRelacGeralEncargos &FPeriodo;
     const TRelacGeralOpcoes &O;
     const QString FRecuo;
-    TnLinhaCarga FLinha, FLinhaBem, FLinhaTotalBem;
+    // The asset lines' PERIODO.
+    const QDate FFimMes;
+    // Each acquisition day's start, lent to the load: the loading thread reads
+    // these few values, not one in each row.
+    std::unordered_map<qint64, QVariant> FIniciosDia;
+    // After the values lent to it: the loading thread ends before they go.
+    TnCargaParalela FCarga;
     // By TRelacGeralLinha::Bem, a bit per kind met.
     std::vector<quint8> FVistos;
     TRecTotal FTotalEstab, FTotalBem, FTotalConta, FTotalContaRel, FTotalPeriodo;
@@ -140,12 +140,9 @@ private:
     }
     double Periodo(const TRelacGeralLinha &r) const { return r.Encargo >= 0 ? FPeriodo[size_t(r.Encargo)] : 0.0; }
 
-    // The row of a line of another kind, every column null.
-    TnLinhaCarga &Nova()
-    {
-        FLinha.Limpar();
-        return FLinha;
-    }
+    using TLinha = TnCargaParalela::TLinha;
+    // The next line, every column null.
+    TLinha &Nova() { return FCarga.Nova(); }
 
     // True when the asset (number and addition) was met before under this kind;
     // else it is registered now.
@@ -188,7 +185,7 @@ private:
 
     void Titulo(int tipo, const TRelacGeralLinha &r)
     {
-        TnLinhaCarga &l = Nova();
+        TLinha &l = Nova();
         l.Inteiro(cCodigoEstab, r.CodigoEstab);
         l.Real(cCodigoConta, r.CodigoConta);
         if (O.RelacionarContaCtb)
@@ -202,32 +199,32 @@ private:
         default: l.Texto(cDescricao, TituloConta(r)); break;
         }
         l.Inteiro(cTipoRegistro, tipo);
-        FDestino->CarregarLinha(l);
+        FCarga.Carregar();
     }
 
     void Total(int tipo, TRecTotal &total, const QString &descricao)
     {
-        TnLinhaCarga &l = Nova();
+        LinhaTotal(tipo, total, false).Texto(cDescricao, descricao);
+        FCarga.Carregar();
+    }
+    // A total line but for its text; the total starts again.
+    TLinha &LinhaTotal(int tipo, TRecTotal &total, bool totalBem)
+    {
+        TLinha &l = Nova();
         l.Inteiro(cTipoRegistro, tipo);
         l.Inteiro(cAdicao, 9999);
-        l.Logico(cEhTotalBem, false);
-        Total(l, total, descricao);
-    }
-    // The columns a total line's values fill, then the line goes.
-    void Total(TnLinhaCarga &l, TRecTotal &total, const QString &descricao)
-    {
+        l.Logico(cEhTotalBem, totalBem);
         l.Real(cCodigoConta, FOldConta);
         if (O.RelacionarContaCtb)
             l.Real(cContaCtbRel, FOldContaRel);
         l.Inteiro(cCodigoEstab, FOldEstab);
-        l.Texto(cDescricao, descricao);
         l.Real(cValAquisicao, total.ValAquisicao);
         l.Real(cValResidual, total.ValResidual);
         l.Real(cEncAcumulado, total.EncAcumulado);
         l.Real(cEncPeriodo, total.EncPeriodo);
         l.Real(cNumeroBem, total.NUMEROBEM);
-        FDestino->CarregarLinha(l);
         total = TRecTotal();
+        return l;
     }
     // The total of the asset of row r (FOldBem), its caption made once for every pass.
     void TotalBem(const TRelacGeralLinha &r)
@@ -238,7 +235,8 @@ private:
                                                 : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
             r.TextoTotalBem = FRecuo + QStringLiteral("*** Total Bem ") + numero;
         }
-        Total(FLinhaTotalBem, FTotalBem, r.TextoTotalBem);
+        LinhaTotal(3, FTotalBem, true).Texto(cDescricao, r.TextoTotalBem);
+        FCarga.Carregar();
     }
     void TotalConta()
     {
@@ -283,7 +281,10 @@ private:
 
     void LinhaBem(const TRelacGeralLinha &r, double acumulado, double periodo)
     {
-        TnLinhaCarga &l = FLinhaBem;
+        TLinha &l = Nova();
+        l.Inteiro(cTipoRegistro, 3);
+        l.Logico(cEhTotalBem, false);
+        l.Data(cPeriodo, FFimMes);
         l.Inteiro(cCodigoEstab, r.CodigoEstab);
         l.Real(cCodigoConta, r.CodigoConta);
         if (O.RelacionarContaCtb)
@@ -299,9 +300,8 @@ private:
         l.Texto(cDescricao, r.Descricao);
         l.Real(cQuantidade, r.Quantidade);
         if (r.DataAquisicao.isValid())
-            l.Valor(cDataAquisicao, r.InicioDiaAquisicao);
-        else
-            l.Nulo(cDataAquisicao);
+            l.ValorEmprestado(cDataAquisicao,
+                              FIniciosDia.try_emplace(r.DataAquisicao.toJulianDay(), r.InicioDiaAquisicao).first->second);
         l.Real(cValAquisicao, r.ValAquisicao);
         l.Real(cEncAcumulado, acumulado);
         l.Real(cEncPeriodo, periodo);
@@ -315,27 +315,19 @@ private:
         l.Texto(cNumeroChapeira, r.NumeroChapeira);
         if (r.NumeroNF)
             l.Real(cNumeroNF, *r.NumeroNF);
-        else
-            l.Nulo(cNumeroNF);
         l.Texto(cEspecieNF, r.EspecieNF);
         l.Texto(cSerieNF, r.SerieNF);
         l.Data(cDataLcto, r.DataLcto);
         if (r.ValorContabil)
             l.Real(cValorContabil, *r.ValorContabil);
-        else
-            l.Nulo(cValorContabil);
         if (r.CodigoPessoa)
             l.Inteiro(cCodigoPessoa, *r.CodigoPessoa);
-        else
-            l.Nulo(cCodigoPessoa);
         l.Texto(cNomePessoa, r.NomePessoa);
         l.Texto(cInscrFederal, r.InscrFederal);
         if (r.CodigoFamilia)
             l.Inteiro(cCodigoFamilia, *r.CodigoFamilia);
-        else
-            l.Nulo(cCodigoFamilia);
         l.Texto(cDescricaoFamilia, r.DescricaoFamilia);
-        FDestino->CarregarLinha(l);
+        FCarga.Carregar();
     }
 
     void Analitico(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
@@ -430,7 +422,7 @@ private:
             if (!EhMesmoBem(1, r)) {
                 const double acumulado = Acumulado(r);
                 const double periodo = Periodo(r);
-                TnLinhaCarga &l = Nova();
+                TLinha &l = Nova();
                 l.Texto(cDescricao, TituloConta(r));
                 if (O.RelacionarContaCtb)
                     l.Real(cContaCtbRel, r.ContaCtbRel);
@@ -442,7 +434,7 @@ private:
                 l.Real(cEncPeriodo, periodo);
                 l.Real(cValResidual, r.ValAquisicao - acumulado);
                 l.Inteiro(cTipoRegistro, 3);
-                FDestino->CarregarLinha(l);
+                FCarga.Carregar();
                 if (O.MultiEstab)
                     Somar(FTotalEstab, r, acumulado, periodo);
                 if (O.RelacionarContaCtb)

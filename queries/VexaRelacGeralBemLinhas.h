@@ -110,7 +110,8 @@ QString ValTipoDepreciacao(const TRelacGeralLinha &r);
 // asset number, asset code and purchase document.
 bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionarContaCtb);
 // Loads the lines of one pass into `destino` (a dataset of CriarCampos's
-// fields, between IniciarCarga and FinalizarCarga): `linhas` are the pass's rows
+// fields, between IniciarCarga and FinalizarCarga), on a thread of its own
+// while the lines are made (TnCargaParalela): `linhas` are the pass's rows
 // of positive acquisition value, in the order of Antes, their Bem numbered.
 // Nothing is added for a pass without rows. The progress, when given, advances
 // once per row (analytic).
