@@ -9,7 +9,7 @@ namespace {
 // once. A full ring waits until half of it is free: each wait costs a call to
 // the system on both sides.
 constexpr quint64 Anel = 1024;
-constexpr quint64 Lote = 64;
+constexpr quint64 LinhasPorLote = 64;
 // FEntregues when the loading thread is to end; FCarregadas when it failed.
 constexpr quint64 Parada = ~quint64(0);
 constexpr quint64 Falhou = ~quint64(0);
@@ -86,7 +86,7 @@ TnCargaParalela::TLinha &TnCargaParalela::Nova()
 
 void TnCargaParalela::Carregar()
 {
-    if (++FFeitas - FAvisadas < Lote)
+    if (++FFeitas - FAvisadas < LinhasPorLote)
         return;
     Entregar();
     if (FCarregadas.load(std::memory_order_relaxed) == Falhou)
@@ -153,7 +153,7 @@ void TnCargaParalela::Carregador()
             while (carregadas != entregues) {
                 FLinhas[carregadas % Anel].Passar(FLinhaCarga, FColunas);
                 FDestino->CarregarLinha(FLinhaCarga);
-                if (++carregadas % Lote == 0 || carregadas == entregues) {
+                if (++carregadas % LinhasPorLote == 0 || carregadas == entregues) {
                     FCarregadas.store(carregadas);
                     const quint64 esperadas = FEsperadas.load();
                     if (esperadas && carregadas >= esperadas)
