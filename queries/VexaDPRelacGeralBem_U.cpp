@@ -73,13 +73,13 @@ struct TLinhaLida {
     }
 };
 
-// The charges of the run's passes, read once: the accumulated charges up to the
-// first pass's end as one sum per asset and book, then the rows of the run's
-// period (the first pass's monthly charges and every row of the later passes'
-// months), added pass by pass. Sums are kept to the cent, as the charges are.
-// Only the (asset, book) pairs of the run's rows are kept, each in its place
-// among them in order (Indice), so that the passes and the lines reach the sums
-// with no search; charges of other pairs are never listed.
+// The charges of the run's passes, read once: the accumulated charges before
+// the run as one sum per asset and book, then the rows of the run's period,
+// added pass by pass (the first pass's rows complete its accumulated sums).
+// Sums are kept to the cent, as the charges are. Only the (asset, book) pairs
+// of the run's rows are kept, each in its place among them in order (Indice),
+// so that the passes and the lines reach the sums with no search; charges of
+// other pairs are never listed.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
@@ -94,17 +94,14 @@ public:
         FAcumuladoBruto.resize(FChaves.size());
         FAcumulado.resize(FChaves.size());
         const QDate &primeiroFim = passos.first().second;
+        const QDate &inicio = passos.first().first;
         QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
-                            {QStringLiteral("pDataFinal"), primeiroFim}};
+                            {QStringLiteral("pDataInicial"), inicio}};
         for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), valores); l.Proxima();) {
             const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
-            if (i < 0)
-                continue;
-            FAcumuladoBruto[size_t(i)] = l.Real(2);
-            FAcumulado[size_t(i)] = Nutil::RoundValor(l.Real(2), 2);
+            if (i >= 0)
+                FAcumuladoBruto[size_t(i)] = l.Real(2);
         }
-        const QDate &inicio = passos.first().first;
-        valores.insert(QStringLiteral("pDataInicial"), inicio);
         valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
         std::vector<double> periodoInicial(FChaves.size());
         int passo = 0;
@@ -114,9 +111,10 @@ public:
                 continue;
             const QDate fimEncargo = l.Data(3);
             const int tipoEncargo = int(l.Inteiro(4));
-            // Of the first pass, only the monthly charges begun in the run: its
-            // opening balances are in the accumulated sums.
+            // The first pass's rows complete its accumulated sums; of them, only
+            // the monthly charges begun in the run enter its period charge.
             if (fimEncargo <= primeiroFim) {
+                FAcumuladoBruto[size_t(lugar)] += l.Real(5);
                 if (tipoEncargo == 1 && l.Data(2) >= inicio)
                     periodoInicial[size_t(lugar)] += l.Real(5);
                 continue;
@@ -129,6 +127,8 @@ public:
             FLinhas.push_back({l.Real(5), qint32(fimEncargo.toJulianDay()), quint32(lugar),
                                tipoEncargo == 1 && l.Data(2) >= passos[passo].first});
         }
+        for (size_t i = 0; i < FAcumuladoBruto.size(); ++i)
+            FAcumulado[i] = Nutil::RoundValor(FAcumuladoBruto[i], 2);
         FPeriodoInicial.resize(FChaves.size());
         for (size_t i = 0; i < periodoInicial.size(); ++i)
             FPeriodoInicial[i] = Nutil::RoundValor(periodoInicial[i], 2);
@@ -389,7 +389,7 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
 {
     return QStringLiteral("select ACU.CODIGOBEM , ACU.TIPODEPRECIACAO , sum(ACU.VALOR) as ENCACUMULADO from "
                           "PATENCCONTACONTABIL ACU where ACU.CODIGOEMPRESA = :pCodigoEmpresa and "
-                          "ACU.DATAFINAL <= :pDataFinal and ACU.TIPOENCARGO in (1, 6) and ACU.TIPOCONFIGURACAO = ")
+                          "ACU.DATAFINAL < :pDataInicial and ACU.TIPOENCARGO in (1, 6) and ACU.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
            + (AFormaDeprec == 0 ? QStringLiteral(" and ACU.TIPODEPRECIACAO = 1") : QString())
            + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
