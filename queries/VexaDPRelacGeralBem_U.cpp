@@ -434,7 +434,10 @@ void TVexaDPRelacGeralBem::Executar()
     // Rows of no positive acquisition value are never listed (LerLinhas keeps
     // none); the others in the lines' order, which no pass changes, each staying
     // where it was read.
-    std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second);
+    // The start of each acquisition day, made once per date (each is a
+    // local-time conversion) and lent by the lines to the load until the end.
+    std::unordered_map<qint64, QVariant> iniciosDia;
+    std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second, iniciosDia);
     std::vector<TLinhaLida *> ordem;
     ordem.reserve(lidas.size());
     for (TLinhaLida &l : lidas)
@@ -469,7 +472,8 @@ void TVexaDPRelacGeralBem::Executar()
     nClientDataSet->FinalizarCarga();
 }
 
-std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim) const
+std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
+                                                      std::unordered_map<qint64, QVariant> &iniciosDia) const
 {
     QVariantMap dados{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa},
                       {QStringLiteral("pDataFinal"), FParams.pDataFinal},
@@ -479,9 +483,6 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
     if (DataValida(FParams.pDataAquisicaoFinal))
         dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
     std::deque<TLinhaLida> lidas;
-    // The start of each acquisition day, made once per date: each is a
-    // local-time conversion.
-    QHash<qint64, QVariant> iniciosDia;
     // Texts that hang on a code (the allocation's, the related account's, the
     // group's, the supplier's) are read once per code: the rows share them.
     struct TTextos {
@@ -504,10 +505,10 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim)
         r.Quantidade = l.Real(cQuantidade);
         r.DataAquisicao = l.Data(cDataAquisicao);
         if (r.DataAquisicao.isValid()) {
-            auto inicio = iniciosDia.constFind(r.DataAquisicao.toJulianDay());
-            if (inicio == iniciosDia.cend())
-                inicio = iniciosDia.insert(r.DataAquisicao.toJulianDay(), r.DataAquisicao.startOfDay());
-            r.InicioDiaAquisicao = *inicio;
+            auto inicio = iniciosDia.find(r.DataAquisicao.toJulianDay());
+            if (inicio == iniciosDia.end())
+                inicio = iniciosDia.emplace(r.DataAquisicao.toJulianDay(), r.DataAquisicao.startOfDay()).first;
+            r.InicioDiaAquisicao = &inicio->second;
         }
         r.ValAquisicao = valAquisicao;
         r.NumeroBem = l.Inteiro(cNumeroBem);

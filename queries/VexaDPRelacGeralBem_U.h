@@ -17,6 +17,7 @@
 #include <QPair>
 #include <QVariant>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 class TnClientDataSet;
@@ -103,8 +104,9 @@ private:
     QString FiltroCodigoEstab, FiltroCodigoLocal, FiltroContaContabil, FiltroCodigoBem;
 
     // The run's rows of positive acquisition value, read once (the first pass's
-    // end bounds the allocations).
-    std::deque<TLinhaLida> LerLinhas(const QDate &primeiroFim) const;
+    // end bounds the allocations); each acquisition day's start is made once,
+    // in iniciosDia, where the rows point.
+    std::deque<TLinhaLida> LerLinhas(const QDate &primeiroFim, std::unordered_map<qint64, QVariant> &iniciosDia) const;
     // One pass: the rows in force at its end and its charges, its lines loaded
     // into nClientDataSet. `cfgEmVigor` carries from pass to pass whether each
     // row holds its asset's configuration in force.

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 
 namespace VexaRelacGeralBem {
 
@@ -122,10 +121,6 @@ private:
     const QString FRecuo;
     // The asset lines' PERIODO.
     const QDate FFimMes;
-    // Each acquisition day's start, lent to the load: the loading thread reads
-    // these few values, not one in each row.
-    std::unordered_map<qint64, QVariant> FIniciosDia;
-    // After the values lent to it: the loading thread ends before they go.
     TnCargaParalela FCarga;
     // By TRelacGeralLinha::Bem, a bit per kind met.
     std::vector<quint8> FVistos;
@@ -299,9 +294,8 @@ private:
         l.Texto(cChapeira, r.ChapeiraPreenchida);
         l.Texto(cDescricao, r.Descricao);
         l.Real(cQuantidade, r.Quantidade);
-        if (r.DataAquisicao.isValid())
-            l.ValorEmprestado(cDataAquisicao,
-                              FIniciosDia.try_emplace(r.DataAquisicao.toJulianDay(), r.InicioDiaAquisicao).first->second);
+        if (r.InicioDiaAquisicao)
+            l.ValorEmprestado(cDataAquisicao, *r.InicioDiaAquisicao);
         l.Real(cValAquisicao, r.ValAquisicao);
         l.Real(cEncAcumulado, acumulado);
         l.Real(cEncPeriodo, periodo);

@@ -37,8 +37,9 @@ struct TRelacGeralLinha {
     qint64 CodigoBem = 0;
     double Quantidade = 0;
     QDate DataAquisicao;
-    // Its start as written in the lines (null without a date).
-    QVariant InicioDiaAquisicao;
+    // Its start as written in the lines, made once per date for the whole run
+    // (none without a date): the lines lend it to the load.
+    const QVariant *InicioDiaAquisicao = nullptr;
     double ValAquisicao = 0;
     qint64 NumeroBem = 0;
     int Adicao = 0;
