@@ -230,7 +230,7 @@ private:
                                                 : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
             r.TextoTotalBem = FRecuo + QStringLiteral("*** Total Bem ") + numero;
         }
-        LinhaTotal(3, FTotalBem, true).Texto(cDescricao, r.TextoTotalBem);
+        LinhaTotal(3, FTotalBem, true).TextoEmprestado(cDescricao, r.TextoTotalBem);
         FCarga.Carregar();
     }
     void TotalConta()
@@ -259,7 +259,7 @@ private:
     }
 
     // The parameter's value text, one per distinct value of the pass, kept by
-    // the row for the next passes.
+    // the row for the next passes (and lent to the load).
     const QString &ValTipo(const TRelacGeralLinha &r)
     {
         if (!r.TextoValTipo.isNull())
@@ -270,7 +270,7 @@ private:
         if (it == FValTipo.end())
             it = FValTipo.emplace(chave, ValTipoDepreciacao(r)).first;
         r.TextoValTipo = it->second;
-        return it->second;
+        return r.TextoValTipo;
     }
     std::map<std::tuple<int, double, int, double, QString>, QString> FValTipo;
 
@@ -291,8 +291,8 @@ private:
         l.Inteiro(cAdicao, r.Adicao);
         if (r.ChapeiraPreenchida.isNull())
             r.ChapeiraPreenchida = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
-        l.Texto(cChapeira, r.ChapeiraPreenchida);
-        l.Texto(cDescricao, r.Descricao);
+        l.TextoEmprestado(cChapeira, r.ChapeiraPreenchida);
+        l.TextoEmprestado(cDescricao, r.Descricao);
         l.Real(cQuantidade, r.Quantidade);
         if (r.InicioDiaAquisicao)
             l.ValorEmprestado(cDataAquisicao, *r.InicioDiaAquisicao);
@@ -304,23 +304,23 @@ private:
         l.Real(cQuotaMensal, CotaMensal(r, periodo));
         l.Real(cPercDepreciado, acumulado * 100 / r.ValAquisicao);
         l.Texto(cDescTipo, DescTipoDepreciacao(r.TipoDepreciacao));
-        l.Texto(cValTipo, ValTipo(r));
+        l.TextoEmprestado(cValTipo, ValTipo(r));
         l.Data(cDataGarantia, r.DataGarantia);
-        l.Texto(cNumeroChapeira, r.NumeroChapeira);
+        l.TextoEmprestado(cNumeroChapeira, r.NumeroChapeira);
         if (r.NumeroNF)
             l.Real(cNumeroNF, *r.NumeroNF);
-        l.Texto(cEspecieNF, r.EspecieNF);
-        l.Texto(cSerieNF, r.SerieNF);
+        l.TextoEmprestado(cEspecieNF, r.EspecieNF);
+        l.TextoEmprestado(cSerieNF, r.SerieNF);
         l.Data(cDataLcto, r.DataLcto);
         if (r.ValorContabil)
             l.Real(cValorContabil, *r.ValorContabil);
         if (r.CodigoPessoa)
             l.Inteiro(cCodigoPessoa, *r.CodigoPessoa);
-        l.Texto(cNomePessoa, r.NomePessoa);
-        l.Texto(cInscrFederal, r.InscrFederal);
+        l.TextoEmprestado(cNomePessoa, r.NomePessoa);
+        l.TextoEmprestado(cInscrFederal, r.InscrFederal);
         if (r.CodigoFamilia)
             l.Inteiro(cCodigoFamilia, *r.CodigoFamilia);
-        l.Texto(cDescricaoFamilia, r.DescricaoFamilia);
+        l.TextoEmprestado(cDescricaoFamilia, r.DescricaoFamilia);
         FCarga.Carregar();
     }
 

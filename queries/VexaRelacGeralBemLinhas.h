@@ -32,7 +32,9 @@ struct TRecTotal {
     double EncPeriodo = 0;
 };
 
-// A row of the main statement.
+// A row of the main statement. Its texts are lent to the load of the lines
+// (TnCargaParalela): a row stays unchanged while a pass is made, but for the
+// texts made once below.
 struct TRelacGeralLinha {
     qint64 CodigoBem = 0;
     double Quantidade = 0;

@@ -1,6 +1,6 @@
-// The fast load on a thread of its own: the lines reach the dataset as the
-// same rows loaded one by one on the caller's thread would, and an error on
-// either side reaches the caller with the loading thread ended.
+// The fast load on one to three threads of its own: the lines reach the dataset
+// as the same rows loaded one by one on the caller's thread would, and an
+// error on either side reaches the caller with the loading threads ended.
 
 #include "EnErro.h"
 #include "TnCargaParalela.h"
@@ -26,11 +26,14 @@ void CriarColunasCarga(TnClientDataSet &ds)
     ds.FieldDefs()->Add(QStringLiteral("CURTO"), ftString, 4);
 }
 
-// Date-times that outlive the loads, lent to them.
+// Date-times and texts that outlive the loads, lent to them (a text cut to the
+// column's size, an empty one).
 const QVariant QuandoCarga[] = {QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)), QDateTime(QDate(2025, 1, 2), QTime())};
+const QString TextosCarga[] = {QStringLiteral("corta"), QString(), QStringLiteral("ok")};
 
 // Line i, through TnLinhaCarga or a line of the parallel load: nulls, texts
-// (repeated, empty, wide, cut to the column's size), reals, dates, a date-time.
+// (repeated, empty, wide, cut to the column's size, lent), reals, dates (the
+// zero date among them), a date-time.
 template <class L>
 void PreencherLinhaCarga(L &l, int i)
 {
@@ -42,7 +45,7 @@ void PreencherLinhaCarga(L &l, int i)
     if (i % 4 != 1)
         l.Real(2, i * 1.25 - 300);
     if (i % 7 != 2)
-        l.Data(3, i % 7 == 3 ? QDate() : QDate(2026, 1, 1).addDays(i));
+        l.Data(3, i % 7 == 3 ? QDate() : i % 7 == 4 ? QDate(1899, 12, 30) : QDate(2026, 1, 1).addDays(i));
     l.Inteiro(4, i % 3);
     if (i % 3 != 2) {
         if constexpr (std::is_same_v<L, TnLinhaCarga>)
@@ -51,7 +54,10 @@ void PreencherLinhaCarga(L &l, int i)
             l.ValorEmprestado(5, QuandoCarga[i % 3]);
     }
     l.Logico(6, i % 5 == 1);
-    l.Texto(7, QStringLiteral("corta %1").arg(i));
+    if constexpr (std::is_same_v<L, TnLinhaCarga>)
+        l.Texto(7, TextosCarga[i % 3]);
+    else
+        l.TextoEmprestado(7, TextosCarga[i % 3]);
 }
 
 // Every value of every row, in the dataset's order.
@@ -69,18 +75,21 @@ QStringList LinhasCarregadas(TnClientDataSet &ds)
 
 } // namespace
 
-// Fewer rows than are handed over at once, none, and many times the ring.
+// Fewer rows than are handed over at once, none, and many times the ring; one
+// loading thread, and two or three sharing the rows and the columns (three: one
+// thread for the rows, two for the columns).
 TEST(TnCargaParalela, LinhasNaOrdemComoCarregadasUmaAUma)
 {
-    for (int linhas : {0, 3, 2000}) {
-        SCOPED_TRACE(linhas);
+    for (const auto &[linhas, carregadores] :
+         {std::pair{0, 1}, {3, 1}, {2000, 1}, {3, 2}, {2000, 2}, {0, 3}, {3, 3}, {2000, 3}}) {
+        SCOPED_TRACE(QStringLiteral("%1 linhas, %2 carregadores").arg(linhas).arg(carregadores).toStdString());
         TnClientDataSet paralela, direta;
         CriarColunasCarga(paralela);
         CriarColunasCarga(direta);
         paralela.IniciarCarga();
         direta.IniciarCarga();
         {
-            TnCargaParalela carga(&paralela);
+            TnCargaParalela carga(&paralela, carregadores);
             TnLinhaCarga linha(&direta);
             for (int i = 0; i < linhas; ++i) {
                 PreencherLinhaCarga(carga.Nova(), i);
@@ -104,53 +113,59 @@ TEST(TnCargaParalela, LinhasNaOrdemComoCarregadasUmaAUma)
 // the caller, who empties it and loads it again.
 TEST(TnCargaParalela, ErroDeUmLadoParaOsDois)
 {
+    // Past a small integer's range and an integer's.
+    constexpr qint64 Recusado = qint64(1) << 40;
     struct Caso {
         const char *Nome;
         int Recusada;   // the line with a value out of its column's range; -1: none
+        int Coluna;    // its column: with three threads, the second's share of the columns or the third's
         int Cancelada;  // the line at which the caller gives up; -1: none
     };
     const Caso casos[] = {
-        {"recusado no começo", 5, -1},
-        {"recusado na última linha", 4999, -1},
-        {"cancelado", -1, 700},
+        {"recusado no começo", 5, 4, -1},
+        {"recusado na última linha", 4999, 4, -1},
+        {"recusado na primeira coluna", 1500, 0, -1},
+        {"cancelado", -1, 0, 700},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.Nome);
-        TnClientDataSet ds;
-        CriarColunasCarga(ds);
-        ds.IniciarCarga();
-        QString esperado = QStringLiteral("cancelado"), erro;
-        if (c.Recusada >= 0) {
-            TnLinhaCarga direta(&ds);
+    for (const int carregadores : {1, 3})
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, %2 carregadores").arg(QLatin1String(c.Nome)).arg(carregadores).toStdString());
+            TnClientDataSet ds;
+            CriarColunasCarga(ds);
+            ds.IniciarCarga();
+            QString esperado = QStringLiteral("cancelado"), erro;
+            if (c.Recusada >= 0) {
+                TnLinhaCarga direta(&ds);
+                try {
+                    direta.Inteiro(c.Coluna, Recusado);
+                } catch (const EnErro &e) {
+                    esperado = e.Mensagem();
+                }
+            }
             try {
-                direta.Inteiro(4, 40000);
+                TnCargaParalela carga(&ds, carregadores);
+                for (int i = 0; i < 5000; ++i) {
+                    if (i == c.Cancelada)
+                        throw EnErro(esperado);
+                    TnCargaParalela::TLinha &l = carga.Nova();
+                    PreencherLinhaCarga(l, i);
+                    if (i == c.Recusada)
+                        l.Inteiro(c.Coluna, Recusado);
+                    carga.Carregar();
+                }
+                carga.Concluir();
             } catch (const EnErro &e) {
-                esperado = e.Mensagem();
+                erro = e.Mensagem();
+                ds.EmptyDataSet();
             }
+            EXPECT_EQ(erro, esperado);
+            EXPECT_EQ(ds.RecordCount(), 0);
+            ds.IniciarCarga();
+            TnLinhaCarga linha(&ds);
+            PreencherLinhaCarga(linha, 1);
+            ds.CarregarLinha(linha);
+            ds.FinalizarCarga();
+            EXPECT_EQ(ds.RecordCount(), 1);
         }
-        try {
-            TnCargaParalela carga(&ds);
-            for (int i = 0; i < 5000; ++i) {
-                if (i == c.Cancelada)
-                    throw EnErro(esperado);
-                TnCargaParalela::TLinha &l = carga.Nova();
-                PreencherLinhaCarga(l, i);
-                if (i == c.Recusada)
-                    l.Inteiro(4, 40000);
-                carga.Carregar();
-            }
-            carga.Concluir();
-        } catch (const EnErro &e) {
-            erro = e.Mensagem();
-            ds.EmptyDataSet();
-        }
-        EXPECT_EQ(erro, esperado);
-        EXPECT_EQ(ds.RecordCount(), 0);
-        ds.IniciarCarga();
-        TnLinhaCarga linha(&ds);
-        PreencherLinhaCarga(linha, 1);
-        ds.CarregarLinha(linha);
-        ds.FinalizarCarga();
-        EXPECT_EQ(ds.RecordCount(), 1);
-    }
 }
