@@ -15,9 +15,15 @@
 #include "VexaRelacGeralBemLinhas.h"
 
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
+#include <future>
+#include <memory>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
 
@@ -73,71 +79,59 @@ struct TLinhaLida {
     }
 };
 
-// The charges of the run's passes, read once: the accumulated charges before
-// the run as one sum per asset and book, then the rows of the run's period,
-// added pass by pass (the first pass's rows complete its accumulated sums).
-// Sums are kept to the cent, as the charges are. Only the (asset, book) pairs
-// of the run's rows are kept, each in its place among them in order (Indice),
-// so that the passes and the lines reach the sums with no search; charges of
-// other pairs are never listed.
+// The charges of the run's passes: the accumulated charges before the run as
+// one sum per asset and book, then each pass's rows (the charges that end in
+// it), added as the passes come (the first pass's rows complete the
+// accumulated sums). Sums are kept to the cent, as the charges are. Only the
+// (asset, book) pairs of the run's rows are kept, each in its place among them
+// in order (Indice), so that the passes and the lines reach the sums with no
+// search; charges of other pairs are never listed.
+//
+// The rows are read on a thread of their own, pass after pass, while the
+// caller makes the lines of the passes already in: the caller waits only for
+// the pass it moves to. The connection is lent to that thread from the start
+// until its last row (or a failure), and nothing else may use it meanwhile;
+// the driver's object, which Qt lets only its own thread use, goes with it and
+// comes back at its end. An error there reaches the caller at the pass it
+// waits for; a caller that leaves early (a failure of its own) stops the
+// reading, and the thread is over when this object is.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
-                       const std::vector<TLinhaLida *> &lidas)
-        : FPassos(passos)
+                       const std::deque<TLinhaLida> &lidas)
+        : FPassos(passos), FProntos(size_t(passos.size()))
     {
         FChaves.reserve(lidas.size());
-        for (const TLinhaLida *l : lidas)
-            FChaves.push_back({l->Linha.CodigoBem, l->Linha.TipoDepreciacao});
+        for (const TLinhaLida &l : lidas)
+            FChaves.push_back({l.Linha.CodigoBem, l.Linha.TipoDepreciacao});
         std::sort(FChaves.begin(), FChaves.end());
         FChaves.erase(std::unique(FChaves.begin(), FChaves.end()), FChaves.end());
         FAcumuladoBruto.resize(FChaves.size());
         FAcumulado.resize(FChaves.size());
-        const QDate &primeiroFim = passos.first().second;
-        const QDate &inicio = passos.first().first;
-        QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
-                            {QStringLiteral("pDataInicial"), inicio}};
-        for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), valores); l.Proxima();) {
-            const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
-            if (i >= 0)
-                FAcumuladoBruto[size_t(i)] = l.Real(2);
-        }
-        valores.insert(QStringLiteral("pDataFinal"), passos.last().second);
-        std::vector<double> periodoInicial(FChaves.size());
-        int passo = 0;
-        for (TLeitorSQL l(lista.GetSQLEncargoPeriodo(), valores); l.Proxima();) {
-            const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
-            if (lugar < 0)
-                continue;
-            const QDate fimEncargo = l.Data(3);
-            const int tipoEncargo = int(l.Inteiro(4));
-            // The first pass's rows complete its accumulated sums; of them, only
-            // the monthly charges begun in the run enter its period charge.
-            if (fimEncargo <= primeiroFim) {
-                FAcumuladoBruto[size_t(lugar)] += l.Real(5);
-                if (tipoEncargo == 1 && l.Data(2) >= inicio)
-                    periodoInicial[size_t(lugar)] += l.Real(5);
-                continue;
+        for (std::promise<std::vector<TLinha>> &p : FProntos)
+            FPassosLidos.push_back(p.get_future());
+        TnDMConexao &conexao = nDMConexao();
+        QSqlDriver *driver = conexao.Banco().driver();
+        QThread *dono = driver->thread();
+        FLeitor.reset(QThread::create([this, &conexao, driver, dono, acumulado = lista.GetSQLEncargoAcumulado(),
+                                       periodo = lista.GetSQLEncargoPeriodo(), empresa = lista.CodigoEmpresa()] {
+            try {
+                Ler(conexao, acumulado, periodo, empresa);
+            } catch (...) {
+                FProntos[size_t(FLendo)].set_exception(std::current_exception());
             }
-            // The pass the row ends in (the rows mostly come in the order of their last day).
-            while (passo > 0 && fimEncargo <= passos[passo - 1].second)
-                --passo;
-            while (passo + 1 < passos.size() && passos[passo].second < fimEncargo)
-                ++passo;
-            FLinhas.push_back({l.Real(5), qint32(fimEncargo.toJulianDay()), quint32(lugar),
-                               tipoEncargo == 1 && l.Data(2) >= passos[passo].first});
-        }
-        for (size_t i = 0; i < FAcumuladoBruto.size(); ++i)
-            FAcumulado[i] = Nutil::RoundValor(FAcumuladoBruto[i], 2);
-        FPeriodoInicial.resize(FChaves.size());
-        for (size_t i = 0; i < periodoInicial.size(); ++i)
-            FPeriodoInicial[i] = Nutil::RoundValor(periodoInicial[i], 2);
-        // In the order of their last day, read order kept among equals (the
-        // company's charge index gives them so on SQLite).
-        const auto antes = [](const TLinha &a, const TLinha &b) { return a.Fim < b.Fim; };
-        if (!std::is_sorted(FLinhas.begin(), FLinhas.end(), antes))
-            std::stable_sort(FLinhas.begin(), FLinhas.end(), antes);
+            driver->moveToThread(dono);
+        }));
+        driver->moveToThread(FLeitor.get());
+        FLeitor->start();
     }
+    ~TEncargosDoPeriodo()
+    {
+        FParar.store(true, std::memory_order_relaxed);
+        FLeitor->wait();
+    }
+    TEncargosDoPeriodo(const TEncargosDoPeriodo &) = delete;
+    TEncargosDoPeriodo &operator=(const TEncargosDoPeriodo &) = delete;
 
     // The place of the charges of a row's asset in its book.
     int Indice(qint64 codigoBem, int tipoDepreciacao) const
@@ -146,25 +140,20 @@ public:
         return int(std::lower_bound(FChaves.begin(), FChaves.end(), chave) - FChaves.begin());
     }
 
-    // Moves to the pass (in order, from the first).
+    // Moves to the pass (in order, from the first), once its rows are in;
+    // raises the reading's error.
     void Avancar(int passo)
     {
-        if (passo == 0) {
-            FPeriodo = FPeriodoInicial;
-            return;
-        }
-        const qint64 fim = FPassos[passo].second.toJulianDay();
+        const std::vector<TLinha> linhas = FPassosLidos[size_t(passo)].get();
         std::vector<double> &periodo = FPeriodoBruto;
         periodo.assign(FAcumulado.size(), 0.0);
-        // The rows are in the order of their last day.
-        for (; FProxima < FLinhas.size() && FLinhas[FProxima].Fim <= fim; ++FProxima) {
-            const TLinha &l = FLinhas[FProxima];
-            double &acumulado = FAcumuladoBruto[size_t(l.Lugar)];
-            acumulado += l.Valor;
-            FAcumulado[size_t(l.Lugar)] = Nutil::RoundValor(acumulado, 2);
+        for (const TLinha &l : linhas) {
+            FAcumuladoBruto[size_t(l.Lugar)] += l.Valor;
             if (l.NoPeriodo)
                 periodo[size_t(l.Lugar)] += l.Valor;
         }
+        for (size_t i = 0; i < FAcumuladoBruto.size(); ++i)
+            FAcumulado[i] = Nutil::RoundValor(FAcumuladoBruto[i], 2);
         FPeriodo.resize(periodo.size());
         for (size_t i = 0; i < periodo.size(); ++i)
             FPeriodo[i] = Nutil::RoundValor(periodo[i], 2);
@@ -173,11 +162,10 @@ public:
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
-    // A charge row of a later pass: whether it is a monthly charge begun in its
-    // pass (it enters the pass's period charge).
+    // A charge row of a pass: whether it is a monthly charge begun in the pass
+    // (it enters the pass's period charge).
     struct TLinha {
         double Valor;
-        qint32 Fim;   // its last day (Julian day)
         quint32 Lugar : 31;
         quint32 NoPeriodo : 1;
     };
@@ -185,12 +173,47 @@ private:
     const QList<QPair<QDate, QDate>> &FPassos;
     // The rows' (asset, book) pairs in order; a pair's place is its position.
     std::vector<TChave> FChaves;
-    size_t FUltimo = 0;
     // The sums by place, as read and added, and to the cent.
-    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodoInicial, FPeriodo, FPeriodoBruto;
-    // In blocks: 1.2 million rows for a year of 100,000 assets, never moved as they grow.
-    std::deque<TLinha> FLinhas;
-    size_t FProxima = 0;
+    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodo, FPeriodoBruto;
+    // Each pass's rows, handed over by the reading thread as it ends reading them.
+    std::vector<std::promise<std::vector<TLinha>>> FProntos;
+    std::vector<std::future<std::vector<TLinha>>> FPassosLidos;
+    // The reading's own: the pass it reads, the place last found.
+    int FLendo = 0;
+    size_t FUltimo = 0;
+    std::atomic<bool> FParar{false};
+    std::unique_ptr<QThread> FLeitor;
+
+    // On the reading thread: the accumulated sums (the caller reads them once
+    // the first pass is in), then the passes.
+    void Ler(TnDMConexao &conexao, const QString &sqlAcumulado, const QString &sqlPeriodo, qint64 empresa)
+    {
+        const auto parar = [this] { return FParar.load(std::memory_order_relaxed); };
+        const QVariantMap antes{{QStringLiteral("pCodigoEmpresa"), empresa},
+                                {QStringLiteral("pDataInicial"), FPassos.first().first}};
+        for (TLeitorSQL l(sqlAcumulado, antes, &conexao); l.Proxima();) {
+            if (parar())
+                return;
+            const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            if (i >= 0)
+                FAcumuladoBruto[size_t(i)] = l.Real(2);
+        }
+        for (FLendo = 0; FLendo < FPassos.size(); ++FLendo) {
+            const QDate &inicio = FPassos[FLendo].first;
+            const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), empresa},
+                                      {QStringLiteral("pInicioPasso"), inicio},
+                                      {QStringLiteral("pFimPasso"), FPassos[FLendo].second}};
+            std::vector<TLinha> linhas;
+            for (TLeitorSQL l(sqlPeriodo, valores, &conexao); l.Proxima();) {
+                if (parar())
+                    return;
+                const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+                if (lugar >= 0)
+                    linhas.push_back({l.Real(4), quint32(lugar), l.Inteiro(3) == 1 && l.Data(2) >= inicio});
+            }
+            FProntos[size_t(FLendo)].set_value(std::move(linhas));
+        }
+    }
 
     // The place of (asset, book); -1 when no row has it. The charges mostly
     // come in asset order: the place after the last one found is tried first.
@@ -397,11 +420,10 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
 {
-    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.DATAFINAL , EP.TIPOENCARGO , "
-                          "EP.VALOR from PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and "
-                          "EP.TIPOCONFIGURACAO = ")
+    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.TIPOENCARGO , EP.VALOR from "
+                          "PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and EP.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
-           + QStringLiteral(" and EP.DATAFINAL >= :pDataInicial and EP.DATAFINAL <= :pDataFinal and "
+           + QStringLiteral(" and EP.DATAFINAL >= :pInicioPasso and EP.DATAFINAL <= :pFimPasso and "
                             "EP.TIPOENCARGO in (1, 6)")
            + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString());
 }
@@ -438,6 +460,11 @@ void TVexaDPRelacGeralBem::Executar()
     // local-time conversion) and lent by the lines to the load until the end.
     std::unordered_map<qint64, QVariant> iniciosDia;
     std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second, iniciosDia);
+    // From here the charges are read on a thread of their own, pass by pass,
+    // which has the connection until the last pass's rows are in.
+    std::optional<TEncargosDoPeriodo> encargos;
+    if (!lidas.empty())
+        encargos.emplace(*this, passos, lidas);
     std::vector<TLinhaLida *> ordem;
     ordem.reserve(lidas.size());
     for (TLinhaLida &l : lidas)
@@ -453,18 +480,15 @@ void TVexaDPRelacGeralBem::Executar()
             l->Linha.Bem = int(bens.size());
             bens.insert(bem, l->Linha.Bem);
         }
+        l->Linha.Encargo = encargos->Indice(l->Linha.CodigoBem, l->Linha.TipoDepreciacao);
     }
     // The lines go into the dataset as they are made; a failed run leaves it empty.
     nClientDataSet->IniciarCarga();
     try {
-        if (!ordem.empty()) {
-            TEncargosDoPeriodo encargos(*this, passos, ordem);
-            for (TLinhaLida *l : ordem)
-                l->Linha.Encargo = encargos.Indice(l->Linha.CodigoBem, l->Linha.TipoDepreciacao);
-            std::vector<char> cfgEmVigor;
+        std::vector<char> cfgEmVigor;
+        if (encargos)
             for (int i = 0; i < passos.size(); ++i)
-                GerarPasso(i, passos, ordem, encargos, opcoes, cfgEmVigor);
-        }
+                GerarPasso(i, passos, ordem, *encargos, opcoes, cfgEmVigor);
     } catch (...) {
         nClientDataSet->EmptyDataSet();
         throw;
@@ -565,6 +589,7 @@ void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>
                                       const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
 {
     const QDate &fim = passos[passo].second;
+    // Nothing here uses the connection: the charges' reading has it.
     // The book's configuration in force at the pass end is the asset's latest
     // begun by then: which rows hold it changes only when a configuration
     // begins inside the pass.

@@ -62,8 +62,8 @@ public:
     QString GetSQLDados() const;
     QString GetSQLEncargoAcumulado() const;
     // The charge rows (monthly charges and opening balances) that end inside
-    // the run's period; the run keeps of the first pass's the monthly charges
-    // begun in the period.
+    // one pass (:pInicioPasso to :pFimPasso); a pass's period charge is made
+    // of its monthly charges begun in the pass.
     QString GetSQLEncargoPeriodo() const;
     qint64 CodigoEmpresa() const { return ACodigoEmpresa; }
 

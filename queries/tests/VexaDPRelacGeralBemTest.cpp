@@ -3,10 +3,12 @@
 // and location, month by month, and the parameter checks.
 
 #include "EmpresaDeTeste.h"
+#include "EnErro.h"
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
+#include "TnProgresso.h"
 #include "VexaDPRelacGeralBem_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
@@ -308,4 +310,46 @@ TEST_F(RelacGeralBem, SaldoInicialNoPrimeiroMes)
     const QString jan = QStringLiteral("55|5|2024-01-31");
     const QString fev = QStringLiteral("60|5|2024-02-29");
     EXPECT_EQ(valores, QStringList({jan, jan, fev, fev})) << texto.toStdString();
+}
+
+// The charges are read on a thread of their own while the lines are made. A
+// failure on either side ends the run with its error and no line, and the
+// connection serves the next run: the charges' statement failing on that
+// thread, and the line making failing at the second month while the later
+// months' charges are read.
+TEST_F(RelacGeralBem, FalhaDeUmLadoDaLeituraDosEncargos)
+{
+    const TParametros mesAMes = {{"pDataFinal", "31/03/2024"}, {"pListarMesAMes", "1"}};
+    const QString esperado = Rodar(ListaConta, mesAMes);
+    ASSERT_TRUE(esperado.startsWith(QStringLiteral("status 0"))) << esperado.toStdString();
+
+    Conexao().Executar(QStringLiteral("alter table PATENCCONTACONTABIL rename to PATENCFORA"));
+    const QString semTabela = Rodar(ListaConta, mesAMes);
+    EXPECT_TRUE(semTabela.startsWith(QStringLiteral("status 1"))) << semTabela.toStdString();
+    EXPECT_TRUE(semTabela.contains(QStringLiteral("patenccontacontabil"), Qt::CaseInsensitive))
+        << semTabela.toStdString();
+    // No line (a line's values are between bars).
+    EXPECT_FALSE(semTabela.contains(QLatin1Char('|'))) << semTabela.toStdString();
+    Conexao().Executar(QStringLiteral("alter table PATENCFORA rename to PATENCCONTACONTABIL"));
+    EXPECT_EQ(Rodar(ListaConta, mesAMes), esperado);
+
+    // Each month's lines start with a progress of their own: the second month's fails.
+    struct TFalhaNoSegundoMes : TnProgresso {
+        bool Falhar = false;
+        void Mudou(const QString &operacao, const QString &) override
+        {
+            if (Falhar && operacao == QLatin1String("MostrarSimples"))
+                throw EnErro(QStringLiteral("Falha no segundo mês"));
+        }
+    };
+    int meses = 0;
+    TnProgresso::Fabrica anterior = TnProgresso::InstalarFabrica([&meses](QObject *) {
+        auto p = std::make_unique<TFalhaNoSegundoMes>();
+        p->Falhar = ++meses == 2;
+        return p;
+    });
+    const QString falha = Rodar(ListaConta, mesAMes);
+    TnProgresso::InstalarFabrica(std::move(anterior));
+    EXPECT_EQ(falha.toStdString(), "status 1 Erro: Falha no segundo mês\n");
+    EXPECT_EQ(Rodar(ListaConta, mesAMes), esperado);
 }
