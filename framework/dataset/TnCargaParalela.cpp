@@ -17,7 +17,7 @@ constexpr quint64 Anel = 1024;
 constexpr quint64 LinhasPorLote = 64;
 constexpr quint64 LinhasPorDespertar = Anel / 4;
 // Loading threads at most, and columns a thread at least.
-constexpr qsizetype MaisCarregadores = 3;
+constexpr qsizetype MaisCarregadores = 4;
 constexpr size_t ColunasPorCarregador = 4;
 // FEntregues when the loading threads are to end; a thread's Carregadas when it failed.
 constexpr quint64 Parada = ~quint64(0);
@@ -104,7 +104,7 @@ TnCargaParalela::TnCargaParalela(TnClientDataSet *destino, int carregadores)
     }
     // The columns are shared out in runs so that the threads do about the same
     // work: in the load's measure, a value costs 2, a text 5, a date-time 10,
-    // and the rows, which the first thread appends, 30.
+    // and the rows, which the first thread appends, 15.
     const std::vector<TnFieldDef> &colunas = FDefinicoes;
     if (carregadores <= 0)
         carregadores =
@@ -122,7 +122,7 @@ TnCargaParalela::TnCargaParalela(TnClientDataSet *destino, int carregadores)
         default: return 2;
         }
     };
-    int total = 30, feito = 30;
+    int total = 15, feito = 15;
     for (const TnFieldDef &c : colunas)
         total += peso(c);
     size_t de = 0;

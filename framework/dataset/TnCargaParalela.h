@@ -1,6 +1,6 @@
 #pragma once
 // The fast load of a dataset on threads of their own: the caller fills lines
-// while up to three loading threads append them to the dataset, in the order
+// while up to four loading threads append them to the dataset, in the order
 // they were handed over, each value kept as TnLinhaCarga's setter of its kind
 // keeps it (a value such a setter converts goes through a TnLinhaCarga of the
 // thread's own). Each thread takes a run of the columns (the first also the
@@ -80,7 +80,7 @@ public:
         void Passar(TnLinhaCarga &linha, size_t de, size_t ate) const;
     };
 
-    // Up to three loading threads, as the machine's cores and the dataset's
+    // Up to four loading threads, as the machine's cores and the dataset's
     // columns allow (one when a slot was freed by a deletion: it loads line by
     // line); `carregadores` forces the number.
     explicit TnCargaParalela(TnClientDataSet *destino, int carregadores = 0);

@@ -1,4 +1,4 @@
-// The fast load on one to three threads of its own: the lines reach the dataset
+// The fast load on one to four threads of its own: the lines reach the dataset
 // as the same rows loaded one by one on the caller's thread would, and an
 // error on either side reaches the caller with the loading threads ended.
 
@@ -76,8 +76,8 @@ QStringList LinhasCarregadas(TnClientDataSet &ds)
 } // namespace
 
 // Fewer rows than are handed over at once, none, and many times the ring; one
-// loading thread, and two or three sharing the rows and the columns (three: one
-// thread for the rows, two for the columns).
+// loading thread, and two or three sharing the rows and the columns (three:
+// one thread for the rows alone).
 TEST(TnCargaParalela, LinhasNaOrdemComoCarregadasUmaAUma)
 {
     for (const auto &[linhas, carregadores] :
@@ -118,16 +118,16 @@ TEST(TnCargaParalela, ErroDeUmLadoParaOsDois)
     struct Caso {
         const char *Nome;
         int Recusada;   // the line with a value out of its column's range; -1: none
-        int Coluna;    // its column: with three threads, the second's share of the columns or the third's
+        int Coluna;     // its column: with two threads, the first's share (with the rows) or the second's
         int Cancelada;  // the line at which the caller gives up; -1: none
     };
     const Caso casos[] = {
         {"recusado no começo", 5, 4, -1},
         {"recusado na última linha", 4999, 4, -1},
-        {"recusado na primeira coluna", 1500, 0, -1},
+        {"recusado com as linhas", 1500, 0, -1},
         {"cancelado", -1, 0, 700},
     };
-    for (const int carregadores : {1, 3})
+    for (const int carregadores : {1, 2})
         for (const Caso &c : casos) {
             SCOPED_TRACE(
                 QStringLiteral("%1, %2 carregadores").arg(QLatin1String(c.Nome)).arg(carregadores).toStdString());
