@@ -6,6 +6,10 @@
 #include <chrono>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
 
 // Lines in the ring (a power of two) and lines handed over, or told loaded, at
@@ -41,6 +45,17 @@ template <class Pronto> bool EsperaCurta(Pronto pronto)
         if (Relogio::now() >= limite)
             return pronto();
     }
+}
+
+// The cores this process may run on.
+int Nucleos()
+{
+#if defined(__linux__)
+    cpu_set_t nucleos;
+    if (sched_getaffinity(0, sizeof nucleos, &nucleos) == 0)
+        return CPU_COUNT(&nucleos);
+#endif
+    return int(std::thread::hardware_concurrency());
 }
 
 } // namespace
@@ -108,7 +123,7 @@ TnCargaParalela::TnCargaParalela(TnClientDataSet *destino, int carregadores)
     const std::vector<TnFieldDef> &colunas = FDefinicoes;
     if (carregadores <= 0)
         carregadores =
-            int(std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()) - 2, 1, MaisCarregadores));
+            int(std::clamp<qsizetype>(Nucleos() - 2, 1, MaisCarregadores));
     carregadores = std::max(1, std::min(carregadores, int(colunas.size() / ColunasPorCarregador)));
     // A slot freed by a deletion is taken line by line (CarregarLinha).
     FPorLinha = !destino->SemSlotLivre();
