@@ -78,6 +78,14 @@ void TnCargaParalela::TLinha::Limpar(int colunas)
     FCaracteres.clear();
 }
 
+QStringView TnCargaParalela::TLinha::TextoDe(size_t c) const
+{
+    const qint64 v = FDados[c];
+    if (FTipos[c] == cTextoEmprestado)
+        return *reinterpret_cast<const QString *>(quintptr(v));
+    return {FCaracteres.data() + quint32(v), qsizetype(v >> 32)};
+}
+
 void TnCargaParalela::TLinha::Passar(TnLinhaCarga &l, size_t de, size_t ate) const
 {
     for (size_t c = de; c < ate; ++c) {
@@ -96,15 +104,66 @@ void TnCargaParalela::TLinha::Passar(TnLinhaCarga &l, size_t de, size_t ate) con
         case cLogico: l.Logico(coluna, v != 0); break;
         // The row keeps the text only until its next value: the dataset
         // copies the characters.
-        case cTexto: l.Texto(coluna, QString::fromRawData(FCaracteres.data() + quint32(v), qsizetype(v >> 32))); break;
-        case cValor: l.Valor(coluna, *reinterpret_cast<const QVariant *>(quintptr(v))); break;
+        case cTexto:
         case cTextoEmprestado: {
-            const QString &texto = *reinterpret_cast<const QString *>(quintptr(v));
-            l.Texto(coluna, QString::fromRawData(texto.constData(), texto.size()));
+            const QStringView texto = TextoDe(c);
+            l.Texto(coluna, QString::fromRawData(texto.data(), texto.size()));
             break;
         }
+        case cValor: l.Valor(coluna, *reinterpret_cast<const QVariant *>(quintptr(v))); break;
         }
     }
+}
+
+bool TnCargaParalela::TLinha::Acrescentar(size_t c, TnValoresColuna &valores, const TnFieldDef &def) const
+{
+    const qint64 v = FDados[c];
+    switch (FTipos[c]) {
+    case cNulo: valores.AcrescentarNulo(); return true;
+    case cInteiro:
+        if (InteiroCabe(def.DataType, v))
+            valores.AcrescentarInteiro(v);
+        else if (def.DataType == ftFloat)
+            valores.AcrescentarReal(double(v));
+        else
+            return false;
+        return true;
+    case cReal: {
+        if (def.DataType != ftFloat)
+            return false;
+        double real;
+        std::memcpy(&real, &v, sizeof real);
+        valores.AcrescentarReal(real);
+        return true;
+    }
+    case cData:
+        if (DataNula(v))
+            valores.AcrescentarNulo();
+        else if (def.DataType == ftDate)
+            valores.AcrescentarInteiro(v);
+        else
+            return false;
+        return true;
+    case cLogico:
+        if (def.DataType != ftBoolean)
+            return false;
+        valores.AcrescentarInteiro(v != 0 ? 1 : 0);
+        return true;
+    case cTexto:
+    case cTextoEmprestado: {
+        const QStringView texto = TextoDe(c);
+        if (!TextoCabe(def, texto.size()))
+            return false;
+        // An empty text is null.
+        if (texto.isEmpty())
+            valores.AcrescentarNulo();
+        else
+            valores.AcrescentarTexto(QString::fromRawData(texto.data(), texto.size()));
+        return true;
+    }
+    case cValor: return false;
+    }
+    return false;
 }
 
 TnCargaParalela::TnCargaParalela(TnClientDataSet *destino, int carregadores)
@@ -122,8 +181,7 @@ TnCargaParalela::TnCargaParalela(TnClientDataSet *destino, int carregadores)
     // and the rows, which the first thread appends, 15.
     const std::vector<TnFieldDef> &colunas = FDefinicoes;
     if (carregadores <= 0)
-        carregadores =
-            int(std::clamp<qsizetype>(Nucleos() - 2, 1, MaisCarregadores));
+        carregadores = int(std::clamp<qsizetype>(Nucleos() - 2, 1, MaisCarregadores));
     carregadores = std::max(1, std::min(carregadores, int(colunas.size() / ColunasPorCarregador)));
     // A slot freed by a deletion is taken line by line (CarregarLinha).
     FPorLinha = !destino->SemSlotLivre();
@@ -302,79 +360,6 @@ void TnCargaParalela::Carregador(TCarregador &c)
     }
 }
 
-namespace {
-
-// The value of a line's column appended to the column as TnLinhaCarga's setter
-// of its kind would keep it; false for a value the setter converts or refuses,
-// which then goes through TnLinhaCarga.
-bool AcrescentarDireto(TnValoresColuna &coluna, const TnFieldDef &def, quint8 tipo, qint64 v, const QChar *texto)
-{
-    using TLinha = TnCargaParalela::TLinha;
-    switch (tipo) {
-    case TLinha::cNulo:
-        coluna.AcrescentarNulo();
-        return true;
-    case TLinha::cInteiro:
-        switch (def.DataType) {
-        case ftSmallint:
-            if (v < -32768 || v > 32767)
-                return false;
-            break;
-        case ftInteger:
-            if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-                return false;
-            break;
-        case ftLargeint:
-            break;
-        case ftFloat:
-            coluna.AcrescentarReal(double(v));
-            return true;
-        default: return false;
-        }
-        coluna.AcrescentarInteiro(v);
-        return true;
-    case TLinha::cReal: {
-        if (def.DataType != ftFloat)
-            return false;
-        double real;
-        std::memcpy(&real, &v, sizeof real);
-        coluna.AcrescentarReal(real);
-        return true;
-    }
-    case TLinha::cData: {
-        if (def.DataType != ftDate)
-            return false;
-        // The zero date (30/12/1899) and an invalid one are null.
-        static const qint64 zero = QDate(1899, 12, 30).toJulianDay();
-        if (v == zero || !QDate::fromJulianDay(v).isValid())
-            coluna.AcrescentarNulo();
-        else
-            coluna.AcrescentarInteiro(v);
-        return true;
-    }
-    case TLinha::cLogico:
-        if (def.DataType != ftBoolean)
-            return false;
-        coluna.AcrescentarInteiro(v != 0 ? 1 : 0);
-        return true;
-    case TLinha::cTexto:
-    case TLinha::cTextoEmprestado: {
-        const auto tamanho = qsizetype(v >> 32);
-        if (!(def.DataType == ftMemo || (def.DataType == ftString && (def.Size <= 0 || tamanho <= def.Size))))
-            return false;
-        // An empty text is null.
-        if (tamanho == 0)
-            coluna.AcrescentarNulo();
-        else
-            coluna.AcrescentarTexto(QString::fromRawData(texto, tamanho));
-        return true;
-    }
-    default: return false;
-    }
-}
-
-} // namespace
-
 void TnCargaParalela::CarregarLote(TCarregador &c, quint64 de, quint64 ate)
 {
     // Column by column: each column's values go in a run.
@@ -384,20 +369,7 @@ void TnCargaParalela::CarregarLote(TCarregador &c, quint64 de, quint64 ate)
         const TnFieldDef &def = FDefinicoes[col];
         for (quint64 i = de; i < ate; ++i) {
             const TLinha &l = FLinhas[i % Anel];
-            const qint64 v = l.FDados[col];
-            const QChar *texto = nullptr;
-            if (l.FTipos[col] == TLinha::cTexto) {
-                texto = l.FCaracteres.data() + quint32(v);
-            } else if (l.FTipos[col] == TLinha::cTextoEmprestado) {
-                const QString &emprestado = *reinterpret_cast<const QString *>(quintptr(v));
-                texto = emprestado.constData();
-                if (!AcrescentarDireto(coluna, def, l.FTipos[col], qint64(emprestado.size()) << 32, texto)) {
-                    l.Passar(c.Linha, col, col + 1);
-                    FDestino->AcrescentarColunas(c.Linha, col, col + 1);
-                }
-                continue;
-            }
-            if (!AcrescentarDireto(coluna, def, l.FTipos[col], v, texto)) {
+            if (!l.Acrescentar(col, coluna, def)) {
                 l.Passar(c.Linha, col, col + 1);
                 FDestino->AcrescentarColunas(c.Linha, col, col + 1);
             }

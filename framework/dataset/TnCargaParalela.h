@@ -37,6 +37,8 @@
 #include <thread>
 #include <vector>
 
+class TnValoresColuna;
+
 class TnCargaParalela {
 public:
     // A line's values by column (by position in definition order; a column
@@ -78,6 +80,12 @@ public:
         void Limpar(int colunas);
         // Sets the columns [de, ate) of `linha`.
         void Passar(TnLinhaCarga &linha, size_t de, size_t ate) const;
+        // Appends the column's value to `valores` as TnLinhaCarga's setter of
+        // its kind would keep it; false for a value the setter converts or
+        // refuses (it then goes through Passar).
+        bool Acrescentar(size_t coluna, TnValoresColuna &valores, const TnFieldDef &def) const;
+        // The characters of a text, copied or lent.
+        QStringView TextoDe(size_t coluna) const;
     };
 
     // Up to four loading threads, as the machine's cores and the dataset's

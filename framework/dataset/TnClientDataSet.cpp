@@ -414,27 +414,16 @@ void TnLinhaCarga::Limpar()
 void TnLinhaCarga::Inteiro(int coluna, qint64 v)
 {
     TCelula &c = FCelulas[size_t(coluna)];
-    switch (FColunas[size_t(coluna)].DataType) {
-    case ftSmallint:
-        if (v < -32768 || v > 32767)
-            break;
-        [[fallthrough]];
-    case ftInteger:
-        if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-            break;
-        [[fallthrough]];
-    case ftLargeint:
+    const TnFieldType tipo = FColunas[size_t(coluna)].DataType;
+    if (InteiroCabe(tipo, v)) {
         c.Tipo = cInteiro;
         c.Inteiro = v;
-        return;
-    case ftFloat:
+    } else if (tipo == ftFloat) {
         c.Tipo = cReal;
         c.Real = double(v);
-        return;
-    default:
-        break;
+    } else {
+        Converter(coluna, QVariant(qlonglong(v)));
     }
-    Converter(coluna, QVariant(qlonglong(v)));
 }
 
 void TnLinhaCarga::Real(int coluna, double v)
@@ -450,9 +439,7 @@ void TnLinhaCarga::Real(int coluna, double v)
 
 void TnLinhaCarga::Texto(int coluna, const QString &v)
 {
-    const TnFieldDef &def = FColunas[size_t(coluna)];
-    const bool cabe = def.DataType == ftMemo || (def.DataType == ftString && (def.Size <= 0 || v.size() <= def.Size));
-    if (!cabe) {
+    if (!TextoCabe(FColunas[size_t(coluna)], v.size())) {
         Converter(coluna, QVariant(v));
         return;
     }
@@ -468,9 +455,7 @@ void TnLinhaCarga::Texto(int coluna, const QString &v)
 void TnLinhaCarga::Data(int coluna, const QDate &v)
 {
     TCelula &c = FCelulas[size_t(coluna)];
-    // The zero date (30/12/1899) by its day number, with no date built for it.
-    static const qint64 zero = QDate(1899, 12, 30).toJulianDay();
-    if (!v.isValid() || v.toJulianDay() == zero) {
+    if (DataNula(v.toJulianDay())) {
         c.Tipo = cNulo;
         return;
     }

@@ -4,6 +4,7 @@
 #include "TnClientDataSet.h"
 #include "TnReservaRegioes.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -424,6 +425,29 @@ private:
     qint64 Inteiro64(quint32 s) const { return FForma == Inteiro ? FInteiros[s] : FCurtos[s]; }
     void AcrescentarFora(qint64 v);
 };
+
+// The fast load's rules for a value given by kind (TnLinhaCarga's setters, and
+// the parallel load's appends without a row): an integer a column of integers
+// keeps as it is; a text that fits its column; a date (Julian day) that is
+// null, being invalid or the zero date (30/12/1899).
+inline bool InteiroCabe(TnFieldType tipo, qint64 v)
+{
+    switch (tipo) {
+    case ftSmallint: return v >= -32768 && v <= 32767;
+    case ftInteger: return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+    case ftLargeint: return true;
+    default: return false;
+    }
+}
+inline bool TextoCabe(const TnFieldDef &def, qsizetype tamanho)
+{
+    return def.DataType == ftMemo || (def.DataType == ftString && (def.Size <= 0 || tamanho <= def.Size));
+}
+inline bool DataNula(qint64 diaJuliano)
+{
+    static const qint64 zero = QDate(1899, 12, 30).toJulianDay();
+    return diaJuliano == zero || !QDate::fromJulianDay(diaJuliano).isValid();
+}
 
 // The appends of the fast load, inline in its loop.
 inline void TnValoresColuna::AcrescentarInteiro(qint64 v)
