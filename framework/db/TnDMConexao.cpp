@@ -219,11 +219,18 @@ QString TnDMConexao::OcultarSenha(const QString &configuracao)
     return texto.replace(senha, QStringLiteral("\\1***"));
 }
 
-int TnDMConexao::EsperaBloqueio()
+int TnDMConexao::EsperaBloqueioDoAmbiente()
 {
     bool ok = false;
     const int segundos = qEnvironmentVariableIntValue("VEXA_LOCK_TIMEOUT", &ok);
     return ok && segundos >= 1 ? segundos : 30;
+}
+
+void TnDMConexao::DefinirEsperaBloqueio(int segundos)
+{
+    Executar((FDialeto.EhSQLite() ? QStringLiteral("PRAGMA busy_timeout = %1") : QStringLiteral("SET lock_timeout = %1"))
+                 .arg(segundos * 1000));
+    FEsperaBloqueio = segundos;
 }
 
 QSqlDatabase TnDMConexao::Banco() const
@@ -279,7 +286,7 @@ void TnDMConexao::AbrirSQLite(const QString &caminho, TAberturaBanco abertura)
     if (qstrcmp(h.typeName(), "sqlite3*") != 0 || !HandleNativo())
         throw EnErro(QStringLiteral("Driver SQLite sem acesso nativo"));
     RegistrarFuncoes(static_cast<sqlite3 *>(HandleNativo()));
-    Executar(QStringLiteral("PRAGMA busy_timeout = %1").arg(EsperaBloqueio() * 1000));
+    DefinirEsperaBloqueio(EsperaBloqueioDoAmbiente());
     if (abertura != TAberturaBanco::SomenteLeitura)
         Executar(QStringLiteral("PRAGMA journal_mode = WAL"));
     Executar(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -320,7 +327,7 @@ void TnDMConexao::AbrirPostgreSQL(const QString &parametros, TAberturaBanco aber
     Executar(QStringLiteral("SET standard_conforming_strings = on"));
     Executar(QStringLiteral("SET client_min_messages = warning"));
     Executar(QStringLiteral("SET DateStyle = ISO, YMD"));
-    Executar(QStringLiteral("SET lock_timeout = %1").arg(EsperaBloqueio() * 1000));
+    DefinirEsperaBloqueio(EsperaBloqueioDoAmbiente());
     if (abertura == TAberturaBanco::SomenteLeitura)
         Executar(QStringLiteral("SET default_transaction_read_only = on"));
 }

@@ -45,11 +45,16 @@ public:
     static QString ConfiguracaoDoAmbiente(const QStringList &args);
     // The setting with the value of its password hidden, for messages.
     static QString OcultarSenha(const QString &configuracao);
-    // How long a statement waits for another session's lock before it fails, in
-    // seconds: VEXA_LOCK_TIMEOUT (a whole number from 1), else 30. SQLite waits
-    // so long for the database's write lock, PostgreSQL for a row or table lock
-    // (lock_timeout); the failure names what was waited for.
-    static int EsperaBloqueio();
+    // How long a new connection's statements wait for another session's lock
+    // before they fail, in seconds: VEXA_LOCK_TIMEOUT (a whole number from 1),
+    // else 30. SQLite waits so long for the database's write lock, PostgreSQL for
+    // a row or table lock (lock_timeout); the failure names what was waited for.
+    static int EsperaBloqueioDoAmbiente();
+    // The wait this connection uses, set when it opened or by DefinirEsperaBloqueio
+    // (on PostgreSQL a roll-back of the transaction it was set in gives the old
+    // wait back to the server: set it outside one, or back before the end).
+    int EsperaBloqueio() const { return FEsperaBloqueio; }
+    void DefinirEsperaBloqueio(int segundos);
 
     const QString &Configuracao() const { return FConfiguracao; }
     TTipoBanco TipoBanco() const { return FDialeto.TipoBanco(); }
@@ -92,6 +97,7 @@ private:
     QString FNome;
     SqlDialeto FDialeto;
     qint64 FCodigoUsuario = 0;
+    int FEsperaBloqueio = 30;
     enum TNivel : char { nvReal, nvSavepoint, nvJunto };
     std::vector<TNivel> FNiveis;   // the open brackets, outermost first
     quint64 FIdentidade = 0;

@@ -153,6 +153,16 @@ public:
         }
         FConexoes.push_back(c);
     }
+    // Waits until every statement sent has finished.
+    void Aguardar()
+    {
+        for (PGconn *c : FConexoes) {
+            while (PGresult *r = PQgetResult(c))
+                PQclear(r);
+            PQfinish(c);
+        }
+        FConexoes.clear();
+    }
 
 private:
     std::vector<PGconn *> FConexoes;
@@ -290,9 +300,24 @@ void LimparBancosDaExecucao()
         if (ativos.Linhas.value(0).value(0).toInt() == 0)
             break;
     }
-    const TResultadoSQL sobras = Nutildb::ConsultarSQL(
-        QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, 7) = 'vexa_r_' ORDER BY datname"));
-    for (const QVariantList &linha : sobras.Linhas)
+    const auto sobrasDoReservatorio = [] {
+        return Nutildb::ConsultarSQL(
+            QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, 7) = 'vexa_r_' ORDER BY datname"));
+    };
+    const TResultadoSQL sobras = sobrasDoReservatorio();
+    // Every drop ends with a checkpoint; drops sent together share them (one
+    // after another, a hundred of them took a minute and a half). A few dozen
+    // at a time keep within the server's connections.
+    TEnvioSemEspera envio;
+    for (qsizetype i = 0; i < sobras.Linhas.size(); ++i) {
+        envio.Enviar(admin.Configuracao(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                                               .arg(sobras.Linhas[i].value(0).toString()));
+        if ((i + 1) % 32 == 0)
+            envio.Aguardar();
+    }
+    envio.Aguardar();
+    // What a connection refused is dropped here, one by one.
+    for (const QVariantList &linha : sobrasDoReservatorio().Linhas)
         admin.Executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(linha.value(0).toString()));
 }
 

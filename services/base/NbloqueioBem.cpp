@@ -92,9 +92,9 @@ void TomarBloqueioEncargos(TnDMConexao &conexao, int codigoEmpresa)
     EncargosTomados(conexao).push_back(codigoEmpresa);
 }
 
-QString MensagemEsperaEsgotada(const QString &oQue)
+QString MensagemEsperaEsgotada(const TnDMConexao &conexao, const QString &oQue)
 {
-    return QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está %2.").arg(TnDMConexao::EsperaBloqueio()).arg(oQue);
+    return QStringLiteral("Tempo de espera esgotado (%1 s): outra sessão está %2.").arg(conexao.EsperaBloqueio()).arg(oQue);
 }
 
 void BloquearNumeracao(TnDMConexao &conexao, int codigoEmpresa, bool codigosItens);
@@ -147,7 +147,7 @@ void BloquearBens(TnDMConexao &conexao, const qint64 *codigos, int n)
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
-        throw EnErro(MensagemEsperaEsgotada(bens));
+        throw EnErro(MensagemEsperaEsgotada(conexao, bens));
     }
 }
 
@@ -182,7 +182,7 @@ void BloquearItens(TnDMConexao &conexao, int codigoEmpresa, const std::vector<qi
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
-        throw EnErro(MensagemEsperaEsgotada(itens));
+        throw EnErro(MensagemEsperaEsgotada(conexao, itens));
     }
 }
 
@@ -219,7 +219,7 @@ TResultadoSQL LerItemBloqueado(TnDMConexao &conexao, int codigoEmpresa, qint64 c
             throw;
         // One wait for both locks: either may have been the one waited for.
         throw EnErro(MensagemEsperaEsgotada(
-            comEncargos ? QStringLiteral("gravando ou contabilizando encargos da empresa %1 ou alterando o item %2")
+            conexao, comEncargos ? QStringLiteral("gravando ou contabilizando encargos da empresa %1 ou alterando o item %2")
                               .arg(codigoEmpresa)
                               .arg(codigo)
                         : QStringLiteral("alterando o item %1").arg(codigo)));
@@ -264,7 +264,7 @@ void BloquearNumeracao(TnDMConexao &conexao, int codigoEmpresa, bool codigosIten
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
-        throw EnErro(MensagemEsperaEsgotada(QStringLiteral("numerando bens da empresa %1").arg(codigoEmpresa)));
+        throw EnErro(MensagemEsperaEsgotada(conexao, QStringLiteral("numerando bens da empresa %1").arg(codigoEmpresa)));
     }
     if (linhas.Linhas.isEmpty())
         throw EnErro(QStringLiteral("A empresa %1 não possui configuração do patrimônio.").arg(codigoEmpresa));
@@ -283,7 +283,7 @@ void BloquearEncargosEmpresa(TnDMConexao &conexao, int codigoEmpresa)
     } catch (const EnErroBanco &e) {
         if (!EsperaEsgotada(e))
             throw;
-        throw EnErro(MensagemEsperaEsgotada(QStringLiteral("gravando ou contabilizando encargos da empresa %1").arg(codigoEmpresa)));
+        throw EnErro(MensagemEsperaEsgotada(conexao, QStringLiteral("gravando ou contabilizando encargos da empresa %1").arg(codigoEmpresa)));
     }
 }
 

@@ -102,8 +102,12 @@ TEST_F(FuncoesItens, ItemLidoPeloBloqueioComOsEncargosDaEmpresa)
     }
     if (!EhPostgreSQL())
         return;   // SQLite: the write transaction is the lock
+    // Both sessions wait one second: the second takes it when it connects, the
+    // first, connected long before, is given it.
     qputenv("VEXA_LOCK_TIMEOUT", "1");
     auto segunda = NovaConexao();
+    qunsetenv("VEXA_LOCK_TIMEOUT");
+    nDMConexao().DefinirEsperaBloqueio(1);
     const auto encargosNaSegunda = [&] {
         const TErro erro = ErroDe([&] {
             segunda->StartTransaction(1);
@@ -127,5 +131,5 @@ TEST_F(FuncoesItens, ItemLidoPeloBloqueioComOsEncargosDaEmpresa)
         EXPECT_EQ(ErroDe([] { NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), 1); }), SemErro);
         EXPECT_EQ(ler().Linhas.size(), 1);
     }
-    qunsetenv("VEXA_LOCK_TIMEOUT");
+    nDMConexao().DefinirEsperaBloqueio(TnDMConexao::EsperaBloqueioDoAmbiente());
 }
