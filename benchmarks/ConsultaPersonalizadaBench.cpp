@@ -19,6 +19,7 @@
 #include "TnDMConexao.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnDPConsultaPersonalizada.h"
+#include "TnSelecao.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
 #include "VexaBenchProcesso.h"
@@ -80,10 +81,13 @@ void Consulta(benchmark::State &state)
                  {{QStringLiteral("pConsulta"), QStringLiteral("1")}});
 }
 
+// Held to company 1 as the builder holds the query to the active company.
 const QString SelectManual = QStringLiteral("select B.CODIGOBEM, B.DESCRISAO, D.NUMERONF, P.NOMEPESSOA "
                                             "from PATBEMDOCUMENTOFISCALCOMP D "
-                                            "left join PATBEM B on B.CODIGOBEM = D.CODIGOBEM "
+                                            "left join PATBEM B on B.CODIGOBEM = D.CODIGOBEM and B.CODIGOEMPRESA = 1 "
                                             "left join PESSOA P on P.CODIGOPESSOA = D.CODIGOPESSOA "
+                                            "where exists (select 1 from PATBEM E where E.CODIGOBEM = D.CODIGOBEM "
+                                            "and E.CODIGOEMPRESA = 1) "
                                             "order by 1, 2, 3, 4");
 
 // The reference of what the builder adds: the same SELECT written by hand,
@@ -123,6 +127,7 @@ int main(int argc, char **argv)
         GerarDocumentos(banco.Conexao(), GBens);
         if (banco.PostgreSQL())
             banco.Conexao().Executar(QStringLiteral("analyze"));
+        Selecao().SetCodigoEmpresa(1);
         RodarBenchmarks(banco, GBens);
     }
     return 0;

@@ -14,3 +14,13 @@ void TVexaConstrutorConsultaPersonalizada::OnIncluirJoinLigacao(QList<TnJuncaoCo
     juncoes.append(ligacao("TCorvoDMPessoa", "CODIGOPESSOA"));
     juncoes.append(ligacao("TVexaDMPATBEM", "CODIGOBEM"));
 }
+
+QString TVexaConstrutorConsultaPersonalizada::CondicaoEmpresa(const TnTabelaConsulta &tabela, const QString &apelido,
+                                                             const QStringList &colunas, qint64 empresa)
+{
+    if (tabela.Classe.compare(QLatin1String("TVexaDMPATBEMDOCUMENTOFISCAL"), Qt::CaseInsensitive) != 0)
+        return TnConstrutorConsultaPersonalizada::CondicaoEmpresa(tabela, apelido, colunas, empresa);
+    return QStringLiteral("exists (select 1 from PATBEM E where E.CODIGOBEM = %1.CODIGOBEM and E.CODIGOEMPRESA = %2)")
+        .arg(apelido)
+        .arg(empresa);
+}

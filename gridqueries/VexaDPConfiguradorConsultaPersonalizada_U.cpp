@@ -41,6 +41,15 @@ TVexaDPConfiguradorConsultaPersonalizada::TVexaDPConfiguradorConsultaPersonaliza
 {
 }
 
+QList<TnEntradaCatalogoConsulta> TVexaDPConfiguradorConsultaPersonalizada::Catalogo()
+{
+    QList<TnEntradaCatalogoConsulta> r;
+    for (const TEntrada &e : CatalogoConsultas)
+        r.append({QLatin1String(e.Classe), QLatin1String(e.Grupo), QStringLiteral("Cadastro"), QString(), QString(),
+                  QLatin1String(e.Visao), {}});
+    return r;
+}
+
 void TVexaDPConfiguradorConsultaPersonalizada::AntesConfigurar(QObject *form)
 {
     TnDPConfiguradorConsultaPersonalizada::AntesConfigurar(form);
@@ -53,9 +62,8 @@ void TVexaDPConfiguradorConsultaPersonalizada::DepoisConfigurar(QObject *form)
 {
     TnDPConfiguradorConsultaPersonalizada::DepoisConfigurar(form);
     AFormConfig->SetTipoAction(10);
-    for (const TEntrada &e : CatalogoConsultas)
-        AFormConfig->AddTabela(QLatin1String(e.Classe), QLatin1String(e.Grupo), QStringLiteral("Cadastro"), QString(),
-                               QString(), QLatin1String(e.Visao), {});
+    for (const TnEntradaCatalogoConsulta &e : Catalogo())
+        AFormConfig->AddTabela(e.Classe, e.Grupo, e.Tipo, e.Texto4, e.Texto5, e.Visao, e.Lista);
     AFormConfig->RebuildNavBar();
     AFormConfig->OnAlterarTabelas = [this] { AoAlterarTabelas(); };
 }

@@ -9,6 +9,9 @@ class TVexaDPConfiguradorConsultaPersonalizada : public TnDPConfiguradorConsulta
 public:
     explicit TVexaDPConfiguradorConsultaPersonalizada(QObject *parent = nullptr);
 
+    // The module's table catalogue, in the designer's order.
+    static QList<TnEntradaCatalogoConsulta> Catalogo();
+
     void AntesConfigurar(QObject *form) override;
     void DepoisConfigurar(QObject *form) override;
 

@@ -2,6 +2,7 @@
 
 #include "Nmenu.h"
 #include "VexaConstrutorConsultaPersonalizada_U.h"
+#include "VexaDPConfiguradorConsultaPersonalizada_U.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaPersonalizada);
 
@@ -16,4 +17,9 @@ namespace {
 void TVexaDPConsultaPersonalizada::CreateContructor()
 {
     FConstrutor = std::make_unique<TVexaConstrutorConsultaPersonalizada>(FDefinicao, npqPowerParam);
+}
+
+QList<TnEntradaCatalogoConsulta> TVexaDPConsultaPersonalizada::Catalogo() const
+{
+    return TVexaDPConfiguradorConsultaPersonalizada::Catalogo();
 }

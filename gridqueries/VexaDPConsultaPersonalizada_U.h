@@ -11,4 +11,8 @@ public:
     using TnDPConsultaPersonalizada::TnDPConsultaPersonalizada;
 
     void CreateContructor() override;
+
+protected:
+    // The designer's: a saved query reads nothing the designer does not offer.
+    QList<TnEntradaCatalogoConsulta> Catalogo() const override;
 };

@@ -89,19 +89,23 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
     progresso->ConfigurarProgressoTotal(int(bens.size()), QStringLiteral("Carregando dados..."));
     TnDMPtr transferencia = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTransferirPatBem"));
     auto *unico = qobject_cast<TnDMPowerParam *>(transferencia.get());
-    // Whether each row failed; a row run again after its lot failed tells anew.
+    // Whether each row failed, and whether it moved its asset; a row run again
+    // after its lot failed tells anew.
     std::vector<char> falhas(bens.size(), 0);
+    std::vector<char> movidos(bens.size(), 0);
     VexaLoteMovimentos::ProcessarEmLotes(
         bens, *GetMsgTreeLista(), {unico}, [&](size_t i, TnMsgTreeLista &arvore, bool repeticao) {
             const QString codigo = QString::number(bens[i]);
             progresso->MostrarTexto(QStringLiteral("Processando - Cód. Bem: ") + codigo);
             falhas[i] = 0;
+            movidos[i] = 0;
             try {
                 for (const char *alias : PARAMETROS_DESTINO_LOTE)
                     unico->Param(QLatin1String(alias))->SetAsString(Param(QLatin1String(alias))->AsString());
                 unico->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(bens[i]);
                 unico->Param(QStringLiteral("pRelacionarDoc"))->SetAsString(QStringLiteral("0"));
                 unico->Executar();
+                movidos[i] = 1;
             } catch (const EnBemNoDestino &) {
                 // Moved before (a run resumed after a stop): nothing to do.
                 arvore.MsgTree(ntMsgAviso,
@@ -117,11 +121,13 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
                 progresso->IncProgressoTotal(1);
         },
         [&](size_t inicio, size_t fim) {
-            // As each lot is written, so that a run stopped midway shows where.
+            // As each lot is written, so that a run stopped midway shows where;
+            // the count is of the assets it moved, not of the rows it took.
             const QString texto = QStringLiteral("Lote gravado: bens %1 a %2 (%3).")
                                       .arg(bens[inicio])
                                       .arg(bens[fim - 1])
-                                      .arg(fim - inicio);
+                                      .arg(std::count(movidos.begin() + std::ptrdiff_t(inicio),
+                                                      movidos.begin() + std::ptrdiff_t(fim), char(1)));
             GetMsgTreeLista()->MsgTree(ntMsgInformacao, texto);
             if (Nmodos::EhExecutorJobs())
                 qInfo().noquote() << texto;

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -297,6 +298,31 @@ void TnDMConexao::AbrirSQLite(const QString &caminho, TAberturaBanco abertura)
     Executar(QStringLiteral("PRAGMA cache_size = -65536"));
     Executar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
     Executar(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (abertura != TAberturaBanco::SomenteLeitura) {
+        // A first read opens the -wal file; the connection keeps it open to its end.
+        Executar(QStringLiteral("PRAGMA schema_version"));
+        const QString wal = caminho + QStringLiteral("-wal");
+        struct stat st {};
+        if (::stat(QFile::encodeName(wal).constData(), &st) == 0) {
+            FArquivoWal = wal;
+            FWalDispositivo = quint64(st.st_dev);
+            FWalInode = quint64(st.st_ino);
+        }
+    }
+}
+
+void TnDMConexao::ConferirArquivoWal() const
+{
+    if (FArquivoWal.isEmpty())
+        return;
+    struct stat st {};
+    if (::stat(QFile::encodeName(FArquivoWal).constData(), &st) == 0 && quint64(st.st_dev) == FWalDispositivo
+        && quint64(st.st_ino) == FWalInode)
+        return;
+    throw EnErro(QStringLiteral("O banco de dados %1 foi fechado por outro programa enquanto estava aberto aqui (o "
+                                "arquivo %2 não é mais o desta conexão): nada foi gravado. Feche o programa e abra-o "
+                                "de novo.")
+                     .arg(OcultarSenha(FConfiguracao), FArquivoWal));
 }
 
 void TnDMConexao::AbrirPostgreSQL(const QString &parametros, TAberturaBanco abertura)
@@ -345,6 +371,8 @@ void TnDMConexao::Iniciar(bool somenteLeitura)
 {
     if (FNiveis.empty()) {
         if (FDialeto.EhSQLite()) {
+            if (!somenteLeitura)
+                ConferirArquivoWal();
             try {
                 Executar(somenteLeitura ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE"));
             } catch (const EnErroBanco &e) {
@@ -359,6 +387,7 @@ void TnDMConexao::Iniciar(bool somenteLeitura)
             Executar(somenteLeitura ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"));
         }
         FIdentidade = ++GIdentidades;
+        FSomenteLeitura = somenteLeitura;
         FNiveis.push_back(nvReal);
     } else if (somenteLeitura) {
         FNiveis.push_back(nvJunto);
@@ -380,6 +409,8 @@ void TnDMConexao::Commit(int)
         Executar(QStringLiteral("RELEASE SAVEPOINT SP%1").arg(FNiveis.size() - 1));
     else if (nivel == nvReal) {
         try {
+            if (!FSomenteLeitura)
+                ConferirArquivoWal();
             Executar(QStringLiteral("COMMIT"));
         } catch (...) {
             // A failed commit leaves nothing open behind it.

@@ -92,6 +92,11 @@ private:
     void AbrirSQLite(const QString &caminho, TAberturaBanco abertura);
     void AbrirPostgreSQL(const QString &parametros, TAberturaBanco abertura);
     void Iniciar(bool somenteLeitura);
+    // Raises EnErro when the -wal file this SQLite connection writes into is no
+    // longer the one at its path: another program closing the database took it
+    // (it does so when it finds no lock of ours, as when a descriptor of the
+    // database was closed in this process), and nothing written now would last.
+    void ConferirArquivoWal() const;
 
     QString FConfiguracao;
     QString FNome;
@@ -101,6 +106,9 @@ private:
     enum TNivel : char { nvReal, nvSavepoint, nvJunto };
     std::vector<TNivel> FNiveis;   // the open brackets, outermost first
     quint64 FIdentidade = 0;
+    bool FSomenteLeitura = false;   // the real transaction's kind
+    QString FArquivoWal;            // empty: not checked
+    quint64 FWalDispositivo = 0, FWalInode = 0;
 };
 
 // The connection of the calling thread, else of the session; raises EnErro when none.

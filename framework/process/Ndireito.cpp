@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "Nutilform.h"
+#include "Nmenu.h"
 #include "Nmodos.h"
 #include "Nsenha.h"
 #include "Nutildb.h"
@@ -11,6 +12,8 @@
 #include "TnTransacao.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -181,6 +184,34 @@ bool PodeExecutarPorNome(const QString &nomeClasse)
     const auto *processo = dynamic_cast<const TnDMPowerParam *>(modelo);
     const QString direito = processo ? processo->Declaracao().Direito.trimmed() : QString();
     return !direito.isEmpty() && TemDireito(direito);
+}
+
+bool PodeExecutarPorNome(const QString &nomeClasse, const QList<QPair<QString, QString>> &parametros)
+{
+    if (!UsuarioLogado())
+        return false;
+    if (S().Usuario.Administrador || parametros.isEmpty())
+        return PodeExecutarPorNome(nomeClasse);
+    const auto dado = [&parametros](const QString &alias, const QVariant &valor) {
+        return std::any_of(parametros.cbegin(), parametros.cend(), [&](const QPair<QString, QString> &p) {
+            return p.first.trimmed().compare(alias, Qt::CaseInsensitive) == 0
+                   && p.second.trimmed() == valor.toString().trimmed();
+        });
+    };
+    TnActionList lista;
+    Nmenu::GerarAcoes(lista, TnNotifyAction(), {Nmodos::PegarModuloAtual()});
+    for (int i = 0; i < lista.Count(); ++i) {
+        const TnAction &a = *lista.Items(i);
+        const QVariantMap proprios = a.Opcoes.value(QStringLiteral("Parametros")).toMap();
+        if (proprios.isEmpty() || a.NomeClasse().compare(nomeClasse, Qt::CaseInsensitive) != 0)
+            continue;
+        bool todos = true;
+        for (auto it = proprios.cbegin(); todos && it != proprios.cend(); ++it)
+            todos = dado(it.key(), it.value());
+        if (todos)
+            return PodeExecutar(a);
+    }
+    return PodeExecutarPorNome(nomeClasse);
 }
 
 TnAdministradorLocal::TnAdministradorLocal() : FAnterior(S().Usuario), FDireitosAnteriores(S().Direitos.values())

@@ -5,6 +5,8 @@
 // command ("DireitoLctoPat"). An administrator holds every right. With no user
 // logged in, no right is held.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +55,11 @@ void VerificarAbrirClasse(const QString &nomeClasse);
 // one is for administrators only. Code that opens a class for its own work checks the
 // caller's right instead (PodeAbrirClasse).
 bool PodeExecutarPorNome(const QString &nomeClasse);
+// The same for a run given its parameters: a menu entry of the current module
+// that opens the class with parameters of its own (a saved query's entry opens
+// the query runner with its pConsulta), all given with the same values, is the
+// entry the run stands for, and its right decides, as the menu allows it.
+bool PodeExecutarPorNome(const QString &nomeClasse, const QList<QPair<QString, QString>> &parametros);
 
 // An administrator of no row of USUARIO, logged in while the object lives, for
 // tests and tools that run processes by name without a login of their own; the

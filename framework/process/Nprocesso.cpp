@@ -68,7 +68,7 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
     if (!Nutilform::ClasseRegistrada(classe))
         return recusa(2, QStringLiteral("Classe não registrada: %1").arg(classe));
     // The right first: a class the user may not run is not even created.
-    if (!Ndireito::PodeExecutarPorNome(classe))
+    if (!Ndireito::PodeExecutarPorNome(classe, parametros))
         return recusa(1, QStringLiteral("O usuário %1 não tem direito de executar %2.")
                              .arg(Ndireito::UsuarioAtual().Nome, classe));
     try {

@@ -5,7 +5,6 @@
 #include "Nutilarquivo.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -148,16 +147,11 @@ void TGeneratorFile::ProcessarArquivo()
 
 QString TGeneratorFile::FinalizarArquivo()
 {
-    const QString caminho = Diretorio.isEmpty() ? NomeArquivo : QDir(Diretorio).filePath(NomeArquivo);
-    QByteArray bytes;
-    for (const QString &l : std::as_const(FLinhas)) {
-        bytes += Nutilarquivo::ParaWindows1252(l);
-        bytes += "\r\n";
-    }
-    // Written beside the target under a temporary name and renamed over it once
-    // complete: a failed write leaves an older file of that name as it was.
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
+    QString caminho = Diretorio.isEmpty() ? NomeArquivo : QDir(Diretorio).filePath(NomeArquivo);
+    // Written beside the target under a new name of its own and renamed over it
+    // once complete: a failed write leaves an older file of that name as it was,
+    // and a symbolic link of that name is replaced, never written through.
+    const QString temporario = Nutilarquivo::GravarConteudoTemporario(FLinhas, caminho, false, QString());
+    Nutilarquivo::RenomearArquivo(temporario, caminho);
     return caminho;
 }

@@ -62,7 +62,8 @@ public:
     void ProcessarArquivo();
     // Writes the file (Diretorio/NomeArquivo) and gives its path. The file is
     // written under a temporary name in the same folder and renamed over the
-    // target once complete: on an error the target is left as it was.
+    // target once complete (a symbolic link there is replaced, not followed): on
+    // an error the target is left as it was, and no temporary file.
     QString FinalizarArquivo();
 
     // The record of the current values.

@@ -9,12 +9,15 @@
 #include "Nutilinclusao.h"
 #include "TnDMConexao.h"
 #include "TnDMTabela.h"
+#include "TnSelecao.h"
 #include "TnTransacao.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 // ---- Definition as stored ---------------------------------------------------------------
 
@@ -96,6 +99,20 @@ TnFonte Fonte(const TnTabelaConsulta &tabela)
     return {t->Nome, t->NomesColunas()};
 }
 
+void VerificarCatalogo(const TnDefinicaoConsulta &definicao, const QList<TnEntradaCatalogoConsulta> &catalogo)
+{
+    for (const TnTabelaConsulta &t : definicao.Tabelas) {
+        const bool oferecida = std::any_of(catalogo.cbegin(), catalogo.cend(), [&t](const TnEntradaCatalogoConsulta &e) {
+            return e.Classe.compare(t.Classe, Qt::CaseInsensitive) == 0 && e.Tipo == t.Tipo
+                   && e.Visao.compare(t.Visao, Qt::CaseInsensitive) == 0;
+        });
+        if (!oferecida)
+            throw EnErro(QStringLiteral("A consulta \"%1\" usa o cadastro %2, que não está no catálogo de consultas.")
+                             .arg(definicao.Nome, t.Visao.isEmpty() ? t.Classe
+                                                                    : QStringLiteral("%1 (%2)").arg(t.Classe, t.Visao)));
+    }
+}
+
 } // namespace NconsultaPersonalizada
 
 // ---- Builder --------------------------------------------------------------------------------
@@ -144,6 +161,24 @@ void TnConstrutorConsultaPersonalizada::OnIncluirJoinLigacao(QList<TnJuncaoConsu
                     NconsultaPersonalizada::TabelaDaClasse(pai.Classe).compare(r.TabelaPai, Qt::CaseInsensitive) == 0)
                     juncoes.append({filha.Classe, pai.Classe, r.Colunas, r.ColunasPai});
     }
+}
+
+QString TnConstrutorConsultaPersonalizada::CondicaoEmpresa(const TnTabelaConsulta &, const QString &apelido,
+                                                          const QStringList &colunas, qint64 empresa)
+{
+    for (const QString &c : colunas)
+        if (c.compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("%1.%2 = %3").arg(apelido, c).arg(empresa);
+    return QString();
+}
+
+QString TnConstrutorConsultaPersonalizada::DaEmpresa(int i, const QStringList &colunas)
+{
+    const qint64 empresa = Selecao().CodigoEmpresa();
+    const QString condicao = CondicaoEmpresa(FDefinicao.Tabelas.at(i), Apelido(i), colunas, empresa);
+    if (!condicao.isEmpty() && empresa == 0)
+        throw EnErro(QStringLiteral("Escolha a empresa para executar a consulta \"%1\".").arg(FDefinicao.Nome));
+    return condicao;
 }
 
 TnSQLConsulta TnConstrutorConsultaPersonalizada::Montar()
@@ -202,11 +237,16 @@ TnSQLConsulta TnConstrutorConsultaPersonalizada::Montar()
         if (condicoes.isEmpty())
             throw EnErro(QStringLiteral("A tabela %1 não tem ligação com as demais tabelas da consulta.")
                              .arg(fontes.at(i).Nome));
+        // In the join, so that a row without its match in the company is kept, as without one.
+        if (const QString empresa = DaEmpresa(i, fontes.at(i).Colunas); !empresa.isEmpty())
+            condicoes << empresa;
         de += QStringLiteral("\n  left join %1 %2 on %3").arg(fontes.at(i).Nome, Apelido(i),
                                                               condicoes.join(QStringLiteral(" and ")));
     }
 
     QString onde;
+    if (const QString empresa = DaEmpresa(0, fontes.first().Colunas); !empresa.isEmpty())
+        onde += QStringLiteral(" and ") + empresa;
     for (const TnFiltroConsulta &f : d.Filtros) {
         VerificarTabela(d, f.Tabela);
         const QString coluna = Apelido(f.Tabela) + QLatin1Char('.') + Coluna(fontes.at(f.Tabela), f.Campo);

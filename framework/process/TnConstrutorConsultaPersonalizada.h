@@ -55,6 +55,18 @@ struct TnDefinicaoConsulta {
     static TnDefinicaoConsulta DeJson(const QByteArray &json);
 };
 
+// An entry of the catalogue a designer offers: the module class, its group,
+// the kind of entry, the designer's texts and, when it reads a view, the view.
+struct TnEntradaCatalogoConsulta {
+    QString Classe;
+    QString Grupo;
+    QString Tipo;
+    QString Texto4;
+    QString Texto5;
+    QString Visao;
+    QStringList Lista;
+};
+
 // A join link between two modules of a query: the key fields of the first
 // equal, in order, those of the second.
 struct TnJuncaoConsulta {
@@ -91,11 +103,23 @@ public:
     // whose modules are not both in the query is ignored.
     virtual void OnIncluirJoinLigacao(QList<TnJuncaoConsulta> &juncoes, const QString &tipo);
 
+    // The condition that holds the rows of a table of the query (its alias and
+    // columns given) to the active company; empty for a table of every company.
+    // The inherited step binds a table with a company column (CODIGOEMPRESA) by
+    // it; a module binds a table whose rows are of a company through another.
+    virtual QString CondicaoEmpresa(const TnTabelaConsulta &tabela, const QString &apelido,
+                                    const QStringList &colunas, qint64 empresa);
+
     // Raises EnErro naming the table, column or module that does not exist
-    // (any more), or the table that has no link to the others.
+    // (any more), or the table that has no link to the others. Every table is
+    // held to the active company (CondicaoEmpresa): the first in the filter,
+    // the others in their joins; without a company chosen, a query that reads a
+    // table of each company is refused.
     TnSQLConsulta Montar();
 
 private:
+    QString DaEmpresa(int i, const QStringList &colunas);
+
     TnDefinicaoConsulta FDefinicao;
     TnPowerParam *FPainel;
 };
@@ -110,6 +134,10 @@ struct TnFonte {
     QStringList Colunas;
 };
 TnFonte Fonte(const TnTabelaConsulta &tabela);
+
+// Raises EnErro naming the first table of the definition that is not an entry
+// of the catalogue (class, type and view alike).
+void VerificarCatalogo(const TnDefinicaoConsulta &definicao, const QList<TnEntradaCatalogoConsulta> &catalogo);
 
 // The table of a registered table module; empty when the class is not one.
 QString TabelaDaClasse(const QString &classe);

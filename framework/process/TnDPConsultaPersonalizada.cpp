@@ -80,6 +80,10 @@ TnSQLConsulta TnFormConfigConsulta::MontarSQL() const
 
 qint64 TnFormConfigConsulta::Salvar()
 {
+    QList<TnEntradaCatalogoConsulta> catalogo;
+    for (const TnGrupoCatalogoConsulta &g : std::as_const(FGrupos))
+        catalogo += g.Entradas;
+    NconsultaPersonalizada::VerificarCatalogo(Definicao, catalogo);
     MontarSQL();
     Definicao.TipoAction = FTipoAction;
     return NconsultaPersonalizada::Salvar(Definicao);
@@ -195,6 +199,7 @@ void TnDPConsultaPersonalizada::Executar()
 {
     TnDMPowerParamcxGrid::Executar();
     FDefinicao = NconsultaPersonalizada::Ler(FParams.pConsulta);
+    NconsultaPersonalizada::VerificarCatalogo(FDefinicao, Catalogo());
     CreateContructor();
     const TnSQLConsulta consulta = FConstrutor->Montar();
     const TResultadoSQL linhas = Nutildb::ConsultarSQL(consulta.SQL, consulta.Valores);

@@ -17,17 +17,6 @@
 #include <functional>
 #include <memory>
 
-// A catalogue entry of the designer (AddTabela's arguments).
-struct TnEntradaCatalogoConsulta {
-    QString Classe;
-    QString Grupo;
-    QString Tipo;
-    QString Texto4;
-    QString Texto5;
-    QString Visao;
-    QStringList Lista;
-};
-
 struct TnGrupoCatalogoConsulta {
     QString Nome;
     QList<TnEntradaCatalogoConsulta> Entradas;
@@ -66,7 +55,8 @@ public:
 
     // The statement of the query as the builder makes it.
     TnSQLConsulta MontarSQL() const;
-    // Checks the query (it must build) and saves it with the designer's action type.
+    // Checks the query (its tables in the catalogue, and it must build) and saves
+    // it with the designer's action type.
     qint64 Salvar();
 
     // Told when the user changes the tables of the query.
@@ -128,10 +118,15 @@ public:
     TnConstrutorConsultaPersonalizada *Construtor() const { return FConstrutor.get(); }
     const TnDefinicaoConsulta &Definicao() const { return FDefinicao; }
 
-    // Reads the saved query, builds its statement and fills the grid.
+    // Reads the saved query, refuses it when it reads anything outside the
+    // catalogue, builds its statement and fills the grid.
     void Executar() override;
 
 protected:
+    // The catalogue the module's designer offers: what its saved queries may read
+    // (none without a module's own).
+    virtual QList<TnEntradaCatalogoConsulta> Catalogo() const { return {}; }
+
     TParams FParams;
     TnDefinicaoConsulta FDefinicao;
     std::unique_ptr<TnConstrutorConsultaPersonalizada> FConstrutor;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 #include <libpq-fe.h>
@@ -324,6 +325,16 @@ void LimparBancosDaExecucao()
 std::unique_ptr<TnDMConexao> TesteBanco::NovaConexao() const
 {
     return std::make_unique<TnDMConexao>(FConfiguracao);
+}
+
+QString SqliteEmOutroProcesso(const QString &arquivo, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {arquivo, sql});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw EnErro(QStringLiteral("sqlite3 %1: %2%3")
+                         .arg(arquivo, p.errorString(), QString::fromLocal8Bit(p.readAllStandardError())));
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 } // namespace VexaTest

@@ -72,6 +72,11 @@ protected:
     TModeloBanco Modelo() const override { return ModeloCatalogo(); }
 };
 
+// Runs the statements on the SQLite file in another process (the sqlite3
+// program), which opens the database and closes it as any other program would;
+// gives what it printed, trimmed. Raises EnErro when it cannot run or fails.
+QString SqliteEmOutroProcesso(const QString &arquivo, const QString &sql);
+
 // PostgreSQL: once the tests have run (the run's cleanup, vexa-test-limpeza),
 // waits for the statements they sent without waiting and drops the pool's
 // databases left. Nothing on SQLite.

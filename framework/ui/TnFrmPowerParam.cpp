@@ -3,6 +3,7 @@
 #include "NextensaoForm.h"
 #include "EnParam.h"
 #include "Ndialogs.h"
+#include "NdialogoArquivo.h"
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
 #include "TnAction.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -89,7 +89,7 @@ QString TnFrmPowerParam::EscolherArquivo(const QString &titulo, const QString &s
 {
     if (Escolha())
         return Escolha()(titulo, sugestao, filtro);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, sugestao, filtro);
+    return NdialogoArquivo::SalvarArquivo(QApplication::activeWindow(), titulo, sugestao, filtro);
 }
 
 TnFrmPowerParam::TnFrmPowerParam(TnDMPowerParam *dm, QWidget *pai) : TnFrmPowerParam(dm, pai, true) {}

@@ -1,6 +1,7 @@
 #include "TnPainelParametros.h"
 
 #include "EnErro.h"
+#include "NdialogoArquivo.h"
 #include "Ndialogs.h"
 #include "Nmascara.h"
 #include "Nutil.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,8 +39,8 @@ TnPainelParametros::EscolhaCaminho &EscolhaDeCaminho()
 QString EscolhaPadrao(const TnPowerParamItem &item, QWidget *pai)
 {
     if (item.Tipo == TnTipoParam::Diretorio)
-        return QFileDialog::getExistingDirectory(pai, item.Caption, item.AsString());
-    return QFileDialog::getSaveFileName(pai, item.Caption, item.AsString(), item.Filtro);
+        return NdialogoArquivo::EscolherPasta(pai, item.Caption, item.AsString());
+    return NdialogoArquivo::SalvarArquivo(pai, item.Caption, item.AsString(), item.Filtro);
 }
 
 bool EhMesAno(const TnPowerParamItem &i)

@@ -10,6 +10,7 @@
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnDPConsultaPersonalizada.h"
+#include "TnSelecao.h"
 #include "VexaConstrutorConsultaPersonalizada_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
@@ -31,11 +32,27 @@ protected:
         for (const char *pacote : {"VexaPkPb", "VexaPk", "VexaPkDevExpress"})
             Npacotes::CarregarPacote(QLatin1String(pacote));
         TesteEsquemaDemo::SetUp();
+        Selecao().SetCodigoEmpresa(1);
     }
     void TearDown() override
     {
+        Selecao().LimparEmpresa();
         Nutilform::DestruirTodosDM();
         TesteEsquemaDemo::TearDown();
+    }
+    // A query saved as it stands, whatever the designer would have offered.
+    static qint64 Salvar(TnDefinicaoConsulta d)
+    {
+        return NconsultaPersonalizada::Salvar(d);
+    }
+    static TnDefinicaoConsulta Definicao(const char *nome, const QList<TnTabelaConsulta> &tabelas,
+                                         const QList<TnColunaConsulta> &colunas)
+    {
+        TnDefinicaoConsulta d;
+        d.Nome = QString::fromUtf8(nome);
+        d.Tabelas = tabelas;
+        d.Colunas = colunas;
+        return d;
     }
     // The designer configured as its form does it.
     static TnDPConfiguradorConsultaPersonalizada *Designer()
@@ -114,14 +131,16 @@ TEST_F(ConsultaPersonalizada, ComandoComNomesDoCatalogoEValoresLigados)
     d.Filtros = {{1, QStringLiteral("CODIGOBEM"), QStringLiteral("2;10..12")},
                  {2, QStringLiteral("NOMEPESSOA"), {}, QStringLiteral("Máquinas D'Ávila")}};
     const TnSQLConsulta c = Montar(d);
-    EXPECT_EQ(c.SQL, QStringLiteral("select T2.CODIGOBEM as CODIGOBEM, T2.DESCRISAO as DESCRISAO, T1.NUMERONF as NUMERONF, "
+    EXPECT_EQ(c.SQL.toStdString(), QStringLiteral("select T2.CODIGOBEM as CODIGOBEM, T2.DESCRISAO as DESCRISAO, T1.NUMERONF as NUMERONF, "
                                     "T3.NOMEPESSOA as NOMEPESSOA\n"
                                     "  from PATBEMDOCUMENTOFISCALCOMP T1\n"
-                                    "  left join PATBEM T2 on T2.CODIGOBEM = T1.CODIGOBEM\n"
+                                    "  left join PATBEM T2 on T2.CODIGOBEM = T1.CODIGOBEM and T2.CODIGOEMPRESA = 1\n"
                                     "  left join PESSOA T3 on T3.CODIGOPESSOA = T1.CODIGOPESSOA\n"
-                                    " where 1 = 1 AND (T2.CODIGOBEM IN (2) OR T2.CODIGOBEM BETWEEN 10 AND 12) "
+                                    " where 1 = 1 and exists (select 1 from PATBEM E where E.CODIGOBEM = "
+                                    "T1.CODIGOBEM and E.CODIGOEMPRESA = 1) AND (T2.CODIGOBEM IN (2) OR T2.CODIGOBEM "
+                                    "BETWEEN 10 AND 12) "
                                     " and T3.NOMEPESSOA = :P1\n"
-                                    " order by 1, 2, 3, 4"));
+                                    " order by 1, 2, 3, 4").toStdString());
     EXPECT_EQ(c.Valores, (QVariantList{QStringLiteral("Máquinas D'Ávila")}));
     EXPECT_EQ(c.Colunas, (QStringList{"CODIGOBEM", "DESCRISAO", "NUMERONF", "NOMEPESSOA"}));
     // The statement runs: the quote stays a value.
@@ -194,6 +213,120 @@ TEST_F(ConsultaPersonalizada, ConsultaSalvaEhAcaoDoMenuERodaPorNome)
     const auto designer = ExecutarPorNome(Configurador, {});
     EXPECT_NE(designer.Status, 0);
     EXPECT_TRUE(QString(designer.Erro + designer.Mensagens).contains(QStringLiteral("Processo interativo: use o desktop.")));
+}
+
+// A query reads the active company's rows of every table kept per company
+// (a document link is of its asset's company), whatever its definition says;
+// without a company chosen it is refused.
+TEST_F(ConsultaPersonalizada, LeSoAEmpresaAtiva)
+{
+    // An asset of company 2 with a document link; the demo's assets are all company 1's.
+    Inserir("PATBEM", {{"CODIGOEMPRESA", 2}, {"CODIGOBEM", 900}, {"DESCRISAO", "Bem da empresa 2"}});
+    Sql(QStringLiteral("insert into PATBEMDOCUMENTOFISCAL (CODIGOBEM, CODIGODOCUMENTOFISCAL, TIPODOCUMENTO) "
+                       "select 900, min(CODIGODOCUMENTOFISCAL), 0 from LCTODOCUMENTOFISCAL"));
+    const qint64 bens = Salvar(Definicao("Bens", {{QStringLiteral("TVexaDMPATBEM")}},
+                                         {{0, QStringLiteral("CODIGOEMPRESA")}}));
+    const qint64 plano = Salvar(Definicao("Plano", {{QStringLiteral("TLanzaDMPlanoEspec")}},
+                                          {{0, QStringLiteral("CODIGOEMPRESA")}}));
+    const qint64 documentos = Salvar(Definicao("Documentos",
+                                               {{QStringLiteral("TVexaDMPATBEMDOCUMENTOFISCAL"), QStringLiteral("Cadastro"),
+                                                 QStringLiteral("PATBEMDOCUMENTOFISCALCOMP")},
+                                                {QStringLiteral("TVexaDMPATBEM")}},
+                                               {{0, QStringLiteral("CODIGOBEM")}, {1, QStringLiteral("CODIGOEMPRESA")}}));
+    // The distinct values of the first column, and whether the second held another company.
+    const auto ler = [](qint64 consulta) {
+        const TnSQLConsulta c = Montar(NconsultaPersonalizada::Ler(consulta));
+        QStringList r;
+        for (const QVariantList &l : Nutildb::ConsultarSQL(c.SQL, c.Valores).Linhas) {
+            r << l.at(0).toString();
+            if (l.size() > 1 && l.at(1).toLongLong() != Selecao().CodigoEmpresa())
+                r << QStringLiteral("empresa %1").arg(l.at(1).toString());
+        }
+        r.removeDuplicates();
+        return r;
+    };
+    ASSERT_EQ(Valor(QStringLiteral("select count(distinct CODIGOEMPRESA) from PLANOESPEC")).toInt(), 3);
+    for (const qint64 empresa : {1, 2}) {
+        Selecao().SetCodigoEmpresa(empresa);
+        SCOPED_TRACE(empresa);
+        EXPECT_EQ(ler(bens).join(',').toStdString(), std::to_string(empresa));
+        EXPECT_EQ(ler(plano).join(',').toStdString(), std::to_string(empresa));
+        const QStringList docs = ler(documentos);
+        EXPECT_EQ(docs.contains(QStringLiteral("900")), empresa == 2) << docs.join(',').toStdString();
+        EXPECT_EQ(docs.size() == 1, empresa == 2) << docs.join(',').toStdString();
+    }
+    Selecao().LimparEmpresa();
+    EXPECT_EQ(ErroDe([&] { Montar(NconsultaPersonalizada::Ler(bens)); }).Mensagem.toStdString(),
+              "Escolha a empresa para executar a consulta \"Bens\".");
+}
+
+// A saved query reads only what the designer offers: a table outside the
+// catalogue (the users, with their password hashes) or an entry read through
+// another view is refused when it runs, and the designer saves neither.
+TEST_F(ConsultaPersonalizada, ForaDoCatalogoEhRecusadaAoExecutar)
+{
+    const struct {
+        const char *Caso;
+        TnDefinicaoConsulta Definicao;
+        const char *Erro;
+    } casos[] = {
+        {"usuários", Definicao("Senhas", {{QStringLiteral("TCorvoDMUsuario")}},
+                               {{0, QStringLiteral("NOMEUSUARIO")}, {0, QStringLiteral("SENHAHASH")}}),
+         "A consulta \"Senhas\" usa o cadastro TCorvoDMUsuario, que não está no catálogo de consultas."},
+        {"outra visão", Definicao("Visão", {{QStringLiteral("TVexaDMPATBEMDOCUMENTOFISCAL"), QStringLiteral("Cadastro"),
+                                            QStringLiteral("PATBEMCOMP")}},
+                                  {{0, QStringLiteral("CODIGOBEM")}}),
+         "A consulta \"Visão\" usa o cadastro TVexaDMPATBEMDOCUMENTOFISCAL (PATBEMCOMP), que não está no catálogo de "
+         "consultas."},
+        {"sem a visão", Definicao("Tabela", {{QStringLiteral("TVexaDMPATBEMDOCUMENTOFISCAL")}},
+                                  {{0, QStringLiteral("CODIGOBEM")}}),
+         "A consulta \"Tabela\" usa o cadastro TVexaDMPATBEMDOCUMENTOFISCAL, que não está no catálogo de consultas."},
+        {"coluna que a tabela não tem",
+         Definicao("Coluna", {{QStringLiteral("TVexaDMPATBEM")}}, {{0, QStringLiteral("SENHAHASH")}}),
+         "A consulta usa a coluna PATBEM.SENHAHASH, que não existe mais."},
+    };
+    TnDPConfiguradorConsultaPersonalizada *dm = Designer();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 codigo = Salvar(c.Definicao);
+        const auto r = ExecutarPorNome(QStringLiteral("TVexaDPConsultaPersonalizada"),
+                                       {{QStringLiteral("pConsulta"), QString::number(codigo)}});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_TRUE(r.Mensagens.contains(QString::fromUtf8(c.Erro))) << r.Mensagens.toStdString();
+        EXPECT_FALSE(r.Mensagens.contains(QStringLiteral("PBKDF2"))) << r.Mensagens.toStdString();
+        dm->AFormConfig->Definicao = c.Definicao;
+        EXPECT_EQ(ErroDe([&] { dm->AFormConfig->Salvar(); }).Mensagem.toStdString(), c.Erro);
+    }
+}
+
+// Under the job executor a saved query is run with the right of its own menu
+// entry, as the desktop runs it.
+TEST_F(ConsultaPersonalizada, DireitoDaAcaoDaConsultaSalva)
+{
+    const qint64 outra = Salvar(BensPorFornecedor());
+    Inserir("USUARIO", {"CODIGOUSUARIO", "NOMEUSUARIO", "ADMINISTRADOR", "ATIVO"},
+            {{60, "consulta", "0", "1"}, {61, "outro", "0", "1"}});
+    Inserir("USUARIODIREITO", {{"CODIGOUSUARIO", 60}, {"NOMEACAO", "actTVexaDPConsultaPersonalizada_1"}});
+    const struct {
+        const char *Usuario;
+        const char *Consulta;
+        int Status;
+    } casos[] = {
+        {"consulta", "1", 0},
+        {"consulta", "01", 1},
+        {"outro", "1", 1},
+        {"consulta", "", 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.Usuario) + " " + c.Consulta);
+        const QString consulta = QLatin1String(c.Consulta).isEmpty() ? QString::number(outra) : QLatin1String(c.Consulta);
+        const auto r = ExecutarPorNome(QStringLiteral("TVexaDPConsultaPersonalizada"),
+                                       {{QStringLiteral("pConsulta"), consulta}}, QLatin1String(c.Usuario));
+        EXPECT_EQ(r.Status, c.Status) << r.Erro.toStdString() << r.Mensagens.toStdString();
+        if (c.Status != 0)
+            EXPECT_EQ(r.Erro, QStringLiteral("O usuário %1 não tem direito de executar TVexaDPConsultaPersonalizada.")
+                                  .arg(QLatin1String(c.Usuario)));
+    }
 }
 
 } // namespace

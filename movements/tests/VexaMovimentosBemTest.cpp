@@ -182,8 +182,15 @@ TEST_F(MovimentosBem, LoteRetomadoAvisaOsBensJaTransferidos)
         EXPECT_TRUE(retomada.Mensagens.contains(
             QStringLiteral("O bem %1 já se encontra nos locais informados: não foi transferido.").arg(QLatin1String(bem))))
             << retomada.Mensagens.toStdString();
-    EXPECT_TRUE(retomada.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 14 (3).")));
+    // The lot counts the assets it moved, not the ones it passed over.
+    EXPECT_TRUE(primeira.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 12 (2).")))
+        << primeira.Mensagens.toStdString();
+    EXPECT_TRUE(retomada.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 14 (1).")))
+        << retomada.Mensagens.toStdString();
     EXPECT_TRUE(retomada.Mensagens.contains(QStringLiteral("Processo finalizado.")));
+    const auto nada = Rodar("TVexaDPTransferirPatBemLote", Transferencia("10;12;14", QString(), "1", "31", "15"));
+    EXPECT_TRUE(nada.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 14 (0).")))
+        << nada.Mensagens.toStdString();
     EXPECT_EQ(Valor("select count(distinct CODIGOBEM) from PATBEMCONTACONTABIL where CODIGOBEM in (10, 12, 14) "
                     "and CODIGOCENTROCUSTO = 31 "
                     "and DATAFINAL is null").toInt(),

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,4 +121,44 @@ TEST_F(Abertura, ConexaoPerdidaDizOMotivo)
     EXPECT_FALSE(copia.trimmed().isEmpty());
     EXPECT_NE(copia, QStringLiteral("(sem erro)"));
     Conexao().TornarAtualNestaThread();
+}
+
+// A descriptor of the database closed anywhere in this process drops SQLite's
+// locks on it; another program closing the database then takes the -wal file
+// away. What this connection would write after that is lost: it is refused,
+// at the commit and at the next transaction, rather than reported done.
+TEST_F(Abertura, SemOArquivoWalDaConexaoNadaEhGravado)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("base.db"));
+    TnDMConexao c(QStringLiteral("sqlite:") + arquivo, TAberturaBanco::Criar);
+    c.Executar(QStringLiteral("CREATE TABLE ITEM (CODIGO INTEGER)"));
+    c.Executar(QStringLiteral("INSERT INTO ITEM VALUES (1)"));
+    c.StartTransaction();
+    c.Executar(QStringLiteral("INSERT INTO ITEM VALUES (2)"));
+    {
+        QFile outro(arquivo);
+        ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
+    }
+    EXPECT_EQ(VexaTest::SqliteEmOutroProcesso(arquivo, QStringLiteral("SELECT count(*) FROM ITEM;")),
+              QStringLiteral("1"));
+    ASSERT_FALSE(QFile::exists(arquivo + QStringLiteral("-wal")));
+    const QString perdido = QStringLiteral("O banco de dados sqlite:%1 foi fechado por outro programa enquanto estava "
+                                           "aberto aqui (o arquivo %1-wal não é mais o desta conexão): nada foi "
+                                           "gravado. Feche o programa e abra-o de novo.")
+                                .arg(arquivo);
+    for (const auto &[passo, gravar] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
+             {"commit", [&] { c.Commit(); }},
+             {"nova transação", [&] { c.StartTransaction(); }}}) {
+        SCOPED_TRACE(passo);
+        try {
+            gravar();
+            ADD_FAILURE() << "gravou";
+        } catch (const EnErro &e) {
+            EXPECT_EQ(e.Mensagem().toStdString(), perdido.toStdString());
+        }
+        EXPECT_FALSE(c.EmTransacao());
+    }
+    EXPECT_EQ(VexaTest::SqliteEmOutroProcesso(arquivo, QStringLiteral("SELECT count(*) FROM ITEM;")),
+              QStringLiteral("1"));
 }

@@ -4,11 +4,17 @@
 #include "TGeneratorFile.h"
 #include "TnDM.h"
 #include "VexaTestAmbiente.h"
+#include "VexaTestKit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -136,6 +142,55 @@ TEST(Arquivo, GeradorPuxaRegistrosEGravaArquivo)
     g.ProcessarArquivo();
     const QString caminho = g.FinalizarArquivo();
     EXPECT_EQ(Ler(caminho), QByteArray("0001|00010.50|Sala  \r\n0003|00007.25|A\xE7\xE3o  \r\n"));
+}
+
+// The file named by a symbolic link: the link is replaced by the new file, its
+// target left byte for byte. A write that fails before the rename (the process
+// may not write that much) leaves the old file as it was and nothing beside it.
+TEST(Arquivo, GeradorSubstituiOLinkENaoDeixaTemporario)
+{
+    QTemporaryDir pasta;
+    QTemporaryDir outra;
+    const QString alvo = outra.filePath(QStringLiteral("alheio.txt"));
+    const QByteArray alheio("não é deste programa\n");
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(alheio);
+    }
+    const QString nome = pasta.filePath(QStringLiteral("integracao.txt"));
+    ASSERT_TRUE(QFile::link(alvo, nome));
+    const auto gerar = [&](const QString &texto) {
+        TGeneratorFile g;
+        g.Diretorio = pasta.path();
+        g.NomeArquivo = QStringLiteral("integracao.txt");
+        g.AddCampo(QStringLiteral("TEXTO"), TTipoCampoArquivo::Texto, 40);
+        bool mais = true;
+        g.OnNextRecord = [&](bool &m) { m = std::exchange(mais, false); };
+        g.OnNeedData = [&](bool &) { g.SetValor(QStringLiteral("TEXTO"), texto); };
+        g.IniciarArquivo();
+        g.ProcessarArquivo();
+        return g.FinalizarArquivo();
+    };
+    EXPECT_EQ(gerar(QStringLiteral("novo")), nome);
+    EXPECT_FALSE(QFileInfo(nome).isSymLink());
+    EXPECT_EQ(Ler(nome), QByteArray("novo").leftJustified(40, ' ') + "\r\n");
+    EXPECT_EQ(Ler(alvo), alheio);
+
+    const QByteArray anterior = Ler(nome);
+    struct rlimit limite {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit curto = limite;
+    curto.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &curto), 0);
+    const QString erro = VexaTest::ErroDe([&] { gerar(QStringLiteral("outro")); }).Mensagem;
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo %1: ").arg(nome))) << erro.toStdString();
+    EXPECT_EQ(Ler(nome), anterior);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("integracao.txt")});
 }
 
 class TVexaDMWeb : public TnDM {

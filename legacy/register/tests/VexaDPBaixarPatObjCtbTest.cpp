@@ -183,6 +183,9 @@ TEST_F(BaixaItem, RecusasNaOrdemNomeandoOParametro)
         TErro Esperado;
     };
     const QList<Caso> casos = {
+        // A code the company has no item of: not taken for an item written off.
+        {99, {{"pDataBaixa", "10/02/2026"}},
+         Erro("Item número lançamento 99 não encontrado na empresa 1!", "pCodigoPatrimonioObjCtb")},
         {1, {{"pDataBaixa", "09/01/2026"}},
          Erro("A data de baixa não pode ser menor do que a data de lançamento do item!", "pDataBaixa")},
         // Written off on 20/01: a date after January is refused, January's own checks go on.
