@@ -22,7 +22,9 @@
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestRespostas.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -234,6 +236,69 @@ TEST_F(LoteContabilItens, Datas)
                                                           {"pDataFinal", QLatin1String(c.Fim)}}));
         EXPECT_EQ(r.substr(0, std::string(c.Esperado).size()), c.Esperado) << r;
     }
+}
+
+// Charges are posted from calculated months only (the demo's February is not):
+// the branch is refused naming the month, nothing is stored nor written; other
+// kinds do not need the calculation.
+TEST_F(LoteContabilItens, EncargosDeMesNaoApuradoRecusados)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("itens.txt"));
+    struct TCaso {
+        const char *Tipo, *Contabilizar, *Inicio, *Esperado;
+    } casos[] = {
+        {"2", "2", "01/01/2026", "Os encargos de 02/2026 não foram apurados."},
+        {"1", "1;2", "15/02/2026", "Os encargos de 02/2026 não foram apurados."},
+        {"2", "1;3;4", "01/01/2026", nullptr},
+    };
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.Contabilizar);
+        const std::string r = Rodar(Contabilizar, Postar({{"pTipoContabilizar", QLatin1String(c.Tipo)},
+                                                          {"pContabilizar", QLatin1String(c.Contabilizar)},
+                                                          {"pDataInicial", QLatin1String(c.Inicio)},
+                                                          {"pDataFinal", "28/02/2026"},
+                                                          {"pArquivo", arquivo}}));
+        EXPECT_EQ(r.substr(0, 2), c.Esperado ? "1\n" : "0\n") << r;
+        if (!c.Esperado)
+            continue;
+        EXPECT_NE(r.find(std::string("Erro: Contabilização cancelada! ") + c.Esperado), std::string::npos) << r;
+        EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'IM'").toInt(), 0);
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
+// A branch the company does not have and a folder as the file are refused
+// before anything runs; a file name that is a link is replaced, the file it
+// pointed to stays as it was.
+TEST_F(LoteContabilItens, FilialInexistentePastaELink)
+{
+    QTemporaryDir pasta;
+    const QDir dir(pasta.path());
+    dir.mkdir(QStringLiteral("DIR"));
+    const QString alvo = dir.filePath(QStringLiteral("alvo.txt"));
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alheio\r\n");
+    }
+    ASSERT_TRUE(QFile::link(alvo, dir.filePath(QStringLiteral("link.txt"))));
+    const auto arquivo = [&](const char *nome) {
+        return Postar({{"pTipoContabilizar", "1"}, {"pContabilizar", "2"}, {"pArquivo", dir.filePath(QLatin1String(nome))}});
+    };
+    EXPECT_EQ(Rodar(Contabilizar, Com(arquivo("itens.txt"), {{"pCodigoEstab", "99"}})),
+              "1\nErro: Nenhuma Empresa/Filial encontrada.");
+    EXPECT_EQ(Rodar(Contabilizar, arquivo("DIR")),
+              "1\nErro: O arquivo informado é uma pasta: " + dir.filePath(QStringLiteral("DIR")).toStdString());
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::System), QStringList({"alvo.txt", "link.txt"}));
+
+    EXPECT_EQ(Rodar(Contabilizar, arquivo("link")).substr(0, 2), "0\n");
+    EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("link.txt"))).isSymLink());
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("link.txt"))).size(), 0);
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "alheio\r\n");
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::System), QStringList({"alvo.txt", "link.txt"}));
 }
 
 // "Integração Contábil" with charges and sales: the batch posts those two kinds only.
