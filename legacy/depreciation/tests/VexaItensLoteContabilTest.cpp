@@ -11,7 +11,9 @@
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
 #include "TnDPContabilizarBase.h"
+#include "SqlExecucao.h"
 #include "TnMsgTreeLista.h"
+#include "TnProgresso.h"
 #include "TnPowerParam.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -27,7 +29,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace VexaTest;
 
@@ -299,6 +303,94 @@ TEST_F(LoteContabilItens, FilialInexistentePastaELink)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "alheio\r\n");
     EXPECT_EQ(dir.entryList(QDir::Files | QDir::System), QStringList({"alvo.txt", "link.txt"}));
+}
+
+// A progress that hands each change, "operation: text", to a watcher.
+class TProgressoObservado : public TnProgresso
+{
+public:
+    explicit TProgressoObservado(std::function<void(const QString &)> &observador) : FObservador(observador) {}
+
+protected:
+    void Mudou(const QString &operacao, const QString &texto) override
+    {
+        if (FObservador)
+            FObservador(operacao + QStringLiteral(": ") + texto);
+    }
+
+private:
+    std::function<void(const QString &)> &FObservador;
+};
+
+// The posting run of January to March in another session while those months
+// are calculated again, started between January and February and while
+// February is written: it posts every month or is refused naming a month,
+// never a part of the range as if it were the whole.
+TEST_F(LoteContabilItens, ContabilizacaoAoLadoDeUmaReapuracao)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const QString apurar = QStringLiteral("TVexaDPApurarEncargos");
+    const TParametros meses{{"pCompetInicial", "01/2026"}, {"pCompetFinal", "03/2026"}, {"pCodigoEmpresa", "1"}};
+    const TParametros postagem = Postar({{"pDataFinal", "31/03/2026"}, {"pContabilizar", "2"}, {"pCodigoEstab", "1"}});
+    ASSERT_EQ(Rodar(apurar, meses).substr(0, 2), "0\n");
+    std::function<void(const QString &)> observador;
+    struct TRestaurar {
+        TnProgresso::Fabrica Anterior;
+        ~TRestaurar() { TnProgresso::InstalarFabrica(std::move(Anterior)); }
+    } restaurar{TnProgresso::InstalarFabrica(
+        [&](QObject *) { return std::make_unique<TProgressoObservado>(observador); })};
+    struct TMomento {
+        const char *Texto;
+        bool Aguardar;
+        const char *Recusa;
+    } momentos[] = {
+        // Each month's run shows its progress before its transaction starts.
+        {"MostrarSimples", true, "Os encargos de 02/2026 não foram apurados."},
+        // Inside February's transaction: PostgreSQL has the posting run wait for it.
+        {"Processando item", false, nullptr},
+    };
+    for (const TMomento &m : momentos) {
+        SCOPED_TRACE(m.Texto);
+        Sql("delete from LCTOCTB where CODIGOORIGEM = 'IM'");
+        QString contabilizacao;
+        std::thread outra;
+        int vistos = 0;
+        observador = [&](const QString &texto) {
+            if (!texto.contains(QLatin1String(m.Texto)) || ++vistos != 2)
+                return;
+            outra = std::thread([&] {
+                auto conexao = NovaConexao();
+                conexao->TornarAtualNestaThread();
+                contabilizacao = QString::fromStdString(Rodar(Contabilizar, postagem));
+            });
+            if (m.Aguardar) {
+                outra.join();
+            } else if (EhPostgreSQL()) {
+                auto observadora = NovaConexao();
+                const QString sql = QStringLiteral("select count(*) from pg_locks where not granted and database = "
+                                                   "(select oid from pg_database where datname = current_database())");
+                while (SqlExecucao::TComando(*observadora, sql).Consultar({}).Linhas.first().first().toInt() == 0)
+                    std::this_thread::yield();
+            }
+        };
+        const std::string reapuracao = Rodar(apurar, meses);
+        observador = nullptr;
+        if (outra.joinable())
+            outra.join();
+        EXPECT_EQ(reapuracao.substr(0, 2), "0\n") << reapuracao;
+        const QString postados = LancamentosItens();
+        if (contabilizacao.contains(QStringLiteral("não foram apurados"))) {
+            EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'IM'").toInt(), 0);
+        } else {
+            // What a posting run gives now, the months calculated again.
+            Sql("delete from LCTOCTB where CODIGOORIGEM = 'IM'");
+            ASSERT_EQ(Rodar(Contabilizar, postagem).substr(0, 2), "0\n");
+            EXPECT_EQ(postados, LancamentosItens()) << contabilizacao.toStdString();
+        }
+        if (m.Recusa)
+            EXPECT_TRUE(contabilizacao.contains(QString::fromUtf8(m.Recusa))) << contabilizacao.toStdString();
+    }
 }
 
 // "Integração Contábil" with charges and sales: the batch posts those two kinds only.
