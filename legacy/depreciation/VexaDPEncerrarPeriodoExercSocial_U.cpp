@@ -155,8 +155,9 @@ void TVexaDPEncerrarPeriodoExercSocial::ValidarDado()
                       QStringLiteral("A data inicial do exercício social atual da empresa é ")
                           + Nutil::FormatarData(inicioAtual) + QLatin1Char('!'));
     if (FDataFinalAtual != fimAtual)
-        throw EnParam(QStringLiteral("pDataFinalAtual"), QStringLiteral("A data final do exercício social atual da empresa é ")
-                                                             + Nutil::FormatarData(fimAtual) + QLatin1Char('!'));
+        throw EnParam(QStringLiteral("pDataFinalAtual"),
+                      QStringLiteral("A data final do exercício social atual da empresa é ")
+                          + Nutil::FormatarData(fimAtual) + QLatin1Char('!'));
     const QDate novoInicio(fimAtual.year() + 1, 1, 1);
     if (FDataInicial != novoInicio)
         throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("A nova data inicial deve ser ")

@@ -252,8 +252,8 @@ void TVexaDPLimparPatrimonioObjPat::Executar()
         // A merged item still present is derived from each of its sources: a
         // source deleted would take its merge link and leave the merge without it.
         QMultiHash<qint64, qint64> fontes;
-        for (TLeitorSQL r(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJCTBORI from PATRIMONIOOBJGRUPO "
-                                         "where CODIGOEMPRESA = :E"),
+        for (TLeitorSQL r(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJCTBORI from "
+                                         "PATRIMONIOOBJGRUPO where CODIGOEMPRESA = :E"),
                           QVariantList{empresa});
              r.Proxima();) {
             fontes.insert(r.Inteiro(0), r.Inteiro(1));

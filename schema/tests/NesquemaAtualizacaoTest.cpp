@@ -455,7 +455,8 @@ TEST_F(Esquema, Versao16LigacaoDeAglutinacaoGuardaAFonte)
                                                                        : Nesquema::TMotor::SQLite));
     for (qint64 item : {42, 46, 47, 50, 51})
         VexaTest::Inserir(QStringLiteral("PATRIMONIOOBJCTB"), {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", item}});
-    VexaTest::Inserir(QStringLiteral("PATRIMONIOOBJGRUPO"), {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJCTBORI"},
+    VexaTest::Inserir(QStringLiteral("PATRIMONIOOBJGRUPO"),
+                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJCTBORI"},
                       {{1, 47, 42}, {1, 47, 46}, {1, 51, 50}});
     Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 15"));
     QList<NesquemaAtualizacao::TPasso> ate;
@@ -472,7 +473,7 @@ TEST_F(Esquema, Versao16LigacaoDeAglutinacaoGuardaAFonte)
     EXPECT_THROW(Conexao().Commit(), EnErro);
     if (Conexao().EmTransacao())
         Conexao().RollBack();
-    EXPECT_EQ(Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATRIMONIOOBJCTB WHERE CODIGOPATRIMONIOOBJCTB = 51")),
-              1);
+    EXPECT_EQ(
+        Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATRIMONIOOBJCTB WHERE CODIGOPATRIMONIOOBJCTB = 51")), 1);
     EXPECT_EQ(VexaTest::Linhas(ligacoes), "47|42\n47|46");
 }
