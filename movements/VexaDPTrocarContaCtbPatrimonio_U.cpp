@@ -2,12 +2,14 @@
 
 #include "Abort.h"
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Ndialogs.h"
 #include "Nmodos.h"
 #include "Nutildb.h"
 #include "PrepararDM.h"
 #include "TnAcaoMenu.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnDMClientDataSet.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
@@ -295,6 +297,8 @@ void TVexaDPTrocarContaCtbPatrimonio::actGravarExecute(TnAction *sender)
     {
         TnTransacao transacao;
         try {
+            // The company's charges and posting tables change: first the lock every writer of them takes.
+            NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
             for (ds->First(); !ds->Eof(); ds->Next()) {
                 const TnField *nova = ds->FieldByName(QStringLiteral("ContaCtbNova"));
                 if (nova->IsNull()) {
@@ -343,6 +347,7 @@ void TVexaDPTrocarContaCtbPatrimonio::ExcluirGrupo()
     {
         TnTransacao transacao;
         try {
+            NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
             // Only item accounts are remapped: an account still used elsewhere stays, and so does the group.
             for (const QString &coluna : ColunasEmUso()) {
                 const QString tabela = coluna.section(QLatin1Char('.'), 0, 0);

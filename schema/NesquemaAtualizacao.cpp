@@ -135,6 +135,21 @@ void CreditoAnteriorDasBaixasDeItens(TnDMConexao &conexao)
         "AND C.CODIGOPATRIMONIOOBJCTB = PATRIMONIOOBJBAIXA.CODIGOPATRIMONIOOBJCTB)"));
 }
 
+// A table created again as the description now gives it, its rows kept (SQLite
+// alters no reference of a table).
+std::function<void(TnDMConexao &)> RecriarTabelaDoCatalogo(const QString &nome)
+{
+    return [nome](TnDMConexao &conexao) {
+        const QString copia = nome + QStringLiteral("_ANTERIOR");
+        const QString colunas = Ncatalogo::Catalogo().Tabela(nome)->NomesColunas().join(QStringLiteral(", "));
+        conexao.Executar(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3").arg(copia, colunas, nome));
+        conexao.Executar(QStringLiteral("DROP TABLE ") + nome);
+        CriarTabelaDoCatalogo(nome)(conexao);
+        conexao.Executar(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(nome, colunas, copia));
+        conexao.Executar(QStringLiteral("DROP TABLE ") + copia);
+    };
+}
+
 // The index of the catalogue on `tabela` over `colunas`, created on its own.
 std::function<void(TnDMConexao &)> CriarIndiceDoCatalogo(const QString &tabela, const QStringList &colunas)
 {
@@ -203,6 +218,8 @@ const QList<TPasso> &Passos()
                                     QStringLiteral("TIPOENCARGO"), QStringLiteral("CODIGOBEM"),
                                     QStringLiteral("DATAINICIAL"), QStringLiteral("VALOR"),
                                     QStringLiteral("CODIGOESTAB"), QStringLiteral("CONTACTB")})},
+        // 16: a merge link keeps its source item: deleting a source of a merge refused.
+        {16, RecriarTabelaDoCatalogo(QStringLiteral("PATRIMONIOOBJGRUPO"))},
     };
     return passos;
 }

@@ -121,8 +121,10 @@ void TVexaDPApuracaoEncargos::Executar()
     try {
         // The company's charge lock first, as every writer of charges takes it.
         NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
+        // The run replaces its items' charges from the period start on, later
+        // months included: those months are no longer calculated either.
         if (registrarPeriodo)
-            ControleApuracao().LimparApuracaoBD(empresa, FParams.pDataInicial, FParams.pDataFinal, 3);
+            ControleApuracao().LimparApuracaoBD(empresa, FParams.pDataInicial, QDate(), 1);
         VexaApuracaoItens::Apurar(execucao, niveis);
         if (registrarPeriodo)
             ControleApuracao().InserirPeriodoApuradoBD(empresa, FParams.pDataInicial, FParams.pDataFinal);

@@ -1,9 +1,12 @@
 #include "VexaDPContabilizar_U.h"
 
+#include "EnErro.h"
 #include "EnParam.h"
 #include "Ndialogs.h"
+#include "Nutil.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
+#include "TVexaDMControleApuracao.h"
 #include "TnDeclaracaoProcesso.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
@@ -169,4 +172,17 @@ void TVexaDPContabilizar::LimparLctoContabilizacao()
         GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Excluídos ") + QString::number(excluidos)
                                                         + QStringLiteral(" lançamentos contábeis anteriores."));
     Vexasfuncoes_u::LimparLctoTemporario();
+}
+
+void TVexaDPContabilizar::VerificarPeriodoApurado()
+{
+    // A month without its calculation holds none or only part of its charges (a
+    // run again over it failed, or is under way in another session).
+    if (VerificarOpcao(QStringLiteral("2")) == 0)
+        return;
+    for (QDate mes(DataInicial().year(), DataInicial().month(), 1); mes <= DataFinal(); mes = mes.addMonths(1))
+        if (!ControleApuracao().ProcurarApuracao(CodigoEmpresa(), Nutil::EndOfTheMonth(mes), true))
+            throw EnErro(QStringLiteral("Contabilização cancelada! Os encargos de %1 não foram apurados. Efetue a "
+                                        "apuração dos encargos antes de contabilizar.")
+                             .arg(mes.toString(QStringLiteral("MM/yyyy"))));
 }

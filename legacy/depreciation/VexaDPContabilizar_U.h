@@ -5,7 +5,8 @@
 // the entries in the suite's journal or writes them to a file for import into
 // an accounting system. Before posting a branch again over entries already
 // stored for the period, it asks; the earlier entries of the chosen kinds are
-// replaced in the branch's transaction.
+// replaced in the branch's transaction. Charges are posted from calculated
+// months only.
 
 #include "TnDPContabilizarBase.h"
 
@@ -22,6 +23,7 @@ public:
     void CarregarData() override;
     void ConfigurarDMContabilizacao(TnDMPowerParam &dp) override;
     void LimparLctoContabilizacao() override;
+    void VerificarPeriodoApurado() override;
 
 private:
     // The origin letters of the kinds chosen.

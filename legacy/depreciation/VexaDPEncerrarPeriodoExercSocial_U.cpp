@@ -21,6 +21,7 @@
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 
+#include <utility>
 #include <vector>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPEncerrarPeriodoExercSocial);
@@ -35,6 +36,17 @@ QVariantMap Usuario(int empresa)
             {QStringLiteral("pDataHoraUsuario"), Nutil::nDateTimeToSQLTimeStamp(Nutil::Now())},
             {pCodigoEmpresa, empresa}};
 }
+
+// The company's current fiscal year as its settings hold it (invalid dates when it has none).
+std::pair<QDate, QDate> ExercicioAtual(qint64 codigo)
+{
+    const auto datas = TnDMSQLDataSet::PegarValoresCampos(
+        QStringLiteral("CFGEMPRESAPAT"), QStringLiteral("DATAINICIALEXERC,DATAFINALEXERC"),
+        QStringLiteral("CodigoEmpresa = ") + Nutil::ValorParaSQL(QVariant(codigo), TTipoValorSQL::Inteiro));
+    return {datas ? datas->value(0).toDate() : QDate(), datas ? datas->value(1).toDate() : QDate()};
+}
+
+const QString SemExercicio = QStringLiteral("Empresa não possui exercício social definido no Controle Patrimonial!");
 
 } // namespace
 
@@ -104,13 +116,9 @@ void TVexaDPEncerrarPeriodoExercSocial::CarregarExercicioSocial()
 {
     TnPowerParamItem *empresa = Param(pCodigoEmpresa);
     const qint64 codigo = Nutil::StrToIntDef(empresa->AsString().trimmed(), 0);
-    const auto datas = TnDMSQLDataSet::PegarValoresCampos(
-        QStringLiteral("CFGEMPRESAPAT"), QStringLiteral("DATAINICIALEXERC,DATAFINALEXERC"),
-        QStringLiteral("CodigoEmpresa = ") + Nutil::ValorParaSQL(QVariant(codigo), TTipoValorSQL::Inteiro));
-    const QDate inicio = datas ? datas->value(0).toDate() : QDate();
-    const QDate fim = datas ? datas->value(1).toDate() : QDate();
+    const auto [inicio, fim] = ExercicioAtual(codigo);
     if (!inicio.isValid() || !fim.isValid())
-        throw EnParam(pCodigoEmpresa, QStringLiteral("Empresa não possui exercício social definido no Controle Patrimonial!"));
+        throw EnParam(pCodigoEmpresa, SemExercicio);
     Param(QStringLiteral("pDataInicialAtual"))->SetAsDate(inicio);
     Param(QStringLiteral("pDataFinalAtual"))->SetAsDate(fim);
     empresa->SetAsString(QString::number(codigo));
@@ -137,6 +145,25 @@ void TVexaDPEncerrarPeriodoExercSocial::ValidarDado()
                       QStringLiteral("A nova data inicial não pode ser maior do que a nova data final!"));
     if (!FDataFinalAtual.isValid())
         throw EnParam(QStringLiteral("pDataFinalAtual"), QStringLiteral("A data final do exercício social atual é inválida!"));
+    // The form proposes the dates and locks them; a caller that gives others
+    // does not close another year, nor open one that is not the next.
+    const auto [inicioAtual, fimAtual] = ExercicioAtual(FCodigoEmpresa);
+    if (!inicioAtual.isValid() || !fimAtual.isValid())
+        throw EnParam(pCodigoEmpresa, SemExercicio);
+    if (FDataInicialAtual != inicioAtual)
+        throw EnParam(QStringLiteral("pDataInicialAtual"),
+                      QStringLiteral("A data inicial do exercício social atual da empresa é ")
+                          + Nutil::FormatarData(inicioAtual) + QLatin1Char('!'));
+    if (FDataFinalAtual != fimAtual)
+        throw EnParam(QStringLiteral("pDataFinalAtual"),
+                      QStringLiteral("A data final do exercício social atual da empresa é ")
+                          + Nutil::FormatarData(fimAtual) + QLatin1Char('!'));
+    const QDate novoInicio(fimAtual.year() + 1, 1, 1);
+    if (FDataInicial != novoInicio)
+        throw EnParam(QStringLiteral("pDataInicial"), QStringLiteral("A nova data inicial deve ser ")
+                                                          + Nutil::FormatarData(novoInicio)
+                                                          + QStringLiteral(", o primeiro dia do ano seguinte ao fim do "
+                                                                           "exercício social atual!"));
     if (!ControleApuracao().ProcurarApuracao(FCodigoEmpresa, FDataFinalAtual, true))
         throw EnParam(QStringLiteral("pDataInicialAtual"), QStringLiteral("Necessita apuração de encerramento de período!"));
     if (Ndialogs::nMessageDlg(

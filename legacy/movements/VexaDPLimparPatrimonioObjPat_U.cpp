@@ -155,7 +155,7 @@ QVariantMap TVexaDPLimparPatrimonioObjPat::Valores() const
 
 std::vector<TVexaDPLimparPatrimonioObjPat::TMotivo>
 TVexaDPLimparPatrimonioObjPat::Decidir(const std::vector<TItem> &itensDecrescentes, QHash<qint64, int> derivados,
-                                       const QSet<qint64> &apurados)
+                                       const QSet<qint64> &apurados, const QMultiHash<qint64, qint64> &fontes)
 {
     std::vector<TMotivo> motivos;
     motivos.reserve(itensDecrescentes.size());
@@ -168,6 +168,8 @@ TVexaDPLimparPatrimonioObjPat::Decidir(const std::vector<TItem> &itensDecrescent
             motivos.push_back(Excluir);
             if (i.Origem != 0)
                 --derivados[i.Origem];
+            for (auto f = fontes.constFind(i.Codigo); f != fontes.cend() && f.key() == i.Codigo; ++f)
+                --derivados[f.value()];
         }
     }
     return motivos;
@@ -247,8 +249,18 @@ void TVexaDPLimparPatrimonioObjPat::Executar()
                           QVariantList{empresa});
              r.Proxima();)
             derivados.insert(r.Inteiro(0), int(r.Inteiro(1)));
+        // A merged item still present is derived from each of its sources: a
+        // source deleted would take its merge link and leave the merge without it.
+        QMultiHash<qint64, qint64> fontes;
+        for (TLeitorSQL r(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJCTBORI from "
+                                         "PATRIMONIOOBJGRUPO where CODIGOEMPRESA = :E"),
+                          QVariantList{empresa});
+             r.Proxima();) {
+            fontes.insert(r.Inteiro(0), r.Inteiro(1));
+            ++derivados[r.Inteiro(1)];
+        }
 
-        const std::vector<TMotivo> motivos = Decidir(itens, derivados, apurados);
+        const std::vector<TMotivo> motivos = Decidir(itens, derivados, apurados, fontes);
         std::vector<qint64> excluir;
         QSet<qint64> cabecalhos;
         for (size_t k = 0; k < itens.size(); ++k) {

@@ -2,7 +2,8 @@
 // The clearing of items: deletes in bulk the items of one company chosen by
 // filters (launch dates, entry type, active or written-off, accounts, value
 // range, user). An item stays, with a message, while items derived from it
-// stay or when charges were calculated for it; a deleted item takes its
+// stay (merged items made from it included) or when charges were calculated
+// for it; a deleted item takes its
 // allocations, write-offs, percentages and merge links with it and loses its
 // CIAP link, and at the end every header of the company that no item uses any
 // more goes too. All in one transaction.
@@ -50,12 +51,15 @@ public:
     };
     // What stays and why, in the order of the walk from the highest code down:
     // an item stays while an item derived from it stays (any row of the company
-    // whose origin it is), or when it is charged; a deleted item no longer counts
-    // as derived from its origin. `derivados` counts, per origin, the company's
-    // rows derived from it.
+    // whose origin it is, or a merged item it is a source of), or when it is
+    // charged; a deleted item no longer counts as derived from its origin, nor a
+    // deleted merged item from its sources. `derivados` counts, per origin or
+    // source, the company's rows derived from it; `fontes` gives the sources of
+    // each merged item.
     enum TMotivo { Excluir, GeraItens, Apurado };
     static std::vector<TMotivo> Decidir(const std::vector<TItem> &itensDecrescentes,
-                                        QHash<qint64, int> derivados, const QSet<qint64> &apurados);
+                                        QHash<qint64, int> derivados, const QSet<qint64> &apurados,
+                                        const QMultiHash<qint64, qint64> &fontes = {});
 
 private:
     // The joins and conditions shared by the item statements ("... PC ..."), its

@@ -11,16 +11,22 @@
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutilform.h"
+#include "SqlExecucao.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "TnProgresso.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
 
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <utility>
 
 using namespace VexaTest;
 
@@ -311,6 +317,78 @@ TEST_F(TrocaContaDemo, ItensVaoParaONovoGrupoEOGrupoEmUsoFica)
     EXPECT_EQ(Linhas("select count(*) from PLANOESPEC where CODIGOEMPRESA = 1 and CONTACTB in (201, 202, 204)"), "0");
     EXPECT_EQ(Linhas("select count(*) + 3 from PLANOESPEC where CODIGOEMPRESA = 1"), plano);
     EXPECT_EQ(Linhas("select count(*) from PATRIMONIOOBJCTB where CODIGOEMPRESA = 1"), itens);
+}
+
+// A progress that runs a step when it is told what it processes.
+class TPassoAoProcessar : public TnProgresso {
+public:
+    TPassoAoProcessar(const QString &texto, std::function<void()> passo) : FTexto(texto), FPasso(std::move(passo)) {}
+
+protected:
+    void Mudou(const QString &, const QString &texto) override
+    {
+        if (FPasso && texto.contains(FTexto))
+            std::exchange(FPasso, nullptr)();
+    }
+
+private:
+    QString FTexto;
+    std::function<void()> FPasso;
+};
+
+// The item posting run of January holds the company's charges in another
+// session when the remap is saved: the remap waits until the month is posted,
+// then moves the accounts.
+TEST_F(TrocaContaDemo, TrocaEsperaAContabilizacaoEmOutraSessao)
+{
+    TTroca t(1, 1);
+    std::atomic<bool> segurando = false;
+    std::atomic<bool> trocaFeita = false;
+    const TnProgresso::Fabrica anterior = TnProgresso::InstalarFabrica([&](QObject *) {
+        return std::make_unique<TPassoAoProcessar>(QStringLiteral("Processando encargos"), [&] {
+            segurando = true;
+            // PostgreSQL: until the remap waits for the lock (or, without it, is done).
+            if (!EhPostgreSQL())
+                return;
+            auto observador = NovaConexao();
+            const QString sql = QStringLiteral("select count(*) from pg_locks where not granted and database = (select "
+                                               "oid from pg_database where datname = current_database())");
+            while (!trocaFeita && SqlExecucao::TComando(*observador, sql).Consultar({}).Linhas.first().first().toInt() == 0)
+                std::this_thread::yield();
+        });
+    });
+    QString contabilizacao;
+    std::thread outra([&] {
+        auto conexao = NovaConexao();
+        conexao->TornarAtualNestaThread();
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPContabilizar"));
+        auto &p = *qobject_cast<TnDMPowerParam *>(dm.get());
+        for (const auto &[alias, valor] : TParametros{{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"},
+                                                      {"pDataFinal", "31/01/2026"}, {"pContabilizar", "2"},
+                                                      {"pTipoContabilizar", "2"}, {"pCodigoEstab", "1"},
+                                                      {"pArquivo", "itens.txt"}, {"pOrigem", "0"},
+                                                      {"pConferencia", "0"}})
+            p.Param(alias)->SetAsString(valor);
+        contabilizacao = ErroDe([&] { Nprocesso::ExecutarProcesso(p); }).Mensagem;
+        if (p.ErrosUltimaExecucao() > 0)
+            contabilizacao += QStringLiteral(" com erros");
+    });
+    while (!segurando)
+        std::this_thread::yield();
+    int lancamentos = -1;
+    {
+        Respostas r;
+        r.EsperarContendo(QStringLiteral(" alterações com sucesso!"), 0);
+        r.Esperar(PerguntaGrupo1, 1);
+        EXPECT_EQ(t.Gravar(), "");
+        lancamentos = Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'IM'").toInt();
+    }
+    trocaFeita = true;
+    outra.join();
+    TnProgresso::InstalarFabrica(anterior);
+    EXPECT_EQ(contabilizacao, "");
+    EXPECT_GT(lancamentos, 0);
+    EXPECT_EQ(Linhas("select distinct CONTACTB from PATRIMONIOENCCTB where CODIGOEMPRESA = 1 order by 1"), "701\n702\n704");
 }
 
 TEST_F(TrocaContaDemo, NoExecutorConfereOPainelENaoGrava)

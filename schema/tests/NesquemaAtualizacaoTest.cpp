@@ -6,6 +6,7 @@
 #include "Nesquema.h"
 #include "NesquemaAdministrador.h"
 #include "NesquemaAtualizacao.h"
+#include "NesquemaDDL.h"
 #include "Ncatalogo.h"
 #include "Nsenha.h"
 #include "Nutildb.h"
@@ -439,4 +440,40 @@ TEST_F(Esquema, IndiceDosEncargosPorLivroNaVersao14)
 TEST_F(Esquema, IndiceDosEncargosDaEmpresaPorDataNaVersao15)
 {
     ConferirIndicesDoPasso(Conexao(), EhPostgreSQL(), 15, {QStringLiteral("IX_PATENCCONTACONTABIL_5")});
+}
+
+// Version 16: the merge links as they were (a source's deletion took its link)
+// become the description's, their rows kept; then a source of a merge still
+// present cannot go, while the merged item takes its links with it.
+TEST_F(Esquema, Versao16LigacaoDeAglutinacaoGuardaAFonte)
+{
+    Nesquema::TTabela antiga = *Ncatalogo::Catalogo().Tabela(QStringLiteral("PATRIMONIOOBJGRUPO"));
+    for (Nesquema::TReferencia &r : antiga.Referencias)
+        r.ExcluirEmCascata = true;
+    Conexao().Executar(QStringLiteral("DROP TABLE PATRIMONIOOBJGRUPO"));
+    Conexao().Executar(NesquemaDDL::CriarTabela(antiga, EhPostgreSQL() ? Nesquema::TMotor::PostgreSQL
+                                                                       : Nesquema::TMotor::SQLite));
+    for (qint64 item : {42, 46, 47, 50, 51})
+        VexaTest::Inserir(QStringLiteral("PATRIMONIOOBJCTB"), {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", item}});
+    VexaTest::Inserir(QStringLiteral("PATRIMONIOOBJGRUPO"),
+                      {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJCTBORI"},
+                      {{1, 47, 42}, {1, 47, 46}, {1, 51, 50}});
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 15"));
+    QList<NesquemaAtualizacao::TPasso> ate;
+    for (const NesquemaAtualizacao::TPasso &p : NesquemaAtualizacao::Passos())
+        if (p.Versao <= 16)
+            ate << p;
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao(), ate), 1);
+    const QString ligacoes = QStringLiteral("SELECT CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJCTBORI FROM "
+                                            "PATRIMONIOOBJGRUPO ORDER BY 1, 2");
+    EXPECT_EQ(VexaTest::Linhas(ligacoes), "47|42\n47|46\n51|50");
+
+    Conexao().StartTransaction();
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATRIMONIOOBJCTB WHERE CODIGOPATRIMONIOOBJCTB = 46"));
+    EXPECT_THROW(Conexao().Commit(), EnErro);
+    if (Conexao().EmTransacao())
+        Conexao().RollBack();
+    EXPECT_EQ(
+        Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATRIMONIOOBJCTB WHERE CODIGOPATRIMONIOOBJCTB = 51")), 1);
+    EXPECT_EQ(VexaTest::Linhas(ligacoes), "47|42\n47|46");
 }

@@ -584,7 +584,8 @@ void ModeloItens(TCatalogo &c)
         .C("CODIGOPATRIMONIOOBJCTBORI", bi, NN)
         .Pk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTBORI"})
         .Fk(ITEM, "PATRIMONIOOBJCTB", ITEM, Cascata)
-        .Fk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTBORI"}, "PATRIMONIOOBJCTB", ITEM, Cascata);
+        // A source stays while its merge does: the cancellation gives it back.
+        .Fk({"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTBORI"}, "PATRIMONIOOBJCTB", ITEM, Restrito);
 
     Tab(c, "PATRIMONIOENCCTB")
         .C("CODIGOEMPRESA", si, NN)

@@ -21,6 +21,8 @@
 #include "VexaArquivoLancamento.h"
 #include "VexaLancamento.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <memory>
 #include <utility>
 
@@ -40,8 +42,18 @@ void TnDPContabilizarBase::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
     CarregarData();
-    if (FBase.pTipoContabilizar == ArquivoImportacao && !FBase.pConferencia && FBase.pArquivo.trimmed().isEmpty())
-        throw EnParam(QStringLiteral("pArquivo"), QStringLiteral("Informe o nome do arquivo."));
+    if (FBase.pTipoContabilizar == ArquivoImportacao && !FBase.pConferencia) {
+        const QString arquivo = FBase.pArquivo.trimmed();
+        if (arquivo.isEmpty())
+            throw EnParam(QStringLiteral("pArquivo"), QStringLiteral("Informe o nome do arquivo."));
+        if (QFileInfo(arquivo).isDir() || arquivo.endsWith(QLatin1Char('/')))
+            throw EnParam(QStringLiteral("pArquivo"),
+                          QStringLiteral("O arquivo informado é uma pasta: ") + QDir::cleanPath(arquivo));
+    }
+    // Branches named that the company does not have are a mistake in the
+    // parameter, not a run with nothing to post.
+    if (Kxsfuncoes_u::CriarListaEmpresaEstab(QString::number(CodigoEmpresa()), FBase.pCodigoEstab)->RecordCount() == 0)
+        throw EnParam(QStringLiteral("pCodigoEstab"), QStringLiteral("Nenhuma Empresa/Filial encontrada."));
 }
 
 void TnDPContabilizarBase::CarregarData() {}
@@ -73,6 +85,8 @@ void TnDPContabilizarBase::ConfigurarDMContabilizacao(TnDMPowerParam &dp)
 
 void TnDPContabilizarBase::LimparLctoContabilizacao() {}
 
+void TnDPContabilizarBase::VerificarPeriodoApurado() {}
+
 void TnDPContabilizarBase::Executar()
 {
     TnDMPowerParam::Executar();
@@ -80,10 +94,6 @@ void TnDPContabilizarBase::Executar()
     FGrupo = std::make_unique<TGrupoLancamento>();
     const std::unique_ptr<TnClientDataSet> estabs =
         Kxsfuncoes_u::CriarListaEmpresaEstab(QString::number(CodigoEmpresa()), FBase.pCodigoEstab);
-    if (estabs->RecordCount() == 0) {
-        arvore.MsgTree(ntMsgAviso, QStringLiteral("Nenhuma Empresa/Filial encontrada."));
-        return;
-    }
     bool falhou = false;
     for (estabs->First(); !estabs->Eof(); estabs->Next()) {
         FCodigoEstab = int(estabs->FieldByName(QStringLiteral("CODIGOESTAB"))->AsInteger());
@@ -116,10 +126,10 @@ bool TnDPContabilizarBase::ContabilizarEstab(TnMsgNode *no)
     try {
         // The branch's earlier entries and its new ones in one transaction.
         TnTransacao transacao;
-        if (GravarLctoCtb()) {
-            NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), CodigoEmpresa());
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), CodigoEmpresa());
+        VerificarPeriodoApurado();
+        if (GravarLctoCtb())
             LimparLctoContabilizacao();
-        }
         lote = Nutilform::CriarDMNovo(GetClassDPContabilizacao());
         auto *dp = qobject_cast<TnDMPowerParam *>(lote.get());
         if (!dp)
@@ -164,8 +174,9 @@ void TnDPContabilizarBase::GravarArquivo()
         linhas << doLancamento;
     }
     QString nome = FBase.pArquivo.trimmed();
-    bool web = Nmodos::EhHttpExe();
-    Nutilarquivo::GravarConteudoEmArquivo(linhas, nome, web);
+    // Written whole beside its name first: a failure leaves an earlier file as it was.
+    const QString temporario = Nutilarquivo::GravarConteudoTemporario(linhas, nome, Nmodos::EhHttpExe());
+    Nutilarquivo::RenomearArquivo(temporario, nome + QStringLiteral(".txt"));
     arvore.MsgTree(ntMsgInformacao, QStringLiteral("Gerados ") + QString::number(grupo.Count())
                                         + QStringLiteral(" lançamentos"));
     arvore.MsgTree(ntMsgConfirmacao, QStringLiteral("Arquivo gerado com sucesso: ") + nome + QStringLiteral(".txt"));

@@ -9,7 +9,10 @@
 // Stored destination, per branch: the period check of the derived class (false
 // skips the branch), then in one transaction the clearing of the branch's
 // earlier entries of the period and the batch's new ones; a batch that lists
-// errors or fails rolls the branch back, so the earlier entries stay.
+// errors or fails rolls the branch back, so the earlier entries stay. Every
+// branch runs under the company's charge lock, the file's as well, so that its
+// charges do not change while they are checked and read. The file is written
+// whole beside its name and takes the name once every branch is done.
 //
 // The derived class declares the parameters, binding them to FBase, and names
 // the classes involved.
@@ -63,6 +66,9 @@ public:
     virtual void ConfigurarDMContabilizacao(TnDMPowerParam &dp);
     // Clears what the branch's new run replaces (the derived class adds its own step).
     virtual void LimparLctoContabilizacao();
+    // What the branch's run needs of the company's charges, checked in the
+    // branch's transaction under the company's charge lock; raises to refuse.
+    virtual void VerificarPeriodoApurado();
 
     // ---- For the derived class ---------------------------------------------------------
     // 1 when the check-list value is chosen in pContabilizar, else 0.

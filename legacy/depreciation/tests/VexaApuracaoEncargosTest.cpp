@@ -278,6 +278,18 @@ TEST_F(ApuracaoEncargos, MesQueFalhaEncerraAEmpresa)
     EXPECT_EQ(Encargos("PATRIMONIOENCCTB"), "7|201|2024-01-10|2024-01-31|67.74");
 }
 
+// A run again over calculated months whose middle month fails: the months
+// after the last one done are no longer calculated, as their charges are gone.
+TEST_F(ApuracaoEncargos, ReapuracaoQueFalhaNaoDeixaMesesPosterioresApurados)
+{
+    ASSERT_EQ(Driver("01/2024", "04/2024", "1").count("Apurando"), 4);
+    FalharEscrita(QStringLiteral("PATRIMONIOENCCTB"), QStringLiteral("insert"),
+                  QStringLiteral("new.DATAINICIAL >= '2024-03-01'"));
+    EXPECT_TRUE(Driver("01/2024", "04/2024", "1").contains("  Erro: "));
+    EXPECT_EQ(Linhas("select DATAINICIAL from PERIODOAPURADOPAT order by 1"), "2024-01-01\n2024-02-01");
+    EXPECT_EQ(Linhas("select DATAINICIAL from PATRIMONIOENCCTB order by 1"), "2024-01-10\n2024-02-01");
+}
+
 // The demo's January 2026 is what the run computes.
 class ApuracaoDemo : public TesteEsquemaDemo {
 protected:

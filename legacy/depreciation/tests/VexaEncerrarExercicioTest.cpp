@@ -11,6 +11,7 @@
 #include "TnPowerParam.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,40 @@ TEST_F(EncerrarExercicio, SemConfirmacaoNadaMuda)
     TnDMPtr outro = Encerramento(QStringLiteral("1"));
     EXPECT_EQ(ErroDe([&] { Nprocesso::ExecutarConduzido(PP(outro)); }),
               Erro("Necessita apuração de encerramento de período!", "pDataInicialAtual"));
+}
+
+// The current year is the company's, whatever the dates given: a caller that
+// answers "Sim" closes neither another year nor opens one that is not the next.
+TEST_F(EncerrarExercicio, DatasConferidasComAEmpresa)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const QString antes = Estado();
+    struct TCaso {
+        TParametros Datas;
+        const char *Mensagem, *Parametro;
+    } casos[] = {
+        {{{"pDataFinalAtual", "31/01/2024"}, {"pDataInicial", "01/01/2020"}, {"pDataFinal", "31/12/2020"}},
+         "A data final do exercício social atual da empresa é 31/12/2024!", "pDataFinalAtual"},
+        {{{"pDataInicialAtual", "01/02/2024"}}, "A data inicial do exercício social atual da empresa é 01/01/2024!",
+         "pDataInicialAtual"},
+        {{{"pDataInicial", "01/01/2020"}, {"pDataFinal", "31/12/2020"}},
+         "A nova data inicial deve ser 01/01/2025, o primeiro dia do ano seguinte ao fim do exercício social atual!",
+         "pDataInicial"},
+        {{{"pDataInicial", "01/02/2025"}},
+         "A nova data inicial deve ser 01/01/2025, o primeiro dia do ano seguinte ao fim do exercício social atual!",
+         "pDataInicial"},
+        // Only the new final date is the user's: past the checks, to the question.
+        {{{"pDataFinal", "30/06/2026"}}, "Processo cancelado pelo usuário!", "pCodigoEmpresa"},
+    };
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.Mensagem);
+        TnDMPtr dm = Encerramento(QStringLiteral("1"));
+        for (const auto &[alias, valor] : c.Datas)
+            PP(dm).Param(alias)->SetAsString(valor);
+        EXPECT_EQ(ErroDe([&] { Nprocesso::ExecutarConduzido(PP(dm)); }), Erro(c.Mensagem, c.Parametro));
+    }
+    EXPECT_EQ(Estado(), antes);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
 #include "TnDPContabilizarBase.h"
+#include "SqlExecucao.h"
 #include "TnMsgTreeLista.h"
+#include "TnProgresso.h"
 #include "TnPowerParam.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -22,10 +24,14 @@
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestRespostas.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace VexaTest;
 
@@ -233,6 +239,157 @@ TEST_F(LoteContabilItens, Datas)
         const std::string r = Rodar(Contabilizar, Postar({{"pDataInicial", QLatin1String(c.Inicio)},
                                                           {"pDataFinal", QLatin1String(c.Fim)}}));
         EXPECT_EQ(r.substr(0, std::string(c.Esperado).size()), c.Esperado) << r;
+    }
+}
+
+// Charges are posted from calculated months only (the demo's February is not):
+// the branch is refused naming the month, nothing is stored nor written; other
+// kinds do not need the calculation.
+TEST_F(LoteContabilItens, EncargosDeMesNaoApuradoRecusados)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("itens.txt"));
+    struct TCaso {
+        const char *Tipo, *Contabilizar, *Inicio, *Esperado;
+    } casos[] = {
+        {"2", "2", "01/01/2026", "Os encargos de 02/2026 não foram apurados."},
+        {"1", "1;2", "15/02/2026", "Os encargos de 02/2026 não foram apurados."},
+        {"2", "1;3;4", "01/01/2026", nullptr},
+    };
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.Contabilizar);
+        const std::string r = Rodar(Contabilizar, Postar({{"pTipoContabilizar", QLatin1String(c.Tipo)},
+                                                          {"pContabilizar", QLatin1String(c.Contabilizar)},
+                                                          {"pDataInicial", QLatin1String(c.Inicio)},
+                                                          {"pDataFinal", "28/02/2026"},
+                                                          {"pArquivo", arquivo}}));
+        EXPECT_EQ(r.substr(0, 2), c.Esperado ? "1\n" : "0\n") << r;
+        if (!c.Esperado)
+            continue;
+        EXPECT_NE(r.find(std::string("Erro: Contabilização cancelada! ") + c.Esperado), std::string::npos) << r;
+        EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'IM'").toInt(), 0);
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList());
+    }
+}
+
+// A branch the company does not have and a folder as the file are refused
+// before anything runs; a file name that is a link is replaced, the file it
+// pointed to stays as it was.
+TEST_F(LoteContabilItens, FilialInexistentePastaELink)
+{
+    QTemporaryDir pasta;
+    const QDir dir(pasta.path());
+    dir.mkdir(QStringLiteral("DIR"));
+    const QString alvo = dir.filePath(QStringLiteral("alvo.txt"));
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alheio\r\n");
+    }
+    ASSERT_TRUE(QFile::link(alvo, dir.filePath(QStringLiteral("link.txt"))));
+    const auto arquivo = [&](const char *nome) {
+        return Postar({{"pTipoContabilizar", "1"}, {"pContabilizar", "2"}, {"pArquivo", dir.filePath(QLatin1String(nome))}});
+    };
+    EXPECT_EQ(Rodar(Contabilizar, Com(arquivo("itens.txt"), {{"pCodigoEstab", "99"}})),
+              "1\nErro: Nenhuma Empresa/Filial encontrada.");
+    EXPECT_EQ(Rodar(Contabilizar, arquivo("DIR")),
+              "1\nErro: O arquivo informado é uma pasta: " + dir.filePath(QStringLiteral("DIR")).toStdString());
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::System), QStringList({"alvo.txt", "link.txt"}));
+
+    EXPECT_EQ(Rodar(Contabilizar, arquivo("link")).substr(0, 2), "0\n");
+    EXPECT_FALSE(QFileInfo(dir.filePath(QStringLiteral("link.txt"))).isSymLink());
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("link.txt"))).size(), 0);
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "alheio\r\n");
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::System), QStringList({"alvo.txt", "link.txt"}));
+}
+
+// A progress that hands each change, "operation: text", to a watcher.
+class TProgressoObservado : public TnProgresso
+{
+public:
+    explicit TProgressoObservado(std::function<void(const QString &)> &observador) : FObservador(observador) {}
+
+protected:
+    void Mudou(const QString &operacao, const QString &texto) override
+    {
+        if (FObservador)
+            FObservador(operacao + QStringLiteral(": ") + texto);
+    }
+
+private:
+    std::function<void(const QString &)> &FObservador;
+};
+
+// The posting run of January to March in another session while those months
+// are calculated again, started between January and February and while
+// February is written: it posts every month or is refused naming a month,
+// never a part of the range as if it were the whole.
+TEST_F(LoteContabilItens, ContabilizacaoAoLadoDeUmaReapuracao)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const QString apurar = QStringLiteral("TVexaDPApurarEncargos");
+    const TParametros meses{{"pCompetInicial", "01/2026"}, {"pCompetFinal", "03/2026"}, {"pCodigoEmpresa", "1"}};
+    const TParametros postagem = Postar({{"pDataFinal", "31/03/2026"}, {"pContabilizar", "2"}, {"pCodigoEstab", "1"}});
+    ASSERT_EQ(Rodar(apurar, meses).substr(0, 2), "0\n");
+    std::function<void(const QString &)> observador;
+    struct TRestaurar {
+        TnProgresso::Fabrica Anterior;
+        ~TRestaurar() { TnProgresso::InstalarFabrica(std::move(Anterior)); }
+    } restaurar{TnProgresso::InstalarFabrica(
+        [&](QObject *) { return std::make_unique<TProgressoObservado>(observador); })};
+    struct TMomento {
+        const char *Texto;
+        bool Aguardar;
+        const char *Recusa;
+    } momentos[] = {
+        // Each month's run shows its progress before its transaction starts.
+        {"MostrarSimples", true, "Os encargos de 02/2026 não foram apurados."},
+        // Inside February's transaction: PostgreSQL has the posting run wait for it.
+        {"Processando item", false, nullptr},
+    };
+    for (const TMomento &m : momentos) {
+        SCOPED_TRACE(m.Texto);
+        Sql("delete from LCTOCTB where CODIGOORIGEM = 'IM'");
+        QString contabilizacao;
+        std::thread outra;
+        int vistos = 0;
+        observador = [&](const QString &texto) {
+            if (!texto.contains(QLatin1String(m.Texto)) || ++vistos != 2)
+                return;
+            outra = std::thread([&] {
+                auto conexao = NovaConexao();
+                conexao->TornarAtualNestaThread();
+                contabilizacao = QString::fromStdString(Rodar(Contabilizar, postagem));
+            });
+            if (m.Aguardar) {
+                outra.join();
+            } else if (EhPostgreSQL()) {
+                auto observadora = NovaConexao();
+                const QString sql = QStringLiteral("select count(*) from pg_locks where not granted and database = "
+                                                   "(select oid from pg_database where datname = current_database())");
+                while (SqlExecucao::TComando(*observadora, sql).Consultar({}).Linhas.first().first().toInt() == 0)
+                    std::this_thread::yield();
+            }
+        };
+        const std::string reapuracao = Rodar(apurar, meses);
+        observador = nullptr;
+        if (outra.joinable())
+            outra.join();
+        EXPECT_EQ(reapuracao.substr(0, 2), "0\n") << reapuracao;
+        const QString postados = LancamentosItens();
+        if (contabilizacao.contains(QStringLiteral("não foram apurados"))) {
+            EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'IM'").toInt(), 0);
+        } else {
+            // What a posting run gives now, the months calculated again.
+            Sql("delete from LCTOCTB where CODIGOORIGEM = 'IM'");
+            ASSERT_EQ(Rodar(Contabilizar, postagem).substr(0, 2), "0\n");
+            EXPECT_EQ(postados, LancamentosItens()) << contabilizacao.toStdString();
+        }
+        if (m.Recusa)
+            EXPECT_TRUE(contabilizacao.contains(QString::fromUtf8(m.Recusa))) << contabilizacao.toStdString();
     }
 }
 

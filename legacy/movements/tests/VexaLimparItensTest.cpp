@@ -101,6 +101,7 @@ TEST(LimparItensDecisao, DerivadosEApuradosGuardamOItem)
         QHash<qint64, int> Derivados;
         QSet<qint64> Apurados;
         std::vector<M> Esperado;
+        QMultiHash<qint64, qint64> Fontes = {};
     };
     const TCaso casos[] = {
         // Origin and derived both listed: the derived first, then the origin.
@@ -113,9 +114,13 @@ TEST(LimparItensDecisao, DerivadosEApuradosGuardamOItem)
         {{{12, 0, 0, 10}, {10, 0, 0, 0}}, {{10, 2}}, {}, {M::Excluir, M::GeraItens}},
         // Derived and charged: the derived test comes first.
         {{{10, 0, 0, 0}}, {{10, 1}}, {10}, {M::GeraItens}},
+        // 20 merged from 10 and 11: listed, it goes first and releases 10; 11 is
+        // also the origin of 12, which stays.
+        {{{20, 0, 0, 0}, {11, 0, 0, 0}, {10, 0, 0, 0}}, {{10, 1}, {11, 2}}, {}, {M::Excluir, M::GeraItens, M::Excluir},
+         {{20, 10}, {20, 11}}},
     };
     for (const TCaso &c : casos)
-        EXPECT_EQ(TLimpar::Decidir(c.Lista, c.Derivados, c.Apurados), c.Esperado);
+        EXPECT_EQ(TLimpar::Decidir(c.Lista, c.Derivados, c.Apurados, c.Fontes), c.Esperado);
 }
 
 TEST_F(LimparItens, ExcluiDerivadoAntesDaOrigemEVarreCabecalhos)
@@ -136,18 +141,23 @@ TEST_F(LimparItens, ExcluiDerivadoAntesDaOrigemEVarreCabecalhos)
     Inserir("PATRIMONIOOBJPERC", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 50}, {"DATAINICIAL", D(1, 5, 2026)},
                                   {"DATAFINAL", D(31, 12, 2026)}, {"PERCENTUAL", 20}});
     Inserir("LCTOBEM", {{"CODIGOEMPRESA", 1}, {"CHAVELCTOBEM", 1}, {"CODIGOESTAB", 1}, {"CODIGOPATRIMONIOOBJCTB", 50}});
+    Item(60, D(5, 6, 2026), 250);
+    Item(61, D(5, 1, 2027), 250);                     // merged from 60, outside the dates: 60 stays
+    Inserir("PATRIMONIOOBJGRUPO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 61}, {"CODIGOPATRIMONIOOBJCTBORI", 60}});
 
     EXPECT_EQ(Rodar(Parametros()),
-              "0\nAviso: Não foi possível deletar o item: 30 pois já existe apuração para este bem!\n"
+              "0\nAviso: Não foi possível deletar o item: 60 pois ele gera itens apartir dele que não serão deletados!\n"
+              "Aviso: Não foi possível deletar o item: 30 pois já existe apuração para este bem!\n"
               "Aviso: Não foi possível deletar o item: 20 pois ele gera itens apartir dele que não serão deletados!\n"
               "Confirmação: Operação concluída com sucesso!\n"
               "  Confirmação: Itens deletados: 4\n"
               "  Confirmação: Objetos perdidos deletados: 1");
-    EXPECT_EQ(Linhas(ItensRestantes), "20\n21\n30\n41");
-    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJ from PATRIMONIOOBJ order by 1"), "20\n21\n30\n40");
+    EXPECT_EQ(Linhas(ItensRestantes), "20\n21\n30\n41\n60\n61");
+    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJ from PATRIMONIOOBJ order by 1"), "20\n21\n30\n40\n60\n61");
     for (const char *tabela : {"PATRIMONIOOBJCCUSTO", "PATRIMONIOOBJLFISICO"})
         EXPECT_EQ(Linhas(QStringLiteral("select CODIGOPATRIMONIOOBJCTB from %1 order by 1").arg(QLatin1String(tabela))),
-                  "20\n21\n30\n41");
+                  "20\n21\n30\n41\n60\n61");
+    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJCTBORI from PATRIMONIOOBJGRUPO"), "61|60");
     EXPECT_EQ(Linhas("select count(*) from PATRIMONIOOBJBAIXA"), "0");
     EXPECT_EQ(Linhas("select count(*) from PATRIMONIOOBJPERC"), "0");
     EXPECT_EQ(Linhas("select CHAVELCTOBEM, CODIGOPATRIMONIOOBJCTB from LCTOBEM"), "1|null");
