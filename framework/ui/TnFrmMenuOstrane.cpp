@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,8 +77,9 @@ std::unique_ptr<TnActionList> VerificarAbertura(const QString &nomeClasse)
     return acoes;
 }
 
-// A child form's frame in the document area: Esc that no editor or form action
-// took closes it.
+// A child form's frame in the document area. Esc never closes it (Esc closes
+// dialogs, menus and lists, and leaves an edit): a tab closes by Ctrl+W,
+// Ctrl+F4 or its close button, so no run's results are lost to a stray key.
 class TnJanelaFilha : public QMdiSubWindow {
 public:
     using QMdiSubWindow::QMdiSubWindow;
@@ -86,16 +88,6 @@ public:
         // The form goes with the frame: its end no longer concerns the frame.
         if (widget())
             disconnect(widget(), nullptr, this, nullptr);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *ev) override
-    {
-        if (ev->key() == Qt::Key_Escape && ev->modifiers() == Qt::NoModifier) {
-            close();
-            return;
-        }
-        QMdiSubWindow::keyPressEvent(ev);
     }
 };
 
@@ -278,21 +270,35 @@ void TnFrmMenuOstrane::Sobre()
     Ndialogs::nShowMessage(TextoSobre());
 }
 
+QList<QKeySequence> TnFrmMenuOstrane::TeclasLivres(const QList<QKeySequence> &teclas) const
+{
+    QList<QKeySequence> livres;
+    for (const QKeySequence &t : teclas) {
+        bool tomada = false;
+        for (int i = 0; !tomada && FModelo && FModelo->Acoes() && i < FModelo->Acoes()->Count(); ++i)
+            if (const int atalho = FModelo->Acoes()->Items(i)->ShortCut; atalho != 0)
+                tomada = QKeySequence(atalho) == t;
+        if (!tomada)
+            livres << t;
+    }
+    return livres;
+}
+
 void TnFrmMenuOstrane::CriarMenusPrograma()
 {
     FMenuJanela = nMainMenu->addMenu(QStringLiteral("&Janela"));
     FMenuJanela->setObjectName(QStringLiteral("mnuJanela"));
     QAction *fechar = FMenuJanela->addAction(QStringLiteral("&Fechar"), FArea, &QMdiArea::closeActiveSubWindow);
     fechar->setObjectName(QStringLiteral("actFecharJanela"));
-    fechar->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    fechar->setShortcuts(TeclasLivres({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}));
     QAction *todas = FMenuJanela->addAction(QStringLiteral("Fechar &Todas"), this, [this] { FecharJanelas(); });
     todas->setObjectName(QStringLiteral("actFecharTodas"));
     QAction *proxima = FMenuJanela->addAction(QStringLiteral("&Próxima"), FArea, &QMdiArea::activateNextSubWindow);
     proxima->setObjectName(QStringLiteral("actProximaJanela"));
-    proxima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    proxima->setShortcuts(TeclasLivres({QKeySequence(Qt::CTRL | Qt::Key_F6)}));
     QAction *anterior = FMenuJanela->addAction(QStringLiteral("&Anterior"), FArea, &QMdiArea::activatePreviousSubWindow);
     anterior->setObjectName(QStringLiteral("actJanelaAnterior"));
-    anterior->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
+    anterior->setShortcuts(TeclasLivres({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)}));
     FMenuJanela->addSeparator();
     connect(FMenuJanela, &QMenu::aboutToShow, this, &TnFrmMenuOstrane::LerMenuJanela);
 
@@ -305,7 +311,7 @@ void TnFrmMenuOstrane::CriarMenusPrograma()
     FMenuSistema->addSeparator();
     QAction *sair = FMenuSistema->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
     sair->setObjectName(QStringLiteral("actSair"));
-    sair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    sair->setShortcuts(TeclasLivres({QKeySequence(Qt::CTRL | Qt::Key_Q)}));
 }
 
 void TnFrmMenuOstrane::LerMenuJanela()
@@ -337,6 +343,8 @@ TnFrmMenuOstrane::~TnFrmMenuOstrane() = default;
 
 void TnFrmMenuOstrane::Montar(TnActionList *acoes)
 {
+    if (acoes)
+        AcrescentarAcoes(*acoes);
     FModelo = std::make_unique<TnMenuModelo>(ItensTopo);
     FModelo->Montar(acoes);
     Renderizar();
@@ -434,6 +442,7 @@ void TnFrmMenuOstrane::actShowForm(QObject *sender)
         AbrirClasse(a->data().toString(), a->property("vexaParametros").toMap(), a->property("vexaExecutar").toBool());
 }
 
+void TnFrmMenuOstrane::AcrescentarAcoes(TnActionList &) {}
 void TnFrmMenuOstrane::ConfigurarVisualMenu() {}
 void TnFrmMenuOstrane::CriarBtnToolBar() {}
 void TnFrmMenuOstrane::FormClose(QObject *) {}
