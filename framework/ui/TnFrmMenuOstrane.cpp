@@ -463,8 +463,10 @@ void TnFrmMenuOstrane::closeEvent(QCloseEvent *ev)
 
 bool TnFrmMenuOstrane::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == nStatusBar && ev->type() == QEvent::Resize)
+    if (obj == nStatusBar && ev->type() == QEvent::Resize) {
         nStatusBarResize(nStatusBar);
+        CaberEmpresa();
+    }
     return QMainWindow::eventFilter(obj, ev);
 }
 
@@ -577,6 +579,10 @@ void TnFrmMenuOstrane::SetPanelWidth(int painel, int largura)
 
 void TnFrmMenuOstrane::SetPanelText(int painel, const QString &texto)
 {
+    if (painel == 1) {
+        FTextoEmpresa = texto;
+        FTextoEstab.clear();
+    }
     FPaineis.at(painel)->setText(texto);
 }
 
@@ -590,7 +596,7 @@ void TnFrmMenuOstrane::AtualizarStatus()
     SetPanelText(0, Ndireito::UsuarioLogado() ? QStringLiteral("Usuário: %1").arg(Ndireito::UsuarioAtual().Nome)
                                               : QString());
     const qint64 empresa = Selecao().CodigoEmpresa();
-    QString textoEmpresa;
+    QString textoEmpresa, textoEstab;
     if (empresa != 0) {
         const TResultadoSQL r = Nutildb::ConsultarSQL(
             QStringLiteral("SELECT NOMEEMPRESA FROM EMPRESA WHERE CODIGOEMPRESA = :CODIGOEMPRESA"), {empresa});
@@ -598,10 +604,12 @@ void TnFrmMenuOstrane::AtualizarStatus()
         textoEmpresa = nome.isNull() ? QString::number(empresa)
                                      : QStringLiteral("%1 - %2").arg(empresa).arg(nome.toString());
         if (const qint64 estab = Selecao().CodigoEstab(); estab != 0)
-            textoEmpresa += QStringLiteral(" / Filial %1").arg(Nutilprojeto::NomeEstab(empresa, estab));
+            textoEstab = QStringLiteral(" / Filial %1").arg(Nutilprojeto::NomeEstab(empresa, estab));
     }
-    SetPanelText(1, textoEmpresa);
-    FPaineis.at(1)->setToolTip(textoEmpresa);
+    SetPanelText(1, textoEmpresa + textoEstab);
+    FTextoEmpresa = textoEmpresa;
+    FTextoEstab = textoEstab;
+    FPaineis.at(1)->setToolTip(textoEmpresa + textoEstab);
     SetPanelText(3, Nutil::Date().toString(QStringLiteral("dd/MM/yyyy")));
     // The company and branch (up to half the bar; the tooltip holds it all) and
     // the date are shown whole; the program's resize step shares the rest.
@@ -613,6 +621,29 @@ void TnFrmMenuOstrane::AtualizarStatus()
     caber(1, 330, nStatusBar->width() / 2);
     caber(3, 90, 200);
     nStatusBarResize(nStatusBar);
+    CaberEmpresa();
+}
+
+QString TnFrmMenuOstrane::TextoCabendo(const QFontMetrics &medida, const QString &empresa, const QString &estab,
+                                       int largura)
+{
+    if (medida.horizontalAdvance(empresa + estab) <= largura)
+        return empresa + estab;
+    const int minimo = medida.horizontalAdvance(QStringLiteral("…")) * 4;
+    // Joined texts may measure a pixel more than their parts.
+    for (int resto = largura - medida.horizontalAdvance(estab); resto >= minimo; --resto)
+        if (const QString texto = medida.elidedText(empresa, Qt::ElideRight, resto) + estab;
+            medida.horizontalAdvance(texto) <= largura)
+            return texto;
+    return medida.elidedText(empresa + estab, Qt::ElideRight, largura);
+}
+
+void TnFrmMenuOstrane::CaberEmpresa()
+{
+    QLabel *p = FPaineis.at(1);
+    // The branch stays whole: the company's name gives way first.
+    p->setText(TextoCabendo(p->fontMetrics(), FTextoEmpresa, FTextoEstab,
+                            p->contentsRect().width() - 2 * p->margin() - p->indent() - 4));
 }
 
 int TnFrmMenuOstrane::LarguraRestante(int larguraBarra, const QList<int> &larguras, int painel)

@@ -22,6 +22,7 @@
 
 class QAction;
 class QKeySequence;
+class QFontMetrics;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -131,6 +132,9 @@ public:
     QString PanelText(int painel) const;
     // Fills the user, company and date panels from the session.
     void AtualizarStatus();
+    // The company and branch in that width: whole when they fit, else the
+    // company's name cut ("…") before the branch, which stays whole.
+    static QString TextoCabendo(const QFontMetrics &medida, const QString &empresa, const QString &estab, int largura);
     // The bar's width less the other panels' widths less 2.
     static int LarguraRestante(int larguraBarra, const QList<int> &larguras, int painel);
     void AjustarPainelRestante(int painel);
@@ -155,6 +159,8 @@ private:
     void RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidgetItem *no);
     // Re-reads enabled and visible states of every rendered entry and button.
     void LerEstados();
+    void CaberEmpresa();
+    QString FTextoEmpresa, FTextoEstab;
     std::unique_ptr<TnMenuModelo> FModelo;
     std::vector<TnVinculo> FVinculos;
     QList<TnBotaoMain> FBotoes;

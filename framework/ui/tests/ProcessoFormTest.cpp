@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -632,6 +633,42 @@ TEST(DialogoParametros, OkSavesTheEditorsAndARequiredItemKeepsItOpen)
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(painel.Param(QStringLiteral("pValor"))->AsFloat(), 1500.25);
+}
+
+// A tall panel keeps its rows at their own heights, a memo among them, and a
+// long list of ticks wraps into rows instead of widening the panel.
+TEST(DialogoParametros, RowsKeepTheirHeightsAndLongTickListsWrap)
+{
+    TnPowerParam painel;
+    painel.Add(QStringLiteral("pEmpresa"), QStringLiteral("Empresa"));
+    painel.Add(QStringLiteral("pTipo"), QStringLiteral("Tipo"), TnTipoParam::Combo)->ListaItens =
+        QStringLiteral("Venda=1;Perda=2");
+    painel.Add(QStringLiteral("pData"), QStringLiteral("Data"), TnTipoParam::Data);
+    painel.Add(QStringLiteral("pSumario"), QStringLiteral("Sumário"), TnTipoParam::Memo);
+    TnPowerParam regras;
+    regras.Add(QStringLiteral("pRegras"), QStringLiteral("Regras"), TnTipoParam::CheckList)->ListaItens =
+        QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;Aglutinação=7;"
+                       "Documentos=8;Reavaliação=9;Residual=10;Encargos=11;Créditos=12");
+    for (TnPowerParam *caso : {&painel, &regras}) {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *p = new TnPainelParametros(caso, &area);
+        area.setWidget(p);
+        area.resize(640, 900);
+        area.show();
+        QApplication::processEvents();
+        if (caso == &painel) {
+            const int linha = p->Editor(QStringLiteral("pEmpresa"))->height();
+            // Three rows down, each at most twice an editor's height.
+            EXPECT_LE(p->Editor(QStringLiteral("pSumario"))->y() - p->Editor(QStringLiteral("pEmpresa"))->y(), 3 * 2 * linha);
+            EXPECT_LE(p->Editor(QStringLiteral("pSumario"))->height(), 100);
+        } else {
+            // Twelve ticks in rows: the panel is no wider than a handful of them.
+            const QSize tamanho = p->Editor(QStringLiteral("pRegras"))->sizeHint();
+            EXPECT_LT(tamanho.width(), 600);
+            EXPECT_GT(tamanho.height(), 2 * p->Editor(QStringLiteral("pRegras"))->findChild<QWidget *>()->sizeHint().height());
+        }
+    }
 }
 
 TEST(DialogoParametros, InputQueryDataGivesTheFirstDayOfTheChosenMonth)
