@@ -464,8 +464,8 @@ void TnFrmMenuOstrane::closeEvent(QCloseEvent *ev)
 bool TnFrmMenuOstrane::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == nStatusBar && ev->type() == QEvent::Resize) {
-        nStatusBarResize(nStatusBar);
         CaberEmpresa();
+        nStatusBarResize(nStatusBar);
     }
     return QMainWindow::eventFilter(obj, ev);
 }
@@ -588,6 +588,9 @@ void TnFrmMenuOstrane::SetPanelText(int painel, const QString &texto)
 
 QString TnFrmMenuOstrane::PanelText(int painel) const
 {
+    // The company's panel: its whole text, however much of it is in sight.
+    if (painel == 1)
+        return FTextoEmpresa + FTextoEstab;
     return FPaineis.at(painel)->text();
 }
 
@@ -618,10 +621,9 @@ void TnFrmMenuOstrane::AtualizarStatus()
         const int largura = p->fontMetrics().horizontalAdvance(p->text()) + 2 * p->frameWidth() + 2 * p->margin() + 12;
         SetPanelWidth(painel, qBound(minimo, largura, qMax(minimo, maximo)));
     };
-    caber(1, 330, nStatusBar->width() / 2);
     caber(3, 90, 200);
-    nStatusBarResize(nStatusBar);
     CaberEmpresa();
+    nStatusBarResize(nStatusBar);
 }
 
 QString TnFrmMenuOstrane::TextoCabendo(const QFontMetrics &medida, const QString &empresa, const QString &estab,
@@ -640,10 +642,16 @@ QString TnFrmMenuOstrane::TextoCabendo(const QFontMetrics &medida, const QString
 
 void TnFrmMenuOstrane::CaberEmpresa()
 {
+    // The company and branch whole up to half the bar (the tooltip holds it
+    // all); past that the branch stays whole and the company's name gives way.
     QLabel *p = FPaineis.at(1);
-    // The branch stays whole: the company's name gives way first.
-    p->setText(TextoCabendo(p->fontMetrics(), FTextoEmpresa, FTextoEstab,
-                            p->contentsRect().width() - 2 * p->margin() - p->indent() - 4));
+    const int folga = 2 * p->frameWidth() + 2 * p->margin() + 12;
+    const QString inteiro = FTextoEmpresa + FTextoEstab;
+    // Room is left for the messages' panel at its first width.
+    const int livre = nStatusBar->width() - PanelWidth(0) - PanelWidth(3) - 150 - 24;
+    SetPanelWidth(1, qBound(330, p->fontMetrics().horizontalAdvance(inteiro) + folga,
+                            qMax(330, qMin(nStatusBar->width() / 2, livre))));
+    p->setText(TextoCabendo(p->fontMetrics(), FTextoEmpresa, FTextoEstab, p->maximumWidth() - folga + 8));
 }
 
 int TnFrmMenuOstrane::LarguraRestante(int larguraBarra, const QList<int> &larguras, int painel)

@@ -1,5 +1,7 @@
 #include "TnPainelParametros.h"
 
+#include "NarquivoRelatorio.h"
+
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Nmascara.h"
@@ -41,7 +43,7 @@ QString EscolhaPadrao(const TnPowerParamItem &item, QWidget *pai)
 {
     if (item.Tipo == TnTipoParam::Diretorio)
         return QFileDialog::getExistingDirectory(pai, item.Caption, item.AsString());
-    return QFileDialog::getSaveFileName(pai, item.Caption, item.AsString(), item.Filtro);
+    return QFileDialog::getSaveFileName(pai, item.Caption, item.AsString(), NarquivoRelatorio::FiltroDialogo(item.Filtro));
 }
 
 bool EhMesAno(const TnPowerParamItem &i)
