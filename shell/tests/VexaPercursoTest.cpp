@@ -4,13 +4,18 @@
 // connection then finds both branches of the company posted. And no key of the
 // whole menu has two owners.
 
+#include "Ndireito.h"
 #include "NesquemaAdministrador.h"
 #include "Nmenu.h"
 #include "Npacotes.h"
 #include "Nutilform.h"
 #include "Nutilprojeto.h"
 #include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnDMConexao.h"
+#include "TnDefinicaoCampo.h"
+#include "TnField.h"
 #include "TnFrmPowerParam.h"
 #include "TnPainelParametros.h"
 #include "TnPowerParam.h"
@@ -244,6 +249,56 @@ TEST_F(MenuCompleto, RelatoriosSemEntradaPropriaFicamEmRelatorios)
     for (QAction *topo : FMenu->nMainMenu->actions())
         if (topo->menu() && topo->menu()->actions().isEmpty())
             EXPECT_FALSE(topo->isVisible()) << topo->text().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The rights window's lookups: users by name (no password column), and every
+// action under rights control by its menu path and caption, those without a
+// menu entry among them.
+TEST_F(MenuCompleto, DireitosEscolhemUsuarioEAcaoPorNome)
+{
+    const Ndireito::TnAdministradorLocal administrador;
+    TnDMPtr direitos = Nutilform::CriarDMNovo(QStringLiteral("TCorvoDMUsuarioDireito"));
+    auto *dm = qobject_cast<TnDMClientDataSet *>(direitos.get());
+    ASSERT_NE(dm, nullptr);
+    dm->Abrir();
+    QStringList lookups;
+    for (const char *campo : {"CODIGOUSUARIO", "NOMEACAO"}) {
+        const TnDefinicaoCampo *d = dm->Definicao(QLatin1String(campo));
+        ASSERT_NE(d, nullptr) << campo;
+        lookups << d->ClasseLookup + QLatin1Char(':') + d->CampoResultadoLookup;
+    }
+    EXPECT_EQ(lookups, (QStringList{QStringLiteral("TCorvoDCUsuario:NOMEUSUARIO"), QStringLiteral("TCorvoDCAcao:CAPTION")}));
+
+    TnDMPtr usuarios = Nutilform::CriarDMNovo(QStringLiteral("TCorvoDCUsuario"));
+    auto *u = qobject_cast<TnDMClientDataSet *>(usuarios.get());
+    u->Abrir();
+    QStringList campos;
+    for (int i = 0; i < u->nClientDataSet()->FieldCount(); ++i)
+        campos << u->nClientDataSet()->Fields(i)->FieldName().toUpper();
+    EXPECT_EQ(campos, (QStringList{QStringLiteral("CODIGOUSUARIO"), QStringLiteral("NOMEUSUARIO"), QStringLiteral("ATIVO")}));
+
+    TnDMPtr acoes = Nutilform::CriarDMNovo(QStringLiteral("TCorvoDCAcao"));
+    auto *a = qobject_cast<TnDMClientDataSet *>(acoes.get());
+    a->Abrir();
+    QMap<QString, QString> linhas;
+    TnClientDataSet *ds = a->nClientDataSet();
+    for (ds->First(); !ds->Eof(); ds->Next())
+        linhas.insert(ds->FieldByName(QStringLiteral("NOMEACAO"))->AsString(),
+                      ds->FieldByName(QStringLiteral("CAMINHO"))->AsString() + QStringLiteral(" | ")
+                          + ds->FieldByName(QStringLiteral("CAPTION"))->AsString());
+    for (const auto &[nome, esperado] : {
+             std::pair{"actTVexaDPContabilizarBem", "Movimentos > Contabilização | Contabilização dos Movimentos"},
+             {"actTVexaDMPATCFGBEM", "Cadastros > Bem (sem entrada no menu) | Configuração Bem"},
+             {"DireitoLctoPat", "Lançamento Patrimonial (sem entrada no menu) | Usuário pode Lançar fora do Período Definido"},
+             {"DireitoLctoCtb", "Lançamento Contábil (sem entrada no menu) | Usuário pode Lançar fora do Período Definido"},
+         })
+        EXPECT_EQ(linhas.value(QLatin1String(nome)), QString::fromUtf8(esperado)) << nome;
+    // Actions outside rights control are no rights to give.
+    EXPECT_FALSE(linhas.contains(QStringLiteral("actTVexaDPMovimentacaoGeral")));
 }
 
 } // namespace
