@@ -24,6 +24,7 @@
 #include "VexaSMenu_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
+#include "ProjetoNoBanco.h"
 #include "RoteiroJanelas.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,15 +47,12 @@ protected:
     void SetUp() override
     {
         TesteEsquemaDemo::SetUp();
-        FBancoAnterior = qgetenv("VEXA_DB");
-        qputenv("VEXA_DB", Configuracao().toUtf8());
-        Nutilprojeto::SetPacotes(VexaPacotes());
+        FProjeto.emplace(Configuracao(), VexaPacotes());
     }
     void TearDown() override
     {
-        Nutilprojeto::SetPacotes({});
-        qputenv("VEXA_DB", FBancoAnterior);
-        Selecao().LimparEmpresa();
+        FProjeto.reset();
+        // The loop's connection is gone; the test's own is current again.
         Conexao().TornarAtual();
         TesteEsquemaDemo::TearDown();
     }
@@ -107,7 +106,7 @@ protected:
         return r.join(QLatin1Char('|'));
     }
 
-    QByteArray FBancoAnterior;
+    std::optional<VexaTest::ProjetoNoBanco> FProjeto;
 };
 
 TEST_F(Percurso, LoginEmpresaFilialEContabilizacaoDeTodasAsFiliaisPeloMenu)
