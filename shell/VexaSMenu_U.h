@@ -1,7 +1,8 @@
 #pragma once
 // The program's main menu: the framework's menu window with the module's top
 // entries, the company settings opened modally from it, the entries that follow
-// the active company's asset settings and the module's tool bar buttons.
+// the active company's asset settings, the module's tool bar buttons and the
+// "Relatórios" entries of the reports no other screen opens.
 
 #include "TnFrmMenuOstrane.h"
 
@@ -12,6 +13,9 @@ public:
     ~TVexaSMenu() override;
 
     void actShowForm(QObject *sender) override;
+    // The reports whose classes make no menu entry of their own, under
+    // "Relatórios".
+    void AcrescentarAcoes(TnActionList &acoes) override;
     void ConfigurarVisualMenu() override;
     void CriarBtnToolBar() override;
     void FormClose(QObject *sender) override;

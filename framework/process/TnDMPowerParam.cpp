@@ -121,13 +121,14 @@ void TnDMPowerParam::Executar()
 
 namespace {
 
-// A company or branch parameter left empty by its declaration shows the
-// session's company and branch (the framework's variables).
+// A single company or branch parameter left empty by its declaration shows
+// the session's company and branch (the framework's variables). A multiple
+// choice stays empty: there empty means every company or branch.
 void PadroesDaSessao(TnPowerParam &painel)
 {
     for (int i = 0; i < painel.Count(); ++i) {
         TnPowerParamItem *item = painel.Items(i);
-        if (!item->Vazio())
+        if (!item->Vazio() || item->MultiplaSelecao)
             continue;
         const QString dicionario = item->Dicionario.trimmed();
         QString valor;

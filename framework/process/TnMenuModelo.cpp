@@ -54,8 +54,8 @@ bool TnMenuItem::Visible() const
         return false;
     if (FAction)
         return FAction->Visible;
-    if (FFilhos.empty())
-        return true;
+    // A level without a visible entry (a declared top entry no action fills
+    // among them) is hidden.
     return std::any_of(FFilhos.begin(), FFilhos.end(), [](const auto &f) { return f->Visible(); });
 }
 

@@ -12,7 +12,7 @@
 //   - The tree is the logged-in user's: the entry of an action under rights
 //     control whose right the user lacks is hidden, and no switch shows it
 //     again. With nobody logged in (tools, tests) every entry is kept.
-//   - A level whose entries are all hidden is hidden as well.
+//   - A level whose entries are all hidden, or that has none, is hidden as well.
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,6 @@
 #include "Nutilformprocesso.h"
 
+#include "NarquivoRelatorio.h"
 #include "Ndialogs.h"
 #include "Nrelatorio.h"
 #include "Nutil.h"
@@ -79,10 +80,11 @@ int DialogoParametros(const TnPedidoModal &p, TnPowerParam *painel, QWidget *pai
 void ExportarGrid(TnDMPowerParamGrid *grid, TnClientDataSet *ds)
 {
     const QString arquivo = TnFrmPowerParam::EscolherArquivo(
-        QStringLiteral("Exportar CSV"), grid->NomeClasse() + QStringLiteral(".csv"), QStringLiteral("CSV (*.csv)"));
+        QStringLiteral("Exportar CSV"), NarquivoRelatorio::NomeSugerido(*grid, QStringLiteral(".csv")),
+        QStringLiteral("CSV (*.csv)"));
     if (arquivo.isEmpty())
         return;
-    const QString gravado = Nrelatorio::ExportarCSV(ds, arquivo);
+    const QString gravado = NarquivoRelatorio::GravarCSV(Nrelatorio::LinhasCSV(ds), arquivo);
     Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(gravado));
 }
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,8 +77,9 @@ std::unique_ptr<TnActionList> VerificarAbertura(const QString &nomeClasse)
     return acoes;
 }
 
-// A child form's frame in the document area: Esc that no editor or form action
-// took closes it.
+// A child form's frame in the document area. Esc never closes it (Esc closes
+// dialogs, menus and lists, and leaves an edit): a tab closes by Ctrl+W,
+// Ctrl+F4 or its close button, so no run's results are lost to a stray key.
 class TnJanelaFilha : public QMdiSubWindow {
 public:
     using QMdiSubWindow::QMdiSubWindow;
@@ -86,16 +88,6 @@ public:
         // The form goes with the frame: its end no longer concerns the frame.
         if (widget())
             disconnect(widget(), nullptr, this, nullptr);
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *ev) override
-    {
-        if (ev->key() == Qt::Key_Escape && ev->modifiers() == Qt::NoModifier) {
-            close();
-            return;
-        }
-        QMdiSubWindow::keyPressEvent(ev);
     }
 };
 
@@ -278,21 +270,35 @@ void TnFrmMenuOstrane::Sobre()
     Ndialogs::nShowMessage(TextoSobre());
 }
 
+QList<QKeySequence> TnFrmMenuOstrane::TeclasLivres(const QList<QKeySequence> &teclas) const
+{
+    QList<QKeySequence> livres;
+    for (const QKeySequence &t : teclas) {
+        bool tomada = false;
+        for (int i = 0; !tomada && FModelo && FModelo->Acoes() && i < FModelo->Acoes()->Count(); ++i)
+            if (const int atalho = FModelo->Acoes()->Items(i)->ShortCut; atalho != 0)
+                tomada = QKeySequence(atalho) == t;
+        if (!tomada)
+            livres << t;
+    }
+    return livres;
+}
+
 void TnFrmMenuOstrane::CriarMenusPrograma()
 {
     FMenuJanela = nMainMenu->addMenu(QStringLiteral("&Janela"));
     FMenuJanela->setObjectName(QStringLiteral("mnuJanela"));
     QAction *fechar = FMenuJanela->addAction(QStringLiteral("&Fechar"), FArea, &QMdiArea::closeActiveSubWindow);
     fechar->setObjectName(QStringLiteral("actFecharJanela"));
-    fechar->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    fechar->setShortcuts(TeclasLivres({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}));
     QAction *todas = FMenuJanela->addAction(QStringLiteral("Fechar &Todas"), this, [this] { FecharJanelas(); });
     todas->setObjectName(QStringLiteral("actFecharTodas"));
     QAction *proxima = FMenuJanela->addAction(QStringLiteral("&Próxima"), FArea, &QMdiArea::activateNextSubWindow);
     proxima->setObjectName(QStringLiteral("actProximaJanela"));
-    proxima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
+    proxima->setShortcuts(TeclasLivres({QKeySequence(Qt::CTRL | Qt::Key_F6)}));
     QAction *anterior = FMenuJanela->addAction(QStringLiteral("&Anterior"), FArea, &QMdiArea::activatePreviousSubWindow);
     anterior->setObjectName(QStringLiteral("actJanelaAnterior"));
-    anterior->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6));
+    anterior->setShortcuts(TeclasLivres({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)}));
     FMenuJanela->addSeparator();
     connect(FMenuJanela, &QMenu::aboutToShow, this, &TnFrmMenuOstrane::LerMenuJanela);
 
@@ -305,7 +311,7 @@ void TnFrmMenuOstrane::CriarMenusPrograma()
     FMenuSistema->addSeparator();
     QAction *sair = FMenuSistema->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
     sair->setObjectName(QStringLiteral("actSair"));
-    sair->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    sair->setShortcuts(TeclasLivres({QKeySequence(Qt::CTRL | Qt::Key_Q)}));
 }
 
 void TnFrmMenuOstrane::LerMenuJanela()
@@ -337,6 +343,8 @@ TnFrmMenuOstrane::~TnFrmMenuOstrane() = default;
 
 void TnFrmMenuOstrane::Montar(TnActionList *acoes)
 {
+    if (acoes)
+        AcrescentarAcoes(*acoes);
     FModelo = std::make_unique<TnMenuModelo>(ItensTopo);
     FModelo->Montar(acoes);
     Renderizar();
@@ -434,6 +442,7 @@ void TnFrmMenuOstrane::actShowForm(QObject *sender)
         AbrirClasse(a->data().toString(), a->property("vexaParametros").toMap(), a->property("vexaExecutar").toBool());
 }
 
+void TnFrmMenuOstrane::AcrescentarAcoes(TnActionList &) {}
 void TnFrmMenuOstrane::ConfigurarVisualMenu() {}
 void TnFrmMenuOstrane::CriarBtnToolBar() {}
 void TnFrmMenuOstrane::FormClose(QObject *) {}
@@ -454,8 +463,10 @@ void TnFrmMenuOstrane::closeEvent(QCloseEvent *ev)
 
 bool TnFrmMenuOstrane::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == nStatusBar && ev->type() == QEvent::Resize)
+    if (obj == nStatusBar && ev->type() == QEvent::Resize) {
+        CaberEmpresa();
         nStatusBarResize(nStatusBar);
+    }
     return QMainWindow::eventFilter(obj, ev);
 }
 
@@ -568,11 +579,18 @@ void TnFrmMenuOstrane::SetPanelWidth(int painel, int largura)
 
 void TnFrmMenuOstrane::SetPanelText(int painel, const QString &texto)
 {
+    if (painel == 1) {
+        FTextoEmpresa = texto;
+        FTextoEstab.clear();
+    }
     FPaineis.at(painel)->setText(texto);
 }
 
 QString TnFrmMenuOstrane::PanelText(int painel) const
 {
+    // The company's panel: its whole text, however much of it is in sight.
+    if (painel == 1)
+        return FTextoEmpresa + FTextoEstab;
     return FPaineis.at(painel)->text();
 }
 
@@ -581,7 +599,7 @@ void TnFrmMenuOstrane::AtualizarStatus()
     SetPanelText(0, Ndireito::UsuarioLogado() ? QStringLiteral("Usuário: %1").arg(Ndireito::UsuarioAtual().Nome)
                                               : QString());
     const qint64 empresa = Selecao().CodigoEmpresa();
-    QString textoEmpresa;
+    QString textoEmpresa, textoEstab;
     if (empresa != 0) {
         const TResultadoSQL r = Nutildb::ConsultarSQL(
             QStringLiteral("SELECT NOMEEMPRESA FROM EMPRESA WHERE CODIGOEMPRESA = :CODIGOEMPRESA"), {empresa});
@@ -589,10 +607,12 @@ void TnFrmMenuOstrane::AtualizarStatus()
         textoEmpresa = nome.isNull() ? QString::number(empresa)
                                      : QStringLiteral("%1 - %2").arg(empresa).arg(nome.toString());
         if (const qint64 estab = Selecao().CodigoEstab(); estab != 0)
-            textoEmpresa += QStringLiteral(" / Filial %1").arg(Nutilprojeto::NomeEstab(empresa, estab));
+            textoEstab = QStringLiteral(" / Filial %1").arg(Nutilprojeto::NomeEstab(empresa, estab));
     }
-    SetPanelText(1, textoEmpresa);
-    FPaineis.at(1)->setToolTip(textoEmpresa);
+    SetPanelText(1, textoEmpresa + textoEstab);
+    FTextoEmpresa = textoEmpresa;
+    FTextoEstab = textoEstab;
+    FPaineis.at(1)->setToolTip(textoEmpresa + textoEstab);
     SetPanelText(3, Nutil::Date().toString(QStringLiteral("dd/MM/yyyy")));
     // The company and branch (up to half the bar; the tooltip holds it all) and
     // the date are shown whole; the program's resize step shares the rest.
@@ -601,9 +621,37 @@ void TnFrmMenuOstrane::AtualizarStatus()
         const int largura = p->fontMetrics().horizontalAdvance(p->text()) + 2 * p->frameWidth() + 2 * p->margin() + 12;
         SetPanelWidth(painel, qBound(minimo, largura, qMax(minimo, maximo)));
     };
-    caber(1, 330, nStatusBar->width() / 2);
     caber(3, 90, 200);
+    CaberEmpresa();
     nStatusBarResize(nStatusBar);
+}
+
+QString TnFrmMenuOstrane::TextoCabendo(const QFontMetrics &medida, const QString &empresa, const QString &estab,
+                                       int largura)
+{
+    if (medida.horizontalAdvance(empresa + estab) <= largura)
+        return empresa + estab;
+    const int minimo = medida.horizontalAdvance(QStringLiteral("…")) * 4;
+    // Joined texts may measure a pixel more than their parts.
+    for (int resto = largura - medida.horizontalAdvance(estab); resto >= minimo; --resto)
+        if (const QString texto = medida.elidedText(empresa, Qt::ElideRight, resto) + estab;
+            medida.horizontalAdvance(texto) <= largura)
+            return texto;
+    return medida.elidedText(empresa + estab, Qt::ElideRight, largura);
+}
+
+void TnFrmMenuOstrane::CaberEmpresa()
+{
+    // The company and branch whole up to half the bar (the tooltip holds it
+    // all); past that the branch stays whole and the company's name gives way.
+    QLabel *p = FPaineis.at(1);
+    const int folga = 2 * p->frameWidth() + 2 * p->margin() + 12;
+    const QString inteiro = FTextoEmpresa + FTextoEstab;
+    // Room is left for the messages' panel at its first width.
+    const int livre = nStatusBar->width() - PanelWidth(0) - PanelWidth(3) - 150 - 24;
+    SetPanelWidth(1, qBound(330, p->fontMetrics().horizontalAdvance(inteiro) + folga,
+                            qMax(330, qMin(nStatusBar->width() / 2, livre))));
+    p->setText(TextoCabendo(p->fontMetrics(), FTextoEmpresa, FTextoEstab, p->maximumWidth() - folga + 8));
 }
 
 int TnFrmMenuOstrane::LarguraRestante(int larguraBarra, const QList<int> &larguras, int painel)

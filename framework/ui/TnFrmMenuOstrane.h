@@ -7,8 +7,10 @@
 // action or an entry changes the model, then both views are re-read from it.
 // The steps a program overrides are virtual.
 //
-// Child forms live in the document area (tabs of a QMdiArea): Esc, Ctrl+W and
-// Ctrl+F4 close the current one, the "&Janela" menu lists and switches them.
+// Child forms live in the document area (tabs of a QMdiArea): Ctrl+W and
+// Ctrl+F4 close the current one (Esc does not), the "&Janela" menu lists and
+// switches them; a key of the window's own that a module's action declares is
+// left to that action.
 // The "&Sistema" menu changes company and branch, shows the product and its
 // version, and leaves the program. The window opens at the geometry its user
 // last left it at (first time: most of the screen).
@@ -19,6 +21,8 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
+class QFontMetrics;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -74,8 +78,8 @@ public:
     static QString TextoSobre();
 
     // Builds the menu model of the action list (not owned; it must outlive the
-    // window's menu) under ItensTopo and renders it; then calls
-    // ConfigurarVisualMenu and CriarBtnToolBar.
+    // window's menu) under ItensTopo, after AcrescentarAcoes, and renders it;
+    // then calls ConfigurarVisualMenu and CriarBtnToolBar.
     void Montar(TnActionList *acoes);
     TnMenuModelo *Modelo() const { return FModelo.get(); }
 
@@ -83,6 +87,9 @@ public:
     // Opens the action's class (sender: the QAction of the entry, its data the
     // class name).
     virtual void actShowForm(QObject *sender);
+    // Actions of the program's own added to the list before the menu is built
+    // from it (entries the classes themselves do not put in the menu).
+    virtual void AcrescentarAcoes(TnActionList &acoes);
     virtual void ConfigurarVisualMenu();
     virtual void CriarBtnToolBar();
     virtual void FormClose(QObject *sender);
@@ -125,6 +132,9 @@ public:
     QString PanelText(int painel) const;
     // Fills the user, company and date panels from the session.
     void AtualizarStatus();
+    // The company and branch in that width: whole when they fit, else the
+    // company's name cut ("…") before the branch, which stays whole.
+    static QString TextoCabendo(const QFontMetrics &medida, const QString &empresa, const QString &estab, int largura);
     // The bar's width less the other panels' widths less 2.
     static int LarguraRestante(int larguraBarra, const QList<int> &larguras, int painel);
     void AjustarPainelRestante(int painel);
@@ -142,10 +152,15 @@ private:
     struct TnVinculo;
     void Renderizar();
     void CriarMenusPrograma();
+    // The window's own keys that no action of the menu's list gives: a key a
+    // module's action declares stays that action's.
+    QList<QKeySequence> TeclasLivres(const QList<QKeySequence> &teclas) const;
     void LerMenuJanela();
     void RenderizarItem(TnMenuItem *item, QMenu *menu, QTreeWidgetItem *no);
     // Re-reads enabled and visible states of every rendered entry and button.
     void LerEstados();
+    void CaberEmpresa();
+    QString FTextoEmpresa, FTextoEstab;
     std::unique_ptr<TnMenuModelo> FModelo;
     std::vector<TnVinculo> FVinculos;
     QList<TnBotaoMain> FBotoes;

@@ -5,6 +5,7 @@
 #include "Ndialogs.h"
 #include "NdialogoArquivo.h"
 #include "Nprocesso.h"
+#include "NarquivoRelatorio.h"
 #include "Nrelatorio.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
@@ -149,8 +150,8 @@ void TnFrmPowerParam::Montar()
     rolagem->setWidgetResizable(true);
     FParametros = new TnPainelParametros(FDM->npqPowerParam, rolagem);
     rolagem->setWidget(FParametros);
-    // The panel shows its items without scrolling, up to a third of the form.
-    rolagem->setMinimumHeight(qMin(FParametros->sizeHint().height() + 2 * rolagem->frameWidth(), 240));
+    // The panel shows its items without scrolling, up to about a third of the form.
+    rolagem->setMinimumHeight(qMin(FParametros->sizeHint().height() + 2 * rolagem->frameWidth(), 280));
     FMensagens = new TnPainelMensagens(topo);
     FMensagens->SetArvore(FDM->GetMsgTreeLista());
     topo->setStretchFactor(0, 3);
@@ -528,12 +529,12 @@ void TnFrmPowerParam::ImprimirPDF()
         } else if (!r->DataSet || !r->DataSet->Active()) {
             throw EnErro(QStringLiteral("Não há dados para imprimir."));
         }
-        const QString arquivo = EscolherArquivo(QStringLiteral("Imprimir PDF"), FDM->NomeClasse() + QStringLiteral(".pdf"),
+        const QString arquivo = EscolherArquivo(QStringLiteral("Imprimir PDF"),
+                                                NarquivoRelatorio::NomeSugerido(*FDM, QStringLiteral(".pdf")),
                                                 QStringLiteral("PDF (*.pdf)"));
         if (arquivo.isEmpty())
             return;
-        Nrelatorio::ImprimirPDF(*r, arquivo);
-        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(arquivo));
+        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(NarquivoRelatorio::GravarPDF(*r, arquivo)));
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
     }
@@ -549,11 +550,13 @@ void TnFrmPowerParam::ExportarCSV(QObject *origem)
         }
         if (!r->DataSet || !r->DataSet->Active())
             throw EnErro(QStringLiteral("Não há dados para exportar."));
-        const QString arquivo = EscolherArquivo(QStringLiteral("Exportar CSV"), FDM->NomeClasse() + QStringLiteral(".csv"),
+        const QString arquivo = EscolherArquivo(QStringLiteral("Exportar CSV"),
+                                                NarquivoRelatorio::NomeSugerido(*FDM, QStringLiteral(".csv")),
                                                 QStringLiteral("CSV (*.csv)"));
         if (arquivo.isEmpty())
             return;
-        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(Nrelatorio::ExportarCSV(*r, arquivo)));
+        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1")
+                                   .arg(NarquivoRelatorio::GravarCSV(Nrelatorio::LinhasCSV(*r), arquivo)));
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
     }

@@ -826,6 +826,15 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
                 paginas->setTabVisible(i, modelo->Paginas()[size_t(i)]->Visivel);
         });
     }
+    // The spare height goes to the rows (and the record's pages): the record's
+    // fields take what they show, up to two fifths, when the form is first
+    // laid out (DividirAltura).
+    divisor->setObjectName(QStringLiteral("nDivisor"));
+    divisor->setStretchFactor(0, 2);
+    divisor->setStretchFactor(1, 0);
+    if (divisor->count() > 2)
+        divisor->setStretchFactor(2, 1);
+    divisor->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FBarra);
     layout->addWidget(divisor, 1);
@@ -854,6 +863,15 @@ bool TnFrmVisDataSet::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj == FGrade->viewport() && ev->type() == QEvent::Resize)
         AjustarColunas();
+    if (auto *divisor = qobject_cast<QSplitter *>(obj);
+        divisor && ev->type() == QEvent::Resize && divisor->height() > 0 && !divisor->property("vexaDividido").toBool()) {
+        divisor->setProperty("vexaDividido", true);
+        const int total = divisor->height() - divisor->handleWidth() * (divisor->count() - 1);
+        const int campos = qMin(divisor->widget(1)->sizeHint().height(), total * 2 / 5);
+        const int resto = total - campos;
+        divisor->setSizes(divisor->count() > 2 ? QList<int>{resto * 3 / 5, campos, resto - resto * 3 / 5}
+                                               : QList<int>{resto, campos});
+    }
     return TnFrmVisual::eventFilter(obj, ev);
 }
 

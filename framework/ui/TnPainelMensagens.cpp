@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QtMath>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -44,7 +46,8 @@ QTreeWidgetItem *Item(TnTipoMensagem tipo, const QString &texto, bool erro)
 }
 
 // A message as tall as its text takes, wrapped at the width its column
-// leaves it beside the indentation and the icon.
+// leaves it beside the indentation and the icon, as the style paints it:
+// word by word, within the margins the style keeps on either side.
 class TnDelegadoMensagem : public QStyledItemDelegate {
 public:
     explicit TnDelegadoMensagem(QTreeWidget *arvore) : QStyledItemDelegate(arvore), FArvore(arvore) {}
@@ -56,14 +59,13 @@ public:
             ++nivel;
         QStyleOptionViewItem opcao(option);
         initStyleOption(&opcao, index);
-        const int margem = 2 * (FArvore->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FArvore) + 1);
-        const int largura = FArvore->header()->sectionSize(index.column()) - FArvore->indentation() * (nivel + 1)
-                            - (opcao.icon.isNull() ? 0 : opcao.decorationSize.width() + margem) - 2 * margem;
-        if (largura > 0) {
-            const QRect texto = opcao.fontMetrics.boundingRect(QRect(0, 0, largura, 1 << 20),
-                                                               Qt::TextWordWrap | Qt::TextWrapAnywhere, opcao.text);
-            tamanho.setHeight(qMax(tamanho.height(), texto.height() + margem));
-        }
+        const int margem = FArvore->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FArvore) + 1;
+        const int recuo = FArvore->indentation() * (nivel + (FArvore->rootIsDecorated() ? 1 : 0));
+        const int largura = FArvore->header()->sectionSize(index.column()) - recuo
+                            - (opcao.icon.isNull() ? 0 : opcao.decorationSize.width() + 2 * margem) - 2 * margem;
+        if (largura > 0)
+            tamanho.setHeight(qMax(tamanho.height(), TnPainelMensagens::AlturaTexto(opcao.font, opcao.text, largura)
+                                                         + 2 * margem));
         return tamanho;
     }
 
@@ -104,6 +106,22 @@ QString TnPainelMensagens::TextoSelecionado() const
     if (linhas.isEmpty() && currentItem())
         linhas << currentItem()->text(0);
     return linhas.join(QLatin1Char('\n'));
+}
+
+int TnPainelMensagens::AlturaTexto(const QFont &fonte, const QString &texto, int largura)
+{
+    QTextLayout layout(texto, fonte);
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(opcao);
+    qreal altura = 0;
+    layout.beginLayout();
+    for (QTextLine linha = layout.createLine(); linha.isValid(); linha = layout.createLine()) {
+        linha.setLineWidth(largura);
+        altura += linha.height();
+    }
+    layout.endLayout();
+    return qCeil(altura);
 }
 
 // The rows take their heights again for the new width.

@@ -25,6 +25,9 @@ public:
     void SoltarArvore();
     // The selected messages' texts, one a line (none selected: the current one).
     QString TextoSelecionado() const;
+    // The height of the text wrapped word by word at that width, as the style
+    // paints a row's text.
+    static int AlturaTexto(const QFont &fonte, const QString &texto, int largura);
 
 protected:
     void resizeEvent(QResizeEvent *ev) override;

@@ -1,5 +1,7 @@
 #include "TnPainelParametros.h"
 
+#include "NarquivoRelatorio.h"
+
 #include "EnErro.h"
 #include "NdialogoArquivo.h"
 #include "Ndialogs.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +43,7 @@ QString EscolhaPadrao(const TnPowerParamItem &item, QWidget *pai)
 {
     if (item.Tipo == TnTipoParam::Diretorio)
         return NdialogoArquivo::EscolherPasta(pai, item.Caption, item.AsString());
-    return NdialogoArquivo::SalvarArquivo(pai, item.Caption, item.AsString(), item.Filtro);
+    return NdialogoArquivo::SalvarArquivo(pai, item.Caption, item.AsString(), NarquivoRelatorio::FiltroDialogo(item.Filtro));
 }
 
 bool EhMesAno(const TnPowerParamItem &i)
@@ -210,26 +213,33 @@ QWidget *TnPainelParametros::CriarEditor(TnPowerParamItem *item, QWidget **linha
         ed = c;
     } else if (item->Tipo == TnTipoParam::CheckList) {
         auto *caixa = new QWidget(this);
-        QBoxLayout *l = item->Horizontal ? static_cast<QBoxLayout *>(new QHBoxLayout(caixa))
-                                         : static_cast<QBoxLayout *>(new QVBoxLayout(caixa));
+        // Side by side; a long list in rows of a few ticks, so that the panel
+        // needs no sideways scrolling.
+        const auto itens = item->Itens();
+        const int colunas = !item->Horizontal ? 1 : itens.size() <= 7 ? int(itens.size()) : 5;
+        auto *l = new QGridLayout(caixa);
         l->setContentsMargins(0, 0, 0, 0);
         int n = 0;
-        for (const auto &[caption, valor] : item->Itens()) {
+        for (const auto &[caption, valor] : itens) {
             auto *chk = new QCheckBox(caption, caixa);
-            chk->setObjectName(QStringLiteral("chk%1%2").arg(alias).arg(n++));
+            chk->setObjectName(QStringLiteral("chk%1%2").arg(alias).arg(n));
             chk->setProperty("valor", valor);
             connect(chk, &QCheckBox::toggled, this, [this, alias] {
                 if (!FLendo)
                     Confirmar(alias, TextoEditor(alias));
             });
-            l->addWidget(chk);
+            l->addWidget(chk, n / qMax(colunas, 1), n % qMax(colunas, 1));
+            ++n;
         }
-        l->addStretch();
+        l->setColumnStretch(qMax(colunas, 1), 1);
         ed = caixa;
     } else if (item->Tipo == TnTipoParam::Memo) {
         auto *m = new QPlainTextEdit(this);
         m->setTabChangesFocus(true);
-        m->setMaximumHeight(80);
+        // Its own height, whatever room the panel is given: the other rows
+        // are not spread over the rest.
+        m->setFixedHeight(80);
+        m->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         ed = m;
     } else {
         // An account bound to an account editor shows its classification and

@@ -1,5 +1,6 @@
 // The dictionary entries of the columns of the suite's other modules: the
-// company, branch, account, cost centre and history lookups and the fiscal kinds.
+// company, branch, account, cost centre, history, user and action lookups and the
+// fiscal kinds.
 #include "Nutildicionario.h"
 
 namespace {
@@ -29,6 +30,15 @@ const TnRegistroDicionario vexaDicionarioSuite({
     // The lookup module shows the selected company's entries.
     Consulta("CHAVELCTOFISENT", QStringLiteral("Lançamento Fiscal"), "TCorvoDCLctoFisEnt", "CHAVELCTOFISENT",
              "DATALCTOFIS"),
+    // The rights window: users by name, actions by menu path and caption.
+    Consulta("USUARIOSISTEMA", QStringLiteral("Usuário"), "TCorvoDCUsuario", "CODIGOUSUARIO", "NOMEUSUARIO"),
+    {.Nome = QStringLiteral("ACAOSISTEMA"),
+     .Tipo = ftString,
+     .Tamanho = 100,
+     .Rotulo = QStringLiteral("Ação"),
+     .ClasseLookup = QStringLiteral("TCorvoDCAcao"),
+     .CamposChaveLookup = QStringLiteral("NOMEACAO"),
+     .CampoResultadoLookup = QStringLiteral("CAPTION")},
     {.Nome = QStringLiteral("CSTPISCOFINSENT"),
      .Tipo = ftString,
      .Tamanho = 2,

@@ -5,9 +5,13 @@
 TCorvoDMUsuarioDireito::TCorvoDMUsuarioDireito(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("USUARIODIREITO"),
                        .Caption = QStringLiteral("Direitos dos Usuários"),
+                       // The rights of each user together.
+                       .Ordem = QStringLiteral("CODIGOUSUARIO;NOMEACAO"),
                        .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\90 Usuários"),
                                   .Caption = QStringLiteral("Direitos dos Usuários"),
-                                  .Ordem = 20}}},
+                                  .Ordem = 20}},
+                       .Campos = {{.Campo = QStringLiteral("CODIGOUSUARIO"), .Dicionario = QStringLiteral("USUARIOSISTEMA")},
+                                  {.Campo = QStringLiteral("NOMEACAO"), .Dicionario = QStringLiteral("ACAOSISTEMA")}}},
                       parent)
 {
 }

@@ -12,9 +12,7 @@ TLanzaDMPlanoEspec::TLanzaDMPlanoEspec(QObject *parent)
                        .Acoes = {{.Categoria = QStringLiteral("20 Cadastros\\92 Contabilidade"),
                                   .Caption = QStringLiteral("Plano de Contas"),
                                   .Ordem = 10}},
-                       .Campos = {{.Campo = QStringLiteral("TIPOCONTA"),
-                                   .Lista = QStringLiteral("Sintética=1;Analítica=2"),
-                                   .Padrao = 2}}},
+                       .Campos = {{.Campo = QStringLiteral("TIPOCONTA"), .Padrao = 2}}},
                       parent)
 {
 }

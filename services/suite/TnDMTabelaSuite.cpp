@@ -83,11 +83,24 @@ const QHash<QString, Rotulos> &RotulosSuite()
     return r;
 }
 
+// The values of the stand-ins' coded columns as their captions, per table, so
+// that the lookups show them as the maintenance modules do.
+const QHash<QString, QList<TnCampoTabela>> &ValoresSuite()
+{
+    static const QHash<QString, QList<TnCampoTabela>> v{
+        {QStringLiteral("PLANOESPEC"),
+         {{.Campo = QStringLiteral("TIPOCONTA"), .Lista = QStringLiteral("Sintética=1;Analítica=2")},
+          {.Campo = QStringLiteral("CONTAIMOB"), .Dicionario = QStringLiteral("DICSIMNAO")}}},
+    };
+    return v;
+}
+
 TnDeclaracaoTabela ComRotulos(TnDeclaracaoTabela d)
 {
     QList<TnCampoTabela> campos;
     for (const auto &[campo, rotulo] : RotulosSuite().value(d.Tabela))
         campos << TnCampoTabela{.Campo = campo, .Rotulo = rotulo};
+    campos << ValoresSuite().value(d.Tabela);
     d.Campos = campos + d.Campos;
     return d;
 }

@@ -9,6 +9,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnParametro.h"
 #include "TnPowerParam.h"
+#include "TnSelecao.h"
 #include "VexaTestBanco.h"
 #include "VexaTestKit.h"
 
@@ -108,7 +109,25 @@ public:
     }
 };
 
+// A company and a branch, each once alone and once as a multiple choice.
+class TVexaDPFiltrosSessao : public TnDMPowerParam {
+public:
+    TVexaDPFiltrosSessao()
+    {
+        static const QList<TnParametro> parametros = {
+            {.Alias = QStringLiteral("pEmpresa"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOEMPRESA")},
+            {.Alias = QStringLiteral("pEmpresas"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+             .MultiplaSelecao = true},
+            {.Alias = QStringLiteral("pEstab"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOESTAB")},
+            {.Alias = QStringLiteral("pEstabs"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOESTAB"),
+             .MultiplaSelecao = true},
+        };
+        Nparametros::Declarar(*npqPowerParam, parametros);
+    }
+};
+
 VEXA_REGISTRAR_CLASSE(TVexaDPTeste);
+VEXA_REGISTRAR_CLASSE(TVexaDPFiltrosSessao);
 VEXA_REGISTRAR_CLASSE(TVexaDPCondutor);
 VEXA_REGISTRAR_CLASSE(TVexaDPPadroes);
 
@@ -305,6 +324,23 @@ TEST_F(Processo, PadroesDeclaradosNoPainelNovo)
     for (const char *alias : {"pTipo", "pConfirmar"})
         EXPECT_TRUE(p->Param(QLatin1String(alias))->Vazio()) << alias;
     EXPECT_EQ(VexaTest::ErroDe([&] { p->Executar(); }).Mensagem, QStringLiteral("Informe o parâmetro \"Tipo\"."));
+}
+
+// The company and branch chosen at login fill the single fields of a new form;
+// a multiple choice, where empty means all, starts empty.
+TEST_F(Processo, SessaoPreencheSoCamposDeUmValor)
+{
+    Selecao().SetCodigoEmpresa(1);
+    Selecao().SetCodigoEstab(3);
+    auto dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPFiltrosSessao"));
+    auto *p = static_cast<TnDMPowerParam *>(dm.get());
+    p->LimparParamsINI();
+    p->CriarForm();
+    QStringList valores;
+    for (const char *alias : {"pEmpresa", "pEmpresas", "pEstab", "pEstabs"})
+        valores << p->Param(QLatin1String(alias))->AsString();
+    Selecao().LimparEmpresa();
+    EXPECT_EQ(valores, (QStringList{QStringLiteral("1"), QString(), QStringLiteral("3"), QString()}));
 }
 
 // A panel looks up a company or branch value once, yet a value it has not found

@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTest>
+#include <QtMath>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 TEST(Mensagens, ALongMessageWrapsIsWholeInItsTooltipAndIsCopied)
@@ -43,4 +46,70 @@ TEST(Mensagens, ALongMessageWrapsIsWholeInItsTooltipAndIsCopied)
     item->setSelected(true);
     QTest::keyClick(&painel, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), longa);
+}
+
+namespace {
+
+// The style's own view of a row: the option it paints the row with.
+class TOpcaoLinha : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// The height the style's painter needs for the row's text: laid out word by
+// word in the text rectangle the style gives the row, less its side margins.
+int AlturaPintada(TnPainelMensagens &painel, QTreeWidgetItem *item)
+{
+    const QModelIndex indice = painel.indexFromItem(item);
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(painel.viewport());
+    opcao.rect = painel.visualItemRect(item);
+    opcao.decorationSize = painel.iconSize().isValid() ? painel.iconSize() : QSize(16, 16);
+    opcao.features |= QStyleOptionViewItem::WrapText;
+    TOpcaoLinha().initStyleOption(&opcao, indice);
+    opcao.features |= QStyleOptionViewItem::WrapText;
+    const QRect texto = painel.style()->subElementRect(QStyle::SE_ItemViewItemText, &opcao, &painel);
+    const int margem = painel.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &painel) + 1;
+    QTextLayout layout(item->text(0), opcao.font);
+    QTextOption quebra;
+    quebra.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(quebra);
+    qreal altura = 0;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(texto.width() - 2 * margem);
+        altura += l.height();
+    }
+    layout.endLayout();
+    return qCeil(altura);
+}
+
+} // namespace
+
+// At every width the row holds every line the painter draws, for messages whose
+// last word is the one that matters.
+TEST(Mensagens, EveryWrappedRowHoldsItsLastLine)
+{
+    TnMsgTreeLista lista;
+    const QStringList textos = {QStringLiteral("Código do Controle da Baixa: 4711"),
+                                QStringLiteral("Operação realizada com Sucesso"),
+                                QStringLiteral("Baixa realizada com sucesso!"),
+                                QStringLiteral("O estabelecimento 2 apresenta diferenças contábeis, contabilização cancelada!")};
+    TnMsgNode *empresa = lista.MsgTree(ntMsgConfirmacao, QStringLiteral("Empresa: 1 - Metalúrgica"));
+    for (const QString &t : textos)
+        lista.MsgTree(ntMsgInformacao, t, empresa);
+    TnPainelMensagens painel;
+    painel.SetArvore(&lista);
+    painel.show();
+    QStringList curtas;
+    for (int largura = 110; largura <= 420; largura += 3) {
+        painel.resize(largura, 900);
+        QApplication::processEvents();
+        for (int i = 0; i < textos.size(); ++i) {
+            QTreeWidgetItem *item = painel.topLevelItem(0)->child(i);
+            if (painel.visualItemRect(item).height() < AlturaPintada(painel, item))
+                curtas << QStringLiteral("%1 px: %2").arg(largura).arg(textos[i]);
+        }
+    }
+    EXPECT_TRUE(curtas.isEmpty()) << curtas.join(QLatin1Char('\n')).toStdString();
 }

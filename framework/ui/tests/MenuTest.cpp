@@ -8,6 +8,8 @@
 #include "TnFrmMenuOstrane.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -119,4 +121,23 @@ TEST(FrmMenu, StatusPanelTakesTheRestOfTheBar)
     menu.SetPanelWidth(3, 50);
     menu.AjustarPainelRestante(2);
     EXPECT_EQ(menu.PanelWidth(2), menu.nStatusBar->width() - 302);
+}
+
+// The status panel of the company and branch in any width: the branch stays
+// whole and the company's name gives way first, never past the width.
+TEST(MenuStatus, CompanyNameGivesWayBeforeTheBranch)
+{
+    const QFontMetrics medida(QApplication::font());
+    const QString empresa = QStringLiteral("1 - Metalúrgica Vale do Itajaí Ltda.");
+    const QString estab = QStringLiteral(" / Filial 2 - FILIAL JOINVILLE");
+    const int inteira = medida.horizontalAdvance(empresa + estab);
+    EXPECT_EQ(TnFrmMenuOstrane::TextoCabendo(medida, empresa, estab, inteira), empresa + estab);
+    for (int largura = inteira - 1; largura > medida.horizontalAdvance(estab) + 4 * medida.horizontalAdvance(QStringLiteral("…"));
+         --largura) {
+        const QString texto = TnFrmMenuOstrane::TextoCabendo(medida, empresa, estab, largura);
+        ASSERT_TRUE(texto.endsWith(estab)) << largura << " " << texto.toStdString();
+        ASSERT_TRUE(texto.contains(QStringLiteral("…"))) << largura;
+        ASSERT_LE(medida.horizontalAdvance(texto), largura);
+    }
+    EXPECT_LE(medida.horizontalAdvance(TnFrmMenuOstrane::TextoCabendo(medida, empresa, estab, 60)), 60);
 }

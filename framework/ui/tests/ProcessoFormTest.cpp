@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -423,16 +424,17 @@ TEST_F(FormProcesso, GridExportWritesTheCsvAndThePdfOfTheRows)
         form.Acao(QStringLiteral("actImprimirPDF"))->trigger();
     }
     TnFrmPowerParam::SetEscolhaArquivo(anterior);
-    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Exportar CSV:") + dm.NomeClasse() + QStringLiteral(".csv"),
-                                    QStringLiteral("Imprimir PDF:") + dm.NomeClasse() + QStringLiteral(".pdf")}));
-    QFile csv(dir.filePath(dm.NomeClasse() + QStringLiteral(".csv")));
+    // The report's title is the name proposed.
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Exportar CSV:Itens de Teste.csv"),
+                                    QStringLiteral("Imprimir PDF:Itens de Teste.pdf")}));
+    QFile csv(dir.filePath(QStringLiteral("Itens de Teste.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     // Windows-1252, CR LF, ";" with the value holding ";" quoted; the rows only.
     EXPECT_EQ(csv.readAll(), QByteArray("C\xf3" "digo;Descri\xe7\xe3o;Valor;Quantidade\r\n"
                                         "1;\"M\xe1quina; prensa\";1.234,50;2\r\n"
                                         "2;Ve\xed" "culo;0,10;1\r\n"
                                         "3;M\xf3veis;0,20;7\r\n"));
-    QFile pdf(dir.filePath(dm.NomeClasse() + QStringLiteral(".pdf")));
+    QFile pdf(dir.filePath(QStringLiteral("Itens de Teste.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == QByteArray("%PDF-"));
 
@@ -485,8 +487,18 @@ TEST_F(FormProcesso, ProcessoComRelatorioImprimeEExportaORelatorio)
     EXPECT_FALSE(formSem.Acao(QStringLiteral("actImprimirPDF")));
 
     TVexaDPTesteRelatorio dm;
+    // Its period goes into the names proposed.
+    dm.npqPowerParam->Add(QStringLiteral("pPeriodoInicial"), QStringLiteral("Período Inicial"), TnTipoParam::MesAno)
+        ->SetAsString(QStringLiteral("01/2026"));
+    dm.npqPowerParam->Add(QStringLiteral("pPeriodoFinal"), QStringLiteral("Período Final"), TnTipoParam::MesAno)
+        ->SetAsString(QStringLiteral("03/2026"));
     TnFrmPowerParam form(&dm);
     ASSERT_TRUE(form.Executar());
+    // A file of that name already there is replaced whole.
+    QFile velho(dir.filePath(QStringLiteral("Relatório de Teste 01-2026 a 03-2026.csv")));
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("um conteúdo antigo e bem mais longo que o novo\r\n");
+    velho.close();
     auto anterior = TnFrmPowerParam::SetEscolhaArquivo(
         [&](const QString &, const QString &sugestao, const QString &) { return dir.filePath(sugestao); });
     {
@@ -496,12 +508,14 @@ TEST_F(FormProcesso, ProcessoComRelatorioImprimeEExportaORelatorio)
         form.Acao(QStringLiteral("actImprimirPDF"))->trigger();
     }
     TnFrmPowerParam::SetEscolhaArquivo(anterior);
-    QFile csv(dir.filePath(dm.NomeClasse() + QStringLiteral(".csv")));
+    QFile csv(dir.filePath(QStringLiteral("Relatório de Teste 01-2026 a 03-2026.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll(), QByteArray("Descri\xe7\xe3o\r\nM\xe1quina\r\n"));
-    QFile pdf(dir.filePath(dm.NomeClasse() + QStringLiteral(".pdf")));
+    QFile pdf(dir.filePath(QStringLiteral("Relatório de Teste 01-2026 a 03-2026.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == QByteArray("%PDF-"));
+    // No file of the writing is left beside them.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << QDir(dir.path()).entryList(QDir::Files).join(' ').toStdString();
 }
 
 namespace {
@@ -632,6 +646,42 @@ TEST(DialogoParametros, OkSavesTheEditorsAndARequiredItemKeepsItOpen)
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_DOUBLE_EQ(painel.Param(QStringLiteral("pValor"))->AsFloat(), 1500.25);
+}
+
+// A tall panel keeps its rows at their own heights, a memo among them, and a
+// long list of ticks wraps into rows instead of widening the panel.
+TEST(DialogoParametros, RowsKeepTheirHeightsAndLongTickListsWrap)
+{
+    TnPowerParam painel;
+    painel.Add(QStringLiteral("pEmpresa"), QStringLiteral("Empresa"));
+    painel.Add(QStringLiteral("pTipo"), QStringLiteral("Tipo"), TnTipoParam::Combo)->ListaItens =
+        QStringLiteral("Venda=1;Perda=2");
+    painel.Add(QStringLiteral("pData"), QStringLiteral("Data"), TnTipoParam::Data);
+    painel.Add(QStringLiteral("pSumario"), QStringLiteral("Sumário"), TnTipoParam::Memo);
+    TnPowerParam regras;
+    regras.Add(QStringLiteral("pRegras"), QStringLiteral("Regras"), TnTipoParam::CheckList)->ListaItens =
+        QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;Aglutinação=7;"
+                       "Documentos=8;Reavaliação=9;Residual=10;Encargos=11;Créditos=12");
+    for (TnPowerParam *caso : {&painel, &regras}) {
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto *p = new TnPainelParametros(caso, &area);
+        area.setWidget(p);
+        area.resize(640, 900);
+        area.show();
+        QApplication::processEvents();
+        if (caso == &painel) {
+            const int linha = p->Editor(QStringLiteral("pEmpresa"))->height();
+            // Three rows down, each at most twice an editor's height.
+            EXPECT_LE(p->Editor(QStringLiteral("pSumario"))->y() - p->Editor(QStringLiteral("pEmpresa"))->y(), 3 * 2 * linha);
+            EXPECT_LE(p->Editor(QStringLiteral("pSumario"))->height(), 100);
+        } else {
+            // Twelve ticks in rows: the panel is no wider than a handful of them.
+            const QSize tamanho = p->Editor(QStringLiteral("pRegras"))->sizeHint();
+            EXPECT_LT(tamanho.width(), 600);
+            EXPECT_GT(tamanho.height(), 2 * p->Editor(QStringLiteral("pRegras"))->findChild<QWidget *>()->sizeHint().height());
+        }
+    }
 }
 
 TEST(DialogoParametros, InputQueryDataGivesTheFirstDayOfTheChosenMonth)

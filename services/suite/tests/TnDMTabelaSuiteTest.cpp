@@ -289,3 +289,21 @@ TEST_F(Cadastros, CamposVisiveisTemRotulo)
         }
     }
 }
+
+// The chart's lookup shows its coded columns by their captions, as its
+// maintenance module does.
+TEST_F(Cadastros, LookupDoPlanoMostraOsValoresPelosNomes)
+{
+    Nutildb::ExecutarSQLDireto(QStringLiteral(
+        "INSERT INTO PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, CONTAIMOB) "
+        "VALUES (7, 201, '1.2.01', 'Máquinas', 2, '1'), (7, 2, '1.2', 'Imobilizado', 1, '0')"));
+    for (const char *classe : {"TLanzaDCPlanoEspec", "TLanzaDMPlanoEspec"}) {
+        TnDMPtr dm;
+        TnClientDataSet *ds = Abrir(dm, QLatin1String(classe))->nClientDataSet();
+        QStringList linhas;
+        for (ds->First(); !ds->Eof(); ds->Next())
+            linhas << ds->FieldByName(QStringLiteral("TIPOCONTA"))->DisplayText() + QLatin1Char('|')
+                          + ds->FieldByName(QStringLiteral("CONTAIMOB"))->DisplayText();
+        EXPECT_EQ(linhas, (QStringList{QStringLiteral("Sintética|Não"), QStringLiteral("Analítica|Sim")})) << classe;
+    }
+}

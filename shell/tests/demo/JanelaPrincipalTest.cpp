@@ -158,7 +158,6 @@ TEST_F(JanelaPrincipal, ChildFormsLiveInTheDocumentAreaAndCloseFromTheKeyboard)
         std::function<void(QMdiSubWindow *)> fechar;
     };
     const QList<Caso> casos = {
-        {"Esc", [](QMdiSubWindow *s) { QTest::keyClick(s->widget()->focusWidget() ? s->widget()->focusWidget() : s, Qt::Key_Escape); }},
         {"Ctrl+W", [&](QMdiSubWindow *) { QTest::keyClick(m.get(), Qt::Key_W, Qt::ControlModifier); }},
         {"Ctrl+F4", [&](QMdiSubWindow *) { QTest::keyClick(m.get(), Qt::Key_F4, Qt::ControlModifier); }},
     };
@@ -176,6 +175,10 @@ TEST_F(JanelaPrincipal, ChildFormsLiveInTheDocumentAreaAndCloseFromTheKeyboard)
         QMenu *janela = m->findChild<QMenu *>(QStringLiteral("mnuJanela"));
         Q_EMIT janela->aboutToShow();
         EXPECT_TRUE(Menu(janela).contains(QStringLiteral("&1 Locais da Empresa"))) << Menu(janela).join('|').toStdString();
+        // Esc leaves the tab and what it shows alone.
+        QTest::keyClick(sub->widget()->focusWidget() ? sub->widget()->focusWidget() : sub, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(area->subWindowList().size(), 1) << c.nome;
         c.fechar(sub);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(area->subWindowList().isEmpty()) << c.nome;

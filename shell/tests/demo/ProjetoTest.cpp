@@ -13,6 +13,7 @@
 #include "TnFrmMenuOstrane.h"
 #include "TnFrmVisDataSet.h"
 #include "TnSelecao.h"
+#include "ProjetoNoBanco.h"
 #include "RoteiroJanelas.h"
 #include "VexaTestEsquema.h"
 
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -33,15 +35,11 @@ protected:
     void SetUp() override
     {
         TesteEsquemaDemo::SetUp();
-        FBancoAnterior = qgetenv("VEXA_DB");
-        qputenv("VEXA_DB", Configuracao().toUtf8());
-        Nutilprojeto::SetPacotes({QStringLiteral(VEXA_UI_PACOTE), QStringLiteral("VexaPkNaoExiste")});
+        FProjeto.emplace(Configuracao(), QStringList{QStringLiteral(VEXA_UI_PACOTE), QStringLiteral("VexaPkNaoExiste")});
     }
     void TearDown() override
     {
-        Nutilprojeto::SetPacotes({});
-        qputenv("VEXA_DB", FBancoAnterior);
-        Selecao().LimparEmpresa();
+        FProjeto.reset();
         // The loop's connection is gone; the test's own is current again.
         Conexao().TornarAtual();
         TesteEsquemaDemo::TearDown();
@@ -72,7 +70,7 @@ protected:
         Clicar(janela, QStringLiteral("Confirmar"));
     }
 
-    QByteArray FBancoAnterior;
+    std::optional<VexaTest::ProjetoNoBanco> FProjeto;
 };
 
 TEST_F(Projeto, LoginEmpresaFilialPacotesEMenuAteOUsuarioSair)
