@@ -532,8 +532,7 @@ void TnFrmPowerParam::ImprimirPDF()
                                                 QStringLiteral("PDF (*.pdf)"));
         if (arquivo.isEmpty())
             return;
-        Nrelatorio::ImprimirPDF(*r, arquivo);
-        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(arquivo));
+        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(Nrelatorio::ImprimirPDF(*r, arquivo)));
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
     }

@@ -303,7 +303,7 @@ TEST_F(Razao, Relatorio)
     ASSERT_TRUE(relatorio);
     QStringList linhas;
     for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(*relatorio))
-        linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+        linhas << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
     ConferirTexto(QStringLiteral("esperado/razao/relatorio.txt"), linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 

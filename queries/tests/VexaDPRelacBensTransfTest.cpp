@@ -123,6 +123,6 @@ TEST_F(RelacBensTransf, RelatorioDoBemComSuasTransferencias)
     ASSERT_TRUE(relatorio);
     QStringList linhas;
     for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(*relatorio))
-        linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+        linhas << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
     ConferirTexto(QStringLiteral("esperado/bens-transferidos/relatorio.txt"), linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }

@@ -92,7 +92,7 @@ QStringList Descrever(const QList<TnLinhaRelatorio> &linhas)
 {
     QStringList r;
     for (const TnLinhaRelatorio &l : linhas)
-        r << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+        r << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
     return r;
 }
 
@@ -192,8 +192,8 @@ TEST(Relatorio, RelatorioDoProcessoNomeadoOuDaGrade)
     EXPECT_EQ(r->Titulo, QStringLiteral("Bens"));
     EXPECT_EQ(r->Parametros, (QList<QPair<QString, QString>>{{QStringLiteral("Texto"), QStringLiteral("x")}}));
     EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(*r)),
-              (QStringList{"T||Grupo", "D|7,50|Mesa", "S|7,50|Soma", "S|7,50|Total Geral"}));
-    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"Valor;Descrição", ";Grupo", "7,50;Mesa", "7,50;Soma"}));
+              (QStringList{"B||Grupo", "D|7,50|Mesa", "S|7,50|Soma", "S|7,50|Total Geral"}));
+    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"TipoRegistro;Valor;Descrição", "SubTitulo;;Grupo", "Detalhe;7,50;Mesa", "Total;7,50;Soma"}));
 
     grade.Nomeia = true;
     r = Nprocesso::RelatorioDoProcesso(grade);
@@ -223,7 +223,8 @@ TEST(Relatorio, PdfComPaginasTitulosParametrosETotais)
 
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("relatorio.pdf"));
-    const int paginas = Nrelatorio::ImprimirPDF(r, arquivo);
+    int paginas = 0;
+    EXPECT_EQ(Nrelatorio::ImprimirPDF(r, arquivo, &paginas), arquivo);
     ASSERT_GE(paginas, 2);
 
     QProcess info;
