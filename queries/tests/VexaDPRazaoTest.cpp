@@ -292,7 +292,7 @@ TEST_F(Razao, ParametrosRecusados)
     }
 }
 
-// The ledger's report is its grid: titles as headings, balance lines as totals.
+// The ledger's report is its grid, each row of the kind its TipoRegistro names.
 TEST_F(Razao, Relatorio)
 {
     Nprocesso::TExecucaoPorNome r;
