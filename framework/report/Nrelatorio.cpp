@@ -211,7 +211,8 @@ double MaiorPalavra(const QFontMetricsF &fm, const QString &t)
     return maior;
 }
 
-// A word of a text column narrower than this is not broken.
+// A word of a text column narrower than this is not broken; a text column
+// keeps at least this width (or its natural one, when narrower).
 constexpr double PalavraInteira = 90;
 
 TnDisposicao Medir(const QList<TnField *> &campos, const QList<bool> &texto, const QList<TnLinhaRelatorio> &linhas,
@@ -247,12 +248,16 @@ TnDisposicao Medir(const QList<TnField *> &campos, const QList<bool> &texto, con
                 d.Minimas[i] = std::max(d.Minimas[i], std::min(MaiorPalavra(fm, c.Texto), PalavraInteira) + margem);
         }
     }
+    for (int i = 0; i < d.Minimas.size(); ++i)
+        if (texto[i])
+            d.Minimas[i] = std::max(d.Minimas[i], std::min(d.Naturais[i], PalavraInteira + margem));
     return d;
 }
 
-// Widths within the page's: the natural ones when they fit; else the text
-// columns give first, then the labels of the others wrap. False when even the
-// least each column needs is wider than the page.
+// Widths within the page's: the natural ones when they fit; else the labels of
+// the figure and date columns wrap first (only the heading grows), then the
+// text columns wrap. False when even the least each column needs is wider than
+// the page.
 bool Distribuir(TnDisposicao &d, double largura)
 {
     d.Larguras = d.Naturais;
@@ -261,7 +266,7 @@ bool Distribuir(TnDisposicao &d, double largura)
         return true;
     if (TnDisposicao::Soma(d.Minimas) > largura)
         return false;
-    for (const bool textos : {true, false}) {
+    for (const bool textos : {false, true}) {
         double folga = 0;
         for (int i = 0; i < d.Larguras.size(); ++i)
             if (d.Texto[i] == textos)

@@ -4,6 +4,7 @@
 #include "TnDMPowerParamGrid.h"
 #include "TnPowerParam.h"
 #include "TnClientDataSet.h"
+#include "VexaTestKit.h"
 
 #include <QDate>
 #include <QDir>
@@ -250,4 +251,91 @@ TEST(Relatorio, PdfComPaginasTitulosParametrosETotais)
     EXPECT_FALSE(t.contains(QStringLiteral("INTERNO")));
 
     EXPECT_THROW(Nrelatorio::ImprimirPDF(r, dir.filePath(QStringLiteral("falta/r.pdf"))), EnErro);
+}
+
+namespace {
+
+QString TextoDoPdf(const QString &arquivo)
+{
+    QProcess texto;
+    texto.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    EXPECT_TRUE(texto.waitForFinished(-1));
+    return QString::fromUtf8(texto.readAllStandardOutput());
+}
+
+} // namespace
+
+// A report wider than the page: 15 columns, figures above 100.000,00, long
+// descriptions, several pages. Every figure, date and total is printed whole,
+// each page carries the heading; the first one the parameters, issue and user.
+TEST(Relatorio, PdfLargoComCadaValorInteiro)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "poppler-utils is needed (scripts/setup)";
+    auto cds = std::make_unique<TnClientDataSet>();
+    cds->AddField(QStringLiteral("CODIGO"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
+    cds->AddField(QStringLiteral("DESCRICAO"), ftString, 200)->SetDisplayLabel(QStringLiteral("Descrição"));
+    cds->AddField(QStringLiteral("DATA"), ftDate)->SetDisplayLabel(QStringLiteral("Data Aquisição"));
+    QStringList valores;
+    for (const char *rotulo : {"Valor Aquisição", "Encargo Acumulado", "Encargo Período", "Valor Residual",
+                               "Quota Mensal", "Valor Contábil", "Valor Fiscal", "Valor Societário", "Crédito PIS",
+                               "Crédito COFINS", "Valor Reavaliado", "Valor Baixado"}) {
+        const QString nome = QStringLiteral("V%1").arg(valores.size());
+        TnField *f = cds->AddField(nome, ftFloat);
+        f->SetDisplayLabel(QString::fromUtf8(rotulo));
+        f->DisplayFormat = QStringLiteral("#,##0.00");
+        valores << nome;
+    }
+    cds->CreateDataSet();
+    for (int i = 1; i <= 100; ++i) {
+        cds->Append();
+        cds->FieldByName(QStringLiteral("CODIGO"))->SetAsLargeInt(1000000 + i);
+        cds->FieldByName(QStringLiteral("DESCRICAO"))
+            ->SetAsString(QStringLiteral("Centro de usinagem vertical número %1 com comando numérico, trocador de "
+                                         "ferramentas e sistema de refrigeração")
+                              .arg(i));
+        cds->FieldByName(QStringLiteral("DATA"))->SetAsDate(QDate(2020, 1, 1).addDays(i * 17));
+        for (int v = 0; v < valores.size(); ++v)
+            cds->FieldByName(valores[v])->SetAsFloat(100000.0 * (v + 1) + i * 1234.56 + (v == 3 ? -900000.0 : 0.0));
+        cds->Post();
+    }
+    TnRelatorio r;
+    r.Titulo = QStringLiteral("Relação Geral de Bens");
+    r.Empresa = QStringLiteral("1 - Metalúrgica Vale do Itajaí Ltda.");
+    r.Periodo = QStringLiteral("01/01/2026 a 31/01/2026");
+    r.Parametros = {{QStringLiteral("Forma de Depreciação"), QStringLiteral("Fiscal")},
+                    {QStringLiteral("Modelo"), QStringLiteral("Analítico")}};
+    r.Emissao = QDateTime(QDate(2026, 2, 3), QTime(14, 25));
+    r.Usuario = QStringLiteral("contador");
+    r.Resumo = {QStringLiteral("Total de baixas no período R$ 1.234.567,89")};
+    r.DataSet = cds.get();
+    r.CamposTotal = valores;
+
+    QTemporaryDir dir;
+    int paginas = 0;
+    const QString arquivo = Nrelatorio::ImprimirPDF(r, dir.filePath(QStringLiteral("largo")), &paginas);
+    EXPECT_EQ(arquivo, dir.filePath(QStringLiteral("largo.pdf")));
+    ASSERT_GE(paginas, 3);
+    const QString t = TextoDoPdf(arquivo);
+
+    // Every figure and date, as the dataset shows it, the totals too.
+    QStringList inteiros;
+    for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(r))
+        for (int i = 0; i < l.Textos.size(); ++i)
+            if (i != 1 && !l.Textos[i].isEmpty())
+                inteiros << l.Textos[i];
+    for (const QString &v : inteiros)
+        EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)")
+                                                      .arg(QRegularExpression::escape(v)),
+                                                  QRegularExpression::MultilineOption)))
+            << v.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("…")));
+    for (const QString &cabecalho : {QStringLiteral("Relação Geral de Bens"),
+                                     QStringLiteral("Empresa: 1 - Metalúrgica Vale do Itajaí Ltda."),
+                                     QStringLiteral("Período: 01/01/2026 a 31/01/2026")})
+        EXPECT_EQ(t.count(cabecalho), paginas) << cabecalho.toStdString();
+    for (int pg = 1; pg <= paginas; ++pg)
+        EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(pg).arg(paginas)));
+    VexaTest::ConferirTexto(QStringLiteral("relatorio_largo_esperado.txt"), t);
 }
