@@ -35,6 +35,7 @@ QVariant DescricaoNoLookup(const QString &classe, const QString &chave, const QS
                            const QVariant &codigo);
 // The item's value as the panel shows it: the caption of the chosen choice (of
 // each checked one, joined by ", "), a single looked-up code with its
-// description beside it ("1 - MATRIZ"), other values as they are.
+// description beside it ("1 - MATRIZ"), other values (a selection of several
+// codes) as they are.
 QString TextoMostrado(const TnPowerParamItem &item);
 } // namespace Nparametros

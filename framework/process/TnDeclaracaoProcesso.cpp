@@ -225,7 +225,10 @@ QString TextoMostrado(const TnPowerParamItem &item)
     }
     // Any item of a looked-up dictionary entry, whatever its editor.
     const TnEntradaDicionario *entrada = item.Dicionario.isEmpty() ? nullptr : Nutildicionario::Entrada(item.Dicionario);
-    if (!entrada || entrada->ClasseLookup.isEmpty() || valor.isEmpty() || item.MultiplaSelecao)
+    // A selection of several codes shows as typed; a single code gets its name.
+    bool umCodigo = true;
+    valor.toLongLong(&umCodigo);
+    if (!entrada || entrada->ClasseLookup.isEmpty() || valor.isEmpty() || (item.MultiplaSelecao && !umCodigo))
         return valor;
     QString descricao;
     try {

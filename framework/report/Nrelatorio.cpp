@@ -44,11 +44,13 @@ QString ValorCSV(const QString &s)
 // The text shown of a field; a text field's value that a spreadsheet would take
 // for a formula (it begins with '=', '+', '-' or '@') gets a leading apostrophe.
 // Numbers and dates keep their format, negatives included.
+// A report's texts lose the blanks that only place them on the page (indents,
+// padded codes).
 QString Neutralizado(TnField *f, const TnRelatorio *r = nullptr)
 {
     const QString texto = r && r->Texto ? r->Texto(r->DataSet, f) : f->DisplayText();
     const bool campoTexto = f->DataType() == ftString || f->DataType() == ftMemo;
-    return campoTexto ? Nrelatorio::NeutralizarFormula(texto) : texto;
+    return campoTexto ? Nrelatorio::NeutralizarFormula(r ? texto.trimmed() : texto) : texto;
 }
 
 // Walks the visible rows from the first, then puts the cursor back.
@@ -110,7 +112,7 @@ QStringList Csv(TnClientDataSet *cds, const QList<TnField *> &campos, const TnRe
         if (tipos)
             textos << Nrelatorio::NomeTipoLinha(r->TipoLinha ? r->TipoLinha(cds) : tlrDetalhe);
         if (grupo)
-            textos << ValorCSV(Neutralizado(grupo));
+            textos << ValorCSV(Neutralizado(grupo, r));
         for (TnField *f : campos)
             textos << ValorCSV(Neutralizado(f, r));
         linhas << textos.join(QLatin1Char(';'));

@@ -49,7 +49,8 @@ QStringList LinhasCSV(TnClientDataSet *cds);
 // report's texts). A report with row kinds (TipoLinha) or groups gets a first
 // column "TipoRegistro" naming each row's kind (NomeTipoLinha) and, with groups,
 // a second one, labelled as the group field, with each row's group; a filter on
-// "Detalhe" gives the data rows.
+// "Detalhe" gives the data rows. Text values lose their leading and trailing
+// blanks (indents and padding of the printed page).
 QStringList LinhasCSV(const TnRelatorio &relatorio);
 
 // Writes LinhasCSV in Windows-1252 with CR LF (".csv" appended when missing; the
