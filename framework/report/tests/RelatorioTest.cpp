@@ -1,4 +1,5 @@
 #include "EnErro.h"
+#include "Nutil.h"
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
 #include "TnDMPowerParamGrid.h"
@@ -157,6 +158,19 @@ public:
         npqPowerParam->Caption = QStringLiteral("Bens");
         npqPowerParam->Add(QStringLiteral("pTexto"), QStringLiteral("Texto"))->SetAsString(QStringLiteral("x"));
         npqPowerParam->Add(QStringLiteral("pVazio"), QStringLiteral("Vazio"));
+        TnPowerParamItem *combo = npqPowerParam->Add(QStringLiteral("pLivro"), QStringLiteral("Livro"), TnTipoParam::Combo);
+        combo->ListaItens = QStringLiteral("Fiscal=0;Societario=1;");
+        combo->SetAsString(QStringLiteral("1"));
+        npqPowerParam->Add(QStringLiteral("pSaldos"), QStringLiteral("Só saldos"), TnTipoParam::SimNao)
+            ->SetAsString(QStringLiteral("0"));
+        TnPowerParamItem *marcas =
+            npqPowerParam->Add(QStringLiteral("pMarcas"), QStringLiteral("Marcas"), TnTipoParam::CheckList);
+        marcas->ListaItens = QStringLiteral("Venda=1;Perda=2;Devolução=7");
+        marcas->SetAsString(QStringLiteral("1;7"));
+        npqPowerParam->Add(QStringLiteral("pDataInicial"), QStringLiteral("Data Inicial"))
+            ->SetAsString(QStringLiteral("01/01/2026"));
+        npqPowerParam->Add(QStringLiteral("pDataFinal"), QStringLiteral("Data Final"))
+            ->SetAsString(QStringLiteral("31/01/2026"));
         DefinirAmostra(nClientDataSet);
         nDBGrid.Colunas = {QStringLiteral("VALOR"), QStringLiteral("DESCRICAO")};
         nDBGrid.CamposTotal = {QStringLiteral("VALOR")};
@@ -188,10 +202,22 @@ TEST(Relatorio, RelatorioDoProcessoNomeadoOuDaGrade)
     Linha(grade.nClientDataSet, 2, QStringLiteral("Mesa"), QDate(), 7.5);
     Linha(grade.nClientDataSet, 9, QStringLiteral("Soma"), QDate(), 7.5);
 
+    // The heading: parameters as the panel shows them (choices by caption), the
+    // period, the issue instant of the clock.
+    const QDateTime agora(QDate(2026, 2, 3), QTime(14, 25));
+    Nutil::DefinirRelogio([agora] { return agora; });
     std::optional<TnRelatorio> r = Nprocesso::RelatorioDoProcesso(grade);
+    Nutil::DefinirRelogio({});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->Titulo, QStringLiteral("Bens"));
-    EXPECT_EQ(r->Parametros, (QList<QPair<QString, QString>>{{QStringLiteral("Texto"), QStringLiteral("x")}}));
+    EXPECT_EQ(r->Parametros, (QList<QPair<QString, QString>>{{QStringLiteral("Texto"), QStringLiteral("x")},
+                                                            {QStringLiteral("Livro"), QStringLiteral("Societario")},
+                                                            {QStringLiteral("Só saldos"), QStringLiteral("Não")},
+                                                            {QStringLiteral("Marcas"), QStringLiteral("Venda, Devolução")},
+                                                            {QStringLiteral("Data Inicial"), QStringLiteral("01/01/2026")},
+                                                            {QStringLiteral("Data Final"), QStringLiteral("31/01/2026")}}));
+    EXPECT_EQ(r->Periodo, QStringLiteral("01/01/2026 a 31/01/2026"));
+    EXPECT_EQ(r->Emissao, agora);
     EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(*r)),
               (QStringList{"B||Grupo", "D|7,50|Mesa", "S|7,50|Soma", "S|7,50|Total Geral"}));
     EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"TipoRegistro;Valor;Descrição", "SubTitulo;;Grupo", "Detalhe;7,50;Mesa", "Total;7,50;Soma"}));
@@ -338,4 +364,11 @@ TEST(Relatorio, PdfLargoComCadaValorInteiro)
     for (int pg = 1; pg <= paginas; ++pg)
         EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(pg).arg(paginas)));
     VexaTest::ConferirTexto(QStringLiteral("relatorio_largo_esperado.txt"), t);
+
+    // Five times the columns fit no page: refused, no file left behind.
+    for (int i = 0; i < 4; ++i)
+        r.Colunas << Nrelatorio::CamposVisiveis(cds.get());
+    const QString largoDemais = dir.filePath(QStringLiteral("largo-demais.pdf"));
+    EXPECT_THROW(Nrelatorio::ImprimirPDF(r, largoDemais), EnErro);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("largo.pdf")});
 }
