@@ -1,6 +1,7 @@
 #include "VexaDPConsultaBaixasPeriodo_U.h"
 
 #include "EnParam.h"
+#include "Nprocesso.h"
 #include "Nutil.h"
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
@@ -138,6 +139,16 @@ TVexaDPConsultaBaixasPeriodo::TVexaDPConsultaBaixasPeriodo(QObject *parent)
 TnClientDataSet *TVexaDPConsultaBaixasPeriodo::nClientDataSetDet() const
 {
     return qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("nClientDataSetDet")));
+}
+
+std::optional<TnRelatorio> TVexaDPConsultaBaixasPeriodo::Relatorio()
+{
+    TnRelatorio r = Nprocesso::RelatorioDaGrade(*this);
+    TnClientDataSet *totais = cdsTotal();
+    if (totais->Active())
+        for (totais->First(); !totais->Eof(); totais->Next())
+            r.Resumo << totais->FieldByName(QStringLiteral("Descricao"))->AsString();
+    return r;
 }
 
 TnClientDataSet *TVexaDPConsultaBaixasPeriodo::cdsTotal() const

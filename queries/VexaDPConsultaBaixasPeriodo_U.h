@@ -30,6 +30,8 @@ public:
     void ValidarDado() override;
     void DepoisConfigurar(QObject *form) override;
     void Executar() override;
+    // The grid, then the total of the written-off value.
+    std::optional<TnRelatorio> Relatorio() override;
 
     // The allocation lines and the total line, with their grids.
     TnClientDataSet *nClientDataSetDet() const;

@@ -126,6 +126,30 @@ TVexaDPRazao::TVexaDPRazao(const TPainel &painel, QObject *parent)
 
 TVexaDPRazao::~TVexaDPRazao() = default;
 
+QString TVexaDPRazao::TituloRelatorio() const
+{
+    QString titulo = TnDMPowerParamGrid::TituloRelatorio();
+    if (titulo.startsWith(QLatin1String("Gerar ")))
+        titulo = titulo.mid(6);
+    return titulo;
+}
+
+std::optional<TnRelatorio> TVexaDPRazao::Relatorio()
+{
+    TnRelatorio r = CabecalhoRelatorio();
+    r.DataSet = nClientDataSet;
+    r.Colunas = nDBGrid.Colunas;
+    r.TipoLinha = [](TnClientDataSet *d) {
+        switch (d->FieldByName(QStringLiteral("TipoRegistro"))->AsInteger()) {
+        case VexaRazao::trTitulo: return tlrTitulo;
+        case VexaRazao::trSubTitulo: return tlrSubTitulo;
+        case VexaRazao::trDetalhe: return tlrDetalhe;
+        default: return tlrMestre;
+        }
+    };
+    return r;
+}
+
 void TVexaDPRazao::ValidarDado()
 {
     TnDMPowerParamGrid::ValidarDado();

@@ -46,6 +46,11 @@ public:
 
     void ValidarDado() override;
     void Executar() override;
+    // The ledger's title: its panel's caption without the menu's verb
+    // ("Razão por Conta Contábil").
+    QString TituloRelatorio() const override;
+    // The grid's columns, each row of the kind its TipoRegistro names.
+    std::optional<TnRelatorio> Relatorio() override;
 
     VexaRazaoConsts::TTipoDepreciacao TipoDepreciacao() const { return FTipoDepreciacao; }
     int TipoConfiguracao() const { return FTipoConfiguracao; }

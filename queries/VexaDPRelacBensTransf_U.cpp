@@ -280,7 +280,7 @@ std::optional<TnRelatorio> TVexaDPRelacBensTransf::Relatorio()
     r.DataSet = cdsRelatorio;
     r.TipoLinha = [](TnClientDataSet *cds) {
         const int tipo = cds->FieldByName(QStringLiteral("TIPO"))->AsInteger();
-        return tipo == 0 ? tlrTitulo : tipo == 2 ? tlrTotal : tlrDetalhe;
+        return tipo == 0 ? tlrMestre : tipo == 2 ? tlrTotal : tlrDetalhe;
     };
     return r;
 }

@@ -648,5 +648,11 @@ std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()
             return cds->FieldByName(QStringLiteral("EhTotalBem"))->AsBoolean() ? tlrTotal : tlrDetalhe;
         return tlrTotal;
     };
+    // The addition 9999 of a total line only marks it: it is left out.
+    r.Texto = [tipoLinha = r.TipoLinha](TnClientDataSet *cds, TnField *f) {
+        return f->FieldName().compare(QLatin1String("ADICAO"), Qt::CaseInsensitive) == 0 && tipoLinha(cds) == tlrTotal
+                   ? QString()
+                   : f->DisplayText();
+    };
     return r;
 }

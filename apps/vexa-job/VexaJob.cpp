@@ -247,11 +247,13 @@ int GravarRelatorio(const TOpcoes &o, TnDMPowerParam &dm, QTextStream &saida, QT
     try {
         const std::optional<TnRelatorio> r = Nprocesso::RelatorioDoProcesso(dm);
         if (!o.ArquivoPdf.isEmpty()) {
-            Nrelatorio::ImprimirPDF(*r, o.ArquivoPdf);
-            saida << "Arquivo gravado: " << o.ArquivoPdf << '\n';
+            const QString gravado = Nrelatorio::ImprimirPDF(*r, o.ArquivoPdf);
+            saida << "Arquivo gravado: " << gravado << '\n';
         }
-        if (!o.ArquivoCsv.isEmpty())
-            saida << "Arquivo gravado: " << Nrelatorio::ExportarCSV(*r, o.ArquivoCsv) << '\n';
+        if (!o.ArquivoCsv.isEmpty()) {
+            const QString gravado = Nrelatorio::ExportarCSV(*r, o.ArquivoCsv);
+            saida << "Arquivo gravado: " << gravado << '\n';
+        }
     } catch (const EnErro &e) {
         erros << e.Mensagem() << '\n';
         return 1;

@@ -118,6 +118,24 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
     return r;
 }
 
+TnRelatorio RelatorioDaGrade(TnDMPowerParamGrid &grade)
+{
+    TnRelatorio r = grade.CabecalhoRelatorio();
+    r.DataSet = grade.nClientDataSet;
+    r.Colunas = grade.nDBGrid.Colunas;
+    r.CamposTotal = grade.nDBGrid.CamposTotal;
+    if (const auto estilo = grade.nDBGrid.EstiloLinha)
+        r.TipoLinha = [estilo](TnClientDataSet *cds) {
+            switch (estilo(cds)) {
+            case elTitulo: return tlrTitulo;
+            case elTituloDestacado: return tlrSubTitulo;
+            case elTotal: return tlrTotal;
+            default: return tlrDetalhe;
+            }
+        };
+    return r;
+}
+
 std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm)
 {
     if (std::optional<TnRelatorio> r = dm.Relatorio())
@@ -125,19 +143,7 @@ std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm)
     auto *grade = qobject_cast<TnDMPowerParamGrid *>(&dm);
     if (!grade)
         return std::nullopt;
-    TnRelatorio r = dm.CabecalhoRelatorio();
-    r.DataSet = grade->nClientDataSet;
-    r.Colunas = grade->nDBGrid.Colunas;
-    r.CamposTotal = grade->nDBGrid.CamposTotal;
-    if (const auto estilo = grade->nDBGrid.EstiloLinha)
-        r.TipoLinha = [estilo](TnClientDataSet *cds) {
-            switch (estilo(cds)) {
-            case elTitulo: case elTituloDestacado: return tlrTitulo;
-            case elTotal: return tlrTotal;
-            default: return tlrDetalhe;
-            }
-        };
-    return r;
+    return RelatorioDaGrade(*grade);
 }
 
 } // namespace Nprocesso

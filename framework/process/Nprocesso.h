@@ -16,6 +16,7 @@
 #include <optional>
 
 class TnDMPowerParam;
+class TnDMPowerParamGrid;
 
 namespace Nprocesso {
 
@@ -49,6 +50,9 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
 // The report of a process: the one it names (TnDMPowerParam::Relatorio), else a
 // grid process's grid (nClientDataSet with the grid's columns and totals, heading
 // and total rows by the grid's row style), else none.
+// A grid process's grid as a report: its columns and totals, the heading and
+// total rows by its row style.
+TnRelatorio RelatorioDaGrade(TnDMPowerParamGrid &grade);
 std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm);
 
 } // namespace Nprocesso

@@ -119,13 +119,17 @@ void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bo
 QString GravarConteudoTemporario(const QStringList &linhas, QString &nomeArquivo, bool webExe, const QString &extensao,
                                  const QString &codificacao)
 {
+    return GravarBytesTemporario(Conteudo(linhas, codificacao), nomeArquivo, webExe, extensao);
+}
+
+QString GravarBytesTemporario(const QByteArray &bytes, QString &nomeArquivo, bool webExe, const QString &extensao)
+{
     const QString nome = NomeFinal(nomeArquivo, webExe, extensao);
     for (const QString &pasta : {nomeArquivo, QString(nome + extensao)})
         if (QFileInfo(pasta).isDir())
             throw EnErro(QStringLiteral("O arquivo informado é uma pasta: %1").arg(QDir::cleanPath(pasta)));
     if (QFileInfo(nome).fileName().isEmpty())
         throw EnErro(QStringLiteral("O arquivo informado é uma pasta: %1").arg(QDir::cleanPath(nome)));
-    const QByteArray bytes = Conteudo(linhas, codificacao);
     // A new name of its own: created here, never through a link someone left.
     QString temporario;
     int fd = -1;

@@ -32,6 +32,9 @@ void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bo
 QString GravarConteudoTemporario(const QStringList &linhas, QString &nomeArquivo, bool webExe,
                                  const QString &extensao = QStringLiteral(".txt"),
                                  const QString &codificacao = QString());
+// The same for bytes already made (a drawn document, say).
+QString GravarBytesTemporario(const QByteArray &bytes, QString &nomeArquivo, bool webExe,
+                              const QString &extensao);
 // Renames `temporario` to `final`, replacing a file (or a link, never followed)
 // of that name; raises EnErro saying where the file stays.
 void RenomearArquivo(const QString &temporario, const QString &final);

@@ -1,4 +1,7 @@
 #include "TnDMPowerParam.h"
+#include "Nutil.h"
+#include "Nparametros.h"
+#include "Ndireito.h"
 
 #include "EnErro.h"
 #include "NparamSalvo.h"
@@ -147,20 +150,40 @@ std::optional<TnRelatorio> TnDMPowerParam::Relatorio()
     return std::nullopt;
 }
 
+QString TnDMPowerParam::TituloRelatorio() const
+{
+    return npqPowerParam->Caption.isEmpty() ? NomeClasse() : npqPowerParam->Caption;
+}
+
 TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
 {
     TnRelatorio r;
     r.Nome = NomeClasse();
-    r.Titulo = npqPowerParam->Caption.isEmpty() ? NomeClasse() : npqPowerParam->Caption;
-    for (int i = 0; i < npqPowerParam->Count(); ++i) {
-        const TnPowerParamItem *item = npqPowerParam->Items(i);
+    r.Titulo = TituloRelatorio();
+    r.Emissao = Nutil::Now();
+    r.Usuario = Ndireito::UsuarioAtual().Nome;
+    const TnPowerParamItem *empresa = nullptr;
+    for (const TnPowerParamItem *item : npqPowerParam->ItensNaOrdem()) {
+        if (!empresa && item->Dicionario.trimmed().compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0
+            && !item->Vazio())
+            empresa = item;
         if (!item->Visible() || item->Vazio())
             continue;
-        // The caption shown on the panel: the item's, else its dictionary entry's label.
-        const TnEntradaDicionario *entrada =
-            item->Caption.isEmpty() ? Nutildicionario::Entrada(item->Dicionario) : nullptr;
-        r.Parametros.append({entrada ? entrada->Rotulo : item->Caption, item->AsString()});
+        r.Parametros.append({Nparametros::CaptionDoItem(*item), Nparametros::TextoMostrado(*item)});
     }
+    if (empresa) {
+        r.Empresa = Nparametros::TextoMostrado(*empresa);
+    } else if (const QString codigo = ExternalVar(QStringLiteral("gCodigoEmpresa")); !codigo.isEmpty()) {
+        TnPowerParam painel;
+        TnPowerParamItem *item = painel.Add(QStringLiteral("pCodigoEmpresa"), QString(), TnTipoParam::Lookup);
+        item->Dicionario = QStringLiteral("CODIGOEMPRESA");
+        item->SetAsString(codigo);
+        r.Empresa = Nparametros::TextoMostrado(*item);
+    }
+    const TnPowerParamItem *inicio = npqPowerParam->Find(QStringLiteral("pDataInicial"));
+    const TnPowerParamItem *fim = npqPowerParam->Find(QStringLiteral("pDataFinal"));
+    if (inicio && fim && !inicio->Vazio() && !fim->Vazio())
+        r.Periodo = inicio->AsString().trimmed() + QStringLiteral(" a ") + fim->AsString().trimmed();
     return r;
 }
 

@@ -112,9 +112,16 @@ public:
     // too (whether there is one) and must not raise then. None by default; a
     // grid process without one prints its grid (Nprocesso::RelatorioDoProcesso).
     virtual std::optional<TnRelatorio> Relatorio();
-    // A report's heading: the class name, the panel's caption as title (the class
-    // name without one) and the caption shown (the item's, else its dictionary
-    // entry's label) and value of each visible filled parameter.
+    // The report's title (also the name proposed for its files): the panel's
+    // caption, the class name without one; a process whose report has a title
+    // of its own gives it here.
+    virtual QString TituloRelatorio() const;
+    // A report's heading: the class name, TituloRelatorio, the company (code
+    // and name: the panel's company parameter, else the session's company), the
+    // period of the pDataInicial and pDataFinal parameters, each visible filled
+    // parameter's caption (the item's, else its dictionary entry's label) and
+    // value as the panel shows it (Nparametros::TextoMostrado), and the issue
+    // instant (Nutil::Now) and the user logged in.
     TnRelatorio CabecalhoRelatorio() const;
 
     // ---- Values -------------------------------------------------------------------------

@@ -3,6 +3,11 @@
 #include "EnParam.h"
 #include "Nparametros.h"
 #include "Nutil.h"
+#include "Nutildicionario.h"
+#include "Nutilform.h"
+#include "EnErro.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TnPowerParam.h"
 
 #include <QSet>
@@ -147,6 +152,94 @@ void VerificarCodigosDeclarados(const TnPowerParamItem &item, const QString &val
                                                  lista ? QStringLiteral("Informe códigos separados por \";\" dentre")
                                                        : QStringLiteral("Valores aceitos"),
                                                  codigos.join(QStringLiteral(", "))));
+}
+
+QList<QPair<QString, QString>> Escolhas(const TnPowerParamItem &item)
+{
+    QList<QPair<QString, QString>> r = item.Itens();
+    if (r.isEmpty() && item.Tipo == TnTipoParam::SimNao)
+        r = {{QStringLiteral("Sim"), QStringLiteral("1")}, {QStringLiteral("Não"), QStringLiteral("0")}};
+    return r;
+}
+
+const TnEntradaDicionario *EntradaLookup(const TnPowerParamItem &item)
+{
+    if (item.Tipo != TnTipoParam::Lookup || item.Dicionario.isEmpty())
+        return nullptr;
+    const TnEntradaDicionario *e = Nutildicionario::Entrada(item.Dicionario);
+    return e && !e->ClasseLookup.isEmpty() ? e : nullptr;
+}
+
+QString CampoChave(const TnPowerParamItem &item, const TnEntradaDicionario &e)
+{
+    QString campo = item.CampoLookup;
+    if (campo.isEmpty())
+        campo = e.CamposChaveLookup.section(QLatin1Char(';'), -1);
+    return campo.isEmpty() ? item.Dicionario : campo;
+}
+
+QString CaptionDoItem(const TnPowerParamItem &item)
+{
+    if (!item.Caption.isEmpty() || item.Dicionario.isEmpty())
+        return item.Caption;
+    const TnEntradaDicionario *e = Nutildicionario::Entrada(item.Dicionario);
+    return e ? e->Rotulo : QString();
+}
+
+QVariant DescricaoNoLookup(const QString &classe, const QString &chave, const QString &resultado,
+                           const QVariant &codigo)
+{
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(classe));
+    if (!lookup)
+        return QVariant();
+    if (!lookup->nClientDataSet()->Active())
+        lookup->Abrir();
+    TnClientDataSet *ds = lookup->nClientDataSet();
+    QString campo = resultado;
+    for (int i = 0; campo.isEmpty() && i < ds->FieldCount(); ++i) {
+        const TnField *c = ds->Fields(i);
+        if (c->Visible && c->DataType() == ftString && c->FieldName().compare(chave, Qt::CaseInsensitive) != 0)
+            campo = c->FieldName();
+    }
+    if (campo.isEmpty() || !ds->FindField(chave) || !ds->FindField(campo))
+        return QVariant();
+    return ds->Lookup(chave, codigo, campo).toString();
+}
+
+QString TextoMostrado(const TnPowerParamItem &item)
+{
+    const QString valor = item.AsString().trimmed();
+    const QList<QPair<QString, QString>> escolhas = Escolhas(item);
+    if (!escolhas.isEmpty()) {
+        const QStringList dados = item.Tipo == TnTipoParam::CheckList ? valor.split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                                                                     : QStringList{valor};
+        QStringList captions;
+        for (const QString &dado : dados) {
+            QString caption = dado;
+            for (const auto &[c, v] : escolhas)
+                if (v == dado.trimmed())
+                    caption = c;
+            captions << caption;
+        }
+        return captions.join(QStringLiteral(", "));
+    }
+    // Any item of a looked-up dictionary entry, whatever its editor.
+    const TnEntradaDicionario *entrada = item.Dicionario.isEmpty() ? nullptr : Nutildicionario::Entrada(item.Dicionario);
+    // A selection of several codes shows as typed; a single code gets its name.
+    bool umCodigo = true;
+    valor.toLongLong(&umCodigo);
+    if (!entrada || entrada->ClasseLookup.isEmpty() || valor.isEmpty() || (item.MultiplaSelecao && !umCodigo))
+        return valor;
+    QString descricao;
+    try {
+        descricao = DescricaoNoLookup(entrada->ClasseLookup, CampoChave(item, *entrada), entrada->CampoResultadoLookup,
+                                      valor)
+                        .toString()
+                        .trimmed();
+    } catch (const EnErro &) {
+        // A lookup that cannot be read shows no description.
+    }
+    return descricao.isEmpty() ? valor : valor + QStringLiteral(" - ") + descricao;
 }
 
 void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)

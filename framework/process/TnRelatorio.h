@@ -5,6 +5,7 @@
 // the style of each line. A process names its report with
 // TnDMPowerParam::Relatorio; the report layer (Nrelatorio) prints and exports it.
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,25 +13,44 @@
 #include <functional>
 
 class TnClientDataSet;
+class TnField;
 
+// Row kinds, named in the CSV's first column as the ledgers name them
+// (Nrelatorio::NomeTipoLinha): "Detalhe", "Titulo", "Total", "SubTitulo", "Mestre".
 enum TnTipoLinhaRelatorio {
-    tlrDetalhe,   // an ordinary row
-    tlrTitulo,    // a heading row carried by the dataset (bold, text across the columns)
-    tlrTotal      // a total row carried by the dataset (bold, shaded)
+    tlrDetalhe,    // a data row
+    tlrTitulo,     // a heading row (bold, text across the columns)
+    tlrTotal,      // a total row (bold, shaded)
+    tlrSubTitulo,  // a heading under a heading (bold, text across the columns)
+    tlrMestre      // a row that heads the detail rows after it (bold)
 };
 
 struct TnRelatorio {
     QString Nome;
     QString Titulo;
-    // Label and value of each parameter, shown under the title.
+    // Code and name of the company, and the period ("01/01/2026 a 31/01/2026"),
+    // on every page; empty ones are left out.
+    QString Empresa;
+    QString Periodo;
+    // Label and value of each parameter, as the panel shows them (first page).
     QList<QPair<QString, QString>> Parametros;
+    // Issue instant and user, on the first page.
+    QDateTime Emissao;
+    QString Usuario;
+    // Results the report computes besides its rows ("Total de baixas no período
+    // R$ 2.500,00"), printed after the last line.
+    QStringList Resumo;
     TnClientDataSet *DataSet = nullptr;
     // The fields printed, in this order (empty: the dataset's visible fields).
     QStringList Colunas;
     // The kind of the current row; every row is a detail row when unset.
     std::function<TnTipoLinhaRelatorio(TnClientDataSet *)> TipoLinha;
+    // The text printed and exported of a field on the current row (unset: the
+    // field's display text).
+    std::function<QString(TnClientDataSet *, TnField *)> Texto;
     // Field whose value groups the detail rows: a heading line opens each group
-    // (rows are taken in the dataset's order). Empty: no grouping.
+    // (rows are taken in the dataset's order), and the CSV names each row's
+    // group in its second column. Empty: no grouping.
     QString CampoGrupo;
     // Fields summed over the detail rows into a total line per group (with
     // grouping) and a general total line at the end. Empty: no total lines.

@@ -20,6 +20,10 @@ struct TnLinhaRelatorio {
 
 namespace Nrelatorio {
 
+// The name of a row kind in a report's CSV: "Detalhe", "Titulo", "SubTitulo",
+// "Mestre" or "Total".
+QString NomeTipoLinha(TnTipoLinhaRelatorio tipo);
+
 // Numeric fields are summed and aligned right.
 bool Numerico(const TnField *f);
 // A sum as shown on a total line: the field's display format, else two
@@ -41,12 +45,18 @@ QStringList CamposVisiveis(TnClientDataSet *cds);
 // beginning with '=', '+', '-' or '@' gets a leading apostrophe, so that a
 // spreadsheet shows it instead of running it. The cursor is kept.
 QStringList LinhasCSV(TnClientDataSet *cds);
-// The same of a report: its columns, then its dataset's rows.
+// The same of a report: its columns, then its dataset's rows in order (the
+// report's texts). A report with row kinds (TipoLinha) or groups gets a first
+// column "TipoRegistro" naming each row's kind (NomeTipoLinha) and, with groups,
+// a second one, labelled as the group field, with each row's group; a filter on
+// "Detalhe" gives the data rows. Text values lose their leading and trailing
+// blanks (indents and padding of the printed page).
 QStringList LinhasCSV(const TnRelatorio &relatorio);
 
 // Writes LinhasCSV in Windows-1252 with CR LF (".csv" appended when missing; the
-// user's download folder in the web-executable mode) and gives the path written.
-// Raises EnErro when the file cannot be written.
+// user's download folder in the web-executable mode) under a temporary name
+// beside the file, then renames it, and gives the path written. Raises EnErro
+// when the file cannot be written.
 QString ExportarCSV(TnClientDataSet *cds, const QString &nomeArquivo);
 QString ExportarCSV(const TnRelatorio &relatorio, const QString &nomeArquivo);
 
@@ -55,10 +65,17 @@ QString ExportarCSV(const TnRelatorio &relatorio, const QString &nomeArquivo);
 // the total fields. Columns without a total are empty on total lines.
 QList<TnLinhaRelatorio> MontarLinhas(const TnRelatorio &relatorio);
 
-// Prints the report to a PDF file (A4, landscape when the columns need it):
-// title, parameters, column labels repeated on every page, the lines and the
-// page numbers. Gives the number of pages; raises EnErro when the file cannot be
-// written. Needs a Qt GUI application object.
-int ImprimirPDF(const TnRelatorio &relatorio, const QString &arquivo);
+// Prints the report to a PDF file, A4 (".pdf" appended when missing; the user's
+// download folder in the web-executable mode), drawn in memory, written under a
+// temporary name beside the file and renamed; gives the path written and, in
+// `paginas`, the number of pages. Every page carries the title, "Página n de N",
+// the company, the period and the column labels; the first one the parameters,
+// the issue instant and the user; the summary follows the last line. No figure,
+// date or total is ever cut: each column is as wide as its widest text
+// (measured with the font) and figures are aligned right; when the page is too
+// narrow the text columns wrap, then the font steps down, then the page turns to
+// landscape; a report that fits none of them raises EnErro saying so, as does a
+// file that cannot be written. Needs a Qt GUI application object.
+QString ImprimirPDF(const TnRelatorio &relatorio, const QString &arquivo, int *paginas = nullptr);
 
 } // namespace Nrelatorio

@@ -1,21 +1,11 @@
 #include "NarquivoRelatorio.h"
 
-#include "Nmodos.h"
-#include "Nrelatorio.h"
-#include "Nutilarquivo.h"
 #include "TnDMPowerParam.h"
 #include "TnPowerParam.h"
-#include "TnRelatorio.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace NarquivoRelatorio {
-
-QString TituloRelatorio(const TnDMPowerParam &dm)
-{
-    return dm.CabecalhoRelatorio().Titulo;
-}
 
 namespace {
 
@@ -46,7 +36,7 @@ QString NomeSugerido(const TnDMPowerParam &dm, const QString &extensao)
         if (const TnPowerParamItem *item = painel.Items(i); item->Visible() && EhData(*item) && !item->Vazio())
             if (const QString t = TextoData(*item); !t.isEmpty())
                 datas << t;
-    QString nome = TituloRelatorio(dm).trimmed();
+    QString nome = dm.TituloRelatorio().trimmed();
     if (!datas.isEmpty())
         nome += QLatin1Char(' ') + (datas.first() == datas.last() ? datas.first()
                                                                    : datas.first() + QStringLiteral(" a ") + datas.last());
@@ -72,45 +62,6 @@ QString FiltroDialogo(const QString &filtro)
                                                            : QStringLiteral("%1 (%2)").arg(descricao, padroes));
     }
     return filtros.join(QStringLiteral(";;"));
-}
-
-namespace {
-
-// The chosen name with its extension (added when missing), as the file is
-// named once whole.
-QString Final(QString &nome, const QString &extensao, const QStringList &linhas, QString &temporario)
-{
-    temporario = Nutilarquivo::GravarConteudoTemporario(linhas, nome, Nmodos::EhHttpExe(), extensao);
-    return nome + extensao;
-}
-
-} // namespace
-
-QString GravarPDF(const TnRelatorio &relatorio, const QString &arquivo)
-{
-    QString nome = arquivo, temporario;
-    const QString final = Final(nome, QStringLiteral(".pdf"), {}, temporario);
-    try {
-        Nrelatorio::ImprimirPDF(relatorio, temporario);
-        Nutilarquivo::RenomearArquivo(temporario, final);
-    } catch (...) {
-        QFile::remove(temporario);
-        throw;
-    }
-    return final;
-}
-
-QString GravarCSV(const QStringList &linhas, const QString &arquivo)
-{
-    QString nome = arquivo, temporario;
-    const QString final = Final(nome, QStringLiteral(".csv"), linhas, temporario);
-    try {
-        Nutilarquivo::RenomearArquivo(temporario, final);
-    } catch (...) {
-        QFile::remove(temporario);
-        throw;
-    }
-    return final;
 }
 
 } // namespace NarquivoRelatorio

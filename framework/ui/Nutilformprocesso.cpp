@@ -84,7 +84,7 @@ void ExportarGrid(TnDMPowerParamGrid *grid, TnClientDataSet *ds)
         QStringLiteral("CSV (*.csv)"));
     if (arquivo.isEmpty())
         return;
-    const QString gravado = NarquivoRelatorio::GravarCSV(Nrelatorio::LinhasCSV(ds), arquivo);
+    const QString gravado = Nrelatorio::ExportarCSV(ds, arquivo);
     Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(gravado));
 }
 

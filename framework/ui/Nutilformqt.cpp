@@ -1,6 +1,7 @@
 #include "Nutilformqt.h"
 
 #include "NextensaoForm.h"
+#include "Nparametros.h"
 #include "Ndialogs.h"
 #include "NutilCDS.h"
 #include "Nutilform.h"
@@ -190,7 +191,7 @@ QVariant DescricaoLookup(TnDMClientDataSet *dm, const QString &campo)
     if (Nutilform::CriarDM(d->ClasseLookup) == dm)
         return QVariant();
     const QString chave = (d->CamposChaveLookup.isEmpty() ? campo : d->CamposChaveLookup).section(QLatin1Char(';'), -1);
-    return DescricaoNoLookup(d->ClasseLookup, chave, d->CampoResultadoLookup, f->Value());
+    return Nparametros::DescricaoNoLookup(d->ClasseLookup, chave, d->CampoResultadoLookup, f->Value());
 }
 
 // The search window: a search box filtering the rows as the user types, the
@@ -497,26 +498,6 @@ QWidget *CriarJanelaDM(TnDM *dm, QWidget *pai)
     if (auto *p = qobject_cast<TnDMPowerParam *>(dm))
         return Nutilformprocesso::CriarJanelaProcesso(p, pai);
     return nullptr;
-}
-
-QVariant DescricaoNoLookup(const QString &classe, const QString &chave, const QString &resultado,
-                           const QVariant &codigo)
-{
-    auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(classe));
-    if (!lookup)
-        return QVariant();
-    if (!lookup->nClientDataSet()->Active())
-        lookup->Abrir();
-    TnClientDataSet *ds = lookup->nClientDataSet();
-    QString campo = resultado;
-    for (int i = 0; campo.isEmpty() && i < ds->FieldCount(); ++i) {
-        const TnField *c = ds->Fields(i);
-        if (c->Visible && c->DataType() == ftString && c->FieldName().compare(chave, Qt::CaseInsensitive) != 0)
-            campo = c->FieldName();
-    }
-    if (campo.isEmpty() || !ds->FindField(chave) || !ds->FindField(campo))
-        return QVariant();
-    return ds->Lookup(chave, codigo, campo).toString();
 }
 
 QWidget *MainForm()

@@ -60,11 +60,6 @@ QWidget *CriarJanelaDM(TnDM *dm, QWidget *pai = nullptr);
 // window (ConfigurarPosicaoMainForm), maximised, modal. Gives whether the
 // window is to be shown (a hidden form is not, unless shown modally).
 bool AplicarApresentacao(QWidget *janela, const TnDM *dm);
-// The description of the lookup row whose key field holds the code: the
-// result field named, else the lookup's first visible text field other than
-// the key. Null when the lookup has neither.
-QVariant DescricaoNoLookup(const QString &classe, const QString &chave, const QString &resultado,
-                           const QVariant &codigo);
 // The program's main window (the menu form), nullptr when there is none.
 QWidget *MainForm();
 

@@ -534,7 +534,7 @@ void TnFrmPowerParam::ImprimirPDF()
                                                 QStringLiteral("PDF (*.pdf)"));
         if (arquivo.isEmpty())
             return;
-        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(NarquivoRelatorio::GravarPDF(*r, arquivo)));
+        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(Nrelatorio::ImprimirPDF(*r, arquivo)));
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
     }
@@ -555,8 +555,7 @@ void TnFrmPowerParam::ExportarCSV(QObject *origem)
                                                 QStringLiteral("CSV (*.csv)"));
         if (arquivo.isEmpty())
             return;
-        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1")
-                                   .arg(NarquivoRelatorio::GravarCSV(Nrelatorio::LinhasCSV(*r), arquivo)));
+        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(Nrelatorio::ExportarCSV(*r, arquivo)));
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #include "TnPainelParametros.h"
 
 #include "NarquivoRelatorio.h"
+#include "Nparametros.h"
 
 #include "EnErro.h"
 #include "NdialogoArquivo.h"
@@ -33,6 +34,12 @@
 
 namespace {
 
+using Nparametros::CampoChave;
+using Nparametros::CaptionDoItem;
+using Nparametros::DescricaoNoLookup;
+using Nparametros::EntradaLookup;
+using Nparametros::Escolhas;
+
 TnPainelParametros::EscolhaCaminho &EscolhaDeCaminho()
 {
     static TnPainelParametros::EscolhaCaminho f;
@@ -52,46 +59,9 @@ bool EhMesAno(const TnPowerParamItem &i)
         || i.Dicionario.compare(QLatin1String("DICDATAMESANO"), Qt::CaseInsensitive) == 0;
 }
 
-// The choices of a list editor: the item's own, "Sim"/"Não" for a yes/no item
-// without any.
-QList<QPair<QString, QString>> Escolhas(const TnPowerParamItem &item)
-{
-    QList<QPair<QString, QString>> r = item.Itens();
-    if (r.isEmpty() && item.Tipo == TnTipoParam::SimNao)
-        r = {{QStringLiteral("Sim"), QStringLiteral("1")}, {QStringLiteral("Não"), QStringLiteral("0")}};
-    return r;
-}
-
 bool EhLista(const TnPowerParamItem &item)
 {
     return item.Tipo == TnTipoParam::Combo || item.Tipo == TnTipoParam::SimNao;
-}
-
-// The lookup module a lookup item searches: its dictionary entry's.
-const TnEntradaDicionario *EntradaLookup(const TnPowerParamItem &item)
-{
-    if (item.Tipo != TnTipoParam::Lookup || item.Dicionario.isEmpty())
-        return nullptr;
-    const TnEntradaDicionario *e = Nutildicionario::Entrada(item.Dicionario);
-    return e && !e->ClasseLookup.isEmpty() ? e : nullptr;
-}
-
-// The lookup's field the item's codes are of.
-QString CampoChave(const TnPowerParamItem &item, const TnEntradaDicionario &e)
-{
-    QString campo = item.CampoLookup;
-    if (campo.isEmpty())
-        campo = e.CamposChaveLookup.section(QLatin1Char(';'), -1);
-    return campo.isEmpty() ? item.Dicionario : campo;
-}
-
-// The caption shown: the item's own, else its dictionary entry's label.
-QString CaptionDoItem(const TnPowerParamItem &item)
-{
-    if (!item.Caption.isEmpty() || item.Dicionario.isEmpty())
-        return item.Caption;
-    const TnEntradaDicionario *e = Nutildicionario::Entrada(item.Dicionario);
-    return e ? e->Rotulo : QString();
 }
 
 // What a date or month editor holds, as the item takes it ("012019" is
@@ -346,7 +316,7 @@ void TnPainelParametros::MostrarTexto(const TnPowerParamItem &item)
             QString d;
             if (entrada && !texto.trimmed().isEmpty())
                 try {
-                    d = Nutilformqt::DescricaoNoLookup(entrada->ClasseLookup, CampoChave(item, *entrada),
+                    d = DescricaoNoLookup(entrada->ClasseLookup, CampoChave(item, *entrada),
                                                        entrada->CampoResultadoLookup, texto.trimmed())
                             .toString();
                 } catch (const EnErro &) {

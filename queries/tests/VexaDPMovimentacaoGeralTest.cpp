@@ -236,7 +236,7 @@ TEST_F(MovimentacaoGeral, Relatorio)
         ASSERT_TRUE(relatorio);
         QStringList linhas;
         for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(*relatorio))
-            linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+            linhas << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
         ConferirTexto(QStringLiteral("esperado/movimentacao-geral/%1").arg(QLatin1String(c.Arquivo)),
                       linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }

@@ -292,7 +292,7 @@ TEST_F(Razao, ParametrosRecusados)
     }
 }
 
-// The ledger's report is its grid: titles as headings, balance lines as totals.
+// The ledger's report is its grid, each row of the kind its TipoRegistro names.
 TEST_F(Razao, Relatorio)
 {
     Nprocesso::TExecucaoPorNome r;
@@ -303,7 +303,7 @@ TEST_F(Razao, Relatorio)
     ASSERT_TRUE(relatorio);
     QStringList linhas;
     for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(*relatorio))
-        linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+        linhas << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
     ConferirTexto(QStringLiteral("esperado/razao/relatorio.txt"), linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 

@@ -7,6 +7,9 @@
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +126,33 @@ TEST_F(RelacBensTransf, RelatorioDoBemComSuasTransferencias)
     ASSERT_TRUE(relatorio);
     QStringList linhas;
     for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(*relatorio))
-        linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+        linhas << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
     ConferirTexto(QStringLiteral("esperado/bens-transferidos/relatorio.txt"), linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+
+    // The CSV read back as a spreadsheet would: the "Detalhe" rows add up to the total.
+    QTemporaryDir dir;
+    QFile arquivo(Nrelatorio::ExportarCSV(*relatorio, dir.filePath(QStringLiteral("transferidos"))));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    QStringDecoder cp1252("Windows-1252");
+    const QString conteudo = cp1252.decode(arquivo.readAll());
+    const QStringList csv = conteudo.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList rotulos = csv.value(0).split(QLatin1Char(';'));
+    ASSERT_EQ(rotulos.value(0), QStringLiteral("TipoRegistro"));
+    const qsizetype valor = rotulos.lastIndexOf(QStringLiteral("Valor"));
+    ASSERT_GT(valor, 0);
+    const auto numero = [](QString t) { return t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
+    double detalhes = 0, total = -1;
+    int linhasDetalhe = 0;
+    for (const QString &l : csv.mid(1)) {
+        const QStringList v = l.split(QLatin1Char(';'));
+        if (v[0] == QLatin1String("Detalhe")) {
+            detalhes += numero(v[valor]);
+            ++linhasDetalhe;
+        } else if (v[0] == QLatin1String("Total")) {
+            total = numero(v[valor]);
+        }
+    }
+    EXPECT_EQ(linhasDetalhe, 4);
+    EXPECT_NEAR(detalhes, total, 0.001);
+    EXPECT_NEAR(total, 5900.0, 0.001);
 }

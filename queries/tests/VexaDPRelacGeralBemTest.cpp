@@ -269,7 +269,7 @@ TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
         QStringList linhas;
         const QList<TnLinhaRelatorio> montadas = Nrelatorio::MontarLinhas(*relatorio);
         for (const TnLinhaRelatorio &l : montadas)
-            linhas << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+            linhas << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
         ConferirTexto(QStringLiteral("esperado/relacao-geral/relatorio-%1.txt").arg(QLatin1String(modelo)),
                       linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }

@@ -1,9 +1,11 @@
 #include "EnErro.h"
+#include "Nutil.h"
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnPowerParam.h"
 #include "TnClientDataSet.h"
+#include "VexaTestKit.h"
 
 #include <QDate>
 #include <QDir>
@@ -92,7 +94,7 @@ QStringList Descrever(const QList<TnLinhaRelatorio> &linhas)
 {
     QStringList r;
     for (const TnLinhaRelatorio &l : linhas)
-        r << QString(QLatin1String("DTS")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
+        r << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
     return r;
 }
 
@@ -156,6 +158,19 @@ public:
         npqPowerParam->Caption = QStringLiteral("Bens");
         npqPowerParam->Add(QStringLiteral("pTexto"), QStringLiteral("Texto"))->SetAsString(QStringLiteral("x"));
         npqPowerParam->Add(QStringLiteral("pVazio"), QStringLiteral("Vazio"));
+        TnPowerParamItem *combo = npqPowerParam->Add(QStringLiteral("pLivro"), QStringLiteral("Livro"), TnTipoParam::Combo);
+        combo->ListaItens = QStringLiteral("Fiscal=0;Societario=1;");
+        combo->SetAsString(QStringLiteral("1"));
+        npqPowerParam->Add(QStringLiteral("pSaldos"), QStringLiteral("Só saldos"), TnTipoParam::SimNao)
+            ->SetAsString(QStringLiteral("0"));
+        TnPowerParamItem *marcas =
+            npqPowerParam->Add(QStringLiteral("pMarcas"), QStringLiteral("Marcas"), TnTipoParam::CheckList);
+        marcas->ListaItens = QStringLiteral("Venda=1;Perda=2;Devolução=7");
+        marcas->SetAsString(QStringLiteral("1;7"));
+        npqPowerParam->Add(QStringLiteral("pDataInicial"), QStringLiteral("Data Inicial"))
+            ->SetAsString(QStringLiteral("01/01/2026"));
+        npqPowerParam->Add(QStringLiteral("pDataFinal"), QStringLiteral("Data Final"))
+            ->SetAsString(QStringLiteral("31/01/2026"));
         DefinirAmostra(nClientDataSet);
         nDBGrid.Colunas = {QStringLiteral("VALOR"), QStringLiteral("DESCRICAO")};
         nDBGrid.CamposTotal = {QStringLiteral("VALOR")};
@@ -187,13 +202,25 @@ TEST(Relatorio, RelatorioDoProcessoNomeadoOuDaGrade)
     Linha(grade.nClientDataSet, 2, QStringLiteral("Mesa"), QDate(), 7.5);
     Linha(grade.nClientDataSet, 9, QStringLiteral("Soma"), QDate(), 7.5);
 
+    // The heading: parameters as the panel shows them (choices by caption), the
+    // period, the issue instant of the clock.
+    const QDateTime agora(QDate(2026, 2, 3), QTime(14, 25));
+    Nutil::DefinirRelogio([agora] { return agora; });
     std::optional<TnRelatorio> r = Nprocesso::RelatorioDoProcesso(grade);
+    Nutil::DefinirRelogio({});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->Titulo, QStringLiteral("Bens"));
-    EXPECT_EQ(r->Parametros, (QList<QPair<QString, QString>>{{QStringLiteral("Texto"), QStringLiteral("x")}}));
+    EXPECT_EQ(r->Parametros, (QList<QPair<QString, QString>>{{QStringLiteral("Texto"), QStringLiteral("x")},
+                                                            {QStringLiteral("Livro"), QStringLiteral("Societario")},
+                                                            {QStringLiteral("Só saldos"), QStringLiteral("Não")},
+                                                            {QStringLiteral("Marcas"), QStringLiteral("Venda, Devolução")},
+                                                            {QStringLiteral("Data Inicial"), QStringLiteral("01/01/2026")},
+                                                            {QStringLiteral("Data Final"), QStringLiteral("31/01/2026")}}));
+    EXPECT_EQ(r->Periodo, QStringLiteral("01/01/2026 a 31/01/2026"));
+    EXPECT_EQ(r->Emissao, agora);
     EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(*r)),
-              (QStringList{"T||Grupo", "D|7,50|Mesa", "S|7,50|Soma", "S|7,50|Total Geral"}));
-    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"Valor;Descrição", ";Grupo", "7,50;Mesa", "7,50;Soma"}));
+              (QStringList{"B||Grupo", "D|7,50|Mesa", "S|7,50|Soma", "S|7,50|Total Geral"}));
+    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"TipoRegistro;Valor;Descrição", "SubTitulo;;Grupo", "Detalhe;7,50;Mesa", "Total;7,50;Soma"}));
 
     grade.Nomeia = true;
     r = Nprocesso::RelatorioDoProcesso(grade);
@@ -223,7 +250,8 @@ TEST(Relatorio, PdfComPaginasTitulosParametrosETotais)
 
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("relatorio.pdf"));
-    const int paginas = Nrelatorio::ImprimirPDF(r, arquivo);
+    int paginas = 0;
+    EXPECT_EQ(Nrelatorio::ImprimirPDF(r, arquivo, &paginas), arquivo);
     ASSERT_GE(paginas, 2);
 
     QProcess info;
@@ -249,4 +277,98 @@ TEST(Relatorio, PdfComPaginasTitulosParametrosETotais)
     EXPECT_FALSE(t.contains(QStringLiteral("INTERNO")));
 
     EXPECT_THROW(Nrelatorio::ImprimirPDF(r, dir.filePath(QStringLiteral("falta/r.pdf"))), EnErro);
+}
+
+namespace {
+
+QString TextoDoPdf(const QString &arquivo)
+{
+    QProcess texto;
+    texto.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    EXPECT_TRUE(texto.waitForFinished(-1));
+    return QString::fromUtf8(texto.readAllStandardOutput());
+}
+
+} // namespace
+
+// A report wider than the page: 15 columns, figures above 100.000,00, long
+// descriptions, several pages. Every figure, date and total is printed whole,
+// each page carries the heading; the first one the parameters, issue and user.
+TEST(Relatorio, PdfLargoComCadaValorInteiro)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "poppler-utils is needed (scripts/setup)";
+    auto cds = std::make_unique<TnClientDataSet>();
+    cds->AddField(QStringLiteral("CODIGO"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
+    cds->AddField(QStringLiteral("DESCRICAO"), ftString, 200)->SetDisplayLabel(QStringLiteral("Descrição"));
+    cds->AddField(QStringLiteral("DATA"), ftDate)->SetDisplayLabel(QStringLiteral("Data Aquisição"));
+    QStringList valores;
+    for (const char *rotulo : {"Valor Aquisição", "Encargo Acumulado", "Encargo Período", "Valor Residual",
+                               "Quota Mensal", "Valor Contábil", "Valor Fiscal", "Valor Societário", "Crédito PIS",
+                               "Crédito COFINS", "Valor Reavaliado", "Valor Baixado"}) {
+        const QString nome = QStringLiteral("V%1").arg(valores.size());
+        TnField *f = cds->AddField(nome, ftFloat);
+        f->SetDisplayLabel(QString::fromUtf8(rotulo));
+        f->DisplayFormat = QStringLiteral("#,##0.00");
+        valores << nome;
+    }
+    cds->CreateDataSet();
+    for (int i = 1; i <= 100; ++i) {
+        cds->Append();
+        cds->FieldByName(QStringLiteral("CODIGO"))->SetAsLargeInt(1000000 + i);
+        cds->FieldByName(QStringLiteral("DESCRICAO"))
+            ->SetAsString(QStringLiteral("Centro de usinagem vertical número %1 com comando numérico, trocador de "
+                                         "ferramentas e sistema de refrigeração")
+                              .arg(i));
+        cds->FieldByName(QStringLiteral("DATA"))->SetAsDate(QDate(2020, 1, 1).addDays(i * 17));
+        for (int v = 0; v < valores.size(); ++v)
+            cds->FieldByName(valores[v])->SetAsFloat(100000.0 * (v + 1) + i * 1234.56 + (v == 3 ? -900000.0 : 0.0));
+        cds->Post();
+    }
+    TnRelatorio r;
+    r.Titulo = QStringLiteral("Relação Geral de Bens");
+    r.Empresa = QStringLiteral("1 - Metalúrgica Vale do Itajaí Ltda.");
+    r.Periodo = QStringLiteral("01/01/2026 a 31/01/2026");
+    r.Parametros = {{QStringLiteral("Forma de Depreciação"), QStringLiteral("Fiscal")},
+                    {QStringLiteral("Modelo"), QStringLiteral("Analítico")}};
+    r.Emissao = QDateTime(QDate(2026, 2, 3), QTime(14, 25));
+    r.Usuario = QStringLiteral("contador");
+    r.Resumo = {QStringLiteral("Total de baixas no período R$ 1.234.567,89")};
+    r.DataSet = cds.get();
+    r.CamposTotal = valores;
+
+    QTemporaryDir dir;
+    int paginas = 0;
+    const QString arquivo = Nrelatorio::ImprimirPDF(r, dir.filePath(QStringLiteral("largo")), &paginas);
+    EXPECT_EQ(arquivo, dir.filePath(QStringLiteral("largo.pdf")));
+    ASSERT_GE(paginas, 3);
+    const QString t = TextoDoPdf(arquivo);
+
+    // Every figure and date, as the dataset shows it, the totals too.
+    QStringList inteiros;
+    for (const TnLinhaRelatorio &l : Nrelatorio::MontarLinhas(r))
+        for (int i = 0; i < l.Textos.size(); ++i)
+            if (i != 1 && !l.Textos[i].isEmpty())
+                inteiros << l.Textos[i];
+    for (const QString &v : inteiros)
+        EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)")
+                                                      .arg(QRegularExpression::escape(v)),
+                                                  QRegularExpression::MultilineOption)))
+            << v.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("…")));
+    for (const QString &cabecalho : {QStringLiteral("Relação Geral de Bens"),
+                                     QStringLiteral("Empresa: 1 - Metalúrgica Vale do Itajaí Ltda."),
+                                     QStringLiteral("Período: 01/01/2026 a 31/01/2026")})
+        EXPECT_EQ(t.count(cabecalho), paginas) << cabecalho.toStdString();
+    for (int pg = 1; pg <= paginas; ++pg)
+        EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(pg).arg(paginas)));
+    VexaTest::ConferirTexto(QStringLiteral("relatorio_largo_esperado.txt"), t);
+
+    // Five times the columns fit no page: refused, no file left behind.
+    for (int i = 0; i < 4; ++i)
+        r.Colunas << Nrelatorio::CamposVisiveis(cds.get());
+    const QString largoDemais = dir.filePath(QStringLiteral("largo-demais.pdf"));
+    EXPECT_THROW(Nrelatorio::ImprimirPDF(r, largoDemais), EnErro);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("largo.pdf")});
 }
