@@ -60,18 +60,6 @@ QByteArray ParaWindows1252(const QString &texto)
     return r;
 }
 
-void GravarBytes(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
-    f.close();
-    if (f.error() != QFileDevice::NoError)
-        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()));
-}
-
 namespace {
 
 // The name the file gets, without the extension, and its content.
@@ -107,14 +95,6 @@ QByteArray Conteudo(const QStringList &linhas, const QString &codificacao)
 QString ErroSistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 } // namespace
-
-void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bool &webExe, const QString &extensao,
-                             const QString &codificacao)
-{
-    const QString nome = NomeFinal(nomeArquivo, webExe, extensao);
-    GravarBytes(nome + extensao, Conteudo(linhas, codificacao));
-    nomeArquivo = nome;
-}
 
 QString GravarConteudoTemporario(const QStringList &linhas, QString &nomeArquivo, bool webExe, const QString &extensao,
                                  const QString &codificacao)

@@ -11,24 +11,19 @@ namespace Nutilarquivo {
 // The text in Windows-1252, one byte per character ('?' for characters outside it).
 QByteArray ParaWindows1252(const QString &texto);
 
-// Writes the lines (CR LF after each, the last included), overwriting the file,
-// and raises EnErro with the system's message on any I/O error.
+// Writes the lines (CR LF after each, the last included) into a new file beside
+// the final one (created exclusively, so never through a symbolic link), whose
+// path is returned; raises EnErro with the system's message on any I/O error,
+// leaving no file behind. Give the file its name with RenomearArquivo (a run
+// that names its files only after its commit does so then; remove the file if
+// the run fails).
 //   nomeArquivo: an ending equal to the extension (any case) is dropped, the file
-//     is written with the extension appended, and the name is left without it
-//     ("... + nome + '.txt'" names the file);
+//     is named with the extension appended, and the name is left without it
+//     ("... + nome + '.txt'" names the file); a name that is a folder (or ends
+//     in one) is refused, naming it;
 //   webExe: true in the web-executable mode: the file goes to the user's
 //     download folder and nomeArquivo becomes that path (without extension).
 //   codificacao: empty or "Windows-1252"/"ANSI" (the default), or "UTF-8".
-void GravarConteudoEmArquivo(const QStringList &linhas, QString &nomeArquivo, bool &webExe,
-                             const QString &extensao = QStringLiteral(".txt"),
-                             const QString &codificacao = QString());
-
-// The same lines written for a run that names its files only after its commit:
-// into a new file beside the final one (created exclusively, so never through a
-// symbolic link), whose path is returned; nomeArquivo becomes the final name
-// without extension as above. A name that is a folder (or ends in one) is
-// refused, naming it. Give the file its name with RenomearArquivo; remove it if
-// the run fails.
 QString GravarConteudoTemporario(const QStringList &linhas, QString &nomeArquivo, bool webExe,
                                  const QString &extensao = QStringLiteral(".txt"),
                                  const QString &codificacao = QString());
@@ -38,9 +33,6 @@ QString GravarBytesTemporario(const QByteArray &bytes, QString &nomeArquivo, boo
 // Renames `temporario` to `final`, replacing a file (or a link, never followed)
 // of that name; raises EnErro saying where the file stays.
 void RenomearArquivo(const QString &temporario, const QString &final);
-
-// Writes bytes, overwriting; raises EnErro with the system's message.
-void GravarBytes(const QString &caminho, const QByteArray &bytes);
 
 // The folder where web-executable mode puts a user's files: the configured one
 // (VEXA_DOWNLOAD_DIR, else the system's download folder) and the user's name.

@@ -47,34 +47,32 @@ TEST(Arquivo, GravaWindows1252ComCrLfESubstituiOQueNaoCabe)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Nome);
         QString nome = QDir(pasta).filePath(QString::fromUtf8(c.Nome));
-        bool webExe = false;
-        Nutilarquivo::GravarConteudoEmArquivo(linhas, nome, webExe, QString::fromUtf8(c.Extensao));
+        const QString extensao = QString::fromUtf8(c.Extensao);
+        const QString temporario = Nutilarquivo::GravarConteudoTemporario(linhas, nome, false, extensao);
+        Nutilarquivo::RenomearArquivo(temporario, nome + extensao);
         EXPECT_EQ(nome, QDir(pasta).filePath(QString::fromUtf8(c.NomeFinal)));
-        EXPECT_EQ(Ler(nome + QString::fromUtf8(c.Extensao)), esperado);
-        EXPECT_FALSE(webExe);
+        EXPECT_EQ(Ler(nome + extensao), esperado);
     }
 
-    // Overwrites.
+    // Replaces a file of that name.
     QString nome = QDir(pasta).filePath(QStringLiteral("lctos"));
-    bool webExe = false;
-    Nutilarquivo::GravarConteudoEmArquivo({QStringLiteral("1")}, nome, webExe);
+    QString temporario = Nutilarquivo::GravarConteudoTemporario({QStringLiteral("1")}, nome, false);
+    Nutilarquivo::RenomearArquivo(temporario, nome + QStringLiteral(".txt"));
     EXPECT_EQ(Ler(nome + QStringLiteral(".txt")), QByteArray("1\r\n"));
 
     // Web-executable mode: the user's download folder.
     Nutilarquivo::DefinirPastaDownload(QDir(pasta).filePath(QStringLiteral("web")));
     nome = QStringLiteral("/algum/lugar/remessa.txt");
-    webExe = true;
-    Nutilarquivo::GravarConteudoEmArquivo({QStringLiteral("a")}, nome, webExe);
-    EXPECT_TRUE(webExe);
+    temporario = Nutilarquivo::GravarConteudoTemporario({QStringLiteral("a")}, nome, true);
+    Nutilarquivo::RenomearArquivo(temporario, nome + QStringLiteral(".txt"));
     EXPECT_EQ(nome, QDir(Nutilarquivo::PastaDownload()).filePath(QStringLiteral("remessa")));
     EXPECT_EQ(Ler(nome + QStringLiteral(".txt")), QByteArray("a\r\n"));
     Nutilarquivo::DefinirPastaDownload(QString());
 
     // I/O errors raise with the system's reason.
     nome = QDir(pasta).filePath(QStringLiteral("nao/existe/arquivo"));
-    webExe = false;
     try {
-        Nutilarquivo::GravarConteudoEmArquivo({QStringLiteral("a")}, nome, webExe);
+        Nutilarquivo::GravarConteudoTemporario({QStringLiteral("a")}, nome, false);
         ADD_FAILURE() << "sem erro";
     } catch (const EnErro &e) {
         EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << e.what();
