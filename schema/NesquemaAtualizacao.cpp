@@ -203,6 +203,8 @@ const QList<TPasso> &Passos()
                                     QStringLiteral("TIPOENCARGO"), QStringLiteral("CODIGOBEM"),
                                     QStringLiteral("DATAINICIAL"), QStringLiteral("VALOR"),
                                     QStringLiteral("CODIGOESTAB"), QStringLiteral("CONTACTB")})},
+        // 16: what each residual value change replaced on the allocations, for its cancellation.
+        {16, CriarTabelaDoCatalogo(QStringLiteral("PATREAVALIACAOALOCACAO"))},
     };
     return passos;
 }
