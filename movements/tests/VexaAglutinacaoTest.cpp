@@ -508,12 +508,12 @@ TEST_F(Desmembramento, ParteCadaValorEOBemGuardaORestoAoCentavo)
                      "where NUMEROBEM = 90 order by ADICAO",
                      {n}),
               "0|0|6|600|CH-900|Cadeiras azuis\n0|3|1|10|null|Outra adição\n1|4|4|400|null|Cadeiras pretas");
-    // Both allocation rows shared, each asset's rows adding up to its value.
+    // Both allocation rows shared, each asset's value and corporate value spread by units.
     EXPECT_EQ(Linhas("select case when CODIGOBEM = :N then 1 else 0 end, CODIGOESTAB, QUANTIDADE, VALOR, "
                      "VALORSOCIETARIO from PATBEMCONTACONTABIL "
                      "order by 1, 2",
                      {n}),
-              "0|1|4|360|360\n0|2|2|240|240\n1|1|2|240|240\n1|2|2|160|160");
+              "0|1|4|400|400\n0|2|2|200|200\n1|1|2|200|200\n1|2|2|200|200");
     EXPECT_EQ(
         Linhas("select case when CODIGOBEM = :N then 1 else 0 end, ENCARGOACUMULADO from PATCFGBEM order by 1", {n}),
         "0|60.03\n1|40.02");
@@ -524,12 +524,13 @@ TEST_F(Desmembramento, ParteCadaValorEOBemGuardaORestoAoCentavo)
               "0|6.01|0.1|0.46|600\n1|4|0.07|0.3|400");
     EXPECT_EQ(Linhas("select case when CODIGOBEM = :N then 1 else 0 end, BASECALCULO from PATCFGDACON order by 1", {n}),
               "0|600\n1|400");
-    // Opening balances only: shared, and nothing regenerated.
+    // Opening balances only, all in branch 1: shared as the value there (200.00
+    // of 600.00 to the addition), and nothing regenerated.
     EXPECT_EQ(
         Linhas(
             "select case when CODIGOBEM = :N then 1 else 0 end, TIPOENCARGO, VALOR from PATENCCONTACONTABIL order by 1",
             {n}),
-        "0|6|60.03\n1|6|40.02");
+        "0|6|66.7\n1|6|33.35");
     EXPECT_EQ(Linhas("select VALOR from PATBEMGRUPODETALHE where CODIGOBEM = :N", {n}), "Tecido azul");
 }
 
