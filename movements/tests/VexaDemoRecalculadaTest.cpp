@@ -1,21 +1,29 @@
 // The demo database after the recalculations the main job runs (every asset's
 // charges and PIS/COFINS credits of company 1 from 01/2019): assets split and
 // their quantities changed down to one unit keep no allocation without units
-// holding a value, and every book of every part still reaches its base.
+// holding a value, and every book of every part still reaches its base; the
+// yearly integration file carries every month charge, debit and credit side.
 
 #include "Ndireito.h"
 #include "NesquemaAdministrador.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
+#include "Nutildb.h"
 #include "Nprocesso.h"
 #include "TVexaMotorEncargos.h"
 #include "TVexaRegeradorEncargos.h"
+#include "TVexaServicoContabilizacaoVandra.h"
+#include "VexaLancamento.h"
 #include "VexaDesmembramento.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 using namespace VexaTest;
@@ -125,3 +133,81 @@ TEST_F(DemoRecalculada, DesmembramentoEQuantidadeAteUmaUnidade)
     }
 }
 
+// November 2025 to February 2026 with the corporate area accounts named: per
+// branch, month and book, the entries of each pass add up to the month's charges
+// on both sides; the file's records of a branch and month, debits and credits
+// (account 0) apart, add up to all its books' charges.
+TEST_F(DemoRecalculada, IntegracaoAnualComTodosOsEncargos)
+{
+    using TChave = std::tuple<int, QString, int>; // branch, month, book (0 fiscal, 1 corporate, 2 fair value)
+    std::map<TChave, double> encargos;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral(
+                                   "select E.CODIGOESTAB, E.DATAINICIAL, case when E.TIPODEPRECIACAO = 1 then 0 "
+                                   "when E.TIPOCONFIGURACAO = 2 then 2 else 1 end, E.VALOR from PATENCCONTACONTABIL E "
+                                   "where E.CODIGOEMPRESA = 1 and E.TIPOENCARGO = 1 and E.DATAINICIAL between :I and :F"),
+                               QVariantList{D(1, 11, 2025), D(28, 2, 2026)})
+             .Linhas)
+        encargos[{l[0].toInt(), l[1].toDate().toString("yyyyMM"), l[2].toInt()}] += l[3].toDouble();
+    ASSERT_FALSE(encargos.empty());
+
+    // The passes the file makes, book by book: each side of a book adds up to its charges.
+    std::map<TChave, std::pair<double, double>> lancado; // debits, credits
+    TVexaServicoContabilizacaoVandra servico;
+    for (int estab : {1, 2})
+        for (QDate mes = D(1, 11, 2025); mes <= D(1, 2, 2026); mes = mes.addMonths(1)) {
+            const QString chaveMes = mes.toString("yyyyMM");
+            for (const auto &[tipo, contasA, contasB, entrada, variavel, livro] :
+                 {std::tuple{"LF", "", "504;505", 1, "VlrEnc", 0}, std::tuple{"LS", "504;505", "", 2, "VlrEncSoc", 1},
+                  std::tuple{"LS", "504;505", "", 2, "VlrEncJus", 2}}) {
+                TGrupoLancamento grupo;
+                servico.DescartarMesLido();
+                servico.GerarLancamentosComFiltro(grupo, 1, estab, mes.addMonths(1).addDays(-1), tipo, contasA, contasB,
+                                                  entrada, {variavel}, true);
+                for (const TVexaLancamento &l : grupo) {
+                    auto &[debitos, creditos] = lancado[{estab, chaveMes, livro}];
+                    (l.ContaCtbDeb != 0 ? debitos : creditos) += l.Valor;
+                }
+            }
+        }
+    for (const auto &[chave, valor] : encargos) {
+        const auto &[debitos, creditos] = lancado[chave];
+        EXPECT_NEAR(debitos, valor, 0.001) << std::get<0>(chave) << ' ' << std::get<1>(chave).toStdString() << ' '
+                                           << std::get<2>(chave);
+        EXPECT_NEAR(creditos, valor, 0.001) << std::get<0>(chave) << ' ' << std::get<1>(chave).toStdString() << ' '
+                                            << std::get<2>(chave);
+    }
+
+    // The file itself.
+    QTemporaryDir pasta;
+    QString mensagens;
+    {
+        Nmodos::TnGuardaModos vandra;
+        Nmodos::DefinirFlag(TnFlagModo::Vandra, true);
+        ASSERT_EQ(Rodar("TVexaDPIntegracaoAnualVandra",
+                        {{"pCodigoEmpresa", "1"}, {"pDataInicial", "11/2025"}, {"pDataFinal", "02/2026"},
+                         {"pContasSocietarias", "504;505"}, {"pCaminhoArquivo", pasta.path()}},
+                        &mensagens),
+                  0)
+            << mensagens.toStdString();
+    }
+    QFile arquivo(QDir(pasta.path()).filePath("IntegracaoContabilAnual2026.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    std::map<std::pair<int, QString>, std::pair<double, double>> noArquivo; // debits, credits
+    for (const QByteArray &linha : arquivo.readAll().split('\n')) {
+        const QList<QByteArray> campos = linha.trimmed().split(';');
+        if (campos.size() < 5)
+            continue;
+        auto &[debitos, creditos] = noArquivo[{campos[0].toInt(), QString::fromLatin1(campos[3].left(6))}];
+        (campos[1].toLongLong() != 0 ? debitos : creditos) += QString::fromLatin1(campos[4]).replace(',', '.').toDouble();
+    }
+    std::map<std::pair<int, QString>, double> porMes;
+    for (const auto &[chave, valor] : encargos)
+        porMes[{std::get<0>(chave), std::get<1>(chave)}] += valor;
+    EXPECT_EQ(noArquivo.size(), porMes.size());
+    for (const auto &[chave, valor] : porMes) {
+        const auto &[debitos, creditos] = noArquivo[chave];
+        EXPECT_NEAR(debitos, valor, 0.001) << chave.first << ' ' << chave.second.toStdString();
+        EXPECT_NEAR(creditos, valor, 0.001) << chave.first << ' ' << chave.second.toStdString();
+    }
+}
