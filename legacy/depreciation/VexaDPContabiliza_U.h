@@ -60,6 +60,13 @@ public:
     qint64 TransacaoVenda() const { return FTransacaoVenda; }
     qint64 TransacaoPerda() const { return FTransacaoPerda; }
 
+    // A posting batch: from IniciarLote to EncerrarLote the movements take their
+    // transaction numbers from one source, which reads the journal once (the lines
+    // of the movements before are held or stored, never read back). Outside a
+    // batch each movement reads the journal.
+    void IniciarLote();
+    void EncerrarLote();
+
 private:
     qint64 ProximaTransacao();
     // Builds a line of the origin from the posting-table row and inserts it.
@@ -68,6 +75,9 @@ private:
     // The managerial lines of the line just inserted.
     void Ratear(bool debito);
     void RatearEncargo(int natureza);
+    // The line's managerial lines: its value over the cost centres by their
+    // charges' shares, so that they add up to it.
+    void InserirRateiosEncargo(int natureza, const QList<QPair<qint64, double>> &encargos);
     void RatearParticipacao(const QString &sql, int natureza);
     void RatearReducao(int natureza);
     QString SubstituirMarcadores(QString complemento) const;

@@ -22,6 +22,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
+#include "VexaDPContabiliza_U.h"
 #include "VexaParametrosContabilizacao.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,27 @@ bool Um(const QString &valor)
     bool ok = false;
     return valor.trimmed().toInt(&ok) == 1 && ok;
 }
+
+// The builder's transaction numbers come from one source from the run's start to
+// its end: the next run reads the journal again.
+class TLoteTransacoes {
+public:
+    explicit TLoteTransacoes(TnDPContabiliza *construtor) : FConstrutor(qobject_cast<TVexaDPContabiliza *>(construtor))
+    {
+        if (FConstrutor)
+            FConstrutor->IniciarLote();
+    }
+    ~TLoteTransacoes()
+    {
+        if (FConstrutor)
+            FConstrutor->EncerrarLote();
+    }
+    TLoteTransacoes(const TLoteTransacoes &) = delete;
+    TLoteTransacoes &operator=(const TLoteTransacoes &) = delete;
+
+private:
+    TVexaDPContabiliza *FConstrutor;
+};
 
 // The pass runs when its parameter, without blanks around it, is exactly "1".
 bool Passo(const QString &valor)
@@ -214,6 +236,7 @@ void TVexaDPContabilizacao::Executar()
             Nutilform::DestruirDM(Construtor);
         }
     } liberar{*this};
+    const TLoteTransacoes lote(FConstrutor);
     // The builder's work is part of this run's transaction, and a stored run
     // writes its entries many movements at a time.
     FConstrutor->SetNaoCriarTrans(true);
