@@ -246,6 +246,7 @@ void TVexaDPContabiliza::Executar()
 void TVexaDPContabiliza::IniciarLote()
 {
     FControleTransacao = std::make_unique<TnControleTransacao>();
+    FContasSemTabela.clear();
 }
 
 void TVexaDPContabiliza::EncerrarLote()
@@ -268,8 +269,10 @@ void TVexaDPContabiliza::GerarLcto()
 {
     TnDPContabiliza::GerarLcto();
     TVexaDMControleContabil &tabela = GetDMControleContabil();
-    if (!tabela.ProcurarTabelaCtb(CodigoEmpresa(), FContaCtb, CodigoEstab(), true))
+    if (!tabela.ProcurarTabelaCtb(CodigoEmpresa(), FContaCtb, CodigoEstab(), true)) {
+        FContasSemTabela.insert({FContaCtb, CodigoEstab()});
         return;
+    }
     TnDMControleEstab &estab = GetControleEstab();
     FRatear = estab.AsBoolean(CodigoEmpresa(), CodigoEstab(), QStringLiteral("UtilCentroCusto"))
            && FDataLctoPat >= estab.AsDateTime(CodigoEmpresa(), CodigoEstab(), QStringLiteral("InicioUtilCentroCusto"));

@@ -20,6 +20,7 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <set>
 #include <tuple>
 
 class TnClientDataSet;
@@ -66,6 +67,9 @@ public:
     // batch each movement reads the journal.
     void IniciarLote();
     void EncerrarLote();
+    // The accounts and branches whose movements the batch could not post for
+    // want of a posting-table row, in order.
+    const std::set<std::pair<qint64, int>> &ContasSemTabela() const { return FContasSemTabela; }
 
 private:
     qint64 ProximaTransacao();
@@ -117,6 +121,7 @@ private:
     qint64 FTransacaoPerda = 0;
     bool FRatear = false;
     std::unique_ptr<TnControleTransacao> FControleTransacao;
+    std::set<std::pair<qint64, int>> FContasSemTabela;
     TnClientDataSet *curDadosEncargo = nullptr;
     QString FSqlEncargo;
 };

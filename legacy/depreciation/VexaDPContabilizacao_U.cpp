@@ -75,6 +75,18 @@ private:
     TVexaDPContabiliza *FConstrutor;
 };
 
+// The accounts and branches the run could not post, each said once: their
+// movements stay out of the entries, the run goes on.
+void AvisarContasSemTabela(TnDPContabiliza *construtor, TnMsgTreeLista &arvore)
+{
+    if (const auto *c = qobject_cast<TVexaDPContabiliza *>(construtor))
+        for (const auto &[conta, estab] : c->ContasSemTabela())
+            arvore.MsgTree(ntMsgAviso, QStringLiteral("Movimentos não contabilizados: a conta contábil %1 não tem "
+                                                      "tabela de contabilização na filial %2.")
+                                           .arg(conta)
+                                           .arg(estab));
+}
+
 // The pass runs when its parameter, without blanks around it, is exactly "1".
 bool Passo(const QString &valor)
 {
@@ -255,6 +267,7 @@ void TVexaDPContabilizacao::Executar()
             ContabilizarBaixas(1, empresa, estab, inicio, fim, item);
         if (Passo(FParams.pPerda))
             ContabilizarBaixas(2, empresa, estab, inicio, fim, item);
+        AvisarContasSemTabela(FConstrutor, *GetMsgTreeLista());
     };
     if (FIndividual || !FGravarLctoCtb) {
         passos();
