@@ -132,7 +132,7 @@ protected:
                QStringLiteral("\nencargos\n") +
                Linhas("select DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO "
                       "from PATENCCONTACONTABIL where CODIGOBEM = :B "
-                      "order by TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, TIPOENCARGO",
+                      "order by TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, TIPOENCARGO, CODIGOESTAB",
                       b);
     }
 };
