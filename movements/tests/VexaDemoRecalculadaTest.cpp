@@ -8,13 +8,13 @@
 #include "NesquemaAdministrador.h"
 #include "Nmodos.h"
 #include "Npacotes.h"
-#include "Nutildb.h"
 #include "Nprocesso.h"
+#include "Nutildb.h"
 #include "TVexaMotorEncargos.h"
 #include "TVexaRegeradorEncargos.h"
 #include "TVexaServicoContabilizacaoVandra.h"
-#include "VexaLancamento.h"
 #include "VexaDesmembramento.h"
+#include "VexaLancamento.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -42,8 +42,8 @@ protected:
         Ndireito::LoginLocal(QStringLiteral("recalculo"));
         FGuarda.emplace();
         Nmodos::DefinirModo(QStringLiteral("jobs"));
-        ASSERT_EQ(Rodar("TVexaDPRecalculoEncargo", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "1..999"},
-                                                    {"pPeriodoInicial", "01/2019"}}),
+        ASSERT_EQ(Rodar("TVexaDPRecalculoEncargo",
+                        {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "1..999"}, {"pPeriodoInicial", "01/2019"}}),
                   0);
         ASSERT_EQ(Rodar("TVexaDPRegerarCreditosDACON",
                         {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "1..999"}, {"pPeriodo", "01/2019"}}),
@@ -84,24 +84,25 @@ TEST_F(DemoRecalculada, DesmembramentoEQuantidadeAteUmaUnidade)
     // The chairs (20, allocated 12 + 8, 23,800.00): the asset cannot keep one chair on
     // two allocations; nothing changes.
     EXPECT_EQ(ErroDe([] {
-                  VexaDesmembramento::Desmembrar(10, {{QStringLiteral("Cadeira"), 1, 1190.0},
-                                                      {QStringLiteral("Cadeiras"), 19, 22610.0}});
+                  VexaDesmembramento::Desmembrar(
+                      10, {{QStringLiteral("Cadeira"), 1, 1190.0}, {QStringLiteral("Cadeiras"), 19, 22610.0}});
               }).Mensagem,
               "O bem 10 tem 2 alocações e não pode ficar com menos de 2 unidades no desmembramento.");
     EXPECT_EQ(Linhas("select * from PATBEMCONTACONTABIL where CODIGOBEM = 10"), alocacoes10);
 
     // Two chairs kept, one split alone, seventeen together.
-    const std::vector<qint64> novos = VexaDesmembramento::Desmembrar(
-        10, {{QStringLiteral("Cadeiras"), 2, 2380.0},
-             {QStringLiteral("Cadeira avulsa"), 1, 1190.0},
-             {QStringLiteral("Cadeiras do auditório"), 17, 20230.0}});
+    const std::vector<qint64> novos =
+        VexaDesmembramento::Desmembrar(10, {{QStringLiteral("Cadeiras"), 2, 2380.0},
+                                            {QStringLiteral("Cadeira avulsa"), 1, 1190.0},
+                                            {QStringLiteral("Cadeiras do auditório"), 17, 20230.0}});
     ASSERT_EQ(novos.size(), 2u);
     // The single chair stands on one allocation; within each part a chair is worth the same everywhere.
     EXPECT_EQ(Linhas("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = :N", {novos[0]}), "1");
-    EXPECT_EQ(Linhas("select A.CODIGOBEM, A.QUANTIDADE, A.VALOR from PATBEMCONTACONTABIL A join PATBEM B on "
-                     "B.CODIGOBEM = A.CODIGOBEM where B.NUMEROBEM = (select NUMEROBEM from PATBEM where CODIGOBEM = 10) "
-                     "and B.CODIGOEMPRESA = 1 and abs(A.VALOR - A.QUANTIDADE * B.VALOR / B.QUANTIDADE) > 0.011"),
-              "");
+    EXPECT_EQ(
+        Linhas("select A.CODIGOBEM, A.QUANTIDADE, A.VALOR from PATBEMCONTACONTABIL A join PATBEM B on "
+               "B.CODIGOBEM = A.CODIGOBEM where B.NUMEROBEM = (select NUMEROBEM from PATBEM where CODIGOBEM = 10) "
+               "and B.CODIGOEMPRESA = 1 and abs(A.VALOR - A.QUANTIDADE * B.VALOR / B.QUANTIDADE) > 0.011"),
+        "");
 
     // The machines (15, allocated 10 + 5): one unit is refused, two keep one on each allocation.
     QString mensagens;
@@ -127,7 +128,8 @@ TEST_F(DemoRecalculada, DesmembramentoEQuantidadeAteUmaUnidade)
         ASSERT_TRUE(regerador.Resumir(bem, saida));
         for (const TResumoLivroEncargo &livro : saida.Livros) {
             if (livro.Existe) {
-                EXPECT_NEAR(livro.TotalApropriado, livro.Base, 0.001) << "bem " << bem << " livro " << (&livro - saida.Livros);
+                EXPECT_NEAR(livro.TotalApropriado, livro.Base, 0.001)
+                    << "bem " << bem << " livro " << (&livro - saida.Livros);
             }
         }
     }
@@ -142,11 +144,11 @@ TEST_F(DemoRecalculada, IntegracaoAnualComTodosOsEncargos)
     using TChave = std::tuple<int, QString, int>; // branch, month, book (0 fiscal, 1 corporate, 2 fair value)
     std::map<TChave, double> encargos;
     for (const QVariantList &l :
-         Nutildb::ConsultarSQL(QStringLiteral(
-                                   "select E.CODIGOESTAB, E.DATAINICIAL, case when E.TIPODEPRECIACAO = 1 then 0 "
-                                   "when E.TIPOCONFIGURACAO = 2 then 2 else 1 end, E.VALOR from PATENCCONTACONTABIL E "
-                                   "where E.CODIGOEMPRESA = 1 and E.TIPOENCARGO = 1 and E.DATAINICIAL between :I and :F"),
-                               QVariantList{D(1, 11, 2025), D(28, 2, 2026)})
+         Nutildb::ConsultarSQL(
+             QStringLiteral("select E.CODIGOESTAB, E.DATAINICIAL, case when E.TIPODEPRECIACAO = 1 then 0 "
+                            "when E.TIPOCONFIGURACAO = 2 then 2 else 1 end, E.VALOR from PATENCCONTACONTABIL E "
+                            "where E.CODIGOEMPRESA = 1 and E.TIPOENCARGO = 1 and E.DATAINICIAL between :I and :F"),
+             QVariantList{D(1, 11, 2025), D(28, 2, 2026)})
              .Linhas)
         encargos[{l[0].toInt(), l[1].toDate().toString("yyyyMM"), l[2].toInt()}] += l[3].toDouble();
     ASSERT_FALSE(encargos.empty());
@@ -172,10 +174,10 @@ TEST_F(DemoRecalculada, IntegracaoAnualComTodosOsEncargos)
         }
     for (const auto &[chave, valor] : encargos) {
         const auto &[debitos, creditos] = lancado[chave];
-        EXPECT_NEAR(debitos, valor, 0.001) << std::get<0>(chave) << ' ' << std::get<1>(chave).toStdString() << ' '
-                                           << std::get<2>(chave);
-        EXPECT_NEAR(creditos, valor, 0.001) << std::get<0>(chave) << ' ' << std::get<1>(chave).toStdString() << ' '
-                                            << std::get<2>(chave);
+        EXPECT_NEAR(debitos, valor, 0.001)
+            << std::get<0>(chave) << ' ' << std::get<1>(chave).toStdString() << ' ' << std::get<2>(chave);
+        EXPECT_NEAR(creditos, valor, 0.001)
+            << std::get<0>(chave) << ' ' << std::get<1>(chave).toStdString() << ' ' << std::get<2>(chave);
     }
 
     // The file itself.
@@ -185,8 +187,11 @@ TEST_F(DemoRecalculada, IntegracaoAnualComTodosOsEncargos)
         Nmodos::TnGuardaModos vandra;
         Nmodos::DefinirFlag(TnFlagModo::Vandra, true);
         ASSERT_EQ(Rodar("TVexaDPIntegracaoAnualVandra",
-                        {{"pCodigoEmpresa", "1"}, {"pDataInicial", "11/2025"}, {"pDataFinal", "02/2026"},
-                         {"pContasSocietarias", "504;505"}, {"pCaminhoArquivo", pasta.path()}},
+                        {{"pCodigoEmpresa", "1"},
+                         {"pDataInicial", "11/2025"},
+                         {"pDataFinal", "02/2026"},
+                         {"pContasSocietarias", "504;505"},
+                         {"pCaminhoArquivo", pasta.path()}},
                         &mensagens),
                   0)
             << mensagens.toStdString();
@@ -199,7 +204,8 @@ TEST_F(DemoRecalculada, IntegracaoAnualComTodosOsEncargos)
         if (campos.size() < 5)
             continue;
         auto &[debitos, creditos] = noArquivo[{campos[0].toInt(), QString::fromLatin1(campos[3].left(6))}];
-        (campos[1].toLongLong() != 0 ? debitos : creditos) += QString::fromLatin1(campos[4]).replace(',', '.').toDouble();
+        (campos[1].toLongLong() != 0 ? debitos : creditos) +=
+            QString::fromLatin1(campos[4]).replace(',', '.').toDouble();
     }
     std::map<std::pair<int, QString>, double> porMes;
     for (const auto &[chave, valor] : encargos)

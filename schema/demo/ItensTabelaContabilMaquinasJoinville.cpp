@@ -4,8 +4,10 @@
 #include "Nesquema.h"
 #include "TnDMConexao.h"
 
-namespace NesquemaDemo {
-namespace {
+namespace NesquemaDemo
+{
+namespace
+{
 
 // The machines (201) in the Joinville branch, whose items are charged every
 // month: their posting-table row, a copy of Blumenau's.
