@@ -18,6 +18,7 @@
 #include "TnTransacao.h"
 
 #include <QMetaType>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -172,20 +173,6 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
             geracoes[size_t(g)].push_back(i);
         }
     }
-    // Quantities of the rows of an asset of the split with `quantidade` units:
-    // each row of a generation gets at least one unit when there are enough.
-    const auto quantidadesAlocacoes = [&](double quantidade) {
-        std::vector<double> q(alocacoes.size(), 0.0);
-        for (const std::vector<size_t> &g : geracoes) {
-            std::vector<double> pesos;
-            for (size_t i : g)
-                pesos.push_back(alocacoes[int(i)][7].toDouble());
-            const std::vector<double> partes = VexaEncargos::RatearUnidadesAlocacoes(quantidade, pesos);
-            for (size_t k = 0; k < g.size(); ++k)
-                q[g[k]] = partes[k];
-        }
-        return q;
-    };
     // The split asset keeps its rows: each needs a unit, or it would hold value without units.
     for (const std::vector<size_t> &g : geracoes)
         if (linhas.front().Quantidade < double(g.size()))
@@ -193,6 +180,36 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
                                         "desmembramento.")
                              .arg(codigoBem)
                              .arg(g.size()));
+    // The split asset's units on its rows, generation by generation, by what each
+    // holds, each keeping at least one; the units each row has left for the
+    // additions.
+    std::vector<double> quantidadesBem(alocacoes.size(), 0.0), restantes(alocacoes.size(), 0.0);
+    for (const std::vector<size_t> &g : geracoes) {
+        std::vector<double> pesos;
+        for (size_t i : g)
+            pesos.push_back(alocacoes[int(i)][7].toDouble());
+        const std::vector<double> partes = VexaEncargos::RatearUnidadesAlocacoes(linhas.front().Quantidade, pesos);
+        for (size_t k = 0; k < g.size(); ++k) {
+            quantidadesBem[g[k]] = partes[k];
+            restantes[g[k]] = std::max(pesos[k] - partes[k], 0.0);
+        }
+    }
+    // An addition's units on the rows, generation by generation, by the units
+    // each row has left: a row without any left gets none.
+    const auto quantidadesAdicao = [&](double quantidade) {
+        std::vector<double> q(alocacoes.size(), 0.0);
+        for (const std::vector<size_t> &g : geracoes) {
+            std::vector<double> pesos;
+            for (size_t i : g)
+                pesos.push_back(restantes[i]);
+            const std::vector<double> partes = VexaEncargos::RatearUnidades(quantidade, pesos);
+            for (size_t k = 0; k < g.size(); ++k) {
+                q[g[k]] = partes[k];
+                restantes[g[k]] = std::max(restantes[g[k]] - partes[k], 0.0);
+            }
+        }
+        return q;
+    };
     // A generation's total of an allocation column.
     const auto somaGeracao = [&](const std::vector<size_t> &g, int coluna) {
         double soma = 0;
@@ -276,7 +293,7 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
         // its share of the generation's (closed rows), and its share of the
         // corporate value, spread over the rows by their units; a row left
         // without units is not created.
-        const std::vector<double> quantidades = quantidadesAlocacoes(l.Quantidade);
+        const std::vector<double> quantidades = quantidadesAdicao(l.Quantidade);
         std::vector<double> valores(alocacoes.size()), societarios(alocacoes.size());
         for (const std::vector<size_t> &g : geracoes) {
             const double total = DataDe(alocacoes[int(g.front())][6]).isValid() ? Cents(somaGeracao(g, 8) * p[r])
@@ -427,7 +444,7 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
                        "WHERE CODIGOBEM = :CODIGOBEM "),
         QVariantList{primeira.Descricao, primeira.Quantidade, Cents(valorBem - valorTomado), codigoBem});
     // Its rows keep what the additions left of each, with their charges there.
-    const std::vector<double> quantidades = quantidadesAlocacoes(primeira.Quantidade);
+    const std::vector<double> &quantidades = quantidadesBem;
     SqlExecucao::TComando alocacao(conexao,
                                    QStringLiteral("update PATBEMCONTACONTABIL set QUANTIDADE = :Q, VALOR = :V, "
                                                   "VALORSOCIETARIO = :S where CODIGOBEMCONTACONTABIL = :C"));

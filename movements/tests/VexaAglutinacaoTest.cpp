@@ -534,6 +534,26 @@ TEST_F(Desmembramento, ParteCadaValorEOBemGuardaORestoAoCentavo)
     EXPECT_EQ(Linhas("select VALOR from PATBEMGRUPODETALHE where CODIGOBEM = :N", {n}), "Tecido azul");
 }
 
+// Three ways, 2 + 4 + 4 of the ten chairs at 100.00 each: every row of every
+// asset is worth 100.00 a unit, and each branch keeps its six and four chairs
+// and their value; an asset left with fewer chairs than branches is refused.
+TEST_F(Desmembramento, UnidadesEValoresDasAlocacoesAndamJuntos)
+{
+    EXPECT_EQ(ErroDe([] {
+                  VexaDesmembramento::Desmembrar(900, {{QStringLiteral("a"), 1, 100.0}, {QStringLiteral("b"), 9, 900.0}});
+              }).Mensagem,
+              "O bem 900 tem 2 alocações e não pode ficar com menos de 2 unidades no desmembramento.");
+    const std::vector<qint64> novos = VexaDesmembramento::Desmembrar(
+        900, {{QStringLiteral("a"), 2, 200.0}, {QStringLiteral("b"), 4, 400.0}, {QStringLiteral("c"), 4, 400.0}});
+    ASSERT_EQ(novos.size(), 2u);
+    EXPECT_EQ(Linhas("select CODIGOBEM, CODIGOESTAB, QUANTIDADE, VALOR from PATBEMCONTACONTABIL "
+                     "where QUANTIDADE = 0 or VALOR <> 100 * QUANTIDADE"),
+              "");
+    EXPECT_EQ(Linhas("select CODIGOESTAB, sum(QUANTIDADE), sum(VALOR) from PATBEMCONTACONTABIL group by CODIGOESTAB "
+                     "order by 1"),
+              "1|6|600\n2|4|400");
+}
+
 TEST_F(Desmembramento, TotaisComparadosAoCentavoEBemSemValorRecusado)
 {
     EXPECT_EQ(
