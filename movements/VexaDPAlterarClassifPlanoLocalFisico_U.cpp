@@ -79,10 +79,33 @@ void Gravar(int empresa, const std::vector<TLinha> &linhas)
     }
 }
 
+// The classification laid out in a narrower mask: the layout pads a level to
+// its width but never narrows it, so a wider level drops its leading zeros.
+// Refused when a level's value needs more digits than the mask gives it, or the
+// classification has more levels than the mask: the mask would not fit its rows.
+QString Estreitada(const QString &mascara, const QString &classificacao, const QString &formatada, int grupo)
+{
+    const QStringList larguras = mascara.split(QLatin1Char('.'));
+    QStringList niveis = formatada.split(QLatin1Char('.'));
+    bool cabe = niveis.size() <= larguras.size();
+    for (qsizetype i = 0; cabe && i < niveis.size(); ++i) {
+        QString &nivel = niveis[i];
+        while (nivel.size() > larguras[i].size() && nivel.startsWith(QLatin1Char('0')))
+            nivel.remove(0, 1);
+        cabe = nivel.size() <= larguras[i].size();
+    }
+    if (!cabe)
+        throw EnErro(QStringLiteral("Alteração cancelada! A classificação %1 não cabe na Nova Máscara Grupo %2 (%3).")
+                         .arg(classificacao)
+                         .arg(grupo)
+                         .arg(mascara));
+    return niveis.join(QLatin1Char('.'));
+}
+
 // The classification laid out in the new mask; refused when it would not keep
 // its number of levels and the whole value of each level (a level that is not a
-// number counts as -1).
-QString NovaClassificacao(const QString &mascara, const QString &classificacao)
+// number counts as -1), or would not fit the mask.
+QString NovaClassificacao(const QString &mascara, const QString &classificacao, int grupo)
 {
     const QString nova = Kxsfuncoes_u::FormatarClassificacao(mascara, classificacao);
     const QStringList antigos = classificacao.split(QLatin1Char('.'));
@@ -94,7 +117,7 @@ QString NovaClassificacao(const QString &mascara, const QString &classificacao)
         throw EnErro(QStringLiteral("Alteração cancelada! Incompatibilidade entre o nível da classificação velha %1 "
                                     "com o nível da classificação nova %2.")
                          .arg(classificacao, nova));
-    return nova;
+    return Estreitada(mascara, classificacao, nova, grupo);
 }
 
 QList<TnParametro> ParametrosReestruturacao(TVexaDPAlterarClassifPlanoLocalFisico::TParams &p)
@@ -195,7 +218,7 @@ void TVexaDPAlterarClassifPlanoLocalFisico::Executar()
         TnTransacao transacao;
         for (size_t i = 0; i < linhas.size(); ++i) {
             const int g = antigas[i].isEmpty() ? 0 : antigas[i].at(0).digitValue();
-            linhas[i].Nova = NovaClassificacao(novas[size_t(std::max(g, 0))], antigas[i]);
+            linhas[i].Nova = NovaClassificacao(novas[size_t(std::max(g, 0))], antigas[i], g);
             progresso->IncProgressoTotal();
         }
         try {

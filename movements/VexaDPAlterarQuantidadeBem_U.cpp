@@ -134,6 +134,29 @@ void TVexaDPAlterarQuantidadeBem::VerificarMovimentacao()
     FHaMovimentacao = FHaMovimentacao || baixas > 0 || transferencias > 0;
 }
 
+// Every allocation in force keeps at least one unit: fewer units than allocations
+// would leave one holding value without units. Ending it instead would need a
+// date the change does not have, and the charges already spread over it.
+void TVexaDPAlterarQuantidadeBem::VerificarUnidades()
+{
+    const qint64 alocacoes =
+        Nutildb::ConsultarSQL(QStringLiteral("select count(*) from PATBEMCONTACONTABIL where CODIGOBEM = :B "
+                                             "and DATAFINAL is null"),
+                              QVariantList{FCodigoBem})
+            .Linhas.value(0)
+            .value(0)
+            .toLongLong();
+    if (GetQuantidade() >= double(alocacoes))
+        return;
+    GetMsgTreeLista()->MsgTree(ntMsgAviso,
+                               QStringLiteral("O bem %1 tem %2 alocações em vigor e não pode ficar com menos de %2 "
+                                              "unidades")
+                                   .arg(FCodigoBem)
+                                   .arg(alocacoes),
+                               FNodeMsgs);
+    FHaMovimentacao = true;
+}
+
 void TVexaDPAlterarQuantidadeBem::AlterarQuantidade()
 {
     const double quantidade = GetQuantidade();
@@ -142,7 +165,8 @@ void TVexaDPAlterarQuantidadeBem::AlterarQuantidade()
         QStringLiteral(" UPDATE PATBEM  SET QUANTIDADE = :QUANTIDADE  WHERE CODIGOBEM = :CODIGOBEM "),
         QVariantList{quantidade, FCodigoBem});
     // The allocations in force share the new quantity in proportion to what they
-    // hold, in whole units, the last taking the rest: they always sum to the asset's.
+    // hold, in whole units, the last taking the rest, each keeping at least one:
+    // they always sum to the asset's.
     const QList<QVariantList> alocacoes =
         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEMCONTACONTABIL, QUANTIDADE from PATBEMCONTACONTABIL "
                                              "where CODIGOBEM = :B and DATAFINAL is null "
@@ -152,7 +176,7 @@ void TVexaDPAlterarQuantidadeBem::AlterarQuantidade()
     std::vector<double> pesos;
     for (const QVariantList &a : alocacoes)
         pesos.push_back(a[1].toDouble());
-    const std::vector<double> partes = VexaEncargos::RatearUnidades(quantidade, pesos);
+    const std::vector<double> partes = VexaEncargos::RatearUnidadesAlocacoes(quantidade, pesos);
     for (qsizetype i = 0; i < alocacoes.size(); ++i)
         Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE PATBEMCONTACONTABIL SET QUANTIDADE = :Q "
                                                   "WHERE CODIGOBEMCONTACONTABIL = :C"),
@@ -168,6 +192,8 @@ void TVexaDPAlterarQuantidadeBem::Executar()
     MontarNode();
     if (!FHaMovimentacao)
         VerificarMovimentacao();
+    if (!FHaMovimentacao)
+        VerificarUnidades();
     if (FHaMovimentacao) {
         FHaMovimentacao = false;
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Não foi possível alterar a quantidade do bem"));

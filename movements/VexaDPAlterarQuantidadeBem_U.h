@@ -32,6 +32,7 @@ private:
     double GetQuantidade() const;
     void MontarNode();
     void VerificarMovimentacao();
+    void VerificarUnidades();
     void AlterarQuantidade();
 
     TParams FParams;

@@ -118,6 +118,9 @@ void TVexaDPCustoAtribuido::ValidarDado()
     FVidaUtilReavaliacao = FParams.pVidaUtil;
     FProducaoMensalUnidades = FParams.pProducaoMensal;
     FProducaoTotalUnidades = FParams.pProducaoTotal;
+    // A useful life of 0 would leave the corporate book undepreciated for good.
+    if (Param(QStringLiteral("pVidaUtil"))->Required() && FVidaUtilReavaliacao <= 0)
+        throw EnErro(QStringLiteral("Informe o parâmetro \"Vida Útil\"."));
 
     if (FBem->DataAquisicao >= FDataReavaliacao)
         throw EnErro(
@@ -239,8 +242,9 @@ void TVexaDPCustoAtribuido::GerarReavaliacaoCFG()
         QStringLiteral("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, "
                        "VALORRESIDUALENCARGO) values (:pCODIGOREAVALIACAO, :pCODIGOCFGBEM, :pDATA, :pVALORANTIGO, "
                        ":pVALORNOVO, :pVALORRESIDUALENCARGO)"),
-        QVariantList{TnDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PATREAVALIACAO"),
-                                                        QStringLiteral("CODIGOREAVALIACAO"), QString()),
+        QVariantList{FCodigoReavaliacao = TnDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PATREAVALIACAO"),
+                                                                             QStringLiteral("CODIGOREAVALIACAO"),
+                                                                             QString()),
                      FCodigoCFG, FDataReavaliacao, Nutil::RoundValor(FValoAntigo, 2),
                      Nutil::RoundValor(FValorReavaliacao, 2), Nutil::RoundValor(FValorEncargosAtehAData, 2)});
 }
@@ -251,7 +255,8 @@ void TVexaDPCustoAtribuido::GerarReavaliacaoAlocacoes()
         const auto gerador = TVexaFactoryGerador::GerarorReavaliacao();
         FBem = TVexaRepositorioBem::BemPeloCodigo(FCodigoBem);
         gerador->Gerar(*FBem, FDataReavaliacao,
-                       Nutil::RoundValor(FValorReavaliacao - FValorResidual - FValorEncargosAtehAData, 2));
+                       Nutil::RoundValor(FValorReavaliacao - FValorResidual - FValorEncargosAtehAData, 2),
+                       FCodigoReavaliacao);
         TVexaRepositorioBem::SalvarAlteracoes(*FBem);
     } catch (...) {
         RelancarComContexto(QStringLiteral("Erro ao Gerar reavaliação:"));

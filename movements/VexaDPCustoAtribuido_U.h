@@ -58,6 +58,7 @@ private:
     double FProducaoTotalUnidades = 0;
     qint64 FCodigoCFGReavaliada = 0;
     qint64 FCodigoCFG = 0;
+    qint64 FCodigoReavaliacao = 0;
     double FValoAntigo = 0;
     double FValorEncargosAtehAData = 0;
     std::unique_ptr<IBem> FBem;

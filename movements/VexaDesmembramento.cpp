@@ -18,7 +18,10 @@
 #include "TnTransacao.h"
 
 #include <QMetaType>
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace
 {
@@ -170,19 +173,75 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
             geracoes[size_t(g)].push_back(i);
         }
     }
-    // Quantities of the rows of an asset of the split with `quantidade` units.
-    const auto quantidadesAlocacoes = [&](double quantidade) {
+    // The split asset keeps its rows: each needs a unit, or it would hold value without units.
+    for (const std::vector<size_t> &g : geracoes)
+        if (linhas.front().Quantidade < double(g.size()))
+            throw EnErro(QStringLiteral("O bem %1 tem %2 alocações e não pode ficar com menos de %2 unidades no "
+                                        "desmembramento.")
+                             .arg(codigoBem)
+                             .arg(g.size()));
+    // The split asset's units on its rows, generation by generation, by what each
+    // holds, each keeping at least one; the units each row has left for the
+    // additions.
+    std::vector<double> quantidadesBem(alocacoes.size(), 0.0), restantes(alocacoes.size(), 0.0);
+    for (const std::vector<size_t> &g : geracoes) {
+        std::vector<double> pesos;
+        for (size_t i : g)
+            pesos.push_back(alocacoes[int(i)][7].toDouble());
+        const std::vector<double> partes = VexaEncargos::RatearUnidadesAlocacoes(linhas.front().Quantidade, pesos);
+        for (size_t k = 0; k < g.size(); ++k) {
+            quantidadesBem[g[k]] = partes[k];
+            restantes[g[k]] = std::max(pesos[k] - partes[k], 0.0);
+        }
+    }
+    // An addition's units on the rows, generation by generation, by the units
+    // each row has left: a row without any left gets none.
+    const auto quantidadesAdicao = [&](double quantidade) {
         std::vector<double> q(alocacoes.size(), 0.0);
         for (const std::vector<size_t> &g : geracoes) {
             std::vector<double> pesos;
             for (size_t i : g)
-                pesos.push_back(alocacoes[int(i)][7].toDouble());
+                pesos.push_back(restantes[i]);
             const std::vector<double> partes = VexaEncargos::RatearUnidades(quantidade, pesos);
-            for (size_t k = 0; k < g.size(); ++k)
+            for (size_t k = 0; k < g.size(); ++k) {
                 q[g[k]] = partes[k];
+                restantes[g[k]] = std::max(restantes[g[k]] - partes[k], 0.0);
+            }
         }
         return q;
     };
+    // A generation's total of an allocation column.
+    const auto somaGeracao = [&](const std::vector<size_t> &g, int coluna) {
+        double soma = 0;
+        for (size_t i : g)
+            soma += alocacoes[int(i)][coluna].toDouble();
+        return soma;
+    };
+    // `valor` over the rows of `g` by their units (rows without units get
+    // nothing), in cents, the last row with units taking the remainder.
+    const auto porUnidades = [&](const std::vector<size_t> &g, const std::vector<double> &quantidades, double valor,
+                                 std::vector<double> &destino) {
+        std::vector<double> pesos;
+        std::vector<size_t> comUnidades;
+        for (size_t i : g) {
+            destino[i] = 0;
+            if (quantidades[i] > 0) {
+                pesos.push_back(quantidades[i]);
+                comUnidades.push_back(i);
+            }
+        }
+        std::vector<double> partes(pesos.size());
+        if (!pesos.empty())
+            VexaEncargos::Ratear(Cents(valor), pesos.data(), int(pesos.size()), partes.data());
+        for (size_t k = 0; k < comUnidades.size(); ++k)
+            destino[comUnidades[k]] = partes[k];
+    };
+    // Where an allocation or a charge stands: branch, account, cost centre, location.
+    using TChave = std::tuple<int, qint64, qint64, qint64>;
+    const auto chave = [](const QVariantList &l) {
+        return TChave{l[1].toInt(), l[2].toLongLong(), CodigoOuZero(l[3]), CodigoOuZero(l[4])};
+    };
+    // What the new additions took of each allocation's value and corporate value.
     TExtraido aloValor(alocacoes.size()), aloSocietario(alocacoes.size());
     TExtraido cfgEncargo(configuracoes.size()), cfgSocietario(configuracoes.size()),
         cfgResidual(configuracoes.size());
@@ -230,26 +289,33 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
         const qint64 novo = novoBem.ExecSQL();
         novos.push_back(novo);
 
-        // Allocations: in force, the addition's value spread over the rows by their
-        // values (the last takes the remainder); closed rows give their share.
-        std::vector<double> valores(alocacoes.size());
+        // Allocations, generation by generation: the addition's value (in force) or
+        // its share of the generation's (closed rows), and its share of the
+        // corporate value, spread over the rows by their units; a row left
+        // without units is not created.
+        const std::vector<double> quantidades = quantidadesAdicao(l.Quantidade);
+        std::vector<double> valores(alocacoes.size()), societarios(alocacoes.size());
         for (const std::vector<size_t> &g : geracoes) {
-            if (!DataDe(alocacoes[int(g.front())][6]).isValid()) {
-                std::vector<double> pesos, partes(g.size());
-                for (size_t i : g)
-                    pesos.push_back(alocacoes[int(i)][8].toDouble());
-                VexaEncargos::Ratear(valor, pesos.data(), int(pesos.size()), partes.data());
-                for (size_t k = 0; k < g.size(); ++k)
-                    valores[g[k]] = partes[k];
-            } else {
-                for (size_t i : g)
-                    valores[i] = Cents(alocacoes[int(i)][8].toDouble() * p[r]);
-            }
+            const double total = DataDe(alocacoes[int(g.front())][6]).isValid() ? Cents(somaGeracao(g, 8) * p[r])
+                                                                                  : valor;
+            const double societario = Cents(somaGeracao(g, 9) * p[r]);
+            porUnidades(g, quantidades, total, valores);
+            porUnidades(g, quantidades, societario, societarios);
         }
-        const std::vector<double> quantidades = quantidadesAlocacoes(l.Quantidade);
+        // The addition's share of each place's value: its charges there take
+        // that share of the place's charges.
+        std::map<TChave, std::pair<double, double>> lugares; // place: the asset's value, the addition's
         for (size_t i = 0; i < size_t(alocacoes.size()); ++i) {
-            const QVariantList &a = alocacoes[int(i)];
             aloValor.Valores[i] += valores[i];
+            aloSocietario.Valores[i] += societarios[i];
+            auto &[doBem, daParte] = lugares[chave(alocacoes[int(i)])];
+            doBem += alocacoes[int(i)][8].toDouble();
+            daParte += valores[i];
+        }
+        for (size_t i = 0; i < size_t(alocacoes.size()); ++i) {
+            if (quantidades[i] <= 0)
+                continue;
+            const QVariantList &a = alocacoes[int(i)];
             novaAlocacao.SetCodigoEmpresa(empresa);
             novaAlocacao.SetCodigoBem(novo);
             novaAlocacao.SetCodigoEstab(a[1].toInt());
@@ -260,12 +326,27 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
             novaAlocacao.SetDataFinal(DataDe(a[6]));
             novaAlocacao.SetQuantidade(quantidades[i]);
             novaAlocacao.SetValor(valores[i]);
-            novaAlocacao.SetValorSocietario(aloSocietario.Tomar(i, a[9].toDouble(), p[r]));
+            novaAlocacao.SetValorSocietario(societarios[i]);
             novaAlocacao.SetCodigoOrigem(0);
             novaAlocacao.ExecSQL();
         }
+        // Charges: at each place, the addition's share of the running total of
+        // each book (its proportion where the asset has no value there), so that
+        // the addition's charges of a book add up to its share, however many rows.
+        std::map<std::pair<TChave, std::pair<int, int>>, std::pair<double, double>> livros; // running total, taken
         for (size_t i = 0; i < size_t(encargos.size()); ++i) {
             const QVariantList &e = encargos[int(i)];
+            const int tipo = e[8].toInt();
+            const double sinal = tipo == 1 || tipo == 5 || tipo == 6 ? 1 : -1;
+            const auto lugar = lugares.find(chave(e));
+            const double fator = lugar != lugares.end() && Cents(lugar->second.first) != 0
+                                     ? lugar->second.second / lugar->second.first
+                                     : p[r];
+            auto &[acumulado, tomado] = livros[{chave(e), {e[9].toInt(), e[10].toInt()}}];
+            acumulado += sinal * e[7].toDouble();
+            const double parte = Cents(Cents(acumulado * fator) - tomado);
+            tomado += parte;
+            encValor.Valores[i] += sinal * parte;
             novoEncargo.SetCodigoEmpresa(empresa);
             novoEncargo.SetCodigoBem(novo);
             novoEncargo.SetCodigoEstab(e[1].toInt());
@@ -274,7 +355,7 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
             novoEncargo.SetCodigoLocalFisico(CodigoOuZero(e[4]));
             novoEncargo.SetDataInicial(DataDe(e[5]));
             novoEncargo.SetDataFinal(DataDe(e[6]));
-            novoEncargo.SetValor(encValor.Tomar(i, e[7].toDouble(), p[r]));
+            novoEncargo.SetValor(sinal * parte);
             novoEncargo.SetTipoEncargo(e[8].toInt());
             novoEncargo.SetTipoDepreciacao(e[9].toInt());
             novoEncargo.SetTipoConfiguracao(e[10].toInt());
@@ -362,7 +443,8 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
         QStringLiteral(" UPDATE PATBEM  SET  DESCRISAO = :DESCRICAO,  QUANTIDADE = :QUANTIDADE,  VALOR = :VALOR  "
                        "WHERE CODIGOBEM = :CODIGOBEM "),
         QVariantList{primeira.Descricao, primeira.Quantidade, Cents(valorBem - valorTomado), codigoBem});
-    const std::vector<double> quantidades = quantidadesAlocacoes(primeira.Quantidade);
+    // Its rows keep what the additions left of each, with their charges there.
+    const std::vector<double> &quantidades = quantidadesBem;
     SqlExecucao::TComando alocacao(conexao,
                                    QStringLiteral("update PATBEMCONTACONTABIL set QUANTIDADE = :Q, VALOR = :V, "
                                                   "VALORSOCIETARIO = :S where CODIGOBEMCONTACONTABIL = :C"));

@@ -220,6 +220,8 @@ const QList<TPasso> &Passos()
                                     QStringLiteral("CODIGOESTAB"), QStringLiteral("CONTACTB")})},
         // 16: a merge link keeps its source item: deleting a source of a merge refused.
         {16, RecriarTabelaDoCatalogo(QStringLiteral("PATRIMONIOOBJGRUPO"))},
+        // 17: what each residual value change replaced on the allocations, for its cancellation.
+        {17, CriarTabelaDoCatalogo(QStringLiteral("PATREAVALIACAOALOCACAO"))},
     };
     return passos;
 }

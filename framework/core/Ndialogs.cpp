@@ -105,13 +105,13 @@ void nShowMessageConclusion(const QString &texto)
 }
 
 std::optional<QString> nInputQueryBox(const QString &dicionario, const QString &titulo, const QString &rotulo,
-                                      const QString &texto)
+                                      const QString &texto, const QString &dica)
 {
     if (SemResponder(titulo + QLatin1Char(' ') + rotulo)) {
         qWarning().noquote() << "Pedido de texto sem diálogo:" << titulo << rotulo;
         return std::nullopt;
     }
-    return gResponder->PedirTexto({dicionario, titulo, rotulo, texto});
+    return gResponder->PedirTexto({dicionario, titulo, rotulo, texto, dica});
 }
 
 int ExibirModal(const TnPedidoModal &pedido)

@@ -36,6 +36,8 @@ struct TnPedidoTexto {
     QString Titulo;
     QString Rotulo;
     QString Texto;
+    // The hint of the field (empty: none).
+    QString Dica;
 };
 
 struct TnColunaEscolha {
@@ -102,7 +104,7 @@ void nShowMessage(const QString &texto);
 // message of the message sink.
 void nShowMessageConclusion(const QString &texto);
 std::optional<QString> nInputQueryBox(const QString &dicionario, const QString &titulo, const QString &rotulo,
-                                      const QString &texto);
+                                      const QString &texto, const QString &dica = QString());
 int ExibirModal(const TnPedidoModal &pedido);
 
 // A module's form shown modally: the form is built when the module has none,

@@ -124,12 +124,15 @@ int TnResponderQt::Perguntar(const TnPergunta &pergunta)
 
 std::optional<QString> TnResponderQt::PedirTexto(const TnPedidoTexto &pedido)
 {
-    bool ok = false;
-    const QString texto =
-        QInputDialog::getText(JanelaAtiva(), pedido.Titulo, pedido.Rotulo, QLineEdit::Normal, pedido.Texto, &ok);
-    if (!ok)
+    QInputDialog dialogo(JanelaAtiva());
+    dialogo.setWindowTitle(pedido.Titulo);
+    dialogo.setLabelText(pedido.Rotulo);
+    dialogo.setTextValue(pedido.Texto);
+    // The hint shows over the whole dialog, field included.
+    dialogo.setToolTip(pedido.Dica);
+    if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
-    return texto;
+    return dialogo.textValue();
 }
 
 int TnResponderQt::ExibirModal(const TnPedidoModal &pedido)

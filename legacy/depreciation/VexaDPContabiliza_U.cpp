@@ -1,5 +1,7 @@
 #include "VexaDPContabiliza_U.h"
 
+#include <cmath>
+
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Lanzasfuncoes_u.h"
@@ -200,12 +202,6 @@ void TVexaDPContabiliza::Executar()
     TnDPContabiliza::Executar();
     TnDMLctoCtb *lctos = GetDMLcto();
     lctos->SetCtrlTransacaoManual(true);
-    // The numbers of a run come from one source, which reads the journal once per
-    // company: the lines of the movements before are stored or held, never read
-    // back, so every movement gets a number of its own without a search of the
-    // journal each.
-    if (!FControleTransacao)
-        FControleTransacao = std::make_unique<TnControleTransacao>();
     // Whatever happens, the line module numbers its own lines again afterwards.
     struct TRestaurar {
         TnDMLctoCtb *Lctos;
@@ -247,6 +243,17 @@ void TVexaDPContabiliza::Executar()
         GravarLctoDB();
 }
 
+void TVexaDPContabiliza::IniciarLote()
+{
+    FControleTransacao = std::make_unique<TnControleTransacao>();
+    FContasSemTabela.clear();
+}
+
+void TVexaDPContabiliza::EncerrarLote()
+{
+    FControleTransacao.reset();
+}
+
 qint64 TVexaDPContabiliza::ProximaTransacao()
 {
     if (!FControleTransacao)
@@ -262,8 +269,10 @@ void TVexaDPContabiliza::GerarLcto()
 {
     TnDPContabiliza::GerarLcto();
     TVexaDMControleContabil &tabela = GetDMControleContabil();
-    if (!tabela.ProcurarTabelaCtb(CodigoEmpresa(), FContaCtb, CodigoEstab(), true))
+    if (!tabela.ProcurarTabelaCtb(CodigoEmpresa(), FContaCtb, CodigoEstab(), true)) {
+        FContasSemTabela.insert({FContaCtb, CodigoEstab()});
         return;
+    }
     TnDMControleEstab &estab = GetControleEstab();
     FRatear = estab.AsBoolean(CodigoEmpresa(), CodigoEstab(), QStringLiteral("UtilCentroCusto"))
            && FDataLctoPat >= estab.AsDateTime(CodigoEmpresa(), CodigoEstab(), QStringLiteral("InicioUtilCentroCusto"));
@@ -423,16 +432,11 @@ void TVexaDPContabiliza::RatearEncargo(int natureza)
                                                                    l.value(3).toDate()};
             FMesRateios = qMakePair(CodigoEmpresa(), inicio);
         }
-        const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
+        QList<QPair<qint64, double>> encargos;
         for (const TRateioMes &r : FRateiosMes.value(FCodigoObjeto))
             if (r.Inicio <= FDataLctoPat)
-                InserirLctoGer({.CodigoEmpresa = lcto.CodigoEmpresa,
-                                .ChaveOrigem = lcto.ChaveOrigem,
-                                .Seq = lcto.Seq,
-                                .CodigoCentroCusto = r.Centro,
-                                .Natureza = natureza,
-                                .Valor = Nutil::Currency::FromDouble(r.Valor),
-                                .Situacao = 1});
+                encargos << qMakePair(r.Centro, r.Valor);
+        InserirRateiosEncargo(natureza, encargos);
         return;
     }
     const QString sql = QLatin1String(FContabItem ? SqlEncargoItem : SqlEncargoConta);
@@ -453,16 +457,46 @@ void TVexaDPContabiliza::RatearEncargo(int natureza)
         curDadosEncargo = Nutildb::ExecutarSQL(sql, valores);
         FSqlEncargo = sql;
     }
-    const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
     TnField *centro = curDadosEncargo->FieldByName(QStringLiteral("CODIGOCENTROCUSTO"));
     TnField *valor = curDadosEncargo->FieldByName(QStringLiteral("VALORENCARGO"));
+    QList<QPair<qint64, double>> encargos;
     for (curDadosEncargo->First(); !curDadosEncargo->Eof(); curDadosEncargo->Next())
+        encargos << qMakePair(qint64(centro->AsLargeInt()), valor->AsFloat());
+    InserirRateiosEncargo(natureza, encargos);
+}
+
+// The cost centres' charges are computed apart from the line's (a centre can be
+// charged days its item was no longer in it): each centre takes its share of the
+// line's value, in cents, the largest line the remainder. Charges that add up to
+// nothing give no shares and go as they are.
+void TVexaDPContabiliza::InserirRateiosEncargo(int natureza, const QList<QPair<qint64, double>> &encargos)
+{
+    double soma = 0;
+    for (const auto &e : encargos)
+        soma += e.second;
+    QList<double> valores;
+    for (const auto &e : encargos)
+        valores << e.second;
+    if (!encargos.isEmpty() && Nutil::RoundValor(soma, 2) != 0) {
+        const double total = FValor.ToDouble();
+        double distribuido = 0;
+        qsizetype maior = 0;
+        for (qsizetype i = 0; i < encargos.size(); ++i) {
+            valores[i] = Nutil::RoundValor(total * encargos[i].second / soma, 2);
+            distribuido += valores[i];
+            if (std::abs(valores[i]) > std::abs(valores[maior]))
+                maior = i;
+        }
+        valores[maior] = Nutil::RoundValor(valores[maior] + total - distribuido, 2);
+    }
+    const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
+    for (qsizetype i = 0; i < encargos.size(); ++i)
         InserirLctoGer({.CodigoEmpresa = lcto.CodigoEmpresa,
                         .ChaveOrigem = lcto.ChaveOrigem,
                         .Seq = lcto.Seq,
-                        .CodigoCentroCusto = centro->AsLargeInt(),
+                        .CodigoCentroCusto = encargos[i].first,
                         .Natureza = natureza,
-                        .Valor = Nutil::Currency::FromDouble(valor->AsFloat()),
+                        .Valor = Nutil::Currency::FromDouble(valores[i]),
                         .Situacao = 1});
 }
 

@@ -20,6 +20,7 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <set>
 #include <tuple>
 
 class TnClientDataSet;
@@ -60,6 +61,16 @@ public:
     qint64 TransacaoVenda() const { return FTransacaoVenda; }
     qint64 TransacaoPerda() const { return FTransacaoPerda; }
 
+    // A posting batch: from IniciarLote to EncerrarLote the movements take their
+    // transaction numbers from one source, which reads the journal once (the lines
+    // of the movements before are held or stored, never read back). Outside a
+    // batch each movement reads the journal.
+    void IniciarLote();
+    void EncerrarLote();
+    // The accounts and branches whose movements the batch could not post for
+    // want of a posting-table row, in order.
+    const std::set<std::pair<qint64, int>> &ContasSemTabela() const { return FContasSemTabela; }
+
 private:
     qint64 ProximaTransacao();
     // Builds a line of the origin from the posting-table row and inserts it.
@@ -68,6 +79,9 @@ private:
     // The managerial lines of the line just inserted.
     void Ratear(bool debito);
     void RatearEncargo(int natureza);
+    // The line's managerial lines: its value over the cost centres by their
+    // charges' shares, so that they add up to it.
+    void InserirRateiosEncargo(int natureza, const QList<QPair<qint64, double>> &encargos);
     void RatearParticipacao(const QString &sql, int natureza);
     void RatearReducao(int natureza);
     QString SubstituirMarcadores(QString complemento) const;
@@ -107,6 +121,7 @@ private:
     qint64 FTransacaoPerda = 0;
     bool FRatear = false;
     std::unique_ptr<TnControleTransacao> FControleTransacao;
+    std::set<std::pair<qint64, int>> FContasSemTabela;
     TnClientDataSet *curDadosEncargo = nullptr;
     QString FSqlEncargo;
 };

@@ -22,6 +22,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
+#include "VexaDPContabiliza_U.h"
 #include "VexaParametrosContabilizacao.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,39 @@ bool Um(const QString &valor)
 {
     bool ok = false;
     return valor.trimmed().toInt(&ok) == 1 && ok;
+}
+
+// The builder's transaction numbers come from one source from the run's start to
+// its end: the next run reads the journal again.
+class TLoteTransacoes {
+public:
+    explicit TLoteTransacoes(TnDPContabiliza *construtor) : FConstrutor(qobject_cast<TVexaDPContabiliza *>(construtor))
+    {
+        if (FConstrutor)
+            FConstrutor->IniciarLote();
+    }
+    ~TLoteTransacoes()
+    {
+        if (FConstrutor)
+            FConstrutor->EncerrarLote();
+    }
+    TLoteTransacoes(const TLoteTransacoes &) = delete;
+    TLoteTransacoes &operator=(const TLoteTransacoes &) = delete;
+
+private:
+    TVexaDPContabiliza *FConstrutor;
+};
+
+// The accounts and branches the run could not post, each said once: their
+// movements stay out of the entries, the run goes on.
+void AvisarContasSemTabela(TnDPContabiliza *construtor, TnMsgTreeLista &arvore)
+{
+    if (const auto *c = qobject_cast<TVexaDPContabiliza *>(construtor))
+        for (const auto &[conta, estab] : c->ContasSemTabela())
+            arvore.MsgTree(ntMsgAviso, QStringLiteral("Movimentos não contabilizados: a conta contábil %1 não tem "
+                                                      "tabela de contabilização na filial %2.")
+                                           .arg(conta)
+                                           .arg(estab));
 }
 
 // The pass runs when its parameter, without blanks around it, is exactly "1".
@@ -214,6 +248,7 @@ void TVexaDPContabilizacao::Executar()
             Nutilform::DestruirDM(Construtor);
         }
     } liberar{*this};
+    const TLoteTransacoes lote(FConstrutor);
     // The builder's work is part of this run's transaction, and a stored run
     // writes its entries many movements at a time.
     FConstrutor->SetNaoCriarTrans(true);
@@ -232,6 +267,7 @@ void TVexaDPContabilizacao::Executar()
             ContabilizarBaixas(1, empresa, estab, inicio, fim, item);
         if (Passo(FParams.pPerda))
             ContabilizarBaixas(2, empresa, estab, inicio, fim, item);
+        AvisarContasSemTabela(FConstrutor, *GetMsgTreeLista());
     };
     if (FIndividual || !FGravarLctoCtb) {
         passos();

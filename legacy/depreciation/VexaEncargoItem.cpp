@@ -327,8 +327,8 @@ void Calcular(std::vector<TLinha> &linhas, const TItem &item, int modo)
                 e = v - jaCobrado;
             if (l.DataInicial.day() == 1 && l.DataFinal > fimVida)
                 l.DataFinal = fimVida;
-        } else if (l.TaxaMensal
-                   && (!vidaUtil || inicioMesFim > Nutil::IncMonth(Nutil::StartOfTheMonth(l.DataInicial), 1))) {
+        } else if (!vidaUtil || inicioMesFim > Nutil::IncMonth(Nutil::StartOfTheMonth(l.DataInicial), 1)) {
+            // Special rows too: a special rate never charges beyond what is left.
             Currency limite = item.ValorPatrimonio - item.ValorBaixaTotal;
             if (item.LimiteEncargo != A(100))
                 limite = (limite * item.LimiteEncargo) / 100.0;

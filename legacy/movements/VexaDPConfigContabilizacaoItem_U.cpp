@@ -234,7 +234,8 @@ void TVexaDPConfigContabilizacaoItem::ConfigurarTodos()
     const std::optional<QString> texto =
         Ndialogs::nInputQueryBox(QStringLiteral("CONTACTB"), QStringLiteral("Informe a conta contábil do Encargo"),
                                  QStringLiteral("Conta Contábil Encargo"),
-                                 CampoItem(ds, "ContaCtbEncargo")->AsString());
+                                 CampoItem(ds, "ContaCtbEncargo")->AsString(),
+                                 QStringLiteral("Informe a conta contábil do encargo a ser utilizada"));
     if (!texto)
         return;
     bool ok = false;

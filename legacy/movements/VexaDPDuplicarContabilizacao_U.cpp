@@ -165,8 +165,7 @@ void TVexaDPDuplicarContabilizacao::Executar()
                                         .arg(d.value(3).toString());
         TnMsgNode *noFilial = msg->MsgTree(ntMsgInformacao, textoFilial, noEmpresa);
         progresso->MostrarTexto(textoEmpresa + QStringLiteral(" | ") + textoFilial);
-        DuplicarFilial(origem, d, noEmpresa, noFilial, existentes);
-        progresso->ConfigurarProgressoParcial(int(origem.Linhas.size()), QStringLiteral("Contas Contábeis"));
+        DuplicarFilial(origem, d, noEmpresa, noFilial, existentes, *progresso);
         progresso->IncProgressoTotal();
         QCoreApplication::processEvents();
         if (cancelar) {
@@ -178,7 +177,7 @@ void TVexaDPDuplicarContabilizacao::Executar()
 
 void TVexaDPDuplicarContabilizacao::DuplicarFilial(const TResultadoSQL &origem, const QVariantList &destino,
                                                    TnMsgNode *noEmpresa, TnMsgNode *noFilial,
-                                                   const QSet<QString> &existentes)
+                                                   const QSet<QString> &existentes, TnProgresso &progresso)
 {
     TnMsgTreeLista *msg = GetMsgTreeLista();
     const qint64 empresa = destino.value(0).toLongLong();
@@ -248,7 +247,9 @@ void TVexaDPDuplicarContabilizacao::DuplicarFilial(const TResultadoSQL &origem, 
     int inseridos = 0, alterados = 0;
     const int colEmpresa = origem.IndiceColuna(QStringLiteral("CODIGOEMPRESA"));
     const int colEstab = origem.IndiceColuna(QStringLiteral("CODIGOESTAB"));
+    progresso.ConfigurarProgressoParcial(int(origem.Linhas.size()), QStringLiteral("Duplicando Contabilização..."));
     for (const QVariantList &l : origem.Linhas) {
+        progresso.IncProgressoParcial();
         if (existentes.contains(ChaveDestino(empresa, estab, l.value(colConta)))) {
             if (!FParams.pAlterarDestino)
                 continue;

@@ -14,6 +14,8 @@
 class TnMsgNode;
 struct TResultadoSQL;
 
+class TnProgresso;
+
 class TVexaDPDuplicarContabilizacao : public TnDMPowerParam {
     Q_OBJECT
 public:
@@ -33,7 +35,7 @@ public:
 private:
     // One destination branch: its checks, the rows to save, its transaction.
     void DuplicarFilial(const TResultadoSQL &origem, const QVariantList &destino, TnMsgNode *noEmpresa,
-                        TnMsgNode *noFilial, const QSet<QString> &existentes);
+                        TnMsgNode *noFilial, const QSet<QString> &existentes, TnProgresso &progresso);
     // The origin accounts, joined with ",".
     QString ContasOrigem(const TResultadoSQL &origem) const;
 

@@ -508,12 +508,12 @@ TEST_F(Desmembramento, ParteCadaValorEOBemGuardaORestoAoCentavo)
                      "where NUMEROBEM = 90 order by ADICAO",
                      {n}),
               "0|0|6|600|CH-900|Cadeiras azuis\n0|3|1|10|null|Outra adição\n1|4|4|400|null|Cadeiras pretas");
-    // Both allocation rows shared, each asset's rows adding up to its value.
+    // Both allocation rows shared, each asset's value and corporate value spread by units.
     EXPECT_EQ(Linhas("select case when CODIGOBEM = :N then 1 else 0 end, CODIGOESTAB, QUANTIDADE, VALOR, "
                      "VALORSOCIETARIO from PATBEMCONTACONTABIL "
                      "order by 1, 2",
                      {n}),
-              "0|1|4|360|360\n0|2|2|240|240\n1|1|2|240|240\n1|2|2|160|160");
+              "0|1|4|400|400\n0|2|2|200|200\n1|1|2|200|200\n1|2|2|200|200");
     EXPECT_EQ(
         Linhas("select case when CODIGOBEM = :N then 1 else 0 end, ENCARGOACUMULADO from PATCFGBEM order by 1", {n}),
         "0|60.03\n1|40.02");
@@ -524,13 +524,34 @@ TEST_F(Desmembramento, ParteCadaValorEOBemGuardaORestoAoCentavo)
               "0|6.01|0.1|0.46|600\n1|4|0.07|0.3|400");
     EXPECT_EQ(Linhas("select case when CODIGOBEM = :N then 1 else 0 end, BASECALCULO from PATCFGDACON order by 1", {n}),
               "0|600\n1|400");
-    // Opening balances only: shared, and nothing regenerated.
+    // Opening balances only, all in branch 1: shared as the value there (200.00
+    // of 600.00 to the addition), and nothing regenerated.
     EXPECT_EQ(
         Linhas(
             "select case when CODIGOBEM = :N then 1 else 0 end, TIPOENCARGO, VALOR from PATENCCONTACONTABIL order by 1",
             {n}),
-        "0|6|60.03\n1|6|40.02");
+        "0|6|66.7\n1|6|33.35");
     EXPECT_EQ(Linhas("select VALOR from PATBEMGRUPODETALHE where CODIGOBEM = :N", {n}), "Tecido azul");
+}
+
+// Three ways, 2 + 4 + 4 of the ten chairs at 100.00 each: every row of every
+// asset is worth 100.00 a unit, and each branch keeps its six and four chairs
+// and their value; an asset left with fewer chairs than branches is refused.
+TEST_F(Desmembramento, UnidadesEValoresDasAlocacoesAndamJuntos)
+{
+    EXPECT_EQ(ErroDe([] {
+                  VexaDesmembramento::Desmembrar(900, {{QStringLiteral("a"), 1, 100.0}, {QStringLiteral("b"), 9, 900.0}});
+              }).Mensagem,
+              "O bem 900 tem 2 alocações e não pode ficar com menos de 2 unidades no desmembramento.");
+    const std::vector<qint64> novos = VexaDesmembramento::Desmembrar(
+        900, {{QStringLiteral("a"), 2, 200.0}, {QStringLiteral("b"), 4, 400.0}, {QStringLiteral("c"), 4, 400.0}});
+    ASSERT_EQ(novos.size(), 2u);
+    EXPECT_EQ(Linhas("select CODIGOBEM, CODIGOESTAB, QUANTIDADE, VALOR from PATBEMCONTACONTABIL "
+                     "where QUANTIDADE = 0 or VALOR <> 100 * QUANTIDADE"),
+              "");
+    EXPECT_EQ(Linhas("select CODIGOESTAB, sum(QUANTIDADE), sum(VALOR) from PATBEMCONTACONTABIL group by CODIGOESTAB "
+                     "order by 1"),
+              "1|6|600\n2|4|400");
 }
 
 TEST_F(Desmembramento, TotaisComparadosAoCentavoEBemSemValorRecusado)

@@ -33,10 +33,11 @@ protected:
 
     // Asset `bem` of company 1, 1,000.00 acquired 01/01/2025 in branch 1, with
     // a fiscal configuration and, for `metodo` > 1, a corporate one of 10
-    // months (units produced: 100 a month of 1,000) without residual value:
-    // 100.00 a month. Its charges are regenerated. Configuration codes come from
-    // their generator, so that later ones have higher codes.
-    static void Bem(qint64 bem, int metodo = 2)
+    // months (units produced: 100 a month of 1,000) with residual value
+    // `residual` (none: 100.00 a month). Its charges are regenerated.
+    // Configuration codes come from their generator, so that later ones have
+    // higher codes. `alocacoes` (1 to 3) splits it over that many branches.
+    static void Bem(qint64 bem, int metodo = 2, double residual = 0, int alocacoes = 1)
     {
         Inserir("PATBEM", {{"CODIGOBEM", bem},
                            {"CODIGOEMPRESA", 1},
@@ -47,15 +48,19 @@ protected:
                            {"VALOR", 1000},
                            {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
                            {"SITUACAO", 0}});
-        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem},
-                                        {"CODIGOEMPRESA", 1},
-                                        {"CODIGOBEM", bem},
-                                        {"CODIGOESTAB", 1},
-                                        {"CONTACTB", 201},
-                                        {"DATAINICIAL", D(1, 1, 2025)},
-                                        {"QUANTIDADE", 1},
-                                        {"VALOR", 1000},
-                                        {"VALORSOCIETARIO", 1000}});
+        const QList<double> valores = alocacoes == 1   ? QList<double>{1000}
+                                      : alocacoes == 2 ? QList<double>{600, 400}
+                                                       : QList<double>{333.33, 333.33, 333.34};
+        for (int a = 0; a < alocacoes; ++a)
+            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem * 10 + a},
+                                            {"CODIGOEMPRESA", 1},
+                                            {"CODIGOBEM", bem},
+                                            {"CODIGOESTAB", 1 + a},
+                                            {"CONTACTB", 201},
+                                            {"DATAINICIAL", D(1, 1, 2025)},
+                                            {"QUANTIDADE", 1},
+                                            {"VALOR", valores[a]},
+                                            {"VALORSOCIETARIO", valores[a]}});
         Inserir("PATCFGBEM", {{"CODIGOCFGBEM", NovaConfiguracao()},
                               {"CODIGOEMPRESA", 1},
                               {"CODIGOBEM", bem},
@@ -72,7 +77,7 @@ protected:
                                   {"TIPOCONFIGURACAO", 1},
                                   {"DATAINICIAL", D(1, 1, 2025)},
                                   {"VALORSOCIETARIO", 1000},
-                                  {"VALORRESIDUAL", 0},
+                                  {"VALORRESIDUAL", residual},
                                   {"VIDAUTIL", metodo == 4 ? 0 : 10},
                                   {"PRODUCAOMENSALUNIDADES", metodo == 4 ? 100 : 0},
                                   {"PRODUCAOTOTALUNIDADES", metodo == 4 ? 1000 : 0},
@@ -127,7 +132,7 @@ protected:
                QStringLiteral("\nencargos\n") +
                Linhas("select DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO "
                       "from PATENCCONTACONTABIL where CODIGOBEM = :B "
-                      "order by TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, TIPOENCARGO",
+                      "order by TIPODEPRECIACAO, TIPOCONFIGURACAO, DATAINICIAL, TIPOENCARGO, CODIGOESTAB",
                       b);
     }
 };
@@ -154,6 +159,7 @@ TEST_F(CustoAtribuido, RecusasDaAlteracao)
          "1 Erro: O Bem não possúi valor residual suficiente para realizar a operação"},
         {Alteracao(900, "07/2025", "quatrocentos"), "1 Erro: Valor inválido para Valor Residual"},
         {Alteracao(900, "07/2025", "400", nullptr), "1 Erro: Informe o parâmetro \"Vida Útil\"."},
+        {Alteracao(900, "07/2025", "400", "0"), "1 Erro: Informe o parâmetro \"Vida Útil\"."},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", c.parametros), c.resultado);
@@ -195,16 +201,25 @@ TEST_F(CustoAtribuido, UnidadesProduzidasGuardaAsProducoes)
               "100|0|50|600");
 }
 
-// Cancelling gives back every row the change wrote or changed (keys apart).
+// Cancelling gives back every row the change wrote or changed (keys apart),
+// whatever residual value the asset had and over how many allocations.
 TEST_F(CustoAtribuido, CancelamentoDesfazAAlteracao)
 {
-    Bem(900);
-    const QString antes = Estado(900);
-    ASSERT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "07/2025", "400")),
-              "0 Confirmação: Operação realizada com Sucesso");
-    ASSERT_NE(Estado(900), antes);
-    EXPECT_EQ(Cancelar(900, UltimaAlteracao()), "0 Confirmação: Cancelado com Sucesso");
-    EXPECT_EQ(Estado(900).toStdString(), antes.toStdString());
+    struct Caso {
+        qint64 bem;
+        double residual;
+        int alocacoes;
+    } casos[] = {{900, 0, 1}, {905, 100, 1}, {906, 100, 2}, {907, 30, 3}};
+    for (const Caso &c : casos) {
+        Bem(c.bem, 2, c.residual, c.alocacoes);
+        const QString antes = Estado(c.bem);
+        ASSERT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(c.bem, "07/2025", "250")),
+                  "0 Confirmação: Operação realizada com Sucesso");
+        ASSERT_NE(Estado(c.bem), antes);
+        EXPECT_EQ(Cancelar(c.bem, UltimaAlteracao()), "0 Confirmação: Cancelado com Sucesso");
+        EXPECT_EQ(Estado(c.bem).toStdString(), antes.toStdString()) << c.bem;
+    }
+    EXPECT_EQ(Valor("select count(*) from PATREAVALIACAOALOCACAO").toLongLong(), 0);
 }
 
 TEST_F(CustoAtribuido, RecusasDoCancelamento)
@@ -257,9 +272,15 @@ TEST_F(CustoAtribuido, RecusasDoCancelamento)
 }
 
 // The demo's asset 3 through the runs a user makes: the change, the query that
-// lists it, the cancellation.
+// lists it, the cancellation, which leaves the asset as it found it.
 TEST_F(CustoAtribuido, AlteracaoConsultaECancelamentoDoBem3)
 {
+    {
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(3, QDate());
+        t.Commit();
+    }
+    const QString antes = Estado(3);
     ConferirExecucao(QStringLiteral("esperado/custo-atribuido/alterar"), QStringLiteral("TVexaDPCustoAtribuido"),
                      {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("3")),
                       P("pDataReavaliacao", QStringLiteral("02/2026")), P("pValorResidual", QStringLiteral("40000")),
@@ -275,4 +296,5 @@ TEST_F(CustoAtribuido, AlteracaoConsultaECancelamentoDoBem3)
                      QStringLiteral("TVexaDPCancelarCustoAtribuido"),
                      {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("3")),
                       P("pCodigoReavaliacao", QString::number(UltimaAlteracao()))});
+    EXPECT_EQ(Estado(3).toStdString(), antes.toStdString());
 }

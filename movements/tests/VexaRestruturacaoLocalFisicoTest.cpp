@@ -122,6 +122,50 @@ TEST_F(RestruturacaoLocalFisico, ReescreveSoOsGruposAlterados)
     ConferirTexto(QStringLiteral("esperado/restruturacao-local-fisico/grupo2.txt"), Plano());
 }
 
+// Widened and narrowed back: the levels drop the zeros the wider mask added;
+// a level whose value needs the wider mask, or a level the narrower mask has no
+// room for, refuses the run before anything changes.
+TEST_F(RestruturacaoLocalFisico, MascaraMaisEstreitaReformataOuRecusa)
+{
+    const auto confirmado = [](const QList<QPair<QString, QString>> &mascaras) {
+        Respostas r;
+        r.Esperar(pergunta, 0);
+        return Rodar(mascaras);
+    };
+    const QString original = Plano();
+    ASSERT_EQ(confirmado({M(1, "9.999.9999")}), "0\nInformação: Foram alteradas 12 contas no plano de contas do Local "
+                                            "Físico.\nConfirmação: Operação concluída!");
+    const QString largo = Plano();
+    ASSERT_NE(largo, original);
+    EXPECT_EQ(confirmado({M(1, "9.99.999")}), "0\nInformação: Foram alteradas 12 contas no plano de contas do Local "
+                                          "Físico.\nConfirmação: Operação concluída!");
+    EXPECT_EQ(Plano().toStdString(), original.toStdString());
+
+    const QString primeira = Valor("select min(CLASSIFLOCALFISICO) from LOCALFISICO where CODIGOEMPRESA = 1 and "
+                                   "CLASSIFLOCALFISICO like '1.%.%'")
+                                 .toString();
+    struct Caso {
+        const char *Classificacao, *Mascara, *Resultado;
+    } casos[] = {
+        {"1.123.001", "9.99.999",
+         "1\nErro: Não foi possível atualizar o banco de dados com as novas máscaras.\r\nAlteração cancelada! A "
+         "classificação 1.123.001 não cabe na Nova Máscara Grupo 1 (9.99.999)."},
+        {"1.01.001.01", "9.99.999",
+         "1\nErro: Não foi possível atualizar o banco de dados com as novas máscaras.\r\nAlteração cancelada! A "
+         "classificação 1.01.001.01 não cabe na Nova Máscara Grupo 1 (9.99.999)."},
+    };
+    for (const Caso &c : casos) {
+        Sql("update CFGLOCALFISICO set MASCGRUPO1 = '9.999.9999.99' where CODIGOEMPRESA = 1");
+        Sql("update LOCALFISICO set CLASSIFLOCALFISICO = :C where CODIGOEMPRESA = 1 and CLASSIFLOCALFISICO = :P",
+            {QLatin1String(c.Classificacao), primeira});
+        const QString antes = Plano();
+        EXPECT_EQ(confirmado({M(1, c.Mascara)}), c.Resultado);
+        EXPECT_EQ(Plano().toStdString(), antes.toStdString());
+        Sql("update LOCALFISICO set CLASSIFLOCALFISICO = :P where CODIGOEMPRESA = 1 and CLASSIFLOCALFISICO = :C",
+            {primeira, QLatin1String(c.Classificacao)});
+    }
+}
+
 // A database refusal inside the transaction leaves rows and masks as they were.
 TEST_F(RestruturacaoLocalFisico, FalhaNaTransacaoDesfazTudo)
 {

@@ -6,9 +6,11 @@ namespace NesquemaDemo {
 namespace {
 
 // The item posting table of the older item model: machines (201), furniture
-// (202) and computers (204) in the Blumenau branch, furniture only in the
-// Joinville branch, so that a duplication from Blumenau fills 201 and 204
-// there; and a charge percentage of 30% for item 1 from March to December 2026.
+// (202) and computers (204) in the Blumenau branch, furniture here for the
+// Joinville branch (its machines' row comes with
+// ItensTabelaContabilMaquinasJoinville), so that a duplication from Blumenau
+// fills 204 there; and a charge percentage of 30% for item 1 from March to
+// December 2026.
 void ItensTabelaContabilAntiga(TnDMConexao &c)
 {
     QStringList colunas{"CODIGOEMPRESA", "CONTACTB", "CODIGOESTAB"};

@@ -165,6 +165,15 @@ void RegistroBens(TCatalogo &c)
         .Ix({"CODIGOCFGBEM", "DATA"})
         .Fk({"CODIGOCFGBEM"}, "PATCFGBEM", {"CODIGOCFGBEM"}, Cascata);
 
+    // The corporate value each allocation held before a residual value change,
+    // given back by its cancellation.
+    Tab(c, "PATREAVALIACAOALOCACAO")
+        .C("CODIGOREAVALIACAO", bi, NN)
+        .C("CODIGOBEMCONTACONTABIL", bi, NN)
+        .C("VALORSOCIETARIO", fl)
+        .Pk({"CODIGOREAVALIACAO", "CODIGOBEMCONTACONTABIL"})
+        .Fk({"CODIGOREAVALIACAO"}, "PATREAVALIACAO", {"CODIGOREAVALIACAO"}, Cascata);
+
     Tab(c, "PATBEMCONTACONTABIL")
         .C("CODIGOBEMCONTACONTABIL", bi, NN)
         .C("CODIGOORIGEM", bi)

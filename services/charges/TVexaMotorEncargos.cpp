@@ -174,6 +174,20 @@ std::vector<double> RatearUnidades(double total, const std::vector<double> &peso
     return partes;
 }
 
+std::vector<double> RatearUnidadesAlocacoes(double total, const std::vector<double> &pesos)
+{
+    std::vector<double> partes = RatearUnidades(total, pesos);
+    if (total < double(partes.size()))
+        return partes;
+    for (double &p : partes)
+        if (p < 1) {
+            auto maior = std::max_element(partes.begin(), partes.end());
+            *maior -= 1 - p;
+            p = 1;
+        }
+    return partes;
+}
+
 void CalcularDatasFinais(std::vector<TConfiguracaoEncargo> &cfgs)
 {
     std::vector<int> ordem(cfgs.size());

@@ -202,6 +202,10 @@ void Ratear(double valor, const double *pesos, int n, double *partes);
 // the rest (the rest of a whole total is whole; all to the last when every weight
 // is 0).
 std::vector<double> RatearUnidades(double total, const std::vector<double> &pesos);
+// Units of an asset over its allocations: RatearUnidades, then, when there are at
+// least as many units as allocations, a share left without units takes one from
+// the largest, so that every allocation holds at least one.
+std::vector<double> RatearUnidadesAlocacoes(double total, const std::vector<double> &pesos);
 
 // End dates of configurations: per book, ordered by (DataInicial, CodigoCfgBem),
 // each ends the day before the next one starts; the last stays open.

@@ -147,6 +147,16 @@ std::vector<TCobrado> CobradosPorOrigem(int empresa)
     return r;
 }
 
+// An item without a credit base of its own takes its header's, in the share of
+// the header's value the item holds (the remainder of a partly written-off item
+// is credited on what remains, not on the whole purchase).
+QVariant BaseDoCabecalho(const QVariant &base, double valorCabecalho, double valorItem)
+{
+    if (!base.isValid() || valorCabecalho <= 0)
+        return base;
+    return Nutil::RoundValor(base.toDouble() * valorItem / valorCabecalho, 2);
+}
+
 } // namespace
 
 TVexaConversor::TVexaConversor(int codigoEmpresa, const QString &filtro, const QDate &inicio)
@@ -177,8 +187,9 @@ void TVexaConversor::Executar(const QDate &inicio)
                  "select I.CODIGOPATRIMONIOOBJCTB, I.CODIGOESTAB, I.CONTACTB, I.NUMEROITEM, I.NUMEROADICAO, "
                  "I.DATALCTOPAT, I.CODIGOPESSOA, I.NUMERONF, I.QUANTIDADE, I.VALORPATRIMONIO, I.PERCENTENCARGO, "
                  "I.VALORENCARGOACUM, I.CONTACTBENCARGO, coalesce(I.DATAINICIALCRED, O.DATAINICIALCRED), "
-                 "coalesce(I.DATAFINALCRED, O.DATAFINALCRED), coalesce(I.DACONBASECALCULO, O.DACONBASECALCULO), "
-                 "O.TIPOPATRIMONIO, O.DACONCREDITO, O.NUMEROCHAP, O.DATAGARANTIA, O.DESCRPATRIMONIO "
+                 "coalesce(I.DATAFINALCRED, O.DATAFINALCRED), I.DACONBASECALCULO, "
+                 "O.TIPOPATRIMONIO, O.DACONCREDITO, O.NUMEROCHAP, O.DATAGARANTIA, O.DESCRPATRIMONIO, "
+                 "O.DACONBASECALCULO, O.VALORPATRIMONIO "
                  "from PATRIMONIOOBJCTB I join PATRIMONIOOBJ O on O.CODIGOEMPRESA = I.CODIGOEMPRESA and "
                  "O.CODIGOPATRIMONIOOBJ = I.CODIGOPATRIMONIOOBJ where I.CODIGOEMPRESA = :E and not exists (select 1 "
                  "from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = I.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = "
@@ -202,7 +213,9 @@ void TVexaConversor::Executar(const QDate &inicio)
         i.ContaEncargo = l.Nulo(12) ? QVariant(QMetaType::fromType<qint64>()) : QVariant(l.Inteiro(12));
         i.InicioCredito = l.Nulo(13) ? QDate() : l.Data(13);
         i.FimCredito = l.Nulo(14) ? QDate() : l.Data(14);
-        i.BaseCredito = l.Nulo(15) ? QVariant() : QVariant(l.Real(15));
+        i.BaseCredito = l.Nulo(15) ? BaseDoCabecalho(l.Nulo(21) ? QVariant() : QVariant(l.Real(21)), l.Real(22),
+                                                     i.Valor)
+                                   : QVariant(l.Real(15));
         i.TipoPatrimonio = l.Nulo(16) ? 1 : int(l.Inteiro(16));
         i.TipoCredito = l.Nulo(17) ? 1 : int(l.Inteiro(17));
         i.Chapeira = l.Texto(18);

@@ -82,8 +82,11 @@ void TVexaServicoContabilizacaoVandra::GerarLancamentosComFiltro(
             return 0;
         return it.value()[size_t(tipoEntradaTabela == 1 ? 0 : livro == 2 ? 2 : 1)];
     };
+    // Every charge of the pass's book reaches it: only a debit to one of the
+    // other book's accounts (not also one of its own) is left out.
     ajustes.Manter = [incluidas, excluidas](qint64 contaDebito) {
-        return incluidas->Contem(contaDebito) && (excluidas->Vazia() || !excluidas->Contem(contaDebito));
+        return contaDebito == 0 || excluidas->Vazia() || !excluidas->Contem(contaDebito) ||
+               (!incluidas->Vazia() && incluidas->Contem(contaDebito));
     };
     GerarLancamentos(grupo, codigoEmpresa, codigoEstab, periodo, QString(), porItem, progresso, ajustes);
 }

@@ -19,9 +19,10 @@ public:
                              const QString &tiposLancamento, bool porItem, TnProgresso *progresso = nullptr) override;
 
     // The month's entries of one book for the yearly integration file: the
-    // templates of `tipo` ("LF", "LS") whose rule names one of `variaveis`, kept
-    // when their debit account is among `contasA` (an inclusion text of account
-    // codes, empty: all) and not among `contasB`. The area account replacing a
+    // templates of `tipo` ("LF", "LS") whose rule names one of `variaveis`: all
+    // of them, credits included, but a debit to one of `contasB` (the other
+    // book's accounts, an inclusion text of account codes) that is not among
+    // `contasA` (the book's own). The area account replacing a
     // charge debit is the fiscal one for tipoEntradaTabela 1, and for 2 the
     // corporate or the fair-value one by the template's book. The progress kind
     // and the last argument only steer the progress frame. A call for the company,

@@ -5,6 +5,7 @@
 #include "TVexaMotorEncargos.h"
 #include "TVexaRepositorioBem.h"
 
+#include <QHash>
 #include <vector>
 
 std::unique_ptr<TVexaGeradorReavaliacao> TVexaFactoryGerador::GerarorReavaliacao()
@@ -25,9 +26,36 @@ void TVexaGeradorReavaliacao::Gerar(IBem &bem, const QDate &data, double valor) 
         vigentes[i]->ValorSocietario = partes[i];
 }
 
+void TVexaGeradorReavaliacao::Gerar(IBem &bem, const QDate &data, double valor, qint64 codigoReavaliacao) const
+{
+    for (const IAlocacao *a : bem.AlocacoesVigentes(data))
+        Nutildb::ExecutarSQLDireto(
+            QStringLiteral("insert into PATREAVALIACAOALOCACAO (CODIGOREAVALIACAO, CODIGOBEMCONTACONTABIL, "
+                           "VALORSOCIETARIO) select :R, CODIGOBEMCONTACONTABIL, VALORSOCIETARIO "
+                           "from PATBEMCONTACONTABIL where CODIGOBEMCONTACONTABIL = :A"),
+            QVariantList{codigoReavaliacao, a->Codigo});
+    Gerar(bem, data, valor);
+}
+
 void TVexaGeradorReavaliacao::Remover(IBem &bem, const QDate &data) const
 {
-    Gerar(bem, data, ValorAnterior(bem.Codigo, data));
+    const TResultadoSQL guardados = Nutildb::ConsultarSQL(
+        QStringLiteral("select G.CODIGOBEMCONTACONTABIL, G.VALORSOCIETARIO from PATREAVALIACAOALOCACAO G "
+                       "join PATREAVALIACAO R on R.CODIGOREAVALIACAO = G.CODIGOREAVALIACAO "
+                       "join PATCFGBEM C on C.CODIGOCFGBEM = R.CODIGOCFGBEM "
+                       "where C.CODIGOBEM = :BEM and R.DATA = :DATA"),
+        QVariantList{bem.Codigo, data});
+    if (guardados.Linhas.isEmpty()) {
+        // A change recorded before the replaced values were kept.
+        Gerar(bem, data, ValorAnterior(bem.Codigo, data));
+        return;
+    }
+    QHash<qint64, double> anterior;
+    for (const QVariantList &l : guardados.Linhas)
+        anterior.insert(l[0].toLongLong(), l[1].toDouble());
+    for (IAlocacao *a : bem.AlocacoesVigentes(data))
+        if (anterior.contains(a->Codigo))
+            a->ValorSocietario = anterior.value(a->Codigo);
 }
 
 double TVexaGeradorReavaliacao::ValorAnterior(qint64 codigoBem, const QDate &data)

@@ -1,11 +1,12 @@
 #pragma once
 // The revaluation generator: what a residual value change records on the
 // asset's allocations in force on its date (their VALORSOCIETARIO), and how its
-// cancellation gives them back. It changes the asset object only; the caller
-// saves it with TVexaRepositorioBem::SalvarAlteracoes.
+// cancellation gives them back. It changes the asset object (and keeps the
+// replaced values in PATREAVALIACAOALOCACAO); the caller saves the object with
+// TVexaRepositorioBem::SalvarAlteracoes.
 //
 //   auto gerador = TVexaFactoryGerador::GerarorReavaliacao();
-//   gerador->Gerar(*bem, data, valor);      // the change
+//   gerador->Gerar(*bem, data, valor, codigoReavaliacao);  // the change
 //   gerador->Remover(*bem, data);           // its cancellation
 //   TVexaRepositorioBem::SalvarAlteracoes(*bem);
 
@@ -21,8 +22,12 @@ public:
     // allocations in force on `data` by their VALOR, in cents, the last by code
     // taking the remainder. No allocation in force: nothing changes.
     void Gerar(IBem &bem, const QDate &data, double valor) const;
-    // Gives those allocations the corporate value they had before the change
-    // of `data` (see ValorAnterior), split the same way.
+    // The same for the change `codigoReavaliacao`, first keeping the corporate
+    // value each of those allocations holds (PATREAVALIACAOALOCACAO).
+    void Gerar(IBem &bem, const QDate &data, double valor, qint64 codigoReavaliacao) const;
+    // Gives those allocations back the corporate value the change of `data`
+    // replaced. A change that kept none (recorded before they were kept) gives
+    // them ValorAnterior instead, split the same way.
     void Remover(IBem &bem, const QDate &data) const;
     // The value before the change of `data`: after an earlier change, its new
     // value less the residual value of the configuration it created and the

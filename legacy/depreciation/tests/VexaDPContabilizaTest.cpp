@@ -14,6 +14,7 @@
 #include "TnDMPowerParam.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "VexaDPContabiliza_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -105,7 +106,11 @@ protected:
         ControleContabil().Refresh();
         ControleEstab().Refresh();
         Construtor = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPContabiliza"));
+        // The movements of a test are one batch.
+        Builder().IniciarLote();
     }
+
+    TVexaDPContabiliza &Builder() { return *qobject_cast<TVexaDPContabiliza *>(Construtor.get()); }
 
     static void Alocar(qint64 item, const QDate &data, const QList<QPair<qint64, double>> &centros)
     {
@@ -200,6 +205,34 @@ TEST_F(Contabiliza, SemRateioAntesDoInicioOuEmContaSemRateio)
                      "G.CODIGOEMPRESA = L.CODIGOEMPRESA and G.CHAVELCTOCTB = L.CHAVELCTOCTB group by L.TRANSCTB "
                      "order by L.TRANSCTB"),
               "1|3\n2|0\n3|0");
+}
+
+// The managerial lines of a charge add up to its entry, whatever the cost
+// centres' own charges sum to: 250.00 and 100.01 over 60.00 and 37.50, in cents.
+TEST_F(Contabiliza, RateioDoEncargoSomaOLancamento)
+{
+    Mover("E", 0, "250", "31/01/2026", {{"pContabilizaItem", "0"}});
+    Mover("E", 0, "100,01", "31/01/2026", {{"pContabilizaItem", "0"}});
+    EXPECT_EQ(Linhas("select L.VALORLCTOCTB, sum(G.VALORLCTOGER), count(*) from LCTOGER G join LCTOCTB L on "
+                     "L.CODIGOEMPRESA = G.CODIGOEMPRESA and L.CHAVELCTOCTB = G.CHAVELCTOCTB "
+                     "group by L.CHAVELCTOCTB, L.VALORLCTOCTB order by L.CHAVELCTOCTB"),
+              "250|250|2\n250|250|2\n100.01|100.01|2\n100.01|100.01|2");
+    EXPECT_EQ(Linhas("select G.VALORLCTOGER from LCTOGER G join LCTOCTB L on L.CODIGOEMPRESA = G.CODIGOEMPRESA "
+                     "and L.CHAVELCTOCTB = G.CHAVELCTOCTB where L.VALORLCTOCTB = 100.01 and G.NATURLCTOCTB = 1 "
+                     "order by G.SEQLCTOGER"),
+              "61.54\n38.47");
+}
+
+// One batch reads the journal once; the next reads it again, past what was
+// stored in between.
+TEST_F(Contabiliza, CadaLoteLeOsNumerosDeTransacaoDeNovo)
+{
+    Mover("R", 2, "100", "15/01/2026");
+    Builder().EncerrarLote();
+    Sql("update LCTOCTB set TRANSCTB = 40");
+    Builder().IniciarLote();
+    Mover("R", 2, "100", "15/01/2026");
+    EXPECT_EQ(Linhas("select distinct TRANSCTB from LCTOCTB order by 1"), "40\n41");
 }
 
 // Lines collected for a file accumulate; each movement takes its own number.

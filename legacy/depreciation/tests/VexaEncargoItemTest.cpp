@@ -109,6 +109,18 @@ TEST(EncargoItem, PercentualEspecialCobraOMesInteiro)
     EXPECT_DOUBLE_EQ(*l[1].Percentual, 1.0);
 }
 
+// A special rate charges what is left when that is less than its month: 12 % of
+// 12,000.00 is 120.00, with 11,950.00 charged 50.00 are left.
+TEST(EncargoItem, PercentualEspecialLimitadoAoQueResta)
+{
+    TItem i = Item(D(1, 3, 2024));
+    i.ValorEncargoAcum = C(11900);
+    i.ValorEncTotal = C(50);
+    std::vector<TLinha> l = LinhasConta(i, 100, {}, {{D(1, 3, 2024), D(31, 3, 2024), 12}});
+    Calcular(l, i, 1);
+    EXPECT_EQ(Resumo(l), "01/03/2024-31/03/2024: 50.00");
+}
+
 TEST(EncargoItem, BaixaContaDoDiaSeguinte)
 {
     const TItem i = Item(D(1, 3, 2024));
@@ -131,8 +143,8 @@ TEST(EncargoItem, CadaLinhaLimitadaSozinhaPodeFicarNegativa)
     i.ValorEncTotal = C(100);
     std::vector<TLinha> l = LinhasConta(i, 80, {}, {{D(16, 3, 2024), D(31, 3, 2024), 12}});
     Calcular(l, i, 1);
-    // The normal row is capped at 9,600 - 9,650; the special row is not capped.
-    EXPECT_EQ(Resumo(l), "01/03/2024-15/03/2024: -50.00; 16/03/2024-31/03/2024: 96.00");
+    // Each row, normal or special, is capped at 9,600 - 9,650.
+    EXPECT_EQ(Resumo(l), "01/03/2024-15/03/2024: -50.00; 16/03/2024-31/03/2024: -50.00");
     // Under control by residual value nothing is cut at the end of life.
     i = Item(D(1, 3, 2034));
     std::vector<TLinha> depois = LinhasConta(i, 100, {}, {});

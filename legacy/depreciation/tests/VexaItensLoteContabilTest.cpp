@@ -143,6 +143,26 @@ TEST_F(LoteContabilItens, ArquivoDeJaneiro)
     EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'IM'").toInt(), 0);
 }
 
+// Charges of an account without a posting-table row in their branch are not
+// posted, and the run says so, naming both; it still ends well.
+TEST_F(LoteContabilItens, ContaSemTabelaNaFilialAvisada)
+{
+    Sql("delete from TABELACTBPAT where CODIGOEMPRESA = 1 and CONTACTB = 201 and CODIGOESTAB = 2");
+    // Item 11, a machine in Joinville, charged in January.
+    Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 11}, {"CONTACTB", 201},
+                                 {"DATAINICIAL", D(1, 1, 2026)}, {"DATAFINAL", D(31, 1, 2026)},
+                                 {"VALORENCARGO", 69.75}, {"VALORPATRIMONIO", 8370.0}, {"CODIGOESTAB", 2}});
+    const std::string run = Rodar(Contabilizar, Postar({{"pContabilizar", "2"}}));
+    EXPECT_EQ(run.substr(0, 2), "0\n") << run;
+    EXPECT_NE(run.find("Aviso: Movimentos não contabilizados: a conta contábil 201 não tem tabela de "
+                       "contabilização na filial 2."),
+              std::string::npos)
+        << run;
+    EXPECT_EQ(Valor("select count(*) from LCTOCTB where CODIGOORIGEM = 'IM' and CODIGOESTAB = 2 and CONTACTBCRED = 301")
+                  .toInt(),
+              0);
+}
+
 // "Incluir Origem" adds the origin key to each entry line; a conference run lists
 // the lines and writes nothing.
 TEST_F(LoteContabilItens, OrigemNoArquivoEConferencia)

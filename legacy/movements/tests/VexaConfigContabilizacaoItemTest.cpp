@@ -100,10 +100,20 @@ TEST_F(ConfigContabilizacaoItem, SoAsLinhasAlteradasSaoGravadas)
 
 TEST_F(ConfigContabilizacaoItem, ConfigurarTodosIncluiOsBaixados)
 {
+    // The account asked for with its hint.
+    struct TPedidos : Respostas {
+        QStringList Dicas;
+        std::optional<QString> PedirTexto(const TnPedidoTexto &pedido) override
+        {
+            Dicas << pedido.Dica;
+            return Respostas::PedirTexto(pedido);
+        }
+    };
     {
-        Respostas r;
+        TPedidos r;
         r.EsperarTexto(QStringLiteral("Conta Contábil Encargo"), QStringLiteral("503"));
         P().ConfigurarTodos();
+        EXPECT_EQ(r.Dicas, QStringList{QStringLiteral("Informe a conta contábil do encargo a ser utilizada")});
         r.Esperar(PerguntaSalvar, 0);
         P().actGravarExecute(nullptr);
     }

@@ -12,6 +12,8 @@
 #include "VexaTestRespostas.h"
 
 #include <QRegularExpression>
+#include "TnProgresso.h"
+
 #include <gtest/gtest.h>
 
 using namespace VexaTest;
@@ -93,6 +95,21 @@ TEST_F(DuplicarContabilizacao, CadaFilialPorSiUmaFalhaVoltaSozinha)
                         "1|2|206|502|2|Terreno|null\n"
                         "3|2|201|501|1|Encargo [COMPET]|501\n"
                         "3|2|206|502|2|Terreno|null");
+}
+
+// The partial bar counts the origin's accounts; a branch that passes its checks
+// restarts it as it duplicates them.
+TEST_F(DuplicarContabilizacao, ProgressoDaDuplicacao)
+{
+    TnGravacaoProgresso gravacao;
+    Duplicar("3", "0");
+    QStringList parciais;
+    for (const QString &e : gravacao.Eventos())
+        if (e.startsWith(QLatin1String("ConfigurarProgressoParcial")))
+            parciais << e;
+    EXPECT_EQ(parciais.join('\n').toStdString(), "ConfigurarProgressoParcial: 2 Contas Contábeis\n"
+                                                 "ConfigurarProgressoParcial: 2 Duplicando Contabilização...\n"
+                                                 "ConfigurarProgressoParcial: 2 Duplicando Contabilização...");
 }
 
 TEST_F(DuplicarContabilizacao, PeloExecutorDeJobsNadaSemSim)

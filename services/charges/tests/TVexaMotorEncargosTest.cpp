@@ -524,6 +524,25 @@ TEST_F(MotorEncargos, RateioEntreAlocacoes)
     EXPECT_EQ(partes[2], 33.34);
 }
 
+// An asset's units over its allocations: every allocation keeps a unit when
+// there are enough; with fewer units than allocations some get none.
+TEST(RateioUnidades, CadaAlocacaoGuardaUmaUnidadeQuandoHaUnidades)
+{
+    const struct {
+        double Total;
+        std::vector<double> Pesos, Esperado;
+    } casos[] = {
+        {25, {12, 8}, {15, 10}},
+        {2, {19, 1}, {1, 1}},
+        {3, {18, 1, 1}, {1, 1, 1}},
+        {4, {18, 1, 1}, {2, 1, 1}},
+        {1, {12, 8}, {1, 0}},
+        {2, {0, 0}, {1, 1}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(VexaEncargos::RatearUnidadesAlocacoes(c.Total, c.Pesos), c.Esperado) << c.Total;
+}
+
 // Without allocations or configurations there is nothing to charge; a zero rate
 // or life charges nothing but the opening balance.
 TEST_F(MotorEncargos, SemEncargos)

@@ -124,9 +124,11 @@ TEST_F(Conversor, ConverteOsItensDaEmpresa2EmBens)
                      porItem.arg(QStringLiteral("PATCFGBEM"))),
               "201|1|2018-01-01|10|13750|301\n202|1|2018-01-01|10|1266.67|301\n203|1|2018-01-01|10|3833.33|302\n"
               "205|1|2018-01-01|20|2750|304\n206|1|2018-01-01|0|0|null\n207|1|2018-01-01|20|33750|303");
-    EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, X.SEQ, X.TIPODACONCREDITO, X.VALOROPERACAO" +
+    // The remainder of the trucks is credited on its own half of their base.
+    EXPECT_EQ(Linhas("select H.CODIGOPATRIMONIOOBJCTB, X.SEQ, X.TIPODACONCREDITO, X.VALOROPERACAO, X.BASECALCULO" +
                      porItem.arg(QStringLiteral("PATCFGDACON"))),
-              "201|1|1|50000\n202|1|1|8000\n203|1|2|20000\n205|1|2|15000\n206|1|1|120000\n207|1|6|45000");
+              "201|1|1|50000|null\n202|1|1|8000|null\n203|1|2|20000|20000\n205|1|2|15000|15000\n"
+              "206|1|1|120000|null\n207|1|6|45000|45000");
     // Charges from January 2018 after the opening balance of the accumulated charge (kind 6), credit
     // instalments of the rules, the posted year per branch.
     EXPECT_EQ(Linhas("select E.TIPOENCARGO = 6, min(E.DATAINICIAL) from PATENCCONTACONTABIL E join PATBEM B on "

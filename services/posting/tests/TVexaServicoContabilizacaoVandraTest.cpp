@@ -99,11 +99,19 @@ TEST_F(ServicoVandra, FiltroPorLivroContasEVariaveis)
         {"LS", "", "", 2, societario,
          "1002 LS D602 C0 12,50 bem 1\n1002 LS D0 C302 12,50 bem 1\n1002 LS D603 C0 3,00 bem 1\n"
          "1002 LS D0 C303 3,00 bem 1"},
-        // Accounts A include by debit account (credits have none), accounts B exclude.
-        {"LF", "601", "", 1, fiscal, "1001 LF D601 C0 10,00 bem 1"},
+        // Accounts B (the other book's) leave out a debit to them, unless it is
+        // also among accounts A (the book's own); credits have no debit account
+        // and stay; accounts A alone leave nothing out.
+        {"LF", "601", "", 1, fiscal,
+         "1001 LF D601 C0 10,00 bem 1\n1001 LF D0 C301 10,00 bem 1\n1001 LF D501 C0 8,00 bem 2\n"
+         "1001 LF D0 C301 8,00 bem 2"},
         {"LF", "", "601;400..450", 1, fiscal,
          "1001 LF D0 C301 10,00 bem 1\n1001 LF D501 C0 8,00 bem 2\n1001 LF D0 C301 8,00 bem 2"},
-        {"LS", "602..603", "603", 2, societario, "1002 LS D602 C0 12,50 bem 1"},
+        {"LS", "602", "602..603", 2, societario,
+         "1002 LS D602 C0 12,50 bem 1\n1002 LS D0 C302 12,50 bem 1\n1002 LS D0 C303 3,00 bem 1"},
+        {"LS", "604", "", 2, societario,
+         "1002 LS D602 C0 12,50 bem 1\n1002 LS D0 C302 12,50 bem 1\n1002 LS D603 C0 3,00 bem 1\n"
+         "1002 LS D0 C303 3,00 bem 1"},
         // Only the templates whose rule names one of the variables.
         {"LF", "", "", 1, {"VLRBEM"}, "1001 LF D2011 C0 1200,00 bem 1\n1001 LF D0 C601 1200,00 bem 1"},
     };
