@@ -28,6 +28,20 @@ namespace {
 enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb,
               cAnterior = cValor, cAtual = cData };
 
+// The assets whose book values a movement statement reads: incorporated, written
+// off (partly or not), merged into another and transferred in the period.
+const QString BensIncorporados = QStringLiteral(
+    "A.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = :E and DATAINCORPORACAO between :DI and :DF)");
+const QString BensBaixados = QStringLiteral(
+    "A.CODIGOBEM in (select X.CODIGOBEM from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL X on "
+    "X.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where B.DATABAIXA between :DI and :DF)");
+const QString BensAglutinados = QStringLiteral(
+    "A.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = :E and SITUACAO = 3 and DATASITUACAO "
+    "between :DI and :DF)");
+const QString BensTransferidos = QStringLiteral(
+    "A.CODIGOBEM in (select X.CODIGOBEM from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL X on "
+    "X.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where T.DATATRANSF between :DI and :DF)");
+
 } // namespace
 
 TnDeclaracaoProcesso TVexaDPRazao::Declaracao(TParams &p, const TPainel &painel)
@@ -172,13 +186,14 @@ QString TVexaDPRazao::PrimeiraCfg(const QString &alias) const
 // The join that values an allocation ALO in the book: in the fiscal book its
 // own value, for the assets with a fiscal configuration; in the others its part
 // of the book's value (the asset's value shared among its allocations, so that
-// an asset with several allocations counts once).
-QString TVexaDPRazao::JoinLivro() const
+// an asset with several allocations counts once), read for the assets that
+// `bens` (a condition on A.CODIGOBEM; empty: all) selects.
+QString TVexaDPRazao::JoinLivro(const QString &bens) const
 {
     if (FTipoDepreciacao == VexaRazaoConsts::tdFiscal)
         return PrimeiraCfg(QStringLiteral("ALO"));
     return QStringLiteral(" join %1 RAT on RAT.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
-        .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao));
+        .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao, bens));
 }
 
 // The book value of the allocation ALO (JoinLivro).
@@ -265,7 +280,7 @@ QString TVexaDPRazao::GetSQLAcrescimos() const
                           "ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM "
                           "and ALO.DATAINICIAL = PB.DATAAQUISICAO ")
                .arg(L, PegarCamposPlano(), ValorLivro())
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro()
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensIncorporados)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO >= :DI and PB.DATAINCORPORACAO <= :DF ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
         // By the entry first, as the balances.
@@ -281,7 +296,7 @@ QString TVexaDPRazao::GetSQLBaixas() const
                           "ALO.CONTACTB from PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
                           "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL ")
                .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("BXA.VALOR"), QStringLiteral("BXA.QUANTIDADE")))
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro()
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensBaixados)
         // The unary plus keeps SQLite from reading every allocation of the company
         // through its index: the period's write-offs, found by date, are few.
         + QStringLiteral(" where +ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
@@ -305,7 +320,7 @@ QString TVexaDPRazao::GetSQLBaixasAglutinacao() const
                           "ALO.CODIGOBEM = PB.CODIGOBEM ")
                .arg(L, PegarCamposPlano(), ValorLivro(),
                     ValorLivroDe(baixado.arg(QStringLiteral("VALOR")), baixado.arg(QStringLiteral("QUANTIDADE"))))
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro()
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensAglutinados)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.SITUACAO = 3 and PB.DATASITUACAO between :DI and :DF "
                          "and PB.DATAINCORPORACAO <= PB.DATASITUACAO and ALO.DATAINICIAL <= PB.DATASITUACAO and "
                          "(ALO.DATAFINAL is null or ALO.DATAFINAL >= PB.DATASITUACAO) ")
@@ -326,7 +341,7 @@ QString TVexaDPRazao::GetSQLTransfSaidas() const
                           "ALO.CODIGOBEMCONTACONTABIL = TRA.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DEST on "
                           "TRA.CODIGOBEMCONTACONTABIL = DEST.CODIGOORIGEM ")
                .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("TRA.VALOR"), QStringLiteral("TRA.QUANTIDADE")))
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro()
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensTransferidos)
         + QStringLiteral(" where TRA.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
         + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
         + QStringLiteral(" and TRA.DATATRANSF between :DI and :DF and (DEST.%1 <> ALO.%1 or DEST.CODIGOESTAB <> "
@@ -345,7 +360,7 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
                           "TRA.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DEST on "
                           "TRA.CODIGOBEMCONTACONTABIL = DEST.CODIGOORIGEM ")
                .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("TRA.VALOR"), QStringLiteral("TRA.QUANTIDADE")))
-        + PegarJoinPlano(QStringLiteral("DEST")) + JoinLivro()
+        + PegarJoinPlano(QStringLiteral("DEST")) + JoinLivro(BensTransferidos)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("DEST"))
         + FiltroParamTabelaParaAlias(QStringLiteral("DEST"))
         + QStringLiteral(" and TRA.DATATRANSF between :DI and :DF and (TRA.%1 <> ALO.%1 or DEST.CODIGOESTAB <> "

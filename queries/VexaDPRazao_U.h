@@ -89,7 +89,7 @@ private:
     QString PegarJoinPlano(const QString &alias) const;
     QString PegarCamposPlano() const;
     QString PrimeiraCfg(const QString &alias) const;
-    QString JoinLivro() const;
+    QString JoinLivro(const QString &bens = QString()) const;
     QString ValorLivro() const;
     QString ValorLivroDe(const QString &v, const QString &q) const;
     QString FiltroParamTabelaParaAlias(const QString &alias) const;

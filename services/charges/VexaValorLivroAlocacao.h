@@ -20,7 +20,10 @@ namespace VexaValorLivroAlocacao {
 // from in the proportion of its VALOR to that allocation's (of its QUANTIDADE
 // when that VALOR is 0; the whole part when both are 0), which is what the
 // transfer moved of it.
-// `empresa` is SQL text: a named parameter (":E") or a literal.
-QString SqlValores(const QString &empresa, int tipoConfiguracao);
+// `empresa` is SQL text: a named parameter (":E") or a literal. `bens`, when
+// given, is an SQL condition on A.CODIGOBEM that limits the assets read (those
+// a statement needs: the value of one asset's allocations depends only on the
+// asset's own rows).
+QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens = QString());
 
 } // namespace VexaValorLivroAlocacao
