@@ -10,6 +10,7 @@
 #include "VexaDPRazao_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
+#include "VexaTestProcessosDemo.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,41 @@ QString Descasamentos(TnClientDataSet *cds, bool somenteValores = false)
                      .arg(s[13], 0, 'f', 2);
     }
     return r;
+}
+
+// Per branch, entry and origin: one period's closing against the next one's
+// opening; one line per pair that differs.
+QString Emendas(TnClientDataSet *periodo, TnClientDataSet *seguinte)
+{
+    std::map<std::tuple<qint64, qint64, int>, std::pair<double, double>> saldos;
+    for (auto &[chave, s] : Somas(periodo))
+        saldos[chave].first = s[13];
+    for (auto &[chave, s] : Somas(seguinte))
+        saldos[chave].second = s[0];
+    QString r;
+    for (const auto &[chave, s] : saldos)
+        if (qAbs(s.first - s.second) > 0.005)
+            r += QStringLiteral("filial %1 entrada %2 origem %3: %4 <> %5\n")
+                     .arg(std::get<0>(chave))
+                     .arg(std::get<1>(chave))
+                     .arg(std::get<2>(chave))
+                     .arg(s.first, 0, 'f', 2)
+                     .arg(s.second, 0, 'f', 2);
+    return r;
+}
+
+// Runs a ledger by class name for the company 1, the period and the book; its
+// lines, or null when the run failed (its messages in `r`).
+TnClientDataSet *RodarRazao(const QString &classe, const char *livro, const char *inicio, const char *fim,
+                            Nprocesso::TExecucaoPorNome &r)
+{
+    TParametros parametros = {{"pCodigoEmpresa", "1"}, {"pDataInicial", inicio}, {"pDataFinal", fim},
+                              {"pTipoEncargo", livro}};
+    if (classe != RazaoConta)
+        parametros.append({QStringLiteral("pRelacionarConta"), QStringLiteral("1")});
+    r = VexaTest::ExecutarPorNome(classe, parametros);
+    auto *razao = qobject_cast<TVexaDPRazao *>(r.Dm.get());
+    return r.Status == 0 && razao ? razao->nClientDataSet : nullptr;
 }
 
 class Razao : public TesteEsquema {
@@ -487,36 +523,20 @@ TEST_F(RazaoConciliacao, SaldosFecham)
         {"1", 600.0 + 1000.0 + 400.0 + 1000.0 + 250.0 + 150.0, 80.0, 90.0},
         {"2", 750.0 + 500.0 + 600.0 + 1000.0 + 250.0 + 150.0, 80.0, 90.0},
     };
-    const auto rodar = [](const QString &classe, const char *livro, const char *inicio, const char *fim,
-                          Nprocesso::TExecucaoPorNome &r) -> TnClientDataSet * {
-        TParametros parametros = {{"pCodigoEmpresa", "1"}, {"pDataInicial", inicio}, {"pDataFinal", fim},
-                                  {"pTipoEncargo", livro}};
-        if (classe != RazaoConta)
-            parametros.append({QStringLiteral("pRelacionarConta"), QStringLiteral("1")});
-        r = VexaTest::ExecutarPorNome(classe, parametros);
-        auto *razao = qobject_cast<TVexaDPRazao *>(r.Dm.get());
-        return r.Status == 0 && razao ? razao->nClientDataSet : nullptr;
-    };
     for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
         for (const Livro &livro : livros) {
             SCOPED_TRACE(QString(classe + QLatin1Char(' ') + QLatin1String(livro.TipoEncargo)).toStdString());
             Nprocesso::TExecucaoPorNome trimestre, abril;
-            TnClientDataSet *cdsTrimestre = rodar(classe, livro.TipoEncargo, "01/01/2025", "31/03/2025", trimestre);
+            TnClientDataSet *cdsTrimestre =
+                RodarRazao(classe, livro.TipoEncargo, "01/01/2025", "31/03/2025", trimestre);
             ASSERT_TRUE(cdsTrimestre) << QString(trimestre.Erro + trimestre.Mensagens).toStdString();
-            TnClientDataSet *cdsAbril = rodar(classe, livro.TipoEncargo, "01/04/2025", "30/04/2025", abril);
+            TnClientDataSet *cdsAbril = RodarRazao(classe, livro.TipoEncargo, "01/04/2025", "30/04/2025", abril);
             ASSERT_TRUE(cdsAbril) << QString(abril.Erro + abril.Mensagens).toStdString();
             EXPECT_EQ(Descasamentos(cdsTrimestre).toStdString(), "");
             EXPECT_EQ(Descasamentos(cdsAbril).toStdString(), "");
+            EXPECT_EQ(Emendas(cdsTrimestre, cdsAbril).toStdString(), "");
 
             TSomas somasTrimestre = Somas(cdsTrimestre), somasAbril = Somas(cdsAbril);
-            std::map<std::tuple<qint64, qint64, int>, std::pair<double, double>> fechamentos;
-            for (auto &[chave, s] : somasTrimestre)
-                fechamentos[chave].first = s[13];
-            for (auto &[chave, s] : somasAbril)
-                fechamentos[chave].second = s[0];
-            for (const auto &[chave, f] : fechamentos)
-                EXPECT_NEAR(f.first, f.second, 0.005) << "filial " << std::get<0>(chave) << " entrada "
-                                                      << std::get<1>(chave) << " origem " << std::get<2>(chave);
 
             const auto total = [](TSomas &somas, int origem) {
                 double t = 0;
@@ -529,5 +549,60 @@ TEST_F(RazaoConciliacao, SaldosFecham)
             EXPECT_NEAR(total(somasAbril, 0), livro.Valores, 0.005);
             EXPECT_NEAR(total(somasTrimestre, 1), livro.EncargosMarco, 0.005);
             EXPECT_NEAR(total(somasAbril, 1), livro.EncargosAbril, 0.005);
+        }
+}
+
+// The demo with its charges recalculated and these movements entered as the job
+// executor enters them: a sale of 4 of asset 10's chairs on 15/09/2025, the loss of
+// asset 9 on 10/12/2025, asset 15 to cost centre 12 and location 4 on 31/08/2025,
+// asset 5 to account 204 on 31/12/2025, asset 3 to account 204 and cost centre 13 on
+// 15/01/2026 and asset 28 (one of its two vans sold in 2025) from account 203 to 201
+// on 20/01/2026. Every ledger of 2025, December and January adds up, and 2025's and
+// December's closings are January's opening.
+class RazaoDemoMovimentado : public TesteProcessosDemo {
+protected:
+    RazaoDemoMovimentado() : TesteProcessosDemo({"VexaPkPb", "VexaPk"}) {}
+};
+
+TEST_F(RazaoDemoMovimentado, SaldosFecham)
+{
+    const auto executar = [](const char *classe, const TParametros &parametros) {
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(QLatin1String(classe), parametros);
+        ASSERT_EQ(r.Status, 0) << classe << ": " << QString(r.Erro + r.Mensagens).toStdString();
+    };
+    executar("TVexaDPRecalculoEncargo", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "1..999"}, {"pPeriodoInicial", "01/2019"}});
+    const auto baixa = [&](const char *bem, const char *tipo, const char *data, const char *forma, const char *quantidade) {
+        executar("TVexaDPBaixarPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", bem}, {"pTipoBaixa", tipo},
+                                         {"pDataBaixa", data}, {"pBaixa", forma}, {"pQuantidade", quantidade},
+                                         {"pSumaria", "Baixa"}});
+    };
+    baixa("10", "3", "15/09/2025", "2", "4");
+    baixa("9", "2", "10/12/2025", "1", "");
+    const auto transferencia = [&](const char *bem, const char *data, const char *estab, const char *conta,
+                                   const char *centro, const char *local) {
+        executar("TVexaDPTransferirPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", bem}, {"pDataTransferencia", data},
+                                             {"pCodigoEstab", estab}, {"pContaCTB", conta},
+                                             {"pCodigoCentroCusto", centro}, {"pCodigoLocalFisico", local}});
+    };
+    transferencia("15", "31/08/2025", "1", "", "12", "4");
+    transferencia("5", "31/12/2025", "1", "204", "23", "9");
+    transferencia("3", "15/01/2026", "1", "204", "13", "7");
+    transferencia("28", "20/01/2026", "2", "201", "32", "17");
+    if (HasFatalFailure())
+        return;
+
+    for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
+        for (const char *livro : {"0", "1", "2"}) {
+            SCOPED_TRACE(QString(classe + QLatin1Char(' ') + QLatin1String(livro)).toStdString());
+            Nprocesso::TExecucaoPorNome ano, dezembro, janeiro;
+            TnClientDataSet *cdsAno = RodarRazao(classe, livro, "01/01/2025", "31/12/2025", ano);
+            TnClientDataSet *cdsDezembro = RodarRazao(classe, livro, "01/12/2025", "31/12/2025", dezembro);
+            TnClientDataSet *cdsJaneiro = RodarRazao(classe, livro, "01/01/2026", "31/01/2026", janeiro);
+            ASSERT_TRUE(cdsAno && cdsDezembro && cdsJaneiro)
+                << QString(ano.Erro + dezembro.Erro + janeiro.Erro).toStdString();
+            for (TnClientDataSet *cds : {cdsAno, cdsDezembro, cdsJaneiro})
+                EXPECT_EQ(Descasamentos(cds).toStdString(), "");
+            EXPECT_EQ(Emendas(cdsAno, cdsJaneiro).toStdString(), "");
+            EXPECT_EQ(Emendas(cdsDezembro, cdsJaneiro).toStdString(), "");
         }
 }
