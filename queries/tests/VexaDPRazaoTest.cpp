@@ -104,6 +104,14 @@ TnClientDataSet *RodarRazao(const QString &classe, const char *livro, const char
     return r.Status == 0 && razao ? razao->nClientDataSet : nullptr;
 }
 
+// The query tests' company with a second location, 6 "Pátio".
+void InserirEmpresaComPatio()
+{
+    InserirEmpresaDeTeste();
+    Inserir("LOCALFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOLOCALFISICO", 6}, {"CLASSIFLOCALFISICO", "2"},
+                            {"DESCRLOCALFISICO", "Pátio"}, {"TIPOLOCALFISICO", 2}});
+}
+
 class Razao : public TesteEsquema {
 protected:
     // Company 1, branches 1 (Matriz) and 2 (Sul), 2025:
@@ -123,9 +131,7 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        InserirEmpresaDeTeste();
-        Inserir("LOCALFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOLOCALFISICO", 6}, {"CLASSIFLOCALFISICO", "2"},
-                                {"DESCRLOCALFISICO", "Pátio"}, {"TIPOLOCALFISICO", 2}});
+        InserirEmpresaComPatio();
         // asset, value, quantity, incorporation, situation, situation date
         const QList<QVariantList> bens = {
             {1, 1000.0, 1, D(1, 1, 2024), 0, NuloData},       {2, 180000.0, 2, D(1, 6, 2024), 0, NuloData},
@@ -423,9 +429,7 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        InserirEmpresaDeTeste();
-        Inserir("LOCALFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOLOCALFISICO", 6}, {"CLASSIFLOCALFISICO", "2"},
-                                {"DESCRLOCALFISICO", "Pátio"}, {"TIPOLOCALFISICO", 2}});
+        InserirEmpresaComPatio();
         const QDate antes = D(1, 6, 2024);
         // asset, quantity, value, corporate, fair value, acquisition, situation, situation date
         const QList<QVariantList> bens = {
