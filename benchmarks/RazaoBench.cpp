@@ -1,4 +1,4 @@
-// The asset ledger by ledger account for one year, fiscal book, over one
+// The asset ledger by ledger account for one year, fiscal and corporate books, over one
 // company of generated assets (two branches, five accounts, a fiscal and a
 // corporate configuration, an opening charge balance and twelve monthly charges
 // in each book; one asset in fifty moved to the other branch mid-year, one in
@@ -125,7 +125,8 @@ void SelectDasLinhas(benchmark::State &state)
                  {qint64(1), QDate(2025, 12, 31)}, 6);
 }
 
-// The fiscal ledger by ledger account of 2025.
+// The ledger by ledger account of 2025 in the book given by the argument
+// (0 fiscal, 1 corporate: each allocation's share of the asset's value).
 void RazaoContaAno(benchmark::State &state)
 {
     qint64 linhas = 0;
@@ -135,7 +136,7 @@ void RazaoContaAno(benchmark::State &state)
         PreencherPainel(razao, QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
                                                               {"pDataInicial", "01/01/2025"},
                                                               {"pDataFinal", "31/12/2025"},
-                                                              {"pTipoEncargo", "0"}});
+                                                              {"pTipoEncargo", QString::number(state.range(0))}});
         if (!Nprocesso::ExecutarProcesso(razao))
             state.SkipWithError("o razão foi recusado");
         linhas = razao.nClientDataSet->RecordCount();
@@ -143,7 +144,7 @@ void RazaoContaAno(benchmark::State &state)
     state.counters["linhas"] = double(linhas);
 }
 
-// Each of the ledger's statements read alone (argument: its position).
+// Each of the ledger's statements read alone (arguments: its position, the book).
 void Declaracao(benchmark::State &state)
 {
     TVexaDPRazaoContaCtb razao;
@@ -151,7 +152,7 @@ void Declaracao(benchmark::State &state)
     PreencherPainel(razao, QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"},
                                                           {"pDataInicial", "01/01/2025"},
                                                           {"pDataFinal", "31/12/2025"},
-                                                          {"pTipoEncargo", "0"}});
+                                                          {"pTipoEncargo", QString::number(state.range(1))}});
     razao.ValidarDado();
     const QString sql[] = {razao.GetSQLSaldos(),     razao.GetSQLEncargos(),     razao.GetSQLAcrescimos(),
                            razao.GetSQLBaixas(),     razao.GetSQLTransfSaidas(), razao.GetSQLEntradaTransf()};
@@ -164,9 +165,12 @@ void Declaracao(benchmark::State &state)
     state.counters["linhas"] = double(linhas);
 }
 
-BENCHMARK(Declaracao)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Declaracao)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(RazaoContaAno)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(RazaoContaAno)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaRazaoLinhas.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -27,20 +28,19 @@ namespace {
 enum Coluna { cCodigoEstab, cCodigoLocal, cDescricao, cClassificacao, cTipoPlano, cValor, cData, cContaCtb,
               cAnterior = cValor, cAtual = cData };
 
-// The value of an allocation in the book: the allocation's own in the fiscal
-// book, the configuration's corporate value in the others.
-const QString ValorLivro =
-    QStringLiteral("case CF.TIPODEPRECIACAO when 1 then COALESCE(ALO.VALOR, 0) else COALESCE(CF.VALORSOCIETARIO, 0) end");
-
-// The part of that value written off by write-off rows of VALOR v and QUANTIDADE q:
-// the rows' value in the fiscal book, the written-off share of the book value in
-// the others.
-QString ValorBaixadoLivro(const QString &v, const QString &q)
-{
-    return QStringLiteral("case CF.TIPODEPRECIACAO when 1 then COALESCE(%1, 0) else COALESCE(CF.VALORSOCIETARIO, 0) * "
-                          "COALESCE(%1 * 1.0 / NULLIF(ALO.VALOR, 0), %2 * 1.0 / NULLIF(ALO.QUANTIDADE, 0), 0) end")
-        .arg(v, q);
-}
+// The assets whose book values a movement statement reads: incorporated, written
+// off (partly or not), merged into another and transferred in the period.
+const QString BensIncorporados = QStringLiteral(
+    "A.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = :E and DATAINCORPORACAO between :DI and :DF)");
+const QString BensBaixados = QStringLiteral(
+    "A.CODIGOBEM in (select X.CODIGOBEM from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL X on "
+    "X.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where B.DATABAIXA between :DI and :DF)");
+const QString BensAglutinados = QStringLiteral(
+    "A.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = :E and SITUACAO = 3 and DATASITUACAO "
+    "between :DI and :DF)");
+const QString BensTransferidos = QStringLiteral(
+    "A.CODIGOBEM in (select X.CODIGOBEM from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL X on "
+    "X.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where T.DATATRANSF between :DI and :DF)");
 
 } // namespace
 
@@ -207,34 +207,65 @@ QString TVexaDPRazao::PrimeiraCfg(const QString &alias) const
         .arg(FTipoConfiguracao);
 }
 
+// The join that values an allocation ALO in the book: in the fiscal book its
+// own value, for the assets with a fiscal configuration; in the others its part
+// of the book's value (the asset's value shared among its allocations, so that
+// an asset with several allocations counts once), read for the assets that
+// `bens` (a condition on A.CODIGOBEM; empty: all) selects.
+QString TVexaDPRazao::JoinLivro(const QString &bens) const
+{
+    if (FTipoDepreciacao == VexaRazaoConsts::tdFiscal)
+        return PrimeiraCfg(QStringLiteral("ALO"));
+    return QStringLiteral(" join %1 RAT on RAT.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
+        .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao, bens));
+}
+
+// The book value of the allocation ALO (JoinLivro).
+QString TVexaDPRazao::ValorLivro() const
+{
+    return FTipoDepreciacao == VexaRazaoConsts::tdFiscal ? QStringLiteral("COALESCE(ALO.VALOR, 0)")
+                                                          : QStringLiteral("COALESCE(RAT.VALOR, 0)");
+}
+
+// The part of that value that rows of VALOR v and QUANTIDADE q took from ALO (a
+// write-off, what a transfer moved): the rows' value in the fiscal book, the
+// same share of the allocation's book value in the others.
+QString TVexaDPRazao::ValorLivroDe(const QString &v, const QString &q) const
+{
+    if (FTipoDepreciacao == VexaRazaoConsts::tdFiscal)
+        return QStringLiteral("COALESCE(%1, 0)").arg(v);
+    return QStringLiteral("COALESCE(RAT.VALOR, 0) * COALESCE(%1 * 1.0 / NULLIF(ALO.VALOR, 0), %2 * 1.0 / "
+                          "NULLIF(ALO.QUANTIDADE, 0), 0)")
+        .arg(v, q);
+}
+
 QVariantMap TVexaDPRazao::Valores() const
 {
     return {{QStringLiteral("E"), FParams.pCodigoEmpresa},
             {QStringLiteral("DI"), FParams.pDataInicial},
             {QStringLiteral("DF"), FParams.pDataFinal},
-            {QStringLiteral("DA"), FParams.pDataInicial.addDays(-1)}};
+            {QStringLiteral("DA"), FParams.pDataInicial.addDays(-1)},
+            {QStringLiteral("DP"), FParams.pDataFinal.addDays(1)}};
 }
 
-// The value balances at the day before the start (opening, ANTERIOR) and at the
-// end (closing, ATUAL), in one reading: the allocations in force then of the
-// assets incorporated and not written off by then, less what partial write-offs
-// up to then took of them; each sum NULL when no allocation of the group was in
-// it. The opening balance keeps an allocation transferred away on or after the
-// start, once per transfer row; the closing one reads the allocations in force
-// by their dates alone, once each (through the first of their transfer rows).
+// The value balances at the end of the day before the start (opening,
+// ANTERIOR) and at the end of the last day (closing, ATUAL), in one reading: the
+// allocations held at the end of that day of the assets incorporated and not
+// written off by then, less what partial write-offs up to then took of them;
+// each sum NULL when no allocation of the group was in it. A transfer ends the
+// allocation left on its day and starts the new one the next day: at the end of
+// the transfer day the asset is already where it went, whatever the period's
+// bounds, so that a period's closing is the next one's opening.
 QString TVexaDPRazao::GetSQLSaldos() const
 {
     const QString L = GetCodigoLocal();
-    const QString anterior =
-        QStringLiteral("PB.DATAINCORPORACAO < :DI and (PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > :DA) and "
-                       "((TRA.CODIGOCONTROLETRANSF is null) or (TRA.CODIGOCONTROLETRANSF is not null and "
-                       "TRA.DATATRANSF >= :DI)) and (ALO.DATAINICIAL <= :DI)");
-    const QString atual =
-        QStringLiteral("(PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > :DF) and ((ALO.DATAFINAL is null and "
-                       "ALO.DATAINICIAL <= :DF) or (ALO.DATAFINAL >= :DF and ALO.DATAINICIAL <= :DF)) and "
-                       "(TRA.CODIGOTRANSFBEMCONTACONTABIL is null or not exists (select 1 from "
-                       "PATTRANSFBEMCONTACONTABIL T where T.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL and "
-                       "T.CODIGOTRANSFBEMCONTACONTABIL < TRA.CODIGOTRANSFBEMCONTACONTABIL))");
+    const auto mantida = [](const char *dia, const char *seguinte) {
+        return QStringLiteral("PB.DATAINCORPORACAO <= %1 and (PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > "
+                              "%1) and ALO.DATAINICIAL <= %2 and (ALO.DATAFINAL is null or ALO.DATAFINAL > %1)")
+            .arg(QLatin1String(dia), QLatin1String(seguinte));
+    };
+    const QString anterior = mantida(":DA", ":DI");
+    const QString atual = mantida(":DF", ":DP");
     const auto baixas = [](const char *alias, const char *data) {
         return QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, SUM(VALOR) as VALOR, SUM(QUANTIDADE) as "
                               "QUANTIDADE from PATBAIXABEMCONTACONTABIL where DATABAIXA <= %2 group by "
@@ -243,16 +274,14 @@ QString TVexaDPRazao::GetSQLSaldos() const
     };
     const auto saldo = [&](const QString &condicao, const char *baixa) {
         return QStringLiteral("SUM(case when %1 then %2 - %3 end)")
-            .arg(condicao, ValorLivro,
-                 ValorBaixadoLivro(QLatin1String(baixa) + QStringLiteral(".VALOR"),
-                                   QLatin1String(baixa) + QStringLiteral(".QUANTIDADE")));
+            .arg(condicao, ValorLivro(),
+                 ValorLivroDe(QLatin1String(baixa) + QStringLiteral(".VALOR"),
+                              QLatin1String(baixa) + QStringLiteral(".QUANTIDADE")));
     };
     return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, %3 as ANTERIOR, %4 as ATUAL, "
                           "ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM ")
                .arg(L, PegarCamposPlano(), saldo(anterior, "BXA"), saldo(atual, "BXF"))
-        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
-        + QStringLiteral(" left join PATTRANSFBEMCONTACONTABIL TRA on ALO.CODIGOBEMCONTACONTABIL = "
-                         "TRA.CODIGOBEMCONTACONTABIL ")
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro()
         + baixas("BXA", ":DA") + baixas("BXF", ":DF")
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO <= :DF ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
@@ -274,8 +303,8 @@ QString TVexaDPRazao::GetSQLAcrescimos() const
     return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3) as VALOR, PB.DATAAQUISICAO as DATA, "
                           "ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM "
                           "and ALO.DATAINICIAL = PB.DATAAQUISICAO ")
-               .arg(L, PegarCamposPlano(), ValorLivro)
-        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
+               .arg(L, PegarCamposPlano(), ValorLivro())
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensIncorporados)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO >= :DI and PB.DATAINCORPORACAO <= :DF ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
         // By the entry first, as the balances.
@@ -290,8 +319,8 @@ QString TVexaDPRazao::GetSQLBaixas() const
     return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3) as VALOR, BXA.DATABAIXA as DATA, "
                           "ALO.CONTACTB from PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
                           "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL ")
-               .arg(L, PegarCamposPlano(), ValorBaixadoLivro(QStringLiteral("BXA.VALOR"), QStringLiteral("BXA.QUANTIDADE")))
-        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("ALO"))
+               .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("BXA.VALOR"), QStringLiteral("BXA.QUANTIDADE")))
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensBaixados)
         // The unary plus keeps SQLite from reading every allocation of the company
         // through its index: the period's write-offs, found by date, are few.
         + QStringLiteral(" where +ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
@@ -313,9 +342,9 @@ QString TVexaDPRazao::GetSQLBaixasAglutinacao() const
     return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM(%3 - %4) as VALOR, "
                           "PB.DATASITUACAO as DATA, ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on "
                           "ALO.CODIGOBEM = PB.CODIGOBEM ")
-               .arg(L, PegarCamposPlano(), ValorLivro,
-                    ValorBaixadoLivro(baixado.arg(QStringLiteral("VALOR")), baixado.arg(QStringLiteral("QUANTIDADE"))))
-        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("PB"))
+               .arg(L, PegarCamposPlano(), ValorLivro(),
+                    ValorLivroDe(baixado.arg(QStringLiteral("VALOR")), baixado.arg(QStringLiteral("QUANTIDADE"))))
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensAglutinados)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.SITUACAO = 3 and PB.DATASITUACAO between :DI and :DF "
                          "and PB.DATAINCORPORACAO <= PB.DATASITUACAO and ALO.DATAINICIAL <= PB.DATASITUACAO and "
                          "(ALO.DATAFINAL is null or ALO.DATAFINAL >= PB.DATASITUACAO) ")
@@ -326,7 +355,8 @@ QString TVexaDPRazao::GetSQLBaixasAglutinacao() const
 }
 
 // Transfers out: the allocation left (ALO) when the one the transfer created
-// (DEST) is in another branch or entry.
+// (DEST) is in another branch or entry, valued by what the transfer moved (what
+// partial write-offs left of the allocation).
 QString TVexaDPRazao::GetSQLTransfSaidas() const
 {
     const QString L = GetCodigoLocal();
@@ -334,8 +364,8 @@ QString TVexaDPRazao::GetSQLTransfSaidas() const
                           "ALO.CONTACTB from PATTRANSFBEMCONTACONTABIL TRA join PATBEMCONTACONTABIL ALO on "
                           "ALO.CODIGOBEMCONTACONTABIL = TRA.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DEST on "
                           "TRA.CODIGOBEMCONTACONTABIL = DEST.CODIGOORIGEM ")
-               .arg(L, PegarCamposPlano(), ValorLivro)
-        + PegarJoinPlano(QStringLiteral("ALO")) + PrimeiraCfg(QStringLiteral("ALO"))
+               .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("TRA.VALOR"), QStringLiteral("TRA.QUANTIDADE")))
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensTransferidos)
         + QStringLiteral(" where TRA.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
         + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
         + QStringLiteral(" and TRA.DATATRANSF between :DI and :DF and (DEST.%1 <> ALO.%1 or DEST.CODIGOESTAB <> "
@@ -344,8 +374,8 @@ QString TVexaDPRazao::GetSQLTransfSaidas() const
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
-// Transfers in: the allocation created (DEST) valued as the one left, when the
-// transfer row's entry or the branch differs from the one left.
+// Transfers in: the allocation created (DEST), valued by what the transfer moved
+// of the one left, when the transfer row's entry or the branch differs from it.
 QString TVexaDPRazao::GetSQLEntradaTransf() const
 {
     const QString L = GetCodigoLocal();
@@ -353,8 +383,8 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
                           "DEST.CONTACTB from PATTRANSFBEMCONTACONTABIL TRA join PATBEMCONTACONTABIL ALO on "
                           "TRA.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DEST on "
                           "TRA.CODIGOBEMCONTACONTABIL = DEST.CODIGOORIGEM ")
-               .arg(L, PegarCamposPlano(), ValorLivro)
-        + PegarJoinPlano(QStringLiteral("DEST")) + PrimeiraCfg(QStringLiteral("ALO"))
+               .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("TRA.VALOR"), QStringLiteral("TRA.QUANTIDADE")))
+        + PegarJoinPlano(QStringLiteral("DEST")) + JoinLivro(BensTransferidos)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("DEST"))
         + FiltroParamTabelaParaAlias(QStringLiteral("DEST"))
         + QStringLiteral(" and TRA.DATATRANSF between :DI and :DF and (TRA.%1 <> ALO.%1 or DEST.CODIGOESTAB <> "
@@ -363,7 +393,8 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
-// The book's charges whose period ended by the end date, per branch, entry,
+// The book's charges whose period ended by the end date (by the day after it:
+// LerEncargos dates a transfer balance on its transfer day), per branch, entry,
 // period end, type and account: the run sums them (LerEncargos) and takes from
 // that one reading the opening balance (ended before the start), the closing
 // balance and the charges of the period. The company is the asset's: nothing
@@ -381,7 +412,7 @@ QString TVexaDPRazao::GetSQLEncargos() const
                           "CODIGOEMPRESA = :E) ")
                .arg(L, agrupar ? QStringLiteral("SUM(ENC.VALOR)") : QStringLiteral("ENC.VALOR"))
         + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
-        + QStringLiteral(" and ENC.DATAFINAL <= :DF and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2")
+        + QStringLiteral(" and ENC.DATAFINAL <= :DP and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2")
               .arg(Livro())
               .arg(FTipoConfiguracao)
         + (agrupar ? QStringLiteral(" group by ENC.CODIGOESTAB, ENC.%1, ENC.DATAFINAL, ENC.CONTACTB, ENC.TIPOENCARGO")
@@ -391,7 +422,11 @@ QString TVexaDPRazao::GetSQLEncargos() const
 
 // The charge rows summed per period end, branch, entry, type and account, in that
 // order, each sum rounded to six places; an entry missing from the dimension's
-// table leaves its sums out.
+// table leaves its sums out. The balance a transfer brings to the new allocation
+// (type 5), written on the day that allocation starts, counts on the day before,
+// the transfer's, with the charges the transfer took from the allocation left
+// (type 4): at the end of the transfer day the asset holds its charges where it
+// went, also when that day ends the period.
 std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::LerEncargos() const
 {
     struct TChave {
@@ -413,7 +448,11 @@ std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::LerEncargos() const
     for (TLeitorSQL l(GetSQLEncargos(), Valores()); l.Proxima();) {
         if (l.Nulo(1))
             continue;
-        somas[{l.Data(2).toJulianDay(), l.Inteiro(0), l.Inteiro(1), int(l.Inteiro(4)), l.Inteiro(3)}] += l.Real(5);
+        const int tipo = int(l.Inteiro(4));
+        const QDate data = tipo == 5 ? l.Data(2).addDays(-1) : l.Data(2);
+        if (data > FParams.pDataFinal)
+            continue;
+        somas[{data.toJulianDay(), l.Inteiro(0), l.Inteiro(1), tipo, l.Inteiro(3)}] += l.Real(5);
     }
     std::vector<std::pair<TChave, double>> ordenadas(somas.begin(), somas.end());
     std::sort(ordenadas.begin(), ordenadas.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -94,6 +94,9 @@ private:
     QString PegarJoinPlano(const QString &alias) const;
     QString PegarCamposPlano() const;
     QString PrimeiraCfg(const QString &alias) const;
+    QString JoinLivro(const QString &bens = QString()) const;
+    QString ValorLivro() const;
+    QString ValorLivroDe(const QString &v, const QString &q) const;
     QString FiltroParamTabelaParaAlias(const QString &alias) const;
     QString FiltroEstab(const QString &alias) const;
     QString Livro() const;

@@ -10,6 +10,7 @@
 #include "VexaDPRazao_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
+#include "VexaTestProcessosDemo.h"
 
 #include <gtest/gtest.h>
 
@@ -23,32 +24,92 @@ const QString RazaoConta = QStringLiteral("TVexaDPRazaoContaCtb");
 const QString RazaoCentro = QStringLiteral("TVexaDPRazaoCentroCusto");
 const QString RazaoLocal = QStringLiteral("TVexaDPRazaoLocalFisico");
 
-// Per branch and entry of a ledger's values: opening + acquisitions + transfers
-// in - write-offs - transfers out against the closing balance; one line per
-// entry that does not add up.
-QString Descasamentos(TnClientDataSet *cds)
+// A ledger's group lines summed per branch, entry and origin (values, charges),
+// by operation.
+using TSomas = std::map<std::tuple<qint64, qint64, int>, std::map<int, double>>;
+
+TSomas Somas(TnClientDataSet *cds)
 {
-    std::map<std::pair<qint64, qint64>, std::map<int, double>> somas;
+    TSomas somas;
     for (cds->First(); !cds->Eof(); cds->Next()) {
-        if (cds->FieldByName(QStringLiteral("TipoRegistro"))->AsInteger() != 2
-            || cds->FieldByName(QStringLiteral("Origem"))->AsInteger() != 0)
+        if (cds->FieldByName(QStringLiteral("TipoRegistro"))->AsInteger() != 2)
             continue;
         somas[{cds->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt(),
-               cds->FieldByName(QStringLiteral("CodigoLocal"))->AsLargeInt()}]
+               cds->FieldByName(QStringLiteral("CodigoLocal"))->AsLargeInt(),
+               cds->FieldByName(QStringLiteral("Origem"))->AsInteger()}]
              [cds->FieldByName(QStringLiteral("Operacao"))->AsInteger()] +=
             cds->FieldByName(QStringLiteral("Valor"))->AsFloat();
     }
+    return somas;
+}
+
+// Per branch and entry: opening + acquisitions + transfers in - write-offs -
+// transfers out against the closing balance of the values, and opening + the
+// charges that add (opening balances, the month's, transfer balances) - those
+// that subtract (write-offs, transfers out) against the closing balance of the
+// charges (unless only the values are asked for); one line per balance that
+// does not add up.
+QString Descasamentos(TnClientDataSet *cds, bool somenteValores = false)
+{
     QString r;
-    for (auto &[chave, s] : somas) {
-        const double calculado = s[0] + s[8] + s[10] - s[9] - s[11];
+    for (auto &[chave, s] : Somas(cds)) {
+        const auto &[estab, local, origem] = chave;
+        if (somenteValores && origem != 0)
+            continue;
+        const double calculado = origem == 0 ? s[0] + s[8] + s[10] - s[9] - s[11]
+                                             : s[0] + s[1] + s[2] + s[7] - s[3] - s[4] - s[5] - s[6];
         if (qAbs(calculado - s[13]) > 0.005)
-            r += QStringLiteral("filial %1 entrada %2: %3 <> %4\n")
-                     .arg(chave.first)
-                     .arg(chave.second)
+            r += QStringLiteral("filial %1 entrada %2 origem %3: %4 <> %5\n")
+                     .arg(estab)
+                     .arg(local)
+                     .arg(origem)
                      .arg(calculado, 0, 'f', 2)
                      .arg(s[13], 0, 'f', 2);
     }
     return r;
+}
+
+// Per branch, entry and origin: one period's closing against the next one's
+// opening; one line per pair that differs.
+QString Emendas(TnClientDataSet *periodo, TnClientDataSet *seguinte)
+{
+    std::map<std::tuple<qint64, qint64, int>, std::pair<double, double>> saldos;
+    for (auto &[chave, s] : Somas(periodo))
+        saldos[chave].first = s[13];
+    for (auto &[chave, s] : Somas(seguinte))
+        saldos[chave].second = s[0];
+    QString r;
+    for (const auto &[chave, s] : saldos)
+        if (qAbs(s.first - s.second) > 0.005)
+            r += QStringLiteral("filial %1 entrada %2 origem %3: %4 <> %5\n")
+                     .arg(std::get<0>(chave))
+                     .arg(std::get<1>(chave))
+                     .arg(std::get<2>(chave))
+                     .arg(s.first, 0, 'f', 2)
+                     .arg(s.second, 0, 'f', 2);
+    return r;
+}
+
+// Runs a ledger by class name for the company 1, the period and the book; its
+// lines, or null when the run failed (its messages in `r`).
+TnClientDataSet *RodarRazao(const QString &classe, const char *livro, const char *inicio, const char *fim,
+                            Nprocesso::TExecucaoPorNome &r)
+{
+    TParametros parametros = {{"pCodigoEmpresa", "1"}, {"pDataInicial", inicio}, {"pDataFinal", fim},
+                              {"pTipoEncargo", livro}};
+    if (classe != RazaoConta)
+        parametros.append({QStringLiteral("pRelacionarConta"), QStringLiteral("1")});
+    r = VexaTest::ExecutarPorNome(classe, parametros);
+    auto *razao = qobject_cast<TVexaDPRazao *>(r.Dm.get());
+    return r.Status == 0 && razao ? razao->nClientDataSet : nullptr;
+}
+
+// The query tests' company with a second location, 6 "Pátio".
+void InserirEmpresaComPatio()
+{
+    InserirEmpresaDeTeste();
+    Inserir("LOCALFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOLOCALFISICO", 6}, {"CLASSIFLOCALFISICO", "2"},
+                            {"DESCRLOCALFISICO", "Pátio"}, {"TIPOLOCALFISICO", 2}});
 }
 
 class Razao : public TesteEsquema {
@@ -70,9 +131,7 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        InserirEmpresaDeTeste();
-        Inserir("LOCALFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOLOCALFISICO", 6}, {"CLASSIFLOCALFISICO", "2"},
-                                {"DESCRLOCALFISICO", "Pátio"}, {"TIPOLOCALFISICO", 2}});
+        InserirEmpresaComPatio();
         // asset, value, quantity, incorporation, situation, situation date
         const QList<QVariantList> bens = {
             {1, 1000.0, 1, D(1, 1, 2024), 0, NuloData},       {2, 180000.0, 2, D(1, 6, 2024), 0, NuloData},
@@ -246,7 +305,9 @@ TEST_F(Razao, SaldoFinalFechaComMovimentos)
             Nprocesso::TExecucaoPorNome r;
             const QString texto = Rodar(classe, {{"pTipoEncargo", livro}}, &cds, &r);
             ASSERT_TRUE(cds) << texto.toStdString();
-            EXPECT_EQ(Descasamentos(cds), QString());
+            // The charge of type 9 is listed as a charge of the period but subtracts
+            // from the balances, as the book's signs have it.
+            EXPECT_EQ(Descasamentos(cds, true).toStdString(), "");
         }
 }
 
@@ -348,4 +409,204 @@ TEST_F(RazaoDemo, AglutinacaoSaiComoBaixaEEntraComoAcrescimo)
                           .arg(cds->FieldByName(QStringLiteral("Valor"))->AsFloat(), 0, 'f', 2);
     EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(),
               "202 0 Acréscimo no Período 7000.00\n202 0 Baixa no Período 7000.00");
+}
+
+// One movement of each kind that must reconcile, branch 1, first quarter of 2025:
+//   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
+//            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
+//            location 6 on 20/03 (what remained: 500.00).
+//   asset 2  3 units, 300.00 (corporate 1,000.00, fair value 500.00) in two allocations of
+//            account 100: 1 unit in cc 10 / location 5, 2 units in cc 20 / location 6.
+//   asset 3  400.00 (corporate 400.00, fair value 600.00) moved from account 100, cc 10,
+//            location 5 to account 200, cc 20, location 6 on 31/03, the quarter's last day;
+//            charges in each book: 50.00 before 2025 and 10.00 a month, taken along.
+//   assets 4 (700.00, account 100) and 5 (300.00, account 200) merged into asset 6
+//            (1,000.00, account 100) on 15/02.
+//   assets 7 (250.00, account 100) and 8 (150.00, account 200) acquired on 05/01 in the same
+//            cost centre 10 and location 5: two acquisitions of one day in one entry.
+class RazaoConciliacao : public TesteEsquema {
+protected:
+    void SetUp() override
+    {
+        TesteEsquema::SetUp();
+        InserirEmpresaComPatio();
+        const QDate antes = D(1, 6, 2024);
+        // asset, quantity, value, corporate, fair value, acquisition, situation, situation date
+        const QList<QVariantList> bens = {
+            {1, 2, 1000.0, 1200.0, 1500.0, antes, 0, NuloData},  {2, 3, 300.0, 1000.0, 500.0, antes, 0, NuloData},
+            {3, 1, 400.0, 400.0, 600.0, antes, 0, NuloData},     {4, 1, 700.0, 700.0, 700.0, antes, 3, D(15, 2, 2025)},
+            {5, 1, 300.0, 300.0, 300.0, antes, 3, D(15, 2, 2025)}, {6, 1, 1000.0, 1000.0, 1000.0, D(15, 2, 2025), 0, NuloData},
+            {7, 1, 250.0, 250.0, 250.0, D(5, 1, 2025), 0, NuloData}, {8, 1, 150.0, 150.0, 150.0, D(5, 1, 2025), 0, NuloData},
+        };
+        for (const QVariantList &b : bens) {
+            const int bem = b[0].toInt();
+            Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", bem}, {"ADICAO", 0},
+                               {"QUANTIDADE", b[1]}, {"VALOR", b[2]}, {"DATAAQUISICAO", b[5]},
+                               {"DATAINCORPORACAO", b[5]}, {"SITUACAO", b[6]}, {"DATASITUACAO", b[7]},
+                               {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
+                               {"BEMAGLUTINADO", bem == 6 ? "1" : "0"}});
+            // fiscal, corporate, fair value
+            const QList<QVariantList> cfgs = {{1, 1, NuloReal}, {2, 1, b[3]}, {2, 2, b[4]}};
+            for (int i = 0; i < 3; ++i)
+                Inserir("PATCFGBEM", {{"CODIGOCFGBEM", bem * 10 + i}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
+                                      {"TIPODEPRECIACAO", cfgs[i][0]}, {"TIPOCONFIGURACAO", cfgs[i][1]},
+                                      {"DATAINICIAL", b[5]}, {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60},
+                                      {"VALORSOCIETARIO", cfgs[i][2]}});
+        }
+        Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
+                {{1, 4, 6, D(15, 2, 2025)}, {2, 5, 6, D(15, 2, 2025)}});
+        // allocation, origin, asset, account, cc, location, start, end, quantity, value
+        const QList<QVariantList> alocacoes = {
+            {11, NuloInteiro, 1, 100, 10, 5, antes, D(20, 3, 2025), 2, 1000.0},
+            {12, 11, 1, 200, 20, 6, D(21, 3, 2025), NuloData, 1, 500.0},
+            {21, NuloInteiro, 2, 100, 10, 5, antes, NuloData, 1, 100.0},
+            {22, NuloInteiro, 2, 100, 20, 6, antes, NuloData, 2, 200.0},
+            {31, NuloInteiro, 3, 100, 10, 5, antes, D(31, 3, 2025), 1, 400.0},
+            {32, 31, 3, 200, 20, 6, D(1, 4, 2025), NuloData, 1, 400.0},
+            {41, NuloInteiro, 4, 100, 10, 5, antes, NuloData, 1, 700.0},
+            {51, NuloInteiro, 5, 200, 20, 6, antes, NuloData, 1, 300.0},
+            {61, NuloInteiro, 6, 100, 10, 5, D(15, 2, 2025), NuloData, 1, 1000.0},
+            {71, NuloInteiro, 7, 100, 10, 5, D(5, 1, 2025), NuloData, 1, 250.0},
+            {81, NuloInteiro, 8, 200, 10, 5, D(5, 1, 2025), NuloData, 1, 150.0},
+        };
+        for (const QVariantList &a : alocacoes)
+            Inserir("PATBEMCONTACONTABIL",
+                    {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOORIGEM", a[1]}, {"CODIGOEMPRESA", 1},
+                     {"CODIGOBEM", a[2]}, {"CODIGOESTAB", 1}, {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]},
+                     {"CODIGOLOCALFISICO", a[5]}, {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]},
+                     {"QUANTIDADE", a[8]}, {"VALOR", a[9]}, {"VALORSOCIETARIO", a[9]}});
+        Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
+                {{901, D(10, 2, 2025)}, {902, D(20, 3, 2025)}, {903, D(31, 3, 2025)}});
+        Inserir("PATBAIXABEMCONTACONTABIL",
+                {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
+                 "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
+                {{1, 901, 11, D(10, 2, 2025), 1, 500.0, 3, "Venda de uma unidade"}});
+        Inserir("PATTRANSFBEMCONTACONTABIL",
+                {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
+                 "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"},
+                {{1, 902, 1, 11, D(20, 3, 2025), 1, 500.0, 200, 20, 6},
+                 {2, 903, 1, 31, D(31, 3, 2025), 1, 400.0, 200, 20, 6}});
+        // Asset 3's charges in each book, as the charge engine writes them: the opening
+        // balance, the months, on the transfer day the charges taken from the allocation
+        // left and on the next day the balance brought to the new one.
+        int codigo = 0;
+        for (const auto &[metodo, configuracao] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
+            const auto encargo = [&](int conta, int centro, int local, const QDate &inicio, const QDate &fim,
+                                     double valor, int tipo) {
+                Inserir("PATENCCONTACONTABIL",
+                        {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 3}, {"CODIGOEMPRESA", 1},
+                         {"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                         {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", inicio}, {"DATAFINAL", fim},
+                         {"VALOR", valor}, {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", metodo},
+                         {"TIPOCONFIGURACAO", configuracao}});
+            };
+            encargo(100, 10, 5, D(31, 12, 2024), D(31, 12, 2024), 50.0, 6);
+            for (int mes = 1; mes <= 3; ++mes)
+                encargo(100, 10, 5, D(1, mes, 2025), D(1, mes, 2025).addMonths(1).addDays(-1), 10.0, 1);
+            encargo(100, 10, 5, D(31, 3, 2025), D(31, 3, 2025), 80.0, 4);
+            encargo(200, 20, 6, D(1, 4, 2025), D(1, 4, 2025), 80.0, 5);
+            encargo(200, 20, 6, D(1, 4, 2025), D(30, 4, 2025), 10.0, 1);
+        }
+    }
+};
+
+// In every book and dimension, over the quarter and over April: each entry's
+// opening + movements = closing (values and charges), the quarter's closing is
+// April's opening, and the closings of all entries add up to what the book holds
+// (each asset's value in it once, less what left), whatever the dimension.
+TEST_F(RazaoConciliacao, SaldosFecham)
+{
+    struct Livro {
+        const char *TipoEncargo;
+        // Values held at the end of March and April (asset 1's remaining half, assets
+        // 2, 3, 6, 7 and 8); charges held (asset 3's).
+        double Valores, EncargosMarco, EncargosAbril;
+    };
+    const Livro livros[] = {
+        {"0", 500.0 + 300.0 + 400.0 + 1000.0 + 250.0 + 150.0, 80.0, 90.0},
+        {"1", 600.0 + 1000.0 + 400.0 + 1000.0 + 250.0 + 150.0, 80.0, 90.0},
+        {"2", 750.0 + 500.0 + 600.0 + 1000.0 + 250.0 + 150.0, 80.0, 90.0},
+    };
+    for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
+        for (const Livro &livro : livros) {
+            SCOPED_TRACE(QString(classe + QLatin1Char(' ') + QLatin1String(livro.TipoEncargo)).toStdString());
+            Nprocesso::TExecucaoPorNome trimestre, abril;
+            TnClientDataSet *cdsTrimestre =
+                RodarRazao(classe, livro.TipoEncargo, "01/01/2025", "31/03/2025", trimestre);
+            ASSERT_TRUE(cdsTrimestre) << QString(trimestre.Erro + trimestre.Mensagens).toStdString();
+            TnClientDataSet *cdsAbril = RodarRazao(classe, livro.TipoEncargo, "01/04/2025", "30/04/2025", abril);
+            ASSERT_TRUE(cdsAbril) << QString(abril.Erro + abril.Mensagens).toStdString();
+            EXPECT_EQ(Descasamentos(cdsTrimestre).toStdString(), "");
+            EXPECT_EQ(Descasamentos(cdsAbril).toStdString(), "");
+            EXPECT_EQ(Emendas(cdsTrimestre, cdsAbril).toStdString(), "");
+
+            TSomas somasTrimestre = Somas(cdsTrimestre), somasAbril = Somas(cdsAbril);
+
+            const auto total = [](TSomas &somas, int origem) {
+                double t = 0;
+                for (auto &[chave, s] : somas)
+                    if (std::get<2>(chave) == origem)
+                        t += s[13];
+                return t;
+            };
+            EXPECT_NEAR(total(somasTrimestre, 0), livro.Valores, 0.005);
+            EXPECT_NEAR(total(somasAbril, 0), livro.Valores, 0.005);
+            EXPECT_NEAR(total(somasTrimestre, 1), livro.EncargosMarco, 0.005);
+            EXPECT_NEAR(total(somasAbril, 1), livro.EncargosAbril, 0.005);
+        }
+}
+
+// The demo with its charges recalculated and these movements entered as the job
+// executor enters them: a sale of 4 of asset 10's chairs on 15/09/2025, the loss of
+// asset 9 on 10/12/2025, asset 15 to cost centre 12 and location 4 on 31/08/2025,
+// asset 5 to account 204 on 31/12/2025, asset 3 to account 204 and cost centre 13 on
+// 15/01/2026 and asset 28 (one of its two vans sold in 2025) from account 203 to 201
+// on 20/01/2026. Every ledger of 2025, December and January adds up, and 2025's and
+// December's closings are January's opening.
+class RazaoDemoMovimentado : public TesteProcessosDemo {
+protected:
+    RazaoDemoMovimentado() : TesteProcessosDemo({"VexaPkPb", "VexaPk"}) {}
+};
+
+TEST_F(RazaoDemoMovimentado, SaldosFecham)
+{
+    const auto executar = [](const char *classe, const TParametros &parametros) {
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(QLatin1String(classe), parametros);
+        ASSERT_EQ(r.Status, 0) << classe << ": " << QString(r.Erro + r.Mensagens).toStdString();
+    };
+    executar("TVexaDPRecalculoEncargo", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "1..999"}, {"pPeriodoInicial", "01/2019"}});
+    const auto baixa = [&](const char *bem, const char *tipo, const char *data, const char *forma, const char *quantidade) {
+        executar("TVexaDPBaixarPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", bem}, {"pTipoBaixa", tipo},
+                                         {"pDataBaixa", data}, {"pBaixa", forma}, {"pQuantidade", quantidade},
+                                         {"pSumaria", "Baixa"}});
+    };
+    baixa("10", "3", "15/09/2025", "2", "4");
+    baixa("9", "2", "10/12/2025", "1", "");
+    const auto transferencia = [&](const char *bem, const char *data, const char *estab, const char *conta,
+                                   const char *centro, const char *local) {
+        executar("TVexaDPTransferirPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", bem}, {"pDataTransferencia", data},
+                                             {"pCodigoEstab", estab}, {"pContaCTB", conta},
+                                             {"pCodigoCentroCusto", centro}, {"pCodigoLocalFisico", local}});
+    };
+    transferencia("15", "31/08/2025", "1", "", "12", "4");
+    transferencia("5", "31/12/2025", "1", "204", "23", "9");
+    transferencia("3", "15/01/2026", "1", "204", "13", "7");
+    transferencia("28", "20/01/2026", "2", "201", "32", "17");
+    if (HasFatalFailure())
+        return;
+
+    for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
+        for (const char *livro : {"0", "1", "2"}) {
+            SCOPED_TRACE(QString(classe + QLatin1Char(' ') + QLatin1String(livro)).toStdString());
+            Nprocesso::TExecucaoPorNome ano, dezembro, janeiro;
+            TnClientDataSet *cdsAno = RodarRazao(classe, livro, "01/01/2025", "31/12/2025", ano);
+            TnClientDataSet *cdsDezembro = RodarRazao(classe, livro, "01/12/2025", "31/12/2025", dezembro);
+            TnClientDataSet *cdsJaneiro = RodarRazao(classe, livro, "01/01/2026", "31/01/2026", janeiro);
+            ASSERT_TRUE(cdsAno && cdsDezembro && cdsJaneiro)
+                << QString(ano.Erro + dezembro.Erro + janeiro.Erro).toStdString();
+            for (TnClientDataSet *cds : {cdsAno, cdsDezembro, cdsJaneiro})
+                EXPECT_EQ(Descasamentos(cds).toStdString(), "");
+            EXPECT_EQ(Emendas(cdsAno, cdsJaneiro).toStdString(), "");
+            EXPECT_EQ(Emendas(cdsDezembro, cdsJaneiro).toStdString(), "");
+        }
 }

@@ -1,0 +1,92 @@
+// Each allocation's part of the corporate and fair-value books, on both engines:
+// the weights and rounding of the charge engine's split, and what a transfer
+// carries.
+
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+#include "VexaValorLivroAlocacao.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+class ValorLivroAlocacao : public TesteEsquema {};
+
+// One asset per case, its allocations typed on acquisition (VALOR, VALORSOCIETARIO)
+// and the book value shared among them.
+TEST_F(ValorLivroAlocacao, PartesComoORateioDosEncargos)
+{
+    struct Caso {
+        const char *Nome;
+        double ValorLivro;
+        QList<std::pair<double, double>> Alocacoes;
+        const char *Partes;
+    };
+    const Caso casos[] = {
+        {"pesos societários, o último fica com o arredondamento", 1000.0, {{100.0, 100.0}, {200.0, 200.0}},
+         "1|333.33\n2|666.67"},
+        {"pesos societários fora da proporção dos valores", 1000.0, {{100.0, 30.0}, {100.0, 70.0}}, "1|300\n2|700"},
+        {"valores societários todos 0: pesos pelos valores", 100.0, {{1.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}},
+         "1|33.33\n2|33.33\n3|33.34"},
+        {"pesos que somam 0: partes iguais", 10.0, {{0.0, 0.0}, {0.0, 0.0}}, "1|5\n2|5"},
+        {"uma alocação leva tudo", 1234.56, {{10.0, 10.0}}, "1|1234.56"},
+    };
+    int bem = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        ++bem;
+        Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", bem}, {"VALOR", 1.0},
+                           {"DATAAQUISICAO", D(1, 1, 2025)}});
+        // A later configuration of the book, with another value, is not the one shared.
+        Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
+                              "DATAINICIAL", "VALORSOCIETARIO"},
+                {{bem * 10, 1, bem, 2, 1, D(1, 1, 2025), c.ValorLivro},
+                 {bem * 10 + 1, 1, bem, 3, 1, D(1, 1, 2026), 99999.0},
+                 {bem * 10 + 2, 1, bem, 1, 1, D(1, 1, 2025), NuloReal}});
+        int n = 0;
+        for (const auto &[valor, societario] : c.Alocacoes)
+            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem * 10 + ++n}, {"CODIGOEMPRESA", 1},
+                                            {"CODIGOBEM", bem}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 1, 2025)},
+                                            {"QUANTIDADE", 1}, {"VALOR", valor}, {"VALORSOCIETARIO", societario}});
+        EXPECT_EQ(Linhas(QStringLiteral("select R.CODIGOBEMCONTACONTABIL - :B * 10, R.VALOR from %1 R where "
+                                        "R.CODIGOBEM = :B order by 1")
+                             .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral("1"), 1)),
+                         {bem}),
+                  c.Partes);
+    }
+}
+
+// Two vans, one sold, the other moved twice: the allocations the transfers created
+// carry what remained of the typed allocation's part; in the fair-value book the
+// asset's only configuration is used; another company's assets are not listed.
+TEST_F(ValorLivroAlocacao, TransferenciaLevaOQueRestou)
+{
+    Inserir("PATBEM", {{"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 1}, {"VALOR", 180000.0},
+                       {"DATAAQUISICAO", D(1, 2, 2024)}});
+    Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
+                          "DATAINICIAL", "VALORSOCIETARIO"},
+            {{1, 1, 1, 2, 1, D(1, 2, 2024), 150000.0}, {2, 1, 1, 2, 2, D(1, 2, 2024), 200000.0}});
+    Inserir("PATBEMCONTACONTABIL", {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOEMPRESA", "CODIGOBEM",
+                                    "CONTACTB", "DATAINICIAL", "DATAFINAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
+            {{1, NuloInteiro, 1, 1, 203, D(1, 2, 2024), D(20, 1, 2026), 2, 180000.0, 180000.0},
+             {2, 1, 1, 1, 201, D(21, 1, 2026), D(1, 3, 2026), 1, 90000.0, 90000.0},
+             {3, 2, 1, 1, 204, D(2, 3, 2026), NuloData, 1, 90000.0, 90000.0}});
+    Inserir("PATBEM", {{"CODIGOBEM", 2}, {"CODIGOEMPRESA", 2}, {"NUMEROBEM", 1}, {"VALOR", 10.0},
+                       {"DATAAQUISICAO", D(1, 2, 2024)}});
+    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 3}, {"CODIGOEMPRESA", 2}, {"CODIGOBEM", 2}, {"TIPODEPRECIACAO", 2},
+                          {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(1, 2, 2024)}, {"VALORSOCIETARIO", 10.0}});
+    Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", 4}, {"CODIGOEMPRESA", 2}, {"CODIGOBEM", 2},
+                                    {"CONTACTB", 203}, {"DATAINICIAL", D(1, 2, 2024)}, {"QUANTIDADE", 1},
+                                    {"VALOR", 10.0}, {"VALORSOCIETARIO", 10.0}});
+    const auto partes = [](int tipoConfiguracao) {
+        return Linhas(QStringLiteral("select CODIGOBEMCONTACONTABIL, VALOR from %1 R order by 1")
+                          .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), tipoConfiguracao)),
+                      {1});
+    };
+    EXPECT_EQ(partes(1), "1|150000\n2|75000\n3|75000");
+    EXPECT_EQ(partes(2), "1|200000\n2|100000\n3|100000");
+}
+
+} // namespace
