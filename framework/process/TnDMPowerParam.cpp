@@ -155,10 +155,7 @@ TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
         const TnPowerParamItem *item = npqPowerParam->Items(i);
         if (!item->Visible() || item->Vazio())
             continue;
-        // The caption shown on the panel: the item's, else its dictionary entry's label.
-        const TnEntradaDicionario *entrada =
-            item->Caption.isEmpty() ? Nutildicionario::Entrada(item->Dicionario) : nullptr;
-        r.Parametros.append({entrada ? entrada->Rotulo : item->Caption, item->AsString()});
+        r.Parametros.append({item->CaptionMostrado(), item->AsString()});
     }
     return r;
 }

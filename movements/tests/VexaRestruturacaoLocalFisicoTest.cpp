@@ -1,6 +1,8 @@
 // The location chart restructure, run by name on the demo database (masks
 // 9.99.999; twelve locations in group 1, five in group 2).
 
+#include "Ndialogs.h"
+#include "Nmodos.h"
 #include "Nprocesso.h"
 #include "TnSelecao.h"
 #include "VexaTestKit.h"
@@ -119,6 +121,25 @@ TEST_F(RestruturacaoLocalFisico, ReescreveSoOsGruposAlterados)
         "0\nAviso: Formato da Nova Máscara Grupo 1 igual ao formato da máscara que está sendo utilizada.\r\nAs "
         "classificações que utilizam esta máscara não serão processadas.\nInformação: Foram alteradas 5 contas no "
         "plano de contas do Local Físico.\nConfirmação: Operação concluída!");
+    ConferirTexto(QStringLiteral("esperado/restruturacao-local-fisico/grupo2.txt"), Plano());
+}
+
+// Unattended, the backup warning is a question: "Não" unless the operator
+// answered beforehand (vexa-job --yes).
+TEST_F(RestruturacaoLocalFisico, SemDialogoAvisoDeCopiaPedeSimAntecipado)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const QString antes = Plano();
+    EXPECT_EQ(Rodar({M(2, "9.999.9999")}), "1\nErro: " + pergunta.toStdString());
+    EXPECT_EQ(Plano().toStdString(), antes.toStdString());
+
+    Ndialogs::ResponderSimSemDialogo(true);
+    const std::string sim = Rodar({M(2, "9.999.9999")});
+    Ndialogs::ResponderSimSemDialogo(false);
+    EXPECT_EQ(sim, "0\nInformação: Pergunta: " + pergunta.toStdString()
+                       + " Resposta: Sim\nInformação: Foram alteradas 5 contas no plano de contas do Local Físico.\n"
+                         "Confirmação: Operação concluída!");
     ConferirTexto(QStringLiteral("esperado/restruturacao-local-fisico/grupo2.txt"), Plano());
 }
 
