@@ -440,9 +440,12 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     destino << r.Mensagens;
     if (!r.Mensagens.isEmpty() && !r.Mensagens.endsWith(QLatin1Char('\n')))
         destino << '\n';
+    // Each question named once: by the messages, else here.
     for (const QString &pergunta : r.PerguntasSemResposta)
-        erros << QStringLiteral("Pergunta respondida \"Não\" (use --yes para responder \"Sim\"): %1").arg(pergunta)
-              << '\n';
+        if (!r.Mensagens.contains(pergunta))
+            erros << QStringLiteral("Pergunta: %1").arg(pergunta) << '\n';
+    if (!r.PerguntasSemResposta.isEmpty())
+        erros << QStringLiteral("Pergunta respondida \"Não\": use --yes para responder \"Sim\".") << '\n';
     if (r.Status != 0 || !relatorio)
         return r.Status;
     return GravarRelatorio(o, *qobject_cast<TnDMPowerParam *>(r.Dm.get()), saida, erros);

@@ -321,8 +321,11 @@ TEST_F(VexaJobTeste, ProgressoEPerguntasRespondidas)
     };
     const Caso casos[] = {
         {{"TVexaDPJobPerguntas", "pRegra=recusa"}, 1, "",
-         "Erro: Substituir os valores gravados?\nPergunta respondida \"Não\" (use --yes para responder \"Sim\"): "
-         "Substituir os valores gravados?\n"},
+         "Erro: Substituir os valores gravados?\nPergunta respondida \"Não\": use --yes para responder \"Sim\".\n"},
+        // A run that reports its own error: the question is named beside it.
+        {{"TVexaDPJobPerguntas", "pRegra=mensagem"}, 1, "",
+         "Erro: Operação cancelada pelo usuário.\nPergunta: Substituir os valores gravados?\nPergunta respondida "
+         "\"Não\": use --yes para responder \"Sim\".\n"},
         {{"--yes", "TVexaDPJobPerguntas", "pRegra=recusa"}, 0,
          "Informação: Pergunta: Substituir os valores gravados? Resposta: Sim\nConfirmação:  a , vida 0\n", ""},
     };
