@@ -67,14 +67,11 @@ std::optional<int> AntesDaJanela(int argc, char **argv)
     NlinhaComando::CarregarTraducao(app);
     QCommandLineParser parser;
     DeclararOpcoes(parser);
-    QString uso = parser.helpText();
-    if (const qsizetype i = uso.indexOf(args.value(0)); i >= 0 && !args.value(0).isEmpty())
-        uso.replace(i, args.value(0).size(), QStringLiteral("vexa"));
+    const QString uso = NlinhaComando::Ajuda(parser, args.value(0), QStringLiteral("vexa"));
     QTextStream saida(stdout);
     if (!desconhecida.isEmpty()) {
         QTextStream(stderr) << QStringLiteral("Opção desconhecida: %1").arg(desconhecida) << '\n'
-                            << uso.section(QLatin1Char('\n'), 0, 0) << '\n'
-                            << QStringLiteral("(vexa --help mostra as opções)") << '\n';
+                            << NlinhaComando::UsoCurto(uso, QStringLiteral("vexa"));
         return 2;
     }
     if (ajuda)

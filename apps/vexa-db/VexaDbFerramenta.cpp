@@ -1,6 +1,7 @@
 #include "VexaDbFerramenta.h"
 
 #include "EnErro.h"
+#include "NlinhaComando.h"
 #include "NesquemaAdministrador.h"
 #include "NesquemaAtualizacao.h"
 #include "NesquemaDemo.h"
@@ -214,12 +215,9 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
                                    QStringLiteral("mostra esta ajuda"));
     parser.addOptions({db, arquivoSenha, gerarSenha, versao, ajuda});
     parser.addPositionalArgument(QStringLiteral("COMANDO"), QStringLiteral("create, upgrade, demo ou version"));
-    QString uso = parser.helpText();
-    if (const qsizetype i = uso.indexOf(args.value(0)); i >= 0 && !args.value(0).isEmpty())
-        uso.replace(i, args.value(0).size(), QStringLiteral("vexa-db"));
+    const QString uso = NlinhaComando::Ajuda(parser, args.value(0), QStringLiteral("vexa-db"));
     const auto erroDeUso = [&](const QString &texto) {
-        erros << texto << Qt::endl << uso.section(QLatin1Char('\n'), 0, 0) << Qt::endl
-              << QStringLiteral("(vexa-db --help mostra as opções)") << Qt::endl;
+        erros << texto << Qt::endl << NlinhaComando::UsoCurto(uso, QStringLiteral("vexa-db"));
         return 2;
     };
     if (!parser.parse(args))

@@ -129,20 +129,11 @@ struct TParser {
                                      QStringLiteral("os parâmetros da classe (veja --describe CLASSE)"),
                                      QStringLiteral("[alias=valor ...]"));
     }
-    // The help, the program named as people call it.
     QString Uso() const
     {
-        QString texto = Parser.helpText();
-        const QString programa = QCoreApplication::arguments().value(0);
-        if (const qsizetype i = texto.indexOf(programa); i >= 0 && !programa.isEmpty())
-            texto.replace(i, programa.size(), QStringLiteral("vexa-job"));
+        QString texto = NlinhaComando::Ajuda(Parser, QCoreApplication::arguments().value(0), QStringLiteral("vexa-job"));
         texto.replace(QStringLiteral("[opções]"), QStringLiteral("--db BANCO --user USUARIO --company N [opções]"));
         return texto;
-    }
-    // After a usage error: the usage line and where the rest is.
-    QString UsoCurto() const
-    {
-        return Uso().section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\n(vexa-job --help mostra as opções)\n");
     }
 };
 
@@ -462,7 +453,7 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, co
         Nmodos::DefinirModo(QStringLiteral("jobs"));
         o = LerOpcoes(args, parser);
     } catch (const EnErro &e) {
-        erros << e.Mensagem() << '\n' << parser.UsoCurto();
+        erros << e.Mensagem() << '\n' << NlinhaComando::UsoCurto(parser.Uso(), QStringLiteral("vexa-job"));
         return 2;
     }
     if (o.Ajuda) {

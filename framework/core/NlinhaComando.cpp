@@ -3,6 +3,7 @@
 #include "Nmodos.h"
 
 #include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -38,6 +39,19 @@ void CarregarTraducao(QCoreApplication &app)
     if (traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(traducao);
+}
+
+QString Ajuda(const QCommandLineParser &parser, const QString &chamado, const QString &programa)
+{
+    QString texto = parser.helpText();
+    if (const qsizetype i = texto.indexOf(chamado); i >= 0 && !chamado.isEmpty())
+        texto.replace(i, chamado.size(), programa);
+    return texto;
+}
+
+QString UsoCurto(const QString &ajuda, const QString &programa)
+{
+    return ajuda.section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\n(%1 --help mostra as opções)\n").arg(programa);
 }
 
 QList<QCommandLineOption> OpcoesDeModo()

@@ -9,6 +9,7 @@
 class QString;
 
 class QCommandLineOption;
+class QCommandLineParser;
 class QCoreApplication;
 
 namespace NlinhaComando {
@@ -19,6 +20,12 @@ namespace NlinhaComando {
 void FiltrarAvisos(bool (*outros)(const QString &aviso) = nullptr);
 // Installs the pt-BR translation of Qt's texts.
 void CarregarTraducao(QCoreApplication &app);
+
+// The parser's help with the program named as people call it (`programa`),
+// not by the path it was started with (`chamado`).
+QString Ajuda(const QCommandLineParser &parser, const QString &chamado, const QString &programa);
+// After a usage error: the help's usage line and where the rest is.
+QString UsoCurto(const QString &ajuda, const QString &programa);
 
 // --modo NOME and each mode or edition flag (--Vandra[=0|1], ...), for the
 // parser's help only: Nmodos::LerLinhaComando applies them, ignoring case,
