@@ -339,7 +339,13 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
         erros << QStringLiteral("Classe não registrada: %1").arg(o.Descrever) << '\n';
         return 2;
     }
-    const TnDMPtr dm = Nutilform::CriarDMNovo(o.Descrever);
+    TnDMPtr dm;
+    try {
+        dm = Nutilform::CriarDMNovo(o.Descrever);
+    } catch (const EnErro &e) {
+        erros << e.Mensagem() << '\n';   // an abstract class, as a run by name says
+        return 2;
+    }
     auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
     if (!processo) {
         erros << QStringLiteral("A classe %1 não é um processo.").arg(o.Descrever) << '\n';
