@@ -160,6 +160,7 @@ function(vexa_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   vexa_pch(${name})
   vexa_unity(${name} ${A_ISOLADOS})
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
 endfunction()
 
 # vexa_test(NAME SOURCES ... LIBS ...): one GoogleTest executable per folder,
@@ -205,6 +206,7 @@ function(vexa_pacote name)
     target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/generated)
     vexa_pch(${name})
     set_property(GLOBAL APPEND PROPERTY VEXA_PACOTES ${name})
+    install(TARGETS ${name} LIBRARY DESTINATION lib)
     # The programs load the packages at start: building them builds the packages.
     foreach(programa vexa vexa-job vexa-screenshots)
       if(TARGET ${programa})

@@ -5,6 +5,7 @@
 #include "EnErroBanco.h"
 #include "Kxsfuncoes_u.h"
 #include "Ndialogs.h"
+#include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
@@ -203,11 +204,16 @@ void TVexaDPAlterarClassifPlanoLocalFisico::Executar()
     }
     if (linhas.empty())
         return;
-    if (Ndialogs::nMessageDlgAviso(
-            QStringLiteral("ATENÇÃO: Antes de executar esta rotina, certifique-se de ter efetuado uma ou mais cópias "
-                           "de segurança da base de dados.\r\nDeseja realmente alterar a estrutura do plano de contas "
-                           "do Local Físico para o formato das novas máscaras?"),
-            TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) != 0)
+    // Unattended, the backup warning is a question the operator answers
+    // beforehand (vexa-job --yes), not a notice the run passes by.
+    const QString aviso = QStringLiteral(
+        "ATENÇÃO: Antes de executar esta rotina, certifique-se de ter efetuado uma ou mais cópias de segurança da base "
+        "de dados.\r\nDeseja realmente alterar a estrutura do plano de contas do Local Físico para o formato das novas "
+        "máscaras?");
+    const QStringList simNao{QStringLiteral("Sim"), QStringLiteral("Não")};
+    if ((Nmodos::EhExecutorJobs() ? Ndialogs::nMessageDlg(aviso, TnTipoDialogo::Confirmacao, simNao)
+                                  : Ndialogs::nMessageDlgAviso(aviso, TnTipoDialogo::Confirmacao, simNao))
+        != 0)
         return;
 
     std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(this);

@@ -2,6 +2,8 @@
 // schema conversion, splash and main menu.
 
 #include "NesquemaAtualizacao.h"
+#include "NlinhaComando.h"
+#include "Nmodos.h"
 #include "Nutilprojeto.h"
 #include "VexaPacotes.h"
 #include "VexaSMenu_U.h"
@@ -9,14 +11,84 @@
 #include "VexaVersion.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <optional>
 
 namespace {
 TnFrmMenuOstrane *gMainForm = nullptr;
+
+// The options a desktop takes, with their help.
+void DeclararOpcoes(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Abre o módulo de patrimônio: login, escolha da empresa e do estabelecimento, menu principal.\n"
+        "O banco vem de --db ou de VEXA_DB; o modo e as edições, do grupo [Modos] de vexa.ini ao lado do programa\n"
+        "(Modo=desktop|web|jobs, Vandra=1, ...) e das opções abaixo, que valem mais."));
+    parser.addOption({QStringLiteral("db"),
+                      QStringLiteral("sqlite:ARQUIVO ou postgres:host=... dbname=... user=... (sem --db, vale VEXA_DB)"),
+                      QStringLiteral("BANCO")});
+    parser.addOption({QStringLiteral("version"), QStringLiteral("mostra a versão do programa")});
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("mostra esta ajuda")});
+    parser.addOptions(NlinhaComando::OpcoesDeModo());
 }
+
+// --help, --version and an unknown option are answered before any window is
+// made (no display needed); nothing when the desktop is to start. Qt's own
+// options (one dash: -platform, -style, ...) are Qt's.
+std::optional<int> AntesDaJanela(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    bool ajuda = false, versao = false;
+    QString desconhecida;
+    QStringList resto;
+    try {
+        resto = Nmodos::LerLinhaComando(args.mid(1));
+    } catch (...) {
+        return std::nullopt;   // the start reports it in its window
+    }
+    for (int i = 0; i < resto.size(); ++i) {
+        const QString &a = resto.at(i);
+        const QString nome = a.section(QLatin1Char('='), 0, 0);
+        if (nome == QLatin1String("--help") || nome == QLatin1String("-h"))
+            ajuda = true;
+        else if (nome == QLatin1String("--version"))
+            versao = true;
+        else if (nome == QLatin1String("--db"))
+            i += a.contains(QLatin1Char('=')) ? 0 : 1;
+        else if (a.startsWith(QLatin1String("--")) && desconhecida.isEmpty())
+            desconhecida = nome;
+    }
+    if (!ajuda && !versao && desconhecida.isEmpty())
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    NlinhaComando::CarregarTraducao(app);
+    QCommandLineParser parser;
+    DeclararOpcoes(parser);
+    const QString uso = NlinhaComando::Ajuda(parser, args.value(0), QStringLiteral("vexa"));
+    QTextStream saida(stdout);
+    if (!desconhecida.isEmpty()) {
+        QTextStream(stderr) << QStringLiteral("Opção desconhecida: %1").arg(desconhecida) << '\n'
+                            << NlinhaComando::UsoCurto(uso, QStringLiteral("vexa"));
+        return 2;
+    }
+    if (ajuda)
+        saida << uso;
+    else
+        saida << "vexa " << VEXA_VERSION << '\n';
+    return 0;
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
+    NlinhaComando::FiltrarAvisos();
+    if (const std::optional<int> status = AntesDaJanela(argc, argv))
+        return *status;
     QApplication app(argc, argv);
+    NlinhaComando::CarregarTraducao(app);
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXA_VERSION));
     // Version information: the product and this module's identifier in the suite.
     app.setProperty("ProductName", QStringLiteral("Ostrane"));

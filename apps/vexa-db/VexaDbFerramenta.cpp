@@ -1,6 +1,7 @@
 #include "VexaDbFerramenta.h"
 
 #include "EnErro.h"
+#include "NlinhaComando.h"
 #include "NesquemaAdministrador.h"
 #include "NesquemaAtualizacao.h"
 #include "NesquemaDemo.h"
@@ -19,19 +20,16 @@ namespace VexaDbFerramenta {
 
 namespace {
 
-const QString Uso = QStringLiteral(
-    "Uso: vexa-db [--db BANCO] COMANDO [opções]\n"
+const QString Descricao = QStringLiteral(
+    "Comandos:\n"
     "  create    cria o banco de dados (no PostgreSQL, também o banco que faltar) com o esquema\n"
     "            e o primeiro administrador (\"%1\"); num banco com esquema e sem usuários,\n"
     "            só acrescenta o administrador\n"
     "  upgrade   atualiza o esquema de um banco existente para a versão deste programa\n"
     "  demo      carrega os dados de demonstração num banco criado e vazio\n"
     "  version   mostra a versão do programa e a do esquema do banco\n"
-    "Opções:\n"
-    "  --db BANCO                 sqlite:ARQUIVO ou postgres:host=... dbname=... user=...\n"
-    "                             (sem --db, vale VEXA_DB)\n"
-    "  --admin-password SENHA     senha do administrador (prefira VEXA_ADMIN_PASSWORD)\n"
-    "  --generate-admin-password  gera uma senha aleatória e a mostra uma única vez\n");
+    "A senha do administrador vem de VEXA_ADMIN_PASSWORD, de --admin-password-file ou de\n"
+    "--generate-admin-password; nunca da linha de comando.");
 
 // Where the administrator's password comes from; empty when nothing gives one.
 struct TOrigemSenha {
@@ -42,8 +40,9 @@ struct TOrigemSenha {
 
 QString MensagemSemSenha()
 {
-    return QStringLiteral("Informe a senha do administrador com --admin-password, com VEXA_ADMIN_PASSWORD ou peça "
-                          "uma senha aleatória com --generate-admin-password: não há senha padrão.");
+    return QStringLiteral("Informe a senha do administrador em VEXA_ADMIN_PASSWORD ou num arquivo só do dono "
+                          "(--admin-password-file), ou peça uma senha aleatória com --generate-admin-password: não "
+                          "há senha padrão.");
 }
 
 // The database named by a PostgreSQL setting ("dbname=..."), and the same setting
@@ -116,6 +115,23 @@ int Create(const QString &configuracao, const TOrigemSenha &senha, QTextStream &
 {
     if (!senha.Gerada && !senha.Senha.isEmpty())
         Nsenha::ValidarNovaSenha(senha.Senha);   // before anything is created
+    if (!senha.Existe()) {
+        // Without a password only a database that needs nothing passes: nothing
+        // is created, not even an empty file.
+        try {
+            TnDMConexao conexao(configuracao);
+            const int versao = NesquemaAtualizacao::VersaoDoBanco(conexao);
+            if (versao != 0 && NesquemaAdministrador::ExisteUsuario(conexao)) {
+                saida << QStringLiteral("O banco de dados já tem o esquema (versão %1) e usuários; nada foi alterado.")
+                             .arg(versao)
+                      << Qt::endl;
+                return 0;
+            }
+        } catch (const EnErro &) {
+        }
+        erros << MensagemSemSenha() << Qt::endl;
+        return 1;
+    }
     if (configuracao.startsWith(QLatin1String("postgres:")))
         CriarBancoPostgreSQLSeFaltar(configuracao, senha, saida);
     TnDMConexao conexao(configuracao, TAberturaBanco::Criar);
@@ -182,48 +198,65 @@ int Version(const QString &configuracao, QTextStream &saida)
 int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
 {
     QCommandLineParser parser;
+    parser.setApplicationDescription(Descricao.arg(NesquemaAdministrador::NomeAdministrador()));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("BANCO"));
-    const QCommandLineOption senhaAdmin(QStringLiteral("admin-password"), QString(), QStringLiteral("SENHA"));
-    const QCommandLineOption gerarSenha(QStringLiteral("generate-admin-password"));
-    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({db, senhaAdmin, gerarSenha, ajuda});
-    const QString uso = Uso.arg(NesquemaAdministrador::NomeAdministrador());
-    if (!parser.parse(args)) {
-        erros << parser.errorText() << Qt::endl << uso;
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("sqlite:ARQUIVO ou postgres:host=... dbname=... user=... (sem --db, "
+                                               "vale VEXA_DB)"),
+                                QStringLiteral("BANCO"));
+    const QCommandLineOption arquivoSenha(QStringLiteral("admin-password-file"),
+                                          QStringLiteral("a senha do administrador na primeira linha de ARQUIVO, "
+                                                         "legível só pelo dono (chmod 600)"),
+                                          QStringLiteral("ARQUIVO"));
+    const QCommandLineOption gerarSenha(QStringLiteral("generate-admin-password"),
+                                        QStringLiteral("gera uma senha aleatória e a mostra uma única vez"));
+    const QCommandLineOption versao(QStringLiteral("version"), QStringLiteral("mostra a versão do programa"));
+    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("mostra esta ajuda"));
+    parser.addOptions({db, arquivoSenha, gerarSenha, versao, ajuda});
+    parser.addPositionalArgument(QStringLiteral("COMANDO"), QStringLiteral("create, upgrade, demo ou version"));
+    const QString uso = NlinhaComando::Ajuda(parser, args.value(0), QStringLiteral("vexa-db"));
+    const auto erroDeUso = [&](const QString &texto) {
+        erros << texto << Qt::endl << NlinhaComando::UsoCurto(uso, QStringLiteral("vexa-db"));
         return 2;
-    }
+    };
+    if (!parser.parse(args))
+        return erroDeUso(parser.errorText());
     if (parser.isSet(ajuda)) {
         saida << uso;
         return 0;
     }
-    for (const QString &nome : parser.optionNames())
-        if (parser.optionNames().count(nome) > 1) {
-            erros << QStringLiteral("Opção informada mais de uma vez: --%1").arg(nome) << Qt::endl;
-            return 2;
-        }
-    const QStringList comandos = parser.positionalArguments();
-    if (comandos.size() != 1) {
-        erros << uso;
-        return 2;
+    if (parser.isSet(versao)) {
+        saida << QStringLiteral("vexa-db %1").arg(QStringLiteral(VEXA_VERSION)) << Qt::endl;
+        return 0;
     }
+    for (const QString &nome : parser.optionNames())
+        if (parser.optionNames().count(nome) > 1)
+            return erroDeUso(QStringLiteral("Opção informada mais de uma vez: --%1").arg(nome));
+    const QStringList comandos = parser.positionalArguments();
+    if (comandos.size() != 1)
+        return erroDeUso(QStringLiteral("Informe um comando: create, upgrade, demo ou version."));
     const QString comando = comandos.first();
     const QString configuracao = parser.isSet(db) ? parser.value(db) : qEnvironmentVariable("VEXA_DB");
     if (configuracao.trimmed().isEmpty()) {
         erros << QStringLiteral("Informe o banco de dados com --db ou VEXA_DB.") << Qt::endl;
         return 2;
     }
-    if (parser.isSet(senhaAdmin) && parser.isSet(gerarSenha)) {
-        erros << QStringLiteral("Use --admin-password ou --generate-admin-password, não os dois.") << Qt::endl;
-        return 2;
-    }
+    if (parser.isSet(arquivoSenha) && parser.isSet(gerarSenha))
+        return erroDeUso(QStringLiteral("Use --admin-password-file ou --generate-admin-password, não os dois."));
     TOrigemSenha senha;
-    if (parser.isSet(senhaAdmin))
-        senha.Senha = parser.value(senhaAdmin);
-    else if (parser.isSet(gerarSenha))
+    if (parser.isSet(gerarSenha)) {
         senha.Gerada = true;
-    else
+    } else if (parser.isSet(arquivoSenha)) {
+        try {
+            senha.Senha = Nsenha::LerArquivoDeSenha(parser.value(arquivoSenha));
+        } catch (const EnErro &e) {
+            erros << e.Mensagem() << Qt::endl;
+            return 1;
+        }
+    } else {
         senha.Senha = qEnvironmentVariable("VEXA_ADMIN_PASSWORD");
+    }
 
     try {
         if (comando == QLatin1String("create"))
@@ -238,8 +271,7 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros)
         erros << e.Mensagem() << Qt::endl;
         return 1;
     }
-    erros << QStringLiteral("Comando desconhecido: %1").arg(comando) << Qt::endl << uso;
-    return 2;
+    return erroDeUso(QStringLiteral("Comando desconhecido: %1").arg(comando));
 }
 
 } // namespace VexaDbFerramenta

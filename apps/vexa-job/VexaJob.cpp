@@ -1,6 +1,8 @@
 #include "VexaJob.h"
 
 #include "EnErro.h"
+#include "NlinhaComando.h"
+#include "Ndialogs.h"
 #include "Ndireito.h"
 #include "Nmenu.h"
 #include "NesquemaAtualizacao.h"
@@ -8,37 +10,30 @@
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
+#include "Nsenha.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
+#include "TnPowerParam.h"
+#include "TnProgressoConsole.h"
 #include "TnSelecao.h"
+#include "VexaVersion.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace VexaJob {
 
 namespace {
-
-const char *const Uso =
-    "Uso: vexa-job --db BANCO --user USUARIO [--password-file ARQUIVO] --company N [--branch N] [--pacote PACOTE ...]\n"
-    "              CLASSE alias=valor ...\n"
-    "              [--pdf ARQUIVO] [--csv ARQUIVO]\n"
-    "     vexa-job --db BANCO --user USUARIO [--password-file ARQUIVO] --list\n"
-    "A senha do usuário vem de VEXA_PASSWORD ou da primeira linha do arquivo de --password-file\n"
-    "(legível só pelo dono).\n"
-    "--pdf e --csv gravam o relatório da classe depois de uma execução sem erro (em PDF e em CSV;\n"
-    "o CSV recebe .csv quando falta); uma classe sem relatório é recusada antes de executar.\n";
 
 // Exit code of a refused login (missing or wrong password, unusable password file).
 constexpr int StatusAutenticacao = 3;
@@ -52,9 +47,13 @@ struct TOpcoes {
     QStringList Pacotes;
     bool Listar = false;
     bool Ajuda = false;
+    bool Versao = false;
     bool TemEstab = false;
+    bool Progresso = false;
+    bool Sim = false;
+    QString Descrever;
     QString Classe;
-    QList<QPair<QString, QString>> Parametros;
+    Nprocesso::TParametrosPorAlias Parametros;
     QString ArquivoPdf;
     QString ArquivoCsv;
 };
@@ -73,82 +72,135 @@ qint64 Codigo(const QString &texto, const QString &opcao)
     return v;
 }
 
-TOpcoes LerOpcoes(const QStringList &args)
+struct TParser {
+    QCommandLineParser Parser;
+    QCommandLineOption Db{QStringLiteral("db"), QStringLiteral("sqlite:ARQUIVO ou postgres:host=... dbname=... "
+                                                               "(sem --db, vale VEXA_DB)"),
+                          QStringLiteral("BANCO")};
+    QCommandLineOption Usuario{QStringLiteral("user"), QStringLiteral("o usuário que executa (obrigatório)"),
+                               QStringLiteral("USUARIO")};
+    QCommandLineOption ArquivoSenha{QStringLiteral("password-file"),
+                                    QStringLiteral("a senha na primeira linha de ARQUIVO, legível só pelo dono "
+                                                   "(sem ele, vale VEXA_PASSWORD)"),
+                                    QStringLiteral("ARQUIVO")};
+    QCommandLineOption Empresa{QStringLiteral("company"),
+                               QStringLiteral("a empresa da execução; um parâmetro pCodigoEmpresa de uma só empresa "
+                                              "recebe N quando falta e, informado, deve ser igual a N"),
+                               QStringLiteral("N")};
+    QCommandLineOption Estab{QStringLiteral("branch"), QStringLiteral("o estabelecimento da execução"),
+                             QStringLiteral("N")};
+    QCommandLineOption Pacote{QStringLiteral("pacote"), QStringLiteral("carrega mais um pacote (pode repetir)"),
+                              QStringLiteral("PACOTE")};
+    QCommandLineOption Pdf{QStringLiteral("pdf"), QStringLiteral("grava o relatório da classe em PDF depois de uma "
+                                                                 "execução sem erro"),
+                           QStringLiteral("ARQUIVO")};
+    QCommandLineOption Csv{QStringLiteral("csv"), QStringLiteral("exporta o relatório da classe em CSV (.csv quando "
+                                                                 "falta) depois de uma execução sem erro"),
+                           QStringLiteral("ARQUIVO")};
+    QCommandLineOption Listar{QStringLiteral("list"), QStringLiteral("lista as classes e seus caminhos no menu")};
+    QCommandLineOption Descrever{QStringLiteral("describe"),
+                                 QStringLiteral("descreve os parâmetros da classe: tipo, formato, padrão, "
+                                                "obrigatoriedade e códigos aceitos"),
+                                 QStringLiteral("CLASSE")};
+    QCommandLineOption Progresso{QStringLiteral("progress"),
+                                 QStringLiteral("mostra o andamento e as mensagens em stderr enquanto a execução "
+                                                "avança (ligado quando stderr é um terminal)")};
+    QCommandLineOption Sim{QStringLiteral("yes"), QStringLiteral("responde \"Sim\" às perguntas da execução (sem ele, "
+                                                                 "cada pergunta recebe \"Não\" e a execução falha)")};
+    QCommandLineOption Versao{QStringLiteral("version"), QStringLiteral("mostra a versão do programa")};
+    QCommandLineOption Ajuda{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("mostra esta ajuda")};
+
+    TParser()
+    {
+        Parser.setApplicationDescription(QStringLiteral(
+            "Executa um processo registrado pelo nome da classe, sem diálogos, como um usuário autenticado.\n"
+            "A senha vem de VEXA_PASSWORD ou de --password-file; nunca da linha de comando.\n"
+            "Saída: 0 sucesso; 1 a execução falhou, foi cancelada ou falta o direito; 2 erro de uso "
+            "(opção, classe ou parâmetro desconhecido, parâmetro obrigatório que falta, empresa diferente "
+            "de --company); 3 login recusado."));
+        Parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+        Parser.addOptions({Db, Usuario, ArquivoSenha, Empresa, Estab, Pacote, Pdf, Csv, Listar, Descrever, Progresso,
+                           Sim, Versao, Ajuda});
+        Parser.addOptions(NlinhaComando::OpcoesDeModo());
+        Parser.addPositionalArgument(QStringLiteral("CLASSE"), QStringLiteral("a classe a executar"));
+        Parser.addPositionalArgument(QStringLiteral("alias=valor"),
+                                     QStringLiteral("os parâmetros da classe (veja --describe CLASSE)"),
+                                     QStringLiteral("[alias=valor ...]"));
+    }
+    QString Uso() const
+    {
+        QString texto = NlinhaComando::Ajuda(Parser, QCoreApplication::arguments().value(0), QStringLiteral("vexa-job"));
+        texto.replace(QStringLiteral("[opções]"), QStringLiteral("--db BANCO --user USUARIO --company N [opções]"));
+        return texto;
+    }
+};
+
+TOpcoes LerOpcoes(const QStringList &args, TParser &p)
 {
     TOpcoes o;
-    bool temEmpresa = false;
-    QSet<QString> vistas;
-    const QStringList resto = Nmodos::LerLinhaComando(args.mid(1));
-    for (int i = 0; i < resto.size(); ++i) {
-        const QString a = resto.at(i);
-        auto valor = [&](const QString &opcao) -> QString {
-            if (a.startsWith(opcao + QLatin1Char('=')))
-                return a.mid(opcao.size() + 1);
-            if (i + 1 >= resto.size())
-                throw TErroUso(QStringLiteral("Falta o valor de %1.").arg(opcao));
-            return resto.at(++i);
-        };
-        auto eh = [&](const char *opcao) {
-            const QString o = QString::fromLatin1(opcao);
-            return a == o || a.startsWith(o + QLatin1Char('='));
-        };
-        if (!o.Classe.isEmpty()) {
-            const qsizetype igual = a.indexOf(QLatin1Char('='));
-            if (igual <= 0)
-                throw TErroUso(QStringLiteral("Parâmetro sem valor: %1 (use alias=valor).").arg(a));
-            const QString alias = a.left(igual).trimmed();
-            for (const auto &p : std::as_const(o.Parametros))
-                if (p.first.compare(alias, Qt::CaseInsensitive) == 0)
-                    throw TErroUso(QStringLiteral("Parâmetro informado mais de uma vez: %1").arg(alias));
-            o.Parametros.append({alias, a.mid(igual + 1)});
-            continue;
-        }
-        if (a.startsWith(QLatin1String("--"))) {
-            const QString opcao = a.section(QLatin1Char('='), 0, 0);
-            if (opcao != QLatin1String("--pacote") && vistas.contains(opcao))
-                throw TErroUso(QStringLiteral("Opção informada mais de uma vez: %1").arg(opcao));
-            vistas.insert(opcao);
-        }
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.Ajuda = true;
-            return o;
-        } else if (eh("--db")) {
-            o.Banco = valor(QStringLiteral("--db"));
-        } else if (eh("--company")) {
-            o.Empresa = Codigo(valor(QStringLiteral("--company")), QStringLiteral("--company"));
-            temEmpresa = true;
-        } else if (eh("--branch")) {
-            o.Estab = Codigo(valor(QStringLiteral("--branch")), QStringLiteral("--branch"));
-            o.TemEstab = true;
-        } else if (eh("--user")) {
-            o.Usuario = valor(QStringLiteral("--user"));
-        } else if (eh("--password-file")) {
-            o.ArquivoSenha = valor(QStringLiteral("--password-file"));
-        } else if (eh("--pacote")) {
-            o.Pacotes << valor(QStringLiteral("--pacote"));
-        } else if (eh("--pdf")) {
-            o.ArquivoPdf = valor(QStringLiteral("--pdf"));
-        } else if (eh("--csv")) {
-            o.ArquivoCsv = valor(QStringLiteral("--csv"));
-        } else if (a == QLatin1String("--list")) {
-            o.Listar = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            throw TErroUso(QStringLiteral("Opção desconhecida: %1").arg(a));
-        } else {
-            o.Classe = a;
-        }
+    QStringList resto = Nmodos::LerLinhaComando(args.mid(1));
+    resto.prepend(args.value(0, QStringLiteral("vexa-job")));
+    if (!p.Parser.parse(resto))
+        throw TErroUso(p.Parser.errorText());
+    const QStringList nomes = p.Parser.optionNames();
+    for (const QString &nome : nomes)
+        if (nome != QLatin1String("pacote") && nomes.count(nome) > 1)
+            throw TErroUso(QStringLiteral("Opção informada mais de uma vez: --%1").arg(nome));
+    if (p.Parser.isSet(p.Ajuda)) {
+        o.Ajuda = true;
+        return o;
     }
+    if (p.Parser.isSet(p.Versao)) {
+        o.Versao = true;
+        return o;
+    }
+    o.Banco = p.Parser.value(p.Db);
+    o.Usuario = p.Parser.value(p.Usuario);
+    o.ArquivoSenha = p.Parser.value(p.ArquivoSenha);
+    o.Pacotes = p.Parser.values(p.Pacote);
+    o.ArquivoPdf = p.Parser.value(p.Pdf);
+    o.ArquivoCsv = p.Parser.value(p.Csv);
+    o.Listar = p.Parser.isSet(p.Listar);
+    o.Descrever = p.Parser.value(p.Descrever);
+    o.Progresso = p.Parser.isSet(p.Progresso);
+    o.Sim = p.Parser.isSet(p.Sim);
+    const bool temEmpresa = p.Parser.isSet(p.Empresa);
+    if (temEmpresa)
+        o.Empresa = Codigo(p.Parser.value(p.Empresa), QStringLiteral("--company"));
+    if (p.Parser.isSet(p.Estab)) {
+        o.Estab = Codigo(p.Parser.value(p.Estab), QStringLiteral("--branch"));
+        o.TemEstab = true;
+    }
+    const QStringList posicionais = p.Parser.positionalArguments();
+    if (!posicionais.isEmpty())
+        o.Classe = posicionais.first();
+    for (const QString &a : posicionais.mid(1)) {
+        const qsizetype igual = a.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            throw TErroUso(QStringLiteral("Parâmetro sem valor: %1 (use alias=valor).").arg(a));
+        const QString alias = a.left(igual).trimmed();
+        for (const auto &par : std::as_const(o.Parametros))
+            if (par.first.compare(alias, Qt::CaseInsensitive) == 0)
+                throw TErroUso(QStringLiteral("Parâmetro informado mais de uma vez: %1").arg(alias));
+        o.Parametros.append({alias, a.mid(igual + 1)});
+    }
+    const bool semClasse = o.Listar || !o.Descrever.isEmpty();
     if (o.Banco.isEmpty())
         o.Banco = TnDMConexao::ConfiguracaoDoAmbiente({});
     if (o.Banco.isEmpty())
         throw TErroUso(QStringLiteral("Informe o banco de dados (--db ou VEXA_DB)."));
     if (o.Usuario.trimmed().isEmpty())
         throw TErroUso(QStringLiteral("Informe o usuário (--user)."));
-    if (!o.Listar && o.Classe.isEmpty())
+    if (o.Listar && !o.Descrever.isEmpty())
+        throw TErroUso(QStringLiteral("Use --list ou --describe, não os dois."));
+    if (semClasse && !o.Classe.isEmpty())
+        throw TErroUso(QStringLiteral("--list e --describe não executam a classe %1.").arg(o.Classe));
+    if (!semClasse && o.Classe.isEmpty())
         throw TErroUso(QStringLiteral("Informe a classe a executar."));
-    if (o.Listar && (!o.ArquivoPdf.isEmpty() || !o.ArquivoCsv.isEmpty()))
-        throw TErroUso(QStringLiteral("--pdf e --csv não se aplicam a --list."));
-    if (!o.Listar && !temEmpresa)
+    if (semClasse && (!o.ArquivoPdf.isEmpty() || !o.ArquivoCsv.isEmpty()))
+        throw TErroUso(QStringLiteral("--pdf e --csv não se aplicam a %1.")
+                           .arg(o.Listar ? QStringLiteral("--list") : QStringLiteral("--describe")));
+    if (!semClasse && !temEmpresa)
         throw TErroUso(QStringLiteral("Informe a empresa (--company)."));
     return o;
 }
@@ -168,26 +220,11 @@ QString LerSenha(const TOpcoes &o)
                 QStringLiteral("Informe a senha do usuário em VEXA_PASSWORD ou em um arquivo com --password-file."));
         return qEnvironmentVariable("VEXA_PASSWORD");
     }
-    QFile arquivo(o.ArquivoSenha);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw TErroAutenticacao(
-            QStringLiteral("O arquivo de senha %1 não pode ser lido: %2").arg(o.ArquivoSenha, arquivo.errorString()));
-    // The file opened, not the name: a name swapped after the open changes nothing.
-    struct stat estado {};
-    if (::fstat(arquivo.handle(), &estado) != 0 || !S_ISREG(estado.st_mode))
-        throw TErroAutenticacao(QStringLiteral("O arquivo de senha %1 não pode ser lido: não é um arquivo comum.")
-                                    .arg(o.ArquivoSenha));
-    if (estado.st_uid != ::geteuid())
-        throw TErroAutenticacao(QStringLiteral("O arquivo de senha %1 não pertence ao usuário que executa o programa.")
-                                    .arg(o.ArquivoSenha));
-    if (estado.st_mode & (S_IRWXG | S_IRWXO))
-        throw TErroAutenticacao(QStringLiteral("O arquivo de senha %1 pode ser lido ou alterado por outros usuários: "
-                                               "deixe-o só para o dono (chmod 600).")
-                                    .arg(o.ArquivoSenha));
-    QByteArray linha = arquivo.readLine();
-    while (linha.endsWith('\n') || linha.endsWith('\r'))
-        linha.chop(1);
-    return QString::fromUtf8(linha);
+    try {
+        return Nsenha::LerArquivoDeSenha(o.ArquivoSenha);
+    } catch (const EnErro &e) {
+        throw TErroAutenticacao(e.Mensagem());
+    }
 }
 
 // The program's packages that were built with it; a present package that fails
@@ -240,8 +277,116 @@ int Listar(QTextStream &saida)
     return 0;
 }
 
+// The alias of the company a run works on. Declared as a multiple selection it
+// names several companies and stays as the process declares it.
+bool EhEmpresaDaExecucao(const TnPowerParamItem &item)
+{
+    return item.Alias().compare(QLatin1String("pCodigoEmpresa"), Qt::CaseInsensitive) == 0 && !item.MultiplaSelecao;
+}
+
+// The company of --company is the run's: a parameter naming one company takes it
+// when absent and must equal it when given, else the run is refused.
+QString AplicarEmpresa(TnDMPowerParam &dm, Nprocesso::TParametrosPorAlias &parametros, qint64 empresa)
+{
+    for (int i = 0; i < dm.npqPowerParam->Count(); ++i) {
+        const TnPowerParamItem &item = *dm.npqPowerParam->Items(i);
+        if (!EhEmpresaDaExecucao(item))
+            continue;
+        auto dado = std::find_if(parametros.begin(), parametros.end(), [&item](const auto &p) {
+            return p.first.compare(item.Alias(), Qt::CaseInsensitive) == 0;
+        });
+        if (dado == parametros.end()) {
+            parametros.append({item.Alias(), QString::number(empresa)});
+            continue;
+        }
+        bool ok = false;
+        if (dado->second.trimmed().toLongLong(&ok) != empresa || !ok)
+            return QStringLiteral("O parâmetro %1=%2 não é a empresa de --company (%3): informe a mesma empresa "
+                                  "nos dois ou omita %1.")
+                .arg(dado->first, dado->second)
+                .arg(empresa);
+    }
+    return QString();
+}
+
+QString NomeTipo(const TnPowerParamItem &item)
+{
+    switch (item.Tipo) {
+    case TnTipoParam::Texto:
+    case TnTipoParam::Memo: return QStringLiteral("texto");
+    case TnTipoParam::Inteiro: return QStringLiteral("número inteiro");
+    case TnTipoParam::Numero: return QStringLiteral("número, vírgula decimal (1234,56 ou 1.234,56)");
+    case TnTipoParam::Data: return QStringLiteral("data, dd/mm/aaaa");
+    case TnTipoParam::MesAno: return QStringLiteral("mês/ano, mm/aaaa");
+    case TnTipoParam::SimNao: return QStringLiteral("sim/não: 1, S, Sim ou 0, N, Não");
+    case TnTipoParam::Combo: return QStringLiteral("um dos códigos abaixo");
+    case TnTipoParam::CheckList: return QStringLiteral("códigos abaixo separados por \";\"");
+    case TnTipoParam::Lookup:
+        return item.MultiplaSelecao ? QStringLiteral("códigos e intervalos separados por \";\" (1;3;5..9)")
+                                    : QStringLiteral("um código");
+    case TnTipoParam::ArquivoSalvar: return QStringLiteral("arquivo a gravar");
+    case TnTipoParam::Diretorio: return QStringLiteral("pasta");
+    }
+    return QString();
+}
+
+// The parameters of a class as vexa-job takes them.
+int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
+{
+    if (!Nutilform::ClasseRegistrada(o.Descrever)) {
+        erros << QStringLiteral("Classe não registrada: %1").arg(o.Descrever) << '\n';
+        return 2;
+    }
+    TnDMPtr dm;
+    try {
+        dm = Nutilform::CriarDMNovo(o.Descrever);
+    } catch (const EnErro &e) {
+        erros << e.Mensagem() << '\n';   // an abstract class, as a run by name says
+        return 2;
+    }
+    auto *processo = qobject_cast<TnDMPowerParam *>(dm.get());
+    if (!processo) {
+        erros << QStringLiteral("A classe %1 não é um processo.").arg(o.Descrever) << '\n';
+        return 2;
+    }
+    saida << o.Descrever;
+    if (!processo->npqPowerParam->Caption.isEmpty())
+        saida << " - " << processo->npqPowerParam->Caption;
+    saida << "\nParâmetros (alias=valor):\n";
+    for (TnPowerParamItem *item : processo->npqPowerParam->ItensNaOrdem()) {
+        saida << "  " << item->Alias();
+        if (const QString caption = item->CaptionMostrado(); !caption.isEmpty())
+            saida << ": " << caption;
+        saida << '\n';
+        QStringList detalhes{NomeTipo(*item)};
+        if (item->Required())
+            detalhes << QStringLiteral("obrigatório");
+        else if (!item->ExpressaoRequired().Texto().isEmpty())
+            detalhes << QStringLiteral("obrigatório quando %1").arg(item->ExpressaoRequired().Texto());
+        const QString padrao = item->Vazio() ? item->Default : item->AsString();
+        if (!padrao.trimmed().isEmpty())
+            detalhes << QStringLiteral("padrão: %1").arg(padrao);
+        if (!item->Visible())
+            detalhes << QStringLiteral("oculto no painel");
+        saida << "    " << detalhes.join(QStringLiteral("; ")) << '\n';
+        if (item->Tipo == TnTipoParam::Combo || item->Tipo == TnTipoParam::CheckList)
+            for (const auto &[legenda, codigo] : item->Itens())
+                saida << "      " << codigo << " = " << legenda << '\n';
+        if (item->Tipo == TnTipoParam::Lookup && !item->Dicionario.isEmpty())
+            saida << "    " << QStringLiteral("códigos de %1").arg(item->Dicionario) << '\n';
+        if (EhEmpresaDaExecucao(*item))
+            saida << "    "
+                  << QStringLiteral("a empresa de --company: sem ele, vale --company; informado, deve ser igual a "
+                                    "--company (senão, saída 2)")
+                  << '\n';
+        else if (item->Alias().compare(QLatin1String("pCodigoEmpresa"), Qt::CaseInsensitive) == 0)
+            saida << "    " << QStringLiteral("várias empresas: não depende de --company") << '\n';
+    }
+    return 0;
+}
+
 // The report's files after a successful run; a file that cannot be written
-// fails the job.
+// fails the job. Each file is named once it is written.
 int GravarRelatorio(const TOpcoes &o, TnDMPowerParam &dm, QTextStream &saida, QTextStream &erros)
 {
     try {
@@ -264,13 +409,25 @@ int GravarRelatorio(const TOpcoes &o, TnDMPowerParam &dm, QTextStream &saida, QT
 int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
 {
     const bool relatorio = !o.ArquivoPdf.isEmpty() || !o.ArquivoCsv.isEmpty();
-    const std::function<QString(TnDMPowerParam &)> temRelatorio = [&o](TnDMPowerParam &dm) {
-        return Nprocesso::RelatorioDoProcesso(dm)
-                   ? QString()
-                   : QStringLiteral("A classe %1 não tem relatório (--pdf, --csv).").arg(o.Classe);
+    const auto verificar = [&o, relatorio](TnDMPowerParam &dm, Nprocesso::TParametrosPorAlias &parametros) {
+        if (const QString erro = AplicarEmpresa(dm, parametros, o.Empresa); !erro.isEmpty())
+            return erro;
+        if (relatorio && !Nprocesso::RelatorioDoProcesso(dm))
+            return QStringLiteral("A classe %1 não tem relatório (--pdf, --csv).").arg(o.Classe);
+        return QString();
     };
-    const Nprocesso::TExecucaoPorNome r =
-        Nprocesso::ExecutarPorNome(o.Classe, o.Parametros, relatorio ? temRelatorio : decltype(temRelatorio)());
+    // With progress on, each message goes to stderr as it is added; the summary
+    // follows at the end as without it.
+    const auto aoMensagem = [&erros](const QString &linha) {
+        erros << linha;
+        erros.flush();
+    };
+    const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(
+        o.Classe, o.Parametros, verificar, o.Progresso ? std::function<void(const QString &)>(aoMensagem) : nullptr);
+    if (TnProgressoConsole::CancelamentoPedido() && r.Status != 0) {
+        erros << "Execução cancelada por sinal: a transação em curso foi desfeita.\n";
+        return 1;
+    }
     if (!r.Erro.isEmpty())
         erros << r.Erro << '\n';
     // A failed run's messages are errors: they go to stderr with the usage errors.
@@ -278,6 +435,12 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     destino << r.Mensagens;
     if (!r.Mensagens.isEmpty() && !r.Mensagens.endsWith(QLatin1Char('\n')))
         destino << '\n';
+    // Each question named once: by the messages, else here.
+    for (const QString &pergunta : r.PerguntasSemResposta)
+        if (!r.Mensagens.contains(pergunta))
+            erros << QStringLiteral("Pergunta: %1").arg(pergunta) << '\n';
+    if (!r.PerguntasSemResposta.isEmpty())
+        erros << QStringLiteral("Pergunta respondida \"Não\": use --yes para responder \"Sim\".") << '\n';
     if (r.Status != 0 || !relatorio)
         return r.Status;
     return GravarRelatorio(o, *qobject_cast<TnDMPowerParam *>(r.Dm.get()), saida, erros);
@@ -288,19 +451,45 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
 int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, const QStringList &pacotes)
 {
     Nmodos::TnGuardaModos guarda;
+    TParser parser;
     TOpcoes o;
     try {
         Nmodos::DefinirModo(QStringLiteral("jobs"));
-        o = LerOpcoes(args);
+        o = LerOpcoes(args, parser);
     } catch (const EnErro &e) {
-        erros << e.Mensagem() << '\n' << Uso;
+        erros << e.Mensagem() << '\n' << NlinhaComando::UsoCurto(parser.Uso(), QStringLiteral("vexa-job"));
         return 2;
     }
     if (o.Ajuda) {
-        saida << Uso;
+        saida << parser.Uso();
+        return 0;
+    }
+    if (o.Versao) {
+        saida << "vexa-job " << VEXA_VERSION << '\n';
         return 0;
     }
     Nmodos::DefinirModo(QStringLiteral("jobs"));
+    // Progress on the operator's terminal (or with --progress); without a view
+    // a signal's cancel request still stops the run at its next step.
+    const bool progresso = o.Progresso || ::isatty(STDERR_FILENO);
+    const TnProgressoConsole::Escritor escritor = [&erros](const QString &linha) {
+        erros << linha << '\n';
+        erros.flush();
+    };
+    o.Progresso = progresso;
+    const TnProgresso::Fabrica anterior =
+        TnProgresso::InstalarFabrica([progresso, escritor](QObject *) -> std::unique_ptr<TnProgresso> {
+            return std::make_unique<TnProgressoConsole>(progresso ? escritor : TnProgressoConsole::Escritor());
+        });
+    struct TRestaurar {
+        TnProgresso::Fabrica f;
+        ~TRestaurar()
+        {
+            TnProgresso::InstalarFabrica(std::move(f));
+            Ndialogs::ResponderSimSemDialogo(false);
+        }
+    } restaurar{anterior};
+    Ndialogs::ResponderSimSemDialogo(o.Sim);
     int status = 0;
     try {
         TnDMConexao conexao(o.Banco);
@@ -312,7 +501,7 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, co
             erros << e.Mensagem() << '\n';
             return StatusAutenticacao;
         }
-        if (!o.Listar) {
+        if (!o.Listar && o.Descrever.isEmpty()) {
             const QString erro = VerificarEmpresaEstab(o);
             if (!erro.isEmpty()) {
                 erros << erro << '\n';
@@ -322,7 +511,7 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, co
         Selecao().SetCodigoEmpresa(o.Empresa);
         Selecao().SetCodigoEstab(o.Estab);
         CarregarPacotes(pacotes, o.Pacotes, erros);
-        status = o.Listar ? Listar(saida) : Rodar(o, saida, erros);
+        status = o.Listar ? Listar(saida) : !o.Descrever.isEmpty() ? Descrever(o, saida, erros) : Rodar(o, saida, erros);
         Nutilform::DestruirTodosDM();
         Ndireito::Logout();
         Selecao().LimparEmpresa();

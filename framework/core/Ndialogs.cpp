@@ -14,6 +14,7 @@ TnResponder::~TnResponder() = default;
 namespace {
 TnResponder *gResponder = nullptr;
 QStringList gSemResposta;
+bool gSimSemDialogo = false;
 
 int IndiceBotao(const QStringList &botoes, std::initializer_list<const char *> nomes)
 {
@@ -63,12 +64,15 @@ int nMessageDlg(const QString &texto, TnTipoDialogo tipo, const QStringList &bot
 int nPerguntar(const TnPergunta &pergunta)
 {
     if (SemResponder(pergunta.Texto)) {
-        const int r = BotaoEscape(pergunta.Botoes);
-        qWarning().noquote() << "Pergunta sem diálogo:" << pergunta.Texto
-                             << "- resposta:" << (r >= 0 ? pergunta.Botoes[r] : QStringLiteral("-1"));
-        if (pergunta.Botoes.size() > 1)
+        if (pergunta.Botoes.size() > 1 && gSimSemDialogo) {
+            const int r = BotaoConfirmacao(pergunta.Botoes);
+            ControleMensagem().AddInformacao(
+                QStringLiteral("Pergunta: %1 Resposta: %2").arg(pergunta.Texto, pergunta.Botoes.at(r)));
+            return r;
+        }
+        if (pergunta.Botoes.size() > 1 && !gSemResposta.contains(pergunta.Texto))
             gSemResposta << pergunta.Texto;
-        return r;
+        return BotaoEscape(pergunta.Botoes);
     }
     return gResponder->Perguntar(pergunta);
 }
@@ -83,6 +87,8 @@ int nMessageDlgAviso(const QString &texto, TnTipoDialogo tipo, const QStringList
 }
 
 QStringList PerguntasSemResposta() { return gSemResposta; }
+
+void ResponderSimSemDialogo(bool sim) { gSimSemDialogo = sim; }
 
 void LimparPerguntasSemResposta() { gSemResposta.clear(); }
 

@@ -9,7 +9,10 @@
 //                     "Cancelar", else -1), so the run ends as it does for a
 //                     refusal; a question (a box of more than one button) is
 //                     kept as unanswered, and the job executor exits non-zero,
-//                     printing it when the run itself reported no error.
+//                     printing it when the run itself reported no error;
+//                     unless the operator asked for "Sim" beforehand
+//                     (ResponderSimSemDialogo): the confirming button then,
+//                     the question and its answer an information message.
 // A modal form is cancelled and a text request gets nothing.
 
 #include <QList>
@@ -98,6 +101,9 @@ int nMessageDlgAviso(const QString &texto, TnTipoDialogo tipo, const QStringList
 // first, until cleared.
 QStringList PerguntasSemResposta();
 void LimparPerguntasSemResposta();
+// In the headless modes, questions asked with nMessageDlg get the confirming
+// button ("Sim", else "Ok") instead of the escape one (the job executor's --yes).
+void ResponderSimSemDialogo(bool sim);
 // An information box with one "Ok".
 void nShowMessage(const QString &texto);
 // A closing notice: a box on the desktop; in headless modes an information

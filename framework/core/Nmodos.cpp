@@ -134,6 +134,14 @@ QStringList LerLinhaComando(const QStringList &argumentos)
     return resto;
 }
 
+QStringList NomesDasFlags()
+{
+    QStringList nomes;
+    for (const NomeFlag &n : kNomes)
+        nomes << QLatin1String(n.Nome);
+    return nomes;
+}
+
 TnGuardaModos::TnGuardaModos() : FFlags(gFlags) {}
 TnGuardaModos::~TnGuardaModos() { gFlags = FFlags; }
 

@@ -34,6 +34,8 @@ void LerConfiguracao(const QString &arquivo);
 // Applies the options --modo=NAME (or --modo NAME) and --FLAG[=0|1] with the
 // flag names above (case ignored), in order; returns the other arguments.
 QStringList LerLinhaComando(const QStringList &argumentos);
+// The flag names LerLinhaComando and LerConfiguracao accept, as spelled there.
+QStringList NomesDasFlags();
 
 // The suite module this program is: 12 (fixed assets) unless set. Menus are
 // built for it; 4 (fiscal) exists for tests.

@@ -4,10 +4,12 @@
 
 #include <QAtomicInteger>
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Nsenha {
 
@@ -25,8 +27,14 @@ QAtomicInteger<bool> GIteracoesDeTeste;
 QByteArray Derivar(const QString &senha, const QByteArray &salt, int iteracoes)
 {
     GDerivacoes.fetchAndAddRelaxed(1);
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha.toUtf8(), salt, iteracoes,
-                                              BytesHash);
+    const QByteArray texto = senha.toUtf8();
+    QByteArray chave(BytesHash, '\0');
+    if (PKCS5_PBKDF2_HMAC(texto.constData(), int(texto.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                          int(salt.size()), iteracoes, EVP_sha256(), BytesHash,
+                          reinterpret_cast<unsigned char *>(chave.data()))
+        != 1)
+        throw EnErro(QStringLiteral("Falha ao calcular o hash da senha."));
+    return chave;
 }
 
 QByteArray BytesAleatorios(int n)
@@ -134,6 +142,27 @@ QString GerarSenhaAleatoria()
     for (int i = 0; i < 20; ++i)
         senha += alfabeto.at(QRandomGenerator::system()->bounded(int(alfabeto.size())));
     return senha;
+}
+
+QString LerArquivoDeSenha(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw EnErro(QStringLiteral("O arquivo de senha %1 não pode ser lido: %2").arg(caminho, arquivo.errorString()));
+    // The file opened, not the name: a name swapped after the open changes nothing.
+    struct stat estado {};
+    if (::fstat(arquivo.handle(), &estado) != 0 || !S_ISREG(estado.st_mode))
+        throw EnErro(QStringLiteral("O arquivo de senha %1 não pode ser lido: não é um arquivo comum.").arg(caminho));
+    if (estado.st_uid != ::geteuid())
+        throw EnErro(QStringLiteral("O arquivo de senha %1 não pertence ao usuário que executa o programa.").arg(caminho));
+    if (estado.st_mode & (S_IRWXG | S_IRWXO))
+        throw EnErro(QStringLiteral("O arquivo de senha %1 pode ser lido ou alterado por outros usuários: "
+                                    "deixe-o só para o dono (chmod 600).")
+                         .arg(caminho));
+    QByteArray linha = arquivo.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r'))
+        linha.chop(1);
+    return QString::fromUtf8(linha);
 }
 
 } // namespace Nsenha

@@ -40,6 +40,9 @@ bool PrecisaRenovar(const QString &hash);
 void ConferirFicticio(const QString &senha);
 // Key derivations run by this process so far (tests count them).
 qint64 Derivacoes();
+// The first line of a password file that only its owner, the user running the
+// program, may read or write (chmod 600); EnErro naming the file otherwise.
+QString LerArquivoDeSenha(const QString &caminho);
 // A random password of 20 letters and digits (no look-alike characters).
 QString GerarSenhaAleatoria();
 

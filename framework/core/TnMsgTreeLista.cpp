@@ -41,10 +41,23 @@ const TnMsgNode *AcharErro(const TnMsgNode *no)
     return nullptr;
 }
 
+QString Linha(TnTipoMensagem tipo, const QString &texto, int nivel)
+{
+    return QString(nivel * 2, QLatin1Char(' ')) + TnMsgTreeLista::NomeTipo(tipo) + QLatin1String(": ") + texto
+        + QLatin1Char('\n');
+}
+
+int Nivel(const TnMsgNode *no)
+{
+    int n = 0;
+    for (; no->Pai(); no = no->Pai())
+        ++n;
+    return n;
+}
+
 void Escrever(const TnMsgNode *no, int nivel, QString &saida)
 {
-    saida += QString(nivel * 2, QLatin1Char(' ')) + TnMsgTreeLista::NomeTipo(no->Tipo()) + QLatin1String(": ")
-        + no->Texto() + QLatin1Char('\n');
+    saida += Linha(no->Tipo(), no->Texto(), nivel);
     for (int i = 0; i < no->Count(); ++i)
         Escrever(no->Filho(i), nivel + 1, saida);
 }
@@ -59,6 +72,8 @@ TnMsgNode *TnMsgTreeLista::MsgTree(TnTipoMensagem tipo, const QString &texto, Tn
     (pai ? pai->FFilhos : FRaizes).push_back(std::move(no));
     if (tipo == ntMsgErro)
         ++FErrosAdicionados;
+    if (FAoAdicionar)
+        FAoAdicionar(Linha(tipo, texto, Nivel(r)));
     Alterou();
     return r;
 }
@@ -68,6 +83,8 @@ void TnMsgTreeLista::Msg(TnTipoMensagem tipo, const QString &texto)
     FLista.append({tipo, texto});
     if (tipo == ntMsgErro)
         ++FErrosAdicionados;
+    if (FAoAdicionar)
+        FAoAdicionar(Linha(tipo, texto, 0));
     Alterou();
 }
 
@@ -106,7 +123,7 @@ QString TnMsgTreeLista::Texto() const
     for (const auto &r : FRaizes)
         Escrever(r.get(), 0, s);
     for (const TnMensagem &m : FLista)
-        s += NomeTipo(m.Tipo) + QLatin1String(": ") + m.Texto + QLatin1Char('\n');
+        s += Linha(m.Tipo, m.Texto, 0);
     return s;
 }
 

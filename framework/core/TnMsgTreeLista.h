@@ -97,12 +97,15 @@ public:
 
     // Called after every change (views repaint).
     void SetAoAlterar(std::function<void()> f) { FAoAlterar = std::move(f); }
+    // Called with each message as it is added, as its line of Texto().
+    void SetAoAdicionar(std::function<void(const QString &linha)> f) { FAoAdicionar = std::move(f); }
 
 private:
     void Alterou();
     std::vector<std::unique_ptr<TnMsgNode>> FRaizes;
     QList<TnMensagem> FLista;
     std::function<void()> FAoAlterar;
+    std::function<void(const QString &)> FAoAdicionar;
     int FErrosAdicionados = 0;
     bool FMsgTreeExibir = false;
     bool FMsgExibir = false;

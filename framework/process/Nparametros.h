@@ -26,8 +26,6 @@ QList<QPair<QString, QString>> Escolhas(const TnPowerParamItem &item);
 const TnEntradaDicionario *EntradaLookup(const TnPowerParamItem &item);
 // The lookup's field the item's codes are of.
 QString CampoChave(const TnPowerParamItem &item, const TnEntradaDicionario &e);
-// The caption shown: the item's own, else its dictionary entry's label.
-QString CaptionDoItem(const TnPowerParamItem &item);
 // The description of the lookup row whose key field holds the code: the
 // result field named, else the lookup's first visible text field other than
 // the key. Null when the lookup has neither.

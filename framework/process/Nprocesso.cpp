@@ -12,6 +12,8 @@
 #include "TnDMPowerParam.h"
 #include "TnDMPowerParamGrid.h"
 
+#include <algorithm>
+
 namespace {
 
 void ExecutarNaTransacao(TnDMPowerParam &dm)
@@ -30,6 +32,25 @@ void ExecutarNaTransacao(TnDMPowerParam &dm)
         throw;
     }
     conexao->Commit(1);
+}
+
+// The first required item (visible and enabled) left empty that the caller did
+// not name: the run needs it and nothing derived it from the given values.
+QString ObrigatorioNaoInformado(const TnPowerParam &painel, const Nprocesso::TParametrosPorAlias &dados)
+{
+    for (TnPowerParamItem *item : painel.ItensNaOrdem()) {
+        if (!item->Required() || !item->Visible() || !item->Enabled() || !item->Vazio())
+            continue;
+        const bool informado = std::any_of(dados.begin(), dados.end(), [item](const auto &p) {
+            return p.first.compare(item->Alias(), Qt::CaseInsensitive) == 0;
+        });
+        if (!informado)
+            return item->CaptionMostrado().isEmpty()
+                       ? QStringLiteral("Falta o parâmetro obrigatório %1.").arg(item->Alias())
+                       : QStringLiteral("Falta o parâmetro obrigatório %1 (\"%2\").")
+                             .arg(item->Alias(), item->CaptionMostrado());
+    }
+    return QString();
 }
 
 } // namespace
@@ -56,9 +77,11 @@ void ExecutarConduzido(TnDMPowerParam &dm)
     ExecutarNaTransacao(dm);
 }
 
-TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QString, QString>> &parametros,
-                                 const std::function<QString(TnDMPowerParam &)> &verificar)
+TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametrosPorAlias &dados,
+                                 const std::function<QString(TnDMPowerParam &, TParametrosPorAlias &)> &verificar,
+                                 const std::function<void(const QString &)> &aoMensagem)
 {
+    TParametrosPorAlias parametros = dados;
     TExecucaoPorNome r;
     auto recusa = [&r](int status, const QString &erro) -> TExecucaoPorNome && {
         r.Status = status;
@@ -83,9 +106,10 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
         if (!processo->npqPowerParam->Find(alias))
             return recusa(2, QStringLiteral("Parâmetro desconhecido de %1: %2").arg(classe, alias));
     if (verificar)
-        if (const QString erro = verificar(*processo); !erro.isEmpty())
+        if (const QString erro = verificar(*processo, parametros); !erro.isEmpty())
             return recusa(2, erro);
     TnMsgTreeLista *arvore = processo->GetMsgTreeLista();
+    arvore->SetAoAdicionar(aoMensagem);
     Ndialogs::LimparPerguntasSemResposta();
     try {
         // A code outside a combo's or check list's choices stops the run before
@@ -96,6 +120,10 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
             // As a user fills the panel; the change and exit steps write to the run's messages.
             TnVinculoMensagem vinculo(arvore);
             processo->npqPowerParam->PreencherComoUsuario(parametros);
+        }
+        if (const QString falta = ObrigatorioNaoInformado(*processo->npqPowerParam, parametros); !falta.isEmpty()) {
+            arvore->SetAoAdicionar({});
+            return recusa(2, falta);
         }
         if (!ExecutarProcesso(*processo) || processo->ErrosUltimaExecucao() > 0)
             r.Status = 1;
@@ -114,6 +142,8 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QStrin
             arvore->MsgTree(ntMsgErro, pergunta);
     if (!semResposta.isEmpty())
         r.Status = 1;
+    r.PerguntasSemResposta = semResposta;
+    arvore->SetAoAdicionar({});
     r.Mensagens = arvore->Texto();
     return r;
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -37,15 +38,21 @@ void ExecutarConduzido(TnDMPowerParam &dm);
 // the run's error message when the run reported none. Status: 0 success, 1 the
 // run raised, left error messages, left a question unanswered or the user
 // lacks the right, 2 the class is unknown or no process, or a parameter unknown,
-// or `verificar`, asked of the instance before anything runs, gave an error text.
+// or `verificar`, asked of the instance before anything runs, gave an error text
+// (it may complete the parameters first), or a required parameter, not given,
+// is still empty once the given ones are set (before validation). `aoMensagem`,
+// when given, receives each message of the run as it is added.
 struct TExecucaoPorNome {
     int Status = 0;
     QString Erro;        // why the run did not start (status 2, or the right)
     QString Mensagens;   // the message tree as text
+    QStringList PerguntasSemResposta;   // answered "Não" for want of a dialog
     TnDMPtr Dm;          // the instance that ran, for its result datasets
 };
-TExecucaoPorNome ExecutarPorNome(const QString &classe, const QList<QPair<QString, QString>> &parametros,
-                                 const std::function<QString(TnDMPowerParam &)> &verificar = {});
+using TParametrosPorAlias = QList<QPair<QString, QString>>;
+TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametrosPorAlias &parametros,
+                                 const std::function<QString(TnDMPowerParam &, TParametrosPorAlias &)> &verificar = {},
+                                 const std::function<void(const QString &linha)> &aoMensagem = {});
 
 // The report of a process: the one it names (TnDMPowerParam::Relatorio), else a
 // grid process's grid (nClientDataSet with the grid's columns and totals, heading

@@ -169,7 +169,7 @@ TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
             empresa = item;
         if (!item->Visible() || item->Vazio())
             continue;
-        r.Parametros.append({Nparametros::CaptionDoItem(*item), Nparametros::TextoMostrado(*item)});
+        r.Parametros.append({item->CaptionMostrado(), Nparametros::TextoMostrado(*item)});
     }
     if (empresa) {
         r.Empresa = Nparametros::TextoMostrado(*empresa);

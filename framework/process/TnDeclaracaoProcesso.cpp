@@ -178,14 +178,6 @@ QString CampoChave(const TnPowerParamItem &item, const TnEntradaDicionario &e)
     return campo.isEmpty() ? item.Dicionario : campo;
 }
 
-QString CaptionDoItem(const TnPowerParamItem &item)
-{
-    if (!item.Caption.isEmpty() || item.Dicionario.isEmpty())
-        return item.Caption;
-    const TnEntradaDicionario *e = Nutildicionario::Entrada(item.Dicionario);
-    return e ? e->Rotulo : QString();
-}
-
 QVariant DescricaoNoLookup(const QString &classe, const QString &chave, const QString &resultado,
                            const QVariant &codigo)
 {

@@ -48,6 +48,14 @@ TnPowerParamItem::TnPowerParamItem(TnPowerParam *painel, QString alias, QString 
 
 TnPowerParamItem::~TnPowerParamItem() = default;
 
+QString TnPowerParamItem::CaptionMostrado() const
+{
+    if (!Caption.isEmpty() || Dicionario.isEmpty())
+        return Caption;
+    const TnEntradaDicionario *e = Nutildicionario::Entrada(Dicionario);
+    return e ? e->Rotulo : QString();
+}
+
 QList<QPair<QString, QString>> TnPowerParamItem::Itens() const
 {
     QList<QPair<QString, QString>> r;

@@ -81,6 +81,9 @@ public:
     bool BotaoSelecao = false;
     QString TipoControle;
 
+    // The caption the panel shows: the item's own, else its dictionary entry's label.
+    QString CaptionMostrado() const;
+
     // Choices of a combo or check list: (caption, value).
     QList<QPair<QString, QString>> Itens() const;
 

@@ -225,7 +225,8 @@ int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu
         const qint64 usuarios = Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM USUARIO")).Linhas.value(0).value(0).toLongLong();
         if (!login && usuarios == 0)
             throw EnErro(QStringLiteral("Nenhum usuário cadastrado. Crie o administrador com: "
-                                        "vexa-db --db <banco> create --admin-password <senha>"));
+                                        "vexa-db --db <banco> create --generate-admin-password (ou com a senha em "
+                                        "VEXA_ADMIN_PASSWORD)"));
         if (!(login ? login() : ExecutarLogin(titulo)) || !EscolherEmpresa()) {
             Ndireito::Logout();
             return 0;

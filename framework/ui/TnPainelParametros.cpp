@@ -35,7 +35,6 @@
 namespace {
 
 using Nparametros::CampoChave;
-using Nparametros::CaptionDoItem;
 using Nparametros::DescricaoNoLookup;
 using Nparametros::EntradaLookup;
 using Nparametros::Escolhas;
@@ -345,7 +344,7 @@ void TnPainelParametros::Ler()
         QLabel *rotulo = FRotulos.value(chave);
         if (!rotulo)
             continue;   // an item added after the editors were built
-        const QString caption = CaptionDoItem(*item);
+        const QString caption = item->CaptionMostrado();
         rotulo->setText(item->Required() ? caption + QStringLiteral(" *") : caption);
         MostrarTexto(*item);
         FLinhas.value(chave)->setEnabled(item->Enabled());
@@ -391,7 +390,7 @@ QString TnPainelParametros::Validar(const TnPowerParamItem &item, const QString 
     default:
         break;
     }
-    return ok ? QString() : QStringLiteral("\"%1\" não é um valor válido para %2.").arg(t, CaptionDoItem(item));
+    return ok ? QString() : QStringLiteral("\"%1\" não é um valor válido para %2.").arg(t, item.CaptionMostrado());
 }
 
 bool TnPainelParametros::Confirmar(const QString &alias, const QString &digitado)
@@ -496,7 +495,7 @@ void TnPainelParametros::Pesquisar(const QString &alias)
         // item's after-filter handler) narrows the rows offered while choosing.
         QString valor;
         const bool escolhido = Nutilformqt::EscolherLinhaFiltrada(
-            ds, item->CriarFiltroLookup(), CaptionDoItem(*item), colunas,
+            ds, item->CriarFiltroLookup(), item->CaptionMostrado(), colunas,
             [&] { valor = ds->FieldByName(CampoChave(*item, *e))->AsString(); });
         if (!escolhido)
             return;

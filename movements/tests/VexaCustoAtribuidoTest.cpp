@@ -158,7 +158,8 @@ TEST_F(CustoAtribuido, RecusasDaAlteracao)
         {Alteracao(900, "07/2025", "400,01"),
          "1 Erro: O Bem não possúi valor residual suficiente para realizar a operação"},
         {Alteracao(900, "07/2025", "quatrocentos"), "1 Erro: Valor inválido para Valor Residual"},
-        {Alteracao(900, "07/2025", "400", nullptr), "1 Erro: Informe o parâmetro \"Vida Útil\"."},
+        // Not given and required: refused before the run, as a caller's mistake.
+        {Alteracao(900, "07/2025", "400", nullptr), "2 Falta o parâmetro obrigatório pVidaUtil (\"Vida Útil\")."},
         {Alteracao(900, "07/2025", "400", "0"), "1 Erro: Informe o parâmetro \"Vida Útil\"."},
     };
     for (const Caso &c : casos)
@@ -190,7 +191,7 @@ TEST_F(CustoAtribuido, UnidadesProduzidasGuardaAsProducoes)
 {
     Bem(903, 4);
     EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(903, "07/2025", "100", nullptr)),
-              "1 Erro: Informe o parâmetro \"Produção Mensal(Unidades)\".");
+              "2 Falta o parâmetro obrigatório pProducaoMensal (\"Produção Mensal(Unidades)\").");
     TParametrosCusto p = Alteracao(903, "07/2025", "100", nullptr);
     p << P("pProducaoMensal", QStringLiteral("50")) << P("pProducaoTotal", QStringLiteral("600"));
     EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", p), "0 Confirmação: Operação realizada com Sucesso");

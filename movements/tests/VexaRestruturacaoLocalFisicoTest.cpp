@@ -1,6 +1,8 @@
 // The location chart restructure, run by name on the demo database (masks
 // 9.99.999; twelve locations in group 1, five in group 2).
 
+#include "Ndialogs.h"
+#include "Nmodos.h"
 #include "Nprocesso.h"
 #include "TnSelecao.h"
 #include "VexaTestKit.h"
@@ -164,6 +166,25 @@ TEST_F(RestruturacaoLocalFisico, MascaraMaisEstreitaReformataOuRecusa)
         Sql("update LOCALFISICO set CLASSIFLOCALFISICO = :P where CODIGOEMPRESA = 1 and CLASSIFLOCALFISICO = :C",
             {primeira, QLatin1String(c.Classificacao)});
     }
+}
+
+// Unattended, the backup warning is a question: "Não" unless the operator
+// answered beforehand (vexa-job --yes).
+TEST_F(RestruturacaoLocalFisico, SemDialogoAvisoDeCopiaPedeSimAntecipado)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const QString antes = Plano();
+    EXPECT_EQ(Rodar({M(2, "9.999.9999")}), "1\nErro: " + pergunta.toStdString());
+    EXPECT_EQ(Plano().toStdString(), antes.toStdString());
+
+    Ndialogs::ResponderSimSemDialogo(true);
+    const std::string sim = Rodar({M(2, "9.999.9999")});
+    Ndialogs::ResponderSimSemDialogo(false);
+    EXPECT_EQ(sim, "0\nInformação: Pergunta: " + pergunta.toStdString()
+                       + " Resposta: Sim\nInformação: Foram alteradas 5 contas no plano de contas do Local Físico.\n"
+                         "Confirmação: Operação concluída!");
+    ConferirTexto(QStringLiteral("esperado/restruturacao-local-fisico/grupo2.txt"), Plano());
 }
 
 // A database refusal inside the transaction leaves rows and masks as they were.

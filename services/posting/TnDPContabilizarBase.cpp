@@ -79,8 +79,9 @@ void TnDPContabilizarBase::ConfigurarDMContabilizacao(TnDMPowerParam &dp)
     definir("pIndividual", QStringLiteral("0"));
     definir("pGravarLctoCtb", simNao(GravarLctoCtb()));
     definir("pConferencia", simNao(FBase.pConferencia));
-    // Progress for someone to see: not under the job executor or the web.
-    definir("pExibirProgresso", simNao(!Nmodos::SemDialogos()));
+    // Progress for someone to see: the desktop's window or the job executor's
+    // console (whose steps also let a signal stop the run); not the web.
+    definir("pExibirProgresso", simNao(!Nmodos::SemDialogos() || Nmodos::EhExecutorJobs()));
 }
 
 void TnDPContabilizarBase::LimparLctoContabilizacao() {}

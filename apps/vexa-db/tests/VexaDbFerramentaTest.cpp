@@ -58,6 +58,15 @@ protected:
         return r;
     }
 
+    // create with the administrator's password where people give it: the environment.
+    TResultado Criar(const QString &senha, const QString &configuracao = QString())
+    {
+        qputenv("VEXA_ADMIN_PASSWORD", senha.toUtf8());
+        const TResultado r = Rodar({QStringLiteral("create")}, configuracao);
+        qunsetenv("VEXA_ADMIN_PASSWORD");
+        return r;
+    }
+
     qint64 Valor(const QString &sql)
     {
         return Nutildb::ConsultarSQL(sql).Linhas.at(0).at(0).toLongLong();
@@ -84,8 +93,38 @@ TEST_F(VexaDb, CreateSemSenhaRecusaENadaCria)
     EXPECT_TRUE(r.Erros.contains(QStringLiteral("--generate-admin-password"))) << r.Erros.toStdString();
     EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
 
+    // A new SQLite file is not even made without a password.
+    QTemporaryDir pasta;
+    const QString novo = pasta.filePath(QStringLiteral("novo.db"));
+    EXPECT_EQ(Rodar({QStringLiteral("create")}, QStringLiteral("sqlite:") + novo).Status, 1);
+    EXPECT_FALSE(QFileInfo::exists(novo));
+
+    // A password file others may read is refused; its owner's only is taken.
+    const QString arquivo = pasta.filePath(QStringLiteral("senha"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Senha-do-arquivo-5\n");
+    f.close();
+    const QStringList comArquivo{QStringLiteral("create"), QStringLiteral("--admin-password-file"), arquivo};
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const TResultado aberto = Rodar(comArquivo, QStringLiteral("sqlite:") + novo);
+    EXPECT_EQ(aberto.Status, 1);
+    EXPECT_TRUE(aberto.Erros.contains(QStringLiteral("chmod 600"))) << aberto.Erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(novo));
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const TResultado doArquivo = Rodar(comArquivo, QStringLiteral("sqlite:") + novo);
+    EXPECT_EQ(doArquivo.Status, 0) << doArquivo.Erros.toStdString();
+    {
+        TnDMConexao criado(QStringLiteral("sqlite:") + novo);
+        const TResultadoSQL r = SqlExecucao::TComando(criado, QStringLiteral(
+            "SELECT SENHAHASH, SENHASALT FROM USUARIO WHERE NOMEUSUARIO = 'admin'")).Consultar({});
+        ASSERT_EQ(r.Linhas.size(), 1);
+        EXPECT_TRUE(Nsenha::Conferir(QStringLiteral("Senha-do-arquivo-5"), r.Linhas.at(0).at(0).toString(),
+                                     r.Linhas.at(0).at(1).toString()));
+    }
+
     // A password too short for a new one is refused before anything is created.
-    const TResultado curta = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123")});
+    const TResultado curta = Criar(QStringLiteral("Abc-123"));
     EXPECT_EQ(curta.Status, 1);
     EXPECT_TRUE(curta.Erros.contains(QStringLiteral("pelo menos 8 caracteres"))) << curta.Erros.toStdString();
     EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), 0);
@@ -93,13 +132,13 @@ TEST_F(VexaDb, CreateSemSenhaRecusaENadaCria)
 
 TEST_F(VexaDb, CreateCriaEsquemaEAdministradorESegundaVezNadaAltera)
 {
-    TResultado r = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")});
+    TResultado r = Criar(QStringLiteral("Abc-123-xyz"));
     ASSERT_EQ(r.Status, 0) << r.Erros.toStdString();
     EXPECT_EQ(NesquemaAtualizacao::VersaoDoBanco(Conexao()), NesquemaAtualizacao::VersaoAtual());
     EXPECT_TRUE(SenhaConfere(QStringLiteral("Abc-123-xyz")));
     EXPECT_FALSE(r.Saida.contains(QStringLiteral("Abc-123-xyz")));
 
-    r = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Outra-senha-9")});
+    r = Criar(QStringLiteral("Outra-senha-9"));
     EXPECT_EQ(r.Status, 0);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM USUARIO")), 1);
     EXPECT_TRUE(SenhaConfere(QStringLiteral("Abc-123-xyz")));
@@ -129,7 +168,7 @@ TEST_F(VexaDb, SenhaDoAmbienteOuGeradaEEsquemaSemUsuarioSoGanhaAdministrador)
     ASSERT_TRUE(m.hasMatch()) << r.Saida.toStdString();
     EXPECT_TRUE(SenhaConfere(m.captured(1)));
 
-    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("x"),
+    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password-file"), QStringLiteral("x"),
                      QStringLiteral("--generate-admin-password")})
                   .Status,
               2);
@@ -139,7 +178,7 @@ TEST_F(VexaDb, DemoCarregaUmaVezEUpgradeExigeEsquema)
 {
     EXPECT_EQ(Rodar({QStringLiteral("upgrade")}).Status, 1);
     EXPECT_EQ(Rodar({QStringLiteral("demo")}).Status, 1);
-    ASSERT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}).Status, 0);
+    ASSERT_EQ(Criar(QStringLiteral("Abc-123-xyz")).Status, 0);
     TResultado r = Rodar({QStringLiteral("demo")});
     ASSERT_EQ(r.Status, 0) << r.Erros.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\\n  PATBEM +%1\\n").arg(Valor(QStringLiteral("SELECT COUNT(*) FROM PATBEM"))))
@@ -156,7 +195,7 @@ TEST_F(VexaDb, VersionLeBancoSomenteLeitura)
 {
     if (EhPostgreSQL())
         GTEST_SKIP() << "a file's permissions";
-    ASSERT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}).Status, 0);
+    ASSERT_EQ(Criar(QStringLiteral("Abc-123-xyz")).Status, 0);
     const QString arquivo = Configuracao().mid(int(qstrlen("sqlite:")));
     QFile::setPermissions(arquivo, QFileDevice::ReadOwner);
     const TResultado r = Rodar({QStringLiteral("version")});
@@ -174,7 +213,7 @@ TEST_F(VexaDb, PastaSemGravacaoParaOutroUsuario)
         GTEST_SKIP() << "runs the program as another user: needs root and setpriv";
     QTemporaryDir pasta;
     const QString banco = QStringLiteral("sqlite:") + pasta.filePath(QStringLiteral("vexa.db"));
-    ASSERT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}, banco)
+    ASSERT_EQ(Criar(QStringLiteral("Abc-123-xyz"), banco)
                   .Status,
               0);
     const auto leitura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -222,7 +261,7 @@ TEST_F(VexaDb, CreateCriaOBancoQueFaltaNoPostgreSQL)
     configuracao.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=") + nome);
 
     EXPECT_EQ(Rodar({QStringLiteral("create")}, configuracao).Status, 1);   // no password: nothing is created
-    const TResultado r = Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")},
+    const TResultado r = Criar(QStringLiteral("Abc-123-xyz"),
                                configuracao);
     EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
     {
@@ -236,5 +275,5 @@ TEST_F(VexaDb, CreateCriaOBancoQueFaltaNoPostgreSQL)
 
     QString invalida = Configuracao();
     invalida.replace(QRegularExpression(QStringLiteral("dbname=\\S+")), QStringLiteral("dbname=Banco-Invalido"));
-    EXPECT_EQ(Rodar({QStringLiteral("create"), QStringLiteral("--admin-password"), QStringLiteral("Abc-123-xyz")}, invalida).Status, 1);
+    EXPECT_EQ(Criar(QStringLiteral("Abc-123-xyz"), invalida).Status, 1);
 }

@@ -123,6 +123,25 @@ public:
 
 VEXA_REGISTRAR_CLASSE(TVexaDPJobSelecao);
 
+// Several companies at once: the process's own choice, whatever --company says.
+class TVexaDPJobEmpresas : public TnDMPowerParam {
+public:
+    TVexaDPJobEmpresas()
+    {
+        TnPowerParamItem *empresas =
+            npqPowerParam->Add(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Empresas"), TnTipoParam::Lookup);
+        empresas->MultiplaSelecao = true;
+        empresas->SetRequired(true);
+    }
+    void Executar() override
+    {
+        TnDMPowerParam::Executar();
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, Param(QStringLiteral("pCodigoEmpresa"))->AsString());
+    }
+};
+
+VEXA_REGISTRAR_CLASSE(TVexaDPJobEmpresas);
+
 // Three rows of a grid: a heading, an item and a total (by the grid's row style).
 class TVexaDPJobGrade : public TnDMPowerParamGrid {
 public:

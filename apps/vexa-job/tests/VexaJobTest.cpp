@@ -86,7 +86,8 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuarioAutenticado)
         // A failed run's messages go to stderr.
         {adm + QStringList{"TVexaDPJobExemplo", "pValor=-1"}, admin, 1, "", "Erro: Valor negativo.\n"},
         {adm + QStringList{"TVexaDPJobExemplo", "pValor=99"}, admin, 1, "", "Erro: Falha no processamento.\n"},
-        {adm + QStringList{"TVexaDPJobExemplo"}, admin, 1, "", "Erro: Informe o parâmetro \"Valor\".\n"},
+        // A required parameter nobody gave is a usage error found before the run.
+        {adm + QStringList{"TVexaDPJobExemplo"}, admin, 2, "", "Falta o parâmetro obrigatório pValor (\"Valor\").\n"},
         {adm + QStringList{"TVexaDPNaoExiste"}, admin, 2, "", "Classe não registrada: TVexaDPNaoExiste"},
         {adm + QStringList{"TVexaDPJobExemplo", "pOutro=1"}, admin, 2, "", "Parâmetro desconhecido"},
         {{"--user", "admin", "TVexaDPJobExemplo", "pValor=1"}, admin, 2, "", "--company"},
@@ -227,11 +228,12 @@ TEST_F(VexaJobTeste, RecusaOpcoesEParametrosQueNadaIndicam)
          "Opção informada mais de uma vez: --company"},
         {adm + QStringList{"--company", "1", "TVexaDPJobExemplo", "pValor=1", "pvalor=2"}, 2,
          "Parâmetro informado mais de uma vez: pvalor"},
-        {sel + QStringList{"pCodigoEmpresa=abc", "pCodigoBem=1"}, 1,
-         "O parâmetro \"Empresa\" não indica uma empresa cadastrada: abc"},
-        {sel + QStringList{"pCodigoEmpresa=1.5", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada: 1.5"},
-        {sel + QStringList{"pCodigoEmpresa=2", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada: 2"},
-        {sel + QStringList{"pCodigoEmpresa=99999999999999999999", "pCodigoBem=1"}, 1, "não indica uma empresa cadastrada"},
+        // The run's company is --company's: another one, or a value that names none, is refused.
+        {sel + QStringList{"pCodigoEmpresa=abc", "pCodigoBem=1"}, 2,
+         "O parâmetro pCodigoEmpresa=abc não é a empresa de --company (1)"},
+        {sel + QStringList{"pCodigoEmpresa=1.5", "pCodigoBem=1"}, 2, "pCodigoEmpresa=1.5 não é a empresa de --company (1)"},
+        {sel + QStringList{"pCodigoEmpresa=2", "pCodigoBem=1"}, 2, "pCodigoEmpresa=2 não é a empresa de --company (1)"},
+        {sel + QStringList{"pCodigoEmpresa=99999999999999999999", "pCodigoBem=1"}, 2, "não é a empresa de --company (1)"},
         {sel + QStringList{"pCodigoEmpresa=1", "pCodigoEstab=3", "pCodigoBem=1"}, 1,
          "O parâmetro \"Estabelecimento\" não indica um estabelecimento cadastrado: 3"},
         {sel + QStringList{"pCodigoEmpresa=1", "pCodigoBem=;"}, 1, "Informe o parâmetro \"Bens\"."},
@@ -251,6 +253,89 @@ TEST_F(VexaJobTeste, RecusaOpcoesEParametrosQueNadaIndicam)
     const Resultado ajuda = Rodar({"--help"});
     EXPECT_EQ(ajuda.Status, 0);
     EXPECT_TRUE(ajuda.Saida.startsWith(QStringLiteral("Uso: vexa-job"))) << ajuda.Saida.toStdString();
+}
+
+// A parameter naming the one company a run works on takes --company's when
+// absent and must equal it; a parameter of several companies is the process's.
+TEST_F(VexaJobTeste, EmpresaDoParametroEDeCompany)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA, NOMEEMPRESA) VALUES (2, 'Outra')"));
+    struct Caso {
+        QStringList Args;
+        int Status;
+        const char *Saida;   // stdout, or a part of stderr when the run is refused
+    };
+    const Caso casos[] = {
+        {{"--company", "2", "TVexaDPJobSelecao", "pCodigoBem=4"}, 0, "Informação: 2  4\n"},
+        {{"--company", "2", "TVexaDPJobSelecao", "pcodigoempresa= 2 ", "pCodigoBem=4"}, 0, "Informação:  2   4\n"},
+        {{"--company", "1", "TVexaDPJobSelecao", "pCodigoEmpresa=2", "pCodigoBem=4"}, 2,
+         "O parâmetro pCodigoEmpresa=2 não é a empresa de --company (1): informe a mesma empresa nos dois ou omita "
+         "pCodigoEmpresa.\n"},
+        {{"--company", "1", "TVexaDPJobEmpresas", "pCodigoEmpresa=1;2"}, 0, "Informação: 1;2\n"},
+        {{"--company", "1", "TVexaDPJobEmpresas", "pCodigoEmpresa=2"}, 0, "Informação: 2\n"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const Resultado r = Rodar(QStringList{"--user", "admin"} + c.Args, QStringLiteral("s3nha-Forte"));
+        EXPECT_EQ(r.Status, c.Status) << r.Erros.toStdString();
+        if (c.Status == 0) {
+            EXPECT_EQ(r.Saida, QString::fromUtf8(c.Saida));
+        } else {
+            EXPECT_TRUE(r.Erros.contains(QString::fromUtf8(c.Saida))) << r.Erros.toStdString();
+            EXPECT_EQ(r.Saida, QString());
+        }
+    }
+}
+
+// --describe gives what a run takes: each parameter's caption, type and format,
+// whether required, its default and accepted codes, and the company rule.
+TEST_F(VexaJobTeste, DescreveOsParametrosDaClasse)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    const Resultado r = Rodar({"--user", "admin", "--describe", "TVexaDPContabilizarBem"}, QStringLiteral("s3nha-Forte"));
+    EXPECT_EQ(r.Status, 0) << r.Erros.toStdString();
+    VexaTest::ConferirTexto(QStringLiteral("esperado/descrever-contabilizar-bem.txt"), r.Saida);
+    const Resultado desconhecida = Rodar({"--user", "admin", "--describe", "TVexaDPNaoExiste"}, QStringLiteral("s3nha-Forte"));
+    EXPECT_EQ(desconhecida.Status, 2);
+    EXPECT_TRUE(desconhecida.Erros.contains(QStringLiteral("Classe não registrada: TVexaDPNaoExiste")));
+}
+
+// With --progress the run's messages reach stderr as they are added, the
+// summary following as without it; --yes answers "Sim", saying so.
+TEST_F(VexaJobTeste, ProgressoEPerguntasRespondidas)
+{
+    NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("admin"), QStringLiteral("s3nha-Forte"));
+    const QStringList adm{"--user", "admin", "--company", "1"};
+    const Resultado progresso = Rodar(adm + QStringList{"--progress", "TVexaDPJobExemplo", "pValor=3"},
+                                      QStringLiteral("s3nha-Forte"));
+    EXPECT_EQ(progresso.Status, 0) << progresso.Erros.toStdString();
+    EXPECT_EQ(progresso.Erros, QStringLiteral("Informação: Empresa processada\n  Confirmação: Valor 3 \n"));
+    EXPECT_EQ(progresso.Saida, progresso.Erros);
+
+    struct Caso {
+        QStringList Args;
+        int Status;
+        const char *Saida;
+        const char *Erro;
+    };
+    const Caso casos[] = {
+        {{"TVexaDPJobPerguntas", "pRegra=recusa"}, 1, "",
+         "Erro: Substituir os valores gravados?\nPergunta respondida \"Não\": use --yes para responder \"Sim\".\n"},
+        // A run that reports its own error: the question is named beside it.
+        {{"TVexaDPJobPerguntas", "pRegra=mensagem"}, 1, "",
+         "Erro: Operação cancelada pelo usuário.\nPergunta: Substituir os valores gravados?\nPergunta respondida "
+         "\"Não\": use --yes para responder \"Sim\".\n"},
+        {{"--yes", "TVexaDPJobPerguntas", "pRegra=recusa"}, 0,
+         "Informação: Pergunta: Substituir os valores gravados? Resposta: Sim\nConfirmação:  a , vida 0\n", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const Resultado r = Rodar(adm + c.Args, QStringLiteral("s3nha-Forte"));
+        EXPECT_EQ(r.Status, c.Status) << r.Erros.toStdString();
+        EXPECT_EQ(r.Saida, QString::fromUtf8(c.Saida));
+        EXPECT_EQ(r.Erros, QString::fromUtf8(c.Erro));
+    }
 }
 
 // vexa-job runs only on a database of this program's schema version.
@@ -325,6 +410,9 @@ TEST_F(VexaJobTeste, GravaORelatorioDaClasseDepoisDeUmaExecucaoSemErro)
         {{"--pdf", falta, "--csv", falta, "TVexaDPJobRelatorio", "pValor=99"}, 1, "Falha no processamento."},
         {{"--pdf", FPasta.filePath(QStringLiteral("pasta/que/falta.pdf")), "TVexaDPJobRelatorio", "pValor=1"}, 1,
          "Não foi possível gravar o arquivo"},
+        // A file not written is not announced.
+        {{"--csv", FPasta.filePath(QStringLiteral("pasta/que/falta.csv")), "TVexaDPJobRelatorio", "pValor=1"}, 1,
+         "pasta/que/falta.csv"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());

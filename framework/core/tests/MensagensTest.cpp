@@ -8,6 +8,7 @@
 #include "TnControleMensagem.h"
 #include "TnMsgTreeLista.h"
 #include "TnProgresso.h"
+#include "TnProgressoConsole.h"
 #include "TnResponderRoteiro.h"
 #include "VexaTestRespostas.h"
 
@@ -140,11 +141,17 @@ TEST(Dialogos, SemResponderESemDialogo)
     for (const char *modo : {"web", "jobs"}) {
         Nmodos::DefinirModo(QString::fromLatin1(modo));
         Ndialogs::LimparPerguntasSemResposta();
+        int n = 0;
         for (const Caso &c : casos)
-            EXPECT_EQ(Ndialogs::nMessageDlg(QStringLiteral("Pergunta"), TnTipoDialogo::Confirmacao, c.botoes), c.esperado)
+            EXPECT_EQ(Ndialogs::nMessageDlg(QStringLiteral("Pergunta %1").arg(++n), TnTipoDialogo::Confirmacao, c.botoes),
+                      c.esperado)
                 << modo << " " << c.botoes.join('/').toStdString();
-        // The boxes that offered a choice stay unanswered; a lone "Ok" is no question.
-        EXPECT_EQ(Ndialogs::PerguntasSemResposta().size(), 4) << modo;
+        // The boxes that offered a choice stay unanswered; a lone "Ok" is no question;
+        // a question asked again is kept once.
+        Ndialogs::nMessageDlg(QStringLiteral("Pergunta 1"), TnTipoDialogo::Confirmacao, casos[0].botoes);
+        EXPECT_EQ(Ndialogs::PerguntasSemResposta(),
+                  (QStringList{"Pergunta 1", "Pergunta 2", "Pergunta 3", "Pergunta 4"}))
+            << modo;
         EXPECT_EQ(Ndialogs::nInputQueryBox(QString(), QStringLiteral("t"), QStringLiteral("r"), QString()), std::nullopt);
         EXPECT_EQ(Ndialogs::ExibirModal({QStringLiteral("Form"), nullptr}), int(mrCancel));
     }
@@ -165,6 +172,20 @@ TEST(Dialogos, SemResponderESemDialogo)
     Ndialogs::nShowMessageConclusion(QStringLiteral("Processo concluído"));
     EXPECT_EQ(arvore.Texto(), QStringLiteral("Informação: Processo concluído\n"));
     EXPECT_TRUE(r.Recebidas().isEmpty());
+    EXPECT_TRUE(Ndialogs::PerguntasSemResposta().isEmpty());
+
+    // Answered beforehand by the operator: the confirming button, the question
+    // and its answer written to the bound messages; nothing left unanswered.
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    arvore.LimparListaMensagem();
+    Ndialogs::ResponderSimSemDialogo(true);
+    const Caso sim[] = {{{"Sim", "Não"}, 0}, {{"Não", "Sim"}, 1}, {{"Cancelar", "Ok"}, 1}, {{"Ok"}, -1}};
+    for (const Caso &c : sim)
+        EXPECT_EQ(Ndialogs::nMessageDlg(QStringLiteral("Apagar?"), TnTipoDialogo::Confirmacao, c.botoes), c.esperado)
+            << c.botoes.join('/').toStdString();
+    Ndialogs::ResponderSimSemDialogo(false);
+    EXPECT_EQ(arvore.Texto(), QStringLiteral("Informação: Pergunta: Apagar? Resposta: Sim\n").repeated(2)
+                                  + QStringLiteral("Informação: Pergunta: Apagar? Resposta: Ok\n"));
     EXPECT_TRUE(Ndialogs::PerguntasSemResposta().isEmpty());
 
     // On the desktop the notice rule asks like any question.
@@ -258,6 +279,58 @@ TEST(Progresso, GravacaoDasOperacoesECancelamento)
                            "IncProgressoTotal: 2/2 além do total", "Cancelar", "ProgressoDestruir"}));
     p.reset();
     EXPECT_EQ(gravacao.Ultimo(), nullptr);
+}
+
+// The console view writes a line when the run steps and the clock has moved on
+// by the interval (a new step at once); a cancel request stops the run at its
+// next step.
+TEST(Progresso, ConsoleLimitadaPeloRelogioECanceladaNoPasso)
+{
+    qint64 agora = 0;
+    QStringList linhas;
+    TnProgressoConsole p([&](const QString &l) { linhas << l; }, [&] { return agora; }, 1000);
+    p.MostrarSimples(QStringLiteral("Recalculando encargos..."));
+    p.ConfigurarProgressoTotal(4833, QStringLiteral("Recalculando encargos..."));
+    // The step's caption at once, at 0 ms.
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("Recalculando encargos...")});
+    struct Passo {
+        qint64 ms;   // the clock at the step
+        int passo;
+        const char *linha;   // written, or null
+    };
+    const Passo passos[] = {
+        {10, 1, nullptr},
+        {500, 1199, nullptr},
+        {999, 1, nullptr},
+        {1000, 1, "Recalculando encargos... 1.202/4.833"},
+        {1500, 100, nullptr},
+        {1999, 1, nullptr},
+        {2000, 3530, "Recalculando encargos... 4.833/4.833"},
+    };
+    for (const Passo &s : passos) {
+        linhas.clear();
+        agora = s.ms;
+        p.IncProgressoTotal(s.passo);
+        EXPECT_EQ(linhas, s.linha ? QStringList{QString::fromUtf8(s.linha)} : QStringList()) << s.ms;
+    }
+    // A new step's caption is written at once, its count from zero.
+    linhas.clear();
+    p.ConfigurarProgressoTotal(2, QStringLiteral("Gravando..."));
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("Gravando... 0/2")});
+
+    // A request from outside (a signal) stops the run at its next step.
+    TnProgressoConsole::PedirCancelamento();
+    EXPECT_FALSE(p.Cancelado());
+    p.MostrarTexto(QStringLiteral("Gravando... linha 1"));
+    EXPECT_THROW(p.IncProgressoTotal(1), EAbort);
+    EXPECT_TRUE(p.Cancelado());
+    TnProgressoConsole::LimparCancelamento();
+    // Without a writer nothing is shown and a request still stops the run.
+    TnProgressoConsole mudo{TnProgressoConsole::Escritor()};
+    mudo.ConfigurarProgressoTotal(1, QStringLiteral("Passo"));
+    TnProgressoConsole::PedirCancelamento();
+    EXPECT_THROW(mudo.IncProgressoTotal(), EAbort);
+    TnProgressoConsole::LimparCancelamento();
 }
 
 } // namespace

@@ -43,6 +43,17 @@ TEST(Nsenha, ConfereHashPadraoERecusaFormasInvalidas)
     EXPECT_THROW(Nsenha::Guardar(QString()), EnErro);
 }
 
+// A hash kept at the full work factor by the earlier hasher (Qt's
+// QPasswordDigestor) logs its user in unchanged: same salt, same bytes.
+TEST(Nsenha, HashGuardadoAntesConfereIgual)
+{
+    const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+    const QString hash =
+        QStringLiteral("PBKDF2-SHA256$600000$5fe1e38791d1089dd65e565c65ed9a9d1cb8ed4ef48284a0896ac756f259e16c");
+    EXPECT_TRUE(Nsenha::Conferir(QStringLiteral("Patrimônio#2026"), hash, salt));
+    EXPECT_FALSE(Nsenha::PrecisaRenovar(hash));
+}
+
 TEST(Nsenha, SenhaAleatoria)
 {
     const QString a = Nsenha::GerarSenhaAleatoria();

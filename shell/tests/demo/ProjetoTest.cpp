@@ -155,7 +155,8 @@ TEST_F(Projeto, SemUsuarioDizComoCriarOAdministradorEPara)
     const int codigo = Nutilprojeto::ExecutarProjeto(QStringLiteral("PAT - Ostrane"), nullptr, nullptr, nullptr);
     EXPECT_EQ(codigo, 1);
     EXPECT_EQ(texto, QStringLiteral("Nenhum usuário cadastrado. Crie o administrador com: "
-                                    "vexa-db --db <banco> create --admin-password <senha>"));
+                                    "vexa-db --db <banco> create --generate-admin-password (ou com a senha em "
+                                    "VEXA_ADMIN_PASSWORD)"));
 }
 
 TEST_F(Projeto, LoginCanceladoTerminaSemAbrirOMenu)
