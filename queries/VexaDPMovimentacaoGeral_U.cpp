@@ -330,31 +330,32 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
     const QString livro = CondicaoLivro(QStringLiteral("C."))
                           + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
     const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
-    // Before the period, per allocation: the charges and balances brought in less
-    // those that left, and the value written off.
-    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB, coalesce(C.CODIGOCENTROCUSTO, 0), "
-                                     "coalesce(C.CODIGOLOCALFISICO, 0), sum(case when C.TIPOENCARGO in (1, 5, 6) then "
-                                     "C.VALOR else -C.VALOR end) from PATENCCONTACONTABIL C where (1 = 1)")
-                          + livro
-                          + QStringLiteral(" and C.DATAINICIAL < :I group by C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB, "
-                                           "coalesce(C.CODIGOCENTROCUSTO, 0), coalesce(C.CODIGOLOCALFISICO, 0)"),
-                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
-         r.Proxima();) {
-        const auto it = FBens.find(r.Inteiro(0));
-        if (it != FBens.end())
-            it->second.Encargos[{r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4)}].Anteriores = r.Real(5);
-    }
-    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, coalesce(A.CODIGOCENTROCUSTO, 0), "
-                                     "coalesce(A.CODIGOLOCALFISICO, 0), sum(B.VALOR) from PATBAIXABEMCONTACONTABIL B "
-                                     "join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL "
-                                     "where B.DATABAIXA < :I group by A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, "
-                                     "coalesce(A.CODIGOCENTROCUSTO, 0), coalesce(A.CODIGOLOCALFISICO, 0)"),
-                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
-         r.Proxima();) {
-        const auto it = FBens.find(r.Inteiro(0));
-        if (it != FBens.end())
-            it->second.Encargos[{r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4)}].ValorBaixadoAntes = r.Real(5);
-    }
+    // Before the period, per allocation (asset, branch, account, cost centre,
+    // location): the charges and balances brought in less those that left, and
+    // the value written off.
+    const auto antes = [this](const QString &sql, double VexaMovimentacaoGeral::TEncargosBem::*membro) {
+        for (TLeitorSQL r(sql, QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}}); r.Proxima();) {
+            const auto it = FBens.find(r.Inteiro(0));
+            if (it != FBens.end())
+                it->second.Encargos[{r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4)}].*membro = r.Real(5);
+        }
+    };
+    const auto alocacao = [](const char *a) {
+        return QStringLiteral("%1.CODIGOBEM, %1.CODIGOESTAB, %1.CONTACTB, coalesce(%1.CODIGOCENTROCUSTO, 0), "
+                              "coalesce(%1.CODIGOLOCALFISICO, 0)")
+            .arg(QLatin1String(a));
+    };
+    antes(QStringLiteral("select %1, sum(case when C.TIPOENCARGO in (1, 5, 6) then C.VALOR else -C.VALOR end) from "
+                         "PATENCCONTACONTABIL C where (1 = 1)")
+                  .arg(alocacao("C"))
+              + livro + QStringLiteral(" and C.DATAINICIAL < :I group by %1").arg(alocacao("C")),
+          &VexaMovimentacaoGeral::TEncargosBem::Anteriores);
+    antes(QStringLiteral("select %1, sum(B.VALOR) from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A on "
+                         "A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where B.DATABAIXA < :I")
+                  .arg(alocacao("A"))
+              + Nutilinclusao::FilterInterval(QStringLiteral("A.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
+              + QStringLiteral(" group by %1").arg(alocacao("A")),
+          &VexaMovimentacaoGeral::TEncargosBem::ValorBaixadoAntes);
     // The charges begun or ended in the period, as stored: those of depreciation
     // begun in it are added up here per month, and every one names an allocation
     // charged in the period. Grouped or made distinct in the statement, PostgreSQL
