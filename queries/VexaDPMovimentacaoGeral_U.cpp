@@ -327,86 +327,135 @@ QString TVexaDPMovimentacaoGeral::CondicaoConfiguracao() const
 
 void TVexaDPMovimentacaoGeral::LerEncargos()
 {
+    using VexaMovimentacaoGeral::TEncargosBem;
     const QString livro = CondicaoLivro(QStringLiteral("C."))
                           + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
     const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
-    // Before the period, per allocation (asset, branch, account, cost centre,
-    // location): the charges and balances brought in less those that left, and
-    // the value written off.
-    const auto antes = [this](const QString &sql, double VexaMovimentacaoGeral::TEncargosBem::*membro) {
-        for (TLeitorSQL r(sql, QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}}); r.Proxima();) {
-            const auto it = FBens.find(r.Inteiro(0));
-            if (it != FBens.end())
-                it->second.Encargos[{r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4)}].*membro = r.Real(5);
-        }
-    };
-    const auto alocacao = [](const char *a) {
-        return QStringLiteral("%1.CODIGOBEM, %1.CODIGOESTAB, %1.CONTACTB, coalesce(%1.CODIGOCENTROCUSTO, 0), "
-                              "coalesce(%1.CODIGOLOCALFISICO, 0)")
-            .arg(QLatin1String(a));
-    };
-    antes(QStringLiteral("select %1, sum(case when C.TIPOENCARGO in (1, 5, 6) then C.VALOR else -C.VALOR end) from "
-                         "PATENCCONTACONTABIL C where (1 = 1)")
-                  .arg(alocacao("C"))
-              + livro + QStringLiteral(" and C.DATAINICIAL < :I group by %1").arg(alocacao("C")),
-          &VexaMovimentacaoGeral::TEncargosBem::Anteriores);
-    antes(QStringLiteral("select %1, sum(B.VALOR) from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A on "
-                         "A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where B.DATABAIXA < :I")
-                  .arg(alocacao("A"))
-              + Nutilinclusao::FilterInterval(QStringLiteral("A.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
-              + QStringLiteral(" group by %1").arg(alocacao("A")),
-          &VexaMovimentacaoGeral::TEncargosBem::ValorBaixadoAntes);
-    // The charges begun or ended in the period, as stored: those of depreciation
-    // begun in it are added up here per month, and every one names an allocation
-    // charged in the period. Grouped or made distinct in the statement, PostgreSQL
-    // read them through the asset index to keep the groups' order (random reads of
-    // the whole table) and SQLite sorted them. The book is tested before the dates
-    // (SQLite tests the terms in their order; a date comparison costs more).
-    qint64 codigo = 0;
-    TBem *bem = nullptr;
-    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR, C.TIPOENCARGO, C.CODIGOEMPRESA, "
-                                     "C.CODIGOESTAB, C.CONTACTB, C.CODIGOCENTROCUSTO, C.CODIGOLOCALFISICO from "
-                                     "PATENCCONTACONTABIL C where (1 = 1)")
-                          + livro + QStringLiteral(" and (") + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
-                          + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL")) + QLatin1Char(')'),
-                      periodo);
-         r.Proxima();) {
-        if (!bem || r.Inteiro(0) != codigo) {
-            codigo = r.Inteiro(0);
-            const auto it = FBens.find(codigo);
-            bem = it == FBens.end() ? nullptr : &it->second;
-            if (!bem)
-                continue;
-        }
-        const QDate inicio = r.Data(1);
-        const TDimensoes dimensoes{r.Inteiro(5), r.Inteiro(6), r.Inteiro(7), r.Inteiro(8)};
-        const int tipo = int(r.Inteiro(3));
-        if (inicio >= FParams.pDataInicial && inicio <= FParams.pDataFinal) {
-            VexaMovimentacaoGeral::TEncargosBem &e = bem->Encargos[dimensoes];
-            (tipo == 1 ? e.Periodo : tipo == 5 || tipo == 6 ? e.Entradas : e.Baixados)[inicio] += r.Real(2);
-        }
-        const std::pair<qint64, TDimensoes> alocacao{r.Inteiro(4), dimensoes};
-        if (std::find(bem->Alocacoes.begin(), bem->Alocacoes.end(), alocacao) == bem->Alocacoes.end())
-            bem->Alocacoes.push_back(alocacao);
-    }
-    // The value of each asset's allocations in force, by branch and account.
+    // The value of each asset's allocations in force in the period; a branch and
+    // account that several of them share with another cost centre or location
+    // splits by these.
+    std::unordered_map<qint64, QVarLengthArray<std::pair<TDimensoes, double>, 2>> emVigor;
     for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.VALOR, A.CODIGOCENTROCUSTO, "
-                                     "A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A where A.DATAINICIAL <= :F and (A.DATAFINAL is null or A.DATAFINAL >= :I) and "
-                                     "A.CODIGOBEM in (select C.CODIGOBEM from PATCFGBEM C where ")
+                                     "A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A where A.DATAINICIAL <= :F and "
+                                     "(A.DATAFINAL is null or A.DATAFINAL >= :I) and A.CODIGOBEM in (select C.CODIGOBEM "
+                                     "from PATCFGBEM C where ")
                           + CondicaoConfiguracao() + QLatin1Char(')'),
                       periodo);
+         r.Proxima();)
+        if (FBens.contains(r.Inteiro(0)))
+            emVigor[r.Inteiro(0)].push_back({{r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)}, r.Real(3)});
+    for (const auto &[codigo, alocacoes] : emVigor) {
+        TBem &b = FBens.at(codigo);
+        for (const auto &[d, valor] : alocacoes)
+            for (const auto &[outra, v] : alocacoes)
+                if (outra[0] == d[0] && outra[1] == d[1] && outra != d && !b.Partidos.contains({d[0], d[1]}))
+                    b.Partidos.push_back({d[0], d[1]});
+        for (const auto &[dimensoes, valor] : alocacoes) {
+            const TDimensoes d = Dimensoes(b, dimensoes[0], dimensoes[1], dimensoes[2], dimensoes[3]);
+            const auto v = std::find_if(b.Valores.begin(), b.Valores.end(), [&](const auto &x) { return x.first == d; });
+            if (v == b.Valores.end())
+                b.Valores.emplace_back(d, valor);
+            else
+                v->second += valor;
+        }
+    }
+    // The charges per allocation, read by branch and account from the index that
+    // holds them; their cost centre and location, outside it, only for the assets
+    // whose allocations split a branch and account. Before the period: the charges
+    // and balances brought in less those that left. In it, as stored: those of
+    // depreciation begun in it per month, the balances brought in and those that
+    // left by day; each names an allocation charged in the period. Grouped or made
+    // distinct in the statement, PostgreSQL read them through the asset index to
+    // keep the groups' order (random reads of the whole table) and SQLite sorted
+    // them. The book is tested before the dates (SQLite tests the terms in their
+    // order; a date comparison costs more).
+    const auto lerEncargos = [&](const QString &bens, bool partidos) {
+        const QString dimensoes =
+            partidos ? QStringLiteral("C.CODIGOCENTROCUSTO, C.CODIGOLOCALFISICO") : QStringLiteral("0, 0");
+        // The asset of a row, when its branch and account are read this way.
+        const auto bemDe = [&](qint64 codigo, qint64 estab, qint64 conta) -> TBem * {
+            const auto it = FBens.find(codigo);
+            return it == FBens.end() || it->second.Partidos.contains({estab, conta}) != partidos ? nullptr
+                                                                                                : &it->second;
+        };
+        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB, %1, sum(case when "
+                                         "C.TIPOENCARGO in (1, 5, 6) then C.VALOR else -C.VALOR end) from "
+                                         "PATENCCONTACONTABIL C where (1 = 1)")
+                              .arg(dimensoes)
+                              + livro + bens
+                              + QStringLiteral(" and C.DATAINICIAL < :I group by C.CODIGOBEM, C.CODIGOESTAB, "
+                                               "C.CONTACTB%1")
+                                    .arg(partidos ? QStringLiteral(", ") + dimensoes : QString()),
+                          QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
+             r.Proxima();)
+            if (TBem *b = bemDe(r.Inteiro(0), r.Inteiro(1), r.Inteiro(2)))
+                b->Encargos[Dimensoes(*b, r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4))].Anteriores +=
+                    r.Real(5);
+        qint64 codigo = -1;
+        TBem *bem = nullptr;
+        TEncargosBem *encargos = nullptr;
+        std::pair<qint64, TDimensoes> ultima;
+        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR, C.TIPOENCARGO, C.CODIGOEMPRESA, "
+                                         "C.CODIGOESTAB, C.CONTACTB, %1 from PATENCCONTACONTABIL C where (1 = 1)")
+                              .arg(dimensoes)
+                              + livro + bens + QStringLiteral(" and (") + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
+                              + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL")) + QLatin1Char(')'),
+                          periodo);
+             r.Proxima();) {
+            // The rows mostly come by asset and allocation: the last ones found are tried first.
+            if (r.Inteiro(0) != codigo) {
+                codigo = r.Inteiro(0);
+                const auto it = FBens.find(codigo);
+                bem = it == FBens.end() ? nullptr : &it->second;
+                encargos = nullptr;
+            }
+            if (!bem || bem->Partidos.contains({r.Inteiro(5), r.Inteiro(6)}) != partidos)
+                continue;
+            const std::pair<qint64, TDimensoes> alocacao{
+                r.Inteiro(4), Dimensoes(*bem, r.Inteiro(5), r.Inteiro(6), r.Inteiro(7), r.Inteiro(8))};
+            if (!encargos || alocacao != ultima) {
+                ultima = alocacao;
+                encargos = &bem->Encargos[alocacao.second];
+                if (std::find(bem->Alocacoes.begin(), bem->Alocacoes.end(), alocacao) == bem->Alocacoes.end())
+                    bem->Alocacoes.push_back(alocacao);
+            }
+            const QDate inicio = r.Data(1);
+            const int tipo = int(r.Inteiro(3));
+            if (inicio >= FParams.pDataInicial && inicio <= FParams.pDataFinal)
+                (tipo == 1 ? encargos->Periodo : tipo == 5 || tipo == 6 ? encargos->Entradas
+                                                                         : encargos->Baixados)[inicio] += r.Real(2);
+        }
+    };
+    lerEncargos(QString(), false);
+    QStringList partidos;
+    for (const auto &[codigo, b] : FBens)
+        if (!b.Partidos.isEmpty())
+            partidos << QString::number(codigo);
+    for (qsizetype i = 0; i < partidos.size(); i += 500)
+        lerEncargos(QStringLiteral(" and C.CODIGOBEM in (%1)").arg(partidos.mid(i, 500).join(QLatin1Char(','))), true);
+    // The value each allocation's write-offs took before the period.
+    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.CODIGOCENTROCUSTO, "
+                                     "A.CODIGOLOCALFISICO, sum(B.VALOR) from PATBAIXABEMCONTACONTABIL B join "
+                                     "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where "
+                                     "B.DATABAIXA < :I")
+                          + Nutilinclusao::FilterInterval(QStringLiteral("A.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
+                          + QStringLiteral(" group by A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.CODIGOCENTROCUSTO, "
+                                           "A.CODIGOLOCALFISICO"),
+                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
          r.Proxima();) {
         const auto it = FBens.find(r.Inteiro(0));
-        if (it == FBens.end())
-            continue;
-        auto &valores = it->second.Valores;
-        const TDimensoes dimensoes{r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)};
-        const auto v = std::find_if(valores.begin(), valores.end(), [&](const auto &x) { return x.first == dimensoes; });
-        if (v == valores.end())
-            valores.emplace_back(dimensoes, r.Real(3));
-        else
-            v->second += r.Real(3);
+        if (it != FBens.end())
+            it->second
+                .Encargos[Dimensoes(it->second, r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4))]
+                .ValorBaixadoAntes += r.Real(5);
     }
+}
+
+TVexaDPMovimentacaoGeral::TDimensoes TVexaDPMovimentacaoGeral::Dimensoes(const TBem &bem, qint64 estab, qint64 conta,
+                                                                         qint64 centro, qint64 local)
+{
+    return bem.Partidos.contains({estab, conta}) ? TDimensoes{estab, conta, centro, local}
+                                                 : TDimensoes{estab, conta, 0, 0};
 }
 
 const TVexaDPMovimentacaoGeral::TConta &TVexaDPMovimentacaoGeral::Conta(qint64 empresa, qint64 conta)
@@ -537,8 +586,9 @@ void TVexaDPMovimentacaoGeral::Gerar()
         std::set<std::tuple<qint64, qint64, TDimensoes>> movimentados;
         // The last day an allocation left by a transfer or a write-off.
         std::map<std::tuple<qint64, qint64, TDimensoes>, QDate> saidas;
-        const auto dimensoes = [](const TMapDados &l) -> TDimensoes {
-            return {l.CODIGOESTAB, l.CONTACTB, l.CODIGOCENTROCUSTO, l.CODIGOLOCALFISICO};
+        const auto dimensoes = [this](const TMapDados &l) {
+            return Dimensoes(FBens.at(l.CODIGOBEM), l.CODIGOESTAB, l.CONTACTB, l.CODIGOCENTROCUSTO,
+                             l.CODIGOLOCALFISICO);
         };
         for (const TMapDados &l : movimentos) {
             if (l.TIPO != Compra && (EhAquisicao(l.TIPO) || EhBaixa(l.TIPO)))

@@ -194,7 +194,14 @@ private:
         QVarLengthArray<std::pair<qint64, TDimensoes>, 2> Alocacoes;
         // Dimensions and value of the allocations in force in the period.
         QVarLengthArray<std::pair<TDimensoes, double>, 2> Valores;
+        // The branches and accounts that several of its allocations in force
+        // share with another cost centre or location.
+        QVarLengthArray<std::pair<qint64, qint64>, 1> Partidos;
     };
+    // An allocation's key: its branch and account, with its cost centre and
+    // location only where the asset's allocations split that branch and account
+    // (elsewhere 0).
+    static TDimensoes Dimensoes(const TBem &bem, qint64 estab, qint64 conta, qint64 centro, qint64 local);
     // The run's rows into cdsDados, being loaded.
     void Gerar();
     void LerConfiguracoes();

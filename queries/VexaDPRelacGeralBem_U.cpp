@@ -226,8 +226,12 @@ private:
                 if (parar())
                     return;
                 const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
-                if (lugar >= 0)
-                    linhas.push_back({l.Real(4), quint32(lugar), l.Inteiro(3) == 1 && l.Data(2) >= inicio});
+                if (lugar < 0)
+                    continue;
+                // A charge written off with a partial write-off leaves the accumulated one.
+                const qint64 tipo = l.Inteiro(3);
+                const bool baixado = tipo == 2 || tipo == 3 || tipo == 7;
+                linhas.push_back({baixado ? -l.Real(4) : l.Real(4), quint32(lugar), tipo == 1 && l.Data(2) >= inicio});
             }
             FProntos[size_t(FLendo)].set_value(std::move(linhas));
         }
@@ -440,10 +444,9 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
 {
-    // The write-off charges of partial write-offs come in negative.
-    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.TIPOENCARGO , case when "
-                          "EP.TIPOENCARGO in (2, 3, 7) then -EP.VALOR else EP.VALOR end from PATENCCONTACONTABIL EP "
-                          "where EP.CODIGOEMPRESA = :pCodigoEmpresa and EP.TIPOCONFIGURACAO = ")
+    // With the charges written off by partial write-offs (the reading deducts them).
+    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.TIPOENCARGO , EP.VALOR from "
+                          "PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and EP.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
            + QStringLiteral(" and EP.DATAFINAL >= :pInicioPasso and EP.DATAFINAL <= :pFimPasso and "
                             "EP.TIPOENCARGO in (1, 2, 3, 6, 7)")
