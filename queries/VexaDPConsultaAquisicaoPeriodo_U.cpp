@@ -11,10 +11,12 @@
 #include "TnUtilCFGPat.h"
 #include "VexaConsultasPeriodo.h"
 #include "VexaFiltroGrupo.h"
+#include "TVexaMotorEncargos.h"
 
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaAquisicaoPeriodo);
@@ -29,7 +31,7 @@ enum ColunaAquisicao {
     aqCodigoBem, aqNumeroBem, aqAdicao, aqDescrisao, aqDataAquisicao, aqChapeira, aqDataGarantia, aqNumeroNF,
     aqEspecieNF, aqSerieNF, aqDataLcto, aqCodigoPessoa, aqNomePessoa, aqInscrFederal, aqCodigoFamilia,
     aqDescricaoFamilia, aqQuantidade, aqValor, aqPercentualEncargo, aqCodigoEstab, aqCodigoEmpresa, aqContaCtb,
-    aqCentroCusto, aqLocalFisico, aqClassifConta, aqDescrConta
+    aqCentroCusto, aqLocalFisico, aqClassifConta, aqDescrConta, aqValorLivro
 };
 
 // The result's columns, in their definition order.
@@ -39,6 +41,67 @@ enum ColunaConjunto {
     cdQuantidade, cdValor, cdTipoEncargo, cdTaxaEncargo, cdTipoItemGrid, cdDescricaoContaCtb, cdCodigoPessoa,
     cdNomePessoa, cdInscrFederal, cdCodigoFamilia, cdDescricaoFamilia, cdCodigoEmpresa
 };
+
+using TAlocacao = std::tuple<qint64, qint64, qint64, qint64>;
+
+// The acquisition allocations (those starting on the acquisition date) of the
+// assets of the run, by asset in code order: a line's share of the book's value
+// is the sum of the shares of its allocations (branch, account, cost centre,
+// location), the value split by the charge engine's weights.
+class TPartesLivro
+{
+public:
+    void Adicionar(qint64 bem, const TAlocacao &alocacao, double valor, double valorSocietario)
+    {
+        std::vector<TAlocacaoBem> &alocacoes = FBens[bem];
+        TAlocacaoBem &a = alocacoes.emplace_back();
+        a.Chave = alocacao;
+        a.Encargo.Valor = valor;
+        a.Encargo.ValorSocietario = valorSocietario;
+    }
+
+    // The share of `valorLivro` of the asset's allocations of that key; the whole
+    // value for an asset without acquisition allocations.
+    double Parte(qint64 bem, const TAlocacao &alocacao, double valorLivro) const
+    {
+        const auto it = FBens.find(bem);
+        if (it == FBens.end() || it->second.empty())
+            return valorLivro;
+        std::vector<TAlocacaoEncargo> encargos;
+        for (const TAlocacaoBem &a : it->second)
+            encargos.push_back(a.Encargo);
+        const std::vector<double> pesos = VexaEncargos::PesosSocietarios(encargos);
+        std::vector<double> partes(pesos.size());
+        VexaEncargos::Ratear(valorLivro, pesos.data(), int(pesos.size()), partes.data());
+        double parte = 0;
+        for (size_t i = 0; i < partes.size(); ++i)
+            if (it->second[i].Chave == alocacao)
+                parte += partes[i];
+        return Nutil::RoundValor(parte, 2);
+    }
+
+private:
+    struct TAlocacaoBem {
+        TAlocacao Chave;
+        TAlocacaoEncargo Encargo;
+    };
+    std::unordered_map<qint64, std::vector<TAlocacaoBem>> FBens;
+};
+
+TPartesLivro LerPartesLivro(const QVariantMap &valores)
+{
+    TPartesLivro partes;
+    for (TLeitorSQL l(QStringLiteral("select BCT.CODIGOBEM, BCT.CODIGOESTAB, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, "
+                                     "BCT.CODIGOLOCALFISICO, BCT.VALOR, BCT.VALORSOCIETARIO from PATBEM B join "
+                                     "PATBEMCONTACONTABIL BCT on BCT.CODIGOBEM = B.CODIGOBEM and BCT.DATAINICIAL = "
+                                     "B.DATAAQUISICAO where B.CODIGOEMPRESA = :pCodigoEmpresa and B.DATAINCORPORACAO "
+                                     "between :pDataInicial and :pDataFinal order by BCT.CODIGOBEM, "
+                                     "BCT.CODIGOBEMCONTACONTABIL"),
+                      valores);
+         l.Proxima();)
+        partes.Adicionar(l.Inteiro(0), {l.Inteiro(1), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4)}, l.Real(5), l.Real(6));
+    return partes;
+}
 
 } // namespace
 
@@ -195,7 +258,7 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
                "QUANTIDADE, cast(SUM(case CF.TIPODEPRECIACAO when 1 then COALESCE(BCT.VALOR,0) else "
                "COALESCE(CF.VALORSOCIETARIO,0) end) as numeric(15,2)) VALOR, CF.PERCENTUALENCARGO, BCT.CODIGOESTAB, "
                "BCT.CODIGOEMPRESA, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, BCT.CODIGOLOCALFISICO, PC.CLASSIFCONTA, "
-               "PC.DESCRCONTA from PATBEM B left join PATGRUPO GF on GF.CODIGOGRUPO = B.CODIGOGRUPO left join "
+               "PC.DESCRCONTA, max(CF.VALORSOCIETARIO) VALORLIVRO from PATBEM B left join PATGRUPO GF on GF.CODIGOGRUPO = B.CODIGOGRUPO left join "
                "PATBEMDOCUMENTOFISCAL D on D.CODIGOBEM = B.CODIGOBEM and D.TIPODOCUMENTO = 0 left join "
                "LCTODOCUMENTOFISCAL LD on LD.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL left join PESSOA PE on "
                "PE.CODIGOPESSOA = LD.CODIGOPESSOA left join PATBEMCONTACONTABIL BCT on B.CODIGOBEM = BCT.CODIGOBEM and "
@@ -222,15 +285,15 @@ void TVexaDPConsultaAquisicaoPeriodo::Executar()
                         {QStringLiteral("pTipoConfiguracao"), FTipoConfiguracao}};
     if (!FParams.pGrupo.trimmed().isEmpty())
         valores.insert(QStringLiteral("pGrupo"), FParams.pGrupo.trimmed().toInt());
-    // An asset counts once in the total: once per allocation in the fiscal book
-    // (its value), once in the others (the configuration's value), whatever the
-    // purchase documents that repeat its lines. The rows come ordered by asset,
-    // so the allocations counted are those of the current asset.
-    using TAlocacao = std::tuple<qint64, qint64, qint64, qint64>;
+    // An asset counts once per allocation in the total, whatever the purchase
+    // documents that repeat its lines. The rows come ordered by asset, so the
+    // allocations counted are those of the current asset.
     std::vector<TAlocacao> contadas;
     qint64 bemAtual = 0;
     double total = 0;
-    const bool porAlocacao = FTipoDepreciacao == 0;
+    // Outside the fiscal book each line carries its allocations' share of the
+    // configuration's value, split as the charges are.
+    const TPartesLivro partes = FTipoDepreciacao == 0 ? TPartesLivro() : LerPartesLivro(valores);
     ds->IniciarCarga();
     TnLinhaCarga linha(ds);
     for (TLeitorSQL l(SQLAquisicao(), valores); l.Proxima();) {
@@ -276,7 +339,8 @@ void TVexaDPConsultaAquisicaoPeriodo::Executar()
         usado(cdCentroCusto, centro, FUsaCentroCusto);
         usado(cdLocalFisico, local, FUsaLocalFisico);
         linha.Real(cdQuantidade, l.Real(aqQuantidade));
-        const double valor = l.Real(aqValor);
+        const TAlocacao alocacao{estab.value_or(0), conta.value_or(0), centro.value_or(0), local.value_or(0)};
+        const double valor = FTipoDepreciacao == 0 ? l.Real(aqValor) : partes.Parte(bem, alocacao, l.Real(aqValorLivro));
         linha.Real(cdValor, valor);
         linha.Real(cdTaxaEncargo, l.Real(aqPercentualEncargo));
         linha.Inteiro(cdTipoItemGrid, 2);
@@ -291,9 +355,6 @@ void TVexaDPConsultaAquisicaoPeriodo::Executar()
             bemAtual = bem;
             contadas.clear();
         }
-        const TAlocacao alocacao = porAlocacao ? TAlocacao{estab.value_or(0), conta.value_or(0), centro.value_or(0),
-                                                           local.value_or(0)}
-                                               : TAlocacao{};
         if (std::find(contadas.begin(), contadas.end(), alocacao) == contadas.end()) {
             contadas.push_back(alocacao);
             total += valor;

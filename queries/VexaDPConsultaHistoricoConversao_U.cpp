@@ -71,23 +71,28 @@ TVexaDPConsultaHistoricoConversao::TVexaDPConsultaHistoricoConversao(QObject *pa
     AddObjeto(QStringLiteral("cdsHistorico"), ds);
     SetAutoSizeField(QStringLiteral("Descricao"));
     nDBGrid.OnDblClick = [this] { AbrirCadastrodoBemClick(); };
+    // Each way of opening is a tool button and an entry of the grid's pop-up menu.
     struct TBotao {
-        const char *Nome, *Caption;
+        const char *Nome, *Caption, *CaptionMenu;
         int Imagem;
         Qt::KeyboardModifier Modificador;
         void (TVexaDPConsultaHistoricoConversao::*Passo)();
     };
-    for (const TBotao &b : {TBotao{"AbrirCadastrodoBem", "Abrir Cadastro", 88, Qt::ControlModifier,
-                                   &TVexaDPConsultaHistoricoConversao::AbrirCadastrodoBemClick},
-                            TBotao{"AbrirCadastroAntigodoBem", "Abrir Cadastro Antigo", 87, Qt::ShiftModifier,
-                                   &TVexaDPConsultaHistoricoConversao::AbrirCadastroAntigodoBemClick}}) {
+    for (const TBotao &b :
+         {TBotao{"AbrirCadastrodoBem", "Abrir Cadastro", "Abrir Cadastro do Bem", 88, Qt::ControlModifier,
+                 &TVexaDPConsultaHistoricoConversao::AbrirCadastrodoBemClick},
+          TBotao{"AbrirCadastroAntigodoBem", "Abrir Cadastro Antigo", "Abrir Cadastro Antigo do Bem", 87,
+                 Qt::ShiftModifier, &TVexaDPConsultaHistoricoConversao::AbrirCadastroAntigodoBemClick}}) {
+        const int atalho = QKeyCombination(b.Modificador, Qt::Key_Return).toCombined();
+        const auto passo = [this, passo = b.Passo] { (this->*passo)(); };
         TnAction *a = AddAction(new TnAction());
         a->Name = QLatin1String(b.Nome);
         a->Caption = a->Hint = QString::fromUtf8(b.Caption);
         a->ImageIndex = b.Imagem;
-        a->ShortCut = QKeyCombination(b.Modificador, Qt::Key_Return).toCombined();
+        a->ShortCut = atalho;
         a->SetControlaDireito(false);
-        a->OnExecute = [this, passo = b.Passo](TnAction *) { (this->*passo)(); };
+        a->OnExecute = [passo](TnAction *) { passo(); };
+        nDBGrid.Menu << TnItemMenuGrid{QLatin1String(b.Nome), QString::fromUtf8(b.CaptionMenu), atalho, passo};
     }
 }
 

@@ -47,10 +47,7 @@ double Centavos(double v)
 
 double TEncargosBem::AntesDe(const QDate &data) const
 {
-    double soma = Anteriores;
-    for (auto it = Periodo.begin(); it != Periodo.end() && it->first < data; ++it)
-        soma += it->second;
-    return soma;
+    return Anteriores + Periodo.AntesDe(data) + Entradas.AntesDe(data);
 }
 
 double TEncargosBem::Entre(const QDate &inicio, const QDate &fim) const
@@ -82,6 +79,10 @@ TValores CalcularMovimento(const TMapDados &linha, double valorLivro, const TEnc
     }
     if (linha.TIPO != TransfDestino)
         v.SaldoFinal = v.SaldoInicial + v.Aquisicoes - v.Baixas - v.Depreciacao;
+    // What leaves takes its charges along: those written off or transferred with
+    // it, and the balances brought in before it.
+    if (EhBaixa(linha.TIPO))
+        v.SaldoFinal += encargos.Baixados.Do(linha.DATA) - encargos.Entradas.AntesDe(linha.DATA);
     return {Centavos(v.SaldoInicial), Centavos(v.Aquisicoes), Centavos(v.Baixas), Centavos(v.Depreciacao),
             std::max(0.0, Centavos(v.SaldoFinal))};
 }
@@ -242,22 +243,24 @@ bool TVexaDPMovimentacaoGeral::Incluido(int filtro, qint64 valor)
 QString TVexaDPMovimentacaoGeral::GetSQLDados() const
 {
     const QString colunas = QStringLiteral("D.CODIGOEMPRESA, D.CODIGOBEM, %1 as TIPO, %2 as DATA, D.CODIGOESTAB, "
-                                           "D.CONTACTB, D.VALOR");
-    const QString compras = QStringLiteral("select ") + colunas.arg(QStringLiteral("'COMPRA'"), QStringLiteral("D.DATAINICIAL"))
+                                           "D.CONTACTB, %3 as VALOR, D.VALOR as VALORALOCACAO, D.CODIGOCENTROCUSTO, "
+                                           "D.CODIGOLOCALFISICO");
+    const QString compras = QStringLiteral("select ") + colunas.arg(QStringLiteral("'COMPRA'"), QStringLiteral("D.DATAINICIAL"), QStringLiteral("D.VALOR"))
                             + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBEM B on B.CODIGOBEM = D.CODIGOBEM and "
                                              "B.DATAAQUISICAO = D.DATAINICIAL");
     const QString baixas =
         QStringLiteral("select ")
         + colunas.arg(QStringLiteral("case B.TIPOBAIXA when 2 then 'PERDA' when 3 then 'VENDA' when 7 then 'DEVOLUÇÃO' "
                                      "else '' end"),
-                      QStringLiteral("B.DATABAIXA"))
+                      QStringLiteral("B.DATABAIXA"), QStringLiteral("B.VALOR"))
         + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
                          "D.CODIGOBEMCONTACONTABIL");
     // An allocation a transfer closed in the period, and one it created: an allocation
-    // both created and closed by transfers in the period is both.
+    // both created and closed by transfers in the period is both. Each moves what
+    // the transfer moved (less than the allocation after a partial write-off).
     const auto transferencia = [&](const char *tipo, const char *data, const char *ligacao) -> QString {
         return QStringLiteral("select ") + colunas.arg(QStringLiteral("'%1'").arg(QString::fromUtf8(tipo)),
-                                                       QLatin1String(data))
+                                                       QLatin1String(data), QStringLiteral("T.VALOR"))
                + QStringLiteral(" from PATBEMCONTACONTABIL D join PATTRANSFBEMCONTACONTABIL T on "
                                 "T.CODIGOBEMCONTACONTABIL = D.%1 where ")
                      .arg(QLatin1String(ligacao))
@@ -271,7 +274,7 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados() const
     };
     return QStringLiteral("select S.CODIGOEMPRESA, S.CODIGOBEM, PB.DESCRISAO, PB.NUMEROBEM, PB.NUMEROCHAPEIRA, "
                           "PB.DATAGARANTIA, S.TIPO, S.DATA, S.CODIGOESTAB, S.CONTACTB, P.DESCRCONTA, P.TAXAENCARGO, "
-                          "S.VALOR from (")
+                          "S.VALOR, S.VALORALOCACAO, S.CODIGOCENTROCUSTO, S.CODIGOLOCALFISICO from (")
            + compras + QStringLiteral(" union ") + baixas + QStringLiteral(" union ") + transferencias
            + QStringLiteral(") S join PLANOESPEC P on P.CODIGOEMPRESA = S.CODIGOEMPRESA and P.CONTACTB = S.CONTACTB "
                             "join PATBEM PB on PB.CODIGOBEM = S.CODIGOBEM where ")
@@ -290,7 +293,7 @@ void TVexaDPMovimentacaoGeral::LerConfiguracoes()
     // in the statement, SQLite took five times as long.
     for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM, C.PERCENTUALENCARGO, "
                                      "C.VALORSOCIETARIO, PB.CODIGOBEM, PB.NUMEROBEM, PB.DESCRISAO, PB.NUMEROCHAPEIRA, "
-                                     "PB.DATAGARANTIA from PATCFGBEM C left join PATBEM PB on PB.CODIGOBEM = "
+                                     "PB.DATAGARANTIA, PB.VALOR from PATCFGBEM C left join PATBEM PB on PB.CODIGOBEM = "
                                      "C.CODIGOBEM where ")
                           + CondicaoConfiguracao(),
                       QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}});
@@ -311,6 +314,7 @@ void TVexaDPMovimentacaoGeral::LerConfiguracoes()
         b.DESCRICAOBEM = r.Texto(7);
         b.NUMEROCHAPEIRA = r.Texto(8);
         b.DATAGARANTIA = r.Nulo(9) ? QDate() : r.Data(9);
+        b.ValorBem = r.Real(10);
     }
 }
 
@@ -323,66 +327,135 @@ QString TVexaDPMovimentacaoGeral::CondicaoConfiguracao() const
 
 void TVexaDPMovimentacaoGeral::LerEncargos()
 {
+    using VexaMovimentacaoGeral::TEncargosBem;
     const QString livro = CondicaoLivro(QStringLiteral("C."))
                           + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
     const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
-    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, sum(C.VALOR) from PATENCCONTACONTABIL C where "
-                                     "C.TIPOENCARGO = 1")
-                          + livro + QStringLiteral(" and C.DATAINICIAL < :I group by C.CODIGOBEM"),
+    // The value of each asset's allocations in force in the period; a branch and
+    // account that several of them share with another cost centre or location
+    // splits by these.
+    std::unordered_map<qint64, QVarLengthArray<std::pair<TDimensoes, double>, 2>> emVigor;
+    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.VALOR, A.CODIGOCENTROCUSTO, "
+                                     "A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A where A.DATAINICIAL <= :F and "
+                                     "(A.DATAFINAL is null or A.DATAFINAL >= :I) and A.CODIGOBEM in (select C.CODIGOBEM "
+                                     "from PATCFGBEM C where ")
+                          + CondicaoConfiguracao() + QLatin1Char(')'),
+                      periodo);
+         r.Proxima();)
+        if (FBens.contains(r.Inteiro(0)))
+            emVigor[r.Inteiro(0)].push_back({{r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)}, r.Real(3)});
+    for (const auto &[codigo, alocacoes] : emVigor) {
+        TBem &b = FBens.at(codigo);
+        for (const auto &[d, valor] : alocacoes)
+            for (const auto &[outra, v] : alocacoes)
+                if (outra[0] == d[0] && outra[1] == d[1] && outra != d && !b.Partidos.contains({d[0], d[1]}))
+                    b.Partidos.push_back({d[0], d[1]});
+        for (const auto &[dimensoes, valor] : alocacoes) {
+            const TDimensoes d = Dimensoes(b, dimensoes[0], dimensoes[1], dimensoes[2], dimensoes[3]);
+            const auto v = std::find_if(b.Valores.begin(), b.Valores.end(), [&](const auto &x) { return x.first == d; });
+            if (v == b.Valores.end())
+                b.Valores.emplace_back(d, valor);
+            else
+                v->second += valor;
+        }
+    }
+    // The charges per allocation, read by branch and account from the index that
+    // holds them; their cost centre and location, outside it, only for the assets
+    // whose allocations split a branch and account. Before the period: the charges
+    // and balances brought in less those that left. In it, as stored: those of
+    // depreciation begun in it per month, the balances brought in and those that
+    // left by day; each names an allocation charged in the period. Grouped or made
+    // distinct in the statement, PostgreSQL read them through the asset index to
+    // keep the groups' order (random reads of the whole table) and SQLite sorted
+    // them. The book is tested before the dates (SQLite tests the terms in their
+    // order; a date comparison costs more).
+    const auto lerEncargos = [&](const QString &bens, bool partidos) {
+        const QString dimensoes =
+            partidos ? QStringLiteral("C.CODIGOCENTROCUSTO, C.CODIGOLOCALFISICO") : QStringLiteral("0, 0");
+        // The asset of a row, when its branch and account are read this way.
+        const auto bemDe = [&](qint64 codigo, qint64 estab, qint64 conta) -> TBem * {
+            const auto it = FBens.find(codigo);
+            return it == FBens.end() || it->second.Partidos.contains({estab, conta}) != partidos ? nullptr
+                                                                                                : &it->second;
+        };
+        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB, %1, sum(case when "
+                                         "C.TIPOENCARGO in (1, 5, 6) then C.VALOR else -C.VALOR end) from "
+                                         "PATENCCONTACONTABIL C where (1 = 1)")
+                              .arg(dimensoes)
+                              + livro + bens
+                              + QStringLiteral(" and C.DATAINICIAL < :I group by C.CODIGOBEM, C.CODIGOESTAB, "
+                                               "C.CONTACTB%1")
+                                    .arg(partidos ? QStringLiteral(", ") + dimensoes : QString()),
+                          QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
+             r.Proxima();)
+            if (TBem *b = bemDe(r.Inteiro(0), r.Inteiro(1), r.Inteiro(2)))
+                b->Encargos[Dimensoes(*b, r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4))].Anteriores +=
+                    r.Real(5);
+        qint64 codigo = -1;
+        TBem *bem = nullptr;
+        TEncargosBem *encargos = nullptr;
+        std::pair<qint64, TDimensoes> ultima;
+        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR, C.TIPOENCARGO, C.CODIGOEMPRESA, "
+                                         "C.CODIGOESTAB, C.CONTACTB, %1 from PATENCCONTACONTABIL C where (1 = 1)")
+                              .arg(dimensoes)
+                              + livro + bens + QStringLiteral(" and (") + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
+                              + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL")) + QLatin1Char(')'),
+                          periodo);
+             r.Proxima();) {
+            // The rows mostly come by asset and allocation: the last ones found are tried first.
+            if (r.Inteiro(0) != codigo) {
+                codigo = r.Inteiro(0);
+                const auto it = FBens.find(codigo);
+                bem = it == FBens.end() ? nullptr : &it->second;
+                encargos = nullptr;
+            }
+            if (!bem || bem->Partidos.contains({r.Inteiro(5), r.Inteiro(6)}) != partidos)
+                continue;
+            const std::pair<qint64, TDimensoes> alocacao{
+                r.Inteiro(4), Dimensoes(*bem, r.Inteiro(5), r.Inteiro(6), r.Inteiro(7), r.Inteiro(8))};
+            if (!encargos || alocacao != ultima) {
+                ultima = alocacao;
+                encargos = &bem->Encargos[alocacao.second];
+                if (std::find(bem->Alocacoes.begin(), bem->Alocacoes.end(), alocacao) == bem->Alocacoes.end())
+                    bem->Alocacoes.push_back(alocacao);
+            }
+            const QDate inicio = r.Data(1);
+            const int tipo = int(r.Inteiro(3));
+            if (inicio >= FParams.pDataInicial && inicio <= FParams.pDataFinal)
+                (tipo == 1 ? encargos->Periodo : tipo == 5 || tipo == 6 ? encargos->Entradas
+                                                                         : encargos->Baixados)[inicio] += r.Real(2);
+        }
+    };
+    lerEncargos(QString(), false);
+    QStringList partidos;
+    for (const auto &[codigo, b] : FBens)
+        if (!b.Partidos.isEmpty())
+            partidos << QString::number(codigo);
+    for (qsizetype i = 0; i < partidos.size(); i += 500)
+        lerEncargos(QStringLiteral(" and C.CODIGOBEM in (%1)").arg(partidos.mid(i, 500).join(QLatin1Char(','))), true);
+    // The value each allocation's write-offs took before the period.
+    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.CODIGOCENTROCUSTO, "
+                                     "A.CODIGOLOCALFISICO, sum(B.VALOR) from PATBAIXABEMCONTACONTABIL B join "
+                                     "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where "
+                                     "B.DATABAIXA < :I")
+                          + Nutilinclusao::FilterInterval(QStringLiteral("A.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
+                          + QStringLiteral(" group by A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.CODIGOCENTROCUSTO, "
+                                           "A.CODIGOLOCALFISICO"),
                       QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
          r.Proxima();) {
         const auto it = FBens.find(r.Inteiro(0));
         if (it != FBens.end())
-            it->second.Encargos.Anteriores = r.Real(1);
+            it->second
+                .Encargos[Dimensoes(it->second, r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4))]
+                .ValorBaixadoAntes += r.Real(5);
     }
-    // The charges begun or ended in the period, as stored: those of depreciation
-    // begun in it are added up here per month, and every one names an allocation
-    // charged in the period. Grouped or made distinct in the statement, PostgreSQL
-    // read them through the asset index to keep the groups' order (random reads of
-    // the whole table) and SQLite sorted them. The book is tested before the dates
-    // (SQLite tests the terms in their order; a date comparison costs more).
-    qint64 codigo = 0;
-    TBem *bem = nullptr;
-    for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.VALOR, C.TIPOENCARGO, C.CODIGOEMPRESA, "
-                                     "C.CODIGOESTAB, C.CONTACTB from PATENCCONTACONTABIL C where (1 = 1)")
-                          + livro + QStringLiteral(" and (") + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
-                          + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL")) + QLatin1Char(')'),
-                      periodo);
-         r.Proxima();) {
-        if (!bem || r.Inteiro(0) != codigo) {
-            codigo = r.Inteiro(0);
-            const auto it = FBens.find(codigo);
-            bem = it == FBens.end() ? nullptr : &it->second;
-            if (!bem)
-                continue;
-        }
-        const QDate inicio = r.Data(1);
-        if (r.Inteiro(3) == 1 && inicio >= FParams.pDataInicial && inicio <= FParams.pDataFinal)
-            bem->Encargos.Periodo[inicio] += r.Real(2);
-        const std::array<qint64, 3> alocacao{r.Inteiro(4), r.Inteiro(5), r.Inteiro(6)};
-        if (std::find(bem->Alocacoes.begin(), bem->Alocacoes.end(), alocacao) == bem->Alocacoes.end())
-            bem->Alocacoes.push_back(alocacao);
-    }
-    // The value of each asset's allocations in force, by branch and account.
-    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.VALOR from PATBEMCONTACONTABIL "
-                                     "A where A.DATAINICIAL <= :F and (A.DATAFINAL is null or A.DATAFINAL >= :I) and "
-                                     "A.CODIGOBEM in (select C.CODIGOBEM from PATCFGBEM C where ")
-                          + CondicaoConfiguracao() + QLatin1Char(')'),
-                      periodo);
-         r.Proxima();) {
-        const auto it = FBens.find(r.Inteiro(0));
-        if (it == FBens.end())
-            continue;
-        auto &valores = it->second.Valores;
-        const qint64 estab = r.Inteiro(1), conta = r.Inteiro(2);
-        const auto v = std::find_if(valores.begin(), valores.end(), [&](const auto &x) {
-            return std::get<0>(x) == estab && std::get<1>(x) == conta;
-        });
-        if (v == valores.end())
-            valores.emplace_back(estab, conta, r.Real(3));
-        else
-            std::get<2>(*v) += r.Real(3);
-    }
+}
+
+TVexaDPMovimentacaoGeral::TDimensoes TVexaDPMovimentacaoGeral::Dimensoes(const TBem &bem, qint64 estab, qint64 conta,
+                                                                         qint64 centro, qint64 local)
+{
+    return bem.Partidos.contains({estab, conta}) ? TDimensoes{estab, conta, centro, local}
+                                                 : TDimensoes{estab, conta, 0, 0};
 }
 
 const TVexaDPMovimentacaoGeral::TConta &TVexaDPMovimentacaoGeral::Conta(qint64 empresa, qint64 conta)
@@ -397,10 +470,13 @@ const TVexaDPMovimentacaoGeral::TConta &TVexaDPMovimentacaoGeral::Conta(qint64 e
     return it->second;
 }
 
-double TVexaDPMovimentacaoGeral::ValorLivro(const TBem &bem, double valorAlocacao) const
+double TVexaDPMovimentacaoGeral::ValorLivro(const TBem &bem, double valorFiscal) const
 {
-    // The fiscal book's value is the allocation's; the others' their configuration's.
-    return FParams.pFormaDeprec == 0 ? valorAlocacao : bem.ValorSocietario;
+    // The fiscal book's value is the allocation's; the others' the share of their
+    // configuration's that the allocation holds of the asset's value.
+    if (FParams.pFormaDeprec == 0)
+        return valorFiscal;
+    return bem.ValorBem != 0 ? valorFiscal * bem.ValorSocietario / bem.ValorBem : bem.ValorSocietario;
 }
 
 void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab, qint64 bem, qint64 numero,
@@ -495,7 +571,8 @@ void TVexaDPMovimentacaoGeral::Gerar()
             if (Incluido(secao - 1, conta))
                 linhas[secao - 1].push_back({secao, empresa, bem->first, b.NUMEROBEM, r.Inteiro(8), conta,
                                              b.DESCRICAOBEM, b.NUMEROCHAPEIRA, r.Texto(6).trimmed(), c.DESCRCONTA,
-                                             b.DATAGARANTIA, r.Data(7), c.TAXAENCARGO, r.Real(12)});
+                                             b.DATAGARANTIA, r.Data(7), c.TAXAENCARGO, r.Real(12), r.Inteiro(14),
+                                             r.Inteiro(15), r.Real(13)});
     }
     static const TEncargosBem semEncargos;
     for (int secao = 1; secao <= 2; ++secao) {
@@ -506,54 +583,74 @@ void TVexaDPMovimentacaoGeral::Gerar()
         });
         // Assets a transfer or write-off row carries in each company and branch.
         std::set<std::tuple<qint64, qint64, qint64>> levados;
-        std::set<std::tuple<qint64, qint64, qint64, qint64>> movimentados;
+        std::set<std::tuple<qint64, qint64, TDimensoes>> movimentados;
+        // The last day an allocation left by a transfer or a write-off.
+        std::map<std::tuple<qint64, qint64, TDimensoes>, QDate> saidas;
+        const auto dimensoes = [this](const TMapDados &l) {
+            return Dimensoes(FBens.at(l.CODIGOBEM), l.CODIGOESTAB, l.CONTACTB, l.CODIGOCENTROCUSTO,
+                             l.CODIGOLOCALFISICO);
+        };
         for (const TMapDados &l : movimentos) {
             if (l.TIPO != Compra && (EhAquisicao(l.TIPO) || EhBaixa(l.TIPO)))
                 levados.insert({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
-            movimentados.insert({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.CONTACTB});
+            movimentados.insert({l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)});
+            if (EhBaixa(l.TIPO)) {
+                QDate &saida = saidas[{l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)}];
+                saida = std::max(saida, l.DATA);
+            }
         }
         for (const TMapDados &l : movimentos) {
             const TBem &b = FBens.at(l.CODIGOBEM);
-            const TValores v =
-                CalcularMovimento(l, ValorLivro(b, l.VALOR), b.Encargos, FParams.pDataInicial, FParams.pDataFinal);
+            const auto encargos = b.Encargos.find(dimensoes(l));
+            const TEncargosBem &e = encargos == b.Encargos.end() ? semEncargos : encargos->second;
+            // The movement in the book; the allocation less what was written off before.
+            TMapDados livro = l;
+            livro.VALOR = ValorLivro(b, l.VALOR);
+            const TValores v = CalcularMovimento(livro, ValorLivro(b, l.VALORALOCACAO - e.ValorBaixadoAntes), e,
+                                                 FParams.pDataInicial, FParams.pDataFinal);
+            // An allocation that a transfer brought in and that left later in the
+            // period: the row of its leaving carries it.
+            const auto saida = saidas.find({l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)});
             const bool totalizar =
-                l.TIPO != Compra || !levados.contains({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
+                l.TIPO == TransfDestino ? saida == saidas.end() || saida->second < l.DATA
+                                        : l.TIPO != Compra || !levados.contains({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
             Gravar(secao, l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.NUMEROBEM, l.NUMEROCHAPEIRA, l.DATAGARANTIA,
                    l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, totalizar, b);
         }
         // Allocations with charges in the period and no movement, of an asset and
         // an account in the chart; the value of its allocations in force. The texts
         // are the asset's, taken when the row is written.
-        std::vector<TMapDadosEncargos> semMovimento;
+        struct TSemMovimento {
+            qint64 CodigoBem, Empresa;
+            TDimensoes Dimensoes;
+        };
+        std::vector<TSemMovimento> semMovimento;
         for (const auto &[codigo, b] : FBens) {
             if (!b.Cadastrado)
                 continue;
-            for (const auto &[empresa, estab, conta] : b.Alocacoes)
-                if (Incluido(secao - 1, conta) && Incluido(2, estab)
-                    && !movimentados.contains({empresa, estab, codigo, conta})) {
-                    TMapDadosEncargos &e = semMovimento.emplace_back();
-                    e.TIPOMOV = secao;
-                    e.CODIGOEMPRESA = empresa;
-                    e.CODIGOESTAB = estab;
-                    e.CODIGOBEM = codigo;
-                    e.CONTACTB = conta;
-                }
+            for (const auto &[empresa, d] : b.Alocacoes)
+                if (Incluido(secao - 1, d[1]) && Incluido(2, d[0]) && !movimentados.contains({empresa, codigo, d}))
+                    semMovimento.push_back({codigo, empresa, d});
         }
-        std::sort(semMovimento.begin(), semMovimento.end(), [](const TMapDadosEncargos &a, const TMapDadosEncargos &b) {
-            return std::tie(a.CODIGOBEM, a.CODIGOEMPRESA, a.CODIGOESTAB, a.CONTACTB)
-                   < std::tie(b.CODIGOBEM, b.CODIGOEMPRESA, b.CODIGOESTAB, b.CONTACTB);
+        std::sort(semMovimento.begin(), semMovimento.end(), [](const TSemMovimento &a, const TSemMovimento &b) {
+            return std::tie(a.CodigoBem, a.Empresa, a.Dimensoes) < std::tie(b.CodigoBem, b.Empresa, b.Dimensoes);
         });
-        for (TMapDadosEncargos &e : semMovimento) {
-            const TConta &c = Conta(e.CODIGOEMPRESA, e.CONTACTB);
+        for (const TSemMovimento &s : semMovimento) {
+            const qint64 estab = s.Dimensoes[0], conta = s.Dimensoes[1];
+            const TConta &c = Conta(s.Empresa, conta);
             if (!c.Existe)
                 continue;
-            const TBem &b = FBens.at(e.CODIGOBEM);
-            for (const auto &[estab, conta, valor] : b.Valores)
-                if (estab == e.CODIGOESTAB && conta == e.CONTACTB)
-                    e.VALOR = valor;
-            Gravar(secao, e.CODIGOEMPRESA, e.CODIGOESTAB, e.CODIGOBEM, b.NUMEROBEM, b.NUMEROCHAPEIRA, b.DATAGARANTIA,
-                   b.DESCRICAOBEM, e.CONTACTB, c.DESCRCONTA, c.TAXAENCARGO, QDate(),
-                   CalcularSemMovimento(ValorLivro(b, e.VALOR), b.Encargos, FParams.pDataInicial, FParams.pDataFinal),
+            const TBem &b = FBens.at(s.CodigoBem);
+            double valor = 0;
+            for (const auto &[d, v] : b.Valores)
+                if (d == s.Dimensoes)
+                    valor = v;
+            const auto encargos = b.Encargos.find(s.Dimensoes);
+            const TEncargosBem &e = encargos == b.Encargos.end() ? semEncargos : encargos->second;
+            Gravar(secao, s.Empresa, estab, s.CodigoBem, b.NUMEROBEM, b.NUMEROCHAPEIRA, b.DATAGARANTIA, b.DESCRICAOBEM,
+                   conta, c.DESCRCONTA, c.TAXAENCARGO, QDate(),
+                   CalcularSemMovimento(ValorLivro(b, valor - e.ValorBaixadoAntes), e, FParams.pDataInicial,
+                                        FParams.pDataFinal),
                    QVariant(), b);
         }
     }

@@ -8,8 +8,10 @@
 //
 // Books: fiscal = TIPODEPRECIACAO 1 with TIPOCONFIGURACAO 1, corporate = other
 // methods with TIPOCONFIGURACAO 1, fair value = other methods with 2. An asset
-// counts in a book through that book's configuration in force in the period;
-// its charges are summed once per asset.
+// counts in a book through that book's configuration in force in the period.
+// Balances and charges are an allocation's: the charges of its branch, account,
+// cost centre and location, its value less what partial write-offs took of it
+// (outside the fiscal book its share of the book's value).
 
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
@@ -38,7 +40,13 @@ struct TMapDados {
     QString DESCRICAOBEM, NUMEROCHAPEIRA, TIPO, DESCRCONTA;
     QDate DATAGARANTIA, DATA;
     QVariant TAXAENCARGO;
+    // What the movement moved: the allocation's value, on a write-off the value
+    // written off.
     double VALOR = 0;
+    // The allocation's cost centre and location (0: none).
+    qint64 CODIGOCENTROCUSTO = 0, CODIGOLOCALFISICO = 0;
+    // The allocation's value.
+    double VALORALOCACAO = 0;
 };
 
 // An allocation with charges in the period (VALOR: the value of its
@@ -52,7 +60,7 @@ struct TMapDadosEncargos {
     double VALOR = 0;
 };
 
-// An asset's charges by the day their month starts, in date order: a dozen a
+// An allocation's charges by the day they start (a month's, or a write-off's), in date order: a dozen a
 // year, kept in one sorted block rather than a node each.
 class TMesesEncargo
 {
@@ -81,17 +89,39 @@ public:
         return std::lower_bound(FMeses.begin(), FMeses.end(), data,
                                 [](const TMes &m, const QDate &d) { return m.first < d; });
     }
+    // The sum of the days before `data`.
+    double AntesDe(const QDate &data) const
+    {
+        double soma = 0;
+        for (auto it = FMeses.begin(); it != FMeses.end() && it->first < data; ++it)
+            soma += it->second;
+        return soma;
+    }
+    // The sum of the day (0: none).
+    double Do(const QDate &data) const
+    {
+        const auto it = lower_bound(data);
+        return it != FMeses.end() && it->first == data ? it->second : 0.0;
+    }
 
 private:
     std::vector<TMes> FMeses;
 };
 
-// The monthly charges of an asset in one book: the sum of those starting before
-// the period and each month's within it.
+// The charges of an allocation in one book: what it had accumulated before the
+// period (its charges and the balances brought in, less what left with
+// write-offs and transfers), and within the period each month's charges, the
+// balances brought in by day (transfer balances, opening balances) and those
+// that left by day (written off with a loss, sale or return, or with a
+// transfer); the value its write-offs took before the period.
 struct TEncargosBem {
     double Anteriores = 0;
     TMesesEncargo Periodo;
-    // Charges starting before `data` (data within or at the end of the period).
+    TMesesEncargo Entradas;
+    TMesesEncargo Baixados;
+    double ValorBaixadoAntes = 0;
+    // Accumulated before `data` (data within or at the end of the period), what
+    // left in the period aside.
     double AntesDe(const QDate &data) const;
     // Charges starting between the two dates, both included.
     double Entre(const QDate &inicio, const QDate &fim) const;
@@ -102,8 +132,9 @@ struct TValores {
     double SaldoInicial = 0, Aquisicoes = 0, Baixas = 0, Depreciacao = 0, SaldoFinal = 0;
 };
 
-// The figures of a movement row, given the book's value of the asset (opening
-// balance before its earlier charges) and its charges.
+// The figures of a movement row (its values in the book), given the book's
+// value of the allocation (opening balance before its earlier charges) and its
+// charges. A write-off takes the charges written off with it along.
 TValores CalcularMovimento(const TMapDados &linha, double valorLivro, const TEncargosBem &encargos,
                            const QDate &inicio, const QDate &fim);
 // The figures of an allocation without movement.
@@ -143,23 +174,34 @@ private:
         QString DESCRCONTA;
         QVariant TAXAENCARGO;
     };
+    // An allocation's branch, account, cost centre and location.
+    using TDimensoes = std::array<qint64, 4>;
     // An asset of the book: its configuration in force, its description, its
-    // charges and the allocations (company, branch, account) they were charged to.
+    // charges by allocation and the allocations (company and dimensions) they
+    // were charged to.
     struct TBem {
         std::pair<QDate, qint64> Configuracao;   // start and code
         double Percentual = 0;
         bool TemPercentual = false;
         double ValorSocietario = 0;
+        double ValorBem = 0;   // the asset's fiscal value
         bool Cadastrado = false;   // in PATBEM
         qint64 NUMEROBEM = 0;
         QString DESCRICAOBEM, NUMEROCHAPEIRA;
         QDate DATAGARANTIA;
-        VexaMovimentacaoGeral::TEncargosBem Encargos;
-        // Company, branch and account charged in the period.
-        QVarLengthArray<std::array<qint64, 3>, 2> Alocacoes;
-        // Branch, account and value of the allocations in force in the period.
-        QVarLengthArray<std::tuple<qint64, qint64, double>, 2> Valores;
+        std::map<TDimensoes, VexaMovimentacaoGeral::TEncargosBem> Encargos;
+        // Company and dimensions charged in the period.
+        QVarLengthArray<std::pair<qint64, TDimensoes>, 2> Alocacoes;
+        // Dimensions and value of the allocations in force in the period.
+        QVarLengthArray<std::pair<TDimensoes, double>, 2> Valores;
+        // The branches and accounts that several of its allocations in force
+        // share with another cost centre or location.
+        QVarLengthArray<std::pair<qint64, qint64>, 1> Partidos;
     };
+    // An allocation's key: its branch and account, with its cost centre and
+    // location only where the asset's allocations split that branch and account
+    // (elsewhere 0).
+    static TDimensoes Dimensoes(const TBem &bem, qint64 estab, qint64 conta, qint64 centro, qint64 local);
     // The run's rows into cdsDados, being loaded.
     void Gerar();
     void LerConfiguracoes();
@@ -175,7 +217,8 @@ private:
                 const QDate &garantia, const QString &descricao, qint64 conta, const QString &descrConta,
                 const QVariant &taxa, const QDate &data, const VexaMovimentacaoGeral::TValores &v,
                 const QVariant &totalizar, const TBem &cfg);
-    double ValorLivro(const TBem &bem, double valorAlocacao) const;
+    // A fiscal value in the book: itself, or its share of the book's value.
+    double ValorLivro(const TBem &bem, double valorFiscal) const;
 
     TParams FParams;
     QString FContaCtbInt;

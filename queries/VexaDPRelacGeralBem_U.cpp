@@ -69,6 +69,24 @@ struct TLinhaLida {
     QDate InicioAlocacao, FimAlocacao, Incorporacao, InicioCfg;
     bool SituacaoAtiva = false;
     qint64 CodigoCfg = 0;
+    // The asset's value in the book before any write-off, and its partial
+    // write-offs by date (null: none): each pass lists what remains at its end.
+    double ValorLivro = 0;
+    const std::vector<std::pair<QDate, double>> *Baixas = nullptr;
+
+    // The value left at the pass end after the partial write-offs up to it (a
+    // fiscal write-off takes its value, one of another book its share of the
+    // asset's value).
+    double ValorRestante(const QDate &fim, bool fiscal) const
+    {
+        if (!Baixas)
+            return ValorLivro;
+        double baixado = 0;
+        for (const auto &[data, valor] : *Baixas)
+            if (data <= fim)
+                baixado += valor;
+        return Nutil::RoundValor(ValorLivro - (fiscal ? baixado : ValorLivro * baixado), 2);
+    }
 
     bool EmVigor(const QDate &fim) const
     {
@@ -208,8 +226,12 @@ private:
                 if (parar())
                     return;
                 const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
-                if (lugar >= 0)
-                    linhas.push_back({l.Real(4), quint32(lugar), l.Inteiro(3) == 1 && l.Data(2) >= inicio});
+                if (lugar < 0)
+                    continue;
+                // A charge written off with a partial write-off leaves the accumulated one.
+                const qint64 tipo = l.Inteiro(3);
+                const bool baixado = tipo == 2 || tipo == 3 || tipo == 7;
+                linhas.push_back({baixado ? -l.Real(4) : l.Real(4), quint32(lugar), tipo == 1 && l.Data(2) >= inicio});
             }
             FProntos[size_t(FLendo)].set_value(std::move(linhas));
         }
@@ -410,9 +432,11 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
 {
-    return QStringLiteral("select ACU.CODIGOBEM , ACU.TIPODEPRECIACAO , sum(ACU.VALOR) as ENCACUMULADO from "
-                          "PATENCCONTACONTABIL ACU where ACU.CODIGOEMPRESA = :pCodigoEmpresa and "
-                          "ACU.DATAFINAL < :pDataInicial and ACU.TIPOENCARGO in (1, 6) and ACU.TIPOCONFIGURACAO = ")
+    // The charges net of those written off with partial write-offs.
+    return QStringLiteral("select ACU.CODIGOBEM , ACU.TIPODEPRECIACAO , sum(case when ACU.TIPOENCARGO in (2, 3, 7) then "
+                          "-ACU.VALOR else ACU.VALOR end) as ENCACUMULADO from PATENCCONTACONTABIL ACU where "
+                          "ACU.CODIGOEMPRESA = :pCodigoEmpresa and ACU.DATAFINAL < :pDataInicial and ACU.TIPOENCARGO in "
+                          "(1, 2, 3, 6, 7) and ACU.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
            + (AFormaDeprec == 0 ? QStringLiteral(" and ACU.TIPODEPRECIACAO = 1") : QString())
            + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
@@ -420,11 +444,12 @@ QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
 {
+    // With the charges written off by partial write-offs (the reading deducts them).
     return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.TIPOENCARGO , EP.VALOR from "
                           "PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and EP.TIPOCONFIGURACAO = ")
            + QString::number(FTipoConfiguracao)
            + QStringLiteral(" and EP.DATAFINAL >= :pInicioPasso and EP.DATAFINAL <= :pFimPasso and "
-                            "EP.TIPOENCARGO in (1, 6)")
+                            "EP.TIPOENCARGO in (1, 2, 3, 6, 7)")
            + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString());
 }
 
@@ -460,6 +485,12 @@ void TVexaDPRelacGeralBem::Executar()
     // local-time conversion) and lent by the lines to the load until the end.
     std::unordered_map<qint64, QVariant> iniciosDia;
     std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second, iniciosDia);
+    const std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> baixas = LerBaixas();
+    for (TLinhaLida &l : lidas) {
+        const auto it = baixas.find(l.Linha.CodigoBem);
+        if (it != baixas.end())
+            l.Baixas = &it->second;
+    }
     // From here the charges are read on a thread of their own, pass by pass,
     // which has the connection until the last pass's rows are in.
     std::optional<TEncargosDoPeriodo> encargos;
@@ -534,7 +565,7 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
                 inicio = iniciosDia.emplace(r.DataAquisicao.toJulianDay(), r.DataAquisicao.startOfDay()).first;
             r.InicioDiaAquisicao = &inicio->second;
         }
-        r.ValAquisicao = valAquisicao;
+        r.ValAquisicao = lida.ValorLivro = valAquisicao;
         r.NumeroBem = l.Inteiro(cNumeroBem);
         r.Adicao = int(l.Inteiro(cAdicao));
         r.Descricao = l.Texto(cDescricao);
@@ -584,6 +615,31 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
     return lidas;
 }
 
+// The partial write-offs up to the run's end of the company's assets, by asset:
+// in the fiscal book the value written off, in the others the share of the
+// asset's value (by value, or by quantity for an asset of no value).
+std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> TVexaDPRelacGeralBem::LerBaixas() const
+{
+    std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> baixas;
+    const bool fiscal = AFormaDeprec == 0;
+    for (TLeitorSQL l(QStringLiteral("select ALO.CODIGOBEM, BXA.DATABAIXA, BXA.VALOR, BXA.QUANTIDADE, P.VALOR, "
+                                     "P.QUANTIDADE from PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
+                                     "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL join PATBEM P on "
+                                     "P.CODIGOBEM = ALO.CODIGOBEM where P.CODIGOEMPRESA = :pCodigoEmpresa and "
+                                     "BXA.DATABAIXA <= :pDataFinal"),
+                      QVariantMap{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa},
+                                  {QStringLiteral("pDataFinal"), FParams.pDataFinal}});
+         l.Proxima();) {
+        const double valor = l.Real(2), quantidade = l.Real(3), valorBem = l.Real(4), quantidadeBem = l.Real(5);
+        const double parte = fiscal ? valor
+                             : valorBem != 0 ? valor / valorBem
+                             : quantidadeBem != 0 ? quantidade / quantidadeBem
+                                                 : 0.0;
+        baixas[l.Inteiro(0)].push_back({l.Data(1), parte});
+    }
+    return baixas;
+}
+
 void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
                                       const std::vector<TLinhaLida *> &lidas, TEncargosDoPeriodo &encargos,
                                       const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
@@ -607,10 +663,16 @@ void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>
         for (size_t i = 0; i < lidas.size(); ++i)
             cfgEmVigor[i] = configuracao.value(lidas[i]->Linha.CodigoBem) == lidas[i]->CodigoCfg;
     }
+    // What partial write-offs left of each asset at the pass end; an asset they
+    // took whole is not listed.
     std::vector<const TRelacGeralLinha *> linhas;
     for (size_t i = 0; i < lidas.size(); ++i)
-        if (cfgEmVigor[i] && lidas[i]->EmVigor(fim))
-            linhas.push_back(&lidas[i]->Linha);
+        if (cfgEmVigor[i] && lidas[i]->EmVigor(fim)) {
+            TLinhaLida &l = *lidas[i];
+            l.Linha.ValAquisicao = l.ValorRestante(fim, AFormaDeprec == 0);
+            if (l.Linha.ValAquisicao > 0)
+                linhas.push_back(&l.Linha);
+        }
     // The charges move on pass by pass, also when a pass lists nothing.
     encargos.Avancar(passo);
     if (linhas.empty())

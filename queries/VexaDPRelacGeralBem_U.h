@@ -103,6 +103,9 @@ private:
     bool AMultiEstab = true;
     QString FiltroCodigoEstab, FiltroCodigoLocal, FiltroContaContabil, FiltroCodigoBem;
 
+    // The partial write-offs of the company's assets up to the run's end, by
+    // asset and date: what each takes of the asset's value in the book.
+    std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> LerBaixas() const;
     // The run's rows of positive acquisition value, read once (the first pass's
     // end bounds the allocations); each acquisition day's start is made once,
     // in iniciosDia, where the rows point.

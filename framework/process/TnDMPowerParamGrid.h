@@ -15,6 +15,15 @@ class TnClientDataSet;
 // (grey, its text across the empty cells that follow it).
 enum TnEstiloLinha { elNormal, elTitulo, elTotal, elAlterado, elBaixado, elBaixaParcial, elTituloDestacado, elDetalhe };
 
+// An entry of a grid's pop-up menu: its name, caption and shortcut (a
+// QKeySequence code, 0: none), and what it does on the row the menu was opened
+// on (the dataset's cursor is on it).
+struct TnItemMenuGrid {
+    QString Name, Caption;
+    int ShortCut = 0;
+    std::function<void()> Executar;
+};
+
 // What a view needs to show a grid of a dataset.
 struct TnModeloGrid {
     TnClientDataSet *DataSet = nullptr;
@@ -41,6 +50,9 @@ struct TnModeloGrid {
     // A key pressed in the grid (Qt::Key, its modifiers), the dataset's cursor
     // on the current row: true when handled (the view then ignores the key).
     std::function<bool(int tecla, Qt::KeyboardModifiers modificadores)> AoTeclar;
+    // The grid's pop-up menu, in order (empty: none). A tab process's grid
+    // offers the process's form actions instead.
+    QList<TnItemMenuGrid> Menu;
 };
 
 // The dataset a form action works on (the grid's by default).

@@ -196,11 +196,18 @@ QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
     v->horizontalHeader()->setResizeContentsPrecision(100);
     v->horizontalHeader()->setSectionsClickable(true);
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, m, [m](int coluna) { m->OrdenarPorColuna(coluna); });
-    // A tab process's grid offers the process's own actions in its menu.
-    if (qobject_cast<TnDMPowerParamTab *>(FDM)) {
+    // A tab process's grid offers the process's own actions in its menu; any
+    // other grid its own entries, on the row clicked.
+    const bool acoes = qobject_cast<TnDMPowerParamTab *>(FDM) != nullptr;
+    if (acoes || !grid->Menu.isEmpty()) {
         v->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint &pos) {
-            if (QMenu *menu = MenuAcoes()) {
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v, m, grid, acoes](const QPoint &pos) {
+            if (!acoes) {
+                const QModelIndex i = v->indexAt(pos);
+                if (i.isValid())
+                    m->IrParaLinha(i.row());
+            }
+            if (QMenu *menu = acoes ? MenuAcoes() : MenuGrade(*grid)) {
                 menu->setAttribute(Qt::WA_DeleteOnClose);
                 menu->popup(v->viewport()->mapToGlobal(pos));
             }
@@ -326,6 +333,29 @@ QMenu *TnFrmPowerParam::MenuAcoes()
         menu->addAction(q);
     }
     return menu->isEmpty() ? nullptr : menu.release();
+}
+
+QMenu *TnFrmPowerParam::MenuGrade(const TnModeloGrid &grid)
+{
+    if (grid.Menu.isEmpty())
+        return nullptr;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("nPopupMenuGrade"));
+    for (const TnItemMenuGrid &item : grid.Menu) {
+        QAction *q = menu->addAction(item.Caption);
+        q->setObjectName(item.Name);
+        if (item.ShortCut != 0)
+            q->setShortcut(QKeySequence(item.ShortCut));
+        connect(q, &QAction::triggered, this, [executar = item.Executar] {
+            try {
+                if (executar)
+                    executar();
+            } catch (...) {
+                Ndialogs::TratarExcecao(std::current_exception());
+            }
+        });
+    }
+    return menu;
 }
 
 QAction *TnFrmPowerParam::Acao(const QString &nome) const

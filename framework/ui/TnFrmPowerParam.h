@@ -59,6 +59,9 @@ public:
     // The grid's menu: the process's form actions, a separator before those
     // flagged MenuSeparador; none when it has no visible one. The caller owns it.
     QMenu *MenuAcoes();
+    // A grid's own pop-up menu (TnModeloGrid::Menu); none when it has no entry.
+    // The caller owns it.
+    QMenu *MenuGrade(const TnModeloGrid &grid);
     // Reads the panel, the message tree, the grids and the pending mark again.
     virtual void Atualizar();
     // Set-up after construction, for form classes that add their own (the

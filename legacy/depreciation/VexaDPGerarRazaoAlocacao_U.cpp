@@ -133,3 +133,38 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlEncAcum() const
                           ":pCodigoEstab and C.%1 = :pCodigo and C.DATALCTOPAT <= :pDataFinal")
                .arg(GetCampoChave());
 }
+
+// Items written off by transfer in the period: the item leaves its code (its
+// allocation in force on the write-off date) with all it carried there (its
+// accumulated charge and its charges up to the end), each successor enters its
+// first allocation's code with its accumulated charge.
+QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
+{
+    const QString K = GetCampoChave(), A = GetTabelaAlocacao();
+    const QString transferencia =
+        QStringLiteral("B.CODIGOEMPRESA = :pCodigoEmpresa and B.TIPOBAIXA = 3 and B.DATABAIXA between :pDataInicial "
+                       "and :pDataFinal");
+    const QString alocacao = QStringLiteral("join %1 C on C.CODIGOEMPRESA = P.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB "
+                                            "= P.CODIGOPATRIMONIOOBJCTB and C.DATALCTOPAT = (select %2(CI.DATALCTOPAT) "
+                                            "from %1 CI where CI.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+                                            "CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB%3) ");
+    return QStringLiteral("select P.CODIGOESTAB, C.%1, B.DATABAIXA, coalesce(P.VALORENCARGOACUM, 0) + coalesce((select "
+                          "sum(EN.VALORENCARGO) from %2 EN where EN.CODIGOEMPRESA = P.CODIGOEMPRESA and "
+                          "EN.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and EN.%1 = C.%1 and EN.DATAFINAL <= "
+                          ":pDataFinal), 0), %3 from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = "
+                          "B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB ")
+               .arg(K, GetTabelaEnc())
+               .arg(int(tlSaidaTransf))
+         + alocacao.arg(A, QStringLiteral("max"), QStringLiteral(" and CI.DATALCTOPAT <= B.DATABAIXA"))
+         + QStringLiteral("where ") + transferencia
+         + QStringLiteral(" and exists (select 1 from PATRIMONIOOBJCTB S where S.CODIGOEMPRESA = B.CODIGOEMPRESA and "
+                          "S.CODIGOPATRIMONIOOBJCTBORI = B.CODIGOPATRIMONIOOBJCTB and coalesce(S.TIPOENTRADA, 0) <> 2)")
+         + FFiltroChave + FCodigoEstab
+         + QStringLiteral(" union all select P.CODIGOESTAB, C.%1, C.DATALCTOPAT, coalesce(P.VALORENCARGOACUM, 0), %2 "
+                          "from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and "
+                          "P.CODIGOPATRIMONIOOBJCTBORI = B.CODIGOPATRIMONIOOBJCTB and coalesce(P.TIPOENTRADA, 0) <> 2 ")
+               .arg(K)
+               .arg(int(tlEntradaTransf))
+         + alocacao.arg(A, QStringLiteral("min"), QString()) + QStringLiteral("where ") + transferencia + FFiltroChave
+         + FCodigoEstab;
+}

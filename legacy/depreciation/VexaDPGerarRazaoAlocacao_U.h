@@ -2,8 +2,8 @@
 // What the item ledgers by cost centre and by physical location share: the
 // sections come from the items' allocation rows, the transfers also from the
 // changes of allocation in the period, and the breakdown by ledger account is
-// offered (pRelacConta). The charge transfers between accounts are not shown:
-// nothing ties them to a centre or location.
+// offered (pRelacConta). The charge an item written off by transfer carried
+// leaves its code and its successors' accumulated charge enters theirs.
 
 #include "VexaDPGerarRazao_U.h"
 
@@ -17,6 +17,7 @@ protected:
     QString GetSqlMovimento(int tipo, bool porConta) const override;
     QString GetSqlHistorico() const override;
     QString GetSqlEncAcum() const override;
+    QString GetSqlTransfEncargoSucessores() const override;
     void OrganizarFiltros() override;
 
 private:

@@ -161,6 +161,7 @@ void TVexaDPGerarRazao::LimparClients()
     FSecoes.clear();
     FInformacoes.clear();
     FTransf.clear();
+    FTransfSucessores.clear();
     FAcumItem.clear();
     FEncAnterior.clear();
     FEncPeriodo.clear();
@@ -345,6 +346,19 @@ void TVexaDPGerarRazao::LerDadosDaExecucao()
             FTransf.push_back({.Estab = l.Inteiro(0), .Conta = l.Inteiro(4), .EstabDestino = l.Inteiro(1),
                                .ContaDestino = l.Inteiro(5), .Item = l.Inteiro(2), .Data = l.Data(3),
                                .Valor = l.Real(6)});
+    const QString sucessores = GetSqlTransfEncargoSucessores();
+    if (!sucessores.isEmpty())
+        // One line per branch, code, day and direction.
+        for (TLeitorSQL l(sucessores, valores); l.Proxima();) {
+            const TTransfSucessor t{l.Inteiro(0), l.Inteiro(1), l.Data(2), l.Real(3), int(l.Inteiro(4))};
+            const auto mesmo = std::find_if(FTransfSucessores.begin(), FTransfSucessores.end(), [&](const auto &o) {
+                return o.Estab == t.Estab && o.Codigo == t.Codigo && o.Data == t.Data && o.Tipo == t.Tipo;
+            });
+            if (mesmo == FTransfSucessores.end())
+                FTransfSucessores.push_back(t);
+            else
+                mesmo->Valor = (Moeda(mesmo->Valor) + Moeda(t.Valor)).ToDouble();
+        }
     // The charges of every section: before the period (of items not written off
     // before it; a row ending before the start also begins before it) and in the
     // period per end date.
@@ -510,7 +524,8 @@ Currency TVexaDPGerarRazao::GerarTotalEncBaixaDeprec()
 }
 
 // The charge lines of the section: opening, the period's charges, write-offs,
-// transfers between accounts and branches, closing.
+// transfers between accounts and branches, the charge items took along to their
+// successors and what these brought in, closing.
 void TVexaDPGerarRazao::GravarEncargos()
 {
     FOrigem = toEncargos;
@@ -529,6 +544,11 @@ void TVexaDPGerarRazao::GravarEncargos()
         if (t.ContaDestino == FCodigoAtual && t.EstabDestino == FCodigoEstabAtual) {
             GravarRegistros(t.Data, tlEntradaTransf, t.Valor);
             entradas += Moeda(t.Valor);
+        }
+    for (const TTransfSucessor &t : FTransfSucessores)
+        if (t.Codigo == FCodigoAtual && t.Estab == FCodigoEstabAtual) {
+            GravarRegistros(t.Data, t.Tipo, t.Valor);
+            (t.Tipo == tlSaidaTransf ? saidas : entradas) += Moeda(t.Valor);
         }
     GravarRegistros(FDataFinal, tlSaldoAtual, (periodo - baixas - deprec + anterior - saidas + entradas).ToDouble());
 }

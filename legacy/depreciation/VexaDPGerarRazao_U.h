@@ -124,6 +124,11 @@ protected:
     virtual void OrganizarFiltros();
     // Charge transfers between accounts and branches are shown (account ledger).
     virtual bool TransfereEncargo() const { return false; }
+    // The charge that items moved to successors in the period carried (empty:
+    // none): branch, code, date, value and line type, an exit (5) from the code
+    // of each item written off by transfer, an entry (3) into the code of each
+    // of its successors. Values :pCodigoEmpresa, :pDataInicial, :pDataFinal.
+    virtual QString GetSqlTransfEncargoSucessores() const { return QString(); }
     // After the run (the account ledger lays its grid out).
     virtual void DepoisGerar() {}
 
@@ -185,6 +190,14 @@ private:
     // Read once per run: the transfers carrying charge, each written-off item's
     // accumulated charge less its successor's (raw 4-decimal amounts).
     std::vector<TTransfEncargo> FTransf;
+    // The charge moved to successors: exits and entries by branch and code.
+    struct TTransfSucessor {
+        qint64 Estab = 0, Codigo = 0;
+        QDate Data;
+        double Valor = 0;
+        int Tipo = tlSaidaTransf;
+    };
+    std::vector<TTransfSucessor> FTransfSucessores;
     QHash<qint64, qint64> FAcumItem;
     // (branch, code) -> charges before the period, charges of the period per end date.
     QHash<std::pair<int, qint64>, qint64> FEncAnterior;

@@ -84,6 +84,20 @@ protected:
                               "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "VIDAUTIL", "PERCENTUALENCARGO"},
                 {{12, 1, 1, 2, 1, D(10, 1, 2025), 1200.0, 0, 60, 20}, {13, 1, 1, 2, 1, D(1, 7, 2025), 999.0, 0, 36, 20},
                  {62, 1, 6, 2, 1, D(1, 1, 2024), 1200.0, 0, 12, 100}});
+        // Asset 9, three presses bought on 01/10/2025 for two cost centres (2 and
+        // 1), its corporate book on 1,000.00: the allocations hold no corporate
+        // values, so the book's value is split by theirs, the last taking the cent.
+        Inserir("PATBEM", {{"CODIGOBEM", 9}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 9}, {"ADICAO", 0},
+                           {"DATAAQUISICAO", D(1, 10, 2025)}, {"DATAINCORPORACAO", D(1, 10, 2025)},
+                           {"QUANTIDADE", 3}, {"VALOR", 900.0}, {"CODIGOGRUPO", 2}, {"DESCRISAO", "Bem 9"}});
+        Inserir("PATBEMCONTACONTABIL", {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB",
+                                        "CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO", "DATAINICIAL",
+                                        "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
+                {{91, 1, 9, 1, 100, 10, 5, D(1, 10, 2025), 2, 600.0, 0.0},
+                 {92, 1, 9, 1, 100, 20, 5, D(1, 10, 2025), 1, 300.0, 0.0}});
+        Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
+                              "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "VIDAUTIL", "PERCENTUALENCARGO"},
+                {{91, 1, 9, 1, 1, D(1, 10, 2025), 0.0, 0, 0, 10}, {92, 1, 9, 2, 1, D(1, 10, 2025), 1000.0, 0, 60, 20}});
         Inserir("PATBEMDOCUMENTOFISCAL", {"CODIGOBEM", "CODIGODOCUMENTOFISCAL", "TIPODOCUMENTO"},
                 {{1, 1, 0}, {1, 2, 0}, {5, 3, 0}});
         Inserir("PATBEMGRUPODETALHE", {"CODIGOBEM", "CODIGODETALHE", "VALOR"},
@@ -187,8 +201,10 @@ TEST_F(ConsultasPeriodo, PeriodoEEmpresaInvalidos)
     }
 }
 
-// Each book with the first configuration's value, a group with its detail
-// filter, a period without incorporations (the total line alone).
+// Each book with the first configuration's value (outside the fiscal book each
+// allocation line with its share of it, so that the lines add up to the total),
+// a group with its detail filter, a period without incorporations (the total
+// line alone).
 TEST_F(ConsultasPeriodo, AquisicoesPorLivroEGrupo)
 {
     const struct {

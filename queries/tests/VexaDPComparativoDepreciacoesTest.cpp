@@ -41,7 +41,9 @@ protected:
     //   2: fiscal and corporate (method 2, value 1000, residual 100), corporate charges 15 a month;
     //   3: fiscal and fair value (method 2, kind 2, fair value 900), fair-value charges 20 a month;
     //   4: an opening balance of 300 in the fiscal book (type 6) besides March's charge;
-    //   5: another company's asset.
+    //   5: another company's asset;
+    //   6: three units of 400, fiscal and corporate (value 1000, residual 100), one
+    //      unit sold in February with 5 and 10 of its charges written off.
     void SetUp() override
     {
         TesteEsquema::SetUp();
@@ -66,6 +68,23 @@ protected:
         Encargo(401, 4, 1, 1, 6, 1, 300.0);
         Encargo(402, 4, 1, 1, 1, 3, 10.0);
         Encargo(501, 5, 1, 1, 1, 1, 10.0);
+        Inserir("PATBEM", {{"CODIGOBEM", 6}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 106}, {"ADICAO", 0},
+                           {"VALOR", 1200.0}, {"DATAAQUISICAO", D(1, 1, 2025)}, {"DATAINCORPORACAO", D(1, 1, 2025)},
+                           {"QUANTIDADE", 3}, {"DESCRISAO", "Bem 6"}});
+        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", 6}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 6},
+                                        {"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"DATAINICIAL", D(1, 1, 2025)},
+                                        {"QUANTIDADE", 3}, {"VALOR", 1200.0}});
+        Inserir("PATBAIXABEMCONTACONTABIL", {{"CODIGOBAIXABEMCONTACONTABIL", 1}, {"CODIGOBEMCONTACONTABIL", 6},
+                                             {"DATABAIXA", D(15, 2, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 400.0},
+                                             {"TIPOBAIXA", 3}, {"CODIGOCONTROLEBAIXA", 1}});
+        Configuracao(60, 6, 1, 1, NuloReal, NuloReal);
+        Configuracao(61, 6, 2, 1, 1000.0, 100.0);
+        for (int mes = 1; mes <= 3; ++mes) {
+            Encargo(600 + mes, 6, 1, 1, 1, mes, 10.0);
+            Encargo(610 + mes, 6, 2, 1, 1, mes, 15.0);
+        }
+        Encargo(621, 6, 1, 1, 3, 2, 5.0);
+        Encargo(622, 6, 2, 1, 3, 2, 10.0);
     }
     static void Configuracao(qint64 codigo, qint64 bem, int metodo, int tipo, const QVariant &valorSoc,
                              const QVariant &residual)
@@ -105,17 +124,20 @@ protected:
 } // namespace
 
 // Each book from its own charges up to the end of the period (April left out),
-// the opening balance counted, another company's asset left out; a company text
-// that is not a code selects nothing.
+// the opening balance counted, another company's asset left out; the corporate
+// value with its residual value; a partial sale takes its value off each book
+// (outside the fiscal book by the same share) and its written-off charges off
+// the charges; a company text that is not a code selects nothing.
 TEST_F(Comparativo, ServicoPorLivro)
 {
     EXPECT_EQ(Listar(QStringLiteral("1")).toStdString(),
               "CODIGOBEM|CODIGOESTAB|DESCRICAO|NUMEROBEM|ADICAO|DATAAQUISICAO|VALOR|VALORSOCIETARIO|VALORJUSTO|"
               "CONTACTB|ENCARGOFISCAL|ENCARGOSOCIETARIO|ENCARGOJUSTO\n"
               "1|1|Bem 1|101|0|2025-01-01|1200|null|null|202|30|0|0\n"
-              "2|1|Bem 2|102|0|2025-01-01|1200|900|null|202|0|45|0\n"
+              "2|1|Bem 2|102|0|2025-01-01|1200|1000|null|202|0|45|0\n"
               "3|1|Bem 3|103|0|2025-01-01|1200|null|900|202|0|0|60\n"
-              "4|1|Bem 4|104|0|2025-01-01|1200|null|null|202|310|0|0\n");
+              "4|1|Bem 4|104|0|2025-01-01|1200|null|null|202|310|0|0\n"
+              "6|1|Bem 6|106|0|2025-01-01|800|666.67|null|202|25|35|0\n");
     EXPECT_EQ(Listar(QStringLiteral("x")).count(QLatin1Char('\n')), 1);
     EXPECT_EQ(Listar(QStringLiteral("1"), QStringLiteral("2")).count(QLatin1Char('\n')), 1);
     EXPECT_EQ(Listar(QStringLiteral("1"), {}, QStringLiteral("102..103")).count(QLatin1Char('\n')), 3);
@@ -160,7 +182,7 @@ TEST_F(Comparativo, ResiduaisEDiferencasESegundaExecucao)
     Rodar(p, "4");
     EXPECT_EQ(p.nClientDataSet->FieldByName(QStringLiteral("FiscalResidual")), campo);
     EXPECT_FALSE(p.nClientDataSet->FieldByName(QStringLiteral("FiscalValor"))->Visible);
-    EXPECT_EQ(p.nClientDataSet->RecordCount(), 4);
+    EXPECT_EQ(p.nClientDataSet->RecordCount(), 5);
 }
 
 // An empty result is an empty grid without a message; a failure of the list

@@ -16,6 +16,7 @@
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
 
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 namespace
@@ -104,6 +105,25 @@ TEST_F(HistoricoConversao, CadastroAntigoDeCodigoZeroNaoAbreNada)
     ASSERT_TRUE(q.nClientDataSet->Locate(QStringLiteral("CodigoBem"), 15.0));
     // No class is asked for: without the old register this would raise.
     EXPECT_EQ(ErroDe([&] { q.AbrirCadastroAntigodoBemClick(); }), SemErro);
+}
+
+// The grid's pop-up menu offers both registers, with the tool buttons'
+// shortcuts; its old-register entry on an old code 0 opens nothing.
+TEST_F(HistoricoConversao, MenuDaGradeAbreOCadastroNovoEOAntigo)
+{
+    TVexaDPConsultaHistoricoConversao q;
+    q.Criar();
+    QStringList entradas;
+    for (const TnItemMenuGrid &i : q.nDBGrid.Menu)
+        entradas << i.Name + QLatin1Char('|') + i.Caption + QLatin1Char('|')
+                        + QKeySequence(i.ShortCut).toString(QKeySequence::PortableText);
+    EXPECT_EQ(entradas, (QStringList{QStringLiteral("AbrirCadastrodoBem|Abrir Cadastro do Bem|Ctrl+Return"),
+                                     QStringLiteral("AbrirCadastroAntigodoBem|Abrir Cadastro Antigo do Bem|Shift+Return")}));
+    q.Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
+    ASSERT_TRUE(Nprocesso::ExecutarProcesso(q));
+    ASSERT_TRUE(q.nClientDataSet->Locate(QStringLiteral("CodigoBem"), 15.0));
+    ASSERT_EQ(q.nDBGrid.Menu.size(), 2);
+    EXPECT_EQ(ErroDe([&] { q.nDBGrid.Menu[1].Executar(); }), SemErro);
 }
 
 // The old register opened from two rows in turn shows the one item of each, and

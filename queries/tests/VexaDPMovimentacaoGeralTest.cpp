@@ -26,7 +26,7 @@ protected:
     //            corporate configurations one after the other (methods 2 and 3).
     //   asset 2: bought 15/03/2025 for 600; a fair-value book beside the fiscal one.
     //   asset 3: bought 2023 for 2,000; moved on 10/05 to branch 2 and on 01/10 back to
-    //            branch 1, account 100 (method 4).
+    //            branch 1, account 100 (method 4), its accumulated charges moving along.
     //   asset 4: bought 2023 for 1,000; 400 of it sold on 20/08 (method 5).
     //   asset 5: software of 2023 for 300 (account 900); no movement.
     // Monthly charges from the month after purchase, per book; before 2025 they come to
@@ -116,6 +116,22 @@ protected:
                          {"DATAFINAL", mes.addMonths(1).addDays(-1)}, {"VALOR", e[3]}, {"TIPOENCARGO", 1},
                          {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", e[2]}});
             }
+        // Asset 3's transfers: what the allocation left had accumulated leaves it on
+        // its last day and enters the new one on its first. Method, branch and
+        // account left, day, branch and account entered, day, value.
+        const QList<QVariantList> transferidos = {
+            {1, 1, 200, D(9, 5, 2025), 2, 200, D(10, 5, 2025), 460.0},
+            {1, 2, 200, D(30, 9, 2025), 1, 100, D(1, 10, 2025), 540.0},
+            {4, 1, 200, D(9, 5, 2025), 2, 200, D(10, 5, 2025), 414.0},
+            {4, 2, 200, D(30, 9, 2025), 1, 100, D(1, 10, 2025), 486.0},
+        };
+        for (const QVariantList &t : transferidos)
+            for (int lado = 0; lado < 2; ++lado)
+                Inserir("PATENCCONTACONTABIL",
+                        {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 3}, {"CODIGOEMPRESA", 1},
+                         {"CODIGOESTAB", t[1 + 3 * lado]}, {"CONTACTB", t[2 + 3 * lado]}, {"DATAINICIAL", t[3 + 3 * lado]},
+                         {"DATAFINAL", t[3 + 3 * lado]}, {"VALOR", t[7]}, {"TIPOENCARGO", lado == 0 ? 4 : 5},
+                         {"TIPODEPRECIACAO", t[0]}, {"TIPOCONFIGURACAO", 1}});
     }
 
     static TParametros Parametros(const char *livro, const TParametros &extras = {})
@@ -195,6 +211,44 @@ TEST_F(MovimentacaoGeral, AlocacoesSoComEncargos)
                      {"cdsDados"});
 }
 
+// Twenty chairs of 100 in two allocations of branch 4, account 100 (12 in cost
+// centre 11, 8 in 12), each charged apart; 4 of the 12 sold on 20/08/2025 with 52
+// of their charges: the sale row takes out only the 400 sold and its charges
+// (its allocation's charges alone), the other allocation is listed on its own.
+TEST_F(MovimentacaoGeral, VendaParcialDeUmaDeDuasAlocacoes)
+{
+    Inserir("ESTAB", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 4}, {"NOMEESTAB", "Filial Leste"}, {"APELIDOESTAB", "Leste"}});
+    const QDate compra2023 = D(1, 6, 2023);
+    Inserir("PATBEM", {{"CODIGOBEM", 6}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 60}, {"ADICAO", 0}, {"VALOR", 2000.0},
+                       {"DATAAQUISICAO", compra2023}, {"DATAINCORPORACAO", compra2023}, {"QUANTIDADE", 20},
+                       {"DESCRISAO", "Cadeiras"}});
+    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 61}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 6}, {"TIPODEPRECIACAO", 1},
+                          {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", compra2023}, {"PERCENTUALENCARGO", 6.0}});
+    // allocation, cost centre, quantity, value
+    for (const QVariantList &a : QList<QVariantList>{{61, 11, 12, 1200.0}, {62, 12, 8, 800.0}})
+        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 6},
+                                        {"CODIGOESTAB", 4}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", a[1]},
+                                        {"DATAINICIAL", compra2023}, {"QUANTIDADE", a[2]}, {"VALOR", a[3]}});
+    Inserir("PATBAIXABEMCONTACONTABIL",
+            {{"CODIGOBAIXABEMCONTACONTABIL", 6}, {"CODIGOBEMCONTACONTABIL", 61}, {"DATABAIXA", D(20, 8, 2025)},
+             {"QUANTIDADE", 4}, {"VALOR", 400.0}, {"TIPOBAIXA", 3}, {"CODIGOCONTROLEBAIXA", 6}});
+    // Cost centre 11: 6 a month, 4 after the sale; 12: 4 a month.
+    qint64 codigo = 6000;
+    const auto encargo = [&](qint64 centro, const QDate &inicio, const QDate &fim, double valor, int tipo) {
+        Inserir("PATENCCONTACONTABIL",
+                {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 6}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 4},
+                 {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", centro}, {"DATAINICIAL", inicio}, {"DATAFINAL", fim},
+                 {"VALOR", valor}, {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+    };
+    for (QDate mes = D(1, 7, 2023); mes <= D(1, 12, 2025); mes = mes.addMonths(1)) {
+        encargo(11, mes, mes.addMonths(1).addDays(-1), mes > D(1, 8, 2025) ? 4.0 : 6.0, 1);
+        encargo(12, mes, mes.addMonths(1).addDays(-1), 4.0, 1);
+    }
+    encargo(11, D(20, 8, 2025), D(20, 8, 2025), 52.0, 3);
+    ConferirExecucao(QStringLiteral("esperado/movimentacao-geral/venda-parcial"), Movimentacao,
+                     Parametros("0", {{"pCodigoEstab", "4"}}), {"cdsDados"});
+}
+
 TEST_F(MovimentacaoGeral, PeriodoRecusado)
 {
     struct Caso {
@@ -250,6 +304,9 @@ TEST(MovimentacaoGeralCalculo, SaldosDasLinhas)
     encargos.Anteriores = 360;
     for (int mes = 1; mes <= 12; ++mes)
         encargos.Periodo[QDate(2025, mes, 1)] = 20;
+    // What left with the transfer out and with the sale.
+    encargos.Baixados[QDate(2025, 5, 9)] = 460;
+    encargos.Baixados[QDate(2025, 8, 20)] = 80;
     const QDate inicio(2025, 1, 1), fim(2025, 12, 31);
     struct Caso {
         const char *Tipo;
@@ -261,7 +318,7 @@ TEST(MovimentacaoGeralCalculo, SaldosDasLinhas)
         {"COMPRA", QDate(2025, 3, 15), 2000, {0, 2000, 0, 240, 1760}},
         {"TRANSFERÊNCIA ORIGEM", QDate(2025, 5, 9), 2000, {1640, 0, 2000, 100, 0}},
         {"TRANSFERÊNCIA DESTINO", QDate(2025, 5, 10), 2000, {0, 2000, 0, 140, 1400}},
-        {"VENDA", QDate(2025, 8, 20), 400, {1640, 0, 400, 240, 1000}},
+        {"VENDA", QDate(2025, 8, 20), 400, {1640, 0, 400, 240, 1080}},
         // Another write-off kind: neither acquisition nor write-off.
         {"", QDate(2025, 8, 20), 400, {1640, 0, 0, 240, 1400}},
     };

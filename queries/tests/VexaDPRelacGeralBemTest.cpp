@@ -7,6 +7,7 @@
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
+#include "TnDMPowerParamGrid.h"
 #include "TnField.h"
 #include "TnProgresso.h"
 #include "VexaDPRelacGeralBem_U.h"
@@ -310,6 +311,78 @@ TEST_F(RelacGeralBem, SaldoInicialNoPrimeiroMes)
     const QString jan = QStringLiteral("55|5|2024-01-31");
     const QString fev = QStringLiteral("60|5|2024-02-29");
     EXPECT_EQ(valores, QStringList({jan, jan, fev, fev})) << texto.toStdString();
+}
+
+// Twelve chairs of 100.00 (asset 8, account 300 alone), 4 sold on 15/02/2024 with
+// 40.00 of their charges in each book: the list shows what remains after the
+// sale, so that its account total equals the ledger's closing, value and
+// charges alike, in both books; before the sale it shows them whole.
+TEST_F(RelacGeralBem, VendaParcialFechaComORazao)
+{
+    Inserir("PLANOESPEC", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 300}, {"CLASSIFCONTA", "1.2.03"},
+                           {"DESCRCONTA", "Móveis"}, {"TIPOCONTA", 2}});
+    Inserir("PATBEM", {{"CODIGOBEM", 8}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 8}, {"ADICAO", 0}, {"VALOR", 1200.0},
+                       {"DATAAQUISICAO", D(1, 1, 2023)}, {"DATAINCORPORACAO", D(1, 1, 2023)},
+                       {"TIPOLANCAMENTOCONTABIL", 1}, {"QUANTIDADE", 12}, {"DESCRISAO", "Cadeiras"}, {"SITUACAO", 0},
+                       {"BEMAGLUTINADO", "0"}});
+    // Fiscal 10 %, 10.00 a month; corporate 1,500.00 over 75 months, 20.00 a month.
+    for (const QVariantList &c : QList<QVariantList>{{81, 1, 10.0, NuloReal}, {82, 2, NuloReal, 1500.0}})
+        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 8},
+                              {"TIPODEPRECIACAO", c[1]}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(1, 1, 2023)},
+                              {"PERCENTUALENCARGO", c[2]}, {"VIDAUTIL", 75}, {"VALORSOCIETARIO", c[3]}});
+    Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", 81}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 8},
+                                    {"CODIGOESTAB", 1}, {"CONTACTB", 300}, {"CODIGOCENTROCUSTO", 10},
+                                    {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", D(1, 1, 2023)}, {"QUANTIDADE", 12},
+                                    {"VALOR", 1200.0}, {"VALORSOCIETARIO", 1500.0}});
+    Inserir("PATBAIXABEMCONTACONTABIL",
+            {{"CODIGOBAIXABEMCONTACONTABIL", 81}, {"CODIGOBEMCONTACONTABIL", 81}, {"DATABAIXA", D(15, 2, 2024)},
+             {"QUANTIDADE", 4}, {"VALOR", 400.0}, {"TIPOBAIXA", 3}, {"CODIGOCONTROLEBAIXA", 81}});
+    qint64 codigo = 800;
+    const auto encargo = [&](int metodo, const QDate &inicio, const QDate &fim, double valor, int tipo) {
+        Inserir("PATENCCONTACONTABIL",
+                {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 8}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
+                 {"CONTACTB", 300}, {"CODIGOCENTROCUSTO", 10}, {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", inicio},
+                 {"DATAFINAL", fim}, {"VALOR", valor}, {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", metodo},
+                 {"TIPOCONFIGURACAO", 1}});
+    };
+    for (QDate mes = D(1, 2, 2023); mes <= D(1, 3, 2024); mes = mes.addMonths(1)) {
+        encargo(1, mes, mes.addMonths(1).addDays(-1), 10.0, 1);
+        encargo(2, mes, mes.addMonths(1).addDays(-1), 20.0, 1);
+    }
+    encargo(1, D(15, 2, 2024), D(15, 2, 2024), 40.0, 3);
+    encargo(2, D(15, 2, 2024), D(15, 2, 2024), 40.0, 3);
+
+    // book, end, value and accumulated charges of the list and of the ledger
+    const struct {
+        const char *Livro, *Fim, *Esperado;
+    } casos[] = {
+        {"0", "31/01/2024", "1200|120"},
+        {"0", "31/03/2024", "800|100"},
+        {"1", "31/03/2024", "1000|240"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.Livro) + " " + c.Fim);
+        const QString lista = Rodar(ListaConta, {{"pDataFinal", QLatin1String(c.Fim)},
+                                                 {"pFormaDeprec", QLatin1String(c.Livro)},
+                                                 {"pCodigoLocal", "300"}});
+        QString totalLista;
+        for (const QString &linha : lista.split(QLatin1Char('\n')))
+            if (linha.startsWith(QLatin1String("4|")))
+                totalLista = linha.section(QLatin1Char('|'), 4, 5);
+        const Nprocesso::TExecucaoPorNome r =
+            VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPRazaoContaCtb"),
+                                      {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"},
+                                       {"pDataFinal", QLatin1String(c.Fim)}, {"pTipoEncargo", QLatin1String(c.Livro)},
+                                       {"pParamTabela", "300"}});
+        ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+        TnClientDataSet *razao = qobject_cast<TnDMPowerParamGrid *>(r.Dm.get())->nClientDataSet;
+        QStringList fechamentos;
+        for (razao->First(); !razao->Eof(); razao->Next())
+            if (razao->FieldByName(QStringLiteral("Operacao"))->AsInteger() == 13)
+                fechamentos << Texto(razao->FieldByName(QStringLiteral("Valor"))->AsVariant());
+        EXPECT_EQ(totalLista.toStdString(), c.Esperado) << lista.toStdString();
+        EXPECT_EQ(fechamentos.join(QLatin1Char('|')).toStdString(), c.Esperado);
+    }
 }
 
 // The charges are read on a thread of their own while the lines are made. A

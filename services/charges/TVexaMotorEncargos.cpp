@@ -155,6 +155,17 @@ void Ratear(double valor, const double *pesos, int n, double *partes)
     partes[n - 1] = R2(alvo - usado);
 }
 
+std::vector<double> PesosSocietarios(const std::vector<TAlocacaoEncargo> &alocacoes)
+{
+    const bool societario = std::any_of(alocacoes.begin(), alocacoes.end(),
+                                        [](const TAlocacaoEncargo &a) { return a.ValorSocietario != 0; });
+    std::vector<double> pesos;
+    pesos.reserve(alocacoes.size());
+    for (const TAlocacaoEncargo &a : alocacoes)
+        pesos.push_back(societario ? a.ValorSocietario : a.Valor);
+    return pesos;
+}
+
 std::vector<double> RatearUnidades(double total, const std::vector<double> &pesos)
 {
     std::vector<double> partes(pesos.size(), 0.0);
@@ -299,18 +310,6 @@ struct TVexaMotorEncargos::TEstado {
     const TAlocacaoEncargo &Aloc(const Trilha &t) const { return In->Alocacoes[size_t(t.Aloc)]; }
     const TConfiguracaoEncargo &Cfg(int i) const { return In->Configuracoes[size_t(i)]; }
 
-    double PesoAlocacao(int aloc, bool fiscal) const
-    {
-        const auto &a = In->Alocacoes[size_t(aloc)];
-        if (fiscal)
-            return a.Valor;
-        bool algum = false;
-        for (const auto &x : In->Alocacoes)
-            if (x.ValorSocietario != 0)
-                algum = true;
-        return algum ? a.ValorSocietario : a.Valor;
-    }
-
     QDate FimAlocacao(int aloc) const { return Fins[size_t(aloc)]; }
 
     QDate CalcularFimAlocacao(int aloc) const
@@ -439,8 +438,11 @@ struct TVexaMotorEncargos::TEstado {
         const int n = int(Indices.size());
         Pesos.resize(size_t(n));
         Partes.resize(size_t(n));
-        for (int k = 0; k < n; ++k)
-            Pesos[size_t(k)] = PesoAlocacao(Trilhas[size_t(Indices[size_t(k)])].Aloc, fiscal);
+        const std::vector<double> societarios = fiscal ? std::vector<double>() : VexaEncargos::PesosSocietarios(In->Alocacoes);
+        for (int k = 0; k < n; ++k) {
+            const int aloc = Trilhas[size_t(Indices[size_t(k)])].Aloc;
+            Pesos[size_t(k)] = fiscal ? In->Alocacoes[size_t(aloc)].Valor : societarios[size_t(aloc)];
+        }
 
         double acumLivro = 0;
         for (int i : Indices)

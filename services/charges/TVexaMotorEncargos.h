@@ -197,6 +197,11 @@ bool PassaDoHorizonte(const TConfiguracaoEncargo &cfg, double baseFiscal);
 // Splits `valor` by `pesos` (cents; the last share takes the remainder); equal
 // shares when every weight is 0. `partes` gets one entry per weight.
 void Ratear(double valor, const double *pesos, int n, double *partes);
+// The weights by which the corporate and fair-value books split their value
+// over an asset's allocations: the allocations' VALORSOCIETARIO, or their VALOR
+// when every VALORSOCIETARIO is 0; one per allocation, in the order given.
+// With Ratear over the allocations in code order, the last takes the rounding.
+std::vector<double> PesosSocietarios(const std::vector<TAlocacaoEncargo> &alocacoes);
 // Splits `total` units by `pesos` in whole units: each share is the step of the
 // rounded running share, so every share but the last is whole and the last takes
 // the rest (the rest of a whole total is whole; all to the last when every weight

@@ -41,12 +41,22 @@ TnClientDataSet *TVexaServicosEncargo::ListarEncargoComparativoDepreciacao(const
     const QString justo = QStringLiteral("%1.TIPODEPRECIACAO <> 1 and %1.TIPOCONFIGURACAO = 2");
     // The allocations held at any day of the period; per asset the latest started, the highest code first.
     const QString vigente = QStringLiteral("X.DATAINICIAL <= :FIM and (X.DATAFINAL is null or X.DATAFINAL >= :INICIO)");
+    // What partial write-offs up to the end left of the asset: in the fiscal
+    // book its value less theirs, in the others the same share of the book's
+    // value (by value, or by quantity for an asset of no value).
+    const QString restante =
+        QStringLiteral("(1 - case when B.VALOR <> 0 then coalesce(BX.V, 0) * 1.0 / B.VALOR when B.QUANTIDADE <> 0 "
+                       "then coalesce(BX.Q, 0) * 1.0 / B.QUANTIDADE else 0 end)");
+    // A charge with its sign: those written off (loss, sale, return) deducted.
+    const QString assinado = QStringLiteral("(case when E.TIPOENCARGO in (2, 3, 7) then -E.VALOR else E.VALOR end)");
     const QString sql =
         QStringLiteral("select B.CODIGOBEM, A.CODIGOESTAB, B.DESCRISAO DESCRICAO, B.NUMEROBEM, B.ADICAO, "
-                       "B.DATAAQUISICAO, B.VALOR, SOC.V VALORSOCIETARIO, JUS.V VALORJUSTO, A.CONTACTB CONTACTB, "
-                       "coalesce(ENC.FISCAL, 0.0) ENCARGOFISCAL, coalesce(ENC.SOCIETARIO, 0.0) ENCARGOSOCIETARIO, "
-                       "coalesce(ENC.JUSTO, 0.0) ENCARGOJUSTO from PATBEM B "
-                       "join (select X.CODIGOBEM, max(X.DATAINICIAL) DI from PATBEMCONTACONTABIL X where ") +
+                       "B.DATAAQUISICAO, B.VALOR - coalesce(BX.V, 0) VALOR, SOC.V * %1 VALORSOCIETARIO, JUS.V * %1 "
+                       "VALORJUSTO, A.CONTACTB CONTACTB, coalesce(ENC.FISCAL, 0.0) ENCARGOFISCAL, "
+                       "coalesce(ENC.SOCIETARIO, 0.0) ENCARGOSOCIETARIO, coalesce(ENC.JUSTO, 0.0) ENCARGOJUSTO from "
+                       "PATBEM B ")
+            .arg(restante) +
+        QStringLiteral("join (select X.CODIGOBEM, max(X.DATAINICIAL) DI from PATBEMCONTACONTABIL X where ") +
         vigente +
         QStringLiteral(" group by X.CODIGOBEM) AD on AD.CODIGOBEM = B.CODIGOBEM "
                        "join (select X.CODIGOBEM, X.DATAINICIAL, max(X.CODIGOBEMCONTACONTABIL) CODIGO from "
@@ -54,16 +64,20 @@ TnClientDataSet *TVexaServicosEncargo::ListarEncargoComparativoDepreciacao(const
         vigente +
         QStringLiteral(" group by X.CODIGOBEM, X.DATAINICIAL) AM on AM.CODIGOBEM = AD.CODIGOBEM and AM.DATAINICIAL = "
                        "AD.DI join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = AM.CODIGO left join ") +
-        ValorConfiguracao(QStringLiteral("C.VALORSOCIETARIO - coalesce(C.VALORRESIDUAL, 0)"), corporativo) +
+        ValorConfiguracao(QStringLiteral("C.VALORSOCIETARIO"), corporativo) +
         QStringLiteral(" SOC on SOC.CODIGOBEM = B.CODIGOBEM left join ") +
         ValorConfiguracao(QStringLiteral("C.VALORSOCIETARIO"), justo) +
         QStringLiteral(
-            " JUS on JUS.CODIGOBEM = B.CODIGOBEM left join (select E.CODIGOBEM, "
-            "sum(case when E.TIPODEPRECIACAO = 1 then E.VALOR else 0 end) FISCAL, "
-            "sum(case when E.TIPODEPRECIACAO <> 1 and E.TIPOCONFIGURACAO = 1 then E.VALOR else 0 end) SOCIETARIO, "
-            "sum(case when E.TIPODEPRECIACAO <> 1 and E.TIPOCONFIGURACAO <> 1 then E.VALOR else 0 end) JUSTO "
+            " JUS on JUS.CODIGOBEM = B.CODIGOBEM left join (select W.CODIGOBEM, sum(X.VALOR) V, sum(X.QUANTIDADE) Q "
+            "from PATBAIXABEMCONTACONTABIL X join PATBEMCONTACONTABIL W on W.CODIGOBEMCONTACONTABIL = "
+            "X.CODIGOBEMCONTACONTABIL where X.DATABAIXA <= :FIM group by W.CODIGOBEM) BX on BX.CODIGOBEM = B.CODIGOBEM "
+            "left join (select E.CODIGOBEM, "
+            "sum(case when E.TIPODEPRECIACAO = 1 then %1 else 0 end) FISCAL, "
+            "sum(case when E.TIPODEPRECIACAO <> 1 and E.TIPOCONFIGURACAO = 1 then %1 else 0 end) SOCIETARIO, "
+            "sum(case when E.TIPODEPRECIACAO <> 1 and E.TIPOCONFIGURACAO <> 1 then %1 else 0 end) JUSTO "
             "from PATENCCONTACONTABIL E join PATBEM B on B.CODIGOBEM = E.CODIGOBEM "
-            "where E.TIPOENCARGO in (1, 6) and E.DATAFINAL <= :FIM ") +
+            "where E.TIPOENCARGO in (1, 2, 3, 6, 7) and E.DATAFINAL <= :FIM ")
+            .arg(assinado) +
         empresas +
         QStringLiteral(" group by E.CODIGOBEM) ENC on ENC.CODIGOBEM = B.CODIGOBEM "
                        "where B.DATAAQUISICAO <= :FIM "
@@ -75,14 +89,17 @@ TnClientDataSet *TVexaServicosEncargo::ListarEncargoComparativoDepreciacao(const
     TnClientDataSet *ds =
         Nutildb::ExecutarSQL(sql, QVariantMap{{QStringLiteral("INICIO"), Nutil::StartOfTheMonth(periodoInicial)},
                                               {QStringLiteral("FIM"), Nutil::EndOfTheMonth(periodoFinal)}});
-    // Sums of stored cents, rounded back to cents.
+    // Sums of stored cents and the values' shares, rounded back to cents (a
+    // book without configuration stays empty).
     try {
-        const QStringList somas{QStringLiteral("ENCARGOFISCAL"), QStringLiteral("ENCARGOSOCIETARIO"),
+        const QStringList somas{QStringLiteral("VALOR"), QStringLiteral("VALORSOCIETARIO"), QStringLiteral("VALORJUSTO"),
+                                QStringLiteral("ENCARGOFISCAL"), QStringLiteral("ENCARGOSOCIETARIO"),
                                 QStringLiteral("ENCARGOJUSTO")};
         for (ds->First(); !ds->Eof(); ds->Next()) {
             ds->Edit();
             for (const QString &c : somas)
-                ds->FieldByName(c)->SetAsFloat(Nutil::RoundValor(ds->FieldByName(c)->AsFloat(), 2));
+                if (!ds->FieldByName(c)->IsNull())
+                    ds->FieldByName(c)->SetAsFloat(Nutil::RoundValor(ds->FieldByName(c)->AsFloat(), 2));
             ds->Post();
         }
         ds->First();

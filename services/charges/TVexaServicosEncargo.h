@@ -14,10 +14,12 @@ public:
     // empty: all) that is held at any day from the first day of the first month
     // to the last day of the last, with the branch and account of its latest
     // allocation in that time. Valor is the fiscal value, ValorSocietario the
-    // depreciable corporate value (value less residual) and ValorJusto the fair
-    // value of the configurations in force at the end; EncargoFiscal,
-    // EncargoSocietario and EncargoJusto each book's charges accumulated up to
-    // the end (month's charges and opening balances), rounded to cents.
+    // corporate value (salvage value included) and ValorJusto the fair value of
+    // the configurations in force at the end, each less what partial write-offs
+    // up to the end took of it; EncargoFiscal, EncargoSocietario and
+    // EncargoJusto each book's charges accumulated up to the end (month's
+    // charges and opening balances, less the charges written off by losses,
+    // sales and returns), rounded to cents.
     // Columns: CodigoBem, CodigoEstab, Descricao, NumeroBem, Adicao,
     // DataAquisicao, Valor, ValorSocietario, ValorJusto, ContaCtb, EncargoFiscal,
     // EncargoSocietario, EncargoJusto. A company text that is not a code selects

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -403,6 +404,36 @@ TEST_F(FormProcesso, GridRowsTakeTheirStyleAndADoubleClickFindsItsRow)
     Q_EMIT v->doubleClicked(m->index(2, 0));
     Q_EMIT v->doubleClicked(m->index(1, 3));
     EXPECT_EQ(clicados, (QList<int>{3, 2}));
+}
+
+// A grid's own pop-up menu opens on the row clicked and runs its entry there;
+// a grid without entries has no menu.
+TEST_F(FormProcesso, GridPopUpMenuRunsItsEntryOnTheRowClicked)
+{
+    TVexaDPTesteGrade dm;
+    QList<int> rodados;
+    dm.nDBGrid.Menu = {{QStringLiteral("Mostrar"), QStringLiteral("Mostrar Código"),
+                        QKeyCombination(Qt::ControlModifier, Qt::Key_Return).toCombined(),
+                        [&] { rodados << dm.nClientDataSet->FieldByName(QStringLiteral("Codigo"))->AsInteger(); }}};
+    TnFrmPowerParam form(&dm);
+    ASSERT_TRUE(form.Executar());
+    QTableView *v = form.Grades().value(0);
+    ASSERT_EQ(v->contextMenuPolicy(), Qt::CustomContextMenu);
+    dm.nClientDataSet->First();
+    Q_EMIT v->customContextMenuRequested(v->visualRect(form.ModeloGrade(0)->index(1, 0)).center());
+    auto *menu = form.findChild<QMenu *>(QStringLiteral("nPopupMenuGrade"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction *a = menu->actions().first();
+    EXPECT_EQ(a->text(), QStringLiteral("Mostrar Código"));
+    EXPECT_EQ(a->shortcut(), QKeySequence(QStringLiteral("Ctrl+Return")));
+    a->trigger();
+    EXPECT_EQ(rodados, QList<int>{2});
+    delete menu;
+
+    TVexaDPTesteGrade semMenu;
+    TnFrmPowerParam outro(&semMenu);
+    EXPECT_NE(outro.Grades().value(0)->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(FormProcesso, GridExportWritesTheCsvAndThePdfOfTheRows)

@@ -30,8 +30,9 @@ const QString Centro = QStringLiteral("TVexaDPGerarRazaoCentroCusto");
 // - item 1 (branch 1, account 201) charged from November;
 // - item 2 (branch 1, account 202) registered on 15/12/2025, moved from centre
 //   11 to centre 12 on 20/01/2026;
-// - item 3 (branch 1, account 201) transferred to account 202 on 10/01/2026 as
-//   item 4, which carries its 360.00 of accumulated charge;
+// - item 3 (branch 1, account 201, centre 11) transferred to account 202 on
+//   10/01/2026 as item 4 (centre 12), which carries its 360.00 of accumulated
+//   charge;
 // - item 5 (branch 2, account 201) sold on 20/01/2026.
 // Account 200 sums up 201 and 202; in company 2 it is an analytic account.
 class RazaoItens : public TesteEsquema {
@@ -63,7 +64,7 @@ protected:
         } itens[] = {{1, 1, 1, 201, D(10, 6, 2025), 12000.00, 1000.00, NuloInteiro, 1, 11},
                      {1, 2, 1, 202, D(15, 12, 2025), 6000.00, 0, NuloInteiro, 1, 11},
                      {1, 3, 1, 201, D(1, 3, 2025), 3000.00, 300.00, NuloInteiro, 1, 11},
-                     {1, 4, 1, 202, D(10, 1, 2026), 3000.00, 360.00, 3, 3, 11},
+                     {1, 4, 1, 202, D(10, 1, 2026), 3000.00, 360.00, 3, 3, 12},
                      {1, 5, 2, 201, D(1, 1, 2025), 5000.00, 0, NuloInteiro, 1, 12},
                      {2, 6, 1, 200, D(1, 1, 2025), 800.00, 0, NuloInteiro, 1, 11}};
         for (const auto &i : itens) {
@@ -89,7 +90,7 @@ protected:
                         {2, 1, 202, 11, D(1, 1, 2026), D(31, 1, 2026), 50.00},
                         {3, 1, 201, 11, D(1, 11, 2025), D(30, 11, 2025), 30.00},
                         {3, 1, 201, 11, D(1, 12, 2025), D(31, 12, 2025), 30.00},
-                        {4, 1, 202, 11, D(10, 1, 2026), D(31, 1, 2026), 20.00},
+                        {4, 1, 202, 12, D(10, 1, 2026), D(31, 1, 2026), 20.00},
                         {5, 2, 201, 12, D(1, 11, 2025), D(30, 11, 2025), 40.00},
                         {5, 2, 201, 12, D(1, 12, 2025), D(31, 12, 2025), 40.00},
                         {5, 2, 201, 12, D(1, 1, 2026), D(20, 1, 2026), 30.00}};
@@ -185,6 +186,37 @@ TEST_F(RazaoItens, RazaoPorCentroDeCustoComContas)
     EXPECT_GT(relac->RecordCount(), 0);
     pp.Executar();
     EXPECT_EQ(TextoDataSet(relac), primeira);
+}
+
+// The charges of each cost centre close where the next period opens: the
+// 360.00 item 3 carried leaves centre 11 with it, its successor brings them to
+// centre 12.
+TEST_F(RazaoItens, EncargosDoCentroFechamEmQueOProximoAbre)
+{
+    // (branch|centre) -> the charges' opening or closing line.
+    const auto saldos = [](const char *inicio, const char *fim, int tipo) {
+        const Nprocesso::TExecucaoPorNome r =
+            ExecutarPorNome(Centro, {{"pCodigoEmpresa", "1"}, {"pDataInicial", inicio}, {"pDataFinal", fim}});
+        EXPECT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+        QMap<QString, QString> s;
+        if (!r.Dm)
+            return s;
+        auto *d = qobject_cast<TnClientDataSet *>(
+            qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("nClientDataSet")));
+        for (d->First(); !d->Eof(); d->Next())
+            if (d->FieldByName(QStringLiteral("Tipo"))->AsInteger() == tipo
+                && d->FieldByName(QStringLiteral("Origem"))->AsInteger() == TVexaDPGerarRazao::toEncargos)
+                s.insert(d->FieldByName(QStringLiteral("CodigoEstab"))->AsString() + QLatin1Char('|')
+                             + d->FieldByName(QStringLiteral("Codigo"))->AsString(),
+                         Texto(d->FieldByName(QStringLiteral("Valor"))->AsFloat()));
+        return s;
+    };
+    const QMap<QString, QString> fechamento = saldos("01/12/2025", "31/01/2026", TVexaDPGerarRazao::tlSaldoAtual);
+    const QMap<QString, QString> abertura = saldos("01/02/2026", "28/02/2026", TVexaDPGerarRazao::tlSaldoAnterior);
+    EXPECT_FALSE(fechamento.isEmpty());
+    for (auto it = fechamento.cbegin(); it != fechamento.cend(); ++it)
+        EXPECT_EQ(it.value().toStdString(), abertura.value(it.key(), QStringLiteral("0")).toStdString())
+            << it.key().toStdString();
 }
 
 TEST_F(RazaoItens, ParametrosInvalidos)
