@@ -5,7 +5,8 @@
 TCorvoDMUsuarioDireito::TCorvoDMUsuarioDireito(QObject *parent)
     : TnDMTabelaSuite({.Tabela = QStringLiteral("USUARIODIREITO"),
                        .Caption = QStringLiteral("Direitos dos Usuários"),
-                       // The rights of each user together.
+                       // The rights of each user together, in a grid under the row edited.
+                       .TipoForm = ntfConGrid,
                        .Ordem = QStringLiteral("CODIGOUSUARIO;NOMEACAO"),
                        .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\90 Usuários"),
                                   .Caption = QStringLiteral("Direitos dos Usuários"),
