@@ -222,15 +222,9 @@ TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
 
 // Modules and services handle errors through RelancarComContexto or TextoDoErro
 // (Abort.h), which let the silent abort through: a catch of std::exception turns
-// it into an error. The list names the files their owners are mending.
+// it into an error.
 TEST(Fontes, ModulosEServicosNaoCapturamStdException)
 {
-    const QStringList emCorrecao = {
-        QStringLiteral("movements/VexaDPIntegracaoAnualVandra_U.cpp"),
-        QStringLiteral("legacy/depreciation/VexaDPApuracaoEncargos_U.cpp"),
-        QStringLiteral("legacy/depreciation/VexaDPApurarEncargos_U.cpp"),
-        QStringLiteral("legacy/depreciation/VexaDPEncerrarPeriodoExercSocial_U.cpp"),
-    };
     // The tests run in their folder's sources.
     const QString raiz = QStringLiteral("../../");
     QStringList problemas;
@@ -242,7 +236,7 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
         while (it.hasNext()) {
             const QString caminho = it.next();
             const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")) || emCorrecao.contains(relativo))
+            if (relativo.contains(QLatin1String("/tests/")))
                 continue;
             QFile f(caminho);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();

@@ -12,6 +12,7 @@
 #include "TnDMPowerParam.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
+#include "TnProgressoConsole.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
@@ -276,6 +277,38 @@ TEST_F(ApuracaoEncargos, MesQueFalhaEncerraAEmpresa)
     EXPECT_EQ(Linhas("select CODIGOEMPRESA, DATAINICIAL from PERIODOAPURADOPAT order by 1, 2"),
               "1|2024-01-01\n2|2024-01-01\n2|2024-02-01\n2|2024-03-01");
     EXPECT_EQ(Encargos("PATRIMONIOENCCTB"), "7|201|2024-01-10|2024-01-31|67.74");
+}
+
+// The user's cancel (the progress's "Cancelar", or a signal to vexa-job) stops
+// the run and its driver as a cancel: silently, with nothing stored and no
+// error in the tree.
+TEST_F(ApuracaoEncargos, CancelarNaoViraErro)
+{
+    const TnProgresso::Fabrica anterior = TnProgresso::InstalarFabrica(
+        [](QObject *) { return std::make_unique<TnProgressoConsole>(TnProgressoConsole::Escritor()); });
+    struct TRestaurar {
+        TnProgresso::Fabrica Fabrica;
+        ~TRestaurar()
+        {
+            TnProgressoConsole::LimparCancelamento();
+            TnProgresso::InstalarFabrica(Fabrica);
+        }
+    } restaurar{anterior};
+    TnProgressoConsole::PedirCancelamento();
+    TnDMPtr apuracao = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApuracaoEncargos"));
+    Definir(PP(apuracao), {{"pCodigoEmpresa", "1"}, {"pDataInicial", D(1, 1, 2024)}, {"pDataFinal", D(31, 1, 2024)},
+                           {"pIndividual", "0"}, {"pGravarEncargo", "1"}, {"pExibirProgresso", "1"},
+                           {"pEncargoCtb", "1"}});
+    EXPECT_EQ(ErroDe([&] { Nprocesso::ExecutarConduzido(PP(apuracao)); }), Abortado());
+    EXPECT_EQ(PP(apuracao).GetMsgTreeLista()->Texto().toStdString(), "");
+
+    TnProgressoConsole::PedirCancelamento();
+    TnDMPtr driver = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApurarEncargos"));
+    Definir(PP(driver), {{"pCompetInicial", "01/2024"}, {"pCompetFinal", "02/2024"}, {"pCodigoEmpresa", "1;2"}});
+    EXPECT_EQ(ErroDe([&] { Nprocesso::ExecutarProcesso(PP(driver)); }), Abortado());
+    EXPECT_FALSE(PP(driver).GetMsgTreeLista()->Texto().contains("Erro")) << PP(driver).GetMsgTreeLista()->Texto().toStdString();
+    EXPECT_EQ(Valor("select count(*) from PERIODOAPURADOPAT").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from PATRIMONIOENCCTB").toInt(), 0);
 }
 
 // A run again over calculated months whose middle month fails: the months
