@@ -3,7 +3,6 @@
 #include "EnErro.h"
 #include "Nutildb.h"
 #include "TnAcaoMenu.h"
-#include "TnDMControleEstab.h"
 #include "TnPowerParam.h"
 #include "TnSQLDataSet.h"
 
@@ -40,38 +39,19 @@ QString TVexaDPApurarEncObjBase::GetSQL_Insert() const
          + t.Dimensao + QStringLiteral(" ,:pDATAINICIAL ,:pDATAFINAL ,:pCONTACTB ,:pVALORENCARGO) ");
 }
 
-QDate TVexaDPApurarEncObjBase::PegarDataValidaCfg() const
-{
-    return ControleEstab().AsDateTime(FItem.CodigoEmpresa, 1, VexaEncargoItemBD::Tabelas(FNivel).InicioUso);
-}
-
 void TVexaDPApurarEncObjBase::Executar()
 {
     TVexaDPApurarEncargoBase::Executar();
-    const VexaEncargoItemBD::TSelecao s{FItem.CodigoEmpresa, FItem.DataInicial, FItem.DataFinal,
-                                        FItem.CodigoPatrimonioObjCtb};
-    FCdsEncargos = VexaEncargoItemBD::EncargosCtb(s).value(FItem.CodigoPatrimonioObjCtb);
-    if (FCdsEncargos.empty())
+    const std::optional<VexaEncargoItem::TEntradaAlocacao> entrada =
+        VexaEncargoItemBD::TCalculoItem().EntradaAlocacao(FNivel, FItem);
+    if (!entrada)
         return;   // no account-level charge in the period: the item keeps its rows
-    EstruturarCalculo();
-    CalcularEncargo();
+    FLinhas = VexaEncargoItem::CalcularMes(*entrada);
     if (FGravarEncargo) {
         ExcluirEncargoBD();
         InserirEncargos();
     }
     PublicarEncargos();
-}
-
-void TVexaDPApurarEncObjBase::EstruturarCalculo()
-{
-    const VexaEncargoItemBD::TSelecao s{FItem.CodigoEmpresa, FItem.DataInicial, FItem.DataFinal,
-                                        FItem.CodigoPatrimonioObjCtb};
-    CarregarPercentual();
-    const qint64 item = FItem.CodigoPatrimonioObjCtb;
-    FLinhas = VexaEncargoItem::LinhasAlocacao(FItem, PegarDataValidaCfg(),
-                                              VexaEncargoItemBD::Alocacoes(FNivel, s).value(item),
-                                              VexaEncargoItemBD::AlocacoesAnteriores(FNivel, s).value(item),
-                                              FCdsEncargos, FPercentuais);
 }
 
 void TVexaDPApurarEncObjBase::PrepararSQLs()

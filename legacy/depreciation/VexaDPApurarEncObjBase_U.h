@@ -24,8 +24,6 @@ public:
 
     // The insert of the level's table.
     QString GetSQL_Insert() const;
-    // The first day the company counts allocations of this level.
-    QDate PegarDataValidaCfg() const;
 
 protected:
     void PrepararSQLs() override;
@@ -33,9 +31,6 @@ protected:
     void ExcluirEncargoBD() override;
 
 private:
-    void EstruturarCalculo();
-
     VexaEncargoItemBD::TNivel FNivel;
-    std::vector<VexaEncargoItem::TEncargoCtb> FCdsEncargos;
     std::unique_ptr<TnSQLDataSet> sdtEncInsert;
 };

@@ -1,10 +1,8 @@
 #include "VexaDPApurarEncargoBase_U.h"
 
 #include "TnClientDataSet.h"
-#include "TnDMControleEstab.h"
 #include "TnParametro.h"
 #include "TnPowerParam.h"
-#include "VexaEncargoItemBD.h"
 
 using Nutil::Currency;
 
@@ -120,19 +118,6 @@ void TVexaDPApurarEncargoBase::LimparCDSEncargo()
 {
     FLinhas.clear();
     cdsEncargo->EmptyDataSet();
-}
-
-void TVexaDPApurarEncargoBase::CarregarPercentual()
-{
-    FPercentuais = VexaEncargoItemBD::Percentuais({FItem.CodigoEmpresa, FItem.DataInicial, FItem.DataFinal,
-                                                   FItem.CodigoPatrimonioObjCtb})
-                       .value(FItem.CodigoPatrimonioObjCtb);
-}
-
-void TVexaDPApurarEncargoBase::CalcularEncargo()
-{
-    const int modo = ControleEstab().AsInteger(FItem.CodigoEmpresa, 0, QStringLiteral("CONTROLEENCARGO"));
-    VexaEncargoItem::Calcular(FLinhas, FItem, modo);
 }
 
 void TVexaDPApurarEncargoBase::GravarEncargoBD()

@@ -1,7 +1,8 @@
-// The charge run of one company and month, its driver and the calculators
-// driven by name: a life charged month by month, the items left out, the
-// rollback of a failing run, the per-item calculators against the run, and the
-// driver's company checks and failing months.
+// The charge run of one company and month, its driver, the calculators driven
+// by name and the calculator of one item at a time: a life charged month by
+// month, the items left out, the rollback of a failing run, the per-item
+// calculators against the run, a preloaded item against its monthly reads, and
+// the driver's company checks, failing months and cancel.
 
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -13,11 +14,11 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnProgressoConsole.h"
+#include "VexaEncargoItemBD.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
 
-#include <QMetaObject>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -225,24 +226,28 @@ TEST_F(ApuracaoEncargos, ItemPrecarregadoDaAsLinhasDaLeituraDeCadaMes)
     Inserir("PATRIMONIOOBJPERC", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "DATAINICIAL", "DATAFINAL", "PERCENTUAL"},
             {{1, 7, D(1, 12, 2023), D(14, 2, 2024), 12}, {1, 7, D(16, 3, 2024), D(30, 6, 2024), 15},
              {1, 7, D(1, 6, 2024), D(31, 12, 2024), 20}});
-    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApurarEncObjPat"));
+    VexaEncargoItemBD::TCalculoItem calculo;
     const auto meses = [&] {
+        QStringList linhas;
         for (QDate mes = D(1, 1, 2024); mes <= D(1, 4, 2024); mes = mes.addMonths(1)) {
-            Definir(PP(dm), {{"pIndividual", "1"}, {"pGravarEncargo", "1"}, {"pCodigoEmpresa", "1"},
-                             {"pDataInicial", mes}, {"pDataFinal", Nutil::EndOfTheMonth(mes)},
-                             {"pCodigoPatrimonioObjCtb", "7"}, {"pContaCtb", "201"}, {"pValorPatrimonio", 12000.0},
-                             {"pQuantidade", "1"}, {"pValorEncargoAcum", "0"}, {"pPercentEncargo", 10.0},
-                             {"pLimiteEncargo", "100"}, {"pDataAquisicao", D(10, 1, 2024)}, {"pValorBaixaTotal", "0"},
-                             {"pValorEncargoTotal", "0"}, {"pQuantidadeBaixas", "0"}});
-            Nprocesso::ExecutarConduzido(PP(dm));
+            const VexaEncargoItem::TItem item{.CodigoEmpresa = 1,
+                                              .CodigoPatrimonioObjCtb = 7,
+                                              .ContaCtb = 201,
+                                              .DataInicial = mes,
+                                              .DataFinal = Nutil::EndOfTheMonth(mes),
+                                              .DataAquisicao = D(10, 1, 2024),
+                                              .Quantidade = 1,
+                                              .PercentEncargo = Nutil::Currency::FromDouble(10),
+                                              .ValorPatrimonio = Nutil::Currency::FromDouble(12000),
+                                              .LimiteEncargo = Nutil::Currency::FromDouble(100)};
+            for (const VexaEncargoItem::TLinha &l : calculo.MesIndividual(item))
+                linhas << QStringLiteral("%1|%2|%3").arg(Nutil::FormatarData(l.DataInicial),
+                                                        Nutil::FormatarData(l.DataFinal), QString::number(l.Encargo));
         }
-        const QString r = Encargos(QStringLiteral("PATRIMONIOENCCTB"));
-        Sql(QStringLiteral("delete from PATRIMONIOENCCTB"));
-        return r;
+        return linhas.join(QLatin1Char('\n'));
     };
     const QString lidos = meses();
-    ASSERT_TRUE(QMetaObject::invokeMethod(dm.get(), "PrecarregarItem", Qt::DirectConnection, Q_ARG(int, 1),
-                                          Q_ARG(qint64, 7), Q_ARG(QDate, D(1, 1, 2024)), Q_ARG(QDate, D(30, 4, 2024))));
+    calculo.Precarregar(1, 7, D(1, 1, 2024), D(30, 4, 2024));
     // Rows the months would read differently are now only in the database.
     Sql(QStringLiteral("delete from PATRIMONIOOBJPERC"));
     Sql(QStringLiteral("delete from PATRIMONIOOBJBAIXA"));
