@@ -3,32 +3,25 @@
 #include "EnErro.h"
 #include "Nutildb.h"
 #include "TnAcaoMenu.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnPowerParam.h"
 #include "TnSQLDataSet.h"
 
 using VexaEncargoItemBD::TNivel;
 
-TVexaDPApurarEncObjBase::TVexaDPApurarEncObjBase(TNivel nivel, QObject *parent)
-    : TVexaDPApurarEncargoBase(parent), FNivel(nivel)
+TVexaDPApurarEncObjBase::TVexaDPApurarEncObjBase(TNivel nivel, const QString &caption, QObject *parent)
+    : TVexaDPApurarEncargoBase({.Caption = caption,
+                                .Acoes = {{.Categoria = QStringLiteral("Processos"),
+                                           .Caption = caption,
+                                           .Ordem = 10,
+                                           .Menu = false,
+                                           .Direito = false}}},
+                               parent),
+      FNivel(nivel)
 {
-    npqPowerParam->Caption = nivel == TNivel::CentroCusto
-                               ? QStringLiteral("Apuração do Encargo do Patrimônio - Centro de Custo")
-                               : QStringLiteral("Apuração do Encargo do Patrimônio - Local Físico");
 }
 
 TVexaDPApurarEncObjBase::~TVexaDPApurarEncObjBase() = default;
-
-void TVexaDPApurarEncObjBase::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                               const TnConjuntoModulos &modulos) const
-{
-    TVexaDPApurarEncargoBase::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("Processos"),
-                            .Caption = npqPowerParam->Caption,
-                            .Ordem = 10,
-                            .Menu = false,
-                            .Direito = false}});
-}
 
 QString TVexaDPApurarEncObjBase::GetSQL_Insert() const
 {

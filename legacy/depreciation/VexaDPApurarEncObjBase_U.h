@@ -15,11 +15,9 @@ class TVexaDPApurarEncObjBase : public TVexaDPApurarEncargoBase
 {
     Q_OBJECT
 public:
-    explicit TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel nivel, QObject *parent = nullptr);
+    TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel nivel, const QString &caption, QObject *parent);
     ~TVexaDPApurarEncObjBase() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void Executar() override;
 
     // The insert of the level's table.

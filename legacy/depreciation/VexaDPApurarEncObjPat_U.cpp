@@ -2,32 +2,27 @@
 
 #include "NutilSQL.h"
 #include "Nutilform.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnAcaoMenu.h"
 #include "TnDMSQLDataSet.h"
 #include "TnSQLDataSet.h"
 #include "TnPowerParam.h"
 #include "VexaEncargoItemBD.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPApurarEncObjPat);
+VEXA_REGISTRAR_PROCESSO(TVexaDPApurarEncObjPat);
 
-TVexaDPApurarEncObjPat::TVexaDPApurarEncObjPat(QObject *parent) : TVexaDPApurarEncargoBase(parent)
+TVexaDPApurarEncObjPat::TVexaDPApurarEncObjPat(QObject *parent)
+    : TVexaDPApurarEncargoBase({.Caption = QStringLiteral("Apuração do Encargo do Patrimônio"),
+                                .Acoes = Nmenu::UmaPorModulo({.Categoria = QStringLiteral("Processos"),
+                                                              .Caption = QStringLiteral("Apuração do Encargo do Patrimônio"),
+                                                              .Ordem = 10,
+                                                              .Menu = false,
+                                                              .Direito = false})},
+                               parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Apuração do Encargo do Patrimônio");
 }
 
 TVexaDPApurarEncObjPat::~TVexaDPApurarEncObjPat() = default;
-
-void TVexaDPApurarEncObjPat::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                              const TnConjuntoModulos &modulos) const
-{
-    TVexaDPApurarEncargoBase::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          Nmenu::UmaPorModulo({.Categoria = QStringLiteral("Processos"),
-                                               .Caption = QStringLiteral("Apuração do Encargo do Patrimônio"),
-                                               .Ordem = 10,
-                                               .Menu = false,
-                                               .Direito = false}));
-}
 
 void TVexaDPApurarEncObjPat::Executar()
 {

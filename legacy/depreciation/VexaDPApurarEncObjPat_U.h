@@ -15,8 +15,6 @@ public:
     explicit TVexaDPApurarEncObjPat(QObject *parent = nullptr);
     ~TVexaDPApurarEncObjPat() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void Executar() override;
 
 protected:

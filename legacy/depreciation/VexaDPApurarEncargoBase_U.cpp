@@ -6,7 +6,9 @@
 
 using Nutil::Currency;
 
-const QList<TnParametro> &TVexaDPApurarEncargoBase::Parametros()
+namespace {
+
+const QList<TnParametro> &Parametros()
 {
     const auto valor = [](const char *alias, const char *caption, const char *dica = "") {
         return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
@@ -48,10 +50,17 @@ const QList<TnParametro> &TVexaDPApurarEncargoBase::Parametros()
     return parametros;
 }
 
-TVexaDPApurarEncargoBase::TVexaDPApurarEncargoBase(QObject *parent)
-    : TnDMPowerParam(parent), cdsEncargo(new TnClientDataSet(this))
+TnDeclaracaoProcesso ComParametros(TnDeclaracaoProcesso declaracao)
 {
-    Nparametros::Declarar(*npqPowerParam, Parametros());
+    declaracao.Parametros = Parametros();
+    return declaracao;
+}
+
+} // namespace
+
+TVexaDPApurarEncargoBase::TVexaDPApurarEncargoBase(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParam(ComParametros(std::move(declaracao)), parent), cdsEncargo(new TnClientDataSet(this))
+{
     cdsEncargo->setObjectName(QStringLiteral("cdsEncargo"));
     cdsEncargo->AddField(QStringLiteral("Dia"), ftSmallint);
     cdsEncargo->AddField(QStringLiteral("CodigoEmpresa"), ftSmallint);

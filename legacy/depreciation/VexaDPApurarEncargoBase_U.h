@@ -11,17 +11,15 @@
 #include <vector>
 
 class TnClientDataSet;
-struct TnParametro;
 
 class TVexaDPApurarEncargoBase : public TnDMPowerParam
 {
     Q_OBJECT
 public:
-    explicit TVexaDPApurarEncargoBase(QObject *parent = nullptr);
+    // The calculator's caption and menu actions; the parameters are the same
+    // for every calculator.
+    TVexaDPApurarEncargoBase(TnDeclaracaoProcesso declaracao, QObject *parent);
     ~TVexaDPApurarEncargoBase() override;
-
-    // The panel's items, the same for every calculator.
-    static const QList<TnParametro> &Parametros();
 
     TnClientDataSet *cdsEncargo;
 
