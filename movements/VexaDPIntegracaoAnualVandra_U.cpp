@@ -124,12 +124,8 @@ void TVexaDPIntegracaoAnualVandra::Executar()
     progresso->SetProgressoVisivel(true);
     try {
         Processar();
-    } catch (const EAbort &) {
-        throw;
-    } catch (const std::exception &e) {
-        const EnErro *en = dynamic_cast<const EnErro *>(&e);
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Erro ao processar o arquivo: ")
-                                                  + (en ? en->Mensagem() : QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Erro ao processar o arquivo: ") + TextoDoErro());
     }
 }
 

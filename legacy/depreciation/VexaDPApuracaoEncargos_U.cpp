@@ -1,5 +1,6 @@
 #include "VexaDPApuracaoEncargos_U.h"
 
+#include "Abort.h"
 #include "EnErro.h"
 #include "NbloqueioBem.h"
 #include "TnDMConexao.h"
@@ -129,11 +130,9 @@ void TVexaDPApuracaoEncargos::Executar()
         if (registrarPeriodo)
             ControleApuracao().InserirPeriodoApuradoBD(empresa, FParams.pDataInicial, FParams.pDataFinal);
         transacao.Commit();
-    } catch (const std::exception &e) {
+    } catch (...) {
         transacao.RollBack();
-        const auto *erro = dynamic_cast<const EnErro *>(&e);
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Problema na apuração dos encargos. ")
-                                                  + (erro ? erro->Mensagem() : QString::fromUtf8(e.what())));
+        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Problema na apuração dos encargos. ") + TextoDoErro());
         throw;
     }
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Apuração dos encargos efetuada com sucesso."));

@@ -3,33 +3,25 @@
 #include "EnErro.h"
 #include "Nutildb.h"
 #include "TnAcaoMenu.h"
-#include "TnDMControleEstab.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnPowerParam.h"
 #include "TnSQLDataSet.h"
 
 using VexaEncargoItemBD::TNivel;
 
-TVexaDPApurarEncObjBase::TVexaDPApurarEncObjBase(TNivel nivel, QObject *parent)
-    : TVexaDPApurarEncargoBase(parent), FNivel(nivel)
+TVexaDPApurarEncObjBase::TVexaDPApurarEncObjBase(TNivel nivel, const QString &caption, QObject *parent)
+    : TVexaDPApurarEncargoBase({.Caption = caption,
+                                .Acoes = {{.Categoria = QStringLiteral("Processos"),
+                                           .Caption = caption,
+                                           .Ordem = 10,
+                                           .Menu = false,
+                                           .Direito = false}}},
+                               parent),
+      FNivel(nivel)
 {
-    npqPowerParam->Caption = nivel == TNivel::CentroCusto
-                               ? QStringLiteral("Apuração do Encargo do Patrimônio - Centro de Custo")
-                               : QStringLiteral("Apuração do Encargo do Patrimônio - Local Físico");
 }
 
 TVexaDPApurarEncObjBase::~TVexaDPApurarEncObjBase() = default;
-
-void TVexaDPApurarEncObjBase::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                               const TnConjuntoModulos &modulos) const
-{
-    TVexaDPApurarEncargoBase::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          {{.Categoria = QStringLiteral("Processos"),
-                            .Caption = npqPowerParam->Caption,
-                            .Ordem = 10,
-                            .Menu = false,
-                            .Direito = false}});
-}
 
 QString TVexaDPApurarEncObjBase::GetSQL_Insert() const
 {
@@ -40,38 +32,19 @@ QString TVexaDPApurarEncObjBase::GetSQL_Insert() const
          + t.Dimensao + QStringLiteral(" ,:pDATAINICIAL ,:pDATAFINAL ,:pCONTACTB ,:pVALORENCARGO) ");
 }
 
-QDate TVexaDPApurarEncObjBase::PegarDataValidaCfg() const
-{
-    return ControleEstab().AsDateTime(FItem.CodigoEmpresa, 1, VexaEncargoItemBD::Tabelas(FNivel).InicioUso);
-}
-
 void TVexaDPApurarEncObjBase::Executar()
 {
     TVexaDPApurarEncargoBase::Executar();
-    const VexaEncargoItemBD::TSelecao s{FItem.CodigoEmpresa, FItem.DataInicial, FItem.DataFinal,
-                                        FItem.CodigoPatrimonioObjCtb};
-    FCdsEncargos = VexaEncargoItemBD::EncargosCtb(s).value(FItem.CodigoPatrimonioObjCtb);
-    if (FCdsEncargos.empty())
+    const std::optional<VexaEncargoItem::TEntradaAlocacao> entrada =
+        VexaEncargoItemBD::TCalculoItem().EntradaAlocacao(FNivel, FItem);
+    if (!entrada)
         return;   // no account-level charge in the period: the item keeps its rows
-    EstruturarCalculo();
-    CalcularEncargo();
+    FLinhas = VexaEncargoItem::CalcularMes(*entrada);
     if (FGravarEncargo) {
         ExcluirEncargoBD();
         InserirEncargos();
     }
     PublicarEncargos();
-}
-
-void TVexaDPApurarEncObjBase::EstruturarCalculo()
-{
-    const VexaEncargoItemBD::TSelecao s{FItem.CodigoEmpresa, FItem.DataInicial, FItem.DataFinal,
-                                        FItem.CodigoPatrimonioObjCtb};
-    CarregarPercentual();
-    const qint64 item = FItem.CodigoPatrimonioObjCtb;
-    FLinhas = VexaEncargoItem::LinhasAlocacao(FItem, PegarDataValidaCfg(),
-                                              VexaEncargoItemBD::Alocacoes(FNivel, s).value(item),
-                                              VexaEncargoItemBD::AlocacoesAnteriores(FNivel, s).value(item),
-                                              FCdsEncargos, FPercentuais);
 }
 
 void TVexaDPApurarEncObjBase::PrepararSQLs()

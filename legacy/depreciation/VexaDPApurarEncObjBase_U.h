@@ -15,17 +15,13 @@ class TVexaDPApurarEncObjBase : public TVexaDPApurarEncargoBase
 {
     Q_OBJECT
 public:
-    explicit TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel nivel, QObject *parent = nullptr);
+    TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel nivel, const QString &caption, QObject *parent);
     ~TVexaDPApurarEncObjBase() override;
 
-    void GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                          const TnConjuntoModulos &modulos) const override;
     void Executar() override;
 
     // The insert of the level's table.
     QString GetSQL_Insert() const;
-    // The first day the company counts allocations of this level.
-    QDate PegarDataValidaCfg() const;
 
 protected:
     void PrepararSQLs() override;
@@ -33,9 +29,6 @@ protected:
     void ExcluirEncargoBD() override;
 
 private:
-    void EstruturarCalculo();
-
     VexaEncargoItemBD::TNivel FNivel;
-    std::vector<VexaEncargoItem::TEncargoCtb> FCdsEncargos;
     std::unique_ptr<TnSQLDataSet> sdtEncInsert;
 };

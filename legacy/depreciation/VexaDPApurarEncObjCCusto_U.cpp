@@ -1,4 +1,4 @@
 #include "VexaDPApurarEncObjCCusto_U.h"
-#include "Nutilform.h"
+#include "TnDeclaracaoProcesso.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPApurarEncObjCCusto);
+VEXA_REGISTRAR_PROCESSO(TVexaDPApurarEncObjCCusto);

@@ -8,7 +8,7 @@ class TVexaDPApurarEncObjCCusto : public TVexaDPApurarEncObjBase
     Q_OBJECT
 public:
     explicit TVexaDPApurarEncObjCCusto(QObject *parent = nullptr)
-        : TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel::CentroCusto, parent)
+        : TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel::CentroCusto, QStringLiteral("Apuração do Encargo do Patrimônio - Centro de Custo"), parent)
     {
     }
 };

@@ -1,4 +1,4 @@
 #include "VexaDPApurarEncObjLFisico_U.h"
-#include "Nutilform.h"
+#include "TnDeclaracaoProcesso.h"
 
-VEXA_REGISTRAR_CLASSE(TVexaDPApurarEncObjLFisico);
+VEXA_REGISTRAR_PROCESSO(TVexaDPApurarEncObjLFisico);

@@ -8,7 +8,7 @@ class TVexaDPApurarEncObjLFisico : public TVexaDPApurarEncObjBase
     Q_OBJECT
 public:
     explicit TVexaDPApurarEncObjLFisico(QObject *parent = nullptr)
-        : TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel::LocalFisico, parent)
+        : TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel::LocalFisico, QStringLiteral("Apuração do Encargo do Patrimônio - Local Físico"), parent)
     {
     }
 };

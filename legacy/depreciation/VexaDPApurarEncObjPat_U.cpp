@@ -2,98 +2,38 @@
 
 #include "NutilSQL.h"
 #include "Nutilform.h"
-#include "TVexaDMControleContaCtb.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnAcaoMenu.h"
-#include "TnDMControleEstab.h"
 #include "TnDMSQLDataSet.h"
 #include "TnSQLDataSet.h"
 #include "TnPowerParam.h"
 #include "VexaEncargoItemBD.h"
 
-#include <utility>
+VEXA_REGISTRAR_PROCESSO(TVexaDPApurarEncObjPat);
 
-VEXA_REGISTRAR_CLASSE(TVexaDPApurarEncObjPat);
-
-TVexaDPApurarEncObjPat::TVexaDPApurarEncObjPat(QObject *parent) : TVexaDPApurarEncargoBase(parent)
+TVexaDPApurarEncObjPat::TVexaDPApurarEncObjPat(QObject *parent)
+    : TVexaDPApurarEncargoBase({.Caption = QStringLiteral("Apuração do Encargo do Patrimônio"),
+                                .Acoes = Nmenu::UmaPorModulo({.Categoria = QStringLiteral("Processos"),
+                                                              .Caption = QStringLiteral("Apuração do Encargo do Patrimônio"),
+                                                              .Ordem = 10,
+                                                              .Menu = false,
+                                                              .Direito = false})},
+                               parent)
 {
-    npqPowerParam->Caption = QStringLiteral("Apuração do Encargo do Patrimônio");
 }
 
 TVexaDPApurarEncObjPat::~TVexaDPApurarEncObjPat() = default;
 
-void TVexaDPApurarEncObjPat::GerarPrincAction(TnActionList &lista, const TnNotifyAction &onExecute,
-                                              const TnConjuntoModulos &modulos) const
-{
-    TVexaDPApurarEncargoBase::GerarPrincAction(lista, onExecute, modulos);
-    Nmenu::AdicionarAcoes(lista, this, onExecute, modulos,
-                          Nmenu::UmaPorModulo({.Categoria = QStringLiteral("Processos"),
-                                               .Caption = QStringLiteral("Apuração do Encargo do Patrimônio"),
-                                               .Ordem = 10,
-                                               .Menu = false,
-                                               .Direito = false}));
-}
-
 void TVexaDPApurarEncObjPat::Executar()
 {
     TVexaDPApurarEncargoBase::Executar();
-    if (!ValidarObjeto())
+    using VexaEncargoItemBD::TCalculoItem;
+    if (FIndividual && !TCalculoItem::Calculavel(FItem))
         return;
-    EstruturarCalculo();
-    CalcularEncargo();
+    FLinhas = VexaEncargoItem::CalcularMes(TCalculoItem().EntradaConta(FItem));
     if (FGravarEncargo)
         GravarEncargoBD();
     PublicarEncargos();
-}
-
-bool TVexaDPApurarEncObjPat::ValidarObjeto()
-{
-    return !FIndividual || (ValidarContaCtb() && ValidarDataExerc());
-}
-
-bool TVexaDPApurarEncObjPat::ValidarContaCtb()
-{
-    return ControleContaCtb().AsInteger(FItem.CodigoEmpresa, FItem.ContaCtb, QStringLiteral("TipoEncargo")) != 1;
-}
-
-bool TVexaDPApurarEncObjPat::ValidarDataExerc()
-{
-    return !(FItem.DataInicial
-             < ControleEstab().AsDateTime(FItem.CodigoEmpresa, 0, QStringLiteral("DATAINICIALEXERC")));
-}
-
-void TVexaDPApurarEncObjPat::PrecarregarItem(int empresa, qint64 item, QDate inicio, QDate fim)
-{
-    FPrecarga = {};
-    if (item == 0)
-        return;
-    FPrecarga.Selecao = {empresa, inicio, fim, item};
-    VexaEncargoItemBD::TBaixasEPercentuais lido = VexaEncargoItemBD::BaixasEPercentuais(FPrecarga.Selecao);
-    FPrecarga.Baixas = std::move(lido.Baixas);
-    FPrecarga.Percentuais = std::move(lido.Percentuais);
-}
-
-void TVexaDPApurarEncObjPat::EstruturarCalculo()
-{
-    const VexaEncargoItemBD::TSelecao s{FItem.CodigoEmpresa, FItem.DataInicial, FItem.DataFinal,
-                                        FItem.CodigoPatrimonioObjCtb};
-    const VexaEncargoItemBD::TSelecao &p = FPrecarga.Selecao;
-    std::vector<VexaEncargoItem::TBaixa> baixas;
-    if (p.Item != 0 && p.Item == s.Item && p.Empresa == s.Empresa && p.Inicio <= s.Inicio && s.Fim <= p.Fim) {
-        // The rows the period's own reads would give, in the same order.
-        for (const VexaEncargoItem::TBaixa &b : FPrecarga.Baixas)
-            if (b.Data >= s.Inicio && b.Data <= s.Fim)
-                baixas.push_back(b);
-        FPercentuais.clear();
-        for (const VexaEncargoItem::TPercentual &x : FPrecarga.Percentuais)
-            if ((s.Inicio >= x.DataInicial && s.Inicio <= x.DataFinal)
-                || (x.DataInicial >= s.Inicio && x.DataInicial <= s.Fim))
-                FPercentuais.push_back(x);
-    } else {
-        baixas = VexaEncargoItemBD::Baixas(s).value(FItem.CodigoPatrimonioObjCtb);
-        CarregarPercentual();
-    }
-    const double limite = ControleContaCtb().AsFloat(FItem.CodigoEmpresa, FItem.ContaCtb, QStringLiteral("LimiteEncargo"));
-    FLinhas = VexaEncargoItem::LinhasConta(FItem, limite, baixas, FPercentuais);
 }
 
 void TVexaDPApurarEncObjPat::PrepararSQLs()

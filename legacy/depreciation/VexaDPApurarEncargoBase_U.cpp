@@ -1,14 +1,14 @@
 #include "VexaDPApurarEncargoBase_U.h"
 
 #include "TnClientDataSet.h"
-#include "TnDMControleEstab.h"
 #include "TnParametro.h"
 #include "TnPowerParam.h"
-#include "VexaEncargoItemBD.h"
 
 using Nutil::Currency;
 
-const QList<TnParametro> &TVexaDPApurarEncargoBase::Parametros()
+namespace {
+
+const QList<TnParametro> &Parametros()
 {
     const auto valor = [](const char *alias, const char *caption, const char *dica = "") {
         return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
@@ -50,10 +50,17 @@ const QList<TnParametro> &TVexaDPApurarEncargoBase::Parametros()
     return parametros;
 }
 
-TVexaDPApurarEncargoBase::TVexaDPApurarEncargoBase(QObject *parent)
-    : TnDMPowerParam(parent), cdsEncargo(new TnClientDataSet(this))
+TnDeclaracaoProcesso ComParametros(TnDeclaracaoProcesso declaracao)
 {
-    Nparametros::Declarar(*npqPowerParam, Parametros());
+    declaracao.Parametros = Parametros();
+    return declaracao;
+}
+
+} // namespace
+
+TVexaDPApurarEncargoBase::TVexaDPApurarEncargoBase(TnDeclaracaoProcesso declaracao, QObject *parent)
+    : TnDMPowerParam(ComParametros(std::move(declaracao)), parent), cdsEncargo(new TnClientDataSet(this))
+{
     cdsEncargo->setObjectName(QStringLiteral("cdsEncargo"));
     cdsEncargo->AddField(QStringLiteral("Dia"), ftSmallint);
     cdsEncargo->AddField(QStringLiteral("CodigoEmpresa"), ftSmallint);
@@ -120,19 +127,6 @@ void TVexaDPApurarEncargoBase::LimparCDSEncargo()
 {
     FLinhas.clear();
     cdsEncargo->EmptyDataSet();
-}
-
-void TVexaDPApurarEncargoBase::CarregarPercentual()
-{
-    FPercentuais = VexaEncargoItemBD::Percentuais({FItem.CodigoEmpresa, FItem.DataInicial, FItem.DataFinal,
-                                                   FItem.CodigoPatrimonioObjCtb})
-                       .value(FItem.CodigoPatrimonioObjCtb);
-}
-
-void TVexaDPApurarEncargoBase::CalcularEncargo()
-{
-    const int modo = ControleEstab().AsInteger(FItem.CodigoEmpresa, 0, QStringLiteral("CONTROLEENCARGO"));
-    VexaEncargoItem::Calcular(FLinhas, FItem, modo);
 }
 
 void TVexaDPApurarEncargoBase::GravarEncargoBD()

@@ -1,9 +1,9 @@
 #pragma once
 // The base of the item charge calculators: the item's figures loaded from the
 // parameters, the rows of one item's month kept in cdsEncargo (component
-// "cdsEncargo", read by the callers), their merging and charge. The
-// computation is VexaEncargoItem's; the subclasses build the rows and store
-// them. Abstract: never created by name.
+// "cdsEncargo"). The computation is VexaEncargoItem::CalcularMes over the
+// entry VexaEncargoItemBD::TCalculoItem reads; the subclasses compute and
+// store the rows. Abstract: never created by name.
 
 #include "TnDMPowerParam.h"
 #include "VexaEncargoItem.h"
@@ -11,17 +11,15 @@
 #include <vector>
 
 class TnClientDataSet;
-struct TnParametro;
 
 class TVexaDPApurarEncargoBase : public TnDMPowerParam
 {
     Q_OBJECT
 public:
-    explicit TVexaDPApurarEncargoBase(QObject *parent = nullptr);
+    // The calculator's caption and menu actions; the parameters are the same
+    // for every calculator.
+    TVexaDPApurarEncargoBase(TnDeclaracaoProcesso declaracao, QObject *parent);
     ~TVexaDPApurarEncargoBase() override;
-
-    // The panel's items, the same for every calculator.
-    static const QList<TnParametro> &Parametros();
 
     TnClientDataSet *cdsEncargo;
 
@@ -41,10 +39,7 @@ protected:
     virtual void InserirEncargos() {}
     virtual void ExcluirEncargoBD() {}
     virtual void LimparCDSEncargo();
-    virtual void CalcularEncargo();
     void GravarEncargoBD();
-    // The item's special percentages that touch the period.
-    void CarregarPercentual();
     // The rows computed, into cdsEncargo.
     void PublicarEncargos();
 
@@ -52,5 +47,4 @@ protected:
     bool FIndividual = true;
     bool FGravarEncargo = true;
     std::vector<VexaEncargoItem::TLinha> FLinhas;
-    std::vector<VexaEncargoItem::TPercentual> FPercentuais;
 };

@@ -1,5 +1,6 @@
 #include "VexaDPApurarEncargos_U.h"
 
+#include "Abort.h"
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Kxsfuncoes_u.h"
@@ -23,12 +24,6 @@ namespace {
 
 const QString ClasseApuracao = QStringLiteral("TVexaDPApuracaoEncargos");
 const QString ChaveApuracao = QStringLiteral("Apuracao");
-
-QString MensagemDe(const std::exception &e)
-{
-    const auto *erro = dynamic_cast<const EnErro *>(&e);
-    return erro ? erro->Mensagem() : QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -168,9 +163,11 @@ void TVexaDPApurarEncargos::Executar()
             definir("pDataFinal", fim);
             try {
                 apuracao->Executar();
-            } catch (const std::exception &e) {
+            } catch (...) {
+                // A cancel ends the whole run as it is; an error ends the company.
+                const QString erro = TextoDoErro();
                 Kxsfuncoes_u::SetarIconErro(no);
-                arvore.MsgTree(ntMsgErro, MensagemDe(e), no);
+                arvore.MsgTree(ntMsgErro, erro, no);
                 break;
             }
             arvore.MsgTree(ntMsgInformacao, QStringLiteral("Apurando ") + inicio + QStringLiteral(" e ") + fim, no);

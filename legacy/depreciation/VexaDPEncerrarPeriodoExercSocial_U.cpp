@@ -1,5 +1,6 @@
 #include "VexaDPEncerrarPeriodoExercSocial_U.h"
 
+#include "Abort.h"
 #include "EnErro.h"
 #include "NbloqueioBem.h"
 #include "EnParam.h"
@@ -191,12 +192,12 @@ void TVexaDPEncerrarPeriodoExercSocial::Executar()
         ExcluiObjto();
         AtualizarDataCfg();
         transacao.Commit();
-    } catch (const std::exception &e) {
+    } catch (...) {
         transacao.RollBack();
+        const QString erro = TextoDoErro();
         GetMsgTreeLista()->Msg(ntMsgErro,
                                QStringLiteral("Não foi possivél encerrar período de exercício social da empresa selecionada"));
-        const auto *erro = dynamic_cast<const EnErro *>(&e);
-        throw EnErro(erro ? erro->Mensagem() : QString::fromUtf8(e.what()));
+        throw EnErro(erro);
     }
     ControleEstab().Refresh();
     GetMsgTreeLista()->Msg(ntMsgConfirmacao, QStringLiteral("Alterações efetuadas com sucesso, novo Exercício Social: ")

@@ -511,41 +511,32 @@ double TVexaDPTransfPatObjCtb::CalcularEncargoApuracao(double valor)
         return 0;
     const std::unique_ptr<TnClientDataSet> meses = Kxsfuncoes_u::GerarDataPeriodo(inicio, ultimoDia, 3);
 
-    auto *calculo = qobject_cast<TnDMPowerParam *>(Nutilform::CriarDM(FClasseEncargo));
-    if (!calculo)
-        throw EnErro(QStringLiteral("Classe %1 não registrada.").arg(FClasseEncargo));
-    calculo->LimparParamsINI();
-    const auto p = [calculo](const char *alias) { return calculo->Param(QLatin1String(alias)); };
-    p("pIndividual")->SetAsString(QStringLiteral("1"));
-    p("pGravarEncargo")->SetAsString(QStringLiteral("0"));
-    p("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
+    const double valorItem = item.value(2).toDouble();
+    VexaEncargoItem::TItem mes{
+        .CodigoEmpresa = FCodigoEmpresa,
+        .CodigoPatrimonioObjCtb = FCodigoPatrimonioObjCtb,
+        .ContaCtb = item.value(1).toLongLong(),
+        .DataAquisicao = aquisicao,
+        .Quantidade = int(item.value(3).toLongLong()),
+        .PercentEncargo = Nutil::Currency::FromDouble(item.value(4).toDouble()),
+        .ValorPatrimonio = Nutil::Currency::FromDouble(valor),
+        .LimiteEncargo = Nutil::Currency::FromDouble(item.value(10).toDouble()),
+        // The part's share of the accumulated charge: the calculator limits the
+        // charge to the value passed less what was charged on it.
+        .ValorEncargoAcum = Nutil::Currency::FromDouble(
+            Nutil::RoundValor(item.value(5).toDouble() * Nutil::Dividir(valor, valorItem), 2))};
+    const VexaEncargoItemBD::TCalculoItem calculo;
+    const VexaEncargoItemBD::TCalculoMes linhasDoMes =
+        FCalculoEncargo ? FCalculoEncargo
+                        : [&calculo](const VexaEncargoItem::TItem &i) { return calculo.MesIndividual(i); };
     double encargo = 0;
     for (meses->First(); !meses->Eof(); meses->Next()) {
         const QDate fimMes = meses->FieldByName(QStringLiteral("DATAFINAL"))->AsDate();
-        p("pDataInicial")->SetAsDate(meses->FieldByName(QStringLiteral("DATAINICIAL"))->AsDate());
-        p("pDataFinal")->SetAsDate(fimMes);
-        p("pCodigoPatrimonioObjCtb")->SetAsInteger(FCodigoPatrimonioObjCtb);
-        p("pContaCtb")->SetAsInteger(item.value(1).toLongLong());
-        p("pQuantidade")->SetAsInteger(item.value(3).toLongLong());
-        // The part's share of the accumulated charge: the calculator limits the
-        // charge to the value passed less what was charged on it.
-        p("pValorEncargoAcum")
-            ->SetAsFloat(
-                Nutil::RoundValor(item.value(5).toDouble() * Nutil::Dividir(valor, item.value(2).toDouble()), 2));
-        p("pPercentEncargo")->SetAsFloat(item.value(4).toDouble());
-        p("pValorPatrimonio")->SetAsFloat(valor);
-        p("pDataAquisicao")->SetAsDate(aquisicao);
-        p("pValorBaixaTotal")->SetAsFloat(0);
-        p("pValorEncargoTotal")->SetAsFloat(0);
-        p("pQuantidadeBaixas")->SetAsInteger(0);
-        p("pLimiteEncargo")->SetAsFloat(item.value(10).toDouble());
-        calculo->Executar();
-        auto *linhas = qobject_cast<TnClientDataSet *>(calculo->FindComponent(QStringLiteral("cdsEncargo")));
-        if (!linhas)
-            throw EnErro(QStringLiteral("Componente cdsEncargo não encontrado em %1.").arg(FClasseEncargo));
+        mes.DataInicial = meses->FieldByName(QStringLiteral("DATAINICIAL"))->AsDate();
+        mes.DataFinal = fimMes;
         const double fracao = fimMes > FDataTransf ? double(FDataTransf.day()) / fimMes.daysInMonth() : 1.0;
-        for (linhas->First(); !linhas->Eof(); linhas->Next())
-            encargo += linhas->FieldByName(QStringLiteral("Encargo"))->AsFloat() * fracao;
+        for (const VexaEncargoItem::TLinha &linha : linhasDoMes(mes))
+            encargo += linha.Encargo * fracao;
     }
     return encargo;
 }

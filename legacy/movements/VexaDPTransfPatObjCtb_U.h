@@ -8,6 +8,7 @@
 // transaction.
 
 #include "TnDMPowerParam.h"
+#include "VexaEncargoItemBD.h"
 
 #include <QDate>
 #include <QVariant>
@@ -41,8 +42,8 @@ public:
     // the item charge calculator month by month, the transfer's month in
     // proportion to the transfer's day. Not rounded.
     double CalcularEncargoApuracao(double valor);
-    // The calculator's class (a test gives a double).
-    void SetClasseEncargo(const QString &classe) { FClasseEncargo = classe; }
+    // The month's rows (the item charge calculator's; a test gives a double).
+    void SetCalculoEncargo(VexaEncargoItemBD::TCalculoMes calculo) { FCalculoEncargo = std::move(calculo); }
     void SetCodigoEmpresa(int v) { FCodigoEmpresa = v; }
     void SetCodigoPatrimonioObjCtb(qint64 v) { FCodigoPatrimonioObjCtb = v; }
     void SetDataTransf(const QDate &v) { FDataTransf = v; }
@@ -100,5 +101,5 @@ private:
     int FQuantidadeDisponivel = 0;
     QVariant FCodigoPessoa, FNumeroNF;
     TnMsgNode *FNodeItem = nullptr;
-    QString FClasseEncargo = QStringLiteral("TVexaDPApurarEncObjPat");
+    VexaEncargoItemBD::TCalculoMes FCalculoEncargo;
 };

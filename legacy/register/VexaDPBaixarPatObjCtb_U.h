@@ -11,6 +11,7 @@
 
 #include "TResultadoSQL.h"
 #include "TnDMPowerParam.h"
+#include "VexaEncargoItemBD.h"
 
 #include <QDate>
 #include <QVariant>
@@ -50,8 +51,8 @@ public:
     static const QString ColunasEncargo;
     // The charge of `dias` days of a month (at most 30) at the yearly rate.
     static double CalcularParcial(double valor, double percentual, int dias);
-    // The calculator's class (the item charge calculator; a test gives a double).
-    void SetClasseEncargo(const QString &classe) { FClasseEncargo = classe; }
+    // The month's rows (the item charge calculator's; a test gives a double).
+    void SetCalculoEncargo(VexaEncargoItemBD::TCalculoMes calculo) { FCalculoEncargo = std::move(calculo); }
 
     // ---- State of a run (loaded by ValidarDado) ---------------------------------------------------------
     void SetCodigoEmpresa(int v) { FCodigoEmpresa = v; }
@@ -108,6 +109,6 @@ private:
     int FQuantidadeDisponivel = 0;
     double FValorPatrimonioDisponivel = 0;
     qint64 FCodigoPatrimonioObjNovo = 0;
-    QString FClasseEncargo = QStringLiteral("TVexaDPApurarEncObjPat");
+    VexaEncargoItemBD::TCalculoMes FCalculoEncargo;
     std::shared_ptr<SqlExecucao::TComando> sqlInserirBaixa, sqlInserirCCusto, sqlInserirLFisico, sqlInserirPatObjCtb;
 };

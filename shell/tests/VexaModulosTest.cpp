@@ -159,15 +159,9 @@ TEST_F(ModulosVazio, CadaDeclaracaoDizSoOQueOCatalogoNaoDiz)
 }
 
 // A process registered otherwise keeps its parameters, menu actions and flags in
-// code that no sweep reads. The list names the processes being moved onto the
-// declaration by their owners; an entry is removed once its class is declared.
+// code that no sweep reads.
 TEST_F(ModulosVazio, CadaProcessoEDeclarado)
 {
-    const QStringList emMigracao = {
-        QStringLiteral("TVexaDPApurarEncObjPat"),
-        QStringLiteral("TVexaDPApurarEncObjCCusto"),
-        QStringLiteral("TVexaDPApurarEncObjLFisico"),
-    };
     QStringList problemas;
     for (const QString &classe : Nutilform::ClassesRegistradas()) {
         if (!dynamic_cast<const TnDMPowerParam *>(Nutilform::ClasseModelo(classe)))
@@ -178,10 +172,7 @@ TEST_F(ModulosVazio, CadaProcessoEDeclarado)
         } catch (const EnErro &) {
             continue;
         }
-        const bool declarado = Nparametros::Declarado(classe);
-        if (declarado && emMigracao.contains(classe, Qt::CaseInsensitive))
-            problemas << classe + QStringLiteral(": declarado, retire-o da lista");
-        else if (!declarado && !emMigracao.contains(classe, Qt::CaseInsensitive))
+        if (!Nparametros::Declarado(classe))
             problemas << classe + QStringLiteral(": registrado sem VEXA_REGISTRAR_PROCESSO(Classe)");
     }
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
@@ -222,15 +213,9 @@ TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
 
 // Modules and services handle errors through RelancarComContexto or TextoDoErro
 // (Abort.h), which let the silent abort through: a catch of std::exception turns
-// it into an error. The list names the files their owners are mending.
+// it into an error.
 TEST(Fontes, ModulosEServicosNaoCapturamStdException)
 {
-    const QStringList emCorrecao = {
-        QStringLiteral("movements/VexaDPIntegracaoAnualVandra_U.cpp"),
-        QStringLiteral("legacy/depreciation/VexaDPApuracaoEncargos_U.cpp"),
-        QStringLiteral("legacy/depreciation/VexaDPApurarEncargos_U.cpp"),
-        QStringLiteral("legacy/depreciation/VexaDPEncerrarPeriodoExercSocial_U.cpp"),
-    };
     // The tests run in their folder's sources.
     const QString raiz = QStringLiteral("../../");
     QStringList problemas;
@@ -242,7 +227,7 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
         while (it.hasNext()) {
             const QString caminho = it.next();
             const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")) || emCorrecao.contains(relativo))
+            if (relativo.contains(QLatin1String("/tests/")))
                 continue;
             QFile f(caminho);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();

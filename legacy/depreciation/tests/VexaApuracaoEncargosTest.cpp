@@ -1,7 +1,8 @@
-// The charge run of one company and month, its driver and the calculators
-// driven by name: a life charged month by month, the items left out, the
-// rollback of a failing run, the per-item calculators against the run, and the
-// driver's company checks and failing months.
+// The charge run of one company and month, its driver, the calculators driven
+// by name and the calculator of one item at a time: a life charged month by
+// month, the items left out, the rollback of a failing run, the per-item
+// calculators against the run, a preloaded item against its monthly reads, and
+// the driver's company checks, failing months and cancel.
 
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -12,11 +13,12 @@
 #include "TnDMPowerParam.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
+#include "TnProgressoConsole.h"
+#include "VexaEncargoItemBD.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
 
-#include <QMetaObject>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -224,24 +226,28 @@ TEST_F(ApuracaoEncargos, ItemPrecarregadoDaAsLinhasDaLeituraDeCadaMes)
     Inserir("PATRIMONIOOBJPERC", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "DATAINICIAL", "DATAFINAL", "PERCENTUAL"},
             {{1, 7, D(1, 12, 2023), D(14, 2, 2024), 12}, {1, 7, D(16, 3, 2024), D(30, 6, 2024), 15},
              {1, 7, D(1, 6, 2024), D(31, 12, 2024), 20}});
-    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApurarEncObjPat"));
+    VexaEncargoItemBD::TCalculoItem calculo;
     const auto meses = [&] {
+        QStringList linhas;
         for (QDate mes = D(1, 1, 2024); mes <= D(1, 4, 2024); mes = mes.addMonths(1)) {
-            Definir(PP(dm), {{"pIndividual", "1"}, {"pGravarEncargo", "1"}, {"pCodigoEmpresa", "1"},
-                             {"pDataInicial", mes}, {"pDataFinal", Nutil::EndOfTheMonth(mes)},
-                             {"pCodigoPatrimonioObjCtb", "7"}, {"pContaCtb", "201"}, {"pValorPatrimonio", 12000.0},
-                             {"pQuantidade", "1"}, {"pValorEncargoAcum", "0"}, {"pPercentEncargo", 10.0},
-                             {"pLimiteEncargo", "100"}, {"pDataAquisicao", D(10, 1, 2024)}, {"pValorBaixaTotal", "0"},
-                             {"pValorEncargoTotal", "0"}, {"pQuantidadeBaixas", "0"}});
-            Nprocesso::ExecutarConduzido(PP(dm));
+            const VexaEncargoItem::TItem item{.CodigoEmpresa = 1,
+                                              .CodigoPatrimonioObjCtb = 7,
+                                              .ContaCtb = 201,
+                                              .DataInicial = mes,
+                                              .DataFinal = Nutil::EndOfTheMonth(mes),
+                                              .DataAquisicao = D(10, 1, 2024),
+                                              .Quantidade = 1,
+                                              .PercentEncargo = Nutil::Currency::FromDouble(10),
+                                              .ValorPatrimonio = Nutil::Currency::FromDouble(12000),
+                                              .LimiteEncargo = Nutil::Currency::FromDouble(100)};
+            for (const VexaEncargoItem::TLinha &l : calculo.MesIndividual(item))
+                linhas << QStringLiteral("%1|%2|%3").arg(Nutil::FormatarData(l.DataInicial),
+                                                        Nutil::FormatarData(l.DataFinal), QString::number(l.Encargo));
         }
-        const QString r = Encargos(QStringLiteral("PATRIMONIOENCCTB"));
-        Sql(QStringLiteral("delete from PATRIMONIOENCCTB"));
-        return r;
+        return linhas.join(QLatin1Char('\n'));
     };
     const QString lidos = meses();
-    ASSERT_TRUE(QMetaObject::invokeMethod(dm.get(), "PrecarregarItem", Qt::DirectConnection, Q_ARG(int, 1),
-                                          Q_ARG(qint64, 7), Q_ARG(QDate, D(1, 1, 2024)), Q_ARG(QDate, D(30, 4, 2024))));
+    calculo.Precarregar(1, 7, D(1, 1, 2024), D(30, 4, 2024));
     // Rows the months would read differently are now only in the database.
     Sql(QStringLiteral("delete from PATRIMONIOOBJPERC"));
     Sql(QStringLiteral("delete from PATRIMONIOOBJBAIXA"));
@@ -276,6 +282,38 @@ TEST_F(ApuracaoEncargos, MesQueFalhaEncerraAEmpresa)
     EXPECT_EQ(Linhas("select CODIGOEMPRESA, DATAINICIAL from PERIODOAPURADOPAT order by 1, 2"),
               "1|2024-01-01\n2|2024-01-01\n2|2024-02-01\n2|2024-03-01");
     EXPECT_EQ(Encargos("PATRIMONIOENCCTB"), "7|201|2024-01-10|2024-01-31|67.74");
+}
+
+// The user's cancel (the progress's "Cancelar", or a signal to vexa-job) stops
+// the run and its driver as a cancel: silently, with nothing stored and no
+// error in the tree.
+TEST_F(ApuracaoEncargos, CancelarNaoViraErro)
+{
+    const TnProgresso::Fabrica anterior = TnProgresso::InstalarFabrica(
+        [](QObject *) { return std::make_unique<TnProgressoConsole>(TnProgressoConsole::Escritor()); });
+    struct TRestaurar {
+        TnProgresso::Fabrica Fabrica;
+        ~TRestaurar()
+        {
+            TnProgressoConsole::LimparCancelamento();
+            TnProgresso::InstalarFabrica(Fabrica);
+        }
+    } restaurar{anterior};
+    TnProgressoConsole::PedirCancelamento();
+    TnDMPtr apuracao = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApuracaoEncargos"));
+    Definir(PP(apuracao), {{"pCodigoEmpresa", "1"}, {"pDataInicial", D(1, 1, 2024)}, {"pDataFinal", D(31, 1, 2024)},
+                           {"pIndividual", "0"}, {"pGravarEncargo", "1"}, {"pExibirProgresso", "1"},
+                           {"pEncargoCtb", "1"}});
+    EXPECT_EQ(ErroDe([&] { Nprocesso::ExecutarConduzido(PP(apuracao)); }), Abortado());
+    EXPECT_EQ(PP(apuracao).GetMsgTreeLista()->Texto().toStdString(), "");
+
+    TnProgressoConsole::PedirCancelamento();
+    TnDMPtr driver = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPApurarEncargos"));
+    Definir(PP(driver), {{"pCompetInicial", "01/2024"}, {"pCompetFinal", "02/2024"}, {"pCodigoEmpresa", "1;2"}});
+    EXPECT_EQ(ErroDe([&] { Nprocesso::ExecutarProcesso(PP(driver)); }), Abortado());
+    EXPECT_FALSE(PP(driver).GetMsgTreeLista()->Texto().contains("Erro")) << PP(driver).GetMsgTreeLista()->Texto().toStdString();
+    EXPECT_EQ(Valor("select count(*) from PERIODOAPURADOPAT").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from PATRIMONIOENCCTB").toInt(), 0);
 }
 
 // A run again over calculated months whose middle month fails: the months

@@ -35,37 +35,19 @@ inline const QString PREFIXO = QStringLiteral("Operação cancelada! Não foi po
 inline const QString CANCELADO = QStringLiteral("Processo cancelado pelo usuário!");
 
 // The item charge calculator's double: the rows of each month as the test
-// gives them ("Encargo" only); the months and values it was run for.
-class TTesteEncargoTransf : public TnDMPowerParam
+// gives them (their charge only); the months and values it was run for.
+struct TTesteEncargoTransf
 {
-public:
-    explicit TTesteEncargoTransf(QObject *parent = nullptr)
-        : TnDMPowerParam(parent), cdsEncargo(new TnClientDataSet(this))
+    static std::vector<VexaEncargoItem::TLinha> Mes(const VexaEncargoItem::TItem &item)
     {
-        for (const char *alias : {"pIndividual", "pGravarEncargo", "pCodigoEmpresa", "pDataInicial", "pDataFinal",
-                                  "pCodigoPatrimonioObjCtb", "pContaCtb", "pValorPatrimonio", "pQuantidade",
-                                  "pValorEncargoAcum", "pPercentEncargo", "pDataAquisicao", "pValorBaixaTotal",
-                                  "pValorEncargoTotal", "pQuantidadeBaixas", "pLimiteEncargo"})
-            npqPowerParam->Add(QLatin1String(alias), QString(), TnTipoParam::Texto);
-        cdsEncargo->setObjectName(QStringLiteral("cdsEncargo"));
-        cdsEncargo->AddField(QStringLiteral("Encargo"), ftFloat);
-        cdsEncargo->CreateDataSet();
+        Meses << item.DataInicial.toString(QStringLiteral("yyyy-MM"));
+        Valores << item.ValorPatrimonio.ToDouble();
+        Acumulados << item.ValorEncargoAcum.ToDouble();
+        std::vector<VexaEncargoItem::TLinha> linhas;
+        for (double e : Linhas.value(item.DataInicial.month()))
+            linhas.push_back({.Encargo = e});
+        return linhas;
     }
-    void Executar() override
-    {
-        TnDMPowerParam::Executar();
-        cdsEncargo->EmptyDataSet();
-        const QDate mes = Param(QStringLiteral("pDataInicial"))->AsDate();
-        Meses << mes.toString(QStringLiteral("yyyy-MM"));
-        Valores << Param(QStringLiteral("pValorPatrimonio"))->AsFloat();
-        Acumulados << Param(QStringLiteral("pValorEncargoAcum"))->AsFloat();
-        for (double e : Linhas.value(mes.month())) {
-            cdsEncargo->Append();
-            cdsEncargo->FieldByName(QStringLiteral("Encargo"))->SetAsFloat(e);
-            cdsEncargo->Post();
-        }
-    }
-    TnClientDataSet *cdsEncargo;
     static inline QHash<int, QList<double>> Linhas;
     static inline QStringList Meses;
     static inline QList<double> Valores, Acumulados;
@@ -210,7 +192,7 @@ protected:
         FDm = Nutilform::CriarDMNovo(classe);
         auto *dm = qobject_cast<TnDMPowerParam *>(FDm.get());
         if (auto *conta = qobject_cast<TVexaDPTransfPatObjCtb *>(dm))
-            conta->SetClasseEncargo(QStringLiteral("TTesteEncargoTransf"));
+            conta->SetCalculoEncargo(&TTesteEncargoTransf::Mes);
         dm->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
         for (const auto &[alias, valor] : valores)
             dm->Param(alias)->SetAsString(valor);

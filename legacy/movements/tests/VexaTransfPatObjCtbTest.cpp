@@ -15,8 +15,6 @@
 using namespace VexaTest;
 using namespace VexaTestTransf;
 
-VEXA_REGISTRAR_CLASSE(TTesteEncargoTransf);
-
 namespace
 {
 
@@ -210,7 +208,7 @@ TEST_F(TransfConta, EncargoAteATransferencia)
         TTesteEncargoTransf::Meses.clear();
         FDm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTransfPatObjCtb"));
         auto *dm = qobject_cast<TVexaDPTransfPatObjCtb *>(FDm.get());
-        dm->SetClasseEncargo(QStringLiteral("TTesteEncargoTransf"));
+        dm->SetCalculoEncargo(&TTesteEncargoTransf::Mes);
         dm->SetCodigoEmpresa(1);
         dm->SetCodigoPatrimonioObjCtb(codigo);
         dm->SetDataTransf(c.Transferencia);

@@ -27,39 +27,21 @@ using namespace VexaTest;
 namespace {
 
 // The item charge calculator's double: the rows of each month as the test
-// gives them ("Encargo" only), and the months it was run for.
-class TTesteApurarEncObjPat : public TnDMPowerParam {
-public:
-    explicit TTesteApurarEncObjPat(QObject *parent = nullptr) : TnDMPowerParam(parent), cdsEncargo(new TnClientDataSet(this))
+// gives them (their charge only), and the months it was run for.
+struct TTesteApurarEncObjPat {
+    static std::vector<VexaEncargoItem::TLinha> Mes(const VexaEncargoItem::TItem &item)
     {
-        for (const char *alias : {"pIndividual", "pGravarEncargo", "pCodigoEmpresa", "pDataInicial", "pDataFinal",
-                                  "pCodigoPatrimonioObjCtb", "pContaCtb", "pValorPatrimonio", "pQuantidade",
-                                  "pValorEncargoAcum", "pPercentEncargo", "pDataAquisicao", "pValorBaixaTotal",
-                                  "pValorEncargoTotal", "pQuantidadeBaixas", "pLimiteEncargo"})
-            npqPowerParam->Add(QLatin1String(alias), QString(), TnTipoParam::Texto);
-        cdsEncargo->setObjectName(QStringLiteral("cdsEncargo"));
-        cdsEncargo->AddField(QStringLiteral("Encargo"), ftFloat);
-        cdsEncargo->CreateDataSet();
+        Meses << item.DataInicial.toString(QStringLiteral("yyyy-MM"));
+        ValorPatrimonio = item.ValorPatrimonio.ToDouble();
+        std::vector<VexaEncargoItem::TLinha> linhas;
+        for (double e : Linhas.value(item.DataInicial.month()))
+            linhas.push_back({.Encargo = e});
+        return linhas;
     }
-    void Executar() override
-    {
-        TnDMPowerParam::Executar();
-        cdsEncargo->EmptyDataSet();
-        const QDate mes = Param(QStringLiteral("pDataInicial"))->AsDate();
-        Meses << mes.toString(QStringLiteral("yyyy-MM"));
-        ValorPatrimonio = Param(QStringLiteral("pValorPatrimonio"))->AsFloat();
-        for (double e : Linhas.value(mes.month())) {
-            cdsEncargo->Append();
-            cdsEncargo->FieldByName(QStringLiteral("Encargo"))->SetAsFloat(e);
-            cdsEncargo->Post();
-        }
-    }
-    TnClientDataSet *cdsEncargo;
     static inline QHash<int, QList<double>> Linhas;
     static inline QStringList Meses;
     static inline double ValorPatrimonio = 0;
 };
-VEXA_REGISTRAR_CLASSE(TTesteApurarEncObjPat);
 
 class BaixaItem : public TesteEsquema {
 protected:
@@ -121,7 +103,7 @@ protected:
     {
         FDm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPBaixarPatObjCtb"));
         auto *dm = qobject_cast<TVexaDPBaixarPatObjCtb *>(FDm.get());
-        dm->SetClasseEncargo(QStringLiteral("TTesteApurarEncObjPat"));
+        dm->SetCalculoEncargo(&TTesteApurarEncObjPat::Mes);
         return dm;
     }
     // A write-off of item 1 by the given parameters, driven by name.
@@ -430,7 +412,7 @@ TEST_F(BaixaItem, EncargoComOCalculadorDeItens)
 {
     Item({.Data = D(1, 1, 2026), .Valor = 1200});
     TVexaDPBaixarPatObjCtb *dm = Novo();
-    dm->SetClasseEncargo(QStringLiteral("TVexaDPApurarEncObjPat"));
+    dm->SetCalculoEncargo({});
     dm->SetCodigoEmpresa(1);
     dm->SetCodigoPatrimonioObjCtb(1);
     dm->SetDataBaixa(D(15, 3, 2026));

@@ -2,6 +2,8 @@
 
 #include "Nutildb.h"
 #include "TLeitorSQL.h"
+#include "TVexaDMControleContaCtb.h"
+#include "TnDMControleEstab.h"
 #include "TnBulkInsert.h"
 
 #include <QStringList>
@@ -134,6 +136,67 @@ TPorItem<TEncargoCtb> EncargosCtb(const TSelecao &s)
                        "where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINICIAL between :pDataInicial and :pDataFinal ")
             + FiltroItem(s, QStringLiteral("P")) + QStringLiteral("order by 1, 2"),
         s, [](TLeitorSQL &r) { return TEncargoCtb{r.Data(1), r.Data(2), r.Inteiro(3)}; });
+}
+
+void TCalculoItem::Precarregar(int empresa, qint64 item, const QDate &inicio, const QDate &fim)
+{
+    FSelecaoPrecarga = {};
+    FPrecarga = {};
+    if (item == 0)
+        return;
+    FSelecaoPrecarga = {empresa, inicio, fim, item};
+    FPrecarga = BaixasEPercentuais(FSelecaoPrecarga);
+}
+
+bool TCalculoItem::Calculavel(const TItem &item)
+{
+    return ControleContaCtb().AsInteger(item.CodigoEmpresa, item.ContaCtb, QStringLiteral("TipoEncargo")) != 1
+        && !(item.DataInicial
+             < ControleEstab().AsDateTime(item.CodigoEmpresa, 0, QStringLiteral("DATAINICIALEXERC")));
+}
+
+TEntradaConta TCalculoItem::EntradaConta(const TItem &item) const
+{
+    const TSelecao s{item.CodigoEmpresa, item.DataInicial, item.DataFinal, item.CodigoPatrimonioObjCtb};
+    const TSelecao &p = FSelecaoPrecarga;
+    TEntradaConta e{.Item = item};
+    if (p.Item != 0 && p.Item == s.Item && p.Empresa == s.Empresa && p.Inicio <= s.Inicio && s.Fim <= p.Fim) {
+        // The rows the month's own reads would give, in the same order.
+        for (const TBaixa &b : FPrecarga.Baixas)
+            if (b.Data >= s.Inicio && b.Data <= s.Fim)
+                e.Baixas.push_back(b);
+        for (const TPercentual &x : FPrecarga.Percentuais)
+            if ((s.Inicio >= x.DataInicial && s.Inicio <= x.DataFinal)
+                || (x.DataInicial >= s.Inicio && x.DataInicial <= s.Fim))
+                e.Percentuais.push_back(x);
+    } else {
+        e.Baixas = Baixas(s).value(s.Item);
+        e.Percentuais = Percentuais(s).value(s.Item);
+    }
+    e.LimiteConta = ControleContaCtb().AsFloat(item.CodigoEmpresa, item.ContaCtb, QStringLiteral("LimiteEncargo"));
+    e.Modo = ControleEstab().AsInteger(item.CodigoEmpresa, 0, QStringLiteral("CONTROLEENCARGO"));
+    return e;
+}
+
+std::optional<TEntradaAlocacao> TCalculoItem::EntradaAlocacao(TNivel nivel, const TItem &item) const
+{
+    const TSelecao s{item.CodigoEmpresa, item.DataInicial, item.DataFinal, item.CodigoPatrimonioObjCtb};
+    std::vector<TEncargoCtb> encargosCtb = EncargosCtb(s).value(s.Item);
+    if (encargosCtb.empty())
+        return std::nullopt;
+    TEntradaAlocacao e{.Item = item};
+    e.EncargosCtb = std::move(encargosCtb);
+    e.Percentuais = Percentuais(s).value(s.Item);
+    e.InicioUso = ControleEstab().AsDateTime(item.CodigoEmpresa, 1, Tabelas(nivel).InicioUso);
+    e.NoPeriodo = Alocacoes(nivel, s).value(s.Item);
+    e.Anteriores = AlocacoesAnteriores(nivel, s).value(s.Item);
+    e.Modo = ControleEstab().AsInteger(item.CodigoEmpresa, 0, QStringLiteral("CONTROLEENCARGO"));
+    return e;
+}
+
+std::vector<TLinha> TCalculoItem::MesIndividual(const TItem &item) const
+{
+    return Calculavel(item) ? CalcularMes(EntradaConta(item)) : std::vector<TLinha>();
 }
 
 void ExcluirDesde(TNivel nivel, int empresa, const QDate &inicio, const QSet<qint64> &itens)

@@ -341,4 +341,19 @@ void Calcular(std::vector<TLinha> &linhas, const TItem &item, int modo)
     linhas = std::move(restantes);
 }
 
+std::vector<TLinha> CalcularMes(const TEntradaConta &e)
+{
+    std::vector<TLinha> linhas = LinhasConta(e.Item, e.LimiteConta, e.Baixas, e.Percentuais);
+    Calcular(linhas, e.Item, e.Modo);
+    return linhas;
+}
+
+std::vector<TLinha> CalcularMes(const TEntradaAlocacao &e)
+{
+    std::vector<TLinha> linhas =
+        LinhasAlocacao(e.Item, e.InicioUso, e.NoPeriodo, e.Anteriores, e.EncargosCtb, e.Percentuais);
+    Calcular(linhas, e.Item, e.Modo);
+    return linhas;
+}
+
 } // namespace VexaEncargoItem

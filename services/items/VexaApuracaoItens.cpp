@@ -174,19 +174,27 @@ int ApurarNivel(TNivel nivel, const TExecucao &e, const std::vector<TItemSelecio
                 proximo();
                 continue;
             }
-            const double limite =
-                ControleContaCtb().AsFloat(e.Empresa, sel.Item.ContaCtb, QStringLiteral("LimiteEncargo"));
-            doItem = LinhasConta(sel.Item, limite, DoItem(baixas, codigo), DoItem(percentuais, codigo));
+            doItem = CalcularMes(TEntradaConta{
+                .Item = sel.Item,
+                .LimiteConta =
+                    ControleContaCtb().AsFloat(e.Empresa, sel.Item.ContaCtb, QStringLiteral("LimiteEncargo")),
+                .Modo = modo,
+                .Baixas = DoItem(baixas, codigo),
+                .Percentuais = DoItem(percentuais, codigo)});
         } else {
             const auto ctb = comum.EncargosCtb->constFind(codigo);
             if (ctb == comum.EncargosCtb->constEnd()) {
                 proximo();
                 continue;   // no account-level charge in the period
             }
-            doItem = LinhasAlocacao(sel.Item, inicioUso, DoItem(alocacoes, codigo), DoItem(anteriores, codigo), *ctb,
-                                    DoItem(percentuais, codigo));
+            doItem = CalcularMes(TEntradaAlocacao{.Item = sel.Item,
+                                                  .Modo = modo,
+                                                  .InicioUso = inicioUso,
+                                                  .NoPeriodo = DoItem(alocacoes, codigo),
+                                                  .Anteriores = DoItem(anteriores, codigo),
+                                                  .EncargosCtb = *ctb,
+                                                  .Percentuais = DoItem(percentuais, codigo)});
         }
-        Calcular(doItem, sel.Item, modo);
         calculados.insert(codigo);
         for (const TLinha &l : doItem)
             linhas.emplace_back(l, sel.Estab);

@@ -1,8 +1,10 @@
 #pragma once
 // The monthly charge of an item of the older item model, apart from storage:
 // the rows of one item's month (account level or allocation level), their
-// merging and the charge of every row. The calculators and the charge run load
-// the inputs and store the rows; nothing here touches the database.
+// merging and the charge of every row, and the calculator's typed entry over
+// them (CalcularMes). The calculators, the charge run and the item movements
+// load the inputs (VexaEncargoItemBD) and store or sum the rows; nothing here
+// touches the database.
 //
 // Amounts follow the item model's rules: 4-decimal fixed point (Nutil::Currency,
 // ties to even) for intermediate amounts, monthly rates truncated to 6
@@ -18,7 +20,7 @@ namespace VexaEncargoItem {
 
 using Nutil::Currency;
 
-// One row of a calculator's cdsEncargo.
+// One row of an item's month.
 struct TLinha {
     int Dia = 0;
     int CodigoEmpresa = 0;
@@ -109,6 +111,38 @@ void Agrupar(std::vector<TLinha> &linhas);
 // The charge of every row under the company's charge control mode (2: residual
 // value; any other: useful life). Rows after the end of life go under mode 1.
 void Calcular(std::vector<TLinha> &linhas, const TItem &item, int modo);
+
+// ---- The calculator: one item's month, its inputs in, its rows out ------------
+
+// Account level: the item's figures and month, the account's charge limit in
+// percent, the company's charge control mode, the write-offs dated in the month
+// (in date order) and the special percentages that touch it.
+struct TEntradaConta {
+    TItem Item;
+    double LimiteConta = 0;
+    int Modo = 0;
+    std::vector<TBaixa> Baixas;
+    std::vector<TPercentual> Percentuais;
+};
+
+// Allocation level: the item's figures and month, the company's charge control
+// mode, the first day the company counts allocations of the level, the
+// allocation rows dated in the month and those of the latest date before it,
+// the item's account-level rows that start in the month and the special
+// percentages that touch it.
+struct TEntradaAlocacao {
+    TItem Item;
+    int Modo = 0;
+    QDate InicioUso;
+    std::vector<TAlocacao> NoPeriodo;
+    std::vector<TAlocacao> Anteriores;
+    std::vector<TEncargoCtb> EncargosCtb;
+    std::vector<TPercentual> Percentuais;
+};
+
+// The month's rows, merged, each with its charge.
+std::vector<TLinha> CalcularMes(const TEntradaConta &e);
+std::vector<TLinha> CalcularMes(const TEntradaAlocacao &e);
 
 // Useful life in months and its end: Trunc(100 / (p / 12)) on the exact rate, or
 // on the first row's special percentage when the rate gives 0.
