@@ -220,6 +220,42 @@ TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
 }
 
+// Where a catch clause takes std::exception, in any spelling of const and
+// reference (a clause may run over lines).
+namespace {
+QList<qsizetype> CapturasDeStdException(const QString &texto)
+{
+    static const QRegularExpression clausula(
+        QStringLiteral(R"(\bcatch\s*\(\s*(?:(?:const|volatile)\s+)*(?:::\s*)?std\s*::\s*exception\b)"));
+    QList<qsizetype> r;
+    for (auto it = clausula.globalMatch(texto); it.hasNext();)
+        r << it.next().capturedStart();
+    return r;
+}
+} // namespace
+
+TEST(Fontes, ACapturaDeStdExceptionEReconhecidaEmQualquerGrafia)
+{
+    const struct {
+        const char *texto;
+        bool captura;
+    } casos[] = {
+        {"} catch (const std::exception &e) {", true},
+        {"} catch (std::exception const &e) {", true},
+        {"} catch(const std::exception&) {", true},
+        {"} catch (std::exception &e) {", true},
+        {"} catch (std::exception e) {", true},
+        {"} catch (const ::std::exception &e) {", true},
+        {"} catch (\n    const std::exception &e) {", true},
+        {"} catch (...) {", false},
+        {"} catch (const EnErro &e) {", false},
+        {"std::exception_ptr abortado = std::current_exception();", false},
+        {"class EAbort : public std::exception {", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(!CapturasDeStdException(QString::fromUtf8(c.texto)).isEmpty(), c.captura) << c.texto;
+}
+
 // Modules and services handle errors through RelancarComContexto or TextoDoErro
 // (Abort.h), which let the silent abort through: a catch of std::exception turns
 // it into an error. The list names the files their owners are mending.
@@ -247,12 +283,9 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
             QFile f(caminho);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
             ++arquivos;
-            int linha = 0;
-            for (const QByteArray &texto : f.readAll().split('\n')) {
-                ++linha;
-                if (texto.contains("catch (const std::exception"))
-                    problemas << relativo + QLatin1Char(':') + QString::number(linha);
-            }
+            const QString texto = QString::fromUtf8(f.readAll());
+            for (const qsizetype posicao : CapturasDeStdException(texto))
+                problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
         }
     }
     EXPECT_GT(arquivos, 100);
