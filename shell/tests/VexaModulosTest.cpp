@@ -12,6 +12,8 @@
 #include "NutilCDS.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
+#include "Nutilformprocesso.h"
+#include "Nutilformqt.h"
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
 #include "TnDMTabela.h"
@@ -289,5 +291,110 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
         }
     }
     EXPECT_GT(arquivos, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+namespace {
+
+// The string literals of a C++ source, each with the line it starts on;
+// comments, character literals and the names of included headers left out.
+QList<QPair<int, QString>> LiteraisDeTexto(const QString &fonte)
+{
+    QList<QPair<int, QString>> r;
+    int linha = 1;
+    const auto avancar = [&](qsizetype de, qsizetype ate) {
+        linha += int(QStringView(fonte).mid(de, ate - de).count(QLatin1Char('\n')));
+    };
+    const auto identificador = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype i = 0; i < fonte.size(); ++i) {
+        const QChar c = fonte.at(i);
+        qsizetype fim = -1;
+        if (c == QLatin1Char('\n')) {
+            ++linha;
+            continue;
+        }
+        if (fonte.mid(i, 2) == QLatin1String("//") || fonte.mid(i, 8) == QLatin1String("#include")) {
+            fim = fonte.indexOf(QLatin1Char('\n'), i);
+            i = (fim < 0 ? fonte.size() : fim) - 1;
+            continue;
+        }
+        if (fonte.mid(i, 2) == QLatin1String("/*")) {
+            fim = fonte.indexOf(QLatin1String("*/"), i + 2);
+            fim = fim < 0 ? fonte.size() : fim + 2;
+        } else if (c == QLatin1Char('\'') && !(i > 0 && fonte.at(i - 1).isDigit())) {
+            for (fim = i + 1; fim < fonte.size() && fonte.at(fim) != QLatin1Char('\''); ++fim)
+                if (fonte.at(fim) == QLatin1Char('\\'))
+                    ++fim;
+            ++fim;
+        } else if (c == QLatin1Char('"') && i > 0 && fonte.at(i - 1) == QLatin1Char('R') &&
+                   !(i > 1 && identificador(fonte.at(i - 2)) && fonte.at(i - 2) != QLatin1Char('8') &&
+                     fonte.at(i - 2) != QLatin1Char('u') && fonte.at(i - 2) != QLatin1Char('U') &&
+                     fonte.at(i - 2) != QLatin1Char('L'))) {
+            const qsizetype abre = fonte.indexOf(QLatin1Char('('), i);
+            const QString fecha = QLatin1Char(')') + fonte.mid(i + 1, abre - i - 1) + QLatin1Char('"');
+            fim = fonte.indexOf(fecha, abre);
+            r << qMakePair(linha, fonte.mid(abre + 1, fim - abre - 1));
+            fim += fecha.size();
+        } else if (c == QLatin1Char('"')) {
+            for (fim = i + 1; fim < fonte.size() && fonte.at(fim) != QLatin1Char('"'); ++fim)
+                if (fonte.at(fim) == QLatin1Char('\\'))
+                    ++fim;
+            r << qMakePair(linha, fonte.mid(i + 1, fim - i - 1));
+            ++fim;
+        } else {
+            continue;
+        }
+        avancar(i, fim);
+        i = fim - 1;
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(Fontes, OsLiteraisDeTextoSaoLidosSemComentariosNemCabecalhos)
+{
+    const QString fonte = QStringLiteral("#include \"TVexaA.h\"\n"
+                                         "// \"TVexaB\"\n"
+                                         "/* \"TVexaC\"\n */ f(\"TVexaD\", '\"', \"a\\\"b\");\n"
+                                         "g(R\"x(TVexaE \"q\")x\"); int n = 1'000; h(\"TVexaF\");\n");
+    QStringList lidos;
+    for (const auto &[linha, texto] : LiteraisDeTexto(fonte))
+        lidos << QString::number(linha) + QLatin1Char(' ') + texto;
+    EXPECT_EQ(lidos.join(QLatin1Char('|')).toStdString(), R"(4 TVexaD|4 a\"b|5 TVexaE "q"|5 TVexaF)");
+}
+
+// A class named in a string (a menu's module, a form, a detail, a module to
+// refresh) is found by name at run time: a name that no package registers,
+// as a module, a module's form or a process's form, fails only when reached.
+TEST(Fontes, CadaClasseNomeadaEmTextoEstaRegistrada)
+{
+    VexaTest::CarregarPacotesConstruidos(VexaPacotes());
+    const QRegularExpression nome(QStringLiteral(R"(\bTVexa\w+)"));
+    const QString raiz = QStringLiteral("../../");
+    QStringList problemas;
+    int nomes = 0;
+    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
+                              "settings", "shell"}) {
+        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            const QString relativo = caminho.mid(raiz.size());
+            if (relativo.contains(QLatin1String("/tests/")) || relativo.contains(QLatin1String("/testing/")))
+                continue;
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+            for (const auto &[linha, texto] : LiteraisDeTexto(QString::fromUtf8(f.readAll())))
+                for (auto m = nome.globalMatch(texto); m.hasNext();) {
+                    const QString classe = m.next().captured();
+                    ++nomes;
+                    if (!Nutilform::ClasseRegistrada(classe) && !Nutilformqt::ClasseFormRegistrada(classe) &&
+                        !Nutilformprocesso::ClasseFormProcessoRegistrada(classe))
+                        problemas << QStringLiteral("%1:%2: %3").arg(relativo).arg(linha).arg(classe);
+                }
+        }
+    }
+    EXPECT_GT(nomes, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
