@@ -17,6 +17,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
 #include "TnDMTabela.h"
+#include "TnDPConsultaPersonalizada.h"
 #include "TnDeclaracaoProcesso.h"
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
@@ -396,5 +397,98 @@ TEST(Fontes, CadaClasseNomeadaEmTextoEstaRegistrada)
         }
     }
     EXPECT_GT(nomes, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// On the demo, for each of its companies chosen: a module limited by the
+// company reads only that company's rows (a statement of its own without the
+// column is refused when opened), and a custom query over each table of the
+// designer's catalogue is held to it too (by the company of the row, or of
+// the asset, configuration or allocation it belongs to).
+TEST_F(ModulosDemo, ModuloLimitadoPelaEmpresaLeSoAEmpresaEscolhida)
+{
+    // The company of every row a query's row may belong to, by its column.
+    QHash<QString, QHash<qint64, qint64>> donos;
+    for (const auto &[coluna, tabela] : {std::pair{"CODIGOBEM", "PATBEM"}, std::pair{"CODIGOCFGBEM", "PATCFGBEM"},
+                                         std::pair{"CODIGOBEMCONTACONTABIL", "PATBEMCONTACONTABIL"}})
+        for (const QVariantList &l :
+             Nutildb::ConsultarSQL(QStringLiteral("select %1, CODIGOEMPRESA from %2").arg(coluna, tabela)).Linhas)
+            donos[QLatin1String(coluna)].insert(l.at(0).toLongLong(), l.at(1).toLongLong());
+    const auto empresaDe = [&](const QString &coluna, const QVariant &valor) {
+        return coluna == QLatin1String("CODIGOEMPRESA") ? valor.toLongLong()
+                                                         : donos.value(coluna).value(valor.toLongLong(), -1);
+    };
+
+    auto *designer = qobject_cast<TnDPConfiguradorConsultaPersonalizada *>(
+        Nutilform::CriarDM(QStringLiteral("TVexaDPConfiguradorConsultaPersonalizada")));
+    ASSERT_NE(designer, nullptr);
+    designer->AntesConfigurar(nullptr);
+    designer->DepoisConfigurar(nullptr);
+    TnFormConfigConsulta &form = *designer->AFormConfig;
+
+    QStringList problemas;
+    int linhasModulos = 0, linhasConsultas = 0;
+    const QList<QVariantList> empresas =
+        Nutildb::ConsultarSQL(QStringLiteral("select CODIGOEMPRESA from EMPRESA order by 1")).Linhas;
+    ASSERT_GE(empresas.size(), 2);
+    for (const QVariantList &e : empresas) {
+        const qint64 empresa = e.first().toLongLong();
+        Selecao().SetCodigoEmpresa(int(empresa));
+        // Counts a row: a problem when of another company.
+        const auto conferir = [&](const QString &onde, qint64 daLinha) {
+            if (daLinha == empresa)
+                return true;
+            problemas << QStringLiteral("empresa %1, %2: linha da empresa %3").arg(empresa).arg(onde).arg(daLinha);
+            return false;
+        };
+        for (const QString &classe : ModulosDeTabela()) {
+            if (!Nutildb::SepararCampos(Nutilform::ClasseModelo(classe)->PegarVerificaSelecao())
+                     .contains(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive))
+                continue;
+            try {
+                TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+                auto *modulo = static_cast<TnDMTabela *>(dm.get());
+                modulo->Abrir();
+                TnClientDataSet *ds = modulo->nClientDataSet();
+                const TnField *f = ds->FindField(QStringLiteral("CODIGOEMPRESA"));
+                if (!f)
+                    problemas << classe + QStringLiteral(": abriu sem a coluna CODIGOEMPRESA");
+                for (ds->First(); f && !ds->Eof() && conferir(classe, f->Value().toLongLong()); ds->Next())
+                    ++linhasModulos;
+            } catch (const EnErro &erro) {
+                problemas << QStringLiteral("empresa %1, %2: %3").arg(empresa).arg(classe, erro.Mensagem());
+            }
+        }
+        for (const TnGrupoCatalogoConsulta &g : form.Grupos())
+            for (const TnEntradaCatalogoConsulta &entrada : g.Entradas) {
+                const QStringList colunas = form.Colunas(entrada.Classe);
+                QString coluna;
+                for (const QString &c : {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOBEM"),
+                                         QStringLiteral("CODIGOCFGBEM"), QStringLiteral("CODIGOBEMCONTACONTABIL")})
+                    if (coluna.isEmpty() && colunas.contains(c, Qt::CaseInsensitive))
+                        coluna = c;
+                // A table of every company (persons, say).
+                if (coluna.isEmpty())
+                    continue;
+                form.Definicao = TnDefinicaoConsulta{};
+                form.Definicao.Nome = entrada.Classe;
+                form.Definicao.Tabelas = {{entrada.Classe, entrada.Tipo, entrada.Visao}};
+                form.Definicao.Colunas = {{0, coluna}};
+                const QString onde = QStringLiteral("consulta de ") + entrada.Classe;
+                try {
+                    const TnSQLConsulta c = form.MontarSQL();
+                    for (const QVariantList &l : Nutildb::ConsultarSQL(c.SQL, c.Valores).Linhas) {
+                        if (!conferir(onde, empresaDe(coluna, l.first())))
+                            break;
+                        ++linhasConsultas;
+                    }
+                } catch (const EnErro &erro) {
+                    problemas << QStringLiteral("empresa %1, %2: %3").arg(empresa).arg(onde, erro.Mensagem());
+                }
+            }
+    }
+    Selecao().SetCodigoEmpresa(1);
+    EXPECT_GT(linhasModulos, 0);
+    EXPECT_GT(linhasConsultas, 0);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
