@@ -223,9 +223,35 @@ TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
 }
 
+namespace {
+
+// The sources of the module folders, tests left out: each file's path from
+// the root and its text.
+QList<QPair<QString, QString>> FontesDosModulos()
+{
+    // The tests run in their folder's sources.
+    const QString raiz = QStringLiteral("../../");
+    QList<QPair<QString, QString>> r;
+    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
+                              "settings", "shell"}) {
+        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            const QString relativo = caminho.mid(raiz.size());
+            if (relativo.contains(QLatin1String("/tests/")))
+                continue;
+            QFile f(caminho);
+            if (!f.open(QIODevice::ReadOnly))
+                ADD_FAILURE() << caminho.toStdString();
+            r << qMakePair(relativo, QString::fromUtf8(f.readAll()));
+        }
+    }
+    return r;
+}
+
 // Where a catch clause takes std::exception, in any spelling of const and
 // reference (a clause may run over lines).
-namespace {
 QList<qsizetype> CapturasDeStdException(const QString &texto)
 {
     static const QRegularExpression clausula(
@@ -235,6 +261,7 @@ QList<qsizetype> CapturasDeStdException(const QString &texto)
         r << it.next().capturedStart();
     return r;
 }
+
 } // namespace
 
 TEST(Fontes, ACapturaDeStdExceptionEReconhecidaEmQualquerGrafia)
@@ -270,26 +297,14 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
         QStringLiteral("legacy/depreciation/VexaDPApurarEncargos_U.cpp"),
         QStringLiteral("legacy/depreciation/VexaDPEncerrarPeriodoExercSocial_U.cpp"),
     };
-    // The tests run in their folder's sources.
-    const QString raiz = QStringLiteral("../../");
     QStringList problemas;
     int arquivos = 0;
-    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
-                              "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")) || emCorrecao.contains(relativo))
-                continue;
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-            ++arquivos;
-            const QString texto = QString::fromUtf8(f.readAll());
-            for (const qsizetype posicao : CapturasDeStdException(texto))
-                problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
-        }
+    for (const auto &[relativo, texto] : FontesDosModulos()) {
+        if (emCorrecao.contains(relativo))
+            continue;
+        ++arquivos;
+        for (const qsizetype posicao : CapturasDeStdException(texto))
+            problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
     }
     EXPECT_GT(arquivos, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
@@ -372,30 +387,17 @@ TEST(Fontes, CadaClasseNomeadaEmTextoEstaRegistrada)
 {
     VexaTest::CarregarPacotesConstruidos(VexaPacotes());
     const QRegularExpression nome(QStringLiteral(R"(\bTVexa\w+)"));
-    const QString raiz = QStringLiteral("../../");
     QStringList problemas;
     int nomes = 0;
-    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
-                              "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")) || relativo.contains(QLatin1String("/testing/")))
-                continue;
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-            for (const auto &[linha, texto] : LiteraisDeTexto(QString::fromUtf8(f.readAll())))
-                for (auto m = nome.globalMatch(texto); m.hasNext();) {
-                    const QString classe = m.next().captured();
-                    ++nomes;
-                    if (!Nutilform::ClasseRegistrada(classe) && !Nutilformqt::ClasseFormRegistrada(classe) &&
-                        !Nutilformprocesso::ClasseFormProcessoRegistrada(classe))
-                        problemas << QStringLiteral("%1:%2: %3").arg(relativo).arg(linha).arg(classe);
-                }
-        }
-    }
+    for (const auto &[relativo, fonte] : FontesDosModulos())
+        for (const auto &[linha, texto] : LiteraisDeTexto(fonte))
+            for (auto m = nome.globalMatch(texto); m.hasNext();) {
+                const QString classe = m.next().captured();
+                ++nomes;
+                if (!Nutilform::ClasseRegistrada(classe) && !Nutilformqt::ClasseFormRegistrada(classe) &&
+                    !Nutilformprocesso::ClasseFormProcessoRegistrada(classe))
+                    problemas << QStringLiteral("%1:%2: %3").arg(relativo).arg(linha).arg(classe);
+            }
     EXPECT_GT(nomes, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
