@@ -52,14 +52,19 @@ double Cents(double x)
 // additions so far, the rest staying with the asset.
 struct TExtraido {
     std::vector<double> Valores;
-    explicit TExtraido(size_t n = 0) : Valores(n, 0.0) {}
+    double &Em(size_t i)
+    {
+        if (i >= Valores.size())
+            Valores.resize(i + 1, 0.0);
+        return Valores[i];
+    }
     double Tomar(size_t i, double total, double p)
     {
         const double parte = Cents(total * p);
-        Valores[i] += parte;
+        Em(i) += parte;
         return parte;
     }
-    double Resto(size_t i, double total) const { return Cents(total - Valores[i]); }
+    double Resto(size_t i, double total) const { return Cents(total - (i < Valores.size() ? Valores[i] : 0.0)); }
 };
 
 bool Inteiro(double x)
@@ -224,11 +229,6 @@ void TDesmembramento::CarregarBem()
             "PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES from PATCFGBEM where CODIGOBEM = :B "
             "order by CODIGOCFGBEM"),
         FCodigoBem);
-    FAloValor = TExtraido(FAlocacoes.size());
-    FAloSocietario = TExtraido(FAlocacoes.size());
-    FCfgEncargo = TExtraido(FConfiguracoes.size());
-    FCfgSocietario = TExtraido(FConfiguracoes.size());
-    FCfgResidual = TExtraido(FConfiguracoes.size());
 }
 
 void TDesmembramento::CarregarEncargosBem()
@@ -238,7 +238,6 @@ void TDesmembramento::CarregarEncargosBem()
                        "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO "
                        "from PATENCCONTACONTABIL where CODIGOBEM = :B order by CODIGOENCCONTACONTABIL"),
         FCodigoBem);
-    FEncValor = TExtraido(FEncargos.size());
     for (const QVariantList &e : FEncargos)
         if (e[8].toInt() != 6 && DataDe(e[5]) > FDataUltimoEncargo)
             FDataUltimoEncargo = DataDe(e[5]);
@@ -258,12 +257,6 @@ void TDesmembramento::CarregarDACON()
             "CDSITUATRIBUTCOFINS, VALOROPERACAO from PATCREDITODACON where CODIGOBEM = :B "
             "order by SEQ, CODIGOESTAB, PARCELA"),
         FCodigoBem);
-    FRegBase = TExtraido(FRegras.size());
-    FRegOperacao = TExtraido(FRegras.size());
-    FParQuota = TExtraido(FParcelas.size());
-    FParPis = TExtraido(FParcelas.size());
-    FParCofins = TExtraido(FParcelas.size());
-    FParOperacao = TExtraido(FParcelas.size());
 }
 
 void TDesmembramento::PegarProximaAdicaoBem()
@@ -410,8 +403,8 @@ TLugares TDesmembramento::InserirContaContabil(size_t r, qint64 novo, double val
     }
     TLugares lugares;
     for (size_t i = 0; i < size_t(FAlocacoes.size()); ++i) {
-        FAloValor.Valores[i] += valores[i];
-        FAloSocietario.Valores[i] += societarios[i];
+        FAloValor.Em(i) += valores[i];
+        FAloSocietario.Em(i) += societarios[i];
         auto &[doBem, daParte] = lugares[ChaveDe(FAlocacoes[int(i)])];
         doBem += FAlocacoes[int(i)][8].toDouble();
         daParte += valores[i];
@@ -456,7 +449,7 @@ void TDesmembramento::InserirEncContaC(size_t r, qint64 novo, const TLugares &lu
         acumulado += sinal * e[7].toDouble();
         const double parte = Cents(Cents(acumulado * fator) - tomado);
         tomado += parte;
-        FEncValor.Valores[i] += sinal * parte;
+        FEncValor.Em(i) += sinal * parte;
         novoEncargo.SetCodigoEmpresa(FEmpresa);
         novoEncargo.SetCodigoBem(novo);
         novoEncargo.SetCodigoEstab(e[1].toInt());
