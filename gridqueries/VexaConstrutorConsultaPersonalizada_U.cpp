@@ -15,12 +15,31 @@ void TVexaConstrutorConsultaPersonalizada::OnIncluirJoinLigacao(QList<TnJuncaoCo
     juncoes.append(ligacao("TVexaDMPATBEM", "CODIGOBEM"));
 }
 
+namespace {
+
+// The rows of a table without a company column are of the company of the row
+// they belong to: an asset's, a depreciation configuration's or an allocation's.
+const struct {
+    const char *Coluna;
+    const char *Tabela;
+} Donos[] = {
+    {"CODIGOBEM", "PATBEM"},
+    {"CODIGOCFGBEM", "PATCFGBEM"},
+    {"CODIGOBEMCONTACONTABIL", "PATBEMCONTACONTABIL"},
+};
+
+} // namespace
+
 QString TVexaConstrutorConsultaPersonalizada::CondicaoEmpresa(const TnTabelaConsulta &tabela, const QString &apelido,
                                                              const QStringList &colunas, qint64 empresa)
 {
-    if (tabela.Classe.compare(QLatin1String("TVexaDMPATBEMDOCUMENTOFISCAL"), Qt::CaseInsensitive) != 0)
-        return TnConstrutorConsultaPersonalizada::CondicaoEmpresa(tabela, apelido, colunas, empresa);
-    return QStringLiteral("exists (select 1 from PATBEM E where E.CODIGOBEM = %1.CODIGOBEM and E.CODIGOEMPRESA = %2)")
-        .arg(apelido)
-        .arg(empresa);
+    if (QString propria = TnConstrutorConsultaPersonalizada::CondicaoEmpresa(tabela, apelido, colunas, empresa);
+        !propria.isEmpty())
+        return propria;
+    for (const auto &d : Donos)
+        if (colunas.contains(QLatin1String(d.Coluna), Qt::CaseInsensitive))
+            return QStringLiteral("exists (select 1 from %1 E where E.%2 = %3.%2 and E.CODIGOEMPRESA = %4)")
+                .arg(QLatin1String(d.Tabela), QLatin1String(d.Coluna), apelido)
+                .arg(empresa);
+    return QString();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The module's builder of custom queries: the links between the fiscal
 // documents and the persons (CODIGOPESSOA) and the asset register (CODIGOBEM),
-// and the company of the documents' links (their assets').
+// and the company of the tables without a company column (their asset's,
+// configuration's or allocation's).
 
 #include "TnConstrutorConsultaPersonalizada.h"
 
@@ -10,7 +11,7 @@ public:
     using TnConstrutorConsultaPersonalizada::TnConstrutorConsultaPersonalizada;
 
     void OnIncluirJoinLigacao(QList<TnJuncaoConsulta> &juncoes, const QString &tipo) override;
-    // A document link is of its asset's company.
+    // A row without a company column is of the company of the row it belongs to.
     QString CondicaoEmpresa(const TnTabelaConsulta &tabela, const QString &apelido, const QStringList &colunas,
                             qint64 empresa) override;
 };

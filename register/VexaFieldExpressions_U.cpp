@@ -110,9 +110,10 @@ std::optional<QVariantList> Mascaras(const QString &tabela, const QString &empre
         tabela, MASCARAS, QStringLiteral("CODIGOEMPRESA = ") + Nutil::ValorParaFiltro(ComoInteiro(empresa)));
 }
 
+// This library's entry in the utility registry.
 QString ChaveUtilitario()
 {
-    return QStringLiteral("TVexaFieldExpressions@%1").arg(quintptr(&TOKEN_BIBLIOTECA), 0, 16);
+    return QStringLiteral("VexaFieldExpressions@%1").arg(quintptr(&TOKEN_BIBLIOTECA), 0, 16);
 }
 
 // Registration at load; at unload only the names still bound to this library's

@@ -173,12 +173,15 @@ void TnDMClientDataSet::PrepararSQL()
         throw EnErro(QStringLiteral("%1: Não há tabela nem comando para ler os dados").arg(NomeClasse()));
     // The selection and the caller's limits go into the statement as bound
     // values. A module's own statement is read as a derived table, so that the
-    // names are those of its columns (its order kept); a selection name that
-    // is not one of them does not limit it.
+    // names are those of its columns (its order kept); it must give every
+    // column of the selection, or it would read the rows of every company.
     QStringList condicoes;
     for (const QString &nome : Nutildb::SepararCampos(PegarVerificaSelecao())) {
-        if (!Selecao().GetParams().TemValor(nome) || (proprio && !ColunaPropria(nome)))
+        if (!Selecao().GetParams().TemValor(nome))
             continue;
+        if (proprio && !ColunaPropria(nome))
+            throw EnErro(QStringLiteral("%1: o comando do módulo não traz a coluna %2 da seleção")
+                             .arg(NomeClasse(), nome.trimmed().toUpper()));
         const QVariant valor = Selecao().GetParams().Valor(nome);
         if (Nexpressao::Nulo(valor)) {
             condicoes << Nutildb::IdentificadorSQL(nome).toUpper() + QStringLiteral(" IS NULL");

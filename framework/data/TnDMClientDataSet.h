@@ -137,7 +137,8 @@ public:
     virtual void nClientDataSetAfterApplyUpdates(TnClientDataSet *ds);
 
     // ---- Opening and saving -----------------------------------------------------------------
-    // Reads the rows (limited to the selection) and configures the fields.
+    // Reads the rows (limited to the selection) and configures the fields. A
+    // module's own statement that lacks a column of the selection is an error.
     void Abrir();
     // Limits the next readings further to the rows whose fields equal the given
     // values (names ignore case; a null value matches null), bound into the

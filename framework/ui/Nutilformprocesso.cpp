@@ -107,6 +107,11 @@ void RemoverClasseFormProcesso(const QString &nome)
     ClassesFormProcesso().remove(nome.toUpper());
 }
 
+bool ClasseFormProcessoRegistrada(const QString &nome)
+{
+    return ClassesFormProcesso().contains(nome.toUpper());
+}
+
 TnFrmPowerParam *CriarFormProcesso(TnDMPowerParam *dm, QWidget *pai)
 {
     if (TnFrmPowerParam *f = CriarPorNome(dm->GetFormClass(), dm, pai))

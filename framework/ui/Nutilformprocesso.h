@@ -22,6 +22,7 @@ namespace Nutilformprocesso {
 using TnFabricaFormProcesso = std::function<TnFrmPowerParam *(TnDMPowerParam *, QWidget *)>;
 void RegistrarClasseFormProcesso(const QString &nome, TnFabricaFormProcesso fabrica);
 void RemoverClasseFormProcesso(const QString &nome);
+bool ClasseFormProcessoRegistrada(const QString &nome);
 // The builder of form class T over processes of class P: Configurar runs once built.
 template <class T, class P> TnFabricaFormProcesso FabricaFormProcesso()
 {

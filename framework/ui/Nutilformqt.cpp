@@ -474,6 +474,11 @@ void RemoverClasseForm(const QString &nome)
     ClassesForm().remove(nome.toUpper());
 }
 
+bool ClasseFormRegistrada(const QString &nome)
+{
+    return ClassesForm().contains(nome.toUpper());
+}
+
 TnFrmVisual *CriarFormClasse(const QString &nome, TnFormModelo *modelo, QWidget *pai)
 {
     const auto it = ClassesForm().constFind(nome.toUpper());

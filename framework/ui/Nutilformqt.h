@@ -45,6 +45,7 @@ template <class T> void RegistrarClasseForm(const QString &nome)
     });
 }
 void RemoverClasseForm(const QString &nome);
+bool ClasseFormRegistrada(const QString &nome);
 // The window of a registered form class; nullptr when the name is not registered.
 TnFrmVisual *CriarFormClasse(const QString &nome, TnFormModelo *modelo, QWidget *pai);
 

@@ -12,9 +12,12 @@
 #include "NutilCDS.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
+#include "Nutilformprocesso.h"
+#include "Nutilformqt.h"
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
 #include "TnDMTabela.h"
+#include "TnDPConsultaPersonalizada.h"
 #include "TnDeclaracaoProcesso.h"
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
@@ -211,15 +214,15 @@ TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
 }
 
-// Modules and services handle errors through RelancarComContexto or TextoDoErro
-// (Abort.h), which let the silent abort through: a catch of std::exception turns
-// it into an error.
-TEST(Fontes, ModulosEServicosNaoCapturamStdException)
+namespace {
+
+// The sources of the module folders, tests left out: each file's path from
+// the root and its text.
+QList<QPair<QString, QString>> FontesDosModulos()
 {
     // The tests run in their folder's sources.
     const QString raiz = QStringLiteral("../../");
-    QStringList problemas;
-    int arquivos = 0;
+    QList<QPair<QString, QString>> r;
     for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
                               "settings", "shell"}) {
         QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -230,16 +233,247 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
             if (relativo.contains(QLatin1String("/tests/")))
                 continue;
             QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-            ++arquivos;
-            int linha = 0;
-            for (const QByteArray &texto : f.readAll().split('\n')) {
-                ++linha;
-                if (texto.contains("catch (const std::exception"))
-                    problemas << relativo + QLatin1Char(':') + QString::number(linha);
-            }
+            if (!f.open(QIODevice::ReadOnly))
+                ADD_FAILURE() << caminho.toStdString();
+            r << qMakePair(relativo, QString::fromUtf8(f.readAll()));
         }
     }
+    return r;
+}
+
+// Where a catch clause takes std::exception, in any spelling of const and
+// reference (a clause may run over lines).
+QList<qsizetype> CapturasDeStdException(const QString &texto)
+{
+    static const QRegularExpression clausula(
+        QStringLiteral(R"(\bcatch\s*\(\s*(?:(?:const|volatile)\s+)*(?:::\s*)?std\s*::\s*exception\b)"));
+    QList<qsizetype> r;
+    for (auto it = clausula.globalMatch(texto); it.hasNext();)
+        r << it.next().capturedStart();
+    return r;
+}
+
+} // namespace
+
+TEST(Fontes, ACapturaDeStdExceptionEReconhecidaEmQualquerGrafia)
+{
+    const struct {
+        const char *texto;
+        bool captura;
+    } casos[] = {
+        {"} catch (const std::exception &e) {", true},
+        {"} catch (std::exception const &e) {", true},
+        {"} catch(const std::exception&) {", true},
+        {"} catch (std::exception &e) {", true},
+        {"} catch (std::exception e) {", true},
+        {"} catch (const ::std::exception &e) {", true},
+        {"} catch (\n    const std::exception &e) {", true},
+        {"} catch (...) {", false},
+        {"} catch (const EnErro &e) {", false},
+        {"std::exception_ptr abortado = std::current_exception();", false},
+        {"class EAbort : public std::exception {", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(!CapturasDeStdException(QString::fromUtf8(c.texto)).isEmpty(), c.captura) << c.texto;
+}
+
+// Modules and services handle errors through RelancarComContexto or TextoDoErro
+// (Abort.h), which let the silent abort through: a catch of std::exception turns
+// it into an error.
+TEST(Fontes, ModulosEServicosNaoCapturamStdException)
+{
+    QStringList problemas;
+    int arquivos = 0;
+    for (const auto &[relativo, texto] : FontesDosModulos()) {
+        ++arquivos;
+        for (const qsizetype posicao : CapturasDeStdException(texto))
+            problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
+    }
     EXPECT_GT(arquivos, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+namespace {
+
+// The string literals of a C++ source, each with the line it starts on;
+// comments, character literals and the names of included headers left out.
+QList<QPair<int, QString>> LiteraisDeTexto(const QString &fonte)
+{
+    QList<QPair<int, QString>> r;
+    int linha = 1;
+    const auto avancar = [&](qsizetype de, qsizetype ate) {
+        linha += int(QStringView(fonte).mid(de, ate - de).count(QLatin1Char('\n')));
+    };
+    const auto identificador = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype i = 0; i < fonte.size(); ++i) {
+        const QChar c = fonte.at(i);
+        qsizetype fim = -1;
+        if (c == QLatin1Char('\n')) {
+            ++linha;
+            continue;
+        }
+        if (fonte.mid(i, 2) == QLatin1String("//") || fonte.mid(i, 8) == QLatin1String("#include")) {
+            fim = fonte.indexOf(QLatin1Char('\n'), i);
+            i = (fim < 0 ? fonte.size() : fim) - 1;
+            continue;
+        }
+        if (fonte.mid(i, 2) == QLatin1String("/*")) {
+            fim = fonte.indexOf(QLatin1String("*/"), i + 2);
+            fim = fim < 0 ? fonte.size() : fim + 2;
+        } else if (c == QLatin1Char('\'') && !(i > 0 && fonte.at(i - 1).isDigit())) {
+            for (fim = i + 1; fim < fonte.size() && fonte.at(fim) != QLatin1Char('\''); ++fim)
+                if (fonte.at(fim) == QLatin1Char('\\'))
+                    ++fim;
+            ++fim;
+        } else if (c == QLatin1Char('"') && i > 0 && fonte.at(i - 1) == QLatin1Char('R') &&
+                   !(i > 1 && identificador(fonte.at(i - 2)) && fonte.at(i - 2) != QLatin1Char('8') &&
+                     fonte.at(i - 2) != QLatin1Char('u') && fonte.at(i - 2) != QLatin1Char('U') &&
+                     fonte.at(i - 2) != QLatin1Char('L'))) {
+            const qsizetype abre = fonte.indexOf(QLatin1Char('('), i);
+            const QString fecha = QLatin1Char(')') + fonte.mid(i + 1, abre - i - 1) + QLatin1Char('"');
+            fim = fonte.indexOf(fecha, abre);
+            r << qMakePair(linha, fonte.mid(abre + 1, fim - abre - 1));
+            fim += fecha.size();
+        } else if (c == QLatin1Char('"')) {
+            for (fim = i + 1; fim < fonte.size() && fonte.at(fim) != QLatin1Char('"'); ++fim)
+                if (fonte.at(fim) == QLatin1Char('\\'))
+                    ++fim;
+            r << qMakePair(linha, fonte.mid(i + 1, fim - i - 1));
+            ++fim;
+        } else {
+            continue;
+        }
+        avancar(i, fim);
+        i = fim - 1;
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(Fontes, OsLiteraisDeTextoSaoLidosSemComentariosNemCabecalhos)
+{
+    const QString fonte = QStringLiteral("#include \"TVexaA.h\"\n"
+                                         "// \"TVexaB\"\n"
+                                         "/* \"TVexaC\"\n */ f(\"TVexaD\", '\"', \"a\\\"b\");\n"
+                                         "g(R\"x(TVexaE \"q\")x\"); int n = 1'000; h(\"TVexaF\");\n");
+    QStringList lidos;
+    for (const auto &[linha, texto] : LiteraisDeTexto(fonte))
+        lidos << QString::number(linha) + QLatin1Char(' ') + texto;
+    EXPECT_EQ(lidos.join(QLatin1Char('|')).toStdString(), R"(4 TVexaD|4 a\"b|5 TVexaE "q"|5 TVexaF)");
+}
+
+// A class named in a string (a menu's module, a form, a detail, a module to
+// refresh) is found by name at run time: a name that no package registers,
+// as a module, a module's form or a process's form, fails only when reached.
+TEST(Fontes, CadaClasseNomeadaEmTextoEstaRegistrada)
+{
+    VexaTest::CarregarPacotesConstruidos(VexaPacotes());
+    const QRegularExpression nome(QStringLiteral(R"(\bTVexa\w+)"));
+    QStringList problemas;
+    int nomes = 0;
+    for (const auto &[relativo, fonte] : FontesDosModulos())
+        for (const auto &[linha, texto] : LiteraisDeTexto(fonte))
+            for (auto m = nome.globalMatch(texto); m.hasNext();) {
+                const QString classe = m.next().captured();
+                ++nomes;
+                if (!Nutilform::ClasseRegistrada(classe) && !Nutilformqt::ClasseFormRegistrada(classe) &&
+                    !Nutilformprocesso::ClasseFormProcessoRegistrada(classe))
+                    problemas << QStringLiteral("%1:%2: %3").arg(relativo).arg(linha).arg(classe);
+            }
+    EXPECT_GT(nomes, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// On the demo, for each of its companies chosen: a module limited by the
+// company reads only that company's rows (a statement of its own without the
+// column is refused when opened), and a custom query over each table of the
+// designer's catalogue is held to it too (by the company of the row, or of
+// the asset, configuration or allocation it belongs to).
+TEST_F(ModulosDemo, ModuloLimitadoPelaEmpresaLeSoAEmpresaEscolhida)
+{
+    // The company of every row a query's row may belong to, by its column.
+    QHash<QString, QHash<qint64, qint64>> donos;
+    for (const auto &[coluna, tabela] : {std::pair{"CODIGOBEM", "PATBEM"}, std::pair{"CODIGOCFGBEM", "PATCFGBEM"},
+                                         std::pair{"CODIGOBEMCONTACONTABIL", "PATBEMCONTACONTABIL"}})
+        for (const QVariantList &l :
+             Nutildb::ConsultarSQL(QStringLiteral("select %1, CODIGOEMPRESA from %2").arg(coluna, tabela)).Linhas)
+            donos[QLatin1String(coluna)].insert(l.at(0).toLongLong(), l.at(1).toLongLong());
+    const auto empresaDe = [&](const QString &coluna, const QVariant &valor) {
+        return coluna == QLatin1String("CODIGOEMPRESA") ? valor.toLongLong()
+                                                         : donos.value(coluna).value(valor.toLongLong(), -1);
+    };
+
+    auto *designer = qobject_cast<TnDPConfiguradorConsultaPersonalizada *>(
+        Nutilform::CriarDM(QStringLiteral("TVexaDPConfiguradorConsultaPersonalizada")));
+    ASSERT_NE(designer, nullptr);
+    designer->AntesConfigurar(nullptr);
+    designer->DepoisConfigurar(nullptr);
+    TnFormConfigConsulta &form = *designer->AFormConfig;
+
+    QStringList problemas;
+    int linhasModulos = 0, linhasConsultas = 0;
+    const QList<QVariantList> empresas =
+        Nutildb::ConsultarSQL(QStringLiteral("select CODIGOEMPRESA from EMPRESA order by 1")).Linhas;
+    ASSERT_GE(empresas.size(), 2);
+    for (const QVariantList &e : empresas) {
+        const qint64 empresa = e.first().toLongLong();
+        Selecao().SetCodigoEmpresa(int(empresa));
+        // Counts a row: a problem when of another company.
+        const auto conferir = [&](const QString &onde, qint64 daLinha) {
+            if (daLinha == empresa)
+                return true;
+            problemas << QStringLiteral("empresa %1, %2: linha da empresa %3").arg(empresa).arg(onde).arg(daLinha);
+            return false;
+        };
+        for (const QString &classe : ModulosDeTabela()) {
+            if (!Nutildb::SepararCampos(Nutilform::ClasseModelo(classe)->PegarVerificaSelecao())
+                     .contains(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive))
+                continue;
+            try {
+                TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+                auto *modulo = static_cast<TnDMTabela *>(dm.get());
+                modulo->Abrir();
+                TnClientDataSet *ds = modulo->nClientDataSet();
+                const TnField *f = ds->FindField(QStringLiteral("CODIGOEMPRESA"));
+                if (!f)
+                    problemas << classe + QStringLiteral(": abriu sem a coluna CODIGOEMPRESA");
+                for (ds->First(); f && !ds->Eof() && conferir(classe, f->Value().toLongLong()); ds->Next())
+                    ++linhasModulos;
+            } catch (const EnErro &erro) {
+                problemas << QStringLiteral("empresa %1, %2: %3").arg(empresa).arg(classe, erro.Mensagem());
+            }
+        }
+        for (const TnGrupoCatalogoConsulta &g : form.Grupos())
+            for (const TnEntradaCatalogoConsulta &entrada : g.Entradas) {
+                const QStringList colunas = form.Colunas(entrada.Classe);
+                QString coluna;
+                for (const QString &c : {QStringLiteral("CODIGOEMPRESA"), QStringLiteral("CODIGOBEM"),
+                                         QStringLiteral("CODIGOCFGBEM"), QStringLiteral("CODIGOBEMCONTACONTABIL")})
+                    if (coluna.isEmpty() && colunas.contains(c, Qt::CaseInsensitive))
+                        coluna = c;
+                // A table of every company (persons, say).
+                if (coluna.isEmpty())
+                    continue;
+                form.Definicao = TnDefinicaoConsulta{};
+                form.Definicao.Nome = entrada.Classe;
+                form.Definicao.Tabelas = {{entrada.Classe, entrada.Tipo, entrada.Visao}};
+                form.Definicao.Colunas = {{0, coluna}};
+                const QString onde = QStringLiteral("consulta de ") + entrada.Classe;
+                try {
+                    const TnSQLConsulta c = form.MontarSQL();
+                    for (const QVariantList &l : Nutildb::ConsultarSQL(c.SQL, c.Valores).Linhas) {
+                        if (!conferir(onde, empresaDe(coluna, l.first())))
+                            break;
+                        ++linhasConsultas;
+                    }
+                } catch (const EnErro &erro) {
+                    problemas << QStringLiteral("empresa %1, %2: %3").arg(empresa).arg(onde, erro.Mensagem());
+                }
+            }
+    }
+    Selecao().SetCodigoEmpresa(1);
+    EXPECT_GT(linhasModulos, 0);
+    EXPECT_GT(linhasConsultas, 0);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }

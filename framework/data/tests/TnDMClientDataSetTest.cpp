@@ -538,8 +538,8 @@ TEST_F(ModuloTabela, ConsultaPropriaLeSoAsLinhasDaSelecaoEDosFiltrosNaOrdemDela)
     };
     const Caso casos[] = {
         {propria, {}, "1/2,1/1"},
-        // A statement without the selection's column is not limited by it.
-        {semEmpresa, {}, "?/2,?/1,?/1"},
+        // A statement without the selection's column would read every company's rows.
+        {semEmpresa, {}, "o comando do módulo não traz a coluna CODIGOEMPRESA da seleção"},
         {propria, {{QStringLiteral("tipo"), 2}}, "1/2"},
         {propria, {{QStringLiteral("CLASSIF"), QVariant()}}, "1/2"},
         // A column named by the statement itself, and a value that is bound.
