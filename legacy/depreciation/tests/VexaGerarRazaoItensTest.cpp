@@ -149,6 +149,51 @@ protected:
     }
 };
 
+// Runs the cost-centre and location ledgers of company 1 over consecutive
+// periods: in every section, values and charges alike, opening + movements =
+// closing, and each closing is the next period's opening.
+void ConferirMeses(const std::vector<std::pair<const char *, const char *>> &periodos)
+{
+    for (const QString &ledger : {QStringLiteral("TVexaDPGerarRazaoCentroCusto"),
+                                  QStringLiteral("TVexaDPGerarRazaoLocalFisico")}) {
+        // (branch|code|origin) -> closing of the period before.
+        QMap<QString, qint64> anterior;
+        for (size_t n = 0; n < periodos.size(); ++n) {
+            const auto &[inicio, fim] = periodos[n];
+            const std::string onde = ledger.toStdString() + " " + inicio + " ";
+            const Nprocesso::TExecucaoPorNome r =
+                ExecutarPorNome(ledger, {{"pCodigoEmpresa", "1"}, {"pDataInicial", inicio}, {"pDataFinal", fim}});
+            ASSERT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+            auto *d = qobject_cast<TnClientDataSet *>(
+                qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("nClientDataSet")));
+            QMap<QString, qint64> saldo, abertura, fechamento;
+            for (d->First(); !d->Eof(); d->Next()) {
+                const int tipo = d->FieldByName(QStringLiteral("Tipo"))->AsInteger();
+                const QString chave = d->FieldByName(QStringLiteral("CodigoEstab"))->AsString() + QLatin1Char('|')
+                                    + d->FieldByName(QStringLiteral("Codigo"))->AsString() + QLatin1Char('|')
+                                    + d->FieldByName(QStringLiteral("Origem"))->AsString();
+                const qint64 centavos = qRound64(d->FieldByName(QStringLiteral("Valor"))->AsFloat() * 100);
+                const bool entra = tipo == 1 || tipo == 2 || tipo == 3 || tipo == 7;
+                saldo[chave] += entra ? centavos : -centavos;
+                if (tipo == 1)
+                    abertura[chave] = centavos;
+                if (tipo == 10)
+                    fechamento[chave] = centavos;
+            }
+            EXPECT_FALSE(fechamento.isEmpty()) << onde;
+            for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)
+                EXPECT_EQ(it.value(), 0) << onde << it.key().toStdString();
+            if (n > 0) {
+                for (auto it = anterior.cbegin(); it != anterior.cend(); ++it)
+                    EXPECT_EQ(abertura.value(it.key()), it.value()) << onde << it.key().toStdString();
+                for (auto it = abertura.cbegin(); it != abertura.cend(); ++it)
+                    EXPECT_EQ(anterior.value(it.key()), it.value()) << onde << it.key().toStdString();
+            }
+            anterior = fechamento;
+        }
+    }
+}
+
 const TParametros Periodo = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/12/2025"}, {"pDataFinal", "31/01/2026"}};
 
 // Every branch: headers and branch rows; December and January charges; the
@@ -237,42 +282,7 @@ TEST_F(RazaoItens, EncargosDoCentroFechamEmQueOProximoAbre)
 // item 5 is sold.
 TEST_F(RazaoItens, CentrosELocaisConciliamEFechamEmQueOProximoAbre)
 {
-    const char *periodos[][2] = {{"01/12/2025", "31/12/2025"}, {"01/01/2026", "31/01/2026"},
-                                 {"01/02/2026", "28/02/2026"}};
-    for (const QString &ledger : {Centro, QStringLiteral("TVexaDPGerarRazaoLocalFisico")}) {
-        // (branch|code|origin) -> closing of the month before.
-        QMap<QString, qint64> anterior;
-        for (const auto &p : periodos) {
-            const Nprocesso::TExecucaoPorNome r =
-                ExecutarPorNome(ledger, {{"pCodigoEmpresa", "1"}, {"pDataInicial", p[0]}, {"pDataFinal", p[1]}});
-            ASSERT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
-            auto *d = qobject_cast<TnClientDataSet *>(
-                qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("nClientDataSet")));
-            QMap<QString, qint64> saldo, abertura, fechamento;
-            for (d->First(); !d->Eof(); d->Next()) {
-                const int tipo = d->FieldByName(QStringLiteral("Tipo"))->AsInteger();
-                const QString chave = d->FieldByName(QStringLiteral("CodigoEstab"))->AsString() + QLatin1Char('|')
-                                    + d->FieldByName(QStringLiteral("Codigo"))->AsString() + QLatin1Char('|')
-                                    + d->FieldByName(QStringLiteral("Origem"))->AsString();
-                const qint64 centavos = qRound64(d->FieldByName(QStringLiteral("Valor"))->AsFloat() * 100);
-                const bool entra = tipo == 1 || tipo == 2 || tipo == 3 || tipo == 7;
-                saldo[chave] += entra ? centavos : -centavos;
-                if (tipo == 1)
-                    abertura[chave] = centavos;
-                if (tipo == 10)
-                    fechamento[chave] = centavos;
-            }
-            for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)
-                EXPECT_EQ(it.value(), 0) << ledger.toStdString() << " " << p[0] << " " << it.key().toStdString();
-            for (auto it = anterior.cbegin(); it != anterior.cend(); ++it)
-                EXPECT_EQ(abertura.value(it.key()), it.value())
-                    << ledger.toStdString() << " " << p[0] << " " << it.key().toStdString();
-            for (auto it = abertura.cbegin(); it != abertura.cend() && &p != &periodos[0]; ++it)
-                EXPECT_EQ(anterior.value(it.key()), it.value())
-                    << ledger.toStdString() << " " << p[0] << " " << it.key().toStdString();
-            anterior = fechamento;
-        }
-    }
+    ConferirMeses({{"01/12/2025", "31/12/2025"}, {"01/01/2026", "31/01/2026"}, {"01/02/2026", "28/02/2026"}});
 }
 
 TEST_F(RazaoItens, ParametrosInvalidos)
@@ -359,6 +369,18 @@ TEST_F(RazaoItensDemo, SecoesConciliam)
     EXPECT_GT(secoes, 2);
     for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)
         EXPECT_EQ(it.value(), 0) << it.key().toStdString();
+}
+
+// The demo's cost-centre and location ledgers of February and March 2026, after
+// the item charge run of those months: the demo moves items between centres and
+// locations and transfers items to successors.
+TEST_F(RazaoItensDemo, CentrosELocaisConciliam)
+{
+    const Nprocesso::TExecucaoPorNome r = ExecutarPorNome(
+        QStringLiteral("TVexaDPApurarEncargos"),
+        {{"pCompetInicial", "02/2026"}, {"pCompetFinal", "03/2026"}, {"pCodigoEmpresa", "1"}});
+    ASSERT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+    ConferirMeses({{"01/02/2026", "28/02/2026"}, {"01/03/2026", "31/03/2026"}});
 }
 
 } // namespace
