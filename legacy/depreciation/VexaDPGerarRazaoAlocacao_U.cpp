@@ -4,9 +4,8 @@
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPGerarRazaoAlocacao);
 
-TVexaDPGerarRazaoAlocacao::TVexaDPGerarRazaoAlocacao(const TDimensao &dimensao, bool somenteAlocacaoInicial,
-                                                     QObject *parent)
-    : TVexaDPGerarRazao(dimensao, parent), FSomenteAlocacaoInicial(somenteAlocacaoInicial)
+TVexaDPGerarRazaoAlocacao::TVexaDPGerarRazaoAlocacao(const TDimensao &dimensao, QObject *parent)
+    : TVexaDPGerarRazao(dimensao, parent)
 {
 }
 
@@ -23,11 +22,12 @@ QString TVexaDPGerarRazaoAlocacao::AlocacaoItem() const
         .arg(GetTabelaAlocacao());
 }
 
-QString TVexaDPGerarRazaoAlocacao::UltimaAlocacao() const
+QString TVexaDPGerarRazaoAlocacao::AlocacaoEmVigor(const QString &data) const
 {
     return QStringLiteral(" C.DATALCTOPAT = (select max(CI.DATALCTOPAT) from %1 CI where CI.CODIGOEMPRESA = "
-                          "C.CODIGOEMPRESA and CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB) ")
-        .arg(GetTabelaAlocacao());
+                          "C.CODIGOEMPRESA and CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and "
+                          "CI.DATALCTOPAT <= %2) ")
+        .arg(GetTabelaAlocacao(), data);
 }
 
 QString TVexaDPGerarRazaoAlocacao::GetSqlTotal() const
@@ -36,16 +36,13 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTotal() const
     QString sql = QStringLiteral("select P.CODIGOESTAB, C.%1 as CODIGO, cast(sum(C.VALORPATRIMONIO) as numeric(15,2))")
                       .arg(K)
                 + AlocacaoItem()
-                + QStringLiteral("where C.CODIGOEMPRESA = :pCodigoEmpresa and C.DATALCTOPAT <= :pDataInicial and "
-                                 "coalesce(P.TIPOENTRADA, 0) <> 2 ");
-    if (FSomenteAlocacaoInicial)
-        sql += QStringLiteral("and C.DATALCTOPAT = (select min(CI.DATALCTOPAT) from %1 CI where CI.CODIGOEMPRESA = "
-                              "C.CODIGOEMPRESA and CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB) ")
-                   .arg(GetTabelaAlocacao());
+                + QStringLiteral("where C.CODIGOEMPRESA = :pCodigoEmpresa and coalesce(P.TIPOENTRADA, 0) <> 2 and")
+                + AlocacaoEmVigor(QStringLiteral(":pDataInicial"));
     return sql + FFiltroChave + FCodigoEstab + QStringLiteral(" group by P.CODIGOESTAB, C.%1").arg(K);
 }
 
-// Write-offs up to the date at the item's latest allocation, at most the
+// Write-offs up to the date at the item's allocation in force then, made since
+// that allocation (a transfer's rows carry what was left), at most the
 // allocations' value.
 QString TVexaDPGerarRazaoAlocacao::GetSqlTotalBaixas() const
 {
@@ -54,17 +51,18 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTotalBaixas() const
                           "cast(sum(C.VALORPATRIMONIO) as numeric(15,2)) as VALORTOTPAT from PATRIMONIOOBJBAIXA B join "
                           "PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = "
                           "B.CODIGOPATRIMONIOOBJCTB join %2 C on C.CODIGOEMPRESA = B.CODIGOEMPRESA and "
-                          "C.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB and%3where B.CODIGOEMPRESA = "
-                          ":pCodigoEmpresa and B.DATABAIXA <= :pDataInicial ")
-               .arg(K, GetTabelaAlocacao(), UltimaAlocacao())
+                          "C.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB and%3and B.DATABAIXA >= C.DATALCTOPAT "
+                          "where B.CODIGOEMPRESA = :pCodigoEmpresa and B.DATABAIXA <= :pDataInicial ")
+               .arg(K, GetTabelaAlocacao(), AlocacaoEmVigor(QStringLiteral(":pDataInicial")))
          + FFiltroChave + FCodigoEstab + QStringLiteral(" group by P.CODIGOESTAB, C.%1").arg(K);
 }
 
 // Additions: the allocation made with the item, unless the item came from
-// another one in the period with an allocation to the same code. Write-offs at
-// the item's latest allocation (with its value as ceiling), transfer exits at
-// any of its allocations. Transfer entries: items that came from another one,
-// remainders of partial write-offs apart.
+// another one in the period with an allocation to the same code. Write-offs
+// (with the allocation's value as ceiling) and transfer exits at the item's
+// allocation in force on the write-off date. Transfer entries: the first
+// allocation of items that came from another one, remainders of partial
+// write-offs apart.
 QString TVexaDPGerarRazaoAlocacao::GetSqlMovimento(int tipo, bool porConta) const
 {
     const QString K = GetCampoChave(), A = GetTabelaAlocacao();
@@ -94,30 +92,64 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlMovimento(int tipo, bool porConta) cons
     case tlEntradaTransf:
         sql += AlocacaoItem()
              + QStringLiteral("where %1and C.DATALCTOPAT between :pDataInicial and :pDataFinal and "
-                              "P.CODIGOPATRIMONIOOBJCTBORI is not null and coalesce(P.TIPOENTRADA, 0) <> 2 ")
-                   .arg(secao);
+                              "P.CODIGOPATRIMONIOOBJCTBORI is not null and coalesce(P.TIPOENTRADA, 0) <> 2 and "
+                              "C.DATALCTOPAT = (select min(CI.DATALCTOPAT) from %2 CI where CI.CODIGOEMPRESA = "
+                              "C.CODIGOEMPRESA and CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB) ")
+                   .arg(secao, A);
         break;
     default:
         sql += QStringLiteral(" from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA "
                               "and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB join %1 C on C.CODIGOEMPRESA = "
-                              "B.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB%2where %3and "
+                              "B.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB and%2where %3and "
                               "B.DATABAIXA between :pDataInicial and :pDataFinal and B.TIPOBAIXA %4 3 ")
-                   .arg(A, tipo == tlBaixa ? QStringLiteral(" and") + UltimaAlocacao() : QStringLiteral(" "), secao,
+                   .arg(A, AlocacaoEmVigor(QStringLiteral("B.DATABAIXA")), secao,
                         tipo == tlBaixa ? QStringLiteral("<>") : QStringLiteral("="));
         break;
     }
     return sql + QStringLiteral("group by %1%2 order by %1%2").arg(data, conta);
 }
 
-// The branch's allocation rows dated in the period, in the order they were made.
+// The branch's allocation rows dated in the period and, for the items they
+// belong to, the rows in force the day before it, in the order they were made;
+// with the item's accumulated charge.
 QString TVexaDPGerarRazaoAlocacao::GetSqlHistorico() const
 {
-    return QStringLiteral("select C.CODIGOPATRIMONIOOBJCTB, C.%1 as CODIGO, C.DATALCTOPAT, C.VALORPATRIMONIO")
+    const QString A = GetTabelaAlocacao();
+    return QStringLiteral("select C.CODIGOPATRIMONIOOBJCTB, C.%1 as CODIGO, C.DATALCTOPAT, C.VALORPATRIMONIO, "
+                          "P.VALORENCARGOACUM")
                .arg(GetCampoChave())
          + AlocacaoItem()
          + QStringLiteral("where C.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and "
-                          "C.DATALCTOPAT between :pDataInicial and :pDataFinal order by C.CODIGOPATRIMONIOOBJCTB, "
-                          "C.DATALCTOPAT, C.DATAHORAUSUARIO");
+                          "(C.DATALCTOPAT between :pDataInicial and :pDataFinal or C.DATALCTOPAT = (select "
+                          "max(CI.DATALCTOPAT) from %1 CI where CI.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+                          "CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and CI.DATALCTOPAT < :pDataInicial)) "
+                          "and exists (select 1 from %1 CP where CP.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+                          "CP.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and CP.DATALCTOPAT between "
+                          ":pDataInicial and :pDataFinal) order by C.CODIGOPATRIMONIOOBJCTB, C.DATALCTOPAT, "
+                          "C.DATAHORAUSUARIO")
+               .arg(A);
+}
+
+// The code an item's charges count under at the day before the period: the
+// row's own code when the item's allocation then holds it, else the lowest code
+// of that allocation (which also carries the item's accumulated charge).
+QString TVexaDPGerarRazaoAlocacao::GetCodigoEncAnterior() const
+{
+    const QString A = GetTabelaAlocacao(), K = GetCampoChave();
+    const QString vigor = QStringLiteral("from %1 A where A.CODIGOEMPRESA = C.CODIGOEMPRESA and A.CODIGOPATRIMONIOOBJCTB = "
+                                         "C.CODIGOPATRIMONIOOBJCTB and A.DATALCTOPAT = (select max(AI.DATALCTOPAT) from "
+                                         "%1 AI where AI.CODIGOEMPRESA = A.CODIGOEMPRESA and AI.CODIGOPATRIMONIOOBJCTB = "
+                                         "A.CODIGOPATRIMONIOOBJCTB and AI.DATALCTOPAT < :pDataInicial)")
+                              .arg(A);
+    return QStringLiteral("coalesce((select max(A.%1) %2 and A.%1 = C.%1), (select min(A.%1) %2))").arg(K, vigor);
+}
+
+// The lowest code of the item's allocation row C's date.
+QString TVexaDPGerarRazaoAlocacao::MenorCodigo() const
+{
+    return QStringLiteral("(select min(CM.%1) from %2 CM where CM.CODIGOEMPRESA = C.CODIGOEMPRESA and "
+                          "CM.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and CM.DATALCTOPAT = C.DATALCTOPAT)")
+        .arg(GetCampoChave(), GetTabelaAlocacao());
 }
 
 QString TVexaDPGerarRazaoAlocacao::GetSqlEncAcum() const
@@ -130,14 +162,17 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlEncAcum() const
                           "PB.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB left join PATRIMONIOOBJCTB PENC on "
                           "PENC.CODIGOEMPRESA = C.CODIGOEMPRESA and PENC.CODIGOPATRIMONIOOBJCTBORI = "
                           "C.CODIGOPATRIMONIOOBJCTB where C.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = "
-                          ":pCodigoEstab and C.%1 = :pCodigo and C.DATALCTOPAT <= :pDataFinal")
-               .arg(GetCampoChave());
+                          ":pCodigoEstab and C.%1 = :pCodigo and")
+               .arg(GetCampoChave())
+         + AlocacaoEmVigor(QStringLiteral(":pDataFinal")) + QStringLiteral("and C.%1 = ").arg(GetCampoChave())
+         + MenorCodigo();
 }
 
-// Items written off by transfer in the period: the item leaves its code (its
-// allocation in force on the write-off date) with all it carried there (its
-// accumulated charge and its charges up to the end), each successor enters its
-// first allocation's code with its accumulated charge.
+// Items written off by transfer in the period: the item leaves each code of its
+// allocation in force on the write-off date with what it carried there (its
+// charges up to the end charged there and, in the lowest code, its accumulated
+// charge and its charges charged elsewhere), each successor enters the lowest
+// code of its first allocation with its accumulated charge.
 QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
 {
     const QString K = GetCampoChave(), A = GetTabelaAlocacao();
@@ -148,13 +183,17 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
                                             "= P.CODIGOPATRIMONIOOBJCTB and C.DATALCTOPAT = (select %2(CI.DATALCTOPAT) "
                                             "from %1 CI where CI.CODIGOEMPRESA = C.CODIGOEMPRESA and "
                                             "CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB%3) ");
-    return QStringLiteral("select P.CODIGOESTAB, C.%1, B.DATABAIXA, coalesce(P.VALORENCARGOACUM, 0) + coalesce((select "
-                          "sum(EN.VALORENCARGO) from %2 EN where EN.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-                          "EN.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and EN.%1 = C.%1 and EN.DATAFINAL <= "
-                          ":pDataFinal), 0), %3 from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = "
-                          "B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB ")
+    return QStringLiteral("select P.CODIGOESTAB, C.%1, B.DATABAIXA, case when C.%1 = %4 then coalesce(P.VALORENCARGOACUM, "
+                          "0) else 0 end + coalesce((select sum(EN.VALORENCARGO) from %2 EN where EN.CODIGOEMPRESA = "
+                          "P.CODIGOEMPRESA and EN.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and EN.DATAFINAL <= "
+                          ":pDataFinal and (EN.%1 = C.%1 or C.%1 = %4 and not exists (select 1 from %5 CX where "
+                          "CX.CODIGOEMPRESA = C.CODIGOEMPRESA and CX.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB "
+                          "and CX.DATALCTOPAT = C.DATALCTOPAT and CX.%1 = EN.%1))), 0), %3 from PATRIMONIOOBJBAIXA B "
+                          "join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = "
+                          "B.CODIGOPATRIMONIOOBJCTB ")
                .arg(K, GetTabelaEnc())
                .arg(int(tlSaidaTransf))
+               .arg(MenorCodigo(), A)
          + alocacao.arg(A, QStringLiteral("max"), QStringLiteral(" and CI.DATALCTOPAT <= B.DATABAIXA"))
          + QStringLiteral("where ") + transferencia
          + QStringLiteral(" and exists (select 1 from PATRIMONIOOBJCTB S where S.CODIGOEMPRESA = B.CODIGOEMPRESA and "
@@ -165,6 +204,6 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
                           "P.CODIGOPATRIMONIOOBJCTBORI = B.CODIGOPATRIMONIOOBJCTB and coalesce(P.TIPOENTRADA, 0) <> 2 ")
                .arg(K)
                .arg(int(tlEntradaTransf))
-         + alocacao.arg(A, QStringLiteral("min"), QString()) + QStringLiteral("where ") + transferencia + FFiltroChave
-         + FCodigoEstab;
+         + alocacao.arg(A, QStringLiteral("min"), QString()) + QStringLiteral("where ") + transferencia
+         + QStringLiteral(" and C.%1 = ").arg(K) + MenorCodigo() + FFiltroChave + FCodigoEstab;
 }

@@ -2,15 +2,18 @@
 // What the item ledgers by cost centre and by physical location share: the
 // sections come from the items' allocation rows, the transfers also from the
 // changes of allocation in the period, and the breakdown by ledger account is
-// offered (pRelacConta). The charge an item written off by transfer carried
-// leaves its code and its successors' accumulated charge enters theirs.
+// offered (pRelacConta). An item counts, value and accumulated charge, where its
+// allocation in force on the day puts it: a change of allocation moves both out
+// of the old code and into the new one; the charge an item written off by
+// transfer carried leaves its code and its successors' accumulated charge
+// enters theirs.
 
 #include "VexaDPGerarRazao_U.h"
 
 class TVexaDPGerarRazaoAlocacao : public TVexaDPGerarRazao {
     Q_OBJECT
 protected:
-    TVexaDPGerarRazaoAlocacao(const TDimensao &dimensao, bool somenteAlocacaoInicial, QObject *parent);
+    TVexaDPGerarRazaoAlocacao(const TDimensao &dimensao, QObject *parent);
 
     QString GetSqlTotal() const override;
     QString GetSqlTotalBaixas() const override;
@@ -18,14 +21,14 @@ protected:
     QString GetSqlHistorico() const override;
     QString GetSqlEncAcum() const override;
     QString GetSqlTransfEncargoSucessores() const override;
+    QString GetCodigoEncAnterior() const override;
     void OrganizarFiltros() override;
 
 private:
     // The join of the allocation table (alias C) with the item (alias P).
     QString AlocacaoItem() const;
-    // The item's latest allocation row.
-    QString UltimaAlocacao() const;
-
-    // The opening and closing values count only an item's earliest allocation row.
-    const bool FSomenteAlocacaoInicial;
+    // The item's allocation rows (alias C) in force at the date (an SQL term).
+    QString AlocacaoEmVigor(const QString &data) const;
+    // The lowest code of the item's allocation rows of C's date.
+    QString MenorCodigo() const;
 };

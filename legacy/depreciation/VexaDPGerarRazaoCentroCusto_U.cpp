@@ -13,6 +13,6 @@ TVexaDPGerarRazaoCentroCusto::TVexaDPGerarRazaoCentroCusto(QObject *parent)
                                  .Acao = {.Categoria = QStringLiteral("Consultas"),
                                           .Caption = QStringLiteral("Razão por Centro de Custo"),
                                           .Menu = false}},
-                                true, parent)
+                                parent)
 {
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The item ledger by cost centre: the opening and closing values count each
-// item's earliest allocation row. Opened by class name (no menu entry).
+// The item ledger by cost centre. Opened by class name (no menu entry).
 
 #include "VexaDPGerarRazaoAlocacao_U.h"
 

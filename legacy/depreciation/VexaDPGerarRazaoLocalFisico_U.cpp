@@ -13,6 +13,6 @@ TVexaDPGerarRazaoLocalFisico::TVexaDPGerarRazaoLocalFisico(QObject *parent)
                                  .Acao = {.Categoria = QStringLiteral("04 Consultas"),
                                           .Caption = QStringLiteral("Razão Local Físico"),
                                           .Menu = false}},
-                                false, parent)
+                                parent)
 {
 }

@@ -1,7 +1,5 @@
 #pragma once
-// The item ledger by physical location: the opening and closing values count
-// every allocation row of an item dated up to the date. Opened by class name (no
-// menu entry).
+// The item ledger by physical location. Opened by class name (no menu entry).
 
 #include "VexaDPGerarRazaoAlocacao_U.h"
 

@@ -14,6 +14,7 @@
 #include "TnProgresso.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPGerarRazao);
@@ -168,6 +169,8 @@ void TVexaDPGerarRazao::LimparClients()
     FEstabHistorico = -1;
     FSaidasHistorico.clear();
     FEntradasHistorico.clear();
+    FSaidasEncHistorico.clear();
+    FEntradasEncHistorico.clear();
 }
 
 // ---- Opening and closing values -------------------------------------------------------
@@ -264,22 +267,22 @@ void TVexaDPGerarRazao::InserirMovimentos(int tipo)
         CarregarHistorico();
         const TTotaisHistorico &totais = tipo == tlSaidaTransf ? FSaidasHistorico : FEntradasHistorico;
         for (auto it = totais.lowerBound({FCodigoAtual, QDate()}); it != totais.end() && it.key().first == FCodigoAtual;
-             ++it) {
+             ++it)
             linhas.push_back({it.key().second, it.value(), std::nullopt});
-            if (tipo == tlSaidaTransf) {
-                TSecao &s = FSecoes[{FCodigoEstabAtual, FCodigoAtual}];
-                s.ValorAtual = (Moeda(s.ValorAtual) - Moeda(it.value())).ToDouble();
-            }
-        }
     }
     for (const TMovimento &m : linhas)
         GravarRegistros(m.Data, tipo, m.Teto && m.Valor > *m.Teto ? *m.Teto : m.Valor);
 }
 
-// The transfers the allocation history of the section's branch shows: for
-// consecutive rows of an item with different codes, an exit of the earlier code
-// dated and valued as the later row, an entry of the later code dated and valued
-// as the earlier row. Read once per branch.
+// The transfers the allocation history of the section's branch shows: each
+// change of an item's allocation in the period moves, per code, the difference
+// between what the old allocation held then and what the new one holds, out of
+// the codes that lose and into the codes that gain, on the change's date. What
+// an allocation holds: its value less the write-offs since it was made (shared
+// by the rows' values); and, for items not written off before the change, the
+// charges up to the day before charged on each of its codes, the lowest code
+// also taking the item's accumulated charge and the charges charged on codes the
+// allocation does not hold. Read once per branch.
 void TVexaDPGerarRazao::CarregarHistorico()
 {
     if (FEstabHistorico == FCodigoEstabAtual)
@@ -287,24 +290,108 @@ void TVexaDPGerarRazao::CarregarHistorico()
     FEstabHistorico = FCodigoEstabAtual;
     FSaidasHistorico.clear();
     FEntradasHistorico.clear();
-    struct TLinha {
-        qint64 Item, Codigo;
-        QDate Data;
-        Currency Valor;
+    FSaidasEncHistorico.clear();
+    FEntradasEncHistorico.clear();
+    // Item -> its allocations by date (code -> value) and accumulated charge.
+    struct TItem {
+        QMap<QDate, QMap<qint64, Currency>> Alocacoes;
+        Currency Acumulado;
+        std::vector<std::pair<QDate, Currency>> Baixas;
+        // (code, end date, charge)
+        std::vector<std::tuple<qint64, QDate, Currency>> Encargos;
     };
-    std::vector<TLinha> h;
-    for (TLeitorSQL l(GetSqlHistorico(), ValoresSecao()); l.Proxima();)
-        h.push_back({l.Inteiro(0), l.Inteiro(1), l.Data(2), Moeda(l.Real(3))});
+    QMap<qint64, TItem> itens;
+    const QVariantMap valores = ValoresSecao();
+    for (TLeitorSQL l(GetSqlHistorico(), valores); l.Proxima();) {
+        TItem &i = itens[l.Inteiro(0)];
+        i.Alocacoes[l.Data(2)][l.Inteiro(1)] += Moeda(l.Real(3));
+        i.Acumulado = Moeda(l.Real(4));
+    }
+    // Only items whose allocation changed in the period need their write-offs
+    // and charges.
+    for (auto it = itens.begin(); it != itens.end();)
+        it = it->Alocacoes.size() < 2 ? itens.erase(it) : std::next(it);
+    if (itens.isEmpty())
+        return;
+    const QString movidos = QStringLiteral("X.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and "
+                                           "exists (select 1 from %1 CP where CP.CODIGOEMPRESA = X.CODIGOEMPRESA and "
+                                           "CP.CODIGOPATRIMONIOOBJCTB = X.CODIGOPATRIMONIOOBJCTB and CP.DATALCTOPAT "
+                                           "between :pDataInicial and :pDataFinal)")
+                                .arg(GetTabelaAlocacao());
+    for (TLeitorSQL l(QStringLiteral("select X.CODIGOPATRIMONIOOBJCTB, X.DATABAIXA, X.VALORBAIXA from "
+                                     "PATRIMONIOOBJBAIXA X")
+                          + JuntarItem(QStringLiteral("X")) + QStringLiteral("where X.DATABAIXA <= :pDataFinal and ")
+                          + movidos,
+                      valores);
+         l.Proxima();)
+        if (itens.contains(l.Inteiro(0)))
+            itens[l.Inteiro(0)].Baixas.push_back({l.Data(1), Moeda(l.Real(2))});
+    for (TLeitorSQL l(QStringLiteral("select X.CODIGOPATRIMONIOOBJCTB, X.%1, X.DATAFINAL, X.VALORENCARGO from %2 X")
+                              .arg(GetCampoChave(), GetTabelaEnc())
+                          + JuntarItem(QStringLiteral("X")) + QStringLiteral("where X.DATAFINAL < :pDataFinal and ")
+                          + movidos,
+                      valores);
+         l.Proxima();)
+        if (itens.contains(l.Inteiro(0)))
+            itens[l.Inteiro(0)].Encargos.push_back({l.Inteiro(1), l.Data(2), Moeda(l.Real(3))});
+
     const auto somar = [](TTotaisHistorico &t, qint64 codigo, const QDate &data, Currency valor) {
         double &v = t[{codigo, data}];
         v = (Moeda(v) + valor).ToDouble();
     };
-    for (size_t i = 1; i < h.size(); ++i) {
-        const TLinha &antes = h[i - 1], &depois = h[i];
-        if (antes.Item != depois.Item || antes.Codigo == depois.Codigo)
-            continue;
-        somar(FSaidasHistorico, antes.Codigo, depois.Data, depois.Valor);
-        somar(FEntradasHistorico, depois.Codigo, antes.Data, antes.Valor);
+    // Per code, the exits and entries of the difference between two holdings.
+    const auto mover = [&](TTotaisHistorico &saidas, TTotaisHistorico &entradas, const QDate &data,
+                           const QMap<qint64, Currency> &antes, const QMap<qint64, Currency> &depois) {
+        QSet<qint64> codigos;
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            codigos.insert(it.key());
+        for (auto it = depois.cbegin(); it != depois.cend(); ++it)
+            codigos.insert(it.key());
+        for (qint64 c : codigos) {
+            const Currency d = depois.value(c) - antes.value(c);
+            if (d < Currency())
+                somar(saidas, c, data, -d);
+            else if (d > Currency())
+                somar(entradas, c, data, d);
+        }
+    };
+    for (const TItem &i : std::as_const(itens)) {
+        // What an allocation made on `desde` holds on `data` (before that day's change).
+        const auto valoresEm = [&](const QDate &desde, const QMap<qint64, Currency> &alocacao, const QDate &data) {
+            Currency baixado, total;
+            for (const auto &[d, v] : i.Baixas)
+                if (d >= desde && d < data)
+                    baixado += v;
+            for (const Currency &v : alocacao)
+                total += v;
+            QMap<qint64, Currency> h;
+            Currency resto = baixado;
+            for (auto it = alocacao.cbegin(); it != alocacao.cend(); ++it) {
+                const Currency parte = std::next(it) == alocacao.cend() ? resto : baixado * (*it / total);
+                resto -= parte;
+                h.insert(it.key(), *it - parte);
+            }
+            return h;
+        };
+        const auto encargosEm = [&](const QMap<qint64, Currency> &alocacao, const QDate &data) {
+            QMap<qint64, Currency> h;
+            for (const auto &[d, v] : i.Baixas)
+                if (d < data)
+                    return h;
+            const qint64 menor = alocacao.firstKey();
+            h[menor] += i.Acumulado;
+            for (const auto &[c, fim, v] : i.Encargos)
+                if (fim < data)
+                    h[alocacao.contains(c) ? c : menor] += v;
+            return h;
+        };
+        for (auto it = std::next(i.Alocacoes.cbegin()); it != i.Alocacoes.cend(); ++it) {
+            const auto antes = std::prev(it);
+            mover(FSaidasHistorico, FEntradasHistorico, it.key(), valoresEm(antes.key(), *antes, it.key()),
+                  valoresEm(it.key(), *it, it.key()));
+            mover(FSaidasEncHistorico, FEntradasEncHistorico, it.key(), encargosEm(*antes, it.key()),
+                  encargosEm(*it, it.key()));
+        }
     }
 }
 
@@ -364,14 +451,15 @@ void TVexaDPGerarRazao::LerDadosDaExecucao()
     // period per end date.
     const QString encargos = QStringLiteral(" from %1 C%2where C.CODIGOEMPRESA = :pCodigoEmpresa and ")
                                  .arg(GetTabelaEnc(), JuntarItem(QStringLiteral("C")));
-    for (TLeitorSQL l(QStringLiteral("select P.CODIGOESTAB, C.%1, cast(sum(C.VALORENCARGO) as numeric(15,2))")
-                              .arg(GetCampoChave())
+    for (TLeitorSQL l(QStringLiteral("select ESTAB, CODIGO, cast(sum(VALORENCARGO) as numeric(15,2)) from (select "
+                                     "P.CODIGOESTAB as ESTAB, %1 as CODIGO, C.VALORENCARGO")
+                              .arg(GetCodigoEncAnterior())
                           + encargos
                           + QStringLiteral("C.DATAINICIAL < :pDataInicial and C.DATAFINAL < :pDataInicial and not "
                                            "exists (select 1 from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = "
                                            "C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB "
-                                           "and B.DATABAIXA < :pDataInicial) group by P.CODIGOESTAB, C.%1")
-                                .arg(GetCampoChave()),
+                                           "and B.DATABAIXA < :pDataInicial)) E where CODIGO is not null group by "
+                                           "ESTAB, CODIGO"),
                       valores);
          l.Proxima();)
         FEncAnterior.insert({int(l.Inteiro(0)), l.Inteiro(1)}, Moeda(l.Real(2)).Raw());
@@ -550,6 +638,16 @@ void TVexaDPGerarRazao::GravarEncargos()
             GravarRegistros(t.Data, t.Tipo, t.Valor);
             (t.Tipo == tlSaidaTransf ? saidas : entradas) += Moeda(t.Valor);
         }
+    if (!GetSqlHistorico().isEmpty()) {
+        CarregarHistorico();
+        for (const auto &[totais, tipo] : {std::pair{&FSaidasEncHistorico, int(tlSaidaTransf)},
+                                           std::pair{&FEntradasEncHistorico, int(tlEntradaTransf)}})
+            for (auto it = totais->lowerBound({FCodigoAtual, QDate()});
+                 it != totais->end() && it.key().first == FCodigoAtual; ++it) {
+                GravarRegistros(it.key().second, tipo, it.value());
+                (tipo == tlSaidaTransf ? saidas : entradas) += Moeda(it.value());
+            }
+    }
     GravarRegistros(FDataFinal, tlSaldoAtual, (periodo - baixas - deprec + anterior - saidas + entradas).ToDouble());
 }
 

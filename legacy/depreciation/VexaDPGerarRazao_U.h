@@ -113,8 +113,14 @@ protected:
     // breakdown): date, the day's sum, account. Values :pCodigoEmpresa,
     // :pCodigoEstab, :pDataInicial, :pDataFinal, :pCodigo.
     virtual QString GetSqlMovimento(int tipo, bool porConta) const = 0;
-    // The allocation history of a branch whose changes are transfers (empty: none).
+    // The allocation history of a branch whose changes are transfers (empty:
+    // none): item, code, date, value, the item's accumulated charge, for the
+    // items with rows in the period also the rows in force the day before it, in
+    // item and date order.
     virtual QString GetSqlHistorico() const { return QString(); }
+    // The code a charge row (alias C) dated before the period counts under in
+    // the opening (an SQL term that may read :pDataInicial; null: none).
+    virtual QString GetCodigoEncAnterior() const { return QStringLiteral("C.") + GetCampoChave(); }
     // The accumulated charges of the items of a code (:pCodigoEmpresa,
     // :pCodigoEstab, :pCodigo), one row per item, write-off and successor: item,
     // its accumulated charge, write-off date, successor, its accumulated charge
@@ -202,9 +208,9 @@ private:
     // (branch, code) -> charges before the period, charges of the period per end date.
     QHash<std::pair<int, qint64>, qint64> FEncAnterior;
     QHash<std::pair<int, qint64>, std::vector<TLinhaData>> FEncPeriodo;
-    // The allocation history's transfer totals of one branch.
+    // The allocation history's transfer totals of one branch, values and charges.
     int FEstabHistorico = -1;
-    TTotaisHistorico FSaidasHistorico, FEntradasHistorico;
+    TTotaisHistorico FSaidasHistorico, FEntradasHistorico, FSaidasEncHistorico, FEntradasEncHistorico;
     // Code -> description, classification (empty when the code has none).
     QHash<qint64, std::optional<std::pair<QString, QString>>> FInformacoes;
     // Account -> description, kept between runs.

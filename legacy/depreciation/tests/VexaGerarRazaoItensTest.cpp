@@ -26,8 +26,10 @@ namespace {
 const QString Conta = QStringLiteral("TVexaDPGerarRazaoContaCtb");
 const QString Centro = QStringLiteral("TVexaDPGerarRazaoCentroCusto");
 
-// Company 1, December 2025 to January 2026:
-// - item 1 (branch 1, account 201) charged from November;
+// Company 1, December 2025 to January 2026 (each item's physical location is
+// its cost centre + 10 and moves with it):
+// - item 1 (branch 1, account 201) charged from November, moved from centre 11
+//   to centre 12 on 15/01/2026;
 // - item 2 (branch 1, account 202) registered on 15/12/2025, moved from centre
 //   11 to centre 12 on 20/01/2026;
 // - item 3 (branch 1, account 201, centre 11) transferred to account 202 on
@@ -75,6 +77,7 @@ protected:
                                          {"TIPOENTRADA", i.Entrada}});
             Alocar(i.Empresa, i.Item, i.Centro, i.Data, i.Valor);
         }
+        Alocar(1, 1, 12, D(15, 1, 2026), 12000.00);
         Alocar(1, 2, 12, D(20, 1, 2026), 6000.00);
         Baixar(3, 1, 201, 3, D(10, 1, 2026), 3000.00);
         Baixar(5, 2, 201, 1, D(20, 1, 2026), 5000.00);
@@ -86,8 +89,10 @@ protected:
             double Valor;
         } encargos[] = {{1, 1, 201, 11, D(1, 11, 2025), D(30, 11, 2025), 100.00},
                         {1, 1, 201, 11, D(1, 12, 2025), D(31, 12, 2025), 100.00},
-                        {1, 1, 201, 11, D(1, 1, 2026), D(31, 1, 2026), 100.00},
-                        {2, 1, 202, 11, D(1, 1, 2026), D(31, 1, 2026), 50.00},
+                        {1, 1, 201, 11, D(1, 1, 2026), D(14, 1, 2026), 45.00},
+                        {1, 1, 201, 12, D(15, 1, 2026), D(31, 1, 2026), 55.00},
+                        {2, 1, 202, 11, D(1, 1, 2026), D(19, 1, 2026), 30.00},
+                        {2, 1, 202, 12, D(20, 1, 2026), D(31, 1, 2026), 20.00},
                         {3, 1, 201, 11, D(1, 11, 2025), D(30, 11, 2025), 30.00},
                         {3, 1, 201, 11, D(1, 12, 2025), D(31, 12, 2025), 30.00},
                         {4, 1, 202, 12, D(10, 1, 2026), D(31, 1, 2026), 20.00},
@@ -101,6 +106,9 @@ protected:
             Inserir("PATRIMONIOENCCCUSTO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", e.Item},
                                             {"CODIGOCENTROCUSTO", e.Centro}, {"DATAINICIAL", e.Inicio},
                                             {"DATAFINAL", e.Fim}, {"CONTACTB", e.Conta}, {"VALORENCARGO", e.Valor}});
+            Inserir("PATRIMONIOENCLFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", e.Item},
+                                             {"CODIGOLOCALFISICO", e.Centro + 10}, {"DATAINICIAL", e.Inicio},
+                                             {"DATAFINAL", e.Fim}, {"CONTACTB", e.Conta}, {"VALORENCARGO", e.Valor}});
         }
     }
 
@@ -109,6 +117,9 @@ protected:
         Inserir("PATRIMONIOOBJCCUSTO", {{"CODIGOEMPRESA", empresa}, {"CODIGOPATRIMONIOOBJCTB", item},
                                         {"CODIGOCENTROCUSTO", centro}, {"DATALCTOPAT", data}, {"QUANTIDADE", 1},
                                         {"VALORPATRIMONIO", valor}});
+        Inserir("PATRIMONIOOBJLFISICO", {{"CODIGOEMPRESA", empresa}, {"CODIGOPATRIMONIOOBJCTB", item},
+                                         {"CODIGOLOCALFISICO", centro + 10}, {"DATALCTOPAT", data}, {"QUANTIDADE", 1},
+                                         {"VALORPATRIMONIO", valor}});
     }
 
     static void Baixar(qint64 item, int estab, qint64 conta, int tipo, const QDate &data, double valor)
@@ -137,6 +148,51 @@ protected:
         return secoes.join(QLatin1Char(' '));
     }
 };
+
+// Runs the cost-centre and location ledgers of company 1 over consecutive
+// periods: in every section, values and charges alike, opening + movements =
+// closing, and each closing is the next period's opening.
+void ConferirMeses(const std::vector<std::pair<const char *, const char *>> &periodos)
+{
+    for (const QString &ledger : {QStringLiteral("TVexaDPGerarRazaoCentroCusto"),
+                                  QStringLiteral("TVexaDPGerarRazaoLocalFisico")}) {
+        // (branch|code|origin) -> closing of the period before.
+        QMap<QString, qint64> anterior;
+        for (size_t n = 0; n < periodos.size(); ++n) {
+            const auto &[inicio, fim] = periodos[n];
+            const std::string onde = ledger.toStdString() + " " + inicio + " ";
+            const Nprocesso::TExecucaoPorNome r =
+                ExecutarPorNome(ledger, {{"pCodigoEmpresa", "1"}, {"pDataInicial", inicio}, {"pDataFinal", fim}});
+            ASSERT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+            auto *d = qobject_cast<TnClientDataSet *>(
+                qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("nClientDataSet")));
+            QMap<QString, qint64> saldo, abertura, fechamento;
+            for (d->First(); !d->Eof(); d->Next()) {
+                const int tipo = d->FieldByName(QStringLiteral("Tipo"))->AsInteger();
+                const QString chave = d->FieldByName(QStringLiteral("CodigoEstab"))->AsString() + QLatin1Char('|')
+                                    + d->FieldByName(QStringLiteral("Codigo"))->AsString() + QLatin1Char('|')
+                                    + d->FieldByName(QStringLiteral("Origem"))->AsString();
+                const qint64 centavos = qRound64(d->FieldByName(QStringLiteral("Valor"))->AsFloat() * 100);
+                const bool entra = tipo == 1 || tipo == 2 || tipo == 3 || tipo == 7;
+                saldo[chave] += entra ? centavos : -centavos;
+                if (tipo == 1)
+                    abertura[chave] = centavos;
+                if (tipo == 10)
+                    fechamento[chave] = centavos;
+            }
+            EXPECT_FALSE(fechamento.isEmpty()) << onde;
+            for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)
+                EXPECT_EQ(it.value(), 0) << onde << it.key().toStdString();
+            if (n > 0) {
+                for (auto it = anterior.cbegin(); it != anterior.cend(); ++it)
+                    EXPECT_EQ(abertura.value(it.key()), it.value()) << onde << it.key().toStdString();
+                for (auto it = abertura.cbegin(); it != abertura.cend(); ++it)
+                    EXPECT_EQ(anterior.value(it.key()), it.value()) << onde << it.key().toStdString();
+            }
+            anterior = fechamento;
+        }
+    }
+}
 
 const TParametros Periodo = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/12/2025"}, {"pDataFinal", "31/01/2026"}};
 
@@ -217,6 +273,16 @@ TEST_F(RazaoItens, EncargosDoCentroFechamEmQueOProximoAbre)
     for (auto it = fechamento.cbegin(); it != fechamento.cend(); ++it)
         EXPECT_EQ(it.value().toStdString(), abertura.value(it.key(), QStringLiteral("0")).toStdString())
             << it.key().toStdString();
+}
+
+// In every cost centre and location, values and charges alike, the movements of
+// a month lead from its opening to its closing and its closing is the next
+// month's opening: items 1 and 2 change centre and location in January (item 1
+// from an allocation older than the month), item 3 leaves for its successor,
+// item 5 is sold.
+TEST_F(RazaoItens, CentrosELocaisConciliamEFechamEmQueOProximoAbre)
+{
+    ConferirMeses({{"01/12/2025", "31/12/2025"}, {"01/01/2026", "31/01/2026"}, {"01/02/2026", "28/02/2026"}});
 }
 
 TEST_F(RazaoItens, ParametrosInvalidos)
@@ -303,6 +369,18 @@ TEST_F(RazaoItensDemo, SecoesConciliam)
     EXPECT_GT(secoes, 2);
     for (auto it = saldo.cbegin(); it != saldo.cend(); ++it)
         EXPECT_EQ(it.value(), 0) << it.key().toStdString();
+}
+
+// The demo's cost-centre and location ledgers of February and March 2026, after
+// the item charge run of those months: the demo moves items between centres and
+// locations and transfers items to successors.
+TEST_F(RazaoItensDemo, CentrosELocaisConciliam)
+{
+    const Nprocesso::TExecucaoPorNome r = ExecutarPorNome(
+        QStringLiteral("TVexaDPApurarEncargos"),
+        {{"pCompetInicial", "02/2026"}, {"pCompetFinal", "03/2026"}, {"pCodigoEmpresa", "1"}});
+    ASSERT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+    ConferirMeses({{"01/02/2026", "28/02/2026"}, {"01/03/2026", "31/03/2026"}});
 }
 
 } // namespace
