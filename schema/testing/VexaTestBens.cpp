@@ -65,23 +65,21 @@ const TBemTeste &TBemTeste::Encargo(qint64 codigo, const TCampos &campos) const
 const TBemTeste &TBemTeste::Alocacoes(const QStringList &colunas, const QList<QVariantList> &linhas) const
 {
     for (const QVariantList &linha : linhas)
-        Alocacao(ValorDe(Campos(colunas, linha), QStringLiteral("CODIGOBEMCONTACONTABIL")).toLongLong(),
-                 Campos(colunas, linha));
+        Alocacao(0, Campos(colunas, linha));   // the key among the columns
     return *this;
 }
 
 const TBemTeste &TBemTeste::Livros(const QStringList &colunas, const QList<QVariantList> &linhas) const
 {
     for (const QVariantList &linha : linhas)
-        Livro(ValorDe(Campos(colunas, linha), QStringLiteral("CODIGOCFGBEM")).toLongLong(), Campos(colunas, linha));
+        Livro(0, Campos(colunas, linha));
     return *this;
 }
 
 const TBemTeste &TBemTeste::Encargos(const QStringList &colunas, const QList<QVariantList> &linhas) const
 {
     for (const QVariantList &linha : linhas)
-        Encargo(ValorDe(Campos(colunas, linha), QStringLiteral("CODIGOENCCONTACONTABIL")).toLongLong(),
-                Campos(colunas, linha));
+        Encargo(0, Campos(colunas, linha));
     return *this;
 }
 
