@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <libpq-fe.h>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace VexaTest {
@@ -131,8 +133,64 @@ QString ModeloPostgreSQL(const TModeloBanco &m, TnDMConexao &admin)
 
 int GNumeroClone = 0;
 
+// A session of libpq's own on the server's database of the setting: the
+// fixture's statements need none of the driver's set-up.
+PGconn *Conectar(const QString &configuracao)
+{
+    PGconn *c = PQconnectdb(configuracao.mid(int(qstrlen("postgres:"))).toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        PQfinish(c);
+        return nullptr;
+    }
+    PQsetNoticeProcessor(c, [](void *, const char *) {}, nullptr);   // "does not exist, skipping"
+    return c;
+}
+
+class TSessao
+{
+public:
+    explicit TSessao(const QString &configuracao) : FConexao(Conectar(configuracao))
+    {
+        if (!FConexao)
+            throw EnErro(QStringLiteral("Não foi possível abrir o banco de dados %1")
+                             .arg(TnDMConexao::OcultarSenha(configuracao)));
+    }
+    ~TSessao() { PQfinish(FConexao); }
+    TSessao(const TSessao &) = delete;
+    TSessao &operator=(const TSessao &) = delete;
+
+    // The first column of the rows; raises on an error.
+    QStringList Executar(const QString &sql)
+    {
+        QStringList valores;
+        QString erro;
+        if (!Tentar(sql, &valores, &erro))
+            throw EnErro(sql + QStringLiteral(": ") + erro);
+        return valores;
+    }
+    bool Tentar(const QString &sql, QStringList *valores = nullptr, QString *erro = nullptr)
+    {
+        PGresult *r = PQexec(FConexao, sql.toUtf8().constData());
+        const ExecStatusType estado = PQresultStatus(r);
+        const bool ok = estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK;
+        if (ok && valores)
+            for (int i = 0; i < PQntuples(r); ++i)
+                valores->append(QString::fromUtf8(PQgetvalue(r, i, 0)));
+        if (!ok && erro)
+            *erro = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        return ok;
+    }
+    // Hands the connection over (this session ends without closing it).
+    PGconn *Soltar() { return std::exchange(FConexao, nullptr); }
+
+private:
+    PGconn *FConexao;
+};
+
 // Statements the server runs while this test goes on: the pool's refills and the
-// dropping of a finished test's database. Each goes on a connection of its own,
+// dropping of a finished test's database. Each goes on a connection whose
+// statement has finished (the set-up's own session, handed over) or a new one,
 // closed at exit: the server finishes a statement before it notices the client
 // has gone. Nothing is sent when the connection fails (the pool is only a
 // shortcut; a database left behind goes with the run's cleanup).
@@ -144,11 +202,19 @@ public:
         for (PGconn *c : FConexoes)
             PQfinish(c);
     }
+    // On a connection whose statement has finished, or a new one.
     void Enviar(const QString &configuracao, const QString &sql)
     {
-        FecharTerminadas();
-        PGconn *c = PQconnectdb(configuracao.mid(int(qstrlen("postgres:"))).toUtf8().constData());
-        if (PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, sql.toUtf8().constData())) {
+        PGconn *c = FecharTerminadas();
+        if (!c)
+            c = Conectar(configuracao);
+        if (c)
+            Enviar(c, sql);
+    }
+    // On `c` (an open connection, handed over).
+    void Enviar(PGconn *c, const QString &sql)
+    {
+        if (!PQsendQuery(c, sql.toUtf8().constData())) {
             PQfinish(c);
             return;
         }
@@ -169,17 +235,22 @@ private:
     std::vector<PGconn *> FConexoes;
 
     // A program running many tests keeps no more connections than statements
-    // still running.
-    void FecharTerminadas()
+    // still running; gives one whose statement has finished, if any.
+    PGconn *FecharTerminadas()
     {
-        std::erase_if(FConexoes, [](PGconn *c) {
+        PGconn *livre = nullptr;
+        std::erase_if(FConexoes, [&livre](PGconn *c) {
             if (PQconsumeInput(c) && PQisBusy(c))
                 return false;
             while (PGresult *r = PQgetResult(c))
                 PQclear(r);
-            PQfinish(c);
+            if (!livre && PQstatus(c) == CONNECTION_OK)
+                livre = c;
+            else
+                PQfinish(c);
             return true;
         });
+        return livre;
     }
 };
 
@@ -197,30 +268,19 @@ bool ComReservatorio()
     return com;
 }
 
+// A clone of the template copies its files (the default writes every page of
+// the template to the journal: half as much work again for the server, and the
+// pages written stay in its buffers for the next checkpoint to write).
+QString Clonar(const QString &modelo, const QString &banco)
+{
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(banco, modelo);
+}
+
 // The pool: databases cloned from a template ahead of the tests that take them,
 // named after the template ("vexa_r_" + its key + "_" + process + "_" + number).
 QString PrefixoReservatorio(const QString &modelo)
 {
     return QStringLiteral("vexa_r_") + modelo.mid(7) + QLatin1Char('_');
-}
-
-// Takes a database of the pool as `banco` (renaming it: one taker wins); false
-// when the pool has none.
-bool TomarDoReservatorio(TnDMConexao &admin, const QString &modelo, const QString &banco)
-{
-    const QString prefixo = PrefixoReservatorio(modelo);
-    const TResultadoSQL prontos = Nutildb::ConsultarSQL(
-        QStringLiteral("SELECT datname FROM pg_database WHERE left(datname, :T) = :P ORDER BY datname"),
-        {prefixo.size(), prefixo});
-    for (const QVariantList &linha : prontos.Linhas) {
-        try {
-            admin.Executar(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(linha.value(0).toString(), banco));
-            return true;
-        } catch (const EnErro &) {
-            // Taken by another test meanwhile.
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -234,22 +294,39 @@ void TesteBanco::SetUp()
 {
     const TModeloBanco modelo = Modelo();
     if (EhPostgreSQL()) {
-        TnDMConexao admin(ConexaoPostgreSQL());
-        admin.TornarAtualNestaThread();
-        const QString nomeModelo = ModeloPostgreSQL(modelo, admin);
+        const QString servidor = ConexaoPostgreSQL();
+        TSessao admin(servidor);
+        const QString nomeModelo = QStringLiteral("vexa_m_") + NomeModelo(modelo);
+        const QString prefixo = PrefixoReservatorio(nomeModelo);
+        // The template and the pool's databases, in one look.
+        const QStringList bancos = admin.Executar(
+            QStringLiteral("SELECT datname FROM pg_database WHERE datname = '%1' OR left(datname, %2) = '%3' "
+                           "ORDER BY datname")
+                .arg(nomeModelo)
+                .arg(prefixo.size())
+                .arg(prefixo));
+        if (!bancos.contains(nomeModelo)) {
+            TnDMConexao construtor(servidor);
+            construtor.TornarAtualNestaThread();
+            ModeloPostgreSQL(modelo, construtor);
+        }
         const int numero = ++GNumeroClone;
         FBancoClone = QStringLiteral("vexa_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(numero);
         admin.Executar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FBancoClone));
-        if (!ComReservatorio() || !TomarDoReservatorio(admin, nomeModelo, FBancoClone))
-            admin.Executar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(FBancoClone, nomeModelo));
+        // A database of the pool, renamed (one taker wins), or a clone of its own.
+        const auto tomado = std::find_if(bancos.begin(), bancos.end(), [&](const QString &banco) {
+            return ComReservatorio() && banco != nomeModelo
+                   && admin.Tentar(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(banco, FBancoClone));
+        });
+        if (tomado == bancos.end())
+            admin.Executar(Clonar(nomeModelo, FBancoClone));
         // One more for the pool, cloned while this test runs.
         if (ComReservatorio())
-            SemEspera().Enviar(admin.Configuracao(), QStringLiteral("CREATE DATABASE %1%2_%3 TEMPLATE %4")
-                                                         .arg(PrefixoReservatorio(nomeModelo))
-                                                         .arg(QCoreApplication::applicationPid())
-                                                         .arg(numero)
-                                                         .arg(nomeModelo));
-        FConfiguracao = TrocarBanco(admin.Configuracao(), FBancoClone);
+            SemEspera().Enviar(admin.Soltar(),
+                               Clonar(nomeModelo, prefixo + QStringLiteral("%1_%2")
+                                                                .arg(QCoreApplication::applicationPid())
+                                                                .arg(numero)));
+        FConfiguracao = TrocarBanco(servidor, FBancoClone);
     } else {
         const QString arquivo = PastaTemporaria() + QStringLiteral("/teste%1.db").arg(++GNumeroClone);
         QFile::remove(arquivo);

@@ -22,6 +22,7 @@
 #include "TnPowerParam.h"
 #include "VexaDesmembramento.h"
 #include "VexaRegrasAglutinacao.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -426,47 +427,31 @@ protected:
         TesteEsquema::SetUp();
         Inserir("CFGEMPRESAPAT",
                 {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2026)}, {"DATAFINALEXERC", D(31, 12, 2026)}});
-        Inserir("PATBEM", {{"CODIGOBEM", 900},
-                           {"CODIGOEMPRESA", 1},
-                           {"NUMEROBEM", 90},
-                           {"ADICAO", 0},
-                           {"DATAAQUISICAO", D(1, 1, 2025)},
-                           {"DATAINCORPORACAO", D(1, 1, 2025)},
-                           {"QUANTIDADE", 10},
-                           {"VALOR", 1000.0},
-                           {"NUMEROCHAPEIRA", "CH-900"},
-                           {"DESCRISAO", "Cadeiras"}});
-        Inserir("PATBEM", {{"CODIGOBEM", 901},
-                           {"CODIGOEMPRESA", 1},
-                           {"NUMEROBEM", 90},
-                           {"ADICAO", 3},
-                           {"DATAAQUISICAO", D(1, 1, 2025)},
-                           {"DATAINCORPORACAO", D(1, 1, 2025)},
-                           {"QUANTIDADE", 1},
-                           {"VALOR", 10.0},
-                           {"DESCRISAO", "Outra adição"}});
-        Inserir(
-            "PATBEMCONTACONTABIL",
-            {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB", "DATAINICIAL",
-             "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
-            {{1, 1, 900, 1, 202, D(1, 1, 2025), 6, 600.0, 600.0}, {2, 1, 900, 2, 202, D(1, 1, 2025), 4, 400.0, 400.0}});
-        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 1},
-                              {"CODIGOEMPRESA", 1},
-                              {"CODIGOBEM", 900},
-                              {"TIPODEPRECIACAO", 1},
-                              {"DATAINICIAL", D(1, 1, 2025)},
-                              {"PERCENTUALENCARGO", 10.0},
-                              {"ENCARGOACUMULADO", 100.05}});
-        Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", 1},
-                                        {"CODIGOBEM", 900},
-                                        {"CODIGOEMPRESA", 1},
-                                        {"CODIGOESTAB", 1},
-                                        {"CONTACTB", 202},
-                                        {"DATAINICIAL", D(1, 1, 2025)},
-                                        {"DATAFINAL", D(31, 1, 2025)},
-                                        {"VALOR", 100.05},
-                                        {"TIPOENCARGO", 6},
-                                        {"TIPODEPRECIACAO", 1}});
+        TBemTeste(900, {{"NUMEROBEM", 90},
+                        {"ADICAO", 0},
+                        {"DATAAQUISICAO", D(1, 1, 2025)},
+                        {"DATAINCORPORACAO", D(1, 1, 2025)},
+                        {"QUANTIDADE", 10},
+                        {"VALOR", 1000.0},
+                        {"NUMEROCHAPEIRA", "CH-900"},
+                        {"DESCRISAO", "Cadeiras"}})
+            .Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
+                       {{1, 1, 202, 6, 600.0, 600.0}, {2, 2, 202, 4, 400.0, 400.0}})
+            .Livro(1, {{"TIPODEPRECIACAO", 1}, {"PERCENTUALENCARGO", 10.0}, {"ENCARGOACUMULADO", 100.05}})
+            .Encargo(1, {{"CODIGOESTAB", 1},
+                         {"CONTACTB", 202},
+                         {"DATAINICIAL", D(1, 1, 2025)},
+                         {"DATAFINAL", D(31, 1, 2025)},
+                         {"VALOR", 100.05},
+                         {"TIPOENCARGO", 6},
+                         {"TIPODEPRECIACAO", 1}});
+        TBemTeste(901, {{"NUMEROBEM", 90},
+                        {"ADICAO", 3},
+                        {"DATAAQUISICAO", D(1, 1, 2025)},
+                        {"DATAINCORPORACAO", D(1, 1, 2025)},
+                        {"QUANTIDADE", 1},
+                        {"VALOR", 10.0},
+                        {"DESCRISAO", "Outra adição"}});
         Inserir("PATCFGDACON", {{"CODIGOBEM", 900},
                                 {"SEQ", 1},
                                 {"TIPODACONCREDITO", 2},

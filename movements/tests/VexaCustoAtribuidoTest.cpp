@@ -6,6 +6,7 @@
 #include "TVexaServicos.h"
 #include "TnClientDataSet.h"
 #include "TnTransacao.h"
+#include "VexaTestBens.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestProcessosDemo.h"
@@ -39,49 +40,33 @@ protected:
     // higher codes. `alocacoes` (1 to 3) splits it over that many branches.
     static void Bem(qint64 bem, int metodo = 2, double residual = 0, int alocacoes = 1)
     {
-        Inserir("PATBEM", {{"CODIGOBEM", bem},
-                           {"CODIGOEMPRESA", 1},
-                           {"NUMEROBEM", bem},
-                           {"DATAAQUISICAO", D(1, 1, 2025)},
-                           {"DATAINCORPORACAO", D(1, 1, 2025)},
-                           {"QUANTIDADE", 1},
-                           {"VALOR", 1000},
-                           {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
-                           {"SITUACAO", 0}});
+        const TBemTeste ativo(bem, {{"DATAAQUISICAO", D(1, 1, 2025)},
+                                    {"DATAINCORPORACAO", D(1, 1, 2025)},
+                                    {"QUANTIDADE", 1},
+                                    {"VALOR", 1000},
+                                    {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
+                                    {"SITUACAO", 0}});
         const QList<double> valores = alocacoes == 1   ? QList<double>{1000}
                                       : alocacoes == 2 ? QList<double>{600, 400}
                                                        : QList<double>{333.33, 333.33, 333.34};
         for (int a = 0; a < alocacoes; ++a)
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem * 10 + a},
-                                            {"CODIGOEMPRESA", 1},
-                                            {"CODIGOBEM", bem},
-                                            {"CODIGOESTAB", 1 + a},
-                                            {"CONTACTB", 201},
-                                            {"DATAINICIAL", D(1, 1, 2025)},
-                                            {"QUANTIDADE", 1},
-                                            {"VALOR", valores[a]},
-                                            {"VALORSOCIETARIO", valores[a]}});
-        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", NovaConfiguracao()},
-                              {"CODIGOEMPRESA", 1},
-                              {"CODIGOBEM", bem},
-                              {"TIPODEPRECIACAO", 1},
-                              {"TIPOCONFIGURACAO", 1},
-                              {"DATAINICIAL", D(1, 1, 2025)},
-                              {"PERCENTUALENCARGO", 100},
-                              {"CONTACTBENCARGO", 501}});
+            ativo.Alocacao(bem * 10 + a, {{"CODIGOESTAB", 1 + a},
+                                          {"CONTACTB", 201},
+                                          {"VALOR", valores[a]},
+                                          {"VALORSOCIETARIO", valores[a]}});
+        ativo.Livro(NovaConfiguracao(), {{"TIPODEPRECIACAO", 1},
+                                         {"TIPOCONFIGURACAO", 1},
+                                         {"PERCENTUALENCARGO", 100},
+                                         {"CONTACTBENCARGO", 501}});
         if (metodo > 1)
-            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", NovaConfiguracao()},
-                                  {"CODIGOEMPRESA", 1},
-                                  {"CODIGOBEM", bem},
-                                  {"TIPODEPRECIACAO", metodo},
-                                  {"TIPOCONFIGURACAO", 1},
-                                  {"DATAINICIAL", D(1, 1, 2025)},
-                                  {"VALORSOCIETARIO", 1000},
-                                  {"VALORRESIDUAL", residual},
-                                  {"VIDAUTIL", metodo == 4 ? 0 : 10},
-                                  {"PRODUCAOMENSALUNIDADES", metodo == 4 ? 100 : 0},
-                                  {"PRODUCAOTOTALUNIDADES", metodo == 4 ? 1000 : 0},
-                                  {"CONTACTBENCARGO", 501}});
+            ativo.Livro(NovaConfiguracao(), {{"TIPODEPRECIACAO", metodo},
+                                             {"TIPOCONFIGURACAO", 1},
+                                             {"VALORSOCIETARIO", 1000},
+                                             {"VALORRESIDUAL", residual},
+                                             {"VIDAUTIL", metodo == 4 ? 0 : 10},
+                                             {"PRODUCAOMENSALUNIDADES", metodo == 4 ? 100 : 0},
+                                             {"PRODUCAOTOTALUNIDADES", metodo == 4 ? 1000 : 0},
+                                             {"CONTACTBENCARGO", 501}});
         TnTransacao t;
         TVexaServicos::RegerarEncargos(bem, QDate());
         t.Commit();

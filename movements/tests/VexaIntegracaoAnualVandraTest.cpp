@@ -13,6 +13,7 @@
 #include "TnAction.h"
 #include "VexaGeneratorFileIntegracaoVandra.h"
 #include "VexaLancamento.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -66,26 +67,23 @@ protected:
                                           {4, 3, 41, 10, 70.0, 0.0, 0.0}};
         int chave = 0;
         for (const QVariantList &b : bens) {
-            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[0]}, {"ADICAO", 0},
-                               {"TIPOLANCAMENTOCONTABIL", 4}, {"DATAAQUISICAO", D(1, 1, 2025)},
-                               {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1.0}, {"VALOR", 10000.0},
-                               {"DESCRISAO", "Bem"}, {"BEMAGLUTINADO", "0"}});
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", b[0]}, {"CODIGOEMPRESA", 1},
-                                            {"CODIGOBEM", b[0]}, {"CODIGOESTAB", b[1]}, {"CONTACTB", 2011},
-                                            {"CODIGOCENTROCUSTO", b[2]}, {"CODIGOLOCALFISICO", b[3]},
-                                            {"DATAINICIAL", D(1, 1, 2025)}, {"QUANTIDADE", 1.0}, {"VALOR", 10000.0}});
+            const TBemTeste ativo(b[0].toLongLong(),
+                                  {{"ADICAO", 0}, {"TIPOLANCAMENTOCONTABIL", 4}, {"DATAAQUISICAO", D(1, 1, 2025)},
+                                   {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1.0}, {"VALOR", 10000.0},
+                                   {"DESCRISAO", "Bem"}, {"BEMAGLUTINADO", "0"}});
+            ativo.Alocacao(b[0].toLongLong(), {{"CODIGOESTAB", b[1]}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", b[2]},
+                                               {"CODIGOLOCALFISICO", b[3]}, {"QUANTIDADE", 1.0}, {"VALOR", 10000.0}});
             // Each month's charges grow by one real from the month before.
             for (int m = 0; m < 4; ++m) {
                 const QDate mes = D(1, 11, 2025).addMonths(m);
                 const QList<QVariantList> livros = {{1, 1, b[4]}, {2, 1, b[5]}, {2, 2, b[6]}};
                 for (const QVariantList &l : livros)
                     if (l[2].toDouble() > 0)
-                        Inserir("PATENCCONTACONTABIL",
-                                {{"CODIGOENCCONTACONTABIL", ++chave}, {"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1},
-                                 {"CODIGOESTAB", b[1]}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", b[2]},
-                                 {"DATAINICIAL", mes}, {"DATAFINAL", mes.addMonths(1).addDays(-1)},
-                                 {"TIPOENCARGO", 1}, {"TIPODEPRECIACAO", l[0]}, {"TIPOCONFIGURACAO", l[1]},
-                                 {"VALOR", l[2].toDouble() + m}});
+                        ativo.Encargo(++chave, {{"CODIGOESTAB", b[1]}, {"CONTACTB", 2011},
+                                                {"CODIGOCENTROCUSTO", b[2]}, {"DATAINICIAL", mes},
+                                                {"DATAFINAL", mes.addMonths(1).addDays(-1)}, {"TIPOENCARGO", 1},
+                                                {"TIPODEPRECIACAO", l[0]}, {"TIPOCONFIGURACAO", l[1]},
+                                                {"VALOR", l[2].toDouble() + m}});
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
+#include "VexaTestBens.h"
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestKit.h"
 
@@ -65,6 +66,13 @@ protected:
                       P("pCodigoControleBaixa", QString::number(operacao))});
     }
 
+    // Asset 900: nothing hangs on it.
+    static void BemSemAlocacao()
+    {
+        TBemTeste(900, {{"DATAAQUISICAO", D(1, 1, 2025)}, {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1},
+                        {"VALOR", 100}, {"DESCRISAO", QStringLiteral("Sem alocação")}});
+    }
+
     static void PeriodoContabilizado(int estab, const QDate &inicio)
     {
         Inserir("PATPERIODOCONTABILIZADO", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", estab}, {"DATAINICIAL", inicio},
@@ -77,9 +85,7 @@ protected:
 
 TEST_F(MovimentosBem, TransferenciaRecusadaNaValidacao)
 {
-    Inserir("PATBEM", {{"CODIGOBEM", 900}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 900}, {"DATAAQUISICAO", D(1, 1, 2025)},
-                       {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 100},
-                       {"DESCRISAO", QStringLiteral("Sem alocação")}});
+    BemSemAlocacao();
     struct Caso {
         const char *nome;
         TParametrosMov parametros;
@@ -105,9 +111,7 @@ TEST_F(MovimentosBem, TransferenciaRecusadaNaValidacao)
 
 TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
 {
-    Inserir("PATBEM", {{"CODIGOBEM", 900}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 900}, {"DATAAQUISICAO", D(1, 1, 2025)},
-                       {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 100},
-                       {"DESCRISAO", QStringLiteral("Sem alocação")}});
+    BemSemAlocacao();
     TParametrosMov p = Transferencia("15;900;12");
     const auto r = Rodar("TVexaDPTransferirPatBemLote", p);
     EXPECT_EQ(r.Status, 1);
@@ -226,9 +230,7 @@ QString RastroDosBens(const QString &bens)
 // regeneration fails is reported and left as it was while the others move.
 TEST_F(MovimentosBem, LoteEFilaDeixamOsBensComoUmMovimentoPorVez)
 {
-    Inserir("PATBEM", {{"CODIGOBEM", 900}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 900}, {"DATAAQUISICAO", D(1, 1, 2025)},
-                       {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 100},
-                       {"DESCRISAO", QStringLiteral("Sem alocação")}});
+    BemSemAlocacao();
     // Asset 15's schedule never reaches its base: its charges cannot be regenerated.
     Sql("update PATCFGBEM set PERCENTUALENCARGO = 0.05 where CODIGOBEM = 15 and TIPODEPRECIACAO = 1");
     const QString bens = QStringLiteral("1, 12, 15, 900, 10");

@@ -79,11 +79,12 @@ protected:
                                   {"DATAINICIAL", b[3]}, {"PERCENTUALENCARGO", b[0].toInt() == 6 ? 50 : 10}});
         }
         // Corporate books: asset 1 on 1,200.00 over 60 months (a later configuration of
-        // the book does not replace its first), asset 6 over 12 months.
+        // the book does not replace its first), asset 6 over 12 months; asset 1's
+        // fair-value book on 1,500.00.
         Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
                               "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "VIDAUTIL", "PERCENTUALENCARGO"},
                 {{12, 1, 1, 2, 1, D(10, 1, 2025), 1200.0, 0, 60, 20}, {13, 1, 1, 2, 1, D(1, 7, 2025), 999.0, 0, 36, 20},
-                 {62, 1, 6, 2, 1, D(1, 1, 2024), 1200.0, 0, 12, 100}});
+                 {62, 1, 6, 2, 1, D(1, 1, 2024), 1200.0, 0, 12, 100}, {15, 1, 1, 2, 2, D(10, 1, 2025), 1500.0, 0, 60, 20}});
         // Asset 9, three presses bought on 01/10/2025 for two cost centres (2 and
         // 1), its corporate book on 1,000.00: the allocations hold no corporate
         // values, so the book's value is split by theirs, the last taking the cent.
@@ -120,6 +121,7 @@ protected:
                 {{1001, 1, 1, 1, 100, D(1, 5, 2025), D(31, 5, 2025), 8.33, 1, 1, 1},
                  {1002, 1, 1, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 20.0, 3, 1, 1},
                  {1003, 1, 1, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 90.0, 3, 2, 1},
+                 {1008, 1, 1, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 110.0, 3, 2, 2},
                  {1004, 2, 1, 2, 200, D(1, 7, 2025), D(31, 7, 2025), 16.67, 1, 1, 1},
                  {1005, 2, 1, 2, 200, D(15, 7, 2025), D(15, 7, 2025), 75.55, 2, 1, 1},
                  {1006, 2, 1, 2, 200, D(20, 8, 2025), D(20, 8, 2025), 80.0, 7, 1, 1},

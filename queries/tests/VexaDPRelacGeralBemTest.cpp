@@ -63,6 +63,8 @@ protected:
             {13, 2, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {31, 3, 1, 1, 12.0, NuloInteiro, NuloReal, NuloReal},
             {41, 4, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {51, 5, 4, 1, NuloReal, NuloInteiro, NuloReal, 10000.0},
             {61, 6, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {71, 7, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal},
+            // Asset 4 in the fair-value book too.
+            {49, 4, 2, 2, NuloReal, 60, 720.0, NuloReal},
         };
         for (const QVariantList &c : cfgs)
             Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
@@ -91,12 +93,12 @@ protected:
         // January to March 2024 (asset 7 from February).
         int codigo = 0;
         auto encargo = [&](int bem, int estab, int conta, const QDate &inicio, double valor, int tipoEncargo,
-                           int tipoDepreciacao) {
+                           int tipoDepreciacao, int tipoConfiguracao = 1) {
             Inserir("PATENCCONTACONTABIL",
                     {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1},
                      {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", inicio},
                      {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipoEncargo},
-                     {"TIPODEPRECIACAO", tipoDepreciacao}, {"TIPOCONFIGURACAO", 1}});
+                     {"TIPODEPRECIACAO", tipoDepreciacao}, {"TIPOCONFIGURACAO", tipoConfiguracao}});
         };
         encargo(1, 1, 100, D(1, 12, 2023), 100.0, 6, 1);
         encargo(1, 1, 100, D(1, 12, 2023), 120.0, 6, 2);
@@ -105,6 +107,7 @@ protected:
             encargo(1, 1, 100, D(1, mes, 2024), 25.0, 1, 2);
             encargo(3, 2, 200, D(1, mes, 2024), 8.0, 1, 1);
             encargo(4, 1, 100, D(1, mes, 2024), 5.0, 1, 1);
+            encargo(4, 1, 100, D(1, mes, 2024), 12.0, 1, 2, 2);
             encargo(5, 2, 100, D(1, mes, 2024), 7.5 * mes, 1, 4);
             if (mes > 1)
                 encargo(7, 1, 100, D(1, mes, 2024), 2.5, 1, 1);
@@ -181,7 +184,7 @@ TEST_F(RelacGeralBem, LinhasPorCaso)
         // The corporate book: the configuration's value, the straight line and units produced;
         // the fiscal configuration counts for assets posted the normal way (4), not for 3.
         {"conta-societario", ListaConta, {{"pFormaDeprec", "1"}}},
-        // Fair value: no configuration of that kind, nothing listed.
+        // Fair value: asset 4 alone, by its fair-value configuration and charges.
         {"conta-valor-justo", ListaConta, {{"pFormaDeprec", "2"}}},
         // Month by month over 15/01 to 10/03/2024: three passes, each with its own totals;
         // asset 7 enters from February.

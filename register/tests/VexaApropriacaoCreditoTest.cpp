@@ -14,6 +14,7 @@
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "VexaDPAlterarRegraAPropriacaoCredito_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -43,16 +44,13 @@ protected:
         Inserir("CFGEMPRESAPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2020)},
                                   {"DATAFINALEXERC", D(31, 12, 2020)}});
         for (qint64 bem : {1, 2, 3, 4, 5}) {
-            Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 100 + bem},
-                               {"DATAAQUISICAO", D(15, 3, 2020)}, {"DATAINCORPORACAO", D(15, 3, 2020)},
-                               {"QUANTIDADE", 1}, {"VALOR", 1000.0}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}});
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                                            {"CODIGOESTAB", 1}, {"CONTACTB", 200 + bem}, {"DATAINICIAL", D(15, 3, 2020)},
-                                            {"QUANTIDADE", 1}, {"VALOR", 1000.0}, {"VALORSOCIETARIO", 0}});
+            const TBemTeste ativo(bem, {{"NUMEROBEM", 100 + bem}, {"DATAAQUISICAO", D(15, 3, 2020)},
+                                        {"DATAINCORPORACAO", D(15, 3, 2020)}, {"QUANTIDADE", 1}, {"VALOR", 1000.0},
+                                        {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}});
+            ativo.Alocacao(bem, {{"CODIGOESTAB", 1}, {"CONTACTB", 200 + bem}, {"VALOR", 1000.0}, {"VALORSOCIETARIO", 0}});
             if (bem != 4)
-                Inserir("PATCFGBEM", {{"CODIGOCFGBEM", bem}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                                      {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(15, 3, 2020)},
-                                      {"PERCENTUALENCARGO", 10.0}, {"VALORSOCIETARIO", 0}, {"VALORRESIDUAL", 0}});
+                ativo.Livro(bem, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 10.0},
+                                  {"VALORSOCIETARIO", 0}, {"VALORRESIDUAL", 0}});
         }
         Regra(2, 1200, D(31, 8, 2020));
         Regra(3, 1200, QDate());

@@ -12,6 +12,7 @@
 #include "TnSelecao.h"
 #include "VexaDPCfgBemUnidadeProduzida_U.h"
 #include "VexaDPConsultaEncargosBem_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using VexaTest::D;
+using VexaTest::TBemTeste;
 using VexaTest::Sql;
 using VexaTest::Valor;
 
@@ -44,12 +46,10 @@ protected:
     }
     static void Bem(qint64 codigo, double valor, int situacao = 0, const QDate &aquisicao = D(10, 1, 2025))
     {
-        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-                 "QUANTIDADE, VALOR, DESCRISAO, SITUACAO) values (:C, 1, :C, 0, :D, :D, 1, :V, :X, :S)",
-                 {codigo, aquisicao, valor, QStringLiteral("Bem %1").arg(codigo), situacao});
-        Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-                 "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (:C, 1, :C, 1, 100, :D, 1, :V, :V)",
-                 {codigo, aquisicao, valor});
+        TBemTeste(codigo, {{"ADICAO", 0}, {"DATAAQUISICAO", aquisicao}, {"DATAINCORPORACAO", aquisicao},
+                           {"QUANTIDADE", 1}, {"VALOR", valor}, {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)},
+                           {"SITUACAO", situacao}})
+            .Alocacao(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"VALOR", valor}, {"VALORSOCIETARIO", valor}});
     }
     static void Cfg(qint64 codigo, qint64 bem, int tipo, int configuracao, double valor, const QDate &inicio,
                     const QDate &fim = QDate())

@@ -10,6 +10,7 @@
 #include "TnSelecao.h"
 #include "VexaCalculoCreditosDacon.h"
 #include "VexaDMPATCFGDACON_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -30,12 +31,10 @@ protected:
         Inserir("CFGEMPRESAPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2020)},
                                   {"DATAFINALEXERC", D(31, 12, 2020)}});
         for (qint64 bem : {1, 2}) {
-            Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", bem},
-                               {"DATAAQUISICAO", D(15, 1, 2020)}, {"DATAINCORPORACAO", D(15, 1, 2020)},
-                               {"QUANTIDADE", 1}, {"VALOR", 1000.0}, {"DESCRISAO", "Bem"}});
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                                            {"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(15, 3, 2020)},
-                                            {"QUANTIDADE", 1}, {"VALOR", 1000.0}, {"VALORSOCIETARIO", 0}});
+            TBemTeste(bem, {{"DATAAQUISICAO", D(15, 1, 2020)}, {"DATAINCORPORACAO", D(15, 1, 2020)},
+                            {"QUANTIDADE", 1}, {"VALOR", 1000.0}, {"DESCRISAO", "Bem"}})
+                .Alocacao(bem, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(15, 3, 2020)},
+                                {"VALOR", 1000.0}, {"VALORSOCIETARIO", 0}});
         }
         // Asset 1 is depreciated at 10 % a year; asset 2 has no fiscal configuration.
         Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 1}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 1}, {"TIPODEPRECIACAO", 1},

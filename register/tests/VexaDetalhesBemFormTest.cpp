@@ -10,6 +10,7 @@
 #include "TnFormModelo.h"
 #include "TnFrmVisDataSet.h"
 #include "TnSelecao.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -38,16 +39,13 @@ protected:
             {D(1, 1, 2024), D(31, 12, 2024)});
         // An asset of 1000.00 with 900.00 allocated, and a corporate configuration
         // whose residual value changed on 01/03/2024, followed by the new one.
-        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-            "QUANTIDADE, VALOR, DESCRISAO, TIPOLANCAMENTOCONTABIL) values (1, 1, 1, 0, :D, :D, 4, 1000, 'Bem', 1)",
-            {D(10, 1, 2024)});
-        Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-            "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (1, 1, 1, 1, 201, :D, 4, 900, 900)",
-            {D(10, 1, 2024)});
-        for (const auto &[codigo, inicio] : {std::pair{40, D(10, 1, 2024)}, std::pair{41, D(1, 3, 2024)}})
-            Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-                "DATAINICIAL, VIDAUTIL, VALORSOCIETARIO, VALORRESIDUAL) values (:C, 1, 1, 2, 1, :D, 60, 1000, 0)",
-                {codigo, inicio});
+        TBemTeste(1, {{"ADICAO", 0}, {"DATAAQUISICAO", D(10, 1, 2024)}, {"DATAINCORPORACAO", D(10, 1, 2024)},
+                      {"QUANTIDADE", 4}, {"VALOR", 1000}, {"DESCRISAO", "Bem"}, {"TIPOLANCAMENTOCONTABIL", 1}})
+            .Alocacao(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"QUANTIDADE", 4}, {"VALOR", 900},
+                          {"VALORSOCIETARIO", 900}})
+            .Livros({"CODIGOCFGBEM", "DATAINICIAL", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "VIDAUTIL", "VALORSOCIETARIO",
+                     "VALORRESIDUAL"},
+                    {{40, D(10, 1, 2024), 2, 1, 60, 1000, 0}, {41, D(1, 3, 2024), 2, 1, 60, 1000, 0}});
         Sql("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, "
             "VALORRESIDUALENCARGO) values (1, 40, :D, 0, 100, 0)",
             {D(1, 3, 2024)});

@@ -1,6 +1,8 @@
 // The kit's row builder over the catalogue: the columns left out take the
-// table's defaults, the NOT NULL ones without a default a filler, on both engines.
+// table's defaults, the NOT NULL ones without a default a filler, on both engines;
+// the asset and item fixtures give their rows the owner's company, code and date.
 
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -27,6 +29,32 @@ TEST_F(KitLinhas, PreencheObrigatoriasEUsaPadroes)
     EXPECT_EQ(ErroDe([] { Inserir("NAOEXISTE", {{"A", 1}}); }), Erro("Tabela fora do catálogo: NAOEXISTE"));
     EXPECT_EQ(ErroDe([] { Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{3}}); }),
               Erro("Inserir em EMPRESA: 1 valores para 2 colunas."));
+}
+
+// What the caller gives wins; the owner's columns fill the rest (an asset without
+// acquisition date gives its rows none).
+TEST_F(KitLinhas, BemEItemDaoAsSuasColunasAsLinhas)
+{
+    TBemTeste(7, {{"CODIGOEMPRESA", 2}, {"DATAAQUISICAO", D(10, 2, 2024)}})
+        .Alocacao(71, {{"VALOR", 10.0}})
+        .Alocacoes({"CODIGOBEMCONTACONTABIL", "DATAINICIAL", "QUANTIDADE"}, {{72, D(1, 3, 2024), 3}})
+        .Livro(81, {{"TIPODEPRECIACAO", 2}})
+        .Encargo(91, {{"VALOR", 1.5}});
+    TBemTeste(8, {{"NUMEROBEM", 80}}).Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO"}, {{82, 1}});
+    EXPECT_EQ(Linhas("select CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, DATAAQUISICAO from PATBEM order by 1"),
+              "7|2|7|2024-02-10\n8|1|80|2000-01-01");
+    EXPECT_EQ(Linhas("select CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, DATAINICIAL, QUANTIDADE, VALOR "
+                     "from PATBEMCONTACONTABIL order by 1"),
+              "71|2|7|2024-02-10|1|10\n72|2|7|2024-03-01|3|0");
+    EXPECT_EQ(Linhas("select CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, DATAINICIAL from PATCFGBEM order by 1"),
+              "81|2|7|2024-02-10\n82|1|8|2000-01-01");
+    EXPECT_EQ(Linhas("select CODIGOENCCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, VALOR from PATENCCONTACONTABIL"),
+              "91|2|7|1.5");
+
+    TItemTeste(5, {{"CODIGOEMPRESA", 3}}).Alocacao(50, {});
+    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJ, CODIGOEMPRESA from PATRIMONIOOBJ"), "5|3");
+    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, CODIGOEMPRESA, CODIGOPATRIMONIOOBJ from PATRIMONIOOBJCTB"),
+              "50|3|5");
 }
 
 } // namespace

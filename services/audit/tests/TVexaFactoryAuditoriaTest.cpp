@@ -5,6 +5,7 @@
 #include "Nutildb.h"
 #include "TnTransacao.h"
 #include "TVexaFactoryAuditoria.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -53,18 +54,16 @@ protected:
     // books from then and one allocation of its whole value to account 201.
     static void Bem(qint64 codigo, qint64 numero, double valor = 1000, double quantidade = 1)
     {
-        Inserir("PATBEM", {{"CODIGOBEM", codigo}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", numero}, {"ADICAO", 0},
-                           {"DATAAQUISICAO", D(10, 3, 2025)}, {"DATAINCORPORACAO", D(10, 3, 2025)},
-                           {"QUANTIDADE", quantidade}, {"VALOR", valor}, {"DESCRISAO", "Bem"}, {"SITUACAO", 0}});
-        Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
-                              "DATAINICIAL", "VALORSOCIETARIO", "VALORRESIDUAL", "PERCENTUALENCARGO", "VIDAUTIL",
-                              "ENCARGOACUMULADO", "CONTACTBENCARGO"},
-                {{codigo * 10 + 1, 1, codigo, 1, 1, D(10, 3, 2025), NuloReal, 0.0, 10.0, NuloInteiro, 0.0, 501},
-                 {codigo * 10 + 2, 1, codigo, 2, 1, D(10, 3, 2025), valor, 0.0, 10.0, 120, 0.0, 501}});
-        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", codigo}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", codigo},
-                                        {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"CODIGOCENTROCUSTO", 21},
-                                        {"CODIGOLOCALFISICO", 7}, {"DATAINICIAL", D(10, 3, 2025)},
-                                        {"QUANTIDADE", quantidade}, {"VALOR", valor}, {"VALORSOCIETARIO", valor}});
+        TBemTeste(codigo, {{"NUMEROBEM", numero}, {"ADICAO", 0}, {"DATAAQUISICAO", D(10, 3, 2025)},
+                           {"DATAINCORPORACAO", D(10, 3, 2025)}, {"QUANTIDADE", quantidade}, {"VALOR", valor},
+                           {"DESCRISAO", "Bem"}, {"SITUACAO", 0}})
+            .Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "VALORSOCIETARIO", "VALORRESIDUAL",
+                     "PERCENTUALENCARGO", "VIDAUTIL", "ENCARGOACUMULADO", "CONTACTBENCARGO"},
+                    {{codigo * 10 + 1, 1, 1, NuloReal, 0.0, 10.0, NuloInteiro, 0.0, 501},
+                     {codigo * 10 + 2, 2, 1, valor, 0.0, 10.0, 120, 0.0, 501}})
+            .Alocacao(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"CODIGOCENTROCUSTO", 21},
+                               {"CODIGOLOCALFISICO", 7}, {"QUANTIDADE", quantidade}, {"VALOR", valor},
+                               {"VALORSOCIETARIO", valor}});
     }
 
     // The findings as lines "register | description | keys".

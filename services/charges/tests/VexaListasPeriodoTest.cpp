@@ -4,6 +4,7 @@
 
 #include "TPlanoServicos.h"
 #include "TVexaServicos.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,12 @@ protected:
                                           {3, 3, D(1, 2, 2026), 0, NuloData},
                                           {4, 4, D(1, 3, 2025), 1, D(20, 2, 2026)}};
         for (const QVariantList &b : bens)
-            Inserir("PATBEM", {{"CODIGOBEM", b[0]},
-                               {"CODIGOEMPRESA", 1},
-                               {"NUMEROBEM", b[1]},
-                               {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())},
-                               {"DATAAQUISICAO", D(1, 3, 2025)},
-                               {"DATAINCORPORACAO", b[2]},
-                               {"SITUACAO", b[3]},
-                               {"DATASITUACAO", b[4]}});
+            TBemTeste(b[0].toLongLong(), {{"NUMEROBEM", b[1]},
+                                          {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())},
+                                          {"DATAAQUISICAO", D(1, 3, 2025)},
+                                          {"DATAINCORPORACAO", b[2]},
+                                          {"SITUACAO", b[3]},
+                                          {"DATASITUACAO", b[4]}});
         // allocation, asset, branch, account, quantity, value, start, end
         const QList<QVariantList> alocacoes = {{11, 1, 1, 100, 6.0, 600.0, D(1, 3, 2025), NuloData},
                                                {12, 1, 2, 200, 4.0, 400.0, D(1, 3, 2025), NuloData},

@@ -2,6 +2,7 @@
 // the weights and rounding of the charge engine's split, and what a transfer
 // carries.
 
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaValorLivroAlocacao.h"
@@ -37,19 +38,16 @@ TEST_F(ValorLivroAlocacao, PartesComoORateioDosEncargos)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Nome);
         ++bem;
-        Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", bem}, {"VALOR", 1.0},
-                           {"DATAAQUISICAO", D(1, 1, 2025)}});
         // A later configuration of the book, with another value, is not the one shared.
-        Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
-                              "DATAINICIAL", "VALORSOCIETARIO"},
-                {{bem * 10, 1, bem, 2, 1, D(1, 1, 2025), c.ValorLivro},
-                 {bem * 10 + 1, 1, bem, 3, 1, D(1, 1, 2026), 99999.0},
-                 {bem * 10 + 2, 1, bem, 1, 1, D(1, 1, 2025), NuloReal}});
+        const TBemTeste ativo = TBemTeste(bem, {{"VALOR", 1.0}, {"DATAAQUISICAO", D(1, 1, 2025)}})
+                                    .Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL",
+                                             "VALORSOCIETARIO"},
+                                            {{bem * 10, 2, 1, D(1, 1, 2025), c.ValorLivro},
+                                             {bem * 10 + 1, 3, 1, D(1, 1, 2026), 99999.0},
+                                             {bem * 10 + 2, 1, 1, D(1, 1, 2025), NuloReal}});
         int n = 0;
         for (const auto &[valor, societario] : c.Alocacoes)
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem * 10 + ++n}, {"CODIGOEMPRESA", 1},
-                                            {"CODIGOBEM", bem}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 1, 2025)},
-                                            {"QUANTIDADE", 1}, {"VALOR", valor}, {"VALORSOCIETARIO", societario}});
+            ativo.Alocacao(bem * 10 + ++n, {{"CONTACTB", 100}, {"VALOR", valor}, {"VALORSOCIETARIO", societario}});
         EXPECT_EQ(Linhas(QStringLiteral("select R.CODIGOBEMCONTACONTABIL - :B * 10, R.VALOR from %1 R where "
                                         "R.CODIGOBEM = :B order by 1")
                              .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral("1"), 1)),
@@ -63,23 +61,17 @@ TEST_F(ValorLivroAlocacao, PartesComoORateioDosEncargos)
 // asset's only configuration is used; another company's assets are not listed.
 TEST_F(ValorLivroAlocacao, TransferenciaLevaOQueRestou)
 {
-    Inserir("PATBEM", {{"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 1}, {"VALOR", 180000.0},
-                       {"DATAAQUISICAO", D(1, 2, 2024)}});
-    Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
-                          "DATAINICIAL", "VALORSOCIETARIO"},
-            {{1, 1, 1, 2, 1, D(1, 2, 2024), 150000.0}, {2, 1, 1, 2, 2, D(1, 2, 2024), 200000.0}});
-    Inserir("PATBEMCONTACONTABIL", {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOEMPRESA", "CODIGOBEM",
-                                    "CONTACTB", "DATAINICIAL", "DATAFINAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
-            {{1, NuloInteiro, 1, 1, 203, D(1, 2, 2024), D(20, 1, 2026), 2, 180000.0, 180000.0},
-             {2, 1, 1, 1, 201, D(21, 1, 2026), D(1, 3, 2026), 1, 90000.0, 90000.0},
-             {3, 2, 1, 1, 204, D(2, 3, 2026), NuloData, 1, 90000.0, 90000.0}});
-    Inserir("PATBEM", {{"CODIGOBEM", 2}, {"CODIGOEMPRESA", 2}, {"NUMEROBEM", 1}, {"VALOR", 10.0},
-                       {"DATAAQUISICAO", D(1, 2, 2024)}});
-    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 3}, {"CODIGOEMPRESA", 2}, {"CODIGOBEM", 2}, {"TIPODEPRECIACAO", 2},
-                          {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(1, 2, 2024)}, {"VALORSOCIETARIO", 10.0}});
-    Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", 4}, {"CODIGOEMPRESA", 2}, {"CODIGOBEM", 2},
-                                    {"CONTACTB", 203}, {"DATAINICIAL", D(1, 2, 2024)}, {"QUANTIDADE", 1},
-                                    {"VALOR", 10.0}, {"VALORSOCIETARIO", 10.0}});
+    TBemTeste(1, {{"VALOR", 180000.0}, {"DATAAQUISICAO", D(1, 2, 2024)}})
+        .Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "VALORSOCIETARIO"},
+                {{1, 2, 1, 150000.0}, {2, 2, 2, 200000.0}})
+        .Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CONTACTB", "DATAINICIAL", "DATAFINAL", "QUANTIDADE",
+                    "VALOR", "VALORSOCIETARIO"},
+                   {{1, NuloInteiro, 203, D(1, 2, 2024), D(20, 1, 2026), 2, 180000.0, 180000.0},
+                    {2, 1, 201, D(21, 1, 2026), D(1, 3, 2026), 1, 90000.0, 90000.0},
+                    {3, 2, 204, D(2, 3, 2026), NuloData, 1, 90000.0, 90000.0}});
+    TBemTeste(2, {{"CODIGOEMPRESA", 2}, {"NUMEROBEM", 1}, {"VALOR", 10.0}, {"DATAAQUISICAO", D(1, 2, 2024)}})
+        .Livro(3, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 10.0}})
+        .Alocacao(4, {{"CONTACTB", 203}, {"VALOR", 10.0}, {"VALORSOCIETARIO", 10.0}});
     const auto partes = [](int tipoConfiguracao) {
         return Linhas(QStringLiteral("select CODIGOBEMCONTACONTABIL, VALOR from %1 R order by 1")
                           .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), tipoConfiguracao)),

@@ -5,6 +5,7 @@
 #include "InsertPatCFGDACON.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -25,9 +26,8 @@ protected:
 
     static void Bem(qint64 codigo, double valor = 1000, const QDate &aquisicao = D(15, 3, 2020), int empresa = 1)
     {
-        Inserir("PATBEM", {{"CODIGOBEM", codigo}, {"CODIGOEMPRESA", empresa}, {"NUMEROBEM", codigo},
-                           {"DATAAQUISICAO", aquisicao}, {"DATAINCORPORACAO", aquisicao}, {"QUANTIDADE", 1},
-                           {"VALOR", valor}, {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)}});
+        TBemTeste(codigo, {{"CODIGOEMPRESA", empresa}, {"DATAAQUISICAO", aquisicao}, {"DATAINCORPORACAO", aquisicao},
+                           {"QUANTIDADE", 1}, {"VALOR", valor}, {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)}});
     }
 
     static void Alocacao(qint64 codigo, qint64 bem, int estab, double valor, const QDate &inicio = D(15, 3, 2020))

@@ -9,6 +9,7 @@
 #include "TVexaServicosBaixa.h"
 #include "TVexaServicosDACON.h"
 #include "TVexaServicosTransferencia.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -87,16 +88,12 @@ protected:
 // posted month (December 2018): fully depreciated (SITUACAO 4) until sold.
 TEST_F(ServicosMovimento, VendaTotalDeBemDepreciadoECancelamentoRestauramTudo)
 {
-    Inserir("PATBEM", {{"CODIGOBEM", 900}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 900}, {"DATAAQUISICAO", D(10, 1, 2012)},
-                       {"DATAINCORPORACAO", D(10, 1, 2012)}, {"QUANTIDADE", 1}, {"VALOR", 5000},
-                       {"DESCRISAO", QStringLiteral("Prensa excêntrica")}});
-    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 900}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 900}, {"TIPODEPRECIACAO", 1},
-                          {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(10, 1, 2012)}, {"PERCENTUALENCARGO", 20},
-                          {"VALORRESIDUAL", 0}, {"ENCARGOACUMULADO", 0}, {"CONTACTBENCARGO", 501}});
-    Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", 900}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 900},
-                                    {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"CODIGOCENTROCUSTO", 21},
-                                    {"CODIGOLOCALFISICO", 7}, {"DATAINICIAL", D(10, 1, 2012)}, {"QUANTIDADE", 1},
-                                    {"VALOR", 5000}, {"VALORSOCIETARIO", 5000}});
+    TBemTeste(900, {{"DATAAQUISICAO", D(10, 1, 2012)}, {"DATAINCORPORACAO", D(10, 1, 2012)}, {"QUANTIDADE", 1},
+                    {"VALOR", 5000}, {"DESCRISAO", QStringLiteral("Prensa excêntrica")}})
+        .Livro(900, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 20}, {"VALORRESIDUAL", 0},
+                     {"ENCARGOACUMULADO", 0}, {"CONTACTBENCARGO", 501}})
+        .Alocacao(900, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"CODIGOCENTROCUSTO", 21}, {"CODIGOLOCALFISICO", 7},
+                        {"VALOR", 5000}, {"VALORSOCIETARIO", 5000}});
     Regenerar(900);
     ASSERT_EQ(Valor("select SITUACAO from PATBEM where CODIGOBEM = 900").toInt(), 4);
     const auto antes = Foto();

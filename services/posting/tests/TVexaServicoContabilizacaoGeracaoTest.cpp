@@ -11,6 +11,7 @@
 #include "TVexaServicoContabilizacao.h"
 #include "TnProgresso.h"
 #include "VexaLancamento.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -91,10 +92,10 @@ protected:
             {5, 3, D(1, 2, 2025), 200.0, "Bancada B", "0"},          {6, 3, D(20, 1, 2026), 500.0, "Bancada AB", "1"},
         };
         for (const QVariantList &b : bens)
-            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[0].toInt() * 10},
-                               {"ADICAO", 0}, {"TIPOLANCAMENTOCONTABIL", b[1]}, {"DATAAQUISICAO", b[2]},
-                               {"DATAINCORPORACAO", b[2]}, {"QUANTIDADE", 1.0}, {"VALOR", b[3]}, {"DESCRISAO", b[4]},
-                               {"BEMAGLUTINADO", b[5]}});
+            TBemTeste(b[0].toLongLong(), {{"NUMEROBEM", b[0].toInt() * 10}, {"ADICAO", 0},
+                                          {"TIPOLANCAMENTOCONTABIL", b[1]}, {"DATAAQUISICAO", b[2]},
+                                          {"DATAINCORPORACAO", b[2]}, {"QUANTIDADE", 1.0}, {"VALOR", b[3]},
+                                          {"DESCRISAO", b[4]}, {"BEMAGLUTINADO", b[5]}});
         // allocation, asset, branch, cost centre, start, end, value, origin
         const QList<QVariantList> alocacoes = {
             {11, 1, 1, 10, D(10, 1, 2026), NuloData, 1200.0, NuloInteiro},

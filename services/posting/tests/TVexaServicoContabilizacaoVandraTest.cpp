@@ -9,6 +9,7 @@
 #include "TVexaFactoryContabilizacao.h"
 #include "TVexaServicoContabilizacaoVandra.h"
 #include "VexaLancamento.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -55,13 +56,11 @@ protected:
         // accounts); asset 2: fiscal book only, location 20 (without).
         const QList<QVariantList> bens = {{1, 4, D(10, 1, 2026), 1200.0, 10}, {2, 3, D(5, 3, 2025), 1000.0, 20}};
         for (const QVariantList &b : bens) {
-            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[0]}, {"ADICAO", 0},
-                               {"TIPOLANCAMENTOCONTABIL", b[1]}, {"DATAAQUISICAO", b[2]}, {"DATAINCORPORACAO", b[2]},
-                               {"QUANTIDADE", 1.0}, {"VALOR", b[3]}, {"DESCRISAO", "Bem"}, {"BEMAGLUTINADO", "0"}});
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", b[0]}, {"CODIGOEMPRESA", 1},
-                                            {"CODIGOBEM", b[0]}, {"CODIGOESTAB", 1}, {"CONTACTB", 2011},
-                                            {"CODIGOCENTROCUSTO", 10}, {"CODIGOLOCALFISICO", b[4]},
-                                            {"DATAINICIAL", b[2]}, {"QUANTIDADE", 1.0}, {"VALOR", b[3]}});
+            TBemTeste(b[0].toLongLong(), {{"ADICAO", 0}, {"TIPOLANCAMENTOCONTABIL", b[1]}, {"DATAAQUISICAO", b[2]},
+                                          {"DATAINCORPORACAO", b[2]}, {"QUANTIDADE", 1.0}, {"VALOR", b[3]},
+                                          {"DESCRISAO", "Bem"}, {"BEMAGLUTINADO", "0"}})
+                .Alocacao(b[0].toLongLong(), {{"CODIGOESTAB", 1}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 10},
+                                              {"CODIGOLOCALFISICO", b[4]}, {"QUANTIDADE", 1.0}, {"VALOR", b[3]}});
         }
         Inserir("PATINFOCTBADICVANDRA", {{"CODIGOEMPRESA", 1}, {"CODIGOLOCALFISICO", 10}, {"CONTACTBENCFISCAL", 601},
                                          {"CONTACTBENCSOCIETARIO", 602}, {"CONTACTBENCJUSTO", 603}});

@@ -5,6 +5,7 @@
 #include "TVexaFactoryGerador.h"
 #include "TVexaRepositorioBem.h"
 #include "TnClientDataSet.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -22,25 +23,19 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Inserir("PATBEM", {{"CODIGOBEM", 7},
-                           {"CODIGOEMPRESA", 1},
-                           {"NUMEROBEM", 7},
-                           {"VALOR", 1000.0},
-                           {"QUANTIDADE", 1},
-                           {"DATAAQUISICAO", D(1, 1, 2024)},
-                           {"DATAINCORPORACAO", D(1, 1, 2024)},
-                           {"DESCRISAO", "Bem"}});
-        // Two allocations in force (600 and 400) and a closed one.
-        Inserir("PATBEMCONTACONTABIL",
-                {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB", "DATAINICIAL",
-                 "DATAFINAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
-                {{70, 1, 7, 1, 201, D(1, 1, 2024), D(31, 1, 2024), 1, 1000.0, 900.0},
-                 {71, 1, 7, 1, 201, D(1, 2, 2024), NuloData, 1, 600.0, 540.0},
-                 {72, 1, 7, 2, 202, D(1, 2, 2024), NuloData, 1, 400.0, 360.0}});
-        Inserir("PATCFGBEM",
-                {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL",
-                 "VALORSOCIETARIO", "VALORRESIDUAL"},
-                {{80, 1, 7, 1, 1, D(1, 1, 2024), NuloReal, 0.0}, {81, 1, 7, 2, 1, D(1, 1, 2024), 1000.0, 100.0}});
+        TBemTeste(7, {{"VALOR", 1000.0},
+                      {"QUANTIDADE", 1},
+                      {"DATAAQUISICAO", D(1, 1, 2024)},
+                      {"DATAINCORPORACAO", D(1, 1, 2024)},
+                      {"DESCRISAO", "Bem"}})
+            // Two allocations in force (600 and 400) and a closed one.
+            .Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "DATAINICIAL", "DATAFINAL", "VALOR",
+                        "VALORSOCIETARIO"},
+                       {{70, 1, 201, D(1, 1, 2024), D(31, 1, 2024), 1000.0, 900.0},
+                        {71, 1, 201, D(1, 2, 2024), NuloData, 600.0, 540.0},
+                        {72, 2, 202, D(1, 2, 2024), NuloData, 400.0, 360.0}})
+            .Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "VALORSOCIETARIO", "VALORRESIDUAL"},
+                    {{80, 1, 1, NuloReal, 0.0}, {81, 2, 1, 1000.0, 100.0}});
     }
 
     static QString Societarios()

@@ -2,6 +2,7 @@
 // total of a book, and only the changed allocations written back.
 
 #include "TVexaRepositorioBem.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -18,28 +19,23 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Inserir("PATBEM", {{"CODIGOBEM", 7}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 7}, {"VALOR", 1000.0},
-                           {"QUANTIDADE", 2}, {"DATAAQUISICAO", D(1, 1, 2024)}});
-        Inserir("PATBEMCONTACONTABIL",
-                {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB", "DATAINICIAL",
-                 "DATAFINAL", "QUANTIDADE", "VALOR", "VALORSOCIETARIO"},
-                {{71, 1, 7, 1, 201, D(1, 1, 2024), D(31, 5, 2024), 1, 500.0, 500.0},
-                 {72, 1, 7, 1, 201, D(1, 1, 2024), NuloData, 1, 500.0, 500.0},
-                 {73, 1, 7, 2, 202, D(1, 6, 2024), NuloData, 1, 500.0, 500.0}});
-        Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
-                              "DATAINICIAL"},
-                {{81, 1, 7, 2, 1, D(1, 1, 2024)}, {80, 1, 7, 1, 1, D(1, 1, 2024)}});
-        // Corporate book: 600.00 charged before July (kinds 1 and 6), besides a
-        // July charge, a write-off and the fiscal book's charges.
-        Inserir("PATENCCONTACONTABIL",
-                {"CODIGOENCCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB", "DATAINICIAL",
-                 "DATAFINAL", "VALOR", "TIPOENCARGO", "TIPODEPRECIACAO", "TIPOCONFIGURACAO"},
-                {{1, 1, 7, 1, 201, D(1, 1, 2024), D(31, 1, 2024), 400.0, 6, 2, 1},
-                 {2, 1, 7, 1, 201, D(1, 6, 2024), D(30, 6, 2024), 200.0, 1, 2, 1},
-                 {3, 1, 7, 1, 201, D(1, 7, 2024), D(31, 7, 2024), 100.0, 1, 2, 1},
-                 {4, 1, 7, 1, 201, D(1, 6, 2024), D(30, 6, 2024), 50.0, 3, 2, 1},
-                 {5, 1, 7, 1, 201, D(1, 6, 2024), D(30, 6, 2024), 70.0, 1, 1, 1},
-                 {6, 1, 7, 1, 201, D(1, 6, 2024), D(30, 6, 2024), 80.0, 1, 2, 2}});
+        TBemTeste(7, {{"VALOR", 1000.0}, {"QUANTIDADE", 2}, {"DATAAQUISICAO", D(1, 1, 2024)}})
+            .Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "DATAINICIAL", "DATAFINAL", "VALOR",
+                        "VALORSOCIETARIO"},
+                       {{71, 1, 201, D(1, 1, 2024), D(31, 5, 2024), 500.0, 500.0},
+                        {72, 1, 201, D(1, 1, 2024), NuloData, 500.0, 500.0},
+                        {73, 2, 202, D(1, 6, 2024), NuloData, 500.0, 500.0}})
+            .Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO"}, {{81, 2, 1}, {80, 1, 1}})
+            // Corporate book: 600.00 charged before July (kinds 1 and 6), besides a
+            // July charge, a write-off and the fiscal book's charges.
+            .Encargos({"CODIGOENCCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "DATAINICIAL", "DATAFINAL", "VALOR",
+                       "TIPOENCARGO", "TIPODEPRECIACAO", "TIPOCONFIGURACAO"},
+                      {{1, 1, 201, D(1, 1, 2024), D(31, 1, 2024), 400.0, 6, 2, 1},
+                       {2, 1, 201, D(1, 6, 2024), D(30, 6, 2024), 200.0, 1, 2, 1},
+                       {3, 1, 201, D(1, 7, 2024), D(31, 7, 2024), 100.0, 1, 2, 1},
+                       {4, 1, 201, D(1, 6, 2024), D(30, 6, 2024), 50.0, 3, 2, 1},
+                       {5, 1, 201, D(1, 6, 2024), D(30, 6, 2024), 70.0, 1, 1, 1},
+                       {6, 1, 201, D(1, 6, 2024), D(30, 6, 2024), 80.0, 1, 2, 2}});
     }
 };
 

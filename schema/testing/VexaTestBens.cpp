@@ -1,0 +1,101 @@
+#include "VexaTestBens.h"
+
+namespace VexaTest {
+
+namespace {
+
+QVariant ValorDe(const TCampos &campos, const QString &coluna)
+{
+    for (const auto &[nome, valor] : campos)
+        if (nome.compare(coluna, Qt::CaseInsensitive) == 0)
+            return valor;
+    return {};
+}
+
+// The caller's columns, then what the owner gives for those it left out
+// (an invalid value gives nothing).
+TCampos Com(TCampos campos, const TCampos &doDono)
+{
+    for (const auto &[nome, valor] : doDono)
+        if (valor.isValid() && !ValorDe(campos, nome).isValid())
+            campos.append({nome, valor});
+    return campos;
+}
+
+TCampos Campos(const QStringList &colunas, const QVariantList &linha)
+{
+    TCampos campos;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        campos.append({colunas[i], linha.value(i)});
+    return campos;
+}
+
+} // namespace
+
+TBemTeste::TBemTeste(qint64 codigo, const TCampos &campos) : FCodigo(codigo)
+{
+    const TCampos linha = Com(campos, {{"CODIGOBEM", codigo}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", codigo}});
+    FEmpresa = ValorDe(linha, QStringLiteral("CODIGOEMPRESA"));
+    FAquisicao = ValorDe(linha, QStringLiteral("DATAAQUISICAO"));
+    Inserir(QStringLiteral("PATBEM"), linha);
+}
+
+const TBemTeste &TBemTeste::Alocacao(qint64 codigo, const TCampos &campos) const
+{
+    Inserir(QStringLiteral("PATBEMCONTACONTABIL"),
+            Com(campos, {{"CODIGOBEMCONTACONTABIL", codigo}, {"CODIGOEMPRESA", FEmpresa}, {"CODIGOBEM", FCodigo},
+                         {"DATAINICIAL", FAquisicao}, {"QUANTIDADE", 1}}));
+    return *this;
+}
+
+const TBemTeste &TBemTeste::Livro(qint64 codigo, const TCampos &campos) const
+{
+    Inserir(QStringLiteral("PATCFGBEM"), Com(campos, {{"CODIGOCFGBEM", codigo}, {"CODIGOEMPRESA", FEmpresa},
+                                                      {"CODIGOBEM", FCodigo}, {"DATAINICIAL", FAquisicao}}));
+    return *this;
+}
+
+const TBemTeste &TBemTeste::Encargo(qint64 codigo, const TCampos &campos) const
+{
+    Inserir(QStringLiteral("PATENCCONTACONTABIL"),
+            Com(campos, {{"CODIGOENCCONTACONTABIL", codigo}, {"CODIGOEMPRESA", FEmpresa}, {"CODIGOBEM", FCodigo}}));
+    return *this;
+}
+
+const TBemTeste &TBemTeste::Alocacoes(const QStringList &colunas, const QList<QVariantList> &linhas) const
+{
+    for (const QVariantList &linha : linhas)
+        Alocacao(0, Campos(colunas, linha));   // the key among the columns
+    return *this;
+}
+
+const TBemTeste &TBemTeste::Livros(const QStringList &colunas, const QList<QVariantList> &linhas) const
+{
+    for (const QVariantList &linha : linhas)
+        Livro(0, Campos(colunas, linha));
+    return *this;
+}
+
+const TBemTeste &TBemTeste::Encargos(const QStringList &colunas, const QList<QVariantList> &linhas) const
+{
+    for (const QVariantList &linha : linhas)
+        Encargo(0, Campos(colunas, linha));
+    return *this;
+}
+
+TItemTeste::TItemTeste(qint64 codigo, const TCampos &campos) : FCodigo(codigo)
+{
+    const TCampos linha = Com(campos, {{"CODIGOPATRIMONIOOBJ", codigo}, {"CODIGOEMPRESA", 1}});
+    FEmpresa = ValorDe(linha, QStringLiteral("CODIGOEMPRESA"));
+    Inserir(QStringLiteral("PATRIMONIOOBJ"), linha);
+}
+
+const TItemTeste &TItemTeste::Alocacao(qint64 codigo, const TCampos &campos) const
+{
+    Inserir(QStringLiteral("PATRIMONIOOBJCTB"), Com(campos, {{"CODIGOPATRIMONIOOBJCTB", codigo},
+                                                             {"CODIGOEMPRESA", FEmpresa},
+                                                             {"CODIGOPATRIMONIOOBJ", FCodigo}}));
+    return *this;
+}
+
+} // namespace VexaTest

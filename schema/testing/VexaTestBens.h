@@ -1,0 +1,57 @@
+#pragma once
+// Assets and items with the rows that hang on them, for tests:
+//
+//   TBemTeste(7, {{"VALOR", 1000.0}, {"DATAAQUISICAO", D(15, 3, 2020)}})
+//       .Alocacao(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 1001}, {"VALOR", 1000.0}})
+//       .Livro(10, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 1000.0}})
+//       .Encargo(100, {{"CODIGOESTAB", 1}, {"CONTACTB", 2011}, {"VALOR", 8.33}})
+//       .Encargos({"CODIGOENCCONTACONTABIL", "VALOR"}, {{101, 8.33}, {102, 8.34}});
+//   TItemTeste(50, {{"DATALCTOPAT", D(1, 1, 2026)}, {"VALORPATRIMONIO", 300.0}})
+//       .Alocacao(51, {{"CODIGOESTAB", 1}, {"CONTACTB", 1001}});
+//
+// Each call inserts its row at once with the test kit's Inserir (the NOT NULL
+// columns left out filled). What the owner gives its rows unless the caller
+// says otherwise:
+// - an asset (PATBEM): company 1, its number is its code;
+// - its allocation (PATBEMCONTACONTABIL), book (PATCFGBEM) and charge
+//   (PATENCCONTACONTABIL): the asset's company and code; the allocation and
+//   the book start at the asset's acquisition date when it has one, and the
+//   allocation holds one unit;
+// - an item (PATRIMONIOOBJ): company 1; its allocation (PATRIMONIOOBJCTB): the
+//   item's company and code.
+
+#include "VexaTestKit.h"
+
+namespace VexaTest {
+
+class TBemTeste {
+public:
+    TBemTeste(qint64 codigo, const TCampos &campos = {});
+
+    // Rows of the asset; `codigo` is the row's own key.
+    const TBemTeste &Alocacao(qint64 codigo, const TCampos &campos) const;
+    const TBemTeste &Livro(qint64 codigo, const TCampos &campos) const;
+    const TBemTeste &Encargo(qint64 codigo, const TCampos &campos) const;
+    // Several rows with the same columns, the key among them (as Inserir takes them).
+    const TBemTeste &Alocacoes(const QStringList &colunas, const QList<QVariantList> &linhas) const;
+    const TBemTeste &Livros(const QStringList &colunas, const QList<QVariantList> &linhas) const;
+    const TBemTeste &Encargos(const QStringList &colunas, const QList<QVariantList> &linhas) const;
+
+private:
+    qint64 FCodigo;
+    QVariant FEmpresa;
+    QVariant FAquisicao;
+};
+
+class TItemTeste {
+public:
+    TItemTeste(qint64 codigo, const TCampos &campos = {});
+
+    const TItemTeste &Alocacao(qint64 codigo, const TCampos &campos) const;
+
+private:
+    qint64 FCodigo;
+    QVariant FEmpresa;
+};
+
+} // namespace VexaTest
