@@ -99,6 +99,21 @@ TnField *TnClientDataSet::AddField(const QString &name, TnFieldType dataType, in
     return f;
 }
 
+void TnClientDataSet::DefinirColunas(const QList<TnColunaResultado> &colunas)
+{
+    for (const TnColunaResultado &c : colunas) {
+        TnField *f = AddField(c.Nome, c.Tipo, c.Tamanho, c.Calculo);
+        if (!c.Rotulo.isEmpty())
+            f->SetDisplayLabel(c.Rotulo);
+        f->DisplayFormat = c.Formato;
+        f->Visible = c.Visivel;
+        if (c.Precisao)
+            f->SetPrecision(c.Precisao);
+        if (c.Total)
+            GridSumFields << c.Nome;
+    }
+}
+
 void TnClientDataSet::ClearFields()
 {
     if (Active())
