@@ -15,8 +15,10 @@ TVexaDCDicComplementoHistCtb::TVexaDCDicComplementoHistCtb(QObject *parent)
       FVarComplemento(std::make_unique<TnClientDataSet>())
 {
     FVarComplemento->setObjectName(QStringLiteral("cdsVarComplemento"));
+    QList<TnColunaResultado> colunas;
     for (const auto &v : NcomplementoHistorico::VariaveisComplemento())
-        FVarComplemento->AddField(v.Nome, ftString, 100, fkCalculated)->SetDisplayLabel(v.Descricao);
+        colunas.append({.Nome = v.Nome, .Tamanho = 100, .Rotulo = v.Descricao, .Calculo = fkCalculated});
+    FVarComplemento->DefinirColunas(colunas);
 }
 
 TVexaDCDicComplementoHistCtb::~TVexaDCDicComplementoHistCtb() = default;
