@@ -16,21 +16,9 @@ VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacBensTransf);
 
 namespace {
 
-struct TCampoTransf {
-    const char *Nome;
-    TnFieldType Tipo;
-    int Tamanho;
-    const char *Rotulo;
-};
-
-void CriarCamposTransf(TnClientDataSet *cds, std::initializer_list<TCampoTransf> campos)
+void CriarCamposTransf(TnClientDataSet *cds, const QList<TnColunaResultado> &colunas)
 {
-    for (const TCampoTransf &c : campos) {
-        TnField *f = cds->AddField(QLatin1String(c.Nome), c.Tipo, c.Tamanho);
-        f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
-        if (c.Tipo == ftFloat && QByteArray(c.Nome).startsWith("VAL"))
-            f->DisplayFormat = QStringLiteral("#,##0.00");
-    }
+    cds->DefinirColunas(colunas);
     cds->SetLogChanges(false);
     cds->CreateDataSet();
 }
@@ -82,45 +70,83 @@ TVexaDPRelacBensTransf::TVexaDPRelacBensTransf(const QString &caption, const QSt
 {
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     nClientDataSetReg->setObjectName(QStringLiteral("nClientDataSetReg"));
-    CriarCamposTransf(nClientDataSet, {{"CODIGOBEM", ftFloat, 0, "Chave do Lançamento"},
-                           {"NUMEROBEM", ftFloat, 0, "Número do Bem"},
-                           {"ADICAO", ftSmallint, 0, "Adição"},
-                           {"DESCRICAO", ftString, 300, "Descrição"},
-                           {"DATAAQUISICAO", ftDate, 0, "Data Aquisição"},
-                           {"DATAGARANTIA", ftDate, 0, "Data Garantia"},
-                           {"NUMEROCHAPEIRA", ftString, 15, "Número Chapeira"},
-                           {"NUMERONF", ftFloat, 0, "Número NF"},
-                           {"ESPECIENF", ftString, 8, "Espécie NF"},
-                           {"SERIE", ftString, 4, "Série NF"},
-                           {"DATADOCUMENTO", ftDate, 0, "Data NF"},
-                           {"VALAQUISICAO", ftFloat, 0, "Valor Aquisição"},
-                           {"TIPOREGISTRO", ftSmallint, 0, "Tipo Registro"},
-                           {"CODIGOPESSOA", ftInteger, 0, "Fornecedor"},
-                           {"NOMEPESSOA", ftString, 150, "Nome Fornecedor"},
-                           {"INSCRFEDERAL", ftString, 20, "Inscrição Federal"}});
-    CriarCamposTransf(nClientDataSetReg, {{"CODIGOBEM", ftFloat, 0, "Chave do Lançamento"},
-                              {"DATATRANSF", ftDate, 0, "Data Transferência"},
-                              {"CTAORIGEM", ftFloat, 0, "Origem"},
-                              {"CTADESTINO", ftFloat, 0, "Destino"},
-                              {"CODIGOESTABDESTINO", ftInteger, 0, "Filial Destino"},
-                              {"APELIDOESTABDESTINO", ftString, 10, "Apelido Filial Destino"},
-                              {"QTDETRANSF", ftInteger, 0, "Quantidade"},
-                              {"VALTRANSF", ftFloat, 0, "Valor"},
-                              {"TIPOREGISTRO", ftInteger, 0, "Tipo Registro"}});
-    CriarCamposTransf(cdsRelatorio, {{"TIPO", ftInteger, 0, "Tipo"},
-                         {"NUMEROBEM", ftFloat, 0, "Número do Bem"},
-                         {"ADICAO", ftSmallint, 0, "Adição"},
-                         {"DESCRICAO", ftString, 300, "Descrição"},
-                         {"DATAAQUISICAO", ftDate, 0, "Data Aquisição"},
-                         {"VALAQUISICAO", ftFloat, 0, "Valor Aquisição"},
-                         {"NUMERONF", ftFloat, 0, "Número NF"},
-                         {"DATATRANSF", ftDate, 0, "Data Transferência"},
-                         {"CTAORIGEM", ftFloat, 0, "Origem"},
-                         {"CTADESTINO", ftFloat, 0, "Destino"},
-                         {"APELIDOESTABDESTINO", ftString, 10, "Filial Destino"},
-                         {"QTDETRANSF", ftInteger, 0, "Quantidade"},
-                         {"VALTRANSF", ftFloat, 0, "Valor"}});
-    cdsRelatorio->FieldByName(QStringLiteral("TIPO"))->Visible = false;
+    const QString valor = QStringLiteral("#,##0.00");
+    CriarCamposTransf(nClientDataSet, {{.Nome = QStringLiteral("CODIGOBEM"), .Tipo = ftFloat,
+                                        .Rotulo = QStringLiteral("Chave do Lançamento")},
+                                       {.Nome = QStringLiteral("NUMEROBEM"), .Tipo = ftFloat,
+                                        .Rotulo = QStringLiteral("Número do Bem")},
+                                       {.Nome = QStringLiteral("ADICAO"), .Tipo = ftSmallint,
+                                        .Rotulo = QStringLiteral("Adição")},
+                                       {.Nome = QStringLiteral("DESCRICAO"), .Tamanho = 300,
+                                        .Rotulo = QStringLiteral("Descrição")},
+                                       {.Nome = QStringLiteral("DATAAQUISICAO"), .Tipo = ftDate,
+                                        .Rotulo = QStringLiteral("Data Aquisição")},
+                                       {.Nome = QStringLiteral("DATAGARANTIA"), .Tipo = ftDate,
+                                        .Rotulo = QStringLiteral("Data Garantia")},
+                                       {.Nome = QStringLiteral("NUMEROCHAPEIRA"), .Tamanho = 15,
+                                        .Rotulo = QStringLiteral("Número Chapeira")},
+                                       {.Nome = QStringLiteral("NUMERONF"), .Tipo = ftFloat,
+                                        .Rotulo = QStringLiteral("Número NF")},
+                                       {.Nome = QStringLiteral("ESPECIENF"), .Tamanho = 8,
+                                        .Rotulo = QStringLiteral("Espécie NF")},
+                                       {.Nome = QStringLiteral("SERIE"), .Tamanho = 4,
+                                        .Rotulo = QStringLiteral("Série NF")},
+                                       {.Nome = QStringLiteral("DATADOCUMENTO"), .Tipo = ftDate,
+                                        .Rotulo = QStringLiteral("Data NF")},
+                                       {.Nome = QStringLiteral("VALAQUISICAO"), .Tipo = ftFloat,
+                                        .Rotulo = QStringLiteral("Valor Aquisição"), .Formato = valor},
+                                       {.Nome = QStringLiteral("TIPOREGISTRO"), .Tipo = ftSmallint,
+                                        .Rotulo = QStringLiteral("Tipo Registro")},
+                                       {.Nome = QStringLiteral("CODIGOPESSOA"), .Tipo = ftInteger,
+                                        .Rotulo = QStringLiteral("Fornecedor")},
+                                       {.Nome = QStringLiteral("NOMEPESSOA"), .Tamanho = 150,
+                                        .Rotulo = QStringLiteral("Nome Fornecedor")},
+                                       {.Nome = QStringLiteral("INSCRFEDERAL"), .Tamanho = 20,
+                                        .Rotulo = QStringLiteral("Inscrição Federal")}});
+    CriarCamposTransf(nClientDataSetReg, {{.Nome = QStringLiteral("CODIGOBEM"), .Tipo = ftFloat,
+                                           .Rotulo = QStringLiteral("Chave do Lançamento")},
+                                          {.Nome = QStringLiteral("DATATRANSF"), .Tipo = ftDate,
+                                           .Rotulo = QStringLiteral("Data Transferência")},
+                                          {.Nome = QStringLiteral("CTAORIGEM"), .Tipo = ftFloat,
+                                           .Rotulo = QStringLiteral("Origem")},
+                                          {.Nome = QStringLiteral("CTADESTINO"), .Tipo = ftFloat,
+                                           .Rotulo = QStringLiteral("Destino")},
+                                          {.Nome = QStringLiteral("CODIGOESTABDESTINO"), .Tipo = ftInteger,
+                                           .Rotulo = QStringLiteral("Filial Destino")},
+                                          {.Nome = QStringLiteral("APELIDOESTABDESTINO"), .Tamanho = 10,
+                                           .Rotulo = QStringLiteral("Apelido Filial Destino")},
+                                          {.Nome = QStringLiteral("QTDETRANSF"), .Tipo = ftInteger,
+                                           .Rotulo = QStringLiteral("Quantidade")},
+                                          {.Nome = QStringLiteral("VALTRANSF"), .Tipo = ftFloat,
+                                           .Rotulo = QStringLiteral("Valor"), .Formato = valor},
+                                          {.Nome = QStringLiteral("TIPOREGISTRO"), .Tipo = ftInteger,
+                                           .Rotulo = QStringLiteral("Tipo Registro")}});
+    CriarCamposTransf(cdsRelatorio, {{.Nome = QStringLiteral("TIPO"), .Tipo = ftInteger,
+                                      .Rotulo = QStringLiteral("Tipo"), .Visivel = false},
+                                     {.Nome = QStringLiteral("NUMEROBEM"), .Tipo = ftFloat,
+                                      .Rotulo = QStringLiteral("Número do Bem")},
+                                     {.Nome = QStringLiteral("ADICAO"), .Tipo = ftSmallint,
+                                      .Rotulo = QStringLiteral("Adição")},
+                                     {.Nome = QStringLiteral("DESCRICAO"), .Tamanho = 300,
+                                      .Rotulo = QStringLiteral("Descrição")},
+                                     {.Nome = QStringLiteral("DATAAQUISICAO"), .Tipo = ftDate,
+                                      .Rotulo = QStringLiteral("Data Aquisição")},
+                                     {.Nome = QStringLiteral("VALAQUISICAO"), .Tipo = ftFloat,
+                                      .Rotulo = QStringLiteral("Valor Aquisição"), .Formato = valor},
+                                     {.Nome = QStringLiteral("NUMERONF"), .Tipo = ftFloat,
+                                      .Rotulo = QStringLiteral("Número NF")},
+                                     {.Nome = QStringLiteral("DATATRANSF"), .Tipo = ftDate,
+                                      .Rotulo = QStringLiteral("Data Transferência")},
+                                     {.Nome = QStringLiteral("CTAORIGEM"), .Tipo = ftFloat,
+                                      .Rotulo = QStringLiteral("Origem")},
+                                     {.Nome = QStringLiteral("CTADESTINO"), .Tipo = ftFloat,
+                                      .Rotulo = QStringLiteral("Destino")},
+                                     {.Nome = QStringLiteral("APELIDOESTABDESTINO"), .Tamanho = 10,
+                                      .Rotulo = QStringLiteral("Filial Destino")},
+                                     {.Nome = QStringLiteral("QTDETRANSF"), .Tipo = ftInteger,
+                                      .Rotulo = QStringLiteral("Quantidade")},
+                                     {.Nome = QStringLiteral("VALTRANSF"), .Tipo = ftFloat,
+                                      .Rotulo = QStringLiteral("Valor"), .Formato = valor}});
 }
 
 TVexaDPRelacBensTransf::~TVexaDPRelacBensTransf() = default;
