@@ -27,6 +27,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,56 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
             }
         }
     }
+    EXPECT_GT(arquivos, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+namespace {
+
+// "folder/file:line" of each line of the modules' and services' sources (tests
+// left out) that `achado` matches; `arquivos` counts the files read.
+QStringList LinhasDasFontes(const std::function<bool(const QByteArray &)> &achado, int &arquivos)
+{
+    // The tests run in their folder's sources.
+    const QString raiz = QStringLiteral("../../");
+    QStringList linhas;
+    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
+                              "settings", "shell"}) {
+        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            const QString relativo = caminho.mid(raiz.size());
+            if (relativo.contains(QLatin1String("/tests/")))
+                continue;
+            QFile f(caminho);
+            if (!f.open(QIODevice::ReadOnly)) {
+                linhas << relativo + QStringLiteral(": não abriu");
+                continue;
+            }
+            ++arquivos;
+            int linha = 0;
+            for (const QByteArray &texto : f.readAll().split('\n')) {
+                ++linha;
+                if (achado(texto))
+                    linhas << relativo + QLatin1Char(':') + QString::number(linha);
+            }
+        }
+    }
+    return linhas;
+}
+
+} // namespace
+
+// A dataset's fields are declared as a column table (TnColunaResultado: a
+// process's .Resultados, or TnClientDataSet::DefinirColunas for any other
+// dataset), which states name, type, size, label, format and visibility in one
+// place; a field added one call at a time is a second way.
+TEST(Fontes, ModulosDeclaramOsCamposComoTabelaDeColunas)
+{
+    int arquivos = 0;
+    const QStringList problemas =
+        LinhasDasFontes([](const QByteArray &texto) { return texto.contains("AddField("); }, arquivos);
     EXPECT_GT(arquivos, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
