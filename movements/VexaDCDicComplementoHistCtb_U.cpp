@@ -9,8 +9,8 @@ VEXA_REGISTRAR_CLASSE(TVexaDCDicComplementoHistCtb);
 
 TVexaDCDicComplementoHistCtb::TVexaDCDicComplementoHistCtb(QObject *parent)
     : TVexaDCDicionario(QStringLiteral("Complemento Histórico Contábil"), QStringLiteral("Complemento"),
-                        {{QStringLiteral("DICIONARIO"), 100, QStringLiteral("Dicionário")},
-                         {QStringLiteral("DESCRICAODIC"), 500, QStringLiteral("Descrição")}},
+                        {{.Nome = QStringLiteral("DICIONARIO"), .Tamanho = 100, .Rotulo = QStringLiteral("Dicionário")},
+                         {.Nome = QStringLiteral("DESCRICAODIC"), .Tamanho = 500, .Rotulo = QStringLiteral("Descrição")}},
                         parent),
       FVarComplemento(std::make_unique<TnClientDataSet>())
 {
