@@ -47,6 +47,15 @@ struct TnColunaResultado {
     // Digits of a decimal column.
     int Precisao = 0;
 };
+
+// The short forms of a column table's usual entries.
+namespace Ncolunas {
+// Shown, with its label (none: the name) and format.
+TnColunaResultado Coluna(const char *nome, TnFieldType tipo, const char *rotulo = nullptr, int tamanho = 0,
+                         const QString &formato = QString());
+// Hidden, without a label.
+TnColunaResultado Oculta(const char *nome, TnFieldType tipo, int tamanho = 0);
+} // namespace Ncolunas
 struct TnDadosCDS;
 
 // One logged change: the row's current values and its stored ones.
