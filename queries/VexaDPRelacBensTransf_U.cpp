@@ -70,83 +70,49 @@ TVexaDPRelacBensTransf::TVexaDPRelacBensTransf(const QString &caption, const QSt
 {
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     nClientDataSetReg->setObjectName(QStringLiteral("nClientDataSetReg"));
+    using Ncolunas::Coluna;
     const QString valor = QStringLiteral("#,##0.00");
-    CriarCamposTransf(nClientDataSet, {{.Nome = QStringLiteral("CODIGOBEM"), .Tipo = ftFloat,
-                                        .Rotulo = QStringLiteral("Chave do Lançamento")},
-                                       {.Nome = QStringLiteral("NUMEROBEM"), .Tipo = ftFloat,
-                                        .Rotulo = QStringLiteral("Número do Bem")},
-                                       {.Nome = QStringLiteral("ADICAO"), .Tipo = ftSmallint,
-                                        .Rotulo = QStringLiteral("Adição")},
-                                       {.Nome = QStringLiteral("DESCRICAO"), .Tamanho = 300,
-                                        .Rotulo = QStringLiteral("Descrição")},
-                                       {.Nome = QStringLiteral("DATAAQUISICAO"), .Tipo = ftDate,
-                                        .Rotulo = QStringLiteral("Data Aquisição")},
-                                       {.Nome = QStringLiteral("DATAGARANTIA"), .Tipo = ftDate,
-                                        .Rotulo = QStringLiteral("Data Garantia")},
-                                       {.Nome = QStringLiteral("NUMEROCHAPEIRA"), .Tamanho = 15,
-                                        .Rotulo = QStringLiteral("Número Chapeira")},
-                                       {.Nome = QStringLiteral("NUMERONF"), .Tipo = ftFloat,
-                                        .Rotulo = QStringLiteral("Número NF")},
-                                       {.Nome = QStringLiteral("ESPECIENF"), .Tamanho = 8,
-                                        .Rotulo = QStringLiteral("Espécie NF")},
-                                       {.Nome = QStringLiteral("SERIE"), .Tamanho = 4,
-                                        .Rotulo = QStringLiteral("Série NF")},
-                                       {.Nome = QStringLiteral("DATADOCUMENTO"), .Tipo = ftDate,
-                                        .Rotulo = QStringLiteral("Data NF")},
-                                       {.Nome = QStringLiteral("VALAQUISICAO"), .Tipo = ftFloat,
-                                        .Rotulo = QStringLiteral("Valor Aquisição"), .Formato = valor},
-                                       {.Nome = QStringLiteral("TIPOREGISTRO"), .Tipo = ftSmallint,
-                                        .Rotulo = QStringLiteral("Tipo Registro")},
-                                       {.Nome = QStringLiteral("CODIGOPESSOA"), .Tipo = ftInteger,
-                                        .Rotulo = QStringLiteral("Fornecedor")},
-                                       {.Nome = QStringLiteral("NOMEPESSOA"), .Tamanho = 150,
-                                        .Rotulo = QStringLiteral("Nome Fornecedor")},
-                                       {.Nome = QStringLiteral("INSCRFEDERAL"), .Tamanho = 20,
-                                        .Rotulo = QStringLiteral("Inscrição Federal")}});
-    CriarCamposTransf(nClientDataSetReg, {{.Nome = QStringLiteral("CODIGOBEM"), .Tipo = ftFloat,
-                                           .Rotulo = QStringLiteral("Chave do Lançamento")},
-                                          {.Nome = QStringLiteral("DATATRANSF"), .Tipo = ftDate,
-                                           .Rotulo = QStringLiteral("Data Transferência")},
-                                          {.Nome = QStringLiteral("CTAORIGEM"), .Tipo = ftFloat,
-                                           .Rotulo = QStringLiteral("Origem")},
-                                          {.Nome = QStringLiteral("CTADESTINO"), .Tipo = ftFloat,
-                                           .Rotulo = QStringLiteral("Destino")},
-                                          {.Nome = QStringLiteral("CODIGOESTABDESTINO"), .Tipo = ftInteger,
-                                           .Rotulo = QStringLiteral("Filial Destino")},
-                                          {.Nome = QStringLiteral("APELIDOESTABDESTINO"), .Tamanho = 10,
-                                           .Rotulo = QStringLiteral("Apelido Filial Destino")},
-                                          {.Nome = QStringLiteral("QTDETRANSF"), .Tipo = ftInteger,
-                                           .Rotulo = QStringLiteral("Quantidade")},
-                                          {.Nome = QStringLiteral("VALTRANSF"), .Tipo = ftFloat,
-                                           .Rotulo = QStringLiteral("Valor"), .Formato = valor},
-                                          {.Nome = QStringLiteral("TIPOREGISTRO"), .Tipo = ftInteger,
-                                           .Rotulo = QStringLiteral("Tipo Registro")}});
-    CriarCamposTransf(cdsRelatorio, {{.Nome = QStringLiteral("TIPO"), .Tipo = ftInteger,
-                                      .Rotulo = QStringLiteral("Tipo"), .Visivel = false},
-                                     {.Nome = QStringLiteral("NUMEROBEM"), .Tipo = ftFloat,
-                                      .Rotulo = QStringLiteral("Número do Bem")},
-                                     {.Nome = QStringLiteral("ADICAO"), .Tipo = ftSmallint,
-                                      .Rotulo = QStringLiteral("Adição")},
-                                     {.Nome = QStringLiteral("DESCRICAO"), .Tamanho = 300,
-                                      .Rotulo = QStringLiteral("Descrição")},
-                                     {.Nome = QStringLiteral("DATAAQUISICAO"), .Tipo = ftDate,
-                                      .Rotulo = QStringLiteral("Data Aquisição")},
-                                     {.Nome = QStringLiteral("VALAQUISICAO"), .Tipo = ftFloat,
-                                      .Rotulo = QStringLiteral("Valor Aquisição"), .Formato = valor},
-                                     {.Nome = QStringLiteral("NUMERONF"), .Tipo = ftFloat,
-                                      .Rotulo = QStringLiteral("Número NF")},
-                                     {.Nome = QStringLiteral("DATATRANSF"), .Tipo = ftDate,
-                                      .Rotulo = QStringLiteral("Data Transferência")},
-                                     {.Nome = QStringLiteral("CTAORIGEM"), .Tipo = ftFloat,
-                                      .Rotulo = QStringLiteral("Origem")},
-                                     {.Nome = QStringLiteral("CTADESTINO"), .Tipo = ftFloat,
-                                      .Rotulo = QStringLiteral("Destino")},
-                                     {.Nome = QStringLiteral("APELIDOESTABDESTINO"), .Tamanho = 10,
-                                      .Rotulo = QStringLiteral("Filial Destino")},
-                                     {.Nome = QStringLiteral("QTDETRANSF"), .Tipo = ftInteger,
-                                      .Rotulo = QStringLiteral("Quantidade")},
-                                     {.Nome = QStringLiteral("VALTRANSF"), .Tipo = ftFloat,
-                                      .Rotulo = QStringLiteral("Valor"), .Formato = valor}});
+    // The asset's columns and the transfer's, shared by the grids and the report.
+    const QList<TnColunaResultado> bem = {Coluna("NUMEROBEM", ftFloat, "Número do Bem"),
+                                          Coluna("ADICAO", ftSmallint, "Adição"),
+                                          Coluna("DESCRICAO", ftString, "Descrição", 300),
+                                          Coluna("DATAAQUISICAO", ftDate, "Data Aquisição")};
+    const QList<TnColunaResultado> transferencia = {Coluna("DATATRANSF", ftDate, "Data Transferência"),
+                                                    Coluna("CTAORIGEM", ftFloat, "Origem"),
+                                                    Coluna("CTADESTINO", ftFloat, "Destino")};
+    const TnColunaResultado chave = Coluna("CODIGOBEM", ftFloat, "Chave do Lançamento");
+    CriarCamposTransf(nClientDataSet, QList<TnColunaResultado>{chave} + bem
+                                          + QList<TnColunaResultado>{
+                                              Coluna("DATAGARANTIA", ftDate, "Data Garantia"),
+                                              Coluna("NUMEROCHAPEIRA", ftString, "Número Chapeira", 15),
+                                              Coluna("NUMERONF", ftFloat, "Número NF"),
+                                              Coluna("ESPECIENF", ftString, "Espécie NF", 8),
+                                              Coluna("SERIE", ftString, "Série NF", 4),
+                                              Coluna("DATADOCUMENTO", ftDate, "Data NF"),
+                                              Coluna("VALAQUISICAO", ftFloat, "Valor Aquisição", 0, valor),
+                                              Coluna("TIPOREGISTRO", ftSmallint, "Tipo Registro"),
+                                              Coluna("CODIGOPESSOA", ftInteger, "Fornecedor"),
+                                              Coluna("NOMEPESSOA", ftString, "Nome Fornecedor", 150),
+                                              Coluna("INSCRFEDERAL", ftString, "Inscrição Federal", 20)});
+    CriarCamposTransf(nClientDataSetReg,
+                      QList<TnColunaResultado>{chave} + transferencia
+                          + QList<TnColunaResultado>{
+                              Coluna("CODIGOESTABDESTINO", ftInteger, "Filial Destino"),
+                              Coluna("APELIDOESTABDESTINO", ftString, "Apelido Filial Destino", 10),
+                              Coluna("QTDETRANSF", ftInteger, "Quantidade"),
+                              Coluna("VALTRANSF", ftFloat, "Valor", 0, valor),
+                              Coluna("TIPOREGISTRO", ftInteger, "Tipo Registro")});
+    CriarCamposTransf(cdsRelatorio,
+                      QList<TnColunaResultado>{{.Nome = QStringLiteral("TIPO"), .Tipo = ftInteger,
+                                                .Rotulo = QStringLiteral("Tipo"), .Visivel = false}}
+                          + bem
+                          + QList<TnColunaResultado>{Coluna("VALAQUISICAO", ftFloat, "Valor Aquisição", 0, valor),
+                                                     Coluna("NUMERONF", ftFloat, "Número NF")}
+                          + transferencia
+                          + QList<TnColunaResultado>{
+                              Coluna("APELIDOESTABDESTINO", ftString, "Filial Destino", 10),
+                              Coluna("QTDETRANSF", ftInteger, "Quantidade"),
+                              Coluna("VALTRANSF", ftFloat, "Valor", 0, valor)});
 }
 
 TVexaDPRelacBensTransf::~TVexaDPRelacBensTransf() = default;
