@@ -33,6 +33,39 @@
 
 namespace {
 
+// "folder/file:line" of each line of the modules' and services' sources (tests
+// left out) that `achado` matches; `arquivos` counts the files read.
+QStringList LinhasDasFontes(const std::function<bool(const QByteArray &)> &achado, int &arquivos)
+{
+    // The tests run in their folder's sources.
+    const QString raiz = QStringLiteral("../../");
+    QStringList linhas;
+    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
+                              "settings", "shell"}) {
+        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            const QString relativo = caminho.mid(raiz.size());
+            if (relativo.contains(QLatin1String("/tests/")))
+                continue;
+            QFile f(caminho);
+            if (!f.open(QIODevice::ReadOnly)) {
+                linhas << relativo + QStringLiteral(": não abriu");
+                continue;
+            }
+            ++arquivos;
+            int linha = 0;
+            for (const QByteArray &texto : f.readAll().split('\n')) {
+                ++linha;
+                if (achado(texto))
+                    linhas << relativo + QLatin1Char(':') + QString::number(linha);
+            }
+        }
+    }
+    return linhas;
+}
+
 QStringList ModulosDeTabela()
 {
     QStringList r;
@@ -232,70 +265,15 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
         QStringLiteral("legacy/depreciation/VexaDPApurarEncargos_U.cpp"),
         QStringLiteral("legacy/depreciation/VexaDPEncerrarPeriodoExercSocial_U.cpp"),
     };
-    // The tests run in their folder's sources.
-    const QString raiz = QStringLiteral("../../");
-    QStringList problemas;
     int arquivos = 0;
-    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
-                              "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")) || emCorrecao.contains(relativo))
-                continue;
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-            ++arquivos;
-            int linha = 0;
-            for (const QByteArray &texto : f.readAll().split('\n')) {
-                ++linha;
-                if (texto.contains("catch (const std::exception"))
-                    problemas << relativo + QLatin1Char(':') + QString::number(linha);
-            }
-        }
-    }
+    QStringList problemas;
+    const auto captura = [](const QByteArray &texto) { return texto.contains("catch (const std::exception"); };
+    for (const QString &l : LinhasDasFontes(captura, arquivos))
+        if (!emCorrecao.contains(l.section(QLatin1Char(':'), 0, 0)))
+            problemas << l;
     EXPECT_GT(arquivos, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
-
-namespace {
-
-// "folder/file:line" of each line of the modules' and services' sources (tests
-// left out) that `achado` matches; `arquivos` counts the files read.
-QStringList LinhasDasFontes(const std::function<bool(const QByteArray &)> &achado, int &arquivos)
-{
-    // The tests run in their folder's sources.
-    const QString raiz = QStringLiteral("../../");
-    QStringList linhas;
-    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
-                              "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")))
-                continue;
-            QFile f(caminho);
-            if (!f.open(QIODevice::ReadOnly)) {
-                linhas << relativo + QStringLiteral(": não abriu");
-                continue;
-            }
-            ++arquivos;
-            int linha = 0;
-            for (const QByteArray &texto : f.readAll().split('\n')) {
-                ++linha;
-                if (achado(texto))
-                    linhas << relativo + QLatin1Char(':') + QString::number(linha);
-            }
-        }
-    }
-    return linhas;
-}
-
-} // namespace
 
 // A dataset's fields are declared as a column table (TnColunaResultado: a
 // process's .Resultados, or TnClientDataSet::DefinirColunas for any other
