@@ -27,19 +27,9 @@ constexpr std::array<const char *, 7> CamposValor = {"Valor",        "QuotaMensa
                                                      "BaseCalculo", "CreditoPIS",  "CreditoCofins"};
 using TotaisRegra = std::array<double, CamposValor.size()>;
 
-TnColunaResultado ColunaCredito(const char *nome, TnFieldType tipo, const char *rotulo = nullptr, bool visivel = true,
-                         int tamanho = 0)
-{
-    return {.Nome = QLatin1String(nome),
-            .Tipo = tipo,
-            .Tamanho = tamanho,
-            .Rotulo = rotulo ? QString::fromUtf8(rotulo) : QString(),
-            .Visivel = visivel};
-}
-
 TnColunaResultado DinheiroCredito(const char *nome, const char *rotulo = nullptr)
 {
-    TnColunaResultado c = ColunaCredito(nome, ftFloat, rotulo);
+    TnColunaResultado c = Ncolunas::Coluna(nome, ftFloat, rotulo);
     c.Formato = FormatoValorCredito;
     c.Total = true;
     return c;
@@ -47,7 +37,7 @@ TnColunaResultado DinheiroCredito(const char *nome, const char *rotulo = nullptr
 
 TnColunaResultado CstCredito(const char *nome, const char *rotulo)
 {
-    TnColunaResultado c = ColunaCredito(nome, ftInteger, rotulo);
+    TnColunaResultado c = Ncolunas::Coluna(nome, ftInteger, rotulo);
     c.Formato = QStringLiteral("00");
     return c;
 }
@@ -95,39 +85,47 @@ TVexaDPConsultaCreditosDACON::TVexaDPConsultaCreditosDACON(QObject *parent)
                  .Membro = &FParams.pCSTPISCOFINS}},
            .Resultados =
                {{.Nome = QStringLiteral("nClientDataSet"),
-                 .Colunas = {ColunaCredito("TipoDaconCredito", ftInteger, "Regra", false),
-                             ColunaCredito("CodigoBem", ftFloat, "Codigo Bem", false),
-                             ColunaCredito("Descricao", ftString, "Descrição", true, 300),
-                             ColunaCredito("DataAquisicao", ftDate, "Data Aquisição", false), DinheiroCredito("Valor"),
+                 .Colunas = {{.Nome = QStringLiteral("TipoDaconCredito"), .Tipo = ftInteger,
+                              .Rotulo = QStringLiteral("Regra"), .Visivel = false},
+                             {.Nome = QStringLiteral("CodigoBem"), .Tipo = ftFloat,
+                              .Rotulo = QStringLiteral("Codigo Bem"), .Visivel = false},
+                             Ncolunas::Coluna("Descricao", ftString, "Descrição", 300),
+                             {.Nome = QStringLiteral("DataAquisicao"), .Tipo = ftDate,
+                              .Rotulo = QStringLiteral("Data Aquisição"), .Visivel = false}, DinheiroCredito("Valor"),
                              DinheiroCredito("TotalApropriado", "Total Apropriado"),
                              DinheiroCredito("SaldoApropriar", "Saldo Apropriar"),
-                             ColunaCredito("ContaCtb", ftFloat, "Conta Contábil", false),
+                             {.Nome = QStringLiteral("ContaCtb"), .Tipo = ftFloat,
+                              .Rotulo = QStringLiteral("Conta Contábil"), .Visivel = false},
                              DinheiroCredito("BaseCalculo", "Base Cálculo"), DinheiroCredito("QuotaMensal", "Quota Mensal"),
                              DinheiroCredito("CreditoPIS", "Crédito PIS"), DinheiroCredito("CreditoCofins", "Crédito COFINS"),
-                             ColunaCredito("TipoItemGrid", ftInteger, nullptr, false)}},
+                             Ncolunas::Oculta("TipoItemGrid", ftInteger)}},
                 {.Nome = QStringLiteral("cdsDadosDetalhe"),
-                 .Colunas = {ColunaCredito("CodigoEmpresa", ftInteger, nullptr, false),
-                             ColunaCredito("CodigoEstab", ftInteger, "Estabelecimento"),
-                             ColunaCredito("TipoDaconCredito", ftInteger, "Regra", false),
-                             ColunaCredito("CodigoBem", ftFloat, "Codigo Bem", false),
-                             ColunaCredito("Descricao", ftString, "Descrição", true, 300),
-                             ColunaCredito("DataAquisicao", ftDate, nullptr, false), DinheiroCredito("Valor"),
+                 .Colunas = {Ncolunas::Oculta("CodigoEmpresa", ftInteger),
+                             Ncolunas::Coluna("CodigoEstab", ftInteger, "Estabelecimento"),
+                             {.Nome = QStringLiteral("TipoDaconCredito"), .Tipo = ftInteger,
+                              .Rotulo = QStringLiteral("Regra"), .Visivel = false},
+                             {.Nome = QStringLiteral("CodigoBem"), .Tipo = ftFloat,
+                              .Rotulo = QStringLiteral("Codigo Bem"), .Visivel = false},
+                             Ncolunas::Coluna("Descricao", ftString, "Descrição", 300),
+                             Ncolunas::Oculta("DataAquisicao", ftDate), DinheiroCredito("Valor"),
                              DinheiroCredito("TotalApropriado", "Total Apropriado"),
                              DinheiroCredito("SaldoApropriar", "Saldo Apropriar"),
-                             ColunaCredito("ContaCtb", ftFloat, "Conta Contábil"),
-                             ColunaCredito("ParcelasApropriadas", ftInteger, "Parcelas Apropriadas"),
+                             Ncolunas::Coluna("ContaCtb", ftFloat, "Conta Contábil"),
+                             Ncolunas::Coluna("ParcelasApropriadas", ftInteger, "Parcelas Apropriadas"),
                              DinheiroCredito("BaseCalculo", "Base Cálculo"), DinheiroCredito("QuotaMensal", "Quota Mensal"),
                              CstCredito("CSTPIS", "CST PIS"), DinheiroCredito("CreditoPIS", "Crédito PIS"),
                              CstCredito("CSTCOFINS", "CST COFINS"), DinheiroCredito("CreditoCofins", "Crédito COFINS"),
-                             ColunaCredito("NumeroBem", ftInteger), ColunaCredito("Adicao", ftInteger)}},
+                             Ncolunas::Coluna("NumeroBem", ftInteger), Ncolunas::Coluna("Adicao", ftInteger)}},
                 // The report: each rule's total line (TipoItemGrid 1), then its credits.
                 {.Nome = QStringLiteral("cdsRelatorio"),
-                 .Colunas = {ColunaCredito("TipoItemGrid", ftInteger, nullptr, false),
-                             ColunaCredito("CodigoEstab", ftInteger, "Estabelecimento"),
-                             ColunaCredito("NumeroBem", ftInteger, "Número do Bem"), ColunaCredito("Adicao", ftInteger, "Adição"),
-                             ColunaCredito("Descricao", ftString, "Descrição", true, 300),
-                             ColunaCredito("ContaCtb", ftFloat, "Conta Contábil"),
-                             ColunaCredito("ParcelasApropriadas", ftInteger, "Parcelas Apropriadas"), DinheiroCredito("Valor"),
+                 .Colunas = {Ncolunas::Oculta("TipoItemGrid", ftInteger),
+                             Ncolunas::Coluna("CodigoEstab", ftInteger, "Estabelecimento"),
+                             Ncolunas::Coluna("NumeroBem", ftInteger, "Número do Bem"),
+                             Ncolunas::Coluna("Adicao", ftInteger, "Adição"),
+                             Ncolunas::Coluna("Descricao", ftString, "Descrição", 300),
+                             Ncolunas::Coluna("ContaCtb", ftFloat, "Conta Contábil"),
+                             Ncolunas::Coluna("ParcelasApropriadas", ftInteger, "Parcelas Apropriadas"),
+                             DinheiroCredito("Valor"),
                              DinheiroCredito("BaseCalculo", "Base Cálculo"), DinheiroCredito("QuotaMensal", "Quota Mensal"),
                              DinheiroCredito("TotalApropriado", "Total Apropriado"),
                              DinheiroCredito("SaldoApropriar", "Saldo Apropriar"), CstCredito("CSTPIS", "CST PIS"),

@@ -31,14 +31,6 @@ TnParametro FiltroOrigem(const char *alias, const char *dicionario, QString *mem
             .Membro = membro};
 }
 
-TnColunaResultado ColunaTransferencia(const char *nome, TnFieldType tipo, const char *rotulo = nullptr, int tamanho = 0)
-{
-    return {.Nome = QLatin1String(nome),
-            .Tipo = tipo,
-            .Tamanho = tamanho,
-            .Rotulo = rotulo ? QString::fromUtf8(rotulo) : QString()};
-}
-
 } // namespace
 
 TVexaDPConsultaTransferenciasPeriodo::TVexaDPConsultaTransferenciasPeriodo(QObject *parent)
@@ -65,25 +57,25 @@ TVexaDPConsultaTransferenciasPeriodo::TVexaDPConsultaTransferenciasPeriodo(QObje
                           FiltroOrigem("pCentroCusto", "CODIGOCENTROCUSTO", &FParams.pCentroCusto),
                           FiltroOrigem("pLocalFisico", "CODIGOLOCALFISICO", &FParams.pLocalFisico)},
            .Resultados = {{.Nome = QStringLiteral("nClientDataSet"),
-                           .Colunas = {ColunaTransferencia("CodigoControle", ftFloat),
-                                       ColunaTransferencia("DataTransferencia", ftDate, "Data Transferência"),
-                                       ColunaTransferencia("CodigoBem", ftFloat, "Chave do Laçamento"),
-                                       ColunaTransferencia("NumeroBem", ftFloat, "Número Bem"),
-                                       ColunaTransferencia("Adicao", ftSmallint, "Adição"),
-                                       ColunaTransferencia("DescricaoBem", ftString, "Descrição", 300),
-                                       ColunaTransferencia("OrigemCodigoEstab", ftInteger, "Estabelecimento"),
-                                       ColunaTransferencia("OrigemContaContabil", ftFloat, "Conta Contábil"),
-                                       ColunaTransferencia("OrigemCentroCusto", ftFloat, "Centro Custo"),
-                                       ColunaTransferencia("OrigemLocalFisico", ftFloat, "Local Físico"),
-                                       ColunaTransferencia("DestinoCodigoEstab", ftInteger, "Estabelecimento"),
-                                       ColunaTransferencia("DestinoContaContabil", ftFloat, "Conta Contábil"),
-                                       ColunaTransferencia("DestinoCentroCusto", ftFloat, "Centro Custo"),
-                                       ColunaTransferencia("DestinoLocalFisico", ftFloat, "Local Físico"),
+                           .Colunas = {Ncolunas::Coluna("CodigoControle", ftFloat),
+                                       Ncolunas::Coluna("DataTransferencia", ftDate, "Data Transferência"),
+                                       Ncolunas::Coluna("CodigoBem", ftFloat, "Chave do Laçamento"),
+                                       Ncolunas::Coluna("NumeroBem", ftFloat, "Número Bem"),
+                                       Ncolunas::Coluna("Adicao", ftSmallint, "Adição"),
+                                       Ncolunas::Coluna("DescricaoBem", ftString, "Descrição", 300),
+                                       Ncolunas::Coluna("OrigemCodigoEstab", ftInteger, "Estabelecimento"),
+                                       Ncolunas::Coluna("OrigemContaContabil", ftFloat, "Conta Contábil"),
+                                       Ncolunas::Coluna("OrigemCentroCusto", ftFloat, "Centro Custo"),
+                                       Ncolunas::Coluna("OrigemLocalFisico", ftFloat, "Local Físico"),
+                                       Ncolunas::Coluna("DestinoCodigoEstab", ftInteger, "Estabelecimento"),
+                                       Ncolunas::Coluna("DestinoContaContabil", ftFloat, "Conta Contábil"),
+                                       Ncolunas::Coluna("DestinoCentroCusto", ftFloat, "Centro Custo"),
+                                       Ncolunas::Coluna("DestinoLocalFisico", ftFloat, "Local Físico"),
                                        {.Nome = QStringLiteral("Valor"),
                                         .Tipo = ftFloat,
                                         .Formato = QStringLiteral("#,##0.00"),
                                         .Total = true},
-                                       ColunaTransferencia("CodigoEmpresa", ftSmallint)}}}},
+                                       Ncolunas::Coluna("CodigoEmpresa", ftSmallint)}}}},
           parent)
 {
     TnClientDataSet *ds = nClientDataSet;

@@ -28,14 +28,6 @@ VEXA_REGISTRAR_PROCESSO(TVexaDPRELACBEMLCTOCTB);
 namespace
 {
 
-TnColunaResultado ColunaLancamento(const char *nome, TnFieldType tipo, const char *rotulo = nullptr, int tamanho = 0)
-{
-    return {.Nome = QLatin1String(nome),
-            .Tipo = tipo,
-            .Tamanho = tamanho,
-            .Rotulo = rotulo ? QString::fromUtf8(rotulo) : QString()};
-}
-
 // The columns shown but never edited: every one before the asset.
 const QStringList SomenteLeituraLancamento = {QStringLiteral("CodigoEmpresa"), QStringLiteral("CodigoEstab"),
                                     QStringLiteral("TransCtb"),      QStringLiteral("ChaveLctoCtb"),
@@ -93,24 +85,24 @@ TVexaDPRELACBEMLCTOCTB::TVexaDPRELACBEMLCTOCTB(QObject *parent)
                            .Membro = &FParams.pSubConta}},
            .TransacaoPropria = true,
            .Resultados = {{.Nome = QStringLiteral("nClientDataSet"),
-                           .Colunas = {ColunaLancamento("CodigoEmpresa", ftInteger),
-                                       ColunaLancamento("CodigoEstab", ftInteger),
-                                       ColunaLancamento("TransCtb", ftFloat, "Transação"),
-                                       ColunaLancamento("ChaveLctoCtb", ftLargeint, "Lançamento"),
-                                       ColunaLancamento("DataLctoCtb", ftDate, "Data"),
-                                       ColunaLancamento("ContaCtbDeb", ftLargeint, "Débito"),
-                                       ColunaLancamento("ContaCtbCred", ftLargeint, "Crédito"),
-                                       ColunaLancamento("CodigoHistCtb", ftInteger),
-                                       ColunaLancamento("ComplHist", ftString, "Complemento", 300),
+                           .Colunas = {Ncolunas::Coluna("CodigoEmpresa", ftInteger),
+                                       Ncolunas::Coluna("CodigoEstab", ftInteger),
+                                       Ncolunas::Coluna("TransCtb", ftFloat, "Transação"),
+                                       Ncolunas::Coluna("ChaveLctoCtb", ftLargeint, "Lançamento"),
+                                       Ncolunas::Coluna("DataLctoCtb", ftDate, "Data"),
+                                       Ncolunas::Coluna("ContaCtbDeb", ftLargeint, "Débito"),
+                                       Ncolunas::Coluna("ContaCtbCred", ftLargeint, "Crédito"),
+                                       Ncolunas::Coluna("CodigoHistCtb", ftInteger),
+                                       Ncolunas::Coluna("ComplHist", ftString, "Complemento", 300),
                                        {.Nome = QStringLiteral("ValorLctoCtb"),
                                         .Tipo = ftBCD,
                                         .Tamanho = 4,
                                         .Rotulo = QStringLiteral("Valor"),
                                         .Formato = QStringLiteral("#,##0.00"),
                                         .Total = true},
-                                       ColunaLancamento("CodigoBem", ftLargeint, "Bem"),
-                                       ColunaLancamento("CodigoBemAnterior", ftLargeint),
-                                       ColunaLancamento("Alterado", ftSmallint)}}}},
+                                       Ncolunas::Coluna("CodigoBem", ftLargeint, "Bem"),
+                                       Ncolunas::Coluna("CodigoBemAnterior", ftLargeint),
+                                       Ncolunas::Coluna("Alterado", ftSmallint)}}}},
           parent)
 {
     TnClientDataSet *ds = nClientDataSet;

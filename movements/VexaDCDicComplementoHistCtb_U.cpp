@@ -9,14 +9,16 @@ VEXA_REGISTRAR_CLASSE(TVexaDCDicComplementoHistCtb);
 
 TVexaDCDicComplementoHistCtb::TVexaDCDicComplementoHistCtb(QObject *parent)
     : TVexaDCDicionario(QStringLiteral("Complemento Histórico Contábil"), QStringLiteral("Complemento"),
-                        {{QStringLiteral("DICIONARIO"), 100, QStringLiteral("Dicionário")},
-                         {QStringLiteral("DESCRICAODIC"), 500, QStringLiteral("Descrição")}},
+                        {{.Nome = QStringLiteral("DICIONARIO"), .Tamanho = 100, .Rotulo = QStringLiteral("Dicionário")},
+                         {.Nome = QStringLiteral("DESCRICAODIC"), .Tamanho = 500, .Rotulo = QStringLiteral("Descrição")}},
                         parent),
       FVarComplemento(std::make_unique<TnClientDataSet>())
 {
     FVarComplemento->setObjectName(QStringLiteral("cdsVarComplemento"));
+    QList<TnColunaResultado> colunas;
     for (const auto &v : NcomplementoHistorico::VariaveisComplemento())
-        FVarComplemento->AddField(v.Nome, ftString, 100, fkCalculated)->SetDisplayLabel(v.Descricao);
+        colunas.append({.Nome = v.Nome, .Tamanho = 100, .Rotulo = v.Descricao, .Calculo = fkCalculated});
+    FVarComplemento->DefinirColunas(colunas);
 }
 
 TVexaDCDicComplementoHistCtb::~TVexaDCDicComplementoHistCtb() = default;

@@ -10,7 +10,8 @@ VEXA_REGISTRAR_CLASSE(TVexaDCDicRegraBaseCalculo);
 TVexaDCDicRegraBaseCalculo::TVexaDCDicRegraBaseCalculo(QObject *parent)
     : TVexaDCDicionario(QStringLiteral("Regra para Base de Cálculo Patrimonial"),
                         QStringLiteral("Regras para Base de Cálculo Patrimonial"),
-                        {{QStringLiteral("DICIONARIO"), 100, QStringLiteral("Dicionário")}}, parent)
+                        {{.Nome = QStringLiteral("DICIONARIO"), .Tamanho = 100, .Rotulo = QStringLiteral("Dicionário")}},
+                        parent)
 {
 }
 

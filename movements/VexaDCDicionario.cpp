@@ -6,7 +6,7 @@ namespace
 {
 
 TnDeclaracaoTabela DeclaracaoDicionario(const QString &caption, const QString &captionAcao,
-                                        const QList<TVexaDCDicionario::TColuna> &colunas)
+                                        const QList<TnColunaResultado> &colunas)
 {
     TnDeclaracaoTabela d{.Caption = caption,
                          .TipoObjeto = 2,
@@ -18,9 +18,9 @@ TnDeclaracaoTabela DeclaracaoDicionario(const QString &caption, const QString &c
                                     .Modulos = {1, 2, 4, 6, 7, 12},
                                     .Menu = false,
                                     .Direito = false}}};
-    for (const TVexaDCDicionario::TColuna &c : colunas)
+    for (const TnColunaResultado &c : colunas)
         d.Campos << TnCampoTabela{.Campo = c.Nome,
-                                  .Tipo = ftString,
+                                  .Tipo = c.Tipo,
                                   .Tamanho = c.Tamanho,
                                   .Rotulo = c.Rotulo,
                                   .Dica = QStringLiteral("Descrição"),
@@ -30,8 +30,8 @@ TnDeclaracaoTabela DeclaracaoDicionario(const QString &caption, const QString &c
 
 } // namespace
 
-TVexaDCDicionario::TVexaDCDicionario(const QString &caption, const QString &captionAcao, const QList<TColuna> &colunas,
-                                     QObject *parent)
+TVexaDCDicionario::TVexaDCDicionario(const QString &caption, const QString &captionAcao,
+                                     const QList<TnColunaResultado> &colunas, QObject *parent)
     : TnDMTabela(DeclaracaoDicionario(caption, captionAcao, colunas), parent)
 {
 }

@@ -3,22 +3,17 @@
 // DICIONARIO, emptied and refilled by ProcessarLista whenever they are opened or
 // refreshed; nothing is read from or written to the database.
 
+#include "TnClientDataSet.h"
 #include "TnDMTabela.h"
 
 class TVexaDCDicionario : public TnDMTabela
 {
     Q_OBJECT
 public:
-    // A text column of the list: required, hint "Descrição".
-    struct TColuna {
-        QString Nome;
-        int Tamanho;
-        QString Rotulo;
-    };
-
     // The caption of the list and of its action (category "Consultas" for the
-    // suite modules 1, 2, 4, 6, 7 and 12, no menu entry, no rights control).
-    TVexaDCDicionario(const QString &caption, const QString &captionAcao, const QList<TColuna> &colunas,
+    // suite modules 1, 2, 4, 6, 7 and 12, no menu entry, no rights control) and
+    // its columns, each required with the hint "Descrição".
+    TVexaDCDicionario(const QString &caption, const QString &captionAcao, const QList<TnColunaResultado> &colunas,
                       QObject *parent);
 
     void Refresh() override;

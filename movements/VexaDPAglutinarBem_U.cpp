@@ -124,9 +124,11 @@ void TVexaDPAglutinarBem::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
     TnClientDataSet *ds = nClientDataSet;
-    ds->AddField(QStringLiteral("CodigoEmpresa"), ftInteger)->Visible = false;
-    ds->AddField(QStringLiteral("CodigoBem"), ftLargeint)->SetDisplayLabel(QStringLiteral("Chave do Lançamento"));
-    ds->AddField(QStringLiteral("Descricao"), ftString, 300)->SetDisplayLabel(QStringLiteral("Descrição"));
+    ds->DefinirColunas({{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftInteger, .Visivel = false},
+                        {.Nome = QStringLiteral("CodigoBem"), .Tipo = ftLargeint,
+                         .Rotulo = QStringLiteral("Chave do Lançamento")},
+                        {.Nome = QStringLiteral("Descricao"), .Tamanho = 300,
+                         .Rotulo = QStringLiteral("Descrição")}});
     ds->CreateDataSet();
     ds->SetLogChanges(false);
     ds->BeforePost = [this](TnClientDataSet *d) { cdsBemAglutinacaoBeforePost(d); };

@@ -52,12 +52,13 @@ void TVexaDPDesmembrarBem::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
     TnClientDataSet *ds = nClientDataSet;
-    ds->AddField(QStringLiteral("CodigoBem"), ftLargeint)->SetDisplayLabel(QStringLiteral("CodigoBem"));
-    ds->AddField(QStringLiteral("Descricao"), ftString, 300)->SetDisplayLabel(QStringLiteral("Descrição"));
-    ds->AddField(QStringLiteral("Quantidade"), ftFloat)->SetDisplayLabel(QStringLiteral("Quantidade"));
-    ds->AddField(QStringLiteral("Valor"), ftFloat)->DisplayFormat = QStringLiteral("#,##0.00");
-    ds->AddField(QStringLiteral("Proporcao"), ftFloat)->Visible = false;
-    ds->AddField(QStringLiteral("CodigoEmpresa"), ftSmallint)->Visible = false;
+    ds->DefinirColunas({{.Nome = QStringLiteral("CodigoBem"), .Tipo = ftLargeint,
+                         .Rotulo = QStringLiteral("CodigoBem")},
+                        {.Nome = QStringLiteral("Descricao"), .Tamanho = 300, .Rotulo = QStringLiteral("Descrição")},
+                        {.Nome = QStringLiteral("Quantidade"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Quantidade")},
+                        {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Formato = QStringLiteral("#,##0.00")},
+                        {.Nome = QStringLiteral("Proporcao"), .Tipo = ftFloat, .Visivel = false},
+                        {.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftSmallint, .Visivel = false}});
     ds->CreateDataSet();
     ds->SetLogChanges(false);
     ds->BeforePost = [this](TnClientDataSet *d) { nClientDataSetBeforePost(d); };
@@ -66,8 +67,10 @@ void TVexaDPDesmembrarBem::DataModuleCreate()
 
     cdsTotal = new TnClientDataSet();
     cdsTotal->setObjectName(QStringLiteral("cdsTotal"));
-    cdsTotal->AddField(QStringLiteral("Descricao"), ftString, 150)->SetDisplayLabel(QStringLiteral("Descrição"));
-    cdsTotal->AddField(QStringLiteral("Valor"), ftFloat)->DisplayFormat = QStringLiteral("#,##0.00");
+    cdsTotal->DefinirColunas({{.Nome = QStringLiteral("Descricao"), .Tamanho = 150,
+                               .Rotulo = QStringLiteral("Descrição")},
+                              {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat,
+                               .Formato = QStringLiteral("#,##0.00")}});
     cdsTotal->CreateDataSet();
     AddObjeto(QStringLiteral("cdsTotal"), cdsTotal);
 

@@ -16,20 +16,20 @@
 
 namespace {
 
-struct TCampoDadosSiare {
-    const char *Nome;
-    TnFieldType Tipo;
-    int Tamanho;
-    const char *Rotulo;
-    const char *Dica;
-    const char *Dicionario;
+// The columns of the additional data, each asked with its hint and dictionary entry.
+struct TPerguntaSiare {
+    TnColunaResultado Coluna;
+    QString Dica;
+    QString Dicionario;
 };
 
-const TCampoDadosSiare CamposDadosSiare[] = {
-    {"CodigoEmpresaSiare", ftString, 2, "Código Empresa Siare", "Informe o código da Empresa no sistema Siare", ""},
-    {"TipoDocumento", ftString, 2, "Tipo do Documento", "Informe o tipo do documento para o sistema Siare", ""},
-    {"NumeroDocumento", ftInteger, 0, "Número do Documento", "Informe o número do documento para o sistema Siare",
-     "DICINTEGER"},
+const TPerguntaSiare PerguntasSiare[] = {
+    {{.Nome = QStringLiteral("CodigoEmpresaSiare"), .Tamanho = 2, .Rotulo = QStringLiteral("Código Empresa Siare")},
+     QStringLiteral("Informe o código da Empresa no sistema Siare")},
+    {{.Nome = QStringLiteral("TipoDocumento"), .Tamanho = 2, .Rotulo = QStringLiteral("Tipo do Documento")},
+     QStringLiteral("Informe o tipo do documento para o sistema Siare")},
+    {{.Nome = QStringLiteral("NumeroDocumento"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Número do Documento")},
+     QStringLiteral("Informe o número do documento para o sistema Siare"), QStringLiteral("DICINTEGER")},
 };
 
 // The classification of every account of the group's companies, read once.
@@ -60,9 +60,10 @@ TMapDadosSiare::TMapDadosSiare()
 TVexaDestinoArquivoSiare::TVexaDestinoArquivoSiare() : FDadosSiareCds(std::make_unique<TnClientDataSet>())
 {
     FDadosSiareCds->setObjectName(QStringLiteral("cdsDadosSiare"));
-    for (const TCampoDadosSiare &c : CamposDadosSiare)
-        FDadosSiareCds->AddField(QString::fromLatin1(c.Nome), c.Tipo, c.Tamanho)
-            ->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
+    QList<TnColunaResultado> colunas;
+    for (const TPerguntaSiare &p : PerguntasSiare)
+        colunas.append(p.Coluna);
+    FDadosSiareCds->DefinirColunas(colunas);
     FDadosSiareCds->CreateDataSet();
     Nfieldmapper_u::FieldMapper().MapearFields(FDadosSiareCds.get(), FDadosSiare);
 }
@@ -74,25 +75,25 @@ void TVexaDestinoArquivoSiare::ColetarInformacoesAdicionais()
     // Asked anew for each validation, starting empty.
     FDadosSiareCds->EmptyDataSet();
     TnPowerParam painel;
-    for (const TCampoDadosSiare &c : CamposDadosSiare) {
-        TnPowerParamItem *item = painel.Add(QString::fromLatin1(c.Nome), QString::fromUtf8(c.Rotulo),
-                                            c.Tipo == ftInteger ? TnTipoParam::Inteiro : TnTipoParam::Texto);
-        item->Hint = QString::fromUtf8(c.Dica);
-        item->Dicionario = QString::fromLatin1(c.Dicionario);
+    for (const auto &[c, dica, dicionario] : PerguntasSiare) {
+        TnPowerParamItem *item =
+            painel.Add(c.Nome, c.Rotulo, c.Tipo == ftInteger ? TnTipoParam::Inteiro : TnTipoParam::Texto);
+        item->Hint = dica;
+        item->Dicionario = dicionario;
         item->TamanhoMaximo = c.Tamanho;
     }
     TnPedidoModal pedido(QStringLiteral("Informações Adicionais para Arquivo Siare"), &painel);
     pedido.Largura = 400;
-    pedido.Altura = 23 * int(std::size(CamposDadosSiare)) + 80;
+    pedido.Altura = 23 * int(std::size(PerguntasSiare)) + 80;
     FDadosSiareCds->Insert();
     if (Ndialogs::ExibirModal(pedido) != mrOk) {
         FDadosSiareCds->Cancel();
         return;
     }
-    for (const TCampoDadosSiare &c : CamposDadosSiare) {
-        const QString texto = painel.Param(QString::fromLatin1(c.Nome))->AsString().trimmed();
+    for (const TPerguntaSiare &p : PerguntasSiare) {
+        const QString texto = painel.Param(p.Coluna.Nome)->AsString().trimmed();
         if (!texto.isEmpty())
-            FDadosSiareCds->FieldByName(QString::fromLatin1(c.Nome))->SetAsString(texto);
+            FDadosSiareCds->FieldByName(p.Coluna.Nome)->SetAsString(texto);
     }
     FDadosSiareCds->Post();
 }

@@ -7,36 +7,58 @@
 namespace VexaComparativoDepreciacaoDataSetDados_U
 {
 
-struct TCampo {
-    const char *Nome;
-    TnFieldType Tipo;
-    int Tamanho;
-    const char *Rotulo;
-    // Forms that show a value field, bit n for form n (0: always shown).
-    unsigned Formas;
+const QString FormatoComparativo = QStringLiteral("###,###,##0.00");
+
+const TnColunaResultado ColunasComparativo[] = {
+    {.Nome = QStringLiteral("CodigoEstab"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Estabelecimento")},
+    {.Nome = QStringLiteral("CodigoBem"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Chave Lançamento")},
+    {.Nome = QStringLiteral("Descricao"), .Tamanho = 100, .Rotulo = QStringLiteral("Descrição")},
+    {.Nome = QStringLiteral("NumeroBem"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Número Bem")},
+    {.Nome = QStringLiteral("Adicao"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Adição")},
+    {.Nome = QStringLiteral("DataAquisicao"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data Aquisição")},
+    {.Nome = QStringLiteral("PeriodoInicial"), .Tipo = ftDate, .Rotulo = QStringLiteral("Período Inicial")},
+    {.Nome = QStringLiteral("PeriodoFinal"), .Tipo = ftDate, .Rotulo = QStringLiteral("Período Final")},
+    {.Nome = QStringLiteral("ContaCtb"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Conta Contábil")},
+    {.Nome = QStringLiteral("FiscalValor"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("FiscalDepreciacao"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Depreciação"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("FiscalResidual"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Residual"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("SocietarioValor"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("SocietarioDepreciacao"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Depreciação"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("SocietarioResidual"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Residual"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("JustoValor"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("JustoDepreciacao"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Depreciação"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("JustoResidual"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Residual"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("DifResidualFiscalSocietario"), .Tipo = ftFloat,
+     .Rotulo = QStringLiteral("Diferença Residual"), .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("DifResidualFiscalJusto"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Diferença Residual"),
+     .Formato = FormatoComparativo, .Total = true},
+    {.Nome = QStringLiteral("DifResidualSocietarioJusto"), .Tipo = ftFloat,
+     .Rotulo = QStringLiteral("Diferença Residual"), .Formato = FormatoComparativo, .Total = true},
 };
-const TCampo Campos[] = {
-    {"CodigoEstab", ftFloat, 0, "Estabelecimento", 0},
-    {"CodigoBem", ftFloat, 0, "Chave Lançamento", 0},
-    {"Descricao", ftString, 100, "Descrição", 0},
-    {"NumeroBem", ftInteger, 0, "Número Bem", 0},
-    {"Adicao", ftInteger, 0, "Adição", 0},
-    {"DataAquisicao", ftDate, 0, "Data Aquisição", 0},
-    {"PeriodoInicial", ftDate, 0, "Período Inicial", 0},
-    {"PeriodoFinal", ftDate, 0, "Período Final", 0},
-    {"ContaCtb", ftFloat, 0, "Conta Contábil", 0},
-    {"FiscalValor", ftFloat, 0, "Valor", 0x63},
-    {"FiscalDepreciacao", ftFloat, 0, "Depreciação", 0x63},
-    {"FiscalResidual", ftFloat, 0, "Residual", 0x73},
-    {"SocietarioValor", ftFloat, 0, "Valor", 0xA5},
-    {"SocietarioDepreciacao", ftFloat, 0, "Depreciação", 0xA5},
-    {"SocietarioResidual", ftFloat, 0, "Residual", 0xB5},
-    {"JustoValor", ftFloat, 0, "Valor", 0xC9},
-    {"JustoDepreciacao", ftFloat, 0, "Depreciação", 0xC9},
-    {"JustoResidual", ftFloat, 0, "Residual", 0xD9},
-    {"DifResidualFiscalSocietario", ftFloat, 0, "Diferença Residual", 0x31},
-    {"DifResidualFiscalJusto", ftFloat, 0, "Diferença Residual", 0x51},
-    {"DifResidualSocietarioJusto", ftFloat, 0, "Diferença Residual", 0x91},
+
+// The forms that show each value column, bit n for form n.
+const std::pair<QString, unsigned> FormasComparativo[] = {
+    {QStringLiteral("FiscalValor"), 0x63},
+    {QStringLiteral("FiscalDepreciacao"), 0x63},
+    {QStringLiteral("FiscalResidual"), 0x73},
+    {QStringLiteral("SocietarioValor"), 0xA5},
+    {QStringLiteral("SocietarioDepreciacao"), 0xA5},
+    {QStringLiteral("SocietarioResidual"), 0xB5},
+    {QStringLiteral("JustoValor"), 0xC9},
+    {QStringLiteral("JustoDepreciacao"), 0xC9},
+    {QStringLiteral("JustoResidual"), 0xD9},
+    {QStringLiteral("DifResidualFiscalSocietario"), 0x31},
+    {QStringLiteral("DifResidualFiscalJusto"), 0x51},
+    {QStringLiteral("DifResidualSocietarioJusto"), 0x91},
 };
 
 // Bands: name, caption, fields.
@@ -71,9 +93,9 @@ std::shared_ptr<IDataSetDados> TVexaComparativoDepreciacaoDataSetDados::Iniciali
 
 bool TVexaComparativoDepreciacaoDataSetDados::ValorVisivel(const QString &campo, int forma)
 {
-    for (const TCampo &c : Campos)
-        if (c.Formas != 0 && campo.compare(QLatin1String(c.Nome), Qt::CaseInsensitive) == 0)
-            return forma >= 0 && forma < 8 && ((c.Formas >> forma) & 1u);
+    for (const auto &[nome, formas] : FormasComparativo)
+        if (campo.compare(nome, Qt::CaseInsensitive) == 0)
+            return forma >= 0 && forma < 8 && ((formas >> forma) & 1u);
     return false;
 }
 
@@ -81,16 +103,12 @@ void TVexaComparativoDepreciacaoDataSetDados::ConfigurarDataSet(TnClientDataSet 
 {
     cdsDados = ADataSet;
     if (cdsDados->FieldCount() == 0) {
-        QStringList somados;
-        for (const TCampo &c : Campos) {
-            cdsDados->AddField(QLatin1String(c.Nome), c.Tipo, c.Tamanho);
-            if (c.Formas != 0)
-                somados << QLatin1String(c.Nome);
-        }
+        cdsDados->GridSumFields.clear();
+        cdsDados->DefinirColunas(
+            QList<TnColunaResultado>(std::begin(ColunasComparativo), std::end(ColunasComparativo)));
         cdsDados->CreateDataSet();
         cdsDados->SetLogChanges(false);
         cdsDados->SetIndexFieldNames(QLatin1String(INDICE));
-        cdsDados->GridSumFields = somados;
         TnConfigGridDataSet *cfg = TnConfigGridDataSet::De(cdsDados);
         cfg->GridOptions = {goAutoInsert,          goPermitirFiltro,         goPermitirMoverColuna,
                             goTotalizarValores,    goPermitePaginacao,       goColumnHidingEnabled,
@@ -104,13 +122,7 @@ void TVexaComparativoDepreciacaoDataSetDados::ConfigurarDataSet(TnClientDataSet 
         }
     }
     const int forma = int(FParam.FormaDepreciacao);
-    for (const TCampo &c : Campos) {
-        TnField *f = cdsDados->FieldByName(QLatin1String(c.Nome));
-        f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
-        if (c.Formas != 0) {
-            f->Visible = ValorVisivel(f->FieldName(), forma);
-            f->DisplayFormat = QStringLiteral("###,###,##0.00");
-        }
-    }
+    for (const auto &[nome, formas] : FormasComparativo)
+        cdsDados->FieldByName(nome)->Visible = ValorVisivel(nome, forma);
     TnConfigGridDataSet::De(cdsDados)->AtualizarBandasGrid();
 }

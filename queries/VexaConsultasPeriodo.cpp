@@ -13,17 +13,6 @@
 
 namespace VexaConsultasPeriodo {
 
-TnColunaResultado Coluna(const char *nome, TnFieldType tipo, const char *rotulo, int tamanho, const QString &formato)
-{
-    return {.Nome = QLatin1String(nome), .Tipo = tipo, .Tamanho = tamanho, .Rotulo = QString::fromUtf8(rotulo),
-            .Formato = formato};
-}
-
-TnColunaResultado Oculta(const char *nome, TnFieldType tipo, int tamanho)
-{
-    return {.Nome = QLatin1String(nome), .Tipo = tipo, .Tamanho = tamanho, .Visivel = false};
-}
-
 TnParametro Multipla(const char *alias, const char *dicionario, QString *membro, const char *campoLookup)
 {
     return {.Alias = QLatin1String(alias),

@@ -17,9 +17,8 @@ namespace VexaConsultasPeriodo {
 inline const QString FormatoValor = QStringLiteral("#,##0.00");
 
 // Result columns: shown with a label (and format), or hidden.
-TnColunaResultado Coluna(const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0,
-                         const QString &formato = QString());
-TnColunaResultado Oculta(const char *nome, TnFieldType tipo, int tamanho = 0);
+using Ncolunas::Coluna;
+using Ncolunas::Oculta;
 
 // A lookup of several codes at once (an inclusion text), optional.
 TnParametro Multipla(const char *alias, const char *dicionario, QString *membro, const char *campoLookup = nullptr);

@@ -51,16 +51,20 @@ TnClientDataSet *CriarResultado(TVexaDPAuditoriaPatrimonial *dono, const TTipoAu
     auto *ds = new TnClientDataSet(dono);
     ds->setObjectName(QLatin1String(t.Nome));
     ds->Caption = QString::fromUtf8(t.Caption);
-    ds->AddField(QStringLiteral("DataModule"), ftString, 20)->SetDisplayLabel(QStringLiteral("Cadastro"));
-    if (t.PorConta) {
-        ds->AddField(QStringLiteral("CodigoEmpresa"), ftSmallint)->Visible = false;
-        ds->AddField(QStringLiteral("ContaCtb"), ftLargeint)->Visible = false;
-    } else {
-        ds->AddField(QStringLiteral("CodigoBem"), ftLargeint)->Visible = false;
-    }
-    ds->AddField(QStringLiteral("DescricaoAuditoria"), ftString, 400)
-        ->SetDisplayLabel(QStringLiteral("Descrição da Auditoria"));
-    ds->AddField(QStringLiteral("FlagTitulo"), ftInteger)->Visible = false;
+    const QList<TnColunaResultado> chave =
+        t.PorConta ? QList<TnColunaResultado>{{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftSmallint,
+                                               .Visivel = false},
+                                              {.Nome = QStringLiteral("ContaCtb"), .Tipo = ftLargeint,
+                                               .Visivel = false}}
+                   : QList<TnColunaResultado>{{.Nome = QStringLiteral("CodigoBem"), .Tipo = ftLargeint,
+                                               .Visivel = false}};
+    ds->DefinirColunas(QList<TnColunaResultado>{{.Nome = QStringLiteral("DataModule"), .Tamanho = 20,
+                                                 .Rotulo = QStringLiteral("Cadastro")}}
+                       + chave
+                       + QList<TnColunaResultado>{{.Nome = QStringLiteral("DescricaoAuditoria"), .Tamanho = 400,
+                                                   .Rotulo = QStringLiteral("Descrição da Auditoria")},
+                                                  {.Nome = QStringLiteral("FlagTitulo"), .Tipo = ftInteger,
+                                                   .Visivel = false}});
     ds->SetLogChanges(false);
     ds->CreateDataSet();
     ds->CampoEstiloLinha = QStringLiteral("FlagTitulo");

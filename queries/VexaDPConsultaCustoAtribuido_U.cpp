@@ -58,33 +58,20 @@ TVexaDPConsultaCustoAtribuido::TVexaDPConsultaCustoAtribuido(QObject *parent)
                                           .Membro = &FParams.pContaCTB}}},
                          parent)
 {
-    struct TCampo {
-        const char *Nome;
-        TnFieldType Tipo;
-        int Tamanho;
-        const char *Rotulo;
-        bool Valor;
-    };
-    const TCampo campos[] = {
-        {"CodigoEmpresa", ftInteger, 0, "Empresa", false},
-        {"CodigoEstab", ftInteger, 0, "Estabelecimento", false},
-        {"CodigoBem", ftLargeint, 0, "Chave do Laçamento", false},
-        {"Descricao", ftString, 300, "Descrição", false},
-        {"ContaCtb", ftLargeint, 0, "Conta Contábil", false},
-        {"Data", ftDate, 0, "Data Operação", false},
-        {"VidaUtil", ftInteger, 0, "Vida Útil", false},
-        {"ValorNovo", ftFloat, 0, "Valor", true},
-        {"ValorResidual", ftFloat, 0, "Valor Residual", true},
-        {"ValorResidualEncargo", ftFloat, 0, "Encargo Residual", true},
-    };
-    for (const TCampo &c : campos) {
-        TnField *f = nClientDataSet->AddField(QLatin1String(c.Nome), c.Tipo, c.Tamanho);
-        f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
-        if (c.Valor) {
-            f->DisplayFormat = valor;
-            nDBGrid.CamposTotal << f->FieldName();
-        }
-    }
+    const QStringList valores = {QStringLiteral("ValorNovo"), QStringLiteral("ValorResidual"),
+                                 QStringLiteral("ValorResidualEncargo")};
+    nClientDataSet->DefinirColunas(
+        {{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Empresa")},
+         {.Nome = QStringLiteral("CodigoEstab"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Estabelecimento")},
+         {.Nome = QStringLiteral("CodigoBem"), .Tipo = ftLargeint, .Rotulo = QStringLiteral("Chave do Laçamento")},
+         {.Nome = QStringLiteral("Descricao"), .Tamanho = 300, .Rotulo = QStringLiteral("Descrição")},
+         {.Nome = QStringLiteral("ContaCtb"), .Tipo = ftLargeint, .Rotulo = QStringLiteral("Conta Contábil")},
+         {.Nome = QStringLiteral("Data"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data Operação")},
+         {.Nome = QStringLiteral("VidaUtil"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Vida Útil")},
+         {.Nome = valores[0], .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"), .Formato = valor},
+         {.Nome = valores[1], .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor Residual"), .Formato = valor},
+         {.Nome = valores[2], .Tipo = ftFloat, .Rotulo = QStringLiteral("Encargo Residual"), .Formato = valor}});
+    nDBGrid.CamposTotal << valores;
     nClientDataSet->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;CodigoEstab;CodigoBem;Data"));
     // Published under the name its callers know.
     nClientDataSet->setObjectName(QStringLiteral("cdsDados"));

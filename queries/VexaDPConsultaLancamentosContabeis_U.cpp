@@ -103,29 +103,28 @@ QString SemBarras(QString texto)
     return texto.remove(QLatin1Char('|'));
 }
 
-TnField *CampoCds(TnClientDataSet *ds, const char *nome, TnFieldType tipo, const char *rotulo = nullptr, int tamanho = 0,
-                  bool visivel = true)
-{
-    TnField *f = ds->AddField(QLatin1String(nome), tipo, tamanho);
-    if (rotulo)
-        f->SetDisplayLabel(QString::fromUtf8(rotulo));
-    f->Visible = visivel;
-    return f;
-}
-
 // The work list and the grid of entries share their fields; each account
 // shows its name beside it, looked up in the company's chart.
 void CamposLancamento(TnClientDataSet *ds, bool lista, TnClientDataSet *contas)
 {
-    CampoCds(ds, "CodigoEmpresa", ftFloat, nullptr, 0, false);
-    CampoCds(ds, "DescrisaoSituacao", ftString, "Lançamento Contábil", 30, lista);
-    CampoCds(ds, "ChaveLctoCtb", ftFloat, "Lançamento Contábil", 0, !lista);
-    Nutildicionario::LigarLista(CampoCds(ds, "TipoLancamento", ftString, "Tipo Lançamento", 40, !lista),
+    ds->DefinirColunas(
+        {{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftFloat, .Visivel = false},
+         {.Nome = QStringLiteral("DescrisaoSituacao"), .Tamanho = 30, .Rotulo = QStringLiteral("Lançamento Contábil"),
+          .Visivel = lista},
+         {.Nome = QStringLiteral("ChaveLctoCtb"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Lançamento Contábil"),
+          .Visivel = !lista},
+         {.Nome = QStringLiteral("TipoLancamento"), .Tamanho = 40, .Rotulo = QStringLiteral("Tipo Lançamento"),
+          .Visivel = !lista},
+         {.Nome = QStringLiteral("CodigoEstab"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Filial"),
+          .Visivel = !lista},
+         {.Nome = QStringLiteral("DataLancamento"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data Lançamento"),
+          .Visivel = !lista},
+         {.Nome = QStringLiteral("ContaCtbDebito"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Debite"),
+          .Visivel = !lista},
+         {.Nome = QStringLiteral("ContaCtbCredito"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Credite"),
+          .Visivel = !lista}});
+    Nutildicionario::LigarLista(ds->FieldByName(QStringLiteral("TipoLancamento")),
                                 QStringLiteral("Lançamento Normal=LN;Lançamento Societário=LS;Lançamento Fiscal=LF"));
-    CampoCds(ds, "CodigoEstab", ftInteger, "Filial", 0, !lista);
-    CampoCds(ds, "DataLancamento", ftDate, "Data Lançamento", 0, !lista);
-    CampoCds(ds, "ContaCtbDebito", ftFloat, "Debite", 0, !lista);
-    CampoCds(ds, "ContaCtbCredito", ftFloat, "Credite", 0, !lista);
     for (const auto &[nome, conta, rotulo] : {std::tuple{"DescrContaDebito", "ContaCtbDebito", "Descrição Conta Débito"},
                                               std::tuple{"DescrContaCredito", "ContaCtbCredito", "Descrição Conta Crédito"}}) {
         TnField *f = Nutildb::AddFieldLookup(ds, QLatin1String(nome), QStringLiteral("CodigoEmpresa;") + QLatin1String(conta),
@@ -133,13 +132,14 @@ void CamposLancamento(TnClientDataSet *ds, bool lista, TnClientDataSet *contas)
         f->SetDisplayLabel(QString::fromUtf8(rotulo));
         f->Visible = !lista;
     }
-    CampoCds(ds, "Valor", ftFloat, "Valor", 0, !lista)->DisplayFormat = QStringLiteral("###,###,##0.00");
-    CampoCds(ds, "CodigoHistCtb", ftInteger, nullptr, 0, false);
-    CampoCds(ds, "Historico", ftString, "Complemento Histórico", 50, !lista);
-    if (lista) {
-        CampoCds(ds, "TotalDeb", ftFloat, nullptr, 0, false);
-        CampoCds(ds, "TotalCred", ftFloat, nullptr, 0, false);
-    }
+    ds->DefinirColunas({{.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"),
+                         .Formato = QStringLiteral("###,###,##0.00"), .Visivel = !lista},
+                        {.Nome = QStringLiteral("CodigoHistCtb"), .Tipo = ftInteger, .Visivel = false},
+                        {.Nome = QStringLiteral("Historico"), .Tamanho = 50,
+                         .Rotulo = QStringLiteral("Complemento Histórico"), .Visivel = !lista}});
+    if (lista)
+        ds->DefinirColunas({{.Nome = QStringLiteral("TotalDeb"), .Tipo = ftFloat, .Visivel = false},
+                            {.Nome = QStringLiteral("TotalCred"), .Tipo = ftFloat, .Visivel = false}});
 }
 
 } // namespace NconsultaLancamentos
@@ -173,9 +173,9 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
         return ds;
     };
     cdsContas = novo("cdsContas");
-    CampoCds(cdsContas, "CodigoEmpresa", ftFloat);
-    CampoCds(cdsContas, "ContaCtb", ftFloat);
-    CampoCds(cdsContas, "DescrConta", ftString, nullptr, 100);
+    cdsContas->DefinirColunas({{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftFloat},
+                               {.Nome = QStringLiteral("ContaCtb"), .Tipo = ftFloat},
+                               {.Nome = QStringLiteral("DescrConta"), .Tamanho = 100}});
     cdsContas->SetLogChanges(false);
     cdsContas->CreateDataSet();
     cdsContas->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;ContaCtb"));
@@ -184,22 +184,32 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
     cdsLancamento = novo("cdsLancamento");
     CamposLancamento(cdsLancamento, false, cdsContas);
     cdsDadoBem = novo("cdsDadoBem");
-    CampoCds(cdsDadoBem, "CodigoEmpresa", ftInteger, nullptr, 0, false);
-    CampoCds(cdsDadoBem, "ChaveLctoCtb", ftFloat, "Chave do Lançamento");
-    CampoCds(cdsDadoBem, "CodigoBem", ftFloat, "Código Bem");
-    CampoCds(cdsDadoBem, "ValorBem", ftFloat, nullptr, 0, false);
-    CampoCds(cdsDadoBem, "Natureza", ftString, "Natureza Lançamento", 10);
-    CampoCds(cdsDadoBem, "TabelaCtb", ftFloat, "Tabela Contábil");
-    CampoCds(cdsDadoBem, "Seq", ftInteger, "Sequência");
-    CampoCds(cdsDadoBem, "Regra", ftString, "Regra Contábil", 100);
-    CampoCds(cdsDadoBem, "Valor", ftFloat, "Valor ")->DisplayFormat = QStringLiteral("###,###,##0.00");
+    cdsDadoBem->DefinirColunas({{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftInteger, .Visivel = false},
+                                {.Nome = QStringLiteral("ChaveLctoCtb"), .Tipo = ftFloat,
+                                 .Rotulo = QStringLiteral("Chave do Lançamento")},
+                                {.Nome = QStringLiteral("CodigoBem"), .Tipo = ftFloat,
+                                 .Rotulo = QStringLiteral("Código Bem")},
+                                {.Nome = QStringLiteral("ValorBem"), .Tipo = ftFloat, .Visivel = false},
+                                {.Nome = QStringLiteral("Natureza"), .Tamanho = 10,
+                                 .Rotulo = QStringLiteral("Natureza Lançamento")},
+                                {.Nome = QStringLiteral("TabelaCtb"), .Tipo = ftFloat,
+                                 .Rotulo = QStringLiteral("Tabela Contábil")},
+                                {.Nome = QStringLiteral("Seq"), .Tipo = ftInteger,
+                                 .Rotulo = QStringLiteral("Sequência")},
+                                {.Nome = QStringLiteral("Regra"), .Tamanho = 100,
+                                 .Rotulo = QStringLiteral("Regra Contábil")},
+                                {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor "),
+                                 .Formato = QStringLiteral("###,###,##0.00")}});
     cdsDadoGer = novo("cdsDadoGer");
-    CampoCds(cdsDadoGer, "CodigoEmpresa", ftInteger, nullptr, 0, false);
-    CampoCds(cdsDadoGer, "ChaveLctoCtb", ftFloat, nullptr, 0, false);
-    CampoCds(cdsDadoGer, "Natureza", ftString, "Natureza", 20);
-    CampoCds(cdsDadoGer, "CodigoCentroCusto", ftFloat, "Centro de Custo");
-    CampoCds(cdsDadoGer, "Valor", ftFloat, "Valor")->DisplayFormat = QStringLiteral("###,###,##0.00");
-    CampoCds(cdsDadoGer, "ValorTotalGer", ftFloat, nullptr, 0, false);
+    cdsDadoGer->DefinirColunas({{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftInteger, .Visivel = false},
+                                {.Nome = QStringLiteral("ChaveLctoCtb"), .Tipo = ftFloat, .Visivel = false},
+                                {.Nome = QStringLiteral("Natureza"), .Tamanho = 20,
+                                 .Rotulo = QStringLiteral("Natureza")},
+                                {.Nome = QStringLiteral("CodigoCentroCusto"), .Tipo = ftFloat,
+                                 .Rotulo = QStringLiteral("Centro de Custo")},
+                                {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"),
+                                 .Formato = QStringLiteral("###,###,##0.00")},
+                                {.Nome = QStringLiteral("ValorTotalGer"), .Tipo = ftFloat, .Visivel = false}});
     for (TnClientDataSet *ds : {cdsDados, cdsLancamento, cdsDadoBem, cdsDadoGer}) {
         ds->SetLogChanges(false);
         ds->CreateDataSet();

@@ -16,21 +16,9 @@ VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacBensTransf);
 
 namespace {
 
-struct TCampoTransf {
-    const char *Nome;
-    TnFieldType Tipo;
-    int Tamanho;
-    const char *Rotulo;
-};
-
-void CriarCamposTransf(TnClientDataSet *cds, std::initializer_list<TCampoTransf> campos)
+void CriarCamposTransf(TnClientDataSet *cds, const QList<TnColunaResultado> &colunas)
 {
-    for (const TCampoTransf &c : campos) {
-        TnField *f = cds->AddField(QLatin1String(c.Nome), c.Tipo, c.Tamanho);
-        f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
-        if (c.Tipo == ftFloat && QByteArray(c.Nome).startsWith("VAL"))
-            f->DisplayFormat = QStringLiteral("#,##0.00");
-    }
+    cds->DefinirColunas(colunas);
     cds->SetLogChanges(false);
     cds->CreateDataSet();
 }
@@ -82,45 +70,49 @@ TVexaDPRelacBensTransf::TVexaDPRelacBensTransf(const QString &caption, const QSt
 {
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     nClientDataSetReg->setObjectName(QStringLiteral("nClientDataSetReg"));
-    CriarCamposTransf(nClientDataSet, {{"CODIGOBEM", ftFloat, 0, "Chave do Lançamento"},
-                           {"NUMEROBEM", ftFloat, 0, "Número do Bem"},
-                           {"ADICAO", ftSmallint, 0, "Adição"},
-                           {"DESCRICAO", ftString, 300, "Descrição"},
-                           {"DATAAQUISICAO", ftDate, 0, "Data Aquisição"},
-                           {"DATAGARANTIA", ftDate, 0, "Data Garantia"},
-                           {"NUMEROCHAPEIRA", ftString, 15, "Número Chapeira"},
-                           {"NUMERONF", ftFloat, 0, "Número NF"},
-                           {"ESPECIENF", ftString, 8, "Espécie NF"},
-                           {"SERIE", ftString, 4, "Série NF"},
-                           {"DATADOCUMENTO", ftDate, 0, "Data NF"},
-                           {"VALAQUISICAO", ftFloat, 0, "Valor Aquisição"},
-                           {"TIPOREGISTRO", ftSmallint, 0, "Tipo Registro"},
-                           {"CODIGOPESSOA", ftInteger, 0, "Fornecedor"},
-                           {"NOMEPESSOA", ftString, 150, "Nome Fornecedor"},
-                           {"INSCRFEDERAL", ftString, 20, "Inscrição Federal"}});
-    CriarCamposTransf(nClientDataSetReg, {{"CODIGOBEM", ftFloat, 0, "Chave do Lançamento"},
-                              {"DATATRANSF", ftDate, 0, "Data Transferência"},
-                              {"CTAORIGEM", ftFloat, 0, "Origem"},
-                              {"CTADESTINO", ftFloat, 0, "Destino"},
-                              {"CODIGOESTABDESTINO", ftInteger, 0, "Filial Destino"},
-                              {"APELIDOESTABDESTINO", ftString, 10, "Apelido Filial Destino"},
-                              {"QTDETRANSF", ftInteger, 0, "Quantidade"},
-                              {"VALTRANSF", ftFloat, 0, "Valor"},
-                              {"TIPOREGISTRO", ftInteger, 0, "Tipo Registro"}});
-    CriarCamposTransf(cdsRelatorio, {{"TIPO", ftInteger, 0, "Tipo"},
-                         {"NUMEROBEM", ftFloat, 0, "Número do Bem"},
-                         {"ADICAO", ftSmallint, 0, "Adição"},
-                         {"DESCRICAO", ftString, 300, "Descrição"},
-                         {"DATAAQUISICAO", ftDate, 0, "Data Aquisição"},
-                         {"VALAQUISICAO", ftFloat, 0, "Valor Aquisição"},
-                         {"NUMERONF", ftFloat, 0, "Número NF"},
-                         {"DATATRANSF", ftDate, 0, "Data Transferência"},
-                         {"CTAORIGEM", ftFloat, 0, "Origem"},
-                         {"CTADESTINO", ftFloat, 0, "Destino"},
-                         {"APELIDOESTABDESTINO", ftString, 10, "Filial Destino"},
-                         {"QTDETRANSF", ftInteger, 0, "Quantidade"},
-                         {"VALTRANSF", ftFloat, 0, "Valor"}});
-    cdsRelatorio->FieldByName(QStringLiteral("TIPO"))->Visible = false;
+    using Ncolunas::Coluna;
+    const QString valor = QStringLiteral("#,##0.00");
+    // The asset's columns and the transfer's, shared by the grids and the report.
+    const QList<TnColunaResultado> bem = {Coluna("NUMEROBEM", ftFloat, "Número do Bem"),
+                                          Coluna("ADICAO", ftSmallint, "Adição"),
+                                          Coluna("DESCRICAO", ftString, "Descrição", 300),
+                                          Coluna("DATAAQUISICAO", ftDate, "Data Aquisição")};
+    const QList<TnColunaResultado> transferencia = {Coluna("DATATRANSF", ftDate, "Data Transferência"),
+                                                    Coluna("CTAORIGEM", ftFloat, "Origem"),
+                                                    Coluna("CTADESTINO", ftFloat, "Destino")};
+    const TnColunaResultado chave = Coluna("CODIGOBEM", ftFloat, "Chave do Lançamento");
+    CriarCamposTransf(nClientDataSet, QList<TnColunaResultado>{chave} + bem
+                                          + QList<TnColunaResultado>{
+                                              Coluna("DATAGARANTIA", ftDate, "Data Garantia"),
+                                              Coluna("NUMEROCHAPEIRA", ftString, "Número Chapeira", 15),
+                                              Coluna("NUMERONF", ftFloat, "Número NF"),
+                                              Coluna("ESPECIENF", ftString, "Espécie NF", 8),
+                                              Coluna("SERIE", ftString, "Série NF", 4),
+                                              Coluna("DATADOCUMENTO", ftDate, "Data NF"),
+                                              Coluna("VALAQUISICAO", ftFloat, "Valor Aquisição", 0, valor),
+                                              Coluna("TIPOREGISTRO", ftSmallint, "Tipo Registro"),
+                                              Coluna("CODIGOPESSOA", ftInteger, "Fornecedor"),
+                                              Coluna("NOMEPESSOA", ftString, "Nome Fornecedor", 150),
+                                              Coluna("INSCRFEDERAL", ftString, "Inscrição Federal", 20)});
+    CriarCamposTransf(nClientDataSetReg,
+                      QList<TnColunaResultado>{chave} + transferencia
+                          + QList<TnColunaResultado>{
+                              Coluna("CODIGOESTABDESTINO", ftInteger, "Filial Destino"),
+                              Coluna("APELIDOESTABDESTINO", ftString, "Apelido Filial Destino", 10),
+                              Coluna("QTDETRANSF", ftInteger, "Quantidade"),
+                              Coluna("VALTRANSF", ftFloat, "Valor", 0, valor),
+                              Coluna("TIPOREGISTRO", ftInteger, "Tipo Registro")});
+    CriarCamposTransf(cdsRelatorio,
+                      QList<TnColunaResultado>{{.Nome = QStringLiteral("TIPO"), .Tipo = ftInteger,
+                                                .Rotulo = QStringLiteral("Tipo"), .Visivel = false}}
+                          + bem
+                          + QList<TnColunaResultado>{Coluna("VALAQUISICAO", ftFloat, "Valor Aquisição", 0, valor),
+                                                     Coluna("NUMERONF", ftFloat, "Número NF")}
+                          + transferencia
+                          + QList<TnColunaResultado>{
+                              Coluna("APELIDOESTABDESTINO", ftString, "Filial Destino", 10),
+                              Coluna("QTDETRANSF", ftInteger, "Quantidade"),
+                              Coluna("VALTRANSF", ftFloat, "Valor", 0, valor)});
 }
 
 TVexaDPRelacBensTransf::~TVexaDPRelacBensTransf() = default;

@@ -15,61 +15,59 @@ namespace VexaRelacGeralBem {
 
 namespace {
 
-struct TCampo {
-    const char *Nome;
-    TnFieldType Tipo;
-    int Tamanho;
-    const char *Rotulo;
-    bool Visivel = true;
-};
-
 const QString FormatoValor = QStringLiteral("#,##0.00");
-const QStringList ComFormatoValor = {
-    QStringLiteral("VALAQUISICAO"), QStringLiteral("ENCACUMULADO"), QStringLiteral("ENCPERIODO"),
-    QStringLiteral("VALRESIDUAL"),  QStringLiteral("PERCENTUALENC"), QStringLiteral("QUOTAMENSAL"),
-    QStringLiteral("PERCDEPRECIADO"), QStringLiteral("VALORCONTABIL")};
 
 // The fields in declaration order.
-const TCampo Campos[] = {
-    {"CODIGOESTAB", ftInteger, 0, "Filial", false},
-    {"CODIGOCONTA", ftFloat, 0, "Código Alocação", false},
-    {"CONTACTBREL", ftFloat, 0, "Conta Contábil"},
-    {"CODIGOBEM", ftFloat, 0, "Chave do Lançamento"},
-    {"NUMEROBEM", ftFloat, 0, "Número do Bem"},
-    {"SITUACAO", ftInteger, 0, "Situação"},
-    {"DATASITUACAO", ftDate, 0, "Data Situação"},
-    {"ADICAO", ftSmallint, 0, "Adição"},
-    {"CHAPEIRA", ftString, 20, "Chapeira"},
-    {"DESCRICAO", ftString, 300, "Descrição"},
-    {"QUANTIDADE", ftFloat, 0, "Quantidade"},
-    {"DATAAQUISICAO", ftDateTime, 0, "Data Aquisição"},
-    {"VALAQUISICAO", ftFloat, 0, "Valor Aquisição"},
-    {"ENCACUMULADO", ftFloat, 0, "Encargo Acumulado"},
-    {"ENCPERIODO", ftFloat, 0, "Encargo Período"},
-    {"VALRESIDUAL", ftFloat, 0, "Valor Residual"},
-    {"PERCENTUALENC", ftFloat, 0, "Percentual Encargo"},
-    {"QUOTAMENSAL", ftFloat, 0, "Quota Mensal"},
-    {"PERCDEPRECIADO", ftFloat, 0, "% Depreciado"},
-    {"DESCTIPODEPRECIACAO", ftString, 50, "Parâmetro"},
-    {"VALTIPODEPRECIACAO", ftString, 50, "Valor Parâmetro"},
-    {"TIPOREGISTRO", ftSmallint, 0, "Tipo Registro", false},
-    {"DATAGARANTIA", ftDate, 0, "Data Garantia"},
-    {"NUMEROCHAPEIRA", ftString, 15, "Número Chapeira"},
-    {"NUMERONF", ftFloat, 0, "Número NF"},
-    {"ESPECIENF", ftString, 8, "Espécie NF"},
-    {"SERIENF", ftString, 4, "Série NF"},
-    {"DATALCTO", ftDate, 0, "Data NF"},
-    {"VALORCONTABIL", ftFloat, 0, "Valor NF Venda"},
-    {"EhTotalBem", ftBoolean, 0, "Total Bem", false},
-    {"CODIGOPESSOA", ftInteger, 0, "Fornecedor"},
-    {"NOMEPESSOA", ftString, 150, "Nome Fornecedor"},
-    {"INSCRFEDERAL", ftString, 20, "Inscrição Federal"},
-    {"CODIGOFAMILIA", ftInteger, 0, "Grupo"},
-    {"DESCRICAOFAMILIA", ftString, 50, "Descrição Grupo"},
-    {"PERIODO", ftDate, 0, "Período"},
+const TnColunaResultado Colunas[] = {
+    {.Nome = QStringLiteral("CODIGOESTAB"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Filial"), .Visivel = false},
+    {.Nome = QStringLiteral("CODIGOCONTA"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Código Alocação"),
+     .Visivel = false},
+    {.Nome = QStringLiteral("CONTACTBREL"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Conta Contábil")},
+    {.Nome = QStringLiteral("CODIGOBEM"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Chave do Lançamento")},
+    {.Nome = QStringLiteral("NUMEROBEM"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Número do Bem")},
+    {.Nome = QStringLiteral("SITUACAO"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Situação")},
+    {.Nome = QStringLiteral("DATASITUACAO"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data Situação")},
+    {.Nome = QStringLiteral("ADICAO"), .Tipo = ftSmallint, .Rotulo = QStringLiteral("Adição")},
+    {.Nome = QStringLiteral("CHAPEIRA"), .Tamanho = 20, .Rotulo = QStringLiteral("Chapeira")},
+    {.Nome = QStringLiteral("DESCRICAO"), .Tamanho = 300, .Rotulo = QStringLiteral("Descrição")},
+    {.Nome = QStringLiteral("QUANTIDADE"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Quantidade")},
+    {.Nome = QStringLiteral("DATAAQUISICAO"), .Tipo = ftDateTime, .Rotulo = QStringLiteral("Data Aquisição")},
+    {.Nome = QStringLiteral("VALAQUISICAO"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor Aquisição"),
+     .Formato = FormatoValor},
+    {.Nome = QStringLiteral("ENCACUMULADO"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Encargo Acumulado"),
+     .Formato = FormatoValor},
+    {.Nome = QStringLiteral("ENCPERIODO"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Encargo Período"),
+     .Formato = FormatoValor},
+    {.Nome = QStringLiteral("VALRESIDUAL"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor Residual"),
+     .Formato = FormatoValor},
+    {.Nome = QStringLiteral("PERCENTUALENC"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Percentual Encargo"),
+     .Formato = FormatoValor},
+    {.Nome = QStringLiteral("QUOTAMENSAL"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Quota Mensal"),
+     .Formato = FormatoValor},
+    {.Nome = QStringLiteral("PERCDEPRECIADO"), .Tipo = ftFloat, .Rotulo = QStringLiteral("% Depreciado"),
+     .Formato = FormatoValor},
+    {.Nome = QStringLiteral("DESCTIPODEPRECIACAO"), .Tamanho = 50, .Rotulo = QStringLiteral("Parâmetro")},
+    {.Nome = QStringLiteral("VALTIPODEPRECIACAO"), .Tamanho = 50, .Rotulo = QStringLiteral("Valor Parâmetro")},
+    {.Nome = QStringLiteral("TIPOREGISTRO"), .Tipo = ftSmallint, .Rotulo = QStringLiteral("Tipo Registro"),
+     .Visivel = false},
+    {.Nome = QStringLiteral("DATAGARANTIA"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data Garantia")},
+    {.Nome = QStringLiteral("NUMEROCHAPEIRA"), .Tamanho = 15, .Rotulo = QStringLiteral("Número Chapeira")},
+    {.Nome = QStringLiteral("NUMERONF"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Número NF")},
+    {.Nome = QStringLiteral("ESPECIENF"), .Tamanho = 8, .Rotulo = QStringLiteral("Espécie NF")},
+    {.Nome = QStringLiteral("SERIENF"), .Tamanho = 4, .Rotulo = QStringLiteral("Série NF")},
+    {.Nome = QStringLiteral("DATALCTO"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data NF")},
+    {.Nome = QStringLiteral("VALORCONTABIL"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor NF Venda"),
+     .Formato = FormatoValor},
+    {.Nome = QStringLiteral("EhTotalBem"), .Tipo = ftBoolean, .Rotulo = QStringLiteral("Total Bem"), .Visivel = false},
+    {.Nome = QStringLiteral("CODIGOPESSOA"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Fornecedor")},
+    {.Nome = QStringLiteral("NOMEPESSOA"), .Tamanho = 150, .Rotulo = QStringLiteral("Nome Fornecedor")},
+    {.Nome = QStringLiteral("INSCRFEDERAL"), .Tamanho = 20, .Rotulo = QStringLiteral("Inscrição Federal")},
+    {.Nome = QStringLiteral("CODIGOFAMILIA"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Grupo")},
+    {.Nome = QStringLiteral("DESCRICAOFAMILIA"), .Tamanho = 50, .Rotulo = QStringLiteral("Descrição Grupo")},
+    {.Nome = QStringLiteral("PERIODO"), .Tipo = ftDate, .Rotulo = QStringLiteral("Período")},
 };
 
-// The columns of a line, in the order of Campos.
+// The columns of a line, in the order of Colunas.
 enum TColuna {
     cCodigoEstab, cCodigoConta, cContaCtbRel, cCodigoBem, cNumeroBem, cSituacao, cDataSituacao, cAdicao, cChapeira,
     cDescricao, cQuantidade, cDataAquisicao, cValAquisicao, cEncAcumulado, cEncPeriodo, cValResidual, cPercentualEnc,
@@ -77,7 +75,7 @@ enum TColuna {
     cEspecieNF, cSerieNF, cDataLcto, cValorContabil, cEhTotalBem, cCodigoPessoa, cNomePessoa, cInscrFederal,
     cCodigoFamilia, cDescricaoFamilia, cPeriodo, cColunas
 };
-static_assert(cColunas == std::size(Campos));
+static_assert(cColunas == std::size(Colunas));
 
 // One pass: the open groups, the five totals and the seen-asset keys. Each line
 // is written, one value per column, in a line of the parallel load, which the
@@ -449,13 +447,7 @@ private:
 
 void CriarCampos(TnClientDataSet *cds)
 {
-    for (const TCampo &c : Campos) {
-        TnField *f = cds->AddField(QLatin1String(c.Nome), c.Tipo, c.Tamanho);
-        f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
-        f->Visible = c.Visivel;
-        if (ComFormatoValor.contains(QLatin1String(c.Nome)))
-            f->DisplayFormat = FormatoValor;
-    }
+    cds->DefinirColunas(QList<TnColunaResultado>(std::begin(Colunas), std::end(Colunas)));
     cds->SetLogChanges(false);
     cds->CreateDataSet();
 }

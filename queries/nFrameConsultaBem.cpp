@@ -26,18 +26,18 @@ TnFrameConsultaBen::TnFrameConsultaBen(QObject *owner)
       dsDocumento(Fonte("dsDocumento")), dsValoresDocumento(Fonte("dsValoresDocumento"))
 {
     cdsBem->setObjectName(QStringLiteral("cdsBem"));
-    cdsBem->AddField(QStringLiteral("CodigoEmpresa"), ftInteger)->Visible = false;
-    cdsBem->AddField(QStringLiteral("DataAquisicao"), ftDate);
-    cdsBem->AddField(QStringLiteral("NumeroBem"), ftFloat);
-    cdsBem->AddField(QStringLiteral("Adicao"), ftInteger);
-    cdsBem->AddField(QStringLiteral("NumeroLancamento"), ftFloat);
-    cdsBem->AddField(QStringLiteral("NumeroChapeira"), ftString, 15);
-    cdsBem->AddField(QStringLiteral("Quantidade"), ftInteger);
-    cdsBem->AddField(QStringLiteral("Valor"), ftFloat)->DisplayFormat = QStringLiteral("###,##0.00");
-    cdsBem->AddField(QStringLiteral("DataGarantia"), ftDate);
-    cdsBem->AddField(QStringLiteral("BEMAGLUTINADO"), ftInteger);
-    cdsBem->AddField(QStringLiteral("CodigoBem"), ftFloat);
-    cdsBem->AddField(QStringLiteral("DescricaoBem"), ftString, 200);
+    cdsBem->DefinirColunas({{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftInteger, .Visivel = false},
+                            {.Nome = QStringLiteral("DataAquisicao"), .Tipo = ftDate},
+                            {.Nome = QStringLiteral("NumeroBem"), .Tipo = ftFloat},
+                            {.Nome = QStringLiteral("Adicao"), .Tipo = ftInteger},
+                            {.Nome = QStringLiteral("NumeroLancamento"), .Tipo = ftFloat},
+                            {.Nome = QStringLiteral("NumeroChapeira"), .Tamanho = 15},
+                            {.Nome = QStringLiteral("Quantidade"), .Tipo = ftInteger},
+                            {.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Formato = QStringLiteral("###,##0.00")},
+                            {.Nome = QStringLiteral("DataGarantia"), .Tipo = ftDate},
+                            {.Nome = QStringLiteral("BEMAGLUTINADO"), .Tipo = ftInteger},
+                            {.Nome = QStringLiteral("CodigoBem"), .Tipo = ftFloat},
+                            {.Nome = QStringLiteral("DescricaoBem"), .Tamanho = 200}});
     cdsBem->CreateDataSet();
     cdsBem->SetLogChanges(false);
     dsBem = TnDatasource{cdsBem, QStringLiteral("dsBem")};

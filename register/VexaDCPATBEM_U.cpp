@@ -67,8 +67,8 @@ void TVexaDCPATBEM::DataModuleCreate()
 {
     TnDMTabela::DataModuleCreate();
     TnClientDataSet *ds = nClientDataSet();
-    TnField *descricao = ds->AddField(QStringLiteral("DESCRICAOCOMPLETA"), ftString, 300, fkCalculated);
-    descricao->Visible = false;
+    ds->DefinirColunas({{.Nome = QStringLiteral("DESCRICAOCOMPLETA"), .Tamanho = 300, .Visivel = false,
+                         .Calculo = fkCalculated}});
     ds->OnCalcFields = [this](TnClientDataSet *d) { nClientDataSetCalcFields(d); };
 }
 

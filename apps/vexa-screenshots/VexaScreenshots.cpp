@@ -93,12 +93,21 @@ void AcaoAmostra(const TnDM *dm, TnActionList &lista, const TnNotifyAction &onEx
     a->Caption = caption;
 }
 
-TnField *Campo(TnClientDataSet *ds, const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0)
+// The asset's columns the samples list.
+QList<TnColunaResultado> ColunasBem()
 {
-    TnField *f = ds->AddField(QString::fromLatin1(nome), tipo, tamanho);
-    f->SetDisplayLabel(QString::fromUtf8(rotulo));
-    return f;
+    return {{.Nome = QStringLiteral("NUMEROBEM"), .Tipo = ftLargeint, .Rotulo = QStringLiteral("Número do Bem")},
+            {.Nome = QStringLiteral("ADICAO"), .Tipo = ftSmallint, .Rotulo = QStringLiteral("Adição")},
+            {.Nome = QStringLiteral("DESCRISAO"), .Tamanho = 300, .Rotulo = QStringLiteral("Descrição")},
+            {.Nome = QStringLiteral("DATAAQUISICAO"), .Tipo = ftDate, .Rotulo = QStringLiteral("Aquisição")},
+            {.Nome = QStringLiteral("QUANTIDADE"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Quantidade"),
+             .Formato = QStringLiteral("#,##0.##")},
+            {.Nome = QStringLiteral("VALOR"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"),
+             .Formato = QStringLiteral("#,##0.00")}};
 }
+
+const TnColunaResultado ChaveBem = {.Nome = QStringLiteral("CODIGOBEM"), .Tipo = ftLargeint,
+                                    .Rotulo = QStringLiteral("Chave do Lançamento"), .Visivel = false};
 
 // The rows of a select into a dataset of the same columns.
 void CopiarLinhas(TnClientDataSet *sel, TnClientDataSet *destino)
@@ -129,15 +138,7 @@ public:
         auto *arquivo = npqPowerParam->Add(QStringLiteral("pArquivo"), QStringLiteral("Arquivo"), TnTipoParam::ArquivoSalvar);
         arquivo->SetExpressaoEnabled(QStringLiteral("IGUAL(PDESTINO, 1)"));
         arquivo->SetExpressaoRequired(QStringLiteral("IGUAL(PDESTINO, 1)"));
-        auto campo = [this](const char *nome, TnFieldType tipo, const char *rotulo, int tamanho = 0) {
-            return Campo(nClientDataSet, nome, tipo, rotulo, tamanho);
-        };
-        campo("NUMEROBEM", ftLargeint, "Número do Bem");
-        campo("ADICAO", ftSmallint, "Adição");
-        campo("DESCRISAO", ftString, "Descrição", 300);
-        campo("DATAAQUISICAO", ftDate, "Aquisição");
-        campo("QUANTIDADE", ftFloat, "Quantidade")->DisplayFormat = QStringLiteral("#,##0.##");
-        campo("VALOR", ftFloat, "Valor")->DisplayFormat = QStringLiteral("#,##0.00");
+        nClientDataSet->DefinirColunas(ColunasBem());
         nClientDataSet->CreateDataSet();
         nDBGrid.CamposTotal = {QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR")};
         SetAutoSizeField(QStringLiteral("DESCRISAO"));
@@ -179,13 +180,7 @@ public:
     TnDPAmostraBandas()
     {
         npqPowerParam->Caption = QStringLiteral("Bens e Configurações");
-        Campo(nClientDataSet, "CODIGOBEM", ftLargeint, "Chave do Lançamento")->Visible = false;
-        Campo(nClientDataSet, "NUMEROBEM", ftLargeint, "Número do Bem");
-        Campo(nClientDataSet, "ADICAO", ftSmallint, "Adição");
-        Campo(nClientDataSet, "DESCRISAO", ftString, "Descrição", 300);
-        Campo(nClientDataSet, "DATAAQUISICAO", ftDate, "Aquisição");
-        Campo(nClientDataSet, "QUANTIDADE", ftFloat, "Quantidade")->DisplayFormat = QStringLiteral("#,##0.##");
-        Campo(nClientDataSet, "VALOR", ftFloat, "Valor")->DisplayFormat = QStringLiteral("#,##0.00");
+        nClientDataSet->DefinirColunas(QList<TnColunaResultado>{ChaveBem} + ColunasBem());
         nClientDataSet->CreateDataSet();
         nClientDataSet->GridSumFields = {QStringLiteral("VALOR")};
         TnConfigGridDataSet *c = TnConfigGridDataSet::De(nClientDataSet);
@@ -197,11 +192,13 @@ public:
         aquisicao.Filhas.push_back(TnGridBandsItem{QStringLiteral("Valores"), QStringLiteral("Valores"), true,
                                                    {QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR")}, {}});
         cdsConfiguracao = new TnClientDataSet(this);
-        Campo(cdsConfiguracao, "CODIGOBEM", ftLargeint, "Chave do Lançamento")->Visible = false;
-        Campo(cdsConfiguracao, "TIPODEPRECIACAO", ftSmallint, "Tipo de Depreciação");
-        Campo(cdsConfiguracao, "DATAINICIAL", ftDate, "Início");
-        Campo(cdsConfiguracao, "PERCENTUALENCARGO", ftFloat, "Taxa Anual (%)")->DisplayFormat = QStringLiteral("#,##0.00");
-        Campo(cdsConfiguracao, "VIDAUTIL", ftInteger, "Vida Útil (meses)");
+        cdsConfiguracao->DefinirColunas(
+            {ChaveBem,
+             {.Nome = QStringLiteral("TIPODEPRECIACAO"), .Tipo = ftSmallint, .Rotulo = QStringLiteral("Tipo de Depreciação")},
+             {.Nome = QStringLiteral("DATAINICIAL"), .Tipo = ftDate, .Rotulo = QStringLiteral("Início")},
+             {.Nome = QStringLiteral("PERCENTUALENCARGO"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Taxa Anual (%)"),
+              .Formato = QStringLiteral("#,##0.00")},
+             {.Nome = QStringLiteral("VIDAUTIL"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Vida Útil (meses)")}});
         cdsConfiguracao->CreateDataSet();
         TnConfigGridDataSet::De(cdsConfiguracao)->GridOptions = {goZebrar, goGridReadOnly};
         dsConfiguracao.DataSet = cdsConfiguracao;

@@ -99,6 +99,36 @@ TnField *TnClientDataSet::AddField(const QString &name, TnFieldType dataType, in
     return f;
 }
 
+TnColunaResultado Ncolunas::Coluna(const char *nome, TnFieldType tipo, const char *rotulo, int tamanho,
+                                   const QString &formato)
+{
+    return {.Nome = QLatin1String(nome),
+            .Tipo = tipo,
+            .Tamanho = tamanho,
+            .Rotulo = rotulo ? QString::fromUtf8(rotulo) : QString(),
+            .Formato = formato};
+}
+
+TnColunaResultado Ncolunas::Oculta(const char *nome, TnFieldType tipo, int tamanho)
+{
+    return {.Nome = QLatin1String(nome), .Tipo = tipo, .Tamanho = tamanho, .Visivel = false};
+}
+
+void TnClientDataSet::DefinirColunas(const QList<TnColunaResultado> &colunas)
+{
+    for (const TnColunaResultado &c : colunas) {
+        TnField *f = AddField(c.Nome, c.Tipo, c.Tamanho, c.Calculo);
+        if (!c.Rotulo.isEmpty())
+            f->SetDisplayLabel(c.Rotulo);
+        f->DisplayFormat = c.Formato;
+        f->Visible = c.Visivel;
+        if (c.Precisao)
+            f->SetPrecision(c.Precisao);
+        if (c.Total)
+            GridSumFields << c.Nome;
+    }
+}
+
 void TnClientDataSet::ClearFields()
 {
     if (Active())

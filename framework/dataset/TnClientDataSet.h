@@ -28,6 +28,34 @@ using TnBookmark = qint64;
 
 class TnClientDataSet;
 struct TnRegistro;
+
+// A column declared as data: what a field of a dataset is given when the
+// dataset is built (TnClientDataSet::DefinirColunas). Result datasets of
+// processes, lists held in memory and work datasets are declared as tables of
+// these.
+struct TnColunaResultado {
+    QString Nome;
+    TnFieldType Tipo = ftString;
+    int Tamanho = 0;
+    QString Rotulo;
+    QString Formato;
+    bool Visivel = true;
+    // Summed in the grid's totals row.
+    bool Total = false;
+    // Computed rather than read (fkCalculated, fkInternalCalc).
+    TnFieldKind Calculo = fkData;
+    // Digits of a decimal column.
+    int Precisao = 0;
+};
+
+// The short forms of a column table's usual entries.
+namespace Ncolunas {
+// Shown, with its label (none: the name) and format.
+TnColunaResultado Coluna(const char *nome, TnFieldType tipo, const char *rotulo = nullptr, int tamanho = 0,
+                         const QString &formato = QString());
+// Hidden, without a label.
+TnColunaResultado Oculta(const char *nome, TnFieldType tipo, int tamanho = 0);
+} // namespace Ncolunas
 struct TnDadosCDS;
 
 // One logged change: the row's current values and its stored ones.
@@ -94,6 +122,9 @@ public:
     // A declared ("persistent") field, kept across Close/Open.
     TnField *AddField(const QString &name, TnFieldType dataType, int size = 0,
                       TnFieldKind kind = fkData);
+    // Declares a field for each column, in order, with its label, format and
+    // visibility; a column with Total joins GridSumFields.
+    void DefinirColunas(const QList<TnColunaResultado> &colunas);
     // Frees every field (declared or built) of a closed dataset.
     void ClearFields();
 

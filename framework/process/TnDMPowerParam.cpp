@@ -57,15 +57,7 @@ TnDMPowerParam::TnDMPowerParam(TnDeclaracaoProcesso declaracao, QObject *parent)
     for (const TnResultado &r : std::as_const(FDeclaracao.Resultados)) {
         auto *ds = new TnClientDataSet(this);
         ds->setObjectName(r.Nome);
-        for (const TnColunaResultado &c : r.Colunas) {
-            TnField *f = ds->AddField(c.Nome, c.Tipo, c.Tamanho);
-            if (!c.Rotulo.isEmpty())
-                f->SetDisplayLabel(c.Rotulo);
-            f->DisplayFormat = c.Formato;
-            f->Visible = c.Visivel;
-            if (c.Total)
-                ds->GridSumFields << c.Nome;
-        }
+        ds->DefinirColunas(r.Colunas);
         ds->SetLogChanges(false);
         ds->CreateDataSet();
         if (!r.Indice.isEmpty())

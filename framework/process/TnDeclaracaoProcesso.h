@@ -23,6 +23,7 @@
 
 #include "Nutilform.h"
 #include "TnAcaoMenu.h"
+#include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnParametro.h"
 
@@ -33,18 +34,6 @@
 // Declarations are designated initialisers that leave the members they do not
 // need to their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-
-// A column of a result dataset.
-struct TnColunaResultado {
-    QString Nome;
-    TnFieldType Tipo = ftString;
-    int Tamanho = 0;
-    QString Rotulo;
-    QString Formato;
-    bool Visivel = true;
-    // Summed in the grid's totals row.
-    bool Total = false;
-};
 
 // A dataset the process fills and a view shows, published by name among the
 // process's objects. A grid process's dataset is the one named "nClientDataSet".

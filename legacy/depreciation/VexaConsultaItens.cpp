@@ -16,7 +16,8 @@ QList<TnColunaResultado> Colunas()
             {.Nome = QStringLiteral("ItemAdicDescr"), .Tamanho = TamanhoItemAdicDescr,
              .Rotulo = QStringLiteral("Nro Lcto - Ítem - Adição - Descrição")},
             {.Nome = QStringLiteral("DataLctoPat"), .Tipo = ftDate, .Rotulo = QStringLiteral("Data")},
-            {.Nome = QStringLiteral("TaxaEncargo"), .Tipo = ftBCD, .Tamanho = 2, .Rotulo = QStringLiteral("Taxa Encargo"),
+            {.Nome = QStringLiteral("TaxaEncargo"), .Tipo = ftBCD, .Tamanho = 2,
+             .Rotulo = QStringLiteral("Taxa Encargo"),
              .Formato = formato},
             {.Nome = QStringLiteral("ValorPatrimonio"), .Tipo = ftBCD, .Tamanho = 2,
              .Rotulo = QStringLiteral("Valor Patrimônio"), .Formato = formato},
@@ -25,18 +26,10 @@ QList<TnColunaResultado> Colunas()
 
 void AdicionarCampos(TnClientDataSet *ds)
 {
-    const int precisao[] = {0, 0, 0, 0, 0, 5, 14, 0};
-    int i = 0;
-    for (const TnColunaResultado &c : Colunas()) {
-        TnField *f = ds->AddField(c.Nome, c.Tipo, c.Tamanho);
-        if (!c.Rotulo.isEmpty())
-            f->SetDisplayLabel(c.Rotulo);
-        f->DisplayFormat = c.Formato;
-        f->Visible = c.Visivel;
-        if (precisao[i])
-            f->SetPrecision(precisao[i]);
-        ++i;
-    }
+    QList<TnColunaResultado> colunas = Colunas();
+    colunas[5].Precisao = 5;
+    colunas[6].Precisao = 14;
+    ds->DefinirColunas(colunas);
 }
 
 QString ItemAdicDescr(const TLinhaItem &l, const QString &separador)

@@ -62,18 +62,18 @@ TVexaDPApurarEncargoBase::TVexaDPApurarEncargoBase(TnDeclaracaoProcesso declarac
     : TnDMPowerParam(ComParametros(std::move(declaracao)), parent), cdsEncargo(new TnClientDataSet(this))
 {
     cdsEncargo->setObjectName(QStringLiteral("cdsEncargo"));
-    cdsEncargo->AddField(QStringLiteral("Dia"), ftSmallint);
-    cdsEncargo->AddField(QStringLiteral("CodigoEmpresa"), ftSmallint);
-    cdsEncargo->AddField(QStringLiteral("CodigoPatrimonioObjCtb"), ftFloat);
-    cdsEncargo->AddField(QStringLiteral("Codigo"), ftFloat);
-    cdsEncargo->AddField(QStringLiteral("ContaCtb"), ftFloat);
-    cdsEncargo->AddField(QStringLiteral("DataInicial"), ftDate);
-    cdsEncargo->AddField(QStringLiteral("DataFinal"), ftDate);
-    cdsEncargo->AddField(QStringLiteral("ValorPatrimonio"), ftFloat);
-    cdsEncargo->AddField(QStringLiteral("Quantidade"), ftInteger);
-    cdsEncargo->AddField(QStringLiteral("TaxaMensal"), ftFloat);
-    cdsEncargo->AddField(QStringLiteral("Percentual"), ftFloat);
-    cdsEncargo->AddField(QStringLiteral("Encargo"), ftFloat);
+    cdsEncargo->DefinirColunas({{.Nome = QStringLiteral("Dia"), .Tipo = ftSmallint},
+                                {.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftSmallint},
+                                {.Nome = QStringLiteral("CodigoPatrimonioObjCtb"), .Tipo = ftFloat},
+                                {.Nome = QStringLiteral("Codigo"), .Tipo = ftFloat},
+                                {.Nome = QStringLiteral("ContaCtb"), .Tipo = ftFloat},
+                                {.Nome = QStringLiteral("DataInicial"), .Tipo = ftDate},
+                                {.Nome = QStringLiteral("DataFinal"), .Tipo = ftDate},
+                                {.Nome = QStringLiteral("ValorPatrimonio"), .Tipo = ftFloat},
+                                {.Nome = QStringLiteral("Quantidade"), .Tipo = ftInteger},
+                                {.Nome = QStringLiteral("TaxaMensal"), .Tipo = ftFloat},
+                                {.Nome = QStringLiteral("Percentual"), .Tipo = ftFloat},
+                                {.Nome = QStringLiteral("Encargo"), .Tipo = ftFloat}});
     cdsEncargo->CreateDataSet();
 }
 

@@ -84,7 +84,7 @@ TVexaDPConsultaAglutinado::TVexaDPConsultaAglutinado(QObject *parent)
 {
     // The master's rows hold their sources in the hidden nested field.
     VexaConsultaItens::AdicionarCampos(nClientDataSet);
-    nClientDataSet->AddField(QStringLiteral("Aglutinado"), ftDataSet)->Visible = false;
+    nClientDataSet->DefinirColunas({{.Nome = QStringLiteral("Aglutinado"), .Tipo = ftDataSet, .Visivel = false}});
     cdsDetalhe->setObjectName(QStringLiteral("cdsDetalhe"));
     VexaConsultaItens::AdicionarCampos(cdsDetalhe);
     cdsDetalhe->SetDataSetField(nClientDataSet->FieldByName(QStringLiteral("Aglutinado")));

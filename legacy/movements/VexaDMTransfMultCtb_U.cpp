@@ -37,18 +37,20 @@ TVexaDMTransfMultCtb::TVexaDMTransfMultCtb(QObject *parent)
       cdsResumo(new TnClientDataSet(this)), cdsDadosObj(new TnClientDataSet(this))
 {
     cdsResumo->setObjectName(QStringLiteral("cdsResumo"));
-    cdsResumo->AddField(QStringLiteral("CodigoPatrimonioObjCtb"), ftLargeint);
-    cdsResumo->AddField(QStringLiteral("Quantidade"), ftInteger);
-    cdsResumo->AddField(QStringLiteral("ValorPatrimonio"), ftFloat);
+    cdsResumo->DefinirColunas({{.Nome = QStringLiteral("CodigoPatrimonioObjCtb"), .Tipo = ftLargeint},
+                               {.Nome = QStringLiteral("Quantidade"), .Tipo = ftInteger},
+                               {.Nome = QStringLiteral("ValorPatrimonio"), .Tipo = ftFloat}});
     cdsResumo->CreateDataSet();
     cdsDadosObj->setObjectName(QStringLiteral("cdsDadosObj"));
-    for (const auto &[campo, tipo] :
-         {std::pair{"CODIGOEMPRESA", ftInteger}, std::pair{"CODIGOPATRIMONIOOBJCTB", ftLargeint},
-          std::pair{"CODIGOESTAB", ftInteger}, std::pair{"CONTACTB", ftLargeint}, std::pair{"NUMEROITEM", ftInteger},
-          std::pair{"NUMEROADICAO", ftInteger}, std::pair{"QUANTIDADE", ftInteger},
-          std::pair{"VALORPATRIMONIO", ftFloat}})
-        cdsDadosObj->AddField(QLatin1String(campo), tipo);
-    cdsDadosObj->AddField(QStringLiteral("DESCRPATRIMONIO"), ftString, 100);
+    cdsDadosObj->DefinirColunas({{.Nome = QStringLiteral("CODIGOEMPRESA"), .Tipo = ftInteger},
+                                 {.Nome = QStringLiteral("CODIGOPATRIMONIOOBJCTB"), .Tipo = ftLargeint},
+                                 {.Nome = QStringLiteral("CODIGOESTAB"), .Tipo = ftInteger},
+                                 {.Nome = QStringLiteral("CONTACTB"), .Tipo = ftLargeint},
+                                 {.Nome = QStringLiteral("NUMEROITEM"), .Tipo = ftInteger},
+                                 {.Nome = QStringLiteral("NUMEROADICAO"), .Tipo = ftInteger},
+                                 {.Nome = QStringLiteral("QUANTIDADE"), .Tipo = ftInteger},
+                                 {.Nome = QStringLiteral("VALORPATRIMONIO"), .Tipo = ftFloat},
+                                 {.Nome = QStringLiteral("DESCRPATRIMONIO"), .Tamanho = 100}});
     cdsDadosObj->CreateDataSet();
 }
 
@@ -58,10 +60,10 @@ void TVexaDMTransfMultCtb::DataModuleCreate()
     FIgnorarPrepararSQL = true;
     OnLine = false;
     nClientDataSet()->SetLogChanges(false);
-    nClientDataSet()->AddField(QStringLiteral("CONTACTB"), ftLargeint);
-    nClientDataSet()->AddField(QStringLiteral("QUANTIDADE"), ftInteger);
-    nClientDataSet()->AddField(QStringLiteral("VALORPATRIMONIO"), ftFloat);
-    nClientDataSet()->AddField(QStringLiteral("CODIGOEMPRESA"), ftInteger);
+    nClientDataSet()->DefinirColunas({{.Nome = QStringLiteral("CONTACTB"), .Tipo = ftLargeint},
+                                      {.Nome = QStringLiteral("QUANTIDADE"), .Tipo = ftInteger},
+                                      {.Nome = QStringLiteral("VALORPATRIMONIO"), .Tipo = ftFloat},
+                                      {.Nome = QStringLiteral("CODIGOEMPRESA"), .Tipo = ftInteger}});
     Abrir();
 }
 

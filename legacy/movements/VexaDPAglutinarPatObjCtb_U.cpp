@@ -122,11 +122,11 @@ void TVexaDPAglutinarPatObjCtb::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
     TnClientDataSet *ds = nClientDataSet;
-    ds->AddField(QStringLiteral("CodigoEmpresa"), ftInteger)->Visible = false;
-    ds->AddField(QStringLiteral("CodigoPatrimonioObjCtb"), ftLargeint)->SetDisplayLabel(QStringLiteral("Item"));
-    TnField *valor = ds->AddField(QStringLiteral("ValorPatrimonio"), ftFloat);
-    valor->SetDisplayLabel(QStringLiteral("Valor Patrimônio"));
-    valor->DisplayFormat = QStringLiteral("#,##0.00");
+    ds->DefinirColunas({{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftInteger, .Visivel = false},
+                        {.Nome = QStringLiteral("CodigoPatrimonioObjCtb"), .Tipo = ftLargeint,
+                         .Rotulo = QStringLiteral("Item")},
+                        {.Nome = QStringLiteral("ValorPatrimonio"), .Tipo = ftFloat,
+                         .Rotulo = QStringLiteral("Valor Patrimônio"), .Formato = QStringLiteral("#,##0.00")}});
     ds->CreateDataSet();
     ds->SetLogChanges(false);
     ds->OnNewRecord = [this](TnClientDataSet *d) { d->FieldByName(QStringLiteral("CodigoEmpresa"))->SetAsInteger(Empresa()); };
@@ -154,10 +154,9 @@ void TVexaDPAglutinarPatObjCtb::DataModuleCreate()
 
     cdsResumo = new TnClientDataSet(this);
     cdsResumo->setObjectName(QStringLiteral("cdsResumo"));
-    cdsResumo->AddField(QStringLiteral("Quantidade"), ftInteger);
-    TnField *soma = cdsResumo->AddField(QStringLiteral("Somatorio"), ftFloat);
-    soma->SetDisplayLabel(QStringLiteral("Somatório"));
-    soma->DisplayFormat = QStringLiteral("#,##0.00");
+    cdsResumo->DefinirColunas({{.Nome = QStringLiteral("Quantidade"), .Tipo = ftInteger},
+                               {.Nome = QStringLiteral("Somatorio"), .Tipo = ftFloat,
+                                .Rotulo = QStringLiteral("Somatório"), .Formato = QStringLiteral("#,##0.00")}});
     cdsResumo->CreateDataSet();
     cdsResumo->Append();
     cdsResumo->Post();

@@ -71,10 +71,10 @@ bool TVexaDPCancTransfPatObjBase::EscolherDataTransferencia()
             .arg(GetNomeTabela(), GetNomeCampo()),
         {empresa, item});
     TnClientDataSet lista;
-    lista.AddField(QStringLiteral("CODIGOPATRIMONIOOBJCTB"), ftLargeint);
-    lista.AddField(GetNomeCampo(), ftLargeint);
-    lista.AddField(QStringLiteral("DATALCTOPAT"), ftDate);
-    lista.AddField(QStringLiteral("QUANTIDADE"), ftInteger);
+    lista.DefinirColunas({{.Nome = QStringLiteral("CODIGOPATRIMONIOOBJCTB"), .Tipo = ftLargeint},
+                          {.Nome = GetNomeCampo(), .Tipo = ftLargeint},
+                          {.Nome = QStringLiteral("DATALCTOPAT"), .Tipo = ftDate},
+                          {.Nome = QStringLiteral("QUANTIDADE"), .Tipo = ftInteger}});
     lista.IniciarCarga();
     for (const QVariantList &l : r.Linhas)
         lista.CarregarLinha(l);

@@ -26,12 +26,12 @@ const TDimensao &Dimensao(int tipo)
 
 void CamposDimensao(TnClientDataSet *ds)
 {
-    ds->AddField(QStringLiteral("CODIGOLOCALFISICO"), ftLargeint);
-    ds->AddField(QStringLiteral("DESCRLOCALFISICO"), ftString, 50);
-    ds->AddField(QStringLiteral("CODIGOCENTROCUSTO"), ftLargeint);
-    ds->AddField(QStringLiteral("DESCRCENTROCUSTO"), ftString, 50);
-    ds->AddField(QStringLiteral("QUANTIDADE"), ftInteger);
-    ds->AddField(QStringLiteral("VALORPATRIMONIO"), ftFloat);
+    ds->DefinirColunas({{.Nome = QStringLiteral("CODIGOLOCALFISICO"), .Tipo = ftLargeint},
+                        {.Nome = QStringLiteral("DESCRLOCALFISICO"), .Tamanho = 50},
+                        {.Nome = QStringLiteral("CODIGOCENTROCUSTO"), .Tipo = ftLargeint},
+                        {.Nome = QStringLiteral("DESCRCENTROCUSTO"), .Tamanho = 50},
+                        {.Nome = QStringLiteral("QUANTIDADE"), .Tipo = ftInteger},
+                        {.Nome = QStringLiteral("VALORPATRIMONIO"), .Tipo = ftFloat}});
 }
 
 } // namespace
@@ -53,9 +53,9 @@ TVexaDMTransfMult::TVexaDMTransfMult(QObject *parent)
       cdsCabecalho(new TnClientDataSet(this)), cdsOrigem(new TnClientDataSet(this))
 {
     cdsCabecalho->setObjectName(QStringLiteral("cdsCabecalho"));
-    cdsCabecalho->AddField(QStringLiteral("CODIGOPATRIMONIOOBJCTB"), ftLargeint);
-    cdsCabecalho->AddField(QStringLiteral("QUANTIDADE"), ftInteger);
-    cdsCabecalho->AddField(QStringLiteral("VALORPATRIMONIO"), ftFloat);
+    cdsCabecalho->DefinirColunas({{.Nome = QStringLiteral("CODIGOPATRIMONIOOBJCTB"), .Tipo = ftLargeint},
+                                  {.Nome = QStringLiteral("QUANTIDADE"), .Tipo = ftInteger},
+                                  {.Nome = QStringLiteral("VALORPATRIMONIO"), .Tipo = ftFloat}});
     cdsCabecalho->CreateDataSet();
     cdsOrigem->setObjectName(QStringLiteral("cdsOrigem"));
     CamposDimensao(cdsOrigem);

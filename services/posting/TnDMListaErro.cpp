@@ -7,12 +7,13 @@
 TnDMListaErro::TnDMListaErro(QObject *parent) : TnDM(parent), nClientDataSet(new TnClientDataSet(this))
 {
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
-    nClientDataSet->AddField(QStringLiteral("ChaveOrigem"), ftString, 30)->SetDisplayLabel(QStringLiteral("Chave Origem"));
-    nClientDataSet->AddField(QStringLiteral("DescrOrigem"), ftString, 30, fkInternalCalc)
-        ->SetDisplayLabel(QStringLiteral("Origem"));
-    nClientDataSet->AddField(QStringLiteral("NumeroItem"), ftString, 10, fkInternalCalc)
-        ->SetDisplayLabel(QStringLiteral("Item"));
-    nClientDataSet->AddField(QStringLiteral("Mensagem"), ftString, 300)->SetDisplayLabel(QStringLiteral("Mensagem"));
+    nClientDataSet->DefinirColunas(
+        {{.Nome = QStringLiteral("ChaveOrigem"), .Tamanho = 30, .Rotulo = QStringLiteral("Chave Origem")},
+         {.Nome = QStringLiteral("DescrOrigem"), .Tamanho = 30, .Rotulo = QStringLiteral("Origem"),
+          .Calculo = fkInternalCalc},
+         {.Nome = QStringLiteral("NumeroItem"), .Tamanho = 10, .Rotulo = QStringLiteral("Item"),
+          .Calculo = fkInternalCalc},
+         {.Nome = QStringLiteral("Mensagem"), .Tamanho = 300, .Rotulo = QStringLiteral("Mensagem")}});
     nClientDataSet->CreateDataSet();
     nClientDataSet->SetLogChanges(false);
 }

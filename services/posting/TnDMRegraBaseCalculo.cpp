@@ -9,8 +9,10 @@
 TnDMRegraBaseCalculo::TnDMRegraBaseCalculo() : FVarPat(std::make_unique<TnClientDataSet>())
 {
     FVarPat->setObjectName(QStringLiteral("cdsVarPat"));
+    QList<TnColunaResultado> colunas;
     for (const QString &nome : NregraPat::VariaveisPat())
-        FVarPat->AddField(nome, ftFloat);
+        colunas.append({.Nome = nome, .Tipo = ftFloat});
+    FVarPat->DefinirColunas(colunas);
     FVarPat->CreateDataSet();
 }
 

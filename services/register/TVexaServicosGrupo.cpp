@@ -25,19 +25,20 @@ public:
             QStringLiteral("select CODIGODETALHE, DESCRICAO, TIPODETALHE, VALORES from PATGRUPODETALHE where "
                            "CODIGOGRUPO = :G order by CODIGODETALHE"),
             {codigoGrupo});
+        QList<TnColunaResultado> colunas;
         for (const QVariantList &l : detalhes.Linhas) {
             const QString nome = QStringLiteral("DETALHE%1").arg(l[0].toLongLong());
             const QString tipo = l[2].toString().trimmed().toUpper();
             TnDefinicaoCampo &def = Definir(nome);
             def.Rotulo = l[1].toString();
             if (tipo == QLatin1String("DICNUMERICO") || tipo == QLatin1String("DICVALOR")) {
-                ds->AddField(nome, ftFloat);
+                colunas.append({.Nome = nome, .Tipo = ftFloat});
                 def.Dicionario = tipo;
             } else if (tipo == QLatin1String("DICDATA") || tipo == QLatin1String("DICDATAMESANO")) {
-                ds->AddField(nome, ftDate);
+                colunas.append({.Nome = nome, .Tipo = ftDate});
                 def.Dicionario = tipo;
             } else {
-                ds->AddField(nome, ftString, tipo == QLatin1String("DICTEXTO") ? 255 : 500);
+                colunas.append({.Nome = nome, .Tamanho = tipo == QLatin1String("DICTEXTO") ? 255 : 500});
                 if (tipo == QLatin1String("LISTA")) {
                     QStringList itens;
                     for (const QString &v : l[3].toString().split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -47,6 +48,7 @@ public:
             }
             FDetalhes << l[0].toLongLong();
         }
+        ds->DefinirColunas(colunas);
     }
 
     qint64 CodigoBem() const { return FCodigoBem; }

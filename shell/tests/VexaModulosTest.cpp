@@ -293,6 +293,24 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
+// A dataset's fields are declared as a column table (TnColunaResultado: a
+// process's .Resultados, or TnClientDataSet::DefinirColunas for any other
+// dataset), which states name, type, size, label, format and visibility in one
+// place; a field added one call at a time is a second way.
+TEST(Fontes, ModulosDeclaramOsCamposComoTabelaDeColunas)
+{
+    QStringList problemas;
+    int arquivos = 0;
+    for (const auto &[relativo, texto] : FontesDosModulos()) {
+        ++arquivos;
+        for (qsizetype posicao = texto.indexOf(QLatin1String("AddField(")); posicao >= 0;
+             posicao = texto.indexOf(QLatin1String("AddField("), posicao + 1))
+            problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
+    }
+    EXPECT_GT(arquivos, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 namespace {
 
 // The string literals of a C++ source, each with the line it starts on;

@@ -352,6 +352,51 @@ TEST(TnClientDataSet, CamposDeclaradosSobrevivemAoFechar)
     EXPECT_THROW(vazio.CreateDataSet(), EnErro);
 }
 
+TEST(TnClientDataSet, ColunasDeclaradasDaoOsCamposComoDescritos)
+{
+    TnClientDataSet ds;
+    ds.DefinirColunas({{.Nome = QStringLiteral("ID"), .Tipo = ftLargeint, .Visivel = false},
+                       {.Nome = QStringLiteral("NOME"), .Tamanho = 5, .Rotulo = QStringLiteral("Nome")},
+                       {.Nome = QStringLiteral("VALOR"), .Tipo = ftBCD, .Tamanho = 2,
+                        .Formato = QStringLiteral("#,##0.00"),
+                        .Total = true, .Precisao = 14},
+                       {.Nome = QStringLiteral("DOBRO"), .Tipo = ftFloat, .Calculo = fkCalculated},
+                       {.Nome = QStringLiteral("ORIGEM"), .Tamanho = 3, .Calculo = fkInternalCalc}});
+    ds.OnCalcFields = [](TnClientDataSet *d) {
+        d->FieldByName(QStringLiteral("DOBRO"))->SetAsFloat(2 * d->FieldByName(QStringLiteral("VALOR"))->AsFloat());
+    };
+    ds.CreateDataSet();
+
+    QStringList campos;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const TnField *f = ds.Fields(i);
+        campos << QStringLiteral("%1 %2 %3 %4 %5 [%6] %7 %8")
+                      .arg(f->FieldName())
+                      .arg(int(f->DataType()))
+                      .arg(f->Size())
+                      .arg(f->Precision())
+                      .arg(int(f->FieldKind()))
+                      .arg(f->DisplayFormat, f->DisplayLabel())
+                      .arg(f->Visible);
+    }
+    EXPECT_EQ(campos.join(QLatin1Char('\n')).toStdString(),
+              "ID 3 0 0 0 [] ID 0\n"
+              "NOME 6 5 0 0 [] Nome 1\n"
+              "VALOR 5 2 14 0 [#,##0.00] VALOR 1\n"
+              "DOBRO 4 0 0 1 [] DOBRO 1\n"
+              "ORIGEM 6 3 0 2 [] ORIGEM 1");
+    EXPECT_EQ(ds.GridSumFields, QStringList{QStringLiteral("VALOR")});
+
+    ds.Append();
+    ds.FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("abcdefg"));
+    ds.FieldByName(QStringLiteral("VALOR"))->SetAsFloat(1.25);
+    ds.FieldByName(QStringLiteral("ORIGEM"))->SetAsString(QStringLiteral("xy"));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME"))->AsString(), QStringLiteral("abcde"));
+    EXPECT_DOUBLE_EQ(ds.FieldByName(QStringLiteral("DOBRO"))->AsFloat(), 2.5);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ORIGEM"))->AsString(), QStringLiteral("xy"));
+}
+
 TEST(TnClientDataSet, DesabilitarControles)
 {
     auto ds = NovoCds();
