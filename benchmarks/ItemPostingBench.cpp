@@ -56,8 +56,8 @@ void CargaEmMassa(benchmark::State &state)
     MedirCargaEmMassa(state, LinhasEscritasPor(Contabilizar, {QStringLiteral("LCTOCTB"), QStringLiteral("LCTOGER")}));
 }
 
-BENCHMARK(Contabilizacao)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(Contabilizacao)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -1,9 +1,11 @@
-// Speed of the charge engine on generated assets: the whole schedule of every
-// asset regenerated in one run (the company recalculation), and a regeneration
-// from one month. SQLite in a temporary file by default; PostgreSQL when VEXA_DB
+// Speed of the charge engine on generated assets with their charges stored: the
+// whole schedule of every asset regenerated in one run (the company
+// recalculation), also without the charge table's query indexes, and a
+// regeneration from one month. SQLite in a temporary file by default; PostgreSQL when VEXA_DB
 // (or --db) names a server: the run then works in a scratch database of its own,
-// created beside the named one and dropped at the end. CargaEmMassa writes the
-// rows of a whole regeneration with the bulk insert alone: the reference rate.
+// created beside the named one and dropped at the end. CargaEmMassa deletes the
+// stored rows and writes those of a whole regeneration with the bulk insert
+// alone: the reference, printed with the regeneration's time and ratio.
 //
 //   ./build/bin/VexaBenchRegerarEncargos [--bens=N]
 
@@ -15,6 +17,7 @@
 #include "VexaBenchBanco.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -93,32 +96,64 @@ qint64 Contar(TnDMConexao &c)
     return q.Consultar({}).Linhas.first()[0].toLongLong();
 }
 
-// Every asset's whole schedule in one run; each iteration rolls back.
-void RegerarTudo(benchmark::State &state)
+// The indexes of the charge table that only queries read: the writers pay for
+// them and need none.
+const QStringList IndicesDeConsulta = {QStringLiteral("IX_PATENCCONTACONTABIL_4"),
+                                       QStringLiteral("IX_PATENCCONTACONTABIL_5")};
+
+// Mean wall time of one whole regeneration, for the figures printed beside the
+// others.
+double GRegerarTudoMs = 0;
+
+// Every asset's whole schedule in one run over the stored history (the company
+// recalculation: every row deleted and written again); each iteration rolls
+// back. With `semIndices`, the query indexes are dropped first, for good (that
+// benchmark runs last): what the writer costs without them.
+void Regerar(benchmark::State &state, bool semIndices)
 {
     TnDMConexao &c = nDMConexao();
     qint64 linhas = 0;
+    if (semIndices) {
+        TnTransacao t(&c);
+        for (const QString &indice : IndicesDeConsulta)
+            c.Executar(QStringLiteral("drop index if exists ") + indice);
+        t.Commit();
+    }
+    QElapsedTimer relogio;
+    qint64 decorrido = 0;
     for (auto _ : state) {
         TnTransacao t(&c);
+        relogio.start();
         TVexaRegeradorEncargos regerador(&c);
         regerador.Regerar(GCodigos, QDate());
         linhas = regerador.LinhasGravadas();
+        decorrido += relogio.nsecsElapsed();
         t.RollBack();
     }
+    const double ms = double(decorrido) / 1e6 / double(state.iterations());
+    if (semIndices)
+        state.counters["custo_indices"] = GRegerarTudoMs / ms;
+    else
+        GRegerarTudoMs = ms;
     state.counters["bens/s"] = benchmark::Counter(double(GCodigos.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas/s"] = benchmark::Counter(double(linhas), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas"] = double(linhas);
 }
 
-// From one month on, over a stored history (as after a change of settings).
+void RegerarTudo(benchmark::State &state)
+{
+    Regerar(state, false);
+}
+
+void RegerarTudoSemIndicesDeConsulta(benchmark::State &state)
+{
+    Regerar(state, true);
+}
+
+// From one month on, over the stored history (as after a change of settings).
 void RegerarDesdeUmMes(benchmark::State &state)
 {
     TnDMConexao &c = nDMConexao();
-    {
-        TnTransacao t(&c);
-        TVexaRegeradorEncargos(&c).Regerar(GCodigos, QDate());
-        t.Commit();
-    }
     qint64 linhas = 0;
     for (auto _ : state) {
         TnTransacao t(&c);
@@ -132,47 +167,45 @@ void RegerarDesdeUmMes(benchmark::State &state)
     state.counters["total"] = double(Contar(c));
 }
 
-// The reference: the same rows (those of a whole regeneration, keys included)
-// written by the framework's bulk insert alone.
+// The reference of the whole regeneration: over the same stored history, its
+// rows deleted by one statement and the rows of a whole regeneration (keys
+// included) written by the framework's bulk insert alone. Printed beside it:
+// the regeneration's own time and its ratio to this.
 void CargaEmMassa(benchmark::State &state)
 {
     TnDMConexao &c = nDMConexao();
-    const QStringList colunas = {"CODIGOENCCONTACONTABIL", "CODIGOBEM", "CODIGOEMPRESA", "CODIGOESTAB", "CONTACTB",
-                                 "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL", "VALOR",
-                                 "TIPOENCARGO", "TIPODEPRECIACAO", "TIPOCONFIGURACAO"};
-    QList<QVariantList> linhas;
-    {
-        // An empty table, as a whole regeneration finds it.
+    const QList<TLinhasTabela> linhas = LinhasEscritasPor(
+        [&c] { TVexaRegeradorEncargos(&c).Regerar(GCodigos, QDate()); }, {QStringLiteral("PATENCCONTACONTABIL")});
+    QElapsedTimer relogio;
+    qint64 decorrido = 0;
+    for (auto _ : state) {
+        relogio.start();
         TnTransacao t(&c);
-        SqlExecucao::TComando(c, QStringLiteral("delete from PATENCCONTACONTABIL")).Executar({});
-        t.Commit();
-    }
-    {
-        TnTransacao t(&c);
-        TVexaRegeradorEncargos(&c).Regerar(GCodigos, QDate());
-        SqlExecucao::TComando q(c, QStringLiteral("select ") + colunas.join(QStringLiteral(", "))
-                                       + QStringLiteral(" from PATENCCONTACONTABIL order by CODIGOENCCONTACONTABIL"));
-        const TResultadoSQL r = q.Consultar({});
-        for (const QVariantList &l : r.Linhas) {
-            QVariantList v = l;
-            // Typed as the engine's rows are written: codes, dates, value.
-            for (int i : {0, 1, 2, 3, 4, 10, 11, 12})
-                v[i] = v[i].toLongLong();
-            for (int i : {5, 6})
-                v[i] = v[i].isNull() ? QVariant() : QVariant(v[i].toLongLong());
-            for (int i : {7, 8})
-                v[i] = QDate::fromString(v[i].toString().left(10), Qt::ISODate);
-            v[9] = v[9].toDouble();
-            linhas.append(v);
-        }
+        SqlExecucao::TComando(c, QStringLiteral("delete from PATENCCONTACONTABIL where CODIGOBEM > 0")).Executar({});
+        TnBulkInsert insercao(linhas[0].Tabela, linhas[0].Colunas, &c, 5000);
+        for (const QVariantList &l : linhas[0].Linhas)
+            insercao.Adicionar(l);
+        insercao.Finalizar();
+        decorrido += relogio.nsecsElapsed();
         t.RollBack();
     }
-    MedirCargaEmMassa(state, QStringLiteral("PATENCCONTACONTABIL"), colunas, linhas, 5000);
+    state.counters["linhas"] = double(linhas[0].Linhas.size());
+    if (GRegerarTudoMs > 0) {
+        const double ms = double(decorrido) / 1e6 / double(state.iterations());
+        state.counters["regerar_ms"] = GRegerarTudoMs;
+        state.counters["razao"] = GRegerarTudoMs / ms;
+    }
 }
 
-BENCHMARK(RegerarTudo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(RegerarDesdeUmMes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(RegerarTudo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(RegerarDesdeUmMes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+// Last: its indexes dropped stay dropped.
+BENCHMARK(RegerarTudoSemIndicesDeConsulta)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -184,6 +217,12 @@ int main(int argc, char **argv)
     {
         TBancoDeMedida banco(app.arguments(), QStringLiteral("encargos"));
         GerarBens(banco.Conexao(), GBens);
+        {
+            // The stored history every regeneration runs over.
+            TnTransacao t(&banco.Conexao());
+            TVexaRegeradorEncargos(&banco.Conexao()).Regerar(GCodigos, QDate());
+            t.Commit();
+        }
         RodarBenchmarks(banco, GBens);
     }
     return 0;

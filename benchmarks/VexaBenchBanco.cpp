@@ -619,6 +619,11 @@ void GerarContabilizacaoItensEstrutura(TnDMConexao &c)
             tabela.Adicionar({1, conta, estab, 301, 1, QStringLiteral("Depreciação [COMPET]"), 302, 1,
                               QStringLiteral("Depreciação acumulada [COMPET]")});
     tabela.Finalizar();
+    // The charges of January 2025 calculated: the run posts only a calculated month.
+    TnBulkInsert apurado(QStringLiteral("PERIODOAPURADOPAT"),
+                         {"CODIGOEMPRESA", "DATAINICIAL", "DATAFINAL", "CODIGOUSUARIO", "DATAHORAUSUARIO"}, &c);
+    apurado.Adicionar({1, QDate(2025, 1, 1), QDate(2025, 1, 31), 1, QDateTime(QDate(2025, 2, 1), QTime(8, 0))});
+    apurado.Finalizar();
     t.Commit();
     // The planner's statistics of the rows just loaded, as a database in use has them.
     c.Executar(QStringLiteral("ANALYZE"));

@@ -120,8 +120,9 @@ void GerarItensComEstrutura(TnDMConexao &c, int itens, int meses, bool alocacoes
 // The item posting set-up of GerarItensComEstrutura's company: charges posted
 // per item (TIPOCONTABILIZACAO 2) with cost centres in use from 2024, charge
 // accounts 301 (expense) and 302 (accumulated) that take cost-centre lines,
-// history 1, and the posting table of every account (201 to 205) in both
-// branches; then the database's statistics are gathered (ANALYZE).
+// history 1, the posting table of every account (201 to 205) in both branches
+// and January 2025 calculated; then the database's statistics are gathered
+// (ANALYZE).
 void GerarContabilizacaoItensEstrutura(TnDMConexao &c);
 
 // The usual reference of a query: one statement read to the end, the values of

@@ -5,6 +5,7 @@
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Lanzasfuncoes_u.h"
+#include "Nprocesso.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
@@ -241,6 +242,22 @@ void TVexaDPContabiliza::Executar()
     AgruparLcto();
     if (GravarLctoCtb())
         GravarLctoDB();
+}
+
+void TVexaDPContabiliza::ContabilizarMovimento(qint64 item, qint64 conta, int estab, double valor)
+{
+    if (ValidadoParaVersaoAtual()) {
+        FParams.pCodigoPatrimonioObjCtb = item;
+        FParams.pContaCtb = conta;
+        FParams.pValor = valor;
+        FBase.pCodigoEstab = estab;
+    } else {
+        Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->SetAsString(QString::number(item));
+        Param(QStringLiteral("pContaCtb"))->SetAsString(QString::number(conta));
+        Param(QStringLiteral("pValor"))->SetAsFloat(valor);
+        Param(QStringLiteral("pCodigoEstab"))->SetAsString(QString::number(estab));
+    }
+    Nprocesso::ExecutarConduzido(*this);
 }
 
 void TVexaDPContabiliza::IniciarLote()

@@ -57,6 +57,12 @@ public:
     QString GetCodigoOrigem() const override;
     QDate GetDataParam() const override;
 
+    // One more movement of a series run on this instance: its item, account,
+    // branch and value bound as they are. The first of a series, or one after a
+    // parameter changed on the panel, goes through the panel and its check; the
+    // next ones keep what that check bound and change only these four.
+    void ContabilizarMovimento(qint64 item, qint64 conta, int estab, double valor);
+
     // The transaction numbers of the last sale and loss lines built.
     qint64 TransacaoVenda() const { return FTransacaoVenda; }
     qint64 TransacaoPerda() const { return FTransacaoPerda; }

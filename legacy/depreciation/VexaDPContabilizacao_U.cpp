@@ -236,7 +236,7 @@ void TVexaDPContabilizacao::Executar()
     const QDate fim = FParams.pDataFinal;
     const qint64 item = FParams.pCodigoPatrimonioObjCtb.trimmed().toLongLong();
 
-    FConstrutor = qobject_cast<TnDPContabiliza *>(Nutilform::CriarDM(Construtor));
+    FConstrutor = qobject_cast<TVexaDPContabiliza *>(Nutilform::CriarDM(Construtor));
     if (!FConstrutor)
         throw EnErro(QStringLiteral("Classe não registrada: ") + Construtor);
     struct TLiberar {
@@ -371,20 +371,11 @@ void TVexaDPContabilizacao::ContabilizarEncargos(int empresa, int estab, const Q
         TnField *conta = ds->FieldByName(QStringLiteral("CONTACTB"));
         TnField *filial = ds->FieldByName(QStringLiteral("CODIGOESTAB"));
         TnField *valor = ds->FieldByName(QStringLiteral("VALOR"));
-        TnPowerParamItem *pItem = FConstrutor->Param(QStringLiteral("pCodigoPatrimonioObjCtb"));
-        TnPowerParamItem *pConta = FConstrutor->Param(QStringLiteral("pContaCtb"));
-        TnPowerParamItem *pValor = FConstrutor->Param(QStringLiteral("pValor"));
-        TnPowerParamItem *pEstab = FConstrutor->Param(QStringLiteral("pCodigoEstab"));
         FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(ultimo);
         for (ds->First(); !ds->Eof(); ds->Next()) {
             const double v = valor->AsFloat();
-            if (v > 0) {
-                pItem->SetAsString(codigo->AsString());
-                pConta->SetAsString(conta->AsString());
-                pValor->SetAsFloat(v);
-                pEstab->SetAsString(filial->AsString());
-                Rodar();
-            }
+            if (v > 0)
+                FConstrutor->ContabilizarMovimento(codigo->AsLargeInt(), conta->AsLargeInt(), filial->AsInteger(), v);
             if (FProgresso) {
                 QCoreApplication::processEvents();
                 Avancar();

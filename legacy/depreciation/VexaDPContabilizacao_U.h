@@ -20,6 +20,7 @@
 
 class TnClientDataSet;
 class TnDPContabiliza;
+class TVexaDPContabiliza;
 class TnProgresso;
 
 class TVexaDPContabilizacao : public TnDMPowerParam
@@ -76,7 +77,7 @@ private:
     std::unique_ptr<TnProgresso> FProgresso;
     QString FChaveConfig;
     int FCodigoEmpresa = 0;
-    TnDPContabiliza *FConstrutor = nullptr;
+    TVexaDPContabiliza *FConstrutor = nullptr;
     TConsultaPasso curEncargos;
     TConsultaPasso curReavaliacao;
     TConsultaPasso curVendas;
