@@ -34,10 +34,8 @@ TVexaDPLimparContabilizacaoBem::TVexaDPLimparContabilizacaoBem(QObject *parent)
                                  .Caption = QStringLiteral("Limpar"),
                                  .Ordem = 20}},
                       .Parametros = {VexaParametrosContabilizacao::Empresa(&FParams.pCodigoEmpresa),
-                                     Nparametros::MesAno(&FParams.pCompetInicial, QStringLiteral("pCompetInicial"),
-                                                         QStringLiteral("Competência Inicial")),
-                                     Nparametros::MesAno(&FParams.pCompetFinal, QStringLiteral("pCompetFinal"),
-                                                         QStringLiteral("Competência Final")),
+                                     Nparametros::MesAno(&FParams.pCompetInicial, {.Alias = QStringLiteral("pCompetInicial"), .Caption = QStringLiteral("Competência Inicial")}),
+                                     Nparametros::MesAno(&FParams.pCompetFinal, {.Alias = QStringLiteral("pCompetFinal"), .Caption = QStringLiteral("Competência Final")}),
                                      Nparametros::Filiais(&FParams.pCodigoEstab)},
                       .TransacaoPropria = true},
                      parent)

@@ -29,8 +29,7 @@ TVexaDPRegerarCreditosDACON::TVexaDPRegerarCreditosDACON(QObject *parent)
                                       .Dicionario = QStringLiteral("CodigoEmpresa"),
                                       .Membro = &FParams.pCodigoEmpresa},
                                      Nparametros::Bens(&FParams.pCodigoBem),
-                                     Nparametros::MesAno(&FParams.pPeriodo, QStringLiteral("pPeriodo"),
-                                                         QStringLiteral("Período Inicial"))},
+                                     Nparametros::MesAno(&FParams.pPeriodo, {.Alias = QStringLiteral("pPeriodo"), .Caption = QStringLiteral("Período Inicial")})},
                       .ExibirMensagens = true,
                       .TransacaoPropria = true},
                      parent)

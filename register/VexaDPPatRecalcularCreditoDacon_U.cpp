@@ -31,8 +31,7 @@ TVexaDPPatRecalcularCreditoDacon::TVexaDPPatRecalcularCreditoDacon(QObject *pare
                                       .Tipo = TnTipoParam::Texto,
                                       .Requerido = true,
                                       .Membro = &FParams.pCodigoBem},
-                                     Nparametros::MesAno(&FParams.pData, QStringLiteral("pData"),
-                                                         QStringLiteral("Informe a data inicial para recálculo"))},
+                                     Nparametros::MesAno(&FParams.pData, {.Alias = QStringLiteral("pData"), .Caption = QStringLiteral("Informe a data inicial para recálculo")})},
                       .ExibirMensagens = true,
                       .TransacaoPropria = true},
                      parent)

@@ -63,7 +63,7 @@ TnParametro ParamTipoTransf(qint64 *membro, const QString &lista)
 
 TnParametro ParamDataTransf(QDate *membro)
 {
-    return Nparametros::Data(membro, QStringLiteral("pDataTransf"), QStringLiteral("Data Transferência"));
+    return Nparametros::Data(membro, {.Alias = QStringLiteral("pDataTransf"), .Caption = QStringLiteral("Data Transferência")});
 }
 
 Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)
