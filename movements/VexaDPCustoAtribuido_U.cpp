@@ -31,7 +31,9 @@ TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent)
                                  .Http = true}},
                       .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
                                      Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true}),
-                                     Nparametros::MesAno(&FParams.pDataReavaliacao, {.Alias = QStringLiteral("pDataReavaliacao"), .Caption = QStringLiteral("Competência")}),
+                                     Nparametros::MesAno(&FParams.pDataReavaliacao,
+                                                         {.Alias = QStringLiteral("pDataReavaliacao"),
+                                                          .Caption = QStringLiteral("Competência")}),
                                      // A residual value that is not a number is refused, not taken as 0.
                                      {.Alias = QStringLiteral("pValorResidual"),
                                       .Caption = QStringLiteral("Valor Residual"),

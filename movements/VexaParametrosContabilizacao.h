@@ -43,7 +43,9 @@ inline TnParametro Filiais(QString *membro)
 // required; `invalido` is the message for a date that is not one.
 inline TnParametro DataMovimento(QDate *membro, bool final, const QString &invalido = QString())
 {
-    TnParametro p = Nparametros::Data(membro, {.Alias = final ? QStringLiteral("pDataFinal") : QStringLiteral("pDataInicial"), .Caption = final ? QStringLiteral("Data Final") : QStringLiteral("Data Inicial")});
+    TnParametro p = Nparametros::Data(membro,
+                                      {.Alias = final ? QStringLiteral("pDataFinal") : QStringLiteral("pDataInicial"),
+                                       .Caption = final ? QStringLiteral("Data Final") : QStringLiteral("Data Inicial")});
     p.Dica = QStringLiteral("Informe a data %1 para filtro do movimento")
                  .arg(final ? QLatin1String("final") : QLatin1String("inicial"));
     p.Dicionario = QStringLiteral("DICDATA");

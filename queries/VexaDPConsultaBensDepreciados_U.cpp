@@ -40,13 +40,10 @@ TVexaDPConsultaBensDepreciados::TVexaDPConsultaBensDepreciados(QObject *parent)
                               p.Dica = QStringLiteral("Informe a data final para filtro");
                               return p;
                           }(),
-                          {.Alias = QStringLiteral("pCodigoEmpresa"),
-                           .Caption = QStringLiteral("Empresa"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
-                           .Dica = QStringLiteral("Informe o código das empresas a serem analisadas"),
-                           .Dicionario = QStringLiteral("CodigoEmpresa"),
-                           .Membro = &FParams.pCodigoEmpresa},
+                          Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                               {.Caption = QStringLiteral("Empresa"),
+                                                .Dica = QStringLiteral("Informe o código das empresas a serem analisadas"),
+                                                .Dicionario = QStringLiteral("CodigoEmpresa")}),
                           [this] {
                               TnParametro p = Vcp::Multipla("pCodigoEstab", "CodigoEstab", &FParams.pCodigoEstab,
                                                             "CODIGOESTAB");

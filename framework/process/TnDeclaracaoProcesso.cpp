@@ -334,7 +334,7 @@ void Ler(const TnPowerParam &painel, const QList<TnParametro> &parametros, TnMem
     throw EnErro(QStringLiteral("Nenhum parâmetro ligado ao membro lido."));
 }
 
-TnParametro Empresa(qint64 *membro, TnParametro proprio)
+TnParametro Empresa(TnMembroParam membro, TnParametro proprio)
 {
     return Completar(std::move(proprio), {.Alias = QStringLiteral("pCodigoEmpresa"),
                                           .Tipo = TnTipoParam::Lookup,
@@ -344,7 +344,7 @@ TnParametro Empresa(qint64 *membro, TnParametro proprio)
                                           .Membro = membro});
 }
 
-TnParametro Empresas(QString *membro, TnParametro proprio)
+TnParametro Empresas(TnMembroParam membro, TnParametro proprio)
 {
     return Completar(std::move(proprio), {.Alias = QStringLiteral("pCodigoEmpresa"),
                                           .Tipo = TnTipoParam::Lookup,
@@ -418,7 +418,8 @@ TnParametro DataFinal(QDate *membro, TnParametro proprio)
 
 TnParametro SimNao(TnMembroParam membro, TnParametro proprio)
 {
-    return Completar(std::move(proprio), {.Tipo = TnTipoParam::SimNao, .Membro = membro});
+    return Completar(std::move(proprio),
+                     {.Tipo = TnTipoParam::SimNao, .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = membro});
 }
 
 TnParametro Escolha(TnMembroParam membro, TnParametro proprio)

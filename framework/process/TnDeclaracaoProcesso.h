@@ -98,10 +98,10 @@ void Ler(const TnPowerParam &painel, const QList<TnParametro> &parametros, TnMem
 //   Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true, .Dica = QStringLiteral("...")})
 // The one company the run works on (pCodigoEmpresa, lookup, required), marked
 // as the run's company (vexa-job's --company fills or checks it).
-TnParametro Empresa(qint64 *membro, TnParametro proprio = {});
+TnParametro Empresa(TnMembroParam membro, TnParametro proprio = {});
 // Companies: several at once, as an inclusion text (pCodigoEmpresa); not the
 // run's company.
-TnParametro Empresas(QString *membro, TnParametro proprio = {});
+TnParametro Empresas(TnMembroParam membro, TnParametro proprio = {});
 // Branches of the company: several at once, as an inclusion text (pCodigoEstab).
 TnParametro Filiais(QString *membro, TnParametro proprio = {});
 // Assets: several at once, as an inclusion text (pCodigoBem), required.
@@ -119,7 +119,8 @@ TnParametro Data(QDate *membro, TnParametro proprio);
 // dates, required.
 TnParametro DataInicial(QDate *membro, TnParametro proprio = {});
 TnParametro DataFinal(QDate *membro, TnParametro proprio = {});
-// Yes or no: the entry names its alias and caption; not required unless it says.
+// Yes or no (dictionary DICSIMNAO): the entry names its alias and caption; not
+// required unless it says.
 TnParametro SimNao(TnMembroParam membro, TnParametro proprio);
 // One of the choices of `proprio.Lista` ("Caption=code;..."): the entry names
 // its alias and caption.

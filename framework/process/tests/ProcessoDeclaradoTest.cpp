@@ -46,7 +46,8 @@ public:
                                .Membro = &FParams.pValor},
                               {.Alias = QStringLiteral("pDetalhar"), .Tipo = TnTipoParam::SimNao,
                                .Membro = &FParams.pDetalhar},
-                              Nparametros::Data(&FParams.pData, {.Alias = QStringLiteral("pData"), .Caption = QStringLiteral("Data")}),
+                              Nparametros::Data(&FParams.pData, {.Alias = QStringLiteral("pData"),
+                                                                 .Caption = QStringLiteral("Data")}),
                               {.Alias = QStringLiteral("pMes"), .Tipo = TnTipoParam::MesAno,
                                .Membro = &FParams.pMes},
                               {.Alias = QStringLiteral("pCodigos"), .Membro = &FParams.pCodigos},
@@ -198,7 +199,7 @@ TEST(ProcessoDeclarado, OPadraoCompletaOQueOProcessoNaoDiz)
              TCaso{Nparametros::DataFinal(&fim, {.Caption = QStringLiteral("Até"), .Requerido = false}), "pDataFinal",
                    "Até", "DICDATA", TnTipoParam::Data, false, false, false},
              TCaso{Nparametros::SimNao(&sim, {.Alias = QStringLiteral("pSim"), .Caption = QStringLiteral("Sim?")}),
-                   "pSim", "Sim?", "", TnTipoParam::SimNao, false, false, false},
+                   "pSim", "Sim?", "DICSIMNAO", TnTipoParam::SimNao, false, false, false},
          }) {
         const TnParametro &p = c.Dado;
         SCOPED_TRACE(p.Alias.toStdString() + " " + p.Caption.toStdString());
