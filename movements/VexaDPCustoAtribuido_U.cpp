@@ -91,7 +91,7 @@ void TVexaDPCustoAtribuido::npqPowerParamParamExit(TnPowerParam *sender, TnPower
 
 void TVexaDPCustoAtribuido::ValidaConfiguracaoSocietaria()
 {
-    const qint64 bem = Param(QStringLiteral("pCodigoBem"))->AsInteger(0);
+    const qint64 bem = ValorAtual(&FParams.pCodigoBem);
     const TResultadoSQL r =
         Nutildb::ConsultarSQL(QStringLiteral("select min(TIPODEPRECIACAO) from PATCFGBEM where CODIGOBEM = :BEM "
                                              "and TIPODEPRECIACAO <> 1 and TIPOCONFIGURACAO = 1"),

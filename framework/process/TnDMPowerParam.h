@@ -53,10 +53,11 @@ public:
     // date) when the item is empty or its value does not convert.
     //   const qint64 empresa = ValorAtual(&FParams.pCodigoEmpresa);
     template <class T>
-    T ValorAtual(T *membro) const
+    T ValorAtual(const T *membro) const
     {
         T valor{};
-        Nparametros::Ler(*npqPowerParam, FDeclaracao.Parametros, membro, &valor);
+        // The member only names the parameter: it is compared, never written.
+        Nparametros::Ler(*npqPowerParam, FDeclaracao.Parametros, const_cast<T *>(membro), &valor);
         return valor;
     }
 

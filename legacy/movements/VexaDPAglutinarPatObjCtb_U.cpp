@@ -177,7 +177,7 @@ void TVexaDPAglutinarPatObjCtb::DataModuleCreate()
 
 int TVexaDPAglutinarPatObjCtb::Empresa() const
 {
-    return int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), 0));
+    return int(ValorAtual(&FParams.pCodigoEmpresa));
 }
 
 void TVexaDPAglutinarPatObjCtb::AtualizarParametrosEmpresa()
