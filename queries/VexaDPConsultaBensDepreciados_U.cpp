@@ -29,14 +29,13 @@ TVexaDPConsultaBensDepreciados::TVexaDPConsultaBensDepreciados(QObject *parent)
                            .Dica = QStringLiteral("Informe a forma de depreciação a ser consultada"),
                            .Membro = &FParams.pFormaDepreciacao},
                           [this] {
-                              TnParametro p = Vcp::Data("pDataInicial", "DICDATA", &FParams.pDataInicial, nullptr,
-                                                        "Data Inicial");
+                              TnParametro p = Nparametros::DataInicial(&FParams.pDataInicial);
                               p.Dica = QStringLiteral("Informe a data inicial para filtro");
                               return p;
                           }(),
                           [this] {
                               TnParametro p =
-                                  Vcp::Data("pDataFinal", "DICDATA", &FParams.pDataFinal, nullptr, "Data Final");
+                                  Nparametros::DataFinal(&FParams.pDataFinal);
                               p.Dica = QStringLiteral("Informe a data final para filtro");
                               return p;
                           }(),
