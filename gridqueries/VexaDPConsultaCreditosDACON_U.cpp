@@ -67,7 +67,8 @@ TVexaDPConsultaCreditosDACON::TVexaDPConsultaCreditosDACON(QObject *parent)
                       .Ordem = 80,
                       .Http = true}},
            .Parametros =
-               {Nparametros::MesAno(&FParams.pPeriodo, QStringLiteral("pPeriodo"), QStringLiteral("Período")),
+               {Nparametros::MesAno(&FParams.pPeriodo, {.Alias = QStringLiteral("pPeriodo"),
+                                                        .Caption = QStringLiteral("Período")}),
                 Nparametros::Empresa(&FParams.pCodigoEmpresa),
                 MultiplaCredito("pCodigoEstab", "CODIGOESTAB", "CodigoEstab", &FParams.pCodigoEstab),
                 MultiplaCredito("pContaCTB", "CONTACTBIMOB", "ContaCtb", &FParams.pContaCTB),

@@ -38,11 +38,4 @@ inline TnParametro Filial(QString *membro)
     return p;
 }
 
-// Several codes of a lookup.
-inline TnParametro Selecao(const char *alias, const char *dicionario, const char *campo, QString *membro)
-{
-    return {.Alias = QLatin1String(alias), .Tipo = TnTipoParam::Lookup, .Dicionario = QLatin1String(dicionario),
-            .CampoLookup = QLatin1String(campo), .MultiplaSelecao = true, .Membro = membro};
-}
-
 } // namespace VexaParametrosConsulta

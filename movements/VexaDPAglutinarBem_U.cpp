@@ -164,7 +164,7 @@ void TVexaDPAglutinarBem::DataModuleCreate()
 
 void TVexaDPAglutinarBem::AtualizarParametrosEmpresa()
 {
-    ControlePat().SetCodigoEmpresa(int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), 0)));
+    ControlePat().SetCodigoEmpresa(int(ValorAtual(&FParams.pCodigoEmpresa)));
     const struct {
         const char *Alias;
         bool Usa;
@@ -261,12 +261,12 @@ TnDMClientDataSet *TVexaDPAglutinarBem::ConsutaBens()
 void TVexaDPAglutinarBem::VerificaEstabelecimentoBem(TnClientDataSet *ds)
 {
     TnClientDataSet *bens = ConsutaBens()->nClientDataSet();
-    const int empresa = int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), 0));
+    const int empresa = int(ValorAtual(&FParams.pCodigoEmpresa));
     if (!bens->Locate(QStringLiteral("CODIGOEMPRESA;CODIGOBEM"),
                       QVariantList{empresa, ds->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt()}))
         throw EnErro(QStringLiteral("Bem selecionado não pertence a empresa!"));
     if (bens->FieldByName(QStringLiteral("CODIGOESTABAGLUTINACAO"))->AsInteger() !=
-        int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEstab"))->AsString(), 0)))
+        int(ValorAtual(&FParams.pCodigoEstab)))
         throw EnErro(QStringLiteral("O bem selecionado não pertence ao mesmo estabelecimeto do novo bem, favor "
                                     "verificar!"));
     ds->FieldByName(QStringLiteral("Descricao"))
@@ -277,7 +277,7 @@ void TVexaDPAglutinarBem::cdsBemAglutinacaoBeforePost(TnClientDataSet *ds)
 {
     if (ds->FieldByName(QStringLiteral("CodigoEmpresa"))->IsNull())
         ds->FieldByName(QStringLiteral("CodigoEmpresa"))
-            ->SetAsInteger(int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), 0)));
+            ->SetAsInteger(int(ValorAtual(&FParams.pCodigoEmpresa)));
     VerificaEstabelecimentoBem(ds);
     // Another row of the list with the same asset (the row being edited is not one).
     cdsCLone->CloneCursor(ds, true);

@@ -123,10 +123,7 @@ QString NovaClassificacao(const QString &mascara, const QString &classificacao, 
 
 QList<TnParametro> ParametrosReestruturacao(TVexaDPAlterarClassifPlanoLocalFisico::TParams &p)
 {
-    QList<TnParametro> lista = {{.Alias = QStringLiteral("pCodigoEmpresa"),
-                                 .Tipo = TnTipoParam::Lookup,
-                                 .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-                                 .Membro = &p.pCodigoEmpresa}};
+    QList<TnParametro> lista = {Nparametros::Empresa(&p.pCodigoEmpresa, {.Requerido = false})};
     for (int g = 1; g <= grupos; ++g)
         lista << TnParametro{.Alias = QStringLiteral("pNewMascGrupo%1").arg(g),
                              .Caption = QStringLiteral("Nova Máscara Grupo %1").arg(g),

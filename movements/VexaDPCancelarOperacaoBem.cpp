@@ -35,11 +35,10 @@ TVexaDPCancelarOperacaoBem::TVexaDPCancelarOperacaoBem(TnDeclaracaoProcesso decl
 
 TnParametro TVexaDPCancelarOperacaoBem::ParametroEmpresa(TParams &params)
 {
-    return {.Alias = QStringLiteral("pCodigoEmpresa"),
-            .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QStringLiteral("CodigoEmpresa"),
-            .Invalido = MensagemInvalido(QStringLiteral("pCodigoEmpresa")),
-            .Membro = &params.pCodigoEmpresa};
+    return Nparametros::Empresa(&params.pCodigoEmpresa,
+                                {.Requerido = false,
+                                 .Dicionario = QStringLiteral("CodigoEmpresa"),
+                                 .Invalido = MensagemInvalido(QStringLiteral("pCodigoEmpresa"))});
 }
 
 TnParametro TVexaDPCancelarOperacaoBem::ParametroBem(TParams &params, TnParametro p)

@@ -31,8 +31,9 @@ TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent)
                                  .Http = true}},
                       .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
                                      Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true}),
-                                     Nparametros::MesAno(&FParams.pDataReavaliacao, QStringLiteral("pDataReavaliacao"),
-                                                         QStringLiteral("Competência")),
+                                     Nparametros::MesAno(&FParams.pDataReavaliacao,
+                                                         {.Alias = QStringLiteral("pDataReavaliacao"),
+                                                          .Caption = QStringLiteral("Competência")}),
                                      // A residual value that is not a number is refused, not taken as 0.
                                      {.Alias = QStringLiteral("pValorResidual"),
                                       .Caption = QStringLiteral("Valor Residual"),
@@ -90,7 +91,7 @@ void TVexaDPCustoAtribuido::npqPowerParamParamExit(TnPowerParam *sender, TnPower
 
 void TVexaDPCustoAtribuido::ValidaConfiguracaoSocietaria()
 {
-    const qint64 bem = Param(QStringLiteral("pCodigoBem"))->AsInteger(0);
+    const qint64 bem = ValorAtual(&FParams.pCodigoBem);
     const TResultadoSQL r =
         Nutildb::ConsultarSQL(QStringLiteral("select min(TIPODEPRECIACAO) from PATCFGBEM where CODIGOBEM = :BEM "
                                              "and TIPODEPRECIACAO <> 1 and TIPOCONFIGURACAO = 1"),

@@ -39,6 +39,7 @@ TVexaDPDuplicarAdicao::TVexaDPDuplicarAdicao(QObject *parent)
                                  .Direito = false}},
                       .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
                                       .Tipo = TnTipoParam::Inteiro,
+                                      .EmpresaDaExecucao = true,
                                       .Membro = &FParams.pCodigoEmpresa},
                                      {.Alias = QStringLiteral("pNumeroBem"),
                                       .Caption = QStringLiteral("Número do Bem"),

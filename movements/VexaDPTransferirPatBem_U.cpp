@@ -48,13 +48,9 @@ TVexaDPTransferirPatBem::TVexaDPTransferirPatBem(QObject *parent)
                       .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\10 Transferências"),
                                  .Caption = QStringLiteral("Transferir Bem"),
                                  .Ordem = 10}},
-                      .Parametros = QList<TnParametro>{{.Alias = QStringLiteral("pCodigoEmpresa"),
-                                                        .Tipo = TnTipoParam::Lookup,
-                                                        .Requerido = true,
-                                                        .Dicionario = QStringLiteral("CodigoEmpresa"),
-                                                        .Invalido = QStringLiteral(
-                                                            "Valor inválido para o parâmetro pCodigoEmpresa"),
-                                                        .Membro = &FParams.pCodigoEmpresa},
+                      .Parametros = QList<TnParametro>{Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                                                            {.Dicionario = QStringLiteral("CodigoEmpresa"),
+                                                                             .Invalido = QStringLiteral("Valor inválido para o parâmetro pCodigoEmpresa")}),
                                                        Nparametros::Bem(&FParams.pCodigoBem,
                                                                         {.Requerido = true,
                                                                          .Invalido = QStringLiteral(

@@ -43,8 +43,9 @@ inline TnParametro Filiais(QString *membro)
 // required; `invalido` is the message for a date that is not one.
 inline TnParametro DataMovimento(QDate *membro, bool final, const QString &invalido = QString())
 {
-    TnParametro p = Nparametros::Data(membro, final ? QStringLiteral("pDataFinal") : QStringLiteral("pDataInicial"),
-                                      final ? QStringLiteral("Data Final") : QStringLiteral("Data Inicial"));
+    TnParametro p = Nparametros::Data(membro,
+                                      {.Alias = final ? QStringLiteral("pDataFinal") : QStringLiteral("pDataInicial"),
+                                       .Caption = final ? QStringLiteral("Data Final") : QStringLiteral("Data Inicial")});
     p.Dica = QStringLiteral("Informe a data %1 para filtro do movimento")
                  .arg(final ? QLatin1String("final") : QLatin1String("inicial"));
     p.Dicionario = QStringLiteral("DICDATA");
@@ -55,7 +56,7 @@ inline TnParametro DataMovimento(QDate *membro, bool final, const QString &inval
 // The file the entries are written to, required.
 inline TnParametro Arquivo(QString *membro)
 {
-    TnParametro p = Nparametros::Arquivo(membro, QStringLiteral("pArquivo"), QString());
+    TnParametro p = Nparametros::Arquivo(membro, {.Alias = QStringLiteral("pArquivo")});
     p.Requerido = true;
     p.Dica = QStringLiteral("Informe o nome do arquivo onde será gerado os lançamentos");
     p.Dicionario = QStringLiteral("DICARQUIVOSALVAR");

@@ -23,17 +23,6 @@ TnParametro Multipla(const char *alias, const char *dicionario, QString *membro,
             .Membro = membro};
 }
 
-TnParametro Data(const char *alias, const char *dicionario, QDate *membro, const char *invalido, const char *caption)
-{
-    return {.Alias = QLatin1String(alias),
-            .Caption = caption ? QString::fromUtf8(caption) : QString(),
-            .Tipo = TnTipoParam::Data,
-            .Requerido = true,
-            .Dicionario = QLatin1String(dicionario),
-            .Invalido = invalido ? QString::fromUtf8(invalido) : QString(),
-            .Membro = membro};
-}
-
 void AdicionarCadastroBem(TnDMPowerParam &dm, TnClientDataSet *mestre)
 {
     auto *cadastro = new TnActAbrirCadastro();

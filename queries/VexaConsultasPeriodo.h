@@ -22,9 +22,6 @@ using Ncolunas::Oculta;
 
 // A lookup of several codes at once (an inclusion text), optional.
 TnParametro Multipla(const char *alias, const char *dicionario, QString *membro, const char *campoLookup = nullptr);
-// A required date of the dictionary, with the message for a value that is not one.
-TnParametro Data(const char *alias, const char *dicionario, QDate *membro, const char *invalido = nullptr,
-                 const char *caption = nullptr);
 
 // The form action "nActCadastroBem": the asset register on the master's current
 // CODIGOEMPRESA;CODIGOBEM (the web client's row action).

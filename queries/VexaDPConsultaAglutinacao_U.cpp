@@ -60,8 +60,8 @@ TVexaDPConsultaAglutinacao::TVexaDPConsultaAglutinacao(QObject *parent)
                       .Caption = QStringLiteral("Consulta de Bens Aglutinados"),
                       .Ordem = 70}},
            .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                          Vcp::Data("pDataInicial", "DICDATA", &FParams.pDataInicial, nullptr, "Data Inicial"),
-                          Vcp::Data("pDataFinal", "DICDATA", &FParams.pDataFinal, nullptr, "Data Final"),
+                          Nparametros::DataInicial(&FParams.pDataInicial),
+                          Nparametros::DataFinal(&FParams.pDataFinal),
                           [this] {
                               TnParametro p = Vcp::Multipla("pContaCtb", "CONTACTBIMOB", &FParams.pContaCtb, "CONTACTB");
                               p.Caption = QStringLiteral("Conta Contábil");

@@ -118,8 +118,12 @@ TVexaDPConsultaAquisicaoPeriodo::TVexaDPConsultaAquisicaoPeriodo(QObject *parent
                               p.Invalido = QStringLiteral("Valor inválido para Codigo da Empresa");
                               return p;
                           }(),
-                          Vcp::Data("pDataInicial", "DATAINICIAL", &FParams.pDataInicial, "Data inicial inválida"),
-                          Vcp::Data("pDataFinal", "DATAFINAL", &FParams.pDataFinal, "Data final inválida"),
+                          Nparametros::DataInicial(&FParams.pDataInicial,
+                                                   {.Dicionario = QStringLiteral("DATAINICIAL"),
+                                                    .Invalido = QStringLiteral("Data inicial inválida")}),
+                          Nparametros::DataFinal(&FParams.pDataFinal,
+                                                 {.Dicionario = QStringLiteral("DATAFINAL"),
+                                                  .Invalido = QStringLiteral("Data final inválida")}),
                           {.Alias = QStringLiteral("pTipoDepreciacao"),
                            .Caption = QStringLiteral("Forma Depreciação"),
                            .Tipo = TnTipoParam::Combo,

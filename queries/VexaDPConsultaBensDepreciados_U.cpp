@@ -29,24 +29,20 @@ TVexaDPConsultaBensDepreciados::TVexaDPConsultaBensDepreciados(QObject *parent)
                            .Dica = QStringLiteral("Informe a forma de depreciação a ser consultada"),
                            .Membro = &FParams.pFormaDepreciacao},
                           [this] {
-                              TnParametro p = Vcp::Data("pDataInicial", "DICDATA", &FParams.pDataInicial, nullptr,
-                                                        "Data Inicial");
+                              TnParametro p = Nparametros::DataInicial(&FParams.pDataInicial);
                               p.Dica = QStringLiteral("Informe a data inicial para filtro");
                               return p;
                           }(),
                           [this] {
                               TnParametro p =
-                                  Vcp::Data("pDataFinal", "DICDATA", &FParams.pDataFinal, nullptr, "Data Final");
+                                  Nparametros::DataFinal(&FParams.pDataFinal);
                               p.Dica = QStringLiteral("Informe a data final para filtro");
                               return p;
                           }(),
-                          {.Alias = QStringLiteral("pCodigoEmpresa"),
-                           .Caption = QStringLiteral("Empresa"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
-                           .Dica = QStringLiteral("Informe o código das empresas a serem analisadas"),
-                           .Dicionario = QStringLiteral("CodigoEmpresa"),
-                           .Membro = &FParams.pCodigoEmpresa},
+                          Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                               {.Caption = QStringLiteral("Empresa"),
+                                                .Dica = QStringLiteral("Informe o código das empresas a serem analisadas"),
+                                                .Dicionario = QStringLiteral("CodigoEmpresa")}),
                           [this] {
                               TnParametro p = Vcp::Multipla("pCodigoEstab", "CodigoEstab", &FParams.pCodigoEstab,
                                                             "CODIGOESTAB");

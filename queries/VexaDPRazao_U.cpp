@@ -54,9 +54,8 @@ TnDeclaracaoProcesso TVexaDPRazao::Declaracao(TParams &p, const TPainel &painel)
                            .Invalido = QString::fromUtf8(invalido), .Membro = membro};
     };
     QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Caption = painel.CaptionEmpresa, .Tipo = TnTipoParam::Lookup,
-         .Requerido = true, .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-         .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa"), .Membro = &p.pCodigoEmpresa},
+        Nparametros::Empresa(&p.pCodigoEmpresa, {.Caption = painel.CaptionEmpresa,
+                                                 .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa")}),
         data(&p.pDataInicial, "pDataInicial", "Data Inicial", QStringLiteral("Informe a data inicial do filtro"),
              "Valor inválido para Data Inicial"),
         data(&p.pDataFinal, "pDataFinal", "Data Final", painel.DicaDataFinal, "Valor inválido para Data Final"),

@@ -44,12 +44,8 @@ QList<TnParametro> ParametrosTransferidos(const QString &dicionarioLocal, TVexaD
                            .MultiplaSelecao = true, .Membro = membro};
     };
     return {
-        {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Data Inicial"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dicionario = QStringLiteral("DICDATA"),
-         .Invalido = QStringLiteral("Valor inválido para Data Inicial"), .Membro = &p.pDataInicial},
-        {.Alias = QStringLiteral("pDataFinal"), .Caption = QStringLiteral("Data Final"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dicionario = QStringLiteral("DICDATA"),
-         .Invalido = QStringLiteral("Valor inválido para Data Final"), .Membro = &p.pDataFinal},
+        Nparametros::DataInicial(&p.pDataInicial, {.Invalido = QStringLiteral("Valor inválido para Data Inicial")}),
+        Nparametros::DataFinal(&p.pDataFinal, {.Invalido = QStringLiteral("Valor inválido para Data Final")}),
         multipla("pCodigoEmpresa", QStringLiteral("CODIGOEMPRESA"), &p.pCodigoEmpresa),
         multipla("pCodigoEstab", QStringLiteral("CODIGOESTAB"), &p.pCodigoEstab),
         multipla("pCodigoLocal", dicionarioLocal, &p.pCodigoLocal),

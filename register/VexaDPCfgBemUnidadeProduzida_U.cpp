@@ -53,8 +53,9 @@ TVexaDPCfgBemUnidadeProduzida::TVexaDPCfgBemUnidadeProduzida(QObject *parent)
                                     .Ordem = 20,
                                     .Http = true}},
                          .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                                        Nparametros::MesAno(&FParams.pPeriodo, QStringLiteral("pPeriodo"),
-                                                            QStringLiteral("Período"))}},
+                                        Nparametros::MesAno(&FParams.pPeriodo,
+                                                            {.Alias = QStringLiteral("pPeriodo"),
+                                                             .Caption = QStringLiteral("Período")})}},
                         parent)
 {
 }

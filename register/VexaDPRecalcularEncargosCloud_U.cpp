@@ -24,8 +24,9 @@ TVexaDPRecalcularEncargosCloud::TVexaDPRecalcularEncargosCloud(QObject *parent)
                       .Parametros = {{.Alias = QStringLiteral("pCodigoBem"),
                                       .Caption = QStringLiteral("Codigo Bem"),
                                       .Membro = &FParams.pCodigoBem},
-                                     Nparametros::MesAno(&FParams.pData, QStringLiteral("pData"),
-                                                         QStringLiteral("Período Inicial para Recálculo"))},
+                                     Nparametros::MesAno(&FParams.pData,
+                                                         {.Alias = QStringLiteral("pData"),
+                                                          .Caption = QStringLiteral("Período Inicial para Recálculo")})},
                       .TransacaoPropria = true},
                      parent)
 {

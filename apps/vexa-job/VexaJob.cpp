@@ -277,20 +277,15 @@ int Listar(QTextStream &saida)
     return 0;
 }
 
-// The alias of the company a run works on. Declared as a multiple selection it
-// names several companies and stays as the process declares it.
-bool EhEmpresaDaExecucao(const TnPowerParamItem &item)
-{
-    return item.Alias().compare(QLatin1String("pCodigoEmpresa"), Qt::CaseInsensitive) == 0 && !item.MultiplaSelecao;
-}
-
-// The company of --company is the run's: a parameter naming one company takes it
-// when absent and must equal it when given, else the run is refused.
+// The company of --company is the run's: the parameter its process declares as
+// the one company it works on (Nparametros::Empresa) takes it when absent and
+// must equal it when given, else the run is refused. Parameters naming several
+// companies stay as the process declares them.
 QString AplicarEmpresa(TnDMPowerParam &dm, Nprocesso::TParametrosPorAlias &parametros, qint64 empresa)
 {
     for (int i = 0; i < dm.npqPowerParam->Count(); ++i) {
         const TnPowerParamItem &item = *dm.npqPowerParam->Items(i);
-        if (!EhEmpresaDaExecucao(item))
+        if (!item.EmpresaDaExecucao)
             continue;
         auto dado = std::find_if(parametros.begin(), parametros.end(), [&item](const auto &p) {
             return p.first.compare(item.Alias(), Qt::CaseInsensitive) == 0;
@@ -374,7 +369,7 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
                 saida << "      " << codigo << " = " << legenda << '\n';
         if (item->Tipo == TnTipoParam::Lookup && !item->Dicionario.isEmpty())
             saida << "    " << QStringLiteral("códigos de %1").arg(item->Dicionario) << '\n';
-        if (EhEmpresaDaExecucao(*item))
+        if (item->EmpresaDaExecucao)
             saida << "    "
                   << QStringLiteral("a empresa de --company: sem ele, vale --company; informado, deve ser igual a "
                                     "--company (senão, saída 2)")

@@ -47,6 +47,19 @@ public:
     TnPowerParam *npqPowerParam;
     // Case ignored; raises EnErro when absent.
     TnPowerParamItem *Param(const QString &alias) const;
+    // The panel's current value of the parameter bound to `membro`, converted as
+    // the run's binding converts it, for change and exit handlers (which run
+    // before the members are bound): the type's empty value (0, "", a null
+    // date) when the item is empty or its value does not convert.
+    //   const qint64 empresa = ValorAtual(&FParams.pCodigoEmpresa);
+    template <class T>
+    T ValorAtual(const T *membro) const
+    {
+        T valor{};
+        // The member only names the parameter: it is compared, never written.
+        Nparametros::Ler(*npqPowerParam, FDeclaracao.Parametros, const_cast<T *>(membro), &valor);
+        return valor;
+    }
 
     // ---- Steps --------------------------------------------------------------------
     virtual void AntesConfigurar(QObject *form);

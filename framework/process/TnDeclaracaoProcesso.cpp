@@ -238,7 +238,8 @@ void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
 {
     for (const TnParametro &p : parametros) {
         TnPowerParamItem *item = painel.Add(p.Alias, p.Caption, p.Tipo);
-        item->SetRequired(p.Requerido);
+        item->SetRequired(p.Requerido.value_or(false));
+        item->EmpresaDaExecucao = p.EmpresaDaExecucao;
         item->ListaItens = p.Lista;
         item->Default = p.Padrao;
         item->Hint = p.Dica;
@@ -286,65 +287,149 @@ void Vincular(const TnPowerParam &painel, const QList<TnParametro> &parametros, 
     }
 }
 
-TnParametro Empresa(qint64 *membro, const QString &alias)
+namespace
 {
-    return {.Alias = alias,
-            .Tipo = TnTipoParam::Lookup,
-            .Requerido = true,
-            .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-            .Membro = membro};
+
+// The entry as the process gives it, completed by the standard's.
+TnParametro Completar(TnParametro proprio, const TnParametro &padrao)
+{
+    for (auto [campo, valor] : {std::pair{&proprio.Alias, &padrao.Alias}, {&proprio.Caption, &padrao.Caption},
+                                {&proprio.Lista, &padrao.Lista}, {&proprio.Padrao, &padrao.Padrao},
+                                {&proprio.Dica, &padrao.Dica}, {&proprio.Dicionario, &padrao.Dicionario},
+                                {&proprio.CampoLookup, &padrao.CampoLookup},
+                                {&proprio.RestricaoLookup, &padrao.RestricaoLookup},
+                                {&proprio.Invalido, &padrao.Invalido}})
+        if (campo->isEmpty())
+            *campo = *valor;
+    if (proprio.Tipo == TnTipoParam::Texto)
+        proprio.Tipo = padrao.Tipo;
+    if (!proprio.Requerido)
+        proprio.Requerido = padrao.Requerido;
+    proprio.MultiplaSelecao = proprio.MultiplaSelecao || padrao.MultiplaSelecao;
+    proprio.EmpresaDaExecucao = padrao.EmpresaDaExecucao;
+    proprio.Membro = padrao.Membro;
+    return proprio;
 }
 
-TnParametro Filiais(QString *membro, const QString &alias)
+} // namespace
+
+void Ler(const TnPowerParam &painel, const QList<TnParametro> &parametros, TnMembroParam membro,
+         TnMembroParam destino)
 {
-    return {.Alias = alias,
-            .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QStringLiteral("CODIGOESTAB"),
-            .CampoLookup = QStringLiteral("CODIGOESTAB"),
-            .MultiplaSelecao = true,
-            .Membro = membro};
+    for (const TnParametro &p : parametros) {
+        if (p.Membro != membro)
+            continue;
+        const TnPowerParamItem *item = painel.Param(p.Alias);
+        if (item->Vazio())
+            return;
+        TnParametro leitura = p;
+        leitura.Membro = destino;
+        try {
+            Converter(leitura, *item);
+        } catch (const EnParam &) {
+            // Not a value yet: the handler sees the empty value.
+        }
+        return;
+    }
+    throw EnErro(QStringLiteral("Nenhum parâmetro ligado ao membro lido."));
 }
 
-TnParametro Bens(QString *membro, const QString &alias)
+TnParametro Empresa(TnMembroParam membro, TnParametro proprio)
 {
-    return {.Alias = alias,
-            .Tipo = TnTipoParam::Lookup,
-            .Requerido = true,
-            .Dicionario = QStringLiteral("CODIGOBEM"),
-            .CampoLookup = QStringLiteral("CODIGOBEM"),
-            .MultiplaSelecao = true,
-            .Membro = membro};
+    return Completar(std::move(proprio), {.Alias = QStringLiteral("pCodigoEmpresa"),
+                                          .Tipo = TnTipoParam::Lookup,
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                          .EmpresaDaExecucao = true,
+                                          .Membro = membro});
+}
+
+TnParametro Empresas(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Alias = QStringLiteral("pCodigoEmpresa"),
+                                          .Tipo = TnTipoParam::Lookup,
+                                          .Dicionario = QStringLiteral("CODIGOEMPRESA"),
+                                          .MultiplaSelecao = true,
+                                          .Membro = membro});
+}
+
+TnParametro Filiais(QString *membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Alias = QStringLiteral("pCodigoEstab"),
+                                          .Tipo = TnTipoParam::Lookup,
+                                          .Dicionario = QStringLiteral("CODIGOESTAB"),
+                                          .CampoLookup = QStringLiteral("CODIGOESTAB"),
+                                          .MultiplaSelecao = true,
+                                          .Membro = membro});
+}
+
+TnParametro Bens(QString *membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Alias = QStringLiteral("pCodigoBem"),
+                                          .Tipo = TnTipoParam::Lookup,
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("CODIGOBEM"),
+                                          .CampoLookup = QStringLiteral("CODIGOBEM"),
+                                          .MultiplaSelecao = true,
+                                          .Membro = membro});
 }
 
 TnParametro Bem(qint64 *membro, TnParametro proprio)
 {
-    if (proprio.Alias.isEmpty())
-        proprio.Alias = QStringLiteral("pCodigoBem");
-    proprio.Tipo = TnTipoParam::Lookup;
-    proprio.Dicionario = QStringLiteral("CODIGOBEM");
-    proprio.CampoLookup = QStringLiteral("CODIGOBEM");
-    proprio.Membro = membro;
-    return proprio;
+    return Completar(std::move(proprio), {.Alias = QStringLiteral("pCodigoBem"),
+                                          .Tipo = TnTipoParam::Lookup,
+                                          .Dicionario = QStringLiteral("CODIGOBEM"),
+                                          .CampoLookup = QStringLiteral("CODIGOBEM"),
+                                          .Membro = membro});
 }
 
-TnParametro MesAno(QDate *membro, const QString &alias, const QString &caption)
+TnParametro Selecao(QString *membro, TnParametro proprio)
 {
-    return {.Alias = alias,
-            .Caption = caption,
-            .Tipo = TnTipoParam::MesAno,
-            .Requerido = true,
-            .Dicionario = QStringLiteral("DICDATAMESANO"),
-            .Membro = membro};
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Lookup, .MultiplaSelecao = true, .Membro = membro});
 }
 
-TnParametro Data(QDate *membro, const QString &alias, const QString &caption)
+TnParametro MesAno(QDate *membro, TnParametro proprio)
 {
-    return {.Alias = alias, .Caption = caption, .Tipo = TnTipoParam::Data, .Requerido = true, .Membro = membro};
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::MesAno,
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("DICDATAMESANO"),
+                                          .Membro = membro});
 }
 
-TnParametro Arquivo(QString *membro, const QString &alias, const QString &caption)
+TnParametro Data(QDate *membro, TnParametro proprio)
 {
-    return {.Alias = alias, .Caption = caption, .Tipo = TnTipoParam::ArquivoSalvar, .Membro = membro};
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Data,
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("DICDATA"),
+                                          .Membro = membro});
+}
+
+TnParametro DataInicial(QDate *membro, TnParametro proprio)
+{
+    return Data(membro, Completar(std::move(proprio), {.Alias = QStringLiteral("pDataInicial"),
+                                                      .Caption = QStringLiteral("Data Inicial")}));
+}
+
+TnParametro DataFinal(QDate *membro, TnParametro proprio)
+{
+    return Data(membro, Completar(std::move(proprio), {.Alias = QStringLiteral("pDataFinal"),
+                                                      .Caption = QStringLiteral("Data Final")}));
+}
+
+TnParametro SimNao(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio),
+                     {.Tipo = TnTipoParam::SimNao, .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = membro});
+}
+
+TnParametro Escolha(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Combo, .Membro = membro});
+}
+
+TnParametro Arquivo(QString *membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::ArquivoSalvar, .Membro = membro});
 }
 
 bool RegistrarDeclarado(const char *classe)

@@ -73,25 +73,49 @@ namespace Nparametros
 using TnValorPadrao =
     std::variant<std::monostate, QString, qint64, int, double, bool, QDate, QList<qint64>, QStringList>;
 void Vincular(const TnPowerParam &painel, const QList<TnParametro> &parametros, QList<TnValorPadrao> &padroes);
+// Copies the current value of the parameter bound to `membro` into `destino`
+// (of the member's type) as Vincular converts it; `destino` is left alone when
+// the item is empty or its value does not convert. Raises EnErro when no
+// parameter is bound to `membro`.
+void Ler(const TnPowerParam &painel, const QList<TnParametro> &parametros, TnMembroParam membro,
+         TnMembroParam destino);
 
-// The standard parameters.
-// The company (lookup, required).
-TnParametro Empresa(qint64 *membro, const QString &alias = QStringLiteral("pCodigoEmpresa"));
-// Branches of the company: several at once, as an inclusion text.
-TnParametro Filiais(QString *membro, const QString &alias = QStringLiteral("pCodigoEstab"));
-// Assets: several at once, as an inclusion text.
-TnParametro Bens(QString *membro, const QString &alias = QStringLiteral("pCodigoBem"));
-// One asset, chosen in the asset lookup. `proprio` gives what the process's
-// entry has of its own (caption, required flag, hint, message; alias when not
-// "pCodigoBem"); kind, dictionary, lookup field and member are the standard's:
+// The standard parameters. Each takes what the process's entry has of its own
+// (`proprio`: caption, hint, required flag, message, default, alias when not the
+// standard's); the standard fills what the entry leaves out (an empty text, the
+// kind Texto, a required flag not given) and binds the member:
 //   Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true, .Dica = QStringLiteral("...")})
+// The one company the run works on (pCodigoEmpresa, lookup, required), marked
+// as the run's company (vexa-job's --company fills or checks it).
+TnParametro Empresa(TnMembroParam membro, TnParametro proprio = {});
+// Companies: several at once, as an inclusion text (pCodigoEmpresa); not the
+// run's company.
+TnParametro Empresas(TnMembroParam membro, TnParametro proprio = {});
+// Branches of the company: several at once, as an inclusion text (pCodigoEstab).
+TnParametro Filiais(QString *membro, TnParametro proprio = {});
+// Assets: several at once, as an inclusion text (pCodigoBem), required.
+TnParametro Bens(QString *membro, TnParametro proprio = {});
+// One asset, chosen in the asset lookup (pCodigoBem).
 TnParametro Bem(qint64 *membro, TnParametro proprio = {});
-// A month/year (its first day), required.
-TnParametro MesAno(QDate *membro, const QString &alias, const QString &caption);
-// A date, required.
-TnParametro Data(QDate *membro, const QString &alias, const QString &caption);
-// A file to write.
-TnParametro Arquivo(QString *membro, const QString &alias, const QString &caption);
+// Codes of a lookup, several at once, as an inclusion text: the entry names
+// its alias and dictionary entry.
+TnParametro Selecao(QString *membro, TnParametro proprio);
+// A month/year (its first day), required: the entry names its alias and caption.
+TnParametro MesAno(QDate *membro, TnParametro proprio);
+// A date (dictionary DICDATA), required: the entry names its alias and caption.
+TnParametro Data(QDate *membro, TnParametro proprio);
+// The period of a run: pDataInicial "Data Inicial" and pDataFinal "Data Final",
+// dates, required.
+TnParametro DataInicial(QDate *membro, TnParametro proprio = {});
+TnParametro DataFinal(QDate *membro, TnParametro proprio = {});
+// Yes or no (dictionary DICSIMNAO): the entry names its alias and caption; not
+// required unless it says.
+TnParametro SimNao(TnMembroParam membro, TnParametro proprio);
+// One of the choices of `proprio.Lista` ("Caption=code;..."): the entry names
+// its alias and caption.
+TnParametro Escolha(TnMembroParam membro, TnParametro proprio);
+// A file to write: the entry names its alias.
+TnParametro Arquivo(QString *membro, TnParametro proprio);
 
 } // namespace Nparametros
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 class TnPowerParam;
@@ -39,7 +40,9 @@ struct TnParametro {
     QString Alias;
     QString Caption;
     TnTipoParam Tipo{};
-    bool Requerido = false;
+    // Not given: not required (a standard parameter's own rule, see
+    // TnDeclaracaoProcesso.h).
+    std::optional<bool> Requerido;
     // Combo "Caption=value;..." or check list choices.
     QString Lista;
     // The item's value when the panel is created.
@@ -54,6 +57,9 @@ struct TnParametro {
     // The error for a value that does not convert ("%1": the value as given);
     // empty: "Valor inválido no parâmetro "Caption": value".
     QString Invalido;
+    // The one company the run works on (Nparametros::Empresa): a run for a
+    // company (vexa-job's --company) fills it or checks it.
+    bool EmpresaDaExecucao = false;
     // The record member that takes the value (see TnMembroParam).
     TnMembroParam Membro;
 };

@@ -80,6 +80,8 @@ public:
     bool BotaoAcao = false;
     bool BotaoSelecao = false;
     QString TipoControle;
+    // The one company the run works on (see TnParametro).
+    bool EmpresaDaExecucao = false;
 
     // The caption the panel shows: the item's own, else its dictionary entry's label.
     QString CaptionMostrado() const;

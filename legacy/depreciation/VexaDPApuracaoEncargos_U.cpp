@@ -18,19 +18,6 @@ VEXA_REGISTRAR_PROCESSO(TVexaDPApuracaoEncargos);
 
 using VexaEncargoItemBD::TNivel;
 
-namespace
-{
-
-TnParametro SimNao(const char *alias, const char *caption, TnMembroParam membro, bool requerido = false,
-                   const char *dica = "")
-{
-    return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
-                       .Tipo = TnTipoParam::SimNao, .Requerido = requerido, .Dica = QString::fromUtf8(dica),
-                       .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = membro};
-}
-
-} // namespace
-
 TVexaDPApuracaoEncargos::TVexaDPApuracaoEncargos(QObject *parent)
     : TnDMPowerParam(
           {.Caption = QStringLiteral("Apuração dos Encargos dos Patrimônios"),
@@ -40,28 +27,32 @@ TVexaDPApuracaoEncargos::TVexaDPApuracaoEncargos(QObject *parent)
                       .Menu = false,
                       .Direito = false}},
            .Parametros =
-               {{.Alias = QStringLiteral("pCodigoEmpresa"), .Tipo = TnTipoParam::Lookup,
-                 .Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
-                 .Dicionario = QStringLiteral("CodigoEmpresa"), .MultiplaSelecao = true,
-                 .Membro = &FParams.pCodigoEmpresa},
+               {Nparametros::Empresas(&FParams.pCodigoEmpresa,
+                                      {.Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
+                                       .Dicionario = QStringLiteral("CodigoEmpresa")}),
                 {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"), .Tipo = TnTipoParam::Lookup,
                  .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
                  .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"), .Membro = &FParams.pCodigoPatrimonioObjCtb},
-                {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Data Inicial"),
-                 .Tipo = TnTipoParam::Data, .Requerido = true,
-                 .Dica = QStringLiteral("Informe a data inicial para filtro do movimento"),
-                 .Dicionario = QStringLiteral("DICDATA"), .Membro = &FParams.pDataInicial},
-                {.Alias = QStringLiteral("pDataFinal"), .Caption = QStringLiteral("Data Final"),
-                 .Tipo = TnTipoParam::Data, .Requerido = true,
-                 .Dica = QStringLiteral("Informe a data final para filtro do movimento"),
-                 .Dicionario = QStringLiteral("DICDATA"), .Membro = &FParams.pDataFinal},
-                SimNao("pEncargoCtb", "Apurar Encargo Contábil", &FParams.pEncargoCtb),
-                SimNao("pEncargoCCusto", "Apurar Centro de Custos", &FParams.pEncargoCCusto),
-                SimNao("pEncargoLFisico", "Apurar Locais Físicos", &FParams.pEncargoLFisico),
-                SimNao("pIndividual", "Individual", &FParams.pIndividual, true,
-                       "Informe se o processamento é individual (cadastro)"),
-                SimNao("pGravarEncargo", "Gravar Encargos", &FParams.pGravarEncargo, true,
-                       "Informe se deseja gravar os encargos calculados para o objeto"),
+                Nparametros::DataInicial(&FParams.pDataInicial,
+                                         {.Dica = QStringLiteral("Informe a data inicial para filtro do movimento")}),
+                Nparametros::DataFinal(&FParams.pDataFinal,
+                                       {.Dica = QStringLiteral("Informe a data final para filtro do movimento")}),
+                Nparametros::SimNao(&FParams.pEncargoCtb, {.Alias = QStringLiteral("pEncargoCtb"),
+                                                           .Caption = QStringLiteral("Apurar Encargo Contábil")}),
+                Nparametros::SimNao(&FParams.pEncargoCCusto, {.Alias = QStringLiteral("pEncargoCCusto"),
+                                                              .Caption = QStringLiteral("Apurar Centro de Custos")}),
+                Nparametros::SimNao(&FParams.pEncargoLFisico, {.Alias = QStringLiteral("pEncargoLFisico"),
+                                                               .Caption = QStringLiteral("Apurar Locais Físicos")}),
+                Nparametros::SimNao(&FParams.pIndividual,
+                                    {.Alias = QStringLiteral("pIndividual"),
+                                     .Caption = QStringLiteral("Individual"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral("Informe se o processamento é individual (cadastro)")}),
+                Nparametros::SimNao(&FParams.pGravarEncargo,
+                                    {.Alias = QStringLiteral("pGravarEncargo"),
+                                     .Caption = QStringLiteral("Gravar Encargos"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral("Informe se deseja gravar os encargos calculados para o objeto")}),
                 {.Alias = QStringLiteral("pExibirProgresso"), .Caption = QStringLiteral("Exibir Progresso"),
                  .Tipo = TnTipoParam::SimNao, .Padrao = QStringLiteral("0"),
                  .Dica = QStringLiteral(

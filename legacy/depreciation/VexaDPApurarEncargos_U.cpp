@@ -47,13 +47,9 @@ TVexaDPApurarEncargos::TVexaDPApurarEncargos(QObject *parent)
                                       .Dica = QStringLiteral("Informe a competência final para filtro do movimento"),
                                       .Dicionario = QStringLiteral("DICDATAMESANO"),
                                       .Membro = &FParams.pCompetFinal},
-                                     {.Alias = QStringLiteral("pCodigoEmpresa"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Dica = QStringLiteral(
-                                          "Informe o código da empresa que deseja fazer o processamento"),
-                                      .Dicionario = QStringLiteral("CodigoEmpresa"),
-                                      .MultiplaSelecao = true,
-                                      .Membro = &FParams.pCodigoEmpresa}},
+                                     Nparametros::Empresas(&FParams.pCodigoEmpresa,
+                                                           {.Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
+                                                            .Dicionario = QStringLiteral("CodigoEmpresa")})},
                       .ExibirMensagens = true,
                       // The driver writes nothing: each month of the run commits on its own.
                       .TransacaoPropria = true},

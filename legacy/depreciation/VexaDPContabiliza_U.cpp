@@ -26,17 +26,6 @@ VEXA_REGISTRAR_PROCESSO(TVexaDPContabiliza);
 
 namespace {
 
-TnParametro SimNao(const char *alias, const char *caption, const char *dica, bool *membro)
-{
-    return {.Alias = QLatin1String(alias),
-            .Caption = QString::fromUtf8(caption),
-            .Tipo = TnTipoParam::SimNao,
-            .Requerido = true,
-            .Dica = QString::fromUtf8(dica),
-            .Dicionario = QStringLiteral("DICSIMNAO"),
-            .Membro = membro};
-}
-
 // The cost-centre charges of an item in the month, or of an account in the branch.
 const char *const SqlEncargoItem =
     "select C.CODIGOCENTROCUSTO ,C.VALORENCARGO from PATRIMONIOENCCCUSTO C where C.CODIGOEMPRESA = :pCodigoEmpresa "
@@ -91,6 +80,7 @@ TVexaDPContabiliza::TVexaDPContabiliza(QObject *parent)
                            .Caption = QStringLiteral("Empresa"),
                            .Tipo = TnTipoParam::Inteiro,
                            .Dica = QStringLiteral("Informe uma empresa de cada vez"),
+                           .EmpresaDaExecucao = true,
                            .Membro = &FBase.pCodigoEmpresa},
                           {.Alias = QStringLiteral("pCodigoEstab"),
                            .Caption = QStringLiteral("Filial"),
@@ -111,10 +101,16 @@ TVexaDPContabiliza::TVexaDPContabiliza(QObject *parent)
                            .Tipo = TnTipoParam::Inteiro,
                            .Dica = QStringLiteral("Conta contábil do objeto"),
                            .Membro = &FParams.pContaCtb},
-                          SimNao("pIndividual", "Individual", "Informe se o processamento é individual (cadastro)",
-                                 &FBase.pIndividual),
-                          SimNao("pGravarLctoCtb", "Gravar Lançamento Contábil",
-                                 "Informe se deseja gravar os lançamentos contábeis na Ctb", &FBase.pGravarLctoCtb),
+                          Nparametros::SimNao(&FBase.pIndividual,
+                                              {.Alias = QStringLiteral("pIndividual"),
+                                               .Caption = QStringLiteral("Individual"),
+                                               .Requerido = true,
+                                               .Dica = QStringLiteral("Informe se o processamento é individual (cadastro)")}),
+                          Nparametros::SimNao(&FBase.pGravarLctoCtb,
+                                              {.Alias = QStringLiteral("pGravarLctoCtb"),
+                                               .Caption = QStringLiteral("Gravar Lançamento Contábil"),
+                                               .Requerido = true,
+                                               .Dica = QStringLiteral("Informe se deseja gravar os lançamentos contábeis na Ctb")}),
                           {.Alias = QStringLiteral("pDataLctoPat"),
                            .Caption = QStringLiteral("Data NF"),
                            .Tipo = TnTipoParam::Data,
@@ -127,14 +123,21 @@ TVexaDPContabiliza::TVexaDPContabiliza(QObject *parent)
                            .Caption = QStringLiteral("Valor"),
                            .Tipo = TnTipoParam::Numero,
                            .Membro = &FParams.pValor},
-                          SimNao("pCorrecaoErro", "Correção de erro", "Informe se é correção de erro",
-                                 &FParams.pCorrecaoErro),
-                          SimNao("pConferencia", "Conferência",
-                                 "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil",
-                                 &FParams.pConferencia),
-                          SimNao("pContabilizaItem", "Contabiliza Por Item",
-                                 "Informe sim se deseja conabilizar pelas contas contábeis dos itens",
-                                 &FParams.pContabilizaItem),
+                          Nparametros::SimNao(&FParams.pCorrecaoErro,
+                                              {.Alias = QStringLiteral("pCorrecaoErro"),
+                                               .Caption = QStringLiteral("Correção de erro"),
+                                               .Requerido = true,
+                                               .Dica = QStringLiteral("Informe se é correção de erro")}),
+                          Nparametros::SimNao(&FParams.pConferencia,
+                                              {.Alias = QStringLiteral("pConferencia"),
+                                               .Caption = QStringLiteral("Conferência"),
+                                               .Requerido = true,
+                                               .Dica = QStringLiteral("Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil")}),
+                          Nparametros::SimNao(&FParams.pContabilizaItem,
+                                              {.Alias = QStringLiteral("pContabilizaItem"),
+                                               .Caption = QStringLiteral("Contabiliza Por Item"),
+                                               .Requerido = true,
+                                               .Dica = QStringLiteral("Informe sim se deseja conabilizar pelas contas contábeis dos itens")}),
                           {.Alias = QStringLiteral("pOndeEstou"),
                            .Caption = QStringLiteral("Onde Estou"),
                            .Dica = QStringLiteral("Usar esse parâmetro para saber se esta na Venda/Perda"),

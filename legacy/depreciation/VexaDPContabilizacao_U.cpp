@@ -34,19 +34,6 @@ namespace {
 const QString Construtor = QStringLiteral("TVexaDPContabiliza");
 const QString ListaErro = QStringLiteral("TVexaDMListaErro");
 
-TnParametro SimNao(const char *alias, const char *caption, bool requerido, const char *dica, QString *membro,
-                   const char *padrao = "")
-{
-    return {.Alias = QLatin1String(alias),
-            .Caption = QString::fromUtf8(caption),
-            .Tipo = TnTipoParam::SimNao,
-            .Requerido = requerido,
-            .Padrao = QLatin1String(padrao),
-            .Dica = QString::fromUtf8(dica),
-            .Dicionario = QStringLiteral("DICSIMNAO"),
-            .Membro = membro};
-}
-
 // Reads as the integer 1 (blanks around it allowed).
 bool Um(const QString &valor)
 {
@@ -142,12 +129,9 @@ TVexaDPContabilizacao::TVexaDPContabilizacao(QObject *parent)
                       .Menu = false,
                       .Direito = false}},
            .Parametros =
-               {{.Alias = QStringLiteral("pCodigoEmpresa"),
-                 .Tipo = TnTipoParam::Lookup,
-                 .Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
-                 .Dicionario = QStringLiteral("CodigoEmpresa"),
-                 .MultiplaSelecao = true,
-                 .Membro = &FParams.pCodigoEmpresa},
+               {Nparametros::Empresas(&FParams.pCodigoEmpresa,
+                                      {.Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
+                                       .Dicionario = QStringLiteral("CodigoEmpresa")}),
                 {.Alias = QStringLiteral("pCodigoEstab"),
                  .Caption = QStringLiteral("Filial"),
                  .Tipo = TnTipoParam::Lookup,
@@ -162,20 +146,34 @@ TVexaDPContabilizacao::TVexaDPContabilizacao(QObject *parent)
                  .Membro = &FParams.pCodigoPatrimonioObjCtb},
                 VexaParametrosContabilizacao::DataMovimento(&FParams.pDataInicial, false),
                 VexaParametrosContabilizacao::DataMovimento(&FParams.pDataFinal, true),
-                SimNao("pEncargo", "Encargos", false, "", &FParams.pEncargo),
-                SimNao("pReavaliacao", "Reavaliações", false, "", &FParams.pReavaliacao),
-                SimNao("pVenda", "Vendas", false, "", &FParams.pVenda),
-                SimNao("pPerda", "Perdas", false, "", &FParams.pPerda),
-                SimNao("pIndividual", "Individual", true, "Informe se o processamento é individual (cadastro)",
-                       &FParams.pIndividual),
-                SimNao("pGravarLctoCtb", "Gravar Lctos", true, "Informe se deseja gravar a contabilização",
-                       &FParams.pGravarLctoCtb),
-                SimNao("pExibirProgresso", "Exibir Progresso", false,
-                       "Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos",
-                       &FParams.pExibirProgresso, "0"),
-                SimNao("pConferencia", "Conferência", true,
-                       "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil",
-                       &FParams.pConferencia)},
+                Nparametros::SimNao(&FParams.pEncargo, {.Alias = QStringLiteral("pEncargo"),
+                                                        .Caption = QStringLiteral("Encargos")}),
+                Nparametros::SimNao(&FParams.pReavaliacao, {.Alias = QStringLiteral("pReavaliacao"),
+                                                            .Caption = QStringLiteral("Reavaliações")}),
+                Nparametros::SimNao(&FParams.pVenda, {.Alias = QStringLiteral("pVenda"),
+                                                      .Caption = QStringLiteral("Vendas")}),
+                Nparametros::SimNao(&FParams.pPerda, {.Alias = QStringLiteral("pPerda"),
+                                                      .Caption = QStringLiteral("Perdas")}),
+                Nparametros::SimNao(&FParams.pIndividual,
+                                    {.Alias = QStringLiteral("pIndividual"),
+                                     .Caption = QStringLiteral("Individual"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral("Informe se o processamento é individual (cadastro)")}),
+                Nparametros::SimNao(&FParams.pGravarLctoCtb,
+                                    {.Alias = QStringLiteral("pGravarLctoCtb"),
+                                     .Caption = QStringLiteral("Gravar Lctos"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral("Informe se deseja gravar a contabilização")}),
+                Nparametros::SimNao(&FParams.pExibirProgresso,
+                                    {.Alias = QStringLiteral("pExibirProgresso"),
+                                     .Caption = QStringLiteral("Exibir Progresso"),
+                                     .Padrao = QStringLiteral("0"),
+                                     .Dica = QStringLiteral("Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos")}),
+                Nparametros::SimNao(&FParams.pConferencia,
+                                    {.Alias = QStringLiteral("pConferencia"),
+                                     .Caption = QStringLiteral("Conferência"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral("Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil")})},
            // Stored mode opens its own transaction; the other modes write nothing.
            .TransacaoPropria = true},
           parent)

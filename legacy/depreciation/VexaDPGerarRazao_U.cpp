@@ -53,9 +53,9 @@ TnDeclaracaoProcesso TVexaDPGerarRazao::Declaracao(TParams &p, const TDimensao &
                            .Dicionario = QLatin1String(dic), .Invalido = QString::fromUtf8(invalido), .Membro = membro};
     };
     QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pCodigoEmpresa"), .Caption = QStringLiteral("Empresa"), .Tipo = TnTipoParam::Lookup,
-         .Dicionario = QStringLiteral("CODIGOEMPRESA"), .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa"),
-         .Membro = &p.pCodigoEmpresa},
+        Nparametros::Empresa(&p.pCodigoEmpresa, {.Caption = QStringLiteral("Empresa"),
+                                                 .Requerido = false,
+                                                 .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa")}),
         data(&p.pDataInicial, "pDataInicial", "Data Inicial", "Informe a data inicial do filtro", "DATAINICIAL",
              "Valor inválido para Data Inicial"),
         data(&p.pDataFinal, "pDataFinal", "Data Final", "Informe a data final do filtro", "DATAFINAL",

@@ -46,9 +46,11 @@ TnDeclaracaoProcesso TVexaDPGerarSaldoEncargo::Declaracao(const TDeclaracaoSaldo
         P::ListarMovimentoZero(&p.pListarMovimentoZero, QStringLiteral("pListarMovimentoZero"))};
     // Cost centres and locations also give the detail by ledger account.
     if (d.ParametroCodigo != QLatin1String("pContaCtb"))
-        parametros << P::SimNao(&p.pRelacConta, QStringLiteral("pRelacConta"),
-                                QStringLiteral("Relacionar Conta Contábil"), QStringLiteral("0"),
-                                QStringLiteral("Informe se deve relacionar as contas contábeis"));
+        parametros << Nparametros::SimNao(&p.pRelacConta,
+                                          {.Alias = QStringLiteral("pRelacConta"),
+                                           .Caption = QStringLiteral("Relacionar Conta Contábil"),
+                                           .Padrao = QStringLiteral("0"),
+                                           .Dica = QStringLiteral("Informe se deve relacionar as contas contábeis")});
     return {.Caption = d.Caption,
             .Selecao = QStringLiteral("CodigoEmpresa"),
             .Acoes = {{.Categoria = QStringLiteral("Processos"), .Caption = d.Caption, .Menu = false, .Direito = false}},

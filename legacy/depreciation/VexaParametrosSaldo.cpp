@@ -1,109 +1,78 @@
 #include "VexaParametrosSaldo.h"
 
+#include "TnDeclaracaoProcesso.h"
 #include "TnPowerParam.h"
 
 namespace VexaParametrosSaldo {
 
-namespace {
-
-TnParametro Multiplo(QString *membro, const QString &alias, const QString &dicionario, const QString &dica)
-{
-    return {.Alias = alias,
-            .Tipo = TnTipoParam::Lookup,
-            .Dica = dica,
-            .Dicionario = dicionario,
-            .CampoLookup = dicionario,
-            .MultiplaSelecao = true,
-            .Membro = membro};
-}
-
-TnParametro Data(QDate *membro, const QString &alias, const QString &caption, const QString &dica)
-{
-    return {.Alias = alias,
-            .Caption = caption,
-            .Tipo = TnTipoParam::Data,
-            .Dica = dica,
-            .Dicionario = QStringLiteral("DICDATA"),
-            .Membro = membro};
-}
-
-} // namespace
-
-TnParametro SimNao(bool *membro, const QString &alias, const QString &caption, const QString &padrao,
-                   const QString &dica)
-{
-    return {.Alias = alias,
-            .Caption = caption,
-            .Tipo = TnTipoParam::SimNao,
-            .Padrao = padrao,
-            .Dica = dica,
-            .Dicionario = QStringLiteral("DICSIMNAO"),
-            .Membro = membro};
-}
-
 TnParametro Empresa(qint64 *membro)
 {
-    return {.Alias = QStringLiteral("pCodigoEmpresa"),
-            .Tipo = TnTipoParam::Lookup,
-            .Dica = QStringLiteral("Informe apenas um código empresa"),
-            .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-            .Membro = membro};
+    return Nparametros::Empresa(membro, {.Requerido = false,
+                                         .Dica = QStringLiteral("Informe apenas um código empresa")});
 }
 
 TnParametro Itens(QString *membro)
 {
-    return Multiplo(membro, QStringLiteral("pCodigoPatrimonio"), QStringLiteral("CODIGOPATRIMONIOOBJCTB"),
-                    QStringLiteral("Informe os códigos dos patrimônios"));
+    return Nparametros::Selecao(membro, {.Alias = QStringLiteral("pCodigoPatrimonio"),
+                                         .Dica = QStringLiteral("Informe os códigos dos patrimônios"),
+                                         .Dicionario = QStringLiteral("CODIGOPATRIMONIOOBJCTB"),
+                                         .CampoLookup = QStringLiteral("CODIGOPATRIMONIOOBJCTB")});
 }
 
 TnParametro Filiais(QString *membro)
 {
-    return Multiplo(membro, QStringLiteral("pCodigoEstab"), QStringLiteral("CODIGOESTAB"),
-                    QStringLiteral("Informe o filtro inclusion das filiais"));
+    return Nparametros::Filiais(membro, {.Dica = QStringLiteral("Informe o filtro inclusion das filiais")});
 }
 
 TnParametro Contas(QString *membro)
 {
-    return Multiplo(membro, QStringLiteral("pContaCtb"), QStringLiteral("CONTACTB"),
-                    QStringLiteral("Informe o filtro de contas inclusion, quando a conta = Sintética são inclusas "
-                                   "suas subordinadas"));
+    return Nparametros::Selecao(
+        membro, {.Alias = QStringLiteral("pContaCtb"),
+                 .Dica = QStringLiteral("Informe o filtro de contas inclusion, quando a conta = Sintética são inclusas "
+                                        "suas subordinadas"),
+                 .Dicionario = QStringLiteral("CONTACTB"),
+                 .CampoLookup = QStringLiteral("CONTACTB")});
 }
 
 TnParametro DataInicial(QDate *membro)
 {
-    return Data(membro, QStringLiteral("pDataInicial"), QStringLiteral("Data Inicial"),
-                QStringLiteral("Informe a data inicial do filtro"));
+    return Nparametros::DataInicial(membro,
+                                    {.Requerido = false, .Dica = QStringLiteral("Informe a data inicial do filtro")});
 }
 
 TnParametro DataFinal(QDate *membro)
 {
-    return Data(membro, QStringLiteral("pDataFinal"), QStringLiteral("Data Final"),
-                QStringLiteral("Informe a data final do filtro"));
+    return Nparametros::DataFinal(membro, {.Requerido = false,
+                                           .Dica = QStringLiteral("Informe a data final do filtro")});
 }
 
 TnParametro RelacionarEstab(int *membro)
 {
-    return {.Alias = QStringLiteral("pRelacionarEstab"),
-            .Caption = QStringLiteral("Relacionar Filiais"),
-            .Tipo = TnTipoParam::Combo,
-            .Lista = QStringLiteral("Não=0;Sim, sem sintética=1;Sim, com sintética=2;Sim, sintética mais uma filial=3;"),
-            .Padrao = QStringLiteral("0"),
-            .Dica = QStringLiteral("Informe se os valores serão agrupados por CodigoEstab"),
-            .Membro = membro};
+    return Nparametros::Escolha(
+        membro, {.Alias = QStringLiteral("pRelacionarEstab"),
+                 .Caption = QStringLiteral("Relacionar Filiais"),
+                 .Lista = QStringLiteral("Não=0;Sim, sem sintética=1;Sim, com sintética=2;Sim, sintética mais uma filial=3;"),
+                 .Padrao = QStringLiteral("0"),
+                 .Dica = QStringLiteral("Informe se os valores serão agrupados por CodigoEstab")});
 }
 
 TnParametro TotalizarSintetica(bool *membro)
 {
-    return SimNao(membro, QStringLiteral("pTotalizarSintetica"), QStringLiteral("Totalizar Sintéticas"),
-                  QStringLiteral("1"),
-                  QStringLiteral("Informe se deve totalizar as contas sintéticas. Quando NÃO as sintéticas são "
-                                 "excluídas da lista"));
+    return Nparametros::SimNao(
+        membro, {.Alias = QStringLiteral("pTotalizarSintetica"),
+                 .Caption = QStringLiteral("Totalizar Sintéticas"),
+                 .Padrao = QStringLiteral("1"),
+                 .Dica = QStringLiteral("Informe se deve totalizar as contas sintéticas. Quando NÃO as sintéticas são "
+                                        "excluídas da lista")});
 }
 
 TnParametro ListarMovimentoZero(bool *membro, const QString &alias)
 {
-    return SimNao(membro, alias, QStringLiteral("Listar Contas Movimento Zero"), QStringLiteral("0"),
-                  QStringLiteral("Informe se deve ser listado as contas com movimentação igual a zero"));
+    return Nparametros::SimNao(
+        membro, {.Alias = alias,
+                 .Caption = QStringLiteral("Listar Contas Movimento Zero"),
+                 .Padrao = QStringLiteral("0"),
+                 .Dica = QStringLiteral("Informe se deve ser listado as contas com movimentação igual a zero")});
 }
 
 } // namespace VexaParametrosSaldo

@@ -24,8 +24,5 @@ TnParametro RelacionarEstab(int *membro);
 // Totals of the synthetic codes ("1"), and the rows with all amounts zero ("0").
 TnParametro TotalizarSintetica(bool *membro);
 TnParametro ListarMovimentoZero(bool *membro, const QString &alias);
-// A yes/no item.
-TnParametro SimNao(bool *membro, const QString &alias, const QString &caption, const QString &padrao,
-                   const QString &dica);
 
 } // namespace VexaParametrosSaldo

@@ -49,10 +49,7 @@ TVexaDPAglutinarPatObjCtb::TVexaDPAglutinarPatObjCtb(QObject *parent)
            .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\30 Aglutinações"),
                       .Caption = QStringLiteral("Aglutinar Item"),
                       .Ordem = 10}},
-           .Parametros = {{.Alias = QStringLiteral("pCodigoEmpresa"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-                           .Membro = &FParams.pCodigoEmpresa},
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Requerido = false}),
                           {.Alias = QStringLiteral("pCodigoEstab"),
                            .Tipo = TnTipoParam::Lookup,
                            .Dicionario = QStringLiteral("CODIGOESTAB"),
@@ -179,7 +176,7 @@ void TVexaDPAglutinarPatObjCtb::DataModuleCreate()
 
 int TVexaDPAglutinarPatObjCtb::Empresa() const
 {
-    return int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(), 0));
+    return int(ValorAtual(&FParams.pCodigoEmpresa));
 }
 
 void TVexaDPAglutinarPatObjCtb::AtualizarParametrosEmpresa()

@@ -48,7 +48,7 @@ QString TextoAuditoria(const char *texto)
 // A date parameter with its hint and its own message for a value that is not a date.
 TnParametro DataAuditoria(QDate *membro, const char *alias, const char *caption, const char *dica)
 {
-    TnParametro p = Nparametros::Data(membro, QLatin1String(alias), TextoAuditoria(caption));
+    TnParametro p = Nparametros::Data(membro, {.Alias = QLatin1String(alias), .Caption = TextoAuditoria(caption)});
     p.Dica = TextoAuditoria(dica);
     p.Dicionario = QStringLiteral("DICDATA");
     p.Invalido = QStringLiteral("Valor inválido para %1.").arg(p.Caption);
@@ -73,14 +73,10 @@ TVexaDPAuditoriaPat::TVexaDPAuditoriaPat(QObject *parent)
                                                    "Local Físico=5;"),
                            .Padrao = QStringLiteral("0"),
                            .Membro = &FParams.pAuditoria},
-                          {.Alias = QStringLiteral("pCodigoEmpresa"),
-                           .Caption = QStringLiteral("Empresa"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
-                           .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-                           .CampoLookup = QStringLiteral("CODIGOEMPRESA"),
-                           .Invalido = QStringLiteral("Valor inválido para Codigo Empresa."),
-                           .Membro = &FParams.pCodigoEmpresa},
+                          Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                               {.Caption = QStringLiteral("Empresa"),
+                                                .CampoLookup = QStringLiteral("CODIGOEMPRESA"),
+                                                .Invalido = QStringLiteral("Valor inválido para Codigo Empresa.")}),
                           {.Alias = QStringLiteral("pCodigoEstab"),
                            .Caption = QStringLiteral("Filial"),
                            .Tipo = TnTipoParam::Lookup,

@@ -18,10 +18,7 @@ namespace NmovimentoItem
 
 TnParametro ParamEmpresa(qint64 *membro)
 {
-    return {.Alias = QStringLiteral("pCodigoEmpresa"),
-            .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QStringLiteral("CodigoEmpresa"),
-            .Membro = membro};
+    return Nparametros::Empresa(membro, {.Requerido = false, .Dicionario = QStringLiteral("CodigoEmpresa")});
 }
 
 TnParametro ParamItem(qint64 *membro)
@@ -63,7 +60,8 @@ TnParametro ParamTipoTransf(qint64 *membro, const QString &lista)
 
 TnParametro ParamDataTransf(QDate *membro)
 {
-    return Nparametros::Data(membro, QStringLiteral("pDataTransf"), QStringLiteral("Data Transferência"));
+    return Nparametros::Data(membro, {.Alias = QStringLiteral("pDataTransf"),
+                                      .Caption = QStringLiteral("Data Transferência")});
 }
 
 Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)

@@ -51,10 +51,8 @@ TVexaDPBaixarPatObjCtb::TVexaDPBaixarPatObjCtb(QObject *parent)
                       .Modulos = {4},
                       .Menu = false}},
            .Parametros =
-               {{.Alias = QStringLiteral("pCodigoEmpresa"),
-                 .Tipo = TnTipoParam::Lookup,
-                 .Dicionario = QStringLiteral("CodigoEmpresa"),
-                 .Membro = &FParams.pCodigoEmpresa},
+               {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Requerido = false,
+                                                               .Dicionario = QStringLiteral("CodigoEmpresa")}),
                 {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
                  .Tipo = TnTipoParam::Lookup,
                  .Requerido = true,

@@ -105,6 +105,8 @@ public:
             npqPowerParam->Add(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Empresa"), TnTipoParam::Lookup);
         empresa->Dicionario = QStringLiteral("CODIGOEMPRESA");
         empresa->SetRequired(true);
+        // As Nparametros::Empresa marks it: the company --company fills or checks.
+        empresa->EmpresaDaExecucao = true;
         npqPowerParam->Add(QStringLiteral("pCodigoEstab"), QStringLiteral("Estabelecimento"), TnTipoParam::Lookup)
             ->Dicionario = QStringLiteral("CODIGOESTAB");
         TnPowerParamItem *bens = npqPowerParam->Add(QStringLiteral("pCodigoBem"), QStringLiteral("Bens"), TnTipoParam::Lookup);

@@ -3,6 +3,7 @@
 // parameters copied into the record's members by their types. Form extensions
 // registered by class name run for the class and its bases.
 
+#include "EnErro.h"
 #include "EnParam.h"
 #include "NextensaoForm.h"
 #include "TnAction.h"
@@ -45,7 +46,8 @@ public:
                                .Membro = &FParams.pValor},
                               {.Alias = QStringLiteral("pDetalhar"), .Tipo = TnTipoParam::SimNao,
                                .Membro = &FParams.pDetalhar},
-                              Nparametros::Data(&FParams.pData, QStringLiteral("pData"), QStringLiteral("Data")),
+                              Nparametros::Data(&FParams.pData, {.Alias = QStringLiteral("pData"),
+                                                                 .Caption = QStringLiteral("Data")}),
                               {.Alias = QStringLiteral("pMes"), .Tipo = TnTipoParam::MesAno,
                                .Membro = &FParams.pMes},
                               {.Alias = QStringLiteral("pCodigos"), .Membro = &FParams.pCodigos},
@@ -168,6 +170,70 @@ TEST(ProcessoDeclarado, UmValorQueNaoConverteEErroNoParametro)
             EXPECT_EQ(e.Mensagem().toStdString(), c.Mensagem);
         }
     }
+}
+
+// The standard parameters: what the process's entry gives wins, the standard
+// fills the rest; the one company is marked as the run's, several are not.
+TEST(ProcessoDeclarado, OPadraoCompletaOQueOProcessoNaoDiz)
+{
+    qint64 empresa = 0;
+    QString empresas;
+    QDate inicio, fim;
+    bool sim = false;
+    struct TCaso {
+        TnParametro Dado;
+        const char *Alias, *Caption, *Dicionario;
+        TnTipoParam Tipo;
+        bool Requerido, Multipla, DaExecucao;
+    };
+    for (const TCaso &c : {
+             TCaso{Nparametros::Empresa(&empresa), "pCodigoEmpresa", "", "CODIGOEMPRESA", TnTipoParam::Lookup, true,
+                   false, true},
+             TCaso{Nparametros::Empresa(&empresa, {.Caption = QStringLiteral("Empresa"), .Requerido = false,
+                                                   .Dicionario = QStringLiteral("CodigoEmpresa")}),
+                   "pCodigoEmpresa", "Empresa", "CodigoEmpresa", TnTipoParam::Lookup, false, false, true},
+             TCaso{Nparametros::Empresas(&empresas, {.Requerido = true}), "pCodigoEmpresa", "", "CODIGOEMPRESA",
+                   TnTipoParam::Lookup, true, true, false},
+             TCaso{Nparametros::DataInicial(&inicio), "pDataInicial", "Data Inicial", "DICDATA", TnTipoParam::Data,
+                   true, false, false},
+             TCaso{Nparametros::DataFinal(&fim, {.Caption = QStringLiteral("Até"), .Requerido = false}), "pDataFinal",
+                   "Até", "DICDATA", TnTipoParam::Data, false, false, false},
+             TCaso{Nparametros::SimNao(&sim, {.Alias = QStringLiteral("pSim"), .Caption = QStringLiteral("Sim?")}),
+                   "pSim", "Sim?", "DICSIMNAO", TnTipoParam::SimNao, false, false, false},
+         }) {
+        const TnParametro &p = c.Dado;
+        SCOPED_TRACE(p.Alias.toStdString() + " " + p.Caption.toStdString());
+        EXPECT_EQ(p.Alias, QLatin1String(c.Alias));
+        EXPECT_EQ(p.Caption, QString::fromUtf8(c.Caption));
+        EXPECT_EQ(p.Dicionario, QLatin1String(c.Dicionario));
+        EXPECT_EQ(p.Tipo, c.Tipo);
+        EXPECT_EQ(p.Requerido.value_or(false), c.Requerido);
+        EXPECT_EQ(p.MultiplaSelecao, c.Multipla);
+        EXPECT_EQ(p.EmpresaDaExecucao, c.DaExecucao);
+    }
+}
+
+// A change handler reads the panel's current value by member, typed, before
+// the run binds the members; an empty or unconverted value is the empty one.
+TEST(ProcessoDeclarado, OHandlerLeOValorAtualPeloMembro)
+{
+    TVexaDPDeclarado p;
+    p.Criar();
+    p.Param(QStringLiteral("pCodigo"))->SetAsString(QStringLiteral(" 42 "));
+    p.Param(QStringLiteral("pData"))->SetAsString(QStringLiteral("31/01/2026"));
+    p.Param(QStringLiteral("pDetalhar"))->SetAsString(QStringLiteral("Não"));
+    p.Param(QStringLiteral("pCodigos"))->SetAsString(QStringLiteral("3;7"));
+    p.Param(QStringLiteral("pAno"))->SetAsString(QStringLiteral("20x"));
+    EXPECT_EQ(p.ValorAtual(&p.FParams.pCodigo), 42);
+    EXPECT_EQ(p.ValorAtual(&p.FParams.pData), QDate(2026, 1, 31));
+    EXPECT_FALSE(p.ValorAtual(&p.FParams.pDetalhar));
+    EXPECT_EQ(p.ValorAtual(&p.FParams.pCodigos), (QList<qint64>{3, 7}));
+    EXPECT_EQ(p.ValorAtual(&p.FParams.pAno), 0);
+    EXPECT_FALSE(p.ValorAtual(&p.FParams.pMes).isValid());
+    // The members themselves wait for the run.
+    EXPECT_EQ(p.FParams.pCodigo, -1);
+    int solto = 0;
+    EXPECT_THROW(p.ValorAtual(&solto), EnErro);
 }
 
 TEST(ProcessoDeclarado, ExtensoesDoFormPelaClasseESuasBases)
