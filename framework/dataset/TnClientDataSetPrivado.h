@@ -2,7 +2,7 @@
 // Inner parts of TnClientDataSet shared by its source files (not for other users).
 
 #include "TnClientDataSet.h"
-#include "TnReservaRegioes.h"
+#include "NRegioes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,11 +27,10 @@ bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
 // Memory of a large column apart from the allocator's heap: regions of 2 MB
 // offered to the kernel for huge pages (one page fault per region where there
-// would be 512), taken in order and given back together. The regions come
-// from TnReservaRegioes, most of them with their pages already faulted in.
+// would be 512), taken in order and given back together (NRegioes).
 class TnRegioes {
 public:
-    static constexpr size_t Tamanho = TnReservaRegioes::Tamanho;
+    static constexpr size_t Tamanho = NRegioes::Tamanho;
     TnRegioes() = default;
     TnRegioes(const TnRegioes &) = delete;
     TnRegioes &operator=(const TnRegioes &) = delete;
@@ -534,7 +533,7 @@ private:
     std::unique_ptr<QVariantList> F;
 };
 
-// Rows by order: past 2 MB in regions of TnReservaRegioes.
+// Rows by order: past 2 MB in regions (NRegioes).
 using TnListaRegistros = std::vector<TnRegistro *, TnAlocadorGrande<TnRegistro *>>;
 
 struct TnRegistro {
