@@ -393,7 +393,7 @@ void TVexaDPRelacGeralBem::Executar()
     // none); the others in the lines' order, which no pass changes, each staying
     // where it was read.
     // The start of each acquisition day, made once per date (each is a
-    // local-time conversion) and lent by the lines to the load until the end.
+    // local-time conversion), which the lines point to until the end.
     std::unordered_map<qint64, QVariant> iniciosDia;
     std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second, iniciosDia);
     // The accumulated charges before the run; each pass's are read as it comes.

@@ -425,8 +425,8 @@ private:
     void AcrescentarFora(qint64 v);
 };
 
-// The fast load's rules for a value given by kind (TnLinhaCarga's setters, and
-// the parallel load's appends without a row): an integer a column of integers
+// The fast load's rules for a value given by kind (TnLinhaCarga's setters): an
+// integer a column of integers
 // keeps as it is; a text that fits its column; a date (Julian day) that is
 // null, being invalid or the zero date (30/12/1899).
 inline bool InteiroCabe(TnFieldType tipo, qint64 v)
