@@ -258,3 +258,35 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
     EXPECT_GT(arquivos, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
+
+// Module code runs on its caller's thread and starts no thread of its own.
+TEST(Fontes, ModulosNaoIniciamThreads)
+{
+    const QRegularExpression inicio(QStringLiteral(
+        "std::j?thread\\b|std::async\\b|QThread::create\\b|public\\s+QThread\\b|QtConcurrent::|pthread_create\\b"));
+    const QString raiz = QStringLiteral("../../");
+    QStringList problemas;
+    int arquivos = 0;
+    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
+                              "settings", "shell"}) {
+        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            if (caminho.contains(QLatin1String("/tests/")))
+                continue;
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+            ++arquivos;
+            const QString texto = QString::fromUtf8(f.readAll());
+            for (auto m = inicio.globalMatch(texto); m.hasNext();) {
+                const QRegularExpressionMatch achado = m.next();
+                problemas << caminho.mid(raiz.size()) + QLatin1Char(':')
+                                 + QString::number(texto.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
+                                 + QLatin1Char(' ') + achado.captured();
+            }
+        }
+    }
+    EXPECT_GT(arquivos, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
