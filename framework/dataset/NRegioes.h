@@ -1,9 +1,7 @@
 #pragma once
 // The 2 MB regions that the large columns of datasets take their blocks from
-// (TnRegioes), and their large arrays of rows (TnAlocadorGrande): zeroed,
-// aligned to their size and, on Linux, mapped by their taker and offered to
-// the kernel for huge pages (one page fault per region where there would be
-// 512); elsewhere aligned blocks of the heap.
+// (TnRegioes), and their large arrays of rows (TnAlocadorGrande): zeroed
+// blocks of the heap aligned to their size.
 
 #include <cstddef>
 #include <memory>

@@ -25,9 +25,8 @@ class TnFiltroCDS;
 // True when a non-null value is already what TnField::ConverterValor would give.
 bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
-// Memory of a large column apart from the allocator's heap: regions of 2 MB
-// offered to the kernel for huge pages (one page fault per region where there
-// would be 512), taken in order and given back together (NRegioes).
+// Memory of a large column in regions of 2 MB (NRegioes), taken in order and
+// given back together.
 class TnRegioes {
 public:
     static constexpr size_t Tamanho = NRegioes::Tamanho;
@@ -57,7 +56,7 @@ private:
 // one-row delta, loaded again for every row it writes) allocates and clears a
 // few places per column, not a whole block. Past a quarter of a megabyte, the
 // blocks of plain values (no constructor or destructor to run) are taken from
-// regions of huge pages (TnRegioes).
+// 2 MB regions (TnRegioes).
 template <class T>
 class TnBlocos {
 public:
@@ -187,7 +186,7 @@ private:
 // text written over a longer one takes its place, unless the place is shared;
 // others go to the end (what they replace stays until the column is emptied
 // or copied). Past a quarter of a megabyte the blocks come from regions of
-// huge pages.
+// 2 MB.
 class TnTextos {
 public:
     TnTextos() = default;
@@ -236,7 +235,7 @@ private:
     // Bytes.
     static constexpr size_t PrimeiroPedaco = 128;
     static constexpr size_t MaiorPedaco = 32768;
-    // Blocks of the heap up to this many bytes, then of regions of huge pages.
+    // Blocks of the heap up to this many bytes, then of 2 MB regions.
     static constexpr size_t NoHeap = size_t(256) << 10;
     // A place's number: its block's, then half its offset in the block.
     static constexpr unsigned BitsDoDesvio = 14;

@@ -23,7 +23,7 @@ int Ordem(const T &x, const T &y)
 
 } // namespace
 
-// ---- Regions of huge pages -------------------------------------------------------------
+// ---- Regions of 2 MB ------------------------------------------------------------------
 
 TnRegioes &TnRegioes::operator=(TnRegioes &&o) noexcept
 {
