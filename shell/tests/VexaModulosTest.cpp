@@ -27,6 +27,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,35 @@ TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
 }
 
+namespace {
+
+// Each source file of the module and service folders (tests apart), by its
+// path from the root and its text; gives how many were read.
+int ParaCadaFonte(const std::function<void(const QString &relativo, const QByteArray &texto)> &ver)
+{
+    // The tests run in their folder's sources.
+    const QString raiz = QStringLiteral("../../");
+    int arquivos = 0;
+    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
+                              "settings", "shell"}) {
+        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            const QString relativo = caminho.mid(raiz.size());
+            if (relativo.contains(QLatin1String("/tests/")))
+                continue;
+            QFile f(caminho);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+            ++arquivos;
+            ver(relativo, f.readAll());
+        }
+    }
+    return arquivos;
+}
+
+} // namespace
+
 // Modules and services handle errors through RelancarComContexto or TextoDoErro
 // (Abort.h), which let the silent abort through: a catch of std::exception turns
 // it into an error. The list names the files their owners are mending.
@@ -231,30 +261,17 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
         QStringLiteral("legacy/depreciation/VexaDPApurarEncargos_U.cpp"),
         QStringLiteral("legacy/depreciation/VexaDPEncerrarPeriodoExercSocial_U.cpp"),
     };
-    // The tests run in their folder's sources.
-    const QString raiz = QStringLiteral("../../");
     QStringList problemas;
-    int arquivos = 0;
-    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
-                              "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")) || emCorrecao.contains(relativo))
-                continue;
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-            ++arquivos;
-            int linha = 0;
-            for (const QByteArray &texto : f.readAll().split('\n')) {
-                ++linha;
-                if (texto.contains("catch (const std::exception"))
-                    problemas << relativo + QLatin1Char(':') + QString::number(linha);
-            }
+    const int arquivos = ParaCadaFonte([&](const QString &relativo, const QByteArray &fonte) {
+        if (emCorrecao.contains(relativo))
+            return;
+        int linha = 0;
+        for (const QByteArray &texto : fonte.split('\n')) {
+            ++linha;
+            if (texto.contains("catch (const std::exception"))
+                problemas << relativo + QLatin1Char(':') + QString::number(linha);
         }
-    }
+    });
     EXPECT_GT(arquivos, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
@@ -264,29 +281,16 @@ TEST(Fontes, ModulosNaoIniciamThreads)
 {
     const QRegularExpression inicio(QStringLiteral(
         "std::j?thread\\b|std::async\\b|QThread::create\\b|public\\s+QThread\\b|QtConcurrent::|pthread_create\\b"));
-    const QString raiz = QStringLiteral("../../");
     QStringList problemas;
-    int arquivos = 0;
-    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
-                              "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            if (caminho.contains(QLatin1String("/tests/")))
-                continue;
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-            ++arquivos;
-            const QString texto = QString::fromUtf8(f.readAll());
-            for (auto m = inicio.globalMatch(texto); m.hasNext();) {
-                const QRegularExpressionMatch achado = m.next();
-                problemas << caminho.mid(raiz.size()) + QLatin1Char(':')
-                                 + QString::number(texto.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
-                                 + QLatin1Char(' ') + achado.captured();
-            }
+    const int arquivos = ParaCadaFonte([&](const QString &relativo, const QByteArray &fonte) {
+        const QString texto = QString::fromUtf8(fonte);
+        for (auto m = inicio.globalMatch(texto); m.hasNext();) {
+            const QRegularExpressionMatch achado = m.next();
+            problemas << relativo + QLatin1Char(':')
+                             + QString::number(texto.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
+                             + QLatin1Char(' ') + achado.captured();
         }
-    }
+    });
     EXPECT_GT(arquivos, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
