@@ -69,6 +69,7 @@ void GerarBens(TnDMConexao &c)
 // The reference: every row the list reads, in one statement.
 void SelectDasLinhas(benchmark::State &state)
 {
+    const double servidor = CpuDoServidorMs();
     MedirLeitura(state,
                  QStringLiteral("select P.CODIGOBEM , P.NUMEROBEM , P.ADICAO , P.VALOR , P.DESCRISAO , "
                                 "P.DATAAQUISICAO , A.CODIGOESTAB , A.CONTACTB , C.TIPODEPRECIACAO , "
@@ -81,12 +82,14 @@ void SelectDasLinhas(benchmark::State &state)
                                 "join PATENCCONTACONTABIL E on E.CODIGOBEM = P.CODIGOBEM "
                                 "where P.CODIGOEMPRESA = :E and E.DATAFINAL <= :F"),
                  {qint64(1), QDate(2026, 12, 31)}, 12);
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
 }
 
 // The analytic list by ledger account, January to December month by month.
 void RelacaoGeralMesAMes(benchmark::State &state)
 {
     qint64 linhas = 0;
+    const double servidor = CpuDoServidorMs();
     for (auto _ : state) {
         TVexaDPRelacGeralBemContaContabil lista;
         lista.Criar();
@@ -103,10 +106,12 @@ void RelacaoGeralMesAMes(benchmark::State &state)
         linhas = lista.nClientDataSet->RecordCount();
     }
     state.counters["linhas"] = double(linhas);
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(RelacaoGeralMesAMes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+// CPU: every thread of the client; the server's apart (cpu_servidor_ms).
+BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(RelacaoGeralMesAMes)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -10,11 +10,13 @@
 #include "TnTransacao.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 TBancoDeMedida::TBancoDeMedida(const QStringList &argumentos, const QString &nome)
@@ -403,6 +405,21 @@ void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantLis
     for (auto _ : state)
         linhas = LerAteOFim(sql, valores, coluna);
     state.counters["linhas"] = double(linhas);
+}
+
+double CpuDoServidorMs()
+{
+    if (!nDMConexao().Dialeto().EhPostgreSQL())
+        return 0;
+    TLeitorSQL l(QStringLiteral("select pg_backend_pid()"), QVariantList());
+    l.Proxima();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(l.Inteiro(0)));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // utime and stime, fields 14 and 15, counted after the command's name.
+    const QByteArray texto = stat.readAll();
+    const QList<QByteArray> campos = texto.mid(texto.lastIndexOf(')') + 2).split(' ');
+    return double(campos.value(11).toLongLong() + campos.value(12).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 void GerarItensComCabecalhos(TnDMConexao &c, int itens, int meses)

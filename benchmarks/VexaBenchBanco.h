@@ -132,6 +132,12 @@ qint64 LerAteOFim(const QString &sql, const QVariantList &valores, int coluna);
 // its rows counted.
 void MedirLeitura(benchmark::State &state, const QString &sql, const QVariantList &valores, int coluna);
 
+// The CPU time so far of the current connection's server process, in
+// milliseconds (PostgreSQL: its backend; 0 for SQLite, which runs in the
+// client). With MeasureProcessCPUTime (every thread of the client) it counts
+// all the CPU a run costs.
+double CpuDoServidorMs();
+
 // Fills a process's panel, each value as its text in the panel.
 template <class Processo>
 void PreencherPainel(Processo &processo, const QList<QPair<QString, QString>> &parametros)

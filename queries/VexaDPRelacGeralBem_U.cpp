@@ -15,14 +15,9 @@
 #include "VexaRelacGeralBemLinhas.h"
 
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <deque>
-#include <future>
 #include <memory>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
@@ -99,25 +94,16 @@ struct TLinhaLida {
 
 // The charges of the run's passes: the accumulated charges before the run as
 // one sum per asset and book, then each pass's rows (the charges that end in
-// it), added as the passes come (the first pass's rows complete the
+// it), read and added as the passes come (the first pass's rows complete the
 // accumulated sums). Sums are kept to the cent, as the charges are. Only the
 // (asset, book) pairs of the run's rows are kept, each in its place among them
 // in order (Indice), so that the passes and the lines reach the sums with no
 // search; charges of other pairs are never listed.
-//
-// The rows are read on a thread of their own, pass after pass, while the
-// caller makes the lines of the passes already in: the caller waits only for
-// the pass it moves to. The connection is lent to that thread from the start
-// until its last row (or a failure), and nothing else may use it meanwhile;
-// the driver's object, which Qt lets only its own thread use, goes with it and
-// comes back at its end. An error there reaches the caller at the pass it
-// waits for; a caller that leaves early (a failure of its own) stops the
-// reading, and the thread is over when this object is.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
                        const std::deque<TLinhaLida> &lidas)
-        : FPassos(passos), FProntos(size_t(passos.size()))
+        : FPassos(passos), FSqlPeriodo(lista.GetSQLEncargoPeriodo()), FEmpresa(lista.CodigoEmpresa())
     {
         FChaves.reserve(lidas.size());
         for (const TLinhaLida &l : lidas)
@@ -126,30 +112,14 @@ public:
         FChaves.erase(std::unique(FChaves.begin(), FChaves.end()), FChaves.end());
         FAcumuladoBruto.resize(FChaves.size());
         FAcumulado.resize(FChaves.size());
-        for (std::promise<std::vector<TLinha>> &p : FProntos)
-            FPassosLidos.push_back(p.get_future());
-        TnDMConexao &conexao = nDMConexao();
-        QSqlDriver *driver = conexao.Banco().driver();
-        QThread *dono = driver->thread();
-        FLeitor.reset(QThread::create([this, &conexao, driver, dono, acumulado = lista.GetSQLEncargoAcumulado(),
-                                       periodo = lista.GetSQLEncargoPeriodo(), empresa = lista.CodigoEmpresa()] {
-            try {
-                Ler(conexao, acumulado, periodo, empresa);
-            } catch (...) {
-                FProntos[size_t(FLendo)].set_exception(std::current_exception());
-            }
-            driver->moveToThread(dono);
-        }));
-        driver->moveToThread(FLeitor.get());
-        FLeitor->start();
+        const QVariantMap antes{{QStringLiteral("pCodigoEmpresa"), FEmpresa},
+                                {QStringLiteral("pDataInicial"), FPassos.first().first}};
+        for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), antes); l.Proxima();) {
+            const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            if (i >= 0)
+                FAcumuladoBruto[size_t(i)] = l.Real(2);
+        }
     }
-    ~TEncargosDoPeriodo()
-    {
-        FParar.store(true, std::memory_order_relaxed);
-        FLeitor->wait();
-    }
-    TEncargosDoPeriodo(const TEncargosDoPeriodo &) = delete;
-    TEncargosDoPeriodo &operator=(const TEncargosDoPeriodo &) = delete;
 
     // The place of the charges of a row's asset in its book.
     int Indice(qint64 codigoBem, int tipoDepreciacao) const
@@ -158,17 +128,27 @@ public:
         return int(std::lower_bound(FChaves.begin(), FChaves.end(), chave) - FChaves.begin());
     }
 
-    // Moves to the pass (in order, from the first), once its rows are in;
-    // raises the reading's error.
+    // Moves to the pass (in order, from the first): its charge rows are read
+    // and added.
     void Avancar(int passo)
     {
-        const std::vector<TLinha> linhas = FPassosLidos[size_t(passo)].get();
+        const QDate &inicio = FPassos[passo].first;
+        const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FEmpresa},
+                                  {QStringLiteral("pInicioPasso"), inicio},
+                                  {QStringLiteral("pFimPasso"), FPassos[passo].second}};
         std::vector<double> &periodo = FPeriodoBruto;
         periodo.assign(FAcumulado.size(), 0.0);
-        for (const TLinha &l : linhas) {
-            FAcumuladoBruto[size_t(l.Lugar)] += l.Valor;
-            if (l.NoPeriodo)
-                periodo[size_t(l.Lugar)] += l.Valor;
+        for (TLeitorSQL l(FSqlPeriodo, valores); l.Proxima();) {
+            const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            if (lugar < 0)
+                continue;
+            // A charge written off with a partial write-off leaves the accumulated one.
+            const qint64 tipo = l.Inteiro(3);
+            const double valor = tipo == 2 || tipo == 3 || tipo == 7 ? -l.Real(4) : l.Real(4);
+            FAcumuladoBruto[size_t(lugar)] += valor;
+            // A monthly charge begun in the pass enters its period charge.
+            if (tipo == 1 && l.Data(2) >= inicio)
+                periodo[size_t(lugar)] += valor;
         }
         for (size_t i = 0; i < FAcumuladoBruto.size(); ++i)
             FAcumulado[i] = Nutil::RoundValor(FAcumuladoBruto[i], 2);
@@ -180,62 +160,16 @@ public:
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
-    // A charge row of a pass: whether it is a monthly charge begun in the pass
-    // (it enters the pass's period charge).
-    struct TLinha {
-        double Valor;
-        quint32 Lugar : 31;
-        quint32 NoPeriodo : 1;
-    };
     using TChave = std::pair<qint64, int>;
     const QList<QPair<QDate, QDate>> &FPassos;
+    const QString FSqlPeriodo;
+    const qint64 FEmpresa;
     // The rows' (asset, book) pairs in order; a pair's place is its position.
     std::vector<TChave> FChaves;
     // The sums by place, as read and added, and to the cent.
     TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodo, FPeriodoBruto;
-    // Each pass's rows, handed over by the reading thread as it ends reading them.
-    std::vector<std::promise<std::vector<TLinha>>> FProntos;
-    std::vector<std::future<std::vector<TLinha>>> FPassosLidos;
-    // The reading's own: the pass it reads, the place last found.
-    int FLendo = 0;
+    // The place last found.
     size_t FUltimo = 0;
-    std::atomic<bool> FParar{false};
-    std::unique_ptr<QThread> FLeitor;
-
-    // On the reading thread: the accumulated sums (the caller reads them once
-    // the first pass is in), then the passes.
-    void Ler(TnDMConexao &conexao, const QString &sqlAcumulado, const QString &sqlPeriodo, qint64 empresa)
-    {
-        const auto parar = [this] { return FParar.load(std::memory_order_relaxed); };
-        const QVariantMap antes{{QStringLiteral("pCodigoEmpresa"), empresa},
-                                {QStringLiteral("pDataInicial"), FPassos.first().first}};
-        for (TLeitorSQL l(sqlAcumulado, antes, &conexao); l.Proxima();) {
-            if (parar())
-                return;
-            const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
-            if (i >= 0)
-                FAcumuladoBruto[size_t(i)] = l.Real(2);
-        }
-        for (FLendo = 0; FLendo < FPassos.size(); ++FLendo) {
-            const QDate &inicio = FPassos[FLendo].first;
-            const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), empresa},
-                                      {QStringLiteral("pInicioPasso"), inicio},
-                                      {QStringLiteral("pFimPasso"), FPassos[FLendo].second}};
-            std::vector<TLinha> linhas;
-            for (TLeitorSQL l(sqlPeriodo, valores, &conexao); l.Proxima();) {
-                if (parar())
-                    return;
-                const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
-                if (lugar < 0)
-                    continue;
-                // A charge written off with a partial write-off leaves the accumulated one.
-                const qint64 tipo = l.Inteiro(3);
-                const bool baixado = tipo == 2 || tipo == 3 || tipo == 7;
-                linhas.push_back({baixado ? -l.Real(4) : l.Real(4), quint32(lugar), tipo == 1 && l.Data(2) >= inicio});
-            }
-            FProntos[size_t(FLendo)].set_value(std::move(linhas));
-        }
-    }
 
     // The place of (asset, book); -1 when no row has it. The charges mostly
     // come in asset order: the place after the last one found is tried first.
@@ -480,7 +414,7 @@ void TVexaDPRelacGeralBem::Executar()
     // none); the others in the lines' order, which no pass changes, each staying
     // where it was read.
     // The start of each acquisition day, made once per date (each is a
-    // local-time conversion) and lent by the lines to the load until the end.
+    // local-time conversion), which the lines point to until the end.
     std::unordered_map<qint64, QVariant> iniciosDia;
     std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second, iniciosDia);
     const std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> baixas = LerBaixas();
@@ -489,8 +423,7 @@ void TVexaDPRelacGeralBem::Executar()
         if (it != baixas.end())
             l.Baixas = &it->second;
     }
-    // From here the charges are read on a thread of their own, pass by pass,
-    // which has the connection until the last pass's rows are in.
+    // The accumulated charges before the run; each pass's are read as it comes.
     std::optional<TEncargosDoPeriodo> encargos;
     if (!lidas.empty())
         encargos.emplace(*this, passos, lidas);
@@ -643,7 +576,6 @@ void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>
                                       const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
 {
     const QDate &fim = passos[passo].second;
-    // Nothing here uses the connection: the charges' reading has it.
     // The book's configuration in force at the pass end is the asset's latest
     // begun by then: which rows hold it changes only when a configuration
     // begins inside the pass.

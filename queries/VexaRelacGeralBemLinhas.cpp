@@ -2,7 +2,6 @@
 
 #include "Nutil.h"
 #include "TVexaServicos.h"
-#include "TnCargaParalela.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnProgresso.h"
@@ -78,15 +77,15 @@ enum TColuna {
 static_assert(cColunas == std::size(Colunas));
 
 // One pass: the open groups, the five totals and the seen-asset keys. Each line
-// is written, one value per column, in a line of the parallel load, which the
-// loading thread gives to the dataset while the next lines are made.
+// is written, one value per column, in a row of the fast load (TnLinhaCarga),
+// then loaded into the dataset.
 class TPasso {
 public:
     TPasso(TnClientDataSet *destino, const TRelacGeralEncargos &acumulado, const TRelacGeralEncargos &periodo,
            const TRelacGeralOpcoes &o)
         : FAcumulado(acumulado), FPeriodo(periodo), O(o),
           FRecuo(o.RelacionarContaCtb ? QStringLiteral("    ") : QString()),
-          FFimMes(Nutil::EndOfTheMonth(o.FimPasso)), FCarga(destino)
+          FFimMes(Nutil::EndOfTheMonth(o.FimPasso)), FDestino(destino), FLinha(destino)
     {
     }
 
@@ -109,7 +108,6 @@ public:
             Analitico(linhas, progresso);
         else
             Sintetico(linhas);
-        FCarga.Concluir();
     }
 
 private:
@@ -119,7 +117,8 @@ private:
     const QString FRecuo;
     // The asset lines' PERIODO.
     const QDate FFimMes;
-    TnCargaParalela FCarga;
+    TnClientDataSet *FDestino;
+    TnLinhaCarga FLinha;
     // By TRelacGeralLinha::Bem, a bit per kind met.
     std::vector<quint8> FVistos;
     TRecTotal FTotalEstab, FTotalBem, FTotalConta, FTotalContaRel, FTotalPeriodo;
@@ -133,9 +132,13 @@ private:
     }
     double Periodo(const TRelacGeralLinha &r) const { return r.Encargo >= 0 ? FPeriodo[size_t(r.Encargo)] : 0.0; }
 
-    using TLinha = TnCargaParalela::TLinha;
+    using TLinha = TnLinhaCarga;
     // The next line, every column null.
-    TLinha &Nova() { return FCarga.Nova(); }
+    TLinha &Nova()
+    {
+        FLinha.Limpar();
+        return FLinha;
+    }
 
     // True when the asset (number and addition) was met before under this kind;
     // else it is registered now.
@@ -192,13 +195,13 @@ private:
         default: l.Texto(cDescricao, TituloConta(r)); break;
         }
         l.Inteiro(cTipoRegistro, tipo);
-        FCarga.Carregar();
+        FDestino->CarregarLinha(FLinha);
     }
 
     void Total(int tipo, TRecTotal &total, const QString &descricao)
     {
         LinhaTotal(tipo, total, false).Texto(cDescricao, descricao);
-        FCarga.Carregar();
+        FDestino->CarregarLinha(FLinha);
     }
     // A total line but for its text; the total starts again.
     TLinha &LinhaTotal(int tipo, TRecTotal &total, bool totalBem)
@@ -228,8 +231,8 @@ private:
                                                 : Nutil::FormatFloat(QStringLiteral("0000000000"), double(FOldBem));
             r.TextoTotalBem = FRecuo + QStringLiteral("*** Total Bem ") + numero;
         }
-        LinhaTotal(3, FTotalBem, true).TextoEmprestado(cDescricao, r.TextoTotalBem);
-        FCarga.Carregar();
+        LinhaTotal(3, FTotalBem, true).Texto(cDescricao, r.TextoTotalBem);
+        FDestino->CarregarLinha(FLinha);
     }
     void TotalConta()
     {
@@ -257,7 +260,7 @@ private:
     }
 
     // The parameter's value text, one per distinct value of the pass, kept by
-    // the row for the next passes (and lent to the load).
+    // the row for the next passes.
     const QString &ValTipo(const TRelacGeralLinha &r)
     {
         if (!r.TextoValTipo.isNull())
@@ -289,11 +292,11 @@ private:
         l.Inteiro(cAdicao, r.Adicao);
         if (r.ChapeiraPreenchida.isNull())
             r.ChapeiraPreenchida = Nutil::PreencherEsquerda(r.NumeroChapeira, 15, QLatin1Char(' '));
-        l.TextoEmprestado(cChapeira, r.ChapeiraPreenchida);
-        l.TextoEmprestado(cDescricao, r.Descricao);
+        l.Texto(cChapeira, r.ChapeiraPreenchida);
+        l.Texto(cDescricao, r.Descricao);
         l.Real(cQuantidade, r.Quantidade);
         if (r.InicioDiaAquisicao)
-            l.ValorEmprestado(cDataAquisicao, *r.InicioDiaAquisicao);
+            l.Valor(cDataAquisicao, *r.InicioDiaAquisicao);
         l.Real(cValAquisicao, r.ValAquisicao);
         l.Real(cEncAcumulado, acumulado);
         l.Real(cEncPeriodo, periodo);
@@ -302,24 +305,24 @@ private:
         l.Real(cQuotaMensal, CotaMensal(r, periodo));
         l.Real(cPercDepreciado, acumulado * 100 / r.ValAquisicao);
         l.Texto(cDescTipo, DescTipoDepreciacao(r.TipoDepreciacao));
-        l.TextoEmprestado(cValTipo, ValTipo(r));
+        l.Texto(cValTipo, ValTipo(r));
         l.Data(cDataGarantia, r.DataGarantia);
-        l.TextoEmprestado(cNumeroChapeira, r.NumeroChapeira);
+        l.Texto(cNumeroChapeira, r.NumeroChapeira);
         if (r.NumeroNF)
             l.Real(cNumeroNF, *r.NumeroNF);
-        l.TextoEmprestado(cEspecieNF, r.EspecieNF);
-        l.TextoEmprestado(cSerieNF, r.SerieNF);
+        l.Texto(cEspecieNF, r.EspecieNF);
+        l.Texto(cSerieNF, r.SerieNF);
         l.Data(cDataLcto, r.DataLcto);
         if (r.ValorContabil)
             l.Real(cValorContabil, *r.ValorContabil);
         if (r.CodigoPessoa)
             l.Inteiro(cCodigoPessoa, *r.CodigoPessoa);
-        l.TextoEmprestado(cNomePessoa, r.NomePessoa);
-        l.TextoEmprestado(cInscrFederal, r.InscrFederal);
+        l.Texto(cNomePessoa, r.NomePessoa);
+        l.Texto(cInscrFederal, r.InscrFederal);
         if (r.CodigoFamilia)
             l.Inteiro(cCodigoFamilia, *r.CodigoFamilia);
-        l.TextoEmprestado(cDescricaoFamilia, r.DescricaoFamilia);
-        FCarga.Carregar();
+        l.Texto(cDescricaoFamilia, r.DescricaoFamilia);
+        FDestino->CarregarLinha(FLinha);
     }
 
     void Analitico(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
@@ -426,7 +429,7 @@ private:
                 l.Real(cEncPeriodo, periodo);
                 l.Real(cValResidual, r.ValAquisicao - acumulado);
                 l.Inteiro(cTipoRegistro, 3);
-                FCarga.Carregar();
+                FDestino->CarregarLinha(FLinha);
                 if (O.MultiEstab)
                     Somar(FTotalEstab, r, acumulado, periodo);
                 if (O.RelacionarContaCtb)

@@ -32,15 +32,14 @@ struct TRecTotal {
     double EncPeriodo = 0;
 };
 
-// A row of the main statement. Its texts are lent to the load of the lines
-// (TnCargaParalela): a row stays unchanged while a pass is made, but for the
-// texts made once below.
+// A row of the main statement: it stays unchanged while a pass is made, but
+// for the texts made once below.
 struct TRelacGeralLinha {
     qint64 CodigoBem = 0;
     double Quantidade = 0;
     QDate DataAquisicao;
     // Its start as written in the lines, made once per date for the whole run
-    // (none without a date): the lines lend it to the load.
+    // (none without a date).
     const QVariant *InicioDiaAquisicao = nullptr;
     double ValAquisicao = 0;
     qint64 NumeroBem = 0;
@@ -113,9 +112,9 @@ QString ValTipoDepreciacao(const TRelacGeralLinha &r);
 // asset number, asset code and purchase document.
 bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionarContaCtb);
 // Loads the lines of one pass into `destino` (a dataset of CriarCampos's
-// fields, between IniciarCarga and FinalizarCarga), on a thread of its own
-// while the lines are made (TnCargaParalela): `linhas` are the pass's rows
-// of positive acquisition value, in the order of Antes, their Bem numbered.
+// fields, between IniciarCarga and FinalizarCarga), as they are made:
+// `linhas` are the pass's rows of positive acquisition value, in the order of
+// Antes, their Bem numbered.
 // Nothing is added for a pass without rows. The progress, when given, advances
 // once per row (analytic).
 void GerarPasso(TnClientDataSet *destino, const std::vector<const TRelacGeralLinha *> &linhas,

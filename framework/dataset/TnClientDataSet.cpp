@@ -396,26 +396,7 @@ void TnClientDataSet::CarregarLinha(const TnLinhaCarga &linha)
         CarregarLinha(std::move(valores));
         return;
     }
-    AcrescentarColunas(linha, 0, n);
-    AcrescentarRegistro();
-}
-
-bool TnClientDataSet::SemSlotLivre() const
-{
-    return !P->Dados->TemLivres();
-}
-
-void TnClientDataSet::AcrescentarRegistro()
-{
-    auto &d = *P->Dados;
-    d.Linhas.push_back(d.NovoRegistroNoFim());
-    d.MudouEstrutura();
-}
-
-void TnClientDataSet::AcrescentarColunas(const TnLinhaCarga &linha, size_t de, size_t ate)
-{
-    auto &d = *P->Dados;
-    for (size_t i = de; i < ate; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         const TnLinhaCarga::TCelula &c = linha.FCelulas[i];
         TnValoresColuna &coluna = d.Valores[i];
         switch (c.Tipo) {
@@ -426,6 +407,8 @@ void TnClientDataSet::AcrescentarColunas(const TnLinhaCarga &linha, size_t de, s
         case TnLinhaCarga::cOutro: coluna.Acrescentar(c.Outro); break;
         }
     }
+    d.Linhas.push_back(d.NovoRegistroNoFim());
+    d.MudouEstrutura();
 }
 
 // ---- A row for the fast load ------------------------------------------------------------

@@ -91,7 +91,6 @@ public:
 
 private:
     friend class TnClientDataSet;
-    friend class TnCargaParalela;
     // A value of another kind than the column's, through TnField::ConverterValor.
     void Converter(int coluna, const QVariant &v);
     enum TTipo : quint8 { cNulo, cInteiro, cReal, cTexto, cOutro };
@@ -293,14 +292,6 @@ public:
 
 private:
     std::unique_ptr<Privado> P;
-
-    // The parallel load appends a row in parts, each on its thread: the row
-    // itself, then the values of its columns [de, ate), every column once per
-    // row, in row order. Only while no slot is free (SemSlotLivre).
-    friend class TnCargaParalela;
-    bool SemSlotLivre() const;
-    void AcrescentarRegistro();
-    void AcrescentarColunas(const TnLinhaCarga &linha, size_t de, size_t ate);
 
     void GarantirVista() const;
     void AcompanharAninhado() const;

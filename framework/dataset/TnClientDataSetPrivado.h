@@ -2,7 +2,7 @@
 // Inner parts of TnClientDataSet shared by its source files (not for other users).
 
 #include "TnClientDataSet.h"
-#include "TnReservaRegioes.h"
+#include "NRegioes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -25,13 +25,11 @@ class TnFiltroCDS;
 // True when a non-null value is already what TnField::ConverterValor would give.
 bool NaFormaArmazenada(TnFieldType tipo, int size, const QVariant &v);
 
-// Memory of a large column apart from the allocator's heap: regions of 2 MB
-// offered to the kernel for huge pages (one page fault per region where there
-// would be 512), taken in order and given back together. The regions come
-// from TnReservaRegioes, most of them with their pages already faulted in.
+// Memory of a large column in regions of 2 MB (NRegioes), taken in order and
+// given back together.
 class TnRegioes {
 public:
-    static constexpr size_t Tamanho = TnReservaRegioes::Tamanho;
+    static constexpr size_t Tamanho = NRegioes::Tamanho;
     TnRegioes() = default;
     TnRegioes(const TnRegioes &) = delete;
     TnRegioes &operator=(const TnRegioes &) = delete;
@@ -58,7 +56,7 @@ private:
 // one-row delta, loaded again for every row it writes) allocates and clears a
 // few places per column, not a whole block. Past a quarter of a megabyte, the
 // blocks of plain values (no constructor or destructor to run) are taken from
-// regions of huge pages (TnRegioes).
+// 2 MB regions (TnRegioes).
 template <class T>
 class TnBlocos {
 public:
@@ -188,7 +186,7 @@ private:
 // text written over a longer one takes its place, unless the place is shared;
 // others go to the end (what they replace stays until the column is emptied
 // or copied). Past a quarter of a megabyte the blocks come from regions of
-// huge pages.
+// 2 MB.
 class TnTextos {
 public:
     TnTextos() = default;
@@ -237,7 +235,7 @@ private:
     // Bytes.
     static constexpr size_t PrimeiroPedaco = 128;
     static constexpr size_t MaiorPedaco = 32768;
-    // Blocks of the heap up to this many bytes, then of regions of huge pages.
+    // Blocks of the heap up to this many bytes, then of 2 MB regions.
     static constexpr size_t NoHeap = size_t(256) << 10;
     // A place's number: its block's, then half its offset in the block.
     static constexpr unsigned BitsDoDesvio = 14;
@@ -426,8 +424,8 @@ private:
     void AcrescentarFora(qint64 v);
 };
 
-// The fast load's rules for a value given by kind (TnLinhaCarga's setters, and
-// the parallel load's appends without a row): an integer a column of integers
+// The fast load's rules for a value given by kind (TnLinhaCarga's setters): an
+// integer a column of integers
 // keeps as it is; a text that fits its column; a date (Julian day) that is
 // null, being invalid or the zero date (30/12/1899).
 inline bool InteiroCabe(TnFieldType tipo, qint64 v)
@@ -534,7 +532,7 @@ private:
     std::unique_ptr<QVariantList> F;
 };
 
-// Rows by order: past 2 MB in regions of TnReservaRegioes.
+// Rows by order: past 2 MB in regions (NRegioes).
 using TnListaRegistros = std::vector<TnRegistro *, TnAlocadorGrande<TnRegistro *>>;
 
 struct TnRegistro {

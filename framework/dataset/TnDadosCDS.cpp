@@ -23,7 +23,7 @@ int Ordem(const T &x, const T &y)
 
 } // namespace
 
-// ---- Regions of huge pages -------------------------------------------------------------
+// ---- Regions of 2 MB ------------------------------------------------------------------
 
 TnRegioes &TnRegioes::operator=(TnRegioes &&o) noexcept
 {
@@ -39,7 +39,7 @@ TnRegioes &TnRegioes::operator=(TnRegioes &&o) noexcept
 void *TnRegioes::Obter(size_t bytes)
 {
     if (bytes > FResta) {
-        char *regiao = TnReservaRegioes::Tomar();
+        char *regiao = NRegioes::Tomar();
         F.push_back(regiao);
         FLivre = regiao;
         FResta = Tamanho;
@@ -53,7 +53,7 @@ void *TnRegioes::Obter(size_t bytes)
 void TnRegioes::Liberar()
 {
     for (char *r : F)
-        TnReservaRegioes::Devolver(r);
+        NRegioes::Devolver(r);
     F.clear();
     FLivre = nullptr;
     FResta = 0;

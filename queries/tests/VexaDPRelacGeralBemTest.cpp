@@ -388,11 +388,10 @@ TEST_F(RelacGeralBem, VendaParcialFechaComORazao)
     }
 }
 
-// The charges are read on a thread of their own while the lines are made. A
-// failure on either side ends the run with its error and no line, and the
-// connection serves the next run: the charges' statement failing on that
-// thread, and the line making failing at the second month while the later
-// months' charges are read.
+// The charges are read pass by pass between the passes' lines. A failure of
+// either ends the run with its error and no line, and the connection serves
+// the next run: the charges' statement failing, and the line making failing
+// at the second month, before the later months' charges are read.
 TEST_F(RelacGeralBem, FalhaDeUmLadoDaLeituraDosEncargos)
 {
     const TParametros mesAMes = {{"pDataFinal", "31/03/2024"}, {"pListarMesAMes", "1"}};

@@ -30,6 +30,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,26 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
         ++arquivos;
         for (const qsizetype posicao : CapturasDeStdException(texto))
             problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
+    }
+    EXPECT_GT(arquivos, 100);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Module code runs on its caller's thread and starts no thread of its own.
+TEST(Fontes, ModulosNaoIniciamThreads)
+{
+    const QRegularExpression inicio(QStringLiteral(
+        "std::j?thread\\b|std::async\\b|QThread::create\\b|public\\s+QThread\\b|QtConcurrent::|pthread_create\\b"));
+    QStringList problemas;
+    int arquivos = 0;
+    for (const auto &[relativo, texto] : FontesDosModulos()) {
+        ++arquivos;
+        for (auto m = inicio.globalMatch(texto); m.hasNext();) {
+            const QRegularExpressionMatch achado = m.next();
+            problemas << relativo + QLatin1Char(':')
+                             + QString::number(texto.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
+                             + QLatin1Char(' ') + achado.captured();
+        }
     }
     EXPECT_GT(arquivos, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
