@@ -46,7 +46,12 @@ QList<TnParametro> ParametrosTransferidos(const QString &dicionarioLocal, TVexaD
     return {
         Nparametros::DataInicial(&p.pDataInicial, {.Invalido = QStringLiteral("Valor inválido para Data Inicial")}),
         Nparametros::DataFinal(&p.pDataFinal, {.Invalido = QStringLiteral("Valor inválido para Data Final")}),
-        multipla("pCodigoEmpresa", QStringLiteral("CODIGOEMPRESA"), &p.pCodigoEmpresa),
+        // A lookup of several codes, of which the run takes one: the run's company.
+        [&] {
+            TnParametro empresa = multipla("pCodigoEmpresa", QStringLiteral("CODIGOEMPRESA"), &p.pCodigoEmpresa);
+            empresa.EmpresaDaExecucao = true;
+            return empresa;
+        }(),
         multipla("pCodigoEstab", QStringLiteral("CODIGOESTAB"), &p.pCodigoEstab),
         multipla("pCodigoLocal", dicionarioLocal, &p.pCodigoLocal),
     };
