@@ -12,6 +12,7 @@
 #include "TnDPConsultaPersonalizada.h"
 #include "TnSelecao.h"
 #include "VexaConstrutorConsultaPersonalizada_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
@@ -221,7 +222,7 @@ TEST_F(ConsultaPersonalizada, ConsultaSalvaEhAcaoDoMenuERodaPorNome)
 TEST_F(ConsultaPersonalizada, LeSoAEmpresaAtiva)
 {
     // An asset of company 2 with a document link; the demo's assets are all company 1's.
-    Inserir("PATBEM", {{"CODIGOEMPRESA", 2}, {"CODIGOBEM", 900}, {"DESCRISAO", "Bem da empresa 2"}});
+    TBemTeste(900, {{"CODIGOEMPRESA", 2}, {"DESCRISAO", "Bem da empresa 2"}});
     Sql(QStringLiteral("insert into PATBEMDOCUMENTOFISCAL (CODIGOBEM, CODIGODOCUMENTOFISCAL, TIPODOCUMENTO) "
                        "select 900, min(CODIGODOCUMENTOFISCAL), 0 from LCTODOCUMENTOFISCAL"));
     const qint64 bens = Salvar(Definicao("Bens", {{QStringLiteral("TVexaDMPATBEM")}},

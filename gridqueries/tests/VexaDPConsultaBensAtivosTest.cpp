@@ -13,6 +13,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaDPConsultaBensAtivos_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
@@ -53,42 +54,11 @@ protected:
             {5, 1, 5, "Vendido", 2, 1, 100, 0, 80.0},
             {6, 2, 1, "Outro", 0, 1, 100, 0, 50.0},
         };
-        for (const QVariantList &b : bens) {
-            Inserir("PATBEM", {{"CODIGOBEM", b[0]},
-                               {"CODIGOEMPRESA", b[1]},
-                               {"NUMEROBEM", b[2]},
-                               {"DESCRISAO", b[3]},
-                               {"SITUACAO", b[4]},
-                               {"DATASITUACAO", b[4].toInt() == 2 ? QVariant(D(15, 12, 2025)) : NuloData},
-                               {"DATAAQUISICAO", D(10, 3, 2025)},
-                               {"DATAINCORPORACAO", D(10, 3, 2025)},
-                               {"NUMEROCHAPEIRA", QStringLiteral("CH-%1").arg(b[0].toInt())},
-                               {"VALOR", b[8]}});
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", b[0]},
-                                            {"CODIGOEMPRESA", b[1]},
-                                            {"CODIGOBEM", b[0]},
-                                            {"CODIGOESTAB", b[5]},
-                                            {"CONTACTB", b[6]},
-                                            {"CODIGOCENTROCUSTO", b[7].toInt() ? b[7] : NuloInteiro},
-                                            {"DATAINICIAL", D(10, 3, 2025)},
-                                            {"QUANTIDADE", 1.0},
-                                            {"VALOR", b[8]}});
-        }
         // code, asset, depreciation kind, configuration kind, value, rate
         const QList<QVariantList> cfgs = {{1, 1, 1, 1, NuloReal, 10.0}, {2, 1, 2, 1, 1000.0, NuloReal},
                                           {3, 2, 1, 1, NuloReal, 20.0}, {4, 3, 1, 1, NuloReal, 10.0},
                                           {5, 3, 2, 2, -300.0, NuloReal}, {6, 4, 1, 1, NuloReal, 15.0},
                                           {7, 5, 1, 1, NuloReal, 10.0}, {8, 6, 1, 1, NuloReal, 10.0}};
-        for (const QVariantList &c : cfgs)
-            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]},
-                                  {"CODIGOEMPRESA", c[1].toInt() == 6 ? 2 : 1},
-                                  {"CODIGOBEM", c[1]},
-                                  {"TIPODEPRECIACAO", c[2]},
-                                  {"TIPOCONFIGURACAO", c[3]},
-                                  {"DATAINICIAL", D(10, 3, 2025)},
-                                  {"VALORSOCIETARIO", c[4]},
-                                  {"PERCENTUALENCARGO", c[5]},
-                                  {"VIDAUTIL", 60}});
         // asset, from, to, value, charge kind, depreciation kind, configuration kind
         const QList<QVariantList> encargos = {
             {1, D(1, 12, 2025), D(31, 12, 2025), 40.0, 6, 1, 1}, {1, D(1, 1, 2026), D(31, 1, 2026), 10.0, 1, 1, 1},
@@ -97,20 +67,40 @@ protected:
             {3, D(1, 1, 2026), D(31, 1, 2026), 4.17, 1, 1, 1},
         };
         int codigo = 0;
-        for (const QVariantList &e : encargos) {
-            const int bem = e[0].toInt();
-            Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", ++codigo},
-                                            {"CODIGOBEM", bem},
-                                            {"CODIGOEMPRESA", 1},
-                                            {"CODIGOESTAB", bens[bem - 1][5]},
-                                            {"CONTACTB", bens[bem - 1][6]},
-                                            {"CODIGOCENTROCUSTO", bens[bem - 1][7].toInt() ? bens[bem - 1][7] : NuloInteiro},
-                                            {"DATAINICIAL", e[1]},
-                                            {"DATAFINAL", e[2]},
-                                            {"VALOR", e[3]},
-                                            {"TIPOENCARGO", e[4]},
-                                            {"TIPODEPRECIACAO", e[5]},
-                                            {"TIPOCONFIGURACAO", e[6]}});
+        for (const QVariantList &b : bens) {
+            const QVariant centro = b[7].toInt() ? b[7] : NuloInteiro;
+            const TBemTeste bem(b[0].toLongLong(),
+                                {{"CODIGOEMPRESA", b[1]},
+                                 {"NUMEROBEM", b[2]},
+                                 {"DESCRISAO", b[3]},
+                                 {"SITUACAO", b[4]},
+                                 {"DATASITUACAO", b[4].toInt() == 2 ? QVariant(D(15, 12, 2025)) : NuloData},
+                                 {"DATAAQUISICAO", D(10, 3, 2025)},
+                                 {"DATAINCORPORACAO", D(10, 3, 2025)},
+                                 {"NUMEROCHAPEIRA", QStringLiteral("CH-%1").arg(b[0].toInt())},
+                                 {"VALOR", b[8]}});
+            bem.Alocacao(b[0].toLongLong(), {{"CODIGOESTAB", b[5]},
+                                             {"CONTACTB", b[6]},
+                                             {"CODIGOCENTROCUSTO", centro},
+                                             {"VALOR", b[8]}});
+            for (const QVariantList &c : cfgs)
+                if (c[1] == b[0])
+                    bem.Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]},
+                                                  {"TIPOCONFIGURACAO", c[3]},
+                                                  {"VALORSOCIETARIO", c[4]},
+                                                  {"PERCENTUALENCARGO", c[5]},
+                                                  {"VIDAUTIL", 60}});
+            for (const QVariantList &e : encargos)
+                if (e[0] == b[0])
+                    bem.Encargo(++codigo, {{"CODIGOESTAB", b[5]},
+                                           {"CONTACTB", b[6]},
+                                           {"CODIGOCENTROCUSTO", centro},
+                                           {"DATAINICIAL", e[1]},
+                                           {"DATAFINAL", e[2]},
+                                           {"VALOR", e[3]},
+                                           {"TIPOENCARGO", e[4]},
+                                           {"TIPODEPRECIACAO", e[5]},
+                                           {"TIPOCONFIGURACAO", e[6]}});
         }
         // document, person, number, asset
         for (const QVariantList &d : QList<QVariantList>{{11, 1, 501, 1}, {12, 2, 502, 1}, {13, 3, 601, 2}}) {

@@ -8,6 +8,7 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "VexaDPConsultaCreditosDACON_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
@@ -47,18 +48,12 @@ protected:
             {13, 2, 2, 1200, 1, 1, {{1, 100}}},
         };
         for (const TBem &b : bens) {
-            Inserir("PATBEM", {{"CODIGOBEM", b.Bem},
-                               {"CODIGOEMPRESA", b.Empresa},
-                               {"NUMEROBEM", b.Bem * 10},
-                               {"DESCRISAO", QStringLiteral("Bem %1").arg(b.Bem)},
-                               {"DATAAQUISICAO", D(1, 12, 2025)},
-                               {"VALOR", b.Base + 100}});
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", b.Bem},
-                                            {"CODIGOEMPRESA", b.Empresa},
-                                            {"CODIGOBEM", b.Bem},
-                                            {"CODIGOESTAB", b.Estab},
-                                            {"CONTACTB", 200 + b.Estab},
-                                            {"DATAINICIAL", D(1, 12, 2025)}});
+            TBemTeste(b.Bem, {{"CODIGOEMPRESA", b.Empresa},
+                              {"NUMEROBEM", b.Bem * 10},
+                              {"DESCRISAO", QStringLiteral("Bem %1").arg(b.Bem)},
+                              {"DATAAQUISICAO", D(1, 12, 2025)},
+                              {"VALOR", b.Base + 100}})
+                .Alocacao(b.Bem, {{"CODIGOESTAB", b.Estab}, {"CONTACTB", 200 + b.Estab}});
             Inserir("PATCFGDACON", {{"CODIGOBEM", b.Bem},
                                     {"SEQ", 1},
                                     {"TIPODACONCREDITO", b.Regra},

@@ -8,10 +8,12 @@
 #include "TnField.h"
 #include "TnGerentecxGrid.h"
 #include "VexaDPConsultaEncargos_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -49,24 +51,20 @@ protected:
             {4, 1, 100, 30, 0, D(1, 1, 2026), 3.0, 1, 3, 2},    {1, 1, 100, 10, 5, D(1, 12, 2025), 99.0, 1, 1, 1},
             {1, 1, 100, 10, 5, D(1, 1, 2026), 50.0, 6, 1, 1},   {2, 1, 200, 20, 0, D(16, 1, 2026), 7.5, 1, 1, 1},
         };
-        for (int b = 1; b <= 4; ++b)
-            Inserir("PATBEM", {{"CODIGOBEM", b}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b}});
+        const std::vector<TBemTeste> bens = {TBemTeste(1), TBemTeste(2), TBemTeste(3), TBemTeste(4)};
         int codigo = 0;
         for (const QVariantList &e : encargos) {
             const QDate inicio = e[5].toDate();
-            Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", ++codigo},
-                                            {"CODIGOBEM", e[0]},
-                                            {"CODIGOEMPRESA", 1},
-                                            {"CODIGOESTAB", e[1]},
-                                            {"CONTACTB", e[2]},
-                                            {"CODIGOCENTROCUSTO", e[3].toInt() ? e[3] : NuloInteiro},
-                                            {"CODIGOLOCALFISICO", e[4].toInt() ? e[4] : NuloInteiro},
-                                            {"DATAINICIAL", inicio},
-                                            {"DATAFINAL", Nutil::EndOfTheMonth(inicio)},
-                                            {"VALOR", e[6]},
-                                            {"TIPOENCARGO", e[7]},
-                                            {"TIPODEPRECIACAO", e[8]},
-                                            {"TIPOCONFIGURACAO", e[9]}});
+            bens[e[0].toInt() - 1].Encargo(++codigo, {{"CODIGOESTAB", e[1]},
+                                                      {"CONTACTB", e[2]},
+                                                      {"CODIGOCENTROCUSTO", e[3].toInt() ? e[3] : NuloInteiro},
+                                                      {"CODIGOLOCALFISICO", e[4].toInt() ? e[4] : NuloInteiro},
+                                                      {"DATAINICIAL", inicio},
+                                                      {"DATAFINAL", Nutil::EndOfTheMonth(inicio)},
+                                                      {"VALOR", e[6]},
+                                                      {"TIPOENCARGO", e[7]},
+                                                      {"TIPODEPRECIACAO", e[8]},
+                                                      {"TIPOCONFIGURACAO", e[9]}});
         }
     }
 };

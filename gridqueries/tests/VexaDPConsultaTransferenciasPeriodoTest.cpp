@@ -10,6 +10,7 @@
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "VexaDPConsultaTransferenciasPeriodo_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
@@ -30,31 +31,26 @@ protected:
         Inserir("CFGEMPRESAPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2026)},
                                   {"DATAFINALEXERC", D(31, 12, 2026)}, {"UTILCENTROCUSTO", "1"},
                                   {"UTILLOCALFISICO", "1"}});
-        for (const auto &[bem, empresa, valor] :
-             {std::tuple{1, 1, 1000.0}, std::tuple{2, 1, 500.0}, std::tuple{3, 1, 70.0}, std::tuple{4, 2, 90.0}})
-            Inserir("PATBEM", {{"CODIGOBEM", bem},
-                               {"CODIGOEMPRESA", empresa},
-                               {"NUMEROBEM", bem * 10},
-                               {"ADICAO", bem % 2},
-                               {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
-                               {"VALOR", valor}});
-        // allocation, asset, came from, branch, account, cost centre, location
-        Inserir("PATBEMCONTACONTABIL",
-                {"CODIGOBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOORIGEM", "CODIGOESTAB", "CONTACTB",
-                 "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"},
-                {// Asset 1: moved twice, the first time split into two allocations.
-                 {11, 1, 1, NuloInteiro, 1, 201, 31, 41},
-                 {12, 1, 1, 11, 2, 202, 32, 42},
-                 {13, 1, 1, 11, 1, 203, 33, NuloInteiro},
-                 {14, 1, 1, 12, 1, 204, 34, 44},
-                 // Asset 2, from branch 2 to branch 1.
-                 {21, 1, 2, NuloInteiro, 2, 202, 32, 42},
-                 {22, 1, 2, 21, 1, 201, 31, 41},
-                 // Asset 3 moved after the period, asset 4 of another company.
-                 {31, 1, 3, NuloInteiro, 1, 201, 31, 41},
-                 {32, 1, 3, 31, 2, 202, 32, 42},
-                 {41, 2, 4, NuloInteiro, 1, 201, 31, 41},
-                 {42, 2, 4, 41, 2, 202, 32, 42}});
+        const auto bem = [](qint64 codigo, int empresa, double valor) {
+            return TBemTeste(codigo, {{"CODIGOEMPRESA", empresa},
+                                      {"NUMEROBEM", codigo * 10},
+                                      {"ADICAO", codigo % 2},
+                                      {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)},
+                                      {"VALOR", valor}});
+        };
+        // allocation, came from, branch, account, cost centre, location
+        const QStringList colunas = {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM",      "CODIGOESTAB",
+                                     "CONTACTB",               "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"};
+        // Asset 1: moved twice, the first time split into two allocations.
+        bem(1, 1, 1000.0).Alocacoes(colunas, {{11, NuloInteiro, 1, 201, 31, 41},
+                                              {12, 11, 2, 202, 32, 42},
+                                              {13, 11, 1, 203, 33, NuloInteiro},
+                                              {14, 12, 1, 204, 34, 44}});
+        // Asset 2, from branch 2 to branch 1.
+        bem(2, 1, 500.0).Alocacoes(colunas, {{21, NuloInteiro, 2, 202, 32, 42}, {22, 21, 1, 201, 31, 41}});
+        // Asset 3 moved after the period, asset 4 of another company.
+        bem(3, 1, 70.0).Alocacoes(colunas, {{31, NuloInteiro, 1, 201, 31, 41}, {32, 31, 2, 202, 32, 42}});
+        bem(4, 2, 90.0).Alocacoes(colunas, {{41, NuloInteiro, 1, 201, 31, 41}, {42, 41, 2, 202, 32, 42}});
         // transfer, company, control, allocation left, date
         Inserir("PATTRANSFBEMCONTACONTABIL",
                 {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOCONTROLETRANSF", "CODIGOBEMCONTACONTABIL",

@@ -14,6 +14,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaDPRELACBEMLCTOCTB_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
@@ -90,8 +91,9 @@ protected:
         TesteEsquema::SetUp();
         Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{1, "Um"}, {2, "Dois"}});
         Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB"}, {{1, 1}, {1, 2}, {2, 1}});
-        Inserir("PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "DESCRISAO"},
-                {{1, 1, 1, "Torno"}, {2, 1, 2, "Prensa"}, {3, 2, 1, "Outra empresa"}});
+        TBemTeste(1, {{"DESCRISAO", "Torno"}});
+        TBemTeste(2, {{"DESCRISAO", "Prensa"}});
+        TBemTeste(3, {{"CODIGOEMPRESA", 2}, {"NUMEROBEM", 1}, {"DESCRISAO", "Outra empresa"}});
         // key, company, branch, date, kind, debit, credit
         Inserir("LCTOCTB",
                 {"CHAVELCTOCTB", "CODIGOEMPRESA", "CODIGOESTAB", "DATALCTOCTB", "TIPOLANCAMENTO", "CONTACTBDEB",
