@@ -13,10 +13,12 @@
 #include "VexaComparativoDepreciacaoDataSetDados_U.h"
 #include "VexaComparativoDepreciacaoFactory_U.h"
 #include "VexaDPComparativoDepreciacoes_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace
 {
@@ -48,58 +50,52 @@ protected:
     {
         TesteEsquema::SetUp();
         Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{1, "Empresa"}, {2, "Outra"}});
-        for (int bem = 1; bem <= 5; ++bem) {
-            const int empresa = bem == 5 ? 2 : 1;
-            Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", empresa}, {"NUMEROBEM", 100 + bem}, {"ADICAO", 0},
-                               {"VALOR", 1200.0}, {"DATAAQUISICAO", D(1, 1, 2025)}, {"DATAINCORPORACAO", D(1, 1, 2025)},
-                               {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}});
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", bem}, {"CODIGOEMPRESA", empresa},
-                                            {"CODIGOBEM", bem}, {"CODIGOESTAB", 1}, {"CONTACTB", 202},
-                                            {"DATAINICIAL", D(1, 1, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 1200.0}});
-            Configuracao(10 * bem, bem, 1, 1, NuloReal, NuloReal);
-        }
-        Configuracao(21, 2, 2, 1, 1000.0, 100.0);
-        Configuracao(31, 3, 2, 2, 900.0, NuloReal);
+        std::map<qint64, TBemTeste> bens;
+        const auto bem = [&bens](qint64 codigo, int quantidade) -> const TBemTeste & {
+            return bens
+                .emplace(codigo, TBemTeste(codigo, {{"CODIGOEMPRESA", codigo == 5 ? 2 : 1}, {"NUMEROBEM", 100 + codigo},
+                                                    {"ADICAO", 0}, {"VALOR", 1200.0}, {"DATAAQUISICAO", D(1, 1, 2025)},
+                                                    {"DATAINCORPORACAO", D(1, 1, 2025)}, {"QUANTIDADE", quantidade},
+                                                    {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)}}))
+                .first->second.Alocacao(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"QUANTIDADE", quantidade},
+                                                 {"VALOR", 1200.0}});
+        };
+        for (int codigo = 1; codigo <= 5; ++codigo)
+            Configuracao(bem(codigo, 1), 10 * codigo, 1, 1, NuloReal, NuloReal);
+        Configuracao(bens.at(2), 21, 2, 1, 1000.0, 100.0);
+        Configuracao(bens.at(3), 31, 2, 2, 900.0, NuloReal);
         for (int mes = 1; mes <= 4; ++mes) {
-            Encargo(100 + mes, 1, 1, 1, 1, mes, 10.0);
-            Encargo(200 + mes, 2, 2, 1, 1, mes, 15.0);
-            Encargo(300 + mes, 3, 2, 2, 1, mes, 20.0);
+            Encargo(bens.at(1), 100 + mes, 1, 1, 1, mes, 10.0);
+            Encargo(bens.at(2), 200 + mes, 2, 1, 1, mes, 15.0);
+            Encargo(bens.at(3), 300 + mes, 2, 2, 1, mes, 20.0);
         }
-        Encargo(401, 4, 1, 1, 6, 1, 300.0);
-        Encargo(402, 4, 1, 1, 1, 3, 10.0);
-        Encargo(501, 5, 1, 1, 1, 1, 10.0);
-        Inserir("PATBEM", {{"CODIGOBEM", 6}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 106}, {"ADICAO", 0},
-                           {"VALOR", 1200.0}, {"DATAAQUISICAO", D(1, 1, 2025)}, {"DATAINCORPORACAO", D(1, 1, 2025)},
-                           {"QUANTIDADE", 3}, {"DESCRISAO", "Bem 6"}});
-        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", 6}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 6},
-                                        {"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"DATAINICIAL", D(1, 1, 2025)},
-                                        {"QUANTIDADE", 3}, {"VALOR", 1200.0}});
+        Encargo(bens.at(4), 401, 1, 1, 6, 1, 300.0);
+        Encargo(bens.at(4), 402, 1, 1, 1, 3, 10.0);
+        Encargo(bens.at(5), 501, 1, 1, 1, 1, 10.0);
+        const TBemTeste &seis = bem(6, 3);
         Inserir("PATBAIXABEMCONTACONTABIL", {{"CODIGOBAIXABEMCONTACONTABIL", 1}, {"CODIGOBEMCONTACONTABIL", 6},
                                              {"DATABAIXA", D(15, 2, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 400.0},
                                              {"TIPOBAIXA", 3}, {"CODIGOCONTROLEBAIXA", 1}});
-        Configuracao(60, 6, 1, 1, NuloReal, NuloReal);
-        Configuracao(61, 6, 2, 1, 1000.0, 100.0);
+        Configuracao(seis, 60, 1, 1, NuloReal, NuloReal);
+        Configuracao(seis, 61, 2, 1, 1000.0, 100.0);
         for (int mes = 1; mes <= 3; ++mes) {
-            Encargo(600 + mes, 6, 1, 1, 1, mes, 10.0);
-            Encargo(610 + mes, 6, 2, 1, 1, mes, 15.0);
+            Encargo(seis, 600 + mes, 1, 1, 1, mes, 10.0);
+            Encargo(seis, 610 + mes, 2, 1, 1, mes, 15.0);
         }
-        Encargo(621, 6, 1, 1, 3, 2, 5.0);
-        Encargo(622, 6, 2, 1, 3, 2, 10.0);
+        Encargo(seis, 621, 1, 1, 3, 2, 5.0);
+        Encargo(seis, 622, 2, 1, 3, 2, 10.0);
     }
-    static void Configuracao(qint64 codigo, qint64 bem, int metodo, int tipo, const QVariant &valorSoc,
+    static void Configuracao(const TBemTeste &bem, qint64 codigo, int metodo, int tipo, const QVariant &valorSoc,
                              const QVariant &residual)
     {
-        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", codigo}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                              {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"DATAINICIAL", D(1, 1, 2025)},
-                              {"VALORSOCIETARIO", valorSoc}, {"VALORRESIDUAL", residual}, {"PERCENTUALENCARGO", 10.0}});
+        bem.Livro(codigo, {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"VALORSOCIETARIO", valorSoc},
+                           {"VALORRESIDUAL", residual}, {"PERCENTUALENCARGO", 10.0}});
     }
-    static void Encargo(qint64 codigo, qint64 bem, int metodo, int tipoCfg, int tipo, int mes, double valor)
+    static void Encargo(const TBemTeste &bem, qint64 codigo, int metodo, int tipoCfg, int tipo, int mes, double valor)
     {
-        Inserir("PATENCCONTACONTABIL",
-                {{"CODIGOENCCONTACONTABIL", codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", bem == 5 ? 2 : 1},
-                 {"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"DATAINICIAL", D(1, mes, 2025)},
-                 {"DATAFINAL", QDate(2025, mes, 1).addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipo},
-                 {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipoCfg}});
+        bem.Encargo(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"DATAINICIAL", D(1, mes, 2025)},
+                             {"DATAFINAL", QDate(2025, mes, 1).addMonths(1).addDays(-1)}, {"VALOR", valor},
+                             {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipoCfg}});
     }
     static QString Listar(const QString &empresa, const QString &estab = {}, const QString &numero = {})
     {

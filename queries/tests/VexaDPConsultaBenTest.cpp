@@ -14,6 +14,7 @@
 #include "TnTransacao.h"
 #include "VexaAglutinacao.h"
 #include "VexaDPConsultaBen_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 #include "nFrameConsultaBem.h"
@@ -44,37 +45,34 @@ protected:
         Selecao().SetCodigoEmpresa(1);
     }
 
-    static void Bem(qint64 codigo, int empresa = 1, int situacao = 0, const QVariant &dataSituacao = NuloData)
+    // An asset acquired on 01/02/2025; its rows start then.
+    static TBemTeste Bem(qint64 codigo, int empresa = 1, int situacao = 0, const QVariant &dataSituacao = NuloData)
     {
-        Inserir("PATBEM", {{"CODIGOBEM", codigo}, {"CODIGOEMPRESA", empresa}, {"NUMEROBEM", codigo}, {"ADICAO", 0},
-                           {"VALOR", 1000.0}, {"DATAAQUISICAO", D(1, 2, 2025)}, {"DATAINCORPORACAO", D(1, 2, 2025)},
-                           {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)},
-                           {"NUMEROCHAPEIRA", QStringLiteral("CH%1").arg(codigo)}, {"SITUACAO", situacao},
-                           {"DATASITUACAO", dataSituacao}});
+        return TBemTeste(codigo, {{"CODIGOEMPRESA", empresa}, {"ADICAO", 0}, {"VALOR", 1000.0},
+                                  {"DATAAQUISICAO", D(1, 2, 2025)}, {"DATAINCORPORACAO", D(1, 2, 2025)},
+                                  {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)},
+                                  {"NUMEROCHAPEIRA", QStringLiteral("CH%1").arg(codigo)}, {"SITUACAO", situacao},
+                                  {"DATASITUACAO", dataSituacao}});
     }
-    // allocation code, asset, branch, account, value, origin
-    static void Alocacao(qint64 codigo, qint64 bem, int estab, qint64 conta, double valor,
+    // asset, allocation code, branch, account, value, origin
+    static void Alocacao(const TBemTeste &bem, qint64 codigo, int estab, qint64 conta, double valor,
                          const QVariant &origem = NuloInteiro)
     {
-        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", codigo}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                                        {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", D(1, 2, 2025)},
-                                        {"QUANTIDADE", 1}, {"VALOR", valor}, {"CODIGOORIGEM", origem}});
+        bem.Alocacao(codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"VALOR", valor}, {"CODIGOORIGEM", origem}});
     }
-    // charge code, asset, method, configuration kind, charge type, month
-    static void Encargo(qint64 codigo, qint64 bem, int metodo, const QVariant &tipoCfg, int tipoEncargo, int mes)
+    // asset, charge code, method, configuration kind, charge type, month
+    static void Encargo(const TBemTeste &bem, qint64 codigo, int metodo, const QVariant &tipoCfg, int tipoEncargo,
+                        int mes)
     {
-        Inserir("PATENCCONTACONTABIL",
-                {{"CODIGOENCCONTACONTABIL", codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
-                 {"CONTACTB", 202}, {"DATAINICIAL", D(1, mes, 2025)}, {"DATAFINAL", D(28, mes, 2025)},
-                 {"VALOR", 10.0 * mes}, {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", metodo},
-                 {"TIPOCONFIGURACAO", tipoCfg}});
+        bem.Encargo(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"DATAINICIAL", D(1, mes, 2025)},
+                             {"DATAFINAL", D(28, mes, 2025)}, {"VALOR", 10.0 * mes}, {"TIPOENCARGO", tipoEncargo},
+                             {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipoCfg}});
     }
-    static void Configuracao(qint64 codigo, qint64 bem, int metodo, int tipoCfg)
+    static void Configuracao(const TBemTeste &bem, qint64 codigo, int metodo, int tipoCfg)
     {
-        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", codigo}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                              {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipoCfg},
-                              {"DATAINICIAL", D(1, 2, 2025)}, {"PERCENTUALENCARGO", 10.0}, {"VALORSOCIETARIO", 900.0},
-                              {"VALORRESIDUAL", 100.0}, {"VIDAUTIL", 10.0}, {"UNIDADEMEDIDA", "UN"}});
+        bem.Livro(codigo, {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipoCfg}, {"PERCENTUALENCARGO", 10.0},
+                           {"VALORSOCIETARIO", 900.0}, {"VALORRESIDUAL", 100.0}, {"VIDAUTIL", 10.0},
+                           {"UNIDADEMEDIDA", "UN"}});
     }
     static void Baixa(qint64 codigo, qint64 alocacao)
     {
@@ -132,33 +130,33 @@ TEST_F(ConsultaBen, AbasMostradasPelosDados)
 {
     struct Caso {
         const char *nome;
-        std::function<void()> dados;
+        std::function<void(const TBemTeste &)> dados;
         const char *esperado;
     };
     const Caso casos[] = {
-        {"sem dados", [] {}, " | - | "},
+        {"sem dados", [](const TBemTeste &) {}, " | - | "},
         {"só encargos de valor justo",
-         [] {
-             Encargo(1, 10, 2, 2, 1, 3);
-             Encargo(2, 10, 3, 2, 1, 4);
+         [](const TBemTeste &bem) {
+             Encargo(bem, 1, 2, 2, 1, 3);
+             Encargo(bem, 2, 3, 2, 1, 4);
          },
          "TabEncargo,TabEncargoJusto | nDBGridEncargoJusConta | TabEncargo"},
         {"método 1 vai ao fiscal qualquer que seja o tipo de configuração",
-         [] { Encargo(1, 10, 1, 2, 1, 3); }, "TabEncargo,TabEncargoFiscal | nDBGridEncargoFiscalConta | TabEncargo"},
+         [](const TBemTeste &bem) { Encargo(bem, 1, 1, 2, 1, 3); }, "TabEncargo,TabEncargoFiscal | nDBGridEncargoFiscalConta | TabEncargo"},
         {"só baixas; a alocação de valor 0 não é mostrada",
-         [] {
-             Alocacao(100, 10, 1, 202, 0);
+         [](const TBemTeste &bem) {
+             Alocacao(bem, 100, 1, 202, 0);
              Baixa(1, 100);
          },
          "TabMovimentacao,TabBaixa | nDBGridBaixa | TabMovimentacao"},
         {"método fora de 1 a 5 não é mostrado",
-         [] {
-             Configuracao(1, 10, 9, 1);
-             Configuracao(2, 10, 2, 1);
+         [](const TBemTeste &bem) {
+             Configuracao(bem, 1, 9, 1);
+             Configuracao(bem, 2, 2, 1);
          },
          "TabConfiguracao,TabConfiguracaoLinhaReta | nDBGridConfiguracaoLinhaReta | TabConfiguracao"},
-        {"documentos e alocação", [] {
-             Alocacao(100, 10, 1, 202, 1000);
+        {"documentos e alocação", [](const TBemTeste &bem) {
+             Alocacao(bem, 100, 1, 202, 1000);
              Documentos(10);
          },
          "TabAlocacoes,TabDocumento | nDBGridAlocacoes | TabAlocacoes"},
@@ -169,8 +167,7 @@ TEST_F(ConsultaBen, AbasMostradasPelosDados)
         for (const char *t : {"PATENCCONTACONTABIL", "PATCFGBEM", "PATBAIXABEMCONTACONTABIL", "PATBEMCONTACONTABIL",
                               "PATBEMDOCUMENTOFISCAL", "DOCUMENTOVALORADICIONAL", "LCTODOCUMENTOFISCAL"})
             Sql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-        Bem(10);
-        c.dados();
+        c.dados(Bem(10));
         auto p = std::make_unique<TVexaDPConsultaBen>();
         p->Criar();
         // The configuration tab is made active whatever was active before.
@@ -185,21 +182,21 @@ TEST_F(ConsultaBen, AbasMostradasPelosDados)
 // merged sources, documents and their values.
 TEST_F(ConsultaBen, ResultadosDoBem)
 {
-    Bem(10, 1, 2, D(10, 5, 2025));
+    const TBemTeste bem = Bem(10, 1, 2, D(10, 5, 2025));
     Bem(11, 1, 3, D(1, 4, 2025));
-    Alocacao(100, 10, 1, 202, 600);
-    Alocacao(101, 10, 2, 203, 400, 100);
-    Alocacao(102, 10, 1, 202, 0);
+    Alocacao(bem, 100, 1, 202, 600);
+    Alocacao(bem, 101, 2, 203, 400, 100);
+    Alocacao(bem, 102, 1, 202, 0);
     Inserir("PATTRANSFBEMCONTACONTABIL", {{"CODIGOTRANSFBEMCONTACONTABIL", 1}, {"CODIGOEMPRESA", 1},
                                           {"CODIGOCONTROLETRANSF", 7}, {"CODIGOBEMCONTACONTABIL", 100},
                                           {"DATATRANSF", D(1, 3, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 400.0},
                                           {"CONTACTB", 202}});
     Baixa(1, 100);
-    Configuracao(1, 10, 1, 1);
-    Configuracao(2, 10, 4, 1);
-    Encargo(1, 10, 1, 1, 1, 3);
-    Encargo(2, 10, 2, 1, 6, 2);
-    Encargo(3, 10, 2, 2, 4, 3);
+    Configuracao(bem, 1, 1, 1);
+    Configuracao(bem, 2, 4, 1);
+    Encargo(bem, 1, 1, 1, 1, 3);
+    Encargo(bem, 2, 2, 1, 6, 2);
+    Encargo(bem, 3, 2, 2, 4, 3);
     Inserir("PATAGLUTINACAO", {{"CODIGOAGLUTINACAO", 1}, {"CODIGOBEM", 11}, {"CODIGOBEMAGLUTINADO", 10},
                                {"DATAAGLUTINACAO", D(1, 4, 2025)}});
     Documentos(10);
@@ -215,15 +212,14 @@ TEST_F(ConsultaBen, ResultadosDoBem)
 // out, and a month's charges of one type go by value.
 TEST_F(ConsultaBen, EncargosDeVariasContasEContaForaDoPlano)
 {
-    Bem(10);
+    const TBemTeste bem = Bem(10);
     // code, account, month, value
     const std::tuple<int, int, int, double> encargos[] = {
         {1, 999, 3, 5.0}, {2, 203, 3, 40.0}, {3, 202, 3, 30.0}, {4, 203, 2, 7.0}, {5, 202, 3, 12.0}};
     for (const auto &[codigo, conta, mes, valor] : encargos)
-        Inserir("PATENCCONTACONTABIL",
-                {{"CODIGOENCCONTACONTABIL", codigo}, {"CODIGOBEM", 10}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
-                 {"CONTACTB", conta}, {"DATAINICIAL", D(1, mes, 2025)}, {"DATAFINAL", D(28, mes, 2025)},
-                 {"VALOR", valor}, {"TIPOENCARGO", 1}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+        bem.Encargo(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"DATAINICIAL", D(1, mes, 2025)},
+                             {"DATAFINAL", D(28, mes, 2025)}, {"VALOR", valor}, {"TIPOENCARGO", 1},
+                             {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
     auto p = Consultar(10);
     EXPECT_EQ(TextoDataSet(p->DataSet(QStringLiteral("cdsEncargoFiscal"))).toStdString(),
               "TipoEncargo|CodigoEstab|CodigoAlocacao|DescrAlocacao|CodigoCentroCusto|CodigoLocalFisico|DataInicial|"
@@ -312,12 +308,12 @@ TEST_F(ConsultaBen, ExportaAAbaMostradaEValoresSeguemODocumento)
 // code without a text leaves the text of the previous run.
 TEST_F(ConsultaBen, SegundaExecucaoSoComOSegundoBem)
 {
-    Bem(10, 1, 2, D(10, 5, 2025));
-    Bem(11, 1, 9, D(1, 6, 2025));
-    Alocacao(100, 10, 1, 202, 1000);
-    Encargo(1, 10, 1, 1, 1, 3);
+    const TBemTeste dez = Bem(10, 1, 2, D(10, 5, 2025));
+    const TBemTeste onze = Bem(11, 1, 9, D(1, 6, 2025));
+    Alocacao(dez, 100, 1, 202, 1000);
+    Encargo(dez, 1, 1, 1, 1, 3);
     Documentos(10);
-    Alocacao(110, 11, 2, 203, 500);
+    Alocacao(onze, 110, 2, 203, 500);
     auto p = Consultar(10);
     EXPECT_EQ(p->Frame()->LabelSituacao(), QStringLiteral("Vendido em 10/05/2025"));
     Consultar(11, p.get());
