@@ -12,6 +12,7 @@
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "VexaDPConsultaHistoricoConversao_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
@@ -40,12 +41,10 @@ protected:
             {5, 1, D(1, 1, 2018), 0, 15, 4, 0, "C-4"},
         };
         for (const QVariantList &l : linhas) {
-            Inserir("PATBEM", {{"CODIGOBEM", l[4]},
-                               {"CODIGOEMPRESA", 1},
-                               {"NUMEROBEM", l[5]},
-                               {"ADICAO", l[6]},
-                               {"NUMEROCHAPEIRA", l[7].toString().isEmpty() ? NuloTexto : l[7]},
-                               {"DESCRISAO", QStringLiteral("Bem %1").arg(l[4].toInt())}});
+            TBemTeste(l[4].toLongLong(), {{"NUMEROBEM", l[5]},
+                                          {"ADICAO", l[6]},
+                                          {"NUMEROCHAPEIRA", l[7].toString().isEmpty() ? NuloTexto : l[7]},
+                                          {"DESCRISAO", QStringLiteral("Bem %1").arg(l[4].toInt())}});
             Inserir("PATHISTORICOCONVERSAO", {{"CODIGOHISTORICOCONVERSAO", l[0]},
                                               {"CODIGOEMPRESA", 1},
                                               {"CODIGOESTAB", l[1]},
@@ -54,7 +53,7 @@ protected:
                                               {"CODIGOBEM", l[4]}});
         }
         // Another company's log stays out.
-        Inserir("PATBEM", {{"CODIGOBEM", 16}, {"CODIGOEMPRESA", 2}, {"NUMEROBEM", 1}});
+        TBemTeste(16, {{"CODIGOEMPRESA", 2}, {"NUMEROBEM", 1}});
         Inserir("PATHISTORICOCONVERSAO",
                 {{"CODIGOHISTORICOCONVERSAO", 6}, {"CODIGOEMPRESA", 2}, {"CODIGOESTAB", 1}, {"CODIGOBEM", 16}});
     }

@@ -6,10 +6,12 @@
 #include "Nrelatorio.h"
 #include "TnDMPowerParam.h"
 #include "VexaDPMovimentacaoGeral_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace
 {
@@ -45,11 +47,14 @@ protected:
         const QList<QVariantList> bens = {{1, 1200.0, compra2023}, {2, 600.0, D(15, 3, 2025)},
                                           {3, 2000.0, compra2023}, {4, 1000.0, compra2023},
                                           {5, 300.0, compra2023}};
+        std::map<qint64, TBemTeste> ativos;
         for (const QVariantList &b : bens)
-            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[0].toInt() * 10},
-                               {"ADICAO", 0}, {"VALOR", b[1]}, {"DATAAQUISICAO", b[2]}, {"DATAINCORPORACAO", b[2]},
-                               {"QUANTIDADE", 1}, {"NUMEROCHAPEIRA", QStringLiteral("CH-%1").arg(b[0].toInt())},
-                               {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())}});
+            ativos.emplace(b[0].toLongLong(),
+                           TBemTeste(b[0].toLongLong(),
+                                     {{"NUMEROBEM", b[0].toInt() * 10}, {"ADICAO", 0}, {"VALOR", b[1]},
+                                      {"DATAAQUISICAO", b[2]}, {"DATAINCORPORACAO", b[2]}, {"QUANTIDADE", 1},
+                                      {"NUMEROCHAPEIRA", QStringLiteral("CH-%1").arg(b[0].toInt())},
+                                      {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())}}));
         // configuration, asset, method, kind, start, end, rate, corporate value
         const QList<QVariantList> cfgs = {
             {11, 1, 1, 1, compra2023, NuloData, 10.0, NuloReal},
@@ -64,9 +69,9 @@ protected:
             {51, 5, 1, 1, compra2023, NuloData, 20.0, NuloReal},
         };
         for (const QVariantList &c : cfgs)
-            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
-                                  {"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]}, {"DATAINICIAL", c[4]},
-                                  {"DATAFINAL", c[5]}, {"PERCENTUALENCARGO", c[6]}, {"VALORSOCIETARIO", c[7]}});
+            ativos.at(c[1].toLongLong())
+                .Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]}, {"DATAINICIAL", c[4]},
+                                           {"DATAFINAL", c[5]}, {"PERCENTUALENCARGO", c[6]}, {"VALORSOCIETARIO", c[7]}});
         // allocation, origin, asset, branch, account, start, end, value
         const QList<QVariantList> alocacoes = {
             {11, NuloInteiro, 1, 1, 100, compra2023, NuloData, 1200.0},
@@ -80,10 +85,9 @@ protected:
             {51, NuloInteiro, 5, 1, 900, compra2023, NuloData, 300.0},
         };
         for (const QVariantList &a : alocacoes)
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOORIGEM", a[1]},
-                                            {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[2]}, {"CODIGOESTAB", a[3]},
-                                            {"CONTACTB", a[4]}, {"DATAINICIAL", a[5]}, {"DATAFINAL", a[6]},
-                                            {"QUANTIDADE", 1}, {"VALOR", a[7]}});
+            ativos.at(a[2].toLongLong())
+                .Alocacao(a[0].toLongLong(), {{"CODIGOORIGEM", a[1]}, {"CODIGOESTAB", a[3]}, {"CONTACTB", a[4]},
+                                              {"DATAINICIAL", a[5]}, {"DATAFINAL", a[6]}, {"VALOR", a[7]}});
         Inserir("PATTRANSFBEMCONTACONTABIL",
                 {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL", "DATATRANSF", "QUANTIDADE",
                  "VALOR", "CONTACTB"},
@@ -110,11 +114,10 @@ protected:
                     std::tie(estab, conta) = mes >= D(1, 10, 2025) ? std::pair(1, 100) : std::pair(2, 200);
                 // Asset 1's method 3 takes over in July 2025.
                 const int metodo = bem == 1 && e[1].toInt() == 2 && mes >= D(1, 7, 2025) ? 3 : e[1].toInt();
-                Inserir("PATENCCONTACONTABIL",
-                        {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1},
-                         {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", mes},
-                         {"DATAFINAL", mes.addMonths(1).addDays(-1)}, {"VALOR", e[3]}, {"TIPOENCARGO", 1},
-                         {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", e[2]}});
+                ativos.at(bem).Encargo(++codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", mes},
+                                                  {"DATAFINAL", mes.addMonths(1).addDays(-1)}, {"VALOR", e[3]},
+                                                  {"TIPOENCARGO", 1}, {"TIPODEPRECIACAO", metodo},
+                                                  {"TIPOCONFIGURACAO", e[2]}});
             }
         // Asset 3's transfers: what the allocation left had accumulated leaves it on
         // its last day and enters the new one on its first. Method, branch and
@@ -127,11 +130,10 @@ protected:
         };
         for (const QVariantList &t : transferidos)
             for (int lado = 0; lado < 2; ++lado)
-                Inserir("PATENCCONTACONTABIL",
-                        {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 3}, {"CODIGOEMPRESA", 1},
-                         {"CODIGOESTAB", t[1 + 3 * lado]}, {"CONTACTB", t[2 + 3 * lado]}, {"DATAINICIAL", t[3 + 3 * lado]},
-                         {"DATAFINAL", t[3 + 3 * lado]}, {"VALOR", t[7]}, {"TIPOENCARGO", lado == 0 ? 4 : 5},
-                         {"TIPODEPRECIACAO", t[0]}, {"TIPOCONFIGURACAO", 1}});
+                ativos.at(3).Encargo(++codigo, {{"CODIGOESTAB", t[1 + 3 * lado]}, {"CONTACTB", t[2 + 3 * lado]},
+                                                {"DATAINICIAL", t[3 + 3 * lado]}, {"DATAFINAL", t[3 + 3 * lado]},
+                                                {"VALOR", t[7]}, {"TIPOENCARGO", lado == 0 ? 4 : 5},
+                                                {"TIPODEPRECIACAO", t[0]}, {"TIPOCONFIGURACAO", 1}});
     }
 
     static TParametros Parametros(const char *livro, const TParametros &extras = {})
@@ -176,22 +178,21 @@ TEST_F(MovimentacaoGeral, AlocacoesSoComEncargos)
 {
     Inserir("ESTAB", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3}, {"NOMEESTAB", "Filial Norte"}, {"APELIDOESTAB", "Norte"}});
     const QDate compra2023 = D(1, 6, 2023);
+    std::map<qint64, TBemTeste> ativos;
     for (int bem = 6; bem <= 9; ++bem)
-        Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", bem * 10}, {"ADICAO", 0},
-                           {"VALOR", 1000.0}, {"DATAAQUISICAO", compra2023}, {"DATAINCORPORACAO", compra2023},
-                           {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}});
+        ativos.emplace(bem, TBemTeste(bem, {{"NUMEROBEM", bem * 10}, {"ADICAO", 0}, {"VALOR", 1000.0},
+                                            {"DATAAQUISICAO", compra2023}, {"DATAINCORPORACAO", compra2023},
+                                            {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}}));
     // configuration, asset, method
     for (const QVariantList &c : QList<QVariantList>{{61, 6, 1}, {71, 7, 1}, {81, 8, 1}, {91, 9, 2}})
-        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
-                              {"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", compra2023},
-                              {"PERCENTUALENCARGO", 10.0}, {"VALORSOCIETARIO", 900.0}});
+        ativos.at(c[1].toLongLong())
+            .Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 10.0},
+                                       {"VALORSOCIETARIO", 900.0}});
     // allocation, asset, account, value
     const QList<QVariantList> alocacoes = {
         {61, 6, 100, 500.0}, {71, 7, 200, 800.0}, {81, 8, 100, 300.0}, {82, 8, 100, 200.0}, {91, 9, 100, 700.0}};
     for (const QVariantList &a : alocacoes)
-        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1},
-                                        {"CODIGOBEM", a[1]}, {"CODIGOESTAB", 3}, {"CONTACTB", a[2]},
-                                        {"DATAINICIAL", compra2023}, {"QUANTIDADE", 1}, {"VALOR", a[3]}});
+        ativos.at(a[1].toLongLong()).Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", 3}, {"CONTACTB", a[2]}, {"VALOR", a[3]}});
     // charge, asset, account, start, end, value, kind, method
     const QList<QVariantList> encargos = {
         {601, 6, 100, D(15, 12, 2024), D(14, 1, 2025), 7.0, 1, 1},
@@ -202,10 +203,10 @@ TEST_F(MovimentacaoGeral, AlocacoesSoComEncargos)
         {901, 9, 100, D(1, 2, 2025), D(28, 2, 2025), 8.0, 1, 2},
     };
     for (const QVariantList &e : encargos)
-        Inserir("PATENCCONTACONTABIL",
-                {{"CODIGOENCCONTACONTABIL", e[0]}, {"CODIGOBEM", e[1]}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 3},
-                 {"CONTACTB", e[2]}, {"DATAINICIAL", e[3]}, {"DATAFINAL", e[4]}, {"VALOR", e[5]},
-                 {"TIPOENCARGO", e[6]}, {"TIPODEPRECIACAO", e[7]}, {"TIPOCONFIGURACAO", 1}});
+        ativos.at(e[1].toLongLong())
+            .Encargo(e[0].toLongLong(), {{"CODIGOESTAB", 3}, {"CONTACTB", e[2]}, {"DATAINICIAL", e[3]},
+                                         {"DATAFINAL", e[4]}, {"VALOR", e[5]}, {"TIPOENCARGO", e[6]},
+                                         {"TIPODEPRECIACAO", e[7]}, {"TIPOCONFIGURACAO", 1}});
     ConferirExecucao(QStringLiteral("esperado/movimentacao-geral/so-encargos"), Movimentacao,
                      Parametros("0", {{"pCodigoEstab", "3"}, {"pContaCtbImo", "100;200"}, {"pContaCtbInt", "900"}}),
                      {"cdsDados"});
@@ -219,26 +220,21 @@ TEST_F(MovimentacaoGeral, VendaParcialDeUmaDeDuasAlocacoes)
 {
     Inserir("ESTAB", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 4}, {"NOMEESTAB", "Filial Leste"}, {"APELIDOESTAB", "Leste"}});
     const QDate compra2023 = D(1, 6, 2023);
-    Inserir("PATBEM", {{"CODIGOBEM", 6}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 60}, {"ADICAO", 0}, {"VALOR", 2000.0},
-                       {"DATAAQUISICAO", compra2023}, {"DATAINCORPORACAO", compra2023}, {"QUANTIDADE", 20},
-                       {"DESCRISAO", "Cadeiras"}});
-    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 61}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 6}, {"TIPODEPRECIACAO", 1},
-                          {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", compra2023}, {"PERCENTUALENCARGO", 6.0}});
+    const TBemTeste cadeiras(6, {{"NUMEROBEM", 60}, {"ADICAO", 0}, {"VALOR", 2000.0}, {"DATAAQUISICAO", compra2023},
+                                 {"DATAINCORPORACAO", compra2023}, {"QUANTIDADE", 20}, {"DESCRISAO", "Cadeiras"}});
+    cadeiras.Livro(61, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 6.0}});
     // allocation, cost centre, quantity, value
-    for (const QVariantList &a : QList<QVariantList>{{61, 11, 12, 1200.0}, {62, 12, 8, 800.0}})
-        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 6},
-                                        {"CODIGOESTAB", 4}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", a[1]},
-                                        {"DATAINICIAL", compra2023}, {"QUANTIDADE", a[2]}, {"VALOR", a[3]}});
+    cadeiras.Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "CODIGOCENTROCUSTO", "QUANTIDADE", "VALOR"},
+                       {{61, 4, 100, 11, 12, 1200.0}, {62, 4, 100, 12, 8, 800.0}});
     Inserir("PATBAIXABEMCONTACONTABIL",
             {{"CODIGOBAIXABEMCONTACONTABIL", 6}, {"CODIGOBEMCONTACONTABIL", 61}, {"DATABAIXA", D(20, 8, 2025)},
              {"QUANTIDADE", 4}, {"VALOR", 400.0}, {"TIPOBAIXA", 3}, {"CODIGOCONTROLEBAIXA", 6}});
     // Cost centre 11: 6 a month, 4 after the sale; 12: 4 a month.
     qint64 codigo = 6000;
     const auto encargo = [&](qint64 centro, const QDate &inicio, const QDate &fim, double valor, int tipo) {
-        Inserir("PATENCCONTACONTABIL",
-                {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 6}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 4},
-                 {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", centro}, {"DATAINICIAL", inicio}, {"DATAFINAL", fim},
-                 {"VALOR", valor}, {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+        cadeiras.Encargo(++codigo, {{"CODIGOESTAB", 4}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", centro},
+                                    {"DATAINICIAL", inicio}, {"DATAFINAL", fim}, {"VALOR", valor}, {"TIPOENCARGO", tipo},
+                                    {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
     };
     for (QDate mes = D(1, 7, 2023); mes <= D(1, 12, 2025); mes = mes.addMonths(1)) {
         encargo(11, mes, mes.addMonths(1).addDays(-1), mes > D(1, 8, 2025) ? 4.0 : 6.0, 1);

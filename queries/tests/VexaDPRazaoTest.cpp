@@ -8,6 +8,7 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "VexaDPRazao_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestProcessosDemo.h"
@@ -139,11 +140,13 @@ protected:
             {5, 500.0, 1, D(1, 1, 2024), 2, D(1, 1, 2025)},   {6, 700.0, 1, D(1, 1, 2024), 2, D(31, 12, 2024)},
             {7, 200.0, 1, D(1, 1, 2024), 0, NuloData},        {8, 600.0, 1, D(1, 1, 2024), 0, NuloData},
         };
+        std::map<qint64, TBemTeste> ativos;
         for (const QVariantList &b : bens)
-            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[0]}, {"ADICAO", 0},
-                               {"VALOR", b[1]}, {"QUANTIDADE", b[2]}, {"DATAAQUISICAO", b[3]},
-                               {"DATAINCORPORACAO", b[3]}, {"SITUACAO", b[4]}, {"DATASITUACAO", b[5]},
-                               {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())}, {"BEMAGLUTINADO", "0"}});
+            ativos.emplace(b[0].toLongLong(),
+                           TBemTeste(b[0].toLongLong(),
+                                     {{"ADICAO", 0}, {"VALOR", b[1]}, {"QUANTIDADE", b[2]}, {"DATAAQUISICAO", b[3]},
+                                      {"DATAINCORPORACAO", b[3]}, {"SITUACAO", b[4]}, {"DATASITUACAO", b[5]},
+                                      {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())}, {"BEMAGLUTINADO", "0"}}));
         // configuration, asset, method, kind, corporate value
         const QList<QVariantList> cfgs = {
             {11, 1, 1, 1, NuloReal}, {12, 1, 2, 1, 1500.0}, {13, 1, 2, 1, 9999.0}, {14, 1, 2, 2, 800.0},
@@ -151,9 +154,10 @@ protected:
             {51, 5, 1, 1, NuloReal}, {61, 6, 1, 1, NuloReal}, {71, 7, 1, 1, NuloReal}, {81, 8, 1, 1, NuloReal},
         };
         for (const QVariantList &c : cfgs)
-            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
-                                  {"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]}, {"DATAINICIAL", D(1, 1, 2024)},
-                                  {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60}, {"VALORSOCIETARIO", c[4]}});
+            ativos.at(c[1].toLongLong())
+                .Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]},
+                                           {"DATAINICIAL", D(1, 1, 2024)}, {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60},
+                                           {"VALORSOCIETARIO", c[4]}});
         // allocation, asset, branch, account, cc, location, start, end, origin, quantity, value
         const QList<QVariantList> alocacoes = {
             {1, 1, 1, 100, 10, 5, D(1, 1, 2024), NuloData, NuloInteiro, 1, 1000.0},
@@ -168,11 +172,10 @@ protected:
             {81, 8, 2, 200, 10, 5, D(21, 3, 2025), NuloData, 8, 1, 600.0},
         };
         for (const QVariantList &a : alocacoes)
-            Inserir("PATBEMCONTACONTABIL",
-                    {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[1]}, {"CODIGOESTAB", a[2]},
-                     {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]}, {"CODIGOLOCALFISICO", a[5]},
-                     {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]}, {"CODIGOORIGEM", a[8]}, {"QUANTIDADE", a[9]},
-                     {"VALOR", a[10]}});
+            ativos.at(a[1].toLongLong())
+                .Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", a[2]}, {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]},
+                                              {"CODIGOLOCALFISICO", a[5]}, {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]},
+                                              {"CODIGOORIGEM", a[8]}, {"QUANTIDADE", a[9]}, {"VALOR", a[10]}});
         Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
                 {{901, D(15, 2, 2025)}, {902, D(1, 1, 2025)}, {903, D(31, 12, 2024)}, {904, D(10, 3, 2025)},
                  {905, D(20, 3, 2025)}});
@@ -192,12 +195,11 @@ protected:
         // asset, branch, account, cc, month's first day, value, charge type, method, kind
         auto encargo = [&](int bem, int estab, int conta, int centro, const QDate &inicio, double valor, int tipo,
                            int metodo, int configuracao = 1) {
-            Inserir("PATENCCONTACONTABIL",
-                    {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1},
-                     {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
-                     {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", inicio},
-                     {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipo},
-                     {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", configuracao}});
+            ativos.at(bem).Encargo(++codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                                              {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", inicio},
+                                              {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor},
+                                              {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", metodo},
+                                              {"TIPOCONFIGURACAO", configuracao}});
         };
         encargo(1, 1, 100, 10, D(1, 12, 2024), 100.0, 6, 1);
         encargo(5, 1, 100, 10, D(1, 12, 2024), 50.0, 6, 1);
@@ -210,10 +212,9 @@ protected:
         }
         encargo(3, 2, 100, 10, D(1, 3, 2025), 3.0, 9, 1);
         // On an account outside the chart, with no cost centre or location: in no ledger.
-        Inserir("PATENCCONTACONTABIL",
-                {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
-                 {"CONTACTB", 999}, {"DATAINICIAL", D(1, 2, 2025)}, {"DATAFINAL", D(28, 2, 2025)}, {"VALOR", 7.0},
-                 {"TIPOENCARGO", 1}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+        ativos.at(1).Encargo(++codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 999}, {"DATAINICIAL", D(1, 2, 2025)},
+                                        {"DATAFINAL", D(28, 2, 2025)}, {"VALOR", 7.0}, {"TIPOENCARGO", 1},
+                                        {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
     }
 
     // Runs a ledger by class name as vexa-job does: status and messages, then one
@@ -438,20 +439,21 @@ protected:
             {5, 1, 300.0, 300.0, 300.0, antes, 3, D(15, 2, 2025)}, {6, 1, 1000.0, 1000.0, 1000.0, D(15, 2, 2025), 0, NuloData},
             {7, 1, 250.0, 250.0, 250.0, D(5, 1, 2025), 0, NuloData}, {8, 1, 150.0, 150.0, 150.0, D(5, 1, 2025), 0, NuloData},
         };
+        std::map<qint64, TBemTeste> ativos;
         for (const QVariantList &b : bens) {
             const int bem = b[0].toInt();
-            Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", bem}, {"ADICAO", 0},
-                               {"QUANTIDADE", b[1]}, {"VALOR", b[2]}, {"DATAAQUISICAO", b[5]},
-                               {"DATAINCORPORACAO", b[5]}, {"SITUACAO", b[6]}, {"DATASITUACAO", b[7]},
-                               {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
-                               {"BEMAGLUTINADO", bem == 6 ? "1" : "0"}});
+            const TBemTeste &ativo =
+                ativos.emplace(bem, TBemTeste(bem, {{"ADICAO", 0}, {"QUANTIDADE", b[1]}, {"VALOR", b[2]},
+                                                    {"DATAAQUISICAO", b[5]}, {"DATAINCORPORACAO", b[5]},
+                                                    {"SITUACAO", b[6]}, {"DATASITUACAO", b[7]},
+                                                    {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
+                                                    {"BEMAGLUTINADO", bem == 6 ? "1" : "0"}}))
+                    .first->second;
             // fiscal, corporate, fair value
             const QList<QVariantList> cfgs = {{1, 1, NuloReal}, {2, 1, b[3]}, {2, 2, b[4]}};
             for (int i = 0; i < 3; ++i)
-                Inserir("PATCFGBEM", {{"CODIGOCFGBEM", bem * 10 + i}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                                      {"TIPODEPRECIACAO", cfgs[i][0]}, {"TIPOCONFIGURACAO", cfgs[i][1]},
-                                      {"DATAINICIAL", b[5]}, {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60},
-                                      {"VALORSOCIETARIO", cfgs[i][2]}});
+                ativo.Livro(bem * 10 + i, {{"TIPODEPRECIACAO", cfgs[i][0]}, {"TIPOCONFIGURACAO", cfgs[i][1]},
+                                           {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60}, {"VALORSOCIETARIO", cfgs[i][2]}});
         }
         Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
                 {{1, 4, 6, D(15, 2, 2025)}, {2, 5, 6, D(15, 2, 2025)}});
@@ -470,11 +472,11 @@ protected:
             {81, NuloInteiro, 8, 200, 10, 5, D(5, 1, 2025), NuloData, 1, 150.0},
         };
         for (const QVariantList &a : alocacoes)
-            Inserir("PATBEMCONTACONTABIL",
-                    {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOORIGEM", a[1]}, {"CODIGOEMPRESA", 1},
-                     {"CODIGOBEM", a[2]}, {"CODIGOESTAB", 1}, {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]},
-                     {"CODIGOLOCALFISICO", a[5]}, {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]},
-                     {"QUANTIDADE", a[8]}, {"VALOR", a[9]}, {"VALORSOCIETARIO", a[9]}});
+            ativos.at(a[2].toLongLong())
+                .Alocacao(a[0].toLongLong(), {{"CODIGOORIGEM", a[1]}, {"CODIGOESTAB", 1}, {"CONTACTB", a[3]},
+                                              {"CODIGOCENTROCUSTO", a[4]}, {"CODIGOLOCALFISICO", a[5]},
+                                              {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]}, {"QUANTIDADE", a[8]},
+                                              {"VALOR", a[9]}, {"VALORSOCIETARIO", a[9]}});
         Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
                 {{901, D(10, 2, 2025)}, {902, D(20, 3, 2025)}, {903, D(31, 3, 2025)}});
         Inserir("PATBAIXABEMCONTACONTABIL",
@@ -493,12 +495,10 @@ protected:
         for (const auto &[metodo, configuracao] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
             const auto encargo = [&](int conta, int centro, int local, const QDate &inicio, const QDate &fim,
                                      double valor, int tipo) {
-                Inserir("PATENCCONTACONTABIL",
-                        {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 3}, {"CODIGOEMPRESA", 1},
-                         {"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
-                         {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", inicio}, {"DATAFINAL", fim},
-                         {"VALOR", valor}, {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", metodo},
-                         {"TIPOCONFIGURACAO", configuracao}});
+                ativos.at(3).Encargo(++codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                                                {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", inicio},
+                                                {"DATAFINAL", fim}, {"VALOR", valor}, {"TIPOENCARGO", tipo},
+                                                {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", configuracao}});
             };
             encargo(100, 10, 5, D(31, 12, 2024), D(31, 12, 2024), 50.0, 6);
             for (int mes = 1; mes <= 3; ++mes)

@@ -4,6 +4,7 @@
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
 #include "TnDMPowerParam.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
@@ -11,6 +12,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -32,11 +34,11 @@ protected:
         Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB", "NOMEESTAB", "APELIDOESTAB"},
                 {{1, 1, "Matriz", "Matriz"}, {1, 2, "Filial Sul", "Sul"}});
         Inserir("PESSOA", {{"CODIGOPESSOA", 40}, {"NOMEPESSOA", "Fornecedora Ltda"}});
+        std::map<qint64, TBemTeste> ativos;
         for (int bem = 1; bem <= 3; ++bem)
-            Inserir("PATBEM", {{"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", bem}, {"ADICAO", 0},
-                               {"VALOR", 1000.0 * bem}, {"DATAAQUISICAO", D(1, 6, 2023)},
-                               {"DATAINCORPORACAO", D(1, 6, 2023)}, {"QUANTIDADE", 2},
-                               {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}});
+            ativos.emplace(bem, TBemTeste(bem, {{"ADICAO", 0}, {"VALOR", 1000.0 * bem}, {"DATAAQUISICAO", D(1, 6, 2023)},
+                                                {"DATAINCORPORACAO", D(1, 6, 2023)}, {"QUANTIDADE", 2},
+                                                {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}}));
         Inserir("LCTODOCUMENTOFISCAL",
                 {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "DATALCTO", "VALORCONTABIL"},
                 {{501, 40, 1001, "NFE", D(15, 5, 2023), 600.0}, {502, 40, 1002, "NFE", D(20, 5, 2023), 400.0}});
@@ -54,11 +56,10 @@ protected:
             {32, 31, 3, 2, 200, 20, D(10, 9, 2024), NuloData},
         };
         for (const QVariantList &a : alocacoes)
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOORIGEM", a[1]},
-                                            {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[2]}, {"CODIGOESTAB", a[3]},
-                                            {"CONTACTB", a[4]}, {"CODIGOCENTROCUSTO", a[5]},
-                                            {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]}, {"QUANTIDADE", 1},
-                                            {"VALOR", 500.0}});
+            ativos.at(a[2].toLongLong())
+                .Alocacao(a[0].toLongLong(), {{"CODIGOORIGEM", a[1]}, {"CODIGOESTAB", a[3]}, {"CONTACTB", a[4]},
+                                              {"CODIGOCENTROCUSTO", a[5]}, {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]},
+                                              {"VALOR", 500.0}});
         // transfer, allocation transferred, date, quantity, value
         const QList<QVariantList> transferencias = {
             {1, 11, D(10, 3, 2025), 2, 1000.0},

@@ -11,10 +11,12 @@
 #include "TnField.h"
 #include "TnProgresso.h"
 #include "VexaDPRelacGeralBem_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -52,11 +54,13 @@ protected:
             {7, 7, 1, 300.0, D(10, 2, 2024), 1, NuloTexto, NuloInteiro},
         };
         for (const QVariantList &b : bens)
-            Inserir("PATBEM", {{"CODIGOBEM", b[0]}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", b[1]}, {"ADICAO", b[2]},
-                               {"VALOR", b[3]}, {"DATAAQUISICAO", b[4]}, {"DATAINCORPORACAO", b[4]},
-                               {"TIPOLANCAMENTOCONTABIL", b[5]}, {"NUMEROCHAPEIRA", b[6]}, {"CODIGOGRUPO", b[7]},
-                               {"QUANTIDADE", 1}, {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())},
-                               {"SITUACAO", 0}, {"BEMAGLUTINADO", "0"}});
+            FAtivos.emplace(b[0].toLongLong(),
+                            TBemTeste(b[0].toLongLong(),
+                                      {{"NUMEROBEM", b[1]}, {"ADICAO", b[2]}, {"VALOR", b[3]}, {"DATAAQUISICAO", b[4]},
+                                       {"DATAINCORPORACAO", b[4]}, {"TIPOLANCAMENTOCONTABIL", b[5]},
+                                       {"NUMEROCHAPEIRA", b[6]}, {"CODIGOGRUPO", b[7]}, {"QUANTIDADE", 1},
+                                       {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())}, {"SITUACAO", 0},
+                                       {"BEMAGLUTINADO", "0"}}));
         // configuration, asset, method, kind, rate, life, corporate value, total units
         const QList<QVariantList> cfgs = {
             {11, 1, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {12, 1, 2, 1, NuloReal, 60, 1500.0, NuloReal},
@@ -67,10 +71,11 @@ protected:
             {49, 4, 2, 2, NuloReal, 60, 720.0, NuloReal},
         };
         for (const QVariantList &c : cfgs)
-            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", c[1]},
-                                  {"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]}, {"DATAINICIAL", D(1, 1, 2023)},
-                                  {"PERCENTUALENCARGO", c[4]}, {"VIDAUTIL", c[5]}, {"VALORSOCIETARIO", c[6]},
-                                  {"PRODUCAOTOTALUNIDADES", c[7]}, {"UNIDADEMEDIDA", "UN"}});
+            FAtivos.at(c[1].toLongLong())
+                .Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]},
+                                           {"DATAINICIAL", D(1, 1, 2023)}, {"PERCENTUALENCARGO", c[4]},
+                                           {"VIDAUTIL", c[5]}, {"VALORSOCIETARIO", c[6]},
+                                           {"PRODUCAOTOTALUNIDADES", c[7]}, {"UNIDADEMEDIDA", "UN"}});
         // allocation, asset, branch, account, cost centre, location
         const QList<QVariantList> alocacoes = {
             {1, 1, 1, 100, 10, 5},         {2, 2, 1, 100, 10, 5},           {3, 3, 2, 200, NuloInteiro, NuloInteiro},
@@ -78,10 +83,10 @@ protected:
             {7, 6, 1, 100, 10, 5},         {8, 7, 1, 100, 10, 5},
         };
         for (const QVariantList &a : alocacoes)
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[1]},
-                                            {"CODIGOESTAB", a[2]}, {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]},
-                                            {"CODIGOLOCALFISICO", a[5]}, {"DATAINICIAL", D(1, 1, 2023)},
-                                            {"QUANTIDADE", 1}, {"VALOR", 0}});
+            FAtivos.at(a[1].toLongLong())
+                .Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", a[2]}, {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]},
+                                              {"CODIGOLOCALFISICO", a[5]}, {"DATAINICIAL", D(1, 1, 2023)},
+                                              {"VALOR", 0}});
         // Documents: two purchases of asset 1 (the second without series), a sale.
         Inserir("LCTODOCUMENTOFISCAL",
                 {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF", "DATALCTO", "VALORCONTABIL"},
@@ -94,11 +99,10 @@ protected:
         int codigo = 0;
         auto encargo = [&](int bem, int estab, int conta, const QDate &inicio, double valor, int tipoEncargo,
                            int tipoDepreciacao, int tipoConfiguracao = 1) {
-            Inserir("PATENCCONTACONTABIL",
-                    {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", bem}, {"CODIGOEMPRESA", 1},
-                     {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", inicio},
-                     {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipoEncargo},
-                     {"TIPODEPRECIACAO", tipoDepreciacao}, {"TIPOCONFIGURACAO", tipoConfiguracao}});
+            FAtivos.at(bem).Encargo(++codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", inicio},
+                                               {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor},
+                                               {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", tipoDepreciacao},
+                                               {"TIPOCONFIGURACAO", tipoConfiguracao}});
         };
         encargo(1, 1, 100, D(1, 12, 2023), 100.0, 6, 1);
         encargo(1, 1, 100, D(1, 12, 2023), 120.0, 6, 2);
@@ -157,6 +161,9 @@ protected:
                      + QLatin1Char('\n');
         return texto;
     }
+
+    // The assets above by code.
+    std::map<qint64, TBemTeste> FAtivos;
 };
 
 const QString ListaConta = QStringLiteral("TVexaDPRelacGeralBemContaContabil");
@@ -283,8 +290,8 @@ TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
 // from that month on (asset 4 at 20% from 15/02/2024, on both allocations).
 TEST_F(RelacGeralBem, ConfiguracaoQueComecaNoMes)
 {
-    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 42}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 4}, {"TIPODEPRECIACAO", 1},
-                          {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(15, 2, 2024)}, {"PERCENTUALENCARGO", 20.0}});
+    FAtivos.at(4).Livro(42, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(15, 2, 2024)},
+                             {"PERCENTUALENCARGO", 20.0}});
     const QString texto = Rodar(ListaConta, {{"pDataInicial", "15/01/2024"}, {"pDataFinal", "10/03/2024"},
                                              {"pListarMesAMes", "1"}});
     QStringList parametros;
@@ -302,10 +309,9 @@ TEST_F(RelacGeralBem, ConfiguracaoQueComecaNoMes)
 // allocations).
 TEST_F(RelacGeralBem, SaldoInicialNoPrimeiroMes)
 {
-    Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", 900}, {"CODIGOBEM", 4}, {"CODIGOEMPRESA", 1},
-                                    {"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 1, 2024)},
-                                    {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 50.0}, {"TIPOENCARGO", 6},
-                                    {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+    FAtivos.at(4).Encargo(900, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 1, 2024)},
+                                {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 50.0}, {"TIPOENCARGO", 6},
+                                {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
     const QString texto = Rodar(ListaConta, {{"pDataFinal", "29/02/2024"}, {"pListarMesAMes", "1"}});
     QStringList valores;
     for (const QString &linha : texto.split(QLatin1Char('\n')))
@@ -324,29 +330,24 @@ TEST_F(RelacGeralBem, VendaParcialFechaComORazao)
 {
     Inserir("PLANOESPEC", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 300}, {"CLASSIFCONTA", "1.2.03"},
                            {"DESCRCONTA", "Móveis"}, {"TIPOCONTA", 2}});
-    Inserir("PATBEM", {{"CODIGOBEM", 8}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", 8}, {"ADICAO", 0}, {"VALOR", 1200.0},
-                       {"DATAAQUISICAO", D(1, 1, 2023)}, {"DATAINCORPORACAO", D(1, 1, 2023)},
-                       {"TIPOLANCAMENTOCONTABIL", 1}, {"QUANTIDADE", 12}, {"DESCRISAO", "Cadeiras"}, {"SITUACAO", 0},
-                       {"BEMAGLUTINADO", "0"}});
+    const TBemTeste cadeiras(8, {{"ADICAO", 0}, {"VALOR", 1200.0}, {"DATAAQUISICAO", D(1, 1, 2023)},
+                                 {"DATAINCORPORACAO", D(1, 1, 2023)}, {"TIPOLANCAMENTOCONTABIL", 1}, {"QUANTIDADE", 12},
+                                 {"DESCRISAO", "Cadeiras"}, {"SITUACAO", 0}, {"BEMAGLUTINADO", "0"}});
     // Fiscal 10 %, 10.00 a month; corporate 1,500.00 over 75 months, 20.00 a month.
-    for (const QVariantList &c : QList<QVariantList>{{81, 1, 10.0, NuloReal}, {82, 2, NuloReal, 1500.0}})
-        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 8},
-                              {"TIPODEPRECIACAO", c[1]}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(1, 1, 2023)},
-                              {"PERCENTUALENCARGO", c[2]}, {"VIDAUTIL", 75}, {"VALORSOCIETARIO", c[3]}});
-    Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", 81}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 8},
-                                    {"CODIGOESTAB", 1}, {"CONTACTB", 300}, {"CODIGOCENTROCUSTO", 10},
-                                    {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", D(1, 1, 2023)}, {"QUANTIDADE", 12},
-                                    {"VALOR", 1200.0}, {"VALORSOCIETARIO", 1500.0}});
+    cadeiras.Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "PERCENTUALENCARGO", "VIDAUTIL",
+                     "VALORSOCIETARIO"},
+                    {{81, 1, 1, 10.0, 75, NuloReal}, {82, 2, 1, NuloReal, 75, 1500.0}});
+    cadeiras.Alocacao(81, {{"CODIGOESTAB", 1}, {"CONTACTB", 300}, {"CODIGOCENTROCUSTO", 10}, {"CODIGOLOCALFISICO", 5},
+                           {"QUANTIDADE", 12}, {"VALOR", 1200.0}, {"VALORSOCIETARIO", 1500.0}});
     Inserir("PATBAIXABEMCONTACONTABIL",
             {{"CODIGOBAIXABEMCONTACONTABIL", 81}, {"CODIGOBEMCONTACONTABIL", 81}, {"DATABAIXA", D(15, 2, 2024)},
              {"QUANTIDADE", 4}, {"VALOR", 400.0}, {"TIPOBAIXA", 3}, {"CODIGOCONTROLEBAIXA", 81}});
     qint64 codigo = 800;
     const auto encargo = [&](int metodo, const QDate &inicio, const QDate &fim, double valor, int tipo) {
-        Inserir("PATENCCONTACONTABIL",
-                {{"CODIGOENCCONTACONTABIL", ++codigo}, {"CODIGOBEM", 8}, {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1},
-                 {"CONTACTB", 300}, {"CODIGOCENTROCUSTO", 10}, {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", inicio},
-                 {"DATAFINAL", fim}, {"VALOR", valor}, {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", metodo},
-                 {"TIPOCONFIGURACAO", 1}});
+        cadeiras.Encargo(++codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 300}, {"CODIGOCENTROCUSTO", 10},
+                                    {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", inicio}, {"DATAFINAL", fim},
+                                    {"VALOR", valor}, {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", metodo},
+                                    {"TIPOCONFIGURACAO", 1}});
     };
     for (QDate mes = D(1, 2, 2023); mes <= D(1, 3, 2024); mes = mes.addMonths(1)) {
         encargo(1, mes, mes.addMonths(1).addDays(-1), 10.0, 1);
