@@ -62,35 +62,38 @@ protected:
             {7, 2, 1, D(1, 1, 2024), 1, 50.0, N, "", "0"},
             {8, 2, 2, D(1, 9, 2025), 1, 50.0, N, "", "1"},
         };
-        std::map<qint64, TBemTeste> bem;
+        std::map<qint64, TBemTeste> ativos;
         for (const QVariantList &b : bens) {
             const qint64 codigo = b[0].toLongLong();
             // The allocation made on the acquisition: branch 2, cost centre 20 for asset 2;
             // the fiscal book at 10 % (asset 6: 50 %, two years).
             const bool caminhao = codigo == 2;
-            bem.emplace(codigo, TBemTeste(codigo, {{"CODIGOEMPRESA", b[1]}, {"NUMEROBEM", b[2]}, {"ADICAO", 0},
-                                                   {"DATAAQUISICAO", b[3]}, {"DATAINCORPORACAO", b[3]},
-                                                   {"QUANTIDADE", b[4]}, {"VALOR", b[5]},
-                                                   {"CODIGOGRUPO", b[6].isNull() ? NuloInteiro : b[6]},
-                                                   {"NUMEROCHAPEIRA", b[7].toString().isEmpty() ? NuloTexto : b[7]},
-                                                   {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)},
-                                                   {"BEMAGLUTINADO", b[8]}}))
-                .first->second
-                .Alocacao(codigo * 10 + 1, {{"CODIGOESTAB", caminhao ? 2 : 1}, {"CONTACTB", caminhao ? 200 : 100},
-                                            {"CODIGOCENTROCUSTO", caminhao ? 20 : 10}, {"CODIGOLOCALFISICO", 5},
-                                            {"QUANTIDADE", b[4]}, {"VALOR", b[5]}, {"VALORSOCIETARIO", b[5]}})
-                .Livro(codigo * 10 + 1, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1},
-                                         {"PERCENTUALENCARGO", codigo == 6 ? 50 : 10}});
+            const TBemTeste &ativo =
+                ativos
+                    .emplace(codigo,
+                             TBemTeste(codigo, {{"CODIGOEMPRESA", b[1]}, {"NUMEROBEM", b[2]}, {"ADICAO", 0},
+                                                {"DATAAQUISICAO", b[3]}, {"DATAINCORPORACAO", b[3]},
+                                                {"QUANTIDADE", b[4]}, {"VALOR", b[5]},
+                                                {"CODIGOGRUPO", b[6].isNull() ? NuloInteiro : b[6]},
+                                                {"NUMEROCHAPEIRA", b[7].toString().isEmpty() ? NuloTexto : b[7]},
+                                                {"DESCRISAO", QStringLiteral("Bem %1").arg(codigo)},
+                                                {"BEMAGLUTINADO", b[8]}}))
+                    .first->second;
+            ativo.Alocacao(codigo * 10 + 1, {{"CODIGOESTAB", caminhao ? 2 : 1}, {"CONTACTB", caminhao ? 200 : 100},
+                                             {"CODIGOCENTROCUSTO", caminhao ? 20 : 10}, {"CODIGOLOCALFISICO", 5},
+                                             {"QUANTIDADE", b[4]}, {"VALOR", b[5]}, {"VALORSOCIETARIO", b[5]}});
+            ativo.Livro(codigo * 10 + 1, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1},
+                                          {"PERCENTUALENCARGO", codigo == 6 ? 50 : 10}});
         }
         // Corporate books: asset 1 on 1,200.00 over 60 months (a later configuration of
         // the book does not replace its first), asset 6 over 12 months; asset 1's
         // fair-value book on 1,500.00.
         const QStringList livro = {"CODIGOCFGBEM",    "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL",
                                    "VALORSOCIETARIO", "VALORRESIDUAL",   "VIDAUTIL",         "PERCENTUALENCARGO"};
-        bem.at(1).Livros(livro, {{12, 2, 1, D(10, 1, 2025), 1200.0, 0, 60, 20},
-                                 {13, 2, 1, D(1, 7, 2025), 999.0, 0, 36, 20},
-                                 {15, 2, 2, D(10, 1, 2025), 1500.0, 0, 60, 20}});
-        bem.at(6).Livros(livro, {{62, 2, 1, D(1, 1, 2024), 1200.0, 0, 12, 100}});
+        ativos.at(1).Livros(livro, {{12, 2, 1, D(10, 1, 2025), 1200.0, 0, 60, 20},
+                                    {13, 2, 1, D(1, 7, 2025), 999.0, 0, 36, 20},
+                                    {15, 2, 2, D(10, 1, 2025), 1500.0, 0, 60, 20}});
+        ativos.at(6).Livros(livro, {{62, 2, 1, D(1, 1, 2024), 1200.0, 0, 12, 100}});
         // Asset 9, three presses bought on 01/10/2025 for two cost centres (2 and
         // 1), its corporate book on 1,000.00: the allocations hold no corporate
         // values, so the book's value is split by theirs, the last taking the cent.
@@ -119,14 +122,14 @@ protected:
         const QStringList encargo = {"CODIGOENCCONTACONTABIL", "CODIGOESTAB", "CONTACTB",    "DATAINICIAL",
                                      "DATAFINAL",              "VALOR",       "TIPOENCARGO", "TIPODEPRECIACAO",
                                      "TIPOCONFIGURACAO"};
-        bem.at(1).Encargos(encargo, {{1001, 1, 100, D(1, 5, 2025), D(31, 5, 2025), 8.33, 1, 1, 1},
-                                     {1002, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 20.0, 3, 1, 1},
-                                     {1003, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 90.0, 3, 2, 1},
-                                     {1008, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 110.0, 3, 2, 2}});
-        bem.at(2).Encargos(encargo, {{1004, 2, 200, D(1, 7, 2025), D(31, 7, 2025), 16.67, 1, 1, 1},
-                                     {1005, 2, 200, D(15, 7, 2025), D(15, 7, 2025), 75.55, 2, 1, 1},
-                                     {1006, 2, 200, D(20, 8, 2025), D(20, 8, 2025), 80.0, 7, 1, 1},
-                                     {1007, 2, 200, D(1, 1, 2024), D(31, 1, 2024), 5.0, 1, 1, 1}});
+        ativos.at(1).Encargos(encargo, {{1001, 1, 100, D(1, 5, 2025), D(31, 5, 2025), 8.33, 1, 1, 1},
+                                        {1002, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 20.0, 3, 1, 1},
+                                        {1003, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 90.0, 3, 2, 1},
+                                        {1008, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 110.0, 3, 2, 2}});
+        ativos.at(2).Encargos(encargo, {{1004, 2, 200, D(1, 7, 2025), D(31, 7, 2025), 16.67, 1, 1, 1},
+                                        {1005, 2, 200, D(15, 7, 2025), D(15, 7, 2025), 75.55, 2, 1, 1},
+                                        {1006, 2, 200, D(20, 8, 2025), D(20, 8, 2025), 80.0, 7, 1, 1},
+                                        {1007, 2, 200, D(1, 1, 2024), D(31, 1, 2024), 5.0, 1, 1, 1}});
         // Assets 3 and 4 merged on 01/09/2025 into 5; company 2's 7 into 8.
         Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
                 {{1, 3, 5, D(1, 9, 2025)}, {2, 4, 5, D(1, 9, 2025)}, {3, 7, 8, D(1, 9, 2025)}});

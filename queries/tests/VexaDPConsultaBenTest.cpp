@@ -142,7 +142,8 @@ TEST_F(ConsultaBen, AbasMostradasPelosDados)
          },
          "TabEncargo,TabEncargoJusto | nDBGridEncargoJusConta | TabEncargo"},
         {"método 1 vai ao fiscal qualquer que seja o tipo de configuração",
-         [](const TBemTeste &bem) { Encargo(bem, 1, 1, 2, 1, 3); }, "TabEncargo,TabEncargoFiscal | nDBGridEncargoFiscalConta | TabEncargo"},
+         [](const TBemTeste &bem) { Encargo(bem, 1, 1, 2, 1, 3); },
+         "TabEncargo,TabEncargoFiscal | nDBGridEncargoFiscalConta | TabEncargo"},
         {"só baixas; a alocação de valor 0 não é mostrada",
          [](const TBemTeste &bem) {
              Alocacao(bem, 100, 1, 202, 0);

@@ -70,8 +70,9 @@ protected:
         };
         for (const QVariantList &c : cfgs)
             ativos.at(c[1].toLongLong())
-                .Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]}, {"DATAINICIAL", c[4]},
-                                           {"DATAFINAL", c[5]}, {"PERCENTUALENCARGO", c[6]}, {"VALORSOCIETARIO", c[7]}});
+                .Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]},
+                                           {"DATAINICIAL", c[4]}, {"DATAFINAL", c[5]},
+                                           {"PERCENTUALENCARGO", c[6]}, {"VALORSOCIETARIO", c[7]}});
         // allocation, origin, asset, branch, account, start, end, value
         const QList<QVariantList> alocacoes = {
             {11, NuloInteiro, 1, 1, 100, compra2023, NuloData, 1200.0},
@@ -192,7 +193,8 @@ TEST_F(MovimentacaoGeral, AlocacoesSoComEncargos)
     const QList<QVariantList> alocacoes = {
         {61, 6, 100, 500.0}, {71, 7, 200, 800.0}, {81, 8, 100, 300.0}, {82, 8, 100, 200.0}, {91, 9, 100, 700.0}};
     for (const QVariantList &a : alocacoes)
-        ativos.at(a[1].toLongLong()).Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", 3}, {"CONTACTB", a[2]}, {"VALOR", a[3]}});
+        ativos.at(a[1].toLongLong())
+            .Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", 3}, {"CONTACTB", a[2]}, {"VALOR", a[3]}});
     // charge, asset, account, start, end, value, kind, method
     const QList<QVariantList> encargos = {
         {601, 6, 100, D(15, 12, 2024), D(14, 1, 2025), 7.0, 1, 1},
@@ -224,8 +226,9 @@ TEST_F(MovimentacaoGeral, VendaParcialDeUmaDeDuasAlocacoes)
                                  {"DATAINCORPORACAO", compra2023}, {"QUANTIDADE", 20}, {"DESCRISAO", "Cadeiras"}});
     cadeiras.Livro(61, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 6.0}});
     // allocation, cost centre, quantity, value
-    cadeiras.Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "CODIGOCENTROCUSTO", "QUANTIDADE", "VALOR"},
-                       {{61, 4, 100, 11, 12, 1200.0}, {62, 4, 100, 12, 8, 800.0}});
+    cadeiras.Alocacoes(
+        {"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "CODIGOCENTROCUSTO", "QUANTIDADE", "VALOR"},
+        {{61, 4, 100, 11, 12, 1200.0}, {62, 4, 100, 12, 8, 800.0}});
     Inserir("PATBAIXABEMCONTACONTABIL",
             {{"CODIGOBAIXABEMCONTACONTABIL", 6}, {"CODIGOBEMCONTACONTABIL", 61}, {"DATABAIXA", D(20, 8, 2025)},
              {"QUANTIDADE", 4}, {"VALOR", 400.0}, {"TIPOBAIXA", 3}, {"CODIGOCONTROLEBAIXA", 6}});
@@ -233,8 +236,8 @@ TEST_F(MovimentacaoGeral, VendaParcialDeUmaDeDuasAlocacoes)
     qint64 codigo = 6000;
     const auto encargo = [&](qint64 centro, const QDate &inicio, const QDate &fim, double valor, int tipo) {
         cadeiras.Encargo(++codigo, {{"CODIGOESTAB", 4}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", centro},
-                                    {"DATAINICIAL", inicio}, {"DATAFINAL", fim}, {"VALOR", valor}, {"TIPOENCARGO", tipo},
-                                    {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+                                    {"DATAINICIAL", inicio}, {"DATAFINAL", fim}, {"VALOR", valor},
+                                    {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
     };
     for (QDate mes = D(1, 7, 2023); mes <= D(1, 12, 2025); mes = mes.addMonths(1)) {
         encargo(11, mes, mes.addMonths(1).addDays(-1), mes > D(1, 8, 2025) ? 4.0 : 6.0, 1);

@@ -146,7 +146,8 @@ protected:
                            TBemTeste(b[0].toLongLong(),
                                      {{"ADICAO", 0}, {"VALOR", b[1]}, {"QUANTIDADE", b[2]}, {"DATAAQUISICAO", b[3]},
                                       {"DATAINCORPORACAO", b[3]}, {"SITUACAO", b[4]}, {"DATASITUACAO", b[5]},
-                                      {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())}, {"BEMAGLUTINADO", "0"}}));
+                                      {"DESCRISAO", QStringLiteral("Bem %1").arg(b[0].toInt())},
+                                      {"BEMAGLUTINADO", "0"}}));
         // configuration, asset, method, kind, corporate value
         const QList<QVariantList> cfgs = {
             {11, 1, 1, 1, NuloReal}, {12, 1, 2, 1, 1500.0}, {13, 1, 2, 1, 9999.0}, {14, 1, 2, 2, 800.0},
@@ -156,8 +157,8 @@ protected:
         for (const QVariantList &c : cfgs)
             ativos.at(c[1].toLongLong())
                 .Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]}, {"TIPOCONFIGURACAO", c[3]},
-                                           {"DATAINICIAL", D(1, 1, 2024)}, {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60},
-                                           {"VALORSOCIETARIO", c[4]}});
+                                           {"DATAINICIAL", D(1, 1, 2024)}, {"PERCENTUALENCARGO", 10.0},
+                                           {"VIDAUTIL", 60}, {"VALORSOCIETARIO", c[4]}});
         // allocation, asset, branch, account, cc, location, start, end, origin, quantity, value
         const QList<QVariantList> alocacoes = {
             {1, 1, 1, 100, 10, 5, D(1, 1, 2024), NuloData, NuloInteiro, 1, 1000.0},
@@ -195,8 +196,9 @@ protected:
         // asset, branch, account, cc, month's first day, value, charge type, method, kind
         auto encargo = [&](int bem, int estab, int conta, int centro, const QDate &inicio, double valor, int tipo,
                            int metodo, int configuracao = 1) {
-            ativos.at(bem).Encargo(++codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
-                                              {"CODIGOLOCALFISICO", 5}, {"DATAINICIAL", inicio},
+            ativos.at(bem).Encargo(++codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta},
+                                              {"CODIGOCENTROCUSTO", centro}, {"CODIGOLOCALFISICO", 5},
+                                              {"DATAINICIAL", inicio},
                                               {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor},
                                               {"TIPOENCARGO", tipo}, {"TIPODEPRECIACAO", metodo},
                                               {"TIPOCONFIGURACAO", configuracao}});
@@ -453,7 +455,8 @@ protected:
             const QList<QVariantList> cfgs = {{1, 1, NuloReal}, {2, 1, b[3]}, {2, 2, b[4]}};
             for (int i = 0; i < 3; ++i)
                 ativo.Livro(bem * 10 + i, {{"TIPODEPRECIACAO", cfgs[i][0]}, {"TIPOCONFIGURACAO", cfgs[i][1]},
-                                           {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60}, {"VALORSOCIETARIO", cfgs[i][2]}});
+                                           {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60},
+                                           {"VALORSOCIETARIO", cfgs[i][2]}});
         }
         Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
                 {{1, 4, 6, D(15, 2, 2025)}, {2, 5, 6, D(15, 2, 2025)}});

@@ -36,9 +36,9 @@ protected:
         Inserir("PESSOA", {{"CODIGOPESSOA", 40}, {"NOMEPESSOA", "Fornecedora Ltda"}});
         std::map<qint64, TBemTeste> ativos;
         for (int bem = 1; bem <= 3; ++bem)
-            ativos.emplace(bem, TBemTeste(bem, {{"ADICAO", 0}, {"VALOR", 1000.0 * bem}, {"DATAAQUISICAO", D(1, 6, 2023)},
-                                                {"DATAINCORPORACAO", D(1, 6, 2023)}, {"QUANTIDADE", 2},
-                                                {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}}));
+            ativos.emplace(bem, TBemTeste(bem, {{"ADICAO", 0}, {"VALOR", 1000.0 * bem},
+                                                {"DATAAQUISICAO", D(1, 6, 2023)}, {"DATAINCORPORACAO", D(1, 6, 2023)},
+                                                {"QUANTIDADE", 2}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}}));
         Inserir("LCTODOCUMENTOFISCAL",
                 {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "DATALCTO", "VALORCONTABIL"},
                 {{501, 40, 1001, "NFE", D(15, 5, 2023), 600.0}, {502, 40, 1002, "NFE", D(20, 5, 2023), 400.0}});
