@@ -1,5 +1,7 @@
 #include "VexaTestBens.h"
 
+#include "EnErro.h"
+
 namespace VexaTest {
 
 namespace {
@@ -38,6 +40,17 @@ TBemTeste::TBemTeste(qint64 codigo, const TCampos &campos) : FCodigo(codigo)
     FEmpresa = ValorDe(linha, QStringLiteral("CODIGOEMPRESA"));
     FAquisicao = ValorDe(linha, QStringLiteral("DATAAQUISICAO"));
     Inserir(QStringLiteral("PATBEM"), linha);
+}
+
+TBemTeste TBemTeste::Gravado(qint64 codigo)
+{
+    TBemTeste bem;
+    bem.FCodigo = codigo;
+    bem.FEmpresa = Valor(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"), {codigo});
+    if (!bem.FEmpresa.isValid() || bem.FEmpresa.isNull())
+        throw EnErro(QStringLiteral("Bem %1 não gravado.").arg(codigo));
+    bem.FAquisicao = Valor(QStringLiteral("select DATAAQUISICAO from PATBEM where CODIGOBEM = :B"), {codigo}).toDate();
+    return bem;
 }
 
 const TBemTeste &TBemTeste::Alocacao(qint64 codigo, const TCampos &campos) const
