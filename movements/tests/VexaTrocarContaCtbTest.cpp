@@ -17,6 +17,7 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -196,11 +197,7 @@ TEST_F(TrocaConta, RemapeiaAsOnzeTabelasEContaAsLinhasOuDesfazTudo)
     Inserir("PATRIMONIOENCCCUSTO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 1}, {"CONTACTB", 901}});
     Inserir("PATRIMONIOENCLFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 1}, {"CONTACTB", 901}});
     Inserir("TABELACTBPAT", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 901}, {"CODIGOESTAB", 1}});
-    Inserir("PATBEM", {{"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}});
-    Inserir("PATENCCONTACONTABIL",
-            {{"CODIGOENCCONTACONTABIL", 1}, {"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}, {"CONTACTB", 901}});
-    Inserir("PATBEMCONTACONTABIL",
-            {{"CODIGOBEMCONTACONTABIL", 1}, {"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}, {"CONTACTB", 901}});
+    TBemTeste(1).Encargo(1, {{"CONTACTB", 901}}).Alocacao(1, {{"CONTACTB", 901}});
     Inserir("PATTABELACTB", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 901}, {"DESCRISAO", "Tabela"}});
     Inserir("PATTABELACTBLCTO", {"CODIGOEMPRESA", "CONTACTB", "SEQ", "CONTACTBLCTO"},
             {{1, 901, 1, 802}, {1, 901, 2, 901}});
