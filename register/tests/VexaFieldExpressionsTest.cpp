@@ -6,6 +6,7 @@
 #include "TnExpressao.h"
 #include "TnFieldExpressionFunctions.h"
 #include "VexaFieldExpressions_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -44,16 +45,18 @@ protected:
 
     static void Bem(qint64 codigo, int empresa, const QDate &aquisicao, double valor, const char *descricao)
     {
-        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-            "QUANTIDADE, VALOR, DESCRISAO) values (:B, :E, :B, 0, :D, :D, 1, :V, :T)",
-            {codigo, empresa, aquisicao, valor, QString::fromUtf8(descricao)});
+        VexaTest::TBemTeste(codigo, {{"CODIGOEMPRESA", empresa}, {"DATAAQUISICAO", aquisicao},
+                                     {"DATAINCORPORACAO", aquisicao}, {"QUANTIDADE", 1}, {"VALOR", valor},
+                                     {"DESCRISAO", QString::fromUtf8(descricao)}});
     }
 
     static void Configuracao(qint64 codigo, qint64 bem, int tipo, int tipoConfiguracao, double acumulado)
     {
-        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-            "DATAINICIAL, PERCENTUALENCARGO, ENCARGOACUMULADO) values (:C, 1, :B, :T, :TC, :D, 10, :A)",
-            {codigo, bem, tipo, tipoConfiguracao, D(1, 2, 2024), acumulado});
+        VexaTest::TBemTeste::Gravado(bem).Livro(codigo, {{"TIPODEPRECIACAO", tipo},
+                                                         {"TIPOCONFIGURACAO", tipoConfiguracao},
+                                                         {"DATAINICIAL", D(1, 2, 2024)},
+                                                         {"PERCENTUALENCARGO", 10},
+                                                         {"ENCARGOACUMULADO", acumulado}});
     }
 
     static void Regra(qint64 bem, int seq, int tipo, double operacao, double base, const QDate &fimAproveitamento)
@@ -173,9 +176,7 @@ TEST_F(FuncoesCampo, DescricaoEValorAlocadoDoBem)
     // Codes are read as numbers, never pasted into the statement.
     EXPECT_TRUE(F("PEGADESCRICAODOCODIGOBEM", {QStringLiteral("1"), QStringLiteral("20 OR 1=1")}).isNull());
 
-    Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-        "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR) values (1, 1, 10, 1, 1000, :D, 1, 12000)",
-        {D(15, 1, 2024)});
+    VexaTest::TBemTeste::Gravado(10).Alocacao(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 1000}, {"VALOR", 12000}});
     EXPECT_DOUBLE_EQ(F("PEGARVALORPATBEMCONTACONTABIL", {QStringLiteral("10"), QStringLiteral("1")}).toDouble(), 12000);
     EXPECT_DOUBLE_EQ(F("PEGARVALORPATBEMCONTACONTABIL", {QStringLiteral("20"), QStringLiteral("1")}).toDouble(), 0);
 }
