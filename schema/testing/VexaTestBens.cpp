@@ -103,6 +103,18 @@ TItemTeste::TItemTeste(qint64 codigo, const TCampos &campos) : FCodigo(codigo)
     Inserir(QStringLiteral("PATRIMONIOOBJ"), linha);
 }
 
+TItemTeste TItemTeste::Gravado(qint64 codigo, qint64 empresa)
+{
+    if (!Valor(QStringLiteral("select 1 from PATRIMONIOOBJ where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJ = :I"),
+               {empresa, codigo})
+             .isValid())
+        throw EnErro(QStringLiteral("Item %1 da empresa %2 não gravado.").arg(codigo).arg(empresa));
+    TItemTeste item;
+    item.FCodigo = codigo;
+    item.FEmpresa = empresa;
+    return item;
+}
+
 const TItemTeste &TItemTeste::Alocacao(qint64 codigo, const TCampos &campos) const
 {
     Inserir(QStringLiteral("PATRIMONIOOBJCTB"), Com(campos, {{"CODIGOPATRIMONIOOBJCTB", codigo},

@@ -50,11 +50,14 @@ private:
 class TItemTeste {
 public:
     TItemTeste(qint64 codigo, const TCampos &campos = {});
+    // An item already stored in the company.
+    static TItemTeste Gravado(qint64 codigo, qint64 empresa = 1);
 
     const TItemTeste &Alocacao(qint64 codigo, const TCampos &campos) const;
 
 private:
-    qint64 FCodigo;
+    TItemTeste() = default;
+    qint64 FCodigo = 0;
     QVariant FEmpresa;
 };
 

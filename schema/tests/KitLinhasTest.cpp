@@ -60,8 +60,11 @@ TEST_F(KitLinhas, BemEItemDaoAsSuasColunasAsLinhas)
 
     TItemTeste(5, {{"CODIGOEMPRESA", 3}}).Alocacao(50, {});
     EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJ, CODIGOEMPRESA from PATRIMONIOOBJ"), "5|3");
-    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, CODIGOEMPRESA, CODIGOPATRIMONIOOBJ from PATRIMONIOOBJCTB"),
-              "50|3|5");
+    TItemTeste::Gravado(5, 3).Alocacao(51, {});
+    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, CODIGOEMPRESA, CODIGOPATRIMONIOOBJ from PATRIMONIOOBJCTB "
+                     "order by 1"),
+              "50|3|5\n51|3|5");
+    EXPECT_EQ(ErroDe([] { TItemTeste::Gravado(5); }), Erro("Item 5 da empresa 1 não gravado."));
 }
 
 } // namespace
