@@ -348,10 +348,10 @@ TEST_F(ConfiguracaoBem, Reavaliacao)
          {std::tuple{2, 2, 1, D(30, 6, 2023), 10.0}, std::tuple{2, 2, 6, D(30, 6, 2023), 5.0},
           std::tuple{2, 2, 3, D(30, 6, 2023), 7.0}, std::tuple{2, 1, 1, D(30, 6, 2023), 100.0},
           std::tuple{2, 2, 1, D(1, 7, 2023), 1000.0}})
-        VexaTest::TBemTeste::Gravado(1).Encargo(++chave, {{"CODIGOESTAB", 1}, {"CONTACTB", 100},
-                                                          {"DATAINICIAL", D(1, 6, 2023)}, {"DATAFINAL", fim},
-                                                          {"VALOR", valor}, {"TIPOENCARGO", encargo},
-                                                          {"TIPODEPRECIACAO", tipo}, {"TIPOCONFIGURACAO", configuracao}});
+        VexaTest::TBemTeste::Gravado(1).Encargo(
+            ++chave, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 6, 2023)}, {"DATAFINAL", fim},
+                      {"VALOR", valor}, {"TIPOENCARGO", encargo}, {"TIPODEPRECIACAO", tipo},
+                      {"TIPOCONFIGURACAO", configuracao}});
 
     EXPECT_EQ(servico.Reavaliar(1, 1, D(1, 5, 2023), 900, 48),
               QStringLiteral("Impossível reavaliar, existe uma reavaliação com data superior a informada!"));
