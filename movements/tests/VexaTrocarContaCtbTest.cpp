@@ -100,7 +100,7 @@ protected:
     }
     static void Item(qint64 codigo, qint64 conta)
     {
-        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", codigo}, {"CONTACTB", conta}});
+        TItemTeste(codigo).Alocacao(codigo, {{"CONTACTB", conta}});
     }
 };
 
@@ -204,7 +204,7 @@ TEST_F(TrocaConta, RemapeiaAsOnzeTabelasEContaAsLinhasOuDesfazTudo)
     Inserir("LCTOCTB", {{"CODIGOEMPRESA", 1}, {"CHAVELCTOCTB", 1}});
     Inserir("PATTABELACTBLCTOCTB", {{"CODIGOEMPRESA", 1}, {"CHAVELCTOCTB", 1}, {"CODIGOBEM", 1}, {"CONTACTB", 901}});
     // Another company's rows stay.
-    Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 2}, {"CODIGOPATRIMONIOOBJCTB", 1}, {"CONTACTB", 901}});
+    TItemTeste(1, {{"CODIGOEMPRESA", 2}}).Alocacao(1, {{"CONTACTB", 901}});
 
     const QString contas = QStringLiteral(
         "select 'OBJ', CONTACTB from PATRIMONIOOBJCTB where CODIGOEMPRESA = 1 union all "

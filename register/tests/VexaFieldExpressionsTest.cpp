@@ -127,11 +127,10 @@ TEST_F(FuncoesCampo, PredicadosSobreBensEConfiguracoes)
 {
     Configuracao(100, 10, 1, 1, 0);
     Configuracao(101, 10, 2, 2, 0);
-    Sql("insert into PATRIMONIOOBJCTB (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJ, CODIGOESTAB, "
-        "CONTACTB, NUMEROITEM, NUMEROADICAO, DATALCTOPAT, QUANTIDADE, VALORPATRIMONIO, PERCENTENCARGO, "
-        "VALORENCARGOACUM, CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO) "
-        "values (2, 1, 1, 1, 1000, 1, 0, :D, 1, 100, 10, 0, 1, :H, 1)",
-        {D(1, 1, 2020), QDateTime(D(1, 1, 2020), QTime(8, 0))});
+    VexaTest::TItemTeste(1, {{"CODIGOEMPRESA", 2}})
+        .Alocacao(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 1000}, {"NUMEROITEM", 1}, {"DATALCTOPAT", D(1, 1, 2020)},
+                      {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 100}, {"PERCENTENCARGO", 10}, {"CODIGOUSUARIO", 1},
+                      {"DATAHORAUSUARIO", VexaTest::DH(1, 1, 2020, 8)}, {"ORIGEMDADO", 1}});
 
     struct Caso {
         const char *Funcao;
