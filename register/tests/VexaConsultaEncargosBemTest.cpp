@@ -54,26 +54,18 @@ protected:
     static void Cfg(qint64 codigo, qint64 bem, int tipo, int configuracao, double valor, const QDate &inicio,
                     const QDate &fim = QDate())
     {
-        TBemTeste::Gravado(bem).Livro(codigo, {{"TIPODEPRECIACAO", tipo},
-                                               {"TIPOCONFIGURACAO", configuracao},
-                                               {"DATAINICIAL", inicio},
-                                               {"DATAFINAL", fim.isValid() ? QVariant(fim) : VexaTest::NuloData},
-                                               {"PERCENTUALENCARGO", 10},
-                                               {"VIDAUTIL", 60},
-                                               {"VALORSOCIETARIO", valor},
-                                               {"PRODUCAOMENSALUNIDADES", 100},
-                                               {"PRODUCAOTOTALUNIDADES", 6000}});
+        TBemTeste::Gravado(bem).Livro(
+            codigo, {{"TIPODEPRECIACAO", tipo}, {"TIPOCONFIGURACAO", configuracao}, {"DATAINICIAL", inicio},
+                     {"DATAFINAL", fim.isValid() ? QVariant(fim) : VexaTest::NuloData}, {"PERCENTUALENCARGO", 10},
+                     {"VIDAUTIL", 60}, {"VALORSOCIETARIO", valor}, {"PRODUCAOMENSALUNIDADES", 100},
+                     {"PRODUCAOTOTALUNIDADES", 6000}});
     }
     void Encargo(qint64 bem, int livroTipo, int configuracao, int tipoEncargo, const QDate &inicio, double valor)
     {
-        TBemTeste::Gravado(bem).Encargo(++FChave, {{"CODIGOESTAB", 1},
-                                                   {"CONTACTB", 100},
-                                                   {"DATAINICIAL", inicio},
-                                                   {"DATAFINAL", inicio.addMonths(1).addDays(-1)},
-                                                   {"VALOR", valor},
-                                                   {"TIPOENCARGO", tipoEncargo},
-                                                   {"TIPODEPRECIACAO", livroTipo},
-                                                   {"TIPOCONFIGURACAO", configuracao}});
+        TBemTeste::Gravado(bem).Encargo(
+            ++FChave, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", inicio},
+                       {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipoEncargo},
+                       {"TIPODEPRECIACAO", livroTipo}, {"TIPOCONFIGURACAO", configuracao}});
     }
     TVexaDPConsultaEncargosBem *Consultar(qint64 bem)
     {

@@ -49,12 +49,9 @@ protected:
                            qint64 origem = 0, const QDate &fim = QDate(), int estab = 1)
     {
         VexaTest::TBemTeste::Gravado(bem).Alocacao(
-            codigo, {{"CODIGOORIGEM", origem ? QVariant(origem) : VexaTest::NuloInteiro},
-                     {"CODIGOESTAB", estab},
-                     {"CONTACTB", conta},
-                     {"DATAINICIAL", inicio},
-                     {"DATAFINAL", fim.isValid() ? QVariant(fim) : VexaTest::NuloData},
-                     {"VALOR", valor},
+            codigo, {{"CODIGOORIGEM", origem ? QVariant(origem) : VexaTest::NuloInteiro}, {"CODIGOESTAB", estab},
+                     {"CONTACTB", conta}, {"DATAINICIAL", inicio},
+                     {"DATAFINAL", fim.isValid() ? QVariant(fim) : VexaTest::NuloData}, {"VALOR", valor},
                      {"VALORSOCIETARIO", 0}});
         return codigo;
     }
@@ -63,12 +60,9 @@ protected:
     static void Configuracao(qint64 codigo, qint64 bem, int tipo, const QDate &inicio, double taxa, int vida,
                              double valorSocietario = 0, int tipoConfiguracao = 1)
     {
-        VexaTest::TBemTeste::Gravado(bem).Livro(codigo, {{"TIPODEPRECIACAO", tipo},
-                                                         {"TIPOCONFIGURACAO", tipoConfiguracao},
-                                                         {"DATAINICIAL", inicio},
-                                                         {"VALORSOCIETARIO", valorSocietario},
-                                                         {"PERCENTUALENCARGO", taxa},
-                                                         {"VIDAUTIL", vida}});
+        VexaTest::TBemTeste::Gravado(bem).Livro(
+            codigo, {{"TIPODEPRECIACAO", tipo}, {"TIPOCONFIGURACAO", tipoConfiguracao}, {"DATAINICIAL", inicio},
+                     {"VALORSOCIETARIO", valorSocietario}, {"PERCENTUALENCARGO", taxa}, {"VIDAUTIL", vida}});
     }
 
     static void Operacao(qint64 codigo, const QDate &data)
@@ -98,14 +92,10 @@ protected:
     static void Encargo(qint64 codigo, qint64 bem, const QDate &di, const QDate &df, double valor, int tipoEncargo,
                         int tipoDepreciacao = 1, int tipoConfiguracao = 1)
     {
-        VexaTest::TBemTeste::Gravado(bem).Encargo(codigo, {{"CODIGOESTAB", 1},
-                                                           {"CONTACTB", 1000},
-                                                           {"DATAINICIAL", di},
-                                                           {"DATAFINAL", df},
-                                                           {"VALOR", valor},
-                                                           {"TIPOENCARGO", tipoEncargo},
-                                                           {"TIPODEPRECIACAO", tipoDepreciacao},
-                                                           {"TIPOCONFIGURACAO", tipoConfiguracao}});
+        VexaTest::TBemTeste::Gravado(bem).Encargo(
+            codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 1000}, {"DATAINICIAL", di}, {"DATAFINAL", df}, {"VALOR", valor},
+                     {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", tipoDepreciacao},
+                     {"TIPOCONFIGURACAO", tipoConfiguracao}});
     }
 
     // Assets 1 and 2 of 1,200.00, fiscal rate 100%: twelve monthly rows each.
