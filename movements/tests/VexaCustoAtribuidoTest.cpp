@@ -240,14 +240,11 @@ TEST_F(CustoAtribuido, RecusasDoCancelamento)
               "1 Erro: Não é possível cancelar a reavaliação pois o bem possúi uma reavaliação posterior a sendo "
               "cancelada!");
     // A corporate configuration added after the change blocks it.
-    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 9099},
-                          {"CODIGOEMPRESA", 1},
-                          {"CODIGOBEM", 900},
-                          {"TIPODEPRECIACAO", 2},
-                          {"TIPOCONFIGURACAO", 2},
-                          {"DATAINICIAL", D(1, 10, 2025)},
-                          {"VALORSOCIETARIO", 500},
-                          {"VIDAUTIL", 10}});
+    TBemTeste::Gravado(900).Livro(9099, {{"TIPODEPRECIACAO", 2},
+                                         {"TIPOCONFIGURACAO", 2},
+                                         {"DATAINICIAL", D(1, 10, 2025)},
+                                         {"VALORSOCIETARIO", 500},
+                                         {"VIDAUTIL", 10}});
     EXPECT_EQ(Cancelar(900, segunda),
               "1 Erro: Não é possível cancelar a reavaliação pois o bem possúi configurações após a reavaliação");
     Sql("delete from PATCFGBEM where CODIGOCFGBEM = 9099");

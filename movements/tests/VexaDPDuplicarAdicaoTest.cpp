@@ -9,6 +9,7 @@
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
 #include "TnPowerParam.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -35,21 +36,19 @@ protected:
         // reform of 1,200.00 at 100 % a year from 01/03/2024, two allocations).
         qint64 codigo = 100;
         for (qint64 numero : {10, 11, 12})
-            for (int adicao = 0; adicao <= (numero == 10 ? 2 : 1); ++adicao)
-                Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, "
-                    "DATAINCORPORACAO, QUANTIDADE, VALOR, DESCRISAO, NUMEROCHAPEIRA, SITUACAO) values (:C, 1, :N, :A, "
-                    ":D, :D, 1, :V, :T, :P, 0)",
-                    {codigo++, numero, adicao, adicao == 2 ? D(1, 3, 2024) : D(1, 1, 2024), adicao == 2 ? 1200 : 500,
-                     QStringLiteral("Bem %1/%2").arg(numero).arg(adicao), QStringLiteral("P%1%2").arg(numero).arg(adicao)});
-        // 10/2 is code 102.
-        for (int i = 0; i < 2; ++i)
-            Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-                "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (:A, 1, 102, 1, 1000, :D, 1, 600, 0)",
-                {50 + i, D(1, 3, 2024)});
-        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-            "DATAINICIAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, ENCARGOACUMULADO) values "
-            "(60, 1, 102, 1, 1, :D, 0, 0, 100, 0, 0)",
-            {D(1, 3, 2024)});
+            for (int adicao = 0; adicao <= (numero == 10 ? 2 : 1); ++adicao) {
+                const QDate aquisicao = adicao == 2 ? D(1, 3, 2024) : D(1, 1, 2024);
+                const VexaTest::TBemTeste bem(
+                    codigo++, {{"NUMEROBEM", numero}, {"ADICAO", adicao}, {"DATAAQUISICAO", aquisicao},
+                               {"DATAINCORPORACAO", aquisicao}, {"QUANTIDADE", 1}, {"VALOR", adicao == 2 ? 1200 : 500},
+                               {"DESCRISAO", QStringLiteral("Bem %1/%2").arg(numero).arg(adicao)},
+                               {"NUMEROCHAPEIRA", QStringLiteral("P%1%2").arg(numero).arg(adicao)}, {"SITUACAO", 0}});
+                if (adicao == 2)
+                    bem.Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "VALOR", "VALORSOCIETARIO"},
+                                  {{50, 1, 1000, 600, 0}, {51, 1, 1000, 600, 0}})
+                        .Livro(60, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 0},
+                                    {"PERCENTUALENCARGO", 100}, {"VIDAUTIL", 0}});
+            }
     }
     void TearDown() override
     {

@@ -14,6 +14,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -55,18 +56,12 @@ protected:
         for (qint64 bem = 1; bem <= 6; ++bem) {
             const QVariant situacao = bem == 3 ? QVariant(3) : bem == 4 ? VexaTest::NuloInteiro
                                                                            : QVariant(0);
-            Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, "
-                "DATAINCORPORACAO, QUANTIDADE, VALOR, DESCRISAO, SITUACAO) "
-                "values (:B, :E, :B, 0, :D, :D, 1, 1200, 'Bem', :S)",
-                {bem, bem == 6 ? 2 : 1, D(1, 1, 2024), situacao});
-            Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-                "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) "
-                "values (:A, 1, :B, 1, 1000, :D, 1, 1200, 0)",
-                {10 + bem, bem, D(1, 1, 2024)});
-            Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, "
-                "TIPOCONFIGURACAO, DATAINICIAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, "
-                "ENCARGOACUMULADO) values (:C, 1, :B, 1, 1, :D, 0, 0, 100, 0, 0)",
-                {20 + bem, bem, D(1, 1, 2024)});
+            VexaTest::TBemTeste(bem, {{"CODIGOEMPRESA", bem == 6 ? 2 : 1}, {"DATAAQUISICAO", D(1, 1, 2024)},
+                                      {"DATAINCORPORACAO", D(1, 1, 2024)}, {"QUANTIDADE", 1}, {"VALOR", 1200},
+                                      {"DESCRISAO", "Bem"}, {"SITUACAO", situacao}})
+                .Alocacao(10 + bem, {{"CODIGOESTAB", 1}, {"CONTACTB", 1000}, {"VALOR", 1200}, {"VALORSOCIETARIO", 0}})
+                .Livro(20 + bem, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 0},
+                                  {"PERCENTUALENCARGO", 100}, {"VIDAUTIL", 0}});
         }
     }
 

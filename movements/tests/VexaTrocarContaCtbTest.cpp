@@ -17,6 +17,7 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -99,7 +100,7 @@ protected:
     }
     static void Item(qint64 codigo, qint64 conta)
     {
-        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", codigo}, {"CONTACTB", conta}});
+        TItemTeste(codigo).Alocacao(codigo, {{"CONTACTB", conta}});
     }
 };
 
@@ -196,18 +197,14 @@ TEST_F(TrocaConta, RemapeiaAsOnzeTabelasEContaAsLinhasOuDesfazTudo)
     Inserir("PATRIMONIOENCCCUSTO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 1}, {"CONTACTB", 901}});
     Inserir("PATRIMONIOENCLFISICO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 1}, {"CONTACTB", 901}});
     Inserir("TABELACTBPAT", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 901}, {"CODIGOESTAB", 1}});
-    Inserir("PATBEM", {{"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}});
-    Inserir("PATENCCONTACONTABIL",
-            {{"CODIGOENCCONTACONTABIL", 1}, {"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}, {"CONTACTB", 901}});
-    Inserir("PATBEMCONTACONTABIL",
-            {{"CODIGOBEMCONTACONTABIL", 1}, {"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1}, {"CONTACTB", 901}});
+    TBemTeste(1).Encargo(1, {{"CONTACTB", 901}}).Alocacao(1, {{"CONTACTB", 901}});
     Inserir("PATTABELACTB", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 901}, {"DESCRISAO", "Tabela"}});
     Inserir("PATTABELACTBLCTO", {"CODIGOEMPRESA", "CONTACTB", "SEQ", "CONTACTBLCTO"},
             {{1, 901, 1, 802}, {1, 901, 2, 901}});
     Inserir("LCTOCTB", {{"CODIGOEMPRESA", 1}, {"CHAVELCTOCTB", 1}});
     Inserir("PATTABELACTBLCTOCTB", {{"CODIGOEMPRESA", 1}, {"CHAVELCTOCTB", 1}, {"CODIGOBEM", 1}, {"CONTACTB", 901}});
     // Another company's rows stay.
-    Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 2}, {"CODIGOPATRIMONIOOBJCTB", 1}, {"CONTACTB", 901}});
+    TItemTeste(1, {{"CODIGOEMPRESA", 2}}).Alocacao(1, {{"CONTACTB", 901}});
 
     const QString contas = QStringLiteral(
         "select 'OBJ', CONTACTB from PATRIMONIOOBJCTB where CODIGOEMPRESA = 1 union all "

@@ -54,19 +54,18 @@ protected:
     static void Cfg(qint64 codigo, qint64 bem, int tipo, int configuracao, double valor, const QDate &inicio,
                     const QDate &fim = QDate())
     {
-        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-                 "DATAINICIAL, DATAFINAL, PERCENTUALENCARGO, VIDAUTIL, VALORSOCIETARIO, VALORRESIDUAL, "
-                 "PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES) values (:C, 1, :B, :T, :K, :D, :F, 10, 60, :V, 0, "
-                 "100, 6000)",
-                 {codigo, bem, tipo, configuracao, inicio, fim.isValid() ? QVariant(fim) : QVariant(QMetaType(QMetaType::QDate)),
-                  valor});
+        TBemTeste::Gravado(bem).Livro(
+            codigo, {{"TIPODEPRECIACAO", tipo}, {"TIPOCONFIGURACAO", configuracao}, {"DATAINICIAL", inicio},
+                     {"DATAFINAL", fim.isValid() ? QVariant(fim) : VexaTest::NuloData}, {"PERCENTUALENCARGO", 10},
+                     {"VIDAUTIL", 60}, {"VALORSOCIETARIO", valor}, {"PRODUCAOMENSALUNIDADES", 100},
+                     {"PRODUCAOTOTALUNIDADES", 6000}});
     }
     void Encargo(qint64 bem, int livroTipo, int configuracao, int tipoEncargo, const QDate &inicio, double valor)
     {
-        Sql("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
-                 "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
-                 "values (:C, :B, 1, 1, 100, :I, :F, :V, :E, :T, :K)",
-                 {++FChave, bem, inicio, inicio.addMonths(1).addDays(-1), valor, tipoEncargo, livroTipo, configuracao});
+        TBemTeste::Gravado(bem).Encargo(
+            ++FChave, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", inicio},
+                       {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor}, {"TIPOENCARGO", tipoEncargo},
+                       {"TIPODEPRECIACAO", livroTipo}, {"TIPOCONFIGURACAO", configuracao}});
     }
     TVexaDPConsultaEncargosBem *Consultar(qint64 bem)
     {

@@ -13,6 +13,7 @@
 #include "TnField.h"
 #include "TnSelecao.h"
 #include "VexaDMPATBEMCONTACONTABIL_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -56,23 +57,20 @@ protected:
 
     static void Bem(qint64 codigo, double valor, double quantidade, const QDate &aquisicao)
     {
-        Inserir("PATBEM", {{"CODIGOBEM", codigo}, {"CODIGOEMPRESA", 1}, {"NUMEROBEM", codigo}, {"VALOR", valor},
-                           {"QUANTIDADE", quantidade}, {"DATAAQUISICAO", aquisicao}});
+        TBemTeste(codigo, {{"VALOR", valor}, {"QUANTIDADE", quantidade}, {"DATAAQUISICAO", aquisicao}});
     }
     static void Gravada(qint64 codigo, qint64 bem, double valor, double quantidade, const QDate &inicio,
                         qint64 origem = 0)
     {
-        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", codigo}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                                        {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATAINICIAL", inicio},
-                                        {"QUANTIDADE", quantidade}, {"VALOR", valor}, {"VALORSOCIETARIO", valor},
-                                        {"CODIGOORIGEM", origem}});
+        TBemTeste::Gravado(bem).Alocacao(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATAINICIAL", inicio},
+                                                  {"QUANTIDADE", quantidade}, {"VALOR", valor},
+                                                  {"VALORSOCIETARIO", valor}, {"CODIGOORIGEM", origem}});
     }
     // A fiscal configuration at 10% a year; 0.5% would run past the engine's horizon of 100 years.
     static void Configuracao(qint64 bem, double taxa = 10)
     {
-        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", bem * 10}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                              {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(10, 1, 2024)},
-                              {"PERCENTUALENCARGO", taxa}});
+        TBemTeste::Gravado(bem).Livro(bem * 10, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1},
+                                                 {"DATAINICIAL", D(10, 1, 2024)}, {"PERCENTUALENCARGO", taxa}});
     }
     void Abrir(qint64 bem)
     {
@@ -263,10 +261,9 @@ TEST_F(Alocacao, EncargosRegeradosAoGravarEExcluir)
     Bem(2, 1000.00, 1, D(10, 1, 2024));
     Configuracao(2, 0.5);
     Abrir(2);
-    Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", 1}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 2},
-                                    {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATAINICIAL", D(1, 1, 2024)},
-                                    {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 5.0}, {"TIPOENCARGO", 1},
-                                    {"TIPODEPRECIACAO", 1}});
+    TBemTeste::Gravado(2).Encargo(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATAINICIAL", D(1, 1, 2024)},
+                                      {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 5.0}, {"TIPOENCARGO", 1},
+                                      {"TIPODEPRECIACAO", 1}});
     Nova(1000, 1, D(10, 1, 2024));
     const TErro erro = ErroDe([&] { Cds()->Post(); });
     EXPECT_TRUE(erro.Mensagem.startsWith(QStringLiteral("Problemas ao regerar encargos: "))) << erro.Mensagem.toStdString();

@@ -11,6 +11,7 @@
 #include "TnField.h"
 #include "TnSelecao.h"
 #include "VexaDMPATBEMDOCUMENTOFISCAL_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -29,8 +30,8 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Inserir("PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "DATAAQUISICAO"},
-                {{2, 1, 2, D(10, 3, 2025)}, {5, 1, 5, D(10, 3, 2025)}});
+        TBemTeste(2, {{"DATAAQUISICAO", D(10, 3, 2025)}});
+        TBemTeste(5, {{"DATAAQUISICAO", D(10, 3, 2025)}});
         Inserir("PESSOA", {"CODIGOPESSOA", "NOMEPESSOA"}, {{101, "Máquinas Vale"}, {102, "InfoSul"}});
         // Document 1 belongs to asset 5; asset 2 holds links of every kind (documents 10 to 14).
         Documento(1, 4512);

@@ -11,6 +11,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnSelecao.h"
 #include "VexaDMPATBEM_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestRespostas.h"
 
@@ -59,17 +60,18 @@ protected:
 
     static void Bem(qint64 codigo, int empresa, qint64 numero, int adicao, const char *chapeira = nullptr)
     {
-        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-                 "QUANTIDADE, VALOR, DESCRISAO, NUMEROCHAPEIRA, TIPOLANCAMENTOCONTABIL) "
-                 "values (:C, :E, :N, :A, :D, :D, 1, 1000, 'Bem', :P, 1)",
-                 {codigo, empresa, numero, adicao, D(10, 2, 2024),
-                  chapeira ? QVariant(QString::fromLatin1(chapeira)) : QVariant(QMetaType(QMetaType::QString))});
+        VexaTest::TCampos campos{{"CODIGOEMPRESA", empresa}, {"NUMEROBEM", numero}, {"ADICAO", adicao},
+                                 {"DATAAQUISICAO", D(10, 2, 2024)}, {"DATAINCORPORACAO", D(10, 2, 2024)},
+                                 {"QUANTIDADE", 1}, {"VALOR", 1000}, {"DESCRISAO", "Bem"},
+                                 {"TIPOLANCAMENTOCONTABIL", 1}};
+        if (chapeira)
+            campos.append({"NUMEROCHAPEIRA", QString::fromLatin1(chapeira)});
+        VexaTest::TBemTeste(codigo, campos);
     }
     static void Configuracao(qint64 codigo, qint64 bem, int tipo)
     {
-        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-                 "DATAINICIAL, PERCENTUALENCARGO) values (:C, 1, :B, :T, 1, :D, 10)",
-                 {codigo, bem, tipo, D(1, 3, 2024)});
+        VexaTest::TBemTeste::Gravado(bem).Livro(codigo, {{"TIPODEPRECIACAO", tipo}, {"TIPOCONFIGURACAO", 1},
+                                                         {"DATAINICIAL", D(1, 3, 2024)}, {"PERCENTUALENCARGO", 10}});
     }
     static void PeriodoContabilizado(int estab, const QDate &inicio, const QDate &fim)
     {

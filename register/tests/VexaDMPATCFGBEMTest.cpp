@@ -17,6 +17,7 @@
 #include "TnDMConexao.h"
 #include "VexaDMPATCFGBEM_U.h"
 #include "VexaServicoReavaliacao_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -40,12 +41,8 @@ protected:
                  "values (1, :I, :F, 1)",
                  {D(1, 1, 2024), D(31, 12, 2024)});
         // Asset 1 has an allocation and a fiscal configuration; asset 2 has none.
-        Bem(1, 1);
+        Bem(1, 1).Alocacao(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"VALOR", 1200}, {"VALORSOCIETARIO", 1200}});
         Bem(2, 1);
-        Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-                 "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (1, 1, 1, 1, 100, :D, 1, 1200, "
-                 "1200)",
-                 {D(10, 1, 2024)});
         Cfg(10, 1, 1, 1, D(1, 2, 2024));
         Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOCFGBEM"), 100);
         Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOENCCONTACONTABIL"), 1000);
@@ -59,19 +56,17 @@ protected:
         TesteEsquema::TearDown();
     }
 
-    static void Bem(qint64 codigo, int tipoLancamento)
+    static VexaTest::TBemTeste Bem(qint64 codigo, int tipoLancamento)
     {
-        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-                 "QUANTIDADE, VALOR, DESCRISAO, TIPOLANCAMENTOCONTABIL) values (:C, 1, :C, 0, :D, :D, 1, 1200, 'Bem', "
-                 ":T)",
-                 {codigo, D(10, 1, 2024), tipoLancamento});
+        return VexaTest::TBemTeste(codigo, {{"DATAAQUISICAO", D(10, 1, 2024)}, {"DATAINCORPORACAO", D(10, 1, 2024)},
+                                            {"QUANTIDADE", 1}, {"VALOR", 1200}, {"DESCRISAO", "Bem"},
+                                            {"TIPOLANCAMENTOCONTABIL", tipoLancamento}});
     }
     static void Cfg(qint64 codigo, qint64 bem, int tipo, int configuracao, const QDate &inicio)
     {
-        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-                 "DATAINICIAL, PERCENTUALENCARGO, VIDAUTIL, VALORSOCIETARIO, VALORRESIDUAL) "
-                 "values (:C, 1, :B, :T, :K, :D, 10, 60, 1200, 0)",
-                 {codigo, bem, tipo, configuracao, inicio});
+        VexaTest::TBemTeste::Gravado(bem).Livro(codigo, {{"TIPODEPRECIACAO", tipo}, {"TIPOCONFIGURACAO", configuracao},
+                                                         {"DATAINICIAL", inicio}, {"PERCENTUALENCARGO", 10},
+                                                         {"VIDAUTIL", 60}, {"VALORSOCIETARIO", 1200}});
     }
     void Abrir(qint64 bem)
     {
@@ -285,10 +280,9 @@ TEST_F(ConfiguracaoBem, GravarRecalculaDatasFinaisEEncargos)
 TEST_F(ConfiguracaoBem, ExcluirERecusas)
 {
     Cfg(11, 1, 1, 1, D(1, 5, 2024));
-    Sql("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, CONTACTB, "
-             "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
-             "values (1, 1, 1, 1, 100, :I, :F, 999, 1, 1, 1)",
-             {D(1, 1, 2024), D(31, 1, 2024)});
+    VexaTest::TBemTeste::Gravado(1).Encargo(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 1, 2024)},
+                                                {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 999}, {"TIPOENCARGO", 1},
+                                                {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
     Dm()->Abrir();
     const QString naoUltima =
         QStringLiteral("Existe uma configuração para esta forma de depreciação em uma data superior a informada!");
@@ -354,10 +348,10 @@ TEST_F(ConfiguracaoBem, Reavaliacao)
          {std::tuple{2, 2, 1, D(30, 6, 2023), 10.0}, std::tuple{2, 2, 6, D(30, 6, 2023), 5.0},
           std::tuple{2, 2, 3, D(30, 6, 2023), 7.0}, std::tuple{2, 1, 1, D(30, 6, 2023), 100.0},
           std::tuple{2, 2, 1, D(1, 7, 2023), 1000.0}})
-        Sql("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
-                 "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
-                 "values (:C, 1, 1, 1, 100, :I, :F, :V, :E, :T, :K)",
-                 {++chave, D(1, 6, 2023), fim, valor, encargo, tipo, configuracao});
+        VexaTest::TBemTeste::Gravado(1).Encargo(
+            ++chave, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 6, 2023)}, {"DATAFINAL", fim},
+                      {"VALOR", valor}, {"TIPOENCARGO", encargo}, {"TIPODEPRECIACAO", tipo},
+                      {"TIPOCONFIGURACAO", configuracao}});
 
     EXPECT_EQ(servico.Reavaliar(1, 1, D(1, 5, 2023), 900, 48),
               QStringLiteral("Impossível reavaliar, existe uma reavaliação com data superior a informada!"));

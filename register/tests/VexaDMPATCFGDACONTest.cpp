@@ -37,9 +37,9 @@ protected:
                                 {"VALOR", 1000.0}, {"VALORSOCIETARIO", 0}});
         }
         // Asset 1 is depreciated at 10 % a year; asset 2 has no fiscal configuration.
-        Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 1}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 1}, {"TIPODEPRECIACAO", 1},
-                              {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(15, 3, 2020)}, {"PERCENTUALENCARGO", 10.0},
-                              {"VALORSOCIETARIO", 0}, {"VALORRESIDUAL", 0}});
+        TBemTeste::Gravado(1).Livro(1, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1},
+                                        {"DATAINICIAL", D(15, 3, 2020)}, {"PERCENTUALENCARGO", 10.0},
+                                        {"VALORSOCIETARIO", 0}, {"VALORRESIDUAL", 0}});
         Selecao().SetCodigoEmpresa(1);
         Abrir(1);
     }

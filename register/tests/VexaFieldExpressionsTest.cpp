@@ -6,6 +6,7 @@
 #include "TnExpressao.h"
 #include "TnFieldExpressionFunctions.h"
 #include "VexaFieldExpressions_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -44,16 +45,18 @@ protected:
 
     static void Bem(qint64 codigo, int empresa, const QDate &aquisicao, double valor, const char *descricao)
     {
-        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-            "QUANTIDADE, VALOR, DESCRISAO) values (:B, :E, :B, 0, :D, :D, 1, :V, :T)",
-            {codigo, empresa, aquisicao, valor, QString::fromUtf8(descricao)});
+        VexaTest::TBemTeste(codigo, {{"CODIGOEMPRESA", empresa}, {"DATAAQUISICAO", aquisicao},
+                                     {"DATAINCORPORACAO", aquisicao}, {"QUANTIDADE", 1}, {"VALOR", valor},
+                                     {"DESCRISAO", QString::fromUtf8(descricao)}});
     }
 
     static void Configuracao(qint64 codigo, qint64 bem, int tipo, int tipoConfiguracao, double acumulado)
     {
-        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-            "DATAINICIAL, PERCENTUALENCARGO, ENCARGOACUMULADO) values (:C, 1, :B, :T, :TC, :D, 10, :A)",
-            {codigo, bem, tipo, tipoConfiguracao, D(1, 2, 2024), acumulado});
+        VexaTest::TBemTeste::Gravado(bem).Livro(codigo, {{"TIPODEPRECIACAO", tipo},
+                                                         {"TIPOCONFIGURACAO", tipoConfiguracao},
+                                                         {"DATAINICIAL", D(1, 2, 2024)},
+                                                         {"PERCENTUALENCARGO", 10},
+                                                         {"ENCARGOACUMULADO", acumulado}});
     }
 
     static void Regra(qint64 bem, int seq, int tipo, double operacao, double base, const QDate &fimAproveitamento)
@@ -124,11 +127,10 @@ TEST_F(FuncoesCampo, PredicadosSobreBensEConfiguracoes)
 {
     Configuracao(100, 10, 1, 1, 0);
     Configuracao(101, 10, 2, 2, 0);
-    Sql("insert into PATRIMONIOOBJCTB (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJ, CODIGOESTAB, "
-        "CONTACTB, NUMEROITEM, NUMEROADICAO, DATALCTOPAT, QUANTIDADE, VALORPATRIMONIO, PERCENTENCARGO, "
-        "VALORENCARGOACUM, CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO) "
-        "values (2, 1, 1, 1, 1000, 1, 0, :D, 1, 100, 10, 0, 1, :H, 1)",
-        {D(1, 1, 2020), QDateTime(D(1, 1, 2020), QTime(8, 0))});
+    VexaTest::TItemTeste(1, {{"CODIGOEMPRESA", 2}})
+        .Alocacao(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 1000}, {"NUMEROITEM", 1}, {"DATALCTOPAT", D(1, 1, 2020)},
+                      {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 100}, {"PERCENTENCARGO", 10}, {"CODIGOUSUARIO", 1},
+                      {"DATAHORAUSUARIO", VexaTest::DH(1, 1, 2020, 8)}, {"ORIGEMDADO", 1}});
 
     struct Caso {
         const char *Funcao;
@@ -173,9 +175,7 @@ TEST_F(FuncoesCampo, DescricaoEValorAlocadoDoBem)
     // Codes are read as numbers, never pasted into the statement.
     EXPECT_TRUE(F("PEGADESCRICAODOCODIGOBEM", {QStringLiteral("1"), QStringLiteral("20 OR 1=1")}).isNull());
 
-    Sql("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-        "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR) values (1, 1, 10, 1, 1000, :D, 1, 12000)",
-        {D(15, 1, 2024)});
+    VexaTest::TBemTeste::Gravado(10).Alocacao(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 1000}, {"VALOR", 12000}});
     EXPECT_DOUBLE_EQ(F("PEGARVALORPATBEMCONTACONTABIL", {QStringLiteral("10"), QStringLiteral("1")}).toDouble(), 12000);
     EXPECT_DOUBLE_EQ(F("PEGARVALORPATBEMCONTACONTABIL", {QStringLiteral("20"), QStringLiteral("1")}).toDouble(), 0);
 }

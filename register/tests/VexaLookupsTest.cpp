@@ -11,11 +11,13 @@
 #include "TnSelecao.h"
 #include "VexaDCLocalFisico_U.h"
 #include "VexaDCPATBEM_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
 #include <gtest/gtest.h>
 
+using VexaTest::D;
 using VexaTest::Sql;
 
 namespace {
@@ -54,10 +56,10 @@ protected:
     }
     static void Bem(qint64 codigo, int empresa, qint64 numero, int situacao, const char *aglutinado)
     {
-        Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-            "QUANTIDADE, VALOR, DESCRISAO, SITUACAO, BEMAGLUTINADO) values (:C, :E, :N, 0, :D, :D, 1, 10, 'Torno', "
-            ":S, :A)",
-            {codigo, empresa, numero, QDate(2024, 1, 2), situacao, QString::fromLatin1(aglutinado)});
+        VexaTest::TBemTeste(codigo, {{"CODIGOEMPRESA", empresa}, {"NUMEROBEM", numero},
+                                     {"DATAAQUISICAO", D(2, 1, 2024)}, {"DATAINCORPORACAO", D(2, 1, 2024)},
+                                     {"QUANTIDADE", 1}, {"VALOR", 10}, {"DESCRISAO", "Torno"}, {"SITUACAO", situacao},
+                                     {"BEMAGLUTINADO", QString::fromLatin1(aglutinado)}});
     }
     static TnDMClientDataSet *Abrir(const char *classe)
     {

@@ -13,6 +13,7 @@
 #include "TnDMConexao.h"
 #include "TnUtilCFGPat.h"
 #include "VexaServicoDuplicarBem_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -35,19 +36,18 @@ protected:
                  {D(1, 1, 2024), D(31, 12, 2024)});
         ControlePat().Refresh();
         // Asset 40 with additions 0, 1 and 2; the highest number of the company is 94.
-        Bem(400, 40, 0, "Torno 40/0", 1000, "A-40");
+        const VexaTest::TBemTeste torno = Bem(400, 40, 0, "Torno 40/0", 1000, "A-40");
+        torno.Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "VALOR", "VALORSOCIETARIO"},
+                        {{4000, 1, 1000, 500, 500}, {4001, 1, 1000, 500, 500}})
+            .Livro(4100, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 0},
+                          {"PERCENTUALENCARGO", 10}, {"VIDAUTIL", 0}});
+        for (int mes = 2; mes <= 4; ++mes)
+            torno.Encargo(4200 + mes, {{"CODIGOESTAB", 1}, {"CONTACTB", 1000}, {"DATAINICIAL", D(1, mes, 2024)},
+                                       {"DATAFINAL", D(1, mes, 2024).addMonths(1).addDays(-1)}, {"VALOR", 8.33},
+                                       {"TIPOENCARGO", 1}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
         Bem(401, 40, 1, "Reforma 40/1", 200);
         Bem(402, 40, 2, "Motor 40/2", 300);
         Bem(940, 94, 0, "Outro", 50);
-        for (int i = 0; i < 2; ++i)
-            Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, CODIGOESTAB, "
-                     "CONTACTB, DATAINICIAL, QUANTIDADE, VALOR, VALORSOCIETARIO) values (:C, 1, 400, 1, 1000, :D, 1, "
-                     "500, 500)",
-                     {4000 + i, D(1, 2, 2024)});
-        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-                 "DATAINICIAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, ENCARGOACUMULADO) values "
-                 "(4100, 1, 400, 1, 1, :D, 0, 0, 10, 0, 0)",
-                 {D(1, 2, 2024)});
         Executar("insert into PATCFGDACON (CODIGOBEM, SEQ, TIPODACONCREDITO, DATAINICIAL, BASECALCULO, VALOROPERACAO, "
                  "TIPOAPURACAO, IDENTIFICACAOBEM, ORIGEMBEM, UTILIZACAOBEM) values (400, 1, 1, :D, 1, 1000, 1, 1, 0, 1)",
                  {D(1, 2, 2024)});
@@ -61,11 +61,6 @@ protected:
         Executar("insert into PATBEMDOCUMENTOFISCAL (CODIGOBEM, CODIGODOCUMENTOFISCAL, TIPODOCUMENTO) values "
                  "(400, 7, 0), (400, 8, 1)");
         Executar("insert into PATBEMGRUPODETALHE (CODIGOBEM, CODIGODETALHE, VALOR) values (400, 1, 'Azul')");
-        for (int mes = 2; mes <= 4; ++mes)
-            Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
-                     "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) values "
-                     "(:C, 400, 1, 1, 1000, :I, :F, 8.33, 1, 1, 1)",
-                     {4200 + mes, D(1, mes, 2024), D(1, mes, 2024).addMonths(1).addDays(-1)});
     }
 
     static void Executar(const char *sql, const QVariantList &valores = {})
@@ -76,14 +71,15 @@ protected:
     {
         return Nutildb::ConsultarSQL(QString::fromUtf8(sql), valores).Linhas.value(0).value(0);
     }
-    static void Bem(qint64 codigo, qint64 numero, int adicao, const char *descricao, double valor,
-                    const char *chapeira = nullptr)
+    static VexaTest::TBemTeste Bem(qint64 codigo, qint64 numero, int adicao, const char *descricao, double valor,
+                                   const char *chapeira = nullptr)
     {
-        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-                 "QUANTIDADE, VALOR, DESCRISAO, NUMEROCHAPEIRA, SITUACAO) values (:C, 1, :N, :A, :D, :D, 1, :V, :T, "
-                 ":P, 0)",
-                 {codigo, numero, adicao, D(1, 2, 2024), valor, QString::fromUtf8(descricao),
-                  chapeira ? QVariant(QString::fromLatin1(chapeira)) : QVariant()});
+        VexaTest::TCampos campos{{"NUMEROBEM", numero}, {"ADICAO", adicao}, {"DATAAQUISICAO", D(1, 2, 2024)},
+                                 {"DATAINCORPORACAO", D(1, 2, 2024)}, {"QUANTIDADE", 1}, {"VALOR", valor},
+                                 {"DESCRISAO", QString::fromUtf8(descricao)}, {"SITUACAO", 0}};
+        if (chapeira)
+            campos.append({"NUMEROCHAPEIRA", QString::fromLatin1(chapeira)});
+        return VexaTest::TBemTeste(codigo, campos);
     }
 
     // The copies asked for; the additions dialog unmarks addition 1; `lista`

@@ -1,5 +1,7 @@
 #include "VexaTestBens.h"
 
+#include "EnErro.h"
+
 namespace VexaTest {
 
 namespace {
@@ -38,6 +40,17 @@ TBemTeste::TBemTeste(qint64 codigo, const TCampos &campos) : FCodigo(codigo)
     FEmpresa = ValorDe(linha, QStringLiteral("CODIGOEMPRESA"));
     FAquisicao = ValorDe(linha, QStringLiteral("DATAAQUISICAO"));
     Inserir(QStringLiteral("PATBEM"), linha);
+}
+
+TBemTeste TBemTeste::Gravado(qint64 codigo)
+{
+    TBemTeste bem;
+    bem.FCodigo = codigo;
+    bem.FEmpresa = Valor(QStringLiteral("select CODIGOEMPRESA from PATBEM where CODIGOBEM = :B"), {codigo});
+    if (!bem.FEmpresa.isValid() || bem.FEmpresa.isNull())
+        throw EnErro(QStringLiteral("Bem %1 não gravado.").arg(codigo));
+    bem.FAquisicao = Valor(QStringLiteral("select DATAAQUISICAO from PATBEM where CODIGOBEM = :B"), {codigo}).toDate();
+    return bem;
 }
 
 const TBemTeste &TBemTeste::Alocacao(qint64 codigo, const TCampos &campos) const
@@ -88,6 +101,18 @@ TItemTeste::TItemTeste(qint64 codigo, const TCampos &campos) : FCodigo(codigo)
     const TCampos linha = Com(campos, {{"CODIGOPATRIMONIOOBJ", codigo}, {"CODIGOEMPRESA", 1}});
     FEmpresa = ValorDe(linha, QStringLiteral("CODIGOEMPRESA"));
     Inserir(QStringLiteral("PATRIMONIOOBJ"), linha);
+}
+
+TItemTeste TItemTeste::Gravado(qint64 codigo, qint64 empresa)
+{
+    if (!Valor(QStringLiteral("select 1 from PATRIMONIOOBJ where CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJ = :I"),
+               {empresa, codigo})
+             .isValid())
+        throw EnErro(QStringLiteral("Item %1 da empresa %2 não gravado.").arg(codigo).arg(empresa));
+    TItemTeste item;
+    item.FCodigo = codigo;
+    item.FEmpresa = empresa;
+    return item;
 }
 
 const TItemTeste &TItemTeste::Alocacao(qint64 codigo, const TCampos &campos) const

@@ -27,6 +27,9 @@ namespace VexaTest {
 class TBemTeste {
 public:
     TBemTeste(qint64 codigo, const TCampos &campos = {});
+    // An asset already stored (by the fixture's set-up, the demo): its rows take
+    // its company and acquisition date as read back.
+    static TBemTeste Gravado(qint64 codigo);
 
     // Rows of the asset; `codigo` is the row's own key.
     const TBemTeste &Alocacao(qint64 codigo, const TCampos &campos) const;
@@ -38,7 +41,8 @@ public:
     const TBemTeste &Encargos(const QStringList &colunas, const QList<QVariantList> &linhas) const;
 
 private:
-    qint64 FCodigo;
+    TBemTeste() = default;
+    qint64 FCodigo = 0;
     QVariant FEmpresa;
     QVariant FAquisicao;
 };
@@ -46,11 +50,14 @@ private:
 class TItemTeste {
 public:
     TItemTeste(qint64 codigo, const TCampos &campos = {});
+    // An item already stored in the company.
+    static TItemTeste Gravado(qint64 codigo, qint64 empresa = 1);
 
     const TItemTeste &Alocacao(qint64 codigo, const TCampos &campos) const;
 
 private:
-    qint64 FCodigo;
+    TItemTeste() = default;
+    qint64 FCodigo = 0;
     QVariant FEmpresa;
 };
 

@@ -51,10 +51,20 @@ TEST_F(KitLinhas, BemEItemDaoAsSuasColunasAsLinhas)
     EXPECT_EQ(Linhas("select CODIGOENCCONTACONTABIL, CODIGOEMPRESA, CODIGOBEM, VALOR from PATENCCONTACONTABIL"),
               "91|2|7|1.5");
 
+    // An asset stored before gives its rows the same.
+    TBemTeste::Gravado(7).Alocacao(73, {});
+    EXPECT_EQ(Linhas("select CODIGOEMPRESA, CODIGOBEM, DATAINICIAL from PATBEMCONTACONTABIL where "
+                     "CODIGOBEMCONTACONTABIL = 73"),
+              "2|7|2024-02-10");
+    EXPECT_EQ(ErroDe([] { TBemTeste::Gravado(9); }), Erro("Bem 9 não gravado."));
+
     TItemTeste(5, {{"CODIGOEMPRESA", 3}}).Alocacao(50, {});
     EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJ, CODIGOEMPRESA from PATRIMONIOOBJ"), "5|3");
-    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, CODIGOEMPRESA, CODIGOPATRIMONIOOBJ from PATRIMONIOOBJCTB"),
-              "50|3|5");
+    TItemTeste::Gravado(5, 3).Alocacao(51, {});
+    EXPECT_EQ(Linhas("select CODIGOPATRIMONIOOBJCTB, CODIGOEMPRESA, CODIGOPATRIMONIOOBJ from PATRIMONIOOBJCTB "
+                     "order by 1"),
+              "50|3|5\n51|3|5");
+    EXPECT_EQ(ErroDe([] { TItemTeste::Gravado(5); }), Erro("Item 5 da empresa 1 não gravado."));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnSelecao.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -237,11 +238,16 @@ TEST_F(CfgEmpresaPat, NewCompanyTakesDefaultsAndSuggestionsAndSavesWithCostCentr
 TEST_F(CfgEmpresaPat, FiscalYearStartLocksOnceTheCompanyHasItems)
 {
     EXPECT_TRUE(Dm()->EdFieldEnabled(QStringLiteral("DATAINICIALEXERC")));
-    Sql(QStringLiteral(
-        "insert into PATRIMONIOOBJCTB (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, CODIGOPATRIMONIOOBJ, CODIGOESTAB, "
-        "CONTACTB, NUMEROITEM, NUMEROADICAO, DATALCTOPAT, QUANTIDADE, VALORPATRIMONIO, PERCENTENCARGO, "
-        "VALORENCARGOACUM, CODIGOUSUARIO, DATAHORAUSUARIO, ORIGEMDADO) values "
-        "(1, 1, 1, 1, 1, 1, 0, '2026-01-10', 1, 100, 10, 0, 1, '2026-01-10 08:00:00', 1)"));
+    VexaTest::TItemTeste(1).Alocacao(1, {{"CODIGOESTAB", 1},
+                                         {"CONTACTB", 1},
+                                         {"NUMEROITEM", 1},
+                                         {"DATALCTOPAT", QDate(2026, 1, 10)},
+                                         {"QUANTIDADE", 1},
+                                         {"VALORPATRIMONIO", 100},
+                                         {"PERCENTENCARGO", 10},
+                                         {"CODIGOUSUARIO", 1},
+                                         {"DATAHORAUSUARIO", VexaTest::DH(10, 1, 2026, 8)},
+                                         {"ORIGEMDADO", 1}});
     Dm()->Refresh();
     ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOEMPRESA"), 1));
     Cds()->Edit();

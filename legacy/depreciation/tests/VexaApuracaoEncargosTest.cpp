@@ -15,6 +15,7 @@
 #include "TnPowerParam.h"
 #include "TnProgressoConsole.h"
 #include "VexaEncargoItemBD.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
@@ -88,10 +89,10 @@ protected:
 
     static void Item(qint64 codigo, qint64 conta, const QDate &data, double valor, double taxa, double acumulado = 0)
     {
-        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", codigo}, {"CODIGOPATRIMONIOOBJ", codigo},
-                                     {"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"NUMEROITEM", codigo},
-                                     {"DATALCTOPAT", data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor},
-                                     {"PERCENTENCARGO", taxa}, {"VALORENCARGOACUM", acumulado}, {"BAIXADO", "0"}});
+        TItemTeste(codigo).Alocacao(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"NUMEROITEM", codigo},
+                                             {"DATALCTOPAT", data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor},
+                                             {"PERCENTENCARGO", taxa}, {"VALORENCARGOACUM", acumulado},
+                                             {"BAIXADO", "0"}});
         Alocar(codigo, data, 32, 16, valor);
     }
 

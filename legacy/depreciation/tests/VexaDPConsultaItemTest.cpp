@@ -10,6 +10,7 @@
 #include "TnDMPowerParamGrid.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -43,15 +44,12 @@ protected:
         };
         for (const TItem &i : {TItem{1, "Torno CNC", "P-0001", 100}, TItem{2, "Prensa", "P-0002", 50},
                                TItem{3, "Fresadora", NuloTexto, 70}}) {
-            Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", i.Codigo}, {"DATALCTOPAT", D(1, 1, 2025)},
-                                      {"QUANTIDADE", 10}, {"VALORPATRIMONIO", i.Valor}, {"NUMEROCHAP", i.Chapeira},
-                                      {"DESCRPATRIMONIO", i.Descricao}});
-            Inserir("PATRIMONIOOBJCTB",
-                    {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", i.Codigo}, {"CODIGOPATRIMONIOOBJ", i.Codigo},
-                     {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", i.Codigo}, {"NUMEROADICAO", 0},
-                     {"DATALCTOPAT", D(1, 1, 2025)}, {"QUANTIDADE", 10}, {"VALORPATRIMONIO", i.Valor},
-                     {"PERCENTENCARGO", 12}, {"VALORENCARGOACUM", i.Codigo == 3 ? 0 : 8}, {"CODIGOUSUARIO", 1},
-                     {"DATAHORAUSUARIO", DH(1, 1, 2025)}, {"ORIGEMDADO", 2}});
+            TItemTeste(i.Codigo, {{"DATALCTOPAT", D(1, 1, 2025)}, {"QUANTIDADE", 10}, {"VALORPATRIMONIO", i.Valor},
+                                  {"NUMEROCHAP", i.Chapeira}, {"DESCRPATRIMONIO", i.Descricao}})
+                .Alocacao(i.Codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", i.Codigo},
+                                     {"DATALCTOPAT", D(1, 1, 2025)}, {"QUANTIDADE", 10}, {"VALORPATRIMONIO", i.Valor},
+                                     {"PERCENTENCARGO", 12}, {"VALORENCARGOACUM", i.Codigo == 3 ? 0 : 8},
+                                     {"CODIGOUSUARIO", 1}, {"DATAHORAUSUARIO", DH(1, 1, 2025)}, {"ORIGEMDADO", 2}});
             if (i.Codigo == 3)
                 continue;
             for (int mes = 1; mes <= 12; ++mes)
@@ -129,14 +127,12 @@ TEST_F(ConsultaItem, EncargoDoPeriodoDeItemComOrigem)
     };
     for (const TDerivado &d : {TDerivado{4, 1, D(10, 1, 2026)}, TDerivado{5, 2, D(1, 2, 2026)},
                                TDerivado{6, 3, D(5, 1, 2026)}}) {
-        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", d.Codigo}, {"DATALCTOPAT", d.Criado},
-                                  {"QUANTIDADE", 6}, {"VALORPATRIMONIO", 60}, {"DESCRPATRIMONIO", "Restante"}});
-        Inserir("PATRIMONIOOBJCTB",
-                {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", d.Codigo}, {"CODIGOPATRIMONIOOBJ", d.Codigo},
-                 {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", d.Codigo}, {"NUMEROADICAO", 0},
-                 {"DATALCTOPAT", d.Criado}, {"QUANTIDADE", 6}, {"VALORPATRIMONIO", 60}, {"PERCENTENCARGO", 12},
-                 {"VALORENCARGOACUM", 0}, {"CODIGOUSUARIO", 1}, {"DATAHORAUSUARIO", DH(1, 1, 2026)},
-                 {"ORIGEMDADO", 2}, {"CODIGOPATRIMONIOOBJCTBORI", d.Origem}});
+        TItemTeste(d.Codigo, {{"DATALCTOPAT", d.Criado}, {"QUANTIDADE", 6}, {"VALORPATRIMONIO", 60},
+                              {"DESCRPATRIMONIO", "Restante"}})
+            .Alocacao(d.Codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", d.Codigo},
+                                 {"DATALCTOPAT", d.Criado}, {"QUANTIDADE", 6}, {"VALORPATRIMONIO", 60},
+                                 {"PERCENTENCARGO", 12}, {"CODIGOUSUARIO", 1}, {"DATAHORAUSUARIO", DH(1, 1, 2026)},
+                                 {"ORIGEMDADO", 2}, {"CODIGOPATRIMONIOOBJCTBORI", d.Origem}});
         Inserir("PATRIMONIOENCCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", d.Codigo}, {"CONTACTB", 201},
                                      {"DATAINICIAL", D(1, d.Criado.month(), 2026)},
                                      {"DATAFINAL", D(1, d.Criado.month(), 2026).addMonths(1).addDays(-1)},

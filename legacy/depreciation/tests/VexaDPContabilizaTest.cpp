@@ -15,6 +15,7 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "VexaDPContabiliza_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -79,15 +80,12 @@ protected:
                                {5, 2, "Reavaliação zerada", 0, NuloInteiro, D(15, 1, 2026)},
                                {6, 1, "Furadeira", 800, 0, D(1, 12, 2025)}};
         for (const TItem &i : itens) {
-            Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", i.Codigo}, {"TIPOPATRIMONIO", i.Tipo},
-                                      {"DATALCTOPAT", i.Data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i.Valor},
-                                      {"DESCRPATRIMONIO", i.Descricao}});
-            Inserir("PATRIMONIOOBJCTB",
-                    {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", i.Codigo}, {"CODIGOPATRIMONIOOBJ", i.Codigo},
-                     {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", i.Codigo}, {"NUMEROADICAO", 0},
-                     {"DATALCTOPAT", i.Data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i.Valor}, {"PERCENTENCARGO", 10},
-                     {"VALORENCARGOACUM", 0}, {"CONTACTBENCARGO", i.ContaEncargo}, {"CODIGOUSUARIO", 1},
-                     {"DATAHORAUSUARIO", DH(1, 12, 2025)}, {"ORIGEMDADO", 2}});
+            TItemTeste(i.Codigo, {{"TIPOPATRIMONIO", i.Tipo}, {"DATALCTOPAT", i.Data}, {"QUANTIDADE", 1},
+                                  {"VALORPATRIMONIO", i.Valor}, {"DESCRPATRIMONIO", i.Descricao}})
+                .Alocacao(i.Codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", i.Codigo},
+                                     {"DATALCTOPAT", i.Data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i.Valor},
+                                     {"PERCENTENCARGO", 10}, {"CONTACTBENCARGO", i.ContaEncargo}, {"CODIGOUSUARIO", 1},
+                                     {"DATAHORAUSUARIO", DH(1, 12, 2025)}, {"ORIGEMDADO", 2}});
         }
         Alocar(2, D(15, 1, 2026), {{21, 33.34}, {22, 33.33}, {23, 33.33}});
         Alocar(3, D(1, 12, 2025), {{21, 600}, {22, 400}});

@@ -9,6 +9,7 @@
 #include "TnDMPowerParam.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -37,11 +38,10 @@ protected:
         Inserir("PERIODOAPURADOPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIAL", D(1, 12, 2024)}, {"DATAFINAL", D(31, 12, 2024)}});
         // Item 7 stays; item 9, written off, was its origin and is merged into it.
         for (qint64 item : {7, 9}) {
-            Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", item}, {"DESCRPATRIMONIO", "Item"}});
-            Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", item}, {"CODIGOPATRIMONIOOBJ", item},
-                                         {"CONTACTB", 201}, {"VALORPATRIMONIO", 12000}, {"VALORENCARGOACUM", 1000},
-                                         {"BAIXADO", item == 9 ? "1" : "0"},
-                                         {"CODIGOPATRIMONIOOBJCTBORI", item == 7 ? QVariant(9) : NuloInteiro}});
+            TItemTeste(item, {{"DESCRPATRIMONIO", "Item"}})
+                .Alocacao(item, {{"CONTACTB", 201}, {"VALORPATRIMONIO", 12000}, {"VALORENCARGOACUM", 1000},
+                                 {"BAIXADO", item == 9 ? "1" : "0"},
+                                 {"CODIGOPATRIMONIOOBJCTBORI", item == 7 ? QVariant(9) : NuloInteiro}});
             for (const QDate &d : {D(10, 1, 2024), D(16, 3, 2024)})
                 Inserir("PATRIMONIOOBJCCUSTO", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", item},
                                                 {"CODIGOCENTROCUSTO", 32}, {"DATALCTOPAT", d}});

@@ -11,6 +11,7 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "VexaDPGerarRazao_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -70,11 +71,10 @@ protected:
                      {1, 5, 2, 201, D(1, 1, 2025), 5000.00, 0, NuloInteiro, 1, 12},
                      {2, 6, 1, 200, D(1, 1, 2025), 800.00, 0, NuloInteiro, 1, 11}};
         for (const auto &i : itens) {
-            Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", i.Empresa}, {"CODIGOPATRIMONIOOBJCTB", i.Item},
-                                         {"CODIGOESTAB", i.Estab}, {"CONTACTB", i.Conta}, {"DATALCTOPAT", i.Data},
-                                         {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i.Valor},
-                                         {"VALORENCARGOACUM", i.Acumulado}, {"CODIGOPATRIMONIOOBJCTBORI", i.Origem},
-                                         {"TIPOENTRADA", i.Entrada}});
+            TItemTeste(i.Item, {{"CODIGOEMPRESA", i.Empresa}})
+                .Alocacao(i.Item, {{"CODIGOESTAB", i.Estab}, {"CONTACTB", i.Conta}, {"DATALCTOPAT", i.Data},
+                                   {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i.Valor}, {"VALORENCARGOACUM", i.Acumulado},
+                                   {"CODIGOPATRIMONIOOBJCTBORI", i.Origem}, {"TIPOENTRADA", i.Entrada}});
             Alocar(i.Empresa, i.Item, i.Centro, i.Data, i.Valor);
         }
         Alocar(1, 1, 12, D(15, 1, 2026), 12000.00);

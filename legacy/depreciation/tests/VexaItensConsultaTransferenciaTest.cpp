@@ -11,6 +11,7 @@
 #include "TnField.h"
 #include "VexaDPConsultaAglutinado_U.h"
 #include "VexaDPConsultaTransferencia_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -59,15 +60,14 @@ protected:
     static void Item(qint64 codigo, const QDate &data, const QVariant &origem = NuloInteiro, int tipo = 3,
                      qint64 conta = 201, int estab = 1, const QString &descricao = QString())
     {
-        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", codigo}, {"DATALCTOPAT", data},
-                                  {"DESCRPATRIMONIO", descricao.isEmpty() ? QStringLiteral("Item %1").arg(codigo)
-                                                                          : descricao}});
-        Inserir("PATRIMONIOOBJCTB",
-                {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", codigo}, {"CODIGOPATRIMONIOOBJ", codigo},
-                 {"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"NUMEROITEM", codigo * 10}, {"NUMEROADICAO", 0},
-                 {"DATALCTOPAT", data}, {"CODIGOPESSOA", 100 + estab}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 1000.5},
-                 {"PERCENTENCARGO", 10}, {"CODIGOPATRIMONIOOBJCTBORI", origem},
-                 {"TIPOENTRADA", origem.isNull() ? NuloInteiro : QVariant(tipo)}});
+        TItemTeste(codigo, {{"DATALCTOPAT", data},
+                            {"DESCRPATRIMONIO",
+                             descricao.isEmpty() ? QStringLiteral("Item %1").arg(codigo) : descricao}})
+            .Alocacao(codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"NUMEROITEM", codigo * 10},
+                               {"DATALCTOPAT", data}, {"CODIGOPESSOA", 100 + estab}, {"QUANTIDADE", 1},
+                               {"VALORPATRIMONIO", 1000.5}, {"PERCENTENCARGO", 10},
+                               {"CODIGOPATRIMONIOOBJCTBORI", origem},
+                               {"TIPOENTRADA", origem.isNull() ? NuloInteiro : QVariant(tipo)}});
     }
 
     // An allocation row of item 1 in both dimensions.

@@ -20,6 +20,7 @@
 #include "Npacotes.h"
 #include "TVexaDMControleContabil.h"
 #include "TnDMControleEstab.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestRespostas.h"
@@ -575,15 +576,12 @@ protected:
                                  {"CONTACTBVENDACUSTO", 304}, {"CONTACTBPERDACUSTO", 305},
                                  {"CONTACTBBAIXAENC", 306}});
         for (qint64 i : {1, 2, 3, 4}) {
-            Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", i}, {"TIPOPATRIMONIO", 1},
-                                      {"DATALCTOPAT", D(1, 6, 2025)}, {"QUANTIDADE", 2}, {"VALORPATRIMONIO", 1000},
-                                      {"DESCRPATRIMONIO", QStringLiteral("Item %1").arg(i)}});
-            Inserir("PATRIMONIOOBJCTB",
-                    {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", i}, {"CODIGOPATRIMONIOOBJ", i},
-                     {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", i}, {"NUMEROADICAO", 0},
-                     {"DATALCTOPAT", D(1, 6, 2025)}, {"QUANTIDADE", 2}, {"VALORPATRIMONIO", 1000},
-                     {"PERCENTENCARGO", 12}, {"VALORENCARGOACUM", 60}, {"CODIGOUSUARIO", 1},
-                     {"DATAHORAUSUARIO", DH(1, 6, 2025)}, {"ORIGEMDADO", 2}});
+            TItemTeste(i, {{"TIPOPATRIMONIO", 1}, {"DATALCTOPAT", D(1, 6, 2025)}, {"QUANTIDADE", 2},
+                           {"VALORPATRIMONIO", 1000}, {"DESCRPATRIMONIO", QStringLiteral("Item %1").arg(i)}})
+                .Alocacao(i, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", i}, {"DATALCTOPAT", D(1, 6, 2025)},
+                              {"QUANTIDADE", 2}, {"VALORPATRIMONIO", 1000}, {"PERCENTENCARGO", 12},
+                              {"VALORENCARGOACUM", 60}, {"CODIGOUSUARIO", 1}, {"DATAHORAUSUARIO", DH(1, 6, 2025)},
+                              {"ORIGEMDADO", 2}});
         }
         Inserir("PATRIMONIOENCCTB", {"CODIGOEMPRESA", "CODIGOESTAB", "CODIGOPATRIMONIOOBJCTB", "CONTACTB",
                                      "DATAINICIAL", "DATAFINAL", "VALORENCARGO", "VALORPATRIMONIO"},

@@ -19,6 +19,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
 #include "VexaSaldoEncCtbGer.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -69,11 +70,9 @@ protected:
                      {3, 1, 102, 500, 50, D(1, 6, 2025)},
                      {4, 1, 102, 300, 0, D(10, 1, 2026)}};
         for (const auto &i : itens) {
-            Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", i.Item}, {"DESCRPATRIMONIO", "Item"}});
-            Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", i.Item},
-                                         {"CODIGOPATRIMONIOOBJ", i.Item}, {"CODIGOESTAB", i.Estab},
-                                         {"CONTACTB", i.Conta}, {"DATALCTOPAT", i.Data}, {"QUANTIDADE", 1},
-                                         {"VALORPATRIMONIO", i.Valor}, {"VALORENCARGOACUM", i.Acumulado}});
+            TItemTeste(i.Item, {{"DESCRPATRIMONIO", "Item"}})
+                .Alocacao(i.Item, {{"CODIGOESTAB", i.Estab}, {"CONTACTB", i.Conta}, {"DATALCTOPAT", i.Data},
+                                   {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i.Valor}, {"VALORENCARGOACUM", i.Acumulado}});
         }
         Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 3}, {"SEQ", 1},
                                        {"CODIGOESTAB", 1}, {"CONTACTB", 102}, {"DATABAIXA", D(15, 1, 2026)},

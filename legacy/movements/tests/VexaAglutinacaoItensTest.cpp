@@ -14,6 +14,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaDPAglutinarPatObjCtb_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
@@ -70,16 +71,13 @@ protected:
     // An item with its header and its allocations on its date (centre 31, location 5).
     static void Item(const TItem &i)
     {
-        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", i.Codigo}, {"DATALCTOPAT", i.Data},
-                                  {"QUANTIDADE", i.Quantidade}, {"VALORPATRIMONIO", i.Valor},
-                                  {"DESCRPATRIMONIO", QStringLiteral("Item %1").arg(i.Codigo)},
-                                  {"DATAFINALCRED", D(31, 12, 2027)}});
-        Inserir("PATRIMONIOOBJCTB",
-                {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", i.Codigo}, {"CODIGOPATRIMONIOOBJ", i.Codigo},
-                 {"CODIGOESTAB", 1}, {"CONTACTB", i.Conta}, {"NUMEROITEM", i.Codigo}, {"DATALCTOPAT", i.Data},
-                 {"QUANTIDADE", i.Quantidade}, {"VALORPATRIMONIO", i.Valor}, {"PERCENTENCARGO", 10.0},
-                 {"BAIXADO", "0"}, {"ORIGEMDADO", 2}, {"DATAFINALCRED", i.FimCred},
-                 {"DATAHORAUSUARIO", DH(10, 1, 2026, 9)}});
+        TItemTeste(i.Codigo, {{"DATALCTOPAT", i.Data}, {"QUANTIDADE", i.Quantidade}, {"VALORPATRIMONIO", i.Valor},
+                              {"DESCRPATRIMONIO", QStringLiteral("Item %1").arg(i.Codigo)},
+                              {"DATAFINALCRED", D(31, 12, 2027)}})
+            .Alocacao(i.Codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", i.Conta}, {"NUMEROITEM", i.Codigo},
+                                 {"DATALCTOPAT", i.Data}, {"QUANTIDADE", i.Quantidade}, {"VALORPATRIMONIO", i.Valor},
+                                 {"PERCENTENCARGO", 10.0}, {"BAIXADO", "0"}, {"ORIGEMDADO", 2},
+                                 {"DATAFINALCRED", i.FimCred}, {"DATAHORAUSUARIO", DH(10, 1, 2026, 9)}});
         for (const char *t : {"PATRIMONIOOBJCCUSTO", "PATRIMONIOOBJLFISICO"})
             Alocar(t, i.Codigo, QLatin1String(t).endsWith(QLatin1String("CUSTO")) ? 31 : 5, i.Data, i.Quantidade,
                    i.Valor);
@@ -232,9 +230,9 @@ TEST_F(AglutinacaoItens, MovimentoSeguidoDoCancelamentoDevolveAsTabelas)
         {"baixa total, outra linha do cabeçalho com seu próprio fim de crédito",
          [] {
              Item({.Codigo = 1, .FimCred = D(31, 12, 2030)});
-             Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 9}, {"CODIGOPATRIMONIOOBJ", 1},
-                                          {"CONTACTB", 202}, {"DATALCTOPAT", D(1, 1, 2026)},
-                                          {"DATAFINALCRED", D(30, 6, 2028)}, {"DATAHORAUSUARIO", DH(1, 1, 2026)}});
+             TItemTeste::Gravado(1).Alocacao(9, {{"CONTACTB", 202}, {"DATALCTOPAT", D(1, 1, 2026)},
+                                                 {"DATAFINALCRED", D(30, 6, 2028)},
+                                                 {"DATAHORAUSUARIO", DH(1, 1, 2026)}});
          },
          [] { return Baixar(1, "15/02/2026"); },
          [] { return CancelarBaixa(1, "15/02/2026"); }},
@@ -280,9 +278,8 @@ TEST_F(AglutinacaoItens, AglutinacaoGravaCabecalhoItemAlocacoesBaixasEVinculos)
 {
     Item({.Codigo = 1, .FimCred = D(31, 12, 2030)});
     Item({.Codigo = 2, .Valor = 500, .Conta = 202});
-    Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 9}, {"CODIGOPATRIMONIOOBJ", 2},
-                                 {"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"NUMEROITEM", 7}, {"DATALCTOPAT", D(1, 1, 2026)},
-                                 {"DATAHORAUSUARIO", DH(1, 1, 2026)}});
+    TItemTeste::Gravado(2).Alocacao(9, {{"CODIGOESTAB", 1}, {"CONTACTB", 202}, {"NUMEROITEM", 7},
+                                        {"DATALCTOPAT", D(1, 1, 2026)}, {"DATAHORAUSUARIO", DH(1, 1, 2026)}});
     Inserir("PESSOA", {{"CODIGOPESSOA", 12}, {"NOMEPESSOA", "Fornecedor"}});
     TnDMPtr dm = Aglutinacao({{"pNumeroChap", "77"}, {"pNumeroNF", " "}, {"pCodigoPessoa", "12"}});
     // A typed value replaces the default; the write-off still takes what is available.
@@ -493,9 +490,8 @@ TEST_F(AglutinacaoItens, CancelamentoDaBaixaRecusaSemMudarNada)
     ASSERT_EQ(Baixar(1, "10/02/2026"), SemErro);
     ASSERT_EQ(Baixar(2, "10/02/2026", {{"pBaixa", "2"}, {"pQuantidade", "1"}}), SemErro);
     // The remainder of item 2 (item 4) is later transferred (item 5 derives from it).
-    Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 5}, {"CODIGOPATRIMONIOOBJ", 2},
-                                 {"CONTACTB", 202}, {"CODIGOPATRIMONIOOBJCTBORI", 4}, {"TIPOENTRADA", 3},
-                                 {"DATALCTOPAT", D(12, 2, 2026)}, {"DATAHORAUSUARIO", DH(12, 2, 2026)}});
+    TItemTeste::Gravado(2).Alocacao(5, {{"CONTACTB", 202}, {"CODIGOPATRIMONIOOBJCTBORI", 4}, {"TIPOENTRADA", 3},
+                                        {"DATALCTOPAT", D(12, 2, 2026)}, {"DATAHORAUSUARIO", DH(12, 2, 2026)}});
     qint64 novo = 0;
     ASSERT_EQ(Aglutinar({3}, &novo), SemErro);
     const QString antes = Tabelas();

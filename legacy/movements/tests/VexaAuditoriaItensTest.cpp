@@ -9,6 +9,7 @@
 #include "TnDMPowerParamGrid.h"
 #include "TnField.h"
 #include "VexaDPAuditoriaPat_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestProcessosDemo.h"
@@ -60,10 +61,9 @@ protected:
     static void Item(int empresa, qint64 codigo, const QDate &data, double valor, const char *tabela,
                      const QList<QPair<QDate, double>> &alocacoes, const QList<double> &baixas = {})
     {
-        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", empresa}, {"CODIGOPATRIMONIOOBJCTB", codigo},
-                                     {"CODIGOPATRIMONIOOBJ", codigo}, {"CODIGOESTAB", 1}, {"CONTACTB", 201},
-                                     {"NUMEROITEM", codigo}, {"DATALCTOPAT", data}, {"QUANTIDADE", 1},
-                                     {"VALORPATRIMONIO", valor}});
+        TItemTeste(codigo, {{"CODIGOEMPRESA", empresa}})
+            .Alocacao(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", codigo}, {"DATALCTOPAT", data},
+                               {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor}});
         const QString dimensao = QLatin1String(tabela) == QLatin1String("PATRIMONIOOBJCCUSTO")
                                      ? QStringLiteral("CODIGOCENTROCUSTO")
                                      : QStringLiteral("CODIGOLOCALFISICO");

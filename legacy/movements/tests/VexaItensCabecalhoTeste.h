@@ -7,6 +7,7 @@
 #include "Ndireito.h"
 #include "Npacotes.h"
 #include "TnDMConexao.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -34,17 +35,16 @@ protected:
                  {1, 206, "1.2.06", "Terrenos", 2, "1", 1},
                  {1, 301, "1.3.01", "Depreciação acumulada", 2, "0", 1},
                  {1, 501, "3.1.01", "Despesa de depreciação", 2, "0", 1}});
-        Inserir("PATRIMONIOOBJ", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJ", "DATALCTOPAT", "QUANTIDADE",
-                                  "VALORPATRIMONIO", "DESCRPATRIMONIO"},
-                {{1, 1, D(10, 1, 2026), 1, 1000, "Torno"},
-                 {1, 2, D(10, 1, 2026), 1, 500, "Prensa"},
-                 {1, 3, D(5, 2, 2026), 1, 300, "Terreno"}});
-        Inserir("PATRIMONIOOBJCTB", {"CODIGOEMPRESA", "CODIGOPATRIMONIOOBJCTB", "CODIGOPATRIMONIOOBJ", "CODIGOESTAB",
-                                     "CONTACTB", "NUMEROITEM", "DATALCTOPAT", "QUANTIDADE", "VALORPATRIMONIO",
-                                     "BAIXADO", "CONTACTBENCARGO"},
-                {{1, 1, 1, 1, 201, 1, D(10, 1, 2026), 1, 1000, "0", NuloInteiro},
-                 {1, 2, 2, 1, 201, 2, D(10, 1, 2026), 1, 500, "1", 501},
-                 {1, 3, 3, 2, 206, 1, D(5, 2, 2026), 1, 300, "0", NuloInteiro}});
+        // item, date, value, description, branch, account, number, written off, charge account
+        const QList<QVariantList> itens = {{1, D(10, 1, 2026), 1000, "Torno", 1, 201, 1, "0", NuloInteiro},
+                                           {2, D(10, 1, 2026), 500, "Prensa", 1, 201, 2, "1", 501},
+                                           {3, D(5, 2, 2026), 300, "Terreno", 2, 206, 1, "0", NuloInteiro}};
+        for (const QVariantList &i : itens)
+            TItemTeste(i[0].toLongLong(),
+                       {{"DATALCTOPAT", i[1]}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i[2]}, {"DESCRPATRIMONIO", i[3]}})
+                .Alocacao(i[0].toLongLong(), {{"CODIGOESTAB", i[4]}, {"CONTACTB", i[5]}, {"NUMEROITEM", i[6]},
+                                              {"DATALCTOPAT", i[1]}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", i[2]},
+                                              {"BAIXADO", i[7]}, {"CONTACTBENCARGO", i[8]}});
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "VexaDPLimparPatrimonioObjPat_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
@@ -45,16 +46,12 @@ protected:
     static void Item(qint64 codigo, const QDate &data, double valor, const QVariant &origem = NuloInteiro,
                      qint64 cabecalho = 0, int tipo = 1)
     {
-        if (cabecalho == 0) {
-            cabecalho = codigo;
-            Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", cabecalho}, {"TIPOPATRIMONIO", tipo},
-                                      {"DATALCTOPAT", data}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor}});
-        }
-        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", codigo},
-                                     {"CODIGOPATRIMONIOOBJ", cabecalho}, {"CODIGOESTAB", 1}, {"CONTACTB", 201},
-                                     {"NUMEROITEM", codigo}, {"DATALCTOPAT", data}, {"QUANTIDADE", 1},
-                                     {"VALORPATRIMONIO", valor}, {"CODIGOUSUARIO", 3},
-                                     {"CODIGOPATRIMONIOOBJCTBORI", origem}});
+        const TItemTeste item = cabecalho ? TItemTeste::Gravado(cabecalho)
+                                          : TItemTeste(codigo, {{"TIPOPATRIMONIO", tipo}, {"DATALCTOPAT", data},
+                                                                {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor}});
+        item.Alocacao(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", codigo}, {"DATALCTOPAT", data},
+                               {"QUANTIDADE", 1}, {"VALORPATRIMONIO", valor}, {"CODIGOUSUARIO", 3},
+                               {"CODIGOPATRIMONIOOBJCTBORI", origem}});
         for (const auto &[tabela, dimensao] : {std::pair{"PATRIMONIOOBJCCUSTO", "CODIGOCENTROCUSTO"},
                                                std::pair{"PATRIMONIOOBJLFISICO", "CODIGOLOCALFISICO"}})
             Inserir(QLatin1String(tabela), {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", codigo}, {dimensao, 5},
@@ -135,8 +132,7 @@ TEST_F(LimparItens, ExcluiDerivadoAntesDaOrigemEVarreCabecalhos)
     Item(40, D(5, 4, 2026), 100);
     Item(41, D(5, 4, 2025), 100, NuloInteiro, 40);    // shares header 40 and is out of the dates
     Item(50, D(5, 5, 2026), 200);
-    Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", 99}, {"DATALCTOPAT", D(1, 1, 2020)},
-                              {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 1}});   // an orphan before the run
+    TItemTeste(99, {{"DATALCTOPAT", D(1, 1, 2020)}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 1}});   // an orphan
     Baixa(50, 1, 200, 50);
     Inserir("PATRIMONIOOBJPERC", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 50}, {"DATAINICIAL", D(1, 5, 2026)},
                                   {"DATAFINAL", D(31, 12, 2026)}, {"PERCENTUAL", 20}});
@@ -231,8 +227,7 @@ TEST_F(LimparItens, FiltrosTipadosNuncaColados)
 TEST_F(LimparItens, FalhaNaVarreduraDesfazTudo)
 {
     Item(10, D(5, 1, 2026), 1000);
-    Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", 99}, {"DATALCTOPAT", D(1, 1, 2020)},
-                              {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 1}});
+    TItemTeste(99, {{"DATALCTOPAT", D(1, 1, 2020)}, {"QUANTIDADE", 1}, {"VALORPATRIMONIO", 1}});
     FalharEscrita(QStringLiteral("PATRIMONIOOBJ"), QStringLiteral("delete"),
                   QStringLiteral("old.CODIGOPATRIMONIOOBJ = 99"));
     const std::string r = Rodar(Parametros());

@@ -16,6 +16,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaDPTransfPatObjCtb_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -108,30 +109,24 @@ protected:
     // An item with its header, one cost-centre row (31) and one location row (7) on its date.
     static void Item(const TItem &i)
     {
-        using VexaTest::Inserir;
-        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1},
-                                  {"CODIGOPATRIMONIOOBJ", i.Codigo},
-                                  {"DATALCTOPAT", i.Data},
-                                  {"QUANTIDADE", i.Quantidade},
-                                  {"VALORPATRIMONIO", i.Valor},
-                                  {"DESCRPATRIMONIO", "Estantes"}});
-        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1},
-                                     {"CODIGOPATRIMONIOOBJCTB", i.Codigo},
-                                     {"CODIGOPATRIMONIOOBJ", i.Codigo},
-                                     {"CODIGOESTAB", 1},
-                                     {"CONTACTB", i.Conta},
-                                     {"NUMEROITEM", i.Codigo},
-                                     {"DATALCTOPAT", i.Data},
-                                     {"CODIGOPESSOA", 55},
-                                     {"NUMERONF", 1234},
-                                     {"QUANTIDADE", i.Quantidade},
-                                     {"VALORPATRIMONIO", i.Valor},
-                                     {"PERCENTENCARGO", 10.0},
-                                     {"VALORENCARGOACUM", i.Acumulado},
-                                     {"BAIXADO", "0"},
-                                     {"ORIGEMDADO", 2},
-                                     {"DATAINICIALCRED", i.InicioCred},
-                                     {"DATAFINALCRED", i.FimCred}});
+        VexaTest::TItemTeste(i.Codigo, {{"DATALCTOPAT", i.Data},
+                                        {"QUANTIDADE", i.Quantidade},
+                                        {"VALORPATRIMONIO", i.Valor},
+                                        {"DESCRPATRIMONIO", "Estantes"}})
+            .Alocacao(i.Codigo, {{"CODIGOESTAB", 1},
+                                 {"CONTACTB", i.Conta},
+                                 {"NUMEROITEM", i.Codigo},
+                                 {"DATALCTOPAT", i.Data},
+                                 {"CODIGOPESSOA", 55},
+                                 {"NUMERONF", 1234},
+                                 {"QUANTIDADE", i.Quantidade},
+                                 {"VALORPATRIMONIO", i.Valor},
+                                 {"PERCENTENCARGO", 10.0},
+                                 {"VALORENCARGOACUM", i.Acumulado},
+                                 {"BAIXADO", "0"},
+                                 {"ORIGEMDADO", 2},
+                                 {"DATAINICIALCRED", i.InicioCred},
+                                 {"DATAFINALCRED", i.FimCred}});
         Alocar("PATRIMONIOOBJCCUSTO", i.Codigo, 31, i.Data, i.Quantidade, i.Valor);
         Alocar("PATRIMONIOOBJLFISICO", i.Codigo, 7, i.Data, i.Quantidade, i.Valor);
     }

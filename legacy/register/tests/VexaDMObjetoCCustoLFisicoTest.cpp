@@ -9,6 +9,7 @@
 #include "TnDMConexao.h"
 #include "TnField.h"
 #include "VexaDMObjetoCCustoLFisico_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -33,8 +34,7 @@ protected:
                                 "TIPOCENTROCUSTO"},
                 {{1, 30, "3", "Produção", 1}, {1, 31, "3.01", "Usinagem", 2}, {1, 32, "3.02", "Montagem", 2},
                  {1, 33, "3.03", "Pintura", 2}});
-        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 1}, {"DATALCTOPAT", D(10, 1, 2026)},
-                                     {"QUANTIDADE", 10}, {"VALORPATRIMONIO", 1000.30}});
+        TItemTeste(1).Alocacao(1, {{"DATALCTOPAT", D(10, 1, 2026)}, {"QUANTIDADE", 10}, {"VALORPATRIMONIO", 1000.30}});
         // Rows of another date do not count towards this date's totals.
         for (const auto &[centro, data, quantidade, valor] :
              {std::tuple{31, D(10, 1, 2026), 4, 400.10}, std::tuple{32, D(10, 1, 2026), 3, 300.20},

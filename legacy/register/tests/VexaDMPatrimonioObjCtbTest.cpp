@@ -10,6 +10,7 @@
 #include "TnSelecao.h"
 #include "VexaDCPatrimonioObjCtb_U.h"
 #include "VexaDMPatrimonioObjCtb_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -52,14 +53,15 @@ protected:
     // An item and its own header, as the register stores them.
     static void Item(qint64 codigo, qint64 cabecalho, const QDate &data, const QVariant &origem = NuloInteiro)
     {
-        if (!Valor(QStringLiteral("select 1 from PATRIMONIOOBJ where CODIGOPATRIMONIOOBJ = :C"), {cabecalho}).isValid())
-            Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", cabecalho}, {"DATALCTOPAT", data},
-                                      {"QUANTIDADE", 4}, {"VALORPATRIMONIO", 4000.0}, {"DESCRPATRIMONIO", "Torno"}});
-        Inserir("PATRIMONIOOBJCTB",
-                {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", codigo}, {"CODIGOPATRIMONIOOBJ", cabecalho},
-                 {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", codigo}, {"DATALCTOPAT", data},
-                 {"QUANTIDADE", 4}, {"VALORPATRIMONIO", 4000.0}, {"PERCENTENCARGO", 10.0},
-                 {"CODIGOPATRIMONIOOBJCTBORI", origem}, {"BAIXADO", "0"}, {"ORIGEMDADO", 2}});
+        const bool gravado =
+            Valor(QStringLiteral("select 1 from PATRIMONIOOBJ where CODIGOPATRIMONIOOBJ = :C"), {cabecalho}).isValid();
+        const TItemTeste item =
+            gravado ? TItemTeste::Gravado(cabecalho)
+                    : TItemTeste(cabecalho, {{"DATALCTOPAT", data}, {"QUANTIDADE", 4}, {"VALORPATRIMONIO", 4000.0},
+                                             {"DESCRPATRIMONIO", "Torno"}});
+        item.Alocacao(codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"NUMEROITEM", codigo}, {"DATALCTOPAT", data},
+                               {"QUANTIDADE", 4}, {"VALORPATRIMONIO", 4000.0}, {"PERCENTENCARGO", 10.0},
+                               {"CODIGOPATRIMONIOOBJCTBORI", origem}, {"BAIXADO", "0"}, {"ORIGEMDADO", 2}});
     }
 
 public:
@@ -110,7 +112,7 @@ TEST_F(CadastroItem, NovoItemGanhaCabecalhoComCodigoSeguinteSemConsultarDeNovo)
     EXPECT_EQ(Cabecalhos(), "1|2023-02-10|4|4000|Torno|null|null\n2|2024-03-05|2|1500|Prensa|null|null");
 
     // The next header code is counted in memory: a code taken meanwhile is skipped.
-    Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", 3}, {"DESCRPATRIMONIO", "Outro"}});
+    TItemTeste(3, {{"DESCRPATRIMONIO", "Outro"}});
     Novo();
     Cds()->Post();
     EXPECT_EQ(Dm()->CodigoPatObj(), 4);
@@ -120,7 +122,7 @@ TEST_F(CadastroItem, NovoItemGanhaCabecalhoComCodigoSeguinteSemConsultarDeNovo)
 
     // Eleven codes taken in a row: the eleventh violation is raised and nothing is stored.
     for (qint64 c = 5; c <= 15; ++c)
-        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", c}, {"DESCRPATRIMONIO", "Outro"}});
+        TItemTeste(c, {{"DESCRPATRIMONIO", "Outro"}});
     Novo();
     EXPECT_TRUE(ErroDe([&] { Cds()->Post(); }).Houve);
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATRIMONIOOBJCTB")).toInt(), 3);
@@ -133,7 +135,7 @@ TEST_F(CadastroItem, GrupoComCodigoTomadoGravaLinhaALinha)
 {
     Novo();
     Cds()->Post();
-    Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", 3}, {"DESCRPATRIMONIO", "Outro"}});
+    TItemTeste(3, {{"DESCRPATRIMONIO", "Outro"}});
     Dm()->OnLine = false;
     for (int i = 3; i <= 5; ++i) {
         Novo();
@@ -156,7 +158,7 @@ TEST_F(CadastroItem, GrupoRefeitoDevolveOsCodigosContados)
     Novo();
     Cds()->Post();
     for (qint64 c = 3; c <= 13; ++c)
-        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", c}, {"DESCRPATRIMONIO", "Outro"}});
+        TItemTeste(c, {{"DESCRPATRIMONIO", "Outro"}});
     Dm()->OnLine = false;
     for (int i = 0; i < 2; ++i) {
         Novo();

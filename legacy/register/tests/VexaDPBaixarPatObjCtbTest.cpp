@@ -16,6 +16,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaDPBaixarPatObjCtb_U.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
@@ -82,15 +83,13 @@ protected:
     // An item with its header and one cost-centre row (centre 31) on its date.
     static void Item(const TItem &i)
     {
-        Inserir("PATRIMONIOOBJ", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJ", i.Codigo}, {"DATALCTOPAT", i.Data},
-                                  {"QUANTIDADE", i.Quantidade}, {"VALORPATRIMONIO", i.Valor},
-                                  {"DESCRPATRIMONIO", "Estantes"}, {"DATAFINALCRED", D(31, 12, 2027)}});
-        Inserir("PATRIMONIOOBJCTB",
-                {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", i.Codigo}, {"CODIGOPATRIMONIOOBJ", i.Codigo},
-                 {"CODIGOESTAB", 1}, {"CONTACTB", i.Conta}, {"NUMEROITEM", i.Codigo}, {"DATALCTOPAT", i.Data},
-                 {"QUANTIDADE", i.Quantidade}, {"VALORPATRIMONIO", i.Valor}, {"PERCENTENCARGO", 10.0},
-                 {"VALORENCARGOACUM", i.Acumulado}, {"CONTACTBENCARGO", 4101}, {"BAIXADO", "0"}, {"ORIGEMDADO", 2},
-                 {"DATAINICIALCRED", i.InicioCred}, {"DATAFINALCRED", i.FimCred}, {"DACONBASECALCULO", i.BaseDacon}});
+        TItemTeste(i.Codigo, {{"DATALCTOPAT", i.Data}, {"QUANTIDADE", i.Quantidade}, {"VALORPATRIMONIO", i.Valor},
+                              {"DESCRPATRIMONIO", "Estantes"}, {"DATAFINALCRED", D(31, 12, 2027)}})
+            .Alocacao(i.Codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", i.Conta}, {"NUMEROITEM", i.Codigo},
+                                 {"DATALCTOPAT", i.Data}, {"QUANTIDADE", i.Quantidade}, {"VALORPATRIMONIO", i.Valor},
+                                 {"PERCENTENCARGO", 10.0}, {"VALORENCARGOACUM", i.Acumulado}, {"CONTACTBENCARGO", 4101},
+                                 {"BAIXADO", "0"}, {"ORIGEMDADO", 2}, {"DATAINICIALCRED", i.InicioCred},
+                                 {"DATAFINALCRED", i.FimCred}, {"DACONBASECALCULO", i.BaseDacon}});
         Alocar(i.Codigo, 31, i.Data, i.Quantidade, i.Valor);
     }
     static void Alocar(qint64 item, qint64 centro, const QDate &data, int quantidade, double valor)

@@ -151,18 +151,17 @@ TEST_F(Auditores, OutrosProblemasDeCadaTipo)
         {"saldo gravado diferente", &TVexaFactoryAuditoria::AuditorSaldoAnterior,
          [] {
              Sql("update PATCFGBEM set ENCARGOACUMULADO = 300 where CODIGOCFGBEM = 12");
-             Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", 1}, {"CODIGOBEM", 1}, {"CODIGOEMPRESA", 1},
-                                             {"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATAINICIAL", D(9, 3, 2025)},
-                                             {"DATAFINAL", D(9, 3, 2025)}, {"VALOR", 250.0}, {"TIPOENCARGO", 6},
-                                             {"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}});
+             TBemTeste::Gravado(1).Encargo(1, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATAINICIAL", D(9, 3, 2025)},
+                                               {"DATAFINAL", D(9, 3, 2025)}, {"VALOR", 250.0}, {"TIPOENCARGO", 6},
+                                               {"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}});
          },
          "TVexaDMPATBEM | Bem 1/0 - livro societário: saldo anterior nos encargos 250,00 difere do informado 300,00; "
          "recalcule os encargos. | CodigoBem=1"},
         {"saldo de uma configuração posterior", &TVexaFactoryAuditoria::AuditorSaldoAnterior,
          [] {
              // Only a book's first configuration carries an opening balance.
-             Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 13}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 1}, {"TIPODEPRECIACAO", 1},
-                                   {"DATAINICIAL", D(1, 1, 2026)}, {"PERCENTUALENCARGO", 20.0}, {"ENCARGOACUMULADO", 0.0}});
+             TBemTeste::Gravado(1).Livro(13, {{"TIPODEPRECIACAO", 1}, {"DATAINICIAL", D(1, 1, 2026)},
+                                              {"PERCENTUALENCARGO", 20.0}, {"ENCARGOACUMULADO", 0.0}});
          },
          ""},
         {"conta inexistente", &TVexaFactoryAuditoria::AuditorContasPorBem,

@@ -9,6 +9,7 @@
 #include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
 #include "TnUtilCFGPat.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -38,20 +39,20 @@ protected:
 
     static qint64 Bem(qint64 codigo, const QDate &aquisicao, double valor, int empresa = 1, int situacao = 0)
     {
-        Executar("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, DATAINCORPORACAO, "
-                 "QUANTIDADE, VALOR, DESCRISAO, SITUACAO) values (:B, :E, :B, 0, :D, :D, 1, :V, 'Bem', :S)",
-                 {codigo, empresa, aquisicao, valor, situacao});
+        VexaTest::TBemTeste(codigo, {{"CODIGOEMPRESA", empresa}, {"DATAAQUISICAO", aquisicao},
+                                     {"DATAINCORPORACAO", aquisicao}, {"QUANTIDADE", 1}, {"VALOR", valor},
+                                     {"DESCRISAO", "Bem"}, {"SITUACAO", situacao}});
         return codigo;
     }
 
     static qint64 Alocacao(qint64 codigo, qint64 bem, const QDate &inicio, double valor, qint64 conta = 1000,
                            qint64 origem = 0, const QDate &fim = QDate(), int estab = 1)
     {
-        Executar("insert into PATBEMCONTACONTABIL (CODIGOBEMCONTACONTABIL, CODIGOORIGEM, CODIGOEMPRESA, CODIGOBEM, "
-                 "CODIGOESTAB, CONTACTB, DATAINICIAL, DATAFINAL, QUANTIDADE, VALOR, VALORSOCIETARIO) "
-                 "values (:A, :O, 1, :B, :ES, :C, :DI, :DF, 1, :V, 0)",
-                 {codigo, origem ? QVariant(origem) : QVariant(), bem, estab, conta, inicio,
-                  fim.isValid() ? QVariant(fim) : QVariant(QMetaType(QMetaType::QDate)), valor});
+        VexaTest::TBemTeste::Gravado(bem).Alocacao(
+            codigo, {{"CODIGOORIGEM", origem ? QVariant(origem) : VexaTest::NuloInteiro}, {"CODIGOESTAB", estab},
+                     {"CONTACTB", conta}, {"DATAINICIAL", inicio},
+                     {"DATAFINAL", fim.isValid() ? QVariant(fim) : VexaTest::NuloData}, {"VALOR", valor},
+                     {"VALORSOCIETARIO", 0}});
         return codigo;
     }
 
@@ -59,10 +60,9 @@ protected:
     static void Configuracao(qint64 codigo, qint64 bem, int tipo, const QDate &inicio, double taxa, int vida,
                              double valorSocietario = 0, int tipoConfiguracao = 1)
     {
-        Executar("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-                 "DATAINICIAL, VALORSOCIETARIO, VALORRESIDUAL, PERCENTUALENCARGO, VIDAUTIL, ENCARGOACUMULADO) "
-                 "values (:C, 1, :B, :T, :TC, :D, :VS, 0, :P, :V, 0)",
-                 {codigo, bem, tipo, tipoConfiguracao, inicio, valorSocietario, taxa, vida});
+        VexaTest::TBemTeste::Gravado(bem).Livro(
+            codigo, {{"TIPODEPRECIACAO", tipo}, {"TIPOCONFIGURACAO", tipoConfiguracao}, {"DATAINICIAL", inicio},
+                     {"VALORSOCIETARIO", valorSocietario}, {"PERCENTUALENCARGO", taxa}, {"VIDAUTIL", vida}});
     }
 
     static void Operacao(qint64 codigo, const QDate &data)
@@ -92,10 +92,10 @@ protected:
     static void Encargo(qint64 codigo, qint64 bem, const QDate &di, const QDate &df, double valor, int tipoEncargo,
                         int tipoDepreciacao = 1, int tipoConfiguracao = 1)
     {
-        Executar("insert into PATENCCONTACONTABIL (CODIGOENCCONTACONTABIL, CODIGOBEM, CODIGOEMPRESA, CODIGOESTAB, "
-                 "CONTACTB, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO) "
-                 "values (:C, :B, 1, 1, 1000, :DI, :DF, :V, :TE, :TD, :TC)",
-                 {codigo, bem, di, df, valor, tipoEncargo, tipoDepreciacao, tipoConfiguracao});
+        VexaTest::TBemTeste::Gravado(bem).Encargo(
+            codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 1000}, {"DATAINICIAL", di}, {"DATAFINAL", df}, {"VALOR", valor},
+                     {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", tipoDepreciacao},
+                     {"TIPOCONFIGURACAO", tipoConfiguracao}});
     }
 
     // Assets 1 and 2 of 1,200.00, fiscal rate 100%: twelve monthly rows each.

@@ -44,15 +44,13 @@ protected:
                                                {31, 3, 1, 100, 1.0, 50.0, D(1, 2, 2026), NuloData},
                                                {41, 4, 1, 100, 1.0, 70.0, D(1, 3, 2025), NuloData}};
         for (const QVariantList &a : alocacoes)
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]},
-                                            {"CODIGOEMPRESA", 1},
-                                            {"CODIGOBEM", a[1]},
-                                            {"CODIGOESTAB", a[2]},
-                                            {"CONTACTB", a[3]},
-                                            {"QUANTIDADE", a[4]},
-                                            {"VALOR", a[5]},
-                                            {"DATAINICIAL", a[6]},
-                                            {"DATAFINAL", a[7]}});
+            TBemTeste::Gravado(a[1].toLongLong())
+                .Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", a[2]},
+                                              {"CONTACTB", a[3]},
+                                              {"QUANTIDADE", a[4]},
+                                              {"VALOR", a[5]},
+                                              {"DATAINICIAL", a[6]},
+                                              {"DATAFINAL", a[7]}});
         Inserir("PATBAIXABEMCONTACONTABIL", {{"CODIGOBAIXABEMCONTACONTABIL", 1},
                                              {"CODIGOBEMCONTACONTABIL", 12},
                                              {"DATABAIXA", D(10, 1, 2026)},
@@ -68,14 +66,12 @@ protected:
                                           {5, 1, 1, 1, D(1, 2, 2026), NuloReal, 20.0},
                                           {6, 2, 1, 1, D(1, 3, 2025), NuloReal, 10.0}};
         for (const QVariantList &c : cfgs)
-            Inserir("PATCFGBEM", {{"CODIGOCFGBEM", c[0]},
-                                  {"CODIGOEMPRESA", 1},
-                                  {"CODIGOBEM", c[1]},
-                                  {"TIPODEPRECIACAO", c[2]},
-                                  {"TIPOCONFIGURACAO", c[3]},
-                                  {"DATAINICIAL", c[4]},
-                                  {"VALORSOCIETARIO", c[5]},
-                                  {"PERCENTUALENCARGO", c[6]}});
+            TBemTeste::Gravado(c[1].toLongLong())
+                .Livro(c[0].toLongLong(), {{"TIPODEPRECIACAO", c[2]},
+                                           {"TIPOCONFIGURACAO", c[3]},
+                                           {"DATAINICIAL", c[4]},
+                                           {"VALORSOCIETARIO", c[5]},
+                                           {"PERCENTUALENCARGO", c[6]}});
         // asset, branch, account, from, to, value, kind, depreciation kind, configuration kind
         const QList<QVariantList> encargos = {
             {1, 1, 100, D(1, 1, 2026), D(31, 1, 2026), 5.0, 1, 1, 1},
@@ -93,17 +89,15 @@ protected:
         };
         int codigo = 0;
         for (const QVariantList &e : encargos)
-            Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", ++codigo},
-                                            {"CODIGOBEM", e[0]},
-                                            {"CODIGOEMPRESA", 1},
-                                            {"CODIGOESTAB", e[1]},
-                                            {"CONTACTB", e[2]},
-                                            {"DATAINICIAL", e[3]},
-                                            {"DATAFINAL", e[4]},
-                                            {"VALOR", e[5]},
-                                            {"TIPOENCARGO", e[6]},
-                                            {"TIPODEPRECIACAO", e[7]},
-                                            {"TIPOCONFIGURACAO", e[8]}});
+            TBemTeste::Gravado(e[0].toLongLong())
+                .Encargo(++codigo, {{"CODIGOESTAB", e[1]},
+                                    {"CONTACTB", e[2]},
+                                    {"DATAINICIAL", e[3]},
+                                    {"DATAFINAL", e[4]},
+                                    {"VALOR", e[5]},
+                                    {"TIPOENCARGO", e[6]},
+                                    {"TIPODEPRECIACAO", e[7]},
+                                    {"TIPOCONFIGURACAO", e[8]}});
     }
 
     // allocation | branch | account | quantity | value, month and accumulated per book | rate | situation

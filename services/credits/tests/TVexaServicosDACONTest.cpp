@@ -32,9 +32,8 @@ protected:
 
     static void Alocacao(qint64 codigo, qint64 bem, int estab, double valor, const QDate &inicio = D(15, 3, 2020))
     {
-        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", codigo}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", bem},
-                                        {"CODIGOESTAB", estab}, {"CONTACTB", 1000 + estab}, {"DATAINICIAL", inicio},
-                                        {"QUANTIDADE", 1}, {"VALOR", valor}, {"VALORSOCIETARIO", 0}});
+        TBemTeste::Gravado(bem).Alocacao(codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", 1000 + estab},
+                                                  {"DATAINICIAL", inicio}, {"VALOR", valor}, {"VALORSOCIETARIO", 0}});
     }
 
     static void Regra(qint64 bem, int seq, int tipo, const QDate &inicio, double base, const QDate &fimUso = {})
@@ -88,9 +87,8 @@ TEST_F(ServicosDACON, DepreciacaoAcompanhaOsEncargosRegerados)
 {
     Bem(1, 1200, D(1, 1, 2020));
     Alocacao(1, 1, 1, 1200, D(1, 1, 2020));
-    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 1}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 1}, {"TIPODEPRECIACAO", 1},
-                          {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(1, 1, 2020)}, {"PERCENTUALENCARGO", 10.0},
-                          {"VALORSOCIETARIO", 0}, {"VALORRESIDUAL", 0}, {"VIDAUTIL", 0}, {"ENCARGOACUMULADO", 0}});
+    TBemTeste::Gravado(1).Livro(1, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(1, 1, 2020)},
+                                    {"PERCENTUALENCARGO", 10.0}, {"VALORSOCIETARIO", 0}, {"VIDAUTIL", 0}});
     Regra(1, 1, tcdDepreciacao, D(1, 3, 2020), 0, D(31, 5, 2020));
     // Beside it, an asset whose instalments do not follow its charges: left as they are.
     Bem(2);

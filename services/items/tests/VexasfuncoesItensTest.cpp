@@ -4,6 +4,7 @@
 #include "NbloqueioBem.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexasfuncoesItens.h"
@@ -21,8 +22,8 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Inserir("PATRIMONIOOBJCTB", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 7}, {"DATALCTOPAT", D(10, 2, 2026)},
-                                     {"BAIXADO", "0"}, {"CODIGOUSUARIO", 3}, {"DATAHORAUSUARIO", DH(1, 2, 2026, 8)}});
+        TItemTeste(7).Alocacao(7, {{"DATALCTOPAT", D(10, 2, 2026)}, {"BAIXADO", "0"}, {"CODIGOUSUARIO", 3},
+                                   {"DATAHORAUSUARIO", DH(1, 2, 2026, 8)}});
     }
 };
 

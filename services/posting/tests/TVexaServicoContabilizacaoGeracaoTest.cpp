@@ -107,15 +107,15 @@ protected:
             {61, 6, 1, 10, D(20, 1, 2026), NuloData, 500.0, NuloInteiro},
         };
         for (const QVariantList &a : alocacoes)
-            Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", a[0]}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", a[1]},
-                                            {"CODIGOESTAB", a[2]}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", a[3]},
-                                            {"DATAINICIAL", a[4]}, {"DATAFINAL", a[5]}, {"QUANTIDADE", 1.0},
-                                            {"VALOR", a[6]}, {"CODIGOORIGEM", a[7]}});
-        // asset, book (method, configuration), corporate value, charge account
-        Inserir("PATCFGBEM", {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO",
-                              "DATAINICIAL", "VALORSOCIETARIO", "CONTACTBENCARGO"},
-                {{1, 1, 1, 1, 1, D(10, 1, 2026), NuloReal, 510}, {2, 1, 1, 2, 1, D(10, 1, 2026), 1500.0, NuloInteiro},
-                 {3, 1, 2, 1, 1, D(5, 3, 2025), NuloReal, NuloInteiro}});
+            TBemTeste::Gravado(a[1].toLongLong())
+                .Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", a[2]}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", a[3]},
+                                              {"DATAINICIAL", a[4]}, {"DATAFINAL", a[5]}, {"VALOR", a[6]},
+                                              {"CODIGOORIGEM", a[7]}});
+        // book (method, configuration), corporate value, charge account
+        const QStringList livro = {"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "VALORSOCIETARIO",
+                                   "CONTACTBENCARGO"};
+        TBemTeste::Gravado(1).Livros(livro, {{1, 1, 1, NuloReal, 510}, {2, 2, 1, 1500.0, NuloInteiro}});
+        TBemTeste::Gravado(2).Livros(livro, {{3, 1, 1, NuloReal, NuloInteiro}});
         // asset, branch, cost centre, kind, method, configuration, value
         const QList<QVariantList> encargos = {
             {1, 1, 10, 1, 1, 1, 10.0},   {1, 1, 10, 1, 2, 1, 12.5}, {2, 1, 20, 1, 1, 1, 8.333},
@@ -123,11 +123,11 @@ protected:
         };
         int chave = 0;
         for (const QVariantList &e : encargos)
-            Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", ++chave}, {"CODIGOBEM", e[0]}, {"CODIGOEMPRESA", 1},
-                                            {"CODIGOESTAB", e[1]}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", e[2]},
-                                            {"DATAINICIAL", D(1, 1, 2026)}, {"DATAFINAL", D(31, 1, 2026)},
-                                            {"TIPOENCARGO", e[3]}, {"TIPODEPRECIACAO", e[4]},
-                                            {"TIPOCONFIGURACAO", e[5]}, {"VALOR", e[6]}});
+            TBemTeste::Gravado(e[0].toLongLong())
+                .Encargo(++chave, {{"CODIGOESTAB", e[1]}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", e[2]},
+                                   {"DATAINICIAL", D(1, 1, 2026)}, {"DATAFINAL", D(31, 1, 2026)},
+                                   {"TIPOENCARGO", e[3]}, {"TIPODEPRECIACAO", e[4]}, {"TIPOCONFIGURACAO", e[5]},
+                                   {"VALOR", e[6]}});
         Inserir("PATBAIXABEMCONTACONTABIL", {{"CODIGOBAIXABEMCONTACONTABIL", 1}, {"CODIGOBEMCONTACONTABIL", 21},
                                              {"DATABAIXA", D(25, 1, 2026)}, {"QUANTIDADE", 0.4}, {"VALOR", 400.0},
                                              {"TIPOBAIXA", 3}, {"SUMARIABAIXA", "Venda parcial"},

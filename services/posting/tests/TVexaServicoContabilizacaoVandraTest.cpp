@@ -68,11 +68,10 @@ protected:
         const QList<QVariantList> encargos = {{1, 1, 1, 10.0}, {1, 2, 1, 12.5}, {1, 2, 2, 3.0}, {2, 1, 1, 8.0}};
         int chave = 0;
         for (const QVariantList &e : encargos)
-            Inserir("PATENCCONTACONTABIL", {{"CODIGOENCCONTACONTABIL", ++chave}, {"CODIGOBEM", e[0]},
-                                            {"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CONTACTB", 2011},
-                                            {"CODIGOCENTROCUSTO", 10}, {"DATAINICIAL", D(1, 1, 2026)},
-                                            {"DATAFINAL", D(31, 1, 2026)}, {"TIPOENCARGO", 1},
-                                            {"TIPODEPRECIACAO", e[1]}, {"TIPOCONFIGURACAO", e[2]}, {"VALOR", e[3]}});
+            TBemTeste::Gravado(e[0].toLongLong())
+                .Encargo(++chave, {{"CODIGOESTAB", 1}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 10},
+                                   {"DATAINICIAL", D(1, 1, 2026)}, {"DATAFINAL", D(31, 1, 2026)}, {"TIPOENCARGO", 1},
+                                   {"TIPODEPRECIACAO", e[1]}, {"TIPOCONFIGURACAO", e[2]}, {"VALOR", e[3]}});
     }
 };
 

@@ -5,6 +5,7 @@
 #include "Nutildb.h"
 #include "TVexaCopiadorBem.h"
 #include "TnTransacao.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -37,41 +38,45 @@ protected:
         TesteEsquema::SetUp();
         Inserir("EMPRESA", {{"CODIGOEMPRESA", 1}, {"NOMEEMPRESA", "Empresa"}});
         // Asset 7 with every column filled; asset 8 hangs rows of its own.
-        for (qint64 bem : {7, 8})
-            Inserir("PATBEM", {{"CODIGOBEM", bem},
-                               {"CODIGOEMPRESA", 1},
-                               {"NUMEROBEM", bem},
-                               {"ADICAO", 0},
-                               {"DATAAQUISICAO", D(15, 1, 2024)},
-                               {"TIPOPATRIMONIO", 2},
-                               {"DATAINCORPORACAO", D(20, 1, 2024)},
-                               {"QUANTIDADE", 3.5},
-                               {"VALOR", 1234.56},
-                               {"CODIGOGRUPO", 4},
-                               {"CHAVELCTOFISENT", 99},
-                               {"NUMEROCHAPEIRA", "CH-7"},
-                               {"DATAGARANTIA", D(1, 1, 2026)},
-                               {"TIPOLANCAMENTOCONTABIL", 2},
-                               {"DESCRISAO", "Torno"},
-                               {"SITUACAO", 4},
-                               {"DATASITUACAO", D(1, 6, 2024)},
-                               {"BEMAGLUTINADO", "1"},
-                               {"DATAFINALDEPRFISCAL", D(31, 12, 2030)},
-                               {"DATAFINALDEPRSOCIETARIA", D(30, 11, 2030)}});
-        Inserir("PATBEMCONTACONTABIL",
-                {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOEMPRESA", "CODIGOBEM", "CODIGOESTAB", "CONTACTB",
-                 "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL", "QUANTIDADE", "VALOR",
-                 "VALORSOCIETARIO"},
-                {{71, 5, 1, 7, 1, 201, 11, 21, D(1, 1, 2024), D(31, 5, 2024), 1.5, 600.25, 610.5},
-                 {72, 6, 1, 7, 2, 202, 12, 22, D(1, 6, 2024), D(31, 12, 2024), 2, 634.31, 620},
-                 {81, 5, 1, 8, 1, 201, 11, 21, D(1, 1, 2024), D(31, 5, 2024), 1, 1, 1}});
-        Inserir(
-            "PATCFGBEM",
-            {"CODIGOCFGBEM", "CODIGOEMPRESA", "CODIGOBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL",
-             "DATAFINAL", "VALORSOCIETARIO", "VALORRESIDUAL", "VIDAUTIL", "PERCENTUALENCARGO", "UNIDADEMEDIDA",
-             "PRODUCAOMENSALUNIDADES", "PRODUCAOTOTALUNIDADES", "ENCARGOACUMULADO", "CONTACTBENCARGO"},
-            {{73, 1, 7, 1, 1, D(1, 1, 2024), D(31, 12, 2024), 1000.5, 10.25, 60, 10.5, "KG", 12.5, 600.75, 33.3, 301},
-             {74, 1, 7, 2, 2, D(1, 2, 2024), D(30, 11, 2024), 900, 0, 120, 20, "UN", 0, 0, 0, 302}});
+        const auto bem = [](qint64 codigo) {
+            return TBemTeste(codigo, {{"ADICAO", 0},
+                                      {"DATAAQUISICAO", D(15, 1, 2024)},
+                                      {"TIPOPATRIMONIO", 2},
+                                      {"DATAINCORPORACAO", D(20, 1, 2024)},
+                                      {"QUANTIDADE", 3.5},
+                                      {"VALOR", 1234.56},
+                                      {"CODIGOGRUPO", 4},
+                                      {"CHAVELCTOFISENT", 99},
+                                      {"NUMEROCHAPEIRA", "CH-7"},
+                                      {"DATAGARANTIA", D(1, 1, 2026)},
+                                      {"TIPOLANCAMENTOCONTABIL", 2},
+                                      {"DESCRISAO", "Torno"},
+                                      {"SITUACAO", 4},
+                                      {"DATASITUACAO", D(1, 6, 2024)},
+                                      {"BEMAGLUTINADO", "1"},
+                                      {"DATAFINALDEPRFISCAL", D(31, 12, 2030)},
+                                      {"DATAFINALDEPRSOCIETARIA", D(30, 11, 2030)}});
+        };
+        const QStringList alocacao = {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOESTAB", "CONTACTB",
+                                      "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL",
+                                      "QUANTIDADE", "VALOR", "VALORSOCIETARIO"};
+        const QStringList encargo = {"CODIGOENCCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "CODIGOCENTROCUSTO",
+                                     "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL", "VALOR", "TIPOENCARGO",
+                                     "TIPODEPRECIACAO", "TIPOCONFIGURACAO"};
+        bem(7)
+            .Alocacoes(alocacao, {{71, 5, 1, 201, 11, 21, D(1, 1, 2024), D(31, 5, 2024), 1.5, 600.25, 610.5},
+                                  {72, 6, 2, 202, 12, 22, D(1, 6, 2024), D(31, 12, 2024), 2, 634.31, 620}})
+            .Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL", "DATAFINAL",
+                     "VALORSOCIETARIO", "VALORRESIDUAL", "VIDAUTIL", "PERCENTUALENCARGO", "UNIDADEMEDIDA",
+                     "PRODUCAOMENSALUNIDADES", "PRODUCAOTOTALUNIDADES", "ENCARGOACUMULADO", "CONTACTBENCARGO"},
+                    {{73, 1, 1, D(1, 1, 2024), D(31, 12, 2024), 1000.5, 10.25, 60, 10.5, "KG", 12.5, 600.75, 33.3, 301},
+                     {74, 2, 2, D(1, 2, 2024), D(30, 11, 2024), 900, 0, 120, 20, "UN", 0, 0, 0, 302}})
+            .Encargos(encargo, {{75, 1, 201, 11, 21, D(1, 1, 2024), D(31, 1, 2024), 8.33, 1, 1, 1},
+                                {76, 1, 201, 11, 21, D(1, 2, 2024), D(29, 2, 2024), 8.34, 1, 1, 1},
+                                {77, 2, 202, 12, 22, D(1, 1, 2024), D(31, 1, 2024), 5.5, 6, 2, 2}});
+        bem(8)
+            .Alocacoes(alocacao, {{81, 5, 1, 201, 11, 21, D(1, 1, 2024), D(31, 5, 2024), 1, 1, 1}})
+            .Encargos(encargo, {{82, 1, 201, 11, 21, D(1, 1, 2024), D(31, 1, 2024), 1, 1, 1, 1}});
         Inserir("PATCFGDACON",
                 {"CODIGOBEM", "SEQ", "TIPODACONCREDITO", "DATAINICIAL", "DATAFINAL", "VALOROPERACAO", "BASECALCULO",
                  "TIPOAPURACAO", "IDENTIFICACAOBEM", "ORIGEMBEM", "UTILIZACAOBEM", "CDSITUATRIBUTPIS",
@@ -91,14 +96,6 @@ protected:
                 {{7, 30, 0, 40}, {7, 31, 2, 41}, {8, 30, 0, 40}});
         Inserir("PATBEMGRUPODETALHE", {"CODIGOBEM", "CODIGODETALHE", "VALOR"},
                 {{7, 1, "Azul"}, {7, 2, "Aço"}, {8, 1, "Verde"}});
-        Inserir("PATENCCONTACONTABIL",
-                {"CODIGOENCCONTACONTABIL", "CODIGOBEM", "CODIGOEMPRESA", "CODIGOESTAB", "CONTACTB", "CODIGOCENTROCUSTO",
-                 "CODIGOLOCALFISICO", "DATAINICIAL", "DATAFINAL", "VALOR", "TIPOENCARGO", "TIPODEPRECIACAO",
-                 "TIPOCONFIGURACAO"},
-                {{75, 7, 1, 1, 201, 11, 21, D(1, 1, 2024), D(31, 1, 2024), 8.33, 1, 1, 1},
-                 {76, 7, 1, 1, 201, 11, 21, D(1, 2, 2024), D(29, 2, 2024), 8.34, 1, 1, 1},
-                 {77, 7, 1, 2, 202, 12, 22, D(1, 1, 2024), D(31, 1, 2024), 5.5, 6, 2, 2},
-                 {82, 8, 1, 1, 201, 11, 21, D(1, 1, 2024), D(31, 1, 2024), 1, 1, 1, 1}});
         for (const char *gerador :
              {"GEN_CODIGOBEM", "GEN_CODIGOBEMCONTACONTABIL", "GEN_CODIGOCFGBEM", "GEN_CODIGOENCCONTACONTABIL"})
             Nutildb::DefinirValorGerador(QString::fromLatin1(gerador), 1000);

@@ -12,6 +12,7 @@
 #include "TnControleConfiguracaoPat.h"
 #include "TnDefinicaoCampo.h"
 #include "TnSelecao.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -49,9 +50,9 @@ protected:
                  "values (1, :I, :F, '0'), (2, :I, :F, '1')",
                  {D(1, 1, 2024), D(31, 12, 2024)});
         for (int bem : {10, 20, 30})
-            Sql("insert into PATBEM (CODIGOBEM, CODIGOEMPRESA, NUMEROBEM, ADICAO, DATAAQUISICAO, "
-                     "DATAINCORPORACAO, QUANTIDADE, VALOR, DESCRISAO) values (:B, :E, :N, 1, :D, :D, 3, 900, 'Bem')",
-                     {bem, bem == 30 ? 2 : 1, bem + 1, D(10, 3, 2024)});
+            VexaTest::TBemTeste(bem, {{"CODIGOEMPRESA", bem == 30 ? 2 : 1}, {"NUMEROBEM", bem + 1}, {"ADICAO", 1},
+                                      {"DATAAQUISICAO", D(10, 3, 2024)}, {"DATAINCORPORACAO", D(10, 3, 2024)},
+                                      {"QUANTIDADE", 3}, {"VALOR", 900}, {"DESCRISAO", "Bem"}});
         // Asset 10: fiscal rows out of code order, a corporate row; asset 20: one fiscal row.
         Cfg(7, 10, 1, D(1, 6, 2024));
         Cfg(5, 10, 1, D(1, 4, 2024));
@@ -72,9 +73,9 @@ protected:
     }
     static void Cfg(qint64 codigo, qint64 bem, int tipo, const QDate &inicio)
     {
-        Sql("insert into PATCFGBEM (CODIGOCFGBEM, CODIGOEMPRESA, CODIGOBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
-                 "DATAINICIAL, PERCENTUALENCARGO, VIDAUTIL, VALORSOCIETARIO) values (:C, 1, :B, :T, 1, :D, 10, 60, 900)",
-                 {codigo, bem, tipo, inicio});
+        VexaTest::TBemTeste::Gravado(bem).Livro(codigo, {{"TIPODEPRECIACAO", tipo}, {"TIPOCONFIGURACAO", 1},
+                                                         {"DATAINICIAL", inicio}, {"PERCENTUALENCARGO", 10},
+                                                         {"VIDAUTIL", 60}, {"VALORSOCIETARIO", 900}});
     }
     TTesteDetalhe &Dm() { return *static_cast<TTesteDetalhe *>(FPtr.get()); }
     TnClientDataSet *Cds() { return Dm().nClientDataSet(); }

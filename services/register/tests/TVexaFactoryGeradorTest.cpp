@@ -65,13 +65,8 @@ TEST_F(GeradorReavaliacao, GerarERemoverDevolvemOsValoresSocietarios)
 
     // After an earlier change, the value it left: 800 new, 50 residual of the
     // configuration it created, 150 charged up to it.
-    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 82},
-                          {"CODIGOEMPRESA", 1},
-                          {"CODIGOBEM", 7},
-                          {"TIPODEPRECIACAO", 2},
-                          {"TIPOCONFIGURACAO", 1},
-                          {"DATAINICIAL", D(1, 3, 2024)},
-                          {"VALORRESIDUAL", 50.0}});
+    TBemTeste::Gravado(7).Livro(
+        82, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", D(1, 3, 2024)}, {"VALORRESIDUAL", 50.0}});
     Inserir("PATREAVALIACAO", {{"CODIGOREAVALIACAO", 1},
                                {"CODIGOCFGBEM", 81},
                                {"DATA", D(1, 3, 2024)},

@@ -8,6 +8,7 @@
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
 #include "TnSelecao.h"
+#include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 
@@ -33,8 +34,9 @@ protected:
     void SetUp() override
     {
         TesteEsquema::SetUp();
-        Inserir("PATBEM", {"CODIGOBEM", "CODIGOEMPRESA", "NUMEROBEM", "DATAAQUISICAO"},
-                {{10, 1, 10, D(10, 1, 2024)}, {20, 1, 20, D(10, 1, 2024)}, {30, 2, 30, D(10, 1, 2024)}});
+        TBemTeste(10, {{"DATAAQUISICAO", D(10, 1, 2024)}});
+        TBemTeste(20, {{"DATAAQUISICAO", D(10, 1, 2024)}});
+        TBemTeste(30, {{"CODIGOEMPRESA", 2}, {"DATAAQUISICAO", D(10, 1, 2024)}});
     }
     static qint64 Links(qint64 bem)
     {
