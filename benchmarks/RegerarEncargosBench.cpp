@@ -5,7 +5,9 @@
 // (or --db) names a server: the run then works in a scratch database of its own,
 // created beside the named one and dropped at the end. CargaEmMassa deletes the
 // stored rows and writes those of a whole regeneration with the bulk insert
-// alone: the reference, printed with the regeneration's time and ratio.
+// alone: the reference, printed with the regeneration's time and ratio. On
+// PostgreSQL the server's CPU is printed apart (cpu_servidor_ms); reconstruidos
+// tells whether the run built the indexes it does not read again at its end.
 //
 //   ./build/bin/VexaBenchRegerarEncargos [--bens=N]
 
@@ -113,6 +115,7 @@ void Regerar(benchmark::State &state, bool semIndices)
 {
     TnDMConexao &c = nDMConexao();
     qint64 linhas = 0;
+    bool reconstruidos = false;
     if (semIndices) {
         TnTransacao t(&c);
         for (const QString &indice : IndicesDeConsulta)
@@ -121,12 +124,14 @@ void Regerar(benchmark::State &state, bool semIndices)
     }
     QElapsedTimer relogio;
     qint64 decorrido = 0;
+    const double servidor = CpuDoServidorMs();
     for (auto _ : state) {
         TnTransacao t(&c);
         relogio.start();
         TVexaRegeradorEncargos regerador(&c);
         regerador.Regerar(GCodigos, QDate());
         linhas = regerador.LinhasGravadas();
+        reconstruidos = regerador.IndicesReconstruidos();
         decorrido += relogio.nsecsElapsed();
         t.RollBack();
     }
@@ -138,6 +143,8 @@ void Regerar(benchmark::State &state, bool semIndices)
     state.counters["bens/s"] = benchmark::Counter(double(GCodigos.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas/s"] = benchmark::Counter(double(linhas), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas"] = double(linhas);
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
+    state.counters["reconstruidos"] = reconstruidos;
 }
 
 void RegerarTudo(benchmark::State &state)
@@ -155,16 +162,19 @@ void RegerarDesdeUmMes(benchmark::State &state)
 {
     TnDMConexao &c = nDMConexao();
     qint64 linhas = 0;
+    bool reconstruidos = false;
     for (auto _ : state) {
         TnTransacao t(&c);
         TVexaRegeradorEncargos regerador(&c);
         regerador.Regerar(GCodigos, D(15, 6, 2024));
         linhas = regerador.LinhasGravadas();
+        reconstruidos = regerador.IndicesReconstruidos();
         t.RollBack();
     }
     state.counters["bens/s"] = benchmark::Counter(double(GCodigos.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas/s"] = benchmark::Counter(double(linhas), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["total"] = double(Contar(c));
+    state.counters["reconstruidos"] = reconstruidos;
 }
 
 // The reference of the whole regeneration: over the same stored history, its

@@ -3,6 +3,7 @@
 #include "Abort.h"
 #include "ErroServico.h"
 #include "NbloqueioBem.h"
+#include "Ncatalogo.h"
 #include "NutilSQL.h"
 #include "Nutil.h"
 #include "SqlExecucao.h"
@@ -16,7 +17,9 @@
 
 #include <optional>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <utility>
 
 using SqlExecucao::TComando;
 using namespace VexaLeituraEncargos;
@@ -123,6 +126,8 @@ struct TVexaRegeradorEncargos::TDados {
     QVariantList Pendentes;
     std::vector<qint64> ChavesReservadas;
     qint64 Gravadas = 0;
+    // Whether the last run built the table's other indexes again at its end.
+    bool IndicesReconstruidos = false;
 
     // Company settings, read once per company and object.
     struct TConfiguracaoEmpresa {
@@ -528,6 +533,80 @@ std::vector<qint64> Unicos(std::vector<qint64> codigos)
     return codigos;
 }
 
+// On SQLite, a run that rewrites a large share of the charge table drops the
+// table's indexes that the writer does not read (all but the asset's rows by
+// date) inside its bracket and builds them again before it ends: one sort of the
+// table costs less than keeping date-ordered indexes up to date row by row.
+// Other connections keep reading the last commit, indexes included, and SQLite
+// writes one transaction at a time anyway; a failure rolls the drop back with
+// the rows. On PostgreSQL dropping an index locks every reader of the table out
+// until the commit: its indexes are kept up to date there.
+class TIndicesAdiados {
+public:
+    TIndicesAdiados(TnDMConexao &conexao, size_t bens, const QDate &d0) : FConexao(conexao)
+    {
+        if (!CompensaReconstruir(bens, d0))
+            return;
+        QSet<QString> adiaveis;
+        for (const Nesquema::TIndice &i : Ncatalogo::Catalogo().Tabela(Tabela)->Indices)
+            if (i.Colunas != IndiceDoEscritor)
+                adiaveis.insert(i.Nome);
+        const TResultadoSQL existentes =
+            TComando(FConexao, QStringLiteral("select NAME, SQL from SQLITE_MASTER where TYPE = 'index' and "
+                                              "TBL_NAME = :T and SQL is not null order by NAME"))
+                .Consultar({Tabela});
+        for (const QVariantList &l : existentes.Linhas) {
+            if (!adiaveis.contains(l[0].toString().toUpper()))
+                continue;
+            // A statement of this connection still reading the table keeps its
+            // indexes: they are then kept up to date.
+            try {
+                FConexao.Executar(QStringLiteral("DROP INDEX ") + l[0].toString());
+            } catch (...) {
+                return;
+            }
+            FCriacoes << l[1].toString();
+        }
+    }
+
+    bool Adiados() const { return !FCriacoes.isEmpty(); }
+
+    void Reconstruir()
+    {
+        for (const QString &criacao : std::exchange(FCriacoes, {}))
+            FConexao.Executar(criacao);
+    }
+
+private:
+    inline static const QString Tabela = QStringLiteral("PATENCCONTACONTABIL");
+    // The one index the writer reads and deletes through: an asset's rows by date.
+    inline static const QStringList IndiceDoEscritor = {QStringLiteral("CODIGOBEM"), QStringLiteral("DATAINICIAL")};
+
+    // Worth it when the run rewrites at least a third of the table's rows, told
+    // by its share of the assets and, from a month on, the share of the rows
+    // that end from it.
+    bool CompensaReconstruir(size_t bens, const QDate &d0)
+    {
+        if (!FConexao.Dialeto().EhSQLite() || bens < 2)
+            return false;
+        const double todos =
+            TComando(FConexao, QStringLiteral("select count(*) from PATBEM")).Consultar({}).Linhas[0][0].toDouble();
+        if (double(bens) * 3 < todos)
+            return false;
+        if (!d0.isValid())
+            return true;
+        TComando linhas(FConexao, QStringLiteral("select count(*), sum(case when DATAFINAL >= :D0 then 1 else 0 end) "
+                                                 "from PATENCCONTACONTABIL"));
+        linhas.DeclararTipos({T::Data});
+        const QVariantList l = linhas.Consultar({d0}).Linhas[0];
+        const double total = l[0].toDouble();
+        return total == 0 || std::min(1.0, double(bens) / todos) * l[1].toDouble() * 3 >= total;
+    }
+
+    TnDMConexao &FConexao;
+    QStringList FCriacoes;
+};
+
 // Runs `f(first, count)` over lots of the codes.
 template <typename F> void PorLotes(const std::vector<qint64> &codigos, F &&f)
 {
@@ -549,6 +628,11 @@ qint64 TVexaRegeradorEncargos::LinhasGravadas() const
     return d->Gravadas;
 }
 
+bool TVexaRegeradorEncargos::IndicesReconstruidos() const
+{
+    return d->IndicesReconstruidos;
+}
+
 void TVexaRegeradorEncargos::Regerar(qint64 codigoBem, const QDate &data)
 {
     Regerar(std::vector<qint64>{codigoBem}, data);
@@ -561,8 +645,12 @@ void TVexaRegeradorEncargos::Regerar(const std::vector<qint64> &bens, const QDat
     TnTransacao t(&d->Conexao);
     d->Pendentes.clear();
     // An asset's rows are held until written: each asset once.
-    PorLotes(Unicos(bens), [&](const qint64 *codigos, int n) { d->RegerarLote(codigos, n, d0, aoIniciarBem); });
+    const std::vector<qint64> codigos = Unicos(bens);
+    TIndicesAdiados indices(d->Conexao, codigos.size(), d0);
+    d->IndicesReconstruidos = indices.Adiados();
+    PorLotes(codigos, [&](const qint64 *lote, int n) { d->RegerarLote(lote, n, d0, aoIniciarBem); });
     d->Descarregar();
+    indices.Reconstruir();
     t.Commit();
 }
 

@@ -84,6 +84,9 @@ public:
 
     // Rows written by this object so far.
     qint64 LinhasGravadas() const;
+    // Whether its last run of many assets rewrote enough of the charge table to
+    // drop the indexes it does not read and build them again at its end (SQLite).
+    bool IndicesReconstruidos() const;
 
     struct TDados;
 private:

@@ -5,6 +5,7 @@
 #include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "TLeitorSQL.h"
 #include "TVexaRegeradorEncargos.h"
 #include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
@@ -133,6 +134,16 @@ protected:
             "where CODIGOBEM = :B and TIPODEPRECIACAO = :T and TIPOCONFIGURACAO = :C",
             {bem, tipoDepreciacao, tipoConfiguracao});
         return Numero(r.Linhas.first()[0]);
+    }
+
+    // Name and definition of each index of the charge table, as the engine keeps them.
+    QList<QVariantList> IndicesDosEncargos() const
+    {
+        return Consultar(EhPostgreSQL() ? "select upper(indexname), indexdef from pg_indexes where "
+                                          "upper(tablename) = 'PATENCCONTACONTABIL' order by 1"
+                                        : "select NAME, SQL from SQLITE_MASTER where TYPE = 'index' and "
+                                          "TBL_NAME = 'PATENCCONTACONTABIL' order by 1")
+            .Linhas;
     }
 
     static QVariantList Situacao(qint64 bem)
@@ -490,9 +501,59 @@ TEST_F(ServicosBanco, FalhaNoMeioDeUmaRegeracaoDesfazSoOQueElaFez)
         Executar("drop sequence gen_codigoenccontacontabil");
     else
         Executar("delete from GERADOR where NOME = 'GEN_CODIGOENCCONTACONTABIL'");
+    const auto indices = IndicesDosEncargos();
     EXPECT_THROW(TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 2}, QDate()), std::exception);
     EXPECT_EQ(Consultar("select CODIGOENCCONTACONTABIL, VALOR from PATENCCONTACONTABIL order by 1").Linhas, antes);
+    // The indexes a run of every asset drops on SQLite come back with its rows.
+    EXPECT_EQ(IndicesDosEncargos(), indices);
     Conexao().RollBack(1);
+}
+
+// A run that rewrites a third of the charge table or more: on SQLite it drops
+// the indexes the writer does not read and builds them again before its end,
+// with the rows that runs keeping them up to date write; on PostgreSQL, where
+// a dropped index would lock the table's readers out, it keeps them. A
+// statement of the connection still reading (SQLite refuses the drop then)
+// keeps them too, without failing the run.
+TEST_F(ServicosBanco, RegeracaoDeBoaParteDaTabelaReconstroiOsIndicesQueNaoLe)
+{
+    DoisBensDeUmAno();
+    const auto indices = IndicesDosEncargos();
+    ASSERT_GE(indices.size(), 5);
+    const char *linhas = "select CODIGOBEM, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO from "
+                         "PATENCCONTACONTABIL order by 1, 2, 5, 6";
+    for (qint64 bem : {1, 2})
+        TVexaServicos::RegerarEncargos(bem, QDate());
+    const auto mantidos = Consultar(linhas).Linhas;
+    ASSERT_EQ(mantidos.size(), 24);
+
+    const struct {
+        std::vector<qint64> bens;
+        QDate desde;
+        bool reconstroi;
+    } casos[] = {
+        {{1, 2}, QDate(), true},
+        {{1, 2}, D(1, 9, 2024), true},     // a third of the rows end from September
+        {{1, 2}, D(1, 10, 2024), false},   // a quarter from October
+        {{1}, QDate(), false},             // one asset: kept up to date
+    };
+    for (const auto &c : casos) {
+        TVexaRegeradorEncargos regerador;
+        regerador.Regerar(c.bens, c.desde);
+        EXPECT_EQ(regerador.IndicesReconstruidos(), c.reconstroi && !EhPostgreSQL()) << c.desde.toString().toStdString();
+        EXPECT_EQ(IndicesDosEncargos(), indices);
+        EXPECT_EQ(Consultar(linhas).Linhas, mantidos);
+    }
+
+    if (EhPostgreSQL())
+        return;
+    TLeitorSQL aberto(QStringLiteral("select CODIGOBEM from PATBEM order by 1"));
+    ASSERT_TRUE(aberto.Proxima());
+    TVexaRegeradorEncargos regerador;
+    regerador.Regerar({1, 2}, QDate());
+    EXPECT_FALSE(regerador.IndicesReconstruidos());
+    EXPECT_EQ(IndicesDosEncargos(), indices);
+    EXPECT_EQ(Consultar(linhas).Linhas, mantidos);
 }
 
 // What follows the charges (the credits' hook) runs once per asset, in code
