@@ -10,11 +10,9 @@
 #include "Nutilform.h"
 #include "SqlExecucao.h"
 #include "TResultadoSQL.h"
-#include "TVexaDMControleApuracao.h"
 #include "TVexaDMTransfMult.h"
 #include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
-#include "TnDMControleUsuario.h"
 #include "TnDeclaracaoProcesso.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
@@ -98,7 +96,7 @@ void TVexaDPTransfPatObjBase::ValidarDado()
     FQuantidadeDisponivel = item.Quantidade;
     FValorPatrimonioDisponivel = item.Valor;
     // 6 to 9.
-    NmovimentoItem::ValidarLimiteUsuario(FCodigoEmpresa, FDataTransf);
+    NmovimentoItem::ValidarLimiteUsuario(item, FDataTransf);
     NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, item, FDataTransf);
     TnDMControleEstab &estab = ControleEstab();
     // 10, 11: either dimension, whichever class runs.

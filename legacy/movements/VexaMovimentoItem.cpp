@@ -8,7 +8,6 @@
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TResultadoSQL.h"
-#include "TVexaDMControleApuracao.h"
 #include "TnDMControleEstab.h"
 #include "TnDMControleUsuario.h"
 #include "TnPowerParam.h"
@@ -77,9 +76,10 @@ Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPat
     return item;
 }
 
-void ValidarLimiteUsuario(int codigoEmpresa, const QDate &data)
+void ValidarLimiteUsuario(const Vexasfuncoes_u::TItemNaData &item, const QDate &data)
 {
-    const QString limite = ControleUsuario().VerificarLimiteUsuarioLctoPat(codigoEmpresa, 1, data, data, false);
+    const QString limite =
+        ControleUsuario().VerificarLimiteUsuarioLctoPat(item.InicioJanelaUsuario, item.FimJanelaUsuario, data, data);
     if (!limite.isEmpty())
         throw EnErro(
             QStringLiteral("Data de transferência inválida pois este usuário é limitado no módulo Patrimônio.") +
@@ -93,7 +93,7 @@ void ValidarPeriodoTransferencia(int codigoEmpresa, const Vexasfuncoes_u::TItemN
         data > estab.AsDateTime(codigoEmpresa, 1, QStringLiteral("DataFinalExerc")))
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Data de transferência fora do exercício social da empresa!"));
-    if (ControleApuracao().ProcurarApuracao(codigoEmpresa, data, true))
+    if (item.PeriodoApurado)
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Já foi efetuada a apuração nesse período. Exclua a "
                                      "apuração para poder movimentar o item"));

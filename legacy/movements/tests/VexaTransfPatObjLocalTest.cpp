@@ -120,6 +120,22 @@ TEST_F(TransfLocal, RecusasNaOrdem)
     }
 }
 
+// The user's window, read with the item, holds both dimensions; a date inside it goes through.
+TEST_F(TransfLocal, JanelaDoUsuarioRecusaAData)
+{
+    Item({});
+    UsuarioDeMarcoADezembro();
+    const QString antes = Tabelas();
+    for (const auto &[classe, destino] : {QPair<QString, QString>{LOCAL, "pCodigoLocalFisico"},
+                                          QPair<QString, QString>{CENTRO, "pCodigoCentroCusto"}})
+        EXPECT_EQ(Transferir(classe, {{"pDataTransf", "10/02/2026"}, {destino, classe == LOCAL ? "9" : "32"}}),
+                  Erro(FORA_DA_JANELA))
+            << classe.toStdString();
+    EXPECT_EQ(Tabelas(), antes);
+    EXPECT_EQ(Transferir(LOCAL, {{"pDataTransf", "10/04/2026"}, {"pCodigoLocalFisico", "9"}}), SemErro);
+    Ndireito::Logout();
+}
+
 // Total and split transfers, then a second one on the same date replacing the
 // first: the new rows name the place in force before that date, never the
 // rows they replace.
