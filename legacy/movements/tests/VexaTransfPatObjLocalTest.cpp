@@ -165,6 +165,15 @@ TEST_F(TransfLocal, TotalDivididaESubstituicaoNaMesmaData)
     EXPECT_EQ(Transferir(LOCAL, {{"pDataTransf", "10/02/2026"}, {"pCodigoLocalFisico", "9"}}),
               Erro(PREFIXO + CANCELADO));
     EXPECT_EQ(Tabelas(), antes);
+
+    // "Sim": a total one replaces the split.
+    FRespostas.EsperarContendo(QStringLiteral("Já houve uma transferência"), 0);
+    EXPECT_EQ(Transferir(LOCAL, {{"pDataTransf", "10/02/2026"}, {"pCodigoLocalFisico", "9"}}), SemErro);
+    EXPECT_EQ(Locais(), "1|7|2026-01-10|null|null|10|1000|0|null\n"
+                        "1|9|2026-02-10|null|null|10|1000|1|7");
+    EXPECT_EQ(Mensagens(), "Informação: Transferido para Local Físico: 9 - Casa de Máquinas\n"
+                           "  Confirmação: Quantidade: 10\n"
+                           "  Confirmação: Valor do Item: 1.000,00");
 }
 
 TEST_F(TransfLocal, TransferenciaECancelamentoDevolvemAsLinhas)
