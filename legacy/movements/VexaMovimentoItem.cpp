@@ -148,15 +148,6 @@ QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
         .toString();
 }
 
-QString DescricaoAlocacao(bool centro, int codigoEmpresa, qint64 codigo)
-{
-    const QString sql = centro ? QStringLiteral("select DESCRCENTROCUSTO from CENTROCUSTO where CODIGOEMPRESA = :E and "
-                                                "CODIGOCENTROCUSTO = :C")
-                               : QStringLiteral("select DESCRLOCALFISICO from LOCALFISICO where CODIGOEMPRESA = :E and "
-                                                "CODIGOLOCALFISICO = :C");
-    return Nutildb::ConsultarSQL(sql, {codigoEmpresa, codigo}).Linhas.value(0).value(0).toString();
-}
-
 void AtualizarModulos(int codigoEmpresa, bool contas)
 {
     if (contas)

@@ -57,9 +57,6 @@ void Confirmar(const QString &pergunta, const QString &parametro);
 // The header's description of an item (empty when the item or its header is missing).
 QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
 
-// The description of a cost centre (centro) or a location; empty when missing.
-QString DescricaoAlocacao(bool centro, int codigoEmpresa, qint64 codigo);
-
 // Refreshes, for the company, the open item modules and lookups (contas: the
 // item per account ones too), by class name.
 void AtualizarModulos(int codigoEmpresa, bool contas);
