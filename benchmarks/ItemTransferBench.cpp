@@ -7,7 +7,10 @@
 // transfer should not grow with the company's items.
 // SQLite in a temporary file by default; PostgreSQL when VEXA_DB (or --db)
 // names a server. TransacaoVazia and LinhaPorTransacao give the floor of one
-// commit per transfer.
+// commit per transfer; LinhaPorTransacao, run after TransferenciasTotais,
+// reports the transfer's wall time and CPU (every client thread and the
+// server's backend) against it (razao_tempo, razao_cpu), the goal being 5x at
+// any size. Measure on two cores, the server pinned to the same two.
 //
 //   ./build/bin/VexaBenchItemTransfer [--itens=N] [--transferencias=N]
 
@@ -23,12 +26,45 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 
 namespace
 {
 
 int GItens = 100000;
 int GTransferencias = 2000;
+
+// Wall time and CPU, in microseconds, of the units of work measured so far:
+// the CPU of every thread of the client and of the server's backend.
+struct TCusto {
+    double Tempo = 0;
+    double Cpu = 0;
+    qint64 Unidades = 0;
+
+    template <class F>
+    void Medir(qint64 unidades, F &&f)
+    {
+        const auto inicio = std::chrono::steady_clock::now();
+        const double cpu = CpuDoProcessoUs() + CpuDoServidorMs() * 1000;
+        f();
+        Cpu += CpuDoProcessoUs() + CpuDoServidorMs() * 1000 - cpu;
+        Tempo += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count();
+        Unidades += unidades;
+    }
+    double TempoPorUnidade() const { return Unidades ? Tempo / double(Unidades) : 0; }
+    double CpuPorUnidade() const { return Unidades ? Cpu / double(Unidades) : 0; }
+
+    static double CpuDoProcessoUs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    }
+};
+
+// The transfers' cost, for LinhaPorTransacao's ratios.
+TCusto GTransferencia;
 
 qint64 ItemDaTransferencia(int k)
 {
@@ -63,9 +99,12 @@ QList<TLinhasTabela> LinhasDasTransferencias()
 
 void TransferenciasTotais(benchmark::State &state)
 {
+    GTransferencia = TCusto();
     for (auto _ : state) {
-        for (int k = 0; k < GTransferencias; ++k)
-            Transferir(ItemDaTransferencia(k));
+        GTransferencia.Medir(GTransferencias, [] {
+            for (int k = 0; k < GTransferencias; ++k)
+                Transferir(ItemDaTransferencia(k));
+        });
         state.PauseTiming();
         TnTransacao t(&nDMConexao());
         SqlExecucao::TComando(nDMConexao(), QStringLiteral("delete from PATRIMONIOOBJLFISICO where ") + NOVAS)
@@ -77,6 +116,7 @@ void TransferenciasTotais(benchmark::State &state)
         benchmark::Counter(double(GTransferencias), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["tempo/transferencia"] = benchmark::Counter(
         double(GTransferencias), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["cpu_us/transferencia"] = GTransferencia.CpuPorUnidade();
 }
 
 void CargaEmMassa(benchmark::State &state)
@@ -106,12 +146,15 @@ void LinhaPorTransacao(benchmark::State &state)
                             .arg(linhas.Tabela, linhas.Colunas.join(QStringLiteral(", ")),
                                  marcas.join(QStringLiteral(", ")));
     TnDMConexao &c = nDMConexao();
+    TCusto linha;
     for (auto _ : state) {
-        for (const QVariantList &l : linhas.Linhas) {
-            TnTransacao t(&c);
-            SqlExecucao::ComandoGuardado(c, sql)->Executar(l);
-            t.Commit();
-        }
+        linha.Medir(linhas.Linhas.size(), [&] {
+            for (const QVariantList &l : linhas.Linhas) {
+                TnTransacao t(&c);
+                SqlExecucao::ComandoGuardado(c, sql)->Executar(l);
+                t.Commit();
+            }
+        });
         state.PauseTiming();
         TnTransacao t(&c);
         SqlExecucao::TComando(c, QStringLiteral("delete from PATRIMONIOOBJLFISICO where ") + NOVAS).Executar({});
@@ -121,12 +164,18 @@ void LinhaPorTransacao(benchmark::State &state)
     state.counters["tempo/linha"] = benchmark::Counter(double(linhas.Linhas.size()),
                                                        benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
+    state.counters["cpu_us/linha"] = linha.CpuPorUnidade();
+    if (GTransferencia.Unidades > 0) {
+        state.counters["razao_tempo"] = GTransferencia.TempoPorUnidade() / linha.TempoPorUnidade();
+        state.counters["razao_cpu"] = GTransferencia.CpuPorUnidade() / linha.CpuPorUnidade();
+    }
 }
 
-BENCHMARK(TransferenciasTotais)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(TransacaoVazia)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(LinhaPorTransacao)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// CPU: every thread of the client; the server's beside it in the counters.
+BENCHMARK(TransferenciasTotais)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(TransacaoVazia)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(LinhaPorTransacao)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

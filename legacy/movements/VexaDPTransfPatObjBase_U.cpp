@@ -10,11 +10,9 @@
 #include "Nutilform.h"
 #include "SqlExecucao.h"
 #include "TResultadoSQL.h"
-#include "TVexaDMControleApuracao.h"
 #include "TVexaDMTransfMult.h"
 #include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
-#include "TnDMControleUsuario.h"
 #include "TnDeclaracaoProcesso.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
@@ -98,7 +96,7 @@ void TVexaDPTransfPatObjBase::ValidarDado()
     FQuantidadeDisponivel = item.Quantidade;
     FValorPatrimonioDisponivel = item.Valor;
     // 6 to 9.
-    NmovimentoItem::ValidarLimiteUsuario(FCodigoEmpresa, FDataTransf);
+    NmovimentoItem::ValidarLimiteUsuario(item, FDataTransf);
     NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, item, FDataTransf);
     TnDMControleEstab &estab = ControleEstab();
     // 10, 11: either dimension, whichever class runs.
@@ -129,7 +127,8 @@ void TVexaDPTransfPatObjBase::Executar()
     TnDMPowerParam::Executar();
     TnTransacao transacao;
     try {
-        PrepararTransferencia();
+        // The item lock takes the company's charge lock first.
+        NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
         if (FTipoTransf == 1)
             TransfTotal();
         else
@@ -143,44 +142,39 @@ void TVexaDPTransfPatObjBase::Executar()
     NmovimentoItem::AtualizarModulos(FCodigoEmpresa, false);
 }
 
-void TVexaDPTransfPatObjBase::PrepararTransferencia()
+QString TVexaDPTransfPatObjBase::DoItem() const
 {
-    // The item lock takes the company's charge lock first.
-    NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
-    // Rows of the date already there; the place the new rows replace, the
-    // allocation in force once those rows are gone; the destination's name.
-    const QString doItem = QStringLiteral("CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I");
-    const QVariantList lido =
-        Nutildb::ConsultarSQL(
-            QStringLiteral("select (select count(*) from %1 where %3 and DATALCTOPAT = :D), (select min(%2) from %1 "
-                           "where %3 and DATALCTOPAT = (select max(DATALCTOPAT) from %1 where %3 and DATALCTOPAT <> "
-                           ":D)), (select %4 from %5 where CODIGOEMPRESA = :E and %2 = :DESTINO)")
-                .arg(GetNomeTabela(), GetNomeCampoCodigo(), doItem,
-                     FTipoLocal == TVexaDMTransfMult::CentroCusto ? QStringLiteral("DESCRCENTROCUSTO")
-                                                                  : QStringLiteral("DESCRLOCALFISICO"),
-                     FTipoLocal == TVexaDMTransfMult::CentroCusto ? QStringLiteral("CENTROCUSTO")
-                                                                  : QStringLiteral("LOCALFISICO")),
-            {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf, FDestino})
-            .Linhas.value(0);
-    FCodigoAnterior = lido.value(1).toLongLong();
-    FDescricaoDestino = lido.value(2).toString();
-    if (lido.value(0).toLongLong() > 0) {
-        NmovimentoItem::Confirmar(QStringLiteral("Já houve uma transferência para este item nesta data. Deseja excluir "
-                                                 "estes registros e gerar novos?"),
-                                  QStringLiteral("pCodigoPatrimonioObjCtb"));
-        Nutildb::ExecutarSQLDireto(QStringLiteral("delete from ") + GetNomeTabela() + QStringLiteral(" where ") +
-                                       doItem + QStringLiteral(" and DATALCTOPAT = :D"),
-                                   {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf});
-    }
+    return QStringLiteral("CODIGOEMPRESA = :pCODIGOEMPRESA and CODIGOPATRIMONIOOBJCTB = :pCODIGOPATRIMONIOOBJCTB");
+}
+
+void TVexaDPTransfPatObjBase::SubstituirData()
+{
+    NmovimentoItem::Confirmar(QStringLiteral("Já houve uma transferência para este item nesta data. Deseja excluir "
+                                             "estes registros e gerar novos?"),
+                              QStringLiteral("pCodigoPatrimonioObjCtb"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from %1 where %2 and DATALCTOPAT = :pDATALCTOPAT")
+                                   .arg(GetNomeTabela(), DoItem()),
+                               {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf});
 }
 
 void TVexaDPTransfPatObjBase::TransfTotal()
 {
-    Inserir(FDestino, FQuantidadeDisponivel, FValorPatrimonioDisponivel, FDescricaoDestino);
+    // Rows of the date already there: asked before they are replaced.
+    if (!Inserir(FDestino, FQuantidadeDisponivel, FValorPatrimonioDisponivel, false)) {
+        SubstituirData();
+        Inserir(FDestino, FQuantidadeDisponivel, FValorPatrimonioDisponivel, true);
+    }
 }
 
 void TVexaDPTransfPatObjBase::TransfMult()
 {
+    if (Nutildb::ConsultarSQL(QStringLiteral("select count(*) from %1 where %2 and DATALCTOPAT = :pDATALCTOPAT")
+                                  .arg(GetNomeTabela(), DoItem()),
+                              {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf})
+            .Linhas.value(0)
+            .value(0)
+            .toLongLong() > 0)
+        SubstituirData();
     TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMTransfMult"));
     auto *divisao = qobject_cast<TVexaDMTransfMult *>(dm.get());
     if (!divisao)
@@ -205,28 +199,39 @@ void TVexaDPTransfPatObjBase::TransfMult()
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), NmovimentoItem::CANCELADO);
     divisao->ValidarDistribuicao();
     for (const TVexaDMTransfMult::TLinha &l : divisao->Linhas())
-        Inserir(l.Codigo, l.Quantidade, l.Valor,
-                NmovimentoItem::DescricaoAlocacao(FTipoLocal == TVexaDMTransfMult::CentroCusto, FCodigoEmpresa,
-                                                  l.Codigo));
+        Inserir(l.Codigo, l.Quantidade, l.Valor, true);
 }
 
-void TVexaDPTransfPatObjBase::Inserir(qint64 destino, int quantidade, double valor, const QString &descricao)
+bool TVexaDPTransfPatObjBase::Inserir(qint64 destino, int quantidade, double valor, bool substituir)
 {
-    const QString codigo = GetNomeCampoCodigo();
+    const bool centro = FTipoLocal == TVexaDMTransfMult::CentroCusto;
+    // The place the row replaces: the item's allocation in force before the
+    // date, its lowest code (0 when it has none). The destination's name
+    // comes back for the message.
     const std::shared_ptr<SqlExecucao::TComando> c = SqlExecucao::ComandoGuardado(
         nDMConexao(),
         QStringLiteral(
             "insert into %1 (CODIGOEMPRESA, CODIGOPATRIMONIOOBJCTB, %2, DATALCTOPAT, CODIGOPESSOA, NUMERONF, "
-            "QUANTIDADE, VALORPATRIMONIO, CODIGOUSUARIO, DATAHORAUSUARIO, %2ORIG) values (:pCODIGOEMPRESA, "
+            "QUANTIDADE, VALORPATRIMONIO, CODIGOUSUARIO, DATAHORAUSUARIO, %2ORIG) select :pCODIGOEMPRESA, "
             ":pCODIGOPATRIMONIOOBJCTB, :p%2, :pDATALCTOPAT, :pCODIGOPESSOA, :pNUMERONF, :pQUANTIDADE, "
-            ":pVALORPATRIMONIO, :pCODIGOUSUARIO, :pDATAHORAUSUARIO, :p%2ORIG)")
-            .arg(GetNomeTabela(), codigo),
+            ":pVALORPATRIMONIO, :pCODIGOUSUARIO, :pDATAHORAUSUARIO, coalesce((select min(%2) from %1 where %3 and "
+            "DATALCTOPAT = (select max(DATALCTOPAT) from %1 where %3 and DATALCTOPAT <> :pDATALCTOPAT)), 0) where "
+            ":pSUBSTITUIR = 1 or not exists (select 1 from %1 where %3 and DATALCTOPAT = :pDATALCTOPAT) returning "
+            "(select %4 from %5 where CODIGOEMPRESA = :pCODIGOEMPRESA and %2 = :p%2)")
+            .arg(GetNomeTabela(), GetNomeCampoCodigo(), DoItem(),
+                 centro ? QStringLiteral("DESCRCENTROCUSTO") : QStringLiteral("DESCRLOCALFISICO"),
+                 centro ? QStringLiteral("CENTROCUSTO") : QStringLiteral("LOCALFISICO")),
         {TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Data,
          TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
          TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora, TTipoValorSQL::Inteiro});
-    c->Executar({FCodigoEmpresa, FCodigoPatrimonioObjCtb, destino, FDataTransf, FCodigoPessoa, FNumeroNF, quantidade,
-                Nutil::RoundValor(valor, 2), nDMConexao().CodigoUsuario(), Nutil::Now(), FCodigoAnterior});
-    MensagemObjInserido(destino, quantidade, valor, descricao);
+    const TResultadoSQL escrito =
+        c->Consultar({FCodigoEmpresa, FCodigoPatrimonioObjCtb, destino, FDataTransf, FCodigoPessoa, FNumeroNF,
+                      quantidade, Nutil::RoundValor(valor, 2), nDMConexao().CodigoUsuario(), Nutil::Now(),
+                      substituir ? 1 : 0});
+    if (escrito.Linhas.isEmpty())
+        return false;
+    MensagemObjInserido(destino, quantidade, valor, escrito.Linhas.first().value(0).toString());
+    return true;
 }
 
 void TVexaDPTransfPatObjBase::MensagemObjInserido(qint64 codigo, int quantidade, double valor,

@@ -39,11 +39,13 @@ protected:
 private:
     void TransfTotal();
     void TransfMult();
-    // Locks the item; asks before replacing the rows of the date; reads the
-    // place the new rows replace (once those rows are gone).
-    void PrepararTransferencia();
-    // Inserts the row of a destination (its name for the message).
-    void Inserir(qint64 destino, int quantidade, double valor, const QString &descricao);
+    // The item's key in a statement (:pCODIGOEMPRESA, :pCODIGOPATRIMONIOOBJCTB).
+    QString DoItem() const;
+    // Asks before replacing the item's rows of the date, then deletes them.
+    void SubstituirData();
+    // Writes the row of a destination and its message; unless `substituir`,
+    // nothing when the item has rows of the date already (false).
+    bool Inserir(qint64 destino, int quantidade, double valor, bool substituir);
     void MensagemObjInserido(qint64 codigo, int quantidade, double valor, const QString &descricao);
 
     int FTipoLocal;
@@ -55,8 +57,6 @@ private:
     qint64 FDestino = 0;
     int FQuantidadeDisponivel = 0;
     double FValorPatrimonioDisponivel = 0;
-    qint64 FCodigoAnterior = 0;
-    QString FDescricaoDestino;
     QVariant FCodigoPessoa, FNumeroNF;
 };
 

@@ -13,13 +13,11 @@
 #include "Nutilform.h"
 #include "SqlExecucao.h"
 #include "TResultadoSQL.h"
-#include "TVexaDMControleApuracao.h"
 #include "TVexaDMControleContaCtb.h"
 #include "TVexaDMTransfMult.h"
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
-#include "TnDMControleUsuario.h"
 #include "TnDMSQLDataSet.h"
 #include "TnDeclaracaoProcesso.h"
 #include "TnField.h"
@@ -134,7 +132,7 @@ void TVexaDPTransfPatObjCtb::ValidarDado()
         throw EnParam(QStringLiteral("pContaCtb"),
                       QStringLiteral("Não é possível transferir este item para uma conta que não calcula encargo!"));
     // 8.
-    NmovimentoItem::ValidarLimiteUsuario(FCodigoEmpresa, FDataTransf);
+    NmovimentoItem::ValidarLimiteUsuario(item, FDataTransf);
     // 9.
     if (FTipoTransf != 3) {
         if (const QString recusa = NmovimentoItem::RecusaContaDestino(FCodigoEmpresa, FContaCtb); !recusa.isEmpty())

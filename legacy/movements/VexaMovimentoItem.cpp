@@ -8,7 +8,6 @@
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TResultadoSQL.h"
-#include "TVexaDMControleApuracao.h"
 #include "TnDMControleEstab.h"
 #include "TnDMControleUsuario.h"
 #include "TnPowerParam.h"
@@ -77,9 +76,10 @@ Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPat
     return item;
 }
 
-void ValidarLimiteUsuario(int codigoEmpresa, const QDate &data)
+void ValidarLimiteUsuario(const Vexasfuncoes_u::TItemNaData &item, const QDate &data)
 {
-    const QString limite = ControleUsuario().VerificarLimiteUsuarioLctoPat(codigoEmpresa, 1, data, data, false);
+    const QString limite =
+        ControleUsuario().VerificarLimiteUsuarioLctoPat(item.InicioJanelaUsuario, item.FimJanelaUsuario, data, data);
     if (!limite.isEmpty())
         throw EnErro(
             QStringLiteral("Data de transferência inválida pois este usuário é limitado no módulo Patrimônio.") +
@@ -93,7 +93,7 @@ void ValidarPeriodoTransferencia(int codigoEmpresa, const Vexasfuncoes_u::TItemN
         data > estab.AsDateTime(codigoEmpresa, 1, QStringLiteral("DataFinalExerc")))
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Data de transferência fora do exercício social da empresa!"));
-    if (ControleApuracao().ProcurarApuracao(codigoEmpresa, data, true))
+    if (item.PeriodoApurado)
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Já foi efetuada a apuração nesse período. Exclua a "
                                      "apuração para poder movimentar o item"));
@@ -146,15 +146,6 @@ QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
         .Linhas.value(0)
         .value(0)
         .toString();
-}
-
-QString DescricaoAlocacao(bool centro, int codigoEmpresa, qint64 codigo)
-{
-    const QString sql = centro ? QStringLiteral("select DESCRCENTROCUSTO from CENTROCUSTO where CODIGOEMPRESA = :E and "
-                                                "CODIGOCENTROCUSTO = :C")
-                               : QStringLiteral("select DESCRLOCALFISICO from LOCALFISICO where CODIGOEMPRESA = :E and "
-                                                "CODIGOLOCALFISICO = :C");
-    return Nutildb::ConsultarSQL(sql, {codigoEmpresa, codigo}).Linhas.value(0).value(0).toString();
 }
 
 void AtualizarModulos(int codigoEmpresa, bool contas)

@@ -35,10 +35,10 @@ TnParametro ParamDataTransf(QDate *membro);
 // available ("Este item já foi baixado completamente!" on the item) and a date
 // not before the item's entry (on pDataTransf).
 Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);
-// The user's posting window on the transfer date (a plain error).
-void ValidarLimiteUsuario(int codigoEmpresa, const QDate &data);
-// The transfer date inside the fiscal year, in no calculated period and after
-// every write-off of the item (errors on pDataTransf).
+// The user's posting window, read with the item, on the transfer date (a plain error).
+void ValidarLimiteUsuario(const Vexasfuncoes_u::TItemNaData &item, const QDate &data);
+// The transfer date inside the fiscal year, in no calculated period (read with
+// the item) and after every write-off of the item (errors on pDataTransf).
 void ValidarPeriodoTransferencia(int codigoEmpresa, const Vexasfuncoes_u::TItemNaData &item, const QDate &data);
 
 // Why a ledger account cannot receive an item: "A conta contábil deve ser uma
@@ -56,9 +56,6 @@ void Confirmar(const QString &pergunta, const QString &parametro);
 
 // The header's description of an item (empty when the item or its header is missing).
 QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
-
-// The description of a cost centre (centro) or a location; empty when missing.
-QString DescricaoAlocacao(bool centro, int codigoEmpresa, qint64 codigo);
 
 // Refreshes, for the company, the open item modules and lookups (contas: the
 // item per account ones too), by class name.

@@ -9,32 +9,34 @@ namespace Vexasfuncoes_u {
 
 TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)
 {
-    const QString doItem = QStringLiteral(" where X.CODIGOEMPRESA = C.CODIGOEMPRESA and X.CODIGOPATRIMONIOOBJCTB = "
-                                          "C.CODIGOPATRIMONIOOBJCTB");
-    // Every subquery finds its rows by the item's key (the write-offs' date
-    // only counted, never searched: that index would read the company's).
-    // The company's closed periods and posting window come with them, read
-    // even for a missing item (the one row of the outer select).
-    // Values in the order their names first appear: the date, the company, the item.
+    const QString doItem = QStringLiteral("X.CODIGOEMPRESA = :E and X.CODIGOPATRIMONIOOBJCTB = :I");
+    // Every read finds its rows by the item's key (the write-offs' date only
+    // counted, never searched: that index would read the company's), their
+    // write-offs summed in one pass and the later rows only looked for. The
+    // company's closed periods and posting window come with them, read even
+    // for a missing item (the one row of the outer select).
+    // Values in the order their names first appear: the company, the item, the date.
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select C.QUANTIDADE, C.VALORPATRIMONIO, C.DATALCTOPAT, C.BAIXADO, C.CONTACTB, C.CODIGOESTAB, "
-                       "(select sum(X.QUANTIDADEBAIXA) from PATRIMONIOOBJBAIXA X%1), "
-                       "(select cast(sum(X.VALORBAIXA) as numeric(15,2)) from PATRIMONIOOBJBAIXA X%1), "
-                       "(select X.DATABAIXA from PATRIMONIOOBJBAIXA X%1 and X.SEQ = (select min(Y.SEQ) from "
-                       "PATRIMONIOOBJBAIXA Y where Y.CODIGOEMPRESA = C.CODIGOEMPRESA and Y.CODIGOPATRIMONIOOBJCTB = "
-                       "C.CODIGOPATRIMONIOOBJCTB)), "
-                       "(select count(case when X.DATABAIXA >= :D then 1 end) from PATRIMONIOOBJBAIXA X%1), "
-                       "(select count(*) from PATRIMONIOOBJCCUSTO X%1 and X.DATALCTOPAT > :D), "
-                       "(select count(*) from PATRIMONIOOBJLFISICO X%1 and X.DATALCTOPAT > :D), "
+                       "B.QUANTIDADE, B.VALOR, "
+                       "(select X.DATABAIXA from PATRIMONIOOBJBAIXA X where %1 and X.SEQ = B.SEQ), "
+                       "B.DESDE, "
+                       "case when exists (select 1 from PATRIMONIOOBJCCUSTO X where %1 and X.DATALCTOPAT > :D) "
+                       "then 1 else 0 end, "
+                       "case when exists (select 1 from PATRIMONIOOBJLFISICO X where %1 and X.DATALCTOPAT > :D) "
+                       "then 1 else 0 end, "
                        "C.CODIGOPATRIMONIOOBJCTB, "
-                       "(select count(*) from PERIODOAPURADOPAT P where P.CODIGOEMPRESA = :E and P.DATAINICIAL <= :D "
-                       "and P.DATAFINAL >= :D), "
-                       "(select F.DATAINICIALLCTOUSU from CFGEMPRESAPAT F where F.CODIGOEMPRESA = :E), "
-                       "(select F.DATAFINALLCTOUSU from CFGEMPRESAPAT F where F.CODIGOEMPRESA = :E) "
+                       "case when exists (select 1 from PERIODOAPURADOPAT P where P.CODIGOEMPRESA = :E and "
+                       "P.DATAINICIAL <= :D and P.DATAFINAL >= :D) then 1 else 0 end, "
+                       "F.DATAINICIALLCTOUSU, F.DATAFINALLCTOUSU "
                        "from (select 1) U left join PATRIMONIOOBJCTB C on C.CODIGOEMPRESA = :E and "
-                       "C.CODIGOPATRIMONIOOBJCTB = :I")
+                       "C.CODIGOPATRIMONIOOBJCTB = :I "
+                       "left join CFGEMPRESAPAT F on F.CODIGOEMPRESA = :E "
+                       "cross join (select sum(X.QUANTIDADEBAIXA) QUANTIDADE, cast(sum(X.VALORBAIXA) as "
+                       "numeric(15,2)) VALOR, count(case when X.DATABAIXA >= :D then 1 end) DESDE, min(X.SEQ) SEQ "
+                       "from PATRIMONIOOBJBAIXA X where %1) B")
             .arg(doItem),
-        {data, codigoEmpresa, codigoPatrimonioObjCtb});
+        {codigoEmpresa, codigoPatrimonioObjCtb, data});
     TItemNaData item;
     const QVariantList l = r.Linhas.value(0);
     item.PeriodoApurado = data.isValid() && l.value(13).toLongLong() > 0;

@@ -6,6 +6,7 @@
 // charge calculator replaced by a double that answers each month's rows as the
 // test gives them.
 
+#include "Ndireito.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
 #include "Nutilform.h"
@@ -164,6 +165,19 @@ protected:
                           {{"CODIGOEMPRESA", 1}, {"DATAINICIAL", D(1, 3, 2026)}, {"DATAFINAL", D(31, 3, 2026)}});
         BaixaDoItem(D(20, 6, 2026), 1, 100);
     }
+    // A user without the posting right held to the company's window, March to
+    // December 2026, logged in until the test logs out; the refusal of a
+    // transfer dated outside it.
+    static void UsuarioDeMarcoADezembro()
+    {
+        VexaTest::Inserir("USUARIO", {"CODIGOUSUARIO", "NOMEUSUARIO", "ADMINISTRADOR", "ATIVO"}, {{77, "ana", "0", "1"}});
+        VexaTest::Sql(QStringLiteral("update CFGEMPRESAPAT set DATAINICIALLCTOUSU = '2026-03-01', DATAFINALLCTOUSU = "
+                                     "'2026-12-31' where CODIGOEMPRESA = 1"));
+        Ndireito::LoginLocal(QStringLiteral("ana"));
+    }
+    static inline const QString FORA_DA_JANELA = QStringLiteral(
+        "Data de transferência inválida pois este usuário é limitado no módulo Patrimônio.Período informado fora do "
+        "período liberado para lançamentos do usuário (01/03/2026 a 31/12/2026).");
     // Every item and charge table, all columns, in key order.
     static QString Tabelas()
     {

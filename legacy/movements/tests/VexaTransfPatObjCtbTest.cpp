@@ -147,6 +147,19 @@ TEST_F(TransfConta, RecusasNaOrdem)
 // 3 of 10 units with 100.00 accumulated: each new row takes its share plus the
 // charge up to the transfer on its own value; the origin is written off by
 // transfer on the date.
+// The user's window, read with the item; a date inside it goes through.
+TEST_F(TransfConta, JanelaDoUsuarioRecusaAData)
+{
+    Item({});
+    UsuarioDeMarcoADezembro();
+    const QString antes = Tabelas();
+    EXPECT_EQ(Transferir({{"pDataTransf", "10/02/2026"}, {"pContaCtb", "202"}}), Erro(FORA_DA_JANELA));
+    EXPECT_EQ(Tabelas(), antes);
+    AceitarAlocacao(2);
+    EXPECT_EQ(Transferir({{"pDataTransf", "10/04/2026"}, {"pContaCtb", "202"}}), SemErro);
+    Ndireito::Logout();
+}
+
 TEST_F(TransfConta, ParcialDivideOAcumulado)
 {
     Item({.Acumulado = 100, .InicioCred = D(10, 1, 2026), .FimCred = D(31, 12, 2027)});

@@ -120,6 +120,22 @@ TEST_F(TransfLocal, RecusasNaOrdem)
     }
 }
 
+// The user's window, read with the item, holds both dimensions; a date inside it goes through.
+TEST_F(TransfLocal, JanelaDoUsuarioRecusaAData)
+{
+    Item({});
+    UsuarioDeMarcoADezembro();
+    const QString antes = Tabelas();
+    for (const auto &[classe, destino] : {QPair<QString, QString>{LOCAL, "pCodigoLocalFisico"},
+                                          QPair<QString, QString>{CENTRO, "pCodigoCentroCusto"}})
+        EXPECT_EQ(Transferir(classe, {{"pDataTransf", "10/02/2026"}, {destino, classe == LOCAL ? "9" : "32"}}),
+                  Erro(FORA_DA_JANELA))
+            << classe.toStdString();
+    EXPECT_EQ(Tabelas(), antes);
+    EXPECT_EQ(Transferir(LOCAL, {{"pDataTransf", "10/04/2026"}, {"pCodigoLocalFisico", "9"}}), SemErro);
+    Ndireito::Logout();
+}
+
 // Total and split transfers, then a second one on the same date replacing the
 // first: the new rows name the place in force before that date, never the
 // rows they replace.
@@ -149,6 +165,15 @@ TEST_F(TransfLocal, TotalDivididaESubstituicaoNaMesmaData)
     EXPECT_EQ(Transferir(LOCAL, {{"pDataTransf", "10/02/2026"}, {"pCodigoLocalFisico", "9"}}),
               Erro(PREFIXO + CANCELADO));
     EXPECT_EQ(Tabelas(), antes);
+
+    // "Sim": a total one replaces the split.
+    FRespostas.EsperarContendo(QStringLiteral("Já houve uma transferência"), 0);
+    EXPECT_EQ(Transferir(LOCAL, {{"pDataTransf", "10/02/2026"}, {"pCodigoLocalFisico", "9"}}), SemErro);
+    EXPECT_EQ(Locais(), "1|7|2026-01-10|null|null|10|1000|0|null\n"
+                        "1|9|2026-02-10|null|null|10|1000|1|7");
+    EXPECT_EQ(Mensagens(), "Informação: Transferido para Local Físico: 9 - Casa de Máquinas\n"
+                           "  Confirmação: Quantidade: 10\n"
+                           "  Confirmação: Valor do Item: 1.000,00");
 }
 
 TEST_F(TransfLocal, TransferenciaECancelamentoDevolvemAsLinhas)
