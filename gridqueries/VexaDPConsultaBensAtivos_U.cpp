@@ -11,7 +11,6 @@
 #include "TnPowerParam.h"
 #include "TnUtilCFGPat.h"
 #include "TnTransacao.h"
-#include "VexaParametrosConsulta.h"
 
 #include <QHash>
 #include <QSet>
@@ -90,9 +89,15 @@ TVexaDPConsultaBensAtivos::TVexaDPConsultaBensAtivos(QObject *parent)
                  .Lista = QStringLiteral("Fiscal=1;Societária=2;Justa=3"),
                  .Padrao = QStringLiteral("1"),
                  .Membro = &FParams.pFormaDepreciacao},
-                VexaParametrosConsulta::Periodo(&FParams.pPeriodo),
-                VexaParametrosConsulta::Empresa(&FParams.pCodigoEmpresa),
-                VexaParametrosConsulta::Filial(&FParams.pCodigoEstab),
+                Nparametros::MesAno(&FParams.pPeriodo, {.Alias = QStringLiteral("pPeriodo"),
+                                                       .Caption = QStringLiteral("Período"),
+                                                       .Dica = QStringLiteral("Informe o Período Para filtro")}),
+                Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                     {.Caption = QStringLiteral("Empresa"),
+                                      .Dica = QStringLiteral("Informe o código das empresas a serem analisadas")}),
+                Nparametros::Filiais(&FParams.pCodigoEstab,
+                                     {.Caption = QStringLiteral("Filial"),
+                                      .Dica = QStringLiteral("Informe o código das filiais a serem analisadas")}),
                 Nparametros::Selecao(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
                                                           .Dicionario = QStringLiteral("CONTACTBIMOB"),
                                                           .CampoLookup = QStringLiteral("CONTACTB")}),
@@ -256,9 +261,7 @@ void TVexaDPConsultaBensAtivos::npqPowerParamParamChange(TnPowerParam *sender, T
 // company on the panel.
 void TVexaDPConsultaBensAtivos::ConfigurarColunasEmpresa()
 {
-    bool ok = false;
-    const int empresa = Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed().toInt(&ok);
-    ConfigurarColunasEmpresa(ok ? empresa : 0);
+    ConfigurarColunasEmpresa(int(ValorAtual(&FParams.pCodigoEmpresa)));
 }
 
 void TVexaDPConsultaBensAtivos::ConfigurarColunasEmpresa(int empresa)

@@ -7,7 +7,6 @@
 #include "TnGerentecxGrid.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
-#include "VexaParametrosConsulta.h"
 
 #include <functional>
 
@@ -28,7 +27,9 @@ TVexaDPConsultaEncargos::TVexaDPConsultaEncargos(QObject *parent)
                       .Caption = QStringLiteral("Consulta de Encargos"),
                       .Ordem = 120,
                       .Http = true}},
-           .Parametros = {VexaParametrosConsulta::Periodo(&FParams.pPeriodo),
+           .Parametros = {Nparametros::MesAno(&FParams.pPeriodo, {.Alias = QStringLiteral("pPeriodo"),
+                                                                 .Caption = QStringLiteral("Período"),
+                                                                 .Dica = QStringLiteral("Informe o Período Para filtro")}),
                           {.Alias = QStringLiteral("pTipoEncargo"),
                            .Caption = QStringLiteral("Tipo"),
                            .Tipo = TnTipoParam::Combo,
@@ -44,8 +45,12 @@ TVexaDPConsultaEncargos::TVexaDPConsultaEncargos(QObject *parent)
                            .Lista = QStringLiteral("Fiscal=0;Societario=1;Valor Justo=2;"),
                            .Padrao = QStringLiteral("0"),
                            .Membro = &FParams.pTipoDepreciacao},
-                          VexaParametrosConsulta::Empresa(&FParams.pCodigoEmpresa),
-                          VexaParametrosConsulta::Filial(&FParams.pCodigoEstab),
+                          Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                               {.Caption = QStringLiteral("Empresa"),
+                                                .Dica = QStringLiteral("Informe o código das empresas a serem analisadas")}),
+                          Nparametros::Filiais(&FParams.pCodigoEstab,
+                                               {.Caption = QStringLiteral("Filial"),
+                                                .Dica = QStringLiteral("Informe o código das filiais a serem analisadas")}),
                           Nparametros::Selecao(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
                                                                     .Dicionario = QStringLiteral("CONTACTBIMOB"),
                                                                     .CampoLookup = QStringLiteral("CONTACTB")}),

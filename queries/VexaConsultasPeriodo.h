@@ -1,7 +1,7 @@
 #pragma once
 // What the period queries (write-offs, acquisitions, fully depreciated and
-// merged assets) share: their usual parameters, the asset register opened from
-// a line, the number plate as the grids show it.
+// merged assets) share: the asset register opened from a line, the number
+// plate as the grids show it.
 
 #include "TnDeclaracaoProcesso.h"
 
@@ -19,9 +19,6 @@ inline const QString FormatoValor = QStringLiteral("#,##0.00");
 // Result columns: shown with a label (and format), or hidden.
 using Ncolunas::Coluna;
 using Ncolunas::Oculta;
-
-// A lookup of several codes at once (an inclusion text), optional.
-TnParametro Multipla(const char *alias, const char *dicionario, QString *membro, const char *campoLookup = nullptr);
 
 // The form action "nActCadastroBem": the asset register on the master's current
 // CODIGOEMPRESA;CODIGOBEM (the web client's row action).

@@ -56,11 +56,8 @@ TVexaDPConsultaBaixasPeriodo::TVexaDPConsultaBaixasPeriodo(QObject *parent)
                       .Caption = QStringLiteral("Consulta de Baixas por Período"),
                       .Ordem = 50,
                       .Http = true}},
-           .Parametros = {[this] {
-                              TnParametro p = Nparametros::Empresa(&FParams.pCodigoEmpresa);
-                              p.Invalido = QStringLiteral("Valor inválido para Codigo da Empresa");
-                              return p;
-                          }(),
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                               {.Invalido = QStringLiteral("Valor inválido para Codigo da Empresa")}),
                           {.Alias = QStringLiteral("pFormaDepreciacao"),
                            .Caption = QStringLiteral("Forma Depreciação"),
                            .Tipo = TnTipoParam::Combo,
@@ -74,10 +71,15 @@ TVexaDPConsultaBaixasPeriodo::TVexaDPConsultaBaixasPeriodo(QObject *parent)
                           Nparametros::DataFinal(&FParams.pDataFinal,
                                                  {.Dicionario = QStringLiteral("DATAFINAL"),
                                                   .Invalido = QStringLiteral("Data final inválida")}),
-                          Vcp::Multipla("pCodigoEstab", "CODIGOESTAB", &FParams.pCodigoEstab),
-                          Vcp::Multipla("pContaContabil", "CONTACTBIMOB", &FParams.pContaContabil, "CONTACTB"),
-                          Vcp::Multipla("pCentroCusto", "CODIGOCENTROCUSTO", &FParams.pCentroCusto),
-                          Vcp::Multipla("pLocalFisico", "CODIGOLOCALFISICO", &FParams.pLocalFisico)},
+                          Nparametros::Selecao(&FParams.pCodigoEstab, {.Alias = QStringLiteral("pCodigoEstab"),
+                                                                       .Dicionario = QStringLiteral("CODIGOESTAB")}),
+                          Nparametros::Selecao(&FParams.pContaContabil, {.Alias = QStringLiteral("pContaContabil"),
+                                                                         .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                                                                         .CampoLookup = QStringLiteral("CONTACTB")}),
+                          Nparametros::Selecao(&FParams.pCentroCusto, {.Alias = QStringLiteral("pCentroCusto"),
+                                                                       .Dicionario = QStringLiteral("CODIGOCENTROCUSTO")}),
+                          Nparametros::Selecao(&FParams.pLocalFisico, {.Alias = QStringLiteral("pLocalFisico"),
+                                                                       .Dicionario = QStringLiteral("CODIGOLOCALFISICO")})},
            .Form = QStringLiteral("TVexaFMConsultaBaixasPeriodo"),
            .Resultados =
                {{.Nome = QStringLiteral("nClientDataSet"),
@@ -163,8 +165,8 @@ TnClientDataSet *TVexaDPConsultaBaixasPeriodo::cdsTotal() const
 void TVexaDPConsultaBaixasPeriodo::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::DepoisConfigurar(form);
-    ControlePat().SetCodigoEmpresa(int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(),
-                                                          ControlePat().CodigoEmpresa())));
+    if (const qint64 empresa = ValorAtual(&FParams.pCodigoEmpresa))
+        ControlePat().SetCodigoEmpresa(int(empresa));
     Param(QStringLiteral("pCentroCusto"))->SetEnabled(ControlePat().UtilizaCentroCusto());
     Param(QStringLiteral("pLocalFisico"))->SetEnabled(ControlePat().UtilizaLocalFisico());
     Vcp::AdicionarAbrirCadastro(*this, [this] { actAbrirCadastro(); });
