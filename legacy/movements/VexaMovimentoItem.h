@@ -19,17 +19,14 @@ inline const QString CANCELADO = QStringLiteral("Processo cancelado pelo usuári
 // Put in front of the error of a failed write.
 inline const QString PREFIXO_FALHA = QStringLiteral("Operação cancelada! Não foi possível efetuar a operação!\r\n");
 
-// The parameters the item movements share: the company, the item, the
-// supplier and the invoice number of the rows written.
-TnParametro ParamEmpresa(qint64 *membro);
-TnParametro ParamItem(qint64 *membro);
-TnParametro ParamFornecedor(QString *membro);
-TnParametro ParamNumeroNF(QString *membro);
-// What the transfers share: their menu folder, their kind (pTipoTransf, of the
-// combo's list, "Total=1" first) and their date (pDataTransf).
+// The company and the item of every item movement, bound through
+// Nparametros::Empresa and Nparametros::Codigo.
+inline const TnParametro EMPRESA{.Requerido = false, .Dicionario = QStringLiteral("CodigoEmpresa")};
+inline const TnParametro ITEM{.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
+                              .Requerido = true,
+                              .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb")};
+// The transfers' menu folder.
 inline const QString MENU_TRANSFERENCIAS = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências");
-TnParametro ParamTipoTransf(qint64 *membro, const QString &lista);
-TnParametro ParamDataTransf(QDate *membro);
 
 // The item read for a transfer on the date, after the first checks: something
 // available ("Este item já foi baixado completamente!" on the item) and a date
