@@ -437,6 +437,11 @@ TnParametro EscolhaMultipla(TnMembroParam membro, TnParametro proprio)
     return Completar(std::move(proprio), {.Tipo = TnTipoParam::CheckList, .Membro = membro});
 }
 
+TnParametro Inteiro(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Inteiro, .Membro = membro});
+}
+
 TnParametro Arquivo(QString *membro, TnParametro proprio)
 {
     return Completar(std::move(proprio), {.Tipo = TnTipoParam::ArquivoSalvar, .Membro = membro});

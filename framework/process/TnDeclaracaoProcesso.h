@@ -119,6 +119,8 @@ TnParametro Escolha(TnMembroParam membro, TnParametro proprio);
 // Any of the choices of `proprio.Lista`, ticked in a check list (codes joined
 // by ";"): the entry names its alias and caption.
 TnParametro EscolhaMultipla(TnMembroParam membro, TnParametro proprio);
+// A whole number: the entry names its alias and caption.
+TnParametro Inteiro(TnMembroParam membro, TnParametro proprio);
 // A file to write: the entry names its alias.
 TnParametro Arquivo(QString *membro, TnParametro proprio);
 

@@ -25,8 +25,25 @@ inline const TnParametro EMPRESA{.Requerido = false, .Dicionario = QStringLitera
 inline const TnParametro ITEM{.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
                               .Requerido = true,
                               .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb")};
-// The transfers' menu folder.
+// The transfers' menu folder and entries: their kind (Nparametros::Escolha
+// over the transfer's own list, "Total=1" first and the default), their date
+// (Nparametros::Data), the supplier and the invoice number of the rows written
+// (Nparametros::Inteiro).
 inline const QString MENU_TRANSFERENCIAS = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências");
+inline TnParametro TipoTransf(const QString &lista)
+{
+    return {.Alias = QStringLiteral("pTipoTransf"),
+            .Caption = QStringLiteral("Transferência"),
+            .Requerido = true,
+            .Lista = lista,
+            .Padrao = QStringLiteral("1")};
+}
+inline const TnParametro DATA_TRANSF{.Alias = QStringLiteral("pDataTransf"),
+                                     .Caption = QStringLiteral("Data Transferência")};
+inline const TnParametro FORNECEDOR{.Alias = QStringLiteral("pCodigoPessoa"), .Caption = QStringLiteral("Fornecedor")};
+inline const TnParametro NUMERO_NF{.Alias = QStringLiteral("pNumeroNF"),
+                                   .Caption = QStringLiteral("Número NF"),
+                                   .Dicionario = QStringLiteral("DICNUMERICO")};
 
 // The item read for a transfer on the date, after the first checks: something
 // available ("Este item já foi baixado completamente!" on the item) and a date

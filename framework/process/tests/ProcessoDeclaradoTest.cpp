@@ -207,6 +207,10 @@ TEST(ProcessoDeclarado, OPadraoCompletaOQueOProcessoNaoDiz)
                                                             .Caption = QStringLiteral("Tipos"),
                                                             .Lista = QStringLiteral("A=1;B=2")}),
                    "pTipos", "Tipos", "", TnTipoParam::CheckList, false, false, false},
+             TCaso{Nparametros::Inteiro(&empresa, {.Alias = QStringLiteral("pNumero"),
+                                                   .Caption = QStringLiteral("Número"),
+                                                   .Dicionario = QStringLiteral("DICNUMERICO")}),
+                   "pNumero", "Número", "DICNUMERICO", TnTipoParam::Inteiro, false, false, false},
          }) {
         const TnParametro &p = c.Dado;
         SCOPED_TRACE(p.Alias.toStdString() + " " + p.Caption.toStdString());
