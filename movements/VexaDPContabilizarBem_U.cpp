@@ -86,21 +86,21 @@ TVexaDPContabilizarBem::TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject 
                 Nparametros::Arquivo(&FParams.pArquivo,
                                      {.Alias = QStringLiteral("pArquivo"),
                                       .Requerido = true,
-                                      .Dica = QStringLiteral("Informe o nome do arquivo onde será gerado os lançamentos"),
+                                      .Dica = QStringLiteral(
+                                          "Informe o nome do arquivo onde será gerado os lançamentos"),
                                       .Dicionario = QStringLiteral("DICARQUIVOSALVAR")}),
                 // Read by the destination from the panel.
-                {.Alias = QStringLiteral("pOrigem"),
-                 .Caption = QStringLiteral("Incluir Origem"),
-                 .Tipo = TnTipoParam::SimNao,
-                 .Requerido = true,
-                 .Dica = QStringLiteral("Informe se deseja incluir a origem do lançamento no arquivo"),
-                 .Dicionario = QStringLiteral("DICSIMNAO")},
-                {.Alias = QStringLiteral("pConferencia"),
-                 .Caption = QStringLiteral("Conferência"),
-                 .Tipo = TnTipoParam::SimNao,
-                 .Dica = QStringLiteral(
-                     "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil"),
-                 .Dicionario = QStringLiteral("DICSIMNAO")}},
+                Nparametros::SimNao({},
+                                    {.Alias = QStringLiteral("pOrigem"),
+                                     .Caption = QStringLiteral("Incluir Origem"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral(
+                                         "Informe se deseja incluir a origem do lançamento no arquivo")}),
+                Nparametros::SimNao({},
+                                    {.Alias = QStringLiteral("pConferencia"),
+                                     .Caption = QStringLiteral("Conferência"),
+                                     .Dica = QStringLiteral(
+                                         "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil")})},
            .TransacaoPropria = true},
           parent)
 {

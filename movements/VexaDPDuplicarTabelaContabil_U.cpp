@@ -96,14 +96,13 @@ TVexaDPDuplicarTabelaContabil::TVexaDPDuplicarTabelaContabil(QObject *parent)
                                                 {.Alias = QStringLiteral("pCodigoEmpresaDest"),
                                                  .Caption = QStringLiteral("Empresa Destino"),
                                                  .Dica = QStringLiteral("Informe o código da empresa de destino")}),
-                          {.Alias = QStringLiteral("pAlterarTabelaDestino"),
-                           .Caption = QStringLiteral("Alterar no Destino"),
-                           .Tipo = TnTipoParam::SimNao,
-                           .Requerido = true,
-                           .Padrao = QStringLiteral("0"),
-                           .Dica = QStringLiteral("Informe sim para alterar as tabelas no destino caso as mesmas já existam"),
-                           .Dicionario = QStringLiteral("DICSIMNAO"),
-                           .Membro = &FParams.pAlterarTabelaDestino}}},
+                          Nparametros::SimNao(&FParams.pAlterarTabelaDestino,
+                                              {.Alias = QStringLiteral("pAlterarTabelaDestino"),
+                                               .Caption = QStringLiteral("Alterar no Destino"),
+                                               .Requerido = true,
+                                               .Padrao = QStringLiteral("0"),
+                                               .Dica = QStringLiteral(
+                                                   "Informe sim para alterar as tabelas no destino caso as mesmas já existam")})}},
           parent)
 {
 }
