@@ -64,9 +64,9 @@ TnDeclaracaoProcesso TVexaDPRazao::Declaracao(TParams &p, const TPainel &painel)
          .Padrao = QStringLiteral("0"), .Dica = painel.DicaTipoEncargo, .Membro = &p.pTipoEncargo},
     };
     if (painel.SomenteSaldos)
-        parametros << TnParametro{.Alias = QStringLiteral("pListarSomenteSaldos"), .Tipo = TnTipoParam::SimNao,
-                                  .Padrao = QStringLiteral("0"), .Dicionario = QStringLiteral("DicSimNao"),
-                                  .Membro = &p.pListarSomenteSaldos};
+        parametros << Nparametros::SimNao(&p.pListarSomenteSaldos, {.Alias = QStringLiteral("pListarSomenteSaldos"),
+                                                                    .Padrao = QStringLiteral("0"),
+                                                                    .Dicionario = QStringLiteral("DicSimNao")});
     else
         parametros << Nparametros::SimNao(&p.pRelacionarConta,
                                           {.Alias = QStringLiteral("pRelacionarConta"),
