@@ -11,6 +11,7 @@
 #include "TnPowerParam.h"
 #include "TnUtilCFGPat.h"
 #include "TnTransacao.h"
+#include "VexaParametrosConsulta.h"
 
 #include <QHash>
 #include <QSet>
@@ -87,15 +88,9 @@ TVexaDPConsultaBensAtivos::TVexaDPConsultaBensAtivos(QObject *parent)
                  .Lista = QStringLiteral("Fiscal=1;Societária=2;Justa=3"),
                  .Padrao = QStringLiteral("1"),
                  .Membro = &FParams.pFormaDepreciacao},
-                Nparametros::MesAno(&FParams.pPeriodo, {.Alias = QStringLiteral("pPeriodo"),
-                                                       .Caption = QStringLiteral("Período"),
-                                                       .Dica = QStringLiteral("Informe o Período Para filtro")}),
-                Nparametros::Empresa(&FParams.pCodigoEmpresa,
-                                     {.Caption = QStringLiteral("Empresa"),
-                                      .Dica = QStringLiteral("Informe o código das empresas a serem analisadas")}),
-                Nparametros::Filiais(&FParams.pCodigoEstab,
-                                     {.Caption = QStringLiteral("Filial"),
-                                      .Dica = QStringLiteral("Informe o código das filiais a serem analisadas")}),
+                Nparametros::MesAno(&FParams.pPeriodo, VexaParametrosConsulta::PERIODO),
+                Nparametros::Empresa(&FParams.pCodigoEmpresa, VexaParametrosConsulta::EMPRESA),
+                Nparametros::Filiais(&FParams.pCodigoEstab, VexaParametrosConsulta::FILIAIS),
                 Nparametros::Selecao(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
                                                           .Dicionario = QStringLiteral("CONTACTBIMOB"),
                                                           .CampoLookup = QStringLiteral("CONTACTB")}),

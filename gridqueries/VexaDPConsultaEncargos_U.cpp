@@ -7,6 +7,7 @@
 #include "TnGerentecxGrid.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
+#include "VexaParametrosConsulta.h"
 
 #include <functional>
 
@@ -27,9 +28,7 @@ TVexaDPConsultaEncargos::TVexaDPConsultaEncargos(QObject *parent)
                       .Caption = QStringLiteral("Consulta de Encargos"),
                       .Ordem = 120,
                       .Http = true}},
-           .Parametros = {Nparametros::MesAno(&FParams.pPeriodo, {.Alias = QStringLiteral("pPeriodo"),
-                                                                 .Caption = QStringLiteral("Período"),
-                                                                 .Dica = QStringLiteral("Informe o Período Para filtro")}),
+           .Parametros = {Nparametros::MesAno(&FParams.pPeriodo, VexaParametrosConsulta::PERIODO),
                           {.Alias = QStringLiteral("pTipoEncargo"),
                            .Caption = QStringLiteral("Tipo"),
                            .Tipo = TnTipoParam::Combo,
@@ -45,12 +44,8 @@ TVexaDPConsultaEncargos::TVexaDPConsultaEncargos(QObject *parent)
                            .Lista = QStringLiteral("Fiscal=0;Societario=1;Valor Justo=2;"),
                            .Padrao = QStringLiteral("0"),
                            .Membro = &FParams.pTipoDepreciacao},
-                          Nparametros::Empresa(&FParams.pCodigoEmpresa,
-                                               {.Caption = QStringLiteral("Empresa"),
-                                                .Dica = QStringLiteral("Informe o código das empresas a serem analisadas")}),
-                          Nparametros::Filiais(&FParams.pCodigoEstab,
-                                               {.Caption = QStringLiteral("Filial"),
-                                                .Dica = QStringLiteral("Informe o código das filiais a serem analisadas")}),
+                          Nparametros::Empresa(&FParams.pCodigoEmpresa, VexaParametrosConsulta::EMPRESA),
+                          Nparametros::Filiais(&FParams.pCodigoEstab, VexaParametrosConsulta::FILIAIS),
                           Nparametros::Selecao(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
                                                                     .Dicionario = QStringLiteral("CONTACTBIMOB"),
                                                                     .CampoLookup = QStringLiteral("CONTACTB")}),
