@@ -76,13 +76,11 @@ TVexaDPConsultaBensAtivos::TVexaDPConsultaBensAtivos(QObject *parent)
                       .Ordem = 110,
                       .Http = true}},
            .Parametros =
-               {{.Alias = QStringLiteral("pDetalhaTodosDocumentosFiscais"),
-                 .Caption = QStringLiteral("Detalhar Todos Documentos Fiscais"),
-                 .Tipo = TnTipoParam::SimNao,
-                 .Requerido = true,
-                 .Padrao = QStringLiteral("1"),
-                 .Dicionario = QStringLiteral("DICSIMNAO"),
-                 .Membro = &FParams.pDetalhaTodosDocumentosFiscais},
+               {Nparametros::SimNao(&FParams.pDetalhaTodosDocumentosFiscais,
+                                    {.Alias = QStringLiteral("pDetalhaTodosDocumentosFiscais"),
+                                     .Caption = QStringLiteral("Detalhar Todos Documentos Fiscais"),
+                                     .Requerido = true,
+                                     .Padrao = QStringLiteral("1")}),
                 {.Alias = QStringLiteral("pFormaDepreciacao"),
                  .Caption = QStringLiteral("Forma Depreciação"),
                  .Tipo = TnTipoParam::Combo,
@@ -90,9 +88,9 @@ TVexaDPConsultaBensAtivos::TVexaDPConsultaBensAtivos(QObject *parent)
                  .Lista = QStringLiteral("Fiscal=1;Societária=2;Justa=3"),
                  .Padrao = QStringLiteral("1"),
                  .Membro = &FParams.pFormaDepreciacao},
-                VexaParametrosConsulta::Periodo(&FParams.pPeriodo),
-                VexaParametrosConsulta::Empresa(&FParams.pCodigoEmpresa),
-                VexaParametrosConsulta::Filial(&FParams.pCodigoEstab),
+                Nparametros::MesAno(&FParams.pPeriodo, VexaParametrosConsulta::PERIODO),
+                Nparametros::Empresa(&FParams.pCodigoEmpresa, VexaParametrosConsulta::EMPRESA),
+                Nparametros::Filiais(&FParams.pCodigoEstab, VexaParametrosConsulta::FILIAIS),
                 Nparametros::Selecao(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
                                                           .Dicionario = QStringLiteral("CONTACTBIMOB"),
                                                           .CampoLookup = QStringLiteral("CONTACTB")}),
@@ -256,9 +254,7 @@ void TVexaDPConsultaBensAtivos::npqPowerParamParamChange(TnPowerParam *sender, T
 // company on the panel.
 void TVexaDPConsultaBensAtivos::ConfigurarColunasEmpresa()
 {
-    bool ok = false;
-    const int empresa = Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed().toInt(&ok);
-    ConfigurarColunasEmpresa(ok ? empresa : 0);
+    ConfigurarColunasEmpresa(int(ValorAtual(&FParams.pCodigoEmpresa)));
 }
 
 void TVexaDPConsultaBensAtivos::ConfigurarColunasEmpresa(int empresa)

@@ -42,16 +42,6 @@ TnColunaResultado CstCredito(const char *nome, const char *rotulo)
     return c;
 }
 
-TnParametro MultiplaCredito(const char *alias, const char *dicionario, const char *campo, QString *membro)
-{
-    return {.Alias = QLatin1String(alias),
-            .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QLatin1String(dicionario),
-            .CampoLookup = QLatin1String(campo),
-            .MultiplaSelecao = true,
-            .Membro = membro};
-}
-
 const QString CodigosRegra = QStringLiteral("Não utiliza=1;12 meses=2;24 meses=3;48 meses=4;"
                                             "Lei 11.529/2007 - Integral=5;Depreciação=6;Amortização=7;"
                                             "6 meses (Embalagens de bebidas frias)=8;"
@@ -70,8 +60,12 @@ TVexaDPConsultaCreditosDACON::TVexaDPConsultaCreditosDACON(QObject *parent)
                {Nparametros::MesAno(&FParams.pPeriodo, {.Alias = QStringLiteral("pPeriodo"),
                                                         .Caption = QStringLiteral("Período")}),
                 Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                MultiplaCredito("pCodigoEstab", "CODIGOESTAB", "CodigoEstab", &FParams.pCodigoEstab),
-                MultiplaCredito("pContaCTB", "CONTACTBIMOB", "ContaCtb", &FParams.pContaCTB),
+                Nparametros::Selecao(&FParams.pCodigoEstab, {.Alias = QStringLiteral("pCodigoEstab"),
+                                                             .Dicionario = QStringLiteral("CODIGOESTAB"),
+                                                             .CampoLookup = QStringLiteral("CodigoEstab")}),
+                Nparametros::Selecao(&FParams.pContaCTB, {.Alias = QStringLiteral("pContaCTB"),
+                                                          .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                                                          .CampoLookup = QStringLiteral("ContaCtb")}),
                 {.Alias = QStringLiteral("pTipoDaconCredito"),
                  .Caption = QStringLiteral("Tipo de Crédito"),
                  .Tipo = TnTipoParam::CheckList,

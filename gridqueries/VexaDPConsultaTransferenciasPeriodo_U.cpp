@@ -19,20 +19,6 @@
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaTransferenciasPeriodo);
 
-namespace
-{
-
-TnParametro FiltroOrigem(const char *alias, const char *dicionario, QString *membro)
-{
-    return {.Alias = QLatin1String(alias),
-            .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QLatin1String(dicionario),
-            .MultiplaSelecao = true,
-            .Membro = membro};
-}
-
-} // namespace
-
 TVexaDPConsultaTransferenciasPeriodo::TVexaDPConsultaTransferenciasPeriodo(QObject *parent)
     : TnDMPowerParamcxGrid(
           {.Caption = QStringLiteral("Consulta de Transferências por Período"),
@@ -45,10 +31,14 @@ TVexaDPConsultaTransferenciasPeriodo::TVexaDPConsultaTransferenciasPeriodo(QObje
                           Nparametros::DataInicial(&FParams.pDataInicial,
                                                    {.Dicionario = QStringLiteral("DATAINICIAL")}),
                           Nparametros::DataFinal(&FParams.pDataFinal, {.Dicionario = QStringLiteral("DATAFINAL")}),
-                          FiltroOrigem("pCodigoEstab", "CODIGOESTAB", &FParams.pCodigoEstab),
-                          FiltroOrigem("pContaContabil", "CONTACTBIMOB", &FParams.pContaContabil),
-                          FiltroOrigem("pCentroCusto", "CODIGOCENTROCUSTO", &FParams.pCentroCusto),
-                          FiltroOrigem("pLocalFisico", "CODIGOLOCALFISICO", &FParams.pLocalFisico)},
+                          Nparametros::Selecao(&FParams.pCodigoEstab, {.Alias = QStringLiteral("pCodigoEstab"),
+                                                                       .Dicionario = QStringLiteral("CODIGOESTAB")}),
+                          Nparametros::Selecao(&FParams.pContaContabil, {.Alias = QStringLiteral("pContaContabil"),
+                                                                         .Dicionario = QStringLiteral("CONTACTBIMOB")}),
+                          Nparametros::Selecao(&FParams.pCentroCusto, {.Alias = QStringLiteral("pCentroCusto"),
+                                                                       .Dicionario = QStringLiteral("CODIGOCENTROCUSTO")}),
+                          Nparametros::Selecao(&FParams.pLocalFisico, {.Alias = QStringLiteral("pLocalFisico"),
+                                                                       .Dicionario = QStringLiteral("CODIGOLOCALFISICO")})},
            .Resultados = {{.Nome = QStringLiteral("nClientDataSet"),
                            .Colunas = {Ncolunas::Coluna("CodigoControle", ftFloat),
                                        Ncolunas::Coluna("DataTransferencia", ftDate, "Data Transferência"),

@@ -1,41 +1,19 @@
 #pragma once
-// Parameters the grid queries of a month share: the period, the company and its
-// branches, with the hints users see.
+// The entries the grid queries of a month share (the active assets and the
+// charges), each bound to the query's member through the standard named beside it.
 
-#include "TnPowerParam.h"
-#include "TnDeclaracaoProcesso.h"
+#include "TnParametro.h"
 
-#include <QDate>
-#include <QString>
+namespace VexaParametrosConsulta {
 
-namespace VexaParametrosConsulta
-{
-
-inline TnParametro Periodo(QDate *membro)
-{
-    return {.Alias = QStringLiteral("pPeriodo"),
-            .Caption = QStringLiteral("Período"),
-            .Tipo = TnTipoParam::MesAno,
-            .Requerido = true,
-            .Dica = QStringLiteral("Informe o Período Para filtro"),
-            .Dicionario = QStringLiteral("DICDATAMESANO"),
-            .Membro = membro};
-}
-
-inline TnParametro Empresa(qint64 *membro)
-{
-    TnParametro p = Nparametros::Empresa(membro);
-    p.Caption = QStringLiteral("Empresa");
-    p.Dica = QStringLiteral("Informe o código das empresas a serem analisadas");
-    return p;
-}
-
-inline TnParametro Filial(QString *membro)
-{
-    TnParametro p = Nparametros::Filiais(membro);
-    p.Caption = QStringLiteral("Filial");
-    p.Dica = QStringLiteral("Informe o código das filiais a serem analisadas");
-    return p;
-}
+// Nparametros::MesAno: the month queried.
+inline const TnParametro PERIODO{.Alias = QStringLiteral("pPeriodo"),
+                                 .Caption = QStringLiteral("Período"),
+                                 .Dica = QStringLiteral("Informe o Período Para filtro")};
+// Nparametros::Empresa and Nparametros::Filiais.
+inline const TnParametro EMPRESA{.Caption = QStringLiteral("Empresa"),
+                                 .Dica = QStringLiteral("Informe o código das empresas a serem analisadas")};
+inline const TnParametro FILIAIS{.Caption = QStringLiteral("Filial"),
+                                 .Dica = QStringLiteral("Informe o código das filiais a serem analisadas")};
 
 } // namespace VexaParametrosConsulta

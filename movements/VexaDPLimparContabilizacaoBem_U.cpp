@@ -23,7 +23,6 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
-#include "VexaParametrosContabilizacao.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPLimparContabilizacaoBem);
 
@@ -33,7 +32,7 @@ TVexaDPLimparContabilizacaoBem::TVexaDPLimparContabilizacaoBem(QObject *parent)
                       .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\50 Contabilização"),
                                  .Caption = QStringLiteral("Limpar"),
                                  .Ordem = 20}},
-                      .Parametros = {VexaParametrosContabilizacao::Empresa(&FParams.pCodigoEmpresa),
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Caption = QStringLiteral("Empresa"), .Requerido = false}),
                                      Nparametros::MesAno(&FParams.pCompetInicial,
                                                          {.Alias = QStringLiteral("pCompetInicial"),
                                                           .Caption = QStringLiteral("Competência Inicial")}),

@@ -40,13 +40,10 @@ TVexaDPRecalculoEncargo::TVexaDPRecalculoEncargo(QObject *parent)
                                       .RestricaoLookup = QStringLiteral("SITUACAO <> 3"),
                                       .Membro = &FParams.pCodigoBem},
                                      // A month that is not one would regenerate every charge of the assets.
-                                     {.Alias = QStringLiteral("pPeriodoInicial"),
-                                      .Caption = QStringLiteral("Período Inicial"),
-                                      .Tipo = TnTipoParam::MesAno,
-                                      .Requerido = true,
-                                      .Dicionario = QStringLiteral("DICDATAMESANO"),
-                                      .Invalido = QStringLiteral("Período Inicial inválido: %1"),
-                                      .Membro = &FParams.pPeriodoInicial}},
+                                     Nparametros::MesAno(&FParams.pPeriodoInicial,
+                                                         {.Alias = QStringLiteral("pPeriodoInicial"),
+                                                          .Caption = QStringLiteral("Período Inicial"),
+                                                          .Invalido = QStringLiteral("Período Inicial inválido: %1")})},
                       .ExibirMensagens = true,
                       .TransacaoPropria = true},
                      parent)

@@ -56,11 +56,10 @@ TVexaDPTransferirPatBem::TVexaDPTransferirPatBem(QObject *parent)
                                                                          .Invalido = QStringLiteral(
                                                                              "Valor inválido para o parâmetro pCodigoBem")})}
                                     + ParametrosDestino(&FParams)
-                                    + QList<TnParametro>{{.Alias = QStringLiteral("pRelacionarDoc"),
-                                                          .Caption = QStringLiteral("Relacionar Documento"),
-                                                          .Tipo = TnTipoParam::SimNao,
-                                                          .Padrao = QStringLiteral("1"),
-                                                          .Dicionario = QStringLiteral("DICSIMNAO")}},
+                                    + QList<TnParametro>{Nparametros::SimNao(
+                                        {}, {.Alias = QStringLiteral("pRelacionarDoc"),
+                                             .Caption = QStringLiteral("Relacionar Documento"),
+                                             .Padrao = QStringLiteral("1")})},
                       .ExibirMensagens = true,
                       // Each transfer is its own transaction.
                       .TransacaoPropria = true},

@@ -99,36 +99,4 @@ bool Confirmar(TnDMPowerParam &processo, const QString &texto)
            0;
 }
 
-TnParametro EmpresaOrigem(TnMembroParam membro, const QString &invalido)
-{
-    return {.Alias = QStringLiteral("pCodigoEmpresaOri"),
-            .Caption = QStringLiteral("Empresa Origem"),
-            .Tipo = TnTipoParam::Lookup,
-            .Requerido = true,
-            .Dica = QStringLiteral("Informe o código da empresa de origem"),
-            .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-            .Invalido = invalido,
-            .Membro = membro};
-}
-
-TnParametro EmpresasDestino(QString *membro)
-{
-    return {.Alias = QStringLiteral("pCodigoEmpresaDest"),
-            .Caption = QStringLiteral("Empresa Destino"),
-            .Tipo = TnTipoParam::Lookup,
-            .Dica = QStringLiteral("Informe o código da empresa de destino"),
-            .Dicionario = QStringLiteral("CODIGOEMPRESA"),
-            .MultiplaSelecao = true,
-            .Membro = membro};
-}
-
-TnParametro Contas(QString *membro)
-{
-    return {.Alias = QStringLiteral("pContaCtb"),
-            .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QStringLiteral("CONTACTB"),
-            .MultiplaSelecao = true,
-            .Membro = membro};
-}
-
 } // namespace VexaTabelaCtb

@@ -4,7 +4,6 @@
 // PATTABELACTBLCTO (its entry templates).
 
 #include "TnDMTabela.h"
-#include "TnParametro.h"
 
 #include <QString>
 
@@ -27,12 +26,5 @@ TnDeclaracaoTabela DeclaracaoLancamento(int tipoObjeto);
 // (web modes, job executor) its text becomes a warning of the process's
 // messages and the run goes on as confirmed.
 bool Confirmar(TnDMPowerParam &processo, const QString &texto);
-
-// The parameters of a copy of posting tables between companies: the origin
-// company (required; `invalido` the error for a value that is no code), the
-// destination companies and the key accounts, several at once.
-TnParametro EmpresaOrigem(TnMembroParam membro, const QString &invalido = QString());
-TnParametro EmpresasDestino(QString *membro);
-TnParametro Contas(QString *membro);
 
 } // namespace VexaTabelaCtb

@@ -13,16 +13,6 @@
 
 namespace VexaConsultasPeriodo {
 
-TnParametro Multipla(const char *alias, const char *dicionario, QString *membro, const char *campoLookup)
-{
-    return {.Alias = QLatin1String(alias),
-            .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QLatin1String(dicionario),
-            .CampoLookup = campoLookup ? QLatin1String(campoLookup) : QString(),
-            .MultiplaSelecao = true,
-            .Membro = membro};
-}
-
 void AdicionarCadastroBem(TnDMPowerParam &dm, TnClientDataSet *mestre)
 {
     auto *cadastro = new TnActAbrirCadastro();

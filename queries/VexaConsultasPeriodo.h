@@ -1,7 +1,7 @@
 #pragma once
 // What the period queries (write-offs, acquisitions, fully depreciated and
-// merged assets) share: their usual parameters, the asset register opened from
-// a line, the number plate as the grids show it.
+// merged assets) share: the entries of their filters, the asset register
+// opened from a line, the number plate as the grids show it.
 
 #include "TnDeclaracaoProcesso.h"
 
@@ -20,8 +20,16 @@ inline const QString FormatoValor = QStringLiteral("#,##0.00");
 using Ncolunas::Coluna;
 using Ncolunas::Oculta;
 
-// A lookup of several codes at once (an inclusion text), optional.
-TnParametro Multipla(const char *alias, const char *dicionario, QString *membro, const char *campoLookup = nullptr);
+// The filters of the write-offs and acquisitions by period (Nparametros::Selecao):
+// branches, ledger accounts, cost centres and locations.
+inline const TnParametro FILIAIS{.Alias = QStringLiteral("pCodigoEstab"), .Dicionario = QStringLiteral("CODIGOESTAB")};
+inline const TnParametro CONTAS{.Alias = QStringLiteral("pContaContabil"),
+                                .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                                .CampoLookup = QStringLiteral("CONTACTB")};
+inline const TnParametro CENTROS{.Alias = QStringLiteral("pCentroCusto"),
+                                 .Dicionario = QStringLiteral("CODIGOCENTROCUSTO")};
+inline const TnParametro LOCAIS{.Alias = QStringLiteral("pLocalFisico"),
+                                .Dicionario = QStringLiteral("CODIGOLOCALFISICO")};
 
 // The form action "nActCadastroBem": the asset register on the master's current
 // CODIGOEMPRESA;CODIGOBEM (the web client's row action).

@@ -62,16 +62,13 @@ TVexaDPConsultaAglutinacao::TVexaDPConsultaAglutinacao(QObject *parent)
            .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
                           Nparametros::DataInicial(&FParams.pDataInicial),
                           Nparametros::DataFinal(&FParams.pDataFinal),
-                          [this] {
-                              TnParametro p = Vcp::Multipla("pContaCtb", "CONTACTBIMOB", &FParams.pContaCtb, "CONTACTB");
-                              p.Caption = QStringLiteral("Conta Contábil");
-                              return p;
-                          }(),
-                          [this] {
-                              TnParametro p = Vcp::Multipla("pCodigoEstab", "CODIGOESTAB", &FParams.pCodigoEstab);
-                              p.Caption = QStringLiteral("Estabelecimento");
-                              return p;
-                          }()},
+                          Nparametros::Selecao(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
+                                                                    .Caption = QStringLiteral("Conta Contábil"),
+                                                                    .Dicionario = QStringLiteral("CONTACTBIMOB"),
+                                                                    .CampoLookup = QStringLiteral("CONTACTB")}),
+                          Nparametros::Selecao(&FParams.pCodigoEstab, {.Alias = QStringLiteral("pCodigoEstab"),
+                                                                       .Caption = QStringLiteral("Estabelecimento"),
+                                                                       .Dicionario = QStringLiteral("CODIGOESTAB")})},
            .Form = QStringLiteral("TVexaFMConsultaAglutinacao"),
            .Resultados =
                {{.Nome = QStringLiteral("cdsBemAglutinado"),

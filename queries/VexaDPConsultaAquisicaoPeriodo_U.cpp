@@ -113,11 +113,8 @@ TVexaDPConsultaAquisicaoPeriodo::TVexaDPConsultaAquisicaoPeriodo(QObject *parent
                       .Caption = QStringLiteral("Consulta de Aquisições por Período"),
                       .Ordem = 40,
                       .Http = true}},
-           .Parametros = {[this] {
-                              TnParametro p = Nparametros::Empresa(&FParams.pCodigoEmpresa);
-                              p.Invalido = QStringLiteral("Valor inválido para Codigo da Empresa");
-                              return p;
-                          }(),
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                               {.Invalido = QStringLiteral("Valor inválido para Codigo da Empresa")}),
                           Nparametros::DataInicial(&FParams.pDataInicial,
                                                    {.Dicionario = QStringLiteral("DATAINICIAL"),
                                                     .Invalido = QStringLiteral("Data inicial inválida")}),
@@ -131,10 +128,10 @@ TVexaDPConsultaAquisicaoPeriodo::TVexaDPConsultaAquisicaoPeriodo(QObject *parent
                            .Lista = QStringLiteral("Fiscal=0;Societario=1;Valor Justo=2;"),
                            .Padrao = QStringLiteral("0"),
                            .Membro = &FParams.pTipoDepreciacao},
-                          Vcp::Multipla("pCodigoEstab", "CODIGOESTAB", &FParams.pCodigoEstab),
-                          Vcp::Multipla("pContaContabil", "CONTACTBIMOB", &FParams.pContaContabil, "CONTACTB"),
-                          Vcp::Multipla("pCentroCusto", "CODIGOCENTROCUSTO", &FParams.pCentroCusto),
-                          Vcp::Multipla("pLocalFisico", "CODIGOLOCALFISICO", &FParams.pLocalFisico),
+                          Nparametros::Selecao(&FParams.pCodigoEstab, Vcp::FILIAIS),
+                          Nparametros::Selecao(&FParams.pContaContabil, Vcp::CONTAS),
+                          Nparametros::Selecao(&FParams.pCentroCusto, Vcp::CENTROS),
+                          Nparametros::Selecao(&FParams.pLocalFisico, Vcp::LOCAIS),
                           {.Alias = QStringLiteral("pGrupo"),
                            .Caption = QStringLiteral("Grupo"),
                            .Tipo = TnTipoParam::Lookup,
@@ -188,8 +185,8 @@ TVexaDPConsultaAquisicaoPeriodo::TVexaDPConsultaAquisicaoPeriodo(QObject *parent
 void TVexaDPConsultaAquisicaoPeriodo::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::DepoisConfigurar(form);
-    ControlePat().SetCodigoEmpresa(int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(),
-                                                          ControlePat().CodigoEmpresa())));
+    if (const qint64 empresa = ValorAtual(&FParams.pCodigoEmpresa))
+        ControlePat().SetCodigoEmpresa(int(empresa));
     Param(QStringLiteral("pCentroCusto"))->SetEnabled(ControlePat().UtilizaCentroCusto());
     Param(QStringLiteral("pLocalFisico"))->SetEnabled(ControlePat().UtilizaLocalFisico());
     for (const char *alias : {"pGrupo", "pFiltroGrupo"})

@@ -56,11 +56,8 @@ TVexaDPConsultaBaixasPeriodo::TVexaDPConsultaBaixasPeriodo(QObject *parent)
                       .Caption = QStringLiteral("Consulta de Baixas por Período"),
                       .Ordem = 50,
                       .Http = true}},
-           .Parametros = {[this] {
-                              TnParametro p = Nparametros::Empresa(&FParams.pCodigoEmpresa);
-                              p.Invalido = QStringLiteral("Valor inválido para Codigo da Empresa");
-                              return p;
-                          }(),
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                               {.Invalido = QStringLiteral("Valor inválido para Codigo da Empresa")}),
                           {.Alias = QStringLiteral("pFormaDepreciacao"),
                            .Caption = QStringLiteral("Forma Depreciação"),
                            .Tipo = TnTipoParam::Combo,
@@ -74,10 +71,10 @@ TVexaDPConsultaBaixasPeriodo::TVexaDPConsultaBaixasPeriodo(QObject *parent)
                           Nparametros::DataFinal(&FParams.pDataFinal,
                                                  {.Dicionario = QStringLiteral("DATAFINAL"),
                                                   .Invalido = QStringLiteral("Data final inválida")}),
-                          Vcp::Multipla("pCodigoEstab", "CODIGOESTAB", &FParams.pCodigoEstab),
-                          Vcp::Multipla("pContaContabil", "CONTACTBIMOB", &FParams.pContaContabil, "CONTACTB"),
-                          Vcp::Multipla("pCentroCusto", "CODIGOCENTROCUSTO", &FParams.pCentroCusto),
-                          Vcp::Multipla("pLocalFisico", "CODIGOLOCALFISICO", &FParams.pLocalFisico)},
+                          Nparametros::Selecao(&FParams.pCodigoEstab, Vcp::FILIAIS),
+                          Nparametros::Selecao(&FParams.pContaContabil, Vcp::CONTAS),
+                          Nparametros::Selecao(&FParams.pCentroCusto, Vcp::CENTROS),
+                          Nparametros::Selecao(&FParams.pLocalFisico, Vcp::LOCAIS)},
            .Form = QStringLiteral("TVexaFMConsultaBaixasPeriodo"),
            .Resultados =
                {{.Nome = QStringLiteral("nClientDataSet"),
@@ -163,8 +160,8 @@ TnClientDataSet *TVexaDPConsultaBaixasPeriodo::cdsTotal() const
 void TVexaDPConsultaBaixasPeriodo::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::DepoisConfigurar(form);
-    ControlePat().SetCodigoEmpresa(int(Nutil::StrToIntDef(Param(QStringLiteral("pCodigoEmpresa"))->AsString(),
-                                                          ControlePat().CodigoEmpresa())));
+    if (const qint64 empresa = ValorAtual(&FParams.pCodigoEmpresa))
+        ControlePat().SetCodigoEmpresa(int(empresa));
     Param(QStringLiteral("pCentroCusto"))->SetEnabled(ControlePat().UtilizaCentroCusto());
     Param(QStringLiteral("pLocalFisico"))->SetEnabled(ControlePat().UtilizaLocalFisico());
     Vcp::AdicionarAbrirCadastro(*this, [this] { actAbrirCadastro(); });

@@ -28,29 +28,21 @@ TVexaDPConsultaBensDepreciados::TVexaDPConsultaBensDepreciados(QObject *parent)
                            .Padrao = QStringLiteral("1"),
                            .Dica = QStringLiteral("Informe a forma de depreciação a ser consultada"),
                            .Membro = &FParams.pFormaDepreciacao},
-                          [this] {
-                              TnParametro p = Nparametros::DataInicial(&FParams.pDataInicial);
-                              p.Dica = QStringLiteral("Informe a data inicial para filtro");
-                              return p;
-                          }(),
-                          [this] {
-                              TnParametro p =
-                                  Nparametros::DataFinal(&FParams.pDataFinal);
-                              p.Dica = QStringLiteral("Informe a data final para filtro");
-                              return p;
-                          }(),
+                          Nparametros::DataInicial(&FParams.pDataInicial,
+                                                   {.Dica = QStringLiteral("Informe a data inicial para filtro")}),
+                          Nparametros::DataFinal(&FParams.pDataFinal,
+                                                 {.Dica = QStringLiteral("Informe a data final para filtro")}),
                           Nparametros::Empresa(&FParams.pCodigoEmpresa,
                                                {.Caption = QStringLiteral("Empresa"),
                                                 .Dica = QStringLiteral("Informe o código das empresas a serem analisadas"),
                                                 .Dicionario = QStringLiteral("CodigoEmpresa")}),
-                          [this] {
-                              TnParametro p = Vcp::Multipla("pCodigoEstab", "CodigoEstab", &FParams.pCodigoEstab,
-                                                            "CODIGOESTAB");
-                              p.Caption = QStringLiteral("Filial");
-                              p.Dica = QStringLiteral("Informe o código das filiais a serem analisadas");
-                              return p;
-                          }(),
-                          Vcp::Multipla("pContaCtb", "ContaCtbIMOB", &FParams.pContaCtb, "CONTACTB")},
+                          Nparametros::Filiais(&FParams.pCodigoEstab,
+                                               {.Caption = QStringLiteral("Filial"),
+                                                .Dica = QStringLiteral("Informe o código das filiais a serem analisadas"),
+                                                .Dicionario = QStringLiteral("CodigoEstab")}),
+                          Nparametros::Selecao(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
+                                                                    .Dicionario = QStringLiteral("ContaCtbIMOB"),
+                                                                    .CampoLookup = QStringLiteral("CONTACTB")})},
            .Resultados = {{.Nome = QStringLiteral("nClientDataSet"),
                            .Colunas = {Vcp::Coluna("CodigoEstabelecimento", ftInteger, "Estabelecimento"),
                                        Vcp::Coluna("CodigoBem", ftFloat, "Chave do Laçamento"),

@@ -22,19 +22,13 @@ TVexaDPConsultaHistoricoConversao::TVexaDPConsultaHistoricoConversao(QObject *pa
                       .Caption = QStringLiteral("Consulta do Histórico de Conversão"),
                       .Ordem = 160,
                       .Separador = true}},
-           .Parametros = {[this] {
-                              TnParametro p = Nparametros::Empresa(&FParams.pCodigoEmpresa);
-                              p.Caption = QStringLiteral("Empresa");
-                              p.Dica = QStringLiteral("Informe o código das empresas a serem analisadas");
-                              return p;
-                          }(),
-                          [this] {
-                              TnParametro p = Nparametros::Filiais(&FParams.pCodigoEstab);
-                              p.Caption = QStringLiteral("Filial");
-                              p.Requerido = false;
-                              p.Dica = QStringLiteral("Informe o código das filiais a serem analisadas");
-                              return p;
-                          }()},
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                               {.Caption = QStringLiteral("Empresa"),
+                                                .Dica = QStringLiteral("Informe o código das empresas a serem analisadas")}),
+                          Nparametros::Filiais(&FParams.pCodigoEstab,
+                                               {.Caption = QStringLiteral("Filial"),
+                                                .Requerido = false,
+                                                .Dica = QStringLiteral("Informe o código das filiais a serem analisadas")})},
            .Resultados =
                {{.Nome = QStringLiteral("nClientDataSet"),
                  .Colunas =

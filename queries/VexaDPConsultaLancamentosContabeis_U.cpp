@@ -156,7 +156,7 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
                                                                        .Caption = QStringLiteral("Período Final")}),
                           Nparametros::Empresa(&FParams.pCodigoEmpresa),
                           Nparametros::Filiais(&FParams.pCodigoEstab),
-                          VexaParametrosContabilizacao::TiposLancamento(&FParams.pTipoLancamento),
+                          Nparametros::EscolhaMultipla(&FParams.pTipoLancamento, VexaParametrosContabilizacao::TiposLancamento),
                           {.Alias = QStringLiteral("pFiltroRegras"),
                            .Caption = QStringLiteral("Filtrar Regras"),
                            .Tipo = TnTipoParam::CheckList,

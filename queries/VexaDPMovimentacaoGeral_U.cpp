@@ -141,12 +141,6 @@ const char *const NomesColunasDados[] = {
     "DESCRICAOBEM", "CONTACTB", "DESCRICAOCONTACTB", "TAXAENCARGO", "DATA", "SALDOINICIAL", "AQUISICOES", "BAIXAS",
     "DEPRECIACAO", "SALDOFINAL", "DEPRECIACAO_TOTALIZAR", "SALDOFINAL_TOTALIZAR", "PERCENTUALENCARGO"};
 
-TnParametro MultiplaMov(const char *alias, const char *caption, const char *dicionario, QString *membro)
-{
-    return {.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption), .Tipo = TnTipoParam::Lookup,
-            .Dicionario = QLatin1String(dicionario), .MultiplaSelecao = true, .Membro = membro};
-}
-
 QString PeriodoMov(const QString &coluna)
 {
     return coluna + QStringLiteral(" between :I and :F");
@@ -171,14 +165,21 @@ TVexaDPMovimentacaoGeral::TVexaDPMovimentacaoGeral(QObject *parent)
                                                    {.Invalido = QStringLiteral("Valor inválido para Data Inicial")}),
                           Nparametros::DataFinal(&FParams.pDataFinal,
                                                  {.Invalido = QStringLiteral("Valor inválido para Data Final")}),
-                          MultiplaMov("pCodigoEmpresa", "", "CODIGOEMPRESA", &FParams.pCodigoEmpresa),
-                          MultiplaMov("pCodigoEstab", "", "CODIGOESTAB", &FParams.pCodigoEstab),
-                          MultiplaMov("pContaCtbImo", "Conta Contábil Imobilizado", "CONTACTBIMOB", &FParams.pContaCtbImo),
-                          MultiplaMov("pContaCtbInt", "Conta Contábil Intangível", "CONTACTB", &FParams.pContaCtbInt),
-                          {.Alias = QStringLiteral("pListarTaxaEncargo"), .Caption = QStringLiteral("Listar Taxa Encargo"),
-                           .Tipo = TnTipoParam::SimNao, .Requerido = true, .Padrao = QStringLiteral("0"),
-                           .Dica = QStringLiteral("Listar coluna Taxa Encargo"),
-                           .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = &FParams.pListarTaxaEncargo},
+                          Nparametros::Empresas(&FParams.pCodigoEmpresa),
+                          Nparametros::Selecao(&FParams.pCodigoEstab, {.Alias = QStringLiteral("pCodigoEstab"),
+                                                                       .Dicionario = QStringLiteral("CODIGOESTAB")}),
+                          Nparametros::Selecao(&FParams.pContaCtbImo, {.Alias = QStringLiteral("pContaCtbImo"),
+                                                                       .Caption = QStringLiteral("Conta Contábil Imobilizado"),
+                                                                       .Dicionario = QStringLiteral("CONTACTBIMOB")}),
+                          Nparametros::Selecao(&FParams.pContaCtbInt, {.Alias = QStringLiteral("pContaCtbInt"),
+                                                                       .Caption = QStringLiteral("Conta Contábil Intangível"),
+                                                                       .Dicionario = QStringLiteral("CONTACTB")}),
+                          Nparametros::SimNao(&FParams.pListarTaxaEncargo,
+                                              {.Alias = QStringLiteral("pListarTaxaEncargo"),
+                                               .Caption = QStringLiteral("Listar Taxa Encargo"),
+                                               .Requerido = true,
+                                               .Padrao = QStringLiteral("0"),
+                                               .Dica = QStringLiteral("Listar coluna Taxa Encargo")}),
                           {.Alias = QStringLiteral("pOrdem"), .Caption = QStringLiteral("Ordem"),
                            .Tipo = TnTipoParam::Combo, .Requerido = true,
                            .Lista = QStringLiteral("Código do Bem=1;Número Chapeira=2;Data Movimentação=3;Valor Saldo "

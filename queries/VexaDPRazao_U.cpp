@@ -46,19 +46,15 @@ const QString BensTransferidos = QStringLiteral(
 
 TnDeclaracaoProcesso TVexaDPRazao::Declaracao(TParams &p, const TPainel &painel)
 {
-    const auto data = [](QDate *membro, const char *alias, const char *caption, const QString &dica,
-                         const char *invalido) {
-        return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
-                           .Tipo = TnTipoParam::Data, .Requerido = true, .Dica = dica,
-                           .Dicionario = QString::fromLatin1(alias).mid(1).toUpper(),
-                           .Invalido = QString::fromUtf8(invalido), .Membro = membro};
-    };
     QList<TnParametro> parametros = {
         Nparametros::Empresa(&p.pCodigoEmpresa, {.Caption = painel.CaptionEmpresa,
                                                  .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa")}),
-        data(&p.pDataInicial, "pDataInicial", "Data Inicial", QStringLiteral("Informe a data inicial do filtro"),
-             "Valor inválido para Data Inicial"),
-        data(&p.pDataFinal, "pDataFinal", "Data Final", painel.DicaDataFinal, "Valor inválido para Data Final"),
+        Nparametros::DataInicial(&p.pDataInicial, {.Dica = QStringLiteral("Informe a data inicial do filtro"),
+                                                   .Dicionario = QStringLiteral("DATAINICIAL"),
+                                                   .Invalido = QStringLiteral("Valor inválido para Data Inicial")}),
+        Nparametros::DataFinal(&p.pDataFinal, {.Dica = painel.DicaDataFinal,
+                                               .Dicionario = QStringLiteral("DATAFINAL"),
+                                               .Invalido = QStringLiteral("Valor inválido para Data Final")}),
         {.Alias = QStringLiteral("pCodigoEstab"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CODIGOESTAB"),
          .MultiplaSelecao = true, .Membro = &p.pCodigoEstab},
         {.Alias = QStringLiteral("pParamTabela"), .Tipo = TnTipoParam::Lookup, .Dicionario = painel.DicionarioTabela,
@@ -68,14 +64,15 @@ TnDeclaracaoProcesso TVexaDPRazao::Declaracao(TParams &p, const TPainel &painel)
          .Padrao = QStringLiteral("0"), .Dica = painel.DicaTipoEncargo, .Membro = &p.pTipoEncargo},
     };
     if (painel.SomenteSaldos)
-        parametros << TnParametro{.Alias = QStringLiteral("pListarSomenteSaldos"), .Tipo = TnTipoParam::SimNao,
-                                  .Padrao = QStringLiteral("0"), .Dicionario = QStringLiteral("DicSimNao"),
-                                  .Membro = &p.pListarSomenteSaldos};
+        parametros << Nparametros::SimNao(&p.pListarSomenteSaldos, {.Alias = QStringLiteral("pListarSomenteSaldos"),
+                                                                    .Padrao = QStringLiteral("0"),
+                                                                    .Dicionario = QStringLiteral("DicSimNao")});
     else
-        parametros << TnParametro{.Alias = QStringLiteral("pRelacionarConta"),
-                                  .Caption = QStringLiteral("Relacionar Conta Contábil"), .Tipo = TnTipoParam::SimNao,
-                                  .Requerido = true, .Padrao = QStringLiteral("0"),
-                                  .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = &p.pRelacionarConta};
+        parametros << Nparametros::SimNao(&p.pRelacionarConta,
+                                          {.Alias = QStringLiteral("pRelacionarConta"),
+                                           .Caption = QStringLiteral("Relacionar Conta Contábil"),
+                                           .Requerido = true,
+                                           .Padrao = QStringLiteral("0")});
     const QList<TnColunaResultado> colunas = {
         {.Nome = QStringLiteral("Data"), .Tipo = ftDate},
         {.Nome = QStringLiteral("Origem"), .Tipo = ftInteger, .Visivel = false},

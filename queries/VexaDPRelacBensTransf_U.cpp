@@ -39,21 +39,14 @@ void DefinirSeNaoNulo(TnField *f, const TLeitorSQL &l, int coluna, const QVarian
 // The panel of a concrete report: the dictionary of pCodigoLocal is its dimension's.
 QList<TnParametro> ParametrosTransferidos(const QString &dicionarioLocal, TVexaDPRelacBensTransf::TParams &p)
 {
-    const auto multipla = [](const char *alias, const QString &dicionario, QString *membro) {
-        return TnParametro{.Alias = QLatin1String(alias), .Tipo = TnTipoParam::Lookup, .Dicionario = dicionario,
-                           .MultiplaSelecao = true, .Membro = membro};
-    };
     return {
         Nparametros::DataInicial(&p.pDataInicial, {.Invalido = QStringLiteral("Valor inválido para Data Inicial")}),
         Nparametros::DataFinal(&p.pDataFinal, {.Invalido = QStringLiteral("Valor inválido para Data Final")}),
         // A lookup of several codes, of which the run takes one: the run's company.
-        [&] {
-            TnParametro empresa = multipla("pCodigoEmpresa", QStringLiteral("CODIGOEMPRESA"), &p.pCodigoEmpresa);
-            empresa.EmpresaDaExecucao = true;
-            return empresa;
-        }(),
-        multipla("pCodigoEstab", QStringLiteral("CODIGOESTAB"), &p.pCodigoEstab),
-        multipla("pCodigoLocal", dicionarioLocal, &p.pCodigoLocal),
+        Nparametros::Empresa(&p.pCodigoEmpresa, {.Requerido = false, .MultiplaSelecao = true}),
+        Nparametros::Selecao(&p.pCodigoEstab,
+                             {.Alias = QStringLiteral("pCodigoEstab"), .Dicionario = QStringLiteral("CODIGOESTAB")}),
+        Nparametros::Selecao(&p.pCodigoLocal, {.Alias = QStringLiteral("pCodigoLocal"), .Dicionario = dicionarioLocal}),
     };
 }
 

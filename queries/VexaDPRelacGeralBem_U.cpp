@@ -192,12 +192,10 @@ private:
 TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams &v)
 {
     const auto data = [](const char *caption, QDate *membro, const QString &invalido = QString()) {
-        return TnParametro{.Caption = QString::fromUtf8(caption), .Tipo = TnTipoParam::Data, .Requerido = true,
-                           .Dicionario = QStringLiteral("DICDATA"), .Invalido = invalido, .Membro = membro};
+        return Nparametros::Data(membro, {.Caption = QString::fromUtf8(caption), .Invalido = invalido});
     };
     const auto multipla = [](const QString &dicionario, QString *membro, bool requerido = false) {
-        return TnParametro{.Tipo = TnTipoParam::Lookup, .Requerido = requerido, .Dicionario = dicionario,
-                           .MultiplaSelecao = true, .Membro = membro};
+        return Nparametros::Selecao(membro, {.Requerido = requerido, .Dicionario = dicionario});
     };
     const QHash<QString, TnParametro> todos = {
         {QStringLiteral("pFormaDeprec"),
@@ -216,17 +214,15 @@ TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams 
          {.Caption = QStringLiteral("Modelo"), .Tipo = TnTipoParam::Combo, .Requerido = true,
           .Lista = QStringLiteral("Analítico=0;Sintético=1;"), .Padrao = p.PadraoModelo, .Membro = &v.pModelo}},
         {QStringLiteral("pTotalizaBensSemAdicao"),
-         {.Caption = QStringLiteral("Totaliza bens sem adição"), .Tipo = TnTipoParam::SimNao,
-          .Padrao = QStringLiteral("1"), .Dicionario = QStringLiteral("DICSIMNAO")}},
+         Nparametros::SimNao({}, {.Caption = QStringLiteral("Totaliza bens sem adição"), .Padrao = QStringLiteral("1")})},
         {QStringLiteral("pCodigoEstab"), multipla(QStringLiteral("CODIGOESTAB"), &v.pCodigoEstab)},
         {QStringLiteral("pCodigoEmpresa"), Nparametros::Empresa(&v.pCodigoEmpresa)},
         {QStringLiteral("pRelacionarContaCtb"),
-         {.Caption = QStringLiteral("Relacionar Conta Contábil"), .Tipo = TnTipoParam::SimNao,
-          .Requerido = p.RelacionarRequerido, .Padrao = p.PadraoRelacionar, .Dicionario = QStringLiteral("DICSIMNAO"),
-          .Membro = &v.pRelacionarContaCtb}},
+         Nparametros::SimNao(&v.pRelacionarContaCtb, {.Caption = QStringLiteral("Relacionar Conta Contábil"),
+                                                      .Requerido = p.RelacionarRequerido,
+                                                      .Padrao = p.PadraoRelacionar})},
         {QStringLiteral("pListarMesAMes"),
-         p.MesAMesSimNao ? TnParametro{.Tipo = TnTipoParam::SimNao, .Dicionario = QStringLiteral("DICSIMNAO"),
-                                       .Membro = &v.pListarMesAMes}
+         p.MesAMesSimNao ? Nparametros::SimNao(&v.pListarMesAMes, {})
                          : TnParametro{.Tipo = TnTipoParam::Texto, .Membro = &v.pListarMesAMes}},
         {QStringLiteral("pCodigoBem"), {.Tipo = TnTipoParam::Texto, .Membro = &v.pCodigoBem}},
     };

@@ -23,11 +23,9 @@ TVexaDPAtualizarCIAP::TVexaDPAtualizarCIAP(QObject *parent)
     : TnDMPowerParam({.Caption = QStringLiteral("Atualização da Referência dos Bens no CIAP - Fiscal - Patrimonial"),
                       .Selecao = QStringLiteral("CodigoEmpresa"),
                       .Acoes = {AcaoCIAP("50 Utilitários\\140 CIAP", 12), AcaoCIAP("50 Utilitários\\150 CIAP", 4)},
-                      .Parametros = {[this] {
-                          TnParametro p = Nparametros::Empresa(&FParams.pCodigoEmpresa);
-                          p.Dica = QStringLiteral("Informe a empresa a atualizar, a mesma já deve estar convertida");
-                          return p;
-                      }()},
+                      .Parametros = {Nparametros::Empresa(
+                          &FParams.pCodigoEmpresa,
+                          {.Dica = QStringLiteral("Informe a empresa a atualizar, a mesma já deve estar convertida")})},
                       .ExibirMensagens = true},
                      parent)
 {

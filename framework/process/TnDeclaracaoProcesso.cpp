@@ -383,6 +383,11 @@ TnParametro Bem(qint64 *membro, TnParametro proprio)
                                           .Membro = membro});
 }
 
+TnParametro Codigo(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Lookup, .Membro = membro});
+}
+
 TnParametro Selecao(QString *membro, TnParametro proprio)
 {
     return Completar(std::move(proprio), {.Tipo = TnTipoParam::Lookup, .MultiplaSelecao = true, .Membro = membro});
@@ -425,6 +430,16 @@ TnParametro SimNao(TnMembroParam membro, TnParametro proprio)
 TnParametro Escolha(TnMembroParam membro, TnParametro proprio)
 {
     return Completar(std::move(proprio), {.Tipo = TnTipoParam::Combo, .Membro = membro});
+}
+
+TnParametro EscolhaMultipla(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::CheckList, .Membro = membro});
+}
+
+TnParametro Inteiro(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Inteiro, .Membro = membro});
 }
 
 TnParametro Arquivo(QString *membro, TnParametro proprio)

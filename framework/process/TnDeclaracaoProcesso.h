@@ -97,6 +97,8 @@ TnParametro Filiais(QString *membro, TnParametro proprio = {});
 TnParametro Bens(QString *membro, TnParametro proprio = {});
 // One asset, chosen in the asset lookup (pCodigoBem).
 TnParametro Bem(qint64 *membro, TnParametro proprio = {});
+// One code of a lookup: the entry names its alias and dictionary entry.
+TnParametro Codigo(TnMembroParam membro, TnParametro proprio);
 // Codes of a lookup, several at once, as an inclusion text: the entry names
 // its alias and dictionary entry.
 TnParametro Selecao(QString *membro, TnParametro proprio);
@@ -114,6 +116,11 @@ TnParametro SimNao(TnMembroParam membro, TnParametro proprio);
 // One of the choices of `proprio.Lista` ("Caption=code;..."): the entry names
 // its alias and caption.
 TnParametro Escolha(TnMembroParam membro, TnParametro proprio);
+// Any of the choices of `proprio.Lista`, ticked in a check list (codes joined
+// by ";"): the entry names its alias and caption.
+TnParametro EscolhaMultipla(TnMembroParam membro, TnParametro proprio);
+// A whole number: the entry names its alias and caption.
+TnParametro Inteiro(TnMembroParam membro, TnParametro proprio);
 // A file to write: the entry names its alias.
 TnParametro Arquivo(QString *membro, TnParametro proprio);
 

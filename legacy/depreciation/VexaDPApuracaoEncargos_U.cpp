@@ -52,12 +52,14 @@ TVexaDPApuracaoEncargos::TVexaDPApuracaoEncargos(QObject *parent)
                                     {.Alias = QStringLiteral("pGravarEncargo"),
                                      .Caption = QStringLiteral("Gravar Encargos"),
                                      .Requerido = true,
-                                     .Dica = QStringLiteral("Informe se deseja gravar os encargos calculados para o objeto")}),
-                {.Alias = QStringLiteral("pExibirProgresso"), .Caption = QStringLiteral("Exibir Progresso"),
-                 .Tipo = TnTipoParam::SimNao, .Padrao = QStringLiteral("0"),
-                 .Dica = QStringLiteral(
-                     "Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos"),
-                 .Dicionario = QStringLiteral("DICSIMNAO"), .Membro = &FParams.pExibirProgresso}},
+                                     .Dica = QStringLiteral(
+                                         "Informe se deseja gravar os encargos calculados para o objeto")}),
+                Nparametros::SimNao(&FParams.pExibirProgresso,
+                                    {.Alias = QStringLiteral("pExibirProgresso"),
+                                     .Caption = QStringLiteral("Exibir Progresso"),
+                                     .Padrao = QStringLiteral("0"),
+                                     .Dica = QStringLiteral(
+                                         "Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos")})},
            // Each run is its own transaction.
            .TransacaoPropria = true},
           parent)

@@ -80,16 +80,6 @@ QList<TnResultado> ResultadosItem()
              .Indice = QStringLiteral("CodigoLocalFisico;DataLctoPat")}};
 }
 
-TnParametro MultiplaItem(const char *alias, const char *caption, const char *dicionario, QString *membro)
-{
-    return {.Alias = QLatin1String(alias),
-            .Caption = QString::fromUtf8(caption),
-            .Tipo = dicionario ? TnTipoParam::Lookup : TnTipoParam::Texto,
-            .Dicionario = dicionario ? QLatin1String(dicionario) : QString(),
-            .MultiplaSelecao = dicionario != nullptr,
-            .Membro = membro};
-}
-
 TnParametro ValorItem(const char *alias, const char *caption, const char *dica, double *membro)
 {
     return {.Alias = QLatin1String(alias),
@@ -168,15 +158,25 @@ TVexaDPConsultaItem::TVexaDPConsultaItem(QObject *parent)
                            .Membro = &FParams.pItem},
                           Nparametros::DataInicial(&FParams.pDataInicial),
                           Nparametros::DataFinal(&FParams.pDataFinal),
-                          MultiplaItem("pCodigoEstab", "Filial", "CODIGOESTAB", &FParams.pCodigoEstab),
-                          MultiplaItem("pContaCtb", "Conta Contábil", "CONTACTB", &FParams.pContaCtb),
-                          MultiplaItem("pCodigoPessoa", "Fornecedor", nullptr, &FParams.pCodigoPessoa),
-                          MultiplaItem("pNotaFiscal", "Número NF", nullptr, &FParams.pNotaFiscal),
+                          Nparametros::Selecao(&FParams.pCodigoEstab, {.Alias = QStringLiteral("pCodigoEstab"),
+                                                                       .Caption = QStringLiteral("Filial"),
+                                                                       .Dicionario = QStringLiteral("CODIGOESTAB")}),
+                          Nparametros::Selecao(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
+                                                                    .Caption = QStringLiteral("Conta Contábil"),
+                                                                    .Dicionario = QStringLiteral("CONTACTB")}),
+                          {.Alias = QStringLiteral("pCodigoPessoa"),
+                           .Caption = QStringLiteral("Fornecedor"),
+                           .Membro = &FParams.pCodigoPessoa},
+                          {.Alias = QStringLiteral("pNotaFiscal"),
+                           .Caption = QStringLiteral("Número NF"),
+                           .Membro = &FParams.pNotaFiscal},
                           ValorItem("pValorPatMin", "Valor Mínimo", "Informe o valor mínimo para filtrar o movimento",
                                     &FParams.pValorPatMin),
                           ValorItem("pValorPatMax", "Valor Máximo", "Informe o valor máximo para filtrar o movimento",
                                     &FParams.pValorPatMax),
-                          MultiplaItem("pChapeira", "Número Chapeira", nullptr, &FParams.pChapeira),
+                          {.Alias = QStringLiteral("pChapeira"),
+                           .Caption = QStringLiteral("Número Chapeira"),
+                           .Membro = &FParams.pChapeira},
                           {.Alias = QStringLiteral("pDescricao"),
                            .Caption = QStringLiteral("Descrição"),
                            .Dica = QStringLiteral("Informe um texto para pesquisar nas descrições dos itens"),

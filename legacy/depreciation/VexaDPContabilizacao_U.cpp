@@ -23,7 +23,6 @@
 #include "TnProgresso.h"
 #include "TnTransacao.h"
 #include "VexaDPContabiliza_U.h"
-#include "VexaParametrosContabilizacao.h"
 
 #include <QCoreApplication>
 
@@ -144,8 +143,10 @@ TVexaDPContabilizacao::TVexaDPContabilizacao(QObject *parent)
                  .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
                  .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"),
                  .Membro = &FParams.pCodigoPatrimonioObjCtb},
-                VexaParametrosContabilizacao::DataMovimento(&FParams.pDataInicial, false),
-                VexaParametrosContabilizacao::DataMovimento(&FParams.pDataFinal, true),
+                Nparametros::DataInicial(&FParams.pDataInicial,
+                                         {.Dica = QStringLiteral("Informe a data inicial para filtro do movimento")}),
+                Nparametros::DataFinal(&FParams.pDataFinal,
+                                       {.Dica = QStringLiteral("Informe a data final para filtro do movimento")}),
                 Nparametros::SimNao(&FParams.pEncargo, {.Alias = QStringLiteral("pEncargo"),
                                                         .Caption = QStringLiteral("Encargos")}),
                 Nparametros::SimNao(&FParams.pReavaliacao, {.Alias = QStringLiteral("pReavaliacao"),

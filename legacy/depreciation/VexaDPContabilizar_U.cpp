@@ -11,7 +11,6 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexasfuncoesContabilizacaoItens.h"
-#include "VexaParametrosContabilizacao.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPContabilizar);
 
@@ -36,11 +35,13 @@ TVexaDPContabilizar::TVexaDPContabilizar(QObject *parent)
                       .Caption = QStringLiteral("Contabilização dos Movimentos"),
                       .Ordem = 10}},
            .Parametros =
-               {VexaParametrosContabilizacao::Empresa(&FBase.pCodigoEmpresa),
-                VexaParametrosContabilizacao::DataMovimento(&FBase.pDataInicial, false,
-                                                            QStringLiteral("Data inicial inválida.")),
-                VexaParametrosContabilizacao::DataMovimento(&FBase.pDataFinal, true,
-                                                            QStringLiteral("Data final inválida.")),
+               {Nparametros::Empresa(&FBase.pCodigoEmpresa, {.Caption = QStringLiteral("Empresa"), .Requerido = false}),
+                Nparametros::DataInicial(&FBase.pDataInicial,
+                                         {.Dica = QStringLiteral("Informe a data inicial para filtro do movimento"),
+                                          .Invalido = QStringLiteral("Data inicial inválida.")}),
+                Nparametros::DataFinal(&FBase.pDataFinal,
+                                       {.Dica = QStringLiteral("Informe a data final para filtro do movimento"),
+                                        .Invalido = QStringLiteral("Data final inválida.")}),
                 {.Alias = QStringLiteral("pContabilizar"),
                  .Caption = QStringLiteral("Contabilizar"),
                  .Tipo = TnTipoParam::CheckList,
@@ -55,25 +56,28 @@ TVexaDPContabilizar::TVexaDPContabilizar(QObject *parent)
                  .Padrao = QStringLiteral("1"),
                  .Dica = QStringLiteral("Informe o tipo de contabilização, selecionando o destino dos lançamentos"),
                  .Membro = &FBase.pTipoContabilizar},
-                VexaParametrosContabilizacao::Filiais(&FBase.pCodigoEstab),
-                VexaParametrosContabilizacao::Arquivo(&FBase.pArquivo),
-                {.Alias = QStringLiteral("pOrigem"),
-                 .Caption = QStringLiteral("Incluir Origem"),
-                 .Tipo = TnTipoParam::SimNao,
-                 .Requerido = true,
-                 .Dica = QStringLiteral("Informe se deseja incluir a origem do lançamento no arquivo"),
-                 .Dicionario = QStringLiteral("DICSIMNAO"),
-                 .Membro = &FBase.pOrigem},
+                Nparametros::Filiais(&FBase.pCodigoEstab, {.Caption = QStringLiteral("Filial"),
+                                      .Dica = QStringLiteral("Informe as filiais para filtrar o movimento")}),
+                Nparametros::Arquivo(&FBase.pArquivo,
+                                     {.Alias = QStringLiteral("pArquivo"),
+                                      .Requerido = true,
+                                      .Dica = QStringLiteral(
+                                          "Informe o nome do arquivo onde será gerado os lançamentos"),
+                                      .Dicionario = QStringLiteral("DICARQUIVOSALVAR")}),
+                Nparametros::SimNao(&FBase.pOrigem,
+                                    {.Alias = QStringLiteral("pOrigem"),
+                                     .Caption = QStringLiteral("Incluir Origem"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral(
+                                         "Informe se deseja incluir a origem do lançamento no arquivo")}),
                 // Hidden: a run for checking the posting table lists its lines and stores nothing.
-                {.Alias = QStringLiteral("pConferencia"),
-                 .Caption = QStringLiteral("Conferência"),
-                 .Tipo = TnTipoParam::SimNao,
-                 .Requerido = true,
-                 .Padrao = QStringLiteral("0"),
-                 .Dica = QStringLiteral(
-                     "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil"),
-                 .Dicionario = QStringLiteral("DICSIMNAO"),
-                 .Membro = &FBase.pConferencia}},
+                Nparametros::SimNao(&FBase.pConferencia,
+                                    {.Alias = QStringLiteral("pConferencia"),
+                                     .Caption = QStringLiteral("Conferência"),
+                                     .Requerido = true,
+                                     .Padrao = QStringLiteral("0"),
+                                     .Dica = QStringLiteral(
+                                         "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil")})},
            .ExibirMensagens = true,
            // Each branch in a transaction of its own.
            .TransacaoPropria = true},

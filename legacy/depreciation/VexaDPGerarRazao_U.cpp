@@ -46,32 +46,26 @@ const QString TVexaDPGerarRazao::ListaTiposBase = QStringLiteral(
 
 TnDeclaracaoProcesso TVexaDPGerarRazao::Declaracao(TParams &p, const TDimensao &d)
 {
-    const auto data = [](QDate *membro, const char *alias, const char *caption, const char *dica, const char *dic,
-                         const char *invalido) {
-        return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
-                           .Tipo = TnTipoParam::Data, .Requerido = true, .Dica = QString::fromUtf8(dica),
-                           .Dicionario = QLatin1String(dic), .Invalido = QString::fromUtf8(invalido), .Membro = membro};
-    };
     QList<TnParametro> parametros = {
         Nparametros::Empresa(&p.pCodigoEmpresa, {.Caption = QStringLiteral("Empresa"),
                                                  .Requerido = false,
                                                  .Invalido = QStringLiteral("Valor inválido para Codigo da Empresa")}),
-        data(&p.pDataInicial, "pDataInicial", "Data Inicial", "Informe a data inicial do filtro", "DATAINICIAL",
-             "Valor inválido para Data Inicial"),
-        data(&p.pDataFinal, "pDataFinal", "Data Final", "Informe a data final do filtro", "DATAFINAL",
-             "Valor inválido para Data Final"),
+        Nparametros::DataInicial(&p.pDataInicial, {.Dica = QStringLiteral("Informe a data inicial do filtro"),
+                                                   .Dicionario = QStringLiteral("DATAINICIAL"),
+                                                   .Invalido = QStringLiteral("Valor inválido para Data Inicial")}),
+        Nparametros::DataFinal(&p.pDataFinal, {.Dica = QStringLiteral("Informe a data final do filtro"),
+                                               .Dicionario = QStringLiteral("DATAFINAL"),
+                                               .Invalido = QStringLiteral("Valor inválido para Data Final")}),
         Nparametros::Filiais(&p.pCodigoEstab),
         {.Alias = QLatin1Char('p') + d.Parametro, .Tipo = TnTipoParam::Lookup, .Dicionario = d.Dicionario,
          .CampoLookup = d.Dicionario, .MultiplaSelecao = true, .Membro = &p.pDimensao},
     };
     if (d.RelacConta)
-        parametros << TnParametro{.Alias = QStringLiteral("pRelacConta"),
-                                  .Caption = QStringLiteral("Relacionar Conta Contábil"),
-                                  .Tipo = TnTipoParam::SimNao,
-                                  .Padrao = QStringLiteral("0"),
-                                  .Dica = QStringLiteral("Informe se deve relacionar as contas contábeis"),
-                                  .Dicionario = QStringLiteral("DICSIMNAO"),
-                                  .Membro = &p.pRelacConta};
+        parametros << Nparametros::SimNao(&p.pRelacConta,
+                                          {.Alias = QStringLiteral("pRelacConta"),
+                                           .Caption = QStringLiteral("Relacionar Conta Contábil"),
+                                           .Padrao = QStringLiteral("0"),
+                                           .Dica = QStringLiteral("Informe se deve relacionar as contas contábeis")});
     TnAcaoMenu acao = d.Acao;
     acao.Direito = false;
     return {.Caption = d.Caption,

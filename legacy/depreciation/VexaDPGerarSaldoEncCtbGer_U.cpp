@@ -14,6 +14,8 @@ VEXA_REGISTRAR_PROCESSO(TVexaDPGerarSaldoEncCtbGer);
 
 namespace {
 
+namespace P = VexaParametrosSaldo;
+
 // What each plan kind reads: the first-level plan, the second-level codes, the
 // masks of the first level and the charges of the values.
 struct TTipoPlanoCruzado {
@@ -89,10 +91,10 @@ TVexaDPGerarSaldoEncCtbGer::TVexaDPGerarSaldoEncCtbGer(QObject *parent)
                       .Caption = QStringLiteral("Gerar Saldo Encargo - Contábil/Gerencial"),
                       .Menu = false,
                       .Direito = false}},
-           .Parametros = {VexaParametrosSaldo::Empresa(&FParams.pCodigoEmpresa),
-                          VexaParametrosSaldo::Itens(&FParams.pCodigoPatrimonio),
-                          VexaParametrosSaldo::Filiais(&FParams.pCodigoEstab),
-                          VexaParametrosSaldo::Contas(&FParams.pContaCtb),
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, P::EMPRESA),
+                          Nparametros::Selecao(&FParams.pCodigoPatrimonio, P::ITENS),
+                          Nparametros::Filiais(&FParams.pCodigoEstab, P::FILIAIS),
+                          Nparametros::Selecao(&FParams.pContaCtb, P::CONTAS),
                           {.Alias = QStringLiteral("pCodigoCentroCusto"),
                            .Tipo = TnTipoParam::Lookup,
                            .Dicionario = QStringLiteral("CodigoCentroCusto"),
@@ -105,12 +107,12 @@ TVexaDPGerarSaldoEncCtbGer::TVexaDPGerarSaldoEncCtbGer(QObject *parent)
                            .CampoLookup = QStringLiteral("CODIGOLOCALFISICO"),
                            .MultiplaSelecao = true,
                            .Membro = &FParams.pCodigoLocalFisico},
-                          VexaParametrosSaldo::DataInicial(&FParams.pDataInicial),
-                          VexaParametrosSaldo::DataFinal(&FParams.pDataFinal),
-                          VexaParametrosSaldo::RelacionarEstab(&FParams.pRelacionarEstab),
-                          VexaParametrosSaldo::TotalizarSintetica(&FParams.pTotalizarSintetica),
-                          VexaParametrosSaldo::ListarMovimentoZero(&FParams.pListarContasMovimentoZero,
-                                                                   QStringLiteral("pListarContasMovimentoZero")),
+                          Nparametros::DataInicial(&FParams.pDataInicial, P::DATA_INICIAL),
+                          Nparametros::DataFinal(&FParams.pDataFinal, P::DATA_FINAL),
+                          Nparametros::Escolha(&FParams.pRelacionarEstab, P::RELACIONAR_ESTAB),
+                          Nparametros::SimNao(&FParams.pTotalizarSintetica, P::TOTALIZAR_SINTETICA),
+                          Nparametros::SimNao(&FParams.pListarContasMovimentoZero,
+                                              P::ListarMovimentoZero(QStringLiteral("pListarContasMovimentoZero"))),
                           {.Alias = QStringLiteral("pTipoPlano"),
                            .Caption = QStringLiteral("Tipo de Mescla para Planos"),
                            .Tipo = TnTipoParam::Combo,

@@ -25,9 +25,9 @@ TnDeclaracaoProcesso TVexaDPGerarSaldoEncargo::Declaracao(const TDeclaracaoSaldo
 {
     namespace P = VexaParametrosSaldo;
     QList<TnParametro> parametros{
-        P::Empresa(&p.pCodigoEmpresa),
-        P::Itens(&p.pCodigoPatrimonio),
-        P::Filiais(&p.pCodigoEstab),
+        Nparametros::Empresa(&p.pCodigoEmpresa, P::EMPRESA),
+        Nparametros::Selecao(&p.pCodigoPatrimonio, P::ITENS),
+        Nparametros::Filiais(&p.pCodigoEstab, P::FILIAIS),
         {.Alias = d.ParametroCodigo,
          .Tipo = TnTipoParam::Lookup,
          .Dica = d.DicaCodigo,
@@ -39,11 +39,11 @@ TnDeclaracaoProcesso TVexaDPGerarSaldoEncargo::Declaracao(const TDeclaracaoSaldo
          .Caption = QStringLiteral("Classificação"),
          .Dica = QStringLiteral("Informe o filtro pela classificação inclusion"),
          .Membro = &p.pClassif},
-        P::DataInicial(&p.pDataInicial),
-        P::DataFinal(&p.pDataFinal),
-        P::RelacionarEstab(&p.pRelacionarEstab),
-        P::TotalizarSintetica(&p.pTotalizarSintetica),
-        P::ListarMovimentoZero(&p.pListarMovimentoZero, QStringLiteral("pListarMovimentoZero"))};
+        Nparametros::DataInicial(&p.pDataInicial, P::DATA_INICIAL),
+        Nparametros::DataFinal(&p.pDataFinal, P::DATA_FINAL),
+        Nparametros::Escolha(&p.pRelacionarEstab, P::RELACIONAR_ESTAB),
+        Nparametros::SimNao(&p.pTotalizarSintetica, P::TOTALIZAR_SINTETICA),
+        Nparametros::SimNao(&p.pListarMovimentoZero, P::ListarMovimentoZero(QStringLiteral("pListarMovimentoZero")))};
     // Cost centres and locations also give the detail by ledger account.
     if (d.ParametroCodigo != QLatin1String("pContaCtb"))
         parametros << Nparametros::SimNao(&p.pRelacConta,

@@ -16,7 +16,6 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
-#include "VexaParametrosContabilizacao.h"
 #include "VexasfuncoesContabilizacaoItens.h"
 
 #include <memory>
@@ -29,7 +28,7 @@ TVexaDPLimparContabilizacao::TVexaDPLimparContabilizacao(QObject *parent)
                       .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\60 Contabilização"),
                                  .Caption = QStringLiteral("Limpar"),
                                  .Ordem = 20}},
-                      .Parametros = {VexaParametrosContabilizacao::Empresa(&FParams.pCodigoEmpresa),
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Caption = QStringLiteral("Empresa"), .Requerido = false}),
                                      Nparametros::MesAno(&FParams.pCompetInicial,
                                                          {.Alias = QStringLiteral("pCompetInicial"),
                                                           .Caption = QStringLiteral("Competência Inicial")}),

@@ -359,15 +359,6 @@ qint64 ExcluirBaixas(int empresa, const QDate &data, const QString &condicao, qi
 
 } // namespace
 
-TnParametro ParametroItem(qint64 *membro)
-{
-    return {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
-            .Tipo = TnTipoParam::Lookup,
-            .Requerido = true,
-            .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"),
-            .Membro = membro};
-}
-
 QString RecusaEncargo(int empresa, qint64 item)
 {
     return Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATRIMONIOENCCTB where CODIGOEMPRESA = :E and "

@@ -38,9 +38,6 @@ struct TNovoItem {
     double Valor = 0;
 };
 
-// The item parameter of the movements (pCodigoPatrimonioObjCtb, required).
-TnParametro ParametroItem(qint64 *membro);
-
 // Joins the sources into a new header and item; gives the new item's code
 // (0 and nothing written for an empty list).
 qint64 Aglutinar(const TNovoItem &novo, const std::vector<qint64> &fontes);

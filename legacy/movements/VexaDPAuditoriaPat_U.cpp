@@ -48,11 +48,10 @@ QString TextoAuditoria(const char *texto)
 // A date parameter with its hint and its own message for a value that is not a date.
 TnParametro DataAuditoria(QDate *membro, const char *alias, const char *caption, const char *dica)
 {
-    TnParametro p = Nparametros::Data(membro, {.Alias = QLatin1String(alias), .Caption = TextoAuditoria(caption)});
-    p.Dica = TextoAuditoria(dica);
-    p.Dicionario = QStringLiteral("DICDATA");
-    p.Invalido = QStringLiteral("Valor inválido para %1.").arg(p.Caption);
-    return p;
+    return Nparametros::Data(membro, {.Alias = QLatin1String(alias),
+                                      .Caption = TextoAuditoria(caption),
+                                      .Dica = TextoAuditoria(dica),
+                                      .Invalido = QStringLiteral("Valor inválido para %1.").arg(TextoAuditoria(caption))});
 }
 
 } // namespace

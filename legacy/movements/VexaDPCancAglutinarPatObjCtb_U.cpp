@@ -8,6 +8,7 @@
 #include "TnDMControleUsuario.h"
 #include "TnMsgTreeLista.h"
 #include "VexaAglutinacaoItens.h"
+#include "VexaMovimentoItem.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPCancAglutinarPatObjCtb);
 
@@ -18,7 +19,7 @@ TVexaDPCancAglutinarPatObjCtb::TVexaDPCancAglutinarPatObjCtb(QObject *parent)
                                  .Caption = QStringLiteral("Cancelar Aglutinação do Item"),
                                  .Ordem = 20}},
                       .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                                     VexaAglutinacaoItens::ParametroItem(&FParams.pCodigoPatrimonioObjCtb)},
+                                     Nparametros::Codigo(&FParams.pCodigoPatrimonioObjCtb, NmovimentoItem::ITEM)},
                       .ExibirMensagens = true,
                       .TransacaoPropria = true},
                      parent)

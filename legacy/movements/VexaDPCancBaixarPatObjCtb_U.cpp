@@ -16,6 +16,7 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "VexaAglutinacaoItens.h"
+#include "VexaMovimentoItem.h"
 
 #include <memory>
 
@@ -28,13 +29,10 @@ TVexaDPCancBaixarPatObjCtb::TVexaDPCancBaixarPatObjCtb(QObject *parent)
                                  .Caption = QStringLiteral("Cancelar Baixa do Item"),
                                  .Ordem = 20}},
                       .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                                     VexaAglutinacaoItens::ParametroItem(&FParams.pCodigoPatrimonioObjCtb),
-                                     {.Alias = QStringLiteral("pDataBaixa"),
-                                      .Caption = QStringLiteral("Data da Baixa"),
-                                      .Tipo = TnTipoParam::Data,
-                                      .Requerido = true,
-                                      .Dicionario = QStringLiteral("DICDATA"),
-                                      .Membro = &FParams.pDataBaixa}},
+                                     Nparametros::Codigo(&FParams.pCodigoPatrimonioObjCtb, NmovimentoItem::ITEM),
+                                     Nparametros::Data(&FParams.pDataBaixa,
+                                                       {.Alias = QStringLiteral("pDataBaixa"),
+                                                        .Caption = QStringLiteral("Data da Baixa")})},
                       .ExibirMensagens = true,
                       .TransacaoPropria = true},
                      parent)
@@ -72,8 +70,7 @@ QDate TVexaDPCancBaixarPatObjCtb::UltimaBaixa() const
 {
     return Nutildb::ConsultarSQL(QStringLiteral("select max(DATABAIXA) from PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :E "
                                                 "and CODIGOPATRIMONIOOBJCTB = :I"),
-                                 {Param(QStringLiteral("pCodigoEmpresa"))->AsInteger(),
-                                  Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->AsInteger()})
+                                 {ValorAtual(&FParams.pCodigoEmpresa), ValorAtual(&FParams.pCodigoPatrimonioObjCtb)})
         .Linhas.value(0)
         .value(0)
         .toDate();
@@ -85,7 +82,7 @@ void TVexaDPCancBaixarPatObjCtb::EscolherBaixa()
         QStringLiteral("select CODIGOPATRIMONIOOBJCTB ,SEQ ,DATABAIXA ,QUANTIDADE ,VALORPATRIMONIO from "
                        "PATRIMONIOOBJBAIXA where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = "
                        ":pCodigoPatrimonioObjCtb"),
-        {Param(QStringLiteral("pCodigoEmpresa"))->AsInteger(), Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->AsInteger()}));
+        {ValorAtual(&FParams.pCodigoEmpresa), ValorAtual(&FParams.pCodigoPatrimonioObjCtb)}));
     if (!Ndialogs::nEscolherRegistro(baixas.get(), QStringLiteral("Baixas"), QStringLiteral("Ok"),
                                      {{QStringLiteral("CODIGOPATRIMONIOOBJCTB"), QStringLiteral("Número lançamento"), 12},
                                       {QStringLiteral("SEQ"), QStringLiteral("Sequência"), 10},

@@ -26,8 +26,8 @@ TVexaDPCancTransfPatObjBase::TVexaDPCancTransfPatObjBase(int tipoLocal, const QS
                       .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências"),
                                  .Caption = caption,
                                  .Ordem = ordem}},
-                      .Parametros = {NmovimentoItem::ParamEmpresa(&FParams.pCodigoEmpresa),
-                                     NmovimentoItem::ParamItem(&FParams.pCodigoPatrimonioObjCtb),
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, NmovimentoItem::EMPRESA),
+                                     Nparametros::Codigo(&FParams.pCodigoPatrimonioObjCtb, NmovimentoItem::ITEM),
                                      Nparametros::Data(&FParams.pDataLctoPat,
                                                        {.Alias = QStringLiteral("pDataLctoPat"),
                                                         .Caption = QStringLiteral("Data da Transferência")})},
@@ -64,8 +64,8 @@ QString TVexaDPCancTransfPatObjBase::GetNomeTabelaEncargo() const
 
 bool TVexaDPCancTransfPatObjBase::EscolherDataTransferencia()
 {
-    const qint64 empresa = Param(QStringLiteral("pCodigoEmpresa"))->AsString().trimmed().toLongLong();
-    const qint64 item = Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->AsString().trimmed().toLongLong();
+    const qint64 empresa = ValorAtual(&FParams.pCodigoEmpresa);
+    const qint64 item = ValorAtual(&FParams.pCodigoPatrimonioObjCtb);
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select CODIGOPATRIMONIOOBJCTB, %2, DATALCTOPAT, QUANTIDADE from %1 where CODIGOEMPRESA = "
                        ":pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb order by DATALCTOPAT, %2")

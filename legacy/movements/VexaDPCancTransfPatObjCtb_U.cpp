@@ -26,8 +26,8 @@ TVexaDPCancTransfPatObjCtb::TVexaDPCancTransfPatObjCtb(QObject *parent)
                                  .Caption = QStringLiteral("Cancelar Transferência do Item por Conta Contábil"),
                                  .Ordem = 40,
                                  .Separador = true}},
-                      .Parametros = {NmovimentoItem::ParamEmpresa(&FParams.pCodigoEmpresa),
-                                     NmovimentoItem::ParamItem(&FParams.pCodigoPatrimonioObjCtb)},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, NmovimentoItem::EMPRESA),
+                                     Nparametros::Codigo(&FParams.pCodigoPatrimonioObjCtb, NmovimentoItem::ITEM)},
                       .ExibirMensagens = true,
                       .TransacaoPropria = true},
                      parent)

@@ -13,7 +13,6 @@
 #include "TnMsgTreeLista.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
-#include "VexaTabelaCtb.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -40,7 +39,12 @@ TVexaDPDuplicarContabilizacao::TVexaDPDuplicarContabilizacao(QObject *parent)
            .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\10 Cadastros\\10 Contabilização"),
                       .Caption = QStringLiteral("Duplicar Contabilização"),
                       .Ordem = 20}},
-           .Parametros = {VexaTabelaCtb::EmpresaOrigem(&FParams.pCodigoEmpresaOri),
+           .Parametros = {Nparametros::Codigo(&FParams.pCodigoEmpresaOri,
+                                              {.Alias = QStringLiteral("pCodigoEmpresaOri"),
+                                               .Caption = QStringLiteral("Empresa Origem"),
+                                               .Requerido = true,
+                                               .Dica = QStringLiteral("Informe o código da empresa de origem"),
+                                               .Dicionario = QStringLiteral("CODIGOEMPRESA")}),
                           {.Alias = QStringLiteral("pCodigoEstabOri"),
                            .Caption = QStringLiteral("Filial Origem"),
                            .Tipo = TnTipoParam::Lookup,
@@ -48,7 +52,10 @@ TVexaDPDuplicarContabilizacao::TVexaDPDuplicarContabilizacao(QObject *parent)
                            .Dica = QStringLiteral("Informe o código da filial de origem"),
                            .Dicionario = QStringLiteral("CODIGOESTAB"),
                            .Membro = &FParams.pCodigoEstabOri},
-                          VexaTabelaCtb::EmpresasDestino(&FParams.pCodigoEmpresaDest),
+                          Nparametros::Empresas(&FParams.pCodigoEmpresaDest,
+                                                {.Alias = QStringLiteral("pCodigoEmpresaDest"),
+                                                 .Caption = QStringLiteral("Empresa Destino"),
+                                                 .Dica = QStringLiteral("Informe o código da empresa de destino")}),
                           {.Alias = QStringLiteral("pCodigoEstabDest"),
                            .Caption = QStringLiteral("Filial Destino"),
                            .Tipo = TnTipoParam::Lookup,
@@ -56,13 +63,12 @@ TVexaDPDuplicarContabilizacao::TVexaDPDuplicarContabilizacao(QObject *parent)
                            .Dicionario = QStringLiteral("CODIGOESTAB"),
                            .MultiplaSelecao = true,
                            .Membro = &FParams.pCodigoEstabDest},
-                          VexaTabelaCtb::Contas(&FParams.pContaCtb),
-                          {.Alias = QStringLiteral("pAlterarDestino"),
-                           .Caption = QStringLiteral("Deseja alterar existentes"),
-                           .Tipo = TnTipoParam::SimNao,
-                           .Requerido = true,
-                           .Dicionario = QStringLiteral("DICSIMNAO"),
-                           .Membro = &FParams.pAlterarDestino}},
+                          Nparametros::Selecao(&FParams.pContaCtb,
+                                               {.Alias = QStringLiteral("pContaCtb"), .Dicionario = QStringLiteral("CONTACTB")}),
+                          Nparametros::SimNao(&FParams.pAlterarDestino,
+                                              {.Alias = QStringLiteral("pAlterarDestino"),
+                                               .Caption = QStringLiteral("Deseja alterar existentes"),
+                                               .Requerido = true})},
            .ExibirMensagens = true,
            .TransacaoPropria = true},
           parent)

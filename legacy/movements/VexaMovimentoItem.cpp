@@ -15,54 +15,6 @@
 namespace NmovimentoItem
 {
 
-TnParametro ParamEmpresa(qint64 *membro)
-{
-    return Nparametros::Empresa(membro, {.Requerido = false, .Dicionario = QStringLiteral("CodigoEmpresa")});
-}
-
-TnParametro ParamItem(qint64 *membro)
-{
-    return {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
-            .Tipo = TnTipoParam::Lookup,
-            .Requerido = true,
-            .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"),
-            .Membro = membro};
-}
-
-TnParametro ParamFornecedor(QString *membro)
-{
-    return {.Alias = QStringLiteral("pCodigoPessoa"),
-            .Caption = QStringLiteral("Fornecedor"),
-            .Tipo = TnTipoParam::Inteiro,
-            .Membro = membro};
-}
-
-TnParametro ParamNumeroNF(QString *membro)
-{
-    return {.Alias = QStringLiteral("pNumeroNF"),
-            .Caption = QStringLiteral("Número NF"),
-            .Tipo = TnTipoParam::Inteiro,
-            .Dicionario = QStringLiteral("DICNUMERICO"),
-            .Membro = membro};
-}
-
-TnParametro ParamTipoTransf(qint64 *membro, const QString &lista)
-{
-    return {.Alias = QStringLiteral("pTipoTransf"),
-            .Caption = QStringLiteral("Transferência"),
-            .Tipo = TnTipoParam::Combo,
-            .Requerido = true,
-            .Lista = lista,
-            .Padrao = QStringLiteral("1"),
-            .Membro = membro};
-}
-
-TnParametro ParamDataTransf(QDate *membro)
-{
-    return Nparametros::Data(membro, {.Alias = QStringLiteral("pDataTransf"),
-                                      .Caption = QStringLiteral("Data Transferência")});
-}
-
 Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)
 {
     const Vexasfuncoes_u::TItemNaData item = Vexasfuncoes_u::LerItemNaData(codigoEmpresa, codigoPatrimonioObjCtb, data);

@@ -19,17 +19,31 @@ inline const QString CANCELADO = QStringLiteral("Processo cancelado pelo usuári
 // Put in front of the error of a failed write.
 inline const QString PREFIXO_FALHA = QStringLiteral("Operação cancelada! Não foi possível efetuar a operação!\r\n");
 
-// The parameters the item movements share: the company, the item, the
-// supplier and the invoice number of the rows written.
-TnParametro ParamEmpresa(qint64 *membro);
-TnParametro ParamItem(qint64 *membro);
-TnParametro ParamFornecedor(QString *membro);
-TnParametro ParamNumeroNF(QString *membro);
-// What the transfers share: their menu folder, their kind (pTipoTransf, of the
-// combo's list, "Total=1" first) and their date (pDataTransf).
+// The company and the item of every item movement, bound through
+// Nparametros::Empresa and Nparametros::Codigo.
+inline const TnParametro EMPRESA{.Requerido = false, .Dicionario = QStringLiteral("CodigoEmpresa")};
+inline const TnParametro ITEM{.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
+                              .Requerido = true,
+                              .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb")};
+// The transfers' menu folder and entries: their kind (Nparametros::Escolha
+// over the transfer's own list, "Total=1" first and the default), their date
+// (Nparametros::Data), the supplier and the invoice number of the rows written
+// (Nparametros::Inteiro).
 inline const QString MENU_TRANSFERENCIAS = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\20 Transferências");
-TnParametro ParamTipoTransf(qint64 *membro, const QString &lista);
-TnParametro ParamDataTransf(QDate *membro);
+inline TnParametro TipoTransf(const QString &lista)
+{
+    return {.Alias = QStringLiteral("pTipoTransf"),
+            .Caption = QStringLiteral("Transferência"),
+            .Requerido = true,
+            .Lista = lista,
+            .Padrao = QStringLiteral("1")};
+}
+inline const TnParametro DATA_TRANSF{.Alias = QStringLiteral("pDataTransf"),
+                                     .Caption = QStringLiteral("Data Transferência")};
+inline const TnParametro FORNECEDOR{.Alias = QStringLiteral("pCodigoPessoa"), .Caption = QStringLiteral("Fornecedor")};
+inline const TnParametro NUMERO_NF{.Alias = QStringLiteral("pNumeroNF"),
+                                   .Caption = QStringLiteral("Número NF"),
+                                   .Dicionario = QStringLiteral("DICNUMERICO")};
 
 // The item read for a transfer on the date, after the first checks: something
 // available ("Este item já foi baixado completamente!" on the item) and a date

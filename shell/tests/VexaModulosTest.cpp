@@ -294,24 +294,49 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
 }
 
-// Module code runs on its caller's thread and starts no thread of its own.
-TEST(Fontes, ModulosNaoIniciamThreads)
+namespace {
+
+// Each place in the module sources where the pattern matches: "file:line text".
+QString AchadosNosModulos(const QRegularExpression &padrao)
 {
-    const QRegularExpression inicio(QStringLiteral(
-        "std::j?thread\\b|std::async\\b|QThread::create\\b|public\\s+QThread\\b|QtConcurrent::|pthread_create\\b"));
-    QStringList problemas;
+    QStringList achados;
     int arquivos = 0;
     for (const auto &[relativo, texto] : FontesDosModulos()) {
         ++arquivos;
-        for (auto m = inicio.globalMatch(texto); m.hasNext();) {
+        for (auto m = padrao.globalMatch(texto); m.hasNext();) {
             const QRegularExpressionMatch achado = m.next();
-            problemas << relativo + QLatin1Char(':')
-                             + QString::number(texto.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
-                             + QLatin1Char(' ') + achado.captured();
+            achados << relativo + QLatin1Char(':')
+                           + QString::number(texto.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
+                           + QLatin1Char(' ') + achado.captured();
         }
     }
     EXPECT_GT(arquivos, 100);
-    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+    return achados.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Module code runs on its caller's thread and starts no thread of its own.
+TEST(Fontes, ModulosNaoIniciamThreads)
+{
+    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
+                                    "std::j?thread\\b|std::async\\b|QThread::create\\b|public\\s+QThread\\b|"
+                                    "QtConcurrent::|pthread_create\\b")))
+                  .toStdString(),
+              "");
+}
+
+// The one company a run works on is declared through Nparametros::Empresa,
+// which marks it as the run's company (vexa-job fills or checks it with
+// --company); several at once through Nparametros::Empresas. A company
+// parameter or that mark written by hand is a second way.
+TEST(Fontes, ParametroDeEmpresaPeloPadrao)
+{
+    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
+                                    R"(\.Alias\s*=\s*(?:QStringLiteral|QLatin1String)\(\s*"pCodigoEmpresa"\s*\)|)"
+                                    R"(\.EmpresaDaExecucao\s*=)")))
+                  .toStdString(),
+              "");
 }
 
 // A dataset's fields are declared as a column table (TnColunaResultado: a

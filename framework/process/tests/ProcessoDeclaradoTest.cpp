@@ -200,6 +200,17 @@ TEST(ProcessoDeclarado, OPadraoCompletaOQueOProcessoNaoDiz)
                    "Até", "DICDATA", TnTipoParam::Data, false, false, false},
              TCaso{Nparametros::SimNao(&sim, {.Alias = QStringLiteral("pSim"), .Caption = QStringLiteral("Sim?")}),
                    "pSim", "Sim?", "DICSIMNAO", TnTipoParam::SimNao, false, false, false},
+             TCaso{Nparametros::Codigo(&empresa, {.Alias = QStringLiteral("pCodigoEmpresaOri"), .Requerido = true,
+                                                  .Dicionario = QStringLiteral("CODIGOEMPRESA")}),
+                   "pCodigoEmpresaOri", "", "CODIGOEMPRESA", TnTipoParam::Lookup, true, false, false},
+             TCaso{Nparametros::EscolhaMultipla(&empresas, {.Alias = QStringLiteral("pTipos"),
+                                                            .Caption = QStringLiteral("Tipos"),
+                                                            .Lista = QStringLiteral("A=1;B=2")}),
+                   "pTipos", "Tipos", "", TnTipoParam::CheckList, false, false, false},
+             TCaso{Nparametros::Inteiro(&empresa, {.Alias = QStringLiteral("pNumero"),
+                                                   .Caption = QStringLiteral("Número"),
+                                                   .Dicionario = QStringLiteral("DICNUMERICO")}),
+                   "pNumero", "Número", "DICNUMERICO", TnTipoParam::Inteiro, false, false, false},
          }) {
         const TnParametro &p = c.Dado;
         SCOPED_TRACE(p.Alias.toStdString() + " " + p.Caption.toStdString());
