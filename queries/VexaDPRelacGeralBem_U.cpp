@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <memory>
 
@@ -430,6 +431,32 @@ void TVexaDPRelacGeralBem::Executar()
     std::stable_sort(ordem.begin(), ordem.end(), [this](const TLinhaLida *a, const TLinhaLida *b) {
         return VexaRelacGeralBem::Antes(a->Linha, b->Linha, FRelacionarContaCtb);
     });
+    // The rows go to one block in the lines' order, and their own texts to one
+    // block of characters in the same order, which the rows' texts point into:
+    // every pass walks rows and texts from start to end, where it jumped across
+    // them as they were read (and copied no text's counted reference).
+    const auto proprios = [](TLinhaLida &l) {
+        return std::array{&l.Linha.Descricao, &l.Linha.NumeroChapeira, &l.Linha.EspecieNF, &l.Linha.SerieNF,
+                          &l.Linha.UnidadeMedida};
+    };
+    qsizetype caracteres = 0;
+    for (TLinhaLida *l : ordem)
+        for (const QString *t : proprios(*l))
+            caracteres += t->size();
+    const std::unique_ptr<QChar[]> textos(new QChar[size_t(caracteres)]);
+    QChar *livre = textos.get();
+    std::vector<TLinhaLida> emOrdem;
+    emOrdem.reserve(ordem.size());
+    for (TLinhaLida *&l : ordem) {
+        l = &emOrdem.emplace_back(std::move(*l));
+        for (QString *t : proprios(*l))
+            if (!t->isEmpty()) {
+                std::copy(t->cbegin(), t->cend(), livre);
+                *t = QString::fromRawData(livre, t->size());
+                livre += t->size();
+            }
+    }
+    lidas.clear();
     QHash<QPair<qint64, int>, int> bens;
     for (TLinhaLida *l : ordem) {
         const QPair<qint64, int> bem{l->Linha.NumeroBem, l->Linha.Adicao};
