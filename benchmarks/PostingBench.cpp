@@ -86,8 +86,10 @@ void GeracaoMes(benchmark::State &state)
 {
     const bool porItem = state.range(0) != 0;
     int n = 0;
+    const double servidor = CpuDoServidorMs();
     for (auto _ : state)
         n = GerarMes(porItem).Count();
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
     state.counters["lancamentos"] = n;
     state.counters["bens/s"] = benchmark::Counter(double(GBens), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -96,6 +98,7 @@ void GeracaoMes(benchmark::State &state)
 void LeituraEncargos(benchmark::State &state)
 {
     qint64 n = 0;
+    const double servidor = CpuDoServidorMs();
     for (auto _ : state)
         n = Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, "
                                                  "TIPODEPRECIACAO, TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL "
@@ -103,6 +106,7 @@ void LeituraEncargos(benchmark::State &state)
                                                  ":I and :F"),
                                   {GMes, QDate(2026, 1, 31)})
                 .Linhas.size();
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
     state.counters["linhas"] = double(n);
 }
 
@@ -173,12 +177,13 @@ void ContabilizacaoMes(benchmark::State &state)
 }
 
 // Warmed up: the first run also pays for the memory the process takes from the system
-// and for the database's cache.
-BENCHMARK(GeracaoMes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinWarmUpTime(2.0)->MinTime(3.0)->UseRealTime();
-BENCHMARK(LeituraEncargos)->Unit(benchmark::kMillisecond)->MinWarmUpTime(2.0)->MinTime(3.0)->UseRealTime();
-BENCHMARK(GravacaoMes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ContabilizacaoMes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// and for the database's cache. CPU: every thread of the client; the server's
+// apart where counted (cpu_servidor_ms).
+BENCHMARK(GeracaoMes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinWarmUpTime(2.0)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(LeituraEncargos)->Unit(benchmark::kMillisecond)->MinWarmUpTime(2.0)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(GravacaoMes)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ContabilizacaoMes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

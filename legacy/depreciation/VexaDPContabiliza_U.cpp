@@ -365,14 +365,21 @@ QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
 {
     if (!complemento.contains(QLatin1Char('[')))
         return complemento;
-    if (complemento.contains(QStringLiteral("[DATA]"), Qt::CaseInsensitive))
+    // A placeholder is looked for where a bracket opens, not at every position.
+    const auto tem = [&complemento](QLatin1String marcador) {
+        for (qsizetype i = complemento.indexOf(QLatin1Char('[')); i >= 0; i = complemento.indexOf(QLatin1Char('['), i + 1))
+            if (QStringView(complemento).mid(i).startsWith(marcador, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    if (tem(QLatin1String("[DATA]")))
         complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FDataLctoPat), Qt::CaseInsensitive);
-    if (complemento.contains(QStringLiteral("[COMPET]"), Qt::CaseInsensitive))
+    if (tem(QLatin1String("[COMPET]")))
         complemento.replace(QStringLiteral("[COMPET]"), Competencia(), Qt::CaseInsensitive);
-    if (complemento.contains(QStringLiteral("[DESCRBEM]"), Qt::CaseInsensitive))
+    if (tem(QLatin1String("[DESCRBEM]")))
         complemento.replace(QStringLiteral("[DESCRBEM]"), Vexasfuncoes_u::PegarDescrObj(CodigoEmpresa(), FCodigoObjeto),
                             Qt::CaseInsensitive);
-    if (complemento.contains(QStringLiteral("[DESCRCONTACTB]"), Qt::CaseInsensitive))
+    if (tem(QLatin1String("[DESCRCONTACTB]")))
         complemento.replace(QStringLiteral("[DESCRCONTACTB]"),
                             Vexasfuncoes_u::PegarDescrConta(CodigoEmpresa(), CodigoEstab(), FContaCtb),
                             Qt::CaseInsensitive);

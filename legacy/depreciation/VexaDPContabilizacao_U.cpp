@@ -86,16 +86,15 @@ const char *const SqlEncargoItem =
     "VALOR from PATRIMONIOENCCTB E join PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = E.CODIGOEMPRESA and "
     "O.CODIGOPATRIMONIOOBJCTB = E.CODIGOPATRIMONIOOBJCTB where E.CODIGOEMPRESA = :pCodigoEmpresa and %1 and "
     "E.DATAINICIAL between :pDataInicial and :pDataFinal ";
-// The same rows for a branch: the month's charge of each item summed once for
-// all the items, not by a subquery per row.
+// The same rows for a branch: the month's charge of each item summed over the
+// rows read, in one pass over the branch's items (not by a subquery per row, nor
+// over every branch's).
 const char *const SqlEncargoItemEstab =
-    "select distinct E.CODIGOPATRIMONIOOBJCTB ,E.CONTACTB ,O.CODIGOESTAB ,S.VALOR from PATRIMONIOENCCTB E join "
-    "PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = E.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJCTB = E.CODIGOPATRIMONIOOBJCTB "
-    "join (select P.CODIGOESTAB ,P.CODIGOPATRIMONIOOBJCTB ,sum(P.VALORENCARGO) VALOR from PATRIMONIOENCCTB P where "
-    "P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINICIAL between :pDataInicial and :pDataFinal group by "
-    "P.CODIGOESTAB, P.CODIGOPATRIMONIOOBJCTB) S on S.CODIGOESTAB = E.CODIGOESTAB and S.CODIGOPATRIMONIOOBJCTB = "
-    "E.CODIGOPATRIMONIOOBJCTB where E.CODIGOEMPRESA = :pCodigoEmpresa and O.CODIGOESTAB = :pCodigoEstab and "
-    "E.DATAINICIAL between :pDataInicial and :pDataFinal ";
+    "select distinct E.CODIGOPATRIMONIOOBJCTB ,E.CONTACTB ,O.CODIGOESTAB ,sum(E.VALORENCARGO) over (partition by "
+    "E.CODIGOESTAB, E.CODIGOPATRIMONIOOBJCTB) VALOR from PATRIMONIOENCCTB E join PATRIMONIOOBJCTB O on "
+    "O.CODIGOEMPRESA = E.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJCTB = E.CODIGOPATRIMONIOOBJCTB where "
+    "E.CODIGOEMPRESA = :pCodigoEmpresa and O.CODIGOESTAB = :pCodigoEstab and E.DATAINICIAL between :pDataInicial and "
+    ":pDataFinal ";
 const char *const SqlEncargoConta =
     "select cast(0 as Numeric(1)) CODIGOPATRIMONIOOBJCTB ,O.CODIGOESTAB ,E.CONTACTB ,cast(sum(E.VALORENCARGO) as "
     "numeric(15,2)) VALOR from PATRIMONIOENCCTB E join PATRIMONIOOBJCTB O on O.CODIGOEMPRESA = E.CODIGOEMPRESA and "

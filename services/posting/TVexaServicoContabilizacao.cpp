@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -109,12 +110,44 @@ struct TUnidadeCtb {
     double *Valores = nullptr;   // the unit's row of the month's table of values
     bool Aquisicao = false;
     double SocAlocacao = -1;     // the allocation's own corporate value (-1: none)
+    // What tells the month's acquisition: the allocation's dates, the asset's
+    // incorporation and acquisition, whether it was merged or has no mark.
+    QDate Inicio, Fim, Incorporacao, DataAquisicao;
+    bool AglutinadoOuSemMarca = false;
+    bool ComBem = false;         // its asset was read
+
+    bool EmVigorNoMes(const QDate &inicio, const QDate &fim) const
+    {
+        return Inicio.isValid() && Inicio <= fim && (!Fim.isValid() || Fim >= inicio);
+    }
+    bool AquisicaoNoMes(const QDate &inicio, const QDate &fim) const
+    {
+        return Incorporacao.isValid() && Incorporacao >= inicio && Incorporacao <= fim && DataAquisicao.isValid() &&
+               Inicio == DataAquisicao && !AglutinadoOuSemMarca;
+    }
 };
 
 // The units of an asset: consecutive once sorted.
 struct TFaixa {
     int Inicio = 0, Fim = 0;
 };
+
+// The units of an asset among units in asset order; a read that goes through the
+// assets in code order gives where the previous asset's ended (`apos`), where the
+// next one's start.
+TFaixa FaixaDoBem(const std::vector<TUnidadeCtb> &unidades, qint64 bem, int apos = 0)
+{
+    const int n = int(unidades.size());
+    int inicio = apos;
+    if (inicio >= n || unidades[size_t(inicio)].Bem != bem)
+        inicio = int(std::lower_bound(unidades.begin(), unidades.end(), bem,
+                                      [](const TUnidadeCtb &u, qint64 b) { return u.Bem < b; }) -
+                     unidades.begin());
+    int fim = inicio;
+    while (fim < n && unidades[size_t(fim)].Bem == bem)
+        ++fim;
+    return {inicio, fim};
+}
 
 // A part of an event's value whose corporate and fair-value shares wait for the
 // books' configurations: {unit, corporate variable (-1: the acquisition's),
@@ -164,25 +197,44 @@ struct TAgregado {
     std::map<qint64, double> PorCentro;
 };
 
-// The allocation and its asset: the first 12 columns of the units' reads.
-const QLatin1String ColunasUnidade(
-    "A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, A.VALOR, A.VALORSOCIETARIO, "
-    "B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, B.VALOR, A.CODIGOLOCALFISICO");
-
-void LerUnidade(const TLeitorSQL &r, TUnidadeCtb &u)
+// Runs `sql` over codes in ascending order, in batches of bound values, each
+// form of the statement parsed once: "%1" in `sql` is the condition on the codes'
+// column `coluna` and comes before its other parameters, given by name in
+// `valores`; the select's first column is the code. A batch whose codes fill at
+// least half of their range reads that range (in key order, cheaper than looking
+// each code up) and skips the codes not asked for; a sparser one lists its codes,
+// the last repeated to fill the list. Rows come in no given order.
+template <class FLinha>
+void LerPorCodigos(const QString &sql, const QString &coluna, const QVariantMap &valores,
+                   const std::vector<qint64> &codigos, FLinha linha)
 {
-    u.Alocacao = r.Inteiro(0);
-    u.Bem = r.Inteiro(1);
-    u.Tabela = r.Inteiro(2);
-    u.CentroCusto = r.Inteiro(3);
-    u.Valor = r.Real(4);
-    u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
-    u.NumeroBem = r.Inteiro(6);
-    u.Adicao = int(r.Inteiro(7));
-    u.Descricao = r.Texto(8);
-    u.TipoContabil = int(r.Inteiro(9));
-    u.ValorBem = r.Real(10);
-    u.Local = r.Inteiro(11);
+    constexpr size_t lote = 500;
+    QStringList nomes;
+    QVariantMap todos = valores;
+    for (size_t i = 0; i < lote; ++i) {
+        nomes << QStringLiteral(":C%1").arg(i);
+        todos.insert(nomes.last().mid(1), 0);
+    }
+    const QString porLista = sql.arg(coluna + QStringLiteral(" in (") + nomes.join(QLatin1Char(',')) + QLatin1Char(')'));
+    const QString porFaixa = sql.arg(coluna + QStringLiteral(" between :C0 and :C1"));
+    QVariantList lista = Nutildb::ValoresDoMapa(porLista, todos);
+    QVariantList faixa = Nutildb::ValoresDoMapa(porFaixa, todos);
+    for (size_t k = 0; k < codigos.size(); k += lote) {
+        const auto inicio = codigos.begin() + qsizetype(k);
+        const auto fim = codigos.begin() + qsizetype(std::min(k + lote, codigos.size()));
+        if (fim[-1] - *inicio < 2 * (fim - inicio)) {
+            faixa[0] = *inicio;
+            faixa[1] = fim[-1];
+            for (TLeitorSQL r(porFaixa, faixa); r.Proxima();)
+                if (std::binary_search(inicio, fim, r.Inteiro(0)))
+                    linha(r);
+            continue;
+        }
+        for (size_t i = 0; i < lote; ++i)
+            lista[qsizetype(i)] = inicio[std::min<std::ptrdiff_t>(std::ptrdiff_t(i), fim - inicio - 1)];
+        for (TLeitorSQL r(porLista, lista); r.Proxima();)
+            linha(r);
+    }
 }
 
 qint64 CtbInteiro(const QVariant &v)
@@ -251,13 +303,13 @@ struct TVexaServicoContabilizacao::TDados {
     bool Usa(char letra) const { return LetrasUsadas.contains(QLatin1Char(letra)); }
 
     // What the month's reads share: the month's bound values (E, F, INI, FIM; the
-    // company's without F), the units by allocation and by asset, and the parts
-    // of values waiting for the books' configurations of the assets with an event.
+    // company's without F), the units by allocation (for the events read by
+    // allocation), and the parts of values waiting for the books' configurations
+    // of the assets with an event.
     struct TLeituraMes {
         QDate Inicio;
         QVariantMap P, PEmpresa;
         QHash<qint64, int> PorAlocacao;
-        QHash<qint64, TFaixa> PorBem;
         std::vector<TParteLivro> PartesLivro;
         QSet<qint64> BensLivro;
         void AguardarLivros(const TParteLivro &parte, qint64 bem)
@@ -266,8 +318,13 @@ struct TVexaServicoContabilizacao::TDados {
             BensLivro.insert(bem);
         }
     };
-    void LerAlocacoesEmVigor(const TLeituraMes &mes);
+    // The branch's allocations (`condicao` on A after the company and branch) with
+    // their assets, in asset and allocation order.
+    static void LerAlocacoes(std::vector<TUnidadeCtb> &unidades, const QString &condicao, const QVariantMap &valores);
+    static void LerBens(std::vector<TUnidadeCtb> &unidades);
     void MontarTabelaValores(TLeituraMes &mes);
+    TFaixa Faixa(qint64 bem, int apos = 0) const { return FaixaDoBem(Unidades, bem, apos); }
+    void IndexarAlocacoes(TLeituraMes &mes) const;
     void SomarEncargos(const TLeituraMes &mes);
     void SomarBaixas(TLeituraMes &mes);
     void SomarTransferencias(TLeituraMes &mes);
@@ -281,14 +338,9 @@ struct TVexaServicoContabilizacao::TDados {
     // The passes that reuse what they read (months in order) keep a branch's
     // allocations in force from a month on, and take each later month's from them.
     bool GuardarAlocacoes = false;
-    struct TAlocacaoGuardada {
-        TUnidadeCtb Unidade;
-        QDate Inicio, Fim, Incorporacao, Aquisicao;
-        bool AglutinadoOuSemMarca = false;
-    };
     struct TGuardadas {
         QDate Desde;
-        std::vector<TAlocacaoGuardada> Linhas;
+        std::vector<TUnidadeCtb> Linhas;
     };
     int EmpresaGuardada = -1;
     std::map<int, TGuardadas> Guardadas;   // by branch
@@ -305,33 +357,72 @@ void TVexaServicoContabilizacao::TDados::LerUnidades(int codigoEmpresa, int codi
     TGuardadas &guardadas = Guardadas[codigoEstab];
     if (!guardadas.Desde.isValid() || guardadas.Desde > inicio) {
         guardadas.Linhas.clear();
-        for (TLeitorSQL r(
-                 QStringLiteral("select ") + ColunasUnidade +
-                     QStringLiteral(", A.DATAINICIAL, A.DATAFINAL, B.DATAINCORPORACAO, B.DATAAQUISICAO, case "
-                                    "when B.BEMAGLUTINADO <> '1' then 0 else 1 end from PATBEMCONTACONTABIL A "
-                                    "join PATBEM B on B.CODIGOBEM = A.CODIGOBEM where A.CODIGOEMPRESA = :E and "
-                                    "A.CODIGOESTAB = :F and (A.DATAFINAL is null or A.DATAFINAL >= :INI)"),
-                 QVariantMap{{QStringLiteral("E"), codigoEmpresa},
-                             {QStringLiteral("F"), codigoEstab},
-                             {QStringLiteral("INI"), inicio}});
-             r.Proxima();) {
-            TAlocacaoGuardada &g = guardadas.Linhas.emplace_back();
-            LerUnidade(r, g.Unidade);
-            g.Inicio = r.Data(12);
-            g.Fim = r.Nulo(13) ? QDate() : r.Data(13);
-            g.Incorporacao = r.Nulo(14) ? QDate() : r.Data(14);
-            g.Aquisicao = r.Nulo(15) ? QDate() : r.Data(15);
-            g.AglutinadoOuSemMarca = r.Inteiro(16) != 0;
-        }
+        LerAlocacoes(guardadas.Linhas, QStringLiteral("(A.DATAFINAL is null or A.DATAFINAL >= :INI)"),
+                     {{QStringLiteral("E"), codigoEmpresa},
+                      {QStringLiteral("F"), codigoEstab},
+                      {QStringLiteral("INI"), inicio}});
         guardadas.Desde = inicio;
     }
-    for (const TAlocacaoGuardada &g : guardadas.Linhas) {
-        if (!g.Inicio.isValid() || g.Inicio > fim || (g.Fim.isValid() && g.Fim < inicio))
-            continue;
-        TUnidadeCtb &u = Unidades.emplace_back(g.Unidade);
-        u.Aquisicao = g.Incorporacao.isValid() && g.Incorporacao >= inicio && g.Incorporacao <= fim &&
-                      g.Aquisicao.isValid() && g.Inicio == g.Aquisicao && !g.AglutinadoOuSemMarca;
+    for (const TUnidadeCtb &g : guardadas.Linhas)
+        if (g.EmVigorNoMes(inicio, fim))
+            Unidades.push_back(g);
+}
+
+void TVexaServicoContabilizacao::TDados::LerAlocacoes(std::vector<TUnidadeCtb> &unidades, const QString &condicao,
+                                                    const QVariantMap &valores)
+{
+    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.CONTACTB, A.CODIGOCENTROCUSTO, "
+                                     "A.VALOR, A.VALORSOCIETARIO, A.CODIGOLOCALFISICO, A.DATAINICIAL, A.DATAFINAL from "
+                                     "PATBEMCONTACONTABIL A where A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and ") +
+                          condicao,
+                      valores);
+         r.Proxima();) {
+        TUnidadeCtb &u = unidades.emplace_back();
+        u.Alocacao = r.Inteiro(0);
+        u.Bem = r.Inteiro(1);
+        u.Tabela = r.Inteiro(2);
+        u.CentroCusto = r.Inteiro(3);
+        u.Valor = r.Real(4);
+        u.SocAlocacao = r.Nulo(5) ? -1.0 : r.Real(5);
+        u.Local = r.Inteiro(6);
+        u.Inicio = r.Nulo(7) ? QDate() : r.Data(7);
+        u.Fim = r.Nulo(8) ? QDate() : r.Data(8);
     }
+    std::sort(unidades.begin(), unidades.end(), [](const TUnidadeCtb &a, const TUnidadeCtb &b) {
+        return a.Bem != b.Bem ? a.Bem < b.Bem : a.Alocacao < b.Alocacao;
+    });
+    LerBens(unidades);
+}
+
+// The assets of units in asset order, read by their codes in code order (an
+// allocation whose asset is gone is left out): the branch's allocations come in
+// date order, and reading each one's asset beside it went to the assets at random.
+void TVexaServicoContabilizacao::TDados::LerBens(std::vector<TUnidadeCtb> &unidades)
+{
+    std::vector<qint64> codigos;
+    for (const TUnidadeCtb &u : unidades)
+        if (codigos.empty() || codigos.back() != u.Bem)
+            codigos.push_back(u.Bem);
+    TFaixa dele;
+    LerPorCodigos(QStringLiteral("select B.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.TIPOLANCAMENTOCONTABIL, "
+                                 "B.VALOR, B.DATAINCORPORACAO, B.DATAAQUISICAO, case when B.BEMAGLUTINADO <> '1' then 0 "
+                                 "else 1 end from PATBEM B where %1"),
+                  QStringLiteral("B.CODIGOBEM"), {}, codigos, [&](const TLeitorSQL &r) {
+                      dele = FaixaDoBem(unidades, r.Inteiro(0), dele.Fim);
+                      for (int i = dele.Inicio; i < dele.Fim; ++i) {
+                          TUnidadeCtb &u = unidades[size_t(i)];
+                          u.NumeroBem = r.Inteiro(1);
+                          u.Adicao = int(r.Inteiro(2));
+                          u.Descricao = r.Texto(3);
+                          u.TipoContabil = int(r.Inteiro(4));
+                          u.ValorBem = r.Real(5);
+                          u.Incorporacao = r.Nulo(6) ? QDate() : r.Data(6);
+                          u.DataAquisicao = r.Nulo(7) ? QDate() : r.Data(7);
+                          u.AglutinadoOuSemMarca = r.Inteiro(8) != 0;
+                          u.ComBem = true;
+                      }
+                  });
+    std::erase_if(unidades, [](const TUnidadeCtb &u) { return !u.ComBem; });
 }
 
 void TVexaServicoContabilizacao::TDados::CarregarEmpresa(int empresa)
@@ -490,9 +581,11 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
     if (GuardarAlocacoes)
         LerUnidades(codigoEmpresa, codigoEstab, inicio, fim);
     else
-        LerAlocacoesEmVigor(mes);
+        LerAlocacoes(Unidades, EmVigor, mes.P);
     if (Unidades.empty())
         return;
+    for (TUnidadeCtb &u : Unidades)
+        u.Aquisicao = u.AquisicaoNoMes(inicio, fim);
     MontarTabelaValores(mes);
     SomarEncargos(mes);
     if (Usa('V') || Usa('P') || Usa('R'))
@@ -519,30 +612,12 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
     // Every value in cents before any rule sees it.
     for (double &v : TabelaValores)
         v = CtbCentavos(v);
-    BensDoMes = int(mes.PorBem.size());
     MesLido = {codigoEmpresa, codigoEstab, inicio, porItem};
 }
 
-// The branch's allocations in force during the month.
-void TVexaServicoContabilizacao::TDados::LerAlocacoesEmVigor(const TLeituraMes &mes)
-{
-    for (TLeitorSQL r(QStringLiteral("select ") + ColunasUnidade +
-                          QStringLiteral(", case when B.DATAINCORPORACAO between :INI and :FIM and A.DATAINICIAL = "
-                                         "B.DATAAQUISICAO and B.BEMAGLUTINADO <> '1' then 1 else 0 end from "
-                                         "PATBEMCONTACONTABIL A join PATBEM B on B.CODIGOBEM = A.CODIGOBEM where "
-                                         "A.CODIGOEMPRESA = :E and A.CODIGOESTAB = :F and") +
-                          EmVigor,
-                      mes.P);
-         r.Proxima();) {
-        TUnidadeCtb &u = Unidades.emplace_back();
-        LerUnidade(r, u);
-        u.Aquisicao = r.Inteiro(12) == 1;
-    }
-}
-
 // One table of values for the month, a row of variables per unit, with the
-// acquisitions' values; the units in asset and allocation order (the order of
-// the entries per item), found by allocation and by asset.
+// acquisitions' values; the units (read in asset and allocation order, the order
+// of the entries per item) found by allocation and by asset.
 void TVexaServicoContabilizacao::TDados::MontarTabelaValores(TLeituraMes &mes)
 {
     const auto &V = Var;
@@ -557,26 +632,29 @@ void TVexaServicoContabilizacao::TDados::MontarTabelaValores(TLeituraMes &mes)
             u.Valores[size_t(V.SocBem)] = u.SocAlocacao;
         }
     }
-    std::sort(unidades.begin(), unidades.end(), [](const TUnidadeCtb &a, const TUnidadeCtb &b) {
-        return a.Bem != b.Bem ? a.Bem < b.Bem : a.Alocacao < b.Alocacao;
-    });
     for (int i = 0; i < int(unidades.size()); ++i) {
-        const TUnidadeCtb &u = unidades[size_t(i)];
-        mes.PorAlocacao.insert(u.Alocacao, i);
-        if (i > 0 && unidades[size_t(i - 1)].Bem == u.Bem)
-            mes.PorBem[u.Bem].Fim = i + 1;
-        else
-            mes.PorBem.insert(u.Bem, {i, i + 1});
-    }
-    for (int i = 0; i < int(unidades.size()); ++i)
+        if (i == 0 || unidades[size_t(i - 1)].Bem != unidades[size_t(i)].Bem)
+            ++BensDoMes;
         if (unidades[size_t(i)].Valores[size_t(V.Bem)] != 0)
             mes.AguardarLivros({i, -1, V.JusBem, unidades[size_t(i)].Valor}, unidades[size_t(i)].Bem);
+    }
+}
+
+void TVexaServicoContabilizacao::TDados::IndexarAlocacoes(TLeituraMes &mes) const
+{
+    if (!mes.PorAlocacao.isEmpty())
+        return;
+    mes.PorAlocacao.reserve(qsizetype(Unidades.size()));
+    for (int i = 0; i < int(Unidades.size()); ++i)
+        mes.PorAlocacao.insert(Unidades[size_t(i)].Alocacao, i);
 }
 
 // The month's charges, each on the allocation of its account and cost centre,
 // else on the asset's first one here.
 void TVexaServicoContabilizacao::TDados::SomarEncargos(const TLeituraMes &mes)
 {
+    qint64 anterior = std::numeric_limits<qint64>::min();
+    TFaixa dele;
     for (TLeitorSQL r(QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, TIPODEPRECIACAO, "
                                      "TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL where CODIGOEMPRESA = :E "
                                      "and CODIGOESTAB = :F and DATAINICIAL between :INI and :FIM"),
@@ -586,12 +664,19 @@ void TVexaServicoContabilizacao::TDados::SomarEncargos(const TLeituraMes &mes)
         const int livro = r.Inteiro(4) == 1 ? 0 : r.Inteiro(5) == 2 ? 2 : 1;
         if (tipo < 1 || tipo > 7 || Var.Enc[tipo][livro] < 0)
             continue;
-        const TFaixa dele = mes.PorBem.value(r.Inteiro(0));
+        // The charges come in code order (the asset's charges together): the same
+        // asset's units, else the next asset's.
+        const qint64 bem = r.Inteiro(0);
+        if (bem != anterior) {
+            dele = Faixa(bem, dele.Fim);
+            anterior = bem;
+        }
         if (dele.Inicio == dele.Fim)
             continue;
         int alvo = dele.Inicio;
+        const qint64 tabela = r.Inteiro(1), centro = r.Inteiro(2);
         for (int i = dele.Inicio; i < dele.Fim; ++i)
-            if (Unidades[size_t(i)].Tabela == r.Inteiro(1) && Unidades[size_t(i)].CentroCusto == r.Inteiro(2)) {
+            if (Unidades[size_t(i)].Tabela == tabela && Unidades[size_t(i)].CentroCusto == centro) {
                 alvo = i;
                 break;
             }
@@ -602,6 +687,7 @@ void TVexaServicoContabilizacao::TDados::SomarEncargos(const TLeituraMes &mes)
 // The month's write-offs (sale 3, loss 2, return 7) and the first one's summary.
 void TVexaServicoContabilizacao::TDados::SomarBaixas(TLeituraMes &mes)
 {
+    IndexarAlocacoes(mes);
     const auto &V = Var;
     for (TLeitorSQL r(QStringLiteral("select W.CODIGOBEMCONTACONTABIL, W.TIPOBAIXA, W.VALOR, W.SUMARIABAIXA from "
                                      "PATBAIXABEMCONTACONTABIL W join PATBEMCONTACONTABIL A on "
@@ -633,6 +719,7 @@ void TVexaServicoContabilizacao::TDados::SomarBaixas(TLeituraMes &mes)
 // whether it changes branch or account and, leaving, the value.
 void TVexaServicoContabilizacao::TDados::SomarTransferencias(TLeituraMes &mes)
 {
+    IndexarAlocacoes(mes);
     const struct {
         const char *Sql;
         bool Saida;
@@ -669,25 +756,18 @@ void TVexaServicoContabilizacao::TDados::RepartirPelosLivros(const TLeituraMes &
 {
     const auto &V = Var;
     QHash<qint64, std::array<TConfigLivro, 3>> configs;
-    QList<qint64> pendentes(mes.BensLivro.begin(), mes.BensLivro.end());
+    std::vector<qint64> pendentes(mes.BensLivro.begin(), mes.BensLivro.end());
     std::sort(pendentes.begin(), pendentes.end());
-    for (int k = 0; k < pendentes.size(); k += 500) {
-        QStringList codigos;
-        for (qint64 b : pendentes.mid(k, 500))
-            codigos << QString::number(b);
-        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, "
-                                         "C.VALORSOCIETARIO, C.ENCARGOACUMULADO from PATCFGBEM C where") +
-                              ConfigsEmVigor + QStringLiteral("and C.CODIGOBEM in (") + codigos.join(',') +
-                              QStringLiteral(") order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
-                          mes.PEmpresa);
-             r.Proxima();) {
-            const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
-            TConfigLivro &c = configs[r.Inteiro(0)][size_t(livro)];
-            c.Existe = true;
-            c.ValorSocietario = r.Real(3);
-            c.EncargoAcumulado = r.Real(4);
-        }
-    }
+    LerPorCodigos(QStringLiteral("select C.CODIGOBEM, C.TIPODEPRECIACAO, C.TIPOCONFIGURACAO, C.VALORSOCIETARIO, "
+                                 "C.ENCARGOACUMULADO from PATCFGBEM C where %1 and") +
+                      ConfigsEmVigor + QStringLiteral("order by C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM"),
+                  QStringLiteral("C.CODIGOBEM"), mes.PEmpresa, pendentes, [&](const TLeitorSQL &r) {
+                      const int livro = r.Inteiro(1) == 1 ? 0 : r.Inteiro(2) == 2 ? 2 : 1;
+                      TConfigLivro &c = configs[r.Inteiro(0)][size_t(livro)];
+                      c.Existe = true;
+                      c.ValorSocietario = r.Real(3);
+                      c.EncargoAcumulado = r.Real(4);
+                  });
     for (const TParteLivro &pl : mes.PartesLivro) {
         TUnidadeCtb &u = Unidades[size_t(pl.Unidade)];
         const auto cfg = configs.value(u.Bem);
@@ -731,10 +811,10 @@ void TVexaServicoContabilizacao::TDados::MarcarAglutinacoes(const TLeituraMes &m
                                      "G.DATAAGLUTINACAO between :INI and :FIM"),
                       mes.PEmpresa);
          r.Proxima();) {
-        const TFaixa origem = mes.PorBem.value(r.Inteiro(0));
+        const TFaixa origem = Faixa(r.Inteiro(0));
         for (int i = origem.Inicio; i < origem.Fim; ++i)
             Unidades[size_t(i)].Valores[size_t(Var.AglutBaixa)] = Unidades[size_t(i)].Valor;
-        const TFaixa aglutinado = mes.PorBem.value(r.Inteiro(1));
+        const TFaixa aglutinado = Faixa(r.Inteiro(1));
         for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
             Unidades[size_t(i)].Valores[size_t(Var.Aglut)] = Unidades[size_t(i)].Valor;
     }
@@ -744,7 +824,7 @@ void TVexaServicoContabilizacao::TDados::MarcarAglutinacoes(const TLeituraMes &m
 // the last one.
 void TVexaServicoContabilizacao::TDados::Repartir(const TLeituraMes &mes, qint64 bem, int variavel, double total)
 {
-    const TFaixa dele = mes.PorBem.value(bem);
+    const TFaixa dele = Faixa(bem);
     if (dele.Inicio == dele.Fim || variavel < 0)
         return;
     double soma = 0;
@@ -849,8 +929,13 @@ struct TVexaServicoContabilizacao::TGeracaoMes {
     // The complement's placeholders of the month; the others left as they are.
     std::array<QString, NcomplementoHistorico::QuantidadeVarComplemento> DoMes;
     std::unordered_map<TChaveAgregado, TAgregado, THashAgregado> Agregados;
-    // Per table, whether each of its templates serves this branch and the variant.
-    QHash<qint64, std::vector<char>> ModelosUsados;
+    // How a template serves this branch and the variant: its entry type by the
+    // asset's posting type (0 to 4); empty: no entry.
+    struct TUsoModelo {
+        std::array<QString, 5> Tipo;
+    };
+    // Per table, its templates' uses.
+    QHash<qint64, std::vector<TUsoModelo>> ModelosUsados;
 
     TGeracaoMes(TDados &d, TGrupoLancamento &grupo, const TAjustes &ajustes, int empresa, int estab,
                 const QDate &inicio, const QDate &fim, const QString &tiposLancamento, bool porItem)
@@ -893,23 +978,28 @@ struct TVexaServicoContabilizacao::TGeracaoMes {
         auto modelos = D.Modelos.constFind(u.Tabela);
         if (modelos == D.Modelos.constEnd())
             return;
-        const std::vector<char> &usados = ModelosDaTabela(u.Tabela, modelos.value());
+        if (u.TipoContabil < 0 || u.TipoContabil > 4)
+            return;
+        const std::vector<TUsoModelo> &usos = ModelosDaTabela(u.Tabela, modelos.value());
         for (size_t k = 0; k < modelos.value().size(); ++k)
-            if (usados[k])
-                Lancar(u, modelos.value()[k]);
+            if (const QString &tipo = usos[k].Tipo[size_t(u.TipoContabil)]; !tipo.isEmpty())
+                Lancar(u, modelos.value()[k], tipo);
     }
 
     // Which templates of a table serve the branch and the variant, checked once:
     // a rule of the branch that no longer compiles stops the month even when the
     // variant would leave it out.
-    const std::vector<char> &ModelosDaTabela(qint64 tabela, const std::vector<TModeloCtb> &modelos)
+    const std::vector<TUsoModelo> &ModelosDaTabela(qint64 tabela, const std::vector<TModeloCtb> &modelos)
     {
         auto usados = ModelosUsados.constFind(tabela);
         if (usados != ModelosUsados.constEnd())
             return usados.value();
-        std::vector<char> usar;
+        std::vector<TUsoModelo> usos;
         for (const TModeloCtb &m : modelos) {
-            usar.push_back((m.CodigoEstab == 0 || m.CodigoEstab == Estab) && DoAjuste(m));
+            TUsoModelo &uso = usos.emplace_back();
+            if ((m.CodigoEstab == 0 || m.CodigoEstab == Estab) && DoAjuste(m))
+                for (int tipoContabil = 0; tipoContabil < 5; ++tipoContabil)
+                    uso.Tipo[size_t(tipoContabil)] = TipoDoLancamento(tipoContabil, m);
             if (m.CodigoEstab != 0 && m.CodigoEstab != Estab)
                 continue;
             if (!m.Regra.Valida())
@@ -924,7 +1014,7 @@ struct TVexaServicoContabilizacao::TGeracaoMes {
                                       .arg(m.Tabela)
                                       .arg(m.Seq));
         }
-        return ModelosUsados.insert(tabela, std::move(usar)).value();
+        return ModelosUsados.insert(tabela, std::move(usos)).value();
     }
 
     // Whether the variant keeps the template.
@@ -940,15 +1030,15 @@ struct TVexaServicoContabilizacao::TGeracaoMes {
         return false;
     }
 
-    // The entry type (book) of a template on a unit: from the asset's posting type
-    // and the ticked entry types (or the variant's one type); empty: none.
-    QString TipoDoLancamento(const TUnidadeCtb &u, const TModeloCtb &m) const
+    // The entry type (book) of a template for an asset's posting type: from that
+    // type and the ticked entry types (or the variant's one type); empty: none.
+    QString TipoDoLancamento(int tipoContabil, const TModeloCtb &m) const
     {
         QString tipo;
-        if (u.TipoContabil == 1)
+        if (tipoContabil == 1)
             tipo = Ajustes.TipoModelo.isEmpty() ? QStringLiteral("LN") : m.Tipo;
-        else if (u.TipoContabil == 4 || (u.TipoContabil == 3 && m.Tipo == QLatin1String("LF")) ||
-                 (u.TipoContabil == 2 && m.Tipo == QLatin1String("LS")))
+        else if (tipoContabil == 4 || (tipoContabil == 3 && m.Tipo == QLatin1String("LF")) ||
+                 (tipoContabil == 2 && m.Tipo == QLatin1String("LS")))
             tipo = m.Tipo;
         if (!tipo.isEmpty() && Ajustes.TipoModelo.isEmpty() && !Tipos.contains(tipo.trimmed()))
             return {};
@@ -974,11 +1064,8 @@ struct TVexaServicoContabilizacao::TGeracaoMes {
 
     // A template on a unit: a new entry, or (per account) its value added to the
     // entry of the same template, account and side.
-    void Lancar(const TUnidadeCtb &u, const TModeloCtb &m)
+    void Lancar(const TUnidadeCtb &u, const TModeloCtb &m, const QString &tipo)
     {
-        const QString tipo = TipoDoLancamento(u, m);
-        if (tipo.isEmpty())
-            return;
         if (m.Dacon && D.TipoDacon == 0)
             return;
         const double v = CtbCentavos(m.Regra.Avaliar(u.Valores, D.Colunas));

@@ -193,6 +193,23 @@ TEST_F(GeracaoLancamentos, ProgressoPorLoteDeBens)
                            QStringLiteral("IncProgressoParcial %1/%1").arg(bens)}));
 }
 
+// An asset whose code lies far from the branch's others is read by its own code,
+// not through the range of theirs: its entries come after theirs, which stay as
+// they were.
+TEST_F(GeracaoLancamentos, BemDeCodigoDistante)
+{
+    const QString antes = TextoGrupo(Gerar(1, "LF", true));
+    TBemTeste(900000, {{"TIPOLANCAMENTOCONTABIL", 3}, {"DATAAQUISICAO", D(1, 3, 2025)},
+                       {"DATAINCORPORACAO", D(1, 3, 2025)}, {"VALOR", 800.0}, {"DESCRISAO", "Gerador"}})
+        .Alocacao(900001, {{"CODIGOESTAB", 1}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 10}, {"VALOR", 800.0}})
+        .Encargo(900002, {{"CODIGOESTAB", 1}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 10},
+                          {"DATAINICIAL", D(1, 1, 2026)}, {"DATAFINAL", D(31, 1, 2026)}, {"TIPOENCARGO", 1},
+                          {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"VALOR", 6.67}});
+    const QString depois = TextoGrupo(Gerar(1, "LF", true));
+    ASSERT_TRUE(depois.startsWith(antes)) << depois.toStdString();
+    ConferirTexto("esperado/geracao/bem-distante.txt", depois.mid(antes.size()));
+}
+
 TEST_F(GeracaoLancamentos, RegraComVariavelRemovidaInterrompe)
 {
     Inserir("PATTABELACTBLCTO", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 2011}, {"SEQ", 19}, {"TIPOLANCAMENTO", "LF"},
