@@ -339,6 +339,18 @@ TEST(Fontes, ParametroDeEmpresaPeloPadrao)
               "");
 }
 
+// Several codes of a lookup at once are declared through Nparametros::Selecao
+// (or Filiais, Bens, Empresas), which the process's own entry completes; a
+// lookup entry or a panel item marked as several at once by hand is a second way.
+TEST(Fontes, SelecaoMultiplaPeloPadrao)
+{
+    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
+                                    R"(\.Tipo\s*=\s*TnTipoParam::Lookup[^{}]*\.MultiplaSelecao\s*=\s*true|)"
+                                    R"(->MultiplaSelecao\s*=)")))
+                  .toStdString(),
+              "");
+}
+
 // A dataset's fields are declared as a column table (TnColunaResultado: a
 // process's .Resultados, or TnClientDataSet::DefinirColunas for any other
 // dataset), which states name, type, size, label, format and visibility in one
