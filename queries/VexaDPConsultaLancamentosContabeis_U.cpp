@@ -154,15 +154,15 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
                                                                          .Caption = QStringLiteral("Período Inicial")}),
                           Nparametros::MesAno(&FParams.pPeriodoFinal, {.Alias = QStringLiteral("pPeriodoFinal"),
                                                                        .Caption = QStringLiteral("Período Final")}),
-                          Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                          Nparametros::Filiais(&FParams.pCodigoEstab),
-                          Nparametros::EscolhaMultipla(&FParams.pTipoLancamento, VexaParametrosContabilizacao::TiposLancamento),
-                          {.Alias = QStringLiteral("pFiltroRegras"),
-                           .Caption = QStringLiteral("Filtrar Regras"),
-                           .Tipo = TnTipoParam::CheckList,
-                           .Lista = QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;"
-                                                   "Aglutinação=7;Documento=8"),
-                           .Membro = &FParams.pFiltroRegras}}},
+                          Nparametros::Empresa(&FParams.pCodigoEmpresa), Nparametros::Filiais(&FParams.pCodigoEstab),
+                          Nparametros::EscolhaMultipla(&FParams.pTipoLancamento,
+                                                       VexaParametrosContabilizacao::TiposLancamento),
+                          Nparametros::EscolhaMultipla(
+                              &FParams.pFiltroRegras,
+                              {.Alias = QStringLiteral("pFiltroRegras"),
+                               .Caption = QStringLiteral("Filtrar Regras"),
+                               .Lista = QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;"
+                                                       "Aglutinação=7;Documento=8")})}},
           parent)
 {
     using namespace NconsultaLancamentos;

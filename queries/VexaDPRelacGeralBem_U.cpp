@@ -199,9 +199,10 @@ TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams 
     };
     const QHash<QString, TnParametro> todos = {
         {QStringLiteral("pFormaDeprec"),
-         {.Caption = QStringLiteral("Forma de Depreciação"), .Tipo = TnTipoParam::Combo, .Requerido = true,
-          .Lista = QStringLiteral("Fiscal=0;Societário=1;Valor Justo=2;"), .Padrao = QStringLiteral("0"),
-          .Membro = &v.pFormaDeprec}},
+         Nparametros::Escolha(&v.pFormaDeprec, {.Caption = QStringLiteral("Forma de Depreciação"),
+                                                .Requerido = true,
+                                                .Lista = QStringLiteral("Fiscal=0;Societário=1;Valor Justo=2;"),
+                                                .Padrao = QStringLiteral("0")})},
         {QStringLiteral("pCodigoLocal"), multipla(p.DicionarioLocal, &v.pCodigoLocal, p.LocalRequerido)},
         {QStringLiteral("pContaContabil"), multipla(QStringLiteral("CONTACTB"), &v.pContaContabil)},
         {QStringLiteral("pDataAquisicaoFinal"), data("Data Aquisicao Final", &v.pDataAquisicaoFinal)},
@@ -211,19 +212,22 @@ TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams 
         {QStringLiteral("pDataInicial"),
          data("Data Inicial", &v.pDataInicial, QStringLiteral("Valor inválido para Data Inicial"))},
         {QStringLiteral("pModelo"),
-         {.Caption = QStringLiteral("Modelo"), .Tipo = TnTipoParam::Combo, .Requerido = true,
-          .Lista = QStringLiteral("Analítico=0;Sintético=1;"), .Padrao = p.PadraoModelo, .Membro = &v.pModelo}},
+         Nparametros::Escolha(&v.pModelo, {.Caption = QStringLiteral("Modelo"),
+                                           .Requerido = true,
+                                           .Lista = QStringLiteral("Analítico=0;Sintético=1;"),
+                                           .Padrao = p.PadraoModelo})},
         {QStringLiteral("pTotalizaBensSemAdicao"),
-         Nparametros::SimNao({}, {.Caption = QStringLiteral("Totaliza bens sem adição"), .Padrao = QStringLiteral("1")})},
+         Nparametros::SimNao({},
+                             {.Caption = QStringLiteral("Totaliza bens sem adição"), .Padrao = QStringLiteral("1")})},
         {QStringLiteral("pCodigoEstab"), multipla(QStringLiteral("CODIGOESTAB"), &v.pCodigoEstab)},
         {QStringLiteral("pCodigoEmpresa"), Nparametros::Empresa(&v.pCodigoEmpresa)},
         {QStringLiteral("pRelacionarContaCtb"),
          Nparametros::SimNao(&v.pRelacionarContaCtb, {.Caption = QStringLiteral("Relacionar Conta Contábil"),
                                                       .Requerido = p.RelacionarRequerido,
                                                       .Padrao = p.PadraoRelacionar})},
-        {QStringLiteral("pListarMesAMes"),
-         p.MesAMesSimNao ? Nparametros::SimNao(&v.pListarMesAMes, {})
-                         : TnParametro{.Tipo = TnTipoParam::Texto, .Membro = &v.pListarMesAMes}},
+        {QStringLiteral("pListarMesAMes"), p.MesAMesSimNao
+                                               ? Nparametros::SimNao(&v.pListarMesAMes, {})
+                                               : TnParametro{.Tipo = TnTipoParam::Texto, .Membro = &v.pListarMesAMes}},
         {QStringLiteral("pCodigoBem"), {.Tipo = TnTipoParam::Texto, .Membro = &v.pCodigoBem}},
     };
     TnDeclaracaoProcesso d{.Caption = p.Caption,
