@@ -351,6 +351,19 @@ TEST(Fontes, SelecaoMultiplaPeloPadrao)
               "");
 }
 
+// A choice, a ticked list, a whole number, an amount, a yes/no and a month are
+// declared through their standards (Nparametros::Escolha, EscolhaMultipla,
+// Inteiro, Numero, SimNao, MesAno); an entry that names its kind by hand is a
+// second way.
+TEST(Fontes, TiposDeParametroPeloPadrao)
+{
+    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
+                                    R"(\{\s*\.Alias[^{}]*\.Tipo\s*=\s*TnTipoParam::)"
+                                    R"((?:Combo|CheckList|Inteiro|Numero|SimNao|MesAno)\b)")))
+                  .toStdString(),
+              "");
+}
+
 // A dataset's fields are declared as a column table (TnColunaResultado: a
 // process's .Resultados, or TnClientDataSet::DefinirColunas for any other
 // dataset), which states name, type, size, label, format and visibility in one
