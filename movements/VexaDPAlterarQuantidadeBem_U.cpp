@@ -15,26 +15,26 @@
 VEXA_REGISTRAR_PROCESSO(TVexaDPAlterarQuantidadeBem);
 
 TVexaDPAlterarQuantidadeBem::TVexaDPAlterarQuantidadeBem(QObject *parent)
-    : TnDMPowerParam(
-          {.Caption = QStringLiteral("Alterar Quantidade do Bem"),
-           .Selecao = QStringLiteral("CodigoEmpresa"),
-           .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
-                      .Caption = QStringLiteral("Alterar Quantidade do Bem"),
-                      .Ordem = 10,
-                      .Http = true}},
-           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                          Nparametros::Bem(
-                              &FParams.pCodigoBem,
-                              {.Requerido = true, .Invalido = QStringLiteral("Valor inválido para Codigo do Bem")}),
-                          // A quantity that is not a number is refused, not written as 0.
-                          Nparametros::Numero(&FParams.pQuantidade,
-                                              {.Alias = QStringLiteral("pQuantidade"),
-                                               .Caption = QStringLiteral("Quantidade"),
-                                               .Requerido = true,
-                                               .Dicionario = QStringLiteral("DICVALOR"),
-                                               .Invalido = QStringLiteral("Valor inválido para Quantidade")})},
-           .TransacaoPropria = true},
-          parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Alterar Quantidade do Bem"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
+                                 .Caption = QStringLiteral("Alterar Quantidade do Bem"),
+                                 .Ordem = 10,
+                                 .Http = true}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true,
+                                                                            .Invalido = QStringLiteral(
+                                                                                "Valor inválido para Codigo do Bem")}),
+                                     // A quantity that is not a number is refused, not written as 0.
+                                     Nparametros::Numero(
+                                         &FParams.pQuantidade,
+                                         {.Alias = QStringLiteral("pQuantidade"),
+                                          .Caption = QStringLiteral("Quantidade"),
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("DICVALOR"),
+                                          .Invalido = QStringLiteral("Valor inválido para Quantidade")})},
+                      .TransacaoPropria = true},
+                     parent)
 {
 }
 

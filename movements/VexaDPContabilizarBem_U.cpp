@@ -61,8 +61,7 @@ TVexaDPContabilizarBem::TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject 
            .Selecao = QStringLiteral("CodigoEmpresa"),
            .Acoes = std::move(acoes),
            .Parametros =
-               {Nparametros::Empresa(&FParams.pCodigoEmpresa,
-                                     {.Caption = QStringLiteral("Empresa"), .Requerido = false}),
+               {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Caption = QStringLiteral("Empresa"), .Requerido = false}),
                 Nparametros::MesAno(&FParams.pDataInicial,
                                     {.Alias = QStringLiteral("pDataInicial"),
                                      .Caption = QStringLiteral("Período Inicial"),
@@ -83,26 +82,26 @@ TVexaDPContabilizarBem::TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject 
                      .Dica =
                          QStringLiteral("Informe o tipo de contabilização, selecionando o destino dos lançamentos")}),
                 Nparametros::EscolhaMultipla(&FParams.pTipoLancamento, VexaParametrosContabilizacao::TiposLancamento),
-                Nparametros::Filiais(&FParams.pCodigoEstab,
-                                     {.Caption = QStringLiteral("Filial"),
+                Nparametros::Filiais(&FParams.pCodigoEstab, {.Caption = QStringLiteral("Filial"),
                                       .Dica = QStringLiteral("Informe as filiais para filtrar o movimento")}),
-                Nparametros::Arquivo(
-                    &FParams.pArquivo,
-                    {.Alias = QStringLiteral("pArquivo"),
-                     .Requerido = true,
-                     .Dica = QStringLiteral("Informe o nome do arquivo onde será gerado os lançamentos"),
-                     .Dicionario = QStringLiteral("DICARQUIVOSALVAR")}),
+                Nparametros::Arquivo(&FParams.pArquivo,
+                                     {.Alias = QStringLiteral("pArquivo"),
+                                      .Requerido = true,
+                                      .Dica = QStringLiteral(
+                                          "Informe o nome do arquivo onde será gerado os lançamentos"),
+                                      .Dicionario = QStringLiteral("DICARQUIVOSALVAR")}),
                 // Read by the destination from the panel.
-                Nparametros::SimNao(
-                    {}, {.Alias = QStringLiteral("pOrigem"),
-                         .Caption = QStringLiteral("Incluir Origem"),
-                         .Requerido = true,
-                         .Dica = QStringLiteral("Informe se deseja incluir a origem do lançamento no arquivo")}),
-                Nparametros::SimNao(
-                    {}, {.Alias = QStringLiteral("pConferencia"),
-                         .Caption = QStringLiteral("Conferência"),
-                         .Dica = QStringLiteral(
-                             "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil")})},
+                Nparametros::SimNao({},
+                                    {.Alias = QStringLiteral("pOrigem"),
+                                     .Caption = QStringLiteral("Incluir Origem"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral(
+                                         "Informe se deseja incluir a origem do lançamento no arquivo")}),
+                Nparametros::SimNao({},
+                                    {.Alias = QStringLiteral("pConferencia"),
+                                     .Caption = QStringLiteral("Conferência"),
+                                     .Dica = QStringLiteral(
+                                         "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil")})},
            .TransacaoPropria = true},
           parent)
 {

@@ -23,43 +23,46 @@ using namespace VexaLeituraEncargos;
 VEXA_REGISTRAR_PROCESSO(TVexaDPCustoAtribuido);
 
 TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent)
-    : TnDMPowerParam(
-          {.Caption = QStringLiteral("Alterar Valor Residual"),
-           .Selecao = QStringLiteral("CodigoEmpresa"),
-           .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\40 Valor Residual"),
-                      .Caption = QStringLiteral("Alterar Valor Residual"),
-                      .Ordem = 10,
-                      .Http = true}},
-           .Parametros =
-               {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true}),
-                Nparametros::MesAno(&FParams.pDataReavaliacao, {.Alias = QStringLiteral("pDataReavaliacao"),
-                                                                .Caption = QStringLiteral("Competência")}),
-                // A residual value that is not a number is refused, not taken as 0.
-                Nparametros::Numero(&FParams.pValorResidual,
-                                    {.Alias = QStringLiteral("pValorResidual"),
-                                     .Caption = QStringLiteral("Valor Residual"),
-                                     .Requerido = true,
-                                     .Dicionario = QStringLiteral("DICVALOR"),
-                                     .Invalido = QStringLiteral("Valor inválido para Valor Residual")}),
-                Nparametros::Inteiro(&FParams.pVidaUtil,
-                                     {.Alias = QStringLiteral("pVidaUtil"),
-                                      .Caption = QStringLiteral("Vida Útil"),
-                                      .Dica = QStringLiteral("Informe a nova vida útil do bem para a reavaliação"),
-                                      .Dicionario = QStringLiteral("DICINTEIRO6")}),
-                Nparametros::Inteiro(&FParams.pProducaoMensal,
-                                     {.Alias = QStringLiteral("pProducaoMensal"),
-                                      .Caption = QStringLiteral("Produção Mensal(Unidades)"),
-                                      .Dica = QStringLiteral("Informe qual a produção mensal estimada, em unidades"),
-                                      .Dicionario = QStringLiteral("DICINTEIRO6")}),
-                Nparametros::Inteiro(&FParams.pProducaoTotal,
-                                     {.Alias = QStringLiteral("pProducaoTotal"),
-                                      .Caption = QStringLiteral("Produção Total(Unidades)"),
-                                      .Dica = QStringLiteral("Informe qual a produção total estimada, em unidades"),
-                                      .Dicionario = QStringLiteral("DICINTEIRO6")})},
-           // Two transactions of its own: the change, then the charges.
-           .TransacaoPropria = true},
-          parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Alterar Valor Residual"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\40 Valor Residual"),
+                                 .Caption = QStringLiteral("Alterar Valor Residual"),
+                                 .Ordem = 10,
+                                 .Http = true}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                                     Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true}),
+                                     Nparametros::MesAno(&FParams.pDataReavaliacao,
+                                                         {.Alias = QStringLiteral("pDataReavaliacao"),
+                                                          .Caption = QStringLiteral("Competência")}),
+                                     // A residual value that is not a number is refused, not taken as 0.
+                                     Nparametros::Numero(
+                                         &FParams.pValorResidual,
+                                         {.Alias = QStringLiteral("pValorResidual"),
+                                          .Caption = QStringLiteral("Valor Residual"),
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("DICVALOR"),
+                                          .Invalido = QStringLiteral("Valor inválido para Valor Residual")}),
+                                     Nparametros::Inteiro(
+                                         &FParams.pVidaUtil,
+                                         {.Alias = QStringLiteral("pVidaUtil"),
+                                          .Caption = QStringLiteral("Vida Útil"),
+                                          .Dica = QStringLiteral("Informe a nova vida útil do bem para a reavaliação"),
+                                          .Dicionario = QStringLiteral("DICINTEIRO6")}),
+                                     Nparametros::Inteiro(&FParams.pProducaoMensal,
+                                                          {.Alias = QStringLiteral("pProducaoMensal"),
+                                                           .Caption = QStringLiteral("Produção Mensal(Unidades)"),
+                                                           .Dica = QStringLiteral(
+                                                               "Informe qual a produção mensal estimada, em unidades"),
+                                                           .Dicionario = QStringLiteral("DICINTEIRO6")}),
+                                     Nparametros::Inteiro(
+                                         &FParams.pProducaoTotal,
+                                         {.Alias = QStringLiteral("pProducaoTotal"),
+                                          .Caption = QStringLiteral("Produção Total(Unidades)"),
+                                          .Dica = QStringLiteral("Informe qual a produção total estimada, em unidades"),
+                                          .Dicionario = QStringLiteral("DICINTEIRO6")})},
+                      // Two transactions of its own: the change, then the charges.
+                      .TransacaoPropria = true},
+                     parent)
 {
 }
 

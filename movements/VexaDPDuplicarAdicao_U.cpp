@@ -30,26 +30,26 @@ constexpr std::initializer_list<TTabelaCopiaBem> TABELAS_ADICAO = {
 } // namespace
 
 TVexaDPDuplicarAdicao::TVexaDPDuplicarAdicao(QObject *parent)
-    : TnDMPowerParam(
-          {.Caption = QStringLiteral("Duplicar Adição"),
-           .Selecao = QStringLiteral("CodigoEmpresa"),
-           .Acoes = {{.Categoria = QStringLiteral("Processos"),
-                      .Caption = QStringLiteral("Duplicar Adição"),
-                      .Ordem = 10,
-                      .Menu = false,
-                      .Direito = false}},
-           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
-                                               {.Tipo = TnTipoParam::Inteiro, .Requerido = false}),
-                          Nparametros::Selecao(&FParams.pNumeroBem, {.Alias = QStringLiteral("pNumeroBem"),
-                                                                     .Caption = QStringLiteral("Número do Bem"),
-                                                                     .Requerido = true,
-                                                                     .Dicionario = QStringLiteral("NUMEROBEM"),
-                                                                     .CampoLookup = QStringLiteral("NUMEROBEM")}),
-                          Nparametros::Inteiro(&FParams.pNumeroBemOrigem,
-                                               {.Alias = QStringLiteral("pNumeroBemOrigem")}),
-                          Nparametros::Inteiro(&FParams.pAdicaoOrigem, {.Alias = QStringLiteral("pAdicaoOrigem")})},
-           .ExibirMensagens = true},
-          parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Duplicar Adição"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("Processos"),
+                                 .Caption = QStringLiteral("Duplicar Adição"),
+                                 .Ordem = 10,
+                                 .Menu = false,
+                                 .Direito = false}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
+                                                          {.Tipo = TnTipoParam::Inteiro, .Requerido = false}),
+                                     Nparametros::Selecao(&FParams.pNumeroBem, {.Alias = QStringLiteral("pNumeroBem"),
+                                                                                .Caption = QStringLiteral("Número do Bem"),
+                                                                                .Requerido = true,
+                                                                                .Dicionario = QStringLiteral("NUMEROBEM"),
+                                                                                .CampoLookup = QStringLiteral("NUMEROBEM")}),
+                                     Nparametros::Inteiro(&FParams.pNumeroBemOrigem,
+                                                          {.Alias = QStringLiteral("pNumeroBemOrigem")}),
+                                     Nparametros::Inteiro(&FParams.pAdicaoOrigem,
+                                                          {.Alias = QStringLiteral("pAdicaoOrigem")})},
+                      .ExibirMensagens = true},
+                     parent)
 {
     for (const char *oculto : {"pCodigoEmpresa", "pNumeroBemOrigem", "pAdicaoOrigem"})
         Param(QLatin1String(oculto))->SetVisible(false);

@@ -154,9 +154,9 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
                                                                          .Caption = QStringLiteral("Período Inicial")}),
                           Nparametros::MesAno(&FParams.pPeriodoFinal, {.Alias = QStringLiteral("pPeriodoFinal"),
                                                                        .Caption = QStringLiteral("Período Final")}),
-                          Nparametros::Empresa(&FParams.pCodigoEmpresa), Nparametros::Filiais(&FParams.pCodigoEstab),
-                          Nparametros::EscolhaMultipla(&FParams.pTipoLancamento,
-                                                       VexaParametrosContabilizacao::TiposLancamento),
+                          Nparametros::Empresa(&FParams.pCodigoEmpresa),
+                          Nparametros::Filiais(&FParams.pCodigoEstab),
+                          Nparametros::EscolhaMultipla(&FParams.pTipoLancamento, VexaParametrosContabilizacao::TiposLancamento),
                           Nparametros::EscolhaMultipla(
                               &FParams.pFiltroRegras,
                               {.Alias = QStringLiteral("pFiltroRegras"),

@@ -107,12 +107,12 @@ TVexaDPAlterarRegraAPropriacaoCredito::TVexaDPAlterarRegraAPropriacaoCredito(QOb
                       .Caption = QStringLiteral("Incluir \\ Alterar Crédito Pis e Cofins"),
                       .Ordem = 10}},
            .Parametros =
-               {Nparametros::DataInicial(
-                    &FParams.pDataInicial,
-                    {.Requerido = false, .Dica = QStringLiteral("Informe a data Inicial de aquisição do Bem")}),
-                Nparametros::DataFinal(
-                    &FParams.pDataFinal,
-                    {.Requerido = false, .Dica = QStringLiteral("Informe a data final de aquisição do Bem")}),
+               {Nparametros::DataInicial(&FParams.pDataInicial,
+                                         {.Requerido = false,
+                                          .Dica = QStringLiteral("Informe a data Inicial de aquisição do Bem")}),
+                Nparametros::DataFinal(&FParams.pDataFinal,
+                                       {.Requerido = false,
+                                        .Dica = QStringLiteral("Informe a data final de aquisição do Bem")}),
                 Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Requerido = false}),
                 {.Alias = QStringLiteral("pCodigoEstab"),
                  .Tipo = TnTipoParam::Lookup,

@@ -55,29 +55,28 @@ TVexaDPContabilizar::TVexaDPContabilizar(QObject *parent)
                                       .Padrao = QStringLiteral("1"),
                                       .Dica = QStringLiteral(
                                           "Informe o tipo de contabilização, selecionando o destino dos lançamentos")}),
-                Nparametros::Filiais(&FBase.pCodigoEstab,
-                                     {.Caption = QStringLiteral("Filial"),
+                Nparametros::Filiais(&FBase.pCodigoEstab, {.Caption = QStringLiteral("Filial"),
                                       .Dica = QStringLiteral("Informe as filiais para filtrar o movimento")}),
-                Nparametros::Arquivo(&FBase.pArquivo, {.Alias = QStringLiteral("pArquivo"),
-                                                       .Requerido = true,
-                                                       .Dica = QStringLiteral(
-                                                           "Informe o nome do arquivo onde será gerado os lançamentos"),
-                                                       .Dicionario = QStringLiteral("DICARQUIVOSALVAR")}),
-                Nparametros::SimNao(
-                    &FBase.pOrigem,
-                    {.Alias = QStringLiteral("pOrigem"),
-                     .Caption = QStringLiteral("Incluir Origem"),
-                     .Requerido = true,
-                     .Dica = QStringLiteral("Informe se deseja incluir a origem do lançamento no arquivo")}),
+                Nparametros::Arquivo(&FBase.pArquivo,
+                                     {.Alias = QStringLiteral("pArquivo"),
+                                      .Requerido = true,
+                                      .Dica = QStringLiteral(
+                                          "Informe o nome do arquivo onde será gerado os lançamentos"),
+                                      .Dicionario = QStringLiteral("DICARQUIVOSALVAR")}),
+                Nparametros::SimNao(&FBase.pOrigem,
+                                    {.Alias = QStringLiteral("pOrigem"),
+                                     .Caption = QStringLiteral("Incluir Origem"),
+                                     .Requerido = true,
+                                     .Dica = QStringLiteral(
+                                         "Informe se deseja incluir a origem do lançamento no arquivo")}),
                 // Hidden: a run for checking the posting table lists its lines and stores nothing.
-                Nparametros::SimNao(
-                    &FBase.pConferencia,
-                    {.Alias = QStringLiteral("pConferencia"),
-                     .Caption = QStringLiteral("Conferência"),
-                     .Requerido = true,
-                     .Padrao = QStringLiteral("0"),
-                     .Dica = QStringLiteral(
-                         "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil")})},
+                Nparametros::SimNao(&FBase.pConferencia,
+                                    {.Alias = QStringLiteral("pConferencia"),
+                                     .Caption = QStringLiteral("Conferência"),
+                                     .Requerido = true,
+                                     .Padrao = QStringLiteral("0"),
+                                     .Dica = QStringLiteral(
+                                         "Informe SIM para gerar os lançamentos contábeis para conferência da tabela contábil")})},
            .ExibirMensagens = true,
            // Each branch in a transaction of its own.
            .TransacaoPropria = true},

@@ -23,28 +23,28 @@
 VEXA_REGISTRAR_PROCESSO(TVexaDPLimparContabilizacao);
 
 TVexaDPLimparContabilizacao::TVexaDPLimparContabilizacao(QObject *parent)
-    : TnDMPowerParam(
-          {.Caption = QStringLiteral("Limpar Contabilização dos Encargos"),
-           .Selecao = QStringLiteral("CodigoEmpresa"),
-           .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\60 Contabilização"),
-                      .Caption = QStringLiteral("Limpar"),
-                      .Ordem = 20}},
-           .Parametros =
-               {Nparametros::Empresa(&FParams.pCodigoEmpresa,
-                                     {.Caption = QStringLiteral("Empresa"), .Requerido = false}),
-                Nparametros::MesAno(&FParams.pCompetInicial, {.Alias = QStringLiteral("pCompetInicial"),
-                                                              .Caption = QStringLiteral("Competência Inicial")}),
-                Nparametros::MesAno(&FParams.pCompetFinal, {.Alias = QStringLiteral("pCompetFinal"),
-                                                            .Caption = QStringLiteral("Competência Final")}),
-                Nparametros::EscolhaMultipla(&FParams.pExcluir,
-                                             {.Alias = QStringLiteral("pExcluir"),
-                                              .Caption = QStringLiteral("Limpar"),
-                                              .Requerido = true,
-                                              .Lista = QStringLiteral("Reavaliações=R;Encargos=E;Vendas=V;Perdas=P;")}),
-                Nparametros::Filiais(&FParams.pCodigoEstab, {.Requerido = true})},
-           .ExibirMensagens = true,
-           .TransacaoPropria = true},
-          parent)
+    : TnDMPowerParam({.Caption = QStringLiteral("Limpar Contabilização dos Encargos"),
+                      .Selecao = QStringLiteral("CodigoEmpresa"),
+                      .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\20 Movimentos\\60 Contabilização"),
+                                 .Caption = QStringLiteral("Limpar"),
+                                 .Ordem = 20}},
+                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Caption = QStringLiteral("Empresa"), .Requerido = false}),
+                                     Nparametros::MesAno(&FParams.pCompetInicial,
+                                                         {.Alias = QStringLiteral("pCompetInicial"),
+                                                          .Caption = QStringLiteral("Competência Inicial")}),
+                                     Nparametros::MesAno(&FParams.pCompetFinal,
+                                                         {.Alias = QStringLiteral("pCompetFinal"),
+                                                          .Caption = QStringLiteral("Competência Final")}),
+                                     Nparametros::EscolhaMultipla(
+                                         &FParams.pExcluir,
+                                         {.Alias = QStringLiteral("pExcluir"),
+                                          .Caption = QStringLiteral("Limpar"),
+                                          .Requerido = true,
+                                          .Lista = QStringLiteral("Reavaliações=R;Encargos=E;Vendas=V;Perdas=P;")}),
+                                     Nparametros::Filiais(&FParams.pCodigoEstab, {.Requerido = true})},
+                      .ExibirMensagens = true,
+                      .TransacaoPropria = true},
+                     parent)
 {
     const int posicoes[] = {0, 1, 2, 5, 6};
     int i = 0;
