@@ -66,18 +66,15 @@ TVexaDPConsultaCreditosDACON::TVexaDPConsultaCreditosDACON(QObject *parent)
                 Nparametros::Selecao(&FParams.pContaCTB, {.Alias = QStringLiteral("pContaCTB"),
                                                           .Dicionario = QStringLiteral("CONTACTBIMOB"),
                                                           .CampoLookup = QStringLiteral("ContaCtb")}),
-                {.Alias = QStringLiteral("pTipoDaconCredito"),
-                 .Caption = QStringLiteral("Tipo de Crédito"),
-                 .Tipo = TnTipoParam::CheckList,
-                 .Lista = QStringLiteral("6 meses=8;12 meses=2;24 meses=3;48 meses=4;Lei 11.529/2007-Integral=5;"
-                                         "Depreciação=6;Amortização=7;Outras periodicidade definida em lei=9"),
-                 .Membro = &FParams.pTipoDaconCredito},
-                {.Alias = QStringLiteral("pCSTPISCOFINS"),
-                 .Caption = QStringLiteral("CST de PIS/COFINS"),
-                 .Tipo = TnTipoParam::Lookup,
-                 .Dicionario = QStringLiteral("CSTPISCOFINSENT"),
-                 .MultiplaSelecao = true,
-                 .Membro = &FParams.pCSTPISCOFINS}},
+                Nparametros::EscolhaMultipla(
+                    &FParams.pTipoDaconCredito,
+                    {.Alias = QStringLiteral("pTipoDaconCredito"),
+                     .Caption = QStringLiteral("Tipo de Crédito"),
+                     .Lista = QStringLiteral("6 meses=8;12 meses=2;24 meses=3;48 meses=4;Lei 11.529/2007-Integral=5;"
+                                             "Depreciação=6;Amortização=7;Outras periodicidade definida em lei=9")}),
+                Nparametros::Selecao(&FParams.pCSTPISCOFINS, {.Alias = QStringLiteral("pCSTPISCOFINS"),
+                                                              .Caption = QStringLiteral("CST de PIS/COFINS"),
+                                                              .Dicionario = QStringLiteral("CSTPISCOFINSENT")})},
            .Resultados =
                {{.Nome = QStringLiteral("nClientDataSet"),
                  .Colunas = {{.Nome = QStringLiteral("TipoDaconCredito"), .Tipo = ftInteger,

@@ -55,16 +55,17 @@ TVexaDPAglutinarBem::TVexaDPAglutinarBem(QObject *parent)
                  .Tipo = TnTipoParam::Lookup,
                  .Dicionario = QStringLiteral("CODIGOLOCALFISICO"),
                  .Membro = &FParams.pLocalFisico},
-                {.Alias = QStringLiteral("pTipoDaconCredito"),
-                 .Caption = QStringLiteral("DACON"),
-                 .Tipo = TnTipoParam::Combo,
-                 .Requerido = true,
-                 .Lista = QStringLiteral(
-                     "Não utiliza=1;6 meses (Embalagens de bebidas frias)=8;12 meses=2;24 meses=3;48 meses=4;"
-                     "Lei 11.529/2007 - Integral=5;Depreciação=6;Amortização=7"),
-                 .Padrao = QStringLiteral("1"),
-                 .Dica = QStringLiteral("Informe a forma como deve ser apropriado esse item nos créditos da DACON."),
-                 .Membro = &FParams.pTipoDaconCredito},
+                Nparametros::Escolha(
+                    &FParams.pTipoDaconCredito,
+                    {.Alias = QStringLiteral("pTipoDaconCredito"),
+                     .Caption = QStringLiteral("DACON"),
+                     .Requerido = true,
+                     .Lista = QStringLiteral(
+                         "Não utiliza=1;6 meses (Embalagens de bebidas frias)=8;12 meses=2;24 meses=3;48 meses=4;"
+                         "Lei 11.529/2007 - Integral=5;Depreciação=6;Amortização=7"),
+                     .Padrao = QStringLiteral("1"),
+                     .Dica =
+                         QStringLiteral("Informe a forma como deve ser apropriado esse item nos créditos da DACON.")}),
                 {.Alias = QStringLiteral("pNumeroChapeira"),
                  .Caption = QStringLiteral("Número da Chapeira"),
                  .Tipo = TnTipoParam::Texto,
@@ -73,34 +74,32 @@ TVexaDPAglutinarBem::TVexaDPAglutinarBem(QObject *parent)
                                   {.Alias = QStringLiteral("pDataGarantia"),
                                    .Caption = QStringLiteral("Data Garantia"),
                                    .Requerido = false}),
-                {.Alias = QStringLiteral("pIdentificacaoBem"),
-                 .Caption = QStringLiteral("Identificação"),
-                 .Tipo = TnTipoParam::Combo,
-                 .Lista = QStringLiteral(
-                     "Edificações e Benfeitorias em Imóveis Próprios=1;Edificações e Benfeitorias em Imóveis "
-                     "de Terceiros=2;Instalações=3;Máquinas=4;Equipamentos=5;Veículos=6;Outras Situações=99"),
-                 .Membro = &FParams.pIdentificacaoBem},
-                {.Alias = QStringLiteral("pOrigemBem"),
-                 .Caption = QStringLiteral("Origem"),
-                 .Tipo = TnTipoParam::Combo,
-                 .Lista = QStringLiteral("Aquisição no Mercado Interno=0;Aquisição no Mercado Externo (Importação)=1"),
-                 .Membro = &FParams.pOrigemBem},
-                {.Alias = QStringLiteral("pUtilizacaoBem"),
-                 .Caption = QStringLiteral("Utilização"),
-                 .Tipo = TnTipoParam::Combo,
-                 .Lista = QStringLiteral(
-                     "Produção de Bens Destinados a Venda=1;Prestação de Serviços=2;Locação a Terceiros=3;Outros=9"),
-                 .Membro = &FParams.pUtilizacaoBem},
-                {.Alias = QStringLiteral("pCDSITUATRIBUTPIS"),
-                 .Caption = QStringLiteral("Cód. Situação tributária PIS"),
-                 .Tipo = TnTipoParam::Inteiro,
-                 .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA"),
-                 .Membro = &FParams.pCDSITUATRIBUTPIS},
-                {.Alias = QStringLiteral("pCDSITUATRIBUTCOFINS"),
-                 .Caption = QStringLiteral("Cód. Situação tributária COFINS"),
-                 .Tipo = TnTipoParam::Inteiro,
-                 .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA"),
-                 .Membro = &FParams.pCDSITUATRIBUTCOFINS},
+                Nparametros::Escolha(
+                    &FParams.pIdentificacaoBem,
+                    {.Alias = QStringLiteral("pIdentificacaoBem"),
+                     .Caption = QStringLiteral("Identificação"),
+                     .Lista = QStringLiteral(
+                         "Edificações e Benfeitorias em Imóveis Próprios=1;Edificações e Benfeitorias em Imóveis "
+                         "de Terceiros=2;Instalações=3;Máquinas=4;Equipamentos=5;Veículos=6;Outras Situações=99")}),
+                Nparametros::Escolha(
+                    &FParams.pOrigemBem,
+                    {.Alias = QStringLiteral("pOrigemBem"),
+                     .Caption = QStringLiteral("Origem"),
+                     .Lista =
+                         QStringLiteral("Aquisição no Mercado Interno=0;Aquisição no Mercado Externo (Importação)=1")}),
+                Nparametros::Escolha(&FParams.pUtilizacaoBem,
+                                     {.Alias = QStringLiteral("pUtilizacaoBem"),
+                                      .Caption = QStringLiteral("Utilização"),
+                                      .Lista = QStringLiteral("Produção de Bens Destinados a Venda=1;Prestação de "
+                                                              "Serviços=2;Locação a Terceiros=3;Outros=9")}),
+                Nparametros::Inteiro(&FParams.pCDSITUATRIBUTPIS,
+                                     {.Alias = QStringLiteral("pCDSITUATRIBUTPIS"),
+                                      .Caption = QStringLiteral("Cód. Situação tributária PIS"),
+                                      .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA")}),
+                Nparametros::Inteiro(&FParams.pCDSITUATRIBUTCOFINS,
+                                     {.Alias = QStringLiteral("pCDSITUATRIBUTCOFINS"),
+                                      .Caption = QStringLiteral("Cód. Situação tributária COFINS"),
+                                      .Dicionario = QStringLiteral("CODIGOSITUACAOTRIBUTARIA")}),
                 {.Alias = QStringLiteral("pDescrisao"),
                  .Caption = QStringLiteral("Descrição Bem"),
                  .Tipo = TnTipoParam::Memo,

@@ -26,13 +26,13 @@ TVexaDPAlterarQuantidadeBem::TVexaDPAlterarQuantidadeBem(QObject *parent)
                                                                             .Invalido = QStringLiteral(
                                                                                 "Valor inválido para Codigo do Bem")}),
                                      // A quantity that is not a number is refused, not written as 0.
-                                     {.Alias = QStringLiteral("pQuantidade"),
-                                      .Caption = QStringLiteral("Quantidade"),
-                                      .Tipo = TnTipoParam::Numero,
-                                      .Requerido = true,
-                                      .Dicionario = QStringLiteral("DICVALOR"),
-                                      .Invalido = QStringLiteral("Valor inválido para Quantidade"),
-                                      .Membro = &FParams.pQuantidade}},
+                                     Nparametros::Numero(
+                                         &FParams.pQuantidade,
+                                         {.Alias = QStringLiteral("pQuantidade"),
+                                          .Caption = QStringLiteral("Quantidade"),
+                                          .Requerido = true,
+                                          .Dicionario = QStringLiteral("DICVALOR"),
+                                          .Invalido = QStringLiteral("Valor inválido para Quantidade")})},
                       .TransacaoPropria = true},
                      parent)
 {

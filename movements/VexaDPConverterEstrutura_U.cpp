@@ -22,16 +22,16 @@ TVexaDPConverterEstrutura::TVexaDPConverterEstrutura(QObject *parent)
                       .Caption = QStringLiteral("Conversão de Estrutura"),
                       .Ordem = 10}},
            .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                          {.Alias = QStringLiteral("pPeriodoConversao"),
-                           .Caption = QStringLiteral("Período para Conversão"),
-                           .Tipo = TnTipoParam::Combo,
-                           .Requerido = true,
-                           .Lista = QStringLiteral("2009=2009;2010=2010;2011=2011;2012=2012;2013=2013;2014=2014;"
-                                                   "2015=2015;2016=2016;2017=2017"),
-                           .Dica =
-                               QStringLiteral("Utilize 2009 se for necessário fazer reavaliações em 2010, e 2010 se "
-                                              "não for necessário."),
-                           .Membro = &FParams.pPeriodoConversao}},
+                          Nparametros::Escolha(
+                              &FParams.pPeriodoConversao,
+                              {.Alias = QStringLiteral("pPeriodoConversao"),
+                               .Caption = QStringLiteral("Período para Conversão"),
+                               .Requerido = true,
+                               .Lista = QStringLiteral("2009=2009;2010=2010;2011=2011;2012=2012;2013=2013;2014=2014;"
+                                                       "2015=2015;2016=2016;2017=2017"),
+                               .Dica = QStringLiteral(
+                                   "Utilize 2009 se for necessário fazer reavaliações em 2010, e 2010 se "
+                                   "não for necessário.")})},
            .ExibirMensagens = true,
            .TransacaoPropria = true},
           parent)

@@ -36,12 +36,7 @@ TVexaDPTransferirPatBemLote::TVexaDPTransferirPatBemLote(QObject *parent)
                                                                             {.Dicionario = QStringLiteral("CodigoEmpresa")}),
                                                        TVexaDPTransferirPatBem::ParametrosDestino().at(1),
                                                        TVexaDPTransferirPatBem::ParametrosDestino().at(0),
-                                                       {.Alias = QStringLiteral("pCodigoBem"),
-                                                        .Tipo = TnTipoParam::Lookup,
-                                                        .Dicionario = QStringLiteral("CODIGOBEM"),
-                                                        .CampoLookup = QStringLiteral("CODIGOBEM"),
-                                                        .MultiplaSelecao = true,
-                                                        .Membro = &FParams.pCodigoBem}}
+                                                       Nparametros::Bens(&FParams.pCodigoBem, {.Requerido = false})}
                                     + TVexaDPTransferirPatBem::ParametrosDestino().mid(2),
                       .ExibirMensagens = true,
                       // Each asset is its own transaction, in the single transfer.

@@ -23,9 +23,8 @@ QList<TnParametro> TVexaDPTransferirPatBem::ParametrosDestino(TParams *p)
         return {};
     };
     return {
-        {.Alias = QStringLiteral("pDataTransferencia"), .Caption = QStringLiteral("Data Transferência"),
-         .Tipo = TnTipoParam::Data, .Requerido = true, .Dicionario = QStringLiteral("DICDATA"),
-         .Membro = membro(&TParams::pDataTransferencia)},
+        Nparametros::Data(p ? &p->pDataTransferencia : nullptr, {.Alias = QStringLiteral("pDataTransferencia"),
+                                                                 .Caption = QStringLiteral("Data Transferência")}),
         {.Alias = QStringLiteral("pCodigoEstab"), .Caption = QStringLiteral("Filial Destino"),
          .Tipo = TnTipoParam::Lookup, .Requerido = true, .Dicionario = QStringLiteral("CodigoEstab"),
          .Membro = membro(&TParams::pCodigoEstab)},

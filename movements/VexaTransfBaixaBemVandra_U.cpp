@@ -47,12 +47,11 @@ struct TVexaTransfBaixaBemVandra::TObjetos {
 TVexaTransfBaixaBemVandra::TVexaTransfBaixaBemVandra(QObject *parent)
     : TnDMPowerParam(
           {.Caption = QStringLiteral("Transferências e Baixas do Patrimonial"),
-           .Parametros = {{.Alias = QStringLiteral("pTipoRequisicao"),
-                           .Caption = QStringLiteral("Tipo da Requisição"),
-                           .Tipo = TnTipoParam::CheckList,
-                           .Requerido = true,
-                           .Lista = QStringLiteral("Baixa=2;Transferência=1"),
-                           .Membro = &FParams.pTipoRequisicao},
+           .Parametros = {Nparametros::EscolhaMultipla(&FParams.pTipoRequisicao,
+                                                       {.Alias = QStringLiteral("pTipoRequisicao"),
+                                                        .Caption = QStringLiteral("Tipo da Requisição"),
+                                                        .Requerido = true,
+                                                        .Lista = QStringLiteral("Baixa=2;Transferência=1")}),
                           Nparametros::Empresa(&FParams.pCodigoEmpresa,
                                                {.Dicionario = QStringLiteral("CodigoEmpresa"),
                                                 .Invalido = QStringLiteral("O Código da Empresa informado não é válido!")}),

@@ -111,15 +111,15 @@ TVexaDPAuditoriaPatrimonial::TVexaDPAuditoriaPatrimonial(QObject *parent)
            // A company that is not a number would audit no company and show nothing wrong.
            .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
                                                {.Invalido = QStringLiteral("Empresa inválida: %1")}),
-                          {.Alias = QStringLiteral("pAuditoria"),
-                           .Caption = QStringLiteral("Auditoria"),
-                           .Tipo = TnTipoParam::CheckList,
-                           .Requerido = true,
-                           .Lista = QStringLiteral(
-                               "Verificar Alocação Por Centro de Custo=2;Verificar Alocação Por Local Físico=3;"
-                               "Verificar Saldos Anteriores=5;Verificar Contas Contábeis débito Encargo no Bem=6;"
-                               "Documentos Fiscais Compra=7;Verificar Contas Contábeis dos Lançamentos=8;"),
-                           .Membro = &FParams.pAuditoria}},
+                          Nparametros::EscolhaMultipla(
+                              &FParams.pAuditoria,
+                              {.Alias = QStringLiteral("pAuditoria"),
+                               .Caption = QStringLiteral("Auditoria"),
+                               .Requerido = true,
+                               .Lista = QStringLiteral(
+                                   "Verificar Alocação Por Centro de Custo=2;Verificar Alocação Por Local Físico=3;"
+                                   "Verificar Saldos Anteriores=5;Verificar Contas Contábeis débito Encargo no Bem=6;"
+                                   "Documentos Fiscais Compra=7;Verificar Contas Contábeis dos Lançamentos=8;")})},
            .Form = QStringLiteral("TVexaFPAuditoriaPatrimonial")},
           parent)
 {

@@ -157,12 +157,12 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
                           Nparametros::Empresa(&FParams.pCodigoEmpresa),
                           Nparametros::Filiais(&FParams.pCodigoEstab),
                           Nparametros::EscolhaMultipla(&FParams.pTipoLancamento, VexaParametrosContabilizacao::TiposLancamento),
-                          {.Alias = QStringLiteral("pFiltroRegras"),
-                           .Caption = QStringLiteral("Filtrar Regras"),
-                           .Tipo = TnTipoParam::CheckList,
-                           .Lista = QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;"
-                                                   "Aglutinação=7;Documento=8"),
-                           .Membro = &FParams.pFiltroRegras}}},
+                          Nparametros::EscolhaMultipla(
+                              &FParams.pFiltroRegras,
+                              {.Alias = QStringLiteral("pFiltroRegras"),
+                               .Caption = QStringLiteral("Filtrar Regras"),
+                               .Lista = QStringLiteral("Bem=1;Vendas=2;Perdas=3;Devolução=4;Transferências=5;Dacon=6;"
+                                                       "Aglutinação=7;Documento=8")})}},
           parent)
 {
     using namespace NconsultaLancamentos;

@@ -304,11 +304,10 @@ void TVexaDPConsultaEncargosBem::RecalcularEncargos()
 {
     TnPowerParam painel;
     painel.Caption = QStringLiteral("Informe a data inicial para recálculo");
-    TnPowerParamItem *data =
-        painel.Add(QStringLiteral("pData"), QStringLiteral("Período Inicial para Recálculo"), TnTipoParam::MesAno);
-    data->Dicionario = QStringLiteral("DICDATAMESANO");
-    data->Hint = QStringLiteral("Informe a data inicial para recálculo");
-    data->SetRequired(true);
+    Nparametros::Declarar(painel, {Nparametros::MesAno(nullptr, {.Alias = QStringLiteral("pData"),
+                                                                 .Caption = QStringLiteral("Período Inicial para Recálculo"),
+                                                                 .Dica = QStringLiteral("Informe a data inicial para recálculo")})});
+    TnPowerParamItem *data = painel.Param(QStringLiteral("pData"));
     TnPedidoModal pedido(QStringLiteral("Informe a data inicial para recálculo"), &painel);
     pedido.Largura = 350;
     pedido.Altura = 100;

@@ -308,6 +308,17 @@ TnParametro Completar(TnParametro proprio, const TnParametro &padrao)
     proprio.MultiplaSelecao = proprio.MultiplaSelecao || padrao.MultiplaSelecao;
     proprio.EmpresaDaExecucao = padrao.EmpresaDaExecucao;
     proprio.Membro = padrao.Membro;
+    // No member: the item is not bound (its process reads the panel itself).
+    const bool nulo = std::visit(
+        [](auto alvo) {
+            if constexpr (std::is_pointer_v<decltype(alvo)>)
+                return alvo == nullptr;
+            else
+                return false;
+        },
+        proprio.Membro);
+    if (nulo)
+        proprio.Membro = {};
     return proprio;
 }
 
@@ -440,6 +451,11 @@ TnParametro EscolhaMultipla(TnMembroParam membro, TnParametro proprio)
 TnParametro Inteiro(TnMembroParam membro, TnParametro proprio)
 {
     return Completar(std::move(proprio), {.Tipo = TnTipoParam::Inteiro, .Membro = membro});
+}
+
+TnParametro Numero(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Numero, .Membro = membro});
 }
 
 TnParametro Arquivo(QString *membro, TnParametro proprio)

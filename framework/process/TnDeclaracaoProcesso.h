@@ -85,6 +85,7 @@ void Ler(const TnPowerParam &painel, const QList<TnParametro> &parametros, TnMem
 // standard's); the standard fills what the entry leaves out (an empty text, the
 // kind Texto, a required flag not given) and binds the member:
 //   Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true, .Dica = QStringLiteral("...")})
+// A null member (or none) declares the item unbound: its process reads the panel.
 // The one company the run works on (pCodigoEmpresa, lookup, required), marked
 // as the run's company (vexa-job's --company fills or checks it).
 TnParametro Empresa(TnMembroParam membro, TnParametro proprio = {});
@@ -121,6 +122,8 @@ TnParametro Escolha(TnMembroParam membro, TnParametro proprio);
 TnParametro EscolhaMultipla(TnMembroParam membro, TnParametro proprio);
 // A whole number: the entry names its alias and caption.
 TnParametro Inteiro(TnMembroParam membro, TnParametro proprio);
+// A number with decimals: the entry names its alias and caption.
+TnParametro Numero(TnMembroParam membro, TnParametro proprio);
 // A file to write: the entry names its alias.
 TnParametro Arquivo(QString *membro, TnParametro proprio);
 

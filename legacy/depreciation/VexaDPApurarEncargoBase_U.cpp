@@ -8,44 +8,38 @@ using Nutil::Currency;
 
 namespace {
 
+// Declared unbound: ValidarDado reads each item itself and never refuses a value.
 const QList<TnParametro> &Parametros()
 {
-    const auto valor = [](const char *alias, const char *caption, const char *dica = "") {
-        return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
-                           .Tipo = TnTipoParam::Numero, .Dica = QString::fromUtf8(dica)};
-    };
+    namespace N = Nparametros;
     static const QList<TnParametro> parametros = {
-        {.Alias = QStringLiteral("pDataInicial"), .Caption = QStringLiteral("Data Inicial"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dica = QStringLiteral("Informe a data inicial para filtro do movimento"),
-         .Dicionario = QStringLiteral("DICDATA")},
-        {.Alias = QStringLiteral("pDataFinal"), .Caption = QStringLiteral("Data Final"), .Tipo = TnTipoParam::Data,
-         .Requerido = true, .Dica = QStringLiteral("Informe a data final para filtro do movimento"),
-         .Dicionario = QStringLiteral("DICDATA")},
-        Nparametros::Empresa({}, {.Requerido = false,
-                                  .Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
-                                  .Dicionario = QStringLiteral("CodigoEmpresa")}),
-        {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"), .Tipo = TnTipoParam::Lookup,
-         .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
-         .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb")},
-        {.Alias = QStringLiteral("pContaCtb"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("ContaCtb")},
-        valor("pValorPatrimonio", "Valor Patrimônio"),
-        {.Alias = QStringLiteral("pQuantidade"), .Caption = QStringLiteral("Quantidade"), .Tipo = TnTipoParam::Inteiro},
-        valor("pValorEncargoAcum", "Valor Encargo Acumulado"),
-        valor("pPercentEncargo", "Percentual Encargo"),
-        valor("pLimiteEncargo", "Limite Encargo"),
-        {.Alias = QStringLiteral("pDataAquisicao"), .Caption = QStringLiteral("Data Aquisição"),
-         .Tipo = TnTipoParam::Data, .Dicionario = QStringLiteral("DICDATA")},
-        valor("pValorBaixaTotal", "Valor Total Baixas", "Valor total das baixas até a data inicial"),
-        valor("pValorEncargoTotal", "Valor Total Encargos", "Valor total dos encargos calculados até a data inicial"),
-        {.Alias = QStringLiteral("pQuantidadeBaixas"), .Caption = QStringLiteral("Quantidade Baixada"),
-         .Tipo = TnTipoParam::Inteiro, .Dica = QStringLiteral("Valor total das quantidades baixadas até a data inicial")},
-        {.Alias = QStringLiteral("pIndividual"), .Caption = QStringLiteral("Individual"), .Tipo = TnTipoParam::SimNao,
-         .Requerido = true, .Dica = QStringLiteral("Informe se o processamento é individual (cadastro)"),
-         .Dicionario = QStringLiteral("DICSIMNAO")},
-        {.Alias = QStringLiteral("pGravarEncargo"), .Caption = QStringLiteral("Gravar Encargos"),
-         .Tipo = TnTipoParam::SimNao, .Requerido = true,
-         .Dica = QStringLiteral("Informe se deseja gravar os encargos calculados para o objeto"),
-         .Dicionario = QStringLiteral("DICSIMNAO")},
+        N::DataInicial(nullptr, {.Dica = QStringLiteral("Informe a data inicial para filtro do movimento")}),
+        N::DataFinal(nullptr, {.Dica = QStringLiteral("Informe a data final para filtro do movimento")}),
+        N::Empresa({}, {.Requerido = false,
+                        .Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
+                        .Dicionario = QStringLiteral("CodigoEmpresa")}),
+        N::Codigo({}, {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
+                       .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
+                       .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb")}),
+        N::Codigo({}, {.Alias = QStringLiteral("pContaCtb"), .Dicionario = QStringLiteral("ContaCtb")}),
+        N::Numero({}, {.Alias = QStringLiteral("pValorPatrimonio"), .Caption = QStringLiteral("Valor Patrimônio")}),
+        N::Inteiro({}, {.Alias = QStringLiteral("pQuantidade"), .Caption = QStringLiteral("Quantidade")}),
+        N::Numero({}, {.Alias = QStringLiteral("pValorEncargoAcum"), .Caption = QStringLiteral("Valor Encargo Acumulado")}),
+        N::Numero({}, {.Alias = QStringLiteral("pPercentEncargo"), .Caption = QStringLiteral("Percentual Encargo")}),
+        N::Numero({}, {.Alias = QStringLiteral("pLimiteEncargo"), .Caption = QStringLiteral("Limite Encargo")}),
+        N::Data(nullptr, {.Alias = QStringLiteral("pDataAquisicao"), .Caption = QStringLiteral("Data Aquisição"),
+                          .Requerido = false}),
+        N::Numero({}, {.Alias = QStringLiteral("pValorBaixaTotal"), .Caption = QStringLiteral("Valor Total Baixas"),
+                       .Dica = QStringLiteral("Valor total das baixas até a data inicial")}),
+        N::Numero({}, {.Alias = QStringLiteral("pValorEncargoTotal"), .Caption = QStringLiteral("Valor Total Encargos"),
+                       .Dica = QStringLiteral("Valor total dos encargos calculados até a data inicial")}),
+        N::Inteiro({}, {.Alias = QStringLiteral("pQuantidadeBaixas"), .Caption = QStringLiteral("Quantidade Baixada"),
+                        .Dica = QStringLiteral("Valor total das quantidades baixadas até a data inicial")}),
+        N::SimNao({}, {.Alias = QStringLiteral("pIndividual"), .Caption = QStringLiteral("Individual"),
+                       .Requerido = true, .Dica = QStringLiteral("Informe se o processamento é individual (cadastro)")}),
+        N::SimNao({}, {.Alias = QStringLiteral("pGravarEncargo"), .Caption = QStringLiteral("Gravar Encargos"),
+                       .Requerido = true,
+                       .Dica = QStringLiteral("Informe se deseja gravar os encargos calculados para o objeto")}),
     };
     return parametros;
 }

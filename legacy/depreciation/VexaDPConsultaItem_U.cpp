@@ -80,16 +80,6 @@ QList<TnResultado> ResultadosItem()
              .Indice = QStringLiteral("CodigoLocalFisico;DataLctoPat")}};
 }
 
-TnParametro ValorItem(const char *alias, const char *caption, const char *dica, double *membro)
-{
-    return {.Alias = QLatin1String(alias),
-            .Caption = QString::fromUtf8(caption),
-            .Tipo = TnTipoParam::Numero,
-            .Dica = QString::fromUtf8(dica),
-            .Dicionario = QStringLiteral("DICVALOR"),
-            .Membro = membro};
-}
-
 // A number-plate inclusion text ("P-0001;P-0003..P-0009") as a condition on a
 // text column: values and ranges as text literals.
 QString FiltroChapeira(const QString &coluna, const QString &texto)
@@ -149,13 +139,11 @@ TVexaDPConsultaItem::TVexaDPConsultaItem(QObject *parent)
            .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
                                                {.Caption = QStringLiteral("Empresa"),
                                                 .Dicionario = QStringLiteral("CodigoEmpresa")}),
-                          {.Alias = QStringLiteral("pItem"),
-                           .Caption = QStringLiteral("Itens"),
-                           .Tipo = TnTipoParam::Combo,
-                           .Requerido = true,
-                           .Lista = QStringLiteral("Ativos=1;Baixados=2"),
-                           .Padrao = QStringLiteral("1"),
-                           .Membro = &FParams.pItem},
+                          Nparametros::Escolha(&FParams.pItem, {.Alias = QStringLiteral("pItem"),
+                                                                .Caption = QStringLiteral("Itens"),
+                                                                .Requerido = true,
+                                                                .Lista = QStringLiteral("Ativos=1;Baixados=2"),
+                                                                .Padrao = QStringLiteral("1")}),
                           Nparametros::DataInicial(&FParams.pDataInicial),
                           Nparametros::DataFinal(&FParams.pDataFinal),
                           Nparametros::Selecao(&FParams.pCodigoEstab, {.Alias = QStringLiteral("pCodigoEstab"),
@@ -170,10 +158,16 @@ TVexaDPConsultaItem::TVexaDPConsultaItem(QObject *parent)
                           {.Alias = QStringLiteral("pNotaFiscal"),
                            .Caption = QStringLiteral("Número NF"),
                            .Membro = &FParams.pNotaFiscal},
-                          ValorItem("pValorPatMin", "Valor Mínimo", "Informe o valor mínimo para filtrar o movimento",
-                                    &FParams.pValorPatMin),
-                          ValorItem("pValorPatMax", "Valor Máximo", "Informe o valor máximo para filtrar o movimento",
-                                    &FParams.pValorPatMax),
+                          Nparametros::Numero(&FParams.pValorPatMin,
+                                              {.Alias = QStringLiteral("pValorPatMin"),
+                                               .Caption = QStringLiteral("Valor Mínimo"),
+                                               .Dica = QStringLiteral("Informe o valor mínimo para filtrar o movimento"),
+                                               .Dicionario = QStringLiteral("DICVALOR")}),
+                          Nparametros::Numero(&FParams.pValorPatMax,
+                                              {.Alias = QStringLiteral("pValorPatMax"),
+                                               .Caption = QStringLiteral("Valor Máximo"),
+                                               .Dica = QStringLiteral("Informe o valor máximo para filtrar o movimento"),
+                                               .Dicionario = QStringLiteral("DICVALOR")}),
                           {.Alias = QStringLiteral("pChapeira"),
                            .Caption = QStringLiteral("Número Chapeira"),
                            .Membro = &FParams.pChapeira},

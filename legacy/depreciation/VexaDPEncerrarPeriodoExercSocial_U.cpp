@@ -51,18 +51,6 @@ const QString SemExercicio = QStringLiteral("Empresa não possui exercício soci
 
 } // namespace
 
-namespace {
-
-TnParametro Data(const char *alias, const char *caption, const char *dica, QDate *membro,
-                 const QString &invalido = QString())
-{
-    return TnParametro{.Alias = QLatin1String(alias), .Caption = QString::fromUtf8(caption),
-                       .Tipo = TnTipoParam::Data, .Requerido = true, .Dica = QString::fromUtf8(dica),
-                       .Dicionario = QStringLiteral("DICDATA"), .Invalido = invalido, .Membro = membro};
-}
-
-} // namespace
-
 TVexaDPEncerrarPeriodoExercSocial::TVexaDPEncerrarPeriodoExercSocial(QObject *parent)
     : TnDMPowerParam(
           {.Caption = QStringLiteral("Encerrar Exercício Social da Empresa"),
@@ -72,17 +60,25 @@ TVexaDPEncerrarPeriodoExercSocial::TVexaDPEncerrarPeriodoExercSocial(QObject *pa
            .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
                                                {.Dica = QStringLiteral("Informe a empresa para encerrar o exercício"),
                                                 .Dicionario = QStringLiteral("CodigoEmpresa")}),
-                          Data("pDataInicialAtual", "Data Inicio Exercício - Atual",
-                               "Data Inicial atual do exercício social da empresa", &FParams.pDataInicialAtual),
-                          Data("pDataFinalAtual", "Data Final Exercício - Atual",
-                               "Data Final atual do exercício social da empresa", &FParams.pDataFinalAtual,
-                               QStringLiteral("A data final do exercício social atual é inválida!")),
-                          Data("pDataInicial", "Data Início Exercício - Novo",
-                               "Informe a nova data inicial para o exercício social da empresa", &FParams.pDataInicial,
-                               QStringLiteral("Nova data inicial inválida!")),
-                          Data("pDataFinal", "Data Final Exercício - Novo",
-                               "Informe a nova data final para o exercício social da empresa", &FParams.pDataFinal,
-                               QStringLiteral("Nova data final inválida!"))},
+                          Nparametros::Data(&FParams.pDataInicialAtual,
+                                            {.Alias = QStringLiteral("pDataInicialAtual"),
+                                             .Caption = QStringLiteral("Data Inicio Exercício - Atual"),
+                                             .Dica = QStringLiteral("Data Inicial atual do exercício social da empresa")}),
+                          Nparametros::Data(&FParams.pDataFinalAtual,
+                                            {.Alias = QStringLiteral("pDataFinalAtual"),
+                                             .Caption = QStringLiteral("Data Final Exercício - Atual"),
+                                             .Dica = QStringLiteral("Data Final atual do exercício social da empresa"),
+                                             .Invalido = QStringLiteral("A data final do exercício social atual é inválida!")}),
+                          Nparametros::DataInicial(
+                              &FParams.pDataInicial,
+                              {.Caption = QStringLiteral("Data Início Exercício - Novo"),
+                               .Dica = QStringLiteral("Informe a nova data inicial para o exercício social da empresa"),
+                               .Invalido = QStringLiteral("Nova data inicial inválida!")}),
+                          Nparametros::DataFinal(
+                              &FParams.pDataFinal,
+                              {.Caption = QStringLiteral("Data Final Exercício - Novo"),
+                               .Dica = QStringLiteral("Informe a nova data final para o exercício social da empresa"),
+                               .Invalido = QStringLiteral("Nova data final inválida!")})},
            .ExibirMensagens = true},
           parent)
 {

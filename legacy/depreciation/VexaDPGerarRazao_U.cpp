@@ -57,8 +57,9 @@ TnDeclaracaoProcesso TVexaDPGerarRazao::Declaracao(TParams &p, const TDimensao &
                                                .Dicionario = QStringLiteral("DATAFINAL"),
                                                .Invalido = QStringLiteral("Valor inválido para Data Final")}),
         Nparametros::Filiais(&p.pCodigoEstab),
-        {.Alias = QLatin1Char('p') + d.Parametro, .Tipo = TnTipoParam::Lookup, .Dicionario = d.Dicionario,
-         .CampoLookup = d.Dicionario, .MultiplaSelecao = true, .Membro = &p.pDimensao},
+        Nparametros::Selecao(&p.pDimensao, {.Alias = QLatin1Char('p') + d.Parametro,
+                                            .Dicionario = d.Dicionario,
+                                            .CampoLookup = d.Dicionario}),
     };
     if (d.RelacConta)
         parametros << Nparametros::SimNao(&p.pRelacConta,

@@ -63,15 +63,16 @@ TVexaDPAuditoriaPat::TVexaDPAuditoriaPat(QObject *parent)
            .Acoes = {{.Categoria = QStringLiteral("80 Antigo Patrimonial\\40 Utilitários\\20 Auditoria"),
                       .Caption = QStringLiteral("Auditoria Dados Patrimoniais"),
                       .Ordem = 10}},
-           .Parametros = {{.Alias = QStringLiteral("pAuditoria"),
-                           .Caption = QStringLiteral("Auditoria"),
-                           .Tipo = TnTipoParam::Combo,
-                           .Requerido = true,
-                           .Lista = QStringLiteral("Executar Todas=1;Itens sem Centro Custo=2;Itens sem Local Físico=3;"
-                                                   "Valores Conta Contábil X Centro Custo=4;Valores Conta Contábil X "
-                                                   "Local Físico=5;"),
-                           .Padrao = QStringLiteral("0"),
-                           .Membro = &FParams.pAuditoria},
+           .Parametros = {Nparametros::Escolha(
+                              &FParams.pAuditoria,
+                              {.Alias = QStringLiteral("pAuditoria"),
+                               .Caption = QStringLiteral("Auditoria"),
+                               .Requerido = true,
+                               .Lista =
+                                   QStringLiteral("Executar Todas=1;Itens sem Centro Custo=2;Itens sem Local Físico=3;"
+                                                  "Valores Conta Contábil X Centro Custo=4;Valores Conta Contábil X "
+                                                  "Local Físico=5;"),
+                               .Padrao = QStringLiteral("0")}),
                           Nparametros::Empresa(&FParams.pCodigoEmpresa,
                                                {.Caption = QStringLiteral("Empresa"),
                                                 .CampoLookup = QStringLiteral("CODIGOEMPRESA"),

@@ -339,6 +339,31 @@ TEST(Fontes, ParametroDeEmpresaPeloPadrao)
               "");
 }
 
+// Several codes of a lookup at once are declared through Nparametros::Selecao
+// (or Filiais, Bens, Empresas), which the process's own entry completes; a
+// lookup entry or a panel item marked as several at once by hand is a second way.
+TEST(Fontes, SelecaoMultiplaPeloPadrao)
+{
+    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
+                                    R"(\.Tipo\s*=\s*TnTipoParam::Lookup[^{}]*\.MultiplaSelecao\s*=\s*true|)"
+                                    R"(->MultiplaSelecao\s*=)")))
+                  .toStdString(),
+              "");
+}
+
+// A choice, a ticked list, a whole number, an amount, a yes/no and a month are
+// declared through their standards (Nparametros::Escolha, EscolhaMultipla,
+// Inteiro, Numero, SimNao, MesAno); an entry that names its kind by hand is a
+// second way.
+TEST(Fontes, TiposDeParametroPeloPadrao)
+{
+    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
+                                    R"(\{\s*\.Alias[^{}]*\.Tipo\s*=\s*TnTipoParam::)"
+                                    R"((?:Combo|CheckList|Inteiro|Numero|SimNao|MesAno)\b)")))
+                  .toStdString(),
+              "");
+}
+
 // A dataset's fields are declared as a column table (TnColunaResultado: a
 // process's .Resultados, or TnClientDataSet::DefinirColunas for any other
 // dataset), which states name, type, size, label, format and visibility in one

@@ -53,7 +53,8 @@ public:
                               {.Alias = QStringLiteral("pCodigos"), .Membro = &FParams.pCodigos},
                               {.Alias = QStringLiteral("pTipos"), .Tipo = TnTipoParam::CheckList,
                                .Lista = QStringLiteral("Normal=LN;Fiscal=LF"), .Membro = &FParams.pTipos},
-                              {.Alias = QStringLiteral("pSolto")}},
+                              {.Alias = QStringLiteral("pSolto")},
+                              Nparametros::Data(nullptr, {.Alias = QStringLiteral("pSemMembro"), .Requerido = false})},
                .ExibirMensagens = true,
                .TransacaoPropria = true,
                .Form = QStringLiteral("TVexaFPDeclarado"),
@@ -82,7 +83,7 @@ TEST(ProcessoDeclarado, ADeclaracaoDaOPainelAcaoSelecaoFormEResultados)
     TVexaDPDeclarado p;
     p.Criar();
     EXPECT_EQ(p.npqPowerParam->Caption, QStringLiteral("Processo Declarado"));
-    EXPECT_EQ(p.npqPowerParam->Count(), 10);
+    EXPECT_EQ(p.npqPowerParam->Count(), 11);
     EXPECT_TRUE(p.Param(QStringLiteral("PDATA"))->Required());
     EXPECT_EQ(p.PegarVerificaSelecao(), QStringLiteral("CodigoEmpresa"));
     EXPECT_EQ(p.GetFormClass(), QStringLiteral("TVexaFPDeclarado"));
@@ -120,7 +121,8 @@ TEST(ProcessoDeclarado, OsValoresEntramNosMembrosPeloTipo)
                {"pData", "31/01/2026"},
                {"pMes", "02/2026"},
                {"pCodigos", "3; 5;;7"},
-               {"pTipos", "LN;LF"}});
+               {"pTipos", "LN;LF"},
+               {"pSemMembro", "05/03/2026"}});
     EXPECT_EQ(r.pTexto, QStringLiteral(" a;b "));
     EXPECT_EQ(r.pCodigo, 4294967296LL);
     EXPECT_EQ(r.pAno, 2024);
@@ -130,6 +132,8 @@ TEST(ProcessoDeclarado, OsValoresEntramNosMembrosPeloTipo)
     EXPECT_EQ(r.pMes, QDate(2026, 2, 1));
     EXPECT_EQ(r.pCodigos, (QList<qint64>{3, 5, 7}));
     EXPECT_EQ(r.pTipos, (QStringList{QStringLiteral("LN"), QStringLiteral("LF")}));
+    // A standard item declared without a member is left to the process.
+    EXPECT_EQ(p.Param(QStringLiteral("pSemMembro"))->AsDate(), QDate(2026, 3, 5));
 
     // Emptied, each member returns to its default, not to the last run's value.
     p.Validar({{"pData", "01/01/2026"}});
@@ -211,6 +215,8 @@ TEST(ProcessoDeclarado, OPadraoCompletaOQueOProcessoNaoDiz)
                                                    .Caption = QStringLiteral("Número"),
                                                    .Dicionario = QStringLiteral("DICNUMERICO")}),
                    "pNumero", "Número", "DICNUMERICO", TnTipoParam::Inteiro, false, false, false},
+             TCaso{Nparametros::Numero({}, {.Alias = QStringLiteral("pValor"), .Caption = QStringLiteral("Valor")}),
+                   "pValor", "Valor", "", TnTipoParam::Numero, false, false, false},
          }) {
         const TnParametro &p = c.Dado;
         SCOPED_TRACE(p.Alias.toStdString() + " " + p.Caption.toStdString());
