@@ -381,10 +381,12 @@ int TVexaServicosDACON::AtualizarCSTPisCofins(const TRecAtualizacaoCST &rec)
 
 std::vector<TCreditoDaconBem> TVexaServicosDACON::CreditosDaconBem(int codigoEmpresa, qint64 codigoBem)
 {
+    // The rules read once each, their instalments under them (CROSS JOIN keeps
+    // that order on SQLite, where each instalment would look its rule up).
     QString sql = QStringLiteral(
         "select C.SEQ, C.PARCELA, C.PERIODO, R.TIPODACONCREDITO, C.QUOTAMENSAL, C.VALORPIS, C.VALORCOFINS from "
-        "PATCREDITODACON C join PATCFGDACON R on R.CODIGOBEM = C.CODIGOBEM and R.SEQ = C.SEQ join PATBEM B on "
-        "B.CODIGOBEM = C.CODIGOBEM where C.CODIGOBEM = :BEM");
+        "PATBEM B cross join PATCFGDACON R cross join PATCREDITODACON C where B.CODIGOBEM = :BEM and R.CODIGOBEM = "
+        "B.CODIGOBEM and C.CODIGOBEM = R.CODIGOBEM and C.SEQ = R.SEQ");
     QVariantList valores{codigoBem};
     if (codigoEmpresa > 0) {
         sql += QStringLiteral(" and B.CODIGOEMPRESA = :EMPRESA");
