@@ -352,9 +352,7 @@ void TVexaDPConsultaBen::CarregarDadosBem()
     CarregarAlocacoes();
     CarregarConfiguracoes();
     CarregarEncargos();
-    CarregarTransferencias();
-    CarregarBaixa();
-    CarregarAglutinados();
+    CarregarMovimentos();
     CarregarCreditosDACON();
     CarregarDocumentosFiscais();
     CarregarValoresDocumentosFiscais();
@@ -529,31 +527,35 @@ void TVexaDPConsultaBen::CarregarEncargos()
     }
 }
 
-void TVexaDPConsultaBen::CarregarTransferencias()
+void TVexaDPConsultaBen::CarregarMovimentos()
 {
-    Carregar(QStringLiteral("select 'Conta Contabil' TIPO , T.CODIGOCONTROLETRANSF , ORI.CODIGOESTAB EstabOrigem , "
-                            "DES.CODIGOESTAB EstabDestino , ORI.CONTACTB AlocacaoOrigem , DES.CONTACTB AlocacaoDestino "
-                            ", T.DATATRANSF , T.QUANTIDADE , T.VALOR from PATTRANSFBEMCONTACONTABIL T join "
-                            "PATBEMCONTACONTABIL ORI on T.CODIGOBEMCONTACONTABIL = ORI.CODIGOBEMCONTACONTABIL join "
-                            "PATBEMCONTACONTABIL DES on DES.CODIGOORIGEM = ORI.CODIGOBEMCONTACONTABIL where "
-                            "ORI.CODIGOBEM = :pCODIGOBEM"),
-             {DataSet(QStringLiteral("cdsTransferencia"))});
-}
-
-void TVexaDPConsultaBen::CarregarBaixa()
-{
-    Carregar(QStringLiteral("select B.DATABAIXA , B.QUANTIDADE , B.VALOR , B.TIPOBAIXA , B.SUMARIABAIXA from "
+    // The transfers, the write-offs and the merged assets, lists an asset seldom
+    // has rows in, read by one statement: each row goes to the list its first
+    // column names, the lists' columns taken by name (the first select's nulls
+    // typed as the columns they stand for, as PostgreSQL matches the selects'
+    // types two by two).
+    Carregar(QStringLiteral("select 0 LISTA , 'Conta Contabil' TIPO , T.CODIGOCONTROLETRANSF , ORI.CODIGOESTAB "
+                            "EstabOrigem , DES.CODIGOESTAB EstabDestino , ORI.CONTACTB AlocacaoOrigem , DES.CONTACTB "
+                            "AlocacaoDestino , T.DATATRANSF , T.QUANTIDADE , T.VALOR , CAST(NULL AS DATE) DATABAIXA , "
+                            "CAST(NULL AS SMALLINT) TIPOBAIXA , CAST(NULL AS VARCHAR(100)) SUMARIABAIXA , CAST(NULL AS "
+                            "BIGINT) CODIGOBEM , CAST(NULL AS BIGINT) NUMEROBEM , CAST(NULL AS SMALLINT) ADICAO , "
+                            "CAST(NULL AS VARCHAR(300)) DESCRICAO , CAST(NULL AS DATE) DATAAGLUTINACAO from "
+                            "PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL ORI on "
+                            "T.CODIGOBEMCONTACONTABIL = ORI.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DES on "
+                            "DES.CODIGOORIGEM = ORI.CODIGOBEMCONTACONTABIL where ORI.CODIGOBEM = :pCODIGOBEM "
+                            "union all "
+                            "select 1 , null , null , null , null , null , null , null , B.QUANTIDADE , B.VALOR , "
+                            "B.DATABAIXA , B.TIPOBAIXA , B.SUMARIABAIXA , null , null , null , null , null from "
                             "PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL C on C.CODIGOBEMCONTACONTABIL = "
-                            "B.CODIGOBEMCONTACONTABIL where C.CODIGOBEM = :pCodigoBem"),
-             {DataSet(QStringLiteral("cdsBaixa"))});
-}
-
-void TVexaDPConsultaBen::CarregarAglutinados()
-{
-    Carregar(QStringLiteral("select A.CODIGOBEM , B.NUMEROBEM , B.ADICAO , B.DESCRISAO DESCRICAO , A.DATAAGLUTINACAO , "
-                            "B.QUANTIDADE , B.VALOR from pataglutinacao A join patbem B on B.CODIGOBEM = A.CODIGOBEM "
-                            "where A.CODIGOBEMAGLUTINADO = :pCOdigoBem"),
-             {DataSet(QStringLiteral("cdsAglutinado"))});
+                            "B.CODIGOBEMCONTACONTABIL where C.CODIGOBEM = :pCODIGOBEM "
+                            "union all "
+                            "select 2 , null , null , null , null , null , null , null , B.QUANTIDADE , B.VALOR , null , "
+                            "null , null , A.CODIGOBEM , B.NUMEROBEM , B.ADICAO , B.DESCRISAO , A.DATAAGLUTINACAO from "
+                            "pataglutinacao A join patbem B on B.CODIGOBEM = A.CODIGOBEM where A.CODIGOBEMAGLUTINADO = "
+                            ":pCODIGOBEM"),
+             {DataSet(QStringLiteral("cdsTransferencia")), DataSet(QStringLiteral("cdsBaixa")),
+              DataSet(QStringLiteral("cdsAglutinado"))},
+             [](const TLeitorSQL &l) { return int(l.Inteiro(0)); });
 }
 
 void TVexaDPConsultaBen::CarregarCreditosDACON()
@@ -589,7 +591,7 @@ void TVexaDPConsultaBen::CarregarDocumentosFiscais()
                             "DOC.VALORCONTABIL , DOC.EMITENTENF , DOC.CDMODELO , DOC.CHAVENFE from LCTODOCUMENTOFISCAL "
                             "DOC join PATBEMDOCUMENTOFISCAL PBD on PBD.CODIGODOCUMENTOFISCAL = "
                             "DOC.CODIGODOCUMENTOFISCAL join PESSOA PES on DOC.CODIGOPESSOA = PES.CODIGOPESSOA where "
-                            "PBD.CODIGOBEM = :pCODIGOBEM order by 2"),
+                            "PBD.CODIGOBEM = :pCODIGOBEM order by PBD.CODIGODOCUMENTOFISCAL"),
              {DataSet(QStringLiteral("cdsDocumentoFiscal"))});
 }
 
@@ -598,7 +600,8 @@ void TVexaDPConsultaBen::CarregarValoresDocumentosFiscais()
     Carregar(QStringLiteral("select VAL.CODIGODOCUMENTOFISCAL , VAL.CODIGOVALORADICIONAL , VAL.VALOR from "
                             "LCTODOCUMENTOFISCAL DOC join PATBEMDOCUMENTOFISCAL PBD on PBD.CODIGODOCUMENTOFISCAL = "
                             "DOC.CODIGODOCUMENTOFISCAL join DOCUMENTOVALORADICIONAL VAL on VAL.CODIGODOCUMENTOFISCAL = "
-                            "PBD.CODIGODOCUMENTOFISCAL where PBD.CODIGOBEM = :pCODIGOBEM order by 2"),
+                            "PBD.CODIGODOCUMENTOFISCAL where PBD.CODIGOBEM = :pCODIGOBEM order by "
+                            "PBD.CODIGODOCUMENTOFISCAL , VAL.CODIGOVALORADICIONAL"),
              {DataSet(QStringLiteral("cdsDocumentoValores"))});
 }
 

@@ -58,9 +58,7 @@ private:
     void CarregarAlocacoes();
     void CarregarConfiguracoes();
     void CarregarEncargos();
-    void CarregarTransferencias();
-    void CarregarBaixa();
-    void CarregarAglutinados();
+    void CarregarMovimentos();
     void CarregarCreditosDACON();
     void CarregarDocumentosFiscais();
     void CarregarValoresDocumentosFiscais();
