@@ -249,6 +249,12 @@ TVexaDPConsultaBen::TVexaDPConsultaBen(QObject *parent)
 
     for (const char *nome : {"cdsEncargoFiscal", "cdsEncargoSocietario", "cdsEncargoJus"})
         FCdsEncargos << DataSet(QLatin1String(nome));
+    FColunaDescricaoEncargo = NconsultaBem::ColunaDoDataSet(FCdsEncargos.first(), "DescrAlocacao");
+    const char *const colunasCredito[] = {"Parcela",     "TipoDacon",  "DataInicial", "DataFinal",
+                                          "QuotaMensal", "CreditoPIS", "CreditoCOFINS"};
+    for (size_t i = 0; i < FColunasCredito.size(); ++i)
+        FColunasCredito[i] =
+            NconsultaBem::ColunaDoDataSet(DataSet(QStringLiteral("cdsCreditoDACON")), colunasCredito[i]);
     for (const char *nome : {"cdsConfiguracao", "cdsLinhaReta", "cdsSaldoDecrescente", "cdsUnidades", "cdsSaldoCrescente"})
         FCdsConfiguracao << DataSet(QLatin1String(nome));
 
@@ -491,24 +497,21 @@ void TVexaDPConsultaBen::CarregarEncargos()
     std::vector<TConta> &contas = FContas;
     const TConta *conta = nullptr;
     qint64 empresa = 0, numero = 0;
-    const int descricao = NconsultaBem::ColunaDoDataSet(FCdsEncargos.first(), "DescrAlocacao");
+    const int descricao = FColunaDescricaoEncargo;
     const auto escolha = [&](const TLeitorSQL &l) {
-        empresa = l.Inteiro(2);
-        numero = l.Inteiro(3);
+        empresa = l.Inteiro(1);
+        numero = l.Inteiro(2);
         const auto achada = std::find_if(contas.begin(), contas.end(),
                                          [&](const TConta &c) { return c.Empresa == empresa && c.Conta == numero; });
         if (achada == contas.end())
             return PararCarga;
         conta = &*achada;
-        if (!conta->Existe)
-            return -1;
-        // The book names the dataset: fiscal (method 1), corporate (straight-line
-        // configuration of another method) or fair value.
-        if (!l.Nulo(0) && l.Inteiro(0) == 1)
-            return 0;
-        return !l.Nulo(0) && !l.Nulo(1) && l.Inteiro(1) == 1 ? 1 : 2;
+        return conta->Existe ? int(l.Inteiro(0)) : -1;
     };
-    while (!Carregar(QStringLiteral("select E.TIPODEPRECIACAO , E.TIPOCONFIGURACAO , E.CODIGOEMPRESA , E.CONTACTB "
+    // The book names the dataset: fiscal (method 1), corporate (straight-line
+    // configuration of another method) or fair value.
+    while (!Carregar(QStringLiteral("select case when E.TIPODEPRECIACAO = 1 then 0 when E.TIPODEPRECIACAO is not null "
+                                    "and E.TIPOCONFIGURACAO = 1 then 1 else 2 end LIVRO , E.CODIGOEMPRESA , E.CONTACTB "
                                     "CODIGOALOCACAO , E.CODIGOESTAB , E.CODIGOCENTROCUSTO , E.CODIGOLOCALFISICO , "
                                     "E.DATAINICIAL , E.DATAFINAL , E.VALOR , E.TIPOENCARGO from PATENCCONTACONTABIL E "
                                     "where E.CODIGOBEM = :pCodigoBem"),
@@ -567,10 +570,7 @@ void TVexaDPConsultaBen::CarregarCreditosDACON()
     if (creditos.empty())
         return;
     TnLinhaCarga linha(ds);
-    const auto coluna = [ds](const char *nome) { return NconsultaBem::ColunaDoDataSet(ds, nome); };
-    const int parcela = coluna("Parcela"), tipo = coluna("TipoDacon"), inicio = coluna("DataInicial"),
-              fim = coluna("DataFinal"), quota = coluna("QuotaMensal"), pis = coluna("CreditoPIS"),
-              cofins = coluna("CreditoCOFINS");
+    const auto [parcela, tipo, inicio, fim, quota, pis, cofins] = FColunasCredito;
     for (const TCreditoDaconBem &c : creditos) {
         linha.Limpar();
         linha.Inteiro(parcela, c.Parcela);

@@ -406,9 +406,10 @@ QDate TLeitorSQL::Data(int coluna) const
     // general way.
     QDate data;
     if (d->Instrucao) {
-        if (d->TipoSQLite(coluna) == SQLITE_TEXT
-            && d->DataDeDigitos(sqlite3_column_text(d->Instrucao, coluna), sqlite3_column_bytes(d->Instrucao, coluna),
-                                coluna, data))
+        // The text ends at its NUL: its first ten bytes are all the date needs.
+        const unsigned char *t =
+            d->TipoSQLite(coluna) == SQLITE_TEXT ? sqlite3_column_text(d->Instrucao, coluna) : nullptr;
+        if (t && d->DataDeDigitos(t, int(qstrnlen(reinterpret_cast<const char *>(t), 10)), coluna, data))
             return data;
     } else {
         int n = 0;
