@@ -501,11 +501,15 @@ void TVexaDPConsultaBen::CarregarEncargos()
     const auto escolha = [&](const TLeitorSQL &l) {
         empresa = l.Inteiro(1);
         numero = l.Inteiro(2);
-        const auto achada = std::find_if(contas.begin(), contas.end(),
-                                         [&](const TConta &c) { return c.Empresa == empresa && c.Conta == numero; });
-        if (achada == contas.end())
-            return PararCarga;
-        conta = &*achada;
+        // The charges of an asset are mostly of one account: the last one found first.
+        if (!conta || conta->Empresa != empresa || conta->Conta != numero) {
+            const auto achada = std::find_if(contas.begin(), contas.end(), [&](const TConta &c) {
+                return c.Empresa == empresa && c.Conta == numero;
+            });
+            if (achada == contas.end())
+                return PararCarga;
+            conta = &*achada;
+        }
         return conta->Existe ? int(l.Inteiro(0)) : -1;
     };
     // The book names the dataset: fiscal (method 1), corporate (straight-line
@@ -525,6 +529,7 @@ void TVexaDPConsultaBen::CarregarEncargos()
             nova.Descricao = p.Texto(0);
         }
         contas.push_back(nova);
+        conta = nullptr;
         for (TnClientDataSet *ds : std::as_const(FCdsEncargos))
             ds->IniciarCarga();
     }
@@ -563,10 +568,9 @@ void TVexaDPConsultaBen::CarregarMovimentos()
 
 void TVexaDPConsultaBen::CarregarCreditosDACON()
 {
+    // The asset's own credits (the company's, as the run checked).
     TnClientDataSet *ds = DataSet(QStringLiteral("cdsCreditoDACON"));
-    const TnField *empresa = FFrameConsultaBem->cdsBem->FindField(QStringLiteral("CodigoEmpresa"));
-    const std::vector<TCreditoDaconBem> creditos =
-        TVexaServicosDACON::CreditosDaconBem(empresa ? empresa->AsInteger() : 0, FParams.pCodigoBem);
+    const std::vector<TCreditoDaconBem> creditos = TVexaServicosDACON::CreditosDaconBem(0, FParams.pCodigoBem);
     if (creditos.empty())
         return;
     TnLinhaCarga linha(ds);
