@@ -45,6 +45,7 @@ void SelectPorTabela(benchmark::State &state)
         QStringLiteral("select * from LCTODOCUMENTOFISCAL where CODIGODOCUMENTOFISCAL = :B"),
     };
     qint64 linhas = 0;
+    const double servidor = CpuDoServidorMs();
     for (auto _ : state) {
         linhas = 0;
         for (const QString &sql : sqls)
@@ -52,6 +53,7 @@ void SelectPorTabela(benchmark::State &state)
                 ++linhas;
     }
     state.counters["linhas"] = double(linhas);
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
 }
 
 // The query run again for the asset (validated once, as after the first run).
@@ -70,6 +72,7 @@ void CarregadoresDoBem(benchmark::State &state)
         return;
     }
     qint64 linhas = 0;
+    const double servidor = CpuDoServidorMs();
     for (auto _ : state) {
         p->Executar();
         linhas = 0;
@@ -78,10 +81,12 @@ void CarregadoresDoBem(benchmark::State &state)
             linhas += qobject_cast<TnClientDataSet *>(p->Objetos(QLatin1String(ds)))->RecordCount();
     }
     state.counters["linhas"] = double(linhas);
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(SelectPorTabela)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(CarregadoresDoBem)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+// CPU: every thread of the client; the server's apart (cpu_servidor_ms).
+BENCHMARK(SelectPorTabela)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(CarregadoresDoBem)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -249,6 +249,12 @@ TVexaDPConsultaBen::TVexaDPConsultaBen(QObject *parent)
 
     for (const char *nome : {"cdsEncargoFiscal", "cdsEncargoSocietario", "cdsEncargoJus"})
         FCdsEncargos << DataSet(QLatin1String(nome));
+    FColunaDescricaoEncargo = NconsultaBem::ColunaDoDataSet(FCdsEncargos.first(), "DescrAlocacao");
+    const char *const colunasCredito[] = {"Parcela",     "TipoDacon",  "DataInicial", "DataFinal",
+                                          "QuotaMensal", "CreditoPIS", "CreditoCOFINS"};
+    for (size_t i = 0; i < FColunasCredito.size(); ++i)
+        FColunasCredito[i] =
+            NconsultaBem::ColunaDoDataSet(DataSet(QStringLiteral("cdsCreditoDACON")), colunasCredito[i]);
     for (const char *nome : {"cdsConfiguracao", "cdsLinhaReta", "cdsSaldoDecrescente", "cdsUnidades", "cdsSaldoCrescente"})
         FCdsConfiguracao << DataSet(QLatin1String(nome));
 
@@ -352,9 +358,7 @@ void TVexaDPConsultaBen::CarregarDadosBem()
     CarregarAlocacoes();
     CarregarConfiguracoes();
     CarregarEncargos();
-    CarregarTransferencias();
-    CarregarBaixa();
-    CarregarAglutinados();
+    CarregarMovimentos();
     CarregarCreditosDACON();
     CarregarDocumentosFiscais();
     CarregarValoresDocumentosFiscais();
@@ -493,24 +497,25 @@ void TVexaDPConsultaBen::CarregarEncargos()
     std::vector<TConta> &contas = FContas;
     const TConta *conta = nullptr;
     qint64 empresa = 0, numero = 0;
-    const int descricao = NconsultaBem::ColunaDoDataSet(FCdsEncargos.first(), "DescrAlocacao");
+    const int descricao = FColunaDescricaoEncargo;
     const auto escolha = [&](const TLeitorSQL &l) {
-        empresa = l.Inteiro(2);
-        numero = l.Inteiro(3);
-        const auto achada = std::find_if(contas.begin(), contas.end(),
-                                         [&](const TConta &c) { return c.Empresa == empresa && c.Conta == numero; });
-        if (achada == contas.end())
-            return PararCarga;
-        conta = &*achada;
-        if (!conta->Existe)
-            return -1;
-        // The book names the dataset: fiscal (method 1), corporate (straight-line
-        // configuration of another method) or fair value.
-        if (!l.Nulo(0) && l.Inteiro(0) == 1)
-            return 0;
-        return !l.Nulo(0) && !l.Nulo(1) && l.Inteiro(1) == 1 ? 1 : 2;
+        empresa = l.Inteiro(1);
+        numero = l.Inteiro(2);
+        // The charges of an asset are mostly of one account: the last one found first.
+        if (!conta || conta->Empresa != empresa || conta->Conta != numero) {
+            const auto achada = std::find_if(contas.begin(), contas.end(), [&](const TConta &c) {
+                return c.Empresa == empresa && c.Conta == numero;
+            });
+            if (achada == contas.end())
+                return PararCarga;
+            conta = &*achada;
+        }
+        return conta->Existe ? int(l.Inteiro(0)) : -1;
     };
-    while (!Carregar(QStringLiteral("select E.TIPODEPRECIACAO , E.TIPOCONFIGURACAO , E.CODIGOEMPRESA , E.CONTACTB "
+    // The book names the dataset: fiscal (method 1), corporate (straight-line
+    // configuration of another method) or fair value.
+    while (!Carregar(QStringLiteral("select case when E.TIPODEPRECIACAO = 1 then 0 when E.TIPODEPRECIACAO is not null "
+                                    "and E.TIPOCONFIGURACAO = 1 then 1 else 2 end LIVRO , E.CODIGOEMPRESA , E.CONTACTB "
                                     "CODIGOALOCACAO , E.CODIGOESTAB , E.CODIGOCENTROCUSTO , E.CODIGOLOCALFISICO , "
                                     "E.DATAINICIAL , E.DATAFINAL , E.VALOR , E.TIPOENCARGO from PATENCCONTACONTABIL E "
                                     "where E.CODIGOBEM = :pCodigoBem"),
@@ -524,51 +529,52 @@ void TVexaDPConsultaBen::CarregarEncargos()
             nova.Descricao = p.Texto(0);
         }
         contas.push_back(nova);
+        conta = nullptr;
         for (TnClientDataSet *ds : std::as_const(FCdsEncargos))
             ds->IniciarCarga();
     }
 }
 
-void TVexaDPConsultaBen::CarregarTransferencias()
+void TVexaDPConsultaBen::CarregarMovimentos()
 {
-    Carregar(QStringLiteral("select 'Conta Contabil' TIPO , T.CODIGOCONTROLETRANSF , ORI.CODIGOESTAB EstabOrigem , "
-                            "DES.CODIGOESTAB EstabDestino , ORI.CONTACTB AlocacaoOrigem , DES.CONTACTB AlocacaoDestino "
-                            ", T.DATATRANSF , T.QUANTIDADE , T.VALOR from PATTRANSFBEMCONTACONTABIL T join "
-                            "PATBEMCONTACONTABIL ORI on T.CODIGOBEMCONTACONTABIL = ORI.CODIGOBEMCONTACONTABIL join "
-                            "PATBEMCONTACONTABIL DES on DES.CODIGOORIGEM = ORI.CODIGOBEMCONTACONTABIL where "
-                            "ORI.CODIGOBEM = :pCODIGOBEM"),
-             {DataSet(QStringLiteral("cdsTransferencia"))});
-}
-
-void TVexaDPConsultaBen::CarregarBaixa()
-{
-    Carregar(QStringLiteral("select B.DATABAIXA , B.QUANTIDADE , B.VALOR , B.TIPOBAIXA , B.SUMARIABAIXA from "
+    // The transfers, the write-offs and the merged assets, lists an asset seldom
+    // has rows in, read by one statement: each row goes to the list its first
+    // column names, the lists' columns taken by name (the first select's nulls
+    // typed as the columns they stand for, as PostgreSQL matches the selects'
+    // types two by two).
+    Carregar(QStringLiteral("select 0 LISTA , 'Conta Contabil' TIPO , T.CODIGOCONTROLETRANSF , ORI.CODIGOESTAB "
+                            "EstabOrigem , DES.CODIGOESTAB EstabDestino , ORI.CONTACTB AlocacaoOrigem , DES.CONTACTB "
+                            "AlocacaoDestino , T.DATATRANSF , T.QUANTIDADE , T.VALOR , CAST(NULL AS DATE) DATABAIXA , "
+                            "CAST(NULL AS SMALLINT) TIPOBAIXA , CAST(NULL AS VARCHAR(100)) SUMARIABAIXA , CAST(NULL AS "
+                            "BIGINT) CODIGOBEM , CAST(NULL AS BIGINT) NUMEROBEM , CAST(NULL AS SMALLINT) ADICAO , "
+                            "CAST(NULL AS VARCHAR(300)) DESCRICAO , CAST(NULL AS DATE) DATAAGLUTINACAO from "
+                            "PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL ORI on "
+                            "T.CODIGOBEMCONTACONTABIL = ORI.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DES on "
+                            "DES.CODIGOORIGEM = ORI.CODIGOBEMCONTACONTABIL where ORI.CODIGOBEM = :pCODIGOBEM "
+                            "union all "
+                            "select 1 , null , null , null , null , null , null , null , B.QUANTIDADE , B.VALOR , "
+                            "B.DATABAIXA , B.TIPOBAIXA , B.SUMARIABAIXA , null , null , null , null , null from "
                             "PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL C on C.CODIGOBEMCONTACONTABIL = "
-                            "B.CODIGOBEMCONTACONTABIL where C.CODIGOBEM = :pCodigoBem"),
-             {DataSet(QStringLiteral("cdsBaixa"))});
-}
-
-void TVexaDPConsultaBen::CarregarAglutinados()
-{
-    Carregar(QStringLiteral("select A.CODIGOBEM , B.NUMEROBEM , B.ADICAO , B.DESCRISAO DESCRICAO , A.DATAAGLUTINACAO , "
-                            "B.QUANTIDADE , B.VALOR from pataglutinacao A join patbem B on B.CODIGOBEM = A.CODIGOBEM "
-                            "where A.CODIGOBEMAGLUTINADO = :pCOdigoBem"),
-             {DataSet(QStringLiteral("cdsAglutinado"))});
+                            "B.CODIGOBEMCONTACONTABIL where C.CODIGOBEM = :pCODIGOBEM "
+                            "union all "
+                            "select 2 , null , null , null , null , null , null , null , B.QUANTIDADE , B.VALOR , null , "
+                            "null , null , A.CODIGOBEM , B.NUMEROBEM , B.ADICAO , B.DESCRISAO , A.DATAAGLUTINACAO from "
+                            "pataglutinacao A join patbem B on B.CODIGOBEM = A.CODIGOBEM where A.CODIGOBEMAGLUTINADO = "
+                            ":pCODIGOBEM"),
+             {DataSet(QStringLiteral("cdsTransferencia")), DataSet(QStringLiteral("cdsBaixa")),
+              DataSet(QStringLiteral("cdsAglutinado"))},
+             [](const TLeitorSQL &l) { return int(l.Inteiro(0)); });
 }
 
 void TVexaDPConsultaBen::CarregarCreditosDACON()
 {
+    // The asset's own credits (the company's, as the run checked).
     TnClientDataSet *ds = DataSet(QStringLiteral("cdsCreditoDACON"));
-    const TnField *empresa = FFrameConsultaBem->cdsBem->FindField(QStringLiteral("CodigoEmpresa"));
-    const std::vector<TCreditoDaconBem> creditos =
-        TVexaServicosDACON::CreditosDaconBem(empresa ? empresa->AsInteger() : 0, FParams.pCodigoBem);
+    const std::vector<TCreditoDaconBem> creditos = TVexaServicosDACON::CreditosDaconBem(0, FParams.pCodigoBem);
     if (creditos.empty())
         return;
     TnLinhaCarga linha(ds);
-    const auto coluna = [ds](const char *nome) { return NconsultaBem::ColunaDoDataSet(ds, nome); };
-    const int parcela = coluna("Parcela"), tipo = coluna("TipoDacon"), inicio = coluna("DataInicial"),
-              fim = coluna("DataFinal"), quota = coluna("QuotaMensal"), pis = coluna("CreditoPIS"),
-              cofins = coluna("CreditoCOFINS");
+    const auto [parcela, tipo, inicio, fim, quota, pis, cofins] = FColunasCredito;
     for (const TCreditoDaconBem &c : creditos) {
         linha.Limpar();
         linha.Inteiro(parcela, c.Parcela);
@@ -589,7 +595,7 @@ void TVexaDPConsultaBen::CarregarDocumentosFiscais()
                             "DOC.VALORCONTABIL , DOC.EMITENTENF , DOC.CDMODELO , DOC.CHAVENFE from LCTODOCUMENTOFISCAL "
                             "DOC join PATBEMDOCUMENTOFISCAL PBD on PBD.CODIGODOCUMENTOFISCAL = "
                             "DOC.CODIGODOCUMENTOFISCAL join PESSOA PES on DOC.CODIGOPESSOA = PES.CODIGOPESSOA where "
-                            "PBD.CODIGOBEM = :pCODIGOBEM order by 2"),
+                            "PBD.CODIGOBEM = :pCODIGOBEM order by PBD.CODIGODOCUMENTOFISCAL"),
              {DataSet(QStringLiteral("cdsDocumentoFiscal"))});
 }
 
@@ -598,7 +604,8 @@ void TVexaDPConsultaBen::CarregarValoresDocumentosFiscais()
     Carregar(QStringLiteral("select VAL.CODIGODOCUMENTOFISCAL , VAL.CODIGOVALORADICIONAL , VAL.VALOR from "
                             "LCTODOCUMENTOFISCAL DOC join PATBEMDOCUMENTOFISCAL PBD on PBD.CODIGODOCUMENTOFISCAL = "
                             "DOC.CODIGODOCUMENTOFISCAL join DOCUMENTOVALORADICIONAL VAL on VAL.CODIGODOCUMENTOFISCAL = "
-                            "PBD.CODIGODOCUMENTOFISCAL where PBD.CODIGOBEM = :pCODIGOBEM order by 2"),
+                            "PBD.CODIGODOCUMENTOFISCAL where PBD.CODIGOBEM = :pCODIGOBEM order by "
+                            "PBD.CODIGODOCUMENTOFISCAL , VAL.CODIGOVALORADICIONAL"),
              {DataSet(QStringLiteral("cdsDocumentoValores"))});
 }
 

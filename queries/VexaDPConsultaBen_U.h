@@ -9,6 +9,7 @@
 #include "TnDMPowerParamTab.h"
 
 #include <QList>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,9 +59,7 @@ private:
     void CarregarAlocacoes();
     void CarregarConfiguracoes();
     void CarregarEncargos();
-    void CarregarTransferencias();
-    void CarregarBaixa();
-    void CarregarAglutinados();
+    void CarregarMovimentos();
     void CarregarCreditosDACON();
     void CarregarDocumentosFiscais();
     void CarregarValoresDocumentosFiscais();
@@ -91,6 +90,11 @@ private:
         QString Descricao;
     };
     std::vector<TConta> FContas;
+    // The columns the charges' and the credits' loaders set themselves: the
+    // charges' account description; the credits' instalment, credit type, first
+    // and last day, monthly quota, PIS and COFINS credits.
+    int FColunaDescricaoEncargo = 0;
+    std::array<int, 7> FColunasCredito{};
     // How each select fills its datasets, found on the first run.
     struct TCargas;
     std::map<QString, std::unique_ptr<TCargas>> FCargas;

@@ -619,15 +619,18 @@ void TnDadosCDS::Liberar(TnRegistro &r)
 
 void TnDadosCDS::Esvaziar()
 {
+    Marcas.clear();
+    DicaConfirmacao = 0;
+    // No slot taken since it was last emptied: no row, no deletion, no value held.
+    if (FSlots == 0)
+        return;
     Linhas.clear();
     Apagados.clear();
-    Marcas.clear();
     FSlots = 0;
     FLivres.clear();
     for (auto &c : Valores)
         c.Redimensionar(0);
     FRegistros.resize(0);
-    DicaConfirmacao = 0;
 }
 
 void TnDadosCDS::RestaurarLinhas(TnDadosCDS &&copia)

@@ -110,6 +110,10 @@ struct TLeitorSQL::TDados {
     bool Fim = false;
     // The last date read from each column, by its digits (yyyyMMdd + 1; 0 none).
     std::vector<std::pair<int, QDate>> Datas;
+    // SQLite: the type of the current row's value last asked for, so that a
+    // value read after its NULL test asks the engine once (-1: none).
+    int ColunaTipo = -1;
+    int Tipo = SQLITE_NULL;
 
     TDados(TnDMConexao &conexao, const QString &sql) : Conexao(conexao), SQL(sql) {}
     ~TDados()
@@ -135,6 +139,15 @@ struct TLeitorSQL::TDados {
             Pg.Terminar();
             throw;
         }
+    }
+
+    int TipoSQLite(int coluna)
+    {
+        if (coluna != ColunaTipo) {
+            Tipo = sqlite3_column_type(Instrucao, coluna);
+            ColunaTipo = coluna;
+        }
+        return Tipo;
     }
 
     // The value as the driver would give it, for the shared conversions.
@@ -294,6 +307,7 @@ bool TLeitorSQL::Proxima()
         return false;
     if (!d->Instrucao)
         return d->ProximaPG();
+    d->ColunaTipo = -1;
     const int rc = sqlite3_step(d->Instrucao);
     if (rc == SQLITE_ROW)
         return true;
@@ -317,14 +331,14 @@ QString TLeitorSQL::Nome(int coluna) const
 
 bool TLeitorSQL::Nulo(int coluna) const
 {
-    return d->Instrucao ? sqlite3_column_type(d->Instrucao, coluna) == SQLITE_NULL
+    return d->Instrucao ? d->TipoSQLite(coluna) == SQLITE_NULL
                         : bool(PQgetisnull(d->Pg.Linha, 0, coluna));
 }
 
 qint64 TLeitorSQL::Inteiro(int coluna) const
 {
     if (d->Instrucao) {
-        if (sqlite3_column_type(d->Instrucao, coluna) == SQLITE_INTEGER)
+        if (d->TipoSQLite(coluna) == SQLITE_INTEGER)
             return sqlite3_column_int64(d->Instrucao, coluna);
     } else {
         qint64 inteiro = 0;
@@ -348,7 +362,7 @@ qint64 TLeitorSQL::Inteiro(int coluna) const
 double TLeitorSQL::Real(int coluna) const
 {
     if (d->Instrucao) {
-        const int tipo = sqlite3_column_type(d->Instrucao, coluna);
+        const int tipo = d->TipoSQLite(coluna);
         if (tipo == SQLITE_FLOAT || tipo == SQLITE_INTEGER)
             return sqlite3_column_double(d->Instrucao, coluna);
     } else {
@@ -370,7 +384,7 @@ QString TLeitorSQL::Texto(int coluna) const
 {
     // A text straight from the engine's bytes, with no variant made for it.
     if (d->Instrucao) {
-        if (sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT)
+        if (d->TipoSQLite(coluna) == SQLITE_TEXT)
             return SqlExecucao::TextoSQLite(d->Instrucao, coluna);
     } else {
         int n = 0;
@@ -392,9 +406,10 @@ QDate TLeitorSQL::Data(int coluna) const
     // general way.
     QDate data;
     if (d->Instrucao) {
-        if (sqlite3_column_type(d->Instrucao, coluna) == SQLITE_TEXT
-            && d->DataDeDigitos(sqlite3_column_text(d->Instrucao, coluna), sqlite3_column_bytes(d->Instrucao, coluna),
-                                coluna, data))
+        // The text ends at its NUL: its first ten bytes are all the date needs.
+        const unsigned char *t =
+            d->TipoSQLite(coluna) == SQLITE_TEXT ? sqlite3_column_text(d->Instrucao, coluna) : nullptr;
+        if (t && d->DataDeDigitos(t, int(qstrnlen(reinterpret_cast<const char *>(t), 10)), coluna, data))
             return data;
     } else {
         int n = 0;

@@ -236,12 +236,12 @@ TnMsgTreeLista *TnDMPowerParam::GetMsgTreeLista() const
 
 void TnDMPowerParam::AddObjeto(const QString &nome, QObject *objeto)
 {
-    FObjetos.insert(nome.trimmed().toUpper(), objeto);
+    FObjetos.insert({nome.trimmed()}, objeto);
 }
 
 QObject *TnDMPowerParam::Objetos(const QString &nome) const
 {
-    const auto it = FObjetos.constFind(nome.trimmed().toUpper());
+    const auto it = FObjetos.constFind({nome.trimmed()});
     if (it == FObjetos.constEnd() || it->isNull())
         throw EnErro(QStringLiteral("Objeto não encontrado: %1").arg(nome));
     return it->data();

@@ -146,11 +146,32 @@ public:
     void CarregarParamsINI();
 
 private:
+    // An object's name as a key with its case ignored, looked up with no
+    // upper-case copy made of it: names equal but for case hash alike (the
+    // characters whose case-folded form is not ASCII all hash as one).
+    struct TNomeObjeto {
+        QString Nome;
+        bool operator==(const TNomeObjeto &outro) const
+        {
+            return Nome.size() == outro.Nome.size() && Nome.compare(outro.Nome, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const TNomeObjeto &nome, size_t semente) noexcept
+        {
+            size_t h = semente;
+            for (const QChar c : nome.Nome) {
+                char16_t u = c.unicode();
+                u = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u < 128 ? u : c.toCaseFolded().unicode();
+                h = h * 31 + (u < 128 ? u : 128);
+            }
+            return h;
+        }
+    };
+
     TnDeclaracaoProcesso FDeclaracao;
     QList<Nparametros::TnValorPadrao> FPadroes;
     std::unique_ptr<TnMsgTreeLista> FArvorePropria;
     TnMsgTreeLista *FArvore;
-    QHash<QString, QPointer<QObject>> FObjetos;
+    QHash<TNomeObjeto, QPointer<QObject>> FObjetos;
     TnActionList FActionsForm;
     quint64 FVersaoValidada = 0;
     bool FValidado = false;

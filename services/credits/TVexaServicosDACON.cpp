@@ -381,15 +381,21 @@ int TVexaServicosDACON::AtualizarCSTPisCofins(const TRecAtualizacaoCST &rec)
 
 std::vector<TCreditoDaconBem> TVexaServicosDACON::CreditosDaconBem(int codigoEmpresa, qint64 codigoBem)
 {
-    QString sql = QStringLiteral(
-        "select C.SEQ, C.PARCELA, C.PERIODO, R.TIPODACONCREDITO, C.QUOTAMENSAL, C.VALORPIS, C.VALORCOFINS from "
-        "PATCREDITODACON C join PATCFGDACON R on R.CODIGOBEM = C.CODIGOBEM and R.SEQ = C.SEQ join PATBEM B on "
-        "B.CODIGOBEM = C.CODIGOBEM where C.CODIGOBEM = :BEM");
+    // The rules read once each, their instalments under them (CROSS JOIN keeps
+    // that order on SQLite, where each instalment would look its rule up); the
+    // asset is read for its company only.
+    const QString sql =
+        codigoEmpresa > 0
+            ? QStringLiteral("select C.SEQ, C.PARCELA, C.PERIODO, R.TIPODACONCREDITO, C.QUOTAMENSAL, C.VALORPIS, "
+                             "C.VALORCOFINS from PATBEM B cross join PATCFGDACON R cross join PATCREDITODACON C where "
+                             "B.CODIGOBEM = :BEM and B.CODIGOEMPRESA = :EMPRESA and R.CODIGOBEM = B.CODIGOBEM and "
+                             "C.CODIGOBEM = R.CODIGOBEM and C.SEQ = R.SEQ")
+            : QStringLiteral("select C.SEQ, C.PARCELA, C.PERIODO, R.TIPODACONCREDITO, C.QUOTAMENSAL, C.VALORPIS, "
+                             "C.VALORCOFINS from PATCFGDACON R cross join PATCREDITODACON C where R.CODIGOBEM = :BEM "
+                             "and C.CODIGOBEM = R.CODIGOBEM and C.SEQ = R.SEQ");
     QVariantList valores{codigoBem};
-    if (codigoEmpresa > 0) {
-        sql += QStringLiteral(" and B.CODIGOEMPRESA = :EMPRESA");
+    if (codigoEmpresa > 0)
         valores << codigoEmpresa;
-    }
     // The branches' rows of an instalment and month summed, by rule, instalment
     // and month (the rule gives the credit type).
     std::map<std::tuple<int, int, qint64, int>, TCreditoDaconBem> somas;

@@ -236,6 +236,18 @@ TEST_F(Execucao, LeitorDatasRepetidas)
     EXPECT_EQ(segunda, datas);
 }
 
+// One column read down its rows, its NULL test first: a NULL after a value and
+// a value after a NULL each read as what the row holds.
+TEST_F(Execucao, LeitorNulosDescendoAColuna)
+{
+    QStringList lidos;
+    for (TLeitorSQL l(QStringLiteral("with recursive s(x) as (select 1 union all select x + 1 from s where x < 5) "
+                                     "select case when x in (2, 3) then null else x * 10 end from s order by x"));
+         l.Proxima();)
+        lidos << (l.Nulo(0) ? QStringLiteral("-") : QString::number(l.Real(0)));
+    EXPECT_EQ(lidos, QStringList({"10", "-", "-", "40", "50"}));
+}
+
 // A text read again runs its statement kept on the connection: a reader left
 // half-way passes nothing of its place to the next, two readers of one text
 // open at once (SQLite) step through rows of their own, and the driver's run of the

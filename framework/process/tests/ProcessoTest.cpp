@@ -275,7 +275,15 @@ TEST_F(Processo, ObjetosEAcoesDoFormulario)
     EXPECT_TRUE(p->EhConduzido());
     p->AddObjeto(QStringLiteral("cdsDados"), p->npqPowerParam);
     EXPECT_EQ(p->Objetos(QStringLiteral("CDSDADOS")), p->npqPowerParam);
+    EXPECT_EQ(p->Objetos(QStringLiteral(" cdsdados ")), p->npqPowerParam);
     EXPECT_THROW(p->Objetos(QStringLiteral("cdsOutro")), EnErro);
+    // Case ignored beyond ASCII; a name added again in another case names the new object.
+    QObject outro;
+    p->AddObjeto(QStringLiteral("cdsAção"), &outro);
+    EXPECT_EQ(p->Objetos(QStringLiteral("CDSAÇÃO")), &outro);
+    EXPECT_THROW(p->Objetos(QStringLiteral("cdsAcao")), EnErro);
+    p->AddObjeto(QStringLiteral("CDSDADOS"), &outro);
+    EXPECT_EQ(p->Objetos(QStringLiteral("cdsDados")), &outro);
 
     int executou = 0;
     TnAction *a = p->AddAction(new TnAction());
