@@ -16,13 +16,14 @@ namespace VexaConsultasPeriodo {
 // The display format of values and quantities.
 inline const QString FormatoValor = QStringLiteral("#,##0.00");
 
-// Result columns: shown with a label (and format), or hidden.
-using Ncolunas::Coluna;
-using Ncolunas::Oculta;
-
-// The filters of the write-offs and acquisitions by period (Nparametros::Selecao):
-// branches, ledger accounts, cost centres and locations.
-inline const TnParametro FILIAIS{.Alias = QStringLiteral("pCodigoEstab"), .Dicionario = QStringLiteral("CODIGOESTAB")};
+// The period of the write-offs and acquisitions by period
+// (Nparametros::DataInicial and DataFinal).
+inline const TnParametro DATA_INICIAL{.Dicionario = QStringLiteral("DATAINICIAL"),
+                                      .Invalido = QStringLiteral("Data inicial inválida")};
+inline const TnParametro DATA_FINAL{.Dicionario = QStringLiteral("DATAFINAL"),
+                                    .Invalido = QStringLiteral("Data final inválida")};
+// Their filters (Nparametros::Selecao) besides the branches: ledger accounts,
+// cost centres and locations.
 inline const TnParametro CONTAS{.Alias = QStringLiteral("pContaContabil"),
                                 .Dicionario = QStringLiteral("CONTACTBIMOB"),
                                 .CampoLookup = QStringLiteral("CONTACTB")};
