@@ -427,6 +427,10 @@ TEST_F(RazaoDemo, AglutinacaoSaiComoBaixaEEntraComoAcrescimo)
 //            (1,000.00, account 100) on 15/02.
 //   assets 7 (250.00, account 100) and 8 (150.00, account 200) acquired on 05/01 in the same
 //            cost centre 10 and location 5: two acquisitions of one day in one entry.
+//   asset 15 4 units, 400.00 (corporate 800.00, fair value 1,200.00) in two allocations of
+//            account 100 (cc 10 / location 5 and cc 20 / location 6), split before 2025 in
+//            halves: asset 16 (its addition 1, 1 unit in each allocation) as the split writes it,
+//            its allocations with origin 0.
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -440,6 +444,7 @@ protected:
             {3, 1, 400.0, 400.0, 600.0, antes, 0, NuloData},     {4, 1, 700.0, 700.0, 700.0, antes, 3, D(15, 2, 2025)},
             {5, 1, 300.0, 300.0, 300.0, antes, 3, D(15, 2, 2025)}, {6, 1, 1000.0, 1000.0, 1000.0, D(15, 2, 2025), 0, NuloData},
             {7, 1, 250.0, 250.0, 250.0, D(5, 1, 2025), 0, NuloData}, {8, 1, 150.0, 150.0, 150.0, D(5, 1, 2025), 0, NuloData},
+            {15, 2, 200.0, 400.0, 600.0, antes, 0, NuloData}, {16, 2, 200.0, 400.0, 600.0, antes, 0, NuloData},
         };
         std::map<qint64, TBemTeste> ativos;
         for (const QVariantList &b : bens) {
@@ -458,6 +463,7 @@ protected:
                                            {"PERCENTUALENCARGO", 10.0}, {"VIDAUTIL", 60},
                                            {"VALORSOCIETARIO", cfgs[i][2]}});
         }
+        Sql("update PATBEM set NUMEROBEM = 15, ADICAO = 1 where CODIGOBEM = 16");
         Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
                 {{1, 4, 6, D(15, 2, 2025)}, {2, 5, 6, D(15, 2, 2025)}});
         // allocation, origin, asset, account, cc, location, start, end, quantity, value
@@ -473,6 +479,10 @@ protected:
             {61, NuloInteiro, 6, 100, 10, 5, D(15, 2, 2025), NuloData, 1, 1000.0},
             {71, NuloInteiro, 7, 100, 10, 5, D(5, 1, 2025), NuloData, 1, 250.0},
             {81, NuloInteiro, 8, 200, 10, 5, D(5, 1, 2025), NuloData, 1, 150.0},
+            {151, NuloInteiro, 15, 100, 10, 5, antes, NuloData, 1, 100.0},
+            {152, NuloInteiro, 15, 100, 20, 6, antes, NuloData, 1, 100.0},
+            {161, 0, 16, 100, 10, 5, antes, NuloData, 1, 100.0},
+            {162, 0, 16, 100, 20, 6, antes, NuloData, 1, 100.0},
         };
         for (const QVariantList &a : alocacoes)
             ativos.at(a[2].toLongLong())
@@ -522,14 +532,15 @@ TEST_F(RazaoConciliacao, SaldosFecham)
     struct Livro {
         const char *TipoEncargo;
         // Values held at the end of March and April (asset 1's remaining half, assets
-        // 2, 3, 6, 7 and 8); charges held (asset 3's).
+        // 2, 3, 6, 7, 8 and both halves of 15); charges held (asset 3's).
         double Valores, EncargosMarco, EncargosAbril;
     };
     const Livro livros[] = {
-        {"0", 500.0 + 300.0 + 400.0 + 1000.0 + 250.0 + 150.0, 80.0, 90.0},
-        {"1", 600.0 + 1000.0 + 400.0 + 1000.0 + 250.0 + 150.0, 80.0, 90.0},
-        {"2", 750.0 + 500.0 + 600.0 + 1000.0 + 250.0 + 150.0, 80.0, 90.0},
+        {"0", 500.0 + 300.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 400.0, 80.0, 90.0},
+        {"1", 600.0 + 1000.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 800.0, 80.0, 90.0},
+        {"2", 750.0 + 500.0 + 600.0 + 1000.0 + 250.0 + 150.0 + 1200.0, 80.0, 90.0},
     };
+    EXPECT_EQ(EncargosAlemDoValor().toStdString(), "");
     for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
         for (const Livro &livro : livros) {
             SCOPED_TRACE(QString(classe + QLatin1Char(' ') + QLatin1String(livro.TipoEncargo)).toStdString());

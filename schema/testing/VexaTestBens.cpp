@@ -1,6 +1,11 @@
 #include "VexaTestBens.h"
 
 #include "EnErro.h"
+#include "Nutil.h"
+#include "Nutildb.h"
+
+#include <algorithm>
+#include <map>
 
 namespace VexaTest {
 
@@ -121,6 +126,51 @@ const TItemTeste &TItemTeste::Alocacao(qint64 codigo, const TCampos &campos) con
                                                              {"CODIGOEMPRESA", FEmpresa},
                                                              {"CODIGOPATRIMONIOOBJ", FCodigo}}));
     return *this;
+}
+
+QString EncargosAlemDoValor()
+{
+    // Per asset: its value and the share of it written off.
+    std::map<qint64, std::pair<double, double>> bens;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("select B.CODIGOBEM, B.VALOR, (select sum(X.VALOR) from "
+                                              "PATBAIXABEMCONTACONTABIL X join PATBEMCONTACONTABIL A on "
+                                              "A.CODIGOBEMCONTACONTABIL = X.CODIGOBEMCONTACONTABIL where "
+                                              "A.CODIGOBEM = B.CODIGOBEM) from PATBEM B"))
+             .Linhas) {
+        const double valor = l[1].toDouble();
+        bens[l[0].toLongLong()] = {valor, valor > 0 ? std::min(1.0, l[2].toDouble() / valor) : 0.0};
+    }
+    // Per asset and book (0 fiscal): the largest corporate value.
+    std::map<std::pair<qint64, int>, double> societarios;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM, TIPOCONFIGURACAO, max(VALORSOCIETARIO) from "
+                                              "PATCFGBEM where TIPODEPRECIACAO <> 1 group by CODIGOBEM, "
+                                              "TIPOCONFIGURACAO"))
+             .Linhas)
+        societarios[{l[0].toLongLong(), l[1].toInt()}] = l[2].toDouble();
+    QString r;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(
+             QStringLiteral("select CODIGOBEM, case when TIPODEPRECIACAO = 1 then 0 else TIPOCONFIGURACAO end, "
+                            "sum(case when TIPOENCARGO in (1, 5, 6) then VALOR else -VALOR end) from "
+                            "PATENCCONTACONTABIL group by CODIGOBEM, case when TIPODEPRECIACAO = 1 then 0 else "
+                            "TIPOCONFIGURACAO end order by 1, 2"))
+             .Linhas) {
+        const qint64 bem = l[0].toLongLong();
+        const int livro = l[1].toInt();
+        const auto &[valorBem, baixado] = bens[bem];
+        const double base = livro == 0 ? valorBem : societarios[{bem, livro}];
+        const double restante = Nutil::RoundValor(base * (1 - baixado), 2);
+        const double encargos = Nutil::RoundValor(l[2].toDouble(), 2);
+        if (encargos > restante + 0.005)
+            r += QStringLiteral("bem %1 livro %2: encargos %3 > valor %4\n")
+                     .arg(bem)
+                     .arg(livro)
+                     .arg(encargos, 0, 'f', 2)
+                     .arg(restante, 0, 'f', 2);
+    }
+    return r;
 }
 
 } // namespace VexaTest

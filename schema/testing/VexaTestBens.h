@@ -47,6 +47,14 @@ private:
     QVariant FAquisicao;
 };
 
+// The books of the assets whose charges exceed what is left of their value, one
+// line each: "bem B livro L: encargos E > valor V". A book's net charges (the
+// month's, transfer balances and opening balances less what write-offs and
+// transfers took) against its value (fiscal: the asset's; corporate (L 1) and
+// fair value (L 2): the largest corporate value of its configurations) less
+// the share of the asset's value written off. Empty when every book holds.
+QString EncargosAlemDoValor();
+
 class TItemTeste {
 public:
     TItemTeste(qint64 codigo, const TCampos &campos = {});

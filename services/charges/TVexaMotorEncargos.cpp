@@ -2,6 +2,7 @@
 
 #include "ErroServico.h"
 #include "Nutil.h"
+#include "VexaAlocacaoTipada.h"
 
 #include <algorithm>
 #include <cmath>
@@ -757,13 +758,11 @@ bool TVexaMotorEncargos::TEstado::IniciarTrilhas(QDate &inicio, QDate &ultimoEve
         Fins[size_t(k)] = CalcularFimAlocacao(k);
     for (int k = 0; k < int(In->Alocacoes.size()); ++k) {
         const auto &a = In->Alocacoes[size_t(k)];
-        bool raiz = a.CodigoOrigem == 0;
-        if (!raiz) {
-            raiz = true;
-            for (const auto &o : In->Alocacoes)
-                if (o.CodigoBemContaContabil == a.CodigoOrigem && &o != &a)
-                    raiz = false;
-        }
+        bool origemNoBem = false;
+        for (const auto &o : In->Alocacoes)
+            if (o.CodigoBemContaContabil == a.CodigoOrigem && &o != &a)
+                origemNoBem = true;
+        const bool raiz = VexaAlocacaoTipada::Tipada(a.CodigoOrigem, origemNoBem);
         const QDate fim = FimAlocacao(k);
         if (fim.isValid() && fim > ultimoEvento)
             ultimoEvento = fim;

@@ -1,5 +1,7 @@
 #include "VexaValorLivroAlocacao.h"
 
+#include "VexaAlocacaoTipada.h"
+
 namespace VexaValorLivroAlocacao {
 
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens)
@@ -16,7 +18,7 @@ QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &
         "from PATBEMCONTACONTABIL A join PATCFGBEM CF on CF.CODIGOBEM = A.CODIGOBEM and CF.TIPODEPRECIACAO <> 1 "
         "and CF.TIPOCONFIGURACAO = %2 and not exists (select 1 from PATCFGBEM M where M.CODIGOBEM = CF.CODIGOBEM "
         "and M.TIPODEPRECIACAO <> 1 and M.TIPOCONFIGURACAO = %2 and M.CODIGOCFGBEM < CF.CODIGOCFGBEM) "
-        "where A.CODIGOEMPRESA = %1 and A.CODIGOORIGEM is null %3), "
+        "where A.CODIGOEMPRESA = %1 and %4 %3), "
         "CRU as (select CODIGOBEMCONTACONTABIL, CODIGOBEM, VALOR, QUANTIDADE, V, "
         "cast(case when sum(PESO) over (partition by CODIGOBEM) <> 0 then V * PESO / sum(PESO) over (partition by "
         "CODIGOBEM) else V / count(*) over (partition by CODIGOBEM) end as numeric(15,2)) as PARTE, "
@@ -28,10 +30,13 @@ QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &
         "select CODIGOBEMCONTACONTABIL, CODIGOBEM, PARTE, VALOR, QUANTIDADE, cast(PARTE as double precision) "
         "from PARTE union all select F.CODIGOBEMCONTACONTABIL, F.CODIGOBEM, R.PARTE, R.VALORTIPADO, "
         "R.QUANTIDADETIPADA, cast(R.PARTE * coalesce(F.VALOR * 1.0 / nullif(R.VALORTIPADO, 0), F.QUANTIDADE * 1.0 / "
-        "nullif(R.QUANTIDADETIPADA, 0), 1) as double precision) from PATBEMCONTACONTABIL F join ALOC R on "
-        "F.CODIGOORIGEM = R.CODIGOBEMCONTACONTABIL) "
+        "nullif(R.QUANTIDADETIPADA, 0), 1) as double precision) from PATBEMCONTACONTABIL F join ALOC R on %5) "
         "select CODIGOBEMCONTACONTABIL, CODIGOBEM, VALOR from ALOC)");
-    return sql.arg(empresa).arg(tipoConfiguracao).arg(bens.isEmpty() ? QString() : QStringLiteral("and ") + bens);
+    return sql.arg(empresa)
+        .arg(tipoConfiguracao)
+        .arg(bens.isEmpty() ? QString() : QStringLiteral("and ") + bens,
+             VexaAlocacaoTipada::SqlTipada(QStringLiteral("A")),
+             VexaAlocacaoTipada::SqlContinua(QStringLiteral("F"), QStringLiteral("R")));
 }
 
 } // namespace VexaValorLivroAlocacao

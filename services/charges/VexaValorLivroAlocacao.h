@@ -12,7 +12,7 @@ namespace VexaValorLivroAlocacao {
 // than 1, TIPOCONFIGURACAO `tipoConfiguracao`): CODIGOBEMCONTACONTABIL,
 // CODIGOBEM and VALOR, the allocation's part of the VALORSOCIETARIO of the
 // asset's first configuration of the book (the lowest code).
-// The allocations typed for the asset (no CODIGOORIGEM) share that value as
+// The allocations typed for the asset (VexaAlocacaoTipada) share that value as
 // VexaEncargos::Ratear does: weighted by their VALORSOCIETARIO, or by their
 // VALOR when every one of those is 0; equal parts when the weights add up to 0;
 // in cents, the last allocation by code taking the remainder. An allocation
