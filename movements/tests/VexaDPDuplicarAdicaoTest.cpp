@@ -5,13 +5,14 @@
 #include "Nmodos.h"
 #include "Npacotes.h"
 #include "Nprocesso.h"
-#include "VexaTestProcesso.h"
 #include "Nutilform.h"
 #include "TnDMPowerParam.h"
 #include "TnPowerParam.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
+#include "VexaTestProcessosDemo.h"
 #include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +140,57 @@ TEST_F(DuplicarAdicao, NaoTerminaSimGrava)
         ASSERT_TRUE(Nprocesso::ExecutarProcesso(*p));
         EXPECT_EQ(Adicoes2().size(), resposta == 0 ? 1 : 0);
     }
+}
+
+namespace
+{
+
+class DuplicarAdicaoDemo : public VexaTest::TesteProcessosDemo
+{
+protected:
+    DuplicarAdicaoDemo() : TesteProcessosDemo({"VexaPkPb", "VexaPk"}) {}
+    void TearDown() override
+    {
+        Nmodos::DefinirModo(QStringLiteral("desktop"));
+        TesteProcessosDemo::TearDown();
+    }
+};
+
+} // namespace
+
+// The demo's reform of the crane (asset 7, 36,500.00) moved from cost centre 22
+// to 21 on 15/01/2026 and then copied onto asset 3 (number 2): the copy's
+// second allocation continues its own first one, so each of its books is
+// charged its value once, as the source's.
+TEST_F(DuplicarAdicaoDemo, AdicaoTransferidaCopiadaComSeusEncargos)
+{
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const Nprocesso::TExecucaoPorNome recalculo =
+        VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPRecalculoEncargo"),
+                                  {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "7"}, {"pPeriodoInicial", "01/2019"}});
+    ASSERT_EQ(recalculo.Status, 0) << QString(recalculo.Erro + recalculo.Mensagens).toStdString();
+    const Nprocesso::TExecucaoPorNome transferencia =
+        VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPTransferirPatBem"), {{"pCodigoEmpresa", "1"},
+                                                                              {"pCodigoBem", "7"},
+                                                                              {"pDataTransferencia", "15/01/2026"},
+                                                                              {"pCodigoEstab", "1"},
+                                                                              {"pContaCTB", ""},
+                                                                              {"pCodigoCentroCusto", "21"},
+                                                                              {"pCodigoLocalFisico", "8"}});
+    ASSERT_EQ(transferencia.Status, 0) << QString(transferencia.Erro + transferencia.Mensagens).toStdString();
+    const Nprocesso::TExecucaoPorNome copia = VexaTest::ExecutarPorNome(
+        QStringLiteral("TVexaDPDuplicarAdicao"),
+        {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", "5"}, {"pAdicaoOrigem", "1"}, {"pNumeroBem", "2"}});
+    ASSERT_EQ(copia.Status, 0) << QString(copia.Erro + copia.Mensagens).toStdString();
+    const qint64 novo = Valor(QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = 1 and NUMEROBEM = 2 "
+                                             "and ADICAO = 1"))
+                            .toLongLong();
+    ASSERT_GT(novo, 0);
+    const QString porLivro = QStringLiteral(
+        "select case when TIPODEPRECIACAO = 1 then 0 else TIPOCONFIGURACAO end, sum(case when TIPOENCARGO in (1, 5, "
+        "6) then VALOR else -VALOR end) from PATENCCONTACONTABIL where CODIGOBEM = :B group by case when "
+        "TIPODEPRECIACAO = 1 then 0 else TIPOCONFIGURACAO end order by 1");
+    EXPECT_EQ(VexaTest::Linhas(porLivro, {novo}).toStdString(), VexaTest::Linhas(porLivro, {7}).toStdString());
+    EXPECT_EQ(VexaTest::Linhas(porLivro, {novo}).toStdString(), "0|36500\n1|36500");
+    EXPECT_EQ(VexaTest::EncargosAlemDoValor().toStdString(), "");
 }

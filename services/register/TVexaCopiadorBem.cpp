@@ -117,6 +117,29 @@ qint64 CopiarTabela(TnDMConexao &conexao, const TCopiaTabela &c, qint64 origem, 
     return copia.Executar({primeira, qint64(linhas), origem});
 }
 
+// A copied allocation that continued another of the original's (a transfer)
+// continues the copy of that one in its own asset: the n-th allocation of a new
+// asset by key is the copy of the original's n-th (the keys are handed out in
+// the original's key order, on PostgreSQL too, where the generator's values are
+// taken after the ORDER BY). An origin that names no allocation of the
+// original is copied as it is.
+void LigarOrigensCopiadas(TnDMConexao &conexao, qint64 origem)
+{
+    SqlExecucao::TComando ligar(
+        conexao,
+        QStringLiteral("update PATBEMCONTACONTABIL set CODIGOORIGEM = coalesce((select N.CODIGOBEMCONTACONTABIL "
+                       "from (select CODIGOBEMCONTACONTABIL, row_number() over (order by CODIGOBEMCONTACONTABIL) as "
+                       "POSICAO from PATBEMCONTACONTABIL where CODIGOBEM = :ORIGEM) O join (select "
+                       "CODIGOBEMCONTACONTABIL, CODIGOBEM, row_number() over (partition by CODIGOBEM order by "
+                       "CODIGOBEMCONTACONTABIL) as POSICAO from PATBEMCONTACONTABIL where CODIGOBEM in (select "
+                       "CODIGOBEM from %1)) N on N.POSICAO = O.POSICAO where O.CODIGOBEMCONTACONTABIL = "
+                       "PATBEMCONTACONTABIL.CODIGOORIGEM and N.CODIGOBEM = PATBEMCONTACONTABIL.CODIGOBEM), "
+                       "CODIGOORIGEM) where CODIGOBEM in (select CODIGOBEM from %1) and CODIGOORIGEM <> 0")
+            .arg(TABELA_NOVOS));
+    ligar.DeclararTipos({TTipoValorSQL::Inteiro});
+    ligar.Executar({origem});
+}
+
 } // namespace
 
 std::vector<qint64> TVexaCopiadorBem::CopiarBens(qint64 origem, const QList<TValoresNovoBem> &novos,
@@ -151,8 +174,11 @@ std::vector<qint64> TVexaCopiadorBem::CopiarBens(qint64 origem, const QList<TVal
     bem.DeclararTipos({TTipoValorSQL::Inteiro});
     const qint64 bens = bem.Executar({origem});
     if (bens > 0)
-        for (const TTabelaCopiaBem tabela : tabelas)
+        for (const TTabelaCopiaBem tabela : tabelas) {
             CopiarTabela(conexao, COPIAS_BEM[size_t(tabela)], origem, int(novos.size()));
+            if (tabela == TTabelaCopiaBem::Alocacoes)
+                LigarOrigensCopiadas(conexao, origem);
+        }
     conexao.Executar(QStringLiteral("drop table ") + TABELA_NOVOS);
     return bens > 0 ? codigos : std::vector<qint64>();
 }

@@ -17,7 +17,7 @@
 
 // The tables hanging from an asset that a copy can take.
 enum class TTabelaCopiaBem {
-    Alocacoes,        // PATBEMCONTACONTABIL, new keys
+    Alocacoes,        // PATBEMCONTACONTABIL, new keys; a transfer's chain stays a chain inside the copy
     Configuracoes,    // PATCFGBEM, new keys
     RegrasDacon,      // PATCFGDACON, SEQ kept
     CreditosDacon,    // PATCREDITODACON, instalments as they are

@@ -205,3 +205,37 @@ TEST_F(CopiadorBem, DocumentosDeTodoTipoEOriginalInexistente)
     EXPECT_TRUE(Copiar(70, {{.NumeroBem = 97, .Descricao = "X"}}, TTabelaCopiaBem::Documentos).empty());
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATBEM")).toLongLong(), bens);
 }
+
+// An asset moved twice (allocation 92 continues 91, 93 continues 92): each copy's
+// allocations continue the copy's own, in the same chain, and never the
+// original's; the original keeps its chain.
+TEST_F(CopiadorBem, CadeiaDeTransferenciasFicaDentroDaCopia)
+{
+    TBemTeste(9, {{"ADICAO", 0}, {"DATAAQUISICAO", D(15, 1, 2024)}, {"VALOR", 300.0}})
+        .Alocacoes(
+            {"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOESTAB", "CONTACTB", "DATAINICIAL", "DATAFINAL", "VALOR"},
+            {{91, 0, 1, 201, D(15, 1, 2024), D(31, 3, 2024), 300.0},
+             {92, 91, 1, 202, D(1, 4, 2024), D(30, 6, 2024), 300.0},
+             {93, 92, 2, 202, D(1, 7, 2024), NuloData, 300.0}});
+    const std::vector<qint64> codigos = Copiar(
+        9, {{.NumeroBem = 95, .Descricao = "A"}, {.NumeroBem = 96, .Descricao = "B"}}, TTabelaCopiaBem::Documentos);
+    ASSERT_EQ(codigos.size(), 2u);
+    // Each allocation with the account, branch and dates of the one it continues.
+    const QString cadeia = QStringLiteral(
+        "select A.CONTACTB, A.CODIGOESTAB, A.DATAFINAL, O.CONTACTB, O.CODIGOESTAB, O.DATAFINAL from "
+        "PATBEMCONTACONTABIL A left join PATBEMCONTACONTABIL O on O.CODIGOBEMCONTACONTABIL = A.CODIGOORIGEM and "
+        "O.CODIGOBEM = A.CODIGOBEM where A.CODIGOBEM = :B order by A.CODIGOBEMCONTACONTABIL");
+    const QString original = VexaTest::Linhas(cadeia, {9});
+    EXPECT_EQ(original.toStdString(), "201|1|2024-03-31|null|null|null\n202|1|2024-06-30|201|1|2024-03-31\n"
+                                      "202|2|null|202|1|2024-06-30");
+    for (const qint64 c : codigos) {
+        EXPECT_EQ(VexaTest::Linhas(cadeia, {c}).toStdString(), original.toStdString()) << c;
+        EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATBEMCONTACONTABIL A join PATBEMCONTACONTABIL O on "
+                                       "O.CODIGOBEMCONTACONTABIL = A.CODIGOORIGEM where A.CODIGOBEM = :B and "
+                                       "O.CODIGOBEM <> A.CODIGOBEM"),
+                        {c})
+                      .toInt(),
+                  0)
+            << c;
+    }
+}
