@@ -99,16 +99,10 @@ void TVexaDPDesmembrarBem::ValidarDado()
     FCodigoEmpresa = int(FParams.pCodigoEmpresa);
     FCodigoBem = FParams.pCodigoBem;
     TVexaServicos::VerificaSeBemPertenceEmpresa(FCodigoBem, FCodigoEmpresa);
-    const TResultadoSQL r =
-        Nutildb::ConsultarSQL(QStringLiteral("select SITUACAO, BEMAGLUTINADO, VALOR from PATBEM where CODIGOBEM = :B"),
-                              QVariantList{FCodigoBem});
-    const int situacao = r.Linhas[0][0].toInt();
-    if (situacao == 1 || situacao == 2 || situacao == 3 || TVexaServicos::BemPossuiTransferencia(FCodigoBem))
-        throw EnErro(QStringLiteral("Não é possível desmembrar o bem pois o mesmo possúi movimentação, cancele a mesma "
-                                    "antes de proseguir!"));
-    if (r.Linhas[0][1].toString().trimmed() == QLatin1String("1"))
-        throw EnErro(QStringLiteral("Não é possível desmembrar um bem que seja origem de uma aglutinação!"));
-    FValorBem = r.Linhas[0][2].toDouble();
+    VexaDesmembramento::VerificarMovimentos(FCodigoBem);
+    const TResultadoSQL r = Nutildb::ConsultarSQL(QStringLiteral("select VALOR from PATBEM where CODIGOBEM = :B"),
+                                                  QVariantList{FCodigoBem});
+    FValorBem = r.Linhas[0][0].toDouble();
     if (Nutil::RoundValor(FValorBem, 2) == 0)
         throw EnErro(QStringLiteral("Não é possível desmembrar um bem sem valor!"));
     // The parts are typed by a user: nothing to do under the job executor.

@@ -649,6 +649,45 @@ void TDesmembramento::RecalcularUltimoEncargo()
 namespace VexaDesmembramento
 {
 
+void VerificarMovimentos(qint64 codigoBem)
+{
+    const QString movimentacao = QStringLiteral(
+        "Não é possível desmembrar o bem pois o mesmo possúi movimentação, cancele a mesma antes de proseguir!");
+    const TLinhas bem =
+        LinhasDoBem(QStringLiteral("select SITUACAO, BEMAGLUTINADO from PATBEM where CODIGOBEM = :B"), codigoBem);
+    if (bem.isEmpty())
+        throw EnErro(QStringLiteral("Bem informado não existe ou não pertence a empresa!"));
+    const int situacao = bem.first()[0].toInt();
+    if (situacao == 1 || situacao == 2 || situacao == 3 || TVexaServicos::BemPossuiTransferencia(codigoBem))
+        throw EnErro(movimentacao);
+    if (bem.first()[1].toString().trimmed() == QLatin1String("1"))
+        throw EnErro(QStringLiteral("Não é possível desmembrar um bem que seja origem de uma aglutinação!"));
+    // A part would take a share of what was written off as if it were still there.
+    const qint64 baixas =
+        LinhasDoBem(QStringLiteral("select count(*) from PATBAIXABEMCONTACONTABIL X join PATBEMCONTACONTABIL A on "
+                                   "A.CODIGOBEMCONTACONTABIL = X.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = :B"),
+                    codigoBem)
+            .first()[0]
+            .toLongLong();
+    if (baixas > 0)
+        throw EnErro(QStringLiteral("Há %1 Baixa(s) de Conta Contábil deste bem\n").arg(baixas) + movimentacao);
+    // Its cancellation would give the asset back the whole value the change took
+    // from it, with the parts keeping theirs.
+    QStringList alteracoes;
+    for (const QVariantList &r :
+         LinhasDoBem(QStringLiteral("select R.CODIGOREAVALIACAO, R.DATA from PATREAVALIACAO R join PATCFGBEM C on "
+                                    "C.CODIGOCFGBEM = R.CODIGOCFGBEM where C.CODIGOBEM = :B "
+                                    "order by R.DATA, R.CODIGOREAVALIACAO"),
+                     codigoBem))
+        alteracoes
+            << QStringLiteral("%1 de %2").arg(r[0].toLongLong()).arg(DataDe(r[1]).toString(QStringLiteral("MM/yyyy")));
+    if (!alteracoes.isEmpty())
+        throw EnErro(QStringLiteral("Há %1 Alteração(ões) de Valor Residual deste bem: %2\n")
+                         .arg(alteracoes.size())
+                         .arg(alteracoes.join(QStringLiteral(", "))) +
+                     movimentacao);
+}
+
 std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmembramento> &linhas)
 {
     TnDMConexao &conexao = nDMConexao();
@@ -658,6 +697,7 @@ std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmemb
     if (!dono.isEmpty())
         NbloqueioBem::BloquearNumeracaoBens(conexao, dono.first().first().toInt());
     NbloqueioBem::BloquearBens(conexao, &codigoBem, 1);
+    VerificarMovimentos(codigoBem);
 
     TDesmembramento d(conexao, codigoBem, linhas);
     if (!d.VerificarBem())

@@ -18,8 +18,15 @@ struct TLinhaDesmembramento {
 namespace VexaDesmembramento
 {
 
-// linhas[0] is the split asset itself. Refuses an asset of value 0 and values
-// that do not add up to the asset's value at 2 decimals. Gives the new
+// The refusals of an asset that has moved, before anything is written: lost,
+// sold or merged away (SITUACAO 1, 2, 3) or transferred; the result of a merge;
+// written off in part (its write-offs counted); carrying a residual value
+// change (each named by its code and month). Every one is undone first.
+void VerificarMovimentos(qint64 codigoBem);
+
+// linhas[0] is the split asset itself. Refuses what VerificarMovimentos
+// refuses, an asset of value 0 and values that do not add up to the asset's
+// value at 2 decimals. Gives the new
 // additions' codes, in row order.
 std::vector<qint64> Desmembrar(qint64 codigoBem, const std::vector<TLinhaDesmembramento> &linhas);
 

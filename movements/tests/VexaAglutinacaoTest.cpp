@@ -566,11 +566,12 @@ TEST_F(Desmembramento, TotaisComparadosAoCentavoEBemSemValorRecusado)
 
 // Demo asset 1 (385,000.00, corporate residual 38,500.00) split in three: each part
 // takes its share of the residual, and the charges of the parts add up to the
-// asset's, book by book, to the cent; a transferred asset's parts hold their
-// value in the allocations in force.
+// asset's, book by book, to the cent. (A transferred asset is not split: its
+// parts' allocations before and after the transfer would each start a schedule
+// of their own.)
 TEST_F(Aglutinacao, DesmembramentoRepartoResidualEManteOsEncargos)
 {
-    TVexaServicos::RegerarEncargos(std::vector<qint64>{1, 29}, QDate(2019, 1, 1));
+    TVexaServicos::RegerarEncargos(std::vector<qint64>{1}, QDate(2019, 1, 1));
     const QString porLivro = "select TIPODEPRECIACAO, TIPOCONFIGURACAO, TIPOENCARGO, sum(VALOR) from PATENCCONTACONTABIL "
                              "where CODIGOBEM in (select CODIGOBEM from PATBEM where NUMEROBEM = 1 and ADICAO <> 1) "
                              "group by 1, 2, 3 order by 1, 2, 3";
@@ -590,14 +591,91 @@ TEST_F(Aglutinacao, DesmembramentoRepartoResidualEManteOsEncargos)
                     "PATCFGBEM C where C.CODIGOBEM = B.CODIGOBEM and C.TIPODEPRECIACAO <> 1) + 0.001")
                   .toInt(),
               0);
+}
 
-    // The forklift moved to Joinville: each part's allocation in force holds its whole value.
-    const std::vector<qint64> partes = VexaDesmembramento::Desmembrar(
-        29, {{QStringLiteral("Empilhadeira"), 1, 90000.0}, {QStringLiteral("Garfos"), 1, 8000.0}});
-    ASSERT_EQ(partes.size(), 1u);
-    EXPECT_EQ(Linhas("select B.VALOR, A.VALOR, A.QUANTIDADE from PATBEM B join PATBEMCONTACONTABIL A on "
-                     "A.CODIGOBEM = B.CODIGOBEM and A.DATAFINAL is null where B.CODIGOBEM in (29, :N) "
-                     "order by B.CODIGOBEM",
-                     {partes[0]}),
-              "90000|90000|1\n8000|8000|1");
+// The split and the quantity change of an asset that has moved, one demo asset
+// per movement: the vans' partial sale (28), the forklift's transfer to
+// Joinville (29) and a residual value change of the chairs (10, from 02/2026).
+// A refusal changes nothing; the one operation allowed, the chairs' new
+// quantity, changes their units only, and the residual change then cancels back
+// to the figures before it.
+TEST_F(Aglutinacao, DesmembramentoEQuantidadeDeBemMovimentado)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const auto rodar = [](const char *classe, const TParametros &parametros) {
+        const auto r = Nprocesso::ExecutarPorNome(QLatin1String(classe), parametros);
+        return QString(QString::number(r.Status) + QLatin1Char(' ') + r.Erro + r.Mensagens);
+    };
+    ASSERT_TRUE(rodar("TVexaDPRecalculoEncargo",
+                      {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "10;28;29"}, {"pPeriodoInicial", "01/2019"}})
+                    .startsWith(QLatin1String("0 ")));
+    // The chairs' values and charges per book before the change.
+    const QString valores10 =
+        "select (select VALOR from PATBEM where CODIGOBEM = 10), (select sum(VALOR) from PATBEMCONTACONTABIL where "
+        "CODIGOBEM = 10), (select sum(VALORSOCIETARIO) from PATBEMCONTACONTABIL where CODIGOBEM = 10) "
+        "union all select TIPODEPRECIACAO * 10 + TIPOCONFIGURACAO, sum(case when TIPOENCARGO in (1, 5, 6) then "
+        "VALOR else -VALOR end), count(*) from PATENCCONTACONTABIL where CODIGOBEM = 10 group by TIPODEPRECIACAO, "
+        "TIPOCONFIGURACAO";
+    const QString antesDaAlteracao = Linhas(valores10);
+    const QString alteracao = rodar("TVexaDPCustoAtribuido", {{"pCodigoEmpresa", "1"},
+                                                              {"pCodigoBem", "10"},
+                                                              {"pDataReavaliacao", "02/2026"},
+                                                              {"pValorResidual", "1000"},
+                                                              {"pVidaUtil", "60"}});
+    ASSERT_TRUE(alteracao.startsWith(QLatin1String("0 "))) << alteracao.toStdString();
+    const qint64 codigoAlteracao = Valor("select max(CODIGOREAVALIACAO) from PATREAVALIACAO").toLongLong();
+    const QString valores10Alterados = Linhas(valores10);
+
+    const QString movimentacao = QStringLiteral(
+        "Não é possível desmembrar o bem pois o mesmo possúi movimentação, cancele a mesma antes de proseguir!");
+    struct TCaso {
+        qint64 Bem;
+        std::vector<TLinhaDesmembramento> Partes;
+        const char *Quantidade;
+        QString Desmembramento, Alteracao; // refusals; an empty Alteracao: the change is made
+    };
+    const TCaso casos[] = {
+        {28,
+         {{"Vans", 1, 90000.0}, {"Van", 1, 90000.0}},
+         "3",
+         "Há 1 Baixa(s) de Conta Contábil deste bem\n" + movimentacao,
+         "Há 1 Baixa(s) de Conta Contábil deste bem"},
+        {29,
+         {{"Empilhadeira", 1, 90000.0}, {"Garfos", 1, 8000.0}},
+         "2",
+         movimentacao,
+         "Há 1 Transferência(s) de Conta Contábil deste bem"},
+        {10,
+         {{"Cadeiras", 10, 11900.0}, {"Cadeiras", 10, 11900.0}},
+         "25",
+         QStringLiteral("Há 1 Alteração(ões) de Valor Residual deste bem: %1 de 02/2026\n").arg(codigoAlteracao) +
+             movimentacao,
+         ""},
+    };
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.Bem);
+        const QString antes = Estado();
+        EXPECT_EQ(ErroDe([&] { VexaDesmembramento::Desmembrar(c.Bem, c.Partes); }).Mensagem.toStdString(),
+                  c.Desmembramento.toStdString());
+        EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+        const QString quantidade =
+            rodar("TVexaDPAlterarQuantidadeBem",
+                  {{"pCodigoEmpresa", "1"}, {"pCodigoBem", QString::number(c.Bem)}, {"pQuantidade", c.Quantidade}});
+        if (!c.Alteracao.isEmpty()) {
+            EXPECT_TRUE(quantidade.contains(c.Alteracao)) << quantidade.toStdString();
+            EXPECT_TRUE(quantidade.contains(QStringLiteral("Não foi possível alterar a quantidade do bem")));
+            EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+            continue;
+        }
+        EXPECT_TRUE(quantidade.startsWith(QLatin1String("0 "))) << quantidade.toStdString();
+        EXPECT_EQ(Linhas("select sum(QUANTIDADE) from PATBEMCONTACONTABIL where CODIGOBEM = 10").toStdString(), "25");
+        EXPECT_EQ(Linhas(valores10).toStdString(), valores10Alterados.toStdString());
+    }
+    const QString cancelamento = rodar(
+        "TVexaDPCancelarCustoAtribuido",
+        {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "10"}, {"pCodigoReavaliacao", QString::number(codigoAlteracao)}});
+    EXPECT_TRUE(cancelamento.contains(QStringLiteral("Cancelado com Sucesso"))) << cancelamento.toStdString();
+    EXPECT_EQ(Linhas(valores10).toStdString(), antesDaAlteracao.toStdString());
+    EXPECT_EQ(EncargosAlemDoValor().toStdString(), "");
 }
