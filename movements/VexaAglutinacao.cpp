@@ -20,6 +20,7 @@
 #include "VexaRegrasAglutinacao.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace VexaRegrasAglutinacao;
 
@@ -109,6 +110,31 @@ void VerificarPeriodoContabilizado(int empresa, int estab, const QDate &data, co
         throw EnErro(mensagem);
 }
 
+// The sources the eligibility lookup offers for the company, in the new
+// asset's branch; refused with the list's own messages otherwise.
+void VerificarFontes(const TDadosAglutinacao &d, const std::vector<qint64> &fontes)
+{
+    const QString condicao = CondicaoCodigos(fontes, QStringLiteral("E.CODIGOBEM"));
+    if (condicao.isEmpty())
+        return;
+    std::map<qint64, bool> doEstab;
+    for (TLeitorSQL r(
+             QStringLiteral("select E.CODIGOBEM, max(case when E.CODIGOESTABAGLUTINACAO = :ESTAB then 1 else 0 "
+                            "end) from (%1) E where E.CODIGOEMPRESA = :EMPRESA and (%2) group by E.CODIGOBEM")
+                 .arg(SqlBensParaAglutinacao(), condicao),
+             QVariantMap{{QStringLiteral("ESTAB"), d.CodigoEstab}, {QStringLiteral("EMPRESA"), d.CodigoEmpresa}});
+         r.Proxima();)
+        doEstab[r.Inteiro(0)] = r.Inteiro(1) == 1;
+    for (qint64 fonte : fontes) {
+        const auto f = doEstab.find(fonte);
+        if (f == doEstab.end())
+            throw EnErro(QStringLiteral("Bem selecionado não pertence a empresa!"));
+        if (!f->second)
+            throw EnErro(QStringLiteral("O bem selecionado não pertence ao mesmo estabelecimeto do novo bem, favor "
+                                        "verificar!"));
+    }
+}
+
 const QString FONTES_DO_BEM =
     QStringLiteral("(select A.CODIGOBEM from PATAGLUTINACAO A where A.CODIGOBEMAGLUTINADO = :NOVO)");
 
@@ -184,6 +210,7 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
     VerificarPeriodoContabilizado(dados.CodigoEmpresa, dados.CodigoEstab, dados.Data, PeriodoContabilizadoAglutinacao());
     NbloqueioBem::BloquearNumeracaoBens(conexao, dados.CodigoEmpresa);
     NbloqueioBem::BloquearBens(conexao, fontes);
+    VerificarFontes(dados, fontes);
     const qint64 novo = InserirNovoBem(dados, CalcularTotal(fontes, dados.Data));
 
     InsertPatAglutinacao aglutinacao;

@@ -49,7 +49,8 @@ TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate 
 // the cancellation), the sources merged, their credit rules ended the month
 // before, their document links copied; regenerates the sources' and the new
 // asset's charges and instalments. Gives the new asset's code. Refuses a date
-// on or before a posted period of the new asset's branch.
+// on or before a posted period of the new asset's branch, and a source that the
+// eligibility lookup does not offer in that branch.
 qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &fontes);
 // The sources of a merged asset, in code order.
 std::vector<qint64> Fontes(qint64 bemAglutinado);

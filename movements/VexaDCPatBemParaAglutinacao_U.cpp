@@ -1,5 +1,7 @@
 #include "VexaDCPatBemParaAglutinacao_U.h"
 
+#include "VexaRegrasAglutinacao.h"
+
 TVexaDCPatBemParaAglutinacao::TVexaDCPatBemParaAglutinacao(QObject *parent)
     : TnDMTabela(
           {.Tabela = QStringLiteral("PATBEM"),
@@ -8,12 +10,8 @@ TVexaDCPatBemParaAglutinacao::TVexaDCPatBemParaAglutinacao(QObject *parent)
            .TipoForm = ntfConGrid,
            .Selecao = QStringLiteral("CODIGOEMPRESA"),
            .Chave = QStringLiteral("CODIGOEMPRESA;CODIGOBEM"),
-           .CommandText = QStringLiteral(
-               "select P.CODIGOEMPRESA ,PC.CODIGOESTAB CODIGOESTABAGLUTINACAO,P.CODIGOBEM ,P.NUMEROBEM ,P.ADICAO "
-               ",P.DATAAQUISICAO ,P.DESCRISAO ,P.QUANTIDADE ,P.VALOR from patbem P join patbemcontacontabil pc on "
-               "pc.codigobem = p.codigobem join PATCFGBEM C on C.CODIGOBEM = P.CODIGOBEM where C.PERCENTUALENCARGO = 0 "
-               "and ((P.SITUACAO = 0) or (P.Situacao is null)) and PC.DATAFINAL is null order by P.CODIGOEMPRESA, "
-               "P.CODIGOBEM"),
+           .CommandText = VexaRegrasAglutinacao::SqlBensParaAglutinacao() +
+                          QStringLiteral(" order by P.CODIGOEMPRESA, P.CODIGOBEM"),
            .IndiceCampos = QStringLiteral("CODIGOEMPRESA;CODIGOBEM"),
            .PodeAlterarChave = false,
            .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\00 Consultas"),

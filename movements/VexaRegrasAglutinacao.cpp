@@ -8,6 +8,15 @@
 namespace VexaRegrasAglutinacao
 {
 
+QString SqlBensParaAglutinacao()
+{
+    return QStringLiteral(
+        "select P.CODIGOEMPRESA ,PC.CODIGOESTAB CODIGOESTABAGLUTINACAO,P.CODIGOBEM ,P.NUMEROBEM ,P.ADICAO "
+        ",P.DATAAQUISICAO ,P.DESCRISAO ,P.QUANTIDADE ,P.VALOR from patbem P join patbemcontacontabil pc on "
+        "pc.codigobem = p.codigobem join PATCFGBEM C on C.CODIGOBEM = P.CODIGOBEM where C.PERCENTUALENCARGO = 0 "
+        "and ((P.SITUACAO = 0) or (P.Situacao is null)) and PC.DATAFINAL is null");
+}
+
 QDate UltimoDiaApos(const QDate &data, int meses)
 {
     return Nutil::EndOfTheMonth(QDate(data.year(), data.month(), 1).addMonths(meses));

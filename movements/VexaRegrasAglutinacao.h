@@ -10,6 +10,12 @@
 namespace VexaRegrasAglutinacao
 {
 
+// The assets that may be merged, as the lookup "Bens para Aglutinação" offers
+// them (without its order): active (SITUACAO 0 or empty), with a depreciation
+// configuration of rate 0 and an open allocation, whose branch is published as
+// CODIGOESTABAGLUTINACAO; one row per such configuration and allocation.
+QString SqlBensParaAglutinacao();
+
 // The last day of the month `meses` months after the month of `data`.
 QDate UltimoDiaApos(const QDate &data, int meses);
 // Months of a depreciation-tied rule: Round(100 / rate) x 12 - 1, an exact half

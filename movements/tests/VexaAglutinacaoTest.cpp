@@ -593,6 +593,24 @@ TEST_F(Aglutinacao, DesmembramentoRepartoResidualEManteOsEncargos)
               0);
 }
 
+// Depreciating assets (the server 12 and 33) are not among those the eligibility
+// lookup offers, nor is an eligible asset of another branch (the land moved to
+// branch 2): the merge refuses them with the list's messages and writes nothing.
+TEST_F(Aglutinacao, AglutinarSoBensQueAConsultaOferece)
+{
+    Sql("update PATBEMCONTACONTABIL set CODIGOESTAB = 2 where CODIGOBEM = 20");
+    const QString antes = Estado();
+    EXPECT_EQ(ErroDe([] {
+                  VexaAglutinacao::Aglutinar(Dados(), {12, 33});
+              }).Mensagem.toStdString(),
+              "Bem selecionado não pertence a empresa!");
+    EXPECT_EQ(ErroDe([] {
+                  VexaAglutinacao::Aglutinar(Dados(), {321, 20});
+              }).Mensagem.toStdString(),
+              "O bem selecionado não pertence ao mesmo estabelecimeto do novo bem, favor verificar!");
+    EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+}
+
 // The split and the quantity change of an asset that has moved, one demo asset
 // per movement: the vans' partial sale (28), the forklift's transfer to
 // Joinville (29) and a residual value change of the chairs (10, from 02/2026).
