@@ -8,6 +8,8 @@
 // alone: the reference, printed with the regeneration's time and ratio. On
 // PostgreSQL the server's CPU is printed apart (cpu_servidor_ms); reconstruidos
 // tells whether the run built the indexes it does not read again at its end.
+// RegerarParcela finds the share of the table's rows from which that rebuild pays
+// (SQLite).
 //
 //   ./build/bin/VexaBenchRegerarEncargos [--bens=N]
 
@@ -15,12 +17,14 @@
 #include "TVexaRegeradorEncargos.h"
 #include "TnBulkInsert.h"
 #include "TnDMConexao.h"
+#include "TLeitorSQL.h"
 #include "TnTransacao.h"
 #include "VexaBenchBanco.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -157,7 +161,9 @@ void RegerarTudoSemIndicesDeConsulta(benchmark::State &state)
     Regerar(state, true);
 }
 
-// From one month on, over the stored history (as after a change of settings).
+// From one month on, over the stored history (as after a change of settings);
+// with the argument 1, a statement left open keeps the run from rebuilding the
+// indexes (SQLite).
 void RegerarDesdeUmMes(benchmark::State &state)
 {
     TnDMConexao &c = nDMConexao();
@@ -166,15 +172,69 @@ void RegerarDesdeUmMes(benchmark::State &state)
     for (auto _ : state) {
         TnTransacao t(&c);
         TVexaRegeradorEncargos regerador(&c);
+        std::optional<TLeitorSQL> aberto;
+        if (state.range(0) != 0) {
+            aberto.emplace(QStringLiteral("select CODIGOBEM from PATBEM order by 1"), QVariantList(), &c);
+            aberto->Proxima();
+        }
         regerador.Regerar(GCodigos, D(15, 6, 2024));
         linhas = regerador.LinhasGravadas();
         reconstruidos = regerador.IndicesReconstruidos();
+        aberto.reset();
         t.RollBack();
     }
     state.counters["bens/s"] = benchmark::Counter(double(GCodigos.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas/s"] = benchmark::Counter(double(linhas), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["total"] = double(Contar(c));
     state.counters["reconstruidos"] = reconstruidos;
+}
+
+// The break-even of the index rebuild (SQLite): the whole schedules of the first
+// share of the assets (the first argument, percent) regenerated with the charge
+// table's indexes kept up to date row by row (second argument 0: a statement
+// left open on the connection keeps the run from dropping them) and with every
+// index the writer does not read dropped before and built again after (1), as a
+// run that rebuilds does. parcela_linhas: the share of the table's rows the run
+// rewrites; where the two times cross is the share from which rebuilding pays.
+void RegerarParcela(benchmark::State &state)
+{
+    TnDMConexao &c = nDMConexao();
+    if (!c.Dialeto().EhSQLite()) {
+        state.SkipWithError("SQLite only: PostgreSQL always keeps its indexes");
+        return;
+    }
+    const std::vector<qint64> bens(GCodigos.begin(),
+                                   GCodigos.begin() + qsizetype(GCodigos.size() * size_t(state.range(0)) / 100));
+    const bool reconstruir = state.range(1) != 0;
+    SqlExecucao::TComando contar(c, QStringLiteral("select count(*) from PATENCCONTACONTABIL where CODIGOBEM <= :B"));
+    const double parcela = double(contar.Consultar({bens.back()}).Linhas[0][0].toLongLong()) / double(Contar(c));
+    const QList<QVariantList> adiaveis =
+        SqlExecucao::TComando(c, QStringLiteral("select NAME, SQL from SQLITE_MASTER where TYPE = 'index' and "
+                                                "TBL_NAME = 'PATENCCONTACONTABIL' and SQL is not null and "
+                                                "NAME <> 'IX_PATENCCONTACONTABIL_1'"))
+            .Consultar({})
+            .Linhas;
+    QElapsedTimer relogio;
+    qint64 decorrido = 0;
+    for (auto _ : state) {
+        TnTransacao t(&c);
+        relogio.start();
+        if (reconstruir)
+            for (const QVariantList &i : adiaveis)
+                c.Executar(QStringLiteral("drop index ") + i[0].toString());
+        {
+            TLeitorSQL aberto(QStringLiteral("select CODIGOBEM from PATBEM order by 1"), QVariantList(), &c);
+            aberto.Proxima();
+            TVexaRegeradorEncargos(&c).Regerar(bens, QDate());
+        }
+        if (reconstruir)
+            for (const QVariantList &i : adiaveis)
+                c.Executar(i[1].toString());
+        decorrido += relogio.nsecsElapsed();
+        t.RollBack();
+    }
+    state.counters["parcela_linhas"] = parcela;
+    state.counters["ms"] = double(decorrido) / 1e6 / double(state.iterations());
 }
 
 // The reference of the whole regeneration: over the same stored history, its
@@ -208,8 +268,14 @@ void CargaEmMassa(benchmark::State &state)
 }
 
 BENCHMARK(RegerarTudo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(RegerarDesdeUmMes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(RegerarDesdeUmMes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(RegerarParcela)
+    ->ArgsProduct({{5, 10, 15, 20, 25, 30, 40, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 // Last: its indexes dropped stay dropped.
 BENCHMARK(RegerarTudoSemIndicesDeConsulta)
     ->Unit(benchmark::kMillisecond)

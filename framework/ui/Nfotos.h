@@ -1,6 +1,6 @@
 #pragma once
-// Screenshots of the desktop for review (scripts/screenshots): each Part
-// declares its screens beside it, in a unit built with the desktop, and the
+// Screenshots of the desktop for review (scripts/screenshots): each module or
+// process declares its screens beside it, in a unit built with the desktop, and the
 // screenshot program takes every one declared, in order of its key, over a
 // demo database with the packages loaded and the main window open.
 //

@@ -7,6 +7,7 @@
 #include "NutilSQL.h"
 #include "Nutil.h"
 #include "SqlExecucao.h"
+#include "TLeitorSQL.h"
 #include "TVexaMotorEncargos.h"
 #include "TnBulkInsert.h"
 #include "TnControleContabilizacaoPat.h"
@@ -292,22 +293,31 @@ void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, 
     if (!todosGravados)
         gravados += QStringLiteral(" and DATAFINAL < :D0 and TIPOENCARGO <> 6");
     gravados += QStringLiteral(" order by CODIGOBEM, DATAINICIAL, CODIGOENCCONTACONTABIL");
-    ler(gravados, todosGravados ? QVariantList() : QVariantList{d0},
-        todosGravados ? QList<TTipoValorSQL>() : QList<TTipoValorSQL>{T::Data},
-        [&](TBemCarregado &b, const QVariantList &l) {
-            TEncargoGravado g;
-            g.CodigoEstab = int(Inteiro(l[1]));
-            g.ContaCtb = Inteiro(l[2]);
-            g.CodigoCentroCusto = Inteiro(l[3]);
-            g.CodigoLocalFisico = Inteiro(l[4]);
-            g.DataInicial = Data(l[5]);
-            g.DataFinal = Data(l[6]);
-            g.Valor = Numero(l[7]);
-            g.TipoEncargo = int(Inteiro(l[8]));
-            g.TipoDepreciacao = int(Inteiro(l[9]));
-            g.TipoConfiguracao = l[10].isNull() ? 1 : int(Inteiro(l[10]));
-            b.Entrada.EncargosGravados.push_back(g);
-        });
+    // The stored history is most of what a run from a month reads: row by row,
+    // typed, with no variant per value.
+    TLeitorSQL l(gravados, todosGravados ? QVariantList() : QVariantList{d0}, &Conexao);
+    TBemCarregado *b = nullptr;
+    while (l.Proxima()) {
+        const qint64 codigo = l.Inteiro(0);
+        if (!b || b->Codigo != codigo) {
+            const auto it = posicao.constFind(codigo);
+            if (it == posicao.constEnd())
+                continue;
+            b = &Lote[size_t(*it)];
+        }
+        TEncargoGravado g;
+        g.CodigoEstab = int(l.Inteiro(1));
+        g.ContaCtb = l.Inteiro(2);
+        g.CodigoCentroCusto = l.Inteiro(3);
+        g.CodigoLocalFisico = l.Inteiro(4);
+        g.DataInicial = l.Data(5);
+        g.DataFinal = l.Data(6);
+        g.Valor = l.Real(7);
+        g.TipoEncargo = int(l.Inteiro(8));
+        g.TipoDepreciacao = int(l.Inteiro(9));
+        g.TipoConfiguracao = l.Nulo(10) ? 1 : int(l.Inteiro(10));
+        b->Entrada.EncargosGravados.push_back(g);
+    }
 }
 
 // A step run for the assets of a lot at once (`passo(codigos, n)`), inside a
@@ -533,6 +543,15 @@ std::vector<qint64> Unicos(std::vector<qint64> codigos)
     return codigos;
 }
 
+// Runs `f(first, count)` over lots of the codes.
+template <typename F> void PorLotes(const std::vector<qint64> &codigos, F &&f)
+{
+    for (size_t inicio = 0; inicio < codigos.size(); inicio += BensPorLote)
+        f(codigos.data() + inicio, int(std::min<size_t>(BensPorLote, codigos.size() - inicio)));
+}
+
+const QString TabelaEncargos = QStringLiteral("PATENCCONTACONTABIL");
+
 // On SQLite, a run that rewrites a large share of the charge table drops the
 // table's indexes that the writer does not read (all but the asset's rows by
 // date) inside its bracket and builds them again before it ends: one sort of the
@@ -543,20 +562,20 @@ std::vector<qint64> Unicos(std::vector<qint64> codigos)
 // until the commit: its indexes are kept up to date there.
 class TIndicesAdiados {
 public:
-    TIndicesAdiados(TnDMConexao &conexao, size_t bens, const QDate &d0) : FConexao(conexao)
+    TIndicesAdiados(TnDMConexao &conexao, const std::vector<qint64> &bens, const QDate &d0) : FConexao(conexao)
     {
-        if (!CompensaReconstruir(bens, d0))
+        if (!FConexao.Dialeto().EhSQLite() || bens.size() < 2)
             return;
-        QSet<QString> adiaveis;
-        for (const Nesquema::TIndice &i : Ncatalogo::Catalogo().Tabela(Tabela)->Indices)
-            if (i.Colunas != IndiceDoEscritor)
-                adiaveis.insert(i.Nome);
+        const Nesquema::TTabela *tabela = Ncatalogo::Tabela(TabelaEncargos);
+        const QStringList adiaveis = tabela ? TVexaRegeradorEncargos::IndicesAdiaveis(*tabela) : QStringList();
+        if (adiaveis.isEmpty() || !TVexaRegeradorEncargos::CompensaReconstruir(LinhasReescritas(bens, d0), Linhas()))
+            return;
         const TResultadoSQL existentes =
             TComando(FConexao, QStringLiteral("select NAME, SQL from SQLITE_MASTER where TYPE = 'index' and "
                                               "TBL_NAME = :T and SQL is not null order by NAME"))
-                .Consultar({Tabela});
+                .Consultar({TabelaEncargos});
         for (const QVariantList &l : existentes.Linhas) {
-            if (!adiaveis.contains(l[0].toString().toUpper()))
+            if (!adiaveis.contains(l[0].toString(), Qt::CaseInsensitive))
                 continue;
             // A statement of this connection still reading the table keeps its
             // indexes: they are then kept up to date.
@@ -578,43 +597,57 @@ public:
     }
 
 private:
-    inline static const QString Tabela = QStringLiteral("PATENCCONTACONTABIL");
-    // The one index the writer reads and deletes through: an asset's rows by date.
-    inline static const QStringList IndiceDoEscritor = {QStringLiteral("CODIGOBEM"), QStringLiteral("DATAINICIAL")};
-
-    // Worth it when the run rewrites at least a third of the table's rows, told
-    // by its share of the assets and, from a month on, the share of the rows
-    // that end from it.
-    bool CompensaReconstruir(size_t bens, const QDate &d0)
+    // The rows the run deletes and writes again (the writer's own delete: from
+    // d0 on and the opening balances, or all), counted lot by lot through the
+    // writer's index.
+    qint64 LinhasReescritas(const std::vector<qint64> &bens, const QDate &d0)
     {
-        if (!FConexao.Dialeto().EhSQLite() || bens < 2)
-            return false;
-        const double todos =
-            TComando(FConexao, QStringLiteral("select count(*) from PATBEM")).Consultar({}).Linhas[0][0].toDouble();
-        if (double(bens) * 3 < todos)
-            return false;
-        if (!d0.isValid())
-            return true;
-        TComando linhas(FConexao, QStringLiteral("select count(*), sum(case when DATAFINAL >= :D0 then 1 else 0 end) "
-                                                 "from PATENCCONTACONTABIL"));
-        linhas.DeclararTipos({T::Data});
-        const QVariantList l = linhas.Consultar({d0}).Linhas[0];
-        const double total = l[0].toDouble();
-        return total == 0 || std::min(1.0, double(bens) / todos) * l[1].toDouble() * 3 >= total;
+        qint64 linhas = 0;
+        PorLotes(bens, [&](const qint64 *lote, int n) {
+            TComando c(FConexao, QStringLiteral("select count(*) from PATENCCONTACONTABIL where CODIGOBEM in ")
+                                     + ListaCodigos(lote, n)
+                                     + (d0.isValid() ? QStringLiteral(" and (DATAFINAL >= :D0 or TIPOENCARGO = 6)")
+                                                     : QString()));
+            if (d0.isValid())
+                c.DeclararTipos({T::Data});
+            linhas += Inteiro(c.Consultar(d0.isValid() ? QVariantList{d0} : QVariantList()).Linhas[0][0]);
+        });
+        return linhas;
+    }
+
+    qint64 Linhas()
+    {
+        return Inteiro(
+            TComando(FConexao, QStringLiteral("select count(*) from PATENCCONTACONTABIL")).Consultar({}).Linhas[0][0]);
     }
 
     TnDMConexao &FConexao;
     QStringList FCriacoes;
 };
 
-// Runs `f(first, count)` over lots of the codes.
-template <typename F> void PorLotes(const std::vector<qint64> &codigos, F &&f)
+} // namespace
+
+QStringList TVexaRegeradorEncargos::IndicesAdiaveis(const Nesquema::TTabela &tabela)
 {
-    for (size_t inicio = 0; inicio < codigos.size(); inicio += BensPorLote)
-        f(codigos.data() + inicio, int(std::min<size_t>(BensPorLote, codigos.size() - inicio)));
+    // The one index the writer reads and deletes through: an asset's rows by date.
+    static const QStringList doEscritor = {QStringLiteral("CODIGOBEM"), QStringLiteral("DATAINICIAL")};
+    const auto &indices = tabela.Indices;
+    const bool temDoEscritor = std::any_of(indices.begin(), indices.end(), [](const Nesquema::TIndice &i) {
+        return i.Colunas.join(u',').compare(doEscritor.join(u','), Qt::CaseInsensitive) == 0;
+    });
+    QStringList adiaveis;
+    if (!temDoEscritor)
+        return adiaveis;   // without it every lot's reads would scan the table
+    for (const Nesquema::TIndice &i : indices)
+        if (i.Colunas.join(u',').compare(doEscritor.join(u','), Qt::CaseInsensitive) != 0)
+            adiaveis << i.Nome;
+    return adiaveis;
 }
 
-} // namespace
+bool TVexaRegeradorEncargos::CompensaReconstruir(qint64 reescritas, qint64 total)
+{
+    return total == 0 || reescritas * 100 >= total * ParcelaParaReconstruir;
+}
 
 TVexaRegeradorEncargos::TVexaRegeradorEncargos(TnDMConexao *conexao)
     : d(std::make_unique<TDados>(conexao ? *conexao : nDMConexao()))
@@ -646,7 +679,7 @@ void TVexaRegeradorEncargos::Regerar(const std::vector<qint64> &bens, const QDat
     d->Pendentes.clear();
     // An asset's rows are held until written: each asset once.
     const std::vector<qint64> codigos = Unicos(bens);
-    TIndicesAdiados indices(d->Conexao, codigos.size(), d0);
+    TIndicesAdiados indices(d->Conexao, codigos, d0);
     d->IndicesReconstruidos = indices.Adiados();
     PorLotes(codigos, [&](const qint64 *lote, int n) { d->RegerarLote(lote, n, d0, aoIniciarBem); });
     d->Descarregar();

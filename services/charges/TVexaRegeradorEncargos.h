@@ -8,6 +8,7 @@
 #include "ErroServico.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -15,6 +16,9 @@
 
 struct TSaidaEncargos;
 class TnDMConexao;
+namespace Nesquema {
+struct TTabela;
+}
 
 // A failure of one asset's step (read, delete, compute, write, what follows the
 // charges), or of a step of a lot of assets (its locks, its reads, its deletes):
@@ -55,6 +59,17 @@ public:
     // by asset when it fails, to find it.
     using TAoIniciarBem = std::function<void(qint64 codigoBem)>;
     void Regerar(const std::vector<qint64> &bens, const QDate &data, const TAoIniciarBem &aoIniciarBem = {});
+
+    // On SQLite a many-asset run that rewrites at least this share (percent) of
+    // the charge table's rows drops the indexes its writer does not read and
+    // builds them again before its end (docs/charges.md); below it, and always on
+    // PostgreSQL, they are kept up to date row by row.
+    static constexpr int ParcelaParaReconstruir = 33;
+    static bool CompensaReconstruir(qint64 linhasReescritas, qint64 linhasDaTabela);
+    // The indexes of the charge table's description that such a run may drop:
+    // every one but the writer's (an asset's rows by date); none when the
+    // description holds no index of exactly the writer's columns.
+    static QStringList IndicesAdiaveis(const Nesquema::TTabela &tabela);
 
     // The books of the asset over its stored rows; false when the asset is missing.
     bool Resumir(qint64 codigoBem, TSaidaEncargos &saida);

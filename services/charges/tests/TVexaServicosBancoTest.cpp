@@ -3,6 +3,7 @@
 
 #include "EnErro.h"
 #include "NbloqueioBem.h"
+#include "Ncatalogo.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TLeitorSQL.h"
@@ -509,38 +510,45 @@ TEST_F(ServicosBanco, FalhaNoMeioDeUmaRegeracaoDesfazSoOQueElaFez)
     Conexao().RollBack(1);
 }
 
-// A run that rewrites a third of the charge table or more: on SQLite it drops
-// the indexes the writer does not read and builds them again before its end,
-// with the rows that runs keeping them up to date write; on PostgreSQL, where
-// a dropped index would lock the table's readers out, it keeps them. A
-// statement of the connection still reading (SQLite refuses the drop then)
-// keeps them too, without failing the run.
+// A run that rewrites a third of the charge table's rows or more, counted from
+// its own assets' rows: on SQLite it drops the indexes the writer does not read
+// and builds them again before its end, with the rows that runs keeping them up
+// to date write; on PostgreSQL, where a dropped index would lock the table's
+// readers out, it keeps them. Two short schedules beside a long one are two
+// thirds of the assets and a sixth of the rows. A statement of the connection
+// still reading (SQLite refuses the drop then) keeps them too, without failing
+// the run.
 TEST_F(ServicosBanco, RegeracaoDeBoaParteDaTabelaReconstroiOsIndicesQueNaoLe)
 {
     DoisBensDeUmAno();
+    Bem(3, D(1, 1, 2015), 12000);
+    Alocacao(13, 3, D(1, 1, 2015), 12000);
+    Configuracao(23, 3, 1, D(1, 1, 2015), 10, 0);
     const auto indices = IndicesDosEncargos();
     ASSERT_GE(indices.size(), 5);
     const char *linhas = "select CODIGOBEM, DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO from "
                          "PATENCCONTACONTABIL order by 1, 2, 5, 6";
-    for (qint64 bem : {1, 2})
+    for (qint64 bem : {1, 2, 3})
         TVexaServicos::RegerarEncargos(bem, QDate());
     const auto mantidos = Consultar(linhas).Linhas;
-    ASSERT_EQ(mantidos.size(), 24);
+    ASSERT_EQ(mantidos.size(), 144);
 
     const struct {
         std::vector<qint64> bens;
         QDate desde;
         bool reconstroi;
     } casos[] = {
-        {{1, 2}, QDate(), true},
-        {{1, 2}, D(1, 9, 2024), true},     // a third of the rows end from September
-        {{1, 2}, D(1, 10, 2024), false},   // a quarter from October
-        {{1}, QDate(), false},             // one asset: kept up to date
+        {{1, 2, 3}, QDate(), true},
+        {{1, 2}, QDate(), false},           // 24 of 144 rows
+        {{1, 3}, D(1, 1, 2020), true},      // 12 + 60 rows end from 2020
+        {{1, 3}, D(1, 10, 2024), false},    // 3 + 3
+        {{3}, QDate(), false},              // one asset: kept up to date
     };
     for (const auto &c : casos) {
         TVexaRegeradorEncargos regerador;
         regerador.Regerar(c.bens, c.desde);
-        EXPECT_EQ(regerador.IndicesReconstruidos(), c.reconstroi && !EhPostgreSQL()) << c.desde.toString().toStdString();
+        EXPECT_EQ(regerador.IndicesReconstruidos(), c.reconstroi && !EhPostgreSQL())
+            << c.bens.size() << " " << c.desde.toString().toStdString();
         EXPECT_EQ(IndicesDosEncargos(), indices);
         EXPECT_EQ(Consultar(linhas).Linhas, mantidos);
     }
@@ -550,10 +558,30 @@ TEST_F(ServicosBanco, RegeracaoDeBoaParteDaTabelaReconstroiOsIndicesQueNaoLe)
     TLeitorSQL aberto(QStringLiteral("select CODIGOBEM from PATBEM order by 1"));
     ASSERT_TRUE(aberto.Proxima());
     TVexaRegeradorEncargos regerador;
-    regerador.Regerar({1, 2}, QDate());
+    regerador.Regerar({1, 2, 3}, QDate());
     EXPECT_FALSE(regerador.IndicesReconstruidos());
     EXPECT_EQ(IndicesDosEncargos(), indices);
     EXPECT_EQ(Consultar(linhas).Linhas, mantidos);
+}
+
+// The indexes such a run may drop are told by the catalogue: all but the one
+// of exactly the writer's columns, and none when the catalogue holds no such
+// index (a wider one would leave every lot's reads to scan the table).
+TEST(RegeradorIndices, AdiaveisPeloCatalogo)
+{
+    const Nesquema::TTabela *tabela = Ncatalogo::Tabela(QStringLiteral("PATENCCONTACONTABIL"));
+    ASSERT_TRUE(tabela);
+    QStringList todos;
+    for (const Nesquema::TIndice &i : tabela->Indices)
+        todos << i.Nome;
+    todos.removeOne(QStringLiteral("IX_PATENCCONTACONTABIL_1"));
+    EXPECT_EQ(TVexaRegeradorEncargos::IndicesAdiaveis(*tabela), todos);
+
+    Nesquema::TTabela outra = *tabela;
+    outra.Indices[0].Colunas << QStringLiteral("TIPOENCARGO");
+    EXPECT_EQ(TVexaRegeradorEncargos::IndicesAdiaveis(outra), QStringList());
+    outra.Indices.removeFirst();
+    EXPECT_EQ(TVexaRegeradorEncargos::IndicesAdiaveis(outra), QStringList());
 }
 
 // What follows the charges (the credits' hook) runs once per asset, in code
