@@ -661,6 +661,79 @@ TEST_F(RazaoConciliacao, TransferenciaNaMesmaContaSemEncargosDeTransferencia)
               "20 Entrada de Encargos  por Transferência no Período 22.50");
 }
 
+// March in account 100, in every book: each row of the general movement report
+// foots (opening + acquisitions - write-offs - depreciation + charges that left =
+// closing) and each of the write-offs query (value written off - its charges =
+// residual); their totals are the account ledger's movements: value in less
+// value out, the period's charges, the charges that left less those that came
+// in, and the write-offs with their charges. Asset 11's two partial write-offs
+// and its move between cost centres (both sides of it in the report), assets 1
+// and 3 leaving the account.
+TEST_F(RazaoConciliacao, RelatoriosDoPeriodoFecham)
+{
+    for (const char *livro : {"0", "1", "2"}) {
+        SCOPED_TRACE(livro);
+        Nprocesso::TExecucaoPorNome r;
+        TnClientDataSet *razao = nullptr;
+        {
+            TParametros parametros = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/03/2025"},
+                                      {"pDataFinal", "31/03/2025"}, {"pTipoEncargo", QLatin1String(livro)},
+                                      {"pParamTabela", "100"}};
+            r = VexaTest::ExecutarPorNome(RazaoConta, parametros);
+            ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+            razao = qobject_cast<TVexaDPRazao *>(r.Dm.get())->nClientDataSet;
+        }
+        TSomas somas = Somas(razao);
+        auto &valores = somas[{1, 100, 0}];
+        auto &encargos = somas[{1, 100, 1}];
+
+        const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
+            QStringLiteral("TVexaDPMovimentacaoGeral"),
+            {{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
+             {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "100"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
+        ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
+        auto *dados = qobject_cast<TnClientDataSet *>(
+            qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
+        ASSERT_TRUE(dados);
+        double movimento = 0, depreciacao = 0, encargosBaixados = 0;
+        int linhas = 0;
+        for (dados->First(); !dados->Eof(); dados->Next()) {
+            const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+            ++linhas;
+            EXPECT_NEAR(f("SALDOINICIAL") + f("AQUISICOES") - f("BAIXAS") - f("DEPRECIACAO") + f("ENCARGOSBAIXADOS"),
+                        f("SALDOFINAL"), 0.005)
+                << "bem " << f("CODIGOBEM") << " " << dados->FieldByName(QStringLiteral("DATA"))->AsString().toStdString();
+            movimento += f("AQUISICOES") - f("BAIXAS");
+            depreciacao += f("DEPRECIACAO");
+            encargosBaixados += f("ENCARGOSBAIXADOS");
+        }
+        EXPECT_EQ(linhas, 6);
+        EXPECT_NEAR(movimento, valores[8] + valores[10] - valores[9] - valores[11], 0.005);
+        EXPECT_NEAR(depreciacao, encargos[2], 0.005);
+        EXPECT_NEAR(encargosBaixados, encargos[3] + encargos[4] + encargos[5] + encargos[6] - encargos[7] - encargos[1],
+                    0.005);
+
+        const Nprocesso::TExecucaoPorNome baixas = VexaTest::ExecutarPorNome(
+            QStringLiteral("TVexaDPConsultaBaixasPeriodo"),
+            {{"pCodigoEmpresa", "1"}, {"pFormaDepreciacao", QString::number(QByteArray(livro).toInt() + 1)},
+             {"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025"}, {"pContaContabil", "100"}});
+        ASSERT_EQ(baixas.Status, 0) << QString(baixas.Erro + baixas.Mensagens).toStdString();
+        TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(baixas.Dm.get())->nClientDataSet;
+        double baixado = 0, encargosDasBaixas = 0;
+        QStringList valoresDasLinhas;
+        for (lista->First(); !lista->Eof(); lista->Next()) {
+            const auto f = [lista](const char *campo) { return lista->FieldByName(QLatin1String(campo))->AsFloat(); };
+            EXPECT_NEAR(f("VALORBAIXADO") - f("EncargoAcumulado"), f("ValorResidual"), 0.005);
+            valoresDasLinhas << QStringLiteral("%1/%2").arg(f("VALORBAIXADO"), 0, 'f', 2).arg(f("EncargoAcumulado"), 0, 'f', 2);
+            baixado += f("VALORBAIXADO");
+            encargosDasBaixas += f("EncargoAcumulado");
+        }
+        EXPECT_EQ(valoresDasLinhas.join(QLatin1Char(' ')).toStdString(), "200.00/10.00 200.00/12.00");
+        EXPECT_NEAR(baixado, valores[9], 0.005);
+        EXPECT_NEAR(encargosDasBaixas, encargos[3] + encargos[4] + encargos[5], 0.005);
+    }
+}
+
 // In every book, at the end of February and of April: the general list by
 // account holds, per branch and account, what the account ledger closes with
 // (values and charges). The end of March is left out: the list takes asset 3's
