@@ -13,6 +13,7 @@
 #include "VexaConsultasPeriodo.h"
 
 #include <QHash>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -40,11 +41,9 @@ struct TConfiguracaoBaixa {
     QString UnidadeMedida;
 };
 
-// The depreciation written off with the asset and that of the period.
-struct TEncargosBaixa {
-    double Acumulado = 0;
-    double Mes = 0;
-};
+// An allocation's write-off charges of one day: asset, day, branch, account,
+// cost centre, location.
+using TChaveBaixa = std::tuple<qint64, qint64, qint64, qint64, qint64, qint64>;
 
 } // namespace
 
@@ -93,6 +92,7 @@ TVexaDPConsultaBaixasPeriodo::TVexaDPConsultaBaixasPeriodo(QObject *parent)
                              Ncolunas::Coluna("SUMARIABAIXA", ftString, "Sumária", 300),
                              Ncolunas::Coluna("QUANTIDADE", ftFloat, "Quantidade", 0, Vcp::FormatoValor),
                              Ncolunas::Coluna("VALORBEM", ftFloat, "Valor", 0, Vcp::FormatoValor),
+                             Ncolunas::Coluna("VALORBAIXADO", ftFloat, "Valor Baixado", 0, Vcp::FormatoValor),
                              Ncolunas::Coluna("EncargoAcumulado", ftFloat, "Encargo Acumulado", 0, Vcp::FormatoValor),
                              Ncolunas::Coluna("ValorResidual", ftFloat, "Valor Residual", 0, Vcp::FormatoValor),
                              Ncolunas::Oculta("CHAVELCTOFISENT", ftFloat),
@@ -267,14 +267,18 @@ QString TVexaDPConsultaBaixasPeriodo::SQLConfiguracoes() const
            + QStringLiteral("order by CFG.CODIGOBEM, CFG.CODIGOCFGBEM");
 }
 
+// The book's charges that the period's write-offs took (loss, sale, return),
+// per asset, day and allocation dimensions, and each asset's charges of the
+// months that end in the period (kind 1, no dimensions).
 QString TVexaDPConsultaBaixasPeriodo::SQLEncargos() const
 {
-    return QStringLiteral("select E.CODIGOBEM, sum(case when E.TIPOENCARGO in (2, 3, 7) then E.VALOR else 0 end), "
-                          "sum(case when E.TIPOENCARGO = 1 then E.VALOR else 0 end) from PATENCCONTACONTABIL E where "
-                          "E.CODIGOBEM in ")
+    return QStringLiteral("select E.CODIGOBEM, E.TIPOENCARGO, E.DATAFINAL, E.CODIGOESTAB, E.CONTACTB, "
+                          "coalesce(E.CODIGOCENTROCUSTO, 0), coalesce(E.CODIGOLOCALFISICO, 0), sum(E.VALOR) from "
+                          "PATENCCONTACONTABIL E where E.CODIGOBEM in ")
            + BensDoPeriodo() + CondicaoLivro(QStringLiteral("E."))
-           + QStringLiteral("and (E.TIPOENCARGO in (2, 3, 7) or (E.TIPOENCARGO = 1 and E.DATAFINAL between "
-                            ":pDataInicial and :pDataFinal)) group by E.CODIGOBEM");
+           + QStringLiteral("and E.DATAFINAL between :pDataInicial and :pDataFinal and E.TIPOENCARGO in (1, 2, 3, 7) "
+                            "group by E.CODIGOBEM, E.TIPOENCARGO, E.DATAFINAL, E.CODIGOESTAB, E.CONTACTB, "
+                            "coalesce(E.CODIGOCENTROCUSTO, 0), coalesce(E.CODIGOLOCALFISICO, 0)");
 }
 
 void TVexaDPConsultaBaixasPeriodo::Executar()
@@ -291,9 +295,15 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
     for (TLeitorSQL l(SQLConfiguracoes(), valores); l.Proxima();)
         if (!configuracoes.contains(l.Inteiro(0)))
             configuracoes.insert(l.Inteiro(0), {int(l.Inteiro(1)), l.Real(2), l.Real(3), l.Texto(4)});
-    QHash<qint64, TEncargosBaixa> encargos;
-    for (TLeitorSQL l(SQLEncargos(), valores); l.Proxima();)
-        encargos.insert(l.Inteiro(0), {Nutil::RoundValor(l.Real(1), 2), Nutil::RoundValor(l.Real(2), 2)});
+    std::map<TChaveBaixa, double> encargosBaixa;
+    QHash<qint64, double> encargosMes;
+    for (TLeitorSQL l(SQLEncargos(), valores); l.Proxima();) {
+        if (l.Inteiro(1) == 1)
+            encargosMes[l.Inteiro(0)] += l.Real(7);
+        else
+            encargosBaixa[{l.Inteiro(0), l.Data(2).toJulianDay(), l.Inteiro(3), l.Inteiro(4), l.Inteiro(5),
+                           l.Inteiro(6)}] += l.Real(7);
+    }
 
     // A write-off counts once per operation and allocation, whatever the
     // purchase documents that repeat its line.
@@ -309,7 +319,18 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
         const auto cfg = configuracoes.constFind(bem);
         if (cfg == configuracoes.constEnd())
             continue;
-        const TEncargosBaixa enc = encargos.value(bem);
+        // What this write-off moved: its value in the book (fiscal: the value
+        // written off; another book: its value in the share of the fiscal value
+        // written off) and the charges it took from the allocation that day.
+        const double baixado = l.Real(bxValor);
+        const double valorFiscal = l.Real(bxValorBem);
+        const double valorBaixado =
+            FFormaDepreciacao == 1 ? Nutil::RoundValor(baixado, 2)
+                                   : (valorFiscal > 0 ? Nutil::RoundValor(cfg->Valor * baixado / valorFiscal, 2) : 0.0);
+        const double encargoBaixado = Nutil::RoundValor(
+            encargosBaixa[{bem, l.Data(bxDataBaixa).toJulianDay(), l.Inteiro(bxCodigoEstab), l.Inteiro(bxContaCtb),
+                           l.Inteiro(bxCentroCusto), l.Inteiro(bxLocalFisico)}],
+            2);
         linha.Limpar();
         // Each value by its kind, at its column's position; a null stays null.
         const auto inteiro = [&](int coluna, int c) {
@@ -342,35 +363,30 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
         linha.Texto(17, l.Texto(bxSumariaBaixa));
         linha.Real(18, l.Real(bxQuantidade));
         linha.Real(19, cfg->Valor);
-        linha.Real(20, enc.Acumulado);
-        linha.Real(21, cfg->Valor - enc.Acumulado);
-        inteiro(22, bxChaveLctoFisEnt);
-        data(23, bxDataAquisicao);
-        linha.Inteiro(24, cfg->TipoDepreciacao);
-        linha.Real(25, cfg->Utilizacao);
-        linha.Real(26, cfg->TipoDepreciacao == 1
+        linha.Real(20, valorBaixado);
+        linha.Real(21, encargoBaixado);
+        linha.Real(22, Nutil::RoundValor(valorBaixado - encargoBaixado, 2));
+        inteiro(23, bxChaveLctoFisEnt);
+        data(24, bxDataAquisicao);
+        linha.Inteiro(25, cfg->TipoDepreciacao);
+        linha.Real(26, cfg->Utilizacao);
+        linha.Real(27, cfg->TipoDepreciacao == 1
                            ? TVexaServicos::CalcularQuotaMensalFiscal(cfg->Valor, cfg->Utilizacao)
                            : 0);
-        linha.Real(27, enc.Mes);
-        linha.Texto(28, cfg->UnidadeMedida);
+        linha.Real(28, Nutil::RoundValor(encargosMes.value(bem), 2));
+        linha.Texto(29, cfg->UnidadeMedida);
         if (l.Inteiro(bxCodigoPessoa) > 0) {
-            linha.Inteiro(29, l.Inteiro(bxCodigoPessoa));
-            linha.Texto(30, l.Texto(bxNomePessoa));
-            linha.Texto(31, l.Texto(bxInscrFederal));
+            linha.Inteiro(30, l.Inteiro(bxCodigoPessoa));
+            linha.Texto(31, l.Texto(bxNomePessoa));
+            linha.Texto(32, l.Texto(bxInscrFederal));
         }
-        linha.Inteiro(32, l.Inteiro(bxCodigoEmpresa));
+        linha.Inteiro(33, l.Inteiro(bxCodigoEmpresa));
         lista->CarregarLinha(linha);
         if (!contados.insert({l.Inteiro(bxCodigoControleBaixa), bem, l.Inteiro(bxCodigoEstab), l.Inteiro(bxContaCtb),
                               l.Inteiro(bxCentroCusto), l.Inteiro(bxLocalFisico)})
                  .second)
             continue;
-        // Fiscal: the value written off; another book: its value in the share
-        // of the fiscal value written off.
-        const double baixado = l.Real(bxValor);
-        const double valorFiscal = l.Real(bxValorBem);
-        total += FFormaDepreciacao == 1 ? baixado
-                                        : (valorFiscal > 0 ? Nutil::RoundValor(cfg->Valor * baixado / valorFiscal, 2)
-                                                           : 0.0);
+        total += valorBaixado;
     }
     lista->FinalizarCarga();
 

@@ -27,11 +27,6 @@ const QString Compra = QStringLiteral("COMPRA");
 const QString TransfDestino = QStringLiteral("TRANSFERÊNCIA DESTINO");
 const QString TransfOrigem = QStringLiteral("TRANSFERÊNCIA ORIGEM");
 
-bool EhAquisicao(const QString &tipo)
-{
-    return tipo == Compra || tipo == TransfDestino;
-}
-
 bool EhBaixa(const QString &tipo)
 {
     return tipo == QLatin1String("PERDA") || tipo == QLatin1String("VENDA") || tipo == QStringLiteral("DEVOLUÇÃO")
@@ -45,6 +40,11 @@ double Centavos(double v)
 
 } // namespace
 
+bool EhAquisicao(const QString &tipo)
+{
+    return tipo == Compra || tipo == TransfDestino;
+}
+
 double TEncargosBem::AntesDe(const QDate &data) const
 {
     return Anteriores + Periodo.AntesDe(data) + Entradas.AntesDe(data);
@@ -52,39 +52,24 @@ double TEncargosBem::AntesDe(const QDate &data) const
 
 double TEncargosBem::Entre(const QDate &inicio, const QDate &fim) const
 {
-    double soma = 0;
-    for (auto it = Periodo.lower_bound(inicio); it != Periodo.end() && it->first <= fim; ++it)
-        soma += it->second;
-    return soma;
+    return Periodo.Entre(inicio, fim);
 }
 
-TValores CalcularMovimento(const TMapDados &linha, double valorLivro, const TEncargosBem &encargos,
-                           const QDate &inicio, const QDate &fim)
+TValores CalcularMovimento(const TMapDados &linha, double saldoInicial, const TEncargosBem &encargos,
+                           const QDate &de, const QDate &ate)
 {
     TValores v;
-    // What enters the allocation in the period had no balance at its start.
-    if (!EhAquisicao(linha.TIPO))
-        v.SaldoInicial = valorLivro - encargos.AntesDe(inicio);
+    v.SaldoInicial = Centavos(saldoInicial);
     if (EhAquisicao(linha.TIPO))
-        v.Aquisicoes = linha.VALOR;
+        v.Aquisicoes = Centavos(linha.VALOR);
     else if (EhBaixa(linha.TIPO))
-        v.Baixas = linha.VALOR;
-    if (linha.TIPO == TransfOrigem) {
-        v.Depreciacao = encargos.Entre(inicio, linha.DATA);
-    } else if (linha.TIPO == TransfDestino) {
-        v.Depreciacao = encargos.Entre(linha.DATA, fim);
-        v.SaldoFinal = v.Aquisicoes - v.Baixas - encargos.AntesDe(fim);
-    } else {
-        v.Depreciacao = encargos.Entre(inicio, fim);
-    }
-    if (linha.TIPO != TransfDestino)
-        v.SaldoFinal = v.SaldoInicial + v.Aquisicoes - v.Baixas - v.Depreciacao;
-    // What leaves takes its charges along: those written off or transferred with
-    // it, and the balances brought in before it.
-    if (EhBaixa(linha.TIPO))
-        v.SaldoFinal += encargos.Baixados.Do(linha.DATA) - encargos.Entradas.AntesDe(linha.DATA);
-    return {Centavos(v.SaldoInicial), Centavos(v.Aquisicoes), Centavos(v.Baixas), Centavos(v.Depreciacao),
-            std::max(0.0, Centavos(v.SaldoFinal))};
+        v.Baixas = Centavos(linha.VALOR);
+    v.Depreciacao = Centavos(encargos.Entre(de, ate));
+    // What left with the write-offs and transfers of the stretch, less what
+    // transfers and opening balances brought in.
+    v.EncargosBaixados = Centavos(encargos.Baixados.Entre(de, ate) - encargos.Entradas.Entre(de, ate));
+    v.SaldoFinal = Centavos(v.SaldoInicial + v.Aquisicoes - v.Baixas - v.Depreciacao + v.EncargosBaixados);
+    return v;
 }
 
 TValores CalcularSemMovimento(double valorLivro, const TEncargosBem &encargos, const QDate &inicio, const QDate &fim)
@@ -92,7 +77,8 @@ TValores CalcularSemMovimento(double valorLivro, const TEncargosBem &encargos, c
     TValores v;
     v.SaldoInicial = Centavos(valorLivro - encargos.AntesDe(inicio));
     v.Depreciacao = Centavos(encargos.Entre(inicio, fim));
-    v.SaldoFinal = std::max(0.0, Centavos(v.SaldoInicial - v.Depreciacao));
+    v.EncargosBaixados = Centavos(encargos.Baixados.Entre(inicio, fim) - encargos.Entradas.Entre(inicio, fim));
+    v.SaldoFinal = std::max(0.0, Centavos(v.SaldoInicial - v.Depreciacao + v.EncargosBaixados));
     return v;
 }
 
@@ -123,6 +109,7 @@ QList<TnColunaResultado> ColunasMovimentacao()
             ColunaValor("BAIXAS", "Baixas"),
             ColunaValor("DEPRECIACAO", "Depreciação"),
             ColunaValor("DEPRECIACAO_TOTALIZAR", "Depreciação"),
+            ColunaValor("ENCARGOSBAIXADOS", "Encargos Baixados"),
             ColunaValor("SALDOINICIAL", "Saldo Inicial"),
             ColunaValor("SALDOFINAL", "Saldo Final"),
             ColunaValor("SALDOFINAL_TOTALIZAR", "Saldo Final"),
@@ -134,12 +121,13 @@ QList<TnColunaResultado> ColunasMovimentacao()
 enum TColunaDados {
     cTipoMov, cCodigoEmpresa, cCodigoEstab, cCodigoBem, cNumeroBem, cNumeroChapeira, cDataGarantia, cDescricaoBem,
     cContaCtb, cDescricaoContaCtb, cTaxaEncargo, cData, cSaldoInicial, cAquisicoes, cBaixas, cDepreciacao, cSaldoFinal,
-    cDepreciacaoTotalizar, cSaldoFinalTotalizar, cPercentualEncargo
+    cDepreciacaoTotalizar, cSaldoFinalTotalizar, cPercentualEncargo, cEncargosBaixados
 };
 const char *const NomesColunasDados[] = {
     "TIPOMOV", "CODIGOEMPRESA", "CODIGOESTAB", "CODIGOBEM", "NUMEROBEM", "NUMEROCHAPEIRA", "DATAGARANTIA",
     "DESCRICAOBEM", "CONTACTB", "DESCRICAOCONTACTB", "TAXAENCARGO", "DATA", "SALDOINICIAL", "AQUISICOES", "BAIXAS",
-    "DEPRECIACAO", "SALDOFINAL", "DEPRECIACAO_TOTALIZAR", "SALDOFINAL_TOTALIZAR", "PERCENTUALENCARGO"};
+    "DEPRECIACAO", "SALDOFINAL", "DEPRECIACAO_TOTALIZAR", "SALDOFINAL_TOTALIZAR", "PERCENTUALENCARGO",
+    "ENCARGOSBAIXADOS"};
 
 QString PeriodoMov(const QString &coluna)
 {
@@ -198,7 +186,8 @@ TVexaDPMovimentacaoGeral::TVexaDPMovimentacaoGeral(QObject *parent)
                                        {.Nome = QStringLiteral("DESCRICAOCONTACTB"), .Tamanho = 50,
                                         .Rotulo = QStringLiteral("Descrição da Conta")},
                                        ColunaValor("AQUISICOES", "Aquisições"), ColunaValor("BAIXAS", "Baixas"),
-                                       ColunaValor("DEPRECIACAO", "Depreciação"), ColunaValor("SALDOFINAL", "Saldo Final")}}}},
+                                       ColunaValor("DEPRECIACAO", "Depreciação"), ColunaValor("SALDOFINAL", "Saldo Final"),
+                                       ColunaValor("ENCARGOSBAIXADOS", "Encargos Baixados")}}}},
           parent)
 {
     cdsDados = qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsDados")));
@@ -509,11 +498,14 @@ void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab,
     l.Real(c(cAquisicoes), v.Aquisicoes);
     l.Real(c(cBaixas), v.Baixas);
     l.Real(c(cDepreciacao), v.Depreciacao);
-    l.Real(c(cSaldoFinal), v.SaldoFinal);
-    // Totals: a copy, 0 for a purchase another row of the asset carries, empty without movement.
+    l.Real(c(cEncargosBaixados), v.EncargosBaixados);
+    l.Real(c(cSaldoFinal), std::max(0.0, v.SaldoFinal));
+    // Totals, empty without movement: each movement row's depreciation (its own
+    // stretch), and the closing of an allocation's last row (`totalizar` true), 0
+    // on the rows before it.
     if (!totalizar.isNull()) {
-        l.Real(c(cDepreciacaoTotalizar), totalizar.toBool() ? v.Depreciacao : 0.0);
-        l.Real(c(cSaldoFinalTotalizar), totalizar.toBool() ? v.SaldoFinal : 0.0);
+        l.Real(c(cDepreciacaoTotalizar), v.Depreciacao);
+        l.Real(c(cSaldoFinalTotalizar), totalizar.toBool() ? std::max(0.0, v.SaldoFinal) : 0.0);
     }
     if (cfg.TemPercentual)
         l.Real(c(cPercentualEncargo), cfg.Percentual);
@@ -585,41 +577,53 @@ void TVexaDPMovimentacaoGeral::Gerar()
             return std::tie(a.CODIGOBEM, a.DATA, a.CODIGOESTAB, a.CONTACTB, a.TIPO, a.VALOR)
                    < std::tie(b.CODIGOBEM, b.DATA, b.CODIGOESTAB, b.CONTACTB, b.TIPO, b.VALOR);
         });
-        // Assets a transfer or write-off row carries in each company and branch.
-        std::set<std::tuple<qint64, qint64, qint64>> levados;
-        std::set<std::tuple<qint64, qint64, TDimensoes>> movimentados;
-        // The last day an allocation left by a transfer or a write-off.
-        std::map<std::tuple<qint64, qint64, TDimensoes>, QDate> saidas;
+        // The rows of one allocation (company, asset and dimensions) follow each
+        // other: each one's stretch runs from the day after the one before (the
+        // period's start for the first) to its own date (the period's end for the
+        // last), and its opening is the closing of the one before; only the last
+        // one's closing enters the totals.
+        using TChaveAlocacao = std::tuple<qint64, qint64, TDimensoes>;
+        struct TSequencia {
+            size_t Ultima = 0;
+            bool Iniciada = false;
+            QDate Anterior;
+            double Saldo = 0;
+        };
+        std::map<TChaveAlocacao, TSequencia> sequencias;
+        std::set<TChaveAlocacao> movimentados;
         const auto dimensoes = [this](const TMapDados &l) {
             return Dimensoes(FBens.at(l.CODIGOBEM), l.CODIGOESTAB, l.CONTACTB, l.CODIGOCENTROCUSTO,
                              l.CODIGOLOCALFISICO);
         };
-        for (const TMapDados &l : movimentos) {
-            if (l.TIPO != Compra && (EhAquisicao(l.TIPO) || EhBaixa(l.TIPO)))
-                levados.insert({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
+        for (size_t i = 0; i < movimentos.size(); ++i) {
+            const TMapDados &l = movimentos[i];
+            sequencias[{l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)}].Ultima = i;
             movimentados.insert({l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)});
-            if (EhBaixa(l.TIPO)) {
-                QDate &saida = saidas[{l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)}];
-                saida = std::max(saida, l.DATA);
-            }
         }
-        for (const TMapDados &l : movimentos) {
+        for (size_t i = 0; i < movimentos.size(); ++i) {
+            const TMapDados &l = movimentos[i];
             const TBem &b = FBens.at(l.CODIGOBEM);
-            const auto encargos = b.Encargos.find(dimensoes(l));
+            const TDimensoes d = dimensoes(l);
+            const auto encargos = b.Encargos.find(d);
             const TEncargosBem &e = encargos == b.Encargos.end() ? semEncargos : encargos->second;
-            // The movement in the book; the allocation less what was written off before.
+            TSequencia &s = sequencias.at({l.CODIGOEMPRESA, l.CODIGOBEM, d});
+            const bool ultima = s.Ultima == i;
+            const QDate de = s.Iniciada ? s.Anterior.addDays(1) : FParams.pDataInicial;
+            const QDate ate = ultima ? FParams.pDataFinal : l.DATA;
+            // The first row's opening: nothing for what enters in the period; else
+            // the allocation less what was written off before, less its charges.
+            const double saldoInicial =
+                s.Iniciada ? s.Saldo
+                           : EhAquisicao(l.TIPO)
+                                 ? 0.0
+                                 : ValorLivro(b, l.VALORALOCACAO - e.ValorBaixadoAntes) - e.AntesDe(FParams.pDataInicial);
+            // The movement in the book.
             TMapDados livro = l;
             livro.VALOR = ValorLivro(b, l.VALOR);
-            const TValores v = CalcularMovimento(livro, ValorLivro(b, l.VALORALOCACAO - e.ValorBaixadoAntes), e,
-                                                 FParams.pDataInicial, FParams.pDataFinal);
-            // An allocation that a transfer brought in and that left later in the
-            // period: the row of its leaving carries it.
-            const auto saida = saidas.find({l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)});
-            const bool totalizar =
-                l.TIPO == TransfDestino ? saida == saidas.end() || saida->second < l.DATA
-                                        : l.TIPO != Compra || !levados.contains({l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM});
+            const TValores v = CalcularMovimento(livro, saldoInicial, e, de, ate);
+            s = {s.Ultima, true, std::max(ate, de.addDays(-1)), v.SaldoFinal};
             Gravar(secao, l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.NUMEROBEM, l.NUMEROCHAPEIRA, l.DATAGARANTIA,
-                   l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, totalizar, b);
+                   l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, ultima, b);
         }
         // Allocations with charges in the period and no movement, of an asset and
         // an account in the chart; the value of its allocations in force. The texts
@@ -667,7 +671,7 @@ std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
     r.CampoGrupo = QStringLiteral("TIPOMOV");
     if (FParams.pModelo == 2) {
         // One line per section and account, with what enters the totals.
-        std::map<std::pair<int, qint64>, std::pair<QString, std::array<double, 4>>> contas;
+        std::map<std::pair<int, qint64>, std::pair<QString, std::array<double, 5>>> contas;
         for (cdsDados->First(); !cdsDados->Eof(); cdsDados->Next()) {
             const auto f = [this](const char *nome) { return cdsDados->FieldByName(QLatin1String(nome)); };
             auto &[descricao, somas] = contas[{f("TIPOMOV")->AsInteger(), qint64(f("CONTACTB")->AsFloat())}];
@@ -676,6 +680,8 @@ std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
             somas[1] += f("BAIXAS")->AsFloat();
             somas[2] += f("DEPRECIACAO_TOTALIZAR")->AsFloat();
             somas[3] += f("SALDOFINAL_TOTALIZAR")->AsFloat();
+            if (!f("DEPRECIACAO_TOTALIZAR")->IsNull())
+                somas[4] += f("ENCARGOSBAIXADOS")->AsFloat();
         }
         cdsSintetico->EmptyDataSet();
         for (const auto &[chave, conta] : contas) {
@@ -684,15 +690,16 @@ std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
             cdsSintetico->FieldByName(QStringLiteral("CONTACTB"))->SetAsFloat(double(chave.second));
             cdsSintetico->FieldByName(QStringLiteral("DESCRICAOCONTACTB"))->SetAsString(conta.first);
             int i = 0;
-            for (const char *nome : {"AQUISICOES", "BAIXAS", "DEPRECIACAO", "SALDOFINAL"})
+            for (const char *nome : {"AQUISICOES", "BAIXAS", "DEPRECIACAO", "SALDOFINAL", "ENCARGOSBAIXADOS"})
                 cdsSintetico->FieldByName(QLatin1String(nome))->SetAsFloat(Nutil::RoundValor(conta.second[size_t(i++)], 2));
             cdsSintetico->Post();
         }
         r.DataSet = cdsSintetico;
         r.Colunas = {QStringLiteral("CONTACTB"), QStringLiteral("DESCRICAOCONTACTB"), QStringLiteral("AQUISICOES"),
-                     QStringLiteral("BAIXAS"), QStringLiteral("DEPRECIACAO"), QStringLiteral("SALDOFINAL")};
+                     QStringLiteral("BAIXAS"), QStringLiteral("DEPRECIACAO"), QStringLiteral("ENCARGOSBAIXADOS"),
+                     QStringLiteral("SALDOFINAL")};
         r.CamposTotal = {QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS"), QStringLiteral("DEPRECIACAO"),
-                         QStringLiteral("SALDOFINAL")};
+                         QStringLiteral("ENCARGOSBAIXADOS"), QStringLiteral("SALDOFINAL")};
         return r;
     }
     static const char *const ordens[] = {"CODIGOBEM", "NUMEROCHAPEIRA", "DATA", "SALDOFINAL", "DATAGARANTIA", "NUMEROBEM"};
@@ -702,7 +709,8 @@ std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
     r.Colunas = {QStringLiteral("NUMEROBEM"), QStringLiteral("DESCRICAOBEM"), QStringLiteral("NUMEROCHAPEIRA"),
                  QStringLiteral("CODIGOESTAB"), QStringLiteral("CONTACTB"), QStringLiteral("DATA"),
                  QStringLiteral("SALDOINICIAL"), QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS"),
-                 QStringLiteral("DEPRECIACAO"), QStringLiteral("SALDOFINAL"), QStringLiteral("PERCENTUALENCARGO")};
+                 QStringLiteral("DEPRECIACAO"), QStringLiteral("ENCARGOSBAIXADOS"), QStringLiteral("SALDOFINAL"),
+                 QStringLiteral("PERCENTUALENCARGO")};
     if (FParams.pListarTaxaEncargo)
         r.Colunas << QStringLiteral("TAXAENCARGO");
     r.CamposTotal = {QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS")};

@@ -4,7 +4,10 @@
 // transfer out or in), its opening balance, acquisitions, write-offs, the
 // period's depreciation and the closing balance; allocations with charges in the
 // period but no movement are listed too. Two sections: fixed-asset accounts
-// (TIPOMOV 1) and intangible accounts (TIPOMOV 2). It only reads.
+// (TIPOMOV 1) and intangible accounts (TIPOMOV 2). It only reads. Every row
+// foots: opening + acquisitions - write-offs - depreciation + the charges that
+// left (ENCARGOSBAIXADOS) = closing; the rows of one allocation follow each
+// other in date order (CalcularMovimento).
 //
 // Books: fiscal = TIPODEPRECIACAO 1 with TIPOCONFIGURACAO 1, corporate = other
 // methods with TIPOCONFIGURACAO 1, fair value = other methods with 2. An asset
@@ -103,6 +106,14 @@ public:
         const auto it = lower_bound(data);
         return it != FMeses.end() && it->first == data ? it->second : 0.0;
     }
+    // The sum of the days between the two dates, both included.
+    double Entre(const QDate &inicio, const QDate &fim) const
+    {
+        double soma = 0;
+        for (auto it = lower_bound(inicio); it != FMeses.end() && it->first <= fim; ++it)
+            soma += it->second;
+        return soma;
+    }
 
 private:
     std::vector<TMes> FMeses;
@@ -127,18 +138,26 @@ struct TEncargosBem {
     double Entre(const QDate &inicio, const QDate &fim) const;
 };
 
-// The figures of a report row.
+// The figures of a report row: opening + acquisitions - write-offs - depreciation
+// + the charges that left = closing. EncargosBaixados: the charges that left the
+// allocation with its write-offs and transfers, less those a transfer or an
+// opening balance brought in.
 struct TValores {
-    double SaldoInicial = 0, Aquisicoes = 0, Baixas = 0, Depreciacao = 0, SaldoFinal = 0;
+    double SaldoInicial = 0, Aquisicoes = 0, Baixas = 0, Depreciacao = 0, SaldoFinal = 0, EncargosBaixados = 0;
 };
 
-// The figures of a movement row (its values in the book), given the book's
-// value of the allocation (opening balance before its earlier charges) and its
-// charges. A write-off takes the charges written off with it along.
-TValores CalcularMovimento(const TMapDados &linha, double valorLivro, const TEncargosBem &encargos,
-                           const QDate &inicio, const QDate &fim);
-// The figures of an allocation without movement.
+// The figures of a movement row (its values in the book) over its stretch of the
+// period, `de` to `ate`: the rows of one allocation follow each other, each from
+// the day after the one before (the period's start for the first) to its own
+// date (the period's end for the last), so that each one's opening (the book
+// value less the charges, `saldoInicial`) is the closing of the one before and
+// each charge is on one row.
+TValores CalcularMovimento(const TMapDados &linha, double saldoInicial, const TEncargosBem &encargos,
+                           const QDate &de, const QDate &ate);
+// The figures of an allocation without movement, given its book value.
 TValores CalcularSemMovimento(double valorLivro, const TEncargosBem &encargos, const QDate &inicio, const QDate &fim);
+// Whether the row's kind brings value in (a purchase, a transfer in).
+bool EhAquisicao(const QString &tipo);
 
 } // namespace VexaMovimentacaoGeral
 

@@ -205,36 +205,50 @@ QString TVexaDPRazao::PrimeiraCfg(const QString &alias) const
         .arg(FTipoConfiguracao);
 }
 
-// The join that values an allocation ALO in the book: in the fiscal book its
-// own value, for the assets with a fiscal configuration; in the others its part
-// of the book's value (the asset's value shared among its allocations, so that
-// an asset with several allocations counts once), read for the assets that
-// `bens` (a condition on A.CODIGOBEM; empty: all) selects.
-QString TVexaDPRazao::JoinLivro(const QString &bens) const
+// The join that values an allocation ALO in the book on `data` (SQL text; more
+// than one date: on any of them): in the fiscal book its own value, for the
+// assets with a fiscal configuration; in the others its part of the value of
+// the book's configuration in force on that date (the asset's value shared
+// among its allocations, so that an asset with several allocations counts
+// once), read for the assets that `bens` (a condition on A.CODIGOBEM; empty:
+// all) selects.
+QString TVexaDPRazao::JoinLivro(const QStringList &datas, const QString &bens) const
 {
     if (FTipoDepreciacao == VexaRazaoConsts::tdFiscal)
         return PrimeiraCfg(QStringLiteral("ALO"));
-    return QStringLiteral(" join %1 RAT on RAT.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
-        .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao, bens));
+    QStringList vigencias;
+    for (const QString &data : datas)
+        vigencias << QLatin1Char('(') + VexaValorLivroAlocacao::EmVigor(QStringLiteral("RAT"), data) + QLatin1Char(')');
+    return QStringLiteral(" join %1 RAT on RAT.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL and (%2) ")
+        .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao, bens),
+             vigencias.join(QStringLiteral(" or ")));
 }
 
-// The book value of the allocation ALO (JoinLivro).
-QString TVexaDPRazao::ValorLivro() const
+// Whether the row of JoinLivro is the value on `data`: always in the fiscal
+// book, where the value is the allocation's own.
+QString TVexaDPRazao::LivroEmVigor(const QString &data) const
+{
+    return FTipoDepreciacao == VexaRazaoConsts::tdFiscal ? QStringLiteral("1 = 1")
+                                                          : VexaValorLivroAlocacao::EmVigor(QStringLiteral("RAT"), data);
+}
+
+// The book value of the allocation ALO (JoinLivro; another row R of book values).
+QString TVexaDPRazao::ValorLivro(const QString &r) const
 {
     return FTipoDepreciacao == VexaRazaoConsts::tdFiscal ? QStringLiteral("COALESCE(ALO.VALOR, 0)")
-                                                          : QStringLiteral("COALESCE(RAT.VALOR, 0)");
+                                                          : QStringLiteral("COALESCE(%1.VALOR, 0)").arg(r);
 }
 
 // The part of that value that rows of VALOR v and QUANTIDADE q took from ALO (a
 // write-off, what a transfer moved): the rows' value in the fiscal book, the
 // same share of the allocation's book value in the others.
-QString TVexaDPRazao::ValorLivroDe(const QString &v, const QString &q) const
+QString TVexaDPRazao::ValorLivroDe(const QString &v, const QString &q, const QString &r) const
 {
     if (FTipoDepreciacao == VexaRazaoConsts::tdFiscal)
         return QStringLiteral("COALESCE(%1, 0)").arg(v);
-    return QStringLiteral("COALESCE(RAT.VALOR, 0) * COALESCE(%1 * 1.0 / NULLIF(ALO.VALOR, 0), %2 * 1.0 / "
+    return QStringLiteral("COALESCE(%3.VALOR, 0) * COALESCE(%1 * 1.0 / NULLIF(ALO.VALOR, 0), %2 * 1.0 / "
                           "NULLIF(ALO.QUANTIDADE, 0), 0)")
-        .arg(v, q);
+        .arg(v, q, r);
 }
 
 QVariantMap TVexaDPRazao::Valores() const
@@ -270,16 +284,17 @@ QString TVexaDPRazao::GetSQLSaldos() const
                               "CODIGOBEMCONTACONTABIL) %1 on %1.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL ")
             .arg(QLatin1String(alias), QLatin1String(data));
     };
-    const auto saldo = [&](const QString &condicao, const char *baixa) {
-        return QStringLiteral("SUM(case when %1 then %2 - %3 end)")
+    const auto saldo = [&](const QString &condicao, const char *baixa, const char *dia) {
+        return QStringLiteral("SUM(case when %1 and %4 then %2 - %3 end)")
             .arg(condicao, ValorLivro(),
                  ValorLivroDe(QLatin1String(baixa) + QStringLiteral(".VALOR"),
-                              QLatin1String(baixa) + QStringLiteral(".QUANTIDADE")));
+                              QLatin1String(baixa) + QStringLiteral(".QUANTIDADE")),
+                 LivroEmVigor(QLatin1String(dia)));
     };
     return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, %3 as ANTERIOR, %4 as ATUAL, "
                           "ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM ")
-               .arg(L, PegarCamposPlano(), saldo(anterior, "BXA"), saldo(atual, "BXF"))
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro()
+               .arg(L, PegarCamposPlano(), saldo(anterior, "BXA", ":DA"), saldo(atual, "BXF", ":DF"))
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro({QStringLiteral(":DA"), QStringLiteral(":DF")})
         + baixas("BXA", ":DA") + baixas("BXF", ":DF")
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO <= :DF ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
@@ -302,7 +317,7 @@ QString TVexaDPRazao::GetSQLAcrescimos() const
                           "ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = PB.CODIGOBEM "
                           "and ALO.DATAINICIAL = PB.DATAAQUISICAO ")
                .arg(L, PegarCamposPlano(), ValorLivro())
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensIncorporados)
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro({QStringLiteral("PB.DATAINCORPORACAO")}, BensIncorporados)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO >= :DI and PB.DATAINCORPORACAO <= :DF ")
         + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
         // By the entry first, as the balances.
@@ -318,7 +333,7 @@ QString TVexaDPRazao::GetSQLBaixas() const
                           "ALO.CONTACTB from PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
                           "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL ")
                .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("BXA.VALOR"), QStringLiteral("BXA.QUANTIDADE")))
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensBaixados)
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro({QStringLiteral("BXA.DATABAIXA")}, BensBaixados)
         // The unary plus keeps SQLite from reading every allocation of the company
         // through its index: the period's write-offs, found by date, are few.
         + QStringLiteral(" where +ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
@@ -342,7 +357,7 @@ QString TVexaDPRazao::GetSQLBaixasAglutinacao() const
                           "ALO.CODIGOBEM = PB.CODIGOBEM ")
                .arg(L, PegarCamposPlano(), ValorLivro(),
                     ValorLivroDe(baixado.arg(QStringLiteral("VALOR")), baixado.arg(QStringLiteral("QUANTIDADE"))))
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensAglutinados)
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro({QStringLiteral("PB.DATASITUACAO")}, BensAglutinados)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.SITUACAO = 3 and PB.DATASITUACAO between :DI and :DF "
                          "and PB.DATAINCORPORACAO <= PB.DATASITUACAO and ALO.DATAINICIAL <= PB.DATASITUACAO and "
                          "(ALO.DATAFINAL is null or ALO.DATAFINAL >= PB.DATASITUACAO) ")
@@ -363,7 +378,7 @@ QString TVexaDPRazao::GetSQLTransfSaidas() const
                           "ALO.CODIGOBEMCONTACONTABIL = TRA.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DEST on "
                           "TRA.CODIGOBEMCONTACONTABIL = DEST.CODIGOORIGEM ")
                .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("TRA.VALOR"), QStringLiteral("TRA.QUANTIDADE")))
-        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro(BensTransferidos)
+        + PegarJoinPlano(QStringLiteral("ALO")) + JoinLivro({QStringLiteral("TRA.DATATRANSF")}, BensTransferidos)
         + QStringLiteral(" where TRA.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("ALO"))
         + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
         + QStringLiteral(" and TRA.DATATRANSF between :DI and :DF and (DEST.%1 <> ALO.%1 or DEST.CODIGOESTAB <> "
@@ -382,12 +397,55 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
                           "TRA.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL DEST on "
                           "TRA.CODIGOBEMCONTACONTABIL = DEST.CODIGOORIGEM ")
                .arg(L, PegarCamposPlano(), ValorLivroDe(QStringLiteral("TRA.VALOR"), QStringLiteral("TRA.QUANTIDADE")))
-        + PegarJoinPlano(QStringLiteral("DEST")) + JoinLivro(BensTransferidos)
+        + PegarJoinPlano(QStringLiteral("DEST")) + JoinLivro({QStringLiteral("TRA.DATATRANSF")}, BensTransferidos)
         + QStringLiteral(" where ALO.CODIGOEMPRESA = :E ") + FiltroEstab(QStringLiteral("DEST"))
         + FiltroParamTabelaParaAlias(QStringLiteral("DEST"))
         + QStringLiteral(" and TRA.DATATRANSF between :DI and :DF and (TRA.%1 <> ALO.%1 or DEST.CODIGOESTAB <> "
                          "ALO.CODIGOESTAB) "
                          "group by DEST.CODIGOESTAB, DEST.%1, TRA.DATATRANSF, PLA.%2, PLA.%3, PLA.%4, DEST.CONTACTB")
+              .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
+}
+
+// Changes of the book's configuration in the period (a revaluation, a later
+// configuration): on the day a configuration comes into force, what each
+// allocation held at the end of the day before (incorporated, not written off,
+// in force; less what partial write-offs took of it) goes from its value in the
+// configuration in force that day (RO) to its value in the new one (RN). The
+// balances and movements value each day at the configuration in force on it,
+// so these lines close the gap between them. None in the fiscal book, valued at
+// the allocations' own values.
+QString TVexaDPRazao::GetSQLReavaliacoes() const
+{
+    if (FTipoDepreciacao == VexaRazaoConsts::tdFiscal)
+        return QString();
+    const QString L = GetCodigoLocal();
+    const QString bens = QStringLiteral("A.CODIGOBEM in (select CODIGOBEM from PATCFGBEM where TIPODEPRECIACAO <> 1 and "
+                                        "TIPOCONFIGURACAO = %1 and DATAINICIAL between :DI and :DF)")
+                             .arg(FTipoConfiguracao);
+    const QString valores = VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao, bens);
+    const auto baixado = [](const char *coluna) {
+        return QStringLiteral("(select SUM(B.%1) from PATBAIXABEMCONTACONTABIL B where B.CODIGOBEMCONTACONTABIL = "
+                              "ALO.CODIGOBEMCONTACONTABIL and B.DATABAIXA < RN.DESDE)")
+            .arg(QLatin1String(coluna));
+    };
+    const auto mantido = [&](const QString &r) -> QString {
+        return ValorLivro(r) + QStringLiteral(" - ")
+               + ValorLivroDe(baixado("VALOR"), baixado("QUANTIDADE"), r);
+    };
+    return QStringLiteral("select ALO.CODIGOESTAB, ALO.%1 as CODIGOLOCAL, %2, SUM((%3) - (%4)) as VALOR, RN.DESDE as "
+                          "DATA, ALO.CONTACTB from PATBEMCONTACONTABIL ALO join PATBEM PB on ALO.CODIGOBEM = "
+                          "PB.CODIGOBEM ")
+               .arg(L, PegarCamposPlano(), mantido(QStringLiteral("RN")), mantido(QStringLiteral("RO")))
+        + PegarJoinPlano(QStringLiteral("ALO"))
+        + QStringLiteral(" join %1 RN on RN.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL and RN.DESDE between "
+                         ":DI and :DF join %1 RO on RO.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL and "
+                         "(RO.DESDE is null or RO.DESDE < RN.DESDE) and (RO.ATE is null or RO.ATE >= RN.DESDE) ")
+              .arg(valores)
+        + QStringLiteral(" where ALO.CODIGOEMPRESA = :E and PB.DATAINCORPORACAO < RN.DESDE and (PB.SITUACAO not in "
+                         "(1, 2, 3, 7) or PB.DATASITUACAO >= RN.DESDE) and ALO.DATAINICIAL <= RN.DESDE and "
+                         "(ALO.DATAFINAL is null or ALO.DATAFINAL >= RN.DESDE) ")
+        + FiltroEstab(QStringLiteral("ALO")) + FiltroParamTabelaParaAlias(QStringLiteral("ALO"))
+        + QStringLiteral(" group by ALO.CODIGOESTAB, ALO.%1, RN.DESDE, PLA.%2, PLA.%3, PLA.%4, ALO.CONTACTB")
               .arg(L, GetCampoDescricaoPlano(), GetCampoClassificacaoPlano(), GetCampoTipoPlano());
 }
 
@@ -400,22 +458,43 @@ QString TVexaDPRazao::GetSQLEntradaTransf() const
 // imports write any). The company's assets listed apart let SQLite probe their
 // charges in asset order, near each other on disk. PostgreSQL groups the rows
 // itself; SQLite would sort them all to group them, so there the rows come one
-// by one and only the run sums them.
+// by one and only the run sums them. In the other books an asset that holds its
+// fiscal figures there (VexaValorLivroAlocacao) brings its fiscal charges.
 QString TVexaDPRazao::GetSQLEncargos() const
 {
     const bool agrupar = nDMConexao().Dialeto().EhPostgreSQL();
     const QString L = GetCodigoLocal();
-    return QStringLiteral("select ENC.CODIGOESTAB, ENC.%1, ENC.DATAFINAL, ENC.CONTACTB, ENC.TIPOENCARGO, %2 "
-                          "from PATENCCONTACONTABIL ENC where ENC.CODIGOBEM in (select CODIGOBEM from PATBEM where "
-                          "CODIGOEMPRESA = :E) ")
-               .arg(L, agrupar ? QStringLiteral("SUM(ENC.VALOR)") : QStringLiteral("ENC.VALOR"))
+    // Whether a transfer's charges (taken from the allocation left, 4; brought to
+    // the one created, 5) belong to a transfer that keeps the branch and the
+    // entry: the allocation of the row's asset, dimensions and day that the
+    // transfer left (4) or created (5).
+    const QString mesmaEntrada = QStringLiteral(
+        "exists (select 1 from PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = "
+        "T.CODIGOBEMCONTACONTABIL join PATBEMCONTACONTABIL N on N.CODIGOORIGEM = A.CODIGOBEMCONTACONTABIL where "
+        "A.CODIGOBEM = ENC.CODIGOBEM and N.%1 = A.%1 and N.CODIGOESTAB = A.CODIGOESTAB and %2.CODIGOESTAB = "
+        "ENC.CODIGOESTAB and %2.CONTACTB = ENC.CONTACTB and coalesce(%2.CODIGOCENTROCUSTO, 0) = "
+        "coalesce(ENC.CODIGOCENTROCUSTO, 0) and coalesce(%2.CODIGOLOCALFISICO, 0) = coalesce(ENC.CODIGOLOCALFISICO, 0) "
+        "and %3)");
+    const QString interna =
+        QStringLiteral("case when ENC.TIPOENCARGO = 4 and %1 then 1 when ENC.TIPOENCARGO = 5 and %2 then 1 else 0 end")
+            .arg(mesmaEntrada.arg(L, QStringLiteral("A"), QStringLiteral("T.DATATRANSF = ENC.DATAFINAL")),
+                 mesmaEntrada.arg(L, QStringLiteral("N"), QStringLiteral("N.DATAINICIAL = ENC.DATAINICIAL")));
+    const QString linhas =
+        QStringLiteral("select ENC.CODIGOESTAB, ENC.%1 as CODIGOLOCAL, ENC.DATAFINAL, ENC.CONTACTB, ENC.TIPOENCARGO, "
+                       "ENC.VALOR, %2 as INTERNA from PATENCCONTACONTABIL ENC where ENC.CODIGOBEM in (select CODIGOBEM "
+                       "from PATBEM where CODIGOEMPRESA = :E) ")
+            .arg(L, interna)
         + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
-        + QStringLiteral(" and ENC.DATAFINAL <= :DP and ENC.TIPODEPRECIACAO %1 and ENC.TIPOCONFIGURACAO = %2")
-              .arg(Livro())
-              .arg(FTipoConfiguracao)
-        + (agrupar ? QStringLiteral(" group by ENC.CODIGOESTAB, ENC.%1, ENC.DATAFINAL, ENC.CONTACTB, ENC.TIPOENCARGO")
-                         .arg(L)
-                   : QString());
+        + QStringLiteral(" and ENC.DATAFINAL <= :DP and ENC.TIPOCONFIGURACAO = %1").arg(FTipoConfiguracao)
+        + (FTipoDepreciacao == VexaRazaoConsts::tdFiscal
+               ? QStringLiteral(" and ENC.TIPODEPRECIACAO = 1")
+               : QStringLiteral(" and (ENC.TIPODEPRECIACAO <> 1 or ENC.CODIGOBEM in (%1))")
+                     .arg(VexaValorLivroAlocacao::SqlBensComValoresFiscais(QStringLiteral(":E"), FTipoConfiguracao)));
+    if (!agrupar)
+        return linhas;
+    return QStringLiteral("select CODIGOESTAB, CODIGOLOCAL, DATAFINAL, CONTACTB, TIPOENCARGO, SUM(VALOR), INTERNA from (")
+           + linhas
+           + QStringLiteral(") X group by CODIGOESTAB, CODIGOLOCAL, DATAFINAL, CONTACTB, TIPOENCARGO, INTERNA");
 }
 
 // The charge rows summed per period end, branch, entry, type and account, in that
@@ -442,6 +521,11 @@ std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::LerEncargos() const
             return h;
         }
     };
+    // The charges a transfer takes from and brings to the same branch and entry
+    // (a move between other dimensions) are no movement of this ledger: they go
+    // to one net sum per day and group (Interna), listed only when they do not
+    // cancel out, as the type of their sign.
+    constexpr int Interna = -1;
     std::unordered_map<TChave, double, THash> somas;
     for (TLeitorSQL l(GetSQLEncargos(), Valores()); l.Proxima();) {
         if (l.Nulo(1))
@@ -450,8 +534,23 @@ std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::LerEncargos() const
         const QDate data = tipo == 5 ? l.Data(2).addDays(-1) : l.Data(2);
         if (data > FParams.pDataFinal)
             continue;
-        somas[{data.toJulianDay(), l.Inteiro(0), l.Inteiro(1), tipo, l.Inteiro(3)}] += l.Real(5);
+        const bool interna = l.Inteiro(6) != 0;
+        somas[{data.toJulianDay(), l.Inteiro(0), l.Inteiro(1), interna ? Interna : tipo, l.Inteiro(3)}] +=
+            interna && tipo == 4 ? -l.Real(5) : l.Real(5);
     }
+    std::vector<std::pair<TChave, double>> internas;
+    for (auto it = somas.begin(); it != somas.end();)
+        if (it->first.Tipo == Interna) {
+            internas.push_back(*it);
+            it = somas.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto &[c, valor] : internas)
+        if (const double liquido = Nutil::RoundValor(valor, 6); liquido != 0) {
+            c.Tipo = liquido > 0 ? 5 : 4;
+            somas[c] += qAbs(liquido);
+        }
     std::vector<std::pair<TChave, double>> ordenadas(somas.begin(), somas.end());
     std::sort(ordenadas.begin(), ordenadas.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
@@ -546,10 +645,13 @@ void TVexaDPRazao::GerarValoresNormais(TMontadorRazao &m) const
                                                   {GetSQLBaixas(), VexaRazao::opBaixa},
                                                   {GetSQLBaixasAglutinacao(), VexaRazao::opBaixa},
                                                   {GetSQLTransfSaidas(), VexaRazao::opSaidaTransf},
-                                                  {GetSQLEntradaTransf(), VexaRazao::opEntradaTransf}};
+                                                  {GetSQLEntradaTransf(), VexaRazao::opEntradaTransf},
+                                                  {GetSQLReavaliacoes(), VexaRazao::opReavaliacao}};
     for (const auto &[sql, operacao] : movimentos)
-        for (const TLinhaLida &r : Ler(sql))
-            m.Movimento(VexaRazaoConsts::toValoresNormais, operacao, r.Valores);
+        for (const TLinhaLida &r : sql.isEmpty() ? std::vector<TLinhaLida>() : Ler(sql))
+            // A new configuration of the same value moves nothing.
+            if (operacao != VexaRazao::opReavaliacao || qAbs(r.Valores.Valor) >= 0.005)
+                m.Movimento(VexaRazaoConsts::toValoresNormais, operacao, r.Valores);
 }
 
 void TVexaDPRazao::GerarEncargos(TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const

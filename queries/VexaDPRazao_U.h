@@ -5,7 +5,9 @@
 // balance, the movements of the period and the closing balance of the assets'
 // values ("Valores Normais") and of their charges ("Encargos"), as title, group
 // and account detail lines of nClientDataSet (the lines: VexaRazaoLinhas.h).
-// Its report is its grid.
+// Its report is its grid. Outside the fiscal book each day is valued at the
+// book's configuration in force on it, and a new configuration in the period is
+// a line of its own ("Reavaliação no Período").
 //
 // Abstract: the dimension comes from the five template operations of the
 // concrete ledgers. Nothing here writes to the database.
@@ -63,6 +65,7 @@ public:
     QString GetSQLBaixasAglutinacao() const;
     QString GetSQLTransfSaidas() const;
     QString GetSQLEntradaTransf() const;
+    QString GetSQLReavaliacoes() const;
     QString GetSQLEncargos() const;
     QVariantMap Valores() const;
 
@@ -94,9 +97,10 @@ private:
     QString PegarJoinPlano(const QString &alias) const;
     QString PegarCamposPlano() const;
     QString PrimeiraCfg(const QString &alias) const;
-    QString JoinLivro(const QString &bens = QString()) const;
-    QString ValorLivro() const;
-    QString ValorLivroDe(const QString &v, const QString &q) const;
+    QString JoinLivro(const QStringList &datas, const QString &bens = QString()) const;
+    QString LivroEmVigor(const QString &data) const;
+    QString ValorLivro(const QString &r = QStringLiteral("RAT")) const;
+    QString ValorLivroDe(const QString &v, const QString &q, const QString &r = QStringLiteral("RAT")) const;
     QString FiltroParamTabelaParaAlias(const QString &alias) const;
     QString FiltroEstab(const QString &alias) const;
     QString Livro() const;

@@ -38,7 +38,8 @@ QString NomeOperacao(int operacao)
                                         "Entrada por Transferência",
                                         "Saída por Transferência",
                                         "Encargo no Período",
-                                        "Saldo Atual"};
+                                        "Saldo Atual",
+                                        "Reavaliação no Período"};
     return operacao >= 0 && operacao < int(std::size(nomes)) ? QString::fromUtf8(nomes[operacao]) : QString();
 }
 
@@ -47,6 +48,15 @@ namespace {
 qint64 Dia(const QDate &d)
 {
     return d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
+}
+
+// The place of an operation among a group's lines: by its code, a change of
+// configuration just before the closing balance (no operation, on titles, first).
+int Posicao(const std::optional<int> &operacao)
+{
+    if (!operacao)
+        return -1;
+    return 2 * (*operacao == opReavaliacao ? opSaldoAtual : *operacao) - (*operacao == opReavaliacao ? 1 : 0);
 }
 
 } // namespace
@@ -154,7 +164,7 @@ std::vector<TLinhaRazao> TMontadorRazao::Linhas() const
     const bool vandra = FOpcoes.Vandra;
     const auto chave = [vandra](const TLinhaRazao &l) {
         return std::tuple(vandra ? l.CodigoLocal : l.CodigoEstab, vandra ? l.CodigoEstab : l.CodigoLocal, l.Origem,
-                          l.Operacao.value_or(-1), Dia(l.Data), l.TipoRegistro);
+                          Posicao(l.Operacao), Dia(l.Data), l.TipoRegistro);
     };
     std::vector<TLinhaRazao> ordenadas = FLinhas;
     std::stable_sort(ordenadas.begin(), ordenadas.end(),

@@ -19,9 +19,11 @@ namespace VexaRazao {
 // Line kinds (TipoRegistro).
 enum TTipoRegistro { trTitulo = 0, trSubTitulo = 1, trMestre = 2, trDetalhe = 3 };
 
-// Operation codes of the lines.
+// Operation codes of the lines. A change of the book's configuration in the
+// period (opReavaliacao) is listed after the other movements, before the
+// closing balance.
 enum TOperacao { opSaldoAnterior = 0, opAcrescimo = 8, opBaixa = 9, opEntradaTransf = 10, opSaidaTransf = 11,
-                 opSaldoAtual = 13 };
+                 opSaldoAtual = 13, opReavaliacao = 14 };
 
 // The operation of a charge by its type (PATENCCONTACONTABIL.TIPOENCARGO).
 int GetOperacao(int tipoEncargo);

@@ -117,19 +117,20 @@ protected:
                 {{1, 11, D(10, 6, 2025), 1, 500.0, 3, "Venda de um torno", 101},
                  {2, 21, D(15, 7, 2025), 1, 1000.0, 2, "Perda", 102},
                  {3, 21, D(20, 8, 2025), 1, 1000.0, 7, "Devolução ao fornecedor", 103}});
-        // The charges the write-offs read: months of 2025 and the write-off rows.
-        // code, branch, account, start, end, value, type, method, configuration
-        const QStringList encargo = {"CODIGOENCCONTACONTABIL", "CODIGOESTAB", "CONTACTB",    "DATAINICIAL",
-                                     "DATAFINAL",              "VALOR",       "TIPOENCARGO", "TIPODEPRECIACAO",
-                                     "TIPOCONFIGURACAO"};
-        ativos.at(1).Encargos(encargo, {{1001, 1, 100, D(1, 5, 2025), D(31, 5, 2025), 8.33, 1, 1, 1},
-                                        {1002, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 20.0, 3, 1, 1},
-                                        {1003, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 90.0, 3, 2, 1},
-                                        {1008, 1, 100, D(10, 6, 2025), D(10, 6, 2025), 110.0, 3, 2, 2}});
-        ativos.at(2).Encargos(encargo, {{1004, 2, 200, D(1, 7, 2025), D(31, 7, 2025), 16.67, 1, 1, 1},
-                                        {1005, 2, 200, D(15, 7, 2025), D(15, 7, 2025), 75.55, 2, 1, 1},
-                                        {1006, 2, 200, D(20, 8, 2025), D(20, 8, 2025), 80.0, 7, 1, 1},
-                                        {1007, 2, 200, D(1, 1, 2024), D(31, 1, 2024), 5.0, 1, 1, 1}});
+        // The charges the write-offs read: months of 2025 and the write-off rows, on
+        // the allocations' cost centre and location.
+        // code, branch, account, cost centre, start, end, value, type, method, configuration
+        const QStringList encargo = {"CODIGOENCCONTACONTABIL", "CODIGOESTAB", "CONTACTB",    "CODIGOCENTROCUSTO",
+                                     "DATAINICIAL",            "DATAFINAL",   "VALOR",       "TIPOENCARGO",
+                                     "TIPODEPRECIACAO",        "TIPOCONFIGURACAO", "CODIGOLOCALFISICO"};
+        ativos.at(1).Encargos(encargo, {{1001, 1, 100, 10, D(1, 5, 2025), D(31, 5, 2025), 8.33, 1, 1, 1, 5},
+                                        {1002, 1, 100, 10, D(10, 6, 2025), D(10, 6, 2025), 20.0, 3, 1, 1, 5},
+                                        {1003, 1, 100, 10, D(10, 6, 2025), D(10, 6, 2025), 90.0, 3, 2, 1, 5},
+                                        {1008, 1, 100, 10, D(10, 6, 2025), D(10, 6, 2025), 110.0, 3, 2, 2, 5}});
+        ativos.at(2).Encargos(encargo, {{1004, 2, 200, 20, D(1, 7, 2025), D(31, 7, 2025), 16.67, 1, 1, 1, 5},
+                                        {1005, 2, 200, 20, D(15, 7, 2025), D(15, 7, 2025), 75.55, 2, 1, 1, 5},
+                                        {1006, 2, 200, 20, D(20, 8, 2025), D(20, 8, 2025), 80.0, 7, 1, 1, 5},
+                                        {1007, 2, 200, 20, D(1, 1, 2024), D(31, 1, 2024), 5.0, 1, 1, 1, 5}});
         // Assets 3 and 4 merged on 01/09/2025 into 5; company 2's 7 into 8.
         Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
                 {{1, 3, 5, D(1, 9, 2025)}, {2, 4, 5, D(1, 9, 2025)}, {3, 7, 8, D(1, 9, 2025)}});

@@ -295,7 +295,10 @@ TEST_F(MovimentacaoGeral, Relatorio)
     }
 }
 
-// The figures of a row, apart from the database.
+// The figures of a row over its stretch of the period, apart from the database:
+// each row foots (opening + acquisitions - write-offs - depreciation + the
+// charges that left = closing), its depreciation and charges those of its
+// stretch.
 TEST(MovimentacaoGeralCalculo, SaldosDasLinhas)
 {
     using namespace VexaMovimentacaoGeral;
@@ -303,23 +306,26 @@ TEST(MovimentacaoGeralCalculo, SaldosDasLinhas)
     encargos.Anteriores = 360;
     for (int mes = 1; mes <= 12; ++mes)
         encargos.Periodo[QDate(2025, mes, 1)] = 20;
-    // What left with the transfer out and with the sale.
+    // What left with the transfer out and with the sale, and what the transfer brought in.
     encargos.Baixados[QDate(2025, 5, 9)] = 460;
     encargos.Baixados[QDate(2025, 8, 20)] = 80;
+    encargos.Entradas[QDate(2025, 5, 10)] = 460;
     const QDate inicio(2025, 1, 1), fim(2025, 12, 31);
     struct Caso {
         const char *Tipo;
         QDate Data;
-        double Valor;
+        double Valor, SaldoInicial;
+        QDate De, Ate;
         TValores Esperado;
     } casos[] = {
-        // Bought in the period: no opening balance.
-        {"COMPRA", QDate(2025, 3, 15), 2000, {0, 2000, 0, 240, 1760}},
-        {"TRANSFERÊNCIA ORIGEM", QDate(2025, 5, 9), 2000, {1640, 0, 2000, 100, 0}},
-        {"TRANSFERÊNCIA DESTINO", QDate(2025, 5, 10), 2000, {0, 2000, 0, 140, 1400}},
-        {"VENDA", QDate(2025, 8, 20), 400, {1640, 0, 400, 240, 1080}},
+        // Bought in the period, a later row of its allocation to come: the months to its date.
+        {"COMPRA", QDate(2025, 3, 15), 2000, 0, inicio, QDate(2025, 3, 15), {0, 2000, 0, 60, 1940, 0}},
+        {"TRANSFERÊNCIA ORIGEM", QDate(2025, 5, 9), 2000, 1640, inicio, QDate(2025, 5, 9), {1640, 0, 2000, 100, 0, 460}},
+        // Brought in with its charges; the sale's charges leave later in its stretch.
+        {"TRANSFERÊNCIA DESTINO", QDate(2025, 5, 10), 2000, 0, QDate(2025, 5, 10), fim, {0, 2000, 0, 140, 1480, -380}},
+        {"VENDA", QDate(2025, 8, 20), 400, 1640, inicio, fim, {1640, 0, 400, 240, 1080, 80}},
         // Another write-off kind: neither acquisition nor write-off.
-        {"", QDate(2025, 8, 20), 400, {1640, 0, 0, 240, 1400}},
+        {"", QDate(2025, 8, 20), 400, 1640, inicio, fim, {1640, 0, 0, 240, 1480, 80}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Tipo);
@@ -327,12 +333,12 @@ TEST(MovimentacaoGeralCalculo, SaldosDasLinhas)
         linha.TIPO = QString::fromUtf8(c.Tipo);
         linha.DATA = c.Data;
         linha.VALOR = c.Valor;
-        const TValores v = CalcularMovimento(linha, 2000, encargos, inicio, fim);
-        EXPECT_EQ(std::tie(v.SaldoInicial, v.Aquisicoes, v.Baixas, v.Depreciacao, v.SaldoFinal),
+        const TValores v = CalcularMovimento(linha, c.SaldoInicial, encargos, c.De, c.Ate);
+        EXPECT_EQ(std::tie(v.SaldoInicial, v.Aquisicoes, v.Baixas, v.Depreciacao, v.SaldoFinal, v.EncargosBaixados),
                   std::tie(c.Esperado.SaldoInicial, c.Esperado.Aquisicoes, c.Esperado.Baixas, c.Esperado.Depreciacao,
-                           c.Esperado.SaldoFinal));
+                           c.Esperado.SaldoFinal, c.Esperado.EncargosBaixados));
     }
-    // Never below 0.
+    // Never below 0; what entered and left in the period counts.
     EXPECT_EQ(CalcularSemMovimento(500, encargos, inicio, fim).SaldoFinal, 0);
-    EXPECT_EQ(CalcularSemMovimento(1000, encargos, inicio, fim).SaldoFinal, 400);
+    EXPECT_EQ(CalcularSemMovimento(1000, encargos, inicio, fim).SaldoFinal, 480);
 }

@@ -8,6 +8,7 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "VexaDPRazao_U.h"
+#include "VexaDPRelacGeralBem_U.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
@@ -44,8 +45,9 @@ TSomas Somas(TnClientDataSet *cds)
     return somas;
 }
 
-// Per branch and entry: opening + acquisitions + transfers in - write-offs -
-// transfers out against the closing balance of the values, and opening + the
+// Per branch and entry: opening + acquisitions + transfers in + changes of the
+// book's configuration - write-offs - transfers out against the closing balance
+// of the values, and opening + the
 // charges that add (opening balances, the month's, transfer balances) - those
 // that subtract (write-offs, transfers out) against the closing balance of the
 // charges (unless only the values are asked for); one line per balance that
@@ -57,7 +59,7 @@ QString Descasamentos(TnClientDataSet *cds, bool somenteValores = false)
         const auto &[estab, local, origem] = chave;
         if (somenteValores && origem != 0)
             continue;
-        const double calculado = origem == 0 ? s[0] + s[8] + s[10] - s[9] - s[11]
+        const double calculado = origem == 0 ? s[0] + s[8] + s[10] + s[14] - s[9] - s[11]
                                              : s[0] + s[1] + s[2] + s[7] - s[3] - s[4] - s[5] - s[6];
         if (qAbs(calculado - s[13]) > 0.005)
             r += QStringLiteral("filial %1 entrada %2 origem %3: %4 <> %5\n")
@@ -117,8 +119,8 @@ class Razao : public TesteEsquema {
 protected:
     // Company 1, branches 1 (Matriz) and 2 (Sul), 2025:
     //   asset 1  branch 1, account 100, cc 10, loc 5, 1,000.00 since 2024; fiscal (11), corporate
-    //            1,500.00 (12) and a later corporate configuration 9,999.00 (13, not used), fair
-    //            value 800.00 (14); charges: opening balance 100.00 and 10.00/25.00/5.00 a month,
+    //            1,500.00 (12) and a later corporate configuration 9,999.00 (13, the same day: the
+    //            one in force), fair value 800.00 (14); charges: opening balance 100.00 and 10.00/25.00/5.00 a month,
     //            and 7.00 in February on account 999 (outside the chart) with no cc or location.
     //   asset 2  branch 1, account 200, cc 20, loc 6: 2 units, 180,000.00 (corporate 150,000.00);
     //            one unit sold 15/02/2025 for 90,000.00 (a partial write-off).
@@ -271,7 +273,9 @@ TEST_F(Razao, LinhasPorCaso)
         // asset 7's move between cost centres is no movement here; asset 8 leaves branch 1
         // for branch 2 and account 200; a charge of type 9 is a charge of the period.
         {"conta-fiscal", RazaoConta, {}},
-        // The corporate book values asset 1 through configuration 12 (the lower code).
+        // The corporate book values asset 1 through configuration 13 (the higher code of the
+        // day, in force); assets 3, 5, 6, 7 and 8, posted the normal way with a fiscal
+        // configuration alone, count at their fiscal values and charges.
         {"conta-societario", RazaoConta, {{"pTipoEncargo", "1"}}},
         // Fair value: configuration kind 2 and its charges only.
         {"conta-valor-justo", RazaoConta, {{"pTipoEncargo", "2"}}},
@@ -427,6 +431,17 @@ TEST_F(RazaoDemo, AglutinacaoSaiComoBaixaEEntraComoAcrescimo)
 //            (1,000.00, account 100) on 15/02.
 //   assets 7 (250.00, account 100) and 8 (150.00, account 200) acquired on 05/01 in the same
 //            cost centre 10 and location 5: two acquisitions of one day in one entry.
+//   asset 1's fair value revalued to 2,100.00 from 01/03: what it held then (the half left
+//            after the sale) goes from 750.00 to 1,050.00.
+//   asset 9  800.00 in account 200, cc 20, location 6, fiscal book only, posted the normal way:
+//            its fiscal value and charges count in the corporate book too.
+//   asset 10 900.00 in account 200, cc 20, location 6, fiscal book only, posted by book: in
+//            the fiscal book alone.
+//   Assets 9 and 10 have fiscal charges of 50.00 before 2025 and 10.00 a month.
+//   asset 11 3 units, 600.00 (in every book) in account 100, cc 10, location 5: one unit sold
+//            on 10/03 (its charges 10.00), the other two moved to cc 20, location 6 inside
+//            account 100 on 15/03 with their 22.50 of charges, one of them lost on 25/03
+//            (its charges 12.00); the same charges in each book.
 //   asset 15 4 units, 400.00 (corporate 800.00, fair value 1,200.00) in two allocations of
 //            account 100 (cc 10 / location 5 and cc 20 / location 6), split before 2025 in
 //            halves: asset 16 (its addition 1, 1 unit in each allocation) as the split writes it,
@@ -445,6 +460,7 @@ protected:
             {5, 1, 300.0, 300.0, 300.0, antes, 3, D(15, 2, 2025)}, {6, 1, 1000.0, 1000.0, 1000.0, D(15, 2, 2025), 0, NuloData},
             {7, 1, 250.0, 250.0, 250.0, D(5, 1, 2025), 0, NuloData}, {8, 1, 150.0, 150.0, 150.0, D(5, 1, 2025), 0, NuloData},
             {15, 2, 200.0, 400.0, 600.0, antes, 0, NuloData}, {16, 2, 200.0, 400.0, 600.0, antes, 0, NuloData},
+            {11, 3, 600.0, 600.0, 600.0, antes, 0, NuloData},
         };
         std::map<qint64, TBemTeste> ativos;
         for (const QVariantList &b : bens) {
@@ -464,6 +480,32 @@ protected:
                                            {"VALORSOCIETARIO", cfgs[i][2]}});
         }
         Sql("update PATBEM set NUMEROBEM = 15, ADICAO = 1 where CODIGOBEM = 16");
+        ativos.at(1).Livro(13, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 2}, {"DATAINICIAL", D(1, 3, 2025)},
+                                {"VIDAUTIL", 60}, {"VALORSOCIETARIO", 2100.0}});
+        // asset, posting type, account, cost centre, location, value
+        for (const auto &[bem, tipo, conta, centro, local, valor] :
+             {std::tuple{9, 1, 200, 20, 6, 800.0}, std::tuple{10, 3, 200, 20, 6, 900.0}}) {
+            const TBemTeste &ativo =
+                ativos.emplace(bem, TBemTeste(bem, {{"ADICAO", 0}, {"QUANTIDADE", 1}, {"VALOR", valor},
+                                                    {"DATAAQUISICAO", antes}, {"DATAINCORPORACAO", antes},
+                                                    {"SITUACAO", 0}, {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
+                                                    {"BEMAGLUTINADO", "0"}, {"TIPOLANCAMENTOCONTABIL", tipo}}))
+                    .first->second;
+            ativo.Livro(bem * 10, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 10.0}})
+                .Alocacao(bem * 10 + 1, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                                         {"CODIGOLOCALFISICO", local}, {"QUANTIDADE", 1}, {"VALOR", valor},
+                                         {"VALORSOCIETARIO", valor}});
+            const auto encargo = [&](const QDate &inicio, const QDate &fim, double v, int tipoEncargo) {
+                ativo.Encargo(bem * 100 + inicio.month(),
+                              {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                               {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", inicio}, {"DATAFINAL", fim},
+                               {"VALOR", v}, {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", 1},
+                               {"TIPOCONFIGURACAO", 1}});
+            };
+            encargo(D(31, 12, 2024), D(31, 12, 2024), 50.0, 6);
+            for (int mes = 1; mes <= 4; ++mes)
+                encargo(D(1, mes, 2025), D(1, mes, 2025).addMonths(1).addDays(-1), 10.0, 1);
+        }
         Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
                 {{1, 4, 6, D(15, 2, 2025)}, {2, 5, 6, D(15, 2, 2025)}});
         // allocation, origin, asset, account, cc, location, start, end, quantity, value
@@ -483,6 +525,8 @@ protected:
             {152, NuloInteiro, 15, 100, 20, 6, antes, NuloData, 1, 100.0},
             {161, 0, 16, 100, 10, 5, antes, NuloData, 1, 100.0},
             {162, 0, 16, 100, 20, 6, antes, NuloData, 1, 100.0},
+            {111, NuloInteiro, 11, 100, 10, 5, antes, D(15, 3, 2025), 3, 600.0},
+            {112, 111, 11, 100, 20, 6, D(16, 3, 2025), NuloData, 2, 400.0},
         };
         for (const QVariantList &a : alocacoes)
             ativos.at(a[2].toLongLong())
@@ -491,16 +535,20 @@ protected:
                                               {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]}, {"QUANTIDADE", a[8]},
                                               {"VALOR", a[9]}, {"VALORSOCIETARIO", a[9]}});
         Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
-                {{901, D(10, 2, 2025)}, {902, D(20, 3, 2025)}, {903, D(31, 3, 2025)}});
+                {{901, D(10, 2, 2025)}, {902, D(20, 3, 2025)}, {903, D(31, 3, 2025)}, {904, D(15, 3, 2025)},
+                 {905, D(10, 3, 2025)}, {906, D(25, 3, 2025)}});
         Inserir("PATBAIXABEMCONTACONTABIL",
                 {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
                  "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
-                {{1, 901, 11, D(10, 2, 2025), 1, 500.0, 3, "Venda de uma unidade"}});
+                {{1, 901, 11, D(10, 2, 2025), 1, 500.0, 3, "Venda de uma unidade"},
+                 {2, 905, 111, D(10, 3, 2025), 1, 200.0, 3, "Venda de uma unidade"},
+                 {3, 906, 112, D(25, 3, 2025), 1, 200.0, 2, "Perda de uma unidade"}});
         Inserir("PATTRANSFBEMCONTACONTABIL",
                 {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
                  "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"},
                 {{1, 902, 1, 11, D(20, 3, 2025), 1, 500.0, 200, 20, 6},
-                 {2, 903, 1, 31, D(31, 3, 2025), 1, 400.0, 200, 20, 6}});
+                 {2, 903, 1, 31, D(31, 3, 2025), 1, 400.0, 200, 20, 6},
+                 {3, 904, 1, 111, D(15, 3, 2025), 2, 400.0, 100, 20, 6}});
         // Asset 3's charges in each book, as the charge engine writes them: the opening
         // balance, the months, on the transfer day the charges taken from the allocation
         // left and on the next day the balance brought to the new one.
@@ -520,6 +568,26 @@ protected:
             encargo(200, 20, 6, D(1, 4, 2025), D(1, 4, 2025), 80.0, 5);
             encargo(200, 20, 6, D(1, 4, 2025), D(30, 4, 2025), 10.0, 1);
         }
+        // Asset 11's, moved between cost centres inside account 100 on 15/03.
+        for (const auto &[metodo, configuracao] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
+            const auto encargo = [&](int centro, int local, const QDate &inicio, const QDate &fim, double valor,
+                                     int tipo) {
+                ativos.at(11).Encargo(++codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", centro},
+                                                 {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", inicio},
+                                                 {"DATAFINAL", fim}, {"VALOR", valor}, {"TIPOENCARGO", tipo},
+                                                 {"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", configuracao}});
+            };
+            encargo(10, 5, D(31, 12, 2024), D(31, 12, 2024), 20.0, 6);
+            encargo(10, 5, D(1, 1, 2025), D(31, 1, 2025), 5.0, 1);
+            encargo(10, 5, D(1, 2, 2025), D(28, 2, 2025), 5.0, 1);
+            encargo(10, 5, D(10, 3, 2025), D(10, 3, 2025), 10.0, 3);
+            encargo(10, 5, D(1, 3, 2025), D(15, 3, 2025), 2.5, 1);
+            encargo(10, 5, D(15, 3, 2025), D(15, 3, 2025), 22.5, 4);
+            encargo(20, 6, D(16, 3, 2025), D(16, 3, 2025), 22.5, 5);
+            encargo(20, 6, D(16, 3, 2025), D(31, 3, 2025), 2.5, 1);
+            encargo(20, 6, D(25, 3, 2025), D(25, 3, 2025), 12.0, 2);
+            encargo(20, 6, D(1, 4, 2025), D(30, 4, 2025), 2.0, 1);
+        }
     }
 };
 
@@ -535,10 +603,14 @@ TEST_F(RazaoConciliacao, SaldosFecham)
         // 2, 3, 6, 7, 8 and both halves of 15); charges held (asset 3's).
         double Valores, EncargosMarco, EncargosAbril;
     };
+    // Assets 9 and 10 in the fiscal book, asset 9 alone in the corporate one, with
+    // their charges; asset 1's remaining half at its revalued fair value.
     const Livro livros[] = {
-        {"0", 500.0 + 300.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 400.0, 80.0, 90.0},
-        {"1", 600.0 + 1000.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 800.0, 80.0, 90.0},
-        {"2", 750.0 + 500.0 + 600.0 + 1000.0 + 250.0 + 150.0 + 1200.0, 80.0, 90.0},
+        {"0", 500.0 + 300.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 800.0 + 900.0 + 400.0,
+         80.0 + 13.0 + 2 * 80.0, 90.0 + 15.0 + 2 * 90.0},
+        {"1", 600.0 + 1000.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 800.0 + 800.0, 80.0 + 13.0 + 80.0,
+         90.0 + 15.0 + 90.0},
+        {"2", 1050.0 + 500.0 + 600.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 1200.0, 80.0 + 13.0, 90.0 + 15.0},
     };
     EXPECT_EQ(EncargosAlemDoValor().toStdString(), "");
     for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
@@ -567,6 +639,163 @@ TEST_F(RazaoConciliacao, SaldosFecham)
             EXPECT_NEAR(total(somasAbril, 0), livro.Valores, 0.005);
             EXPECT_NEAR(total(somasTrimestre, 1), livro.EncargosMarco, 0.005);
             EXPECT_NEAR(total(somasAbril, 1), livro.EncargosAbril, 0.005);
+        }
+}
+
+// Asset 11's move between cost centres inside account 100: in the account
+// ledger neither its value nor its charges move (the charges taken from cost
+// centre 10 and brought to 20 cancel out); in the cost-centre ledger both sides
+// of both show, on the transfer day.
+TEST_F(RazaoConciliacao, TransferenciaNaMesmaContaSemEncargosDeTransferencia)
+{
+    // The transfer lines (values and charges) of the day.
+    const auto linhasDoDia = [](const QString &classe) -> QString {
+        Nprocesso::TExecucaoPorNome r;
+        TnClientDataSet *cds = RodarRazao(classe, "0", "01/03/2025", "31/03/2025", r);
+        QStringList linhas;
+        if (!cds)
+            return QStringLiteral("falhou: ") + r.Erro + r.Mensagens;
+        for (cds->First(); !cds->Eof(); cds->Next())
+            if (cds->FieldByName(QStringLiteral("TipoRegistro"))->AsInteger() == 2
+                && cds->FieldByName(QStringLiteral("Data"))->AsDate() == D(15, 3, 2025)
+                && QList<int>{6, 7, 10, 11}.contains(cds->FieldByName(QStringLiteral("Operacao"))->AsInteger()))
+                linhas << QStringLiteral("%1 %2 %3")
+                              .arg(cds->FieldByName(QStringLiteral("CodigoLocal"))->AsLargeInt())
+                              .arg(cds->FieldByName(QStringLiteral("DescOperacao"))->AsString())
+                              .arg(cds->FieldByName(QStringLiteral("Valor"))->AsFloat(), 0, 'f', 2);
+        return linhas.join(QLatin1Char('\n'));
+    };
+    EXPECT_EQ(linhasDoDia(RazaoConta).toStdString(), "");
+    EXPECT_EQ(linhasDoDia(RazaoCentro).toStdString(),
+              "10 Saída por Transferência 400.00\n"
+              "10 Baixa de Encargos por Transferência no Período 22.50\n"
+              "20 Entrada por Transferência 400.00\n"
+              "20 Entrada de Encargos  por Transferência no Período 22.50");
+}
+
+// March in account 100, in every book: each row of the general movement report
+// foots (opening + acquisitions - write-offs - depreciation + charges that left =
+// closing) and each of the write-offs query (value written off - its charges =
+// residual); their totals are the account ledger's movements: value in less
+// value out, the period's charges, the charges that left less those that came
+// in, and the write-offs with their charges. Asset 11's two partial write-offs
+// and its move between cost centres (both sides of it in the report), assets 1
+// and 3 leaving the account.
+TEST_F(RazaoConciliacao, RelatoriosDoPeriodoFecham)
+{
+    for (const char *livro : {"0", "1", "2"}) {
+        SCOPED_TRACE(livro);
+        Nprocesso::TExecucaoPorNome r;
+        TnClientDataSet *razao = nullptr;
+        {
+            TParametros parametros = {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/03/2025"},
+                                      {"pDataFinal", "31/03/2025"}, {"pTipoEncargo", QLatin1String(livro)},
+                                      {"pParamTabela", "100"}};
+            r = VexaTest::ExecutarPorNome(RazaoConta, parametros);
+            ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+            razao = qobject_cast<TVexaDPRazao *>(r.Dm.get())->nClientDataSet;
+        }
+        TSomas somas = Somas(razao);
+        auto &valores = somas[{1, 100, 0}];
+        auto &encargos = somas[{1, 100, 1}];
+
+        const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
+            QStringLiteral("TVexaDPMovimentacaoGeral"),
+            {{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
+             {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "100"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
+        ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
+        auto *dados = qobject_cast<TnClientDataSet *>(
+            qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
+        ASSERT_TRUE(dados);
+        double movimento = 0, depreciacao = 0, encargosBaixados = 0;
+        int linhas = 0;
+        for (dados->First(); !dados->Eof(); dados->Next()) {
+            const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+            ++linhas;
+            EXPECT_NEAR(f("SALDOINICIAL") + f("AQUISICOES") - f("BAIXAS") - f("DEPRECIACAO") + f("ENCARGOSBAIXADOS"),
+                        f("SALDOFINAL"), 0.005)
+                << "bem " << f("CODIGOBEM") << " " << dados->FieldByName(QStringLiteral("DATA"))->AsString().toStdString();
+            movimento += f("AQUISICOES") - f("BAIXAS");
+            depreciacao += f("DEPRECIACAO");
+            encargosBaixados += f("ENCARGOSBAIXADOS");
+        }
+        EXPECT_EQ(linhas, 6);
+        EXPECT_NEAR(movimento, valores[8] + valores[10] - valores[9] - valores[11], 0.005);
+        EXPECT_NEAR(depreciacao, encargos[2], 0.005);
+        EXPECT_NEAR(encargosBaixados, encargos[3] + encargos[4] + encargos[5] + encargos[6] - encargos[7] - encargos[1],
+                    0.005);
+
+        const Nprocesso::TExecucaoPorNome baixas = VexaTest::ExecutarPorNome(
+            QStringLiteral("TVexaDPConsultaBaixasPeriodo"),
+            {{"pCodigoEmpresa", "1"}, {"pFormaDepreciacao", QString::number(QByteArray(livro).toInt() + 1)},
+             {"pDataInicial", "01/03/2025"}, {"pDataFinal", "31/03/2025"}, {"pContaContabil", "100"}});
+        ASSERT_EQ(baixas.Status, 0) << QString(baixas.Erro + baixas.Mensagens).toStdString();
+        TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(baixas.Dm.get())->nClientDataSet;
+        double baixado = 0, encargosDasBaixas = 0;
+        QStringList valoresDasLinhas;
+        for (lista->First(); !lista->Eof(); lista->Next()) {
+            const auto f = [lista](const char *campo) { return lista->FieldByName(QLatin1String(campo))->AsFloat(); };
+            EXPECT_NEAR(f("VALORBAIXADO") - f("EncargoAcumulado"), f("ValorResidual"), 0.005);
+            valoresDasLinhas << QStringLiteral("%1/%2").arg(f("VALORBAIXADO"), 0, 'f', 2).arg(f("EncargoAcumulado"), 0, 'f', 2);
+            baixado += f("VALORBAIXADO");
+            encargosDasBaixas += f("EncargoAcumulado");
+        }
+        EXPECT_EQ(valoresDasLinhas.join(QLatin1Char(' ')).toStdString(), "200.00/10.00 200.00/12.00");
+        EXPECT_NEAR(baixado, valores[9], 0.005);
+        EXPECT_NEAR(encargosDasBaixas, encargos[3] + encargos[4] + encargos[5], 0.005);
+    }
+}
+
+// In every book, at the end of February and of April: the general list by
+// account holds, per branch and account, what the account ledger closes with
+// (values and charges). The end of March is left out: the list takes asset 3's
+// allocation closed by the transfer on that day as still in force there, the
+// ledger already where it went.
+TEST_F(RazaoConciliacao, ListaIgualAoRazao)
+{
+    using TPorConta = std::map<std::pair<qint64, qint64>, std::pair<double, double>>;
+    const auto texto = [](const TPorConta &p) {
+        QString r;
+        for (const auto &[chave, v] : p)
+            r += QStringLiteral("filial %1 conta %2: %3 %4\n")
+                     .arg(chave.first)
+                     .arg(chave.second)
+                     .arg(v.first, 0, 'f', 2)
+                     .arg(v.second, 0, 'f', 2);
+        return r;
+    };
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : {std::pair{"01/02/2025", "28/02/2025"}, std::pair{"01/04/2025", "30/04/2025"}}) {
+            SCOPED_TRACE(std::string(livro) + " " + fim);
+            const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
+                {{"pCodigoEmpresa", "1"}, {"pDataInicial", QLatin1String(inicio)}, {"pDataFinal", QLatin1String(fim)},
+                 {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2099"},
+                 {"pFormaDeprec", QLatin1String(livro)}, {"pModelo", "0"}});
+            ASSERT_EQ(lista.Status, 0) << QString(lista.Erro + lista.Mensagens).toStdString();
+            // The list's totals per allocation (kind 4): value and accumulated charges.
+            TPorConta daLista, doRazao;
+            auto *relacao = qobject_cast<TVexaDPRelacGeralBem *>(lista.Dm.get());
+            ASSERT_TRUE(relacao);
+            TnClientDataSet *l = relacao->nClientDataSet;
+            for (l->First(); !l->Eof(); l->Next())
+                if (l->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger() == 4) {
+                    auto &v = daLista[{l->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
+                                       qint64(l->FieldByName(QStringLiteral("CODIGOCONTA"))->AsFloat())}];
+                    v.first += l->FieldByName(QStringLiteral("VALAQUISICAO"))->AsFloat();
+                    v.second += l->FieldByName(QStringLiteral("ENCACUMULADO"))->AsFloat();
+                }
+            Nprocesso::TExecucaoPorNome r;
+            TnClientDataSet *razao = RodarRazao(RazaoConta, livro, inicio, fim, r);
+            ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+            for (auto &[chave, somas] : Somas(razao)) {
+                const auto &[estab, conta, origem] = chave;
+                if (qAbs(somas[13]) < 0.005)
+                    continue;
+                (origem == 0 ? doRazao[{estab, conta}].first : doRazao[{estab, conta}].second) = somas[13];
+            }
+            EXPECT_FALSE(daLista.empty());
+            EXPECT_EQ(texto(daLista).toStdString(), texto(doRazao).toStdString());
         }
 }
 

@@ -4,39 +4,70 @@
 
 namespace VexaValorLivroAlocacao {
 
+QString SqlBensComValoresFiscais(const QString &empresa, int tipoConfiguracao)
+{
+    return QStringLiteral("select P.CODIGOBEM from PATBEM P where P.CODIGOEMPRESA = %1 and P.TIPOLANCAMENTOCONTABIL = 1 "
+                          "and exists (select 1 from PATCFGBEM M where M.CODIGOBEM = P.CODIGOBEM and "
+                          "M.TIPODEPRECIACAO = 1 and M.TIPOCONFIGURACAO = %2) and not exists (select 1 from PATCFGBEM M "
+                          "where M.CODIGOBEM = P.CODIGOBEM and M.TIPODEPRECIACAO <> 1 and M.TIPOCONFIGURACAO = %2)")
+        .arg(empresa)
+        .arg(tipoConfiguracao);
+}
+
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens)
 {
-    // PESO: the typed allocations with the book's value and their weight;
-    // CRU: each one's rounded share; PARTE: the last one takes the remainder;
-    // ALOC: the typed allocations and, down the transfers, those that continue
-    // them, each with what it carries of its typed allocation's part.
+    // CFG: the book's configurations of the company's assets, each with the
+    // dates it is in force (VIGENCIA): the highest code started by a date is the
+    // one in force, so a configuration holds from its start until a higher code
+    // starts (ATE), and one that a higher code started before or with it never
+    // holds; the one in force on the asset's earliest start also holds before it
+    // (DESDE null). PESO: the typed allocations with each configuration's value
+    // and their weight; CRU: each one's rounded share; PARTE: the last one takes
+    // the remainder; ALOC: the typed allocations and, down the transfers, those
+    // that continue them, each with what it carries of its typed allocation's part;
+    // then the allocations of the assets that hold their fiscal figures in the book.
     const QString sql = QStringLiteral(
-        "(with recursive PESO as (select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, A.VALOR, A.QUANTIDADE, "
-        "cast(coalesce(CF.VALORSOCIETARIO, 0) as numeric(15,2)) as V, "
+        "(with recursive CFG as (select A.CODIGOBEM, A.CODIGOCFGBEM, A.VALORSOCIETARIO, A.DATAINICIAL, "
+        "row_number() over (partition by A.CODIGOBEM order by A.DATAINICIAL, A.CODIGOCFGBEM desc) as PRIMEIRA, "
+        "min(A.DATAINICIAL) over (partition by A.CODIGOBEM order by A.CODIGOCFGBEM desc rows between unbounded "
+        "preceding and 1 preceding) as ATE from PATCFGBEM A where A.TIPODEPRECIACAO <> 1 and A.TIPOCONFIGURACAO = %2 "
+        "and A.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = %1) %3), "
+        "VIGENCIA as (select CODIGOBEM, CODIGOCFGBEM, VALORSOCIETARIO, case when PRIMEIRA = 1 then null else "
+        "DATAINICIAL end as DESDE, ATE from CFG where PRIMEIRA = 1 or ATE is null or ATE > DATAINICIAL), "
+        "PESO as (select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, CF.CODIGOCFGBEM, CF.DESDE, CF.ATE, A.VALOR, "
+        "A.QUANTIDADE, cast(coalesce(CF.VALORSOCIETARIO, 0) as numeric(15,2)) as V, "
         "case when max(case when coalesce(A.VALORSOCIETARIO, 0) <> 0 then 1 else 0 end) over (partition by "
-        "A.CODIGOBEM) = 1 then coalesce(A.VALORSOCIETARIO, 0) else coalesce(A.VALOR, 0) end as PESO "
-        "from PATBEMCONTACONTABIL A join PATCFGBEM CF on CF.CODIGOBEM = A.CODIGOBEM and CF.TIPODEPRECIACAO <> 1 "
-        "and CF.TIPOCONFIGURACAO = %2 and not exists (select 1 from PATCFGBEM M where M.CODIGOBEM = CF.CODIGOBEM "
-        "and M.TIPODEPRECIACAO <> 1 and M.TIPOCONFIGURACAO = %2 and M.CODIGOCFGBEM < CF.CODIGOCFGBEM) "
-        "where A.CODIGOEMPRESA = %1 and %4 %3), "
-        "CRU as (select CODIGOBEMCONTACONTABIL, CODIGOBEM, VALOR, QUANTIDADE, V, "
-        "cast(case when sum(PESO) over (partition by CODIGOBEM) <> 0 then V * PESO / sum(PESO) over (partition by "
-        "CODIGOBEM) else V / count(*) over (partition by CODIGOBEM) end as numeric(15,2)) as PARTE, "
-        "row_number() over (partition by CODIGOBEM order by CODIGOBEMCONTACONTABIL desc) as ORDEM from PESO), "
-        "PARTE as (select CODIGOBEMCONTACONTABIL, CODIGOBEM, VALOR, QUANTIDADE, case when ORDEM = 1 then "
-        "cast(V - (sum(PARTE) over (partition by CODIGOBEM) - PARTE) as numeric(15,2)) else PARTE end as PARTE "
-        "from CRU), "
-        "ALOC (CODIGOBEMCONTACONTABIL, CODIGOBEM, PARTE, VALORTIPADO, QUANTIDADETIPADA, VALOR) as ("
-        "select CODIGOBEMCONTACONTABIL, CODIGOBEM, PARTE, VALOR, QUANTIDADE, cast(PARTE as double precision) "
-        "from PARTE union all select F.CODIGOBEMCONTACONTABIL, F.CODIGOBEM, R.PARTE, R.VALORTIPADO, "
-        "R.QUANTIDADETIPADA, cast(R.PARTE * coalesce(F.VALOR * 1.0 / nullif(R.VALORTIPADO, 0), F.QUANTIDADE * 1.0 / "
-        "nullif(R.QUANTIDADETIPADA, 0), 1) as double precision) from PATBEMCONTACONTABIL F join ALOC R on %5) "
-        "select CODIGOBEMCONTACONTABIL, CODIGOBEM, VALOR from ALOC)");
+        "A.CODIGOBEM, CF.CODIGOCFGBEM) = 1 then coalesce(A.VALORSOCIETARIO, 0) else coalesce(A.VALOR, 0) end as PESO "
+        "from PATBEMCONTACONTABIL A join VIGENCIA CF on CF.CODIGOBEM = A.CODIGOBEM "
+        "where A.CODIGOEMPRESA = %1 and %5 %3), "
+        "CRU as (select CODIGOBEMCONTACONTABIL, CODIGOBEM, CODIGOCFGBEM, DESDE, ATE, VALOR, QUANTIDADE, V, "
+        "cast(case when sum(PESO) over (partition by CODIGOBEM, CODIGOCFGBEM) <> 0 then V * PESO / sum(PESO) over "
+        "(partition by CODIGOBEM, CODIGOCFGBEM) else V / count(*) over (partition by CODIGOBEM, CODIGOCFGBEM) end as "
+        "numeric(15,2)) as PARTE, row_number() over (partition by CODIGOBEM, CODIGOCFGBEM order by "
+        "CODIGOBEMCONTACONTABIL desc) as ORDEM from PESO), "
+        "PARTE as (select CODIGOBEMCONTACONTABIL, CODIGOBEM, CODIGOCFGBEM, DESDE, ATE, VALOR, QUANTIDADE, case when "
+        "ORDEM = 1 then cast(V - (sum(PARTE) over (partition by CODIGOBEM, CODIGOCFGBEM) - PARTE) as numeric(15,2)) "
+        "else PARTE end as PARTE from CRU), "
+        "ALOC (CODIGOBEMCONTACONTABIL, CODIGOBEM, CODIGOCFGBEM, DESDE, ATE, PARTE, VALORTIPADO, QUANTIDADETIPADA, "
+        "VALOR) as (select CODIGOBEMCONTACONTABIL, CODIGOBEM, CODIGOCFGBEM, DESDE, ATE, PARTE, VALOR, QUANTIDADE, "
+        "cast(PARTE as double precision) from PARTE union all select F.CODIGOBEMCONTACONTABIL, F.CODIGOBEM, "
+        "R.CODIGOCFGBEM, R.DESDE, R.ATE, R.PARTE, R.VALORTIPADO, R.QUANTIDADETIPADA, cast(R.PARTE * "
+        "coalesce(F.VALOR * 1.0 / nullif(R.VALORTIPADO, 0), F.QUANTIDADE * 1.0 / nullif(R.QUANTIDADETIPADA, 0), 1) "
+        "as double precision) from PATBEMCONTACONTABIL F join ALOC R on %6) "
+        "select CODIGOBEMCONTACONTABIL, CODIGOBEM, CODIGOCFGBEM, DESDE, ATE, VALOR from ALOC "
+        "union all select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, 0, cast(null as date), cast(null as date), "
+        "cast(coalesce(A.VALOR, 0) as double precision) from PATBEMCONTACONTABIL A where A.CODIGOEMPRESA = %1 and "
+        "A.CODIGOBEM in (%4) %3)");
     return sql.arg(empresa)
         .arg(tipoConfiguracao)
-        .arg(bens.isEmpty() ? QString() : QStringLiteral("and ") + bens,
+        .arg(bens.isEmpty() ? QString() : QStringLiteral("and ") + bens, SqlBensComValoresFiscais(empresa, tipoConfiguracao),
              VexaAlocacaoTipada::SqlTipada(QStringLiteral("A")),
              VexaAlocacaoTipada::SqlContinua(QStringLiteral("F"), QStringLiteral("R")));
+}
+
+QString EmVigor(const QString &r, const QString &data)
+{
+    return QStringLiteral("(%1.DESDE is null or %1.DESDE <= %2) and (%1.ATE is null or %1.ATE > %2)").arg(r, data);
 }
 
 } // namespace VexaValorLivroAlocacao

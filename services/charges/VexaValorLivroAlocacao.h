@@ -8,10 +8,14 @@
 namespace VexaValorLivroAlocacao {
 
 // A derived table (to be given an alias) with one row per allocation of the
-// company's assets that have a configuration of the book (TIPODEPRECIACAO other
-// than 1, TIPOCONFIGURACAO `tipoConfiguracao`): CODIGOBEMCONTACONTABIL,
-// CODIGOBEM and VALOR, the allocation's part of the VALORSOCIETARIO of the
-// asset's first configuration of the book (the lowest code).
+// company's assets and configuration of the book (TIPODEPRECIACAO other than 1,
+// TIPOCONFIGURACAO `tipoConfiguracao`) that is ever in force: CODIGOBEMCONTACONTABIL,
+// CODIGOBEM, CODIGOCFGBEM, DESDE and ATE, the dates the configuration is in
+// force (from DESDE, null: also before it started, the asset's first; until the
+// day before ATE, null: open), and VALOR, the allocation's part of that
+// configuration's VALORSOCIETARIO. The configuration in force on a date is the
+// book's highest code started by then, or, before any started, the one in force
+// on the asset's first start (EmVigor).
 // The allocations typed for the asset (VexaAlocacaoTipada) share that value as
 // VexaEncargos::Ratear does: weighted by their VALORSOCIETARIO, or by their
 // VALOR when every one of those is 0; equal parts when the weights add up to 0;
@@ -20,10 +24,22 @@ namespace VexaValorLivroAlocacao {
 // from in the proportion of its VALOR to that allocation's (of its QUANTIDADE
 // when that VALOR is 0; the whole part when both are 0), which is what the
 // transfer moved of it.
+// An asset posted the normal way with a fiscal configuration and none of the
+// book (SqlBensComValoresFiscais) holds its fiscal figures in the book, as the
+// posting run carries them: one row per allocation, CODIGOCFGBEM 0, always in
+// force, VALOR the allocation's own.
 // `empresa` is SQL text: a named parameter (":E") or a literal. `bens`, when
 // given, is an SQL condition on A.CODIGOBEM that limits the assets read (those
 // a statement needs: the value of one asset's allocations depends only on the
 // asset's own rows).
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens = QString());
+
+// The condition that a row R of SqlValores is in force on `data` (SQL text).
+QString EmVigor(const QString &r, const QString &data);
+
+// The company's assets posted the normal way (TIPOLANCAMENTOCONTABIL 1) with a
+// fiscal configuration of that configuration type and no configuration of the
+// book: their fiscal values and charges are the book's (a select of CODIGOBEM).
+QString SqlBensComValoresFiscais(const QString &empresa, int tipoConfiguracao);
 
 } // namespace VexaValorLivroAlocacao

@@ -38,7 +38,7 @@ TEST_F(ValorLivroAlocacao, PartesComoORateioDosEncargos)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Nome);
         ++bem;
-        // A later configuration of the book, with another value, is not the one shared.
+        // A later configuration of the book, with another value, is shared on its own.
         const TBemTeste ativo = TBemTeste(bem, {{"VALOR", 1.0}, {"DATAAQUISICAO", D(1, 1, 2025)}})
                                     .Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL",
                                              "VALORSOCIETARIO"},
@@ -49,7 +49,7 @@ TEST_F(ValorLivroAlocacao, PartesComoORateioDosEncargos)
         for (const auto &[valor, societario] : c.Alocacoes)
             ativo.Alocacao(bem * 10 + ++n, {{"CONTACTB", 100}, {"VALOR", valor}, {"VALORSOCIETARIO", societario}});
         EXPECT_EQ(Linhas(QStringLiteral("select R.CODIGOBEMCONTACONTABIL - :B * 10, R.VALOR from %1 R where "
-                                        "R.CODIGOBEM = :B order by 1")
+                                        "R.CODIGOBEM = :B and R.CODIGOCFGBEM = :B * 10 order by 1")
                              .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral("1"), 1)),
                          {bem}),
                   c.Partes);
@@ -79,6 +79,48 @@ TEST_F(ValorLivroAlocacao, TransferenciaLevaOQueRestou)
     };
     EXPECT_EQ(partes(1), "1|150000\n2|75000\n3|75000");
     EXPECT_EQ(partes(2), "1|200000\n2|100000\n3|100000");
+}
+
+// The value of an allocation on a date is that of the book's configuration in
+// force on it: the highest code started by then, before any start the one in
+// force on the first; a configuration that a higher code started before it never
+// holds. An asset posted the normal way with no configuration of the book holds
+// its fiscal values there; posted by book, it is not in the book.
+TEST_F(ValorLivroAlocacao, ConfiguracaoEmVigorNaData)
+{
+    // 10 from 01/2025 (1,000.00); 11 from 07/2025 (1,200.00), never in force: 12,
+    // a higher code, from 05/2025 (900.00); the fair value 13 from 01/2025.
+    TBemTeste(1, {{"VALOR", 500.0}, {"DATAAQUISICAO", D(1, 1, 2025)}})
+        .Livros({"CODIGOCFGBEM", "TIPODEPRECIACAO", "TIPOCONFIGURACAO", "DATAINICIAL", "VALORSOCIETARIO"},
+                {{10, 2, 1, D(1, 1, 2025), 1000.0}, {11, 2, 1, D(1, 7, 2025), 1200.0},
+                 {12, 2, 1, D(1, 5, 2025), 900.0}, {13, 2, 2, D(1, 1, 2025), 700.0}})
+        .Alocacoes({"CODIGOBEMCONTACONTABIL", "CONTACTB", "VALOR", "VALORSOCIETARIO"},
+                   {{1, 100, 100.0, 100.0}, {2, 200, 400.0, 400.0}});
+    // Only fiscal, posted the normal way (1) and by book (3).
+    for (const int tipo : {1, 3})
+        TBemTeste(tipo + 1, {{"VALOR", 300.0}, {"DATAAQUISICAO", D(1, 1, 2025)}, {"TIPOLANCAMENTOCONTABIL", tipo}})
+            .Livro((tipo + 1) * 10, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}})
+            .Alocacao((tipo + 1) * 10, {{"CONTACTB", 100}, {"VALOR", 300.0}});
+    struct Caso {
+        int TipoConfiguracao;
+        QDate Data;
+        const char *Valores;
+    };
+    const Caso casos[] = {
+        {1, D(31, 12, 2024), "1|200\n2|800\n20|300"},
+        {1, D(30, 4, 2025), "1|200\n2|800\n20|300"},
+        {1, D(1, 5, 2025), "1|180\n2|720\n20|300"},
+        {1, D(31, 12, 2025), "1|180\n2|720\n20|300"},
+        {2, D(1, 8, 2025), "1|140\n2|560"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Data.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(Linhas(QStringLiteral("select R.CODIGOBEMCONTACONTABIL, R.VALOR from %1 R where %2 order by 1")
+                             .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), c.TipoConfiguracao),
+                                  VexaValorLivroAlocacao::EmVigor(QStringLiteral("R"), QStringLiteral(":D"))),
+                         {1, c.Data}),
+                  c.Valores);
+    }
 }
 
 } // namespace
