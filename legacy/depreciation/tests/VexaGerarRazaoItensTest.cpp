@@ -10,6 +10,7 @@
 #include "Nutil.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
+#include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
@@ -263,7 +264,8 @@ TRazao LerRazao(const QString &ledger, const QString &empresa, const char *inici
 // their sections. Across a closing an item on several centres or locations
 // keeps only its accumulated charge, shared out anew: there the allocation
 // ledgers' charges carry per branch.
-void Conciliar(const QString &empresa, const TPeriodos &periodos, const std::function<bool(size_t)> &entre = {})
+void Conciliar(const QString &empresa, const TPeriodos &periodos, const std::function<bool(size_t)> &entre = {},
+               const QStringList &ledgers = {Conta, Centro, Local})
 {
     QMap<QString, QMap<QString, qint64>> anterior;
     bool encerrado = false;
@@ -277,7 +279,7 @@ void Conciliar(const QString &empresa, const TPeriodos &periodos, const std::fun
     for (size_t n = 0; n < periodos.size(); ++n) {
         const auto &[inicio, fim] = periodos[n];
         QMap<QString, TRazao> razoes;
-        for (const QString &ledger : {Conta, Centro, Local}) {
+        for (const QString &ledger : ledgers) {
             const std::string onde = ledger.toStdString() + " " + inicio + "-" + fim + " ";
             const TRazao r = LerRazao(ledger, empresa, inicio, fim);
             EXPECT_FALSE(r.Fechamento.isEmpty()) << onde;
@@ -304,7 +306,7 @@ void Conciliar(const QString &empresa, const TPeriodos &periodos, const std::fun
         // whole month at its end.
         const QDate de = QDate::fromString(QLatin1String(inicio), QStringLiteral("dd/MM/yyyy"));
         const QDate ate = QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy"));
-        if (de.day() == 1 && ate.day() == ate.daysInMonth())
+        if (ledgers.contains(Conta) && de.day() == 1 && ate.day() == ate.daysInMonth())
             for (const QString &ledger : {Centro, Local}) {
                 QMap<QString, qint64> a = razoes[Conta].Totais, b = razoes[ledger].Totais;
                 for (auto it = a.cbegin(); it != a.cend(); ++it)
@@ -711,6 +713,48 @@ TEST_F(RazaoItensDemo, CentrosELocaisConciliam)
 // The demo's company 2 charged through 2018 and its year closed: the three
 // ledgers reconcile in November and December and January 2019 opens where
 // December closed, the remainder of the truck sold in 2017 (item 207) included.
+// The demo's company 1 charged from February to June 2026 around the
+// movements a user makes: the drill press left in account 201 (item 42) moves
+// from centre 22 to 21 on 08/04 and is sold on 20/05, the milling machine (item
+// 1, on its special rate) moves from centre 21 to 22 on 15/04. The cost-centre
+// and location ledgers reconcile month by month, on the move dates and around
+// the sale, and their breakdown by account adds up to their sections.
+TEST_F(RazaoItensDemo, EmpresaAposMovimentos)
+{
+    const auto conduzir = [](const char *classe, const TParametros &valores) {
+        TnDMPtr p = Nutilform::CriarDMNovo(QLatin1String(classe));
+        auto *dm = qobject_cast<TnDMPowerParam *>(p.get());
+        for (const auto &[alias, valor] : valores)
+            dm->Param(alias)->SetAsString(valor);
+        EXPECT_EQ(ErroDe([dm] { Nprocesso::ExecutarConduzido(*dm); }), SemErro) << classe;
+    };
+    const auto apurar = [](const char *de, const char *ate) {
+        const Nprocesso::TExecucaoPorNome r =
+            ExecutarPorNome(QStringLiteral("TVexaDPApurarEncargos"),
+                            {{"pCompetInicial", de}, {"pCompetFinal", ate}, {"pCodigoEmpresa", "1"}});
+        ASSERT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
+    };
+    nDMConexao().SetCodigoUsuario(1);
+    apurar("02/2026", "03/2026");
+    conduzir("TVexaDPTransfPatObjCCusto", {{"pCodigoEmpresa", "1"}, {"pCodigoPatrimonioObjCtb", "42"},
+                                           {"pDataTransf", "08/04/2026"}, {"pCodigoCentroCusto", "21"}});
+    conduzir("TVexaDPTransfPatObjCCusto", {{"pCodigoEmpresa", "1"}, {"pCodigoPatrimonioObjCtb", "1"},
+                                           {"pDataTransf", "15/04/2026"}, {"pCodigoCentroCusto", "22"}});
+    apurar("04/2026", "04/2026");
+    conduzir("TVexaDPBaixarPatObjCtb", {{"pCodigoEmpresa", "1"}, {"pCodigoPatrimonioObjCtb", "42"},
+                                        {"pTipoBaixa", "1"}, {"pBaixa", "1"}, {"pDataBaixa", "20/05/2026"}});
+    apurar("05/2026", "06/2026");
+    nDMConexao().SetCodigoUsuario(0);
+    Conciliar(QStringLiteral("1"), {{"01/02/2026", "28/02/2026"},
+                                    {"01/03/2026", "31/03/2026"},
+                                    {"01/04/2026", "08/04/2026"},
+                                    {"09/04/2026", "30/04/2026"},
+                                    {"01/05/2026", "20/05/2026"},
+                                    {"21/05/2026", "31/05/2026"},
+                                    {"01/06/2026", "30/06/2026"}},
+              {}, {Centro, Local});
+}
+
 TEST_F(RazaoItensDemo, EmpresaAntigaAtravesDoEncerramento)
 {
     const Nprocesso::TExecucaoPorNome r = ExecutarPorNome(
