@@ -30,15 +30,20 @@ QString TVexaDPGerarRazaoAlocacao::AlocacaoEmVigor(const QString &data) const
         .arg(GetTabelaAlocacao(), data);
 }
 
+// The allocations in force at the date; a remainder of a partial write-off
+// counts once it no longer points at its origin (which carries its value until
+// the fiscal-year closing removes it).
 QString TVexaDPGerarRazaoAlocacao::GetSqlTotal() const
 {
     const QString K = GetCampoChave();
-    QString sql = QStringLiteral("select P.CODIGOESTAB, C.%1 as CODIGO, cast(sum(C.VALORPATRIMONIO) as numeric(15,2))")
+    QString sql = QStringLiteral("select P.CODIGOESTAB, C.%1 as CODIGO, P.CONTACTB, cast(sum(C.VALORPATRIMONIO) as "
+                                 "numeric(15,2))")
                       .arg(K)
                 + AlocacaoItem()
-                + QStringLiteral("where C.CODIGOEMPRESA = :pCodigoEmpresa and coalesce(P.TIPOENTRADA, 0) <> 2 and")
+                + QStringLiteral("where C.CODIGOEMPRESA = :pCodigoEmpresa and (coalesce(P.TIPOENTRADA, 0) <> 2 or "
+                                 "P.CODIGOPATRIMONIOOBJCTBORI is null) and")
                 + AlocacaoEmVigor(QStringLiteral(":pDataInicial"));
-    return sql + FFiltroChave + FCodigoEstab + QStringLiteral(" group by P.CODIGOESTAB, C.%1").arg(K);
+    return sql + FFiltroChave + FCodigoEstab + QStringLiteral(" group by P.CODIGOESTAB, C.%1, P.CONTACTB").arg(K);
 }
 
 // Write-offs up to the date at the item's allocation in force then, made since
@@ -47,14 +52,14 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTotal() const
 QString TVexaDPGerarRazaoAlocacao::GetSqlTotalBaixas() const
 {
     const QString K = GetCampoChave();
-    return QStringLiteral("select P.CODIGOESTAB, C.%1 as CODIGO, cast(sum(B.VALORBAIXA) as numeric(15,2)), "
+    return QStringLiteral("select P.CODIGOESTAB, C.%1 as CODIGO, P.CONTACTB, cast(sum(B.VALORBAIXA) as numeric(15,2)), "
                           "cast(sum(C.VALORPATRIMONIO) as numeric(15,2)) as VALORTOTPAT from PATRIMONIOOBJBAIXA B join "
                           "PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = "
                           "B.CODIGOPATRIMONIOOBJCTB join %2 C on C.CODIGOEMPRESA = B.CODIGOEMPRESA and "
                           "C.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB and%3and B.DATABAIXA >= C.DATALCTOPAT "
                           "where B.CODIGOEMPRESA = :pCodigoEmpresa and B.DATABAIXA <= :pDataInicial ")
                .arg(K, GetTabelaAlocacao(), AlocacaoEmVigor(QStringLiteral(":pDataInicial")))
-         + FFiltroChave + FCodigoEstab + QStringLiteral(" group by P.CODIGOESTAB, C.%1").arg(K);
+         + FFiltroChave + FCodigoEstab + QStringLiteral(" group by P.CODIGOESTAB, C.%1, P.CONTACTB").arg(K);
 }
 
 // Additions: the allocation made with the item, unless the item came from
@@ -63,20 +68,20 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTotalBaixas() const
 // allocation in force on the write-off date. Transfer entries: the first
 // allocation of items that came from another one, remainders of partial
 // write-offs apart.
-QString TVexaDPGerarRazaoAlocacao::GetSqlMovimento(int tipo, bool porConta) const
+QString TVexaDPGerarRazaoAlocacao::GetSqlMovimento(int tipo) const
 {
     const QString K = GetCampoChave(), A = GetTabelaAlocacao();
     const QString secao = QStringLiteral("C.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and "
                                          "C.%1 = :pCodigo ")
                               .arg(K);
-    const QString conta = porConta ? QStringLiteral(", P.CONTACTB") : QString();
+    const QString conta = QStringLiteral(", P.CONTACTB");
     const bool baixa = tipo == tlBaixa || tipo == tlSaidaTransf;
     const QString data = baixa ? QStringLiteral("B.DATABAIXA") : QStringLiteral("C.DATALCTOPAT");
     QString sql = QStringLiteral("select %1, cast(sum(%2) as numeric(15,2)) as VALORTOTALDIA")
                       .arg(data, baixa ? QStringLiteral("B.VALORBAIXA") : QStringLiteral("C.VALORPATRIMONIO"));
-    if (tipo == tlBaixa && !porConta)
-        sql += QStringLiteral(", cast(sum(C.VALORPATRIMONIO) as numeric(15,2)) as VALORTOTPAT");
     sql += conta;
+    if (tipo == tlBaixa)
+        sql += QStringLiteral(", cast(sum(C.VALORPATRIMONIO) as numeric(15,2)) as VALORTOTPAT");
     switch (tipo) {
     case tlAcrescimo:
         sql += QStringLiteral(" from %1 C join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = C.CODIGOEMPRESA and "
@@ -111,12 +116,12 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlMovimento(int tipo, bool porConta) cons
 
 // The branch's allocation rows dated in the period and, for the items they
 // belong to, the rows in force the day before it, in the order they were made;
-// with the item's accumulated charge.
+// with the item's accumulated charge and account.
 QString TVexaDPGerarRazaoAlocacao::GetSqlHistorico() const
 {
     const QString A = GetTabelaAlocacao();
     return QStringLiteral("select C.CODIGOPATRIMONIOOBJCTB, C.%1 as CODIGO, C.DATALCTOPAT, C.VALORPATRIMONIO, "
-                          "P.VALORENCARGOACUM")
+                          "P.VALORENCARGOACUM, P.CONTACTB")
                .arg(GetCampoChave())
          + AlocacaoItem()
          + QStringLiteral("where C.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and "
@@ -156,7 +161,7 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlEncAcum() const
 {
     return QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.VALORENCARGOACUM, PB.DATABAIXA, "
                           "PENC.CODIGOPATRIMONIOOBJCTB, PENC.VALORENCARGOACUM as VALORENCARGOACUMNOVO, "
-                          "PENC.DATALCTOPAT, C.DATALCTOPAT")
+                          "PENC.DATALCTOPAT, C.DATALCTOPAT, P.CONTACTB")
          + AlocacaoItem()
          + QStringLiteral("left join PATRIMONIOOBJBAIXA PB on PB.CODIGOEMPRESA = C.CODIGOEMPRESA and "
                           "PB.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB left join PATRIMONIOOBJCTB PENC on "
@@ -169,10 +174,10 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlEncAcum() const
 }
 
 // Items written off by transfer in the period: the item leaves each code of its
-// allocation in force on the write-off date with what it carried there (its
-// charges up to the end charged there and, in the lowest code, its accumulated
-// charge and its charges charged elsewhere), each successor enters the lowest
-// code of its first allocation with its accumulated charge.
+// allocation in force on the write-off date with what it carried there (all its
+// charges charged there and, in the lowest code, its accumulated charge and its
+// charges charged elsewhere), each successor enters the lowest code of its first
+// allocation with its accumulated charge; each under the item's own account.
 QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
 {
     const QString K = GetCampoChave(), A = GetTabelaAlocacao();
@@ -185,12 +190,11 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
                                             "CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB%3) ");
     return QStringLiteral("select P.CODIGOESTAB, C.%1, B.DATABAIXA, case when C.%1 = %4 then coalesce(P.VALORENCARGOACUM, "
                           "0) else 0 end + coalesce((select sum(EN.VALORENCARGO) from %2 EN where EN.CODIGOEMPRESA = "
-                          "P.CODIGOEMPRESA and EN.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and EN.DATAFINAL <= "
-                          ":pDataFinal and (EN.%1 = C.%1 or C.%1 = %4 and not exists (select 1 from %5 CX where "
-                          "CX.CODIGOEMPRESA = C.CODIGOEMPRESA and CX.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB "
-                          "and CX.DATALCTOPAT = C.DATALCTOPAT and CX.%1 = EN.%1))), 0), %3 from PATRIMONIOOBJBAIXA B "
-                          "join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = "
-                          "B.CODIGOPATRIMONIOOBJCTB ")
+                          "P.CODIGOEMPRESA and EN.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and (EN.%1 = C.%1 "
+                          "or C.%1 = %4 and not exists (select 1 from %5 CX where CX.CODIGOEMPRESA = C.CODIGOEMPRESA "
+                          "and CX.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and CX.DATALCTOPAT = C.DATALCTOPAT "
+                          "and CX.%1 = EN.%1))), 0), %3, P.CONTACTB from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P "
+                          "on P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB ")
                .arg(K, GetTabelaEnc())
                .arg(int(tlSaidaTransf))
                .arg(MenorCodigo(), A)
@@ -199,11 +203,24 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
          + QStringLiteral(" and exists (select 1 from PATRIMONIOOBJCTB S where S.CODIGOEMPRESA = B.CODIGOEMPRESA and "
                           "S.CODIGOPATRIMONIOOBJCTBORI = B.CODIGOPATRIMONIOOBJCTB and coalesce(S.TIPOENTRADA, 0) <> 2)")
          + FFiltroChave + FCodigoEstab
-         + QStringLiteral(" union all select P.CODIGOESTAB, C.%1, C.DATALCTOPAT, coalesce(P.VALORENCARGOACUM, 0), %2 "
-                          "from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and "
-                          "P.CODIGOPATRIMONIOOBJCTBORI = B.CODIGOPATRIMONIOOBJCTB and coalesce(P.TIPOENTRADA, 0) <> 2 ")
+         + QStringLiteral(" union all select P.CODIGOESTAB, C.%1, C.DATALCTOPAT, coalesce(P.VALORENCARGOACUM, 0), %2, "
+                          "P.CONTACTB from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = "
+                          "B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTBORI = B.CODIGOPATRIMONIOOBJCTB and "
+                          "coalesce(P.TIPOENTRADA, 0) <> 2 ")
                .arg(K)
                .arg(int(tlEntradaTransf))
          + alocacao.arg(A, QStringLiteral("min"), QString()) + QStringLiteral("where ") + transferencia
          + QStringLiteral(" and C.%1 = ").arg(K) + MenorCodigo() + FFiltroChave + FCodigoEstab;
+}
+
+// The allocation in force on the write-off date of the items written off in the
+// period other than by transfer.
+QString TVexaDPGerarRazaoAlocacao::GetSqlAlocacaoBaixa() const
+{
+    return QStringLiteral("select distinct B.CODIGOPATRIMONIOOBJCTB, C.%1 from PATRIMONIOOBJBAIXA B join %2 C on "
+                          "C.CODIGOEMPRESA = B.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB and")
+               .arg(GetCampoChave(), GetTabelaAlocacao())
+         + AlocacaoEmVigor(QStringLiteral("B.DATABAIXA"))
+         + QStringLiteral("where B.CODIGOEMPRESA = :pCodigoEmpresa and B.DATABAIXA between :pDataInicial and "
+                          ":pDataFinal and B.TIPOBAIXA <> 3");
 }

@@ -6,7 +6,8 @@
 // allocation in force on the day puts it: a change of allocation moves both out
 // of the old code and into the new one; the charge an item written off by
 // transfer carried leaves its code and its successors' accumulated charge
-// enters theirs.
+// enters theirs; an item written off otherwise leaves, with all it carried, only
+// the allocation in force on its write-off date.
 
 #include "VexaDPGerarRazao_U.h"
 
@@ -17,10 +18,11 @@ protected:
 
     QString GetSqlTotal() const override;
     QString GetSqlTotalBaixas() const override;
-    QString GetSqlMovimento(int tipo, bool porConta) const override;
+    QString GetSqlMovimento(int tipo) const override;
     QString GetSqlHistorico() const override;
     QString GetSqlEncAcum() const override;
     QString GetSqlTransfEncargoSucessores() const override;
+    QString GetSqlAlocacaoBaixa() const override;
     QString GetCodigoEncAnterior() const override;
     void OrganizarFiltros() override;
 

@@ -70,43 +70,47 @@ void TVexaDPGerarRazaoContaCtb::OrganizarFiltros()
                        : Nutilinclusao::FilterInterval(QStringLiteral("P.CONTACTB"), analiticas.join(QLatin1Char(';')));
 }
 
+// A remainder of a partial write-off counts once it no longer points at its
+// origin (which carries its value until the fiscal-year closing removes it).
 QString TVexaDPGerarRazaoContaCtb::GetSqlTotal() const
 {
-    return QStringLiteral("select P.CODIGOESTAB, P.CONTACTB as CODIGO, cast(sum(P.VALORPATRIMONIO) as numeric(15,2)) "
-                          "from PATRIMONIOOBJCTB P where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATALCTOPAT <= "
-                          ":pDataInicial and coalesce(P.TIPOENTRADA, 0) <> 2 ")
+    return QStringLiteral("select P.CODIGOESTAB, P.CONTACTB as CODIGO, P.CONTACTB, cast(sum(P.VALORPATRIMONIO) as "
+                          "numeric(15,2)) from PATRIMONIOOBJCTB P where P.CODIGOEMPRESA = :pCodigoEmpresa and "
+                          "P.DATALCTOPAT <= :pDataInicial and (coalesce(P.TIPOENTRADA, 0) <> 2 or "
+                          "P.CODIGOPATRIMONIOOBJCTBORI is null) ")
          + FFiltroChave + FCodigoEstab + QStringLiteral(" group by P.CODIGOESTAB, P.CONTACTB");
 }
 
 // Every write-off up to the date, transfers included; no ceiling.
 QString TVexaDPGerarRazaoContaCtb::GetSqlTotalBaixas() const
 {
-    return QStringLiteral("select P.CODIGOESTAB, P.CONTACTB as CODIGO, cast(sum(B.VALORBAIXA) as numeric(15,2)), null "
+    return QStringLiteral("select P.CODIGOESTAB, P.CONTACTB as CODIGO, P.CONTACTB, cast(sum(B.VALORBAIXA) as "
+                          "numeric(15,2)), null "
                           "from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and "
                           "P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB where B.CODIGOEMPRESA = :pCodigoEmpresa "
                           "and B.DATABAIXA <= :pDataInicial ")
          + FFiltroChave + FCodigoEstab + QStringLiteral(" group by P.CODIGOESTAB, P.CONTACTB");
 }
 
-QString TVexaDPGerarRazaoContaCtb::GetSqlMovimento(int tipo, bool) const
+QString TVexaDPGerarRazaoContaCtb::GetSqlMovimento(int tipo) const
 {
     const QString secao = QStringLiteral("P.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and "
                                          "P.CONTACTB = :pCodigo ");
     switch (tipo) {
     case tlAcrescimo:
     case tlEntradaTransf:
-        return QStringLiteral("select P.DATALCTOPAT, cast(sum(P.VALORPATRIMONIO) as numeric(15,2)) as VALORTOTALDIA "
-                              "from PATRIMONIOOBJCTB P where %1and P.DATALCTOPAT between :pDataInicial and :pDataFinal "
-                              "and %2 group by P.DATALCTOPAT order by P.DATALCTOPAT")
+        return QStringLiteral("select P.DATALCTOPAT, cast(sum(P.VALORPATRIMONIO) as numeric(15,2)) as VALORTOTALDIA, "
+                              "P.CONTACTB from PATRIMONIOOBJCTB P where %1and P.DATALCTOPAT between :pDataInicial and "
+                              ":pDataFinal and %2 group by P.DATALCTOPAT, P.CONTACTB order by P.DATALCTOPAT")
             .arg(secao, tipo == tlAcrescimo ? QStringLiteral("P.CODIGOPATRIMONIOOBJCTBORI is null")
                                             : QStringLiteral("P.CODIGOPATRIMONIOOBJCTBORI is not null and "
                                                              "coalesce(P.TIPOENTRADA, 0) <> 2"));
     default:
-        return QStringLiteral("select B.DATABAIXA, cast(sum(B.VALORBAIXA) as numeric(15,2)) as VALORTOTALDIA from "
-                              "PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and "
-                              "P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB where %1and B.DATABAIXA between "
-                              ":pDataInicial and :pDataFinal and B.TIPOBAIXA %2 3 group by B.DATABAIXA order by "
-                              "B.DATABAIXA")
+        return QStringLiteral("select B.DATABAIXA, cast(sum(B.VALORBAIXA) as numeric(15,2)) as VALORTOTALDIA, "
+                              "P.CONTACTB from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = "
+                              "B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB where %1and "
+                              "B.DATABAIXA between :pDataInicial and :pDataFinal and B.TIPOBAIXA %2 3 group by "
+                              "B.DATABAIXA, P.CONTACTB order by B.DATABAIXA")
             .arg(secao, tipo == tlBaixa ? QStringLiteral("<>") : QStringLiteral("="));
     }
 }
@@ -115,7 +119,8 @@ QString TVexaDPGerarRazaoContaCtb::GetSqlEncAcum() const
 {
     return QStringLiteral(
         "select P.CODIGOPATRIMONIOOBJCTB, P.VALORENCARGOACUM, PB.DATABAIXA, PENC.CODIGOPATRIMONIOOBJCTB, "
-        "PENC.VALORENCARGOACUM as VALORENCARGOACUMNOVO, PENC.DATALCTOPAT, P.DATALCTOPAT from PATRIMONIOOBJCTB P left "
+        "PENC.VALORENCARGOACUM as VALORENCARGOACUMNOVO, PENC.DATALCTOPAT, P.DATALCTOPAT, P.CONTACTB from "
+        "PATRIMONIOOBJCTB P left "
         "join PATRIMONIOOBJBAIXA PB on PB.CODIGOEMPRESA = P.CODIGOEMPRESA and PB.CODIGOPATRIMONIOOBJCTB = "
         "P.CODIGOPATRIMONIOOBJCTB left join PATRIMONIOOBJCTB PENC on PENC.CODIGOEMPRESA = P.CODIGOEMPRESA and "
         "PENC.CODIGOPATRIMONIOOBJCTBORI = P.CODIGOPATRIMONIOOBJCTB where P.CODIGOEMPRESA = :pCodigoEmpresa and "

@@ -25,7 +25,7 @@ protected:
     }
     QString GetSqlTotal() const override;
     QString GetSqlTotalBaixas() const override;
-    QString GetSqlMovimento(int tipo, bool porConta) const override;
+    QString GetSqlMovimento(int tipo) const override;
     QString GetSqlEncAcum() const override;
     void OrganizarFiltros() override;
     bool TransfereEncargo() const override { return true; }

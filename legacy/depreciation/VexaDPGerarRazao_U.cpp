@@ -158,9 +158,9 @@ void TVexaDPGerarRazao::LimparClients()
     FInformacoes.clear();
     FTransf.clear();
     FTransfSucessores.clear();
-    FAcumItem.clear();
     FEncAnterior.clear();
     FEncPeriodo.clear();
+    FEncBaixas.clear();
     FEstabHistorico = -1;
     FSaidasHistorico.clear();
     FEntradasHistorico.clear();
@@ -175,18 +175,17 @@ void TVexaDPGerarRazao::GerarTotais(int tipo)
     const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa},
                               {QStringLiteral("pDataInicial"),
                                tipo == tlSaldoAnterior ? FDataInicial.addDays(-1) : FDataFinal}};
-    QHash<std::pair<int, qint64>, Currency> baixas;
+    QMap<std::tuple<int, qint64, qint64>, Currency> baixas;
     const QString sqlBaixas = GetSqlTotalBaixas();
     if (!sqlBaixas.isEmpty())
         for (TLeitorSQL l(sqlBaixas, valores); l.Proxima();) {
-            const double baixado = l.Nulo(3) ? l.Real(2) : std::min(l.Real(2), l.Real(3));
-            baixas.insert({int(l.Inteiro(0)), l.Inteiro(1)}, Moeda(baixado));
+            const double baixado = l.Nulo(4) ? l.Real(3) : std::min(l.Real(3), l.Real(4));
+            baixas.insert({int(l.Inteiro(0)), l.Inteiro(1), l.Inteiro(2)}, Moeda(baixado));
         }
     for (TLeitorSQL l(GetSqlTotal(), valores); l.Proxima();) {
-        const std::pair<int, qint64> chave{int(l.Inteiro(0)), l.Inteiro(1)};
-        const double valor = (Moeda(l.Real(2)) - baixas.value(chave)).ToDouble();
-        TSecao &s = FSecoes[chave];
-        (tipo == tlSaldoAnterior ? s.ValorAnterior : s.ValorAtual) = valor;
+        const std::tuple<int, qint64, qint64> chave{int(l.Inteiro(0)), l.Inteiro(1), l.Inteiro(2)};
+        TSecao &s = FSecoes[{std::get<0>(chave), std::get<1>(chave)}];
+        (tipo == tlSaldoAnterior ? s.Anterior : s.Atual)[std::get<2>(chave)] = Moeda(l.Real(3)) - baixas.value(chave);
     }
 }
 
@@ -208,6 +207,21 @@ void TVexaDPGerarRazao::GravarRegistros(const QDate &data, int tipo, double valo
     fTipo->SetAsInteger(tipo);
     fValor->SetAsFloat(valor);
     nClientDataSet->Post();
+}
+
+// The section's lines of the current origin, each the sum of its accounts'
+// amounts; the accounts' own amounts are kept for the breakdown.
+void TVexaDPGerarRazao::GravarLinhas(const std::vector<TLinha> &linhas)
+{
+    for (const TLinha &l : linhas) {
+        Currency total;
+        for (auto it = l.Valores.cbegin(); it != l.Valores.cend(); ++it) {
+            total += *it;
+            if (FRelacConta)
+                FRelac.emplace_back(it.key(), FOrigem, l.Data, l.Tipo, *it);
+        }
+        GravarRegistros(l.Data, l.Tipo, total.ToDouble());
+    }
 }
 
 // The description (0) or classification (1) of the current code; a code with
@@ -239,34 +253,34 @@ QVariantMap TVexaDPGerarRazao::ValoresSecao() const
             {QStringLiteral("pCodigo"), FCodigoAtual}};
 }
 
-std::vector<TVexaDPGerarRazao::TMovimento> TVexaDPGerarRazao::LerMovimentos(const QString &sql) const
+// The value lines of one type of the section: the dimension's statement, one
+// line per day (each account's amount at most its ceiling) and, for transfers,
+// what the allocation history shows of the code.
+std::vector<TVexaDPGerarRazao::TLinha> TVexaDPGerarRazao::Movimentos(int tipo)
 {
-    std::vector<TMovimento> linhas;
-    if (sql.isEmpty())
-        return linhas;
-    const TResultadoSQL r = Nutildb::ConsultarSQL(sql, ValoresSecao());
-    const int teto = r.IndiceColuna(QStringLiteral("VALORTOTPAT"));
-    for (const QVariantList &l : r.Linhas)
-        linhas.push_back({l.value(0).toDate(), l.value(1).toDouble(),
-                          teto >= 0 && !l.value(teto).isNull() ? std::optional(l.value(teto).toDouble()) : std::nullopt});
-    return linhas;
-}
-
-// The value lines of one type of the section: the dimension's statement and, for
-// transfers, what the allocation history shows of the code (an exit also leaves
-// the section's closing value).
-void TVexaDPGerarRazao::InserirMovimentos(int tipo)
-{
-    std::vector<TMovimento> linhas = LerMovimentos(GetSqlMovimento(tipo, false));
+    std::vector<TLinha> linhas;
+    const QString sql = GetSqlMovimento(tipo);
+    if (!sql.isEmpty()) {
+        const TResultadoSQL r = Nutildb::ConsultarSQL(sql, ValoresSecao());
+        const int teto = r.IndiceColuna(QStringLiteral("VALORTOTPAT"));
+        for (const QVariantList &l : r.Linhas) {
+            const QDate data = l.value(0).toDate();
+            double valor = l.value(1).toDouble();
+            if (teto >= 0 && !l.value(teto).isNull() && valor > l.value(teto).toDouble())
+                valor = l.value(teto).toDouble();
+            if (linhas.empty() || linhas.back().Data != data)
+                linhas.push_back({data, tipo, {}});
+            linhas.back().Valores[l.value(2).toLongLong()] += Moeda(valor);
+        }
+    }
     if ((tipo == tlEntradaTransf || tipo == tlSaidaTransf) && !GetSqlHistorico().isEmpty()) {
         CarregarHistorico();
         const TTotaisHistorico &totais = tipo == tlSaidaTransf ? FSaidasHistorico : FEntradasHistorico;
         for (auto it = totais.lowerBound({FCodigoAtual, QDate()}); it != totais.end() && it.key().first == FCodigoAtual;
              ++it)
-            linhas.push_back({it.key().second, it.value(), std::nullopt});
+            linhas.push_back({it.key().second, tipo, *it});
     }
-    for (const TMovimento &m : linhas)
-        GravarRegistros(m.Data, tipo, m.Teto && m.Valor > *m.Teto ? *m.Teto : m.Valor);
+    return linhas;
 }
 
 // The transfers the allocation history of the section's branch shows: each
@@ -275,9 +289,9 @@ void TVexaDPGerarRazao::InserirMovimentos(int tipo)
 // the codes that lose and into the codes that gain, on the change's date. What
 // an allocation holds: its value less the write-offs since it was made (shared
 // by the rows' values); and, for items not written off before the change, the
-// charges up to the day before charged on each of its codes, the lowest code
-// also taking the item's accumulated charge and the charges charged on codes the
-// allocation does not hold. Read once per branch.
+// charges counted before that day (see DataEncargo) charged on each of its
+// codes, the lowest code also taking the item's accumulated charge and the
+// charges charged on codes the allocation does not hold. Read once per branch.
 void TVexaDPGerarRazao::CarregarHistorico()
 {
     if (FEstabHistorico == FCodigoEstabAtual)
@@ -287,12 +301,13 @@ void TVexaDPGerarRazao::CarregarHistorico()
     FEntradasHistorico.clear();
     FSaidasEncHistorico.clear();
     FEntradasEncHistorico.clear();
-    // Item -> its allocations by date (code -> value) and accumulated charge.
+    // Item -> its allocations by date (code -> value), accumulated charge and account.
     struct TItem {
         QMap<QDate, QMap<qint64, Currency>> Alocacoes;
         Currency Acumulado;
+        qint64 Conta = 0;
         std::vector<std::pair<QDate, Currency>> Baixas;
-        // (code, end date, charge)
+        // (code, date the charge counts on, charge)
         std::vector<std::tuple<qint64, QDate, Currency>> Encargos;
     };
     QMap<qint64, TItem> itens;
@@ -301,6 +316,7 @@ void TVexaDPGerarRazao::CarregarHistorico()
         TItem &i = itens[l.Inteiro(0)];
         i.Alocacoes[l.Data(2)][l.Inteiro(1)] += Moeda(l.Real(3));
         i.Acumulado = Moeda(l.Real(4));
+        i.Conta = l.Inteiro(5);
     }
     // Only items whose allocation changed in the period need their write-offs
     // and charges.
@@ -321,8 +337,8 @@ void TVexaDPGerarRazao::CarregarHistorico()
          l.Proxima();)
         if (itens.contains(l.Inteiro(0)))
             itens[l.Inteiro(0)].Baixas.push_back({l.Data(1), Moeda(l.Real(2))});
-    for (TLeitorSQL l(QStringLiteral("select X.CODIGOPATRIMONIOOBJCTB, X.%1, X.DATAFINAL, X.VALORENCARGO from %2 X")
-                              .arg(GetCampoChave(), GetTabelaEnc())
+    for (TLeitorSQL l(QStringLiteral("select X.CODIGOPATRIMONIOOBJCTB, X.%1, %3, X.VALORENCARGO from %2 X")
+                              .arg(GetCampoChave(), GetTabelaEnc(), DataEncargo(QStringLiteral("X")))
                           + JuntarItem(QStringLiteral("X")) + QStringLiteral("where X.DATAFINAL < :pDataFinal and ")
                           + movidos,
                       valores);
@@ -330,12 +346,11 @@ void TVexaDPGerarRazao::CarregarHistorico()
         if (itens.contains(l.Inteiro(0)))
             itens[l.Inteiro(0)].Encargos.push_back({l.Inteiro(1), l.Data(2), Moeda(l.Real(3))});
 
-    const auto somar = [](TTotaisHistorico &t, qint64 codigo, const QDate &data, Currency valor) {
-        double &v = t[{codigo, data}];
-        v = (Moeda(v) + valor).ToDouble();
+    const auto somar = [](TTotaisHistorico &t, qint64 codigo, const QDate &data, qint64 conta, Currency valor) {
+        t[{codigo, data}][conta] += valor;
     };
     // Per code, the exits and entries of the difference between two holdings.
-    const auto mover = [&](TTotaisHistorico &saidas, TTotaisHistorico &entradas, const QDate &data,
+    const auto mover = [&](TTotaisHistorico &saidas, TTotaisHistorico &entradas, const QDate &data, qint64 conta,
                            const QMap<qint64, Currency> &antes, const QMap<qint64, Currency> &depois) {
         QSet<qint64> codigos;
         for (auto it = antes.cbegin(); it != antes.cend(); ++it)
@@ -345,9 +360,9 @@ void TVexaDPGerarRazao::CarregarHistorico()
         for (qint64 c : codigos) {
             const Currency d = depois.value(c) - antes.value(c);
             if (d < Currency())
-                somar(saidas, c, data, -d);
+                somar(saidas, c, data, conta, -d);
             else if (d > Currency())
-                somar(entradas, c, data, d);
+                somar(entradas, c, data, conta, d);
         }
     };
     for (const TItem &i : std::as_const(itens)) {
@@ -375,16 +390,16 @@ void TVexaDPGerarRazao::CarregarHistorico()
                     return h;
             const qint64 menor = alocacao.firstKey();
             h[menor] += i.Acumulado;
-            for (const auto &[c, fim, v] : i.Encargos)
-                if (fim < data)
+            for (const auto &[c, dia, v] : i.Encargos)
+                if (dia < data)
                     h[alocacao.contains(c) ? c : menor] += v;
             return h;
         };
         for (auto it = std::next(i.Alocacoes.cbegin()); it != i.Alocacoes.cend(); ++it) {
             const auto antes = std::prev(it);
-            mover(FSaidasHistorico, FEntradasHistorico, it.key(), valoresEm(antes.key(), *antes, it.key()),
+            mover(FSaidasHistorico, FEntradasHistorico, it.key(), i.Conta, valoresEm(antes.key(), *antes, it.key()),
                   valoresEm(it.key(), *it, it.key()));
-            mover(FSaidasEncHistorico, FEntradasEncHistorico, it.key(), encargosEm(*antes, it.key()),
+            mover(FSaidasEncHistorico, FEntradasEncHistorico, it.key(), i.Conta, encargosEm(*antes, it.key()),
                   encargosEm(*it, it.key()));
         }
     }
@@ -392,23 +407,52 @@ void TVexaDPGerarRazao::CarregarHistorico()
 
 // ---- Charges ---------------------------------------------------------------------------
 
+namespace {
+
+// Consecutive entries (in date order) whose dates share the month number, the
+// year not compared: the index one past each group's end.
+template <typename Data>
+std::vector<size_t> GruposPorMes(size_t n, Data data)
+{
+    std::vector<size_t> fins;
+    for (size_t i = 0; i < n; ++i)
+        if (i + 1 == n || data(i + 1).month() != data(i).month())
+            fins.push_back(i + 1);
+    return fins;
+}
+
+} // namespace
+
 std::vector<TVexaDPGerarRazao::TLinhaData> TVexaDPGerarRazao::AgruparPorMes(const std::vector<TLinhaData> &linhas)
 {
     std::vector<TLinhaData> grupos;
-    Currency soma;
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        soma += Moeda(linhas[i].Valor);
-        if (i + 1 == linhas.size() || linhas[i + 1].Data.month() != linhas[i].Data.month()) {
-            grupos.push_back({linhas[i].Data, soma.ToDouble()});
-            soma = Currency();
-        }
+    size_t inicio = 0;
+    for (size_t fim : GruposPorMes(linhas.size(), [&](size_t i) { return linhas[i].Data; })) {
+        Currency soma;
+        for (size_t i = inicio; i < fim; ++i)
+            soma += Moeda(linhas[i].Valor);
+        grupos.push_back({linhas[fim - 1].Data, soma.ToDouble()});
+        inicio = fim;
     }
     return grupos;
 }
 
+// The date a charge row (alias `a`) counts on: the end of the days it charges,
+// or the item's write-off when that comes first (an item is charged no further
+// than its write-off, whatever the row's end). Every line kind dates a row so:
+// the period's charges, the opening, what a change of allocation, a transfer or
+// a write-off takes along; so a period may end on any day.
+QString TVexaDPGerarRazao::DataEncargo(const QString &a)
+{
+    return QStringLiteral("coalesce((select min(BX.DATABAIXA) from PATRIMONIOOBJBAIXA BX where BX.CODIGOEMPRESA = "
+                          "%1.CODIGOEMPRESA and BX.CODIGOPATRIMONIOOBJCTB = %1.CODIGOPATRIMONIOOBJCTB and BX.DATABAIXA "
+                          "< %1.DATAFINAL), %1.DATAFINAL)")
+        .arg(a);
+}
+
 // What the run reads once for every section: the transfers that carry charge to
-// another account or branch, the charges before and in the period, and each item
-// written off in the period with its accumulated charge less its successor's.
+// another account or branch, the charge items took along to their successors,
+// the charges before and in the period and the charges written off.
 void TVexaDPGerarRazao::LerDadosDaExecucao()
 {
     const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa},
@@ -432,72 +476,142 @@ void TVexaDPGerarRazao::LerDadosDaExecucao()
     if (!sucessores.isEmpty())
         // One line per branch, code, day and direction.
         for (TLeitorSQL l(sucessores, valores); l.Proxima();) {
-            const TTransfSucessor t{l.Inteiro(0), l.Inteiro(1), l.Data(2), l.Real(3), int(l.Inteiro(4))};
-            const auto mesmo = std::find_if(FTransfSucessores.begin(), FTransfSucessores.end(), [&](const auto &o) {
-                return o.Estab == t.Estab && o.Codigo == t.Codigo && o.Data == t.Data && o.Tipo == t.Tipo;
+            const qint64 estab = l.Inteiro(0), codigo = l.Inteiro(1);
+            const QDate data = l.Data(2);
+            const int tipo = int(l.Inteiro(4));
+            auto mesmo = std::find_if(FTransfSucessores.begin(), FTransfSucessores.end(), [&](const auto &o) {
+                return o.Estab == estab && o.Codigo == codigo && o.Data == data && o.Tipo == tipo;
             });
             if (mesmo == FTransfSucessores.end())
-                FTransfSucessores.push_back(t);
-            else
-                mesmo->Valor = (Moeda(mesmo->Valor) + Moeda(t.Valor)).ToDouble();
+                mesmo = FTransfSucessores.insert(FTransfSucessores.end(), {estab, codigo, data, tipo, {}});
+            mesmo->Valores[l.Inteiro(5)] += Moeda(l.Real(3));
         }
     // The charges of every section: before the period (of items not written off
     // before it; a row ending before the start also begins before it) and in the
-    // period per end date.
+    // period by the date each counts on.
     const QString encargos = QStringLiteral(" from %1 C%2where C.CODIGOEMPRESA = :pCodigoEmpresa and ")
                                  .arg(GetTabelaEnc(), JuntarItem(QStringLiteral("C")));
-    for (TLeitorSQL l(QStringLiteral("select ESTAB, CODIGO, cast(sum(VALORENCARGO) as numeric(15,2)) from (select "
-                                     "P.CODIGOESTAB as ESTAB, %1 as CODIGO, C.VALORENCARGO")
+    for (TLeitorSQL l(QStringLiteral("select ESTAB, CODIGO, CONTA, cast(sum(VALORENCARGO) as numeric(15,2)) from "
+                                     "(select P.CODIGOESTAB as ESTAB, %1 as CODIGO, P.CONTACTB as CONTA, "
+                                     "C.VALORENCARGO")
                               .arg(GetCodigoEncAnterior())
                           + encargos
                           + QStringLiteral("C.DATAINICIAL < :pDataInicial and C.DATAFINAL < :pDataInicial and not "
                                            "exists (select 1 from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = "
                                            "C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB "
                                            "and B.DATABAIXA < :pDataInicial)) E where CODIGO is not null group by "
-                                           "ESTAB, CODIGO"),
+                                           "ESTAB, CODIGO, CONTA"),
                       valores);
          l.Proxima();)
-        FEncAnterior.insert({int(l.Inteiro(0)), l.Inteiro(1)}, Moeda(l.Real(2)).Raw());
-    for (TLeitorSQL l(QStringLiteral("select P.CODIGOESTAB, C.%1, C.DATAFINAL, cast(sum(C.VALORENCARGO) as "
-                                     "numeric(15,2))")
-                              .arg(GetCampoChave())
+        FEncAnterior[{int(l.Inteiro(0)), l.Inteiro(1)}][l.Inteiro(2)] = Moeda(l.Real(3));
+    for (TLeitorSQL l(QStringLiteral("select ESTAB, CODIGO, CONTA, DATAENC, cast(sum(VALORENCARGO) as numeric(15,2)) "
+                                     "from (select P.CODIGOESTAB as ESTAB, C.%1 as CODIGO, P.CONTACTB as CONTA, %2 as "
+                                     "DATAENC, C.VALORENCARGO")
+                              .arg(GetCampoChave(), DataEncargo(QStringLiteral("C")))
                           + encargos
-                          + QStringLiteral("C.DATAFINAL between :pDataInicial and :pDataFinal group by P.CODIGOESTAB, "
-                                           "C.%1, C.DATAFINAL order by P.CODIGOESTAB, C.%1, C.DATAFINAL")
-                                .arg(GetCampoChave()),
+                          + QStringLiteral("C.DATAFINAL >= :pDataInicial) E where "
+                                           "DATAENC between :pDataInicial and :pDataFinal group by ESTAB, CODIGO, "
+                                           "CONTA, DATAENC"),
                       valores);
          l.Proxima();)
-        FEncPeriodo[{int(l.Inteiro(0)), l.Inteiro(1)}].push_back({l.Data(2), l.Real(3)});
-    for (TLeitorSQL l(QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.VALORENCARGOACUM, PE.VALORENCARGOACUM from "
-                                     "PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA "
-                                     "and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB left join "
-                                     "PATRIMONIOOBJCTB PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and "
-                                     "PE.CODIGOPATRIMONIOOBJCTBORI = P.CODIGOPATRIMONIOOBJCTB where B.CODIGOEMPRESA = "
-                                     ":pCodigoEmpresa and B.DATABAIXA between :pDataInicial and :pDataFinal "
-                                     "order by P.CODIGOPATRIMONIOOBJCTB, PE.CODIGOPATRIMONIOOBJCTB"),
-                      valores);
-         l.Proxima();)
-        if (!FAcumItem.contains(l.Inteiro(0)))
-            FAcumItem.insert(l.Inteiro(0), (Moeda(l.Real(1)) - Moeda(l.Real(2))).Raw());
+        FEncPeriodo[{int(l.Inteiro(0)), l.Inteiro(1)}][l.Data(3)][l.Inteiro(2)] += Moeda(l.Real(4));
+    LerBaixasEncargo(valores);
 }
 
-// Charges before the period of the section's items not written off before it.
-Currency TVexaDPGerarRazao::GetTotalEncAnterior() const
+// The charge written off with the items written off in the period other than
+// by transfer, by branch, code and date: each item's charges (all of them count
+// by its write-off) and, once, the accumulated charge it carried less what its
+// successor (the remainder of a partial write-off) carries on. Where the
+// dimension has allocations, only at the allocation in force on the write-off
+// date: a charge at a code it holds stays there, the rest and the accumulated
+// charge go to its lowest code. An item written off neither by sale nor by loss
+// (a merge) with no charge is passed over.
+void TVexaDPGerarRazao::LerBaixasEncargo(const QVariantMap &valores)
 {
-    return Currency::FromRaw(FEncAnterior.value({FCodigoEstabAtual, FCodigoAtual}));
+    struct TItem {
+        int Estab = 0;
+        qint64 Conta = 0;
+        QDate Data;
+        int Tipo = 0;
+        Currency Acumulado;
+        QMap<qint64, Currency> Encargos;
+        QList<qint64> Codigos;
+    };
+    QMap<qint64, TItem> itens;
+    const QString baixas = QStringLiteral("B.CODIGOEMPRESA = :pCodigoEmpresa and B.DATABAIXA between :pDataInicial and "
+                                          ":pDataFinal and B.TIPOBAIXA <> 3");
+    // The item's first such write-off and its first successor.
+    for (TLeitorSQL l(QStringLiteral("select B.CODIGOPATRIMONIOOBJCTB, P.CODIGOESTAB, P.CONTACTB, B.DATABAIXA, "
+                                     "B.TIPOBAIXA, P.VALORENCARGOACUM, PE.VALORENCARGOACUM from PATRIMONIOOBJBAIXA B "
+                                     "join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and "
+                                     "P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB left join PATRIMONIOOBJCTB "
+                                     "PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.CODIGOPATRIMONIOOBJCTBORI = "
+                                     "P.CODIGOPATRIMONIOOBJCTB where ")
+                          + baixas
+                          + QStringLiteral(" order by B.CODIGOPATRIMONIOOBJCTB, B.DATABAIXA, B.SEQ, "
+                                           "PE.CODIGOPATRIMONIOOBJCTB"),
+                      valores);
+         l.Proxima();)
+        if (!itens.contains(l.Inteiro(0)))
+            itens.insert(l.Inteiro(0), {int(l.Inteiro(1)), l.Inteiro(2), l.Data(3), int(l.Inteiro(4)),
+                                        Moeda(l.Real(5)) - Moeda(l.Real(6)), {}, {}});
+    if (itens.isEmpty())
+        return;
+    const QString doItem = QStringLiteral("exists (select 1 from PATRIMONIOOBJBAIXA B where B.CODIGOEMPRESA = "
+                                          "C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and ")
+                         + baixas + QLatin1Char(')');
+    for (TLeitorSQL l(QStringLiteral("select C.CODIGOPATRIMONIOOBJCTB, C.%1, cast(sum(C.VALORENCARGO) as "
+                                     "numeric(15,2)) from %2 C where C.CODIGOEMPRESA = :pCodigoEmpresa and ")
+                              .arg(GetCampoChave(), GetTabelaEnc())
+                          + doItem + QStringLiteral(" group by C.CODIGOPATRIMONIOOBJCTB, C.%1").arg(GetCampoChave()),
+                      valores);
+         l.Proxima();)
+        if (itens.contains(l.Inteiro(0)))
+            itens[l.Inteiro(0)].Encargos[l.Inteiro(1)] += Moeda(l.Real(2));
+    const QString alocacao = GetSqlAlocacaoBaixa();
+    if (!alocacao.isEmpty())
+        for (TLeitorSQL l(alocacao, valores); l.Proxima();)
+            if (itens.contains(l.Inteiro(0)) && !itens[l.Inteiro(0)].Codigos.contains(l.Inteiro(1)))
+                itens[l.Inteiro(0)].Codigos.append(l.Inteiro(1));
+    for (const TItem &i : std::as_const(itens)) {
+        bool temEncargo = false;
+        for (const Currency &v : i.Encargos)
+            temEncargo = temEncargo || v != Currency();
+        if (!temEncargo && i.Tipo != 1 && i.Tipo != 2)
+            continue;
+        const auto somar = [&](qint64 codigo, Currency v) {
+            if (v != Currency())
+                FEncBaixas[{i.Estab, codigo}][i.Data][i.Conta] += v;
+        };
+        if (alocacao.isEmpty()) {
+            for (auto it = i.Encargos.cbegin(); it != i.Encargos.cend(); ++it)
+                somar(it.key(), *it);
+            somar(i.Conta, i.Acumulado);
+        } else if (i.Codigos.isEmpty()) {
+            // No allocation: its charges where they were charged, no accumulated charge.
+            for (auto it = i.Encargos.cbegin(); it != i.Encargos.cend(); ++it)
+                somar(it.key(), *it);
+        } else {
+            const qint64 menor = *std::min_element(i.Codigos.cbegin(), i.Codigos.cend());
+            for (auto it = i.Encargos.cbegin(); it != i.Encargos.cend(); ++it)
+                somar(i.Codigos.contains(it.key()) ? it.key() : menor, *it);
+            somar(menor, i.Acumulado);
+        }
+    }
 }
 
-// The accumulated charge the section's items carried at the date: each item
-// registered by then and not written off before the period, less what its
-// successors dated by then took with them. Each item and successor counts once,
-// whatever its write-offs and allocation rows.
-Currency TVexaDPGerarRazao::GetTotalEncAcum(const QDate &data) const
+// The accumulated charge the section's items carried at the date, by account:
+// each item registered by then and not written off before the period, less what
+// its successors dated by then took with them. Each item and successor counts
+// once, whatever its write-offs and allocation rows.
+TVexaDPGerarRazao::TPorConta TVexaDPGerarRazao::GetTotalEncAcum(const QDate &data) const
 {
     QVariantMap valores = ValoresSecao();
     valores.insert(QStringLiteral("pDataFinal"), data);
     struct TItem {
         Currency Acum;
-        bool Conta = false;
+        qint64 Conta = 0;
+        bool EmAberto = false;
         QSet<qint64> Sucessores;
         Currency Novos;
     };
@@ -507,143 +621,76 @@ Currency TVexaDPGerarRazao::GetTotalEncAcum(const QDate &data) const
             continue;
         TItem &i = itens[l.Inteiro(0)];
         i.Acum = Moeda(l.Real(1));
+        i.Conta = l.Inteiro(7);
         if (l.Nulo(2) || l.Data(2) >= FDataInicial)
-            i.Conta = true;
+            i.EmAberto = true;
         if (!l.Nulo(3) && l.Data(5) <= data && !i.Sucessores.contains(l.Inteiro(3))) {
             i.Sucessores.insert(l.Inteiro(3));
             i.Novos += Moeda(l.Real(4));
         }
     }
-    Currency total;
+    TPorConta total;
     for (const TItem &i : std::as_const(itens))
-        if (i.Conta)
-            total += i.Acum - i.Novos;
+        if (i.EmAberto)
+            total[i.Conta] += i.Acum - i.Novos;
     return total;
 }
 
-// The monthly charge lines of the period; gives their total.
-Currency TVexaDPGerarRazao::GerarTotalEncPeriodo()
+// The charge lines of the section: opening, the period's charges in monthly
+// groups, write-offs, transfers between accounts and branches, the charge items
+// took along to their successors and what these brought in, the changes of
+// allocation, closing.
+std::vector<TVexaDPGerarRazao::TLinha> TVexaDPGerarRazao::Encargos()
 {
-    const std::vector<TLinhaData> linhas = FEncPeriodo.value({FCodigoEstabAtual, FCodigoAtual});
-    Currency total;
-    for (const TLinhaData &g : AgruparPorMes(linhas)) {
-        GravarRegistros(g.Data, tlAcrescimo, g.Valor);
-        total += Moeda(g.Valor);
-    }
-    return total;
-}
-
-// The charge written off with the items of the section written off in the
-// period (transfers apart): each of their charge rows and, once per item, the
-// accumulated charge it carried less its successor's; one line per write-off
-// date. A row with no charge of a write-off that is neither a sale nor a loss
-// (a merge) is passed over.
-Currency TVexaDPGerarRazao::GerarTotalEncBaixaPeriodo()
-{
-    const QString sql =
-        QStringLiteral("select C.VALORENCARGO, B.CODIGOPATRIMONIOOBJCTB, B.TIPOBAIXA, B.DATABAIXA from "
-                       "PATRIMONIOOBJBAIXA B left join %1 C on C.CODIGOEMPRESA = B.CODIGOEMPRESA and "
-                       "C.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB%2where B.CODIGOEMPRESA = :pCodigoEmpresa "
-                       "and B.CODIGOESTAB = :pCodigoEstab and C.%3 = :pCodigo and B.DATABAIXA between :pDataInicial "
-                       "and :pDataFinal and B.TIPOBAIXA <> 3 order by B.DATABAIXA, B.CODIGOPATRIMONIOOBJCTB")
-            .arg(GetTabelaEnc(), JuntarItem(QStringLiteral("B")), GetCampoChave());
-    struct TLinha {
-        Currency Encargo;
-        qint64 Item;
-        QDate Data;
-    };
+    const std::pair<int, qint64> secao{FCodigoEstabAtual, FCodigoAtual};
     std::vector<TLinha> linhas;
-    for (TLeitorSQL l(sql, ValoresSecao()); l.Proxima();) {
-        const int tipoBaixa = int(l.Inteiro(2));
-        if (l.Real(0) == 0 && tipoBaixa != 1 && tipoBaixa != 2)
-            continue;
-        linhas.push_back({Moeda(l.Real(0)), l.Inteiro(1), l.Data(3)});
-    }
-    Currency total, soma;
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const bool ultima = i + 1 == linhas.size();
-        Currency valor = linhas[i].Encargo;
-        if (ultima || linhas[i + 1].Item != linhas[i].Item)
-            valor += Currency::FromRaw(FAcumItem.value(linhas[i].Item));
-        soma += valor;
-        total += valor;
-        if (ultima || linhas[i + 1].Data != linhas[i].Data) {
-            GravarRegistros(linhas[i].Data, tlBaixaEncargo, soma.ToDouble());
-            soma = Currency();
+    TPorConta anterior = FEncAnterior.value(secao);
+    const TPorConta acumulado = GetTotalEncAcum(FDataInicial.addDays(-1));
+    for (auto it = acumulado.cbegin(); it != acumulado.cend(); ++it)
+        anterior[it.key()] += *it;
+    linhas.push_back({FDataInicial, tlSaldoAnterior, anterior});
+    TPorConta fechamento = anterior;
+    const auto somar = [&](const TLinha &l) {
+        const bool entra = l.Tipo == tlAcrescimo || l.Tipo == tlEntradaTransf;
+        for (auto it = l.Valores.cbegin(); it != l.Valores.cend(); ++it)
+            fechamento[it.key()] += entra ? *it : -*it;
+        linhas.push_back(l);
+    };
+    const QMap<QDate, TPorConta> periodo = FEncPeriodo.value(secao);
+    const std::vector<QDate> datas(periodo.keyBegin(), periodo.keyEnd());
+    size_t inicio = 0;
+    for (size_t fim : GruposPorMes(datas.size(), [&](size_t i) { return datas[i]; })) {
+        TLinha grupo{datas[fim - 1], tlAcrescimo, {}};
+        for (size_t i = inicio; i < fim; ++i) {
+            const TPorConta dia = periodo.value(datas[i]);
+            for (auto it = dia.cbegin(); it != dia.cend(); ++it)
+                grupo.Valores[it.key()] += *it;
         }
+        somar(grupo);
+        inicio = fim;
     }
-    return total;
-}
-
-// The charge written off with fully charged items of the section: their
-// accumulated charge in the proportion of the value written off.
-Currency TVexaDPGerarRazao::GerarTotalEncBaixaDeprec()
-{
-    const bool porConta = GetTabelaEnc().contains(QLatin1String("CTB"));
-    const QString sql =
-        QStringLiteral("select max(B.DATABAIXA) as DATAFINAL, cast(sum(P.VALORENCARGOACUM) as numeric(15,2)) as "
-                       "VALORENCARGO, cast(sum(B.VALORPATRIMONIO) as numeric(15,2)) as VALORPATRIMONIO, "
-                       "cast(sum(B.VALORBAIXA) as numeric(15,2)) as VALORBAIXA from PATRIMONIOOBJBAIXA B ")
-        + (porConta ? QString()
-                    : QStringLiteral("join %1 C on C.CODIGOEMPRESA = B.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB = "
-                                     "B.CODIGOPATRIMONIOOBJCTB ")
-                          .arg(GetTabelaEnc()))
-        + QStringLiteral("join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = "
-                         "B.CODIGOPATRIMONIOOBJCTB and P.VALORENCARGOACUM >= P.VALORPATRIMONIO where B.CODIGOEMPRESA = "
-                         ":pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and B.DATABAIXA between :pDataInicial and "
-                         ":pDataFinal and ")
-        + (porConta ? QStringLiteral("P.CONTACTB = :pCodigo") : QStringLiteral("C.%1 = :pCodigo").arg(GetCampoChave()));
-    QDate data;
-    Currency valor;
-    {
-        TLeitorSQL l(sql, ValoresSecao());
-        if (!l.Proxima() || l.Nulo(0))
-            return Currency();
-        data = l.Data(0);
-        valor = Moeda(l.Real(1)) * Nutil::Dividir(l.Real(3), l.Real(2));
-    }
-    GravarRegistros(data, tlBaixaEncargo, valor.ToDouble());
-    return valor;
-}
-
-// The charge lines of the section: opening, the period's charges, write-offs,
-// transfers between accounts and branches, the charge items took along to their
-// successors and what these brought in, closing.
-void TVexaDPGerarRazao::GravarEncargos()
-{
-    FOrigem = toEncargos;
-    const Currency anterior = GetTotalEncAnterior() + GetTotalEncAcum(FDataInicial.addDays(-1));
-    GravarRegistros(FDataInicial, tlSaldoAnterior, anterior.ToDouble());
-    const Currency periodo = GerarTotalEncPeriodo();
-    const Currency baixas = GerarTotalEncBaixaPeriodo();
-    const Currency deprec = GerarTotalEncBaixaDeprec();
-    Currency saidas, entradas;
+    const QMap<QDate, TPorConta> baixas = FEncBaixas.value(secao);
+    for (auto it = baixas.cbegin(); it != baixas.cend(); ++it)
+        somar({it.key(), tlBaixaEncargo, *it});
     for (const TTransfEncargo &t : FTransf)
-        if (t.Conta == FCodigoAtual && t.Estab == FCodigoEstabAtual) {
-            GravarRegistros(t.Data, tlSaidaTransf, t.Valor);
-            saidas += Moeda(t.Valor);
-        }
+        if (t.Conta == FCodigoAtual && t.Estab == FCodigoEstabAtual)
+            somar({t.Data, tlSaidaTransf, {{t.Conta, Moeda(t.Valor)}}});
     for (const TTransfEncargo &t : FTransf)
-        if (t.ContaDestino == FCodigoAtual && t.EstabDestino == FCodigoEstabAtual) {
-            GravarRegistros(t.Data, tlEntradaTransf, t.Valor);
-            entradas += Moeda(t.Valor);
-        }
+        if (t.ContaDestino == FCodigoAtual && t.EstabDestino == FCodigoEstabAtual)
+            somar({t.Data, tlEntradaTransf, {{t.ContaDestino, Moeda(t.Valor)}}});
     for (const TTransfSucessor &t : FTransfSucessores)
-        if (t.Codigo == FCodigoAtual && t.Estab == FCodigoEstabAtual) {
-            GravarRegistros(t.Data, t.Tipo, t.Valor);
-            (t.Tipo == tlSaidaTransf ? saidas : entradas) += Moeda(t.Valor);
-        }
+        if (t.Codigo == FCodigoAtual && t.Estab == FCodigoEstabAtual)
+            somar({t.Data, t.Tipo, t.Valores});
     if (!GetSqlHistorico().isEmpty()) {
         CarregarHistorico();
         for (const auto &[totais, tipo] : {std::pair{&FSaidasEncHistorico, int(tlSaidaTransf)},
                                            std::pair{&FEntradasEncHistorico, int(tlEntradaTransf)}})
             for (auto it = totais->lowerBound({FCodigoAtual, QDate()});
-                 it != totais->end() && it.key().first == FCodigoAtual; ++it) {
-                GravarRegistros(it.key().second, tipo, it.value());
-                (tipo == tlSaidaTransf ? saidas : entradas) += Moeda(it.value());
-            }
+                 it != totais->end() && it.key().first == FCodigoAtual; ++it)
+                somar({it.key().second, tipo, *it});
     }
-    GravarRegistros(FDataFinal, tlSaldoAtual, (periodo - baixas - deprec + anterior - saidas + entradas).ToDouble());
+    linhas.push_back({FDataFinal, tlSaldoAtual, fechamento});
+    return linhas;
 }
 
 // ---- Breakdown by ledger account ---------------------------------------------------------
@@ -663,11 +710,11 @@ QString TVexaDPGerarRazao::PegarDescrConta(qint64 conta)
     return descricao;
 }
 
-void TVexaDPGerarRazao::GravarRegistrosRelacConta(qint64 conta, double valor, const QDate &data, int tipo)
+void TVexaDPGerarRazao::GravarRegistrosRelacConta(qint64 conta, double valor, const QDate &data, int origem, int tipo)
 {
     if (valor == 0)
         return;
-    if (tipo == tlAcrescimo && FOrigem == toEncargos)
+    if (tipo == tlAcrescimo && origem == toEncargos)
         tipo = tlEncargo;
     const QString descricao = PegarDescrConta(conta);
     cdsRelacConta->Append();
@@ -676,142 +723,18 @@ void TVexaDPGerarRazao::GravarRegistrosRelacConta(qint64 conta, double valor, co
     cdsRelacConta->FieldByName(QStringLiteral("Conta"))->SetAsLargeInt(conta);
     cdsRelacConta->FieldByName(QStringLiteral("Descricao"))->SetAsString(descricao);
     cdsRelacConta->FieldByName(QStringLiteral("Data"))->SetAsDate(data);
-    cdsRelacConta->FieldByName(QStringLiteral("Origem"))->SetAsInteger(FOrigem);
+    cdsRelacConta->FieldByName(QStringLiteral("Origem"))->SetAsInteger(origem);
     cdsRelacConta->FieldByName(QStringLiteral("Tipo"))->SetAsInteger(tipo);
     cdsRelacConta->FieldByName(QStringLiteral("Valor"))->SetAsFloat(valor);
     cdsRelacConta->Post();
 }
 
-// The section by the ledger accounts of its items (cost-centre and location
-// ledgers): values at both dates and movements, then per account its charges.
-void TVexaDPGerarRazao::GerarRelacConta()
-{
-    const QString A = GetTabelaAlocacao(), K = GetCampoChave(), E = GetTabelaEnc();
-    const QString item = QStringLiteral("C.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = :pCodigoEstab and "
-                                        "C.%1 = :pCodigo ")
-                             .arg(K);
-    const QString ultimaAlocacao = QStringLiteral(" and C.DATALCTOPAT = (select max(CI.DATALCTOPAT) from %1 CI where "
-                                                  "CI.CODIGOEMPRESA = C.CODIGOEMPRESA and CI.CODIGOPATRIMONIOOBJCTB = "
-                                                  "C.CODIGOPATRIMONIOOBJCTB) ")
-                                       .arg(A);
-    FOrigem = toValores;
-    // 1. Opening and closing: the items' first allocation rows to the code, less
-    // their write-offs up to the date (at most the allocation's value).
-    for (int tipo : {int(tlSaldoAnterior), int(tlSaldoAtual)}) {
-        QVariantMap v = ValoresSecao();
-        v.insert(QStringLiteral("pDataInicial"), tipo == tlSaldoAnterior ? FDataInicial.addDays(-1) : FDataFinal);
-        QHash<qint64, Currency> baixas;
-        for (TLeitorSQL l(QStringLiteral("select P.CONTACTB, cast(sum(B.VALORBAIXA) as numeric(15,2)), "
-                                         "cast(sum(C.VALORPATRIMONIO) as numeric(15,2)) from PATRIMONIOOBJBAIXA B%1"
-                                         "join %2 C on C.CODIGOEMPRESA = B.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB = "
-                                         "B.CODIGOPATRIMONIOOBJCTB%3 where B.DATABAIXA <= :pDataInicial and %4"
-                                         "group by P.CONTACTB")
-                              .arg(JuntarItem(QStringLiteral("B")), A, ultimaAlocacao, item),
-                          v);
-             l.Proxima();)
-            baixas.insert(l.Inteiro(0), Moeda(std::min(l.Real(1), l.Real(2))));
-        const TResultadoSQL totais = Nutildb::ConsultarSQL(
-            QStringLiteral("select P.CONTACTB, cast(sum(C.VALORPATRIMONIO) as numeric(15,2)) from %1 C%2"
-                           "where C.DATALCTOPAT <= :pDataInicial and C.DATALCTOPAT = (select min(CI.DATALCTOPAT) "
-                           "from %1 CI where CI.CODIGOEMPRESA = C.CODIGOEMPRESA and CI.CODIGOPATRIMONIOOBJCTB = "
-                           "C.CODIGOPATRIMONIOOBJCTB) and %3group by P.CONTACTB order by P.CONTACTB")
-                .arg(A, JuntarItem(QStringLiteral("C")), item),
-            v);
-        for (const QVariantList &l : totais.Linhas)
-            GravarRegistrosRelacConta(l[0].toLongLong(),
-                                      (Moeda(l[1].toDouble()) - baixas.value(l[0].toLongLong())).ToDouble(),
-                                      v.value(QStringLiteral("pDataInicial")).toDate(), tipo);
-    }
-    // 2-5. Additions, write-offs, transfer entries and exits per day and account.
-    for (int tipo : {int(tlAcrescimo), int(tlBaixa), int(tlEntradaTransf), int(tlSaidaTransf)})
-        for (const QVariantList &l : Nutildb::ConsultarSQL(GetSqlMovimento(tipo, true), ValoresSecao()).Linhas)
-            GravarRegistrosRelacConta(l[2].toLongLong(), l[1].toDouble(), l[0].toDate(), tipo);
-
-    // 6. Charges per account of the section's items.
-    FOrigem = toEncargos;
-    std::vector<std::pair<qint64, Currency>> contas;
-    for (TLeitorSQL l(QStringLiteral("select P.CONTACTB, cast(sum(P.VALORENCARGOACUM) as numeric(15,2)) from %1 C%2"
-                                     "where %3group by P.CONTACTB order by P.CONTACTB")
-                          .arg(A, JuntarItem(QStringLiteral("C")), item),
-                      ValoresSecao());
-         l.Proxima();)
-        contas.push_back({l.Inteiro(0), Moeda(l.Real(1))});
-    const QString encargos = QStringLiteral(" from %1 C%2where %3and P.CONTACTB = :pConta ")
-                                 .arg(E, JuntarItem(QStringLiteral("C")), item);
-    const QString encargosBaixados = QStringLiteral(" from %1 C%2join PATRIMONIOOBJBAIXA B on B.CODIGOEMPRESA = "
-                                                    "C.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = "
-                                                    "C.CODIGOPATRIMONIOOBJCTB where %3and P.CONTACTB = :pConta ")
-                                         .arg(E, JuntarItem(QStringLiteral("C")), item);
-    const auto um = [](const QString &sql, const QVariantMap &v) {
-        TLeitorSQL l(sql, v);
-        return l.Proxima() ? std::pair{l.Nulo(0) ? QVariant() : QVariant(l.Data(0)), Moeda(l.Real(1))}
-                           : std::pair{QVariant(), Currency()};
-    };
-    for (const auto &[conta, acumulado] : contas) {
-        QVariantMap v = ValoresSecao();
-        v.insert(QStringLiteral("pConta"), conta);
-        // 6.1 The period's charges in monthly groups.
-        std::vector<TLinhaData> linhas;
-        for (TLeitorSQL l(QStringLiteral("select C.DATAFINAL, cast(sum(C.VALORENCARGO) as numeric(15,2))") + encargos
-                              + QStringLiteral("and C.DATAFINAL between :pDataInicial and :pDataFinal group by "
-                                               "C.DATAFINAL order by C.DATAFINAL"),
-                          v);
-             l.Proxima();)
-            linhas.push_back({l.Data(0), l.Real(1)});
-        Currency periodoConta;
-        for (const TLinhaData &g : AgruparPorMes(linhas)) {
-            GravarRegistrosRelacConta(conta, g.Valor, g.Data, tlAcrescimo);
-            periodoConta += Moeda(g.Valor);
-        }
-        // 6.2 Opening: the accumulated charge and the charges before the period,
-        // less the charges of items written off before it.
-        Currency abertura =
-            acumulado
-            + um(QStringLiteral("select null, cast(sum(C.VALORENCARGO) as numeric(15,2))") + encargos
-                     + QStringLiteral("and C.DATAFINAL < :pDataInicial"),
-                 v)
-                  .second;
-        QVariantMap vAnterior = v;
-        vAnterior.insert(QStringLiteral("pDataFinal"), FDataInicial.addDays(-1));
-        const Currency baixadoAntes = um(QStringLiteral("select null, cast(sum(C.VALORENCARGO) as numeric(15,2))")
-                                             + encargosBaixados + QStringLiteral("and B.DATABAIXA <= :pDataFinal"),
-                                         vAnterior)
-                                          .second;
-        if (baixadoAntes > Currency())
-            abertura = abertura - baixadoAntes - acumulado;
-        GravarRegistrosRelacConta(conta, abertura.ToDouble(), FDataInicial, tlSaldoAnterior);
-        // 6.3 The closing date: the latest charge up to the end.
-        const QVariant fechamento =
-            um(QStringLiteral("select max(C.DATAFINAL), 0") + encargos + QStringLiteral("and C.DATAFINAL <= :pDataFinal"),
-               v)
-                .first;
-        // 6.4 Write-offs of the period: their charges and the accumulated charge
-        // of the items written off.
-        const auto [dataBaixa, baixado] =
-            um(QStringLiteral("select max(C.DATAINICIAL), cast(sum(C.VALORENCARGO) as numeric(15,2))") + encargosBaixados
-                   + QStringLiteral("and B.DATABAIXA between :pDataInicial and :pDataFinal"),
-               v);
-        Currency baixa;
-        if (baixado > Currency())
-            baixa = baixado
-                  + um(QStringLiteral("select null, cast(sum(P.VALORENCARGOACUM) as numeric(15,2)) from "
-                                      "PATRIMONIOOBJCTB P join PATRIMONIOOBJBAIXA B on B.CODIGOEMPRESA = "
-                                      "P.CODIGOEMPRESA and B.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and "
-                                      "B.DATABAIXA between :pDataInicial and :pDataFinal join %1 C on C.CODIGOEMPRESA = "
-                                      "P.CODIGOEMPRESA and C.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB where "
-                                      "%2and P.CONTACTB = :pConta")
-                           .arg(A, item),
-                       v)
-                        .second;
-        GravarRegistrosRelacConta(conta, baixa.ToDouble(), dataBaixa.toDate(), tlBaixaEncargo);
-        // 6.5 Closing.
-        GravarRegistrosRelacConta(conta, (abertura + periodoConta - baixa).ToDouble(), fechamento.toDate(),
-                                  tlSaldoAtual);
-    }
-}
-
 // ---- Run -----------------------------------------------------------------------------------
 
+// Each section: its value lines (opening, movements, closing), then its charge
+// lines; with the breakdown, the same lines by the ledger account of the items
+// behind them, account by account, so that each section's breakdown adds up to
+// its lines.
 void TVexaDPGerarRazao::Executar()
 {
     TnDMPowerParamGrid::Executar();
@@ -837,14 +760,20 @@ void TVexaDPGerarRazao::Executar()
     for (auto it = FSecoes.begin(); it != FSecoes.end(); ++it) {
         FCodigoEstabAtual = it.key().first;
         FCodigoAtual = it.key().second;
+        FRelac.clear();
         FOrigem = toValores;
-        GravarRegistros(FDataInicial.addDays(-1), tlSaldoAnterior, it->ValorAnterior);
+        std::vector<TLinha> valores{{FDataInicial.addDays(-1), tlSaldoAnterior, it->Anterior}};
         for (int tipo : {int(tlAcrescimo), int(tlBaixa), int(tlEntradaTransf), int(tlSaidaTransf)})
-            InserirMovimentos(tipo);
-        GravarRegistros(FDataFinal, tlSaldoAtual, it->ValorAtual);
-        GravarEncargos();
-        if (FRelacConta)
-            GerarRelacConta();
+            for (TLinha &l : Movimentos(tipo))
+                valores.push_back(std::move(l));
+        valores.push_back({FDataFinal, tlSaldoAtual, it->Atual});
+        GravarLinhas(valores);
+        FOrigem = toEncargos;
+        GravarLinhas(Encargos());
+        std::stable_sort(FRelac.begin(), FRelac.end(),
+                         [](const auto &a, const auto &b) { return std::get<0>(a) < std::get<0>(b); });
+        for (const auto &[conta, origem, data, tipo, valor] : FRelac)
+            GravarRegistrosRelacConta(conta, valor.ToDouble(), data, origem, tipo);
     }
     nClientDataSet->SetIndexFieldNames(QStringLiteral("CodigoEstab;Classificacao;Codigo;Origem;Data;Tipo"));
     DepoisGerar();

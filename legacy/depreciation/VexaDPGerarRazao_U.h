@@ -9,8 +9,17 @@
 // Abstract: the ledgers by account, cost centre and location give the dimension
 // (key column, tables, statements, code descriptions, their own filter). Nothing
 // here writes to the database.
+//
+// Every amount is gathered by the ledger account of the item behind it: a line
+// is the sum of its accounts' amounts and the breakdown lists those amounts, so
+// each section's breakdown adds up to its lines. A charge row counts on the end
+// of the days it charges, or on its item's write-off when that comes first;
+// what a change of allocation, a transfer or a write-off takes along is what
+// counted before it, so a period may end on any day and its closing is the next
+// period's opening.
 
 #include "TnAcaoMenu.h"
+#include "Nutil.h"
 #include "TnDMPowerParamGrid.h"
 
 #include <QDate>
@@ -19,11 +28,8 @@
 #include <QSet>
 
 #include <optional>
+#include <tuple>
 #include <vector>
-
-namespace Nutil {
-class Currency;
-}
 
 class TnField;
 
@@ -104,19 +110,20 @@ protected:
         QString Tabela, Descricao, Classificacao, Tipo;
     };
     virtual TPlano GetPlano() const = 0;
-    // Item values per (branch, code) up to :pDataInicial (the reference date);
-    // write-offs likewise with the written-off value and a ceiling (empty: none).
+    // Item values per (branch, code, the item's ledger account) up to
+    // :pDataInicial (the reference date); write-offs likewise with the
+    // written-off value and a ceiling (empty: none).
     virtual QString GetSqlTotal() const = 0;
     virtual QString GetSqlTotalBaixas() const = 0;
-    // The value movements of a section of the given type (2, 3, 4, 5): date, the
-    // day's sum and optionally the ceiling "VALORTOTPAT"; by account (the
-    // breakdown): date, the day's sum, account. Values :pCodigoEmpresa,
-    // :pCodigoEstab, :pDataInicial, :pDataFinal, :pCodigo.
-    virtual QString GetSqlMovimento(int tipo, bool porConta) const = 0;
+    // The value movements of a section of the given type (2, 3, 4, 5) per day and
+    // ledger account of the items: date, the day's sum, account and optionally
+    // the ceiling "VALORTOTPAT". Values :pCodigoEmpresa, :pCodigoEstab,
+    // :pDataInicial, :pDataFinal, :pCodigo.
+    virtual QString GetSqlMovimento(int tipo) const = 0;
     // The allocation history of a branch whose changes are transfers (empty:
-    // none): item, code, date, value, the item's accumulated charge, for the
-    // items with rows in the period also the rows in force the day before it, in
-    // item and date order.
+    // none): item, code, date, value, the item's accumulated charge and account,
+    // for the items with rows in the period also the rows in force the day
+    // before it, in item and date order.
     virtual QString GetSqlHistorico() const { return QString(); }
     // The code a charge row (alias C) dated before the period counts under in
     // the opening (an SQL term that may read :pDataInicial; null: none).
@@ -124,14 +131,19 @@ protected:
     // The accumulated charges of the items of a code (:pCodigoEmpresa,
     // :pCodigoEstab, :pCodigo), one row per item, write-off and successor: item,
     // its accumulated charge, write-off date, successor, its accumulated charge
-    // and date, the date of the item's row (the engine keeps those up to the date).
+    // and date, the date of the item's row (the engine keeps those up to the
+    // date), the item's account.
     virtual QString GetSqlEncAcum() const = 0;
+    // The codes of the allocation in force on the write-off date of each item
+    // written off in the period (:pCodigoEmpresa, :pDataInicial, :pDataFinal):
+    // item, code. Empty: the dimension has no allocation (the account ledger).
+    virtual QString GetSqlAlocacaoBaixa() const { return QString(); }
     // The dimension's condition (the engine's branch condition already set).
     virtual void OrganizarFiltros();
     // Charge transfers between accounts and branches are shown (account ledger).
     virtual bool TransfereEncargo() const { return false; }
     // The charge that items moved to successors in the period carried (empty:
-    // none): branch, code, date, value and line type, an exit (5) from the code
+    // none): branch, code, date, value, line type and the item's account, an exit (5) from the code
     // of each item written off by transfer, an entry (3) into the code of each
     // of its successors. Values :pCodigoEmpresa, :pDataInicial, :pDataFinal.
     virtual QString GetSqlTransfEncargoSucessores() const { return QString(); }
@@ -147,40 +159,42 @@ protected:
 private:
     static TnDeclaracaoProcesso Declaracao(TParams &p, const TDimensao &dimensao);
 
-    struct TSecao {
-        double ValorAnterior = 0, ValorAtual = 0;
-    };
-    struct TMovimento {
+    // Amounts by the ledger account of the items behind them (the breakdown's
+    // accounts); a line's amount is their sum.
+    using TPorConta = QMap<qint64, Nutil::Currency>;
+    // A line of a section: date, type, amount per account.
+    struct TLinha {
         QDate Data;
-        double Valor = 0;
-        std::optional<double> Teto;
+        int Tipo = 0;
+        TPorConta Valores;
+    };
+    struct TSecao {
+        TPorConta Anterior, Atual;
     };
     struct TTransfEncargo {
         qint64 Estab = 0, Conta = 0, EstabDestino = 0, ContaDestino = 0, Item = 0;
         QDate Data;
         double Valor = 0;
     };
-    // Totals of the allocation history of a branch: (code, date) -> value.
-    using TTotaisHistorico = QMap<std::pair<qint64, QDate>, double>;
+    // Totals of the allocation history of a branch: (code, date) -> amount per account.
+    using TTotaisHistorico = QMap<std::pair<qint64, QDate>, TPorConta>;
+    // (branch, code) -> date -> amount per account.
+    using TPorData = QHash<std::pair<int, qint64>, QMap<QDate, TPorConta>>;
 
     void LimparClients();
     void GerarTotais(int tipo);
     void LerDadosDaExecucao();
+    void LerBaixasEncargo(const QVariantMap &valores);
     QVariantMap ValoresSecao() const;
-    std::vector<TMovimento> LerMovimentos(const QString &sql) const;
-    void InserirMovimentos(int tipo);
+    std::vector<TLinha> Movimentos(int tipo);
     void CarregarHistorico();
     void GravarRegistros(const QDate &data, int tipo, double valor);
+    void GravarLinhas(const std::vector<TLinha> &linhas);
     QString Descricao(int campo);
-    void GravarEncargos();
-    Nutil::Currency GetTotalEncAnterior() const;
-    Nutil::Currency GetTotalEncAcum(const QDate &data) const;
-    Nutil::Currency GerarTotalEncPeriodo();
-    Nutil::Currency GerarTotalEncBaixaPeriodo();
-    Nutil::Currency GerarTotalEncBaixaDeprec();
-    QString CondicaoCodigoItem() const;
-    void GerarRelacConta();
-    void GravarRegistrosRelacConta(qint64 conta, double valor, const QDate &data, int tipo);
+    std::vector<TLinha> Encargos();
+    TPorConta GetTotalEncAcum(const QDate &data) const;
+    void GravarRegistrosRelacConta(qint64 conta, double valor, const QDate &data, int origem, int tipo);
+    static QString DataEncargo(const QString &a);
     QString PegarDescrConta(qint64 conta);
 
     const bool FTemRelacConta;
@@ -193,24 +207,25 @@ private:
     int FOrigem = toValores;
     // (branch, code) -> opening and closing values, in branch and code order.
     QMap<std::pair<int, qint64>, TSecao> FSecoes;
-    // Read once per run: the transfers carrying charge, each written-off item's
-    // accumulated charge less its successor's (raw 4-decimal amounts).
+    // Read once per run: the transfers carrying charge to another account or branch.
     std::vector<TTransfEncargo> FTransf;
     // The charge moved to successors: exits and entries by branch and code.
     struct TTransfSucessor {
         qint64 Estab = 0, Codigo = 0;
         QDate Data;
-        double Valor = 0;
         int Tipo = tlSaidaTransf;
+        TPorConta Valores;
     };
     std::vector<TTransfSucessor> FTransfSucessores;
-    QHash<qint64, qint64> FAcumItem;
-    // (branch, code) -> charges before the period, charges of the period per end date.
-    QHash<std::pair<int, qint64>, qint64> FEncAnterior;
-    QHash<std::pair<int, qint64>, std::vector<TLinhaData>> FEncPeriodo;
+    // (branch, code) -> charges before the period; the period's charges and the
+    // charges written off, by date.
+    QHash<std::pair<int, qint64>, TPorConta> FEncAnterior;
+    TPorData FEncPeriodo, FEncBaixas;
     // The allocation history's transfer totals of one branch, values and charges.
     int FEstabHistorico = -1;
     TTotaisHistorico FSaidasHistorico, FEntradasHistorico, FSaidasEncHistorico, FEntradasEncHistorico;
+    // The breakdown lines of the section being built: account, origin, line.
+    std::vector<std::tuple<qint64, int, QDate, int, Nutil::Currency>> FRelac;
     // Code -> description, classification (empty when the code has none).
     QHash<qint64, std::optional<std::pair<QString, QString>>> FInformacoes;
     // Account -> description, kept between runs.
