@@ -5,6 +5,7 @@
 #include "TnAction.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -13,6 +14,17 @@ QHash<int, Nmenu::TnGerarPrincActionMod> &Ganchos()
 {
     static QHash<int, Nmenu::TnGerarPrincActionMod> g;
     return g;
+}
+
+struct TnOuvinteAcoes {
+    QPointer<QObject> Dono;
+    std::function<void()> Aviso;
+};
+
+TnOuvinteAcoes &OuvinteAcoes()
+{
+    static TnOuvinteAcoes o;
+    return o;
 }
 
 QHash<int, QString> &ActionPowerInfo()
@@ -54,6 +66,18 @@ void GerarAcoes(TnActionList &lista, const TnNotifyAction &onExecute, const TnCo
     for (int m : ordem)
         if (const auto gancho = Ganchos().value(m))
             gancho(lista);
+}
+
+void SetAoMudarAcoes(QObject *dono, std::function<void()> aviso)
+{
+    OuvinteAcoes() = {dono, std::move(aviso)};
+}
+
+void AvisarAcoesMudaram()
+{
+    const TnOuvinteAcoes o = OuvinteAcoes();
+    if (o.Dono && o.Aviso)
+        o.Aviso();
 }
 
 QString TextoNivel(const QString &nivel)

@@ -20,6 +20,12 @@ TnGerarPrincActionMod OnGerarPrincActionMod(int modulo);
 // hooks of the modules of the set.
 void GerarAcoes(TnActionList &lista, const TnNotifyAction &onExecute, const TnConjuntoModulos &modulos);
 
+// The actions the classes build have changed (a custom query was saved): the
+// program's menu, which listens while its owner lives, builds its entries
+// again. One listener; a new one replaces it.
+void SetAoMudarAcoes(QObject *dono, std::function<void()> aviso);
+void AvisarAcoesMudaram();
+
 // A category level without its numeric prefix and "&": "30 Movimentos" gives
 // "Movimentos", "Ant&igo Patrimonial" gives "Antigo Patrimonial".
 QString TextoNivel(const QString &nivel);

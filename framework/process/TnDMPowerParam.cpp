@@ -117,13 +117,14 @@ void TnDMPowerParam::Executar()
 namespace {
 
 // A single company or branch parameter left empty by its declaration shows
-// the session's company and branch (the framework's variables). A multiple
-// choice stays empty: there empty means every company or branch.
+// the session's company and branch (the framework's variables), and so does
+// the company of the run offered as a multiple choice (the run takes one). Any
+// other multiple choice stays empty: there empty means every company or branch.
 void PadroesDaSessao(TnPowerParam &painel)
 {
     for (int i = 0; i < painel.Count(); ++i) {
         TnPowerParamItem *item = painel.Items(i);
-        if (!item->Vazio() || item->MultiplaSelecao)
+        if (!item->Vazio() || (item->MultiplaSelecao && !item->EmpresaDaExecucao))
             continue;
         const QString dicionario = item->Dicionario.trimmed();
         QString valor;

@@ -171,6 +171,8 @@ void TnDPConfiguradorConsultaPersonalizada::Executar()
                                QStringLiteral("Consulta \"%1\" gravada com o código %2.")
                                    .arg(FFormConfig.Definicao.Nome)
                                    .arg(codigo));
+    // The saved query is an entry of the menu from now on.
+    Nmenu::AvisarAcoesMudaram();
 }
 
 // ---- Runner ------------------------------------------------------------------------------

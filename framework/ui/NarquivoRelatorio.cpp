@@ -32,7 +32,20 @@ QString NomeSugerido(const TnDMPowerParam &dm, const QString &extensao)
 {
     QStringList datas;
     const TnPowerParam &painel = *dm.npqPowerParam;
-    for (int i = 0; i < painel.Count(); ++i)
+    // The period's own pair first, wherever the panel places it; other dates
+    // (acquisition dates, say) only stand in when the panel has no period.
+    for (const auto &[inicio, fim] : {std::pair{"pDataInicial", "pDataFinal"}, std::pair{"pPeriodoInicial", "pPeriodoFinal"}}) {
+        const TnPowerParamItem *de = painel.Find(QLatin1String(inicio));
+        const TnPowerParamItem *ate = painel.Find(QLatin1String(fim));
+        for (const TnPowerParamItem *item : {de, ate})
+            if (item && EhData(*item) && !item->Vazio())
+                if (const QString t = TextoData(*item); !t.isEmpty())
+                    datas << t;
+        if (!datas.isEmpty())
+            break;
+    }
+    const bool semPeriodo = datas.isEmpty();
+    for (int i = 0; semPeriodo && i < painel.Count(); ++i)
         if (const TnPowerParamItem *item = painel.Items(i); item->Visible() && EhData(*item) && !item->Vazio())
             if (const QString t = TextoData(*item); !t.isEmpty())
                 datas << t;

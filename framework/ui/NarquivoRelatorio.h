@@ -10,9 +10,11 @@ class TnDMPowerParam;
 
 namespace NarquivoRelatorio {
 
-// The title, then the period its first and last dates give ("01-2026 a
-// 03-2026"; a single date alone), with the extension; characters a file name
-// cannot hold become "-".
+// The title, then the period of its pDataInicial and pDataFinal (or
+// pPeriodoInicial and pPeriodoFinal) parameters, wherever the panel places
+// them ("01-02-2026 a 28-02-2026", "01-2026 a 03-2026"; a single date alone);
+// a panel without them gives its first and last visible dates. With the
+// extension; characters a file name cannot hold become "-".
 QString NomeSugerido(const TnDMPowerParam &dm, const QString &extensao);
 // "Filter=Arquivo Texto(*.txt)|*.txt|Todos|*.*" as a Qt dialog filter:
 // "Arquivo Texto(*.txt);;Todos (*.*)". A text without "|" is taken as it is.

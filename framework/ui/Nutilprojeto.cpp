@@ -246,12 +246,13 @@ int ExecutarProjeto(const QString &titulo, TnFabricaSplash splash, TnFabricaMenu
         janela.reset(menu ? menu() : new TnFrmMenuOstrane());
         TnFrmMenuOstrane *w = janela.get();
         acoes = std::make_unique<TnActionList>();
-        Nmenu::GerarAcoes(*acoes, [w](TnAction *a) {
-            w->AbrirClasse(a->NomeClasse(), a->Opcoes.value(QStringLiteral("Parametros")).toMap(),
-                           a->Opcoes.value(QStringLiteral("ExecutarAoAbrir")).toBool());
-        },
-                          TnConjuntoModulos{Nmodos::PegarModuloAtual()});
-        w->Montar(acoes.get());
+        w->Montar(acoes.get(), [w](TnActionList &lista) {
+            Nmenu::GerarAcoes(lista, [w](TnAction *a) {
+                w->AbrirClasse(a->NomeClasse(), a->Opcoes.value(QStringLiteral("Parametros")).toMap(),
+                               a->Opcoes.value(QStringLiteral("ExecutarAoAbrir")).toBool());
+            },
+                              TnConjuntoModulos{Nmodos::PegarModuloAtual()});
+        });
         w->AtualizarStatus();
         telaInicial.reset();
 

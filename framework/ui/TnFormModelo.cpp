@@ -454,6 +454,9 @@ bool TnFormModelo::Pesquisar(const QString &campo)
     bool escolheu = false;
     const QString nome = e->Campo;
     const bool ok = Passo([&] { escolheu = FLig.Pesquisar(nome, CriarFiltroLookup(nome)); });
+    // The keys typed next go to the field the search was for (FocarCampo).
+    FFoco = nome;
+    Q_EMIT FocarCampo(FFoco);
     return ok && escolheu;
 }
 

@@ -3,6 +3,7 @@
 #include "EnErro.h"
 #include "Ndialogs.h"
 #include "Ndireito.h"
+#include "Nmenu.h"
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
@@ -355,9 +356,27 @@ void TnFrmMenuOstrane::Montar(TnActionList *acoes)
     LerEstados();
 }
 
+void TnFrmMenuOstrane::Montar(TnActionList *acoes, std::function<void(TnActionList &)> gerar)
+{
+    FGerar = std::move(gerar);
+    if (acoes && FGerar) {
+        acoes->Clear();
+        FGerar(*acoes);
+        Nmenu::SetAoMudarAcoes(this, [this] {
+            if (FModelo && FModelo->Acoes() && FGerar)
+                Montar(FModelo->Acoes(), FGerar);
+        });
+    }
+    Montar(acoes);
+}
+
 void TnFrmMenuOstrane::Renderizar()
 {
     FVinculos.clear();
+    // The menus of an earlier rendering go with their entries.
+    for (QAction *a : nMainMenu->actions())
+        if (QMenu *m = a->menu(); m && m->parent() == nMainMenu)
+            m->deleteLater();
     nMainMenu->clear();
     Nav->clear();
     FMenuJanela = nullptr;

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,11 @@ public:
     // window's menu) under ItensTopo, after AcrescentarAcoes, and renders it;
     // then calls ConfigurarVisualMenu and CriarBtnToolBar.
     void Montar(TnActionList *acoes);
+    // The list built by `gerar` (emptied first), then the menu over it as
+    // above; whenever the classes' actions change (Nmenu::AvisarAcoesMudaram:
+    // a custom query saved) the list is built again the same way and the menu
+    // follows it, the open forms left as they are.
+    void Montar(TnActionList *acoes, std::function<void(TnActionList &)> gerar);
     TnMenuModelo *Modelo() const { return FModelo.get(); }
 
     // ---- Steps a program overrides ---------------------------------------------
@@ -170,4 +176,5 @@ private:
     QMenu *FMenuSistema = nullptr;
     QList<QAction *> FAcoesJanelas;
     bool FFechando = false;
+    std::function<void(TnActionList &)> FGerar;
 };

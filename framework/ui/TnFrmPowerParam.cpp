@@ -162,13 +162,48 @@ void TnFrmPowerParam::Montar()
         Q_UNUSED(tab);
         FAbas = new QTabWidget(vertical);
         FAbas->setObjectName(QStringLiteral("nPageControl"));
-    } else if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM); grid && FGradePropria) {
-        CriarGrade(&grid->nDBGrid, vertical);
+    } else if (auto *grid = qobject_cast<TnDMPowerParamGrid *>(FDM)) {
+        if (FGradePropria)
+            CriarGrade(&grid->nDBGrid, vertical);
+    } else if (FDM->Relatorio()) {
+        FGradeRelatorio = std::make_unique<TnModeloGrid>();
+        LerGradeRelatorio();
+        CriarGrade(FGradeRelatorio.get(), vertical);
+        FModelos.last()->setObjectName(QStringLiteral("nGradeRelatorio"));
     }
     FResultados = vertical;
     vertical->setStretchFactor(0, 1);
     setWindowTitle(Titulo());
     resize(900, 640);
+}
+
+void TnFrmPowerParam::LerGradeRelatorio()
+{
+    std::optional<TnRelatorio> r = FGradeRelatorio && FDM ? FDM->Relatorio() : std::nullopt;
+    if (!r)
+        return;
+    TnModeloGrid &g = *FGradeRelatorio;
+    if (TnGradeDataSet *m = findChild<TnGradeDataSet *>(QStringLiteral("nGradeRelatorio")))
+        m->Texto = r->Texto;
+    g.DataSet = r->DataSet;
+    g.Colunas = r->Colunas;
+    g.CamposTotal = r->CamposTotal;
+    g.EstiloLinha = nullptr;
+    if (r->TipoLinha)
+        g.EstiloLinha = [tipo = r->TipoLinha](TnClientDataSet *ds) {
+            switch (tipo(ds)) {
+            case tlrTitulo:
+            case tlrSubTitulo:
+                return elTitulo;
+            case tlrTotal:
+                return elTotal;
+            case tlrMestre:
+                return elTituloDestacado;
+            case tlrDetalhe:
+                break;
+            }
+            return elNormal;
+        };
 }
 
 QWidget *TnFrmPowerParam::CriarGrade(const TnModeloGrid *grid, QWidget *pai)
@@ -423,6 +458,7 @@ void TnFrmPowerParam::showEvent(QShowEvent *ev)
 void TnFrmPowerParam::Atualizar()
 {
     FParametros->Ler();
+    LerGradeRelatorio();
     FMensagens->Ler();
     // The results take the room below the panel, whoever placed them there.
     for (int i = 1; i < FResultados->count(); ++i)
@@ -528,6 +564,12 @@ bool TnFrmPowerParam::Executar()
             progresso.reset();
             Ndialogs::TratarExcecao(std::current_exception());
         }
+    }
+    // A report that ran without lines is told apart from one that did not run.
+    if (ok && FGradeRelatorio) {
+        LerGradeRelatorio();
+        if (!FGradeRelatorio->DataSet || !FGradeRelatorio->DataSet->Active() || FGradeRelatorio->DataSet->IsEmpty())
+            FDM->GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Nenhum registro encontrado."));
     }
     Atualizar();
     return ok;

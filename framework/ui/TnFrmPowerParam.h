@@ -3,8 +3,11 @@
 // buttons it adds, and for grid processes and processes that name a report
 // "Exportar CSV" and "Imprimir PDF"),
 // the parameter panel beside the message tree, and the results: the grid of a
-// grid process (with its totals row) or the tabs of a tab process (its own
-// editable grid first when its dataset has fields, then the tabs it created).
+// grid process (with its totals row), the tabs of a tab process (its own
+// editable grid first when its dataset has fields, then the tabs it created),
+// or the lines of the report any other process names (TnDMPowerParam::
+// Relatorio), in its columns, styled by their kinds, with its totals; a run
+// whose report has no line says so in the messages.
 //
 // Building: the process's form model is made (last used values, expressions),
 // AntesConfigurar(form), the widgets, then DepoisConfigurar(form), so that the
@@ -16,6 +19,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -106,6 +110,9 @@ protected:
 private:
     void Montar();
     void MontarAcoes();
+    // The report grid follows what the process's report names now (its
+    // dataset, columns and totals may change with the parameters).
+    void LerGradeRelatorio();
 
     TnDMPowerParam *FDM;
     bool FGradePropria = true;
@@ -118,4 +125,6 @@ private:
     QList<QTableView *> FGrades;
     QList<QTableView *> FRodapes;
     QList<TnGradeDataSet *> FModelos;
+    // The grid of a report process's lines (none for other processes).
+    std::unique_ptr<TnModeloGrid> FGradeRelatorio;
 };

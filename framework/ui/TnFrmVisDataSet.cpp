@@ -318,8 +318,13 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
         QWidget::setTabOrder(FOrdem.at(i - 1), FOrdem.at(i));
     connect(modelo, &TnFormModelo::Mudou, this, &TnPainelCampos::Ler);
     connect(modelo, &TnFormModelo::FocarCampo, this, [this](const QString &campo) {
-        if (QWidget *ed = Editor(campo))
-            ed->setFocus(Qt::OtherFocusReason);
+        QWidget *ed = Editor(campo);
+        if (!ed)
+            return;
+        // A search window that just closed may have left no window active.
+        if (ed->isVisible() && !ed->window()->isActiveWindow() && !QApplication::activeModalWidget())
+            ed->window()->activateWindow();
+        ed->setFocus(Qt::OtherFocusReason);
     });
     Ler();
 }
@@ -826,15 +831,17 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
                 paginas->setTabVisible(i, modelo->Paginas()[size_t(i)]->Visivel);
         });
     }
-    // The spare height goes to the rows (and the record's pages): the record's
-    // fields take what they show, up to two fifths, when the form is first
-    // laid out (DividirAltura).
+    // The spare height goes to the rows (and the record's pages, whose rows
+    // get the larger share): the record's fields take what they show, up to
+    // two fifths (a fifth beside pages; none inside another record's page),
+    // until the user moves a handle.
     divisor->setObjectName(QStringLiteral("nDivisor"));
-    divisor->setStretchFactor(0, 2);
+    divisor->setStretchFactor(0, divisor->count() > 2 ? 1 : 2);
     divisor->setStretchFactor(1, 0);
     if (divisor->count() > 2)
-        divisor->setStretchFactor(2, 1);
+        divisor->setStretchFactor(2, 2);
     divisor->installEventFilter(this);
+    connect(divisor, &QSplitter::splitterMoved, divisor, [divisor] { divisor->setProperty("vexaMovido", true); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FBarra);
     layout->addWidget(divisor, 1);
@@ -864,13 +871,22 @@ bool TnFrmVisDataSet::eventFilter(QObject *obj, QEvent *ev)
     if (obj == FGrade->viewport() && ev->type() == QEvent::Resize)
         AjustarColunas();
     if (auto *divisor = qobject_cast<QSplitter *>(obj);
-        divisor && ev->type() == QEvent::Resize && divisor->height() > 0 && !divisor->property("vexaDividido").toBool()) {
-        divisor->setProperty("vexaDividido", true);
+        divisor && ev->type() == QEvent::Resize && divisor->height() > 0 && !divisor->property("vexaMovido").toBool()) {
+        // Until the user moves a handle, each new height is shared again.
         const int total = divisor->height() - divisor->handleWidth() * (divisor->count() - 1);
-        const int campos = qMin(divisor->widget(1)->sizeHint().height(), total * 2 / 5);
+        // Rows come first where they compete: a detail inside another
+        // record's page shows its rows alone (its fields, the same values,
+        // open by the handle); a record with detail pages below it leaves its
+        // fields a fifth, its rows a few lines and its pages the rest.
+        bool aninhado = false;
+        for (QWidget *w = parentWidget(); w && !aninhado; w = w->parentWidget())
+            aninhado = qobject_cast<TnFrmVisDataSet *>(w) != nullptr;
+        const bool paginas = divisor->count() > 2;
+        const int campos = aninhado ? 0 : qMin(divisor->widget(1)->sizeHint().height(), total * (paginas ? 1 : 2) / 5);
         const int resto = total - campos;
-        divisor->setSizes(divisor->count() > 2 ? QList<int>{resto * 3 / 5, campos, resto - resto * 3 / 5}
-                                               : QList<int>{resto, campos});
+        const int lista = qMin(resto / 2, divisor->widget(0)->minimumSizeHint().height()
+                                              + 2 * FGrade->verticalHeader()->defaultSectionSize());
+        divisor->setSizes(paginas ? QList<int>{lista, campos, resto - lista} : QList<int>{resto, campos});
     }
     return TnFrmVisual::eventFilter(obj, ev);
 }

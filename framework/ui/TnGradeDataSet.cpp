@@ -48,12 +48,12 @@ TnField *TnGradeDataSet::Campo(int coluna) const
     return ds && coluna >= 0 && coluna < FCampos.size() ? ds->FindField(FCampos[coluna]) : nullptr;
 }
 
-QStringList TnGradeDataSet::LerLinha(const QList<TnField *> &campos) const
+QStringList TnGradeDataSet::LerLinha(TnClientDataSet *ds, const QList<TnField *> &campos) const
 {
     QStringList textos;
     textos.reserve(campos.size());
     for (TnField *f : campos)
-        textos << f->DisplayText();
+        textos << (Texto ? Texto(ds, f) : f->DisplayText());
     return textos;
 }
 
@@ -86,7 +86,7 @@ void TnGradeDataSet::Recarregar()
             if (FiltroLinhas && !FiltroLinhas(&clone))
                 continue;
             FMarcas.push_back(clone.GetBookmark());
-            FTextos.push_back(LerLinha(campos));
+            FTextos.push_back(LerLinha(&clone, campos));
             if (FGrid->EstiloLinha)
                 FEstilos.push_back(quint8(FGrid->EstiloLinha(&clone)));
         }
@@ -295,7 +295,7 @@ bool TnGradeDataSet::setData(const QModelIndex &i, const QVariant &valor, int pa
     QList<TnField *> campos;
     for (const QString &c : FCampos)
         campos << ds->FieldByName(c);
-    FTextos[size_t(i.row())] = LerLinha(campos);
+    FTextos[size_t(i.row())] = LerLinha(ds, campos);
     if (FGrid->EstiloLinha && size_t(i.row()) < FEstilos.size())
         FEstilos[size_t(i.row())] = quint8(FGrid->EstiloLinha(ds));
     Q_EMIT dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));

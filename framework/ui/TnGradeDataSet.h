@@ -63,6 +63,9 @@ public:
     // Only the rows it accepts are shown and summed (a detail grid's rows of
     // its master's current row); unset: every row.
     std::function<bool(TnClientDataSet *)> FiltroLinhas;
+    // The text shown of a field on the dataset's current row (a report's own
+    // texts); unset: the field's display text.
+    std::function<QString(TnClientDataSet *, TnField *)> Texto;
 
     int rowCount(const QModelIndex &pai = QModelIndex()) const override;
     int columnCount(const QModelIndex &pai = QModelIndex()) const override;
@@ -77,7 +80,7 @@ Q_SIGNALS:
 private:
     TnField *Campo(int coluna) const;
     bool Editavel(int coluna) const;
-    QStringList LerLinha(const QList<TnField *> &campos) const;
+    QStringList LerLinha(TnClientDataSet *ds, const QList<TnField *> &campos) const;
     void CalcularTotais();
 
     const TnModeloGrid *FGrid;

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -480,6 +481,13 @@ void TnPainelParametros::Pesquisar(const QString &alias)
     const TnEntradaDicionario *e = item ? EntradaLookup(*item) : nullptr;
     if (!e)
         return;
+    // The keys typed next go to the field the search was for, its window
+    // active again once the search window has gone.
+    const auto focar = qScopeGuard([this, alias] {
+        if (QWidget *ed = Editor(alias); ed && !ed->window()->isActiveWindow())
+            ed->window()->activateWindow();
+        Focar(alias);
+    });
     try {
         auto *lookup = qobject_cast<TnDMClientDataSet *>(Nutilform::CriarDM(e->ClasseLookup));
         if (!lookup)

@@ -10,12 +10,15 @@
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnDPConsultaPersonalizada.h"
+#include "TnFrmMenuOstrane.h"
+#include "TnMenuModelo.h"
 #include "TnSelecao.h"
 #include "VexaConstrutorConsultaPersonalizada_U.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
+#include <QAction>
 #include <gtest/gtest.h>
 
 namespace
@@ -214,6 +217,40 @@ TEST_F(ConsultaPersonalizada, ConsultaSalvaEhAcaoDoMenuERodaPorNome)
     const auto designer = ExecutarPorNome(Configurador, {});
     EXPECT_NE(designer.Status, 0);
     EXPECT_TRUE(QString(designer.Erro + designer.Mensagens).contains(QStringLiteral("Processo interativo: use o desktop.")));
+}
+
+// A query saved from the designer reaches the open menu at once, beside the
+// demo's, under the designer's entry's category.
+TEST_F(ConsultaPersonalizada, ConsultaGravadaEntraNoMenuAberto)
+{
+    TnActionList acoes;
+    TnFrmMenuOstrane menu;
+    menu.ItensTopo = {QStringLiteral("C&onsultas")};
+    menu.Montar(&acoes, [](TnActionList &lista) { Nmenu::GerarAcoes(lista, {}, {12}); });
+    const auto entradas = [&menu] {
+        QStringList r;
+        if (const TnMenuItem *nivel = menu.FindMenu(QStringLiteral("Consultas Personalizadas"), QStringLiteral("Consultas")))
+            for (int i = 0; i < nivel->Count(); ++i)
+                r << nivel->Items(i)->Caption();
+        return r;
+    };
+    ASSERT_EQ(entradas(), (QStringList{QStringLiteral("Bens por fornecedor"), QStringLiteral("Gerador de Consultas")}));
+
+    TnDPConfiguradorConsultaPersonalizada *dm = Designer();
+    dm->CriarForm();
+    dm->AFormConfig->Definicao = BensPorFornecedor();
+    dm->AFormConfig->Definicao.Nome = QStringLiteral("Bens e fornecedores");
+    dm->Executar();
+    EXPECT_EQ(entradas(), (QStringList{QStringLiteral("Bens e fornecedores"), QStringLiteral("Bens por fornecedor"),
+                                       QStringLiteral("Gerador de Consultas")}));
+    // The new entry opens the runner on the saved query.
+    QAction *nova = nullptr;
+    for (QAction *a : menu.findChildren<QAction *>())
+        if (a->text() == QStringLiteral("Bens e fornecedores"))
+            nova = a;
+    ASSERT_NE(nova, nullptr);
+    EXPECT_EQ(nova->data().toString(), QStringLiteral("TVexaDPConsultaPersonalizada"));
+    EXPECT_EQ(nova->property("vexaParametros").toMap().value(QStringLiteral("pConsulta")).toLongLong(), 2);
 }
 
 // A query reads the active company's rows of every table kept per company

@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -94,6 +95,14 @@ protected:
     TnActionList FAcoes;
     std::unique_ptr<TnFrmMenuOstrane> FMenu;
 };
+
+// How many rows a grid shows whole to the user: those that fit in the part of
+// its viewport that its scroll areas and splitters leave on screen.
+int LinhasVisiveis(const QTableView *grade)
+{
+    const int linha = grade->verticalHeader()->defaultSectionSize();
+    return linha > 0 ? grade->viewport()->visibleRegion().boundingRect().height() / linha : 0;
+}
 
 int LinhasNasGrades(const QWidget *form)
 {
@@ -236,6 +245,9 @@ TEST_F(JanelasBem, RegraDeCreditoMostraSuasParcelas)
     // Asset 12's instalments, generated as a save of its rule does.
     TVexaServicosDACON::RegerarCreditosDaconBem(12, QDate());
     ASSERT_GT(Valor("select count(*) from PATCREDITODACON where CODIGOBEM = 12").toLongLong(), 0);
+    // On a screen of 1280 x 800.
+    FMenu->resize(1280, 800);
+    QApplication::processEvents();
     TnFrmVisual *cadastro = AbrirCadastro(12);
     ASSERT_NE(cadastro, nullptr);
     QTabWidget *paginas = nullptr;
@@ -253,6 +265,27 @@ TEST_F(JanelasBem, RegraDeCreditoMostraSuasParcelas)
             internas << t->tabText(i);
     EXPECT_TRUE(internas.contains(QStringLiteral("Detalhamento dos Créditos"))) << internas.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(paginas->tabText(0).right(4), QStringLiteral("(&1)"));
+
+    // Both grids show rows the user can read without scrolling the page: the
+    // rules a few, the instalments (one per month) some more.
+    paginas->setCurrentIndex(pagina);
+    QApplication::processEvents();
+    const QTableView *regras = nullptr, *parcelas = nullptr;
+    const QTabWidget *detalhes = nullptr;
+    for (const QTabWidget *t : paginas->widget(pagina)->findChildren<QTabWidget *>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == QStringLiteral("Detalhamento dos Créditos")) {
+                detalhes = t;
+                parcelas = t->widget(i)->findChild<QTableView *>(QStringLiteral("nGrid"));
+            }
+    for (const QTableView *g : paginas->widget(pagina)->findChildren<QTableView *>(QStringLiteral("nGrid")))
+        if (!regras && detalhes && !detalhes->isAncestorOf(g))
+            regras = g;
+    ASSERT_NE(regras, nullptr);
+    ASSERT_NE(parcelas, nullptr);
+    ASSERT_GE(parcelas->model()->rowCount(), 12);
+    EXPECT_GE(LinhasVisiveis(regras), 2);
+    EXPECT_GE(LinhasVisiveis(parcelas), 5);
 }
 
 // The three per-asset queries opened from the menu: the asset is chosen in the

@@ -9,6 +9,8 @@
 #include "Nmenu.h"
 #include "Npacotes.h"
 #include "Nutilform.h"
+#include "Nutilformprocesso.h"
+#include "Nutilformqt.h"
 #include "Nutilprojeto.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
@@ -17,6 +19,7 @@
 #include "TnDefinicaoCampo.h"
 #include "TnField.h"
 #include "TnFrmPowerParam.h"
+#include "TnMsgTreeLista.h"
 #include "TnPainelParametros.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
@@ -24,6 +27,7 @@
 #include "VexaSMenu_U.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
+#include "VexaTestRespostas.h"
 #include "ProjetoNoBanco.h"
 #include "RoteiroJanelas.h"
 
@@ -248,6 +252,64 @@ TEST_F(MenuCompleto, RelatoriosSemEntradaPropriaFicamEmRelatorios)
     for (QAction *topo : FMenu->nMainMenu->actions())
         if (topo->menu() && topo->menu()->actions().isEmpty())
             EXPECT_FALSE(topo->isVisible()) << topo->text().toStdString();
+}
+
+// Each report of "Relatórios", opened from its entry and run as the panel
+// stands with the period filled, shows its lines in the screen's grid; the
+// transferred-assets reports run on the company their panel proposes.
+TEST_F(MenuCompleto, RelatoriosMostramSuasLinhasNaTela)
+{
+    VexaTest::Respostas respostas;
+    Nutilformqt::InstalarFormsModais();
+    Nutilformprocesso::InstalarFormsProcesso();
+    const QMap<QString, QString> ano{{QStringLiteral("pDataInicial"), QStringLiteral("01/01/2025")},
+                                     {QStringLiteral("pDataFinal"), QStringLiteral("31/12/2025")}};
+    QMap<QString, QString> geral = ano, movimento = ano;
+    geral.insert(QStringLiteral("pDataAquisicaoInicial"), QStringLiteral("01/01/2000"));
+    geral.insert(QStringLiteral("pDataAquisicaoFinal"), QStringLiteral("31/12/2026"));
+    geral.insert(QStringLiteral("pModelo"), QStringLiteral("0"));
+    geral.insert(QStringLiteral("pFormaDeprec"), QStringLiteral("0"));
+    geral.insert(QStringLiteral("pRelacionarContaCtb"), QStringLiteral("0"));
+    for (const auto &[alias, valor] : {std::pair{"pModelo", "1"}, {"pFormaDeprec", "0"}, {"pListarTaxaEncargo", "0"},
+                                       {"pOrdem", "1"}})
+        movimento.insert(QLatin1String(alias), QLatin1String(valor));
+    QMap<QString, QString> local = geral;
+    local.insert(QStringLiteral("pCodigoLocal"), QStringLiteral("1..99999"));
+    const QMap<QString, QString> trimestre{{QStringLiteral("pDataInicial"), QStringLiteral("01/10/2025")},
+                                           {QStringLiteral("pDataFinal"), QStringLiteral("31/12/2025")}};
+    const QMap<QString, QMap<QString, QString>> casos{
+        {QStringLiteral("Relação Geral de Bens Conta Contábil"), geral},
+        {QStringLiteral("Relação Geral de Bens Centro Custo"), geral},
+        {QStringLiteral("Relação Geral de Bens Local Físico"), local},
+        {QStringLiteral("Relação de Bens Transferidos - Conta Contábil"), trimestre},
+        {QStringLiteral("Relação de Bens Transferidos - Centro de Custo"), trimestre},
+        {QStringLiteral("Relação de Bens Transferidos - Local Físico"), trimestre},
+        {QStringLiteral("Movimentação Geral"), movimento},
+        {QStringLiteral("Razão por Centro de Custo"), ano},
+        {QStringLiteral("Razão Local Físico"), ano},
+    };
+    int vistos = 0;
+    for (const auto &[caminho, acao] : TodasAsEntradas()) {
+        if (!caminho.startsWith(QStringLiteral("Relatórios > ")))
+            continue;
+        const QString titulo = caminho.mid(13);
+        SCOPED_TRACE(titulo.toStdString());
+        ASSERT_TRUE(casos.contains(titulo));
+        ++vistos;
+        acao->trigger();
+        const QList<QMdiSubWindow *> janelas = FMenu->AreaDocumentos()->subWindowList();
+        QMdiSubWindow *sub = janelas.isEmpty() ? nullptr : janelas.last();
+        auto *form = sub ? qobject_cast<TnFrmPowerParam *>(sub->widget()) : nullptr;
+        ASSERT_NE(form, nullptr);
+        for (auto p = casos[titulo].cbegin(); p != casos[titulo].cend(); ++p)
+            form->DM()->Param(p.key())->SetAsString(p.value());
+        form->Parametros()->Ler();
+        EXPECT_TRUE(form->Executar()) << form->DM()->GetMsgTreeLista()->Texto().toStdString();
+        ASSERT_FALSE(form->Grades().isEmpty());
+        EXPECT_GT(form->Grades().first()->model()->rowCount(), 0);
+        FMenu->FecharJanelas();
+    }
+    EXPECT_EQ(vistos, casos.size());
 }
 
 } // namespace

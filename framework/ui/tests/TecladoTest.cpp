@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +199,40 @@ TEST_F(Teclado, ChoosersTakeTheHighlightedRowOnEnterFromTheSearchBox)
         Nutilprojeto::EscolherEstab();
         EXPECT_EQ(Selecao().CodigoEstab(), c.Descidas == 1 ? 2 : 1);
     }
+}
+
+// A code chosen in a lookup's search window with Enter: the keys typed next go
+// to the field the search filled, wherever the focus stood before.
+TEST_F(Teclado, AfterALookupTheFocusIsInTheFieldItFilled)
+{
+    const TnRegistroDicionario dicionario(
+        {{.Nome = QStringLiteral("CODIGOEMPRESA"), .Tipo = ftLargeint, .Rotulo = QStringLiteral("Empresa"),
+          .ClasseLookup = QStringLiteral("TTecladoDCEmpresa"), .CamposChaveLookup = QStringLiteral("CODIGOEMPRESA"),
+          .CampoResultadoLookup = QStringLiteral("NOMEEMPRESA")}});
+    TnFrmMenuOstrane menu;
+    TnFrmPowerParam *form = AbrirRotina(menu);
+    TnPainelParametros *painel = form->Parametros();
+    auto *empresa = qobject_cast<QLineEdit *>(painel->Editor(QStringLiteral("pCodigoEmpresa")));
+    ASSERT_NE(empresa, nullptr);
+    painel->Editor(QStringLiteral("pTexto"))->setFocus(Qt::MouseFocusReason);
+    VexaTest::RoteiroJanelas roteiro;
+    roteiro.Em(QStringLiteral("frmEscolha"), [](QWidget *) {
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClicks(foco, QStringLiteral("Leste"));
+        QTest::keyClick(foco, Qt::Key_Return);
+    });
+    auto *botao = painel->findChild<QToolButton *>(QStringLiteral("btnpCodigoEmpresa"));
+    ASSERT_NE(botao, nullptr);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_FALSE(roteiro.Abandonou());
+    EXPECT_EQ(empresa->text(), QStringLiteral("4"));
+    QTest::qWaitFor([empresa] { return QApplication::focusWidget() == empresa; });
+    ASSERT_EQ(QApplication::focusWidget(), empresa);
+    // The next keys land there.
+    empresa->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    EXPECT_EQ(empresa->text(), QStringLiteral("3"));
 }
 
 // The panel opens on the session's company and branch and the kind's declared

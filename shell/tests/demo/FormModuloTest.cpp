@@ -141,10 +141,15 @@ TEST_F(FormModulo, LookupSearchesItsModuleAndThePostIsWritten)
         return mrOk;
     });
     EXPECT_TRUE(m->ExecutarAcao(QStringLiteral("nActFInserir")));
+    QStringList focados;
+    QObject::connect(m.get(), &TnFormModelo::FocarCampo, [&](const QString &campo) { focados << campo; });
     EXPECT_TRUE(m->Pesquisar(QStringLiteral("CODIGOLOCALFISICO")));
     // Only the selected company's seventeen locations are offered.
     EXPECT_EQ(oferecidos.size(), 17);
     EXPECT_EQ(m->Texto(QStringLiteral("CODIGOLOCALFISICO")), QStringLiteral("7"));
+    // The field searched takes the keys typed next.
+    EXPECT_EQ(focados, QStringList{QStringLiteral("CODIGOLOCALFISICO")});
+    EXPECT_EQ(m->FocoCampo(), QStringLiteral("CODIGOLOCALFISICO"));
     Preencher(*m);
     EXPECT_TRUE(m->Gravar()) << m->UltimoErro().toStdString();
     EXPECT_EQ(Linhas(), QStringLiteral("7=1101"));
