@@ -33,7 +33,7 @@ enum Coluna {
     cDataLcto, cValorContabil, cCodigoConta, cCodigoEstab, cClassifConta, cDescrConta, cValorSocietarioAlocacao,
     cPercentualEncargo, cDataInicialCfg, cTipoDepreciacao, cVidaUtil, cProducaoTotalUnidades, cUnidadeMedida,
     cCodigoPessoa, cNomePessoa, cInscrFederal, cDocumento, cInicioAlocacao, cFimAlocacao, cIncorporacao,
-    cCodigoCfg, cContaCtbRel, cClassifContaRel, cDescrContaRel
+    cCodigoCfg, cCentroCusto, cLocalFisico, cContaCtbRel, cClassifContaRel, cDescrContaRel
 };
 
 template <class T>
@@ -303,7 +303,7 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
                          "CFG.TIPODEPRECIACAO , CFG.VIDAUTIL , CFG.PRODUCAOTOTALUNIDADES , CFG.UNIDADEMEDIDA , "
                          "PA.CODIGOPESSOA , PA.NOMEPESSOA , PA.INSCRFEDERAL , PDC.CODIGODOCUMENTOFISCAL , "
                          "ALO.DATAINICIAL as INICIOALOCACAO , ALO.DATAFINAL as FIMALOCACAO , P.DATAINCORPORACAO , "
-                         "CFG.CODIGOCFGBEM");
+                         "CFG.CODIGOCFGBEM , ALO.CODIGOCENTROCUSTO , ALO.CODIGOLOCALFISICO");
     if (FRelacionarContaCtb)
         sql += QStringLiteral(" , CTAREL.CONTACTB as CONTACTBREL , CTAREL.CLASSIFCONTA as CLASSIFCONTAREL , "
                               "CTAREL.DESCRCONTA as DESCRCONTAREL");
@@ -555,6 +555,8 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
             r.InscrFederal = pessoa.B;
         }
         r.Documento = l.Inteiro(cDocumento);
+        r.CodigoCentroCusto = Opcional(l, cCentroCusto, l.Inteiro(cCentroCusto));
+        r.CodigoLocalFisico = Opcional(l, cLocalFisico, l.Inteiro(cLocalFisico));
         if (FRelacionarContaCtb) {
             r.ContaCtbRel = l.Inteiro(cContaCtbRel);
             const TTextos &contaRel = textos(contasRel, r.ContaCtbRel, cClassifContaRel, cDescrContaRel);
@@ -651,7 +653,8 @@ std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()
                                         QStringLiteral("VALAQUISICAO"), QStringLiteral("ENCACUMULADO"),
                                         QStringLiteral("ENCPERIODO"), QStringLiteral("VALRESIDUAL")}
                           : QStringList{QStringLiteral("DESCRICAO"), QStringLiteral("NUMEROBEM"),
-                                        QStringLiteral("ADICAO"), QStringLiteral("CHAPEIRA"),
+                                        QStringLiteral("ADICAO"), QStringLiteral("CODIGOCENTROCUSTO"),
+                                        QStringLiteral("CODIGOLOCALFISICO"), QStringLiteral("CHAPEIRA"),
                                         QStringLiteral("DATAAQUISICAO"), QStringLiteral("VALAQUISICAO"),
                                         QStringLiteral("ENCACUMULADO"), QStringLiteral("ENCPERIODO"),
                                         QStringLiteral("VALRESIDUAL"), QStringLiteral("QUOTAMENSAL"),

@@ -64,6 +64,8 @@ const TnColunaResultado Colunas[] = {
     {.Nome = QStringLiteral("CODIGOFAMILIA"), .Tipo = ftInteger, .Rotulo = QStringLiteral("Grupo")},
     {.Nome = QStringLiteral("DESCRICAOFAMILIA"), .Tamanho = 50, .Rotulo = QStringLiteral("Descrição Grupo")},
     {.Nome = QStringLiteral("PERIODO"), .Tipo = ftDate, .Rotulo = QStringLiteral("Período")},
+    {.Nome = QStringLiteral("CODIGOCENTROCUSTO"), .Tipo = ftLargeint, .Rotulo = QStringLiteral("Centro de Custo")},
+    {.Nome = QStringLiteral("CODIGOLOCALFISICO"), .Tipo = ftLargeint, .Rotulo = QStringLiteral("Local Físico")},
 };
 
 // The columns of a line, in the order of Colunas.
@@ -72,7 +74,7 @@ enum TColuna {
     cDescricao, cQuantidade, cDataAquisicao, cValAquisicao, cEncAcumulado, cEncPeriodo, cValResidual, cPercentualEnc,
     cQuotaMensal, cPercDepreciado, cDescTipo, cValTipo, cTipoRegistro, cDataGarantia, cNumeroChapeira, cNumeroNF,
     cEspecieNF, cSerieNF, cDataLcto, cValorContabil, cEhTotalBem, cCodigoPessoa, cNomePessoa, cInscrFederal,
-    cCodigoFamilia, cDescricaoFamilia, cPeriodo, cColunas
+    cCodigoFamilia, cDescricaoFamilia, cPeriodo, cCodigoCentroCusto, cCodigoLocalFisico, cColunas
 };
 static_assert(cColunas == std::size(Colunas));
 
@@ -322,6 +324,10 @@ private:
         if (r.CodigoFamilia)
             l.Inteiro(cCodigoFamilia, *r.CodigoFamilia);
         l.Texto(cDescricaoFamilia, r.DescricaoFamilia);
+        if (r.CodigoCentroCusto)
+            l.Inteiro(cCodigoCentroCusto, *r.CodigoCentroCusto);
+        if (r.CodigoLocalFisico)
+            l.Inteiro(cCodigoLocalFisico, *r.CodigoLocalFisico);
         FDestino->CarregarLinha(FLinha);
     }
 

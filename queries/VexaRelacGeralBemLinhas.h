@@ -69,6 +69,9 @@ struct TRelacGeralLinha {
     QString UnidadeMedida;
     std::optional<qint64> CodigoPessoa;
     QString NomePessoa, InscrFederal;
+    // The allocation's cost centre and location (none when it has none): they
+    // tell apart the rows of an asset split over several allocations.
+    std::optional<qint64> CodigoCentroCusto, CodigoLocalFisico;
     // The purchase document's code: keeps an asset's documents in one order.
     qint64 Documento = 0;
     // The place of the row's (asset number, addition) among the run's, from 0:

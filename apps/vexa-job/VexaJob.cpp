@@ -15,6 +15,7 @@
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnAction.h"
+#include "TnClientDataSet.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 #include "TnPowerParam.h"
@@ -380,25 +381,67 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     return 0;
 }
 
+int Linhas(const TnRelatorio &r)
+{
+    return r.DataSet && r.DataSet->Active() ? r.DataSet->RecordCount() : 0;
+}
+
+// The CSV file of one report among several: the name given with the report's
+// part appended ("lancamentos.csv" gives "lancamentos-Bens.csv").
+QString ArquivoDaParte(const QString &arquivo, const QString &parte)
+{
+    if (parte.isEmpty())
+        return arquivo;
+    QString base = arquivo;
+    if (base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        base.chop(4);
+    QString nome = parte;
+    nome.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return base + QLatin1Char('-') + nome;
+}
+
 // The report's files after a successful run; a file that cannot be written
-// fails the job. Each file is named once it is written.
+// fails the job. Each file is named once it is written. Of a process with
+// several result datasets, those with rows (the first when none has): one PDF
+// holding them all and one CSV file each.
 int GravarRelatorio(const TOpcoes &o, TnDMPowerParam &dm, QTextStream &saida, QTextStream &erros)
 {
     try {
-        const std::optional<TnRelatorio> r = Nprocesso::RelatorioDoProcesso(dm);
+        const QList<TnRelatorio> todos = Nprocesso::RelatoriosDoProcesso(dm);
+        QList<TnRelatorio> gravados;
+        for (const TnRelatorio &r : todos)
+            if (Linhas(r) > 0)
+                gravados << r;
+        if (gravados.isEmpty() && !todos.isEmpty())
+            gravados << todos.first();
         if (!o.ArquivoPdf.isEmpty()) {
-            const QString gravado = Nrelatorio::ImprimirPDF(*r, o.ArquivoPdf);
+            const QString gravado = Nrelatorio::ImprimirPDF(gravados, o.ArquivoPdf);
             saida << "Arquivo gravado: " << gravado << '\n';
         }
-        if (!o.ArquivoCsv.isEmpty()) {
-            const QString gravado = Nrelatorio::ExportarCSV(*r, o.ArquivoCsv);
-            saida << "Arquivo gravado: " << gravado << '\n';
-        }
+        if (!o.ArquivoCsv.isEmpty())
+            for (const TnRelatorio &r : std::as_const(gravados)) {
+                const QString gravado = Nrelatorio::ExportarCSV(r, ArquivoDaParte(o.ArquivoCsv, r.Parte));
+                saida << "Arquivo gravado: " << gravado << '\n';
+            }
     } catch (const EnErro &e) {
         erros << e.Mensagem() << '\n';
         return 1;
     }
     return 0;
+}
+
+// What a run without --pdf or --csv produced: the rows of each report.
+void InformarResultado(TnDMPowerParam &dm, QTextStream &saida)
+{
+    const QList<TnRelatorio> relatorios = Nprocesso::RelatoriosDoProcesso(dm);
+    if (relatorios.isEmpty())
+        return;
+    saida << QStringLiteral("Resultado (grave com --pdf ou --csv):") << '\n';
+    for (const TnRelatorio &r : relatorios) {
+        const int n = Linhas(r);
+        saida << "  " << (r.Parte.isEmpty() ? r.Titulo : r.Parte) << ": " << n
+              << (n == 1 ? QStringLiteral(" linha") : QStringLiteral(" linhas")) << '\n';
+    }
 }
 
 int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
@@ -407,7 +450,7 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     const auto verificar = [&o, relatorio](TnDMPowerParam &dm, Nprocesso::TParametrosPorAlias &parametros) {
         if (const QString erro = AplicarEmpresa(dm, parametros, o.Empresa); !erro.isEmpty())
             return erro;
-        if (relatorio && !Nprocesso::RelatorioDoProcesso(dm))
+        if (relatorio && Nprocesso::RelatoriosDoProcesso(dm).isEmpty())
             return QStringLiteral("A classe %1 não tem relatório (--pdf, --csv).").arg(o.Classe);
         return QString();
     };
@@ -436,9 +479,14 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
             erros << QStringLiteral("Pergunta: %1").arg(pergunta) << '\n';
     if (!r.PerguntasSemResposta.isEmpty())
         erros << QStringLiteral("Pergunta respondida \"Não\": use --yes para responder \"Sim\".") << '\n';
-    if (r.Status != 0 || !relatorio)
+    if (r.Status != 0)
         return r.Status;
-    return GravarRelatorio(o, *qobject_cast<TnDMPowerParam *>(r.Dm.get()), saida, erros);
+    auto *dm = qobject_cast<TnDMPowerParam *>(r.Dm.get());
+    if (!relatorio) {
+        InformarResultado(*dm, saida);
+        return 0;
+    }
+    return GravarRelatorio(o, *dm, saida, erros);
 }
 
 } // namespace

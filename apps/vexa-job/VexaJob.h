@@ -17,7 +17,10 @@
 // out and must equal it. An option or a parameter given twice is a usage error.
 // The packages the program names are loaded at start (those built); --pacote
 // loads more. After a successful run --pdf prints the class's report
-// (Nprocesso::RelatorioDoProcesso) and --csv exports it; a class without a
+// (Nprocesso::RelatoriosDoProcesso) and --csv exports it; of a query with
+// several result datasets, those with rows go into the one PDF, each from a new
+// page, and into one CSV file each, named after its tab (FILE-Tab.csv); without
+// --pdf and --csv the run says how many rows each produced. A class without a
 // report is a usage error found before the run, and a failed run writes no file.
 // Progress (a terminal on stderr, or --progress): the step's count and each
 // message on stderr as the run goes. A run always has the console progress view,

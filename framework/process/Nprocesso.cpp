@@ -11,8 +11,12 @@
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 #include "TnDMPowerParamGrid.h"
+#include "TnDMPowerParamTab.h"
+#include "TnClientDataSet.h"
+#include "TnDeclaracaoProcesso.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -148,15 +152,29 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametrosPorAlia
     return r;
 }
 
-TnRelatorio RelatorioDaGrade(TnDMPowerParamGrid &grade)
+namespace {
+
+// A grid's dataset as a report: the grid's columns and totals, the heading and
+// total rows by its row style; a grid of detail rows (a master link) gives all
+// its rows, through a cursor of its own.
+TnRelatorio RelatorioDoModelo(const TnDMPowerParam &dm, const TnModeloGrid *grade, TnClientDataSet *cds)
 {
-    TnRelatorio r = grade.CabecalhoRelatorio();
-    r.DataSet = grade.nClientDataSet;
-    r.Colunas = grade.nDBGrid.Colunas;
-    r.CamposTotal = grade.nDBGrid.CamposTotal;
-    if (const auto estilo = grade.nDBGrid.EstiloLinha)
-        r.TipoLinha = [estilo](TnClientDataSet *cds) {
-            switch (estilo(cds)) {
+    TnRelatorio r = dm.CabecalhoRelatorio();
+    r.DataSet = cds;
+    if (cds->MasterSource() && cds->Active()) {
+        auto todas = std::make_shared<TnClientDataSet>();
+        todas->setObjectName(cds->objectName());
+        todas->CloneCursor(cds);
+        r.DataSetProprio = todas;
+        r.DataSet = todas.get();
+    }
+    if (!grade)
+        return r;
+    r.Colunas = grade->Colunas;
+    r.CamposTotal = grade->CamposTotal;
+    if (const auto estilo = grade->EstiloLinha)
+        r.TipoLinha = [estilo](TnClientDataSet *ds) {
+            switch (estilo(ds)) {
             case elTitulo: return tlrTitulo;
             case elTituloDestacado: return tlrSubTitulo;
             case elTotal: return tlrTotal;
@@ -164,6 +182,20 @@ TnRelatorio RelatorioDaGrade(TnDMPowerParamGrid &grade)
             }
         };
     return r;
+}
+
+// A result dataset without a tab of its own is named as it is, without the
+// "cds" of its name.
+QString NomeDoResultado(const QString &nome)
+{
+    return nome.startsWith(QLatin1String("cds"), Qt::CaseInsensitive) && nome.size() > 3 ? nome.mid(3) : nome;
+}
+
+} // namespace
+
+TnRelatorio RelatorioDaGrade(TnDMPowerParamGrid &grade)
+{
+    return RelatorioDoModelo(grade, &grade.nDBGrid, grade.nClientDataSet);
 }
 
 std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm)
@@ -174,6 +206,61 @@ std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm)
     if (!grade)
         return std::nullopt;
     return RelatorioDaGrade(*grade);
+}
+
+QList<TnRelatorio> RelatoriosDoProcesso(TnDMPowerParam &dm)
+{
+    if (std::optional<TnRelatorio> r = dm.Relatorio())
+        return {*r};
+    struct TParte {
+        QString Nome;
+        const TnModeloGrid *Grade;
+        TnClientDataSet *DataSet;
+    };
+    QList<TParte> partes;
+    const auto incluir = [&partes](const QString &nome, const TnModeloGrid *grade, TnClientDataSet *cds) {
+        if (!cds || cds->FieldCount() == 0)
+            return;
+        for (const TParte &p : std::as_const(partes))
+            if (p.DataSet == cds)
+                return;
+        partes << TParte{nome, grade, cds};
+    };
+    auto *grade = qobject_cast<TnDMPowerParamGrid *>(&dm);
+    auto *abas = qobject_cast<TnDMPowerParamTab *>(&dm);
+    if (grade)
+        incluir(abas ? abas->CaptionGrid : NomeDoResultado(grade->nClientDataSet->objectName()), &grade->nDBGrid,
+                grade->nClientDataSet);
+    // A grid process whose grid is its result has that one report.
+    if (grade && !abas && !partes.isEmpty())
+        return {RelatorioDaGrade(*grade)};
+    if (abas) {
+        if (TnClientDataSet *detalhe = abas->DetalheGrid.DataSet)
+            incluir(abas->TituloDetalhe.isEmpty() ? NomeDoResultado(detalhe->objectName()) : abas->TituloDetalhe,
+                    &abas->DetalheGrid, detalhe);
+        for (int i = 0; i < abas->CountTabs(); ++i)
+            incluir(abas->Tab(i)->Caption, &abas->Tab(i)->FDBGrid, abas->Tab(i)->FDBGrid.DataSet);
+    }
+    // The declared results no grid of the process shows (a frame's, a form's),
+    // and the datasets it titles for a view (each named by its caption).
+    for (const TnResultado &resultado : dm.Declaracao().Resultados)
+        incluir(NomeDoResultado(resultado.Nome), nullptr, qobject_cast<TnClientDataSet *>(dm.Objetos(resultado.Nome)));
+    for (TnClientDataSet *cds : dm.findChildren<TnClientDataSet *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!cds->Caption.isEmpty())
+            incluir(cds->Caption, nullptr, cds);
+    // A grid process whose grid has no fields until it runs: its grid.
+    if (partes.isEmpty() && grade && !abas)
+        return {RelatorioDaGrade(*grade)};
+    QList<TnRelatorio> relatorios;
+    for (const TParte &p : std::as_const(partes)) {
+        TnRelatorio r = RelatorioDoModelo(dm, p.Grade, p.DataSet);
+        if (partes.size() > 1) {
+            r.Parte = p.Nome;
+            r.Titulo += QStringLiteral(" - ") + p.Nome;
+        }
+        relatorios << r;
+    }
+    return relatorios;
 }
 
 } // namespace Nprocesso

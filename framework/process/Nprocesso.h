@@ -61,5 +61,15 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametrosPorAlia
 // total rows by its row style.
 TnRelatorio RelatorioDaGrade(TnDMPowerParamGrid &grade);
 std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm);
+// Every report of a process's results: the one it names; else a grid process's
+// grid when it has fields (a tab process's own grid among its tabs); else its
+// result datasets, each a report named after it (TnRelatorio::Parte, its title
+// after the process's): a tab process's own grid, detail grid and each tab's (a
+// grid of detail rows with all its rows), then the declared results no grid
+// shows, named as the dataset without its "cds", and the datasets the process
+// titles for a view (TnClientDataSet::Caption), named so; the names are left
+// empty when there is only one. A grid process with none of them has its grid
+// (whose fields its run may make); any other process none.
+QList<TnRelatorio> RelatoriosDoProcesso(TnDMPowerParam &dm);
 
 } // namespace Nprocesso

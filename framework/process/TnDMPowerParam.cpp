@@ -160,7 +160,8 @@ TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
         if (!empresa && item->Dicionario.trimmed().compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0
             && !item->Vazio())
             empresa = item;
-        if (!item->Visible() || item->Vazio())
+        // The company shows in the heading of every page: not again among them.
+        if (!item->Visible() || item->Vazio() || item == empresa)
             continue;
         r.Parametros.append({item->CaptionMostrado(), Nparametros::TextoMostrado(*item)});
     }

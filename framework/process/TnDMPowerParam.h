@@ -131,9 +131,10 @@ public:
     virtual QString TituloRelatorio() const;
     // A report's heading: the class name, TituloRelatorio, the company (code
     // and name: the panel's company parameter, else the session's company), the
-    // period of the pDataInicial and pDataFinal parameters, each visible filled
-    // parameter's caption (the item's, else its dictionary entry's label) and
-    // value as the panel shows it (Nparametros::TextoMostrado), and the issue
+    // period of the pDataInicial and pDataFinal parameters, each other visible
+    // filled parameter's caption (the item's, else its dictionary entry's label)
+    // and value as the panel shows it (Nparametros::TextoMostrado), in the
+    // panel's order, and the issue
     // instant (Nutil::Now) and the user logged in.
     TnRelatorio CabecalhoRelatorio() const;
 

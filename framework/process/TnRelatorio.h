@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class TnClientDataSet;
 class TnField;
@@ -41,8 +42,17 @@ struct TnRelatorio {
     // R$ 2.500,00"), printed after the last line.
     QStringList Resumo;
     TnClientDataSet *DataSet = nullptr;
+    // A dataset the report holds itself (a cursor over all the rows of a grid of
+    // detail rows); DataSet points to it.
+    std::shared_ptr<TnClientDataSet> DataSetProprio;
+    // Of a process with several result datasets, the one this report shows (a
+    // tab's caption); it names the report's CSV file. Empty: the only one.
+    QString Parte;
     // The fields printed, in this order (empty: the dataset's visible fields).
     QStringList Colunas;
+    // The fields that name a row, repeated at the left of every band when the
+    // columns are printed in bands (empty: the first column printed).
+    QStringList ColunasChave;
     // The kind of the current row; every row is a detail row when unset.
     std::function<TnTipoLinhaRelatorio(TnClientDataSet *)> TipoLinha;
     // The text printed and exported of a field on the current row (unset: the

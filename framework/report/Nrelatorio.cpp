@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -188,6 +189,94 @@ QStringList Quebrar(const QString &texto, const QFont &fonte, double largura, QP
     return r;
 }
 
+// Gives the file written under a temporary name beside it its name; the
+// temporary file is removed when that fails.
+QString Nomear(const QString &temporario, const QString &final)
+{
+    try {
+        Nutilarquivo::RenomearArquivo(temporario, final);
+    } catch (...) {
+        QFile::remove(temporario);
+        throw;
+    }
+    return final;
+}
+
+// The file (the extension appended when missing; the user's download folder in
+// the web-executable mode) written whole under a temporary name, then renamed;
+// the path written.
+QString GravarCsv(const QStringList &linhas, const QString &nomeArquivo)
+{
+    QString nome = nomeArquivo;
+    const QString extensao = QStringLiteral(".csv");
+    const QString temporario = Nutilarquivo::GravarConteudoTemporario(linhas, nome, Nmodos::EhHttpExe(), extensao);
+    return Nomear(temporario, nome + extensao);
+}
+
+QString GravarPdf(const QByteArray &bytes, const QString &nomeArquivo)
+{
+    QString nome = nomeArquivo;
+    const QString extensao = QStringLiteral(".pdf");
+    const QString temporario = Nutilarquivo::GravarBytesTemporario(bytes, nome, Nmodos::EhHttpExe(), extensao);
+    return Nomear(temporario, nome + extensao);
+}
+
+// ---- PDF ---------------------------------------------------------------------------------
+// A report goes on paper in steps: its printed columns and lines (Conteudo),
+// the page, font and bands that hold them (Planejar), the heading (Cabecalho),
+// the lines wrapped into the column widths (Itens), the pages (Paginar), and
+// the drawing (Desenhar). Several reports go into one file one after the other.
+
+// The columns printed and the report's lines with their texts in those
+// columns: a column without a text on any line is left out (all are kept when
+// no line has any, so that an empty report still shows its labels).
+struct TnConteudo {
+    QList<TnField *> Campos;
+    QList<bool> Direita, Texto;
+    QList<TnLinhaRelatorio> Linhas;
+    QList<int> Chave;   // the key columns, repeated on every band
+};
+
+TnConteudo Conteudo(const TnRelatorio &r)
+{
+    const QList<TnLinhaRelatorio> linhas = Nrelatorio::MontarLinhas(r);
+    const QList<TnField *> campos = Colunas(r);
+    const int n = int(campos.size());
+    QList<bool> usada(n, false);
+    for (const TnLinhaRelatorio &l : linhas)
+        if (l.Textos.size() == n)
+            for (int i = 0; i < n; ++i)
+                usada[i] = usada[i] || !l.Textos[i].trimmed().isEmpty();
+    if (!usada.contains(true))
+        usada.fill(true);
+    QList<int> mantidas;
+    TnConteudo c;
+    for (int i = 0; i < n; ++i) {
+        if (!usada[i])
+            continue;
+        mantidas << i;
+        c.Campos << campos[i];
+        c.Direita << Nrelatorio::Numerico(campos[i]);
+        c.Texto << (campos[i]->DataType() == ftString || campos[i]->DataType() == ftMemo);
+    }
+    c.Linhas.reserve(linhas.size());
+    for (TnLinhaRelatorio l : linhas) {
+        if (l.Textos.size() == n) {
+            QStringList textos;
+            for (int i : mantidas)
+                textos << l.Textos[i];
+            l.Textos = textos;
+        }
+        c.Linhas << l;
+    }
+    for (const QString &nome : r.ColunasChave)
+        if (const int pos = int(c.Campos.indexOf(r.DataSet->FieldByName(nome))); pos >= 0)
+            c.Chave << pos;
+    if (r.ColunasChave.isEmpty() && !c.Campos.isEmpty())
+        c.Chave << 0;
+    return c;
+}
+
 // The fonts and column widths of a report at one font size.
 struct TnDisposicao {
     QFont Normal, Negrito, Titulo;
@@ -214,11 +303,13 @@ double MaiorPalavra(const QFontMetricsF &fm, const QString &t)
 }
 
 // A word of a text column narrower than this is not broken; a text column
-// keeps at least this width (or its natural one, when narrower).
+// keeps at least this width (or its natural one, when narrower). When the
+// columns fit no page so, the text columns wrap further, down to the second.
 constexpr double PalavraInteira = 90;
+constexpr double PalavraQuebrada = 45;
 
-TnDisposicao Medir(const QList<TnField *> &campos, const QList<bool> &texto, const QList<TnLinhaRelatorio> &linhas,
-                   const QList<QList<TnCelula>> &celulas, double tamanho, QPaintDevice *dispositivo)
+TnDisposicao Medir(const TnConteudo &c, const QList<QList<TnCelula>> &celulas, double tamanho, double palavra,
+                   QPaintDevice *dispositivo)
 {
     TnDisposicao d;
     d.Normal = QFont(QStringLiteral("DejaVu Sans"));
@@ -227,32 +318,32 @@ TnDisposicao Medir(const QList<TnField *> &campos, const QList<bool> &texto, con
     d.Negrito.setBold(true);
     d.Titulo = d.Negrito;
     d.Titulo.setPointSizeF(tamanho + 4);
-    d.Texto = texto;
+    d.Texto = c.Texto;
     d.Folga = tamanho * 0.6;
     const QFontMetricsF fmNormal(d.Normal, dispositivo), fmNegrito(d.Negrito, dispositivo);
     // Half a point over the measure: the text never touches its neighbour.
     const double margem = d.Folga + 0.5;
-    for (TnField *f : campos) {
+    for (TnField *f : c.Campos) {
         d.Naturais << fmNegrito.horizontalAdvance(f->DisplayLabel()) + margem;
         d.Minimas << MaiorPalavra(fmNegrito, f->DisplayLabel()) + margem;
     }
-    for (int li = 0; li < linhas.size(); ++li) {
-        const QFontMetricsF &fm = linhas[li].Tipo == tlrDetalhe ? fmNormal : fmNegrito;
-        for (const TnCelula &c : celulas[li]) {
-            if (c.Vao != 1)
+    for (int li = 0; li < c.Linhas.size(); ++li) {
+        const QFontMetricsF &fm = c.Linhas[li].Tipo == tlrDetalhe ? fmNormal : fmNegrito;
+        for (const TnCelula &cel : celulas[li]) {
+            if (cel.Vao != 1)
                 continue;
-            const int i = c.Coluna;
-            const double w = fm.horizontalAdvance(c.Texto) + margem;
+            const int i = cel.Coluna;
+            const double w = fm.horizontalAdvance(cel.Texto) + margem;
             d.Naturais[i] = std::max(d.Naturais[i], w);
-            if (!texto[i])
+            if (!c.Texto[i])
                 d.Minimas[i] = std::max(d.Minimas[i], w);
-            else if (d.Minimas[i] < PalavraInteira + margem)
-                d.Minimas[i] = std::max(d.Minimas[i], std::min(MaiorPalavra(fm, c.Texto), PalavraInteira) + margem);
+            else if (d.Minimas[i] < palavra + margem)
+                d.Minimas[i] = std::max(d.Minimas[i], std::min(MaiorPalavra(fm, cel.Texto), palavra) + margem);
         }
     }
     for (int i = 0; i < d.Minimas.size(); ++i)
-        if (texto[i])
-            d.Minimas[i] = std::max(d.Minimas[i], std::min(d.Naturais[i], PalavraInteira + margem));
+        if (c.Texto[i])
+            d.Minimas[i] = std::max(d.Minimas[i], std::min(d.Naturais[i], palavra + margem));
     return d;
 }
 
@@ -286,36 +377,362 @@ bool Distribuir(TnDisposicao &d, double largura)
     return true;
 }
 
-// Gives the file written under a temporary name beside it its name; the
-// temporary file is removed when that fails.
-QString Nomear(const QString &temporario, const QString &final)
+// The columns printed side by side on a page (positions among the printed
+// columns, the key columns first) and where each begins; the table's right
+// end last.
+struct TnFaixa {
+    QList<int> Colunas;
+    QList<double> Larguras;
+    QList<double> Inicio;
+};
+
+// How a report goes on paper: the page, the fonts and the bands of columns (one
+// when they fit the page's width).
+struct TnPlano {
+    QPageLayout Layout;
+    TnDisposicao D;
+    QList<TnFaixa> Faixas;
+};
+
+void Posicionar(TnFaixa &f)
 {
-    try {
-        Nutilarquivo::RenomearArquivo(temporario, final);
-    } catch (...) {
-        QFile::remove(temporario);
-        throw;
+    f.Inicio = {0};
+    for (double w : f.Larguras)
+        f.Inicio << f.Inicio.last() + w;
+}
+
+// The bands, as a spreadsheet prints a sheet wider than the page: the columns
+// in their order, as many on each page as fit at their least width, the key
+// columns repeated at the left of each (unless they would take more than half
+// the page); each band's widths then spread within the page.
+QList<TnFaixa> Faixas(const TnDisposicao &d, QList<int> chave, double largura)
+{
+    double largChave = 0;
+    for (int i : chave)
+        largChave += d.Minimas[i];
+    if (largChave > largura / 2) {
+        chave.clear();
+        largChave = 0;
     }
-    return final;
+    QList<QList<int>> grupos{{}};
+    double usado = largChave;
+    for (int i = 0; i < d.Minimas.size(); ++i) {
+        if (chave.contains(i))
+            continue;
+        if (!grupos.last().isEmpty() && usado + d.Minimas[i] > largura) {
+            grupos << QList<int>();
+            usado = largChave;
+        }
+        grupos.last() << i;
+        usado += d.Minimas[i];
+    }
+    QList<TnFaixa> faixas;
+    for (const QList<int> &grupo : grupos) {
+        TnFaixa f;
+        f.Colunas = chave + grupo;
+        TnDisposicao parte;
+        for (int i : f.Colunas) {
+            parte.Naturais << d.Naturais[i];
+            parte.Minimas << d.Minimas[i];
+            parte.Texto << d.Texto[i];
+        }
+        if (!Distribuir(parte, largura)) {
+            // A lone column wider than the page: its text wraps anywhere.
+            parte.Larguras = parte.Minimas;
+            const double escala = largura / TnDisposicao::Soma(parte.Minimas);
+            for (double &w : parte.Larguras)
+                w *= escala;
+        }
+        f.Larguras = parte.Larguras;
+        Posicionar(f);
+        faixas << f;
+    }
+    return faixas;
 }
 
-// The file (the extension appended when missing; the user's download folder in
-// the web-executable mode) written whole under a temporary name, then renamed;
-// the path written.
-QString GravarCsv(const QStringList &linhas, const QString &nomeArquivo)
+// The first that fits one band: portrait with the font stepping down, then
+// landscape; then landscape with the text columns wrapping further; else bands
+// in landscape at the smallest font.
+TnPlano Planejar(const TnConteudo &c, const QList<QList<TnCelula>> &celulas, QPaintDevice *dispositivo)
 {
-    QString nome = nomeArquivo;
-    const QString extensao = QStringLiteral(".csv");
-    const QString temporario = Nutilarquivo::GravarConteudoTemporario(linhas, nome, Nmodos::EhHttpExe(), extensao);
-    return Nomear(temporario, nome + extensao);
+    const double tamanhos[] = {7.5, 7.0, 6.5, 6.0, 5.5, 5.0};
+    const QMarginsF margens(28, 28, 28, 28);
+    const auto layout = [&margens](QPageLayout::Orientation o) {
+        return QPageLayout(QPageSize(QPageSize::A4), o, margens, QPageLayout::Point);
+    };
+    const auto largura = [](const QPageLayout &l) { return l.paintRect(QPageLayout::Point).width(); };
+    const auto umaFaixa = [&](const QPageLayout &l, double tamanho, double palavra) -> std::optional<TnPlano> {
+        TnPlano p{l, Medir(c, celulas, tamanho, palavra, dispositivo), {}};
+        if (!Distribuir(p.D, largura(l)))
+            return std::nullopt;
+        TnFaixa f;
+        for (int i = 0; i < c.Campos.size(); ++i)
+            f.Colunas << i;
+        f.Larguras = p.D.Larguras;
+        Posicionar(f);
+        p.Faixas << f;
+        return p;
+    };
+    for (const QPageLayout::Orientation o : {QPageLayout::Portrait, QPageLayout::Landscape})
+        for (const double tamanho : tamanhos)
+            if (std::optional<TnPlano> p = umaFaixa(layout(o), tamanho, PalavraInteira))
+                return *p;
+    const QPageLayout paisagem = layout(QPageLayout::Landscape);
+    for (const double tamanho : tamanhos)
+        if (std::optional<TnPlano> p = umaFaixa(paisagem, tamanho, PalavraQuebrada))
+            return *p;
+    TnPlano p{paisagem, Medir(c, celulas, tamanhos[std::size(tamanhos) - 1], PalavraQuebrada, dispositivo), {}};
+    p.Faixas = Faixas(p.D, c.Chave, largura(paisagem));
+    return p;
 }
 
-QString GravarPdf(const QByteArray &bytes, const QString &nomeArquivo)
+// The cells of a line on a band: its texts in the band's columns; a line of
+// one text (a group's heading) across the band.
+QList<TnCelula> CelulasDaFaixa(const TnLinhaRelatorio &l, const TnConteudo &c, const TnFaixa &f)
 {
-    QString nome = nomeArquivo;
-    const QString extensao = QStringLiteral(".pdf");
-    const QString temporario = Nutilarquivo::GravarBytesTemporario(bytes, nome, Nmodos::EhHttpExe(), extensao);
-    return Nomear(temporario, nome + extensao);
+    if (l.Textos.size() != c.Campos.size())
+        return {TnCelula{0, int(f.Colunas.size()), l.Textos.join(QLatin1Char(' ')), false}};
+    TnLinhaRelatorio parte{l.Tipo, {}};
+    QList<bool> direita;
+    for (int i : f.Colunas) {
+        parte.Textos << l.Textos[i];
+        direita << c.Direita[i];
+    }
+    return Celulas(parte, direita);
+}
+
+// A report laid out for print: its plan, heading, lines and pages.
+struct TnImpressao {
+    const TnRelatorio *R = nullptr;
+    TnConteudo C;
+    TnPlano Plano;
+    QSizeF Area;
+    double AlturaLinha = 0, AlturaTitulo = 0;
+    // The heading: title (beside the page number) and identification on every
+    // page; the parameters, issue and user on the first.
+    QStringList Titulo, Identificacao, Primeira;
+    QString Empresa, Periodo;
+    bool EmpresaEPeriodoJuntos = false;
+    double LargPagina = 0, AlturaCabecalho = 0, AlturaPrimeira = 0;
+    // Each band's column labels in lines; all bands give the labels the height
+    // of the tallest.
+    QList<QList<QStringList>> Rotulos;
+    int LinhasRotulo = 1;
+    double AlturaRotulos = 0;
+    struct TnItem {
+        int Linha = -1;                       // the report's line, -1 for a summary line
+        QList<QList<TnCelula>> Celulas;       // by band
+        QList<QList<QStringList>> Textos;     // by band, the lines of each cell
+        double Altura = 0;
+    };
+    QList<TnItem> Itens;
+    // The first item of each run of rows: each run prints once per band.
+    QList<int> InicioBloco;
+    int Paginas() const { return int(InicioBloco.size() * Plano.Faixas.size()); }
+};
+
+void Cabecalho(TnImpressao &im, QPaintDevice *dispositivo)
+{
+    const TnRelatorio &r = *im.R;
+    const TnDisposicao &d = im.Plano.D;
+    const double largura = im.Area.width();
+    const QFontMetricsF fmNormal(d.Normal, dispositivo);
+    im.LargPagina = fmNormal.horizontalAdvance(QStringLiteral("Página 9999 de 9999")) + d.Folga;
+    im.Titulo = Quebrar(r.Titulo.isEmpty() ? r.Nome : r.Titulo, d.Titulo, largura - im.LargPagina, dispositivo);
+    im.Empresa = r.Empresa.isEmpty() ? QString() : QStringLiteral("Empresa: ") + r.Empresa;
+    im.Periodo = r.Periodo.isEmpty() ? QString() : QStringLiteral("Período: ") + r.Periodo;
+    im.EmpresaEPeriodoJuntos = !im.Empresa.isEmpty() && !im.Periodo.isEmpty()
+                               && fmNormal.horizontalAdvance(im.Empresa) + fmNormal.horizontalAdvance(im.Periodo)
+                                          + 4 * d.Folga
+                                      <= largura;
+    if (im.EmpresaEPeriodoJuntos)
+        im.Identificacao << QString();   // one line: the company left, the period right
+    else
+        for (const QString &t : {im.Empresa, im.Periodo})
+            if (!t.isEmpty())
+                im.Identificacao << Quebrar(t, d.Normal, largura, dispositivo);
+    for (const auto &[rotulo, valor] : r.Parametros)
+        im.Primeira << Quebrar(rotulo + QStringLiteral(": ") + valor, d.Normal, largura, dispositivo);
+    QStringList emissao;
+    if (r.Emissao.isValid())
+        emissao << QStringLiteral("Emissão: ") + r.Emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    if (!r.Usuario.isEmpty())
+        emissao << QStringLiteral("Usuário: ") + r.Usuario;
+    if (!emissao.isEmpty())
+        im.Primeira << Quebrar(emissao.join(QStringLiteral("    ")), d.Normal, largura, dispositivo);
+    im.AlturaCabecalho = im.Titulo.size() * im.AlturaTitulo + im.Identificacao.size() * im.AlturaLinha + 4;
+    im.AlturaPrimeira = im.AlturaCabecalho + im.Primeira.size() * im.AlturaLinha + (im.Primeira.isEmpty() ? 0 : 4);
+
+    for (const TnFaixa &f : im.Plano.Faixas) {
+        QList<QStringList> rotulos;
+        for (int k = 0; k < f.Colunas.size(); ++k) {
+            rotulos << Quebrar(im.C.Campos[f.Colunas[k]]->DisplayLabel(), d.Negrito, f.Larguras[k] - d.Folga,
+                                dispositivo);
+            im.LinhasRotulo = std::max(im.LinhasRotulo, int(rotulos.last().size()));
+        }
+        im.Rotulos << rotulos;
+    }
+    im.AlturaRotulos = im.LinhasRotulo * im.AlturaLinha + 2;
+}
+
+// Every text of every band in its lines, so that nothing is cut; a line is as
+// tall on each band as on the one that needs the most lines.
+void Itens(TnImpressao &im, QPaintDevice *dispositivo)
+{
+    const TnDisposicao &d = im.Plano.D;
+    im.Itens.reserve(im.C.Linhas.size() + im.R->Resumo.size());
+    for (int li = 0; li < im.C.Linhas.size(); ++li) {
+        const TnLinhaRelatorio &l = im.C.Linhas[li];
+        const QFont &fonte = l.Tipo == tlrDetalhe ? d.Normal : d.Negrito;
+        TnImpressao::TnItem item;
+        item.Linha = li;
+        int altura = 1;
+        for (const TnFaixa &f : im.Plano.Faixas) {
+            const QList<TnCelula> celulas = CelulasDaFaixa(l, im.C, f);
+            QList<QStringList> textos;
+            for (const TnCelula &c : celulas) {
+                textos << Quebrar(c.Texto, fonte, f.Inicio[c.Coluna + c.Vao] - f.Inicio[c.Coluna] - d.Folga,
+                                   dispositivo);
+                altura = std::max(altura, int(textos.last().size()));
+            }
+            item.Celulas << celulas;
+            item.Textos << textos;
+        }
+        item.Altura = altura * im.AlturaLinha;
+        im.Itens << item;
+    }
+    // The summary after the lines, half a line below them, on each band.
+    for (int i = 0; i < im.R->Resumo.size(); ++i) {
+        TnImpressao::TnItem item;
+        item.Textos << QList<QStringList>{Quebrar(im.R->Resumo[i], d.Negrito, im.Area.width(), dispositivo)};
+        item.Altura = item.Textos.first().first().size() * im.AlturaLinha + (i == 0 ? im.AlturaLinha / 2 : 0);
+        im.Itens << item;
+    }
+}
+
+void Paginar(TnImpressao &im)
+{
+    im.InicioBloco = {0};
+    double y = im.AlturaPrimeira + im.AlturaRotulos;
+    for (int i = 0; i < im.Itens.size(); ++i) {
+        if (y + im.Itens[i].Altura > im.Area.height() && i > im.InicioBloco.last()) {
+            im.InicioBloco << i;
+            y = im.AlturaCabecalho + im.AlturaRotulos;
+        }
+        y += im.Itens[i].Altura;
+    }
+}
+
+TnImpressao Dispor(const TnRelatorio &r, QPaintDevice *dispositivo)
+{
+    TnImpressao im;
+    im.R = &r;
+    im.C = Conteudo(r);
+    QList<QList<TnCelula>> celulas;
+    celulas.reserve(im.C.Linhas.size());
+    for (const TnLinhaRelatorio &l : im.C.Linhas)
+        celulas << Celulas(l, im.C.Direita);
+    im.Plano = Planejar(im.C, celulas, dispositivo);
+    im.Area = im.Plano.Layout.paintRect(QPageLayout::Point).size();
+    im.AlturaLinha = QFontMetricsF(im.Plano.D.Negrito, dispositivo).height() + 2;
+    im.AlturaTitulo = QFontMetricsF(im.Plano.D.Titulo, dispositivo).height() + 2;
+    Cabecalho(im, dispositivo);
+    Itens(im, dispositivo);
+    Paginar(im);
+    return im;
+}
+
+// Draws page `pagina` of the file (numbered from 0 among `total`): band
+// `faixa` of the run of rows `bloco`.
+void DesenharPagina(QPainter &p, const TnImpressao &im, int bloco, int faixa, int pagina, int total)
+{
+    const TnDisposicao &d = im.Plano.D;
+    const TnFaixa &f = im.Plano.Faixas[faixa];
+    const double largura = im.Area.width();
+    auto escrever = [&](double x, double y, double w, const QStringList &textos, bool direita) {
+        for (int k = 0; k < textos.size(); ++k)
+            p.drawText(QRectF(x + d.Folga / 2, y + k * im.AlturaLinha, w - d.Folga, im.AlturaLinha),
+                       Qt::AlignVCenter | Qt::TextSingleLine | (direita ? Qt::AlignRight : Qt::AlignLeft), textos[k]);
+    };
+    p.setFont(d.Titulo);
+    double y = 0;
+    for (const QString &t : im.Titulo) {
+        p.drawText(QRectF(0, y, largura - im.LargPagina, im.AlturaTitulo), Qt::AlignLeft | Qt::AlignVCenter, t);
+        y += im.AlturaTitulo;
+    }
+    p.setFont(d.Normal);
+    p.drawText(QRectF(0, 0, largura, im.AlturaTitulo), Qt::AlignRight | Qt::AlignVCenter,
+               QStringLiteral("Página %1 de %2").arg(pagina + 1).arg(total));
+    if (im.EmpresaEPeriodoJuntos) {
+        escrever(-d.Folga / 2, y, largura + d.Folga, {im.Empresa}, false);
+        escrever(-d.Folga / 2, y, largura + d.Folga, {im.Periodo}, true);
+    } else {
+        escrever(-d.Folga / 2, y, largura + d.Folga, im.Identificacao, false);
+    }
+    y += im.Identificacao.size() * im.AlturaLinha + 4;
+    if (bloco == 0 && !im.Primeira.isEmpty()) {
+        escrever(-d.Folga / 2, y, largura + d.Folga, im.Primeira, false);
+        y += im.Primeira.size() * im.AlturaLinha + 4;
+    }
+    // Column labels, their last lines on one base line.
+    p.setFont(d.Negrito);
+    const QList<QStringList> &rotulos = im.Rotulos[faixa];
+    for (int k = 0; k < f.Colunas.size(); ++k)
+        escrever(f.Inicio[k], y + (im.LinhasRotulo - rotulos[k].size()) * im.AlturaLinha, f.Larguras[k], rotulos[k],
+                 im.C.Direita[f.Colunas[k]]);
+    y += im.AlturaRotulos;
+    const double largTabela = f.Inicio.last();
+    p.drawLine(QPointF(0, y - 1), QPointF(largTabela, y - 1));
+
+    const int fim = bloco + 1 < im.InicioBloco.size() ? im.InicioBloco[bloco + 1] : int(im.Itens.size());
+    for (int ii = im.InicioBloco[bloco]; ii < fim; ++ii) {
+        const TnImpressao::TnItem &item = im.Itens[ii];
+        if (item.Linha < 0) {
+            const QStringList &textos = item.Textos.first().first();
+            p.setFont(d.Negrito);
+            escrever(-d.Folga / 2, y + item.Altura - textos.size() * im.AlturaLinha, largura + d.Folga, textos, false);
+            y += item.Altura;
+            continue;
+        }
+        const TnLinhaRelatorio &l = im.C.Linhas[item.Linha];
+        p.setFont(l.Tipo == tlrDetalhe ? d.Normal : d.Negrito);
+        if (l.Tipo == tlrTotal)
+            p.fillRect(QRectF(0, y, largTabela, item.Altura), QColor(226, 226, 226));
+        const QList<TnCelula> &cs = item.Celulas[faixa];
+        for (int k = 0; k < cs.size(); ++k) {
+            const TnCelula &c = cs[k];
+            escrever(f.Inicio[c.Coluna], y, f.Inicio[c.Coluna + c.Vao] - f.Inicio[c.Coluna], item.Textos[faixa][k],
+                     c.Direita);
+        }
+        y += item.Altura;
+    }
+}
+
+// Draws the reports one after the other, each from a new page in its own
+// page layout, each run of rows once per band; the pages numbered through the
+// file.
+void Desenhar(QPdfWriter &pdf, const QList<TnImpressao> &impressoes, const QString &arquivo)
+{
+    int total = 0;
+    for (const TnImpressao &im : impressoes)
+        total += im.Paginas();
+    QPainter p;
+    pdf.setPageLayout(impressoes.first().Plano.Layout);
+    if (!p.begin(&pdf))
+        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    int pagina = 0;
+    for (const TnImpressao &im : impressoes) {
+        if (pagina > 0)
+            pdf.setPageLayout(im.Plano.Layout);
+        for (int bloco = 0; bloco < im.InicioBloco.size(); ++bloco)
+            for (int faixa = 0; faixa < im.Plano.Faixas.size(); ++faixa, ++pagina) {
+                if (pagina > 0)
+                    pdf.newPage();
+                DesenharPagina(p, im, bloco, faixa, pagina, total);
+            }
+    }
+    if (!p.end())
+        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 
 } // namespace
@@ -451,212 +868,32 @@ QList<TnLinhaRelatorio> MontarLinhas(const TnRelatorio &r)
     return linhas;
 }
 
-QString ImprimirPDF(const TnRelatorio &r, const QString &arquivo, int *paginasImpressas)
+QString ImprimirPDF(const QList<TnRelatorio> &relatorios, const QString &arquivo, int *paginasImpressas)
 {
-    const QList<TnLinhaRelatorio> linhas = MontarLinhas(r);
-    const QList<TnField *> campos = Colunas(r);
-    const int n = int(campos.size());
-    QList<bool> aDireita, texto;
-    for (TnField *f : campos) {
-        aDireita << Numerico(f);
-        texto << (f->DataType() == ftString || f->DataType() == ftMemo);
-    }
-    QList<QList<TnCelula>> celulas;
-    celulas.reserve(linhas.size());
-    for (const TnLinhaRelatorio &l : linhas)
-        celulas << Celulas(l, aDireita);
-
+    if (relatorios.isEmpty())
+        throw EnErro(QStringLiteral("O relatório não tem dados abertos."));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setResolution(72);   // one unit a point
-    pdf.setTitle(r.Titulo.isEmpty() ? r.Nome : r.Titulo);
+    const TnRelatorio &primeiro = relatorios.first();
+    pdf.setTitle(primeiro.Titulo.isEmpty() ? primeiro.Nome : primeiro.Titulo);
     pdf.setCreator(QStringLiteral("Vexa"));
-
-    // The first that fits: portrait, the font stepping down, then landscape.
-    TnDisposicao d;
-    bool cabe = false;
-    double precisa = 0, pagina = 0;
-    for (const QPageLayout::Orientation orientacao : {QPageLayout::Portrait, QPageLayout::Landscape}) {
-        const QPageLayout layout(QPageSize(QPageSize::A4), orientacao, QMarginsF(28, 28, 28, 28), QPageLayout::Point);
-        const double largura = layout.paintRect(QPageLayout::Point).width();
-        for (const double tamanho : {7.5, 7.0, 6.5, 6.0, 5.5, 5.0}) {
-            d = Medir(campos, texto, linhas, celulas, tamanho, &pdf);
-            if (Distribuir(d, largura)) {
-                pdf.setPageLayout(layout);
-                cabe = true;
-                break;
-            }
-            precisa = d.Soma(d.Minimas);
-            pagina = largura;
-        }
-        if (cabe)
-            break;
+    QList<TnImpressao> impressoes;
+    int paginas = 0;
+    for (const TnRelatorio &r : relatorios) {
+        impressoes << Dispor(r, &pdf);
+        paginas += impressoes.last().Paginas();
     }
-    if (!cabe)
-        throw EnErro(QStringLiteral("O relatório não cabe na página: mesmo em paisagem e com a menor fonte as colunas "
-                                    "precisam de %1 pontos e a página tem %2. Escolha menos colunas.")
-                         .arg(std::ceil(precisa))
-                         .arg(std::floor(pagina)));
-
-    const QRectF area(QPointF(0, 0), pdf.pageLayout().paintRect(QPageLayout::Point).size());
-    const QFontMetricsF fmNormal(d.Normal, &pdf), fmNegrito(d.Negrito, &pdf), fmTitulo(d.Titulo, &pdf);
-    const double alturaLinha = fmNegrito.height() + 2;
-    const double alturaTitulo = fmTitulo.height() + 2;
-
-    // Every text of the page in its lines, so that nothing is cut.
-    auto quebrar = [&](const QString &s, const QFont &fonte, double largura) {
-        return Quebrar(s, fonte, largura, &pdf);
-    };
-    QList<QStringList> rotulos;
-    int linhasRotulo = 1;
-    for (int i = 0; i < n; ++i) {
-        rotulos << quebrar(campos[i]->DisplayLabel(), d.Negrito, d.Larguras[i] - d.Folga);
-        linhasRotulo = std::max(linhasRotulo, int(rotulos.last().size()));
-    }
-    const double alturaRotulos = linhasRotulo * alturaLinha + 2;
-    double largTabela = 0;
-    for (double w : d.Larguras)
-        largTabela += w;
-    QList<double> inicioColuna{0};
-    for (double w : d.Larguras)
-        inicioColuna << inicioColuna.last() + w;
-
-    struct TnItem {
-        int Linha = -1;              // the report's line, -1 for a summary line
-        QList<QStringList> Textos;   // the lines of each cell
-        double Altura = 0;
-    };
-    QList<TnItem> itens;
-    itens.reserve(linhas.size() + r.Resumo.size());
-    for (int li = 0; li < linhas.size(); ++li) {
-        const QFont &fonte = linhas[li].Tipo == tlrDetalhe ? d.Normal : d.Negrito;
-        TnItem item;
-        item.Linha = li;
-        int altura = 1;
-        for (const TnCelula &c : celulas[li]) {
-            item.Textos << quebrar(c.Texto, fonte, inicioColuna[c.Coluna + c.Vao] - inicioColuna[c.Coluna] - d.Folga);
-            altura = std::max(altura, int(item.Textos.last().size()));
-        }
-        item.Altura = altura * alturaLinha;
-        itens << item;
-    }
-    // The summary after the lines, half a line below them.
-    for (int i = 0; i < r.Resumo.size(); ++i) {
-        TnItem item;
-        item.Textos << quebrar(r.Resumo[i], d.Negrito, area.width());
-        item.Altura = item.Textos.last().size() * alturaLinha + (i == 0 ? alturaLinha / 2 : 0);
-        itens << item;
-    }
-
-    // The heading: title and page number, company and period on every page;
-    // parameters, issue and user on the first one.
-    const QString modeloPagina = QStringLiteral("Página 9999 de 9999");
-    const double largPagina = fmNormal.horizontalAdvance(modeloPagina) + d.Folga;
-    const QStringList titulo = quebrar(r.Titulo.isEmpty() ? r.Nome : r.Titulo, d.Titulo, area.width() - largPagina);
-    const QString empresa = r.Empresa.isEmpty() ? QString() : QStringLiteral("Empresa: ") + r.Empresa;
-    const QString periodo = r.Periodo.isEmpty() ? QString() : QStringLiteral("Período: ") + r.Periodo;
-    const bool juntos = fmNormal.horizontalAdvance(empresa) + fmNormal.horizontalAdvance(periodo) + 4 * d.Folga <= area.width();
-    QStringList identificacao;
-    if (juntos && !empresa.isEmpty() && !periodo.isEmpty())
-        identificacao << QString();   // one line: the company left, the period right
-    else
-        for (const QString &t : {empresa, periodo})
-            if (!t.isEmpty())
-                identificacao << quebrar(t, d.Normal, area.width());
-    QStringList primeira;
-    for (const auto &[rotulo, valor] : r.Parametros)
-        primeira << quebrar(rotulo + QStringLiteral(": ") + valor, d.Normal, area.width());
-    QStringList emissao;
-    if (r.Emissao.isValid())
-        emissao << QStringLiteral("Emissão: ") + r.Emissao.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    if (!r.Usuario.isEmpty())
-        emissao << QStringLiteral("Usuário: ") + r.Usuario;
-    if (!emissao.isEmpty())
-        primeira << quebrar(emissao.join(QStringLiteral("    ")), d.Normal, area.width());
-    const double alturaCabecalho = titulo.size() * alturaTitulo + identificacao.size() * alturaLinha + 4;
-    const double alturaPrimeira = alturaCabecalho + primeira.size() * alturaLinha + (primeira.isEmpty() ? 0 : 4);
-
-    QList<int> inicioPagina{0};
-    {
-        double y = alturaPrimeira + alturaRotulos;
-        for (int i = 0; i < itens.size(); ++i) {
-            if (y + itens[i].Altura > area.height() && i > inicioPagina.last()) {
-                inicioPagina << i;
-                y = alturaCabecalho + alturaRotulos;
-            }
-            y += itens[i].Altura;
-        }
-    }
-    const int paginas = int(inicioPagina.size());
-
-    QPainter p;
-    if (!p.begin(&pdf))
-        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
-    auto escrever = [&](double x, double y, double w, const QStringList &textos, bool direita) {
-        for (int k = 0; k < textos.size(); ++k)
-            p.drawText(QRectF(x + d.Folga / 2, y + k * alturaLinha, w - d.Folga, alturaLinha),
-                       Qt::AlignVCenter | Qt::TextSingleLine | (direita ? Qt::AlignRight : Qt::AlignLeft), textos[k]);
-    };
-    for (int pg = 0; pg < paginas; ++pg) {
-        if (pg > 0)
-            pdf.newPage();
-        p.setFont(d.Titulo);
-        double y = 0;
-        for (const QString &t : titulo) {
-            p.drawText(QRectF(0, y, area.width() - largPagina, alturaTitulo), Qt::AlignLeft | Qt::AlignVCenter, t);
-            y += alturaTitulo;
-        }
-        p.setFont(d.Normal);
-        p.drawText(QRectF(0, 0, area.width(), alturaTitulo), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("Página %1 de %2").arg(pg + 1).arg(paginas));
-        if (identificacao.size() == 1 && identificacao.first().isEmpty()) {
-            escrever(-d.Folga / 2, y, area.width() + d.Folga, {empresa}, false);
-            escrever(-d.Folga / 2, y, area.width() + d.Folga, {periodo}, true);
-        } else {
-            escrever(-d.Folga / 2, y, area.width() + d.Folga, identificacao, false);
-        }
-        y += identificacao.size() * alturaLinha + 4;
-        if (pg == 0 && !primeira.isEmpty()) {
-            escrever(-d.Folga / 2, y, area.width() + d.Folga, primeira, false);
-            y += primeira.size() * alturaLinha + 4;
-        }
-        // Column labels, their last lines on one base line.
-        p.setFont(d.Negrito);
-        for (int i = 0; i < n; ++i)
-            escrever(inicioColuna[i], y + (linhasRotulo - rotulos[i].size()) * alturaLinha, d.Larguras[i], rotulos[i],
-                     aDireita[i]);
-        y += alturaRotulos;
-        p.drawLine(QPointF(0, y - 1), QPointF(largTabela, y - 1));
-
-        const int fim = pg + 1 < paginas ? inicioPagina[pg + 1] : int(itens.size());
-        for (int ii = inicioPagina[pg]; ii < fim; ++ii) {
-            const TnItem &item = itens[ii];
-            if (item.Linha < 0) {
-                p.setFont(d.Negrito);
-                escrever(-d.Folga / 2, y + item.Altura - item.Textos.first().size() * alturaLinha, area.width() + d.Folga,
-                         item.Textos.first(), false);
-                y += item.Altura;
-                continue;
-            }
-            const TnLinhaRelatorio &l = linhas[item.Linha];
-            p.setFont(l.Tipo == tlrDetalhe ? d.Normal : d.Negrito);
-            if (l.Tipo == tlrTotal)
-                p.fillRect(QRectF(0, y, largTabela, item.Altura), QColor(226, 226, 226));
-            const QList<TnCelula> &cs = celulas[item.Linha];
-            for (int k = 0; k < cs.size(); ++k) {
-                const TnCelula &c = cs[k];
-                escrever(inicioColuna[c.Coluna], y, inicioColuna[c.Coluna + c.Vao] - inicioColuna[c.Coluna],
-                         item.Textos[k], c.Direita);
-            }
-            y += item.Altura;
-        }
-    }
-    if (!p.end())
-        throw EnErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    Desenhar(pdf, impressoes, arquivo);
     if (paginasImpressas)
         *paginasImpressas = paginas;
     return GravarPdf(buffer.data(), arquivo);
+}
+
+QString ImprimirPDF(const TnRelatorio &relatorio, const QString &arquivo, int *paginas)
+{
+    return ImprimirPDF(QList<TnRelatorio>{relatorio}, arquivo, paginas);
 }
 
 } // namespace Nrelatorio

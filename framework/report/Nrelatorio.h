@@ -70,12 +70,20 @@ QList<TnLinhaRelatorio> MontarLinhas(const TnRelatorio &relatorio);
 // temporary name beside the file and renamed; gives the path written and, in
 // `paginas`, the number of pages. Every page carries the title, "Página n de N",
 // the company, the period and the column labels; the first one the parameters,
-// the issue instant and the user; the summary follows the last line. No figure,
-// date or total is ever cut: each column is as wide as its widest text
-// (measured with the font) and figures are aligned right; when the page is too
-// narrow the text columns wrap, then the font steps down, then the page turns to
-// landscape; a report that fits none of them raises EnErro saying so, as does a
-// file that cannot be written. Needs a Qt GUI application object.
+// the issue instant and the user; the summary follows the last line. Columns
+// without a text on any line are left out. No figure, date or total is ever
+// cut: each column is as wide as its widest text (measured with the font) and
+// figures are aligned right; when the page is too narrow the text columns wrap,
+// then the font steps down, then the page turns to landscape, then the text
+// columns wrap further; when the columns still need more than the page's width
+// they go on in bands, as a spreadsheet prints: each run of rows is printed on
+// one page per band, the key columns (TnRelatorio::ColunasChave) repeated at the
+// left of each. Raises EnErro when the file cannot be written. Needs a Qt GUI
+// application object.
 QString ImprimirPDF(const TnRelatorio &relatorio, const QString &arquivo, int *paginas = nullptr);
+// Several reports in one file, one after the other, each from a new page in its
+// own orientation; the pages numbered through the file. Raises EnErro without
+// a report.
+QString ImprimirPDF(const QList<TnRelatorio> &relatorios, const QString &arquivo, int *paginas = nullptr);
 
 } // namespace Nrelatorio

@@ -15,6 +15,7 @@
 #include "VexaTestEsquema.h"
 #include "VexaTestProcesso.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -284,6 +285,38 @@ TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
         ConferirTexto(QStringLiteral("esperado/relacao-geral/relatorio-%1.txt").arg(QLatin1String(modelo)),
                       linhas.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
+}
+
+// An asset split over two cost centres of one account has a detail row for
+// each in the CSV, told apart by the allocation's cost centre and location
+// (the account's total counts the asset once).
+TEST_F(RelacGeralBem, CsvDistingueAsAlocacoesDoBem)
+{
+    FAtivos.at(4).Alocacao(9, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", 20}, {"CODIGOLOCALFISICO", 5},
+                               {"DATAINICIAL", D(1, 1, 2023)}, {"VALOR", 0}});
+    const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+        ListaConta, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/01/2024"},
+                     {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
+                     {"pFormaDeprec", "0"}, {"pModelo", "0"}, {"pCodigoEstab", "1"}, {"pCodigoLocal", "100"},
+                     {"pCodigoBem", "4"}});
+    ASSERT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+    const std::optional<TnRelatorio> relatorio =
+        Nprocesso::RelatorioDoProcesso(*qobject_cast<TnDMPowerParam *>(r.Dm.get()));
+    ASSERT_TRUE(relatorio);
+    const QStringList csv = Nrelatorio::LinhasCSV(*relatorio);
+    const QStringList detalhes = csv.filter(QRegularExpression(QStringLiteral("^Detalhe;")));
+    ASSERT_EQ(detalhes.size(), 2) << csv.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(detalhes[0], detalhes[1]);
+    const QStringList rotulos = csv.first().split(QLatin1Char(';'));
+    const qsizetype centro = rotulos.indexOf(QStringLiteral("Centro de Custo"));
+    const qsizetype local = rotulos.indexOf(QStringLiteral("Local Físico"));
+    ASSERT_GE(centro, 0);
+    ASSERT_GE(local, 0);
+    QStringList alocacoes;
+    for (const QString &d : detalhes)
+        alocacoes << d.split(QLatin1Char(';')).value(centro) + QLatin1Char('/') + d.split(QLatin1Char(';')).value(local);
+    alocacoes.sort();
+    EXPECT_EQ(alocacoes, (QStringList{QStringLiteral("10/"), QStringLiteral("20/5")}));
 }
 
 // Month by month, a configuration begun inside a month rules the asset's lines

@@ -3,6 +3,7 @@
 #include "Nprocesso.h"
 #include "Nrelatorio.h"
 #include "TnDMPowerParamGrid.h"
+#include "TnDMPowerParamTab.h"
 #include "TnPowerParam.h"
 #include "TnClientDataSet.h"
 #include "VexaTestKit.h"
@@ -231,6 +232,65 @@ TEST(Relatorio, RelatorioDoProcessoNomeadoOuDaGrade)
     EXPECT_FALSE(Nprocesso::RelatorioDoProcesso(simples));
 }
 
+namespace {
+
+// A query with its results in tabs: entries, their assets (detail rows of the
+// current entry), a tab without a grid and a declared result no grid shows.
+class TAbasTeste : public TnDMPowerParamTab {
+public:
+    TnClientDataSet *Entradas, *Bens;
+    TAbasTeste()
+        : TnDMPowerParamTab({.Caption = QStringLiteral("Lançamentos"),
+                             .Resultados = {{QStringLiteral("cdsResumo"),
+                                             {{.Nome = QStringLiteral("TOTAL"), .Tipo = ftFloat}}}}})
+    {
+        Entradas = new TnClientDataSet(this);
+        DefinirAmostra(Entradas);
+        Bens = new TnClientDataSet(this);
+        DefinirAmostra(Bens);
+        Bens->SetIndexFieldNames(QStringLiteral("CODIGO;DESCRICAO"));
+        Bens->SetMasterSource(Entradas, QStringLiteral("CODIGO"));
+        CriarTab(QStringLiteral("Entradas"))->FDBGrid.DataSet = Entradas;
+        CriarTab(QStringLiteral("Informações"));
+        TnTabProcesso *bens = CriarTab(QStringLiteral("Bens"));
+        bens->FDBGrid.DataSet = Bens;
+        bens->FDBGrid.Colunas = {QStringLiteral("DESCRICAO"), QStringLiteral("VALOR")};
+    }
+};
+
+} // namespace
+
+// Each result dataset of a tab process is a report of its own, named after its
+// tab (a declared result without one after the dataset), and a grid of detail
+// rows gives all of them, not only the current entry's.
+TEST(Relatorio, RelatoriosDasAbasDeUmaConsulta)
+{
+    TAbasTeste abas;
+    for (qint64 codigo : {1, 2})
+        Linha(abas.Entradas, codigo, QStringLiteral("Lançamento %1").arg(codigo), QDate(2026, 1, 31), 10.0 * codigo);
+    for (qint64 codigo : {1, 2, 2})
+        Linha(abas.Bens, codigo, QStringLiteral("Bem de %1").arg(codigo), QDate(), 1.0);
+    abas.Entradas->First();
+    ASSERT_EQ(abas.Bens->RecordCount(), 1);
+
+    const QList<TnRelatorio> r = Nprocesso::RelatoriosDoProcesso(abas);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].Parte, QStringLiteral("Entradas"));
+    EXPECT_EQ(r[0].Titulo, QStringLiteral("Lançamentos - Entradas"));
+    EXPECT_EQ(r[1].Parte, QStringLiteral("Bens"));
+    EXPECT_EQ(Nrelatorio::LinhasCSV(r[1]),
+              (QStringList{"Descrição;Valor", "Bem de 1;1,00", "Bem de 2;1,00", "Bem de 2;1,00"}));
+    EXPECT_EQ(abas.Bens->RecordCount(), 1);   // the tab still follows its entry
+    EXPECT_EQ(r[2].Parte, QStringLiteral("Resumo"));
+
+    // One dataset: one report, without a part.
+    TnDMPowerParamTab uma;
+    DefinirAmostra(uma.nClientDataSet);
+    const QList<TnRelatorio> so = Nprocesso::RelatoriosDoProcesso(uma);
+    ASSERT_EQ(so.size(), 1);
+    EXPECT_TRUE(so[0].Parte.isEmpty());
+}
+
 TEST(Relatorio, PdfComPaginasTitulosParametrosETotais)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -365,10 +425,111 @@ TEST(Relatorio, PdfLargoComCadaValorInteiro)
         EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(pg).arg(paginas)));
     VexaTest::ConferirTexto(QStringLiteral("relatorio_largo_esperado.txt"), t);
 
-    // Five times the columns fit no page: refused, no file left behind.
+    // Five times the columns fit no page: they go on in bands, every figure
+    // still whole.
     for (int i = 0; i < 4; ++i)
         r.Colunas << Nrelatorio::CamposVisiveis(cds.get());
-    const QString largoDemais = dir.filePath(QStringLiteral("largo-demais.pdf"));
-    EXPECT_THROW(Nrelatorio::ImprimirPDF(r, largoDemais), EnErro);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("largo.pdf")});
+    int paginasFaixas = 0;
+    const QString faixas = Nrelatorio::ImprimirPDF(r, dir.filePath(QStringLiteral("faixas.pdf")), &paginasFaixas);
+    EXPECT_GT(paginasFaixas, paginas);
+    const QString tf = TextoDoPdf(faixas);
+    for (const QString &v : inteiros)
+        EXPECT_TRUE(tf.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)")
+                                                       .arg(QRegularExpression::escape(v)),
+                                                   QRegularExpression::MultilineOption)))
+            << v.toStdString();
+    EXPECT_FALSE(tf.contains(QStringLiteral("…")));
+}
+
+namespace {
+
+// Columns V01..Vnn of figures, a key CODIGO, a text and a column never filled.
+std::unique_ptr<TnClientDataSet> Larga(int colunas, int linhas)
+{
+    auto cds = std::make_unique<TnClientDataSet>();
+    cds->AddField(QStringLiteral("CODIGO"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
+    cds->AddField(QStringLiteral("NOME"), ftString, 100)->SetDisplayLabel(QStringLiteral("Nome"));
+    cds->AddField(QStringLiteral("VAZIA"), ftString, 20)->SetDisplayLabel(QStringLiteral("Nunca"));
+    for (int v = 1; v <= colunas; ++v) {
+        TnField *f = cds->AddField(QStringLiteral("V%1").arg(v, 2, 10, QLatin1Char('0')), ftFloat);
+        f->SetDisplayLabel(QStringLiteral("Coluna%1").arg(v, 2, 10, QLatin1Char('0')));
+        f->DisplayFormat = QStringLiteral("#,##0.00");
+    }
+    cds->CreateDataSet();
+    for (int i = 1; i <= linhas; ++i) {
+        cds->Append();
+        cds->FieldByName(QStringLiteral("CODIGO"))->SetAsLargeInt(7000 + i);
+        cds->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Bem %1").arg(i));
+        for (int v = 1; v <= colunas; ++v)
+            cds->Fields(2 + v)->SetAsFloat(1000000.0 * v + i + 0.25);
+        cds->Post();
+    }
+    return cds;
+}
+
+QString InfoDoPdf(const QString &arquivo, int paginas)
+{
+    QProcess info;
+    info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")),
+               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(paginas), arquivo});
+    EXPECT_TRUE(info.waitForFinished(-1));
+    return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+} // namespace
+
+// Columns that need more than a landscape page at the smallest font go on in
+// bands, as a spreadsheet prints them: each run of rows once per band, the key
+// column repeated on each; a column without a value anywhere is left out; no
+// figure is cut. Several reports share one file, each in its own orientation.
+TEST(Relatorio, PdfEmFaixasQuandoAsColunasNaoCabem)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        << "poppler-utils is needed (scripts/setup)";
+    auto cds = Larga(30, 12);
+    TnRelatorio r;
+    r.Titulo = QStringLiteral("Comparativo");
+    r.DataSet = cds.get();
+    r.CamposTotal = {QStringLiteral("V30")};
+    QTemporaryDir dir;
+    int paginas = 0;
+    const QString arquivo = Nrelatorio::ImprimirPDF(r, dir.filePath(QStringLiteral("faixas.pdf")), &paginas);
+    ASSERT_GE(paginas, 2);
+    const QString t = TextoDoPdf(arquivo);
+    EXPECT_FALSE(t.contains(QStringLiteral("…")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Nunca")));
+    EXPECT_EQ(t.count(QStringLiteral("Código")), paginas);
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_EQ(t.count(QString::number(7000 + i)), paginas) << i;
+    for (int v = 1; v <= 30; ++v) {
+        EXPECT_EQ(t.count(QStringLiteral("Coluna%1").arg(v, 2, 10, QLatin1Char('0'))), 1) << v;
+        for (int i = 1; i <= 12; ++i)
+            EXPECT_TRUE(t.contains(Nutil::FormatFloat(QStringLiteral("#,##0.00"), 1000000.0 * v + i + 0.25))) << v;
+    }
+    EXPECT_TRUE(t.contains(QStringLiteral("360.000.081,00")));   // the total of V30
+    EXPECT_EQ(t.count(QStringLiteral("Total Geral")), paginas);
+    for (int pg = 1; pg <= paginas; ++pg)
+        EXPECT_TRUE(t.contains(QStringLiteral("Página %1 de %2").arg(pg).arg(paginas)));
+    const QString infoFaixas = InfoDoPdf(arquivo, paginas);
+    const QRegularExpression paisagem(QStringLiteral("Page +\\d+ size: +842 x 595 "));
+    EXPECT_EQ(infoFaixas.count(paisagem), paginas) << infoFaixas.toStdString();
+
+    // A narrow report then the wide one: one file, the first page portrait, the
+    // pages numbered through it.
+    auto estreito = Amostra();
+    Linha(estreito.get(), 1, QStringLiteral("Mesa"), QDate(2026, 1, 5), 10.0);
+    TnRelatorio primeiro;
+    primeiro.Titulo = QStringLiteral("Estreito");
+    primeiro.DataSet = estreito.get();
+    int juntas = 0;
+    const QString ambos =
+        Nrelatorio::ImprimirPDF(QList<TnRelatorio>{primeiro, r}, dir.filePath(QStringLiteral("ambos")), &juntas);
+    EXPECT_EQ(juntas, paginas + 1);
+    const QString info = InfoDoPdf(ambos, juntas);
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595 x 842 ")))) << info.toStdString();
+    EXPECT_EQ(info.count(paisagem), paginas);
+    const QString ta = TextoDoPdf(ambos);
+    EXPECT_TRUE(ta.contains(QStringLiteral("Página 1 de %1").arg(juntas)));
+    EXPECT_TRUE(ta.contains(QStringLiteral("Mesa")));
+    EXPECT_EQ(ta.count(QStringLiteral("Comparativo")), paginas);
 }
