@@ -1,7 +1,5 @@
 #include "VexaDPContabiliza_U.h"
 
-#include <cmath>
-
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Lanzasfuncoes_u.h"
@@ -17,6 +15,7 @@
 #include "TnDeclaracaoProcesso.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "VexaEncargoItem.h"
 #include "Vexasfuncoes_u.h"
 #include "VexasfuncoesContabilizacaoItens.h"
 
@@ -485,30 +484,20 @@ void TVexaDPContabiliza::RatearEncargo(int natureza)
     InserirRateiosEncargo(natureza, encargos);
 }
 
-// The cost centres' charges are computed apart from the line's (a centre can be
-// charged days its item was no longer in it): each centre takes its share of the
-// line's value, in cents, the largest line the remainder. Charges that add up to
+// Each cost centre takes its share of the line's value by its charges, in
+// cents, the largest line the remainder (the rule the charge run shares an
+// item's charge by), so that they add up to the line. Charges that add up to
 // nothing give no shares and go as they are.
 void TVexaDPContabiliza::InserirRateiosEncargo(int natureza, const QList<QPair<qint64, double>> &encargos)
 {
+    std::vector<double> valores;
     double soma = 0;
-    for (const auto &e : encargos)
+    for (const auto &e : encargos) {
+        valores.push_back(e.second);
         soma += e.second;
-    QList<double> valores;
-    for (const auto &e : encargos)
-        valores << e.second;
-    if (!encargos.isEmpty() && Nutil::RoundValor(soma, 2) != 0) {
-        const double total = FValor.ToDouble();
-        double distribuido = 0;
-        qsizetype maior = 0;
-        for (qsizetype i = 0; i < encargos.size(); ++i) {
-            valores[i] = Nutil::RoundValor(total * encargos[i].second / soma, 2);
-            distribuido += valores[i];
-            if (std::abs(valores[i]) > std::abs(valores[maior]))
-                maior = i;
-        }
-        valores[maior] = Nutil::RoundValor(valores[maior] + total - distribuido, 2);
     }
+    if (!encargos.isEmpty() && Nutil::RoundValor(soma, 2) != 0)
+        valores = VexaEncargoItem::Ratear(FValor.ToDouble(), valores);
     const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
     for (qsizetype i = 0; i < encargos.size(); ++i)
         InserirLctoGer({.CodigoEmpresa = lcto.CodigoEmpresa,

@@ -188,7 +188,6 @@ int ApurarNivel(TNivel nivel, const TExecucao &e, const std::vector<TItemSelecio
                 continue;   // no account-level charge in the period
             }
             doItem = CalcularMes(TEntradaAlocacao{.Item = sel.Item,
-                                                  .Modo = modo,
                                                   .InicioUso = inicioUso,
                                                   .NoPeriodo = DoItem(alocacoes, codigo),
                                                   .Anteriores = DoItem(anteriores, codigo),

@@ -148,10 +148,46 @@ std::vector<TLinha> LinhasConta(const TItem &item, double limiteConta, const std
     return grupos.Grupos();
 }
 
-std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, std::vector<TAlocacao> noPeriodo,
-                                   std::vector<TAlocacao> anteriores, const std::vector<TEncargoCtb> &encargosCtb,
-                                   const std::vector<TPercentual> &percentuais)
+std::vector<double> Ratear(double total, const std::vector<double> &pesos)
 {
+    std::vector<double> partes(pesos.size(), 0.0);
+    double soma = 0;
+    for (double p : pesos)
+        soma += p;
+    if (pesos.empty() || soma == 0)
+        return partes;
+    double distribuido = 0;
+    size_t maior = 0;
+    for (size_t i = 0; i < pesos.size(); ++i) {
+        partes[i] = R2(total * pesos[i] / soma);
+        distribuido += partes[i];
+        if (std::abs(partes[i]) > std::abs(partes[maior]))
+            maior = i;
+    }
+    partes[maior] = R2(partes[maior] + total - distribuido);
+    return partes;
+}
+
+namespace {
+
+// The days a stretch of one month weighs, as the charge counts them: day e
+// ends at mark e, the month's last day at max(L, 30); a stretch starts at the
+// mark of the day before, or at the acquisition day itself, which is not charged.
+int DiasDoTrecho(const QDate &de, const QDate &ate, const QDate &aquisicao)
+{
+    if (!MesmoMes(de, ate))
+        return int(de.daysTo(ate)) + 1;
+    const int fim = ate == Nutil::EndOfTheMonth(ate) ? std::max(Nutil::DaysInMonth(ate), 30) : ate.day();
+    const int inicio = de == aquisicao && de.day() > 1 ? de.day() : de.day() - 1;
+    return std::max(fim - inicio, 0);
+}
+
+} // namespace
+
+std::vector<TLinha> CalcularMes(const TEntradaAlocacao &e)
+{
+    const TItem &item = e.Item;
+    std::vector<TAlocacao> noPeriodo = e.NoPeriodo, anteriores = e.Anteriores;
     const auto ordem = [](const TAlocacao &a, const TAlocacao &b) {
         return std::tie(a.Data, a.Codigo) < std::tie(b.Data, b.Codigo);
     };
@@ -161,38 +197,12 @@ std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, st
         anteriores.clear();   // not needed: the period's own rows hold from its first day
     if (noPeriodo.empty() && anteriores.empty())
         return {};
-    TAgrupador grupos;
 
     QDate primeiro = item.DataInicial;
-    for (const QDate &d : {item.DataAquisicao, inicioUso})
+    for (const QDate &d : {item.DataAquisicao, e.InicioUso})
         if (d.isValid() && d > primeiro)
             primeiro = d;
-    const QDate ultimo = Nutil::EndOfTheMonth(item.DataFinal);
     const double taxa = T6(item.PercentEncargo.ToDouble() / 12);
-
-    const auto conta = [&](const QDate &dia) -> qint64 {
-        for (const TEncargoCtb &e : encargosCtb)
-            if (dia >= e.DataInicial && dia <= e.DataFinal)
-                return e.ContaCtb;
-        return 0;
-    };
-    const auto adicionar = [&](const TAlocacao &a, const QDate &dia, qint64 contaCtb) {
-        TLinha l;
-        l.Dia = dia.day();
-        l.CodigoEmpresa = item.CodigoEmpresa;
-        l.CodigoPatrimonioObjCtb = item.CodigoPatrimonioObjCtb;
-        l.Codigo = a.Codigo;
-        l.DataInicial = dia;
-        l.DataFinal = item.DataFinal;
-        l.ValorPatrimonio = R2(a.Valor);
-        l.Quantidade = a.Quantidade;
-        l.ContaCtb = contaCtb;
-        if (const auto p = PercentualDoDia(percentuais, dia))
-            l.Percentual = p;
-        else
-            l.TaxaMensal = taxa;
-        grupos.Adicionar(l);
-    };
 
     // The allocation in force on a day: the rows of the latest date on or before it.
     const auto emVigor = [&](const QDate &dia) -> std::pair<const TAlocacao *, const TAlocacao *> {
@@ -206,54 +216,108 @@ std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, st
             --inicio;
         return {&*inicio, &*inicio + (fim - inicio)};
     };
-    const auto dia = [&](const QDate &d) {
-        const qint64 contaDia = conta(d);
-        if (contaDia == 0)
-            return;
-        const auto [de, ate] = emVigor(d);
-        for (const TAlocacao *a = de; a != ate; ++a)
-            adicionar(*a, d, contaDia);
-    };
 
-    // The days where what is charged may change (allocation, account-level row,
-    // special percentage) cut the period into spans alike day by day. Within a span
-    // whose allocations have distinct codes, the rows of its first and last days
-    // make the same groups as the rows of all its days.
-    std::vector<QDate> cortes{primeiro};
-    const auto cortar = [&](const QDate &d) {
-        if (d > primeiro && d <= ultimo)
-            cortes.push_back(d);
-    };
-    for (const TAlocacao &a : noPeriodo)
-        cortar(a.Data);
-    for (const TEncargoCtb &e : encargosCtb) {
-        cortar(e.DataInicial);
-        cortar(e.DataFinal.addDays(1));
-    }
-    for (const TPercentual &p : percentuais) {
-        cortar(p.DataInicial);
-        cortar(p.DataFinal.addDays(1));
-    }
-    std::sort(cortes.begin(), cortes.end());
-    cortes.erase(std::unique(cortes.begin(), cortes.end()), cortes.end());
-    for (size_t k = 0; k < cortes.size() && cortes[k] <= ultimo; ++k) {
-        const QDate de = cortes[k];
-        const QDate ate = k + 1 < cortes.size() ? cortes[k + 1].addDays(-1) : ultimo;
-        const auto [a0, a1] = emVigor(de);
-        std::vector<qint64> codigos;
-        for (const TAlocacao *a = a0; a != a1; ++a)
-            codigos.push_back(a->Codigo);
-        std::sort(codigos.begin(), codigos.end());
-        if (std::adjacent_find(codigos.begin(), codigos.end()) == codigos.end()) {
-            dia(de);
-            if (ate > de)
-                dia(ate);
+    std::vector<TEncargoCtb> encargosCtb = e.EncargosCtb;
+    std::stable_sort(encargosCtb.begin(), encargosCtb.end(),
+                     [](const TEncargoCtb &a, const TEncargoCtb &b) { return a.DataInicial < b.DataInicial; });
+    std::vector<TLinha> linhas;
+    // What the item was charged before the row: its accumulated charge, its
+    // charges before the month and the month's earlier rows.
+    double anterior = (item.ValorEncargoAcum + item.ValorEncTotal).ToDouble();
+    for (const TEncargoCtb &ctb : encargosCtb) {
+        const double antes = anterior;
+        anterior = R2(anterior + ctb.Encargo);
+        if (ctb.Encargo == 0 || ctb.DataFinal < ctb.DataInicial)
+            continue;
+        // The row's days cut where the allocation in force changes and where the
+        // allocations start to count.
+        std::vector<QDate> cortes{ctb.DataInicial};
+        const auto cortar = [&](const QDate &d) {
+            if (d > ctb.DataInicial && d <= ctb.DataFinal)
+                cortes.push_back(d);
+        };
+        cortar(primeiro);
+        for (const TAlocacao &a : noPeriodo)
+            cortar(a.Data);
+        std::sort(cortes.begin(), cortes.end());
+        cortes.erase(std::unique(cortes.begin(), cortes.end()), cortes.end());
+
+        struct TParte {
+            const TAlocacao *Alocacao;
+            QDate De, Ate;
+            int Dias;
+        };
+        std::vector<TParte> partes;
+        int diasCobertos = 0;
+        for (size_t k = 0; k < cortes.size(); ++k) {
+            const QDate de = cortes[k];
+            const QDate ate = k + 1 < cortes.size() ? cortes[k + 1].addDays(-1) : ctb.DataFinal;
+            if (de < primeiro)
+                continue;
+            const auto [a0, a1] = emVigor(de);
+            if (a0 == a1)
+                continue;
+            const int dias = DiasDoTrecho(de, ate, item.DataAquisicao);
+            diasCobertos += dias;
+            for (const TAlocacao *a = a0; a != a1; ++a)
+                partes.push_back({a, de, ate, dias});
+        }
+        if (partes.empty())
+            continue;
+        const int diasConta = DiasDoTrecho(ctb.DataInicial, ctb.DataFinal, item.DataAquisicao);
+        const double coberto =
+            diasCobertos >= diasConta ? ctb.Encargo : R2(ctb.Encargo * diasCobertos / std::max(diasConta, 1));
+        // By value and days; by days when no allocation holds a value; alike
+        // when the days count none either.
+        std::vector<double> pesos;
+        for (const TParte &p : partes)
+            pesos.push_back(R2(p.Alocacao->Valor) * p.Dias);
+        const auto nulos = [&] { return std::all_of(pesos.begin(), pesos.end(), [](double x) { return x == 0; }); };
+        if (nulos())
+            for (size_t k = 0; k < partes.size(); ++k)
+                pesos[k] = partes[k].Dias;
+        if (nulos())
+            std::fill(pesos.begin(), pesos.end(), 1.0);
+        // Allocations in force over the whole row take the difference of the
+        // shares of what was charged after and before it: month after month,
+        // what each has been charged, with its share of the accumulated charge,
+        // stays its share of the item's total.
+        std::vector<double> encargos;
+        if (std::all_of(partes.begin(), partes.end(), [&](const TParte &p) { return p.De == partes.front().De; })
+            && coberto == ctb.Encargo) {
+            std::vector<double> valores;
+            for (const TParte &p : partes)
+                valores.push_back(R2(p.Alocacao->Valor));
+            if (std::any_of(valores.begin(), valores.end(), [](double x) { return x != 0; }))
+                pesos = valores;
+            const std::vector<double> depois = Ratear(R2(antes + coberto), pesos), ate = Ratear(antes, pesos);
+            for (size_t k = 0; k < partes.size(); ++k)
+                encargos.push_back(R2(depois[k] - ate[k]));
         } else {
-            for (QDate d = de; d <= ate; d = d.addDays(1))
-                dia(d);
+            encargos = Ratear(coberto, pesos);
+        }
+        for (size_t k = 0; k < partes.size(); ++k) {
+            const TParte &p = partes[k];
+            TLinha l;
+            l.Dia = p.De.day();
+            l.CodigoEmpresa = item.CodigoEmpresa;
+            l.CodigoPatrimonioObjCtb = item.CodigoPatrimonioObjCtb;
+            l.Codigo = p.Alocacao->Codigo;
+            l.ContaCtb = ctb.ContaCtb;
+            l.DataInicial = p.De;
+            l.DataFinal = p.Ate;
+            l.ValorPatrimonio = R2(p.Alocacao->Valor);
+            l.Quantidade = p.Alocacao->Quantidade;
+            if (const auto x = PercentualDoDia(e.Percentuais, p.De))
+                l.Percentual = x;
+            else
+                l.TaxaMensal = taxa;
+            l.Encargo = encargos[k];
+            linhas.push_back(l);
         }
     }
-    return grupos.Grupos();
+    OrdenarPorIndice(linhas);
+    return linhas;
 }
 
 void Agrupar(std::vector<TLinha> &linhas)
@@ -344,14 +408,6 @@ void Calcular(std::vector<TLinha> &linhas, const TItem &item, int modo)
 std::vector<TLinha> CalcularMes(const TEntradaConta &e)
 {
     std::vector<TLinha> linhas = LinhasConta(e.Item, e.LimiteConta, e.Baixas, e.Percentuais);
-    Calcular(linhas, e.Item, e.Modo);
-    return linhas;
-}
-
-std::vector<TLinha> CalcularMes(const TEntradaAlocacao &e)
-{
-    std::vector<TLinha> linhas =
-        LinhasAlocacao(e.Item, e.InicioUso, e.NoPeriodo, e.Anteriores, e.EncargosCtb, e.Percentuais);
     Calcular(linhas, e.Item, e.Modo);
     return linhas;
 }

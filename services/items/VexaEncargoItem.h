@@ -83,6 +83,7 @@ struct TEncargoCtb {
     QDate DataInicial;
     QDate DataFinal;
     qint64 ContaCtb = 0;
+    double Encargo = 0;
 };
 
 // The special monthly percentage in force on a day, T6(P / 12), taken from the
@@ -95,13 +96,11 @@ std::optional<double> PercentualDoDia(const std::vector<TPercentual> &percentuai
 std::vector<TLinha> LinhasConta(const TItem &item, double limiteConta, const std::vector<TBaixa> &baixas,
                                 const std::vector<TPercentual> &percentuais);
 
-// Allocation level: one row per allocation and day on the days an account-level
-// row covers, from the latest of the period start, the acquisition and the start
-// of the allocations' use, merged. noPeriodo: the allocation rows dated inside the
-// period; anteriores: those of the latest date before it.
-std::vector<TLinha> LinhasAlocacao(const TItem &item, const QDate &inicioUso, std::vector<TAlocacao> noPeriodo,
-                                   std::vector<TAlocacao> anteriores, const std::vector<TEncargoCtb> &encargosCtb,
-                                   const std::vector<TPercentual> &percentuais);
+// Shares a total over weights in cents: each share R2(total x weight / sum of
+// the weights), the largest share (the first of equals) taking what rounding
+// left over, so that the shares add up to the total. Weights adding up to 0
+// give 0 shares.
+std::vector<double> Ratear(double total, const std::vector<double> &pesos);
 
 // Merges day rows: in (company, item, code, first day) order, a row joins the
 // open group when its value, code, quantity and special percentage equal the
@@ -125,14 +124,12 @@ struct TEntradaConta {
     std::vector<TPercentual> Percentuais;
 };
 
-// Allocation level: the item's figures and month, the company's charge control
-// mode, the first day the company counts allocations of the level, the
-// allocation rows dated in the month and those of the latest date before it,
-// the item's account-level rows that start in the month and the special
-// percentages that touch it.
+// Allocation level: the item's figures and month, the first day the company
+// counts allocations of the level, the allocation rows dated in the month and
+// those of the latest date before it, the item's account-level rows that start
+// in the month (with their charge) and the special percentages that touch it.
 struct TEntradaAlocacao {
     TItem Item;
-    int Modo = 0;
     QDate InicioUso;
     std::vector<TAlocacao> NoPeriodo;
     std::vector<TAlocacao> Anteriores;
@@ -140,8 +137,24 @@ struct TEntradaAlocacao {
     std::vector<TPercentual> Percentuais;
 };
 
-// The month's rows, merged, each with its charge.
+// The account level's rows of the month, merged, each with its charge.
 std::vector<TLinha> CalcularMes(const TEntradaConta &e);
+// The allocation level's rows of the month: each account-level row's charge
+// shared out over the allocations in force on its days, so that the allocations
+// add up to the account level. An account-level row is cut where the allocation
+// in force changes; each piece of an allocation weighs its value times its days
+// (the month's days as the charge counts them: the last day closes the month at
+// 30 or 31), and the shares go in cents, the largest taking the remainder
+// (Ratear). When one allocation holds over the whole row, each of its codes
+// takes the difference between its shares (by value) of what the item was
+// charged after the row and before it (its accumulated charge, its earlier
+// charges): what a code carries stays its share of the item's total, as the
+// ledgers share the accumulated charge, month after month and across the
+// year's closing. Days before the first day counted (the latest of the period
+// start, the acquisition and the start of the allocations' use) or with no
+// allocation in force keep their part of the charge, by days, at account level
+// only. Each piece is one row, dated as the account-level row's days it covers;
+// an account-level row with no charge gives none.
 std::vector<TLinha> CalcularMes(const TEntradaAlocacao &e);
 
 // Useful life in months and its end: Trunc(100 / (p / 12)) on the exact rate, or

@@ -132,10 +132,11 @@ TPorItem<TAlocacao> AlocacoesAnteriores(TNivel nivel, const TSelecao &s)
 TPorItem<TEncargoCtb> EncargosCtb(const TSelecao &s)
 {
     return Ler<TEncargoCtb>(
-        QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.DATAINICIAL, P.DATAFINAL, P.CONTACTB from PATRIMONIOENCCTB P "
+        QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB, P.DATAINICIAL, P.DATAFINAL, P.CONTACTB, P.VALORENCARGO from "
+                       "PATRIMONIOENCCTB P "
                        "where P.CODIGOEMPRESA = :pCodigoEmpresa and P.DATAINICIAL between :pDataInicial and :pDataFinal ")
             + FiltroItem(s, QStringLiteral("P")) + QStringLiteral("order by 1, 2"),
-        s, [](TLeitorSQL &r) { return TEncargoCtb{r.Data(1), r.Data(2), r.Inteiro(3)}; });
+        s, [](TLeitorSQL &r) { return TEncargoCtb{r.Data(1), r.Data(2), r.Inteiro(3), r.Real(4)}; });
 }
 
 void TCalculoItem::Precarregar(int empresa, qint64 item, const QDate &inicio, const QDate &fim)
@@ -190,7 +191,6 @@ std::optional<TEntradaAlocacao> TCalculoItem::EntradaAlocacao(TNivel nivel, cons
     e.InicioUso = ControleEstab().AsDateTime(item.CodigoEmpresa, 1, Tabelas(nivel).InicioUso);
     e.NoPeriodo = Alocacoes(nivel, s).value(s.Item);
     e.Anteriores = AlocacoesAnteriores(nivel, s).value(s.Item);
-    e.Modo = ControleEstab().AsInteger(item.CodigoEmpresa, 0, QStringLiteral("CONTROLEENCARGO"));
     return e;
 }
 

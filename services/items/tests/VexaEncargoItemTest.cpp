@@ -152,21 +152,107 @@ TEST(EncargoItem, CadaLinhaLimitadaSozinhaPodeFicarNegativa)
     EXPECT_EQ(Resumo(depois), "01/03/2034-31/03/2034: 100.00");
 }
 
-TEST(EncargoItem, AlocacaoPorDiaCobertoPelaConta)
+// "code first-last: charge" of each allocation row.
+QString ResumoAlocacao(const std::vector<TLinha> &linhas)
 {
-    const TItem i = Item(D(1, 3, 2024));
-    const std::vector<TEncargoCtb> conta{{D(1, 3, 2024), D(31, 3, 2024), 201}};
-    const std::vector<TAlocacao> antes{{D(10, 1, 2024), 32, 6000, 1}};
-    const std::vector<TAlocacao> mes{{D(16, 3, 2024), 32, 4000, 1}};
-    std::vector<TLinha> l = LinhasAlocacao(i, {}, mes, antes, conta, {});
-    Calcular(l, i, 1);
-    EXPECT_EQ(Resumo(l), "01/03/2024-15/03/2024: 24.19; 16/03/2024-31/03/2024: 16.13");
-    EXPECT_EQ(l[0].ContaCtb, 201);
+    QStringList t;
+    for (const TLinha &l : linhas)
+        t << QString::number(l.Codigo) + QLatin1Char(' ') + Nutil::FormatarData(l.DataInicial) + QLatin1Char('-')
+                 + Nutil::FormatarData(l.DataFinal) + QStringLiteral(": ") + QString::number(l.Encargo, 'f', 2);
+    return t.join(QStringLiteral("; "));
+}
 
-    // Cost centres counted from the 10th; days no account-level row covers make no row.
-    std::vector<TLinha> desde10 = LinhasAlocacao(i, D(10, 3, 2024), {}, antes, {{D(1, 3, 2024), D(20, 3, 2024), 201}}, {});
-    Calcular(desde10, i, 1);
-    EXPECT_EQ(Resumo(desde10), "10/03/2024-20/03/2024: 17.74");
+TEST(EncargoItem, RateioEmCentavosOMaiorFicaComOResto)
+{
+    const struct {
+        double Total;
+        std::vector<double> Pesos;
+        const char *Partes;
+    } casos[] = {
+        {100.00, {1, 1, 1}, "33.34 33.33 33.33"},          // the first of equals takes the cent
+        {100.00, {1, 2}, "33.33 66.67"},
+        {3833.33, {12000, 8000}, "2300.00 1533.33"},
+        {0.05, {1, 1, 1, 1, 1, 1}, "0.00 0.01 0.01 0.01 0.01 0.01"},
+        {-50.00, {1, 2}, "-16.67 -33.33"},
+        {10.00, {0, 0}, "0.00 0.00"},
+        {10.00, {}, ""},
+    };
+    for (const auto &c : casos) {
+        QStringList partes;
+        double soma = 0;
+        for (double p : Ratear(c.Total, c.Pesos)) {
+            partes << QString::number(p, 'f', 2);
+            soma += p;
+        }
+        EXPECT_EQ(partes.join(QLatin1Char(' ')), QLatin1String(c.Partes)) << c.Total;
+    }
+}
+
+// The allocation level shares each account-level row's charge over the
+// allocations in force on its days, by value and days, so that the allocations
+// add up to the account level.
+TEST(EncargoItem, AlocacoesRepartemOEncargoDaConta)
+{
+    const TItem marco = Item(D(1, 3, 2024));
+    const TItem abril = Item(D(1, 4, 2024));
+    TItem jaCobrado = marco;
+    jaCobrado.ValorEncTotal = C(100);
+    const struct {
+        const char *Caso;
+        TItem Item;
+        QDate InicioUso;
+        std::vector<TAlocacao> NoPeriodo, Anteriores;
+        std::vector<TEncargoCtb> Conta;
+        const char *Linhas;
+    } casos[] = {
+        {"one allocation: the whole month", marco, {}, {}, {{D(10, 1, 2024), 32, 12000, 1}},
+         {{D(1, 3, 2024), D(31, 3, 2024), 201, 100.00}}, "32 01/03/2024-31/03/2024: 100.00"},
+        {"value changed on the 16th: 6,000 x 15 days against 4,000 x 16", marco, {}, {{D(16, 3, 2024), 32, 4000, 1}},
+         {{D(10, 1, 2024), 32, 6000, 1}}, {{D(1, 3, 2024), D(31, 3, 2024), 201, 100.00}},
+         "32 01/03/2024-15/03/2024: 58.44; 32 16/03/2024-31/03/2024: 41.56"},
+        // A special rate charges the whole month at account level: the centres
+        // share it by their days (14 and 16 of April's 30), nothing charged twice.
+        {"special rate, moved on the 15th", abril, {}, {{D(15, 4, 2024), 22, 74000, 1}},
+         {{D(10, 1, 2024), 21, 74000, 1}}, {{D(1, 4, 2024), D(30, 4, 2024), 201, 1850.00}},
+         "21 01/04/2024-14/04/2024: 863.33; 22 15/04/2024-30/04/2024: 986.67"},
+        // Sold on the 20th: the rest of the month charges nothing, nor do the centres.
+        {"write-off month", marco, {}, {}, {{D(10, 1, 2024), 22, 9300, 1}},
+         {{D(1, 3, 2024), D(20, 3, 2024), 201, 50.00}, {D(21, 3, 2024), D(31, 3, 2024), 201, 0.00}},
+         "22 01/03/2024-20/03/2024: 50.00"},
+        {"split over two codes by value", marco, {}, {},
+         {{D(10, 1, 2024), 11, 12000, 6}, {D(10, 1, 2024), 12, 8000, 4}},
+         {{D(1, 3, 2024), D(31, 3, 2024), 202, 166.67}},
+         "11 01/03/2024-31/03/2024: 100.00; 12 01/03/2024-31/03/2024: 66.67"},
+        // Each account-level row is shared on its own days.
+        {"two account rows, moved inside the second", marco, {}, {{D(25, 3, 2024), 12, 12000, 1}},
+         {{D(10, 1, 2024), 11, 12000, 1}},
+         {{D(1, 3, 2024), D(15, 3, 2024), 201, 48.39}, {D(16, 3, 2024), D(31, 3, 2024), 201, 120.00}},
+         "11 01/03/2024-15/03/2024: 48.39; 11 16/03/2024-24/03/2024: 67.50; 12 25/03/2024-31/03/2024: 52.50"},
+        // Allocations counted from the 10th: the days before keep their part at
+        // account level (9 of 20 days).
+        {"use of the allocations from the 10th", marco, D(10, 3, 2024), {}, {{D(10, 1, 2024), 32, 6000, 1}},
+         {{D(1, 3, 2024), D(20, 3, 2024), 201, 64.52}}, "32 10/03/2024-20/03/2024: 35.49"},
+        // After 100.00 charged (33.34, 33.33, 33.33), 200.00 is shared 66.66,
+        // 66.67, 66.67: the month takes the difference, not its own cents.
+        {"three alike, what each carries follows the total", jaCobrado, {}, {},
+         {{D(10, 1, 2024), 11, 4000, 1}, {D(10, 1, 2024), 12, 4000, 1}, {D(10, 1, 2024), 13, 4000, 1}},
+         {{D(1, 3, 2024), D(31, 3, 2024), 201, 100.00}},
+         "11 01/03/2024-31/03/2024: 33.32; 12 01/03/2024-31/03/2024: 33.34; 13 01/03/2024-31/03/2024: 33.34"},
+        // No allocation value: shared by days alone.
+        {"allocations of no value", marco, {}, {{D(16, 3, 2024), 12, 0, 1}}, {{D(10, 1, 2024), 11, 0, 1}},
+         {{D(1, 3, 2024), D(31, 3, 2024), 201, 100.00}},
+         "11 01/03/2024-15/03/2024: 48.39; 12 16/03/2024-31/03/2024: 51.61"},
+    };
+    for (const auto &c : casos) {
+        const std::vector<TLinha> l = CalcularMes(TEntradaAlocacao{.Item = c.Item,
+                                                                   .InicioUso = c.InicioUso,
+                                                                   .NoPeriodo = c.NoPeriodo,
+                                                                   .Anteriores = c.Anteriores,
+                                                                   .EncargosCtb = c.Conta});
+        EXPECT_EQ(ResumoAlocacao(l), QLatin1String(c.Linhas)) << c.Caso;
+        for (const TLinha &x : l)
+            EXPECT_EQ(x.ContaCtb, c.Conta.front().ContaCtb) << c.Caso;
+    }
 }
 
 TEST(EncargoItem, AgruparSoJuntaLinhasIguaisDoMesmoCodigo)
