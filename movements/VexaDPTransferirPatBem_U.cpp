@@ -172,11 +172,12 @@ void TVexaDPTransferirPatBem::Executar()
 {
     TnDMPowerParam::Executar();
     const bool propria = GetMsgTreeLista() == FArvorePropria;
+    FUltimaOperacao = 0;
     try {
         try {
             // The service is the transaction (or the savepoint of the caller's).
             const ITransferenciaInfo info = TTransferenciaFactory::npqPowerParamToTransferenciaInfo(npqPowerParam);
-            TVexaServicosTransferencia::EFetuarTranferencia(GetCodigoBem(), info);
+            FUltimaOperacao = TVexaServicosTransferencia::EFetuarTranferencia(GetCodigoBem(), info);
         } catch (...) {
             RelancarComContexto(QStringLiteral("Erro ao transferir o bem ") + QString::number(GetCodigoBem())
                                 + QLatin1Char(':'));

@@ -135,6 +135,21 @@ TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
         << um.Mensagens.toStdString();
 }
 
+// The single transfer reports what the transfer operation refuses without
+// raising it: the batch counts only the assets whose transfer was written.
+TEST_F(MovimentosBem, LoteNaoContaOBemCujaTransferenciaFoiRecusada)
+{
+    TParametrosMov p = Transferencia("10", QString(), "1", "31", "15");
+    p[2] = P("pDataTransferencia", QStringLiteral("01/01/2000"));
+    const auto r = Rodar("TVexaDPTransferirPatBemLote", p);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Erro ao transferir o bem 10:"))) << r.Mensagens.toStdString();
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 10 (0).")))
+        << r.Mensagens.toStdString();
+    EXPECT_FALSE(r.Mensagens.contains(QStringLiteral("Processo finalizado."))) << r.Mensagens.toStdString();
+    EXPECT_EQ(Valor("select count(*) from PATTRANSFBEMCONTACONTABIL").toInt(), 1);
+}
+
 // The destination's lookups, single and batch, offer only the analytic rows
 // the transfer accepts; the demo's charts hold synthetic ones too.
 TEST_F(MovimentosBem, DestinoOfereceSoLinhasAnaliticas)
