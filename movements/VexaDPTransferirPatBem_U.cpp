@@ -185,10 +185,12 @@ void TVexaDPTransferirPatBem::Executar()
         if (TemForm()) {
             Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATCREDITODACON"));
             GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Transferido com sucesso."));
+            GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(GetCodigoBem()));
         } else if (propria) {
             // Without a form (the job executor) the run still tells what it moved.
             GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Transferido com sucesso."));
             GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Bens transferidos: 1"));
+            GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(GetCodigoBem()));
         }
     } catch (const EnErro &e) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
