@@ -355,7 +355,11 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
             saida << ": " << caption;
         saida << '\n';
         QStringList detalhes{NomeTipo(*item)};
-        if (item->Required())
+        // The condition the declaration states first: on a panel nobody filled
+        // its rule does not hold yet.
+        if (!item->RequeridoQuando().isEmpty())
+            detalhes << QStringLiteral("obrigatório quando %1").arg(item->RequeridoQuando());
+        else if (item->Required())
             detalhes << QStringLiteral("obrigatório");
         else if (!item->ExpressaoRequired().Texto().isEmpty())
             detalhes << QStringLiteral("obrigatório quando %1").arg(item->ExpressaoRequired().Texto());
