@@ -49,10 +49,14 @@ TVexaDPAglutinarBem::TVexaDPAglutinarBem(QObject *parent)
                  .Membro = &FParams.pContaContabil},
                 {.Alias = QStringLiteral("pCentroCusto"),
                  .Tipo = TnTipoParam::Lookup,
+                 .RequeridoQuando = {QStringLiteral("a empresa utiliza centro de custo"),
+                                     [this] { return FUsaCentroCusto; }},
                  .Dicionario = QStringLiteral("CODIGOCENTROCUSTO"),
                  .Membro = &FParams.pCentroCusto},
                 {.Alias = QStringLiteral("pLocalFisico"),
                  .Tipo = TnTipoParam::Lookup,
+                 .RequeridoQuando = {QStringLiteral("a empresa utiliza local físico"),
+                                     [this] { return FUsaLocalFisico; }},
                  .Dicionario = QStringLiteral("CODIGOLOCALFISICO"),
                  .Membro = &FParams.pLocalFisico},
                 Nparametros::Escolha(
@@ -73,7 +77,9 @@ TVexaDPAglutinarBem::TVexaDPAglutinarBem(QObject *parent)
                 Nparametros::Data(&FParams.pDataGarantia,
                                   {.Alias = QStringLiteral("pDataGarantia"),
                                    .Caption = QStringLiteral("Data Garantia"),
-                                   .Requerido = false}),
+                                   .Requerido = false,
+                                   .RequeridoQuando = {QStringLiteral("a empresa utiliza controle de garantia"),
+                                                       [this] { return FUsaGarantia; }}}),
                 Nparametros::Escolha(
                     &FParams.pIdentificacaoBem,
                     {.Alias = QStringLiteral("pIdentificacaoBem"),
@@ -161,16 +167,17 @@ void TVexaDPAglutinarBem::DataModuleCreate()
 void TVexaDPAglutinarBem::AtualizarParametrosEmpresa()
 {
     ControlePat().SetCodigoEmpresa(int(ValorAtual(&FParams.pCodigoEmpresa)));
+    FUsaGarantia = ControlePat().UtilizaControleGarantia();
+    FUsaCentroCusto = ControlePat().UtilizaCentroCusto();
+    FUsaLocalFisico = ControlePat().UtilizaLocalFisico();
+    // Required by the declaration's rules while enabled here.
     const struct {
         const char *Alias;
         bool Usa;
-    } flags[] = {{"pDataGarantia", ControlePat().UtilizaControleGarantia()},
-                 {"pCentroCusto", ControlePat().UtilizaCentroCusto()},
-                 {"pLocalFisico", ControlePat().UtilizaLocalFisico()}};
+    } flags[] = {{"pDataGarantia", FUsaGarantia}, {"pCentroCusto", FUsaCentroCusto}, {"pLocalFisico", FUsaLocalFisico}};
     for (const auto &f : flags) {
         TnPowerParamItem *item = Param(QLatin1String(f.Alias));
         item->SetEnabled(f.Usa);
-        item->SetRequired(f.Usa);
         if (!f.Usa && !item->Vazio())
             item->SetAsString(QString());
     }
@@ -365,10 +372,12 @@ void TVexaDPAglutinarBem::actGravarExecute(TnAction *sender)
     ds->EmptyDataSet();
     SetTemAlteracao(false);
     // After the commit, on every path.
+    const QString sucesso = QStringLiteral("Aglutinação realizada com Sucesso!\n")
+                            + TVexaServicos::IdentificacaoBem(FCodigoBemAglutinado);
     if (Nmodos::EhCloud() || Nmodos::SemDialogos())
-        Ndialogs::nShowMessageConclusion(QStringLiteral("Aglutinação realizada com Sucesso!"));
+        Ndialogs::nShowMessageConclusion(sucesso);
     else
-        Ndialogs::nShowMessage(QStringLiteral("Aglutinação realizada com Sucesso!"));
+        Ndialogs::nShowMessage(sucesso);
 }
 
 void TVexaDPAglutinarBem::actCancelarExecute(TnAction *sender)

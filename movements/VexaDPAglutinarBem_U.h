@@ -65,6 +65,10 @@ private:
 
     TParams FParams;
     qint64 FCodigoBemAglutinado = 0;
+    // The company's settings: warranty dates, cost centres and locations in use.
+    bool FUsaGarantia = false;
+    bool FUsaCentroCusto = false;
+    bool FUsaLocalFisico = false;
     TnDMClientDataSet *FDMConsultaBens = nullptr;
     TnClientDataSet *cdsCLone = nullptr;
 };

@@ -184,6 +184,7 @@ void TVexaDPAlterarQuantidadeBem::AlterarQuantidade()
     transacao.Commit();
     GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Quantidade alterada com sucesso para ") +
                                                      Nutil::FormatFloat(QStringLiteral("#,##0.00"), quantidade));
+    GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(FCodigoBem));
 }
 
 void TVexaDPAlterarQuantidadeBem::Executar()

@@ -125,6 +125,8 @@ void TVexaDPCancelarAglutinacaoBem::Executar()
     const qint64 bem = GetCodigobem();
     std::unique_ptr<TnProgresso> progresso = TnProgresso::Criar(nullptr);
     progresso->MostrarSimples(QStringLiteral("Cancelando aglutinação bens, aguarde..."));
+    // Named as it was: the cancellation ends the merged asset.
+    const QString identificacao = TVexaServicos::IdentificacaoBem(bem);
     try {
         VexaAglutinacao::CancelarAglutinacao(bem, [&](qint64) { progresso->IncProgressoTotal(1); });
         if (!Nmodos::EhHttpExe()) {
@@ -132,6 +134,7 @@ void TVexaDPCancelarAglutinacaoBem::Executar()
             Nutildb::AtualizarDM(QStringLiteral("TVexaDCPatBem"));
         }
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Cancelamento efetuado com sucesso"));
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, identificacao);
     } catch (...) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Problema ao cancelar aglutinação! Mensagem original: ") +
                                                   TextoDoErro());

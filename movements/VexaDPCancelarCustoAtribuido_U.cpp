@@ -101,6 +101,7 @@ void TVexaDPCancelarCustoAtribuido::Executar()
         Cancelar();
         transacao.Commit();
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Cancelado com Sucesso"));
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(GetCodigoBem()));
     } catch (...) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, TextoDoErro());
     }

@@ -100,6 +100,7 @@ void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()
             RelancarComContexto(contexto);
         }
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, sucesso);
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(GetCodigoBem()));
     } catch (const EnErro &e) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
     }

@@ -46,11 +46,15 @@ TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent)
                                          &FParams.pVidaUtil,
                                          {.Alias = QStringLiteral("pVidaUtil"),
                                           .Caption = QStringLiteral("Vida Útil"),
+                                          .RequeridoQuando = {QStringLiteral("a configuração societária do bem deprecia "
+                                                                             "em linha reta, decrescente ou crescente"),
+                                                              [this] { return UsaVidaUtil(); }},
                                           .Dica = QStringLiteral("Informe a nova vida útil do bem para a reavaliação"),
                                           .Dicionario = QStringLiteral("DICINTEIRO6")}),
                                      Nparametros::Inteiro(&FParams.pProducaoMensal,
                                                           {.Alias = QStringLiteral("pProducaoMensal"),
                                                            .Caption = QStringLiteral("Produção Mensal(Unidades)"),
+                                                           .RequeridoQuando = RequeridoPorUnidades(this),
                                                            .Dica = QStringLiteral(
                                                                "Informe qual a produção mensal estimada, em unidades"),
                                                            .Dicionario = QStringLiteral("DICINTEIRO6")}),
@@ -58,6 +62,7 @@ TVexaDPCustoAtribuido::TVexaDPCustoAtribuido(QObject *parent)
                                          &FParams.pProducaoTotal,
                                          {.Alias = QStringLiteral("pProducaoTotal"),
                                           .Caption = QStringLiteral("Produção Total(Unidades)"),
+                                          .RequeridoQuando = RequeridoPorUnidades(this),
                                           .Dica = QStringLiteral("Informe qual a produção total estimada, em unidades"),
                                           .Dicionario = QStringLiteral("DICINTEIRO6")})},
                       // Two transactions of its own: the change, then the charges.
@@ -97,14 +102,26 @@ void TVexaDPCustoAtribuido::ValidaConfiguracaoSocietaria()
                                              "and TIPODEPRECIACAO <> 1 and TIPOCONFIGURACAO = 1"),
                               QVariantList{bem});
     FTipoDepreciacao = r.Linhas.isEmpty() ? 0 : int(Inteiro(r.Linhas.first().at(0)));
-    const bool vidaUtil = FTipoDepreciacao == 2 || FTipoDepreciacao == 3 || FTipoDepreciacao == 5;
-    const bool producao = FTipoDepreciacao == tdUnidadesProduzidas;
-    for (const auto &[alias, usa] : {std::pair{"pVidaUtil", vidaUtil}, std::pair{"pProducaoMensal", producao},
-                                     std::pair{"pProducaoTotal", producao}}) {
-        TnPowerParamItem *item = Param(QLatin1String(alias));
-        item->SetEnabled(usa);
-        item->SetRequired(usa);
-    }
+    // Required by the declaration's rules while enabled here.
+    for (const auto &[alias, usa] : {std::pair{"pVidaUtil", UsaVidaUtil()}, std::pair{"pProducaoMensal", UsaUnidades()},
+                                     std::pair{"pProducaoTotal", UsaUnidades()}})
+        Param(QLatin1String(alias))->SetEnabled(usa);
+}
+
+bool TVexaDPCustoAtribuido::UsaVidaUtil() const
+{
+    return FTipoDepreciacao == 2 || FTipoDepreciacao == 3 || FTipoDepreciacao == 5;
+}
+
+bool TVexaDPCustoAtribuido::UsaUnidades() const
+{
+    return FTipoDepreciacao == tdUnidadesProduzidas;
+}
+
+TnRequeridoQuando TVexaDPCustoAtribuido::RequeridoPorUnidades(const TVexaDPCustoAtribuido *dm)
+{
+    return {QStringLiteral("a configuração societária do bem deprecia por unidades produzidas"),
+            [dm] { return dm->UsaUnidades(); }};
 }
 
 void TVexaDPCustoAtribuido::ValidarDado()
@@ -198,6 +215,7 @@ void TVexaDPCustoAtribuido::Executar()
                 transacao.Commit();
             }
             GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Operação realizada com Sucesso"));
+            GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(FCodigoBem));
         } catch (...) {
             RelancarComContexto(QStringLiteral("Erro: "));
         }

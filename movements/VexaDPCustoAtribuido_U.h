@@ -41,6 +41,11 @@ private:
     // configurations (0: none) decides which of the life and production
     // parameters are asked for.
     void ValidaConfiguracaoSocietaria();
+    // The depreciation method of the asset's corporate configuration asks for a
+    // new useful life, or for the production figures.
+    bool UsaVidaUtil() const;
+    bool UsaUnidades() const;
+    static TnRequeridoQuando RequeridoPorUnidades(const TVexaDPCustoAtribuido *dm);
     void ValorEncargosAtehAData();
     void InserirNovaCFG();
     void GerarReavaliacaoCFG();

@@ -259,10 +259,12 @@ void TVexaDPDesmembrarBem::actGravarExecute(TnAction *sender)
     SetDBGridReadOnly(true);
     Nutildb::AtualizarDM(QStringLiteral("TVexaDMPatBem"));
     // After the commit, on every path.
+    const QString sucesso =
+        QStringLiteral("Desmembramento realizado com sucesso!\n") + TVexaServicos::IdentificacaoBem(FCodigoBem);
     if (Nmodos::EhCloud() || Nmodos::SemDialogos())
-        Ndialogs::nShowMessageConclusion(QStringLiteral("Desmembramento realizado com sucesso!"));
+        Ndialogs::nShowMessageConclusion(sucesso);
     else
-        Ndialogs::nShowMessage(QStringLiteral("Desmembramento realizado com sucesso!"));
+        Ndialogs::nShowMessage(sucesso);
 }
 
 void TVexaDPDesmembrarBem::actCancelarExecute(TnAction *sender)

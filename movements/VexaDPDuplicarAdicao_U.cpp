@@ -129,12 +129,17 @@ void TVexaDPDuplicarAdicao::Executar()
                                {empresa, numeroOrigem})
              .Linhas)
         numeros.push_back(l[0].toLongLong());
+    std::vector<qint64> novos;
     try {
-        TVexaServicos::RegerarEncargos(InserirAdicao(origem, adicaoOrigem, numeros), origem.DataAquisicao);
+        novos = InserirAdicao(origem, adicaoOrigem, numeros);
+        TVexaServicos::RegerarEncargos(novos, origem.DataAquisicao);
         transacao.Commit();
     } catch (...) {
         RelancarComContexto(QStringLiteral("Erro ao gravar as adições: "));
     }
     Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATBEM"), QString(), empresa);
-    Ndialogs::nShowMessageConclusion(QString::number(numeros.size()) + QStringLiteral(" Adições incluídas com sucesso."));
+    QString sucesso = QString::number(numeros.size()) + QStringLiteral(" Adições incluídas com sucesso.");
+    for (const qint64 bem : novos)
+        sucesso += QLatin1Char('\n') + TVexaServicos::IdentificacaoBem(bem);
+    Ndialogs::nShowMessageConclusion(sucesso);
 }

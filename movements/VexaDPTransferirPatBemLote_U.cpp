@@ -80,7 +80,7 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
     progresso->MostrarSimples(QStringLiteral("Carregando dados..."));
     progresso->ConfigurarProgressoTotal(int(bens.size()), QStringLiteral("Carregando dados..."));
     TnDMPtr transferencia = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPTransferirPatBem"));
-    auto *unico = qobject_cast<TnDMPowerParam *>(transferencia.get());
+    auto *unico = qobject_cast<TVexaDPTransferirPatBem *>(transferencia.get());
     // Whether each row failed, and whether it moved its asset; a row run again
     // after its lot failed tells anew.
     std::vector<char> falhas(bens.size(), 0);
@@ -97,7 +97,10 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
                 unico->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(bens[i]);
                 unico->Param(QStringLiteral("pRelacionarDoc"))->SetAsString(QStringLiteral("0"));
                 unico->Executar();
-                movidos[i] = 1;
+                // The single transfer reports its own failure without raising:
+                // only a written transfer counts as moved.
+                movidos[i] = unico->UltimaOperacao() != 0;
+                falhas[i] = !movidos[i];
             } catch (const EnBemNoDestino &) {
                 // Moved before (a run resumed after a stop): nothing to do.
                 arvore.MsgTree(ntMsgAviso,

@@ -172,11 +172,12 @@ void TVexaDPTransferirPatBem::Executar()
 {
     TnDMPowerParam::Executar();
     const bool propria = GetMsgTreeLista() == FArvorePropria;
+    FUltimaOperacao = 0;
     try {
         try {
             // The service is the transaction (or the savepoint of the caller's).
             const ITransferenciaInfo info = TTransferenciaFactory::npqPowerParamToTransferenciaInfo(npqPowerParam);
-            TVexaServicosTransferencia::EFetuarTranferencia(GetCodigoBem(), info);
+            FUltimaOperacao = TVexaServicosTransferencia::EFetuarTranferencia(GetCodigoBem(), info);
         } catch (...) {
             RelancarComContexto(QStringLiteral("Erro ao transferir o bem ") + QString::number(GetCodigoBem())
                                 + QLatin1Char(':'));
@@ -184,10 +185,12 @@ void TVexaDPTransferirPatBem::Executar()
         if (TemForm()) {
             Nutildb::AtualizarDM(QStringLiteral("TVexaDMPATCREDITODACON"));
             GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Transferido com sucesso."));
+            GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(GetCodigoBem()));
         } else if (propria) {
             // Without a form (the job executor) the run still tells what it moved.
             GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Transferido com sucesso."));
             GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Bens transferidos: 1"));
+            GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(GetCodigoBem()));
         }
     } catch (const EnErro &e) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());

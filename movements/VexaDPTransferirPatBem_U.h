@@ -48,6 +48,10 @@ public:
     // The destination's cost centre and location follow the branch's settings.
     static void HabilitarDestinoPorFilial(TnPowerParam *painel);
 
+    // The operation number of the transfer the last run wrote; 0 when it wrote
+    // none (its error is in the message tree, not raised).
+    qint64 UltimaOperacao() const { return FUltimaOperacao; }
+
 private:
     void ValidarInfoTransferencia();
     void ValidarReavaliacao();
@@ -65,4 +69,5 @@ private:
     // The tree it was created with: a process driving this one binds its own and
     // tells the outcome itself.
     const TnMsgTreeLista *FArvorePropria = nullptr;
+    qint64 FUltimaOperacao = 0;
 };

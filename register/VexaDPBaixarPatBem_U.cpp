@@ -176,6 +176,7 @@ void TVexaDPBaixarPatBem::Executar()
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Baixa realizada com sucesso!"));
         GetMsgTreeLista()->MsgTree(ntMsgInformacao,
                                    QStringLiteral("Código do Controle da Baixa: ") + QString::number(FUltimaOperacao));
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(GetCodigobem()));
     } catch (const EnErro &e) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
     }

@@ -14,6 +14,17 @@ TnEntradaDicionario Consulta(const char *nome, const QString &rotulo, const char
             .CampoResultadoLookup = QLatin1String(resultado)};
 }
 
+// The asset's code is what every process takes and what the user does not see
+// on the reports, which show the asset's number.
+TnEntradaDicionario ConsultaBem()
+{
+    TnEntradaDicionario e = Consulta("CODIGOBEM", QStringLiteral("Chave do Lançamento"), "TVexaDCPATBEM", "DESCRISAO");
+    e.SobreCodigos = QStringLiteral("o código interno do bem, não o \"Número do Bem\" que os relatórios mostram: no CSV da "
+                            "relação geral de bens (TVexaDPRelacGeralBemContaContabil), a coluna \"Chave do "
+                            "Lançamento\"");
+    return e;
+}
+
 TnEntradaDicionario Codigo(const char *nome, const QString &rotulo)
 {
     return {.Nome = QLatin1String(nome), .Tipo = ftLargeint, .Rotulo = rotulo};
@@ -22,7 +33,7 @@ TnEntradaDicionario Codigo(const char *nome, const QString &rotulo)
 const TnRegistroDicionario vexaDicionarioPatrimonio({
     Consulta("CODIGOLOCALFISICO", QStringLiteral("Local Físico"), "TVexaDCLocalFisico", "DESCRLOCALFISICO"),
     Consulta("CODIGOGRUPO", QStringLiteral("Grupo"), "TVexaDCPatGrupo", "DESCRICAO"),
-    Consulta("CODIGOBEM", QStringLiteral("Chave do Lançamento"), "TVexaDCPATBEM", "DESCRISAO"),
+    ConsultaBem(),
     Consulta("CODIGOPATRIMONIOOBJCTB", QStringLiteral("Item"), "TVexaDCPatrimonioObjCtb", "DESCRPATRIMONIO"),
     Consulta("CODIGOPATRIMONIOOBJ", QStringLiteral("Patrimônio - Itens"), "TVexaDCPatrimonioObj", "DESCRPATRIMONIO"),
     Consulta("CODIGOVALORADICIONAL", QStringLiteral("Valor Adicional"), "TVexaDCVALORADICIONAL", "DESCRICAO"),

@@ -13,6 +13,7 @@
 #include "Nsenha.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
@@ -355,7 +356,11 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
             saida << ": " << caption;
         saida << '\n';
         QStringList detalhes{NomeTipo(*item)};
-        if (item->Required())
+        // The condition the declaration states first: on a panel nobody filled
+        // its rule does not hold yet.
+        if (!item->RequeridoQuando().isEmpty())
+            detalhes << QStringLiteral("obrigatório quando %1").arg(item->RequeridoQuando());
+        else if (item->Required())
             detalhes << QStringLiteral("obrigatório");
         else if (!item->ExpressaoRequired().Texto().isEmpty())
             detalhes << QStringLiteral("obrigatório quando %1").arg(item->ExpressaoRequired().Texto());
@@ -368,8 +373,12 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
         if (item->Tipo == TnTipoParam::Combo || item->Tipo == TnTipoParam::CheckList)
             for (const auto &[legenda, codigo] : item->Itens())
                 saida << "      " << codigo << " = " << legenda << '\n';
-        if (item->Tipo == TnTipoParam::Lookup && !item->Dicionario.isEmpty())
+        if (item->Tipo == TnTipoParam::Lookup && !item->Dicionario.isEmpty()) {
             saida << "    " << QStringLiteral("códigos de %1").arg(item->Dicionario) << '\n';
+            // What the entry says of its codes (the asset's code is not its number).
+            if (const TnEntradaDicionario *e = Nutildicionario::Entrada(item->Dicionario); e && !e->SobreCodigos.isEmpty())
+                saida << "    " << e->SobreCodigos << '\n';
+        }
         if (item->EmpresaDaExecucao)
             saida << "    "
                   << QStringLiteral("a empresa de --company: sem ele, vale --company; informado, deve ser igual a "

@@ -28,6 +28,9 @@ struct TnEntradaDicionario {
     QString CampoResultadoLookup;
     QString FiltroLookup;     // condition on the lookup rows
     QString FiltroArquivo;    // file dialogs: "Arquivo Texto(*.txt)|*.txt|Todos|*.*"
+    // What the codes are, for a user who types them (vexa-job's --describe
+    // prints it under a parameter of the entry).
+    QString SobreCodigos;
 };
 
 // Registers a library's entries while it is loaded and removes them when it is

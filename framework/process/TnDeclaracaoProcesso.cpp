@@ -239,6 +239,8 @@ void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
     for (const TnParametro &p : parametros) {
         TnPowerParamItem *item = painel.Add(p.Alias, p.Caption, p.Tipo);
         item->SetRequired(p.Requerido.value_or(false));
+        if (p.RequeridoQuando.Regra)
+            item->SetRequeridoQuando(p.RequeridoQuando.Texto, p.RequeridoQuando.Regra);
         item->EmpresaDaExecucao = p.EmpresaDaExecucao;
         item->ListaItens = p.Lista;
         item->Default = p.Padrao;

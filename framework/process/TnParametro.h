@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -32,6 +33,17 @@ enum class TnTipoParam;
 using TnMembroParam =
     std::variant<std::monostate, QString *, qint64 *, int *, double *, bool *, QDate *, QList<qint64> *, QStringList *>;
 
+// An item required while a condition holds that the other values of the panel
+// do not tell by themselves (the company's settings, the asset's depreciation
+// method): the condition as the user reads it (vexa-job's --describe prints
+// "obrigatório quando " and the text) and the rule the panel asks whenever it
+// checks the item. The one way a process makes an item required after its
+// declaration.
+struct TnRequeridoQuando {
+    QString Texto;
+    std::function<bool()> Regra;
+};
+
 // Declarations are designated initialisers that leave the members they do not
 // need to their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -43,6 +55,8 @@ struct TnParametro {
     // Not given: not required (a standard parameter's own rule, see
     // TnDeclaracaoProcesso.h).
     std::optional<bool> Requerido;
+    // Required only while the rule holds (see TnRequeridoQuando).
+    TnRequeridoQuando RequeridoQuando;
     // Combo "Caption=value;..." or check list choices.
     QString Lista;
     // The item's value when the panel is created.

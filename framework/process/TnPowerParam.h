@@ -101,12 +101,22 @@ public:
     void AplicarFiltroLookup(TnClientDataSet *lookup);
 
     // ---- State ------------------------------------------------------------------
-    bool Required() const { return FRequired; }
+    // An item declared required under a condition (TnRequeridoQuando) is
+    // required while its rule holds, asked at each check.
+    bool Required() const { return FRegraRequerido ? FRegraRequerido() : FRequired; }
     bool Enabled() const { return FEnabled; }
     bool Visible() const { return FVisible; }
     void SetRequired(bool r) { FRequired = r; }
     void SetEnabled(bool e) { FEnabled = e; }
     void SetVisible(bool v) { FVisible = v; }
+
+    void SetRequeridoQuando(const QString &texto, std::function<bool()> regra)
+    {
+        FTextoRequeridoQuando = texto;
+        FRegraRequerido = std::move(regra);
+    }
+    // The condition's text; empty for an item required or not by its declaration alone.
+    const QString &RequeridoQuando() const { return FTextoRequeridoQuando; }
 
     void SetExpressaoEnabled(const QString &texto);
     void SetExpressaoRequired(const QString &texto);
@@ -149,6 +159,8 @@ private:
     QVariant FValor;
     QString FTextoEditor;
     bool FRequired = false;
+    QString FTextoRequeridoQuando;
+    std::function<bool()> FRegraRequerido;
     bool FEnabled = true;
     bool FVisible = true;
     TnExpressao FExpEnabled, FExpRequired, FExpLimpar, FExpExtra;

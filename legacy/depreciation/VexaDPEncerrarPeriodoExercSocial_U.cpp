@@ -63,15 +63,18 @@ TVexaDPEncerrarPeriodoExercSocial::TVexaDPEncerrarPeriodoExercSocial(QObject *pa
                           Nparametros::Data(&FParams.pDataInicialAtual,
                                             {.Alias = QStringLiteral("pDataInicialAtual"),
                                              .Caption = QStringLiteral("Data Inicio Exercício - Atual"),
+                                             .Requerido = false,
                                              .Dica = QStringLiteral("Data Inicial atual do exercício social da empresa")}),
                           Nparametros::Data(&FParams.pDataFinalAtual,
                                             {.Alias = QStringLiteral("pDataFinalAtual"),
                                              .Caption = QStringLiteral("Data Final Exercício - Atual"),
+                                             .Requerido = false,
                                              .Dica = QStringLiteral("Data Final atual do exercício social da empresa"),
                                              .Invalido = QStringLiteral("A data final do exercício social atual é inválida!")}),
                           Nparametros::DataInicial(
                               &FParams.pDataInicial,
                               {.Caption = QStringLiteral("Data Início Exercício - Novo"),
+                               .Requerido = false,
                                .Dica = QStringLiteral("Informe a nova data inicial para o exercício social da empresa"),
                                .Invalido = QStringLiteral("Nova data inicial inválida!")}),
                           Nparametros::DataFinal(
@@ -95,11 +98,9 @@ void TVexaDPEncerrarPeriodoExercSocial::DepoisConfigurar(QObject *form)
         empresa->SetAsString(QString::number(Selecao().CodigoEmpresa()));
     if (!empresa->Vazio())
         CarregarExercicioSocial();
-    // Only the company and the new final date are typed.
-    for (const char *alias : {"pDataInicialAtual", "pDataFinalAtual", "pDataInicial"}) {
+    // Only the company and the new final date are typed; the others follow the company.
+    for (const char *alias : {"pDataInicialAtual", "pDataFinalAtual", "pDataInicial"})
         Param(QLatin1String(alias))->SetEnabled(false);
-        Param(QLatin1String(alias))->SetRequired(false);
-    }
 }
 
 void TVexaDPEncerrarPeriodoExercSocial::npqPowerParamParamExit(TnPowerParam *sender, TnPowerParamItem *item)

@@ -64,12 +64,14 @@ TVexaDPAglutinarPatObjCtb::TVexaDPAglutinarPatObjCtb(QObject *parent)
                            .Membro = &FParams.pContaCtb},
                           {.Alias = QStringLiteral("pCodigoCentroCusto"),
                            .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
+                           .RequeridoQuando = {QStringLiteral("a empresa utiliza centro de custo"),
+                                               [this] { return UsaNaEmpresa("UtilCentroCusto"); }},
                            .Dicionario = QStringLiteral("CODIGOCENTROCUSTO"),
                            .Membro = &FParams.pCodigoCentroCusto},
                           {.Alias = QStringLiteral("pCodigoLocalFisico"),
                            .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
+                           .RequeridoQuando = {QStringLiteral("a empresa utiliza local físico"),
+                                               [this] { return UsaNaEmpresa("UtilLocalFisico"); }},
                            .Dicionario = QStringLiteral("CODIGOLOCALFISICO"),
                            .Membro = &FParams.pCodigoLocalFisico},
                           {.Alias = QStringLiteral("pCodigoPessoa"),
@@ -169,17 +171,19 @@ int TVexaDPAglutinarPatObjCtb::Empresa() const
     return int(ValorAtual(&FParams.pCodigoEmpresa));
 }
 
-void TVexaDPAglutinarPatObjCtb::AtualizarParametrosEmpresa()
+// The setting of the active company's first branch.
+bool TVexaDPAglutinarPatObjCtb::UsaNaEmpresa(const char *uso) const
 {
     const int ativa = int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEmpresaAtiva")), Empresa()));
-    TnDMControleEstab &estab = ControleEstab();
+    return ControleEstab().AsBoolean(ativa, 1, QLatin1String(uso));
+}
+
+// Required by the declaration's rules while enabled here.
+void TVexaDPAglutinarPatObjCtb::AtualizarParametrosEmpresa()
+{
     for (const auto &[alias, uso] : {std::pair{"pCodigoCentroCusto", "UtilCentroCusto"},
-                                     std::pair{"pCodigoLocalFisico", "UtilLocalFisico"}}) {
-        const bool usa = estab.AsBoolean(ativa, 1, QLatin1String(uso));
-        TnPowerParamItem *item = Param(QLatin1String(alias));
-        item->SetEnabled(usa);
-        item->SetRequired(usa);
-    }
+                                     std::pair{"pCodigoLocalFisico", "UtilLocalFisico"}})
+        Param(QLatin1String(alias))->SetEnabled(UsaNaEmpresa(uso));
 }
 
 void TVexaDPAglutinarPatObjCtb::DepoisConfigurar(QObject *form)

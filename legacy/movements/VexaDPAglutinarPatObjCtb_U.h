@@ -60,6 +60,7 @@ private:
     // Enables and requires the cost-centre and location parameters as the
     // active company uses them.
     void AtualizarParametrosEmpresa();
+    bool UsaNaEmpresa(const char *uso) const;
 
     TParams FParams;
     qint64 FCodigoItemAglutinado = 0;

@@ -334,14 +334,20 @@ TEST_F(Aglutinacao, ListaDeOrigensConfereCadaBemEGravaDepoisDaPergunta)
         EXPECT_EQ(ErroDe([&] { p.actGravarExecute(nullptr); }).Mensagem, "Cancelado pelo Usuário!");
     }
     EXPECT_EQ(Valor("select count(*) from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32").toInt(), 0);
+    QString sucesso;
     {
         Respostas r;
         r.Esperar(pergunta, 0);
-        r.Esperar(QStringLiteral("Aglutinação realizada com Sucesso!"), 0);
+        r.EsperarContendo(QStringLiteral("Aglutinação realizada com Sucesso!"), 0);
         p.actGravarExecute(nullptr);
+        sucesso = r.Recebidas().last().Texto;
     }
     EXPECT_EQ(lista->RecordCount(), 0);
     EXPECT_EQ(Linhas("select VALOR, DESCRISAO from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32"), "24500|Instalações");
+    // The new asset named by its code and by the number the reports show.
+    EXPECT_EQ(sucesso, QStringLiteral("Aglutinação realizada com Sucesso!\nBem: código %1, número %2, adição 0 - Instalações")
+                           .arg(Linhas("select CODIGOBEM from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32"),
+                                Linhas("select NUMEROBEM from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32")));
 }
 
 TEST_F(Aglutinacao, QuantidadeContaMovimentosDistintosETestaAglutinacao)

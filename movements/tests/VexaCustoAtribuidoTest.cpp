@@ -95,6 +95,16 @@ protected:
                       P("pCodigoReavaliacao", QString::number(alteracao))});
     }
 
+    // A run's success for the asset: the process's text, then the asset named
+    // (the assets here take their code as number and "Bem " + code as description).
+    static std::string Sucesso(const char *texto, qint64 bem)
+    {
+        return QStringLiteral("0 Confirmação: %1\nInformação: Bem: código %2, número %2, adição 0 - Bem %2")
+            .arg(QString::fromUtf8(texto))
+            .arg(bem)
+            .toStdString();
+    }
+
     static qint64 UltimaAlteracao() { return Valor("select max(CODIGOREAVALIACAO) from PATREAVALIACAO").toLongLong(); }
 
     // What the change writes for the asset, keys left out.
@@ -156,7 +166,7 @@ TEST_F(CustoAtribuido, AlteracaoFechaAConfiguracaoEAbreOutra)
 {
     Bem(900);
     EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "07/2025", "400")),
-              "0 Confirmação: Operação realizada com Sucesso");
+              Sucesso("Operação realizada com Sucesso", 900));
     ConferirTexto(QStringLiteral("esperado/custo-atribuido/alteracao.txt"), Estado(900));
 
     // A second change on or before the first is refused, one after it passes.
@@ -165,7 +175,7 @@ TEST_F(CustoAtribuido, AlteracaoFechaAConfiguracaoEAbreOutra)
                   "1 Erro: Já existe um custo atribuído para o bem na Data Informada ou em Data Posterior a informada!")
             << mes;
     EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "08/2025", "400", "60")),
-              "0 Confirmação: Operação realizada com Sucesso");
+              Sucesso("Operação realizada com Sucesso", 900));
     EXPECT_EQ(Linhas("select DATAINICIAL, DATAFINAL, VALORRESIDUAL, VIDAUTIL from PATCFGBEM where CODIGOBEM = 900 "
                      "and TIPODEPRECIACAO = 2 order by DATAINICIAL")
                   .toStdString(),
@@ -179,7 +189,7 @@ TEST_F(CustoAtribuido, UnidadesProduzidasGuardaAsProducoes)
               "2 Falta o parâmetro obrigatório pProducaoMensal (\"Produção Mensal(Unidades)\").");
     TParametrosCusto p = Alteracao(903, "07/2025", "100", nullptr);
     p << P("pProducaoMensal", QStringLiteral("50")) << P("pProducaoTotal", QStringLiteral("600"));
-    EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", p), "0 Confirmação: Operação realizada com Sucesso");
+    EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", p), Sucesso("Operação realizada com Sucesso", 903));
     EXPECT_EQ(Linhas("select VALORRESIDUAL, VIDAUTIL, PRODUCAOMENSALUNIDADES, PRODUCAOTOTALUNIDADES from PATCFGBEM "
                      "where CODIGOBEM = 903 and DATAINICIAL = :D",
                      {D(1, 7, 2025)})
@@ -200,9 +210,9 @@ TEST_F(CustoAtribuido, CancelamentoDesfazAAlteracao)
         Bem(c.bem, 2, c.residual, c.alocacoes);
         const QString antes = Estado(c.bem);
         ASSERT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(c.bem, "07/2025", "250")),
-                  "0 Confirmação: Operação realizada com Sucesso");
+                  Sucesso("Operação realizada com Sucesso", c.bem));
         ASSERT_NE(Estado(c.bem), antes);
-        EXPECT_EQ(Cancelar(c.bem, UltimaAlteracao()), "0 Confirmação: Cancelado com Sucesso");
+        EXPECT_EQ(Cancelar(c.bem, UltimaAlteracao()), Sucesso("Cancelado com Sucesso", c.bem));
         EXPECT_EQ(Estado(c.bem).toStdString(), antes.toStdString()) << c.bem;
     }
     EXPECT_EQ(Valor("select count(*) from PATREAVALIACAOALOCACAO").toLongLong(), 0);
@@ -213,10 +223,10 @@ TEST_F(CustoAtribuido, RecusasDoCancelamento)
     Bem(900);
     Bem(904);
     ASSERT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "07/2025", "400")),
-              "0 Confirmação: Operação realizada com Sucesso");
+              Sucesso("Operação realizada com Sucesso", 900));
     const qint64 primeira = UltimaAlteracao();
     ASSERT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(900, "09/2025", "400")),
-              "0 Confirmação: Operação realizada com Sucesso");
+              Sucesso("Operação realizada com Sucesso", 900));
     const qint64 segunda = UltimaAlteracao();
 
     // The query lists a change once per later configuration of its method.
@@ -249,8 +259,8 @@ TEST_F(CustoAtribuido, RecusasDoCancelamento)
               "1 Erro: Não é possível cancelar a reavaliação pois o bem possúi configurações após a reavaliação");
     Sql("delete from PATCFGBEM where CODIGOCFGBEM = 9099");
 
-    EXPECT_EQ(Cancelar(900, segunda), "0 Confirmação: Cancelado com Sucesso");
-    EXPECT_EQ(Cancelar(900, primeira), "0 Confirmação: Cancelado com Sucesso");
+    EXPECT_EQ(Cancelar(900, segunda), Sucesso("Cancelado com Sucesso", 900));
+    EXPECT_EQ(Cancelar(900, primeira), Sucesso("Cancelado com Sucesso", 900));
     EXPECT_EQ(Valor("select count(*) from PATREAVALIACAO").toLongLong(), 0);
 }
 

@@ -100,6 +100,15 @@ TEST_F(DuplicarAdicao, CopiaAAdicaoUmaVezParaCadaBem)
     const Nprocesso::TExecucaoPorNome r = Rodar(QStringLiteral("11;12;12;10"));
     ASSERT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
     EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("2 Adições incluídas com sucesso."))) << r.Mensagens.toStdString();
+    // Each new addition named by its code and by the number the reports show.
+    for (const char *numero : {"11", "12"})
+        EXPECT_TRUE(r.Mensagens.contains(
+            QStringLiteral("Bem: código %1, número %2, adição 2 - Bem 10/2")
+                .arg(Valor(QStringLiteral("select CODIGOBEM from PATBEM where NUMEROBEM = %1 and ADICAO = 2")
+                               .arg(QLatin1String(numero)))
+                         .toLongLong())
+                .arg(QLatin1String(numero))))
+            << r.Mensagens.toStdString();
     const QString comum = QStringLiteral(": 1200 Bem 10/2 chapeira -, 2 alocações, 1 configuração, encargos sim");
     EXPECT_EQ(Adicoes2(), (QStringList{QStringLiteral("11") + comum, QStringLiteral("12") + comum}));
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATBEM where NUMEROBEM = 10")).toInt(), 3);
@@ -131,7 +140,7 @@ TEST_F(DuplicarAdicao, NaoTerminaSimGrava)
         VexaTest::Respostas r;
         r.Esperar(QStringLiteral("Deseja duplicar a adição?"), resposta);
         if (resposta == 0)
-            r.Esperar(QStringLiteral("1 Adições incluídas com sucesso."), 0);
+            r.EsperarContendo(QStringLiteral("1 Adições incluídas com sucesso.\nBem: código "), 0);
         TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPDuplicarAdicao"));
         auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
         for (const auto &[alias, valor] : {std::pair{"pCodigoEmpresa", "1"}, std::pair{"pNumeroBemOrigem", "10"},

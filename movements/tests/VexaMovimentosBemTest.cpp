@@ -3,6 +3,7 @@
 // runs them.
 
 #include "Nprocesso.h"
+#include "Nutildb.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
@@ -10,11 +11,13 @@
 #include "TnDMPowerParam.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "TVexaServicos.h"
 #include "TnTransacao.h"
 #include "VexaTestBens.h"
 #include "VexaTestProcessosDemo.h"
 #include "VexaTestKit.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace VexaTest;
@@ -133,6 +136,102 @@ TEST_F(MovimentosBem, TransferenciaEmLoteSegueApesarDeUmBemRecusado)
     EXPECT_TRUE(um.Mensagens.contains(QStringLiteral("Transferido com sucesso.")) &&
                 um.Mensagens.contains(QStringLiteral("Bens transferidos: 1")))
         << um.Mensagens.toStdString();
+}
+
+// Each movement's success names the asset it touched as the reports show it
+// (number, addition, description) beside the code it was given: the code of
+// asset 950 is not its number 77.
+TEST_F(MovimentosBem, CadaMovimentoNomeiaOBemQueAlterou)
+{
+    const TBemTeste bem(950, {{"NUMEROBEM", 77}, {"DATAAQUISICAO", D(1, 1, 2025)}, {"DATAINCORPORACAO", D(1, 1, 2025)},
+                              {"QUANTIDADE", 2}, {"VALOR", 1000}, {"DESCRISAO", QStringLiteral("Empilhadeira elétrica")}});
+    bem.Alocacao(9501, {{"CODIGOESTAB", 1}, {"CONTACTB", 204}, {"CODIGOCENTROCUSTO", 13}, {"CODIGOLOCALFISICO", 5},
+                        {"QUANTIDADE", 2}, {"VALOR", 1000}, {"VALORSOCIETARIO", 1000}});
+    bem.Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
+              {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 10}, {"CONTACTBENCARGO", 501}});
+    bem.Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
+              {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 1000}, {"VIDAUTIL", 100},
+               {"CONTACTBENCARGO", 501}});
+    {
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(950, QDate());
+        t.Commit();
+    }
+    const QString bem950 = QStringLiteral("Bem: código 950, número 77, adição 0 - Empilhadeira elétrica");
+    const QString empresa = QStringLiteral("1"), codigo = QStringLiteral("950");
+    const auto operacao = [] { return Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toString(); };
+    const auto alteracao = [] { return Valor("select max(CODIGOREAVALIACAO) from PATREAVALIACAO").toString(); };
+    TParametrosMov transferencia = Transferencia(codigo);
+    transferencia[2] = P("pDataTransferencia", QStringLiteral("10/09/2025"));
+    // In this order: each undoes the one before, so that the next finds the asset free.
+    const struct {
+        const char *classe;
+        std::function<TParametrosMov()> parametros;
+        const char *sucesso;
+    } casos[] = {
+        {"TVexaDPCustoAtribuido",
+         [&] {
+             return TParametrosMov{P("pCodigoEmpresa", empresa), P("pCodigoBem", codigo),
+                                   P("pDataReavaliacao", QStringLiteral("07/2025")),
+                                   P("pValorResidual", QStringLiteral("100")), P("pVidaUtil", QStringLiteral("90"))};
+         },
+         "Operação realizada com Sucesso"},
+        {"TVexaDPCancelarCustoAtribuido",
+         [&] {
+             return TParametrosMov{P("pCodigoEmpresa", empresa), P("pCodigoBem", codigo),
+                                   P("pCodigoReavaliacao", alteracao())};
+         },
+         "Cancelado com Sucesso"},
+        {"TVexaDPAlterarQuantidadeBem",
+         [&] {
+             return TParametrosMov{P("pCodigoEmpresa", empresa), P("pCodigoBem", codigo),
+                                   P("pQuantidade", QStringLiteral("3"))};
+         },
+         "Quantidade alterada com sucesso para 3,00"},
+        {"TVexaDPTransferirPatBem", [&] { return transferencia; }, "Transferido com sucesso."},
+        {"TVexaDPCancelarTransferenciaPatBem",
+         [&] {
+             return TParametrosMov{P("pCodigoEmpresa", empresa), P("pCodigoBem", codigo),
+                                   P("pCodigoControleBaixa", operacao())};
+         },
+         "Cancelado com sucesso!"},
+        {"TVexaDPBaixarPatBem",
+         [&] {
+             return TParametrosMov{P("pCodigoEmpresa", empresa), P("pCodigoBem", codigo),
+                                   P("pTipoBaixa", QStringLiteral("2")), P("pDataBaixa", QStringLiteral("20/02/2026")),
+                                   P("pBaixa", QStringLiteral("1")), P("pSumaria", QStringLiteral("Perda"))};
+         },
+         "Baixa realizada com sucesso!"},
+        {"TVexaDPCancelarBaixaPatBem",
+         [&] {
+             return TParametrosMov{P("pCodigoEmpresa", empresa), P("pCodigoBem", codigo),
+                                   P("pCodigoControleBaixa", operacao())};
+         },
+         "Baixa cancelada com sucesso!"},
+    };
+    for (const auto &c : casos) {
+        const auto r = Rodar(c.classe, c.parametros());
+        EXPECT_EQ(r.Status, 0) << c.classe << ": " << r.Erro.toStdString() << r.Mensagens.toStdString();
+        // The asset after the process's own success text.
+        const qsizetype sucesso = r.Mensagens.indexOf(QString::fromUtf8(c.sucesso));
+        EXPECT_GE(sucesso, 0) << c.classe << ": " << r.Mensagens.toStdString();
+        EXPECT_GT(r.Mensagens.indexOf(bem950, sucesso), sucesso) << c.classe << ": " << r.Mensagens.toStdString();
+    }
+}
+
+// The single transfer reports what the transfer operation refuses without
+// raising it: the batch counts only the assets whose transfer was written.
+TEST_F(MovimentosBem, LoteNaoContaOBemCujaTransferenciaFoiRecusada)
+{
+    TParametrosMov p = Transferencia("10", QString(), "1", "31", "15");
+    p[2] = P("pDataTransferencia", QStringLiteral("01/01/2000"));
+    const auto r = Rodar("TVexaDPTransferirPatBemLote", p);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Erro ao transferir o bem 10:"))) << r.Mensagens.toStdString();
+    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Lote gravado: bens 10 a 10 (0).")))
+        << r.Mensagens.toStdString();
+    EXPECT_FALSE(r.Mensagens.contains(QStringLiteral("Processo finalizado."))) << r.Mensagens.toStdString();
+    EXPECT_EQ(Valor("select count(*) from PATTRANSFBEMCONTACONTABIL").toInt(), 1);
 }
 
 // The destination's lookups, single and batch, offer only the analytic rows

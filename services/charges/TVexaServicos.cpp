@@ -210,6 +210,20 @@ void TVexaServicos::AtualizarTotalmenteDepreciadosBem(qint64 codigoBem, const QD
 
 // ---- Predicates -----------------------------------------------------------------
 
+QString TVexaServicos::IdentificacaoBem(qint64 codigoBem)
+{
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select NUMEROBEM, ADICAO, DESCRISAO from PATBEM where CODIGOBEM = :BEM"), {codigoBem});
+    QString texto = QStringLiteral("Bem: código %1").arg(codigoBem);
+    if (r.Linhas.isEmpty())
+        return texto;
+    const QVariantList &l = r.Linhas.first();
+    return texto + QStringLiteral(", número %1, adição %2 - %3")
+                       .arg(VexaLeituraEncargos::Inteiro(l.at(0)))
+                       .arg(VexaLeituraEncargos::Inteiro(l.at(1)))
+                       .arg(l.at(2).toString().trimmed());
+}
+
 void TVexaServicos::VerificaSeBemPertenceEmpresa(qint64 codigoBem, int codigoEmpresa)
 {
     if (!Existe(QStringLiteral("select 1 from PATBEM where CODIGOBEM = :BEM and CODIGOEMPRESA = :EMPRESA"),

@@ -100,6 +100,12 @@ public:
     // that was not converted.
     static void AtualizarBensCIAPFiscal(int codigoEmpresa);
 
+    // The asset as its user knows it, for the line a movement adds after its
+    // success message: the code the processes take, the number and addition the
+    // reports show and the description ("Bem: código 26, número 23, adição 0 -
+    // Centro de distribuição em Joinville"); the code alone when no such asset.
+    static QString IdentificacaoBem(qint64 codigoBem);
+
     // ---- Predicates ---------------------------------------------------------------
     // Raises when the asset is not the company's.
     static void VerificaSeBemPertenceEmpresa(qint64 codigoBem, int codigoEmpresa);

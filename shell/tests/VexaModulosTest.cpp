@@ -364,6 +364,14 @@ TEST(Fontes, TiposDeParametroPeloPadrao)
               "");
 }
 
+// An item a process makes required after its declaration declares the
+// condition (TnRequeridoQuando), which vexa-job's --describe prints and the
+// panel asks; a requirement switched by hand is one --describe cannot tell.
+TEST(Fontes, ObrigatoriedadeCondicionalPelaDeclaracao)
+{
+    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(R"(\bSetRequired\s*\()"))).toStdString(), "");
+}
+
 // A dataset's fields are declared as a column table (TnColunaResultado: a
 // process's .Resultados, or TnClientDataSet::DefinirColunas for any other
 // dataset), which states name, type, size, label, format and visibility in one
