@@ -14,6 +14,7 @@
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
+#include "NutilformConsulta.h"
 #include "TnAction.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
@@ -49,6 +50,7 @@ struct TOpcoes {
     bool Ajuda = false;
     bool Versao = false;
     bool TemEstab = false;
+    bool TemEmpresa = false;
     bool Progresso = false;
     bool Sim = false;
     QString Descrever;
@@ -165,6 +167,7 @@ TOpcoes LerOpcoes(const QStringList &args, TParser &p)
     o.Progresso = p.Parser.isSet(p.Progresso);
     o.Sim = p.Parser.isSet(p.Sim);
     const bool temEmpresa = p.Parser.isSet(p.Empresa);
+    o.TemEmpresa = temEmpresa;
     if (temEmpresa)
         o.Empresa = Codigo(p.Parser.value(p.Empresa), QStringLiteral("--company"));
     if (p.Parser.isSet(p.Estab)) {
@@ -264,11 +267,18 @@ QString VerificarEmpresaEstab(const TOpcoes &o)
     return QString();
 }
 
+// The classes a job can run: the module's first (their names begin with
+// "TVexa"), then those of the suite the module stands on; abstract classes,
+// which nothing runs, are left out.
 int Listar(QTextStream &saida)
 {
     TnActionList acoes;
     Nmenu::GerarAcoes(acoes, {}, {Nmodos::PegarModuloAtual()});
-    for (const QString &classe : Nutilform::ClassesRegistradas()) {
+    QStringList modulo, suite;
+    for (const QString &classe : Nutilform::ClassesRegistradas())
+        if (!Nutilform::ClasseAbstrata(classe))
+            (classe.startsWith(QLatin1String("TVexa"), Qt::CaseInsensitive) ? modulo : suite) << classe;
+    for (const QString &classe : modulo + suite) {
         saida << classe;
         if (acoes.FindClasse(classe))
             saida << '\t' << Nutilform::GetMenuAction(QStringLiteral("act") + classe);
@@ -496,7 +506,9 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, co
             erros << e.Mensagem() << '\n';
             return StatusAutenticacao;
         }
-        if (!o.Listar && o.Descrever.isEmpty()) {
+        // A company or branch given is checked whatever the job (--list and
+        // --describe need none, but refuse one that a run would refuse).
+        if (o.TemEmpresa || o.TemEstab) {
             const QString erro = VerificarEmpresaEstab(o);
             if (!erro.isEmpty()) {
                 erros << erro << '\n';
