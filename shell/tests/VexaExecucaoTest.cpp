@@ -132,7 +132,7 @@ namespace {
 // commit, not what that session has not committed.
 TEST_F(ExecucaoDemo, RelatorioLeOUltimoCommitSemEsperarQuemGrava)
 {
-    const TParametros razao{{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoEncargo", "0"}};
+    const TParametros razao{{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2025"}, {"pTipoEncargo", "0"}};
     const auto executar = [&razao] {
         const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPRazaoContaCtb"), razao);
         EXPECT_EQ(r.Status, 0) << r.Erro.toStdString() << r.Mensagens.toStdString();
