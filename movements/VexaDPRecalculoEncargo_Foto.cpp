@@ -29,7 +29,8 @@ void RecalculoEncargo(TnFotos &f)
         TnPowerParam *p = recalculo->DM()->npqPowerParam;
         p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QString::number(Selecao().CodigoEmpresa()));
         p->Param(QStringLiteral("pCodigoBem"))->SetAsString(QStringLiteral("1..99999"));
-        p->Param(QStringLiteral("pPeriodoInicial"))->SetAsString(QStringLiteral("01/2019"));
+        // The month after the last one scripts/run posts, as docs/desktop-month.md runs it.
+        p->Param(QStringLiteral("pPeriodoInicial"))->SetAsString(QStringLiteral("02/2026"));
         recalculo->Parametros()->Ler();
         bool tirada = false;
         TnProgresso::InstalarFabrica([&](QObject *) -> std::unique_ptr<TnProgresso> {

@@ -111,6 +111,8 @@ TVexaDPConsultaAglutinacao::TVexaDPConsultaAglutinacao(QObject *parent)
                              Ncolunas::Coluna("INSCRFEDERAL", ftString, "Inscrição Federal", 20)}}}},
           parent)
 {
+    // A query: its run writes nothing (the runner gives it a read transaction).
+    Opcoes.insert(QStringLiteral("SomenteLeitura"), true);
     Param(QStringLiteral("pCodigoEmpresa"))->SetVisible(false);
     for (const char *alias : {"pContaCtb", "pCodigoEstab"})
         Param(QLatin1String(alias))->SetVisible(false);

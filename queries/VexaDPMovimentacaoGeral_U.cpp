@@ -190,6 +190,8 @@ TVexaDPMovimentacaoGeral::TVexaDPMovimentacaoGeral(QObject *parent)
                                        ColunaValor("ENCARGOSBAIXADOS", "Encargos Baixados")}}}},
           parent)
 {
+    // A report: its run writes nothing (the runner gives it a read transaction).
+    Opcoes.insert(QStringLiteral("SomenteLeitura"), true);
     cdsDados = qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsDados")));
     cdsSintetico = qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsSintetico")));
     for (TnClientDataSet *ds : {cdsDados, cdsSintetico})

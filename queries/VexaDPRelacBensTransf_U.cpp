@@ -62,6 +62,8 @@ TVexaDPRelacBensTransf::TVexaDPRelacBensTransf(const QString &caption, const QSt
       nClientDataSet(new TnClientDataSet(this)), nClientDataSetReg(new TnClientDataSet(this)),
       cdsRelatorio(new TnClientDataSet(this))
 {
+    // A report: its run writes nothing (the runner gives it a read transaction).
+    Opcoes.insert(QStringLiteral("SomenteLeitura"), true);
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     nClientDataSetReg->setObjectName(QStringLiteral("nClientDataSetReg"));
     using Ncolunas::Coluna;

@@ -244,6 +244,8 @@ TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams 
 TVexaDPRelacGeralBem::TVexaDPRelacGeralBem(const TPainel &painel, QObject *parent)
     : TnDMPowerParam(Declaracao(painel, FParams), parent), nClientDataSet(new TnClientDataSet(this))
 {
+    // A report: its run writes nothing (the runner gives it a read transaction).
+    Opcoes.insert(QStringLiteral("SomenteLeitura"), true);
     nClientDataSet->setObjectName(QStringLiteral("nClientDataSet"));
     VexaRelacGeralBem::CriarCampos(nClientDataSet);
     for (const QString &alias : painel.Ocultos)

@@ -9,6 +9,7 @@
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <functional>
@@ -159,6 +160,70 @@ std::function<void(TnDMConexao &)> CriarIndiceDoCatalogo(const QString &tabela, 
                 conexao.Executar(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                                      .arg(i.Nome, tabela, colunas.join(QStringLiteral(", "))));
     };
+}
+
+// On PostgreSQL, the privileges of the schema's tables and sequences (their
+// access lists as text, empty when none was ever granted), by name.
+struct TObjeto {
+    QString Nome;
+    bool Sequencia = false;
+    QString Acl;
+};
+QList<TObjeto> Privilegios(TnDMConexao &conexao)
+{
+    QList<TObjeto> r;
+    const TResultadoSQL linhas =
+        SqlExecucao::TComando(conexao, QStringLiteral("SELECT C.RELNAME, C.RELKIND, COALESCE(C.RELACL::TEXT, '') "
+                                                      "FROM PG_CLASS C JOIN PG_NAMESPACE N ON N.OID = C.RELNAMESPACE "
+                                                      "WHERE N.NSPNAME = CURRENT_SCHEMA() AND C.RELKIND IN ('r', 'S') "
+                                                      "ORDER BY C.RELNAME"))
+            .Consultar({});
+    for (const QVariantList &l : linhas.Linhas)
+        r.append({l.at(0).toString(), l.at(1).toString() == QLatin1String("S"), l.at(2).toString()});
+    return r;
+}
+
+// A step that creates a table or a sequence, or creates one again, leaves it
+// with its owner's privileges only: the roles that the other tables (the other
+// sequences) were granted to would lose it (an office's application role,
+// docs/operating-model.md). Each such object gets the privileges the asset
+// table held before the step (the first sequence that held any), owner aside.
+// A database where nothing was granted is left as it is.
+void ConcederComoAntes(TnDMConexao &conexao, const QList<TObjeto> &antes)
+{
+    QString tabelas, sequencias;
+    QHash<QString, QString> anterior;
+    for (const TObjeto &o : antes) {
+        anterior.insert(o.Nome, o.Acl);
+        if (o.Acl.isEmpty())
+            continue;
+        if (o.Sequencia && sequencias.isEmpty())
+            sequencias = o.Acl;
+        if (!o.Sequencia && (tabelas.isEmpty() || o.Nome.compare(QLatin1String("PATBEM"), Qt::CaseInsensitive) == 0))
+            tabelas = o.Acl;
+    }
+    for (const TObjeto &o : Privilegios(conexao)) {
+        const QString referencia = o.Sequencia ? sequencias : tabelas;
+        // Untouched by the step: it had no privileges before either.
+        if (!o.Acl.isEmpty() || referencia.isEmpty() || (anterior.contains(o.Nome) && anterior.value(o.Nome).isEmpty()))
+            continue;
+        const TResultadoSQL concessoes =
+            SqlExecucao::TComando(conexao,
+                                  QStringLiteral("SELECT CASE WHEN A.GRANTEE = 0 THEN 'PUBLIC' ELSE "
+                                                 "QUOTE_IDENT(PG_GET_USERBYID(A.GRANTEE)) END, A.PRIVILEGE_TYPE, "
+                                                 "A.IS_GRANTABLE FROM ACLEXPLODE(CAST(:ACL AS ACLITEM[])) A "
+                                                 "WHERE A.GRANTEE <> (SELECT C.RELOWNER FROM PG_CLASS C JOIN "
+                                                 "PG_NAMESPACE N ON N.OID = C.RELNAMESPACE WHERE N.NSPNAME = "
+                                                 "CURRENT_SCHEMA() AND C.RELNAME = :NOME)"))
+                .Consultar({referencia, o.Nome});
+        for (const QVariantList &c : concessoes.Linhas)
+            // Names from the server's own catalogue, quoted by it; the object's
+            // name is one of the schema's.
+            conexao.Executar(QStringLiteral("GRANT %1 ON %2 %3 TO %4%5")
+                                 .arg(c.at(1).toString(), o.Sequencia ? QStringLiteral("SEQUENCE") : QStringLiteral("TABLE"),
+                                      o.Nome, c.at(0).toString(),
+                                      c.at(2).toBool() ? QStringLiteral(" WITH GRANT OPTION") : QString()));
+    }
 }
 
 QString MensagemVersaoNova(int versao, int programa)
@@ -314,7 +379,11 @@ int Atualizar(TnDMConexao &conexao, const QList<TPasso> &passos)
         if (p.Versao <= versao)
             continue;
         TnTransacao transacao(&conexao);
+        const bool pg = Motor(conexao) == TMotor::PostgreSQL;
+        const QList<TObjeto> antes = pg ? Privilegios(conexao) : QList<TObjeto>();
         p.Aplicar(conexao);
+        if (pg)
+            ConcederComoAntes(conexao, antes);
         RegistrarVersao(conexao, p.Versao);
         transacao.Commit();
         ++aplicados;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -80,6 +81,19 @@ std::optional<int> AntesDaJanela(int argc, char **argv)
         saida << "vexa " << VEXA_VERSION << '\n';
     return 0;
 }
+// A window needs a display: an X or Wayland session, or a platform Qt is told
+// to use (QT_QPA_PLATFORM, or its own option -platform). Without one Qt would
+// abort with its own message in English.
+bool SessaoGrafica(int argc, char **argv)
+{
+    for (const char *variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variavel))
+            return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
+            return true;
+    return false;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,6 +101,12 @@ int main(int argc, char **argv)
     NlinhaComando::FiltrarAvisos();
     if (const std::optional<int> status = AntesDaJanela(argc, argv))
         return *status;
+    if (!SessaoGrafica(argc, argv)) {
+        QTextStream(stderr) << QStringLiteral(
+            "O vexa precisa de uma sessão gráfica: nenhuma tela foi encontrada (DISPLAY e WAYLAND_DISPLAY vazios).\n"
+            "Abra-o numa sessão gráfica (ou com ssh -X); as rotinas sem tela rodam com vexa-job.\n");
+        return 2;
+    }
     QApplication app(argc, argv);
     NlinhaComando::CarregarTraducao(app);
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXA_VERSION));

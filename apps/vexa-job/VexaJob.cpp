@@ -15,6 +15,7 @@
 #include "Nutildb.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
+#include "NutilformConsulta.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDMConexao.h"
@@ -51,6 +52,7 @@ struct TOpcoes {
     bool Ajuda = false;
     bool Versao = false;
     bool TemEstab = false;
+    bool TemEmpresa = false;
     bool Progresso = false;
     bool Sim = false;
     QString Descrever;
@@ -167,6 +169,7 @@ TOpcoes LerOpcoes(const QStringList &args, TParser &p)
     o.Progresso = p.Parser.isSet(p.Progresso);
     o.Sim = p.Parser.isSet(p.Sim);
     const bool temEmpresa = p.Parser.isSet(p.Empresa);
+    o.TemEmpresa = temEmpresa;
     if (temEmpresa)
         o.Empresa = Codigo(p.Parser.value(p.Empresa), QStringLiteral("--company"));
     if (p.Parser.isSet(p.Estab)) {
@@ -266,11 +269,18 @@ QString VerificarEmpresaEstab(const TOpcoes &o)
     return QString();
 }
 
+// The classes a job can run: the module's first (their names begin with
+// "TVexa"), then those of the suite the module stands on; abstract classes,
+// which nothing runs, are left out.
 int Listar(QTextStream &saida)
 {
     TnActionList acoes;
     Nmenu::GerarAcoes(acoes, {}, {Nmodos::PegarModuloAtual()});
-    for (const QString &classe : Nutilform::ClassesRegistradas()) {
+    QStringList modulo, suite;
+    for (const QString &classe : Nutilform::ClassesRegistradas())
+        if (!Nutilform::ClasseAbstrata(classe))
+            (classe.startsWith(QLatin1String("TVexa"), Qt::CaseInsensitive) ? modulo : suite) << classe;
+    for (const QString &classe : modulo + suite) {
         saida << classe;
         if (acoes.FindClasse(classe))
             saida << '\t' << Nutilform::GetMenuAction(QStringLiteral("act") + classe);
@@ -553,7 +563,9 @@ int Executar(const QStringList &args, QTextStream &saida, QTextStream &erros, co
             erros << e.Mensagem() << '\n';
             return StatusAutenticacao;
         }
-        if (!o.Listar && o.Descrever.isEmpty()) {
+        // A company or branch given is checked whatever the job (--list and
+        // --describe need none, but refuse one that a run would refuse).
+        if (o.TemEmpresa || o.TemEstab) {
             const QString erro = VerificarEmpresaEstab(o);
             if (!erro.isEmpty()) {
                 erros << erro << '\n';

@@ -1,4 +1,5 @@
 #include "Nutilform.h"
+#include "NutilformConsulta.h"
 
 #include "EnErro.h"
 #include "TnDM.h"
@@ -173,6 +174,12 @@ QString NomeClasseRegistrada(const QString &nomeClasse)
 {
     const auto it = Reg().Classes.constFind(Norm(nomeClasse));
     return it == Reg().Classes.constEnd() ? QString() : it->Nome;
+}
+
+bool ClasseAbstrata(const QString &nomeClasse)
+{
+    const auto it = Reg().Classes.constFind(Norm(nomeClasse));
+    return it != Reg().Classes.constEnd() && it->Abstrata;
 }
 
 QStringList ClassesRegistradas()

@@ -41,9 +41,12 @@ const TnMsgNode *AcharErro(const TnMsgNode *no)
     return nullptr;
 }
 
+// A message whose own text begins with its kind's name ("Erro: " + an error's
+// message, as some runs word their errors) is not named twice.
 QString Linha(TnTipoMensagem tipo, const QString &texto, int nivel)
 {
-    return QString(nivel * 2, QLatin1Char(' ')) + TnMsgTreeLista::NomeTipo(tipo) + QLatin1String(": ") + texto
+    const QString rotulo = TnMsgTreeLista::NomeTipo(tipo) + QLatin1String(": ");
+    return QString(nivel * 2, QLatin1Char(' ')) + (texto.startsWith(rotulo) ? QString() : rotulo) + texto
         + QLatin1Char('\n');
 }
 

@@ -1,4 +1,5 @@
 #include "TnDMConexao.h"
+#include "NantesDoCommit.h"
 #include "EnErro.h"
 #include "EnErroBanco.h"
 #include "Nutil.h"
@@ -409,6 +410,9 @@ void TnDMConexao::Commit(int)
         Executar(QStringLiteral("RELEASE SAVEPOINT SP%1").arg(FNiveis.size() - 1));
     else if (nivel == nvReal) {
         try {
+            // A check installed for the outermost commit (a run's stop asked).
+            if (const NantesDoCommit::TVerificacao &verificacao = NantesDoCommit::Atual())
+                verificacao();
             if (!FSomenteLeitura)
                 ConferirArquivoWal();
             Executar(QStringLiteral("COMMIT"));

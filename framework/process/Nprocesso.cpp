@@ -2,33 +2,65 @@
 
 #include "Abort.h"
 #include "EnErro.h"
+#include "EnParam.h"
 #include "Ndialogs.h"
 #include "Ndireito.h"
 #include "TnMsgTreeLista.h"
 #include "Nparametros.h"
 #include "TnPowerParam.h"
 #include "TnControleMensagem.h"
+#include "NantesDoCommit.h"
+#include "NcadastroParametro.h"
 #include "TnDMConexao.h"
 #include "TnDMPowerParam.h"
 #include "TnDMPowerParamGrid.h"
 #include "TnDMPowerParamTab.h"
 #include "TnClientDataSet.h"
 #include "TnDeclaracaoProcesso.h"
+#include "TnProgressoConsole.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace {
 
+// A stop asked while a run works (a signal to the job executor) is seen at the
+// run's next progress step; where none comes before a commit (a run without
+// steps, or whose last step is behind it), the commit raises the silent abort
+// instead of making the work durable, so the run rolls back as cancelled.
+class TGuardaCancelamento {
+public:
+    TGuardaCancelamento()
+        : FAnterior(NantesDoCommit::Instalar([] {
+              if (TnProgressoConsole::CancelamentoPedido())
+                  Abort();
+          }))
+    {
+    }
+    ~TGuardaCancelamento() { NantesDoCommit::Instalar(std::move(FAnterior)); }
+    TGuardaCancelamento(const TGuardaCancelamento &) = delete;
+    TGuardaCancelamento &operator=(const TGuardaCancelamento &) = delete;
+
+private:
+    NantesDoCommit::TVerificacao FAnterior;
+};
+
 void ExecutarNaTransacao(TnDMPowerParam &dm)
 {
     TnVinculoMensagem vinculo(dm.GetMsgTreeLista());
+    const TGuardaCancelamento cancelamento;
     TnDMConexao *conexao = dm.NaoCriarTrans() ? nullptr : nDMConexaoAtual();
     if (!conexao) {
         dm.Executar();
         return;
     }
-    conexao->StartTransaction(1, true, false);
+    // A process that writes nothing (a query, a ledger, a list, a report) says
+    // so in its options (SomenteLeitura; a grid process by default): it reads
+    // in a read transaction, which waits for no writer and sees the last commit.
+    if (dm.Opcoes.value(QStringLiteral("SomenteLeitura")).toBool())
+        conexao->StartTransactionRO(1);
+    else
+        conexao->StartTransaction(1, true, false);
     try {
         dm.Executar();
     } catch (...) {
@@ -128,6 +160,14 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametrosPorAlia
         if (const QString falta = ObrigatorioNaoInformado(*processo->npqPowerParam, parametros); !falta.isEmpty()) {
             arvore->SetAoAdicionar({});
             return recusa(2, falta);
+        }
+        // A company or branch that does not exist, alone or in a list, is
+        // refused before anything runs, naming it.
+        try {
+            NcadastroParametro::Verificar(*processo->npqPowerParam);
+        } catch (const EnParam &e) {
+            arvore->SetAoAdicionar({});
+            return recusa(2, e.Mensagem());
         }
         if (!ExecutarProcesso(*processo) || processo->ErrosUltimaExecucao() > 0)
             r.Status = 1;

@@ -32,6 +32,9 @@ TnDMPowerParamGrid::TnDMPowerParamGrid(TnDeclaracaoProcesso declaracao, QObject 
     nDBGrid.DataSet = nClientDataSet;
     nDatasource.DataSet = nClientDataSet;
     nDatasource.Name = QStringLiteral("nDatasource");
+    // A grid process shows what it reads: its run writes nothing, and the
+    // runner gives it a read transaction (a process that writes says so).
+    Opcoes.insert(QStringLiteral("SomenteLeitura"), true);
 }
 
 TnDMPowerParamGrid::~TnDMPowerParamGrid() = default;

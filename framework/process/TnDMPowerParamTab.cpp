@@ -6,6 +6,8 @@ TnDMPowerParamTab::TnDMPowerParamTab(TnDeclaracaoProcesso declaracao, QObject *p
     : TnDMPowerParamGrid(std::move(declaracao), parent)
 {
     nDBGrid.ReadOnly = false;
+    // An editable grid's process may write.
+    Opcoes.insert(QStringLiteral("SomenteLeitura"), false);
 }
 TnDMPowerParamTab::~TnDMPowerParamTab() = default;
 

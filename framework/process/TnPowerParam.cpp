@@ -2,6 +2,7 @@
 
 #include "EnErro.h"
 #include "EnParam.h"
+#include "NcadastroParametro.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutildicionario.h"
@@ -295,80 +296,6 @@ QString Nome(const TnPowerParamItem &i)
     return i.Caption.isEmpty() ? i.Alias() : i.Caption;
 }
 
-// The company and branch values found, per connection (whose names are never
-// reused in the process): found once, a value is not looked up again by any
-// panel on that connection; another connection looks it up again.
-class TCadastrosConferidos {
-public:
-    bool Contem(const QString &chave)
-    {
-        const TnDMConexao *conexao = nDMConexaoAtual();
-        QMutexLocker bloqueio(&FTrava);
-        return conexao && FChaves.contains(conexao->NomeConexao() + QLatin1Char('|') + chave);
-    }
-    void Inserir(const QString &chave)
-    {
-        if (const TnDMConexao *conexao = nDMConexaoAtual()) {
-            QMutexLocker bloqueio(&FTrava);
-            FChaves.insert(conexao->NomeConexao() + QLatin1Char('|') + chave);
-        }
-    }
-
-private:
-    QMutex FTrava;
-    QSet<QString> FChaves;
-};
-
-TCadastrosConferidos &CadastrosConferidos()
-{
-    static TCadastrosConferidos conferidos;
-    return conferidos;
-}
-
-// A company or branch item (by its dictionary entry) with a value must name one
-// that exists: a whole number of a company, or of a branch of the panel's company
-// (of any company when the panel has none).
-void VerificarEmpresaEstab(const TnPowerParam &painel, const TnPowerParamItem &i)
-{
-    TCadastrosConferidos &conferidos = CadastrosConferidos();
-    const QString entrada = i.Dicionario.trimmed().toUpper();
-    const bool empresa = entrada == QLatin1String("CODIGOEMPRESA");
-    if ((!empresa && entrada != QLatin1String("CODIGOESTAB")) || i.MultiplaSelecao || SemValor(i))
-        return;
-    const QString texto = i.AsString().trimmed();
-    bool ok = false;
-    const qint64 codigo = texto.toLongLong(&ok);
-    qint64 codigoEmpresa = 0;
-    if (ok && !empresa)
-        for (int k = 0; k < painel.Count(); ++k) {
-            const TnPowerParamItem *e = painel.Items(k);
-            if (e->Dicionario.trimmed().compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0)
-                codigoEmpresa = e->AsString().trimmed().toLongLong();
-        }
-    const QString chave = entrada + QLatin1Char('|') + QString::number(codigoEmpresa) + QLatin1Char('|') + texto;
-    if (ok && conferidos.Contem(chave))
-        return;
-    if (ok) {
-        const TResultadoSQL r =
-            empresa ? Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CODIGOEMPRESA = :C"),
-                                            {codigo})
-            : codigoEmpresa > 0
-                ? Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOEMPRESA = :E "
-                                                       "AND CODIGOESTAB = :C"),
-                                        {codigoEmpresa, codigo})
-                : Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOESTAB = :C"), {codigo});
-        ok = r.Linhas.at(0).at(0).toLongLong() > 0;
-    }
-    if (ok)
-        conferidos.Inserir(chave);
-    if (!ok)
-        throw EnParam(i.Alias(),
-                      (empresa ? QStringLiteral("O parâmetro \"%1\" não indica uma empresa cadastrada: %2")
-                               : QStringLiteral("O parâmetro \"%1\" não indica um estabelecimento cadastrado: %2"))
-                          .arg(Nome(i), texto),
-                      const_cast<TnPowerParamItem *>(&i));
-}
-
 } // namespace
 
 void TnPowerParam::VerificarObrigatorios() const
@@ -376,7 +303,7 @@ void TnPowerParam::VerificarObrigatorios() const
     for (const auto &i : FItens) {
         if (i->Required() && i->Visible() && i->Enabled() && SemValor(*i))
             throw EnParam(i->Alias(), QStringLiteral("Informe o parâmetro \"%1\".").arg(Nome(*i)), i.get());
-        VerificarEmpresaEstab(*this, *i);
+        NcadastroParametro::VerificarItem(*this, *i);
     }
 }
 

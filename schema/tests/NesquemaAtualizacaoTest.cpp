@@ -477,3 +477,51 @@ TEST_F(Esquema, Versao16LigacaoDeAglutinacaoGuardaAFonte)
         Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM PATRIMONIOOBJCTB WHERE CODIGOPATRIMONIOOBJCTB = 51")), 1);
     EXPECT_EQ(VexaTest::Linhas(ligacoes), "47|42\n47|46");
 }
+
+// An office's roles (docs/operating-model.md): the application role granted
+// every table and sequence before an upgrade from version 15 may still write
+// every one after it, those the steps create or create again included.
+TEST_F(Esquema, PapelDaAplicacaoMantemOsDireitosDepoisDaAtualizacao)
+{
+    if (!EhPostgreSQL())
+        GTEST_SKIP() << "Os papéis e direitos são do PostgreSQL.";
+    // Roles belong to the server: named after this test's database.
+    const QString banco = VexaTest::Linhas("SELECT CURRENT_DATABASE()");
+    const QString app = QStringLiteral("%1_app").arg(banco), pessoa = QStringLiteral("%1_maria").arg(banco);
+    Conexao().Executar(QStringLiteral("DROP TABLE PATREAVALIACAOALOCACAO"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("UPDATE VERSAOESQUEMA SET VERSAO = 15"));
+    struct TRemover {
+        TnDMConexao &Conexao;
+        QStringList Papeis;
+        ~TRemover()
+        {
+            for (const QString &p : Papeis) {
+                Conexao.Executar(QStringLiteral("DO $$ BEGIN IF EXISTS (SELECT 1 FROM PG_ROLES WHERE ROLNAME = '%1') "
+                                                "THEN EXECUTE 'DROP OWNED BY %1'; END IF; END $$")
+                                     .arg(p));
+                Conexao.Executar(QStringLiteral("DROP ROLE IF EXISTS ") + p);
+            }
+        }
+    } remover{Conexao(), {pessoa, app}};
+    for (QString sql :
+         {QStringLiteral("CREATE ROLE APP NOLOGIN"), QStringLiteral("CREATE ROLE PESSOA LOGIN IN ROLE APP"),
+          QStringLiteral("GRANT CONNECT ON DATABASE BANCO TO APP"), QStringLiteral("GRANT USAGE ON SCHEMA public TO APP"),
+          QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO APP"),
+          QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO APP")})
+        Conexao().Executar(sql.replace(QLatin1String("PESSOA"), pessoa)
+                               .replace(QLatin1String("BANCO"), banco)
+                               .replace(QLatin1String("APP"), app));
+    EXPECT_EQ(NesquemaAtualizacao::Atualizar(Conexao()), NesquemaAtualizacao::VersaoAtual() - 15);
+    QStringList sem;
+    for (const Nesquema::TTabela *t : Ncatalogo::Catalogo().TabelasDoMotor(TMotor::PostgreSQL))
+        for (const char *direito : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+            if (!Nutildb::ConsultarSQL(QStringLiteral("SELECT HAS_TABLE_PRIVILEGE(:P, :T, :D)"),
+                                       {pessoa, t->Nome.toLower(), QString::fromLatin1(direito)})
+                     .Linhas.at(0).at(0).toBool())
+                sem << t->Nome + QLatin1Char(' ') + QLatin1String(direito);
+    EXPECT_EQ(sem, QStringList());
+    // The owner keeps its own privileges; nothing was granted where nothing had been.
+    EXPECT_EQ(VexaTest::Linhas("SELECT COUNT(*) FROM PG_CLASS C JOIN PG_NAMESPACE N ON N.OID = C.RELNAMESPACE "
+                               "WHERE N.NSPNAME = CURRENT_SCHEMA() AND C.RELKIND = 'r' AND C.RELACL IS NULL"),
+              "0");
+}

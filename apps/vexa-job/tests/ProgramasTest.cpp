@@ -1,5 +1,6 @@
 // The three programs answer --version and refuse an unknown option alike, in
-// Portuguese and before touching any database or display.
+// Portuguese and before touching any database or display; the desktop started
+// without a display says it needs one.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,6 +27,8 @@ TEST(Programas, VersaoEOpcaoDesconhecida)
         {VEXA_DESKTOP, "--version", 0, "vexa ", ""},
         {VEXA_DESKTOP, "--frobnicar", 2, "", "Opção desconhecida: --frobnicar"},
         {VEXA_DESKTOP, "--help", 0, "Uso: vexa [opções]", ""},
+        // The desktop itself needs a display: said in Portuguese, not Qt's abort.
+        {VEXA_DESKTOP, "--db=sqlite:nenhum.db", 2, "", "O vexa precisa de uma sessão gráfica"},
 #endif
     };
     // No database, no display: the answer comes first.

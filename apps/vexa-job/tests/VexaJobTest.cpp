@@ -7,6 +7,7 @@
 #include "VexaTestEsquema.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -148,6 +149,15 @@ TEST_F(VexaJobTeste, ExecutaProcessoPorNomeComoUsuarioAutenticado)
     EXPECT_EQ(lista.Status, 0);
     EXPECT_TRUE(lista.Saida.contains(QStringLiteral("TVexaDPJobExemplo\tUtilitários > Testes > Exemplo\n")))
         << lista.Saida.toStdString();
+    // The module's classes first, then the suite's; no abstract class, which nothing runs.
+    const QStringList linhas = lista.Saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(linhas.isEmpty());
+    const auto doModulo = [](const QString &l) { return l.startsWith(QLatin1String("TVexa")); };
+    EXPECT_TRUE(std::is_partitioned(linhas.begin(), linhas.end(), doModulo)) << lista.Saida.toStdString();
+    EXPECT_TRUE(doModulo(linhas.first()));
+    EXPECT_FALSE(doModulo(linhas.last()));
+    for (const QString &l : linhas)
+        EXPECT_FALSE(l.startsWith(QLatin1String("TVexaDPGerarRazao\t")) || l == QLatin1String("TVexaDPGerarRazao"));
 }
 
 // The program people run keeps the full work factor whatever the tests' variable
@@ -220,6 +230,10 @@ TEST_F(VexaJobTeste, RecusaOpcoesEParametrosQueNadaIndicam)
     const QStringList sel = adm + QStringList{"--company", "1", "TVexaDPJobSelecao"};
     const Caso casos[] = {
         {adm + QStringList{"--company", "999", "TVexaDPJobExemplo", "pValor=1"}, 2, "Empresa não cadastrada (--company): 999"},
+        // --list and --describe need no company, but refuse one a run would refuse.
+        {adm + QStringList{"--company", "9", "--list"}, 2, "Empresa não cadastrada (--company): 9"},
+        {adm + QStringList{"--company", "9", "--describe", "TVexaDPJobExemplo"}, 2,
+         "Empresa não cadastrada (--company): 9"},
         {adm + QStringList{"--company", "99999999999999999999", "TVexaDPJobExemplo", "pValor=1"}, 2,
          "Valor inválido para --company"},
         {adm + QStringList{"--company", "1", "--branch", "7", "TVexaDPJobExemplo", "pValor=1"}, 2,
@@ -234,7 +248,7 @@ TEST_F(VexaJobTeste, RecusaOpcoesEParametrosQueNadaIndicam)
         {sel + QStringList{"pCodigoEmpresa=1.5", "pCodigoBem=1"}, 2, "pCodigoEmpresa=1.5 não é a empresa de --company (1)"},
         {sel + QStringList{"pCodigoEmpresa=2", "pCodigoBem=1"}, 2, "pCodigoEmpresa=2 não é a empresa de --company (1)"},
         {sel + QStringList{"pCodigoEmpresa=99999999999999999999", "pCodigoBem=1"}, 2, "não é a empresa de --company (1)"},
-        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoEstab=3", "pCodigoBem=1"}, 1,
+        {sel + QStringList{"pCodigoEmpresa=1", "pCodigoEstab=3", "pCodigoBem=1"}, 2,
          "O parâmetro \"Estabelecimento\" não indica um estabelecimento cadastrado: 3"},
         {sel + QStringList{"pCodigoEmpresa=1", "pCodigoBem=;"}, 1, "Informe o parâmetro \"Bens\"."},
         {sel + QStringList{"pCodigoEmpresa=1", "pCodigoBem= ; ;"}, 1, "Informe o parâmetro \"Bens\"."},

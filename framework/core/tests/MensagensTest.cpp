@@ -29,19 +29,22 @@ TEST(MensagensArvore, ArvoreListaMarcasDeErroETexto)
     estab->Expand();
     m.Msg(ntMsgAviso, QStringLiteral("Período já contabilizado"));
     m.Msg(ntMsgErro, QStringLiteral("Falha na lista"));
+    // A text that names its kind itself is not named again.
+    m.MsgTree(ntMsgErro, QStringLiteral("Erro: Erro ao Gerar reavaliação:sem conta"), empresa);
 
-    EXPECT_EQ(alteracoes, 5);
+    EXPECT_EQ(alteracoes, 6);
     EXPECT_EQ(m.Count(), 1);
     EXPECT_EQ(empresa->Filho(0), estab);
     EXPECT_EQ(estab->Pai(), empresa);
     EXPECT_TRUE(estab->Erro());
     EXPECT_FALSE(empresa->Erro());
     EXPECT_TRUE(estab->Expandido());
-    EXPECT_EQ(m.Quantidade(ntMsgErro), 2);
+    EXPECT_EQ(m.Quantidade(ntMsgErro), 3);
     EXPECT_EQ(m.PrimeiroErro(), QStringLiteral("Conta não encontrada"));
     EXPECT_EQ(m.Texto(), QStringLiteral("Confirmação: Empresa 1\n"
                                         "  Informação: Estabelecimento 2\n"
                                         "    Erro: Conta não encontrada\n"
+                                        "  Erro: Erro ao Gerar reavaliação:sem conta\n"
                                         "Aviso: Período já contabilizado\n"
                                         "Erro: Falha na lista\n"));
 
@@ -52,9 +55,9 @@ TEST(MensagensArvore, ArvoreListaMarcasDeErroETexto)
     m.LimparListaMensagem();
     EXPECT_TRUE(m.Vazia());
     EXPECT_EQ(m.Quantidade(ntMsgErro), 0);
-    EXPECT_EQ(m.ErrosAdicionados(), 2);
-    m.MsgTree(ntMsgErro, QStringLiteral("de novo"));
     EXPECT_EQ(m.ErrosAdicionados(), 3);
+    m.MsgTree(ntMsgErro, QStringLiteral("de novo"));
+    EXPECT_EQ(m.ErrosAdicionados(), 4);
 }
 
 TEST(MensagensControle, VinculoAninhadoEArvorePropria)

@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +60,28 @@ TEST(DialogoArquivo, ListarAPastaDoBancoNaoTiraDelaOArquivoWal)
     EXPECT_EQ(VexaTest::SqliteEmOutroProcesso(arquivo, QStringLiteral("SELECT count(*) FROM ITEM;")),
               QStringLiteral("1"));
     EXPECT_TRUE(QFile::exists(arquivo + QStringLiteral("-wal")));
+}
+
+} // namespace
+
+namespace {
+
+// What the desktop's tests make Qt remember (the file dialogs' history, the
+// windows' geometry) goes to Qt's test folder, never to the settings of the
+// user who runs them.
+TEST(DialogoArquivo, OsTestesNaoGravamAsConfiguracoesDoUsuario)
+{
+    const QString doUsuario =
+        QDir(qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME") ? QDir::home().filePath(QStringLiteral(".config"))
+                                                            : qEnvironmentVariable("XDG_CONFIG_HOME"))
+            .absolutePath();
+    const auto fora = [&doUsuario](const QSettings &s) {
+        return !QFileInfo(s.fileName()).absoluteFilePath().startsWith(doUsuario + QLatin1Char('/'));
+    };
+    const QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_TRUE(fora(qt)) << qt.fileName().toStdString();
+    const QSettings desktop(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vexa"), QStringLiteral("vexa"));
+    EXPECT_TRUE(fora(desktop)) << desktop.fileName().toStdString();
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#include "NantesDoCommit.h"
+
+namespace NantesDoCommit {
+
+namespace {
+TVerificacao &Verificacao()
+{
+    static TVerificacao verificacao;
+    return verificacao;
+}
+} // namespace
+
+TVerificacao Instalar(TVerificacao verificacao)
+{
+    TVerificacao anterior = std::move(Verificacao());
+    Verificacao() = std::move(verificacao);
+    return anterior;
+}
+
+const TVerificacao &Atual()
+{
+    return Verificacao();
+}
+
+} // namespace NantesDoCommit
