@@ -10,6 +10,7 @@
 #include "TnField.h"
 #include "TnGerentecxGrid.h"
 #include "TnPowerParam.h"
+#include "VexaAbrirCadastro.h"
 #include "VexaGradeBem.h"
 
 #include <QKeyCombination>
@@ -190,7 +191,7 @@ void TVexaDPConsultaCreditosDACON::DepoisConfigurar(QObject *form)
         if (!cdsDadosDetalhe->Acoes.contains(QStringLiteral("nActAbrirCadBem")))
             cdsDadosDetalhe->Acoes << QStringLiteral("nActAbrirCadBem");
     } else if (!Nmodos::EhWeb()) {
-        VexaGradeBem::BotaoAbrirCadastro(*this, [this] { AbrirCadastroDoDetalhe(); });
+        VexaAbrirCadastro::AdicionarAcao(*this, [this] { AbrirCadastroDoDetalhe(); });
     }
 }
 

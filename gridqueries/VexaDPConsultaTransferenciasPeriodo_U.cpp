@@ -10,6 +10,7 @@
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
 #include "TnUtilCFGPat.h"
+#include "VexaAbrirCadastro.h"
 #include "VexaGradeBem.h"
 
 #include <QSet>
@@ -112,7 +113,7 @@ void TVexaDPConsultaTransferenciasPeriodo::DepoisConfigurar(QObject *form)
     Param(QStringLiteral("pCentroCusto"))->SetEnabled(cfg.UtilizaCentroCusto());
     Param(QStringLiteral("pLocalFisico"))->SetEnabled(cfg.UtilizaLocalFisico());
     if (!Nmodos::EhWeb())
-        VexaGradeBem::BotaoAbrirCadastro(*this, [this] { VexaGradeBem::AbrirBemDaLinha(nClientDataSet); });
+        VexaAbrirCadastro::AdicionarAcao(*this, [this] { VexaGradeBem::AbrirBemDaLinha(nClientDataSet); });
 }
 
 void TVexaDPConsultaTransferenciasPeriodo::ConfigurarCxGrid()

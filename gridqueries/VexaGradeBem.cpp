@@ -31,19 +31,6 @@ TnActAbrirCadastro *AcaoAbrirCadastro(TnDMPowerParam &dm, const QString &nome, c
     return a;
 }
 
-void BotaoAbrirCadastro(TnDMPowerParam &dm, std::function<void()> abrir)
-{
-    if (dm.ActionsForm().Find(QStringLiteral("actAbrirCadastro")))
-        return;
-    TnAction *a = dm.AddAction(new TnAction());
-    a->Name = QStringLiteral("actAbrirCadastro");
-    a->Caption = a->Hint = QStringLiteral("Abrir Cadastro");
-    a->ImageIndex = 88;
-    a->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_Return).toCombined();
-    a->SetControlaDireito(false);
-    a->OnExecute = [abrir = std::move(abrir)](TnAction *) { abrir(); };
-}
-
 void AbrirBemDaLinha(TnClientDataSet *ds)
 {
     if (ds && ds->Active() && !ds->IsEmpty())

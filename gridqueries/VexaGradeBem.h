@@ -18,8 +18,6 @@ namespace VexaGradeBem
 // right of its own.
 TnActAbrirCadastro *AcaoAbrirCadastro(TnDMPowerParam &dm, const QString &nome, const QString &caption,
                                       const QString &hint, TnClientDataSet *mestre);
-// The desktop's tool button "Abrir Cadastro" (image 88, Ctrl+Enter), added once.
-void BotaoAbrirCadastro(TnDMPowerParam &dm, std::function<void()> abrir);
 // The asset register on the current row's CodigoBem; nothing without a row.
 void AbrirBemDaLinha(TnClientDataSet *ds);
 

@@ -80,8 +80,7 @@ void TVexaDMPATTABELACTBLCTO::DepoisConfigurar(QObject *form)
         TnFraCtrlDBHistorio *historico = TnFraCtrlDBHistorio::Controle(form, QStringLiteral("COMPLHISTCTB"));
         QStringList itens;
         for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
-            itens << NcomplementoHistorico::VariaveisComplemento().at(size_t(v)).Descricao + QLatin1Char(' ') +
-                         NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v));
+            itens << NcomplementoHistorico::Item(NcomplementoHistorico::TVarComplemento(v));
         historico->SetItens(itens);
         historico->SetOnGetHistorico([this] { return GetHistorico(); });
         historico->SetHistorio(GetHistorico());

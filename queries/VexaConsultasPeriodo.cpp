@@ -3,6 +3,7 @@
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "TVexaServicos.h"
+#include "VexaAbrirCadastro.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
@@ -30,15 +31,8 @@ void AdicionarCadastroBem(TnDMPowerParam &dm, TnClientDataSet *mestre)
 
 void AdicionarAbrirCadastro(TnDMPowerParam &dm, std::function<void()> abrir)
 {
-    if (Nmodos::EhCloud() || dm.ActionsForm().Find(QStringLiteral("actAbrirCadastro")))
-        return;
-    TnAction *a = dm.AddAction(new TnAction());
-    a->Name = QStringLiteral("actAbrirCadastro");
-    a->Caption = a->Hint = QStringLiteral("Abrir Cadastro");
-    a->ImageIndex = 88;
-    a->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_Return).toCombined();
-    a->SetControlaDireito(false);
-    a->OnExecute = [abrir = std::move(abrir)](TnAction *) { abrir(); };
+    if (!Nmodos::EhCloud())
+        VexaAbrirCadastro::AdicionarAcao(dm, std::move(abrir));
 }
 
 void AbrirBem(TnClientDataSet *ds, const QString &campo)

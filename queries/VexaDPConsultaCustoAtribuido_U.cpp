@@ -10,6 +10,7 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
+#include "VexaAbrirCadastro.h"
 #include "VexaConsultasPeriodo.h"
 
 #include <QKeyCombination>
@@ -76,16 +77,8 @@ void TVexaDPConsultaCustoAtribuido::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamGrid::DepoisConfigurar(form);
     nDBGrid.OnDblClick = [this] { actAbrirCadastro(); };
-    if (Nmodos::EhWeb() || ActionsForm().Find(QStringLiteral("actAbrirCadastro")))
-        return;
-    TnAction *abrir = AddAction(new TnAction());
-    abrir->Name = QStringLiteral("actAbrirCadastro");
-    abrir->Caption = QStringLiteral("Abrir Cadastro");
-    abrir->Hint = QStringLiteral("Abrir Cadastro");
-    abrir->ImageIndex = 88;
-    abrir->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_Return).toCombined();
-    abrir->SetControlaDireito(false);
-    abrir->OnExecute = [this](TnAction *) { actAbrirCadastro(); };
+    if (!Nmodos::EhWeb())
+        VexaAbrirCadastro::AdicionarAcao(*this, [this] { actAbrirCadastro(); });
 }
 
 void TVexaDPConsultaCustoAtribuido::actAbrirCadastro()

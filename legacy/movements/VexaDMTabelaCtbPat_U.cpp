@@ -5,37 +5,34 @@
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
 #include "TVexaDMControleContaCtb.h"
+#include "VexaComplementoHistorico.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
 
 namespace {
 
-QStringList ItensMarcadores(std::initializer_list<const char *> marcadores)
+using namespace NcomplementoHistorico;
+
+// The placeholders a complement control offers, from the posting's list; the
+// item tables' controls name the asset's description with a capital.
+QStringList ItensMarcadores(std::initializer_list<TVarComplemento> marcadores)
 {
-    static const QHash<QString, QString> descricoes = {
-        {QStringLiteral("COMPET"), QStringLiteral("Período (Mês/Ano)")},
-        {QStringLiteral("DATA"), QStringLiteral("Período (Dia/Mês/Ano)")},
-        {QStringLiteral("DESCRCONTACTB"), QStringLiteral("Descrição da Conta Contábil")},
-        {QStringLiteral("CHAVELANCAMENTO"), QStringLiteral("Chave do Lançamento")},
-        {QStringLiteral("NUMEROBEM"), QStringLiteral("Número do Bem")},
-        {QStringLiteral("ADICAOBEM"), QStringLiteral("Adição do Bem")},
-        {QStringLiteral("DESCRBEM"), QStringLiteral("Descrição do Bem")},
-        {QStringLiteral("DESCRSUMARIA"), QStringLiteral("Sumária da baixa")}};
     QStringList itens;
-    for (const char *m : marcadores)
-        itens << descricoes.value(QLatin1String(m)) + QStringLiteral(" [") + QLatin1String(m) + QLatin1Char(']');
+    for (const TVarComplemento v : marcadores)
+        itens << (v == vcDescrBem ? QStringLiteral("Descrição do Bem") + QLatin1Char(' ') + Marcador(v) : Item(v));
     return itens;
 }
 
 const QStringList &MarcadoresEncargo()
 {
-    static const QStringList m = ItensMarcadores({"COMPET", "DATA", "DESCRCONTACTB", "CHAVELANCAMENTO", "NUMEROBEM", "ADICAOBEM"});
+    static const QStringList m =
+        ItensMarcadores({vcCompet, vcData, vcDescrContaCtb, vcChaveLancamento, vcNumeroBem, vcAdicaoBem});
     return m;
 }
 
 const QStringList &MarcadoresCusto()
 {
-    static const QStringList m = ItensMarcadores({"COMPET", "DATA", "DESCRCONTACTB"});
+    static const QStringList m = ItensMarcadores({vcCompet, vcData, vcDescrContaCtb});
     return m;
 }
 
@@ -128,11 +125,11 @@ const QList<TVexaDMTabelaCtbPat::TPapel> &TVexaDMTabelaCtbPat::Papeis()
         {"CONTACTBREAVCUSTO", "CODIGOHISTCTBREAVCUSTO", "COMPLHISTCTBREAVCUSTO", "Movimentos", false,
          MarcadoresCusto()},
         {"CONTACTBVENDACUSTO", "CODIGOHISTCTBVENDACUSTO", "COMPLHISTCTBVENDACUSTO", "Movimentos", false,
-         ItensMarcadores({"DESCRBEM", "DESCRSUMARIA"})},
+         ItensMarcadores({vcDescrBem, vcDescrSumaria})},
         {"CONTACTBPERDACUSTO", "CODIGOHISTCTBPERDACUSTO", "COMPLHISTCTBPERDACUSTO", "Movimentos", false,
-         ItensMarcadores({"COMPET", "DATA", "DESCRSUMARIA"})},
+         ItensMarcadores({vcCompet, vcData, vcDescrSumaria})},
         {"CONTACTBBAIXAENC", "CODIGOHISTCTBBAIXAENC", "COMPLHISTCTBBAIXAENC", "Encargos", true,
-         ItensMarcadores({"COMPET", "DATA", "DESCRBEM", "CHAVELANCAMENTO", "NUMEROBEM", "ADICAOBEM"})},
+         ItensMarcadores({vcCompet, vcData, vcDescrBem, vcChaveLancamento, vcNumeroBem, vcAdicaoBem})},
         {"CONTACTBTRANSFENCFILIAIS", "CODIGOHISTCTBTRANSFENC", "COMPLHISTCTBTRANSFENC", "Encargos", true,
          MarcadoresEncargo()},
         {"CONTACTBTRANSFCUSTOFILIAIS", "CODIGOHISTCTBTRANSFCUSTO", "COMPLHISTCTBTRANSFCUSTO", "Movimentos", false,

@@ -157,30 +157,10 @@ QVariant BaseDoCabecalho(const QVariant &base, double valorCabecalho, double val
     return Nutil::RoundValor(base.toDouble() * valorItem / valorCabecalho, 2);
 }
 
-} // namespace
-
-TVexaConversor::TVexaConversor(int codigoEmpresa, const QString &filtro, const QDate &inicio)
-    : FCodigoEmpresa(codigoEmpresa), FFiltro(filtro), FInicio(inicio)
+// The items to convert: each without a write-off dated before the start, in
+// the order their assets are numbered (branch, account, item number, addition).
+std::vector<TItem> LerItens(const QVariantMap &es)
 {
-}
-
-void TVexaConversor::Executar(const QDate &inicio)
-{
-    FInicio = inicio;
-    FProcessados.clear();
-    FBens.clear();
-    TnDMConexao &conexao = nDMConexao();
-    // Charges first, then the numbering (it refuses a company without asset settings).
-    NbloqueioBem::BloquearEncargosEmpresa(conexao, FCodigoEmpresa);
-    NbloqueioBem::BloquearNumeracaoBens(conexao, FCodigoEmpresa);
-    // Under the lock: a conversion of the company that another session committed meanwhile.
-    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATHISTORICOCONVERSAO where CODIGOEMPRESA = :E"),
-                               QVariantList{FCodigoEmpresa})
-             .Linhas.isEmpty())
-        throw EnErro(QStringLiteral("A empresa selecionada já foi convertida."));
-    const QDate vespera = inicio.addDays(-1);
-    const QVariantMap es{{QStringLiteral("E"), QVariant(FCodigoEmpresa)}, {QStringLiteral("S"), QVariant(inicio)}};
-
     std::vector<TItem> itens;
     for (TLeitorSQL l(
              QStringLiteral(
@@ -223,6 +203,100 @@ void TVexaConversor::Executar(const QDate &inicio)
         i.Descricao = l.Texto(20);
         itens.push_back(std::move(i));
     }
+    return itens;
+}
+
+// The charges of each item ended before the start, each scaled from the
+// value it was charged on to the item's value; a remainder also takes those
+// its origins bore up to their partial write-offs.
+QHash<qint64, double> EncargosAnteriores(int codigoEmpresa, const std::vector<TItem> &itens, const QDate &inicio,
+                                         const QVariantMap &es)
+{
+    QHash<qint64, double> encargos;
+    QHash<qint64, std::vector<TCobrado>> cobrados;
+    for (const TCobrado &c : CobradosPorOrigem(codigoEmpresa))
+        cobrados[c.Origem].push_back(c);
+    for (const TItem &i : itens)
+        cobrados[i.Codigo].push_back(TCobrado{i.Codigo, i.Codigo, inicio.addDays(-1), i.Valor});
+    for (TLeitorSQL l(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, VALORENCARGO, VALORPATRIMONIO, DATAFINAL from "
+                                     "PATRIMONIOENCCTB where CODIGOEMPRESA = :E and DATAFINAL < :S"),
+                      es);
+         l.Proxima();) {
+        const auto c = cobrados.constFind(l.Inteiro(0));
+        if (c == cobrados.constEnd())
+            continue;
+        const double base = l.Real(2);
+        const QDate fim = l.Data(3);
+        for (const TCobrado &x : *c)
+            if (fim <= x.Ate)
+                encargos[x.Item] += base > 0 ? l.Real(1) * x.Valor / base : l.Real(1);
+    }
+    return encargos;
+}
+
+// Purchase documents by person and number (the first one registered).
+QHash<QPair<qint64, qint64>, qint64> DocumentosDeCompra()
+{
+    QHash<QPair<qint64, qint64>, qint64> documentos;
+    for (TLeitorSQL l(QStringLiteral("select CODIGOPESSOA, NUMERONF, CODIGODOCUMENTOFISCAL from LCTODOCUMENTOFISCAL "
+                                     "order by CODIGODOCUMENTOFISCAL"));
+         l.Proxima();)
+        documentos.insert(qMakePair(l.Inteiro(0), l.Inteiro(1)), l.Inteiro(2));
+    return documentos;
+}
+
+// What the item model posted stays posted: each converted branch gets the year
+// up to the conversion date as a posted period, unless it holds that year's.
+void ManterPeriodosContabilizados(TnDMConexao &conexao, int codigoEmpresa, const std::set<int> &estabs,
+                                  const QDate &vespera)
+{
+    const QDate fim = vespera;
+    const QDate inicioAno(fim.year(), 1, 1);
+    for (int estab : estabs) {
+        const QVariantMap chave{{QStringLiteral("E"), QVariant(codigoEmpresa)},
+                                {QStringLiteral("B"), QVariant(estab)},
+                                {QStringLiteral("I"), QVariant(inicioAno)}};
+        if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATPERIODOCONTABILIZADO where CODIGOEMPRESA = :E and "
+                                                  "CODIGOESTAB = :B and DATAINICIAL = :I"),
+                                   chave)
+                 .Linhas.isEmpty())
+            continue;
+        QVariantMap valores = chave;
+        valores.insert(QStringLiteral("F"), fim);
+        valores.insert(QStringLiteral("U"), conexao.CodigoUsuario());
+        valores.insert(QStringLiteral("H"), QDateTime::currentDateTime());
+        Nutildb::ExecutarSQLDireto(QStringLiteral("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, "
+                                                  "DATAINICIAL, DATAFINAL, CODIGOUSUARIO, DATAHORAUSUARIO) values "
+                                                  "(:E, :B, :I, :F, :U, :H)"),
+                                   valores);
+    }
+}
+
+} // namespace
+
+TVexaConversor::TVexaConversor(int codigoEmpresa, const QString &filtro, const QDate &inicio)
+    : FCodigoEmpresa(codigoEmpresa), FFiltro(filtro), FInicio(inicio)
+{
+}
+
+void TVexaConversor::Executar(const QDate &inicio)
+{
+    FInicio = inicio;
+    FProcessados.clear();
+    FBens.clear();
+    TnDMConexao &conexao = nDMConexao();
+    // Charges first, then the numbering (it refuses a company without asset settings).
+    NbloqueioBem::BloquearEncargosEmpresa(conexao, FCodigoEmpresa);
+    NbloqueioBem::BloquearNumeracaoBens(conexao, FCodigoEmpresa);
+    // Under the lock: a conversion of the company that another session committed meanwhile.
+    if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATHISTORICOCONVERSAO where CODIGOEMPRESA = :E"),
+                               QVariantList{FCodigoEmpresa})
+             .Linhas.isEmpty())
+        throw EnErro(QStringLiteral("A empresa selecionada já foi convertida."));
+    const QDate vespera = inicio.addDays(-1);
+    const QVariantMap es{{QStringLiteral("E"), QVariant(FCodigoEmpresa)}, {QStringLiteral("S"), QVariant(inicio)}};
+
+    const std::vector<TItem> itens = LerItens(es);
 
     TnInsertPat log(QStringLiteral("PATHISTORICOCONVERSAO"), QStringLiteral("CODIGOHISTORICOCONVERSAO"),
                     QStringLiteral("GEN_CODIGOHISTORICOCONVERSAO"), &conexao);
@@ -240,40 +314,12 @@ void TVexaConversor::Executar(const QDate &inicio)
         return;
     }
 
-    // The charges of each item ended before the start, each scaled from the
-    // value it was charged on to the item's value; a remainder also takes those
-    // its origins bore up to their partial write-offs.
-    QHash<qint64, double> encargos;
-    {
-        QHash<qint64, std::vector<TCobrado>> cobrados;
-        for (const TCobrado &c : CobradosPorOrigem(FCodigoEmpresa))
-            cobrados[c.Origem].push_back(c);
-        for (const TItem &i : itens)
-            cobrados[i.Codigo].push_back(TCobrado{i.Codigo, i.Codigo, inicio.addDays(-1), i.Valor});
-        for (TLeitorSQL l(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, VALORENCARGO, VALORPATRIMONIO, DATAFINAL from "
-                                         "PATRIMONIOENCCTB where CODIGOEMPRESA = :E and DATAFINAL < :S"),
-                          es);
-             l.Proxima();) {
-            const auto c = cobrados.constFind(l.Inteiro(0));
-            if (c == cobrados.constEnd())
-                continue;
-            const double base = l.Real(2);
-            const QDate fim = l.Data(3);
-            for (const TCobrado &x : *c)
-                if (fim <= x.Ate)
-                    encargos[x.Item] += base > 0 ? l.Real(1) * x.Valor / base : l.Real(1);
-        }
-    }
+    const QHash<qint64, double> encargos = EncargosAnteriores(FCodigoEmpresa, itens, inicio, es);
     const auto centros = PartesEmVigor(QStringLiteral("PATRIMONIOOBJCCUSTO"), QStringLiteral("CODIGOCENTROCUSTO"),
                                        FCodigoEmpresa, vespera);
     const auto locais = PartesEmVigor(QStringLiteral("PATRIMONIOOBJLFISICO"), QStringLiteral("CODIGOLOCALFISICO"),
                                       FCodigoEmpresa, vespera);
-    // Purchase documents by person and number (the first one registered).
-    QHash<QPair<qint64, qint64>, qint64> documentos;
-    for (TLeitorSQL l(QStringLiteral("select CODIGOPESSOA, NUMERONF, CODIGODOCUMENTOFISCAL from LCTODOCUMENTOFISCAL "
-                                     "order by CODIGODOCUMENTOFISCAL"));
-         l.Proxima();)
-        documentos.insert(qMakePair(l.Inteiro(0), l.Inteiro(1)), l.Inteiro(2));
+    const auto documentos = DocumentosDeCompra();
 
     qint64 numero = Nutildb::ConsultarSQL(QStringLiteral("select coalesce(max(NUMEROBEM), 0) from PATBEM where "
                                                          "CODIGOEMPRESA = :E"),
@@ -369,25 +415,5 @@ void TVexaConversor::Executar(const QDate &inicio)
     TVexaServicos::RegerarEncargos(FBens, inicio);
     TVexaServicosDACON::RegerarCreditosDaconBens(FBens, inicio);
 
-    // What the item model posted stays posted: the year up to the conversion date.
-    const QDate fim = vespera;
-    const QDate inicioAno(fim.year(), 1, 1);
-    for (int estab : estabs) {
-        const QVariantMap chave{{QStringLiteral("E"), QVariant(FCodigoEmpresa)},
-                                {QStringLiteral("B"), QVariant(estab)},
-                                {QStringLiteral("I"), QVariant(inicioAno)}};
-        if (!Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATPERIODOCONTABILIZADO where CODIGOEMPRESA = :E and "
-                                                  "CODIGOESTAB = :B and DATAINICIAL = :I"),
-                                   chave)
-                 .Linhas.isEmpty())
-            continue;
-        QVariantMap valores = chave;
-        valores.insert(QStringLiteral("F"), fim);
-        valores.insert(QStringLiteral("U"), conexao.CodigoUsuario());
-        valores.insert(QStringLiteral("H"), QDateTime::currentDateTime());
-        Nutildb::ExecutarSQLDireto(QStringLiteral("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, "
-                                                  "DATAINICIAL, DATAFINAL, CODIGOUSUARIO, DATAHORAUSUARIO) values "
-                                                  "(:E, :B, :I, :F, :U, :H)"),
-                                   valores);
-    }
+    ManterPeriodosContabilizados(conexao, FCodigoEmpresa, estabs, vespera);
 }

@@ -19,6 +19,8 @@ const std::array<TDefVarComplemento, QuantidadeVarComplemento> &VariaveisComplem
 
 QString Marcador(TVarComplemento v) { return QLatin1Char('[') + VariaveisComplemento()[v].Nome + QLatin1Char(']'); }
 
+QString Item(TVarComplemento v) { return VariaveisComplemento()[v].Descricao + QLatin1Char(' ') + Marcador(v); }
+
 QString Substituir(const QString &texto, const std::array<QString, QuantidadeVarComplemento> &valores)
 {
     if (!texto.contains(QLatin1Char('[')))

@@ -29,6 +29,9 @@ const std::array<TDefVarComplemento, QuantidadeVarComplemento> &VariaveisComplem
 
 // "[COMPET]"
 QString Marcador(TVarComplemento v);
+// The item a history control offers for it: the description, a blank and the
+// placeholder ("Período (Mês/Ano) [COMPET]").
+QString Item(TVarComplemento v);
 
 // Replaces every placeholder of the text (case ignored) by its value; a bracketed
 // word that is not a placeholder stays as typed.

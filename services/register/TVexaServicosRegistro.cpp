@@ -1,6 +1,7 @@
 // The asset services' operations on the register's windows.
 
 #include "TVexaServicos.h"
+#include "VexaAbrirCadastro.h"
 
 #include "EnErro.h"
 #include "Ndialogs.h"
@@ -10,6 +11,10 @@
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
 #include "TnDMClientDataSet.h"
+#include "TnDMPowerParam.h"
+#include "TnAction.h"
+
+#include <QKeyCombination>
 
 void TVexaServicos::AbrirDMPatBemParaCodigo(qint64 codigoBem)
 {
@@ -47,4 +52,17 @@ QString TVexaServicos::SelecionarCstImposto(int imposto, const QString &atual, c
     if (!escolhido || cst->IsEmpty())
         return atual;
     return cst->FieldByName(QStringLiteral("CODIGOCST"))->AsString();
+}
+
+void VexaAbrirCadastro::AdicionarAcao(TnDMPowerParam &dm, std::function<void()> abrir)
+{
+    if (dm.ActionsForm().Find(QStringLiteral("actAbrirCadastro")))
+        return;
+    TnAction *a = dm.AddAction(new TnAction());
+    a->Name = QStringLiteral("actAbrirCadastro");
+    a->Caption = a->Hint = QStringLiteral("Abrir Cadastro");
+    a->ImageIndex = 88;
+    a->ShortCut = QKeyCombination(Qt::CTRL, Qt::Key_Return).toCombined();
+    a->SetControlaDireito(false);
+    a->OnExecute = [abrir = std::move(abrir)](TnAction *) { abrir(); };
 }

@@ -30,7 +30,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -296,98 +298,336 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
 
 namespace {
 
-// Each place in the module sources where the pattern matches: "file:line text".
-QString AchadosNosModulos(const QRegularExpression &padrao)
+// The production sources of every folder, framework/ and apps/ included
+// (tests/ and benchmarks/ left out): each file's path from the root and its text.
+QList<QPair<QString, QString>> FontesDeProducao()
 {
-    QStringList achados;
-    int arquivos = 0;
-    for (const auto &[relativo, texto] : FontesDosModulos()) {
-        ++arquivos;
-        for (auto m = padrao.globalMatch(texto); m.hasNext();) {
-            const QRegularExpressionMatch achado = m.next();
-            achados << relativo + QLatin1Char(':')
-                           + QString::number(texto.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
-                           + QLatin1Char(' ') + achado.captured();
+    const QString raiz = QStringLiteral("../../");
+    QList<QPair<QString, QString>> r;
+    for (const char *pasta : {"framework", "apps", "register", "movements", "queries", "gridqueries", "services",
+                              "legacy", "schema", "settings", "shell"}) {
+        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString caminho = it.next();
+            const QString relativo = caminho.mid(raiz.size());
+            if (relativo.contains(QLatin1String("/tests/")) || relativo.contains(QLatin1String("/benchmarks/")))
+                continue;
+            QFile f(caminho);
+            if (!f.open(QIODevice::ReadOnly))
+                ADD_FAILURE() << caminho.toStdString();
+            r << qMakePair(relativo, QString::fromUtf8(f.readAll()));
         }
     }
-    EXPECT_GT(arquivos, 100);
-    return achados.join(QLatin1Char('\n'));
+    return r;
+}
+
+// The source with its comments blanked (line breaks kept), string and
+// character literals left as they are.
+QString SemComentarios(const QString &fonte)
+{
+    QString r = fonte;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const QChar c = r.at(i);
+        if (r.mid(i, 2) == QLatin1String("//")) {
+            for (; i < r.size() && r.at(i) != QLatin1Char('\n'); ++i)
+                r[i] = QLatin1Char(' ');
+        } else if (r.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fim = r.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype ate = fim < 0 ? r.size() : fim + 2;
+            for (; i < ate; ++i)
+                if (r.at(i) != QLatin1Char('\n'))
+                    r[i] = QLatin1Char(' ');
+            --i;
+        } else if (c == QLatin1Char('"') && i > 0 && r.at(i - 1) == QLatin1Char('R')) {
+            const qsizetype abre = r.indexOf(QLatin1Char('('), i);
+            const QString fecha = QLatin1Char(')') + r.mid(i + 1, abre - i - 1) + QLatin1Char('"');
+            const qsizetype fim = r.indexOf(fecha, abre);
+            i = fim < 0 ? r.size() : fim + fecha.size() - 1;
+        } else if (c == QLatin1Char('"') || (c == QLatin1Char('\'') && !(i > 0 && r.at(i - 1).isLetterOrNumber()))) {
+            qsizetype fim = i + 1;
+            for (; fim < r.size() && r.at(fim) != c && r.at(fim) != QLatin1Char('\n'); ++fim)
+                if (r.at(fim) == QLatin1Char('\\'))
+                    ++fim;
+            i = fim;
+        }
+    }
+    return r;
+}
+
+// The rules the sources are swept for: a pattern over the code (comments
+// left out) and whether it holds for every production folder or for the
+// module folders (services/ and schema/ with them) only.
+struct TRegraFonte {
+    const char *nome;
+    QRegularExpression padrao;
+    bool todaProducao;
+    // Not where the match stands in the entry a standard of Nparametros
+    // completes (Nparametros::Empresa(&membro, {...})): the standard declared it.
+    bool foraDoPadrao = false;
+};
+
+// Whether the position stands inside the entry given to a standard of
+// Nparametros: the innermost brace open there follows "Nparametros::X(membro,".
+bool NaEntradaDeUmPadrao(const QString &codigo, qsizetype posicao)
+{
+    int nivel = 0;
+    for (qsizetype i = posicao - 1; i >= 0; --i) {
+        const QChar c = codigo.at(i);
+        if (c == QLatin1Char('}'))
+            ++nivel;
+        else if (c == QLatin1Char('{') && nivel-- == 0) {
+            static const QRegularExpression padrao(QStringLiteral(R"(Nparametros\s*::\s*\w+\s*\([^(){};]*,\s*$)"));
+            return padrao.match(codigo.left(i)).hasMatch();
+        }
+    }
+    return false;
+}
+
+const QList<TRegraFonte> &RegrasDasFontes()
+{
+    static const QList<TRegraFonte> regras = {
+        // Production code runs on its caller's thread and starts no thread of
+        // its own: a thread, a pool, an object moved to another thread, a task.
+        // A pause of the caller's thread (QThread::msleep) starts none.
+        {"threads",
+         QRegularExpression(QStringLiteral(
+             R"(^(?!\s*#\s*include).*?(\bQThread\b(?!\s*::\s*(?:msleep|usleep|sleep)\b)|\bQThreadPool\b|)"
+             R"(\bmoveToThread\b|\bstd\s*::\s*j?thread\b|\bstd\s*::\s*async\b|\bQtConcurrent\b|\bpthread_create\b))"),
+                            QRegularExpression::MultilineOption),
+         true},
+        // The one company a run works on is declared through
+        // Nparametros::Empresa, which marks it as the run's company (vexa-job
+        // fills or checks it with --company); several at once through
+        // Nparametros::Empresas. A company parameter or that mark written by
+        // hand, in any spelling of the text, is a second way.
+        {"empresa",
+         QRegularExpression(QStringLiteral(R"(\.Alias\s*=[^,;{}]*"pCodigoEmpresa"|\.EmpresaDaExecucao\s*=(?!=))")),
+         false},
+        // Several codes of a lookup at once are declared through
+        // Nparametros::Selecao (or Filiais, Bens, Empresas), which the
+        // process's own entry completes; a lookup entry or a panel item marked
+        // as several at once by hand is a second way.
+        {"selecao", QRegularExpression(QStringLiteral(R"((?:\.|->)\s*MultiplaSelecao\s*=(?!=))")), false, true},
+        // A choice, a ticked list, a whole number, an amount, a yes/no and a
+        // month are declared through their standards (Nparametros::Escolha,
+        // EscolhaMultipla, Inteiro, Numero, SimNao, MesAno); an entry or an
+        // item that names its kind by hand, in whatever order or by
+        // assignment, is a second way.
+        {"tipo",
+         QRegularExpression(QStringLiteral(
+             R"((?:\.|->)\s*Tipo\s*=(?!=)\s*TnTipoParam\s*::\s*(?:Combo|CheckList|Inteiro|Numero|SimNao|MesAno)\b)")),
+         false, true},
+        // A dataset's fields are declared as a column table
+        // (TnColunaResultado: a process's .Resultados, or
+        // TnClientDataSet::DefinirColunas for any other dataset), which states
+        // name, type, size, label, format and visibility in one place; a field
+        // added one call at a time is a second way.
+        {"campos", QRegularExpression(QStringLiteral(R"(\bAddField\s*\()")), false},
+        // An item a process makes required after its declaration declares the
+        // condition (TnRequeridoQuando), which vexa-job's --describe prints and
+        // the panel asks; a requirement switched by hand is one --describe
+        // cannot tell.
+        {"obrigatoriedade", QRegularExpression(QStringLiteral(R"(\bSetRequired\s*\()")), false},
+    };
+    return regras;
+}
+
+// The rules a source breaks: "rule line text" each time.
+QStringList DesviosDaFonte(const QString &texto, bool pastaDeModulo)
+{
+    const QString codigo = SemComentarios(texto);
+    QStringList r;
+    for (const TRegraFonte &regra : RegrasDasFontes()) {
+        if (!regra.todaProducao && !pastaDeModulo)
+            continue;
+        for (auto m = regra.padrao.globalMatch(codigo); m.hasNext();) {
+            const QRegularExpressionMatch achado = m.next();
+            if (regra.foraDoPadrao && NaEntradaDeUmPadrao(codigo, achado.capturedStart()))
+                continue;
+            r << QLatin1String(regra.nome) + QLatin1Char(' ')
+                     + QString::number(codigo.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
+                     + QLatin1Char(' ') + achado.captured().trimmed();
+        }
+    }
+    return r;
+}
+
+// The module folder a source belongs to (each folder of legacy/ its own);
+// empty for the folders below them (services/, framework/, schema/) and the
+// programs.
+QString PastaDeModulo(const QString &relativo)
+{
+    const QStringList partes = relativo.split(QLatin1Char('/'));
+    static const QStringList modulos = {QStringLiteral("shell"),       QStringLiteral("settings"),
+                                        QStringLiteral("register"),    QStringLiteral("movements"),
+                                        QStringLiteral("queries"),     QStringLiteral("gridqueries")};
+    if (modulos.contains(partes.first()))
+        return partes.first();
+    if (partes.first() == QLatin1String("legacy") && partes.size() > 2)
+        return partes.at(0) + QLatin1Char('/') + partes.at(1);
+    return {};
+}
+
+// Each include of a module folder's source that names a header of another
+// module folder (and none of its own): "file:line header".
+QStringList IncludesEntrePastasDeModulo(const QList<QPair<QString, QString>> &fontes)
+{
+    QHash<QString, QSet<QString>> pastasDoCabecalho;
+    for (const auto &[relativo, texto] : fontes)
+        if (relativo.endsWith(QLatin1String(".h")))
+            pastasDoCabecalho[relativo.section(QLatin1Char('/'), -1)] << PastaDeModulo(relativo);
+    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])"),
+                                            QRegularExpression::MultilineOption);
+    QStringList r;
+    for (const auto &[relativo, texto] : fontes) {
+        const QString pasta = PastaDeModulo(relativo);
+        if (pasta.isEmpty())
+            continue;
+        const QString codigo = SemComentarios(texto);
+        for (auto m = include.globalMatch(codigo); m.hasNext();) {
+            const QRegularExpressionMatch achado = m.next();
+            const QSet<QString> pastas = pastasDoCabecalho.value(achado.captured(1).section(QLatin1Char('/'), -1));
+            if (pastas.contains(pasta))
+                continue;
+            for (const QString &outra : pastas)
+                if (!outra.isEmpty()) {
+                    r << relativo + QLatin1Char(':')
+                             + QString::number(codigo.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
+                             + QLatin1Char(' ') + achado.captured(1);
+                    break;
+                }
+        }
+    }
+    return r;
 }
 
 } // namespace
 
-// Module code runs on its caller's thread and starts no thread of its own.
-TEST(Fontes, ModulosNaoIniciamThreads)
+TEST(Fontes, CadaDesvioPlantadoEApanhado)
 {
-    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
-                                    "std::j?thread\\b|std::async\\b|QThread::create\\b|public\\s+QThread\\b|"
-                                    "QtConcurrent::|pthread_create\\b")))
-                  .toStdString(),
-              "");
+    const struct {
+        const char *texto;
+        const char *regra; // empty: none
+        bool pastaDeModulo = true;
+    } casos[] = {
+        {"auto *t = new QThread; t->start();", "threads"},
+        {"QThreadPool::globalInstance()->start(tarefa);", "threads"},
+        {"objeto->moveToThread(outra);", "threads"},
+        {"std::thread t([] {}); t.join();", "threads"},
+        {"std::jthread t([] {});", "threads"},
+        {"auto f = std::async(std::launch::async, calcular);", "threads"},
+        {"QtConcurrent::run(calcular);", "threads"},
+        {"class TTrabalho : public QThread {", "threads"},
+        {"auto *t = new QThread;", "threads", false},
+        {"QThreadPool::globalInstance()->start(tarefa);", "threads", false},
+        {"#include <QThread>\nQThread::msleep(1);", ""},
+        {"#include <QThreadPool>", ""},
+        {"// a QThread would not help here", ""},
+        {"ds->AddField(QStringLiteral(\"VALOR\"), ftFloat);", "campos"},
+        {"ds->AddField (QStringLiteral(\"VALOR\"), ftFloat);", "campos"},
+        {"ds->AddField\n    (QStringLiteral(\"VALOR\"), ftFloat);", "campos"},
+        {"ds->AddField(QStringLiteral(\"VALOR\"), ftFloat);", "", false},
+        {"ds->AddFieldLookup(ds, nome, chave);", ""},
+        {"{.Alias = QStringLiteral(\"pCodigoEmpresa\"), .Tipo = TnTipoParam::Lookup}", "empresa"},
+        {"{.Alias = QString(\"pCodigoEmpresa\"), .Tipo = TnTipoParam::Lookup}", "empresa"},
+        {"{.Alias = u\"pCodigoEmpresa\"_s, .Tipo = TnTipoParam::Lookup}", "empresa"},
+        {"{.Alias = QLatin1String(\"pCodigoEmpresa\")}", "empresa"},
+        {"p.EmpresaDaExecucao = true;", "empresa"},
+        {"Param(QStringLiteral(\"pCodigoEmpresa\"))->SetAsString(codigo);", ""},
+        {"if (p.EmpresaDaExecucao == true)", ""},
+        {"{.Alias = QStringLiteral(\"pCodigoBem\"), .Tipo = TnTipoParam::Lookup, .MultiplaSelecao = true}", "selecao"},
+        {"item->MultiplaSelecao = true;", "selecao"},
+        {"if (item->MultiplaSelecao == true)", ""},
+        {"Nparametros::Empresa(&p.pCodigoEmpresa, {.Requerido = false, .MultiplaSelecao = true})", ""},
+        {"{.Alias = QStringLiteral(\"pTipo\"), .Tipo = TnTipoParam::Combo}", "tipo"},
+        {"{.Caption = QStringLiteral(\"Tipo\"), .Tipo = TnTipoParam::Combo}", "tipo"},
+        {"{.Tipo = TnTipoParam::CheckList, .Alias = QStringLiteral(\"pTipos\")}", "tipo"},
+        {"TnParametro p;\np.Tipo = TnTipoParam::Inteiro;", "tipo"},
+        {"item->Tipo = TnTipoParam::SimNao;", "tipo"},
+        {"if (item->Tipo == TnTipoParam::Combo)", ""},
+        {"Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Tipo = TnTipoParam::Inteiro, .Requerido = false})", ""},
+        {"{Nparametros::Bem(&FBem), {.Caption = QStringLiteral(\"Tipo\"), .Tipo = TnTipoParam::Combo}}", "tipo"},
+        {"{.Nome = QStringLiteral(\"VALOR\"), .Tipo = ftFloat}", ""},
+    };
+    for (const auto &c : casos) {
+        const QStringList desvios = DesviosDaFonte(QString::fromUtf8(c.texto), c.pastaDeModulo);
+        EXPECT_EQ(desvios.isEmpty() ? std::string() : desvios.first().section(QLatin1Char(' '), 0, 0).toStdString(),
+                  c.regra)
+            << c.texto;
+    }
+
+    const QList<QPair<QString, QString>> fontes = {
+        {QStringLiteral("queries/VexaConsulta.cpp"),
+         QStringLiteral("#include \"VexaComum.h\"\n#include \"TnParametro.h\"\n#include \"VexaParametrosMovimento.h\"\n")},
+        {QStringLiteral("queries/VexaComum.h"), QString()},
+        {QStringLiteral("movements/VexaParametrosMovimento.h"), QString()},
+        {QStringLiteral("legacy/depreciation/VexaCalculo.cpp"), QStringLiteral("#include \"VexaItens.h\"\n")},
+        {QStringLiteral("legacy/items/VexaItens.h"), QString()},
+        {QStringLiteral("legacy/items/VexaItens.cpp"), QStringLiteral("#include \"VexaItens.h\"\n")},
+        {QStringLiteral("services/posting/VexaServico.cpp"), QStringLiteral("#include \"VexaComum.h\"\n")},
+        {QStringLiteral("framework/process/TnParametro.h"), QString()},
+    };
+    EXPECT_EQ(IncludesEntrePastasDeModulo(fontes).join(QLatin1Char('|')).toStdString(),
+              "queries/VexaConsulta.cpp:3 VexaParametrosMovimento.h|legacy/depreciation/VexaCalculo.cpp:1 VexaItens.h");
 }
 
-// The one company a run works on is declared through Nparametros::Empresa,
-// which marks it as the run's company (vexa-job fills or checks it with
-// --company); several at once through Nparametros::Empresas. A company
-// parameter or that mark written by hand is a second way.
-TEST(Fontes, ParametroDeEmpresaPeloPadrao)
-{
-    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
-                                    R"(\.Alias\s*=\s*(?:QStringLiteral|QLatin1String)\(\s*"pCodigoEmpresa"\s*\)|)"
-                                    R"(\.EmpresaDaExecucao\s*=)")))
-                  .toStdString(),
-              "");
-}
+namespace {
 
-// Several codes of a lookup at once are declared through Nparametros::Selecao
-// (or Filiais, Bens, Empresas), which the process's own entry completes; a
-// lookup entry or a panel item marked as several at once by hand is a second way.
-TEST(Fontes, SelecaoMultiplaPeloPadrao)
-{
-    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
-                                    R"(\.Tipo\s*=\s*TnTipoParam::Lookup[^{}]*\.MultiplaSelecao\s*=\s*true|)"
-                                    R"(->MultiplaSelecao\s*=)")))
-                  .toStdString(),
-              "");
-}
-
-// A choice, a ticked list, a whole number, an amount, a yes/no and a month are
-// declared through their standards (Nparametros::Escolha, EscolhaMultipla,
-// Inteiro, Numero, SimNao, MesAno); an entry that names its kind by hand is a
-// second way.
-TEST(Fontes, TiposDeParametroPeloPadrao)
-{
-    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(
-                                    R"(\{\s*\.Alias[^{}]*\.Tipo\s*=\s*TnTipoParam::)"
-                                    R"((?:Combo|CheckList|Inteiro|Numero|SimNao|MesAno)\b)")))
-                  .toStdString(),
-              "");
-}
-
-// An item a process makes required after its declaration declares the
-// condition (TnRequeridoQuando), which vexa-job's --describe prints and the
-// panel asks; a requirement switched by hand is one --describe cannot tell.
-TEST(Fontes, ObrigatoriedadeCondicionalPelaDeclaracao)
-{
-    EXPECT_EQ(AchadosNosModulos(QRegularExpression(QStringLiteral(R"(\bSetRequired\s*\()"))).toStdString(), "");
-}
-
-// A dataset's fields are declared as a column table (TnColunaResultado: a
-// process's .Resultados, or TnClientDataSet::DefinirColunas for any other
-// dataset), which states name, type, size, label, format and visibility in one
-// place; a field added one call at a time is a second way.
-TEST(Fontes, ModulosDeclaramOsCamposComoTabelaDeColunas)
+// Where the production sources break one rule: "file:rule line text" each time.
+QString DesviosNaProducao(const char *nome)
 {
     QStringList problemas;
     int arquivos = 0;
-    for (const auto &[relativo, texto] : FontesDosModulos()) {
+    for (const auto &[relativo, texto] : FontesDeProducao()) {
         ++arquivos;
-        for (qsizetype posicao = texto.indexOf(QLatin1String("AddField(")); posicao >= 0;
-             posicao = texto.indexOf(QLatin1String("AddField("), posicao + 1))
-            problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
+        const bool pastaDeModulo = !relativo.startsWith(QLatin1String("framework/")) &&
+                                   !relativo.startsWith(QLatin1String("apps/"));
+        for (const QString &desvio : DesviosDaFonte(texto, pastaDeModulo))
+            if (desvio.section(QLatin1Char(' '), 0, 0) == QLatin1String(nome))
+                problemas << relativo + QLatin1Char(':') + desvio;
     }
-    EXPECT_GT(arquivos, 100);
-    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GT(arquivos, 300);
+    return problemas.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(Fontes, ModulosNaoIniciamThreads)
+{
+    EXPECT_EQ(DesviosNaProducao("threads").toStdString(), "");
+}
+
+TEST(Fontes, ParametroDeEmpresaPeloPadrao)
+{
+    EXPECT_EQ(DesviosNaProducao("empresa").toStdString(), "");
+}
+
+TEST(Fontes, SelecaoMultiplaPeloPadrao)
+{
+    EXPECT_EQ(DesviosNaProducao("selecao").toStdString(), "");
+}
+
+TEST(Fontes, TiposDeParametroPeloPadrao)
+{
+    EXPECT_EQ(DesviosNaProducao("tipo").toStdString(), "");
+}
+
+TEST(Fontes, ModulosDeclaramOsCamposComoTabelaDeColunas)
+{
+    EXPECT_EQ(DesviosNaProducao("campos").toStdString(), "");
+}
+
+TEST(Fontes, ObrigatoriedadeCondicionalPelaDeclaracao)
+{
+    EXPECT_EQ(DesviosNaProducao("obrigatoriedade").toStdString(), "");
+}
+
+// A module folder includes no header of another module folder: what two of
+// them share lives below them, in services/.
+TEST(Fontes, PastasDeModuloNaoIncluemCabecalhosUmasDasOutras)
+{
+    EXPECT_EQ(IncludesEntrePastasDeModulo(FontesDeProducao()).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 namespace {
@@ -480,6 +720,111 @@ TEST(Fontes, CadaClasseNomeadaEmTextoEstaRegistrada)
             }
     EXPECT_GT(nomes, 100);
     EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+namespace {
+
+// The aliases a module source sets on the processes it drives, each checked
+// against the processes the source names: a process created by class name
+// (a name in one of the source's texts) takes its inputs by alias, and an
+// alias that none of them declares fails only when the run reaches it. The
+// aliases read are those given as text to ->Param or ->Find and those paired
+// with a value ({"pAlias", valor}, as the screenshots give them); the source's
+// own processes count as named. "file:line alias" each.
+QStringList AliasesForaDaDeclaracao(const QList<QPair<QString, QString>> &fontes,
+                                    const std::function<bool(const QString &)> &processo,
+                                    const std::function<bool(const QString &, const QString &)> &declarado)
+{
+    static const QRegularExpression nome(QStringLiteral(R"(\bTVexa\w+)"));
+    static const QRegularExpression proprio(QStringLiteral(R"(\b(TVexa\w+)::\1\s*\()"));
+    static const QRegularExpression alias(QStringLiteral(
+        R"x((?:->|\.)\s*(?:Param|Find)\s*\(\s*(?:(?:QStringLiteral|QLatin1String|QString)\s*\(\s*)?u?"(\w+)"|)x"
+        R"x(\{\s*"(p[A-Z]\w*)"\s*,)x"));
+    QStringList r;
+    for (const auto &[relativo, fonte] : fontes) {
+        QSet<QString> classes;
+        for (const auto &[linha, texto] : LiteraisDeTexto(fonte))
+            for (auto m = nome.globalMatch(texto); m.hasNext();)
+                if (const QString c = m.next().captured(); processo(c))
+                    classes << c;
+        // A source that drives no process by name sets aliases on its own.
+        if (classes.isEmpty())
+            continue;
+        const QString codigo = SemComentarios(fonte);
+        for (auto m = proprio.globalMatch(codigo); m.hasNext();)
+            if (const QString c = m.next().captured(1); processo(c))
+                classes << c;
+        for (auto m = alias.globalMatch(codigo); m.hasNext();) {
+            const QRegularExpressionMatch achado = m.next();
+            const QString a = achado.captured(1).isEmpty() ? achado.captured(2) : achado.captured(1);
+            if (std::none_of(classes.begin(), classes.end(), [&](const QString &c) { return declarado(c, a); }))
+                r << relativo + QLatin1Char(':')
+                         + QString::number(codigo.left(achado.capturedStart()).count(QLatin1Char('\n')) + 1)
+                         + QLatin1Char(' ') + a;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(Fontes, AliasQueNenhumProcessoNomeadoDeclaraEApanhado)
+{
+    const QHash<QString, QStringList> declaracoes = {
+        {QStringLiteral("TVexaDPBaixar"), {QStringLiteral("pCodigoBem"), QStringLiteral("pDataBaixa")}},
+        {QStringLiteral("TVexaDPTransferir"), {QStringLiteral("pCodigoEstab")}},
+        {QStringLiteral("TVexaDPLote"), {QStringLiteral("pArquivo")}},
+    };
+    const auto processo = [&](const QString &c) { return declaracoes.contains(c); };
+    const auto declarado = [&](const QString &c, const QString &a) {
+        return declaracoes.value(c).contains(a, Qt::CaseInsensitive);
+    };
+    const QList<QPair<QString, QString>> fontes = {
+        {QStringLiteral("movements/VexaLote.cpp"),
+         QStringLiteral("TVexaDPLote::TVexaDPLote() {}\n"
+                        "auto baixa = Nutilform::CriarDMNovo(QStringLiteral(\"TVexaDPBaixar\"));\n"
+                        "baixa->Param(QStringLiteral(\"pCodigobem\"))->SetAsInteger(1);\n"
+                        "baixa->Param(QStringLiteral(\"pDataBaixaa\"))->SetAsDate(data);\n"
+                        "auto t = Nutilform::CriarDMNovo(u\"TVexaDPTransferir\"_s);\n"
+                        "t->Param(u\"pCodigoEstab\"_s)->SetAsString(filial);\n"
+                        "t->Find(QLatin1String(\"pContaCtb\"));\n"
+                        "painel->Param(QStringLiteral(\"pArquivo\"))->SetAsString(caminho);\n"
+                        "// baixa->Param(QStringLiteral(\"pComentado\"))\n")},
+        {QStringLiteral("movements/VexaBaixar_Foto.cpp"),
+         QStringLiteral("f.Processo(\"TVexaDPBaixar\", {{\"pCodigoBem\", \"1\"}, {\"pDataBiaxa\", \"01/2026\"}}, "
+                        "\"baixa.png\", 900, 600);\n")},
+        {QStringLiteral("movements/VexaSemProcesso.cpp"),
+         QStringLiteral("Param(QStringLiteral(\"pQualquer\"))->SetAsString(texto);\n")},
+    };
+    EXPECT_EQ(AliasesForaDaDeclaracao(fontes, processo, declarado).join(QLatin1Char('|')).toStdString(),
+              "movements/VexaLote.cpp:4 pDataBaixaa|movements/VexaLote.cpp:7 pContaCtb|"
+              "movements/VexaBaixar_Foto.cpp:1 pDataBiaxa");
+}
+
+// Every alias a module source sets on a process it drives by class name is
+// an item of that process's panel.
+TEST_F(ModulosVazio, CadaAliasDadoAUmProcessoPeloNomeEDeclarado)
+{
+    // Each process named, created once (none for a name of another kind).
+    std::map<QString, TnDMPtr> criados;
+    const auto processo = [&](const QString &classe) {
+        auto it = criados.find(classe);
+        if (it == criados.end()) {
+            TnDMPtr dm;
+            if (dynamic_cast<const TnDMPowerParam *>(Nutilform::ClasseModelo(classe)))
+                try {
+                    dm = Nutilform::CriarDMNovo(classe);
+                } catch (const EnErro &) {
+                }
+            it = criados.emplace(classe, std::move(dm)).first;
+        }
+        return it->second != nullptr;
+    };
+    const auto declarado = [&](const QString &classe, const QString &alias) {
+        return static_cast<TnDMPowerParam *>(criados.at(classe).get())->npqPowerParam->Find(alias) != nullptr;
+    };
+    EXPECT_EQ(AliasesForaDaDeclaracao(FontesDosModulos(), processo, declarado).join(QLatin1Char('\n')).toStdString(),
+              "");
 }
 
 // On the demo, for each of its companies chosen: a module limited by the
