@@ -199,6 +199,27 @@ TEST_F(RateioEncargoItens, AcumuladoDoItemDivididoPorValor)
     EXPECT_EQ(centros.value(QStringLiteral("2|10|1|12")), 173334);
 }
 
+// Item 3 sold on 20/03: each centre writes off its share of the accumulated
+// charge with its own charges, as it opened the month, and closes at nothing.
+TEST_F(RateioEncargoItens, BaixaDoItemDivididoLevaAParteDeCadaCentro)
+{
+    Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOPATRIMONIOOBJCTB", 3},
+                                   {"CONTACTB", 202}, {"SEQ", 1}, {"TIPOBAIXA", 1}, {"DATABAIXA", D(20, 3, 2026)},
+                                   {"QUANTIDADE", 10}, {"VALORPATRIMONIO", 20000.00}, {"QUANTIDADEBAIXA", 10},
+                                   {"VALORBAIXA", 20000.00}, {"BAIXA", 1}});
+    Sql(QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = '1' where CODIGOPATRIMONIOOBJCTB = 3"));
+    Apurar("01/2026", "03/2026");
+    const QMap<QString, qint64> centros =
+        Razao(QStringLiteral("TVexaDPGerarRazaoCentroCusto"), "01/03/2026", "31/03/2026");
+    EXPECT_EQ(centros.value(QStringLiteral("2|1|1|11")), 250000);   // 2,300.00 + 2 x 100.00
+    EXPECT_EQ(centros.value(QStringLiteral("2|1|1|12")), 166667);   // 1,533.33 + 2 x 66.67
+    EXPECT_GT(centros.value(QStringLiteral("2|8|1|11")), 250000);
+    EXPECT_GT(centros.value(QStringLiteral("2|8|1|12")), 166667);
+    EXPECT_EQ(centros.value(QStringLiteral("2|10|1|11")), 0);
+    EXPECT_EQ(centros.value(QStringLiteral("2|10|1|12")), 0);
+    ConferirSomas({{"01/03/2026", "31/03/2026"}});
+}
+
 // Across the year's closing, which carries each item's charges into its
 // accumulated charge: every centre and location opens January with what it
 // closed December with, values and charges, and still adds up to the account.
