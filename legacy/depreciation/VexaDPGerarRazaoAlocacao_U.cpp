@@ -137,7 +137,7 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlHistorico() const
 
 // The code an item's charges count under at the day before the period: the
 // row's own code when the item's allocation then holds it, else the lowest code
-// of that allocation (which also carries the item's accumulated charge).
+// of that allocation.
 QString TVexaDPGerarRazaoAlocacao::GetCodigoEncAnterior() const
 {
     const QString A = GetTabelaAlocacao(), K = GetCampoChave();
@@ -169,15 +169,15 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlEncAcum() const
                           "C.CODIGOPATRIMONIOOBJCTB where C.CODIGOEMPRESA = :pCodigoEmpresa and P.CODIGOESTAB = "
                           ":pCodigoEstab and C.%1 = :pCodigo and")
                .arg(GetCampoChave())
-         + AlocacaoEmVigor(QStringLiteral(":pDataFinal")) + QStringLiteral("and C.%1 = ").arg(GetCampoChave())
-         + MenorCodigo();
+         + AlocacaoEmVigor(QStringLiteral(":pDataFinal"));
 }
 
 // Items written off by transfer in the period: the item leaves each code of its
 // allocation in force on the write-off date with what it carried there (all its
-// charges charged there and, in the lowest code, its accumulated charge and its
-// charges charged elsewhere), each successor enters the lowest code of its first
-// allocation with its accumulated charge; each under the item's own account.
+// charges charged there, its share of its accumulated charge and, in the lowest
+// code, its charges charged elsewhere), each successor enters the codes of its
+// first allocation with their shares of its accumulated charge; each under the
+// item's own account.
 QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
 {
     const QString K = GetCampoChave(), A = GetTabelaAlocacao();
@@ -188,13 +188,14 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
                                             "= P.CODIGOPATRIMONIOOBJCTB and C.DATALCTOPAT = (select %2(CI.DATALCTOPAT) "
                                             "from %1 CI where CI.CODIGOEMPRESA = C.CODIGOEMPRESA and "
                                             "CI.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB%3) ");
-    return QStringLiteral("select P.CODIGOESTAB, C.%1, B.DATABAIXA, case when C.%1 = %4 then coalesce(P.VALORENCARGOACUM, "
-                          "0) else 0 end + coalesce((select sum(EN.VALORENCARGO) from %2 EN where EN.CODIGOEMPRESA = "
-                          "P.CODIGOEMPRESA and EN.CODIGOPATRIMONIOOBJCTB = P.CODIGOPATRIMONIOOBJCTB and (EN.%1 = C.%1 "
-                          "or C.%1 = %4 and not exists (select 1 from %5 CX where CX.CODIGOEMPRESA = C.CODIGOEMPRESA "
-                          "and CX.CODIGOPATRIMONIOOBJCTB = C.CODIGOPATRIMONIOOBJCTB and CX.DATALCTOPAT = C.DATALCTOPAT "
-                          "and CX.%1 = EN.%1))), 0), %3, P.CONTACTB from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P "
-                          "on P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB ")
+    return QStringLiteral("select P.CODIGOESTAB, C.%1, B.DATABAIXA, coalesce((select sum(EN.VALORENCARGO) from %2 EN "
+                          "where EN.CODIGOEMPRESA = P.CODIGOEMPRESA and EN.CODIGOPATRIMONIOOBJCTB = "
+                          "P.CODIGOPATRIMONIOOBJCTB and (EN.%1 = C.%1 or C.%1 = %4 and not exists (select 1 from %5 CX "
+                          "where CX.CODIGOEMPRESA = C.CODIGOEMPRESA and CX.CODIGOPATRIMONIOOBJCTB = "
+                          "C.CODIGOPATRIMONIOOBJCTB and CX.DATALCTOPAT = C.DATALCTOPAT and CX.%1 = EN.%1))), 0), %3, "
+                          "P.CONTACTB, P.CODIGOPATRIMONIOOBJCTB, coalesce(P.VALORENCARGOACUM, 0) from "
+                          "PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and "
+                          "P.CODIGOPATRIMONIOOBJCTB = B.CODIGOPATRIMONIOOBJCTB ")
                .arg(K, GetTabelaEnc())
                .arg(int(tlSaidaTransf))
                .arg(MenorCodigo(), A)
@@ -203,14 +204,14 @@ QString TVexaDPGerarRazaoAlocacao::GetSqlTransfEncargoSucessores() const
          + QStringLiteral(" and exists (select 1 from PATRIMONIOOBJCTB S where S.CODIGOEMPRESA = B.CODIGOEMPRESA and "
                           "S.CODIGOPATRIMONIOOBJCTBORI = B.CODIGOPATRIMONIOOBJCTB and coalesce(S.TIPOENTRADA, 0) <> 2)")
          + FFiltroChave + FCodigoEstab
-         + QStringLiteral(" union all select P.CODIGOESTAB, C.%1, C.DATALCTOPAT, coalesce(P.VALORENCARGOACUM, 0), %2, "
-                          "P.CONTACTB from PATRIMONIOOBJBAIXA B join PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = "
-                          "B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTBORI = B.CODIGOPATRIMONIOOBJCTB and "
-                          "coalesce(P.TIPOENTRADA, 0) <> 2 ")
+         + QStringLiteral(" union all select P.CODIGOESTAB, C.%1, C.DATALCTOPAT, 0, %2, P.CONTACTB, "
+                          "P.CODIGOPATRIMONIOOBJCTB, coalesce(P.VALORENCARGOACUM, 0) from PATRIMONIOOBJBAIXA B join "
+                          "PATRIMONIOOBJCTB P on P.CODIGOEMPRESA = B.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTBORI = "
+                          "B.CODIGOPATRIMONIOOBJCTB and coalesce(P.TIPOENTRADA, 0) <> 2 ")
                .arg(K)
                .arg(int(tlEntradaTransf))
-         + alocacao.arg(A, QStringLiteral("min"), QString()) + QStringLiteral("where ") + transferencia
-         + QStringLiteral(" and C.%1 = ").arg(K) + MenorCodigo() + FFiltroChave + FCodigoEstab;
+         + alocacao.arg(A, QStringLiteral("min"), QString()) + QStringLiteral("where ") + transferencia + FFiltroChave
+         + FCodigoEstab;
 }
 
 // The allocation in force on the write-off date of the items written off in the

@@ -12,6 +12,7 @@
 #include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "VexaEncargoItem.h"
 
 #include <algorithm>
 #include <tuple>
@@ -161,6 +162,7 @@ void TVexaDPGerarRazao::LimparClients()
     FEncAnterior.clear();
     FEncPeriodo.clear();
     FEncBaixas.clear();
+    FAlocacoesAcum.reset();
     FEstabHistorico = -1;
     FSaidasHistorico.clear();
     FEntradasHistorico.clear();
@@ -290,8 +292,9 @@ std::vector<TVexaDPGerarRazao::TLinha> TVexaDPGerarRazao::Movimentos(int tipo)
 // an allocation holds: its value less the write-offs since it was made (shared
 // by the rows' values); and, for items not written off before the change, the
 // charges counted before that day (see DataEncargo) charged on each of its
-// codes, the lowest code also taking the item's accumulated charge and the
-// charges charged on codes the allocation does not hold. Read once per branch.
+// codes and each code's share of the item's accumulated charge (see
+// ParteDoAcumulado), the lowest code also taking the charges charged on codes
+// the allocation does not hold. Read once per branch.
 void TVexaDPGerarRazao::CarregarHistorico()
 {
     if (FEstabHistorico == FCodigoEstabAtual)
@@ -365,7 +368,8 @@ void TVexaDPGerarRazao::CarregarHistorico()
                 somar(entradas, c, data, conta, d);
         }
     };
-    for (const TItem &i : std::as_const(itens)) {
+    for (auto item = itens.cbegin(); item != itens.cend(); ++item) {
+        const TItem &i = *item;
         // What an allocation made on `desde` holds on `data` (before that day's change).
         const auto valoresEm = [&](const QDate &desde, const QMap<qint64, Currency> &alocacao, const QDate &data) {
             Currency baixado, total;
@@ -383,13 +387,14 @@ void TVexaDPGerarRazao::CarregarHistorico()
             }
             return h;
         };
-        const auto encargosEm = [&](const QMap<qint64, Currency> &alocacao, const QDate &data) {
+        const auto encargosEm = [&](const QDate &desde, const QMap<qint64, Currency> &alocacao, const QDate &data) {
             QMap<qint64, Currency> h;
             for (const auto &[d, v] : i.Baixas)
                 if (d < data)
                     return h;
             const qint64 menor = alocacao.firstKey();
-            h[menor] += i.Acumulado;
+            for (auto it = alocacao.cbegin(); it != alocacao.cend(); ++it)
+                h[it.key()] += ParteDoAcumulado(item.key(), it.key(), desde, i.Acumulado);
             for (const auto &[c, dia, v] : i.Encargos)
                 if (dia < data)
                     h[alocacao.contains(c) ? c : menor] += v;
@@ -399,8 +404,8 @@ void TVexaDPGerarRazao::CarregarHistorico()
             const auto antes = std::prev(it);
             mover(FSaidasHistorico, FEntradasHistorico, it.key(), i.Conta, valoresEm(antes.key(), *antes, it.key()),
                   valoresEm(it.key(), *it, it.key()));
-            mover(FSaidasEncHistorico, FEntradasEncHistorico, it.key(), i.Conta, encargosEm(*antes, it.key()),
-                  encargosEm(*it, it.key()));
+            mover(FSaidasEncHistorico, FEntradasEncHistorico, it.key(), i.Conta,
+                  encargosEm(antes.key(), *antes, it.key()), encargosEm(it.key(), *it, it.key()));
         }
     }
 }
@@ -474,17 +479,20 @@ void TVexaDPGerarRazao::LerDadosDaExecucao()
                                .Valor = l.Real(6)});
     const QString sucessores = GetSqlTransfEncargoSucessores();
     if (!sucessores.isEmpty())
-        // One line per branch, code, day and direction.
-        for (TLeitorSQL l(sucessores, valores); l.Proxima();) {
-            const qint64 estab = l.Inteiro(0), codigo = l.Inteiro(1);
-            const QDate data = l.Data(2);
-            const int tipo = int(l.Inteiro(4));
+        // One line per branch, code, day and direction (read whole first: the
+        // shares of the accumulated charge read the allocations).
+        for (const QVariantList &l : Nutildb::ConsultarSQL(sucessores, valores).Linhas) {
+            const qint64 estab = l.value(0).toLongLong(), codigo = l.value(1).toLongLong();
+            const QDate data = l.value(2).toDate();
+            const int tipo = l.value(4).toInt();
             auto mesmo = std::find_if(FTransfSucessores.begin(), FTransfSucessores.end(), [&](const auto &o) {
                 return o.Estab == estab && o.Codigo == codigo && o.Data == data && o.Tipo == tipo;
             });
             if (mesmo == FTransfSucessores.end())
                 mesmo = FTransfSucessores.insert(FTransfSucessores.end(), {estab, codigo, data, tipo, {}});
-            mesmo->Valores[l.Inteiro(5)] += Moeda(l.Real(3));
+            mesmo->Valores[l.value(5).toLongLong()] +=
+                Moeda(l.value(3).toDouble())
+                + ParteDoAcumulado(l.value(6).toLongLong(), codigo, data, Moeda(l.value(7).toDouble()));
         }
     // The charges of every section: before the period (of items not written off
     // before it; a row ending before the start also begins before it) and in the
@@ -523,8 +531,8 @@ void TVexaDPGerarRazao::LerDadosDaExecucao()
 // by its write-off) and, once, the accumulated charge it carried less what its
 // successor (the remainder of a partial write-off) carries on. Where the
 // dimension has allocations, only at the allocation in force on the write-off
-// date: a charge at a code it holds stays there, the rest and the accumulated
-// charge go to its lowest code. An item written off neither by sale nor by loss
+// date: a charge at a code it holds stays there, the rest goes to its lowest
+// code, and each code takes its share of the accumulated charge. An item written off neither by sale nor by loss
 // (a merge) with no charge is passed over.
 void TVexaDPGerarRazao::LerBaixasEncargo(const QVariantMap &valores)
 {
@@ -573,7 +581,8 @@ void TVexaDPGerarRazao::LerBaixasEncargo(const QVariantMap &valores)
         for (TLeitorSQL l(alocacao, valores); l.Proxima();)
             if (itens.contains(l.Inteiro(0)) && !itens[l.Inteiro(0)].Codigos.contains(l.Inteiro(1)))
                 itens[l.Inteiro(0)].Codigos.append(l.Inteiro(1));
-    for (const TItem &i : std::as_const(itens)) {
+    for (auto item = itens.cbegin(); item != itens.cend(); ++item) {
+        const TItem &i = *item;
         bool temEncargo = false;
         for (const Currency &v : i.Encargos)
             temEncargo = temEncargo || v != Currency();
@@ -595,15 +604,17 @@ void TVexaDPGerarRazao::LerBaixasEncargo(const QVariantMap &valores)
             const qint64 menor = *std::min_element(i.Codigos.cbegin(), i.Codigos.cend());
             for (auto it = i.Encargos.cbegin(); it != i.Encargos.cend(); ++it)
                 somar(i.Codigos.contains(it.key()) ? it.key() : menor, *it);
-            somar(menor, i.Acumulado);
+            for (qint64 c : i.Codigos)
+                somar(c, ParteDoAcumulado(item.key(), c, i.Data, i.Acumulado));
         }
     }
 }
 
 // The accumulated charge the section's items carried at the date, by account:
 // each item registered by then and not written off before the period, less what
-// its successors dated by then took with them. Each item and successor counts
-// once, whatever its write-offs and allocation rows.
+// its successors dated by then took with them, the code taking its share of
+// that (see ParteDoAcumulado). Each item and successor counts once, whatever
+// its write-offs and allocation rows.
 TVexaDPGerarRazao::TPorConta TVexaDPGerarRazao::GetTotalEncAcum(const QDate &data) const
 {
     QVariantMap valores = ValoresSecao();
@@ -630,10 +641,53 @@ TVexaDPGerarRazao::TPorConta TVexaDPGerarRazao::GetTotalEncAcum(const QDate &dat
         }
     }
     TPorConta total;
-    for (const TItem &i : std::as_const(itens))
-        if (i.EmAberto)
-            total[i.Conta] += i.Acum - i.Novos;
+    for (auto it = itens.cbegin(); it != itens.cend(); ++it)
+        if (it->EmAberto)
+            total[it->Conta] += ParteDoAcumulado(it.key(), FCodigoAtual, data, it->Acum - it->Novos);
     return total;
+}
+
+// The share of an item's accumulated charge (or of an amount of it) that a code
+// holds at a date: shared over the item's allocation in force then (its
+// earliest, before it has one) by the rows' values, in cents, the largest
+// taking the remainder, as the charge run shares the item's charges (alike
+// when no row holds a value). The account ledger's code holds it all. Reads
+// the allocations on first need in a run: no statement may be open then.
+Currency TVexaDPGerarRazao::ParteDoAcumulado(qint64 item, qint64 codigo, const QDate &data, const Currency &valor) const
+{
+    const QString tabela = GetTabelaAlocacao();
+    if (tabela.isEmpty() || valor == Currency())
+        return valor;
+    if (!FAlocacoesAcum) {
+        FAlocacoesAcum.emplace();
+        for (TLeitorSQL l(QStringLiteral("select C.CODIGOPATRIMONIOOBJCTB, C.DATALCTOPAT, C.%1, C.VALORPATRIMONIO from "
+                                         "%2 C%3where C.CODIGOEMPRESA = :pCodigoEmpresa and (P.VALORENCARGOACUM <> 0 "
+                                         "or exists (select 1 from PATRIMONIOOBJCTB S where S.CODIGOEMPRESA = "
+                                         "P.CODIGOEMPRESA and S.CODIGOPATRIMONIOOBJCTBORI = P.CODIGOPATRIMONIOOBJCTB)) "
+                                         "order by 1, 2, 3")
+                              .arg(GetCampoChave(), tabela, JuntarItem(QStringLiteral("C"))),
+                          QVariantMap{{QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa}});
+             l.Proxima();)
+            (*FAlocacoesAcum)[l.Inteiro(0)][l.Data(1)].push_back({l.Inteiro(2), l.Real(3)});
+    }
+    const auto alocacoes = FAlocacoesAcum->constFind(item);
+    if (alocacoes == FAlocacoesAcum->constEnd() || alocacoes->isEmpty())
+        return Currency();
+    auto vigor = alocacoes->upperBound(data);
+    if (vigor != alocacoes->cbegin())
+        --vigor;
+    std::vector<double> valores;
+    for (const auto &[c, v] : *vigor)
+        valores.push_back(Nutil::RoundValor(v, 2));
+    if (std::all_of(valores.begin(), valores.end(), [](double v) { return v == 0; }))
+        std::fill(valores.begin(), valores.end(), 1.0);
+    const std::vector<double> partes = VexaEncargoItem::Ratear(valor.ToDouble(), valores);
+    // A code on two rows of the allocation takes both rows' shares.
+    Currency parte;
+    for (size_t k = 0; k < vigor->size(); ++k)
+        if ((*vigor)[k].first == codigo)
+            parte += Moeda(partes[k]);
+    return parte;
 }
 
 // The charge lines of the section: opening, the period's charges in monthly

@@ -129,7 +129,8 @@ protected:
     // the opening (an SQL term that may read :pDataInicial; null: none).
     virtual QString GetCodigoEncAnterior() const { return QStringLiteral("C.") + GetCampoChave(); }
     // The accumulated charges of the items of a code (:pCodigoEmpresa,
-    // :pCodigoEstab, :pCodigo), one row per item, write-off and successor: item,
+    // :pCodigoEstab, :pCodigo; the engine keeps the code's share of each, see
+    // ParteDoAcumulado), one row per item, write-off and successor: item,
     // its accumulated charge, write-off date, successor, its accumulated charge
     // and date, the date of the item's row (the engine keeps those up to the
     // date), the item's account.
@@ -143,9 +144,11 @@ protected:
     // Charge transfers between accounts and branches are shown (account ledger).
     virtual bool TransfereEncargo() const { return false; }
     // The charge that items moved to successors in the period carried (empty:
-    // none): branch, code, date, value, line type and the item's account, an exit (5) from the code
-    // of each item written off by transfer, an entry (3) into the code of each
-    // of its successors. Values :pCodigoEmpresa, :pDataInicial, :pDataFinal.
+    // none): branch, code, date, charges, line type, the item's account, the
+    // item and its accumulated charge (the engine adds the code's share of it at
+    // the date), an exit (5) from each code of each item written off by
+    // transfer, an entry (3) into each code of its successors' first
+    // allocation. Values :pCodigoEmpresa, :pDataInicial, :pDataFinal.
     virtual QString GetSqlTransfEncargoSucessores() const { return QString(); }
     // After the run (the account ledger lays its grid out).
     virtual void DepoisGerar() {}
@@ -193,6 +196,7 @@ private:
     QString Descricao(int campo);
     std::vector<TLinha> Encargos();
     TPorConta GetTotalEncAcum(const QDate &data) const;
+    Nutil::Currency ParteDoAcumulado(qint64 item, qint64 codigo, const QDate &data, const Nutil::Currency &valor) const;
     void GravarRegistrosRelacConta(qint64 conta, double valor, const QDate &data, int origem, int tipo);
     static QString DataEncargo(const QString &a);
     QString PegarDescrConta(qint64 conta);
@@ -228,6 +232,9 @@ private:
     std::vector<std::tuple<qint64, int, QDate, int, Nutil::Currency>> FRelac;
     // Code -> description, classification (empty when the code has none).
     QHash<qint64, std::optional<std::pair<QString, QString>>> FInformacoes;
+    // Allocation level, read on first need in a run: the allocation rows of the
+    // items that carry an accumulated charge, item -> date -> (code, value).
+    mutable std::optional<QHash<qint64, QMap<QDate, std::vector<std::pair<qint64, double>>>>> FAlocacoesAcum;
     // Account -> description, kept between runs.
     QHash<qint64, QString> FInformacoesContaRelac;
 

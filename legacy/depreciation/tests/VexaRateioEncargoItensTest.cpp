@@ -1,8 +1,9 @@
 // The item charges by cost centre and location add up to the account level: the
 // charge run shares each item's account-level charge over the allocations in
 // force, and the ledgers by cost centre and location, month by month, add up to
-// the account ledger in values and charges. A small company and the demo's
-// company 1 over its movements.
+// the account ledger in values and charges; an item split over two centres
+// shares its accumulated charge by the centres' values. A small company and the
+// demo's company 1 over its movements.
 
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -16,6 +17,7 @@
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
+#include "VexaTestRespostas.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -182,6 +184,79 @@ TEST_F(RateioEncargoItens, CentrosELocaisSomamOQueAContaCobra)
               "22|2026-05-01|2026-05-31|1850");
     ConferirSomas({{"01/04/2026", "30/04/2026"}, {"01/05/2026", "31/05/2026"}, {"01/06/2026", "30/06/2026"},
                    {"01/01/2026", "30/06/2026"}});
+}
+
+// Item 3's accumulated charge goes with its value: 60 % to centre 11, 40 % to
+// centre 12, as its monthly charges (100.00 and 66.67).
+TEST_F(RateioEncargoItens, AcumuladoDoItemDivididoPorValor)
+{
+    Apurar("01/2026", "03/2026");
+    const QMap<QString, qint64> centros =
+        Razao(QStringLiteral("TVexaDPGerarRazaoCentroCusto"), "01/03/2026", "31/03/2026");
+    EXPECT_EQ(centros.value(QStringLiteral("2|1|1|11")), 250000);   // 2,300.00 + 2 x 100.00
+    EXPECT_EQ(centros.value(QStringLiteral("2|1|1|12")), 166667);   // 1,533.33 + 2 x 66.67
+    EXPECT_EQ(centros.value(QStringLiteral("2|10|1|11")), 260000);
+    EXPECT_EQ(centros.value(QStringLiteral("2|10|1|12")), 173334);
+}
+
+// Item 3 sold on 20/03: each centre writes off its share of the accumulated
+// charge with its own charges, as it opened the month, and closes at nothing.
+TEST_F(RateioEncargoItens, BaixaDoItemDivididoLevaAParteDeCadaCentro)
+{
+    Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOPATRIMONIOOBJCTB", 3},
+                                   {"CONTACTB", 202}, {"SEQ", 1}, {"TIPOBAIXA", 1}, {"DATABAIXA", D(20, 3, 2026)},
+                                   {"QUANTIDADE", 10}, {"VALORPATRIMONIO", 20000.00}, {"QUANTIDADEBAIXA", 10},
+                                   {"VALORBAIXA", 20000.00}, {"BAIXA", 1}});
+    Sql(QStringLiteral("update PATRIMONIOOBJCTB set BAIXADO = '1' where CODIGOPATRIMONIOOBJCTB = 3"));
+    Apurar("01/2026", "03/2026");
+    const QMap<QString, qint64> centros =
+        Razao(QStringLiteral("TVexaDPGerarRazaoCentroCusto"), "01/03/2026", "31/03/2026");
+    EXPECT_EQ(centros.value(QStringLiteral("2|1|1|11")), 250000);   // 2,300.00 + 2 x 100.00
+    EXPECT_EQ(centros.value(QStringLiteral("2|1|1|12")), 166667);   // 1,533.33 + 2 x 66.67
+    EXPECT_GT(centros.value(QStringLiteral("2|8|1|11")), 250000);
+    EXPECT_GT(centros.value(QStringLiteral("2|8|1|12")), 166667);
+    EXPECT_EQ(centros.value(QStringLiteral("2|10|1|11")), 0);
+    EXPECT_EQ(centros.value(QStringLiteral("2|10|1|12")), 0);
+    ConferirSomas({{"01/03/2026", "31/03/2026"}});
+}
+
+// Across the year's closing, which carries each item's charges into its
+// accumulated charge: every centre and location opens January with what it
+// closed December with, values and charges, and still adds up to the account.
+TEST_F(RateioEncargoItens, FechamentoDoExercicioNaoQuebraCentrosELocais)
+{
+    Apurar("01/2026", "12/2026");
+    QMap<QString, QMap<QString, qint64>> dezembro;
+    for (const QString &classe : {QStringLiteral("TVexaDPGerarRazaoCentroCusto"),
+                                  QStringLiteral("TVexaDPGerarRazaoLocalFisico")})
+        dezembro[classe] = Razao(classe, "01/12/2026", "31/12/2026");
+    {
+        Respostas r;
+        r.Esperar(QStringLiteral("Verifique se foram emitidos todos os relatórios e se foi feita, ao menos, uma cópia "
+                                 "de segurança, pois esta opção elimina os movimentos do exercício atual e atualiza o "
+                                 "cálculo dos bens até a data final do exercício. Será impossível desfazer esta "
+                                 "rotina sem a cópia de segurança anterior a mesma. Continuar?"),
+                  0);
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPEncerrarPeriodoExercSocial"));
+        auto &pp = *qobject_cast<TnDMPowerParam *>(dm.get());
+        pp.npqPowerParam->PreencherComoUsuario({{"pCodigoEmpresa", "1"}});
+        ASSERT_TRUE(Nprocesso::ExecutarProcesso(pp));
+    }
+    Apurar("01/2027", "01/2027");
+    for (auto it = dezembro.cbegin(); it != dezembro.cend(); ++it) {
+        const QMap<QString, qint64> janeiro = Razao(it.key(), "01/01/2027", "31/01/2027");
+        int secoes = 0;
+        for (auto l = it->cbegin(); l != it->cend(); ++l) {
+            const QStringList c = l.key().split(QLatin1Char('|'));
+            if (c.size() != 4 || c[1] != QLatin1String("10"))
+                continue;
+            ++secoes;
+            const QString abertura = c[0] + QStringLiteral("|1|") + c[2] + QLatin1Char('|') + c[3];
+            EXPECT_EQ(janeiro.value(abertura), l.value()) << it.key().toStdString() << " " << abertura.toStdString();
+        }
+        EXPECT_GT(secoes, 4) << it.key().toStdString();
+    }
+    ConferirSomas({{"01/01/2027", "31/01/2027"}});
 }
 
 // The demo's company 1 over its movements: the milling machine moved between
