@@ -28,6 +28,7 @@ protected:
     {
         TesteEsquema::SetUp();
         Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{1, "Um"}, {2, "Dois"}});
+        Inserir("ESTAB", {"CODIGOEMPRESA", "CODIGOESTAB"}, {{1, 1}, {1, 2}});
         Inserir("CFGEMPRESAPAT", {{"CODIGOEMPRESA", 1}, {"DATAINICIALEXERC", D(1, 1, 2026)},
                                   {"DATAFINALEXERC", D(31, 12, 2026)}, {"UTILCENTROCUSTO", "1"},
                                   {"UTILLOCALFISICO", "1"}});

@@ -39,6 +39,7 @@ TEST_F(CodigosParametros, ValorForaDoDeclaradoRecusadoNoParametro)
         TParametros Base;
         QPair<QString, QString> Valor;
         QString Mensagem;
+        int Status = 1;
     };
     const Caso casos[] = {
         {"TVexaDPContabilizarBem", contabilizar, {"pTipoLancamento", "LN,LF,LS"},
@@ -51,7 +52,9 @@ TEST_F(CodigosParametros, ValorForaDoDeclaradoRecusadoNoParametro)
          "Valor inválido para o parâmetro pTipoLancamento" + lancamentos.arg("LN;")},
         {"TVexaDPContabilizarBem", contabilizar, {"pTipoContabilizar", "abc"},
          "Valor inválido para o parâmetro pTipoContabilizar: \"abc\". Valores aceitos: 0, 1, 2."},
-        {"TVexaDPContabilizarBem", contabilizar, {"pCodigoEstab", "99"}, "Nenhuma Empresa/Filial encontrada."},
+        // A branch that does not exist is refused before the run, naming it.
+        {"TVexaDPContabilizarBem", contabilizar, {"pCodigoEstab", "99"},
+         "O parâmetro \"Filial\" não indica um estabelecimento cadastrado: 99", 2},
         {"TVexaTransfBaixaBemVandra", {{"pCodigoEmpresa", "1"}}, {"pTipoRequisicao", "3"},
          "Valor inválido para o parâmetro pTipoRequisicao: \"3\". Informe códigos separados por \";\" dentre: 2, 1."},
         {"TVexaDPBaixarPatBem",
@@ -67,8 +70,8 @@ TEST_F(CodigosParametros, ValorForaDoDeclaradoRecusadoNoParametro)
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.Classe) + " " + c.Valor.first.toStdString() + "=" + c.Valor.second.toStdString());
         const auto r = ExecutarPorNome(QString::fromLatin1(c.Classe), c.Base + TParametros{c.Valor});
-        EXPECT_EQ(r.Status, 1);
-        EXPECT_TRUE(r.Mensagens.contains(c.Mensagem)) << r.Erro.toStdString() << r.Mensagens.toStdString();
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_TRUE(r.Mensagens.contains(c.Mensagem) || r.Erro.contains(c.Mensagem)) << r.Erro.toStdString() << r.Mensagens.toStdString();
         EXPECT_EQ(Estado(), antes);
     }
     // Declared codes run: one of the check list's alone.

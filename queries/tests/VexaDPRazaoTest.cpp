@@ -343,11 +343,13 @@ TEST_F(Razao, ParametrosRecusados)
     struct Caso {
         TParametros Parametros;
         const char *Mensagem;
+        int Status = 1;
     };
     const Caso casos[] = {
         {{{"pDataInicial", "01/04/2025"}}, "A data inicial deve ser menor que a final"},
-        // The company lookup refuses a code with letters before the ledger's own check.
-        {{{"pCodigoEmpresa", "1a"}}, "não indica uma empresa cadastrada"},
+        // A company that does not exist is refused before the run (and before
+        // the ledger's own check), naming it.
+        {{{"pCodigoEmpresa", "1a"}}, "não indica uma empresa cadastrada", 2},
         {{{"pDataFinal", "31/02/2025"}}, "Valor inválido para Data Final"},
         {{{"pTipoEncargo", "3"}}, "Valor inválido para o parâmetro pTipoEncargo"},
         {{{"pCodigoEstab", "1;x"}}, "Filtro inválido"},
@@ -355,7 +357,7 @@ TEST_F(Razao, ParametrosRecusados)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.Mensagem);
         const QString texto = Rodar(RazaoConta, c.Parametros);
-        EXPECT_TRUE(texto.startsWith(QStringLiteral("status 1"))) << texto.toStdString();
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("status %1").arg(c.Status))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.Mensagem))) << texto.toStdString();
     }
 }

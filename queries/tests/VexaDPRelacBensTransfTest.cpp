@@ -108,6 +108,8 @@ TEST_F(RelacBensTransf, UmaLinhaPorBemEUmaPorTransferenciaEDestino)
 
 TEST_F(RelacBensTransf, UmaSoEmpresa)
 {
+    // Two companies that exist: the report takes one only.
+    Inserir("EMPRESA", {"CODIGOEMPRESA", "NOMEEMPRESA"}, {{2, "Dois"}});
     for (const char *empresa : {"x", "1;2", ""}) {
         SCOPED_TRACE(empresa);
         const Nprocesso::TExecucaoPorNome r =

@@ -312,7 +312,7 @@ TEST_F(LoteContabilItens, FilialInexistentePastaELink)
         return Postar({{"pTipoContabilizar", "1"}, {"pContabilizar", "2"}, {"pArquivo", dir.filePath(QLatin1String(nome))}});
     };
     EXPECT_EQ(Rodar(Contabilizar, Com(arquivo("itens.txt"), {{"pCodigoEstab", "99"}})),
-              "1\nErro: Nenhuma Empresa/Filial encontrada.");
+              "2\nO parâmetro \"Filial\" não indica um estabelecimento cadastrado: 99");
     EXPECT_EQ(Rodar(Contabilizar, arquivo("DIR")),
               "1\nErro: O arquivo informado é uma pasta: " + dir.filePath(QStringLiteral("DIR")).toStdString());
     EXPECT_EQ(dir.entryList(QDir::Files | QDir::System), QStringList({"alvo.txt", "link.txt"}));
