@@ -13,24 +13,6 @@ namespace NcadastroParametro {
 
 namespace {
 
-// A multiple selection holds codes and ranges between ";": separators alone are no value.
-bool SemValor(const TnPowerParamItem &i)
-{
-    if (i.Vazio())
-        return true;
-    if (!i.MultiplaSelecao)
-        return false;
-    for (const QChar c : i.AsString())
-        if (c != QLatin1Char(';') && !c.isSpace())
-            return false;
-    return true;
-}
-
-QString Nome(const TnPowerParamItem &i)
-{
-    return i.Caption.isEmpty() ? i.Alias() : i.Caption;
-}
-
 // The company and branch values found, per connection (whose names are never
 // reused in the process): found once, a value is not looked up again by any
 // panel on that connection; another connection looks it up again.
@@ -61,14 +43,32 @@ TCadastrosConferidos &CadastrosConferidos()
     return conferidos;
 }
 
+} // namespace
+
+// A multiple selection holds codes and ranges between ";": separators alone are no value.
+bool SemValor(const TnPowerParamItem &i)
+{
+    if (i.Vazio())
+        return true;
+    if (!i.MultiplaSelecao)
+        return false;
+    for (const QChar c : i.AsString())
+        if (c != QLatin1Char(';') && !c.isSpace())
+            return false;
+    return true;
+}
+
+QString Nome(const TnPowerParamItem &i)
+{
+    return i.Caption.isEmpty() ? i.Alias() : i.Caption;
+}
+
 // A company or branch item (by its dictionary entry) with a value must name
 // what exists: a whole number of a company, or of a branch of the panel's
 // company (of any company when the panel has none). A selection of several
 // (codes and ranges between ";") must name existing ones with each single code;
 // a range ("1..999") takes what exists within it and is not looked up; what is
 // neither a code nor a range is left to the selection's own parse.
-} // namespace
-
 void VerificarItem(const TnPowerParam &painel, const TnPowerParamItem &i)
 {
     TCadastrosConferidos &conferidos = CadastrosConferidos();

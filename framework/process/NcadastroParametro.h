@@ -7,10 +7,17 @@
 // (in any company when the panel names none, or several). Each value found is
 // not looked up again on that connection.
 
+#include <QString>
+
 class TnPowerParam;
 class TnPowerParamItem;
 
 namespace NcadastroParametro {
+
+// An item with no value: empty, or a multiple selection of separators alone.
+bool SemValor(const TnPowerParamItem &item);
+// The item's caption, its alias when it has none.
+QString Nome(const TnPowerParamItem &item);
 
 // Raises EnParam naming the item and the code that names nothing; nothing for
 // an empty item or an item of another entry.

@@ -276,33 +276,12 @@ void TnPowerParam::AtualizarExpressoes()
     FAvaliando = false;
 }
 
-namespace {
-
-// A multiple selection holds codes and ranges between ";": separators alone are no value.
-bool SemValor(const TnPowerParamItem &i)
-{
-    if (i.Vazio())
-        return true;
-    if (!i.MultiplaSelecao)
-        return false;
-    for (const QChar c : i.AsString())
-        if (c != QLatin1Char(';') && !c.isSpace())
-            return false;
-    return true;
-}
-
-QString Nome(const TnPowerParamItem &i)
-{
-    return i.Caption.isEmpty() ? i.Alias() : i.Caption;
-}
-
-} // namespace
-
 void TnPowerParam::VerificarObrigatorios() const
 {
     for (const auto &i : FItens) {
-        if (i->Required() && i->Visible() && i->Enabled() && SemValor(*i))
-            throw EnParam(i->Alias(), QStringLiteral("Informe o parâmetro \"%1\".").arg(Nome(*i)), i.get());
+        if (i->Required() && i->Visible() && i->Enabled() && NcadastroParametro::SemValor(*i))
+            throw EnParam(i->Alias(), QStringLiteral("Informe o parâmetro \"%1\".").arg(NcadastroParametro::Nome(*i)),
+                          i.get());
         NcadastroParametro::VerificarItem(*this, *i);
     }
 }
