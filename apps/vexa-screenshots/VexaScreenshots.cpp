@@ -38,6 +38,7 @@
 #include "TnPowerParam.h"
 #include "TnFrmDlgScrollBox.h"
 #include "TnProgressoQt.h"
+#include "VexaSMenu_U.h"
 #include "TnTransacao.h"
 #include "TnResponderQt.h"
 #include "TnSelecao.h"
@@ -336,13 +337,9 @@ int main(int argc, char **argv)
 
         // The main window with its tree, at the size it opens.
         TnActionList acoes;
-        TnFrmMenuOstrane menu;
+        TVexaSMenu menu;
         Nmenu::GerarAcoes(acoes, [&menu](TnAction *a) { menu.AbrirClasse(a->NomeClasse()); },
                           TnConjuntoModulos{Nmodos::PegarModuloAtual()});
-        menu.setWindowTitle(QStringLiteral("Controle Patrimonial - Ostrane"));
-        menu.ItensTopo = {QStringLiteral("&Pat 2.0"),    QStringLiteral("Á&reas de Trabalho"), QStringLiteral("&Cadastros"),
-                          QStringLiteral("&Movimentos"), QStringLiteral("C&onsultas"),         QStringLiteral("&Utilitários"),
-                          QStringLiteral("Co&nfigurações"), QStringLiteral("R&elatórios"),     QStringLiteral("Ant&igo Patrimonial")};
         menu.Montar(&acoes);
         menu.AtualizarStatus();
         menu.Nav->expandAll();
