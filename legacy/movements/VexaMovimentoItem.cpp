@@ -104,6 +104,14 @@ void Confirmar(const QString &pergunta, const QString &parametro)
         throw EnParam(parametro, CANCELADO);
 }
 
+void ConfirmarEncargosApurados()
+{
+    if (Ndialogs::nMessageDlg(QStringLiteral("Existem encargos apurados para os itens a serem excluídos. Deseja "
+                                             "realmente continuar?"),
+                              TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 1)
+        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), CANCELADO);
+}
+
 QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
 {
     return Nutildb::ConsultarSQL(

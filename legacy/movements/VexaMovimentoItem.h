@@ -93,6 +93,12 @@ QString RecusaContaDestino(int codigoEmpresa, qint64 conta);
 // "Processo cancelado pelo usuário!" on the parameter.
 void Confirmar(const QString &pergunta, const QString &parametro);
 
+// Asked before a cancellation deletes rows with calculated charges: "Existem
+// encargos apurados para os itens a serem excluídos. Deseja realmente
+// continuar?". Only "Não" stops, raising "Processo cancelado pelo usuário!" on
+// the item; a question closed without an answer goes on.
+void ConfirmarEncargosApurados();
+
 // The header's description of an item (empty when the item or its header is missing).
 QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
 
