@@ -137,11 +137,8 @@ void TVexaDPCancTransfPatObjBase::CancelarTransf()
                                    QStringLiteral(" where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = "
                                                   ":pCodigoPatrimonioObjCtb"),
                                valores.mid(0, 2))
-             .Linhas.isEmpty() &&
-        Ndialogs::nMessageDlg(QStringLiteral("Existem encargos apurados para os itens a serem excluídos. Deseja "
-                                             "realmente continuar?"),
-                              TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 1)
-        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), NmovimentoItem::CANCELADO);
+             .Linhas.isEmpty())
+        NmovimentoItem::ConfirmarEncargosApurados();
     TnTransacao transacao;
     try {
         NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});

@@ -4,7 +4,6 @@
 #include "EnErro.h"
 #include "EnParam.h"
 #include "NbloqueioBem.h"
-#include "Ndialogs.h"
 #include "Nutildb.h"
 #include "TnAction.h"
 #include "TResultadoSQL.h"
@@ -78,11 +77,8 @@ void TVexaDPCancTransfPatObjCtb::CancelarTransfCtb()
                                               "CODIGOPATRIMONIOOBJCTB in (%1)")
                                    .arg(lista),
                                {FCodigoEmpresa})
-             .Linhas.isEmpty() &&
-        Ndialogs::nMessageDlg(QStringLiteral("Existem encargos apurados para os itens a serem excluídos. Deseja "
-                                             "realmente continuar?"),
-                              TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 1)
-        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), NmovimentoItem::CANCELADO);
+             .Linhas.isEmpty())
+        NmovimentoItem::ConfirmarEncargosApurados();
 
     TnTransacao transacao;
     try {

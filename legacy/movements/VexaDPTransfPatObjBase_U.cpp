@@ -83,28 +83,20 @@ QString TVexaDPTransfPatObjBase::GetNomeCampoCodigo() const
 void TVexaDPTransfPatObjBase::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
-    FTipoTransf = int(FParams.pTipoTransf);
-    FCodigoPatrimonioObjCtb = FParams.pCodigoPatrimonioObjCtb;
-    FDataTransf = FParams.pDataTransf;
-    FDestino = FParams.pDestino;
-    FCodigoPessoa = NmovimentoItem::InteiroOpcional(FParams.pCodigoPessoa, QStringLiteral("pCodigoPessoa"));
-    FNumeroNF = NmovimentoItem::InteiroOpcional(FParams.pNumeroNF, QStringLiteral("pNumeroNF"));
     // 3 to 5.
-    const Vexasfuncoes_u::TItemNaData item =
-        NmovimentoItem::ItemTransferivel(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf);
-    FQuantidadeDisponivel = item.Quantidade;
-    FValorPatrimonioDisponivel = item.Valor;
+    FTransf = NmovimentoItem::LerTransferencia(FParams);
+    FDestino = FParams.pDestino;
+    const Vexasfuncoes_u::TItemNaData &item = FTransf.Item;
     // 6 to 9.
-    NmovimentoItem::ValidarLimiteUsuario(item, FDataTransf);
-    NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, item, FDataTransf);
+    NmovimentoItem::ValidarLimiteUsuario(FTransf);
+    NmovimentoItem::ValidarPeriodoTransferencia(FTransf);
     TnDMControleEstab &estab = ControleEstab();
     // 10, 11: either dimension, whichever class runs.
     for (const auto &[tipo, uso, depois, texto] :
          {std::tuple{int(TVexaDMTransfMult::CentroCusto), "UtilCentroCusto", item.CentroCustoDepois, "centro de custo"},
           std::tuple{int(TVexaDMTransfMult::Local), "UtilLocalFisico", item.LocalFisicoDepois, "local físico"}}) {
         const QString nome = QString::fromUtf8(texto);
-        if (estab.AsBoolean(FCodigoEmpresa, 1, QLatin1String(uso))) {
+        if (estab.AsBoolean(FTransf.CodigoEmpresa, 1, QLatin1String(uso))) {
             if (depois)
                 throw EnParam(QStringLiteral("pDataTransf"),
                               QStringLiteral("Este item contém uma transferência de %1 com data posterior a esta data! "
@@ -128,8 +120,8 @@ void TVexaDPTransfPatObjBase::Executar()
     TnTransacao transacao;
     try {
         // The item lock takes the company's charge lock first.
-        NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
-        if (FTipoTransf == 1)
+        NbloqueioBem::BloquearItens(nDMConexao(), FTransf.CodigoEmpresa, {FTransf.CodigoPatrimonioObjCtb});
+        if (FTransf.TipoTransf == 1)
             TransfTotal();
         else
             TransfMult();
@@ -139,7 +131,7 @@ void TVexaDPTransfPatObjBase::Executar()
         GetMsgTreeLista()->LimparListaMensagem();
         RelancarComContexto(NmovimentoItem::PREFIXO_FALHA);
     }
-    NmovimentoItem::AtualizarModulos(FCodigoEmpresa, false);
+    NmovimentoItem::AtualizarModulos(FTransf.CodigoEmpresa, false);
 }
 
 QString TVexaDPTransfPatObjBase::DoItem() const
@@ -152,17 +144,17 @@ void TVexaDPTransfPatObjBase::SubstituirData()
     NmovimentoItem::Confirmar(QStringLiteral("Já houve uma transferência para este item nesta data. Deseja excluir "
                                              "estes registros e gerar novos?"),
                               QStringLiteral("pCodigoPatrimonioObjCtb"));
-    Nutildb::ExecutarSQLDireto(QStringLiteral("delete from %1 where %2 and DATALCTOPAT = :pDATALCTOPAT")
-                                   .arg(GetNomeTabela(), DoItem()),
-                               {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf});
+    Nutildb::ExecutarSQLDireto(
+        QStringLiteral("delete from %1 where %2 and DATALCTOPAT = :pDATALCTOPAT").arg(GetNomeTabela(), DoItem()),
+        {FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb, FTransf.DataTransf});
 }
 
 void TVexaDPTransfPatObjBase::TransfTotal()
 {
     // Rows of the date already there: asked before they are replaced.
-    if (!Inserir(FDestino, FQuantidadeDisponivel, FValorPatrimonioDisponivel, false)) {
+    if (!Inserir(FDestino, FTransf.QuantidadeDisponivel(), FTransf.ValorPatrimonioDisponivel(), false)) {
         SubstituirData();
-        Inserir(FDestino, FQuantidadeDisponivel, FValorPatrimonioDisponivel, true);
+        Inserir(FDestino, FTransf.QuantidadeDisponivel(), FTransf.ValorPatrimonioDisponivel(), true);
     }
 }
 
@@ -170,7 +162,7 @@ void TVexaDPTransfPatObjBase::TransfMult()
 {
     if (Nutildb::ConsultarSQL(QStringLiteral("select count(*) from %1 where %2 and DATALCTOPAT = :pDATALCTOPAT")
                                   .arg(GetNomeTabela(), DoItem()),
-                              {FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf})
+                              {FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb, FTransf.DataTransf})
             .Linhas.value(0)
             .value(0)
             .toLongLong() > 0)
@@ -179,11 +171,12 @@ void TVexaDPTransfPatObjBase::TransfMult()
     auto *divisao = qobject_cast<TVexaDMTransfMult *>(dm.get());
     if (!divisao)
         throw EnErro(QStringLiteral("Classe TVexaDMTransfMult não registrada."));
-    divisao->SetCodigoEmpresa(FCodigoEmpresa);
-    divisao->SetQuantidade(FQuantidadeDisponivel);
-    divisao->SetValorPatrimonio(FValorPatrimonioDisponivel);
-    divisao->SetCodigoPatrimonioObjCtb(FCodigoPatrimonioObjCtb);
-    divisao->AdicionarCabecalho(FCodigoPatrimonioObjCtb, FQuantidadeDisponivel, FValorPatrimonioDisponivel);
+    divisao->SetCodigoEmpresa(FTransf.CodigoEmpresa);
+    divisao->SetQuantidade(FTransf.QuantidadeDisponivel());
+    divisao->SetValorPatrimonio(FTransf.ValorPatrimonioDisponivel());
+    divisao->SetCodigoPatrimonioObjCtb(FTransf.CodigoPatrimonioObjCtb);
+    divisao->AdicionarCabecalho(FTransf.CodigoPatrimonioObjCtb, FTransf.QuantidadeDisponivel(),
+                                FTransf.ValorPatrimonioDisponivel());
     divisao->SetTipoLocal(FTipoLocal);
     divisao->CriarForm();
     const TResultadoSQL atual = Nutildb::ConsultarSQL(
@@ -192,7 +185,7 @@ void TVexaDPTransfPatObjBase::TransfMult()
                        "from %1 where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = "
                        ":pCodigoPatrimonioObjCtb) order by %2")
             .arg(GetNomeTabela(), GetNomeCampoCodigo()),
-        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+        {FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb});
     for (const QVariantList &l : atual.Linhas)
         divisao->AdicionarLinha(l.value(0).toLongLong(), l.value(1).toInt(), l.value(2).toDouble());
     if (Ndialogs::ExibirFormModal(divisao) != mrOk || divisao->Linhas().empty())
@@ -225,9 +218,9 @@ bool TVexaDPTransfPatObjBase::Inserir(qint64 destino, int quantidade, double val
          TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
          TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora, TTipoValorSQL::Inteiro});
     const TResultadoSQL escrito =
-        c->Consultar({FCodigoEmpresa, FCodigoPatrimonioObjCtb, destino, FDataTransf, FCodigoPessoa, FNumeroNF,
-                      quantidade, Nutil::RoundValor(valor, 2), nDMConexao().CodigoUsuario(), Nutil::Now(),
-                      substituir ? 1 : 0});
+        c->Consultar({FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb, destino, FTransf.DataTransf,
+                      FTransf.CodigoPessoa, FTransf.NumeroNF, quantidade, Nutil::RoundValor(valor, 2),
+                      nDMConexao().CodigoUsuario(), Nutil::Now(), substituir ? 1 : 0});
     if (escrito.Linhas.isEmpty())
         return false;
     MensagemObjInserido(destino, quantidade, valor, escrito.Linhas.first().value(0).toString());

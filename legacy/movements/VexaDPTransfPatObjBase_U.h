@@ -6,22 +6,14 @@
 // The two dimensions differ only in their table, code column and setting.
 
 #include "TnDMPowerParam.h"
-
-#include <QDate>
-#include <QVariant>
+#include "VexaMovimentoItem.h"
 
 class TVexaDPTransfPatObjBase : public TnDMPowerParam
 {
     Q_OBJECT
 public:
-    struct TParams {
-        qint64 pCodigoEmpresa = 0;
-        qint64 pTipoTransf = 1;
-        qint64 pCodigoPatrimonioObjCtb = 0;
-        QDate pDataTransf;
+    struct TParams : NmovimentoItem::TEntradasTransferencia {
         qint64 pDestino = 0;
-        QString pCodigoPessoa;
-        QString pNumeroNF;
     };
 
     void ValidarDado() override;
@@ -50,14 +42,8 @@ private:
 
     int FTipoLocal;
     TParams FParams;
-    int FCodigoEmpresa = 0;
-    qint64 FCodigoPatrimonioObjCtb = 0;
-    int FTipoTransf = 1;
-    QDate FDataTransf;
+    NmovimentoItem::TTransferencia FTransf;
     qint64 FDestino = 0;
-    int FQuantidadeDisponivel = 0;
-    double FValorPatrimonioDisponivel = 0;
-    QVariant FCodigoPessoa, FNumeroNF;
 };
 
 class TVexaDPTransfPatObjLFisico : public TVexaDPTransfPatObjBase

@@ -101,71 +101,63 @@ void TVexaDPTransfPatObjCtb::ValidarDado()
     TnDMPowerParam::ValidarDado();
     // The account kinds and rates as they are now.
     ControleContaCtb().Refresh();
-    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
+    // 3 to 5.
+    FTransf = NmovimentoItem::LerTransferencia(FParams);
     FCodigoEstab = int(FParams.pCodigoEstab);
     FQuantidade = int(FParams.pQuantidade);
-    FTipoTransf = int(FParams.pTipoTransf);
-    FContaCtb = FTipoTransf == 3 ? 0 : FParams.pContaCtb;
-    FCodigoPatrimonioObjCtb = FParams.pCodigoPatrimonioObjCtb;
+    FContaCtb = FTransf.TipoTransf == 3 ? 0 : FParams.pContaCtb;
     FValorPatrimonio = FParams.pValorPatrimonio;
-    FDataTransf = FParams.pDataTransf;
-    FCodigoPessoa = NmovimentoItem::InteiroOpcional(FParams.pCodigoPessoa, QStringLiteral("pCodigoPessoa"));
-    FNumeroNF = NmovimentoItem::InteiroOpcional(FParams.pNumeroNF, QStringLiteral("pNumeroNF"));
-
-    // 3 to 5.
-    const Vexasfuncoes_u::TItemNaData item =
-        NmovimentoItem::ItemTransferivel(FCodigoEmpresa, FCodigoPatrimonioObjCtb, FDataTransf);
-    FQuantidadeDisponivel = item.Quantidade;
-    FValorPatrimonioDisponivel = item.Valor;
+    const Vexasfuncoes_u::TItemNaData &item = FTransf.Item;
     const qint64 contaOrigem = item.ContaCtb;
     // 6.
-    if (FTipoTransf != 3 && FContaCtb == contaOrigem && FCodigoEstab == item.CodigoEstab)
+    if (FTransf.TipoTransf != 3 && FContaCtb == contaOrigem && FCodigoEstab == item.CodigoEstab)
         throw EnParam(QStringLiteral("pContaCtb"),
                       QStringLiteral("A conta contábil de destino não pode ser a mesma em que "
                                      "o item estava previamente alocado!"));
     // 7.
     TVexaDMControleContaCtb &contas = ControleContaCtb();
-    if (contas.AsInteger(FCodigoEmpresa, contaOrigem, QStringLiteral("TipoEncargo")) != 1 &&
-        contas.AsInteger(FCodigoEmpresa, FContaCtb, QStringLiteral("TipoEncargo")) == 1)
+    if (contas.AsInteger(FTransf.CodigoEmpresa, contaOrigem, QStringLiteral("TipoEncargo")) != 1 &&
+        contas.AsInteger(FTransf.CodigoEmpresa, FContaCtb, QStringLiteral("TipoEncargo")) == 1)
         throw EnParam(QStringLiteral("pContaCtb"),
                       QStringLiteral("Não é possível transferir este item para uma conta que não calcula encargo!"));
     // 8.
-    NmovimentoItem::ValidarLimiteUsuario(item, FDataTransf);
+    NmovimentoItem::ValidarLimiteUsuario(FTransf);
     // 9.
-    if (FTipoTransf != 3) {
-        if (const QString recusa = NmovimentoItem::RecusaContaDestino(FCodigoEmpresa, FContaCtb); !recusa.isEmpty())
+    if (FTransf.TipoTransf != 3) {
+        if (const QString recusa = NmovimentoItem::RecusaContaDestino(FTransf.CodigoEmpresa, FContaCtb);
+            !recusa.isEmpty())
             throw EnParam(QStringLiteral("pContaCtb"), recusa);
     }
     // 10 to 12.
-    NmovimentoItem::ValidarPeriodoTransferencia(FCodigoEmpresa, item, FDataTransf);
+    NmovimentoItem::ValidarPeriodoTransferencia(FTransf);
     // 13.
-    if (FTipoTransf != 2)
+    if (FTransf.TipoTransf != 2)
         return;
     if (FQuantidade < 1)
         throw EnParam(QStringLiteral("pQuantidade"), QStringLiteral("A quantidade deve ser maior do que zero!"));
     if (FValorPatrimonio <= 0)
         throw EnParam(QStringLiteral("pValorPatrimonio"),
                       QStringLiteral("O Valor do Item deve ser maior do que zero!"));
-    const QString disponivel = Nutil::FormatFloat(QStringLiteral("#,##0.00"), FValorPatrimonioDisponivel);
-    if (FQuantidade > FQuantidadeDisponivel)
+    const QString disponivel = Nutil::FormatFloat(QStringLiteral("#,##0.00"), FTransf.ValorPatrimonioDisponivel());
+    if (FQuantidade > FTransf.QuantidadeDisponivel())
         throw EnParam(QStringLiteral("pQuantidade"),
                       QStringLiteral("A quantidade não pode ser maior do que a quantidade disponível do item "
                                      "selecionado!\r\nQuantidade máxima permitida (Total - Baixados) = %1")
-                          .arg(FQuantidadeDisponivel));
+                          .arg(FTransf.QuantidadeDisponivel()));
     const double valor = Nutil::RoundValor(FValorPatrimonio, 2);
-    if (valor > FValorPatrimonioDisponivel)
+    if (valor > FTransf.ValorPatrimonioDisponivel())
         throw EnParam(QStringLiteral("pValorPatrimonio"),
                       QStringLiteral("O valor de aquisição não pode ser maior do que o valor de aquisição disponível "
                                      "do item selecionado!\r\nValor máximo permitido (Total - Baixados) = ") +
                           disponivel);
-    if (FQuantidade == FQuantidadeDisponivel || valor == FValorPatrimonioDisponivel) {
+    if (FQuantidade == FTransf.QuantidadeDisponivel() || valor == FTransf.ValorPatrimonioDisponivel()) {
         NmovimentoItem::Confirmar(QStringLiteral("Com a quantidade e valor de item informados a transferência do item "
                                                  "não será parcial e sim total! Quantidade disponível: %1 Valor "
                                                  "Disponível: %2 Continuar?")
-                                      .arg(FQuantidadeDisponivel)
+                                      .arg(FTransf.QuantidadeDisponivel())
                                       .arg(disponivel),
                                   QStringLiteral("pQuantidade"));
-        FTipoTransf = 1;
+        FTransf.TipoTransf = 1;
     }
 }
 
@@ -175,11 +167,11 @@ void TVexaDPTransfPatObjCtb::Executar()
 {
     ControleContaCtb().Refresh();
     TnDMPowerParam::Executar();
-    FNodeItem = GetMsgTreeLista()->MsgTree(ntMsgInformacao,
-                                           QStringLiteral("Item baixado e transferido: ") +
-                                               Codigo(FCodigoPatrimonioObjCtb) + QStringLiteral(" - ") +
-                                               NmovimentoItem::DescricaoItem(FCodigoEmpresa, FCodigoPatrimonioObjCtb));
-    switch (FTipoTransf) {
+    FNodeItem = GetMsgTreeLista()->MsgTree(
+        ntMsgInformacao, QStringLiteral("Item baixado e transferido: ") + Codigo(FTransf.CodigoPatrimonioObjCtb) +
+                             QStringLiteral(" - ") +
+                             NmovimentoItem::DescricaoItem(FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb));
+    switch (FTransf.TipoTransf) {
     case 1:
         TransfTotal();
         break;
@@ -190,16 +182,16 @@ void TVexaDPTransfPatObjCtb::Executar()
         TransfMultiplos();
         break;
     }
-    NmovimentoItem::AtualizarModulos(FCodigoEmpresa, true);
+    NmovimentoItem::AtualizarModulos(FTransf.CodigoEmpresa, true);
 }
 
 template <class F> void TVexaDPTransfPatObjCtb::Transacao(F &&escrever)
 {
     TnTransacao transacao;
     try {
-        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
-        NbloqueioBem::BloquearItens(nDMConexao(), FCodigoEmpresa, {FCodigoPatrimonioObjCtb});
-        NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), FCodigoEmpresa);
+        NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FTransf.CodigoEmpresa);
+        NbloqueioBem::BloquearItens(nDMConexao(), FTransf.CodigoEmpresa, {FTransf.CodigoPatrimonioObjCtb});
+        NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), FTransf.CodigoEmpresa);
         escrever();
         transacao.Commit();
     } catch (...) {
@@ -217,7 +209,7 @@ TVexaDPTransfPatObjCtb::TOrigem TVexaDPTransfPatObjCtb::LerOrigem() const
                            "CODIGOPESSOA, NUMERONF, PERCENTENCARGO, VALORENCARGOACUM, "
                            "DATAINICIALCRED, DATAFINALCRED from PATRIMONIOOBJCTB where CODIGOEMPRESA "
                            "= :E and CODIGOPATRIMONIOOBJCTB = :I"),
-            {FCodigoEmpresa, FCodigoPatrimonioObjCtb})
+            {FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb})
             .Linhas.value(0);
     return {l.value(0).toLongLong(),
             l.value(1).toInt(),
@@ -236,16 +228,17 @@ void TVexaDPTransfPatObjCtb::TransfTotal()
 {
     Transacao([this] {
         const TOrigem o = LerOrigem();
-        const qint64 novo = Inserir(o,
-                                    {.Total = true,
-                                     .Estab = FCodigoEstab,
-                                     .Conta = FContaCtb,
-                                     .Quantidade = FQuantidadeDisponivel,
-                                     .Valor = FValorPatrimonioDisponivel,
-                                     .Acumulado = o.Acumulado + CalcularEncargoApuracao(FValorPatrimonioDisponivel)},
-                                    false);
+        const qint64 novo =
+            Inserir(o,
+                    {.Total = true,
+                     .Estab = FCodigoEstab,
+                     .Conta = FContaCtb,
+                     .Quantidade = FTransf.QuantidadeDisponivel(),
+                     .Valor = FTransf.ValorPatrimonioDisponivel(),
+                     .Acumulado = o.Acumulado + CalcularEncargoApuracao(FTransf.ValorPatrimonioDisponivel())},
+                    false);
         BaixarOrigem(false);
-        Alocar(novo, FQuantidadeDisponivel, FValorPatrimonioDisponivel);
+        Alocar(novo, FTransf.QuantidadeDisponivel(), FTransf.ValorPatrimonioDisponivel());
     });
 }
 
@@ -254,7 +247,7 @@ void TVexaDPTransfPatObjCtb::TransfParcial()
     Transacao([this] {
         const TOrigem o = LerOrigem();
         const double valor = Nutil::RoundValor(FValorPatrimonio, 2);
-        const double parte = Nutil::Dividir(FQuantidade, FQuantidadeDisponivel);
+        const double parte = Nutil::Dividir(FQuantidade, FTransf.QuantidadeDisponivel());
         Inserir(o,
                 {.Estab = FCodigoEstab,
                  .Conta = FContaCtb,
@@ -262,19 +255,20 @@ void TVexaDPTransfPatObjCtb::TransfParcial()
                  .Valor = valor,
                  .Acumulado = o.Acumulado * parte + CalcularEncargoApuracao(valor)},
                 true);
-        const double resto = Nutil::RoundValor(FValorPatrimonioDisponivel - valor, 2);
-        const qint64 remanescente = Inserir(
-            o,
-            {.Remanescente = true,
-             .Estab = o.Estab,
-             .Conta = o.Conta,
-             .Quantidade = FQuantidadeDisponivel - FQuantidade,
-             .Valor = resto,
-             .Acumulado = o.Acumulado * Nutil::Dividir(FQuantidadeDisponivel - FQuantidade, FQuantidadeDisponivel) +
-                          CalcularEncargoApuracao(resto)},
-            false);
+        const double resto = Nutil::RoundValor(FTransf.ValorPatrimonioDisponivel() - valor, 2);
+        const qint64 remanescente =
+            Inserir(o,
+                    {.Remanescente = true,
+                     .Estab = o.Estab,
+                     .Conta = o.Conta,
+                     .Quantidade = FTransf.QuantidadeDisponivel() - FQuantidade,
+                     .Valor = resto,
+                     .Acumulado = o.Acumulado * Nutil::Dividir(FTransf.QuantidadeDisponivel() - FQuantidade,
+                                                               FTransf.QuantidadeDisponivel()) +
+                                  CalcularEncargoApuracao(resto)},
+                    false);
         BaixarOrigem(true);
-        Alocar(remanescente, FQuantidadeDisponivel - FQuantidade, resto);
+        Alocar(remanescente, FTransf.QuantidadeDisponivel() - FQuantidade, resto);
     });
 }
 
@@ -285,12 +279,13 @@ void TVexaDPTransfPatObjCtb::TransfMultiplos()
         auto *divisao = qobject_cast<TVexaDMTransfMultCtb *>(dm.get());
         if (!divisao)
             throw EnErro(QStringLiteral("Classe TVexaDMTransfMultCtb não registrada."));
-        divisao->SetCodigoEmpresa(FCodigoEmpresa);
-        divisao->SetCodigoPatrimonioObjCtb(FCodigoPatrimonioObjCtb);
+        divisao->SetCodigoEmpresa(FTransf.CodigoEmpresa);
+        divisao->SetCodigoPatrimonioObjCtb(FTransf.CodigoPatrimonioObjCtb);
         divisao->CriarForm();
-        divisao->SetQuantidade(FQuantidadeDisponivel);
-        divisao->SetValorPatrimonio(FValorPatrimonioDisponivel);
-        divisao->AdicionarResumo(FCodigoPatrimonioObjCtb, FQuantidadeDisponivel, FValorPatrimonioDisponivel);
+        divisao->SetQuantidade(FTransf.QuantidadeDisponivel());
+        divisao->SetValorPatrimonio(FTransf.ValorPatrimonioDisponivel());
+        divisao->AdicionarResumo(FTransf.CodigoPatrimonioObjCtb, FTransf.QuantidadeDisponivel(),
+                                 FTransf.ValorPatrimonioDisponivel());
         if (Ndialogs::ExibirFormModal(divisao) != mrOk || divisao->Linhas().empty())
             throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), CANCELADO);
         divisao->ValidarDivisao();
@@ -302,7 +297,7 @@ void TVexaDPTransfPatObjCtb::TransfMultiplos()
                             .Conta = l.Conta,
                             .Quantidade = l.Quantidade,
                             .Valor = valor,
-                            .Acumulado = o.Acumulado * Nutil::Dividir(l.Quantidade, FQuantidadeDisponivel) +
+                            .Acumulado = o.Acumulado * Nutil::Dividir(l.Quantidade, FTransf.QuantidadeDisponivel()) +
                                          CalcularEncargoApuracao(valor)},
                            false),
                    l.Quantidade, valor);
@@ -315,7 +310,7 @@ void TVexaDPTransfPatObjCtb::TransfMultiplos()
                             .Conta = o.Conta,
                             .Quantidade = r.Quantidade,
                             .Valor = r.Valor,
-                            .Acumulado = o.Acumulado * Nutil::Dividir(r.Quantidade, FQuantidadeDisponivel) +
+                            .Acumulado = o.Acumulado * Nutil::Dividir(r.Quantidade, FTransf.QuantidadeDisponivel()) +
                                          CalcularEncargoApuracao(r.Valor)},
                            false),
                    r.Quantidade, r.Valor);
@@ -327,13 +322,13 @@ qint64 TVexaDPTransfPatObjCtb::Inserir(const TOrigem &o, const TNovo &n, bool al
 {
     const qint64 codigo = TnDMSQLDataSet::PegarProximoCodigo(
         QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CODIGOPATRIMONIOOBJCTB"),
-        QStringLiteral("CODIGOEMPRESA = ") + Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro));
+        QStringLiteral("CODIGOEMPRESA = ") + Nutil::ValorParaSQL(FTransf.CodigoEmpresa, TTipoValorSQL::Inteiro));
     const qint64 numero = n.Remanescente
                               ? o.NumeroItem
                               : TnDMSQLDataSet::PegarProximoCodigo(
                                     QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("NUMEROITEM"),
                                     QStringLiteral("CODIGOEMPRESA = %1 and CODIGOESTAB = %2 and CONTACTB = %3")
-                                        .arg(Nutil::ValorParaSQL(FCodigoEmpresa, TTipoValorSQL::Inteiro),
+                                        .arg(Nutil::ValorParaSQL(FTransf.CodigoEmpresa, TTipoValorSQL::Inteiro),
                                              Nutil::ValorParaSQL(n.Estab, TTipoValorSQL::Inteiro),
                                              Nutil::ValorParaSQL(n.Conta, TTipoValorSQL::Inteiro)));
     // The credit period: an origin without one (no credit) gives none; else the
@@ -343,18 +338,18 @@ qint64 TVexaDPTransfPatObjCtb::Inserir(const TOrigem &o, const TNovo &n, bool al
     const QVariant nuloData(QMetaType::fromType<QDate>());
     QVariant inicio = nuloData, fim = nuloData;
     if (!o.InicioCred.isNull() || !o.FimCred.isNull()) {
-        inicio = FDataTransf;
+        inicio = FTransf.DataTransf;
         fim = o.FimCred;
         if (n.Total) {
             if (!o.InicioCred.isNull())
-                inicio = std::min(o.InicioCred.toDate(), FDataTransf);
+                inicio = std::min(o.InicioCred.toDate(), FTransf.DataTransf);
             if (o.FimCred.isNull())
-                fim = FDataTransf;
+                fim = FTransf.DataTransf;
         }
     }
-    const double percentual = n.Remanescente
-                                  ? o.Percentual
-                                  : ControleContaCtb().AsFloat(FCodigoEmpresa, n.Conta, QStringLiteral("TaxaEncargo"));
+    const double percentual =
+        n.Remanescente ? o.Percentual
+                       : ControleContaCtb().AsFloat(FTransf.CodigoEmpresa, n.Conta, QStringLiteral("TaxaEncargo"));
     SqlExecucao::TComando c(
         nDMConexao(),
         QStringLiteral("insert into PATRIMONIOOBJCTB (CODIGOEMPRESA ,CODIGOPATRIMONIOOBJCTB ,CODIGOPATRIMONIOOBJ "
@@ -371,10 +366,11 @@ qint64 TVexaDPTransfPatObjCtb::Inserir(const TOrigem &o, const TNovo &n, bool al
                      TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
                      TTipoValorSQL::Numero, TTipoValorSQL::Numero, TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora,
                      TTipoValorSQL::Inteiro, TTipoValorSQL::Data, TTipoValorSQL::Data});
-    c.Executar({FCodigoEmpresa, codigo, o.Objeto, n.Estab, n.Conta, numero, n.Remanescente ? o.NumeroAdicao : 0,
-                FDataTransf, n.Remanescente ? o.Pessoa : FCodigoPessoa, n.Remanescente ? o.NumeroNF : FNumeroNF,
-                n.Quantidade, Nutil::RoundValor(n.Valor, 2), percentual, Nutil::RoundValor(n.Acumulado, 2),
-                nDMConexao().CodigoUsuario(), Nutil::Now(), FCodigoPatrimonioObjCtb, inicio, fim});
+    c.Executar({FTransf.CodigoEmpresa, codigo, o.Objeto, n.Estab, n.Conta, numero, n.Remanescente ? o.NumeroAdicao : 0,
+                FTransf.DataTransf, n.Remanescente ? o.Pessoa : FTransf.CodigoPessoa,
+                n.Remanescente ? o.NumeroNF : FTransf.NumeroNF, n.Quantidade, Nutil::RoundValor(n.Valor, 2), percentual,
+                Nutil::RoundValor(n.Acumulado, 2), nDMConexao().CodigoUsuario(), Nutil::Now(),
+                FTransf.CodigoPatrimonioObjCtb, inicio, fim});
     MensagemObjInserido(codigo, n.Conta, n.Quantidade, n.Valor);
     if (alocar)
         Alocar(codigo, n.Quantidade, n.Valor);
@@ -388,14 +384,14 @@ void TVexaDPTransfPatObjCtb::BaixarOrigem(bool comValores)
     if (!baixa)
         throw EnErro(QStringLiteral("Classe TVexaDPBaixarPatObjCtb não registrada."));
     const auto p = [baixa](const char *alias) { return baixa->Param(QLatin1String(alias)); };
-    p("pCodigoEmpresa")->SetAsInteger(FCodigoEmpresa);
-    p("pCodigoPatrimonioObjCtb")->SetAsInteger(FCodigoPatrimonioObjCtb);
+    p("pCodigoEmpresa")->SetAsInteger(FTransf.CodigoEmpresa);
+    p("pCodigoPatrimonioObjCtb")->SetAsInteger(FTransf.CodigoPatrimonioObjCtb);
     p("pTipoBaixa")->SetAsString(QStringLiteral("5"));
-    p("pDataBaixa")->SetAsDate(FDataTransf);
+    p("pDataBaixa")->SetAsDate(FTransf.DataTransf);
     p("pSumariaBaixa")->SetAsString(QStringLiteral("Baixa realizada por transferência de conta contábil."));
     if (comValores) {
-        p("pQuantidade")->SetAsInteger(FQuantidadeDisponivel);
-        p("pValorPatrimonio")->SetAsFloat(FValorPatrimonioDisponivel);
+        p("pQuantidade")->SetAsInteger(FTransf.QuantidadeDisponivel());
+        p("pValorPatrimonio")->SetAsFloat(FTransf.ValorPatrimonioDisponivel());
     }
     Nprocesso::ExecutarConduzido(*baixa);
 }
@@ -404,7 +400,7 @@ void TVexaDPTransfPatObjCtb::Alocar(qint64 item, int quantidade, double valor)
 {
     TnDMControleEstab &estab = ControleEstab();
     for (const bool centro : {true, false})
-        if (estab.AsBoolean(FCodigoEmpresa, 1,
+        if (estab.AsBoolean(FTransf.CodigoEmpresa, 1,
                             centro ? QStringLiteral("UtilCentroCusto") : QStringLiteral("UtilLocalFisico")))
             AlocarObj(centro, quantidade, item, valor);
 }
@@ -418,12 +414,12 @@ void TVexaDPTransfPatObjCtb::AlocarObj(bool centro, int quantidade, qint64 item,
                        "CODIGOPATRIMONIOOBJCTB = :I and DATALCTOPAT in (select max(DATALCTOPAT) from %1 where "
                        "CODIGOEMPRESA = :E and CODIGOPATRIMONIOOBJCTB = :I) order by %2")
             .arg(tabela, coluna),
-        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+        {FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb});
     TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMTransfMult"));
     auto *divisao = qobject_cast<TVexaDMTransfMult *>(dm.get());
     if (!divisao)
         throw EnErro(QStringLiteral("Classe TVexaDMTransfMult não registrada."));
-    divisao->SetCodigoEmpresa(FCodigoEmpresa);
+    divisao->SetCodigoEmpresa(FTransf.CodigoEmpresa);
     divisao->SetQuantidade(quantidade);
     divisao->SetValorPatrimonio(valor);
     divisao->SetCodigoPatrimonioObjCtb(item);
@@ -456,8 +452,8 @@ void TVexaDPTransfPatObjCtb::AlocarObj(bool centro, int quantidade, qint64 item,
                      TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Inteiro, TTipoValorSQL::Numero,
                      TTipoValorSQL::Inteiro, TTipoValorSQL::DataHora});
     for (const TVexaDMTransfMult::TLinha &l : divisao->Linhas())
-        c.Executar({FCodigoEmpresa, item, l.Codigo, FDataTransf, FCodigoPessoa, FNumeroNF, l.Quantidade,
-                    Nutil::RoundValor(l.Valor, 2), nDMConexao().CodigoUsuario(), Nutil::Now()});
+        c.Executar({FTransf.CodigoEmpresa, item, l.Codigo, FTransf.DataTransf, FTransf.CodigoPessoa, FTransf.NumeroNF,
+                    l.Quantidade, Nutil::RoundValor(l.Valor, 2), nDMConexao().CodigoUsuario(), Nutil::Now()});
 }
 
 void TVexaDPTransfPatObjCtb::MensagemObjInserido(qint64 item, qint64 conta, int quantidade, double valor)
@@ -465,13 +461,13 @@ void TVexaDPTransfPatObjCtb::MensagemObjInserido(qint64 item, qint64 conta, int 
     TnMsgTreeLista *m = GetMsgTreeLista();
     TnMsgNode *no = m->MsgTree(ntMsgConfirmacao,
                                QStringLiteral("Item criado:") + Codigo(item) + QStringLiteral(" - ") +
-                                   NmovimentoItem::DescricaoItem(FCodigoEmpresa, item),
+                                   NmovimentoItem::DescricaoItem(FTransf.CodigoEmpresa, item),
                                FNodeItem);
     m->MsgTree(ntMsgConfirmacao,
                QStringLiteral("Conta Contábil: ") + Codigo(conta) + QStringLiteral(" - ") +
                    Nutildb::ConsultarSQL(QStringLiteral("select DESCRCONTA from PLANOESPEC where CODIGOEMPRESA = :E "
                                                         "and CONTACTB = :C"),
-                                         {FCodigoEmpresa, conta})
+                                         {FTransf.CodigoEmpresa, conta})
                        .Linhas.value(0)
                        .value(0)
                        .toString(),
@@ -491,7 +487,7 @@ double TVexaDPTransfPatObjCtb::CalcularEncargoApuracao(double valor)
                        ",PE.LIMITEENCARGO from PATRIMONIOOBJCTB P join PLANOESPEC PE on P.CODIGOEMPRESA = "
                        "PE.CODIGOEMPRESA and P.CONTACTB = PE.CONTACTB where P.CODIGOEMPRESA = :pCodigoEmpresa and "
                        "P.CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb and PE.TIPOENCARGO <> 1 "),
-        {FCodigoEmpresa, FCodigoPatrimonioObjCtb});
+        {FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb});
     if (lido.Linhas.isEmpty())
         return 0;
     const QVariantList &item = lido.Linhas.first();
@@ -501,26 +497,25 @@ double TVexaDPTransfPatObjCtb::CalcularEncargoApuracao(double valor)
     const QDate aquisicao = item.value(6).toDate();
     // The closed fiscal years are in the accumulated charge already.
     const QDate inicio =
-        std::max(aquisicao, ControleEstab().AsDateTime(FCodigoEmpresa, 1, QStringLiteral("DataInicialExerc")));
-    const QDate ultimoDia = FDataTransf.addDays(-1);
+        std::max(aquisicao, ControleEstab().AsDateTime(FTransf.CodigoEmpresa, 1, QStringLiteral("DataInicialExerc")));
+    const QDate ultimoDia = FTransf.DataTransf.addDays(-1);
     if (inicio > ultimoDia)
         return 0;
     const std::unique_ptr<TnClientDataSet> meses = Kxsfuncoes_u::GerarDataPeriodo(inicio, ultimoDia, 3);
 
     const double valorItem = item.value(2).toDouble();
-    VexaEncargoItem::TItem mes{
-        .CodigoEmpresa = FCodigoEmpresa,
-        .CodigoPatrimonioObjCtb = FCodigoPatrimonioObjCtb,
-        .ContaCtb = item.value(1).toLongLong(),
-        .DataAquisicao = aquisicao,
-        .Quantidade = int(item.value(3).toLongLong()),
-        .PercentEncargo = Nutil::Currency::FromDouble(item.value(4).toDouble()),
-        .ValorPatrimonio = Nutil::Currency::FromDouble(valor),
-        .LimiteEncargo = Nutil::Currency::FromDouble(item.value(10).toDouble()),
-        // The part's share of the accumulated charge: the calculator limits the
-        // charge to the value passed less what was charged on it.
-        .ValorEncargoAcum = Nutil::Currency::FromDouble(
-            Nutil::RoundValor(item.value(5).toDouble() * Nutil::Dividir(valor, valorItem), 2))};
+    VexaEncargoItem::TItem mes{.CodigoEmpresa = FTransf.CodigoEmpresa,
+                               .CodigoPatrimonioObjCtb = FTransf.CodigoPatrimonioObjCtb,
+                               .ContaCtb = item.value(1).toLongLong(),
+                               .DataAquisicao = aquisicao,
+                               .Quantidade = int(item.value(3).toLongLong()),
+                               .PercentEncargo = Nutil::Currency::FromDouble(item.value(4).toDouble()),
+                               .ValorPatrimonio = Nutil::Currency::FromDouble(valor),
+                               .LimiteEncargo = Nutil::Currency::FromDouble(item.value(10).toDouble()),
+                               // The part's share of the accumulated charge: the calculator limits the
+                               // charge to the value passed less what was charged on it.
+                               .ValorEncargoAcum = Nutil::Currency::FromDouble(
+                                   Nutil::RoundValor(item.value(5).toDouble() * Nutil::Dividir(valor, valorItem), 2))};
     const VexaEncargoItemBD::TCalculoItem calculo;
     const VexaEncargoItemBD::TCalculoMes linhasDoMes =
         FCalculoEncargo ? FCalculoEncargo
@@ -530,7 +525,8 @@ double TVexaDPTransfPatObjCtb::CalcularEncargoApuracao(double valor)
         const QDate fimMes = meses->FieldByName(QStringLiteral("DATAFINAL"))->AsDate();
         mes.DataInicial = meses->FieldByName(QStringLiteral("DATAINICIAL"))->AsDate();
         mes.DataFinal = fimMes;
-        const double fracao = fimMes > FDataTransf ? double(FDataTransf.day()) / fimMes.daysInMonth() : 1.0;
+        const double fracao =
+            fimMes > FTransf.DataTransf ? double(FTransf.DataTransf.day()) / fimMes.daysInMonth() : 1.0;
         for (const VexaEncargoItem::TLinha &linha : linhasDoMes(mes))
             encargo += linha.Encargo * fracao;
     }

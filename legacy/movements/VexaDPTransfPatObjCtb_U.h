@@ -9,6 +9,7 @@
 
 #include "TnDMPowerParam.h"
 #include "VexaEncargoItemBD.h"
+#include "VexaMovimentoItem.h"
 
 #include <QDate>
 #include <QVariant>
@@ -21,17 +22,11 @@ class TVexaDPTransfPatObjCtb : public TnDMPowerParam
 public:
     explicit TVexaDPTransfPatObjCtb(QObject *parent = nullptr);
 
-    struct TParams {
-        qint64 pCodigoEmpresa = 0;
-        qint64 pTipoTransf = 1;
-        qint64 pCodigoPatrimonioObjCtb = 0;
-        QDate pDataTransf;
+    struct TParams : NmovimentoItem::TEntradasTransferencia {
         qint64 pCodigoEstab = 0;
         qint64 pContaCtb = 0;
         qint64 pQuantidade = 0;
         double pValorPatrimonio = 0;
-        QString pCodigoPessoa;
-        QString pNumeroNF;
     };
 
     void ValidarDado() override;
@@ -44,10 +39,10 @@ public:
     double CalcularEncargoApuracao(double valor);
     // The month's rows (the item charge calculator's; a test gives a double).
     void SetCalculoEncargo(VexaEncargoItemBD::TCalculoMes calculo) { FCalculoEncargo = std::move(calculo); }
-    void SetCodigoEmpresa(int v) { FCodigoEmpresa = v; }
-    void SetCodigoPatrimonioObjCtb(qint64 v) { FCodigoPatrimonioObjCtb = v; }
-    void SetDataTransf(const QDate &v) { FDataTransf = v; }
-    int TipoTransf() const { return FTipoTransf; }
+    void SetCodigoEmpresa(int v) { FTransf.CodigoEmpresa = v; }
+    void SetCodigoPatrimonioObjCtb(qint64 v) { FTransf.CodigoPatrimonioObjCtb = v; }
+    void SetDataTransf(const QDate &v) { FTransf.DataTransf = v; }
+    int TipoTransf() const { return FTransf.TipoTransf; }
 
 private:
     // The origin's columns the new rows copy.
@@ -89,17 +84,11 @@ private:
     void MensagemObjInserido(qint64 item, qint64 conta, int quantidade, double valor);
 
     TParams FParams;
-    int FTipoTransf = 1;
-    int FCodigoEmpresa = 0;
-    qint64 FCodigoPatrimonioObjCtb = 0;
+    NmovimentoItem::TTransferencia FTransf;
     double FValorPatrimonio = 0;
     int FQuantidade = 0;
     int FCodigoEstab = 0;
     qint64 FContaCtb = 0;
-    QDate FDataTransf;
-    double FValorPatrimonioDisponivel = 0;
-    int FQuantidadeDisponivel = 0;
-    QVariant FCodigoPessoa, FNumeroNF;
     TnMsgNode *FNodeItem = nullptr;
     VexaEncargoItemBD::TCalculoMes FCalculoEncargo;
 };

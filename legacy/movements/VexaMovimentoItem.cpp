@@ -15,21 +15,49 @@
 namespace NmovimentoItem
 {
 
-Vexasfuncoes_u::TItemNaData ItemTransferivel(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)
+namespace
 {
-    const Vexasfuncoes_u::TItemNaData item = Vexasfuncoes_u::LerItemNaData(codigoEmpresa, codigoPatrimonioObjCtb, data);
-    if (item.Valor == 0)
+
+// An optional whole number of the panel (supplier, invoice): empty or blank is
+// null. A text that is no number raises EnParam on the parameter.
+QVariant InteiroOpcional(const QString &texto, const QString &parametro)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QVariant(QMetaType::fromType<qint64>());
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok)
+        throw EnParam(parametro, QStringLiteral("Valor inválido: \"%1\" não é um número inteiro.").arg(t));
+    return v;
+}
+
+} // namespace
+
+TTransferencia LerTransferencia(const TEntradasTransferencia &entradas)
+{
+    TTransferencia t;
+    t.CodigoEmpresa = int(entradas.pCodigoEmpresa);
+    t.TipoTransf = int(entradas.pTipoTransf);
+    t.CodigoPatrimonioObjCtb = entradas.pCodigoPatrimonioObjCtb;
+    t.DataTransf = entradas.pDataTransf;
+    t.CodigoPessoa = InteiroOpcional(entradas.pCodigoPessoa, QStringLiteral("pCodigoPessoa"));
+    t.NumeroNF = InteiroOpcional(entradas.pNumeroNF, QStringLiteral("pNumeroNF"));
+    t.Item = Vexasfuncoes_u::LerItemNaData(t.CodigoEmpresa, t.CodigoPatrimonioObjCtb, t.DataTransf);
+    if (t.Item.Valor == 0)
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
                       QStringLiteral("Este item já foi baixado completamente!"));
-    if (item.DataLctoPat.isValid() && item.DataLctoPat > data)
+    if (t.Item.DataLctoPat.isValid() && t.Item.DataLctoPat > t.DataTransf)
         throw EnParam(
             QStringLiteral("pDataTransf"),
             QStringLiteral("A data de transferência não pode ser menor do que a data de lançamento do item!"));
-    return item;
+    return t;
 }
 
-void ValidarLimiteUsuario(const Vexasfuncoes_u::TItemNaData &item, const QDate &data)
+void ValidarLimiteUsuario(const TTransferencia &transferencia)
 {
+    const Vexasfuncoes_u::TItemNaData &item = transferencia.Item;
+    const QDate &data = transferencia.DataTransf;
     const QString limite =
         ControleUsuario().VerificarLimiteUsuarioLctoPat(item.InicioJanelaUsuario, item.FimJanelaUsuario, data, data);
     if (!limite.isEmpty())
@@ -38,18 +66,19 @@ void ValidarLimiteUsuario(const Vexasfuncoes_u::TItemNaData &item, const QDate &
             limite);
 }
 
-void ValidarPeriodoTransferencia(int codigoEmpresa, const Vexasfuncoes_u::TItemNaData &item, const QDate &data)
+void ValidarPeriodoTransferencia(const TTransferencia &transferencia)
 {
+    const QDate &data = transferencia.DataTransf;
     TnDMControleEstab &estab = ControleEstab();
-    if (data < estab.AsDateTime(codigoEmpresa, 1, QStringLiteral("DataInicialExerc")) ||
-        data > estab.AsDateTime(codigoEmpresa, 1, QStringLiteral("DataFinalExerc")))
+    if (data < estab.AsDateTime(transferencia.CodigoEmpresa, 1, QStringLiteral("DataInicialExerc")) ||
+        data > estab.AsDateTime(transferencia.CodigoEmpresa, 1, QStringLiteral("DataFinalExerc")))
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Data de transferência fora do exercício social da empresa!"));
-    if (item.PeriodoApurado)
+    if (transferencia.Item.PeriodoApurado)
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Já foi efetuada a apuração nesse período. Exclua a "
                                      "apuração para poder movimentar o item"));
-    if (item.BaixaDesde)
+    if (transferencia.Item.BaixaDesde)
         throw EnParam(QStringLiteral("pDataTransf"),
                       QStringLiteral("Este item contém uma baixa posterior ou igual a esta "
                                      "data, impedindo assim a transferência!"));
@@ -68,23 +97,19 @@ QString RecusaContaDestino(int codigoEmpresa, qint64 conta)
     return QString();
 }
 
-QVariant InteiroOpcional(const QString &texto, const QString &parametro)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return QVariant(QMetaType::fromType<qint64>());
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok);
-    if (!ok)
-        throw EnParam(parametro, QStringLiteral("Valor inválido: \"%1\" não é um número inteiro.").arg(t));
-    return v;
-}
-
 void Confirmar(const QString &pergunta, const QString &parametro)
 {
     if (Ndialogs::nMessageDlg(pergunta, TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) !=
         0)
         throw EnParam(parametro, CANCELADO);
+}
+
+void ConfirmarEncargosApurados()
+{
+    if (Ndialogs::nMessageDlg(QStringLiteral("Existem encargos apurados para os itens a serem excluídos. Deseja "
+                                             "realmente continuar?"),
+                              TnTipoDialogo::Confirmacao, {QStringLiteral("Sim"), QStringLiteral("Não")}) == 1)
+        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), CANCELADO);
 }
 
 QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)

@@ -2,7 +2,8 @@
 // cancellation on the database: the refusals in their order, the rows of a
 // total and of a split transfer with the place they replace, the same-date
 // replacement, and transfers followed by their cancellation giving back
-// exactly the rows they changed.
+// exactly the rows they changed; the entries and item checks every transfer
+// shares, the account one included, refusing alike.
 
 #include "TVexaDMTransfMult.h"
 #include "TnDMControleEstab.h"
@@ -134,6 +135,34 @@ TEST_F(TransfLocal, JanelaDoUsuarioRecusaAData)
     EXPECT_EQ(Tabelas(), antes);
     EXPECT_EQ(Transferir(LOCAL, {{"pDataTransf", "10/04/2026"}, {"pCodigoLocalFisico", "9"}}), SemErro);
     Ndireito::Logout();
+}
+
+// The supplier, then the invoice number, then an item with nothing left: each
+// transfer class refuses them alike, in that order, on the same parameter.
+TEST_F(TransfLocal, EntradasEItemRecusadosIgualEmCadaTransferencia)
+{
+    Item({});
+    BaixaDoItem(D(20, 1, 2026), 10, 1000);
+    const QList<QPair<QString, QList<QPair<QString, QString>>>> classes = {
+        {LOCAL, {{"pCodigoLocalFisico", "9"}}},
+        {CENTRO, {{"pCodigoCentroCusto", "32"}}},
+        {QStringLiteral("TVexaDPTransfPatObjCtb"), {{"pCodigoEstab", "1"}, {"pContaCtb", "202"}}},
+    };
+    const QList<QPair<QList<QPair<QString, QString>>, TErro>> casos = {
+        {{{"pCodigoPessoa", "abc"}, {"pNumeroNF", "x"}},
+         Erro("Valor inválido: \"abc\" não é um número inteiro.", "pCodigoPessoa")},
+        {{{"pCodigoPessoa", " "}, {"pNumeroNF", "x"}},
+         Erro("Valor inválido: \"x\" não é um número inteiro.", "pNumeroNF")},
+        {{{"pNumeroNF", "12"}}, Erro("Este item já foi baixado completamente!", "pCodigoPatrimonioObjCtb")},
+    };
+    const QString antes = Tabelas();
+    for (const auto &[classe, destino] : classes)
+        for (const auto &[valores, esperado] : casos)
+            EXPECT_EQ(
+                Transferir(classe, destino + valores + QList<QPair<QString, QString>>{{"pDataTransf", "10/02/2026"}}),
+                esperado)
+                << classe.toStdString() << " " << valores.first().second.toStdString();
+    EXPECT_EQ(Tabelas(), antes);
 }
 
 // Total and split transfers, then a second one on the same date replacing the
