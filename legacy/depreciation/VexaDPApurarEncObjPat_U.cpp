@@ -57,11 +57,12 @@ void TVexaDPApurarEncObjPat::InserirEncargos()
     if (FLinhas.empty())
         return;
     // The item's branch, read once for its rows.
+    const VexaEncargoItem::TItem &item = FEntrada.Item;
     const int estab = TnDMSQLDataSet::PegarValorCampo(
                           QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CodigoEstab"),
-                          QStringLiteral("CodigoEmpresa = ") + Nutil::ValorParaSQL(QVariant(FEntrada.Item.CodigoEmpresa))
+                          QStringLiteral("CodigoEmpresa = ") + Nutil::ValorParaSQL(QVariant(item.CodigoEmpresa))
                               + QStringLiteral(" and CodigoPatrimonioObjCtb = ")
-                              + Nutil::ValorParaSQL(QVariant(FEntrada.Item.CodigoPatrimonioObjCtb)))
+                              + Nutil::ValorParaSQL(QVariant(item.CodigoPatrimonioObjCtb)))
                           .toInt();
     TnSQLDataSet &q = *sdtEncInsert;
     for (const VexaEncargoItem::TLinha &l : FLinhas) {

@@ -268,7 +268,8 @@ TEST_F(ApuracaoEncargos, CalculadorPelaEntradaDaOQueOPainelDa)
                     {"pQuantidade", texto(i.Quantidade)}, {"pValorEncargoAcum", i.ValorEncargoAcum.ToDouble()},
                     {"pPercentEncargo", i.PercentEncargo.ToDouble()}, {"pLimiteEncargo", i.LimiteEncargo.ToDouble()},
                     {"pDataAquisicao", i.DataAquisicao}, {"pValorBaixaTotal", i.ValorBaixaTotal.ToDouble()},
-                    {"pValorEncargoTotal", i.ValorEncTotal.ToDouble()}, {"pQuantidadeBaixas", texto(i.QuantidadeBaixas)}});
+                    {"pValorEncargoTotal", i.ValorEncTotal.ToDouble()},
+                    {"pQuantidadeBaixas", texto(i.QuantidadeBaixas)}});
     };
     // The month's account-level rows of the run, which the allocation levels
     // follow; the allocation levels left empty.
@@ -276,9 +277,10 @@ TEST_F(ApuracaoEncargos, CalculadorPelaEntradaDaOQueOPainelDa)
     Sql(QStringLiteral("delete from PATRIMONIOENCCCUSTO"));
     Sql(QStringLiteral("delete from PATRIMONIOENCLFISICO"));
     const QString antes = TodosEncargos() + QStringLiteral("\n--\n");
+    const std::pair<bool, bool> modos[] = {{false, true}, {true, true}, {true, false}};   // individual, gravar
     for (const QString &classe : {QStringLiteral("TVexaDPApurarEncObjPat"), QStringLiteral("TVexaDPApurarEncObjCCusto"),
                                   QStringLiteral("TVexaDPApurarEncObjLFisico")})
-        for (const auto &[individual, gravar] : {std::pair{false, true}, std::pair{true, true}, std::pair{true, false}}) {
+        for (const auto &[individual, gravar] : modos) {
             SCOPED_TRACE(classe.toStdString() + (individual ? " individual" : "") + (gravar ? " gravando" : ""));
             // Every item run by one instance; what it stored and published, then undone.
             const auto rodar = [&](const TExecutar &executar) {
