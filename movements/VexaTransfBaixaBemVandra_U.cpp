@@ -7,6 +7,7 @@
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "Nutilinclusao.h"
+#include "TVexaServicosBaixa.h"
 #include "TnAcaoMenu.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
@@ -154,19 +155,22 @@ void TVexaTransfBaixaBemVandra::DestruirObjetos()
     FLstIntegrados.clear();
 }
 
+// A loss on the first day of the request's month, total, its value computed.
 void TVexaTransfBaixaBemVandra::ProcessarBaixa(const QVariantList &linha, const TnMsgTreeLista &arvore)
 {
-    TnDMPowerParam *baixa = FObjetos->DMBaixa();
+    auto *baixa = dynamic_cast<IProcessoBaixa *>(FObjetos->Baixa.get());
+    if (!baixa)
+        throw EnErro(QStringLiteral("Classe não registrada: TVexaDPBaixarPatBem"));
     const QDate data = VexaLeituraEncargos::Data(linha[FMapIntegracao.DT]);
-    baixa->Param(QStringLiteral("pCodigoEmpresa"))->SetAsInteger(FCodigoEmpresa);
-    baixa->Param(QStringLiteral("pCodigoBem"))->SetAsInteger(VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.CODIGOBEM]));
-    baixa->Param(QStringLiteral("pTipoBaixa"))->SetAsString(QStringLiteral("2"));
-    baixa->Param(QStringLiteral("pDataBaixa"))->SetAsDate(QDate(data.year(), data.month(), 1));
-    baixa->Param(QStringLiteral("pSumaria"))
-        ->SetAsString(QStringLiteral("Baixa referente ao Bem: ") + TextoFila(linha[FMapIntegracao.DESCR]).left(75));
-    baixa->Param(QStringLiteral("pChaveLctoFisSai"))->SetAsInteger(-1);
-    baixa->Executar();
-    if (baixa->ErrosUltimaExecucao() > 0)
+    const IBaixaInfo pedido{
+        .CodigoEmpresa = FCodigoEmpresa,
+        .CodigoBem = VexaLeituraEncargos::Inteiro(linha[FMapIntegracao.CODIGOBEM]),
+        .TipoBaixa = 2,
+        .DataBaixa = QDate(data.year(), data.month(), 1),
+        .Sumaria = QStringLiteral("Baixa referente ao Bem: ") + TextoFila(linha[FMapIntegracao.DESCR]).left(75)};
+    const int erros = arvore.ErrosAdicionados();
+    baixa->Baixar(pedido, -1);
+    if (arvore.ErrosAdicionados() > erros)
         throw EnErro(UltimoErroFila(arvore));
 }
 

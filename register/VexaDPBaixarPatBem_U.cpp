@@ -3,6 +3,7 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "EnParam.h"
+#include "ErroServico.h"
 #include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
@@ -93,68 +94,82 @@ void TVexaDPBaixarPatBem::ValidarDado()
     // The company may come from the selection, but one must be given.
     if (Param(QStringLiteral("pCodigoEmpresa"))->Vazio())
         throw EnErro(QStringLiteral("Valor inválido para o parâmetro pCodigoEmpresa"));
-    const qint64 empresa = FParams.pCodigoEmpresa;
-    TVexaServicos::VerificaSeBemPertenceEmpresa(FParams.pCodigoBem, int(empresa));
-    CarregarDadosAtuaisBem();
+    const IBaixaInfo pedido{.CodigoEmpresa = int(FParams.pCodigoEmpresa),
+                            .CodigoBem = FParams.pCodigoBem,
+                            .Baixa = int(FParams.pBaixa),
+                            .DataBaixa = FParams.pDataBaixa,
+                            .Quantidade = double(FParams.pQuantidade)};
+    VerificarBem(pedido);
+    Param(QStringLiteral("pQuantidade"))->SetAsString(QString::number(QuantidadeBaixa(pedido)));
+    Param(QStringLiteral("pValor"))->SetAsFloat(ValorBaixa(pedido));
+    VerificarData(pedido);
+}
+
+void TVexaDPBaixarPatBem::VerificarBem(const IBaixaInfo &pedido)
+{
+    TVexaServicos::VerificaSeBemPertenceEmpresa(pedido.CodigoBem, pedido.CodigoEmpresa);
+    CarregarDadosAtuaisBem(pedido.CodigoBem);
     // The value follows the quantity: a quantity below one is refused on its own item.
-    if (FParams.pBaixa != 1 && FParams.pQuantidade <= 0)
+    if (pedido.Baixa != 1 && pedido.Quantidade <= 0)
         throw EnParam(QStringLiteral("pQuantidade"), QStringLiteral("A quantidade da baixa deve ser maior que zero."));
-    Param(QStringLiteral("pQuantidade"))->SetAsString(QString::number(QuantidadeBaixa()));
-    Param(QStringLiteral("pValor"))->SetAsFloat(ValorBaixa());
-    ValidarReavaliacao();
-    ValidarContabilizacao(int(empresa));
+}
+
+void TVexaDPBaixarPatBem::VerificarData(const IBaixaInfo &pedido) const
+{
+    ValidarReavaliacao(pedido);
+    ValidarContabilizacao(pedido);
 }
 
 // The cancellation refuses a write-off dated in or before a posted period of
 // the asset's branch: the write-off is refused there by the same rule, so that
 // no write-off stands that cannot be undone (and no posted month changes).
-void TVexaDPBaixarPatBem::ValidarContabilizacao(int empresa) const
+void TVexaDPBaixarPatBem::ValidarContabilizacao(const IBaixaInfo &pedido) const
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :BEM "
                        "order by CODIGOBEMCONTACONTABIL desc"),
-        QVariantList{GetCodigobem()});
+        QVariantList{pedido.CodigoBem});
     const int estab = r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toInt();
     TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(empresa);
-    if (periodos.PossuiContabilizacaoAposData(estab, FParams.pDataBaixa))
+    periodos.SetCodigoEmpresa(pedido.CodigoEmpresa);
+    if (periodos.PossuiContabilizacaoAposData(estab, pedido.DataBaixa))
         throw EnErro(QStringLiteral("Não é possível realizar a baixa pois existem períodos contabilizados na data "
                                     "da baixa ou após a mesma!"));
 }
 
 // The asset's current allocation: the lowest code still open.
-void TVexaDPBaixarPatBem::CarregarDadosAtuaisBem()
+void TVexaDPBaixarPatBem::CarregarDadosAtuaisBem(qint64 bem)
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select VALOR, QUANTIDADE from PATBEMCONTACONTABIL where CODIGOBEM = :pCODIGOBEM "
                        "and DATAFINAL is null order by CODIGOBEMCONTACONTABIL"),
-        QVariantList{GetCodigobem()});
+        QVariantList{bem});
     FValorAtualBem = r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toDouble();
     FQuantidadeAtualBem = r.Linhas.isEmpty() ? 0 : int(r.Linhas.first().value(1).toDouble());
 }
 
-int TVexaDPBaixarPatBem::QuantidadeBaixa() const
+int TVexaDPBaixarPatBem::QuantidadeBaixa(const IBaixaInfo &pedido) const
 {
-    return FParams.pBaixa == 1 ? FQuantidadeAtualBem : int(FParams.pQuantidade);
+    return pedido.Baixa == 1 ? FQuantidadeAtualBem : int(pedido.Quantidade);
 }
 
 // A partial write-off of an allocation without quantity hands over 0; the
 // services then refuse the quantity.
-double TVexaDPBaixarPatBem::ValorBaixa() const
+double TVexaDPBaixarPatBem::ValorBaixa(const IBaixaInfo &pedido) const
 {
-    if (FParams.pBaixa == 1)
+    if (pedido.Baixa == 1)
         return FValorAtualBem;
     if (FQuantidadeAtualBem == 0)
         return 0;
-    return Nutil::RoundValor(FValorAtualBem / FQuantidadeAtualBem * double(FParams.pQuantidade), 2);
+    return Nutil::RoundValor(FValorAtualBem / FQuantidadeAtualBem * pedido.Quantidade, 2);
 }
 
-void TVexaDPBaixarPatBem::ValidarReavaliacao()
+void TVexaDPBaixarPatBem::ValidarReavaliacao(const IBaixaInfo &pedido) const
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select R.DATA from patreavaliacao R join patcfgbem C on R.CODIGOCFGBEM = C.CODIGOCFGBEM "
                        "where C.CODIGOBEM = :pCODIGOBEM and R.DATA > :pData"),
-        QVariantList{GetCodigobem(), FParams.pDataBaixa});
+        QVariantList{pedido.CodigoBem, pedido.DataBaixa});
     if (!r.Linhas.isEmpty())
         throw EnErro(QStringLiteral("Não é possível realizar a baixa pois existem custos atribuídos em datas "
                                     "posteriores a informada!"));
@@ -163,20 +178,45 @@ void TVexaDPBaixarPatBem::ValidarReavaliacao()
 void TVexaDPBaixarPatBem::Executar()
 {
     TnDMPowerParam::Executar();
+    Efetuar(GetCodigobem(), [this] { return TBaixaFactory::npqPowerParamToBaixaInfo(npqPowerParam); },
+            FParams.pChaveLctoFisSai);
+}
+
+qint64 TVexaDPBaixarPatBem::Baixar(const IBaixaInfo &pedido, qint64 chaveLctoFisSai)
+{
+    if (pedido.CodigoEmpresa == 0)
+        throw EnErro(QStringLiteral("Valor inválido para o parâmetro pCodigoEmpresa"));
+    VerificarBem(pedido);
+    // Completed as the panel hands its request over: a total write-off takes
+    // the allocation's quantity itself, the value follows the quantity.
+    IBaixaInfo info = pedido;
+    info.Quantidade = pedido.Baixa == 1 ? 0 : double(QuantidadeBaixa(pedido));
+    info.Valor = ValorBaixa(pedido);
+    VerificarData(info);
+    Efetuar(pedido.CodigoBem,
+            [&info] {
+                if (info.Valor < 0)
+                    throw ErroServico(QStringLiteral("Valor inválido para o parâmetro pValor"));
+                return info;
+            },
+            chaveLctoFisSai);
+    return FUltimaOperacao;
+}
+
+void TVexaDPBaixarPatBem::Efetuar(qint64 bem, const std::function<IBaixaInfo()> &pedido, qint64 chaveLctoFisSai)
+{
     FUltimaOperacao = 0;
     try {
         try {
             // The service is the transaction (or the savepoint of the caller's).
-            const IBaixaInfo info = TBaixaFactory::npqPowerParamToBaixaInfo(npqPowerParam);
-            const qint64 operacao = TVexaServicosBaixa::EfetuarBaixa(GetCodigobem(), info, FParams.pChaveLctoFisSai);
-            FUltimaOperacao = operacao;
+            FUltimaOperacao = TVexaServicosBaixa::EfetuarBaixa(bem, pedido(), chaveLctoFisSai);
         } catch (...) {
             RelancarComContexto(QStringLiteral("Ocorreu um erro ao executar a baixa: "));
         }
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Baixa realizada com sucesso!"));
         GetMsgTreeLista()->MsgTree(ntMsgInformacao,
                                    QStringLiteral("Código do Controle da Baixa: ") + QString::number(FUltimaOperacao));
-        GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(GetCodigobem()));
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, TVexaServicos::IdentificacaoBem(bem));
     } catch (const EnErro &e) {
         GetMsgTreeLista()->MsgTree(ntMsgErro, e.Mensagem());
     }

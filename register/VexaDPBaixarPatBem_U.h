@@ -2,14 +2,18 @@
 // Write-off of an asset by loss, sale or return: the request checked, its
 // quantity and value completed from the asset's current allocation, and the
 // write-off carried out by the asset services in one transaction. A failure is
-// reported in the message tree, not raised, and leaves nothing written.
+// reported in the message tree, not raised, and leaves nothing written. A run
+// from the panel makes the request of the panel's values; a process that drives
+// the write-off hands it over typed (IProcessoBaixa).
 
+#include "TVexaServicosBaixa.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
+#include <functional>
 
 
-class TVexaDPBaixarPatBem : public TnDMPowerParam
+class TVexaDPBaixarPatBem : public TnDMPowerParam, public IProcessoBaixa
 {
     Q_OBJECT
 public:
@@ -28,15 +32,25 @@ public:
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
 
+    qint64 Baixar(const IBaixaInfo &pedido, qint64 chaveLctoFisSai) override;
+
     // The operation number of the last write-off carried out (0: none).
     qint64 UltimaOperacao() const { return FUltimaOperacao; }
 
 private:
-    void CarregarDadosAtuaisBem();
-    void ValidarReavaliacao();
-    void ValidarContabilizacao(int empresa) const;
-    double ValorBaixa() const;
-    int QuantidadeBaixa() const;
+    // The asset of the company and its current allocation read; the quantity
+    // of a partial write-off.
+    void VerificarBem(const IBaixaInfo &pedido);
+    // The checks of the request's date.
+    void VerificarData(const IBaixaInfo &pedido) const;
+    // The write-off of the asset and of the request `pedido` gives, carried
+    // out; a failure (the request's included) goes to the message tree.
+    void Efetuar(qint64 bem, const std::function<IBaixaInfo()> &pedido, qint64 chaveLctoFisSai);
+    void CarregarDadosAtuaisBem(qint64 bem);
+    void ValidarReavaliacao(const IBaixaInfo &pedido) const;
+    void ValidarContabilizacao(const IBaixaInfo &pedido) const;
+    double ValorBaixa(const IBaixaInfo &pedido) const;
+    int QuantidadeBaixa(const IBaixaInfo &pedido) const;
     qint64 GetCodigobem() const;
 
     TParams FParams;

@@ -32,15 +32,14 @@ QString TVexaDPApurarEncObjBase::GetSQL_Insert() const
          + t.Dimensao + QStringLiteral(" ,:pDATAINICIAL ,:pDATAFINAL ,:pCONTACTB ,:pVALORENCARGO) ");
 }
 
-void TVexaDPApurarEncObjBase::Executar()
+void TVexaDPApurarEncObjBase::Calcular()
 {
-    TVexaDPApurarEncargoBase::Executar();
     const std::optional<VexaEncargoItem::TEntradaAlocacao> entrada =
-        VexaEncargoItemBD::TCalculoItem().EntradaAlocacao(FNivel, FItem);
+        VexaEncargoItemBD::TCalculoItem().EntradaAlocacao(FNivel, FEntrada.Item);
     if (!entrada)
         return;   // no account-level charge in the period: the item keeps its rows
     FLinhas = VexaEncargoItem::CalcularMes(*entrada);
-    if (FGravarEncargo) {
+    if (FEntrada.GravarEncargo) {
         ExcluirEncargoBD();
         InserirEncargos();
     }
@@ -55,7 +54,8 @@ void TVexaDPApurarEncObjBase::PrepararSQLs()
 
 void TVexaDPApurarEncObjBase::ExcluirEncargoBD()
 {
-    VexaEncargoItemBD::ExcluirDesde(FNivel, FItem.CodigoEmpresa, FItem.DataInicial, {FItem.CodigoPatrimonioObjCtb});
+    const VexaEncargoItem::TItem &item = FEntrada.Item;
+    VexaEncargoItemBD::ExcluirDesde(FNivel, item.CodigoEmpresa, item.DataInicial, {item.CodigoPatrimonioObjCtb});
 }
 
 void TVexaDPApurarEncObjBase::InserirEncargos()

@@ -18,12 +18,11 @@ public:
     TVexaDPApurarEncObjBase(VexaEncargoItemBD::TNivel nivel, const QString &caption, QObject *parent);
     ~TVexaDPApurarEncObjBase() override;
 
-    void Executar() override;
-
     // The insert of the level's table.
     QString GetSQL_Insert() const;
 
 protected:
+    void Calcular() override;
     void PrepararSQLs() override;
     void InserirEncargos() override;
     void ExcluirEncargoBD() override;

@@ -24,14 +24,13 @@ TVexaDPApurarEncObjPat::TVexaDPApurarEncObjPat(QObject *parent)
 
 TVexaDPApurarEncObjPat::~TVexaDPApurarEncObjPat() = default;
 
-void TVexaDPApurarEncObjPat::Executar()
+void TVexaDPApurarEncObjPat::Calcular()
 {
-    TVexaDPApurarEncargoBase::Executar();
     using VexaEncargoItemBD::TCalculoItem;
-    if (FIndividual && !TCalculoItem::Calculavel(FItem))
+    if (FEntrada.Individual && !TCalculoItem::Calculavel(FEntrada.Item))
         return;
-    FLinhas = VexaEncargoItem::CalcularMes(TCalculoItem().EntradaConta(FItem));
-    if (FGravarEncargo)
+    FLinhas = VexaEncargoItem::CalcularMes(TCalculoItem().EntradaConta(FEntrada.Item));
+    if (FEntrada.GravarEncargo)
         GravarEncargoBD();
     PublicarEncargos();
 }
@@ -48,8 +47,9 @@ void TVexaDPApurarEncObjPat::PrepararSQLs()
 
 void TVexaDPApurarEncObjPat::ExcluirEncargoBD()
 {
-    VexaEncargoItemBD::ExcluirDesde(VexaEncargoItemBD::TNivel::Conta, FItem.CodigoEmpresa, FItem.DataInicial,
-                                    {FItem.CodigoPatrimonioObjCtb});
+    const VexaEncargoItem::TItem &item = FEntrada.Item;
+    VexaEncargoItemBD::ExcluirDesde(VexaEncargoItemBD::TNivel::Conta, item.CodigoEmpresa, item.DataInicial,
+                                    {item.CodigoPatrimonioObjCtb});
 }
 
 void TVexaDPApurarEncObjPat::InserirEncargos()
@@ -57,11 +57,12 @@ void TVexaDPApurarEncObjPat::InserirEncargos()
     if (FLinhas.empty())
         return;
     // The item's branch, read once for its rows.
+    const VexaEncargoItem::TItem &item = FEntrada.Item;
     const int estab = TnDMSQLDataSet::PegarValorCampo(
                           QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CodigoEstab"),
-                          QStringLiteral("CodigoEmpresa = ") + Nutil::ValorParaSQL(QVariant(FItem.CodigoEmpresa))
+                          QStringLiteral("CodigoEmpresa = ") + Nutil::ValorParaSQL(QVariant(item.CodigoEmpresa))
                               + QStringLiteral(" and CodigoPatrimonioObjCtb = ")
-                              + Nutil::ValorParaSQL(QVariant(FItem.CodigoPatrimonioObjCtb)))
+                              + Nutil::ValorParaSQL(QVariant(item.CodigoPatrimonioObjCtb)))
                           .toInt();
     TnSQLDataSet &q = *sdtEncInsert;
     for (const VexaEncargoItem::TLinha &l : FLinhas) {

@@ -15,9 +15,8 @@ public:
     explicit TVexaDPApurarEncObjPat(QObject *parent = nullptr);
     ~TVexaDPApurarEncObjPat() override;
 
-    void Executar() override;
-
 protected:
+    void Calcular() override;
     void PrepararSQLs() override;
     void InserirEncargos() override;
     void ExcluirEncargoBD() override;

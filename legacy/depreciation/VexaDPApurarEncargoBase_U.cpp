@@ -3,6 +3,7 @@
 #include "TnClientDataSet.h"
 #include "TnParametro.h"
 #include "TnPowerParam.h"
+#include "TnTransacao.h"
 
 using Nutil::Currency;
 
@@ -93,28 +94,39 @@ void TVexaDPApurarEncargoBase::ValidarDado()
     const auto inteiro = [this](const char *alias, qint64 def = 0) {
         return Param(QLatin1String(alias))->AsInteger(def);
     };
-    FItem.DataAquisicao = data("pDataAquisicao");
-    FItem.PercentEncargo = valor("pPercentEncargo");
-    FItem.ValorPatrimonio = valor("pValorPatrimonio");
-    FItem.ValorBaixaTotal = valor("pValorBaixaTotal");
-    FItem.LimiteEncargo = valor("pLimiteEncargo");
-    FItem.ValorEncargoAcum = valor("pValorEncargoAcum");
-    FItem.ValorEncTotal = valor("pValorEncargoTotal");
-    FItem.ContaCtb = qint64(valor("pContaCtb").ToDouble());
-    FItem.Quantidade = int(inteiro("pQuantidade"));
-    FItem.QuantidadeBaixas = int(inteiro("pQuantidadeBaixas"));
-    FItem.CodigoEmpresa = int(inteiro("pCodigoEmpresa"));
-    FItem.CodigoPatrimonioObjCtb = qint64(Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->AsFloat(0));
-    FItem.DataInicial = data("pDataInicial");
-    FItem.DataFinal = data("pDataFinal");
-    FIndividual = inteiro("pIndividual", 1) == 1;
-    FGravarEncargo = inteiro("pGravarEncargo", 1) == 1;
+    VexaEncargoItem::TItem &item = FEntrada.Item;
+    item.DataAquisicao = data("pDataAquisicao");
+    item.PercentEncargo = valor("pPercentEncargo");
+    item.ValorPatrimonio = valor("pValorPatrimonio");
+    item.ValorBaixaTotal = valor("pValorBaixaTotal");
+    item.LimiteEncargo = valor("pLimiteEncargo");
+    item.ValorEncargoAcum = valor("pValorEncargoAcum");
+    item.ValorEncTotal = valor("pValorEncargoTotal");
+    item.ContaCtb = qint64(valor("pContaCtb").ToDouble());
+    item.Quantidade = int(inteiro("pQuantidade"));
+    item.QuantidadeBaixas = int(inteiro("pQuantidadeBaixas"));
+    item.CodigoEmpresa = int(inteiro("pCodigoEmpresa"));
+    item.CodigoPatrimonioObjCtb = qint64(Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->AsFloat(0));
+    item.DataInicial = data("pDataInicial");
+    item.DataFinal = data("pDataFinal");
+    FEntrada.Individual = inteiro("pIndividual", 1) == 1;
+    FEntrada.GravarEncargo = inteiro("pGravarEncargo", 1) == 1;
 }
 
 void TVexaDPApurarEncargoBase::Executar()
 {
     TnDMPowerParam::Executar();
     LimparCDSEncargo();
+    Calcular();
+}
+
+void TVexaDPApurarEncargoBase::Apurar(const TEntrada &entrada)
+{
+    TnTransacao transacao;
+    FEntrada = entrada;
+    LimparCDSEncargo();
+    Calcular();
+    transacao.Commit();
 }
 
 void TVexaDPApurarEncargoBase::LimparCDSEncargo()

@@ -216,14 +216,6 @@ void TVexaDPConsultaItem::DepoisConfigurar(QObject *form)
     }
 }
 
-void TVexaDPConsultaItem::ValidarDado()
-{
-    TnDMPowerParamTab::ValidarDado();
-    FCodigoEmpresa = int(FParams.pCodigoEmpresa);
-    FDataInicial = FParams.pDataInicial;
-    FDataFinal = FParams.pDataFinal;
-}
-
 QString TVexaDPConsultaItem::GetFiltroParams() const
 {
     QString filtro;
@@ -231,28 +223,34 @@ QString TVexaDPConsultaItem::GetFiltroParams() const
         if (!texto.trimmed().isEmpty())
             filtro += QLatin1Char('\n') + Nutilinclusao::FilterInterval(QLatin1String(coluna), texto.trimmed());
     };
-    intervalo(FParams.pCodigoEstab, "P.CODIGOESTAB");
-    intervalo(FParams.pNotaFiscal, "P.NUMERONF");
-    if (!FParams.pChapeira.trimmed().isEmpty())
-        filtro += QLatin1Char('\n') + FiltroChapeira(QStringLiteral("o.NUMEROCHAP"), FParams.pChapeira);
-    intervalo(FParams.pContaCtb, "P.CONTACTB");
-    intervalo(FParams.pCodigoPessoa, "P.CODIGOPESSOA");
-    if (!std::isnan(FParams.pValorPatMin))
-        filtro += QStringLiteral("\n and P.VALORPATRIMONIO >= ") + Nutil::ValorParaFiltro(FParams.pValorPatMin);
-    if (!std::isnan(FParams.pValorPatMax))
-        filtro += QStringLiteral("\n and P.VALORPATRIMONIO <= ") + Nutil::ValorParaFiltro(FParams.pValorPatMax);
+    intervalo(FConsulta.pCodigoEstab, "P.CODIGOESTAB");
+    intervalo(FConsulta.pNotaFiscal, "P.NUMERONF");
+    if (!FConsulta.pChapeira.trimmed().isEmpty())
+        filtro += QLatin1Char('\n') + FiltroChapeira(QStringLiteral("o.NUMEROCHAP"), FConsulta.pChapeira);
+    intervalo(FConsulta.pContaCtb, "P.CONTACTB");
+    intervalo(FConsulta.pCodigoPessoa, "P.CODIGOPESSOA");
+    if (!std::isnan(FConsulta.pValorPatMin))
+        filtro += QStringLiteral("\n and P.VALORPATRIMONIO >= ") + Nutil::ValorParaFiltro(FConsulta.pValorPatMin);
+    if (!std::isnan(FConsulta.pValorPatMax))
+        filtro += QStringLiteral("\n and P.VALORPATRIMONIO <= ") + Nutil::ValorParaFiltro(FConsulta.pValorPatMax);
     return filtro;
 }
 
 bool TVexaDPConsultaItem::DescricaoAceita(const QString &descricao) const
 {
-    const QString procurado = FParams.pDescricao.trimmed();
+    const QString procurado = FConsulta.pDescricao.trimmed();
     return procurado.isEmpty() || descricao.contains(procurado, Qt::CaseInsensitive);
 }
 
 void TVexaDPConsultaItem::Executar()
 {
     TnDMPowerParamTab::Executar();
+    Consultar(FParams);
+}
+
+void TVexaDPConsultaItem::Consultar(const TParams &consulta)
+{
+    FConsulta = consulta;
     FEmExecucao = true;
     SetTemAlteracao(false);
     const QList<TnClientDataSet *> datasets{nClientDataSet, cdsBaixa, cdsCCusto, cdsLFisico};
@@ -272,7 +270,7 @@ void TVexaDPConsultaItem::Executar()
             Dp->FEmExecucao = false;
         }
     } retomar{this, datasets};
-    if (FParams.pItem == 2)
+    if (FConsulta.pItem == 2)
         CarregarBaixados();
     else
         CarregarAtivos();
@@ -473,7 +471,7 @@ void TVexaDPConsultaItem::CarregarAtivos()
                  QString())
         + GetFiltroParams() + QStringLiteral("\n order by P.CODIGOPATRIMONIOOBJCTB");
     const QSet<qint64> listados = CarregarItens(
-        nClientDataSet, sql, FCodigoEmpresa, FDataInicial, FDataFinal, false,
+        nClientDataSet, sql, int(FConsulta.pCodigoEmpresa), FConsulta.pDataInicial, FConsulta.pDataFinal, false,
         [this](const QString &d) { return DescricaoAceita(d); },
         [](const TLeitorSQL &r, TItemLido &i) {
             i.Valor = Nutil::RoundValor(i.ValorPatrimonio, 2);
@@ -516,7 +514,7 @@ void TVexaDPConsultaItem::CarregarBaixados()
                  QStringLiteral("BA.DATABAIXA between :pDataInicial and :pDataFinal "), noPeriodo)
         + GetFiltroParams() + QStringLiteral("\n order by P.CODIGOPATRIMONIOOBJCTB, BA.SEQ");
     const QSet<qint64> listados = CarregarItens(
-        nClientDataSet, sql, FCodigoEmpresa, FDataInicial, FDataFinal, true,
+        nClientDataSet, sql, int(FConsulta.pCodigoEmpresa), FConsulta.pDataInicial, FConsulta.pDataFinal, true,
         [this](const QString &d) { return DescricaoAceita(d); },
         [](const TLeitorSQL &r, TItemLido &i) {
             i.ValorBaixa = r.Real(ciValorBaixa);
@@ -542,8 +540,8 @@ void TVexaDPConsultaItem::CarregarInferiores(const QSet<qint64> &itens)
 {
     if (itens.isEmpty())
         return;
-    const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FCodigoEmpresa},
-                              {QStringLiteral("pDataFinal"), FDataFinal}};
+    const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), int(FConsulta.pCodigoEmpresa)},
+                              {QStringLiteral("pDataFinal"), FConsulta.pDataFinal}};
     // Each kind in one query for the company; the rows of the items listed are kept.
     const auto carregar = [&](TnClientDataSet *ds, const QString &sql, const QStringList &campos,
                               const std::function<void(TLeitorSQL &)> &extra) {
@@ -580,7 +578,7 @@ void TVexaDPConsultaItem::CarregarInferiores(const QSet<qint64> &itens)
          "CodigoLocalFisico", "LocalFisico", cdsLFisico},
     };
     for (const TAlocacao &a : alocacoes) {
-        if (!ControleEstab().AsBoolean(FCodigoEmpresa, 1, QLatin1String(a.Uso)))
+        if (!ControleEstab().AsBoolean(int(FConsulta.pCodigoEmpresa), 1, QLatin1String(a.Uso)))
             continue;
         const QString sql =
             QStringLiteral("select P.CODIGOPATRIMONIOOBJCTB ,P.DATALCTOPAT ,P.%1 ,P.VALORPATRIMONIO ,P.QUANTIDADE ,C.%2 "

@@ -3,8 +3,8 @@
 // at a date, or written off in a range, with their value, accumulated charges and
 // residual value, and below them the write-offs, the current cost-centre
 // allocations and the current location allocations of the listed items. The
-// posting batch runs it without a form for written-off items to read each
-// one's charges ("Encargos").
+// posting batch hands it its values typed (Consultar), without a form, for
+// written-off items to read each one's charges ("Encargos").
 
 #include "TnDMPowerParamTab.h"
 
@@ -39,14 +39,17 @@ public:
 
     // The tabs of the write-offs and of the allocations under the items.
     void DepoisConfigurar(QObject *form) override;
-    void ValidarDado() override;
+    // The inherited step, then the panel's values listed.
     void Executar() override;
+    // The rows of the values given, as a run from the panel with the same
+    // values lists them; the panel is neither read nor changed.
+    void Consultar(const TParams &consulta);
 
     TnClientDataSet *cdsBaixa;
     TnClientDataSet *cdsCCusto;
     TnClientDataSet *cdsLFisico;
 
-    // The extra conditions of the parameters, each on a line of its own.
+    // The extra conditions of the run's values, each on a line of its own.
     QString GetFiltroParams() const;
 
 private:
@@ -57,8 +60,7 @@ private:
     bool DescricaoAceita(const QString &descricao) const;
 
     TParams FParams;
-    int FCodigoEmpresa = 0;
-    QDate FDataInicial;
-    QDate FDataFinal;
+    // The values of the run: the panel's or the caller's.
+    TParams FConsulta;
     bool FEmExecucao = false;
 };

@@ -3,7 +3,6 @@
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Lanzasfuncoes_u.h"
-#include "Nprocesso.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
@@ -167,10 +166,11 @@ QString TVexaDPContabiliza::GetClassDMGer() const
 QString TVexaDPContabiliza::GetChaveOrigem() const
 {
     // The key of the movement being built is made once.
-    const auto chave = std::make_tuple(Origem(), FDataLctoPat, FCodigoObjeto);
+    const auto chave = std::make_tuple(FMovimento.Origem, FMovimento.DataLctoPat, FMovimento.CodigoPatrimonioObjCtb);
     if (chave != FChaveDe) {
         FChaveDe = chave;
-        FChaveOrigem = Vexasfuncoes_u::PegarChaveOrigem(Origem(), FDataLctoPat, FCodigoObjeto);
+        FChaveOrigem = Vexasfuncoes_u::PegarChaveOrigem(FMovimento.Origem, FMovimento.DataLctoPat,
+                                                        FMovimento.CodigoPatrimonioObjCtb);
     }
     return FChaveOrigem;
 }
@@ -182,20 +182,51 @@ QString TVexaDPContabiliza::GetCodigoOrigem() const
 
 QDate TVexaDPContabiliza::GetDataParam() const
 {
-    return FDataLctoPat;
+    return FMovimento.DataLctoPat;
 }
+
+namespace {
+
+void VerificarOrigem(const QString &origem)
+{
+    const QString letra = origem.trimmed();
+    if (letra.size() != 1 || !Origens.contains(letra.toUpper()))
+        throw EnParam(QStringLiteral("pOrigem"),
+                      QStringLiteral("Origem inválida: \"%1\". Informe E, R, V, P ou B.").arg(origem));
+}
+
+} // namespace
 
 void TVexaDPContabiliza::ValidarDado()
 {
     TnDPContabiliza::ValidarDado();
-    if (Origem().size() != 1 || !Origens.contains(Origem().toUpper()))
-        throw EnParam(QStringLiteral("pOrigem"), QStringLiteral("Origem inválida: \"%1\". Informe E, R, V, P ou B.")
-                                                     .arg(FBase.pOrigem));
+    VerificarOrigem(FBase.pOrigem);
 }
 
 void TVexaDPContabiliza::Executar()
 {
     TnDPContabiliza::Executar();
+    Contabilizar({.CodigoEmpresa = TnDPContabiliza::CodigoEmpresa(),
+                  .CodigoEstab = TnDPContabiliza::CodigoEstab(),
+                  .Origem = FBase.pOrigem,
+                  .CodigoPatrimonioObjCtb = FParams.pCodigoPatrimonioObjCtb,
+                  .ContaCtb = FParams.pContaCtb,
+                  .DataLctoPat = FParams.pDataLctoPat,
+                  .Valor = FParams.pValor,
+                  .Individual = TnDPContabiliza::Individual(),
+                  .GravarLctoCtb = TnDPContabiliza::GravarLctoCtb(),
+                  .ContabilizaItem = FParams.pContabilizaItem,
+                  .OndeEstou = FParams.pOndeEstou});
+}
+
+void TVexaDPContabiliza::Contabilizar(const TMovimento &movimento)
+{
+    VerificarOrigem(movimento.Origem);
+    FMovimento = movimento;
+    FMovimento.Origem = movimento.Origem.trimmed();
+    FMovimento.OndeEstou = movimento.OndeEstou.trimmed();
+    FValor = Nutil::Currency::FromDouble(movimento.Valor);
+    FOrigem = FMovimento.Origem.toUpper().at(0);
     TnDMLctoCtb *lctos = GetDMLcto();
     lctos->SetCtrlTransacaoManual(true);
     // Whatever happens, the line module numbers its own lines again afterwards.
@@ -204,15 +235,7 @@ void TVexaDPContabiliza::Executar()
         ~TRestaurar() { Lctos->SetCtrlTransacaoManual(false); }
     } restaurar{lctos};
 
-    FCodigoObjeto = FParams.pCodigoPatrimonioObjCtb;
-    FValor = Nutil::Currency::FromDouble(FParams.pValor);
-    FDataLctoPat = FParams.pDataLctoPat;
-    FContaCtb = FParams.pContaCtb;
-    FContabItem = FParams.pContabilizaItem;
-    FOndeEstou = FParams.pOndeEstou.trimmed();
-    FOrigem = Origem().toUpper().at(0);
-
-    if (!Individual() && !GravarLctoCtb()) {
+    if (!FMovimento.Individual && !FMovimento.GravarLctoCtb) {
         GerarLcto();
         return;
     }
@@ -220,7 +243,7 @@ void TVexaDPContabiliza::Executar()
     GerarLcto();
     // The first failed check: raised in individual mode, else listed under the movement.
     const auto falhou = [&](const char *individual, const char *lote) {
-        if (Individual())
+        if (FMovimento.Individual)
             throw EnErro(QString::fromUtf8(individual));
         RegistrarErro(GetChaveOrigem(), QString::fromUtf8(lote));
     };
@@ -235,24 +258,8 @@ void TVexaDPContabiliza::Executar()
         return falhou("Contabilização Cancelada! Lançamentos com históricos contábeis inexistentes.",
                       "Lançamentos com históricos contábeis inexistentes.");
     AgruparLcto();
-    if (GravarLctoCtb())
+    if (FMovimento.GravarLctoCtb)
         GravarLctoDB();
-}
-
-void TVexaDPContabiliza::ContabilizarMovimento(qint64 item, qint64 conta, int estab, double valor)
-{
-    if (ValidadoParaVersaoAtual()) {
-        FParams.pCodigoPatrimonioObjCtb = item;
-        FParams.pContaCtb = conta;
-        FParams.pValor = valor;
-        FBase.pCodigoEstab = estab;
-    } else {
-        Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->SetAsString(QString::number(item));
-        Param(QStringLiteral("pContaCtb"))->SetAsString(QString::number(conta));
-        Param(QStringLiteral("pValor"))->SetAsFloat(valor);
-        Param(QStringLiteral("pCodigoEstab"))->SetAsString(QString::number(estab));
-    }
-    Nprocesso::ExecutarConduzido(*this);
 }
 
 void TVexaDPContabiliza::IniciarLote()
@@ -269,10 +276,10 @@ void TVexaDPContabiliza::EncerrarLote()
 qint64 TVexaDPContabiliza::ProximaTransacao()
 {
     if (!FControleTransacao)
-        return Lanzasfuncoes_u::PegarProximaTransacao(CodigoEmpresa(), -1, -1);
-    if (FControleTransacao->CodigoEmpresa() != CodigoEmpresa()) {
+        return Lanzasfuncoes_u::PegarProximaTransacao(FMovimento.CodigoEmpresa, -1, -1);
+    if (FControleTransacao->CodigoEmpresa() != FMovimento.CodigoEmpresa) {
         FControleTransacao->ZerarCache();
-        FControleTransacao->SetCodigoEmpresa(CodigoEmpresa());
+        FControleTransacao->SetCodigoEmpresa(FMovimento.CodigoEmpresa);
     }
     return FControleTransacao->PegarProximo();
 }
@@ -281,19 +288,21 @@ void TVexaDPContabiliza::GerarLcto()
 {
     TnDPContabiliza::GerarLcto();
     TVexaDMControleContabil &tabela = GetDMControleContabil();
-    if (!tabela.ProcurarTabelaCtb(CodigoEmpresa(), FContaCtb, CodigoEstab(), true)) {
-        FContasSemTabela.insert({FContaCtb, CodigoEstab()});
+    if (!tabela.ProcurarTabelaCtb(FMovimento.CodigoEmpresa, FMovimento.ContaCtb, FMovimento.CodigoEstab, true)) {
+        FContasSemTabela.insert({FMovimento.ContaCtb, FMovimento.CodigoEstab});
         return;
     }
     TnDMControleEstab &estab = GetControleEstab();
-    FRatear = estab.AsBoolean(CodigoEmpresa(), CodigoEstab(), QStringLiteral("UtilCentroCusto"))
-           && FDataLctoPat >= estab.AsDateTime(CodigoEmpresa(), CodigoEstab(), QStringLiteral("InicioUtilCentroCusto"));
+    const int empresa = FMovimento.CodigoEmpresa;
+    const int filial = FMovimento.CodigoEstab;
+    FRatear = estab.AsBoolean(empresa, filial, QStringLiteral("UtilCentroCusto"))
+           && FMovimento.DataLctoPat >= estab.AsDateTime(empresa, filial, QStringLiteral("InicioUtilCentroCusto"));
     const auto conta = [&](const char *papel) { return tabela.AsInteger(QLatin1String(papel)); };
     const QChar origem = FOrigem;
     if (origem == u'E') {
         const qint64 transacao = ProximaTransacao();
         qint64 debito = 0;
-        if (FContabItem && FCodigoObjeto > 0)
+        if (FMovimento.ContabilizaItem && FMovimento.CodigoPatrimonioObjCtb > 0)
             debito = ContaEncargoItem();
         if (debito == 0)
             debito = conta("CONTACTBDEBENC");
@@ -301,19 +310,19 @@ void TVexaDPContabiliza::GerarLcto()
         InserirLinha(0, conta("CONTACTBCREDENC"), QStringLiteral("CODIGOHISTCTBCREDENC"),
                      QStringLiteral("COMPLHISTCTBCREDENC"), transacao);
     } else if (origem == u'R') {
-        InserirLinha(FContaCtb, conta("CONTACTBREAVCUSTO"), QStringLiteral("CODIGOHISTCTBREAVCUSTO"),
+        InserirLinha(FMovimento.ContaCtb, conta("CONTACTBREAVCUSTO"), QStringLiteral("CODIGOHISTCTBREAVCUSTO"),
                      QStringLiteral("COMPLHISTCTBREAVCUSTO"), ProximaTransacao());
     } else if (origem == u'V') {
         FTransacaoVenda = ProximaTransacao();
-        InserirLinha(conta("CONTACTBVENDACUSTO"), FContaCtb, QStringLiteral("CODIGOHISTCTBVENDACUSTO"),
+        InserirLinha(conta("CONTACTBVENDACUSTO"), FMovimento.ContaCtb, QStringLiteral("CODIGOHISTCTBVENDACUSTO"),
                      QStringLiteral("COMPLHISTCTBVENDACUSTO"), FTransacaoVenda);
     } else if (origem == u'P') {
         FTransacaoPerda = ProximaTransacao();
-        InserirLinha(conta("CONTACTBPERDACUSTO"), FContaCtb, QStringLiteral("CODIGOHISTCTBPERDACUSTO"),
+        InserirLinha(conta("CONTACTBPERDACUSTO"), FMovimento.ContaCtb, QStringLiteral("CODIGOHISTCTBPERDACUSTO"),
                      QStringLiteral("COMPLHISTCTBPERDACUSTO"), FTransacaoPerda);
     } else if (origem == u'B') {
-        const qint64 transacao = FOndeEstou == QLatin1String("V")   ? FTransacaoVenda
-                               : FOndeEstou == QLatin1String("P") ? FTransacaoPerda
+        const qint64 transacao = FMovimento.OndeEstou == QLatin1String("V")   ? FTransacaoVenda
+                               : FMovimento.OndeEstou == QLatin1String("P") ? FTransacaoPerda
                                                                   : 0;
         InserirLinha(conta("CONTACTBCREDENC"), conta("CONTACTBBAIXAENC"), QStringLiteral("CODIGOHISTCTBBAIXAENC"),
                      QStringLiteral("COMPLHISTCTBBAIXAENC"), transacao);
@@ -325,11 +334,11 @@ void TVexaDPContabiliza::InserirLinha(qint64 contaDeb, qint64 contaCred, const Q
 {
     const TVexaDMControleContabil &tabela = GetDMControleContabil();
     TnRecLctoCtb lcto;
-    lcto.CodigoEmpresa = CodigoEmpresa();
+    lcto.CodigoEmpresa = FMovimento.CodigoEmpresa;
     lcto.ChaveOrigem = GetChaveOrigem();
     lcto.Seq = GetSeq();
-    lcto.CodigoEstab = CodigoEstab();
-    lcto.DataLcto = FDataLctoPat;
+    lcto.CodigoEstab = FMovimento.CodigoEstab;
+    lcto.DataLcto = FMovimento.DataLctoPat;
     lcto.CodigoOrigem = GetCodigoOrigem();
     lcto.ContaCtbDeb = contaDeb;
     lcto.ContaCtbCred = contaCred;
@@ -348,9 +357,9 @@ void TVexaDPContabiliza::InserirLinha(qint64 contaDeb, qint64 contaCred, const Q
 
 QString TVexaDPContabiliza::Competencia() const
 {
-    if (FCompetenciaDe != FDataLctoPat) {
-        FCompetenciaDe = FDataLctoPat;
-        FCompetencia = FDataLctoPat.toString(QStringLiteral("MM/yyyy"));
+    if (FCompetenciaDe != FMovimento.DataLctoPat) {
+        FCompetenciaDe = FMovimento.DataLctoPat;
+        FCompetencia = FMovimento.DataLctoPat.toString(QStringLiteral("MM/yyyy"));
     }
     return FCompetencia;
 }
@@ -367,15 +376,17 @@ QString TVexaDPContabiliza::SubstituirMarcadores(QString complemento) const
         return false;
     };
     if (tem(QLatin1String("[DATA]")))
-        complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FDataLctoPat), Qt::CaseInsensitive);
+        complemento.replace(QStringLiteral("[DATA]"), Nutil::FormatarData(FMovimento.DataLctoPat), Qt::CaseInsensitive);
     if (tem(QLatin1String("[COMPET]")))
         complemento.replace(QStringLiteral("[COMPET]"), Competencia(), Qt::CaseInsensitive);
     if (tem(QLatin1String("[DESCRBEM]")))
-        complemento.replace(QStringLiteral("[DESCRBEM]"), Vexasfuncoes_u::PegarDescrObj(CodigoEmpresa(), FCodigoObjeto),
+        complemento.replace(QStringLiteral("[DESCRBEM]"),
+                            Vexasfuncoes_u::PegarDescrObj(FMovimento.CodigoEmpresa, FMovimento.CodigoPatrimonioObjCtb),
                             Qt::CaseInsensitive);
     if (tem(QLatin1String("[DESCRCONTACTB]")))
         complemento.replace(QStringLiteral("[DESCRCONTACTB]"),
-                            Vexasfuncoes_u::PegarDescrConta(CodigoEmpresa(), CodigoEstab(), FContaCtb),
+                            Vexasfuncoes_u::PegarDescrConta(FMovimento.CodigoEmpresa, FMovimento.CodigoEstab,
+                                                            FMovimento.ContaCtb),
                             Qt::CaseInsensitive);
     return complemento;
 }
@@ -404,40 +415,41 @@ void TVexaDPContabiliza::Ratear(bool debito)
 
 qint64 TVexaDPContabiliza::ContaEncargoItem()
 {
-    if (Individual())
+    if (FMovimento.Individual)
         return TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATRIMONIOOBJCTB"), QStringLiteral("CONTACTBENCARGO"),
-                                               QStringLiteral("CODIGOEMPRESA = ") + QString::number(CodigoEmpresa())
+                                               QStringLiteral("CODIGOEMPRESA = ")
+                                                   + QString::number(FMovimento.CodigoEmpresa)
                                                    + QStringLiteral(" and CODIGOPATRIMONIOOBJCTB = ")
-                                                   + QString::number(FCodigoObjeto))
+                                                   + QString::number(FMovimento.CodigoPatrimonioObjCtb))
             .toLongLong();
-    if (FEmpresaContasEncargo != CodigoEmpresa()) {
+    if (FEmpresaContasEncargo != FMovimento.CodigoEmpresa) {
         FContasEncargo.clear();
         for (const QVariantList &l :
              Nutildb::ConsultarSQL(QStringLiteral("select CODIGOPATRIMONIOOBJCTB, CONTACTBENCARGO from PATRIMONIOOBJCTB "
                                                   "where CODIGOEMPRESA = :pCodigoEmpresa and CONTACTBENCARGO <> 0"),
-                                   {CodigoEmpresa()})
+                                   {FMovimento.CodigoEmpresa})
                  .Linhas)
             FContasEncargo.insert(l.value(0).toLongLong(), l.value(1).toLongLong());
-        FEmpresaContasEncargo = CodigoEmpresa();
+        FEmpresaContasEncargo = FMovimento.CodigoEmpresa;
     }
-    return FContasEncargo.value(FCodigoObjeto);
+    return FContasEncargo.value(FMovimento.CodigoPatrimonioObjCtb);
 }
 
 bool TVexaDPContabiliza::ExigeRateio(qint64 conta)
 {
-    const QPair<int, qint64> chave{CodigoEmpresa(), conta};
+    const QPair<int, qint64> chave{FMovimento.CodigoEmpresa, conta};
     auto it = FContasRateio.constFind(chave);
     if (it == FContasRateio.cend())
-        it = FContasRateio.insert(chave, GetDMLcto()->ContaExigeRateioGerencial(CodigoEmpresa(), conta));
+        it = FContasRateio.insert(chave, GetDMLcto()->ContaExigeRateioGerencial(FMovimento.CodigoEmpresa, conta));
     return it.value();
 }
 
 void TVexaDPContabiliza::RatearEncargo(int natureza)
 {
-    const QDate inicio = Nutil::StartOfTheMonth(FDataLctoPat);
-    if (FContabItem && !Individual()) {
+    const QDate inicio = Nutil::StartOfTheMonth(FMovimento.DataLctoPat);
+    if (FMovimento.ContabilizaItem && !FMovimento.Individual) {
         // The month's charges of every item, read at its first movement.
-        if (FMesRateios != qMakePair(CodigoEmpresa(), inicio)) {
+        if (FMesRateios != qMakePair(FMovimento.CodigoEmpresa, inicio)) {
             FRateiosMes.clear();
             for (const QVariantList &l :
                  Nutildb::ConsultarSQL(QStringLiteral("select C.CODIGOPATRIMONIOOBJCTB ,C.CODIGOCENTROCUSTO "
@@ -445,28 +457,28 @@ void TVexaDPContabiliza::RatearEncargo(int natureza)
                                                       "= :pCodigoEmpresa and C.DATAINICIAL between :pDataInicial and "
                                                       ":pDataFinal order by C.CODIGOPATRIMONIOOBJCTB, "
                                                       "C.CODIGOCENTROCUSTO, C.DATAINICIAL"),
-                                       {CodigoEmpresa(), inicio, Nutil::EndOfTheMonth(inicio)})
+                                       {FMovimento.CodigoEmpresa, inicio, Nutil::EndOfTheMonth(inicio)})
                      .Linhas)
                 FRateiosMes[l.value(0).toLongLong()] << TRateioMes{l.value(1).toLongLong(), l.value(2).toDouble(),
                                                                    l.value(3).toDate()};
-            FMesRateios = qMakePair(CodigoEmpresa(), inicio);
+            FMesRateios = qMakePair(FMovimento.CodigoEmpresa, inicio);
         }
         QList<QPair<qint64, double>> encargos;
-        for (const TRateioMes &r : FRateiosMes.value(FCodigoObjeto))
-            if (r.Inicio <= FDataLctoPat)
+        for (const TRateioMes &r : FRateiosMes.value(FMovimento.CodigoPatrimonioObjCtb))
+            if (r.Inicio <= FMovimento.DataLctoPat)
                 encargos << qMakePair(r.Centro, r.Valor);
         InserirRateiosEncargo(natureza, encargos);
         return;
     }
-    const QString sql = QLatin1String(FContabItem ? SqlEncargoItem : SqlEncargoConta);
-    QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), CodigoEmpresa()},
+    const QString sql = QLatin1String(FMovimento.ContabilizaItem ? SqlEncargoItem : SqlEncargoConta);
+    QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FMovimento.CodigoEmpresa},
                         {QStringLiteral("pDataInicial"), inicio},
-                        {QStringLiteral("pDataFinal"), FDataLctoPat}};
-    if (FContabItem)
-        valores.insert(QStringLiteral("pCodigoPatrimonioObjCtb"), FCodigoObjeto);
+                        {QStringLiteral("pDataFinal"), FMovimento.DataLctoPat}};
+    if (FMovimento.ContabilizaItem)
+        valores.insert(QStringLiteral("pCodigoPatrimonioObjCtb"), FMovimento.CodigoPatrimonioObjCtb);
     else {
-        valores.insert(QStringLiteral("pContaCtb"), FContaCtb);
-        valores.insert(QStringLiteral("pCodigoEstab"), CodigoEstab());
+        valores.insert(QStringLiteral("pContaCtb"), FMovimento.ContaCtb);
+        valores.insert(QStringLiteral("pCodigoEstab"), FMovimento.CodigoEstab);
     }
     // The statement stays prepared from one split to the next while its text is the same.
     if (curDadosEncargo && FSqlEncargo == sql) {
@@ -511,9 +523,10 @@ void TVexaDPContabiliza::InserirRateiosEncargo(int natureza, const QList<QPair<q
 
 void TVexaDPContabiliza::RatearParticipacao(const QString &sql, int natureza)
 {
-    const TResultadoSQL linhas = Nutildb::ConsultarSQL(sql, QVariantMap{{QStringLiteral("pCodigoEmpresa"), CodigoEmpresa()},
-                                                                        {QStringLiteral("pCodigoPatrimonioObjCtb"), FCodigoObjeto},
-                                                                        {QStringLiteral("pData"), FDataLctoPat}});
+    const TResultadoSQL linhas = Nutildb::ConsultarSQL(
+        sql, QVariantMap{{QStringLiteral("pCodigoEmpresa"), FMovimento.CodigoEmpresa},
+                         {QStringLiteral("pCodigoPatrimonioObjCtb"), FMovimento.CodigoPatrimonioObjCtb},
+                         {QStringLiteral("pData"), FMovimento.DataLctoPat}});
     const TnRecLctoCtb &lcto = GetDMLcto()->Atual();
     for (const QVariantList &l : linhas.Linhas) {
         // A missing or zero value of the item gives no share.
@@ -532,9 +545,9 @@ void TVexaDPContabiliza::RatearParticipacao(const QString &sql, int natureza)
 
 void TVexaDPContabiliza::RatearReducao(int natureza)
 {
-    const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), CodigoEmpresa()},
-                              {QStringLiteral("pCodigoPatrimonioObjCtb"), FCodigoObjeto},
-                              {QStringLiteral("pData"), FDataLctoPat}};
+    const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FMovimento.CodigoEmpresa},
+                              {QStringLiteral("pCodigoPatrimonioObjCtb"), FMovimento.CodigoPatrimonioObjCtb},
+                              {QStringLiteral("pData"), FMovimento.DataLctoPat}};
     const TResultadoSQL naData = Nutildb::ConsultarSQL(QLatin1String(SqlAlocacaoNaData), valores);
     QHash<qint64, double> antes;
     for (const QVariantList &l : Nutildb::ConsultarSQL(QLatin1String(SqlAlocacaoAnterior), valores).Linhas)

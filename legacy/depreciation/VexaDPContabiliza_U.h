@@ -7,10 +7,12 @@
 // before it ("B", under that sale's or loss's transaction). When the branch
 // uses cost centres, each line is split into managerial lines.
 //
-// Driven by name by the posting batch, on one instance for the whole run: with
-// pIndividual a failed check raises; with pGravarLctoCtb each movement is
-// checked and stored at once, a failure going to the error list; with neither
-// the lines accumulate in the line modules for a posting file.
+// Driven by the posting batch through its typed movement (Contabilizar), on
+// one instance for the whole run; a run from the panel fills the same movement
+// from the panel's values. Individual: a failed check raises; storing
+// (GravarLctoCtb): each movement is checked and stored at once, a failure going
+// to the error list; neither: the lines accumulate in the line modules for a
+// posting file.
 
 #include "TnDPContabiliza.h"
 
@@ -45,10 +47,35 @@ public:
         QString pOndeEstou;
     };
 
+    // One movement to turn into lines.
+    struct TMovimento {
+        int CodigoEmpresa = 0;
+        int CodigoEstab = 0;
+        QString Origem;   // E charges, R revaluation, V sale, P loss, B charge write-off
+        qint64 CodigoPatrimonioObjCtb = 0;
+        qint64 ContaCtb = 0;
+        QDate DataLctoPat;
+        double Valor = 0;
+        bool Individual = false;
+        bool GravarLctoCtb = false;
+        bool ContabilizaItem = false;   // charges posted by the items' own accounts
+        QString OndeEstou;              // a charge write-off: its sale's or loss's letter
+    };
+
     void DataModuleDestroy() override;
+    // The origin letter checked: E, R, V, P or B.
     void ValidarDado() override;
+    // The inherited step, then the movement of the panel's values.
     void Executar() override;
     void GerarLcto() override;
+
+    // The movement's lines built, checked and stored as its mode says, as a run
+    // from the panel with the same values builds them; the panel is neither
+    // read nor changed. Runs in the caller's transaction; an origin other than
+    // E, R, V, P or B is refused as the panel refuses it.
+    void Contabilizar(const TMovimento &movimento);
+    // The movement being built, or the last one.
+    const TMovimento &Movimento() const { return FMovimento; }
 
     QString GetClassDMErro() const override;
     QString GetClassDMCtb() const override;
@@ -56,12 +83,6 @@ public:
     QString GetChaveOrigem() const override;
     QString GetCodigoOrigem() const override;
     QDate GetDataParam() const override;
-
-    // One more movement of a series run on this instance: its item, account,
-    // branch and value bound as they are. The first of a series, or one after a
-    // parameter changed on the panel, goes through the panel and its check; the
-    // next ones keep what that check bound and change only these four.
-    void ContabilizarMovimento(qint64 item, qint64 conta, int estab, double valor);
 
     // The transaction numbers of the last sale and loss lines built.
     qint64 TransacaoVenda() const { return FTransacaoVenda; }
@@ -112,12 +133,8 @@ private:
     QHash<qint64, QList<TRateioMes>> FRateiosMes;
 
     TParams FParams;
-    qint64 FCodigoObjeto = 0;
+    TMovimento FMovimento;
     Nutil::Currency FValor;
-    QDate FDataLctoPat;
-    qint64 FContaCtb = 0;
-    bool FContabItem = false;
-    QString FOndeEstou;
     QChar FOrigem;
     mutable std::tuple<QString, QDate, qint64> FChaveDe;
     mutable QString FChaveOrigem;

@@ -4,7 +4,6 @@
 #include "Kxsfuncoes_u.h"
 #include "NbloqueioBem.h"
 #include "Ndialogs.h"
-#include "Nprocesso.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
@@ -22,6 +21,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
+#include "VexaDPConsultaItem_U.h"
 #include "VexaDPContabiliza_U.h"
 
 #include <QCoreApplication>
@@ -71,6 +71,12 @@ void AvisarContasSemTabela(TnDPContabiliza *construtor, TnMsgTreeLista &arvore)
                                                       "tabela de contabilização na filial %2.")
                                            .arg(conta)
                                            .arg(estab));
+}
+
+// A movement of the company and origin in the run's mode.
+TVexaDPContabiliza::TMovimento Movimento(int empresa, const QString &origem, bool individual, bool gravar)
+{
+    return {.CodigoEmpresa = empresa, .Origem = origem, .Individual = individual, .GravarLctoCtb = gravar};
 }
 
 // The pass runs when its parameter, without blanks around it, is exactly "1".
@@ -197,7 +203,6 @@ void TVexaDPContabilizacao::ValidarDado()
     TnDMPowerParam::ValidarDado();
     FIndividual = Um(FParams.pIndividual);
     FGravarLctoCtb = Um(FParams.pGravarLctoCtb);
-    FConferencia = Um(FParams.pConferencia);
     FCodigoEmpresa = FParams.pCodigoEmpresa.trimmed().toInt();
 }
 
@@ -313,27 +318,6 @@ TnClientDataSet *TVexaDPContabilizacao::Consultar(TConsultaPasso &passo, const Q
     return passo.Ds;
 }
 
-void TVexaDPContabilizacao::ConfigurarConstrutor(int empresa, const QString &conferencia)
-{
-    const auto definir = [this](const char *alias, const QString &valor) {
-        FConstrutor->Param(QLatin1String(alias))->SetAsString(valor);
-    };
-    const auto simNao = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
-    definir("pCodigoEmpresa", QString::number(empresa));
-    definir("pIndividual", simNao(FIndividual));
-    definir("pGravarLctoCtb", simNao(FGravarLctoCtb));
-    definir("pCorrecaoErro", QStringLiteral("0"));
-    definir("pConferencia", conferencia);
-    definir("pOndeEstou", QString());
-    // Only the charges pass posts per item.
-    definir("pContabilizaItem", QStringLiteral("0"));
-}
-
-void TVexaDPContabilizacao::Rodar()
-{
-    Nprocesso::ExecutarConduzido(*FConstrutor);
-}
-
 void TVexaDPContabilizacao::Avancar()
 {
     if (FProgresso)
@@ -360,20 +344,23 @@ void TVexaDPContabilizacao::ContabilizarEncargos(int empresa, int estab, const Q
         TnClientDataSet *ds = Consultar(curEncargos, sql, Nutildb::ValoresDoMapa(sql, valores));
         if (ds->Eof())
             continue;
-        ConfigurarConstrutor(empresa, FConferencia ? QStringLiteral("1") : QStringLiteral("0"));
-        FConstrutor->Param(QStringLiteral("pOrigem"))->SetAsString(QStringLiteral("E"));
-        FConstrutor->Param(QStringLiteral("pContabilizaItem"))->SetAsString(porItem ? QStringLiteral("1") : QStringLiteral("0"));
+        TVexaDPContabiliza::TMovimento movimento = Movimento(empresa, QStringLiteral("E"), FIndividual, FGravarLctoCtb);
+        movimento.ContabilizaItem = porItem;
+        movimento.DataLctoPat = ultimo;
         if (FProgresso)
             FProgresso->ConfigurarProgressoTotal(ds->RecordCount(), QStringLiteral("Processando encargos..."));
         TnField *codigo = ds->FieldByName(QStringLiteral("CODIGOPATRIMONIOOBJCTB"));
         TnField *conta = ds->FieldByName(QStringLiteral("CONTACTB"));
         TnField *filial = ds->FieldByName(QStringLiteral("CODIGOESTAB"));
         TnField *valor = ds->FieldByName(QStringLiteral("VALOR"));
-        FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(ultimo);
         for (ds->First(); !ds->Eof(); ds->Next()) {
-            const double v = valor->AsFloat();
-            if (v > 0)
-                FConstrutor->ContabilizarMovimento(codigo->AsLargeInt(), conta->AsLargeInt(), filial->AsInteger(), v);
+            movimento.Valor = valor->AsFloat();
+            if (movimento.Valor > 0) {
+                movimento.CodigoPatrimonioObjCtb = codigo->AsLargeInt();
+                movimento.ContaCtb = conta->AsLargeInt();
+                movimento.CodigoEstab = filial->AsInteger();
+                FConstrutor->Contabilizar(movimento);
+            }
             if (FProgresso) {
                 QCoreApplication::processEvents();
                 Avancar();
@@ -396,18 +383,16 @@ void TVexaDPContabilizacao::ContabilizarReavaliacoes(int empresa, int estab, con
                                 {empresa, estab, inicio, fim});
     if (ds->Eof())
         return;
-    ConfigurarConstrutor(empresa, QStringLiteral("0"));
-    FConstrutor->Param(QStringLiteral("pOrigem"))->SetAsString(QStringLiteral("R"));
+    TVexaDPContabiliza::TMovimento movimento = Movimento(empresa, QStringLiteral("R"), FIndividual, FGravarLctoCtb);
     if (FProgresso)
         FProgresso->ConfigurarProgressoTotal(ds->RecordCount(), QStringLiteral("Processando reavaliações..."));
     for (ds->First(); !ds->Eof(); ds->Next()) {
-        FConstrutor->Param(QStringLiteral("pCodigoPatrimonioObjCtb"))
-            ->SetAsString(ds->FieldByName(QStringLiteral("CODIGOPATRIMONIOOBJCTB"))->AsString());
-        FConstrutor->Param(QStringLiteral("pContaCtb"))->SetAsString(ds->FieldByName(QStringLiteral("CONTACTB"))->AsString());
-        FConstrutor->Param(QStringLiteral("pValor"))->SetAsFloat(ds->FieldByName(QStringLiteral("VALORPATRIMONIO"))->AsFloat());
-        FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(ds->FieldByName(QStringLiteral("DATALCTOPAT"))->AsDate());
-        FConstrutor->Param(QStringLiteral("pCodigoEstab"))->SetAsString(ds->FieldByName(QStringLiteral("CODIGOESTAB"))->AsString());
-        Rodar();
+        movimento.CodigoPatrimonioObjCtb = ds->FieldByName(QStringLiteral("CODIGOPATRIMONIOOBJCTB"))->AsLargeInt();
+        movimento.ContaCtb = ds->FieldByName(QStringLiteral("CONTACTB"))->AsLargeInt();
+        movimento.Valor = ds->FieldByName(QStringLiteral("VALORPATRIMONIO"))->AsFloat();
+        movimento.DataLctoPat = ds->FieldByName(QStringLiteral("DATALCTOPAT"))->AsDate();
+        movimento.CodigoEstab = ds->FieldByName(QStringLiteral("CODIGOESTAB"))->AsInteger();
+        FConstrutor->Contabilizar(movimento);
         Avancar();
     }
 }
@@ -425,11 +410,10 @@ void TVexaDPContabilizacao::ContabilizarBaixas(int tipoBaixa, int empresa, int e
             : Consultar(passo, sql.arg(QStringLiteral("O.CODIGOESTAB = :pCodigoEstab")), {empresa, estab, fim});
     if (ds->Eof())
         return;
-    ConfigurarConstrutor(empresa, QStringLiteral("0"));
     const QString origem = venda ? QStringLiteral("V") : QStringLiteral("P");
     // One item query for the pass, run again for each write-off.
     TnDMPtr consulta = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPConsultaItem"));
-    auto *itens = qobject_cast<TnDMPowerParam *>(consulta.get());
+    auto *itens = qobject_cast<TVexaDPConsultaItem *>(consulta.get());
     if (!itens)
         throw EnErro(QStringLiteral("Classe não registrada: TVexaDPConsultaItem"));
     if (FProgresso)
@@ -443,28 +427,21 @@ void TVexaDPContabilizacao::ContabilizarBaixas(int tipoBaixa, int empresa, int e
         const QDate dataBaixa = data->AsDate();
         if (dataBaixa < inicio)
             continue;
-        const auto definir = [this](const char *alias, const QString &valor) {
-            FConstrutor->Param(QLatin1String(alias))->SetAsString(valor);
-        };
-        definir("pOrigem", origem);
-        definir("pOndeEstou", QString());
-        definir("pCodigoPatrimonioObjCtb", codigo->AsString());
-        definir("pContaCtb", conta->AsString());
-        FConstrutor->Param(QStringLiteral("pValor"))->SetAsFloat(ds->FieldByName(QStringLiteral("VALORBAIXA"))->AsFloat());
-        FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(dataBaixa);
-        definir("pCodigoEstab", filial->AsString());
-        Rodar();
+        TVexaDPContabiliza::TMovimento movimento = Movimento(empresa, origem, FIndividual, FGravarLctoCtb);
+        movimento.CodigoPatrimonioObjCtb = codigo->AsLargeInt();
+        movimento.ContaCtb = conta->AsLargeInt();
+        movimento.Valor = ds->FieldByName(QStringLiteral("VALORBAIXA"))->AsFloat();
+        movimento.DataLctoPat = dataBaixa;
+        movimento.CodigoEstab = filial->AsInteger();
+        FConstrutor->Contabilizar(movimento);
 
-        const auto consultar = [itens](const char *alias, const QString &valor) {
-            itens->Param(QLatin1String(alias))->SetAsString(valor);
-        };
-        consultar("pCodigoEmpresa", QString::number(empresa));
-        consultar("pCodigoEstab", filial->AsString());
-        consultar("pItem", QStringLiteral("2"));
-        itens->Param(QStringLiteral("pDataInicial"))->SetAsDate(inicio);
-        itens->Param(QStringLiteral("pDataFinal"))->SetAsDate(fim);
-        consultar("pContaCtb", conta->AsString());
-        Nprocesso::ExecutarConduzido(*itens);
+        // The written-off items of the branch and account.
+        itens->Consultar({.pCodigoEmpresa = empresa,
+                          .pItem = 2,
+                          .pDataInicial = inicio,
+                          .pDataFinal = fim,
+                          .pCodigoEstab = filial->AsString(),
+                          .pContaCtb = conta->AsString()});
         auto *resultado = qobject_cast<TnClientDataSet *>(itens->Objetos(QStringLiteral("nClientDataSet")));
         resultado->SetIndexFieldNames(QStringLiteral("CONTACTB;NUMEROITEM"));
         // The query lists an item once per write-off in the range: its charges are
@@ -477,14 +454,11 @@ void TVexaDPContabilizacao::ContabilizarBaixas(int tipoBaixa, int empresa, int e
             const double encargos = resultado->FieldByName(QStringLiteral("Encargos"))->AsFloat();
             if (encargos <= 0)
                 continue;
-            definir("pOrigem", QStringLiteral("B"));
-            definir("pCodigoPatrimonioObjCtb", codigo->AsString());
-            definir("pContaCtb", conta->AsString());
-            FConstrutor->Param(QStringLiteral("pValor"))->SetAsFloat(encargos);
-            FConstrutor->Param(QStringLiteral("pDataLctoPat"))->SetAsDate(dataBaixa);
-            definir("pCodigoEstab", filial->AsString());
-            definir("pOndeEstou", origem);
-            Rodar();
+            // The charge write-off, under its sale's or loss's transaction.
+            movimento.Origem = QStringLiteral("B");
+            movimento.Valor = encargos;
+            movimento.OndeEstou = origem;
+            FConstrutor->Contabilizar(movimento);
             break;
         }
         Avancar();

@@ -64,14 +64,10 @@ private:
         QString Sql;
     };
     TnClientDataSet *Consultar(TConsultaPasso &passo, const QString &sql, const QVariantList &valores);
-    // The builder's mode parameters and company.
-    void ConfigurarConstrutor(int empresa, const QString &conferencia);
-    void Rodar();
     void Avancar();
 
     TParams FParams;
     bool FContabilizaItem = false;
-    bool FConferencia = false;
     bool FGravarLctoCtb = false;
     bool FIndividual = false;
     std::unique_ptr<TnProgresso> FProgresso;

@@ -34,6 +34,20 @@ public:
     static IBaixaInfo npqPowerParamToBaixaInfo(const TnPowerParam *painel);
 };
 
+// The write-off process as a process of another module folder drives it (the
+// partner queue): the instance it created by class name takes the request
+// typed. The request is checked as the panel's values are, and its quantity
+// and value completed from the asset's current allocation; a refusal raises,
+// and a failure of the write-off goes to the process's message tree. Gives the
+// operation number, 0 when the write-off failed.
+class IProcessoBaixa {
+public:
+    virtual qint64 Baixar(const IBaixaInfo &pedido, qint64 chaveLctoFisSai) = 0;
+
+protected:
+    ~IProcessoBaixa() = default;
+};
+
 class TVexaServicosBaixa {
 public:
     // Writes the asset off; `chaveLctoFisSai` > 0 links the documents of that

@@ -1,8 +1,9 @@
 // The charge run of one company and month, its driver, the calculators driven
 // by name and the calculator of one item at a time: a life charged month by
 // month, the items left out, the rollback of a failing run, the per-item
-// calculators against the run, a preloaded item against its monthly reads, and
-// the driver's company checks, failing months and cancel.
+// calculators against the run, their typed entry against their panel, a
+// preloaded item against its monthly reads, and the driver's company checks,
+// failing months and cancel.
 
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -14,13 +15,17 @@
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnProgressoConsole.h"
+#include "TnTransacao.h"
+#include "VexaDPApurarEncargoBase_U.h"
 #include "VexaEncargoItemBD.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestFalhas.h"
 #include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <tuple>
 
 using namespace VexaTest;
@@ -215,6 +220,92 @@ TEST_F(ApuracaoEncargos, CalculadorPorItemDaAsMesmasLinhas)
                        "7|17|201|2024-03-16|2024-03-31|50\n"
                        "9|16|201|2024-03-05|2024-03-20|86.02\n"
                        "9|16|201|2024-03-21|2024-03-31|32.26");
+}
+
+// A caller that hands a calculator its entry typed gets what a run of the same
+// values from the panel gives: the rows stored and the rows published, single
+// item or not, stored or not.
+TEST_F(ApuracaoEncargos, CalculadorPelaEntradaDaOQueOPainelDa)
+{
+    Item(9, 201, D(5, 3, 2024), 10000, 20);
+    Inserir("PATRIMONIOOBJBAIXA", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"CODIGOPATRIMONIOOBJCTB", 9},
+                                   {"CONTACTB", 201}, {"SEQ", 1}, {"TIPOBAIXA", 1}, {"DATABAIXA", D(20, 4, 2024)},
+                                   {"QUANTIDADE", 3}, {"VALORPATRIMONIO", 10000}, {"QUANTIDADEBAIXA", 1},
+                                   {"VALORBAIXA", 2500}, {"BAIXA", 2}});
+    Inserir("PATRIMONIOOBJPERC", {{"CODIGOEMPRESA", 1}, {"CODIGOPATRIMONIOOBJCTB", 7}, {"DATAINICIAL", D(16, 4, 2024)},
+                                  {"DATAFINAL", D(31, 12, 2024)}, {"PERCENTUAL", 12}});
+    Alocar(7, D(16, 4, 2024), 33, 17, 5000);
+    using Nutil::Currency;
+    const auto item = [](qint64 codigo, const QDate &aquisicao, double valor, double taxa, const QDate &mes) {
+        return VexaEncargoItem::TItem{.CodigoEmpresa = 1,
+                                      .CodigoPatrimonioObjCtb = codigo,
+                                      .ContaCtb = 201,
+                                      .DataInicial = mes,
+                                      .DataFinal = Nutil::EndOfTheMonth(mes),
+                                      .DataAquisicao = aquisicao,
+                                      .Quantidade = 3,
+                                      .QuantidadeBaixas = 1,
+                                      .PercentEncargo = Currency::FromDouble(taxa),
+                                      .ValorPatrimonio = Currency::FromDouble(valor),
+                                      .ValorBaixaTotal = Currency::FromDouble(1500),
+                                      .LimiteEncargo = Currency::FromDouble(90),
+                                      .ValorEncargoAcum = Currency::FromDouble(250.5),
+                                      .ValorEncTotal = Currency::FromDouble(1200.25)};
+    };
+    // Item 9 is not calculable alone in December 2023, before the fiscal year.
+    const QList<VexaEncargoItem::TItem> itens = {item(7, D(10, 1, 2024), 12000, 10, D(1, 4, 2024)),
+                                                 item(9, D(5, 3, 2024), 10000, 20, D(1, 4, 2024)),
+                                                 item(9, D(5, 3, 2024), 10000, 20, D(1, 12, 2023))};
+    using TEntrada = TVexaDPApurarEncargoBase::TEntrada;
+    using TExecutar = std::function<void(TVexaDPApurarEncargoBase &, const TEntrada &)>;
+    const auto painel = [](TnDMPowerParam &p, const TEntrada &e) {
+        const VexaEncargoItem::TItem &i = e.Item;
+        const auto texto = [](qint64 v) { return QVariant(QString::number(v)); };
+        Definir(p, {{"pIndividual", e.Individual ? "1" : "0"}, {"pGravarEncargo", e.GravarEncargo ? "1" : "0"},
+                    {"pCodigoEmpresa", texto(i.CodigoEmpresa)}, {"pDataInicial", i.DataInicial},
+                    {"pDataFinal", i.DataFinal}, {"pCodigoPatrimonioObjCtb", texto(i.CodigoPatrimonioObjCtb)},
+                    {"pContaCtb", texto(i.ContaCtb)}, {"pValorPatrimonio", i.ValorPatrimonio.ToDouble()},
+                    {"pQuantidade", texto(i.Quantidade)}, {"pValorEncargoAcum", i.ValorEncargoAcum.ToDouble()},
+                    {"pPercentEncargo", i.PercentEncargo.ToDouble()}, {"pLimiteEncargo", i.LimiteEncargo.ToDouble()},
+                    {"pDataAquisicao", i.DataAquisicao}, {"pValorBaixaTotal", i.ValorBaixaTotal.ToDouble()},
+                    {"pValorEncargoTotal", i.ValorEncTotal.ToDouble()},
+                    {"pQuantidadeBaixas", texto(i.QuantidadeBaixas)}});
+    };
+    // The month's account-level rows of the run, which the allocation levels
+    // follow; the allocation levels left empty.
+    Apurar(D(1, 4, 2024));
+    Sql(QStringLiteral("delete from PATRIMONIOENCCCUSTO"));
+    Sql(QStringLiteral("delete from PATRIMONIOENCLFISICO"));
+    const QString antes = TodosEncargos() + QStringLiteral("\n--\n");
+    const std::pair<bool, bool> modos[] = {{false, true}, {true, true}, {true, false}};   // individual, gravar
+    for (const QString &classe : {QStringLiteral("TVexaDPApurarEncObjPat"), QStringLiteral("TVexaDPApurarEncObjCCusto"),
+                                  QStringLiteral("TVexaDPApurarEncObjLFisico")})
+        for (const auto &[individual, gravar] : modos) {
+            SCOPED_TRACE(classe.toStdString() + (individual ? " individual" : "") + (gravar ? " gravando" : ""));
+            // Every item run by one instance; what it stored and published, then undone.
+            const auto rodar = [&](const TExecutar &executar) {
+                TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+                auto *calculador = qobject_cast<TVexaDPApurarEncargoBase *>(dm.get());
+                if (!calculador)
+                    return QStringLiteral("não é um calculador");
+                TnTransacao transacao;
+                QString publicadas;
+                for (const VexaEncargoItem::TItem &i : itens) {
+                    executar(*calculador, {.Item = i, .Individual = individual, .GravarEncargo = gravar});
+                    publicadas += TextoDataSet(calculador->cdsEncargo) + QLatin1Char('\n');
+                }
+                const QString r = TodosEncargos() + QStringLiteral("\n--\n") + publicadas;
+                transacao.RollBack();
+                return r;
+            };
+            const QString pelaTela = rodar([&](TVexaDPApurarEncargoBase &c, const TEntrada &e) {
+                painel(c, e);
+                Nprocesso::ExecutarConduzido(c);
+            });
+            EXPECT_NE(pelaTela, antes);
+            EXPECT_EQ(rodar([](TVexaDPApurarEncargoBase &c, const TEntrada &e) { c.Apurar(e); }).toStdString(),
+                      pelaTela.toStdString());
+        }
 }
 
 TEST_F(ApuracaoEncargos, ItemPrecarregadoDaAsLinhasDaLeituraDeCadaMes)

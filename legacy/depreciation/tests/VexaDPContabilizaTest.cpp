@@ -1,7 +1,8 @@
-// The item model's journal-line builder driven by name as the posting batch
-// drives it: the lines, accounts, transaction numbers and cost-centre splits of
-// each kind of movement, the placeholders of the complements, the checks in
-// individual and batch mode and the error list's origin and item.
+// The item model's journal-line builder driven by name, and by the typed
+// movement the posting batch hands it: the lines, accounts, transaction numbers
+// and cost-centre splits of each kind of movement, the placeholders of the
+// complements, the checks in individual and batch mode and the error list's
+// origin and item.
 
 #include "Npacotes.h"
 #include "Nprocesso.h"
@@ -186,6 +187,36 @@ TEST_F(Contabiliza, MovimentosGravados)
     Mover("P", 4, "300", "25/01/2026");
     Mover("B", 4, "30", "26/01/2026");                                  // no write-off that day, no sale or loss
     Mover("R", 5, "0", "15/01/2026");                                   // nothing to divide by
+    ConferirTexto(QStringLiteral("esperado/contabiliza/gravados.txt"), Lancamentos());
+}
+
+// The same movements handed over typed, as the posting batch hands them:
+// the same lines.
+TEST_F(Contabiliza, MovimentosGravadosPelaEntradaTipada)
+{
+    const auto mover = [this](const char *origem, qint64 item, double valor, const QDate &data, bool porItem = true,
+                              const char *ondeEstou = "") {
+        Builder().Contabilizar({.CodigoEmpresa = 1,
+                                .CodigoEstab = 1,
+                                .Origem = QString::fromLatin1(origem),
+                                .CodigoPatrimonioObjCtb = item,
+                                .ContaCtb = 201,
+                                .DataLctoPat = data,
+                                .Valor = valor,
+                                .GravarLctoCtb = true,
+                                .ContabilizaItem = porItem,
+                                .OndeEstou = QString::fromLatin1(ondeEstou)});
+    };
+    mover("E", 1, 100, D(31, 1, 2026));
+    mover("E", 0, 250, D(31, 1, 2026), false);
+    mover("E", 3, 5, D(31, 1, 2026));
+    mover("E", 6, 10, D(31, 1, 2026));
+    mover("R", 2, 100, D(15, 1, 2026));
+    mover("V", 3, 500, D(20, 1, 2026));
+    mover("B", 3, 80, D(20, 1, 2026), true, " V ");
+    mover("P", 4, 300, D(25, 1, 2026));
+    mover("B", 4, 30, D(26, 1, 2026));
+    mover("R", 5, 0, D(15, 1, 2026));
     ConferirTexto(QStringLiteral("esperado/contabiliza/gravados.txt"), Lancamentos());
 }
 
