@@ -217,6 +217,160 @@ TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
 }
 
+namespace
+{
+
+// What a process holds outside the one idiom of its kind once it is created
+// and its panel opened as a form opens it: "Classe: alias" for each panel item
+// that no standard of Nparametros produced, "Classe: dataset.CAMPO" for each
+// field of its datasets that no column table declared.
+QStringList ForaDoIdioma(const QString &classe, TnDMPowerParam &processo)
+{
+    try {
+        processo.CriarForm();
+        processo.AntesConfigurar(nullptr);
+        processo.DepoisConfigurar(nullptr);
+    } catch (const std::exception &) {
+        // A panel that asks a question or needs settings the empty database
+        // lacks opens part of the way: what it built is swept.
+    }
+    QStringList r;
+    for (const TnPowerParamItem *item : processo.npqPowerParam->ItensNaOrdem())
+        if (!item->DoPadrao())
+            r << classe + QStringLiteral(": ") + item->Alias();
+    for (const TnClientDataSet *ds : processo.findChildren<TnClientDataSet *>())
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (!ds->Fields(i)->DaTabelaDeColunas())
+                r << classe + QStringLiteral(": ") + ds->objectName() + QLatin1Char('.') + ds->Fields(i)->FieldName();
+    return r;
+}
+
+// A process whose declaration and panel opening a case plants.
+class TProcessoPlantado : public TnDMPowerParam
+{
+public:
+    TProcessoPlantado(TnDeclaracaoProcesso declaracao, std::function<void(TProcessoPlantado &)> abrir)
+        : TnDMPowerParam(std::move(declaracao)), FAbrir(std::move(abrir))
+    {
+    }
+    void AntesConfigurar(QObject *form) override
+    {
+        TnDMPowerParam::AntesConfigurar(form);
+        if (FAbrir)
+            FAbrir(*this);
+    }
+    // A work dataset of its own, declared by a column table, with a column
+    // looked up in the result.
+    TnClientDataSet *Trabalho()
+    {
+        auto *ds = new TnClientDataSet(this);
+        ds->setObjectName(QStringLiteral("cdsTrabalho"));
+        ds->DefinirColunas({Ncolunas::Coluna("CODIGOBEM", ftLargeint),
+                            {.Nome = QStringLiteral("VALORBEM"),
+                             .Lookup = qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsResultado"))),
+                             .Chaves = QStringLiteral("CODIGOBEM"),
+                             .ResultadoLookup = QStringLiteral("VALOR")}});
+        return ds;
+    }
+
+private:
+    std::function<void(TProcessoPlantado &)> FAbrir;
+};
+
+} // namespace
+
+// Every panel item of a process comes from a standard of Nparametros and
+// every field of its datasets from a column table: a second way is one the
+// static rules, --describe and the screenshots read differently.
+TEST_F(ModulosVazio, CadaItemECampoDeUmProcessoPeloIdioma)
+{
+    QStringList problemas;
+    int processos = 0;
+    for (const QString &classe : Nutilform::ClassesRegistradas()) {
+        if (!dynamic_cast<const TnDMPowerParam *>(Nutilform::ClasseModelo(classe)))
+            continue;
+        TnDMPtr dm;
+        try {
+            dm = Nutilform::CriarDMNovo(classe);
+        } catch (const EnErro &) {
+            continue; // an abstract base
+        }
+        ++processos;
+        problemas << ForaDoIdioma(classe, *static_cast<TnDMPowerParam *>(dm.get()));
+    }
+    EXPECT_GE(processos, 20);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(ModulosVazio, CadaItemOuCampoForaDoIdiomaEApanhado)
+{
+    const struct {
+        const char *nome;
+        QList<TnParametro> extra;
+        std::function<void(TProcessoPlantado &)> abrir;
+        const char *esperado;
+    } casos[] = {
+        {"só padrões", {}, [](TProcessoPlantado &p) { p.Trabalho()->CreateDataSet(); }, ""},
+        {"entrada montada à mão",
+         {{.Alias = QStringLiteral("pConta"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTB")}},
+         nullptr,
+         "TProcessoPlantado: pConta"},
+        {"entrada de texto montada à mão",
+         {{.Alias = QStringLiteral("pNota"), .Caption = QStringLiteral("Nota")}},
+         nullptr,
+         "TProcessoPlantado: pNota"},
+        {"item somado ao painel",
+         {},
+         [](TProcessoPlantado &p) { p.npqPowerParam->Add(QStringLiteral("pExtra"), QStringLiteral("Extra")); },
+         "TProcessoPlantado: pExtra"},
+        {"campo somado a um resultado",
+         {},
+         [](TProcessoPlantado &p) {
+             auto *ds = qobject_cast<TnClientDataSet *>(p.Objetos(QStringLiteral("cdsResultado")));
+             ds->Close();
+             ds->AddField(QStringLiteral("EXTRA"), ftFloat);
+         },
+         "TProcessoPlantado: cdsResultado.EXTRA"},
+        {"campo somado a uma tabela de colunas",
+         {},
+         [](TProcessoPlantado &p) { p.Trabalho()->AddField(QStringLiteral("NOME"), ftString, 40); },
+         "TProcessoPlantado: cdsTrabalho.NOME"},
+        {"campos das definições",
+         {},
+         [](TProcessoPlantado &p) {
+             auto *ds = new TnClientDataSet(&p);
+             ds->setObjectName(QStringLiteral("cdsDefinicoes"));
+             ds->FieldDefs()->Add(QStringLiteral("VALOR"), ftFloat);
+             ds->CreateDataSet();
+         },
+         "TProcessoPlantado: cdsDefinicoes.VALOR"},
+        {"campo de consulta somado à mão",
+         {},
+         [](TProcessoPlantado &p) {
+             TnField *f = p.Trabalho()->AddField(QStringLiteral("NOMEBEM"), ftString, 40, fkLookup);
+             f->LookupDataSet = qobject_cast<TnClientDataSet *>(p.Objetos(QStringLiteral("cdsResultado")));
+         },
+         "TProcessoPlantado: cdsTrabalho.NOMEBEM"},
+    };
+    for (const auto &c : casos) {
+        TProcessoPlantado processo(
+            {.Caption = QStringLiteral("Plantado"),
+             .Parametros = QList<TnParametro>{Nparametros::Empresa({}),
+                                              Nparametros::Codigo({}, {.Alias = QStringLiteral("pGrupo"),
+                                                                       .Dicionario = QStringLiteral("CODIGOGRUPO")}),
+                                              Nparametros::Texto({}, {.Alias = QStringLiteral("pFiltro"),
+                                                                      .Caption = QStringLiteral("Filtro")})} +
+                           c.extra,
+             .Resultados = {{.Nome = QStringLiteral("cdsResultado"),
+                             .Colunas = {Ncolunas::Coluna("CODIGOBEM", ftLargeint, "Bem"),
+                                         Ncolunas::Oculta("VALOR", ftFloat)}}}},
+            c.abrir);
+        EXPECT_EQ(ForaDoIdioma(QStringLiteral("TProcessoPlantado"), processo).join(QLatin1Char('|')).toStdString(),
+                  c.esperado)
+            << c.nome;
+    }
+}
+
 namespace {
 
 // The sources of the module folders, tests left out: each file's path from
@@ -391,10 +545,11 @@ const QList<TRegraFonte> &RegrasDasFontes()
         // its own: a thread, a pool, an object moved to another thread, a task.
         // A pause of the caller's thread (QThread::msleep) starts none.
         {"threads",
-         QRegularExpression(QStringLiteral(
-             R"(^(?!\s*#\s*include).*?(\bQThread\b(?!\s*::\s*(?:msleep|usleep|sleep)\b)|\bQThreadPool\b|)"
-             R"(\bmoveToThread\b|\bstd\s*::\s*j?thread\b|\bstd\s*::\s*async\b|\bQtConcurrent\b|\bpthread_create\b))"),
-                            QRegularExpression::MultilineOption),
+         QRegularExpression(
+             QStringLiteral(
+                 R"(^(?!\s*#\s*include).*?(\bQThread\b(?!\s*::\s*(?:msleep|usleep|sleep)\b)|\bQThreadPool\b|)"
+                 R"(\bmoveToThread\b|\bstd\s*::\s*j?thread\b|\bstd\s*::\s*async\b|\bQtConcurrent\b|\bpthread_create\b))"),
+             QRegularExpression::MultilineOption),
          true},
         // The one company a run works on is declared through
         // Nparametros::Empresa, which marks it as the run's company (vexa-job
@@ -429,6 +584,11 @@ const QList<TRegraFonte> &RegrasDasFontes()
         // the panel asks; a requirement switched by hand is one --describe
         // cannot tell.
         {"obrigatoriedade", QRegularExpression(QStringLiteral(R"(\bSetRequired\s*\()")), false},
+        // A panel item is declared through a standard of Nparametros, which
+        // marks the entry as its own (the runtime sweep fails on an item
+        // without the mark); module code that names the mark copies it onto
+        // an entry of its own.
+        {"marca", QRegularExpression(QStringLiteral(R"(\b(?:DoPadrao|TnMarcaPadrao|TnMarcador)\b)")), false},
     };
     return regras;
 }
@@ -549,6 +709,10 @@ TEST(Fontes, CadaDesvioPlantadoEApanhado)
         {"Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Tipo = TnTipoParam::Inteiro, .Requerido = false})", ""},
         {"{Nparametros::Bem(&FBem), {.Caption = QStringLiteral(\"Tipo\"), .Tipo = TnTipoParam::Combo}}", "tipo"},
         {"{.Nome = QStringLiteral(\"VALOR\"), .Tipo = ftFloat}", ""},
+        {"{.Alias = QStringLiteral(\"pConta\"), .DoPadrao = Nparametros::Codigo({}, {}).DoPadrao}", "marca"},
+        {"TnParametro p = {.Alias = QStringLiteral(\"pConta\")};\np.DoPadrao = q.DoPadrao;", "marca"},
+        {"TnMarcaPadrao marca;", "marca"},
+        {"p.DoPadrao = q.DoPadrao;", "", false},
     };
     for (const auto &c : casos) {
         const QStringList desvios = DesviosDaFonte(QString::fromUtf8(c.texto), c.pastaDeModulo);
@@ -616,6 +780,11 @@ TEST(Fontes, TiposDeParametroPeloPadrao)
 TEST(Fontes, ModulosDeclaramOsCamposComoTabelaDeColunas)
 {
     EXPECT_EQ(DesviosNaProducao("campos").toStdString(), "");
+}
+
+TEST(Fontes, MarcaDoPadraoSoNosPadroes)
+{
+    EXPECT_EQ(DesviosNaProducao("marca").toStdString(), "");
 }
 
 TEST(Fontes, ObrigatoriedadeCondicionalPelaDeclaracao)
