@@ -373,21 +373,29 @@ TEST_F(ModulosVazio, CadaItemOuCampoForaDoIdiomaEApanhado)
 
 namespace {
 
-// The sources of the module folders, tests left out: each file's path from
-// the root and its text.
-QList<QPair<QString, QString>> FontesDosModulos()
+// The module folders, with the services and the schema below them; every
+// production folder, framework/ and apps/ included.
+const QStringList PastasDosModulos = {
+    QStringLiteral("register"),    QStringLiteral("movements"), QStringLiteral("queries"),
+    QStringLiteral("gridqueries"), QStringLiteral("services"),  QStringLiteral("legacy"),
+    QStringLiteral("schema"),      QStringLiteral("settings"),  QStringLiteral("shell")};
+const QStringList PastasDeProducao =
+    QStringList{QStringLiteral("framework"), QStringLiteral("apps")} + PastasDosModulos;
+
+// The production sources of the folders given (tests/ and benchmarks/ left
+// out): each file's path from the root and its text.
+QList<QPair<QString, QString>> Fontes(const QStringList &pastas)
 {
     // The tests run in their folder's sources.
     const QString raiz = QStringLiteral("../../");
     QList<QPair<QString, QString>> r;
-    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
-                              "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+    for (const QString &pasta : pastas) {
+        QDirIterator it(raiz + pasta, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString caminho = it.next();
             const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")))
+            if (relativo.contains(QLatin1String("/tests/")) || relativo.contains(QLatin1String("/benchmarks/")))
                 continue;
             QFile f(caminho);
             if (!f.open(QIODevice::ReadOnly))
@@ -441,7 +449,7 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
 {
     QStringList problemas;
     int arquivos = 0;
-    for (const auto &[relativo, texto] : FontesDosModulos()) {
+    for (const auto &[relativo, texto] : Fontes(PastasDosModulos)) {
         ++arquivos;
         for (const qsizetype posicao : CapturasDeStdException(texto))
             problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
@@ -451,30 +459,6 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
 }
 
 namespace {
-
-// The production sources of every folder, framework/ and apps/ included
-// (tests/ and benchmarks/ left out): each file's path from the root and its text.
-QList<QPair<QString, QString>> FontesDeProducao()
-{
-    const QString raiz = QStringLiteral("../../");
-    QList<QPair<QString, QString>> r;
-    for (const char *pasta : {"framework", "apps", "register", "movements", "queries", "gridqueries", "services",
-                              "legacy", "schema", "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")) || relativo.contains(QLatin1String("/benchmarks/")))
-                continue;
-            QFile f(caminho);
-            if (!f.open(QIODevice::ReadOnly))
-                ADD_FAILURE() << caminho.toStdString();
-            r << qMakePair(relativo, QString::fromUtf8(f.readAll()));
-        }
-    }
-    return r;
-}
 
 // The source with its comments blanked (line breaks kept), string and
 // character literals left as they are.
@@ -743,7 +727,7 @@ QString DesviosNaProducao(const char *nome)
 {
     QStringList problemas;
     int arquivos = 0;
-    for (const auto &[relativo, texto] : FontesDeProducao()) {
+    for (const auto &[relativo, texto] : Fontes(PastasDeProducao)) {
         ++arquivos;
         const bool pastaDeModulo = !relativo.startsWith(QLatin1String("framework/")) &&
                                    !relativo.startsWith(QLatin1String("apps/"));
@@ -796,7 +780,7 @@ TEST(Fontes, ObrigatoriedadeCondicionalPelaDeclaracao)
 // them share lives below them, in services/.
 TEST(Fontes, PastasDeModuloNaoIncluemCabecalhosUmasDasOutras)
 {
-    EXPECT_EQ(IncludesEntrePastasDeModulo(FontesDeProducao()).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(IncludesEntrePastasDeModulo(Fontes(PastasDeProducao)).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 namespace {
@@ -878,7 +862,7 @@ TEST(Fontes, CadaClasseNomeadaEmTextoEstaRegistrada)
     const QRegularExpression nome(QStringLiteral(R"(\bTVexa\w+)"));
     QStringList problemas;
     int nomes = 0;
-    for (const auto &[relativo, fonte] : FontesDosModulos())
+    for (const auto &[relativo, fonte] : Fontes(PastasDosModulos))
         for (const auto &[linha, texto] : LiteraisDeTexto(fonte))
             for (auto m = nome.globalMatch(texto); m.hasNext();) {
                 const QString classe = m.next().captured();
@@ -992,8 +976,9 @@ TEST_F(ModulosVazio, CadaAliasDadoAUmProcessoPeloNomeEDeclarado)
     const auto declarado = [&](const QString &classe, const QString &alias) {
         return static_cast<TnDMPowerParam *>(criados.at(classe).get())->npqPowerParam->Find(alias) != nullptr;
     };
-    EXPECT_EQ(AliasesForaDaDeclaracao(FontesDosModulos(), processo, declarado).join(QLatin1Char('\n')).toStdString(),
-              "");
+    EXPECT_EQ(
+        AliasesForaDaDeclaracao(Fontes(PastasDosModulos), processo, declarado).join(QLatin1Char('\n')).toStdString(),
+        "");
 }
 
 // On the demo, for each of its companies chosen: a module limited by the
