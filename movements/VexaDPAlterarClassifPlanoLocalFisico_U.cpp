@@ -125,10 +125,9 @@ QList<TnParametro> ParametrosReestruturacao(TVexaDPAlterarClassifPlanoLocalFisic
 {
     QList<TnParametro> lista = {Nparametros::Empresa(&p.pCodigoEmpresa, {.Requerido = false})};
     for (int g = 1; g <= grupos; ++g)
-        lista << TnParametro{.Alias = QStringLiteral("pNewMascGrupo%1").arg(g),
-                             .Caption = QStringLiteral("Nova Máscara Grupo %1").arg(g),
-                             .Tipo = TnTipoParam::Texto,
-                             .Membro = &p.pNewMascGrupo[size_t(g - 1)]};
+        lista << Nparametros::Texto(&p.pNewMascGrupo[size_t(g - 1)],
+                                    {.Alias = QStringLiteral("pNewMascGrupo%1").arg(g),
+                                     .Caption = QStringLiteral("Nova Máscara Grupo %1").arg(g)});
     return lista;
 }
 

@@ -21,13 +21,12 @@ TVexaDPCancelarBaixaPatBem::TVexaDPCancelarBaixaPatBem(QObject *parent)
                       .Ordem = 20}},
            .Parametros = {ParametroEmpresa(FParams),
                           ParametroBem(FParams, {.Caption = QStringLiteral("Chave do Laçamento"), .Requerido = true}),
-                          {.Alias = QStringLiteral("pCodigoControleBaixa"),
-                           .Caption = QStringLiteral("Baixa"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
-                           .Dicionario = QStringLiteral("CODIGOCONTROLEBAIXA"),
-                           .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO"),
-                           .Membro = &FParams.pCodigoControleBaixa}}},
+                          Nparametros::Codigo(&FParams.pCodigoControleBaixa,
+                                              {.Alias = QStringLiteral("pCodigoControleBaixa"),
+                                               .Caption = QStringLiteral("Baixa"),
+                                               .Requerido = true,
+                                               .Dicionario = QStringLiteral("CODIGOCONTROLEBAIXA"),
+                                               .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO")})}},
           parent)
 {
 }

@@ -16,14 +16,12 @@ TVexaDPCancelarTransferenciaPatBem::TVexaDPCancelarTransferenciaPatBem(QObject *
            .Acoes = {{.Categoria = QStringLiteral("30 Movimentos\\10 Transferências"),
                       .Caption = QStringLiteral("Cancelar Transferência de Bem"),
                       .Ordem = 20}},
-           .Parametros = {ParametroEmpresa(FParams),
-                          ParametroBem(FParams, {}),
-                          {.Alias = QStringLiteral("pCodigoControleBaixa"),
-                           .Tipo = TnTipoParam::Lookup,
-                           .Requerido = true,
-                           .Dicionario = QStringLiteral("CODIGOCONTROLETRANSF"),
-                           .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO"),
-                           .Membro = &FParams.pCodigoControleBaixa}}},
+           .Parametros = {ParametroEmpresa(FParams), ParametroBem(FParams, {}),
+                          Nparametros::Codigo(&FParams.pCodigoControleBaixa,
+                                              {.Alias = QStringLiteral("pCodigoControleBaixa"),
+                                               .Requerido = true,
+                                               .Dicionario = QStringLiteral("CODIGOCONTROLETRANSF"),
+                                               .CampoLookup = QStringLiteral("CODIGOCONTROLEOPERACAO")})}},
           parent)
 {
 }

@@ -19,39 +19,34 @@
 VEXA_REGISTRAR_PROCESSO(TVexaDPIntegracaoAnualVandra);
 
 TVexaDPIntegracaoAnualVandra::TVexaDPIntegracaoAnualVandra(QObject *parent)
-    : TnDMPowerParam({.Caption = QStringLiteral("Integração Anual - Vandra"),
-                      .Selecao = QStringLiteral("CodigoEmpresa"),
-                      .Parametros = {Nparametros::MesAno(&FParams.pDataInicial,
-                                                         {.Alias = QStringLiteral("pDataInicial"),
-                                                          .Caption = QStringLiteral("Período Inicial"),
-                                                          .Invalido = QStringLiteral("Período inválido: %1")}),
-                                     Nparametros::MesAno(&FParams.pDataFinal,
-                                                         {.Alias = QStringLiteral("pDataFinal"),
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Integração Anual - Vandra"),
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Parametros =
+               {Nparametros::MesAno(&FParams.pDataInicial, {.Alias = QStringLiteral("pDataInicial"),
+                                                            .Caption = QStringLiteral("Período Inicial"),
+                                                            .Invalido = QStringLiteral("Período inválido: %1")}),
+                Nparametros::MesAno(&FParams.pDataFinal, {.Alias = QStringLiteral("pDataFinal"),
                                                           .Caption = QStringLiteral("Período Final"),
                                                           .Invalido = QStringLiteral("Período inválido: %1")}),
-                                     Nparametros::Empresa(&FParams.pCodigoEmpresa),
-                                     Nparametros::Filiais(&FParams.pCodigoEstab),
-                                     Nparametros::Selecao(&FParams.pContasSocietarias,
-                                                          {.Alias = QStringLiteral("pContasSocietarias"),
-                                                           .Caption = QStringLiteral("Contas Societárias"),
-                                                           .Padrao = QStringLiteral("11681;11690;11771;11835"),
-                                                           .Dicionario = QStringLiteral("CONTACTB"),
-                                                           .CampoLookup = QStringLiteral("CONTACTB")}),
-                                     Nparametros::Selecao(&FParams.pContasFiscais,
-                                                          {.Alias = QStringLiteral("pContasFiscais"),
-                                                           .Caption = QStringLiteral("Contas Fiscais"),
-                                                           .Dicionario = QStringLiteral("CONTACTB"),
-                                                           .CampoLookup = QStringLiteral("CONTACTB")}),
-                                     {.Alias = QStringLiteral("pCaminhoArquivo"),
-                                      .Caption = QStringLiteral("Caminho para o Arquivo"),
-                                      .Tipo = TnTipoParam::Diretorio,
-                                      .Requerido = true,
-                                      .Dicionario = QStringLiteral("DicDiretorio"),
-                                      .Membro = &FParams.pCaminhoArquivo}},
-                      .ExibirMensagens = true,
-                      // Nothing is written to the database: no transaction.
-                      .TransacaoPropria = true},
-                     parent)
+                Nparametros::Empresa(&FParams.pCodigoEmpresa), Nparametros::Filiais(&FParams.pCodigoEstab),
+                Nparametros::Selecao(&FParams.pContasSocietarias, {.Alias = QStringLiteral("pContasSocietarias"),
+                                                                   .Caption = QStringLiteral("Contas Societárias"),
+                                                                   .Padrao = QStringLiteral("11681;11690;11771;11835"),
+                                                                   .Dicionario = QStringLiteral("CONTACTB"),
+                                                                   .CampoLookup = QStringLiteral("CONTACTB")}),
+                Nparametros::Selecao(&FParams.pContasFiscais, {.Alias = QStringLiteral("pContasFiscais"),
+                                                               .Caption = QStringLiteral("Contas Fiscais"),
+                                                               .Dicionario = QStringLiteral("CONTACTB"),
+                                                               .CampoLookup = QStringLiteral("CONTACTB")}),
+                Nparametros::Diretorio(&FParams.pCaminhoArquivo, {.Alias = QStringLiteral("pCaminhoArquivo"),
+                                                                  .Caption = QStringLiteral("Caminho para o Arquivo"),
+                                                                  .Requerido = true,
+                                                                  .Dicionario = QStringLiteral("DicDiretorio")})},
+           .ExibirMensagens = true,
+           // Nothing is written to the database: no transaction.
+           .TransacaoPropria = true},
+          parent)
 {
 }
 

@@ -17,28 +17,25 @@
 VEXA_REGISTRAR_PROCESSO(TVexaDPPatTabelaCtb);
 
 TVexaDPPatTabelaCtb::TVexaDPPatTabelaCtb(QObject *parent)
-    : TnDMPowerParam({.Caption = QStringLiteral("Duplicar Configurações Tabela Contábil Patrimonial"),
-                      .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\02 Contabilização"),
-                                 .Caption = QStringLiteral("Duplicar Configurações Tabela Contábil Patrimonial"),
-                                 .Ordem = 45,
-                                 .Menu = false}},
-                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa,
-                                                          {.Caption = QStringLiteral("Empresa")}),
-                                     {.Alias = QStringLiteral("pCodigoContaCtb"),
-                                      .Caption = QStringLiteral("Conta Ctb"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Requerido = true,
-                                      .Dicionario = QStringLiteral("CONTACTB"),
-                                      .Membro = &FParams.pCodigoContaCtb},
-                                     {.Alias = QStringLiteral("pCodigoTabelaOrigem"),
-                                      .Caption = QStringLiteral("Tabela Origem"),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Requerido = true,
-                                      .Dica = QStringLiteral("Informe a Tabela de origem."),
-                                      .Dicionario = QStringLiteral("CODIGOTABCTBPAT"),
-                                      .Membro = &FParams.pCodigoTabelaOrigem}},
-                      .TransacaoPropria = true},
-                     parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Duplicar Configurações Tabela Contábil Patrimonial"),
+           .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\02 Contabilização"),
+                      .Caption = QStringLiteral("Duplicar Configurações Tabela Contábil Patrimonial"),
+                      .Ordem = 45,
+                      .Menu = false}},
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Caption = QStringLiteral("Empresa")}),
+                          Nparametros::Codigo(&FParams.pCodigoContaCtb, {.Alias = QStringLiteral("pCodigoContaCtb"),
+                                                                         .Caption = QStringLiteral("Conta Ctb"),
+                                                                         .Requerido = true,
+                                                                         .Dicionario = QStringLiteral("CONTACTB")}),
+                          Nparametros::Codigo(&FParams.pCodigoTabelaOrigem,
+                                              {.Alias = QStringLiteral("pCodigoTabelaOrigem"),
+                                               .Caption = QStringLiteral("Tabela Origem"),
+                                               .Requerido = true,
+                                               .Dica = QStringLiteral("Informe a Tabela de origem."),
+                                               .Dicionario = QStringLiteral("CODIGOTABCTBPAT")})},
+           .TransacaoPropria = true},
+          parent)
 {
 }
 

@@ -6,6 +6,7 @@
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
 #include "TnClientDataSet.h"
+#include "TnDeclaracaoProcesso.h"
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "VexaArquivoLancamento.h"
@@ -75,13 +76,14 @@ void TVexaDestinoArquivoSiare::ColetarInformacoesAdicionais()
     // Asked anew for each validation, starting empty.
     FDadosSiareCds->EmptyDataSet();
     TnPowerParam painel;
+    QList<TnParametro> perguntas;
     for (const auto &[c, dica, dicionario] : PerguntasSiare) {
-        TnPowerParamItem *item =
-            painel.Add(c.Nome, c.Rotulo, c.Tipo == ftInteger ? TnTipoParam::Inteiro : TnTipoParam::Texto);
-        item->Hint = dica;
-        item->Dicionario = dicionario;
-        item->TamanhoMaximo = c.Tamanho;
+        const TnParametro proprio{.Alias = c.Nome, .Caption = c.Rotulo, .Dica = dica, .Dicionario = dicionario};
+        perguntas << (c.Tipo == ftInteger ? Nparametros::Inteiro({}, proprio) : Nparametros::Texto({}, proprio));
     }
+    Nparametros::Declarar(painel, perguntas);
+    for (const TPerguntaSiare &p : PerguntasSiare)
+        painel.Param(p.Coluna.Nome)->TamanhoMaximo = p.Coluna.Tamanho;
     TnPedidoModal pedido(QStringLiteral("Informações Adicionais para Arquivo Siare"), &painel);
     pedido.Largura = 400;
     pedido.Altura = 23 * int(std::size(PerguntasSiare)) + 80;

@@ -125,13 +125,16 @@ void CamposLancamento(TnClientDataSet *ds, bool lista, TnClientDataSet *contas)
           .Visivel = !lista}});
     Nutildicionario::LigarLista(ds->FieldByName(QStringLiteral("TipoLancamento")),
                                 QStringLiteral("Lançamento Normal=LN;Lançamento Societário=LS;Lançamento Fiscal=LF"));
-    for (const auto &[nome, conta, rotulo] : {std::tuple{"DescrContaDebito", "ContaCtbDebito", "Descrição Conta Débito"},
-                                              std::tuple{"DescrContaCredito", "ContaCtbCredito", "Descrição Conta Crédito"}}) {
-        TnField *f = Nutildb::AddFieldLookup(ds, QLatin1String(nome), QStringLiteral("CodigoEmpresa;") + QLatin1String(conta),
-                                             contas, QStringLiteral("DescrConta"), QStringLiteral("CodigoEmpresa;ContaCtb"));
-        f->SetDisplayLabel(QString::fromUtf8(rotulo));
-        f->Visible = !lista;
-    }
+    for (const auto &[nome, conta, rotulo] :
+         {std::tuple{"DescrContaDebito", "ContaCtbDebito", "Descrição Conta Débito"},
+          std::tuple{"DescrContaCredito", "ContaCtbCredito", "Descrição Conta Crédito"}})
+        ds->DefinirColunas({{.Nome = QLatin1String(nome),
+                             .Rotulo = QString::fromUtf8(rotulo),
+                             .Visivel = !lista,
+                             .Lookup = contas,
+                             .Chaves = QStringLiteral("CodigoEmpresa;") + QLatin1String(conta),
+                             .ChavesLookup = QStringLiteral("CodigoEmpresa;ContaCtb"),
+                             .ResultadoLookup = QStringLiteral("DescrConta")}});
     ds->DefinirColunas({{.Nome = QStringLiteral("Valor"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Valor"),
                          .Formato = QStringLiteral("###,###,##0.00"), .Visivel = !lista},
                         {.Nome = QStringLiteral("CodigoHistCtb"), .Tipo = ftInteger, .Visivel = false},

@@ -218,7 +218,8 @@ TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams 
                                            .Lista = QStringLiteral("Analítico=0;Sintético=1;"),
                                            .Padrao = p.PadraoModelo})},
         {QStringLiteral("pTotalizaBensSemAdicao"),
-         Nparametros::SimNao({}, {.Caption = QStringLiteral("Totaliza bens sem adição"), .Padrao = QStringLiteral("1")})},
+         Nparametros::SimNao({},
+                             {.Caption = QStringLiteral("Totaliza bens sem adição"), .Padrao = QStringLiteral("1")})},
         {QStringLiteral("pCodigoEstab"), multipla(QStringLiteral("CODIGOESTAB"), &v.pCodigoEstab)},
         {QStringLiteral("pCodigoEmpresa"), Nparametros::Empresa(&v.pCodigoEmpresa)},
         {QStringLiteral("pRelacionarContaCtb"),
@@ -226,9 +227,8 @@ TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams 
                                                       .Requerido = p.RelacionarRequerido,
                                                       .Padrao = p.PadraoRelacionar})},
         {QStringLiteral("pListarMesAMes"),
-         p.MesAMesSimNao ? Nparametros::SimNao(&v.pListarMesAMes, {})
-                         : TnParametro{.Tipo = TnTipoParam::Texto, .Membro = &v.pListarMesAMes}},
-        {QStringLiteral("pCodigoBem"), {.Tipo = TnTipoParam::Texto, .Membro = &v.pCodigoBem}},
+         p.MesAMesSimNao ? Nparametros::SimNao(&v.pListarMesAMes, {}) : Nparametros::Texto(&v.pListarMesAMes, {})},
+        {QStringLiteral("pCodigoBem"), Nparametros::Texto(&v.pCodigoBem, {})},
     };
     TnDeclaracaoProcesso d{.Caption = p.Caption,
                            .Acoes = {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = p.Caption,

@@ -64,19 +64,23 @@ void TVexaDPCfgBemUnidadeProduzida::DataModuleCreate()
 {
     TnDMPowerParamTab::DataModuleCreate();
     TnClientDataSet *ds = nClientDataSet;
-    Nutildb::AdicionarColunas(ds, {{"CodigoBem", ftLargeint, 0, nullptr},
-                                   {"CodigoCfgBem", ftLargeint, 0, nullptr},
-                                   {"CodigoCfgBemUnidadeProduzida", ftLargeint, 0, nullptr},
-                                   {"numeroBem", ftLargeint, 0, "Número do Bem"},
-                                   {"adicao", ftSmallint, 0, "Adição"},
-                                   {"dataAquisicao", ftDate, 0, "Aquisição"},
-                                   {"numeroChapeira", ftString, 20, "Chapeira"},
-                                   {"descricao", ftString, 300, "Descrição"},
-                                   {"producaoMensalUnidades", ftFloat, 0, "Produção Estimada"},
-                                   {"producaoMensalInformada", ftFloat, 0, "Produção Informada"},
-                                   {"producaoMensalInformadaOld", ftFloat, 0, nullptr},
-                                   {"tipoAlter", ftSmallint, 0, nullptr},
-                                   {"dadoBanco", ftSmallint, 0, nullptr}});
+    ds->DefinirColunas(
+        {Ncolunas::Oculta("CodigoBem", ftLargeint),
+         Ncolunas::Oculta("CodigoCfgBem", ftLargeint),
+         Ncolunas::Oculta("CodigoCfgBemUnidadeProduzida", ftLargeint),
+         Ncolunas::Coluna("numeroBem", ftLargeint, "Número do Bem"),
+         Ncolunas::Coluna("adicao", ftSmallint, "Adição"),
+         Ncolunas::Coluna("dataAquisicao", ftDate, "Aquisição"),
+         Ncolunas::Coluna("numeroChapeira", ftString, "Chapeira", 20),
+         Ncolunas::Coluna("descricao", ftString, "Descrição", 300),
+         Ncolunas::Coluna("producaoMensalUnidades", ftFloat, "Produção Estimada", 0, QStringLiteral("#,##0.00")),
+         Ncolunas::Coluna("producaoMensalInformada", ftFloat, "Produção Informada", 0, QStringLiteral("#,##0.00")),
+         {.Nome = QStringLiteral("producaoMensalInformadaOld"),
+          .Tipo = ftFloat,
+          .Formato = QStringLiteral("#,##0.00"),
+          .Visivel = false},
+         Ncolunas::Oculta("tipoAlter", ftSmallint),
+         Ncolunas::Oculta("dadoBanco", ftSmallint)});
     ds->SetLogChanges(false);
     ds->BeforeInsert = [this](TnClientDataSet *d) { nClientDataSetBeforeInsert(d); };
     ds->AfterEdit = [this](TnClientDataSet *d) { nClientDataSetAfterEdit(d); };

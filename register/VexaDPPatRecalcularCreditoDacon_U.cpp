@@ -14,26 +14,25 @@
 VEXA_REGISTRAR_PROCESSO(TVexaDPPatRecalcularCreditoDacon);
 
 TVexaDPPatRecalcularCreditoDacon::TVexaDPPatRecalcularCreditoDacon(QObject *parent)
-    : TnDMPowerParam({.Caption = QStringLiteral("Recalcular Créditos Dacon"),
-                      .Selecao = QStringLiteral("CODIGOEMPRESA"),
-                      .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
-                                 .Caption = QStringLiteral("Recalcular Créditos Dacon"),
-                                 .Ordem = 20,
-                                 .Modulos = {4, 12},
-                                 .Menu = false,
-                                 .Direito = false}},
-                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Requerido = false}),
-                                     {.Alias = QStringLiteral("pCodigoBem"),
-                                      .Caption = QStringLiteral("Codigo Bem"),
-                                      .Tipo = TnTipoParam::Texto,
-                                      .Requerido = true,
-                                      .Membro = &FParams.pCodigoBem},
-                                     Nparametros::MesAno(&FParams.pData,
-                                                         {.Alias = QStringLiteral("pData"),
-                                                          .Caption = QStringLiteral("Informe a data inicial para recálculo")})},
-                      .ExibirMensagens = true,
-                      .TransacaoPropria = true},
-                     parent)
+    : TnDMPowerParam(
+          {.Caption = QStringLiteral("Recalcular Créditos Dacon"),
+           .Selecao = QStringLiteral("CODIGOEMPRESA"),
+           .Acoes = {{.Categoria = QStringLiteral("01 Cadastros\\Bem"),
+                      .Caption = QStringLiteral("Recalcular Créditos Dacon"),
+                      .Ordem = 20,
+                      .Modulos = {4, 12},
+                      .Menu = false,
+                      .Direito = false}},
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Requerido = false}),
+                          Nparametros::Texto(&FParams.pCodigoBem, {.Alias = QStringLiteral("pCodigoBem"),
+                                                                   .Caption = QStringLiteral("Codigo Bem"),
+                                                                   .Requerido = true}),
+                          Nparametros::MesAno(&FParams.pData,
+                                              {.Alias = QStringLiteral("pData"),
+                                               .Caption = QStringLiteral("Informe a data inicial para recálculo")})},
+           .ExibirMensagens = true,
+           .TransacaoPropria = true},
+          parent)
 {
 }
 

@@ -21,12 +21,11 @@ TVexaDPRecalcularEncargosCloud::TVexaDPRecalcularEncargosCloud(QObject *parent)
                                  .Ordem = 1,
                                  .Menu = false,
                                  .Direito = false}},
-                      .Parametros = {{.Alias = QStringLiteral("pCodigoBem"),
-                                      .Caption = QStringLiteral("Codigo Bem"),
-                                      .Membro = &FParams.pCodigoBem},
-                                     Nparametros::MesAno(&FParams.pData,
-                                                         {.Alias = QStringLiteral("pData"),
-                                                          .Caption = QStringLiteral("Período Inicial para Recálculo")})},
+                      .Parametros = {Nparametros::Texto(&FParams.pCodigoBem, {.Alias = QStringLiteral("pCodigoBem"),
+                                                                              .Caption = QStringLiteral("Codigo Bem")}),
+                                     Nparametros::MesAno(&FParams.pData, {.Alias = QStringLiteral("pData"),
+                                                                          .Caption = QStringLiteral(
+                                                                              "Período Inicial para Recálculo")})},
                       .TransacaoPropria = true},
                      parent)
 {

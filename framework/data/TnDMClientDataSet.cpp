@@ -902,23 +902,6 @@ TnClientDataSet *ExecutarSQLEditavel(const QString &sql, const QVariantList &val
     return ds;
 }
 
-TnField *AddFieldLookup(TnClientDataSet *ds, const QString &nome, const QString &camposChave,
-                        TnClientDataSet *lookup, const QString &campoResultado, const QString &camposChaveLookup)
-{
-    TnFieldType tipo = ftString;
-    int tamanho = 0;
-    if (TnField *r = lookup->FindField(campoResultado)) {
-        tipo = r->DataType();
-        tamanho = r->Size();
-    }
-    TnField *f = ds->AddField(nome, tipo, tamanho, fkLookup);
-    f->LookupDataSet = lookup;
-    f->KeyFields = camposChave;
-    f->LookupKeyFields = camposChaveLookup.isEmpty() ? camposChave : camposChaveLookup;
-    f->LookupResultField = campoResultado;
-    return f;
-}
-
 } // namespace Nutildb
 
 namespace Nutil {

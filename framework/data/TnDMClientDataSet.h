@@ -297,11 +297,6 @@ namespace Nutildb {
 // The caller owns the dataset.
 TnClientDataSet *ExecutarSQLEditavel(const QString &sql, const QVariantList &valores, const QString &tabela,
                                      const QString &camposChave);
-// Adds to the dataset a lookup field giving resultField of the lookup row whose
-// keyFields equal the dataset's fields of the same names.
-TnField *AddFieldLookup(TnClientDataSet *ds, const QString &nome, const QString &camposChave,
-                        TnClientDataSet *lookup, const QString &campoResultado,
-                        const QString &camposChaveLookup = QString());
 // Fills a dataset (opened when closed) with the rows of a query, without events.
 void CarregarConsulta(TnClientDataSet *ds, const QString &sql, const QVariantList &valores);
 } // namespace Nutildb

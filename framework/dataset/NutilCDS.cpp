@@ -59,19 +59,6 @@ void CopyDataCDS(TnClientDataSet *origem, TnClientDataSet *destino)
     destino->CopiarDados(origem);
 }
 
-void AdicionarColunas(TnClientDataSet *ds, const std::vector<TnColunaCDS> &colunas)
-{
-    for (const TnColunaCDS &c : colunas) {
-        TnField *f = ds->AddField(QString::fromLatin1(c.Nome), c.Tipo, c.Tamanho);
-        if (c.Rotulo)
-            f->SetDisplayLabel(QString::fromUtf8(c.Rotulo));
-        else
-            f->Visible = false;
-        if (c.Tipo == ftFloat)
-            f->DisplayFormat = QStringLiteral("#,##0.00");
-    }
-}
-
 } // namespace Nutildb
 
 namespace Kxsfuncoes_u {

@@ -25,16 +25,6 @@ void SetFieldValues(TnClientDataSet *destino, TnClientDataSet *origem);
 void LimparCDS(TnClientDataSet *ds);
 // The destination becomes a copy of the source: structure and rows.
 void CopyDataCDS(TnClientDataSet *origem, TnClientDataSet *destino);
-
-// A column of a grid's dataset: without a label it is hidden.
-struct TnColunaCDS {
-    const char *Nome;
-    TnFieldType Tipo;
-    int Tamanho;
-    const char *Rotulo;
-};
-// Declares the columns in order; floating-point ones show "#,##0.00".
-void AdicionarColunas(TnClientDataSet *ds, const std::vector<TnColunaCDS> &colunas);
 } // namespace Nutildb
 
 namespace Kxsfuncoes_u {

@@ -117,7 +117,16 @@ TnColunaResultado Ncolunas::Oculta(const char *nome, TnFieldType tipo, int taman
 void TnClientDataSet::DefinirColunas(const QList<TnColunaResultado> &colunas)
 {
     for (const TnColunaResultado &c : colunas) {
-        TnField *f = AddField(c.Nome, c.Tipo, c.Tamanho, c.Calculo);
+        const TnField *resultado = c.Lookup ? c.Lookup->FindField(c.ResultadoLookup) : nullptr;
+        TnField *f = AddField(c.Nome, resultado ? resultado->DataType() : c.Tipo,
+                              resultado ? resultado->Size() : c.Tamanho, c.Lookup ? fkLookup : c.Calculo);
+        f->FDaTabelaDeColunas = true;
+        if (c.Lookup) {
+            f->LookupDataSet = c.Lookup;
+            f->KeyFields = c.Chaves;
+            f->LookupKeyFields = c.ChavesLookup.isEmpty() ? c.Chaves : c.ChavesLookup;
+            f->LookupResultField = c.ResultadoLookup;
+        }
         if (!c.Rotulo.isEmpty())
             f->SetDisplayLabel(c.Rotulo);
         f->DisplayFormat = c.Formato;

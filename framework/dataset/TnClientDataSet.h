@@ -46,6 +46,13 @@ struct TnColunaResultado {
     TnFieldKind Calculo = fkData;
     // Digits of a decimal column.
     int Precisao = 0;
+    // A lookup column (Calculo fkLookup): the row of Lookup whose ChavesLookup
+    // (none: Chaves) equal this row's Chaves ("CodigoEmpresa;ContaCtb") gives
+    // ResultadoLookup; type and size are the looked-up field's.
+    TnClientDataSet *Lookup = nullptr;
+    QString Chaves;
+    QString ChavesLookup;
+    QString ResultadoLookup;
 };
 
 // The short forms of a column table's usual entries.

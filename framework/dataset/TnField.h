@@ -67,6 +67,9 @@ public:
     bool ReadOnly = false;
     int DisplayWidth = 0;
     qint64 Tag = 0;
+    // Declared by a column table (TnClientDataSet::DefinirColunas), which
+    // alone sets it.
+    bool DaTabelaDeColunas() const { return FDaTabelaDeColunas; }
 
     // Lookup link (fkLookup): the row of LookupDataSet whose LookupKeyFields equal
     // this dataset's KeyFields gives LookupResultField.
@@ -134,6 +137,7 @@ private:
     int FColuna = -1;      // column in the rows (data and internal-calc fields)
     int FCalc = -1;        // slot in the calculated buffer (calculated and lookup fields)
     bool FDinamico = false; // built from the field definitions, freed on close
+    bool FDaTabelaDeColunas = false;
     TnClientDataSet *FNested = nullptr;
 };
 

@@ -178,13 +178,12 @@ void TnDPConfiguradorConsultaPersonalizada::Executar()
 // ---- Runner ------------------------------------------------------------------------------
 
 TnDPConsultaPersonalizada::TnDPConsultaPersonalizada(QObject *parent)
-    : TnDMPowerParamcxGrid({.Caption = QStringLiteral("Consulta Personalizada"),
-                            .Parametros = {{.Alias = QStringLiteral("pConsulta"),
-                                            .Caption = QStringLiteral("Consulta"),
-                                            .Tipo = TnTipoParam::Inteiro,
-                                            .Requerido = true,
-                                            .Membro = &FParams.pConsulta}}},
-                           parent)
+    : TnDMPowerParamcxGrid(
+          {.Caption = QStringLiteral("Consulta Personalizada"),
+           .Parametros = {Nparametros::Inteiro(
+               &FParams.pConsulta,
+               {.Alias = QStringLiteral("pConsulta"), .Caption = QStringLiteral("Consulta"), .Requerido = true})}},
+          parent)
 {
     nDBGrid.ReadOnly = true;
     nDBGrid.Pesquisa = true;

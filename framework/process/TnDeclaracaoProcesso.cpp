@@ -18,6 +18,11 @@
 namespace Nparametros
 {
 
+// Marks the entries the standards produce (TnMarcaPadrao).
+struct TnMarcador {
+    static void Marcar(TnParametro &p) { p.DoPadrao.FMarcada = true; }
+};
+
 namespace
 {
 
@@ -238,6 +243,7 @@ void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros)
 {
     for (const TnParametro &p : parametros) {
         TnPowerParamItem *item = painel.Add(p.Alias, p.Caption, p.Tipo);
+        item->FDoPadrao = bool(p.DoPadrao);
         item->SetRequired(p.Requerido.value_or(false));
         if (p.RequeridoQuando.Regra)
             item->SetRequeridoQuando(p.RequeridoQuando.Texto, p.RequeridoQuando.Regra);
@@ -321,6 +327,7 @@ TnParametro Completar(TnParametro proprio, const TnParametro &padrao)
         proprio.Membro);
     if (nulo)
         proprio.Membro = {};
+    TnMarcador::Marcar(proprio);
     return proprio;
 }
 
@@ -463,6 +470,21 @@ TnParametro Numero(TnMembroParam membro, TnParametro proprio)
 TnParametro Arquivo(QString *membro, TnParametro proprio)
 {
     return Completar(std::move(proprio), {.Tipo = TnTipoParam::ArquivoSalvar, .Membro = membro});
+}
+
+TnParametro Texto(TnMembroParam membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Texto, .Membro = membro});
+}
+
+TnParametro Memo(QString *membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Memo, .Membro = membro});
+}
+
+TnParametro Diretorio(QString *membro, TnParametro proprio)
+{
+    return Completar(std::move(proprio), {.Tipo = TnTipoParam::Diretorio, .Membro = membro});
 }
 
 bool RegistrarDeclarado(const char *classe)

@@ -11,8 +11,8 @@
 //                         .Acoes = {{.Categoria = QStringLiteral("50 Utilitários\\100 Bem"),
 //                                    .Caption = QStringLiteral("Recálculo de Encargo"), .Ordem = 20}},
 //                         .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
-//                                        {.Alias = QStringLiteral("pPeriodoInicial"), ...,
-//                                         .Membro = &FParams.pPeriodoInicial}},
+//                                        Nparametros::MesAno(&FParams.pPeriodoInicial,
+//                                                            {.Alias = QStringLiteral("pPeriodoInicial"), ...})},
 //                         .ExibirMensagens = true,
 //                         .TransacaoPropria = true},
 //                        parent) {}
@@ -80,12 +80,17 @@ void Vincular(const TnPowerParam &painel, const QList<TnParametro> &parametros, 
 void Ler(const TnPowerParam &painel, const QList<TnParametro> &parametros, TnMembroParam membro,
          TnMembroParam destino);
 
-// The standard parameters. Each takes what the process's entry has of its own
-// (`proprio`: caption, hint, required flag, message, default, alias when not the
-// standard's); the standard fills what the entry leaves out (an empty text, the
-// kind Texto, a required flag not given) and binds the member:
+// The standard parameters, the one way a panel item is declared. Each takes
+// what the process's entry has of its own (`proprio`: caption, hint, required
+// flag, message, default, alias when not the standard's); the standard fills
+// what the entry leaves out (an empty text, the kind Texto, a required flag not
+// given), binds the member and marks the entry as its own (TnMarcaPadrao): the
+// sweep fails on a panel item without the mark.
 //   Nparametros::Bem(&FParams.pCodigoBem, {.Requerido = true, .Dica = QStringLiteral("...")})
 // A null member (or none) declares the item unbound: its process reads the panel.
+// Empresa, Empresas, Filiais, Bens, Bem, Codigo, Selecao, MesAno, Data,
+// DataInicial, DataFinal, SimNao, Escolha, EscolhaMultipla, Inteiro, Numero,
+// Arquivo, Texto, Memo, Diretorio.
 // The one company the run works on (pCodigoEmpresa, lookup, required), marked
 // as the run's company (vexa-job's --company fills or checks it).
 TnParametro Empresa(TnMembroParam membro, TnParametro proprio = {});
@@ -126,6 +131,12 @@ TnParametro Inteiro(TnMembroParam membro, TnParametro proprio);
 TnParametro Numero(TnMembroParam membro, TnParametro proprio);
 // A file to write: the entry names its alias.
 TnParametro Arquivo(QString *membro, TnParametro proprio);
+// A line of text: the entry names its alias and caption.
+TnParametro Texto(TnMembroParam membro, TnParametro proprio);
+// A text of several lines: the entry names its alias and caption.
+TnParametro Memo(QString *membro, TnParametro proprio);
+// A folder, chosen in the folder editor: the entry names its alias and caption.
+TnParametro Diretorio(QString *membro, TnParametro proprio);
 
 } // namespace Nparametros
 

@@ -1,11 +1,11 @@
 #pragma once
 // The parameters of a process declared as data (TnDeclaracaoProcesso.h), added
-// to its panel in order, each bound to the member of the process's record that
-// takes its value:
+// to its panel in order, each produced by a standard of Nparametros from what
+// the process's entry has of its own and bound to the member of the process's
+// record that takes its value:
 //
-//   {.Alias = QStringLiteral("pPeriodoInicial"), .Caption = QStringLiteral("Período Inicial"),
-//    .Tipo = TnTipoParam::MesAno, .Requerido = true, .Dicionario = QStringLiteral("DICDATAMESANO"),
-//    .Membro = &FParams.pPeriodoInicial},
+//   Nparametros::MesAno(&FParams.pPeriodoInicial, {.Alias = QStringLiteral("pPeriodoInicial"),
+//                                                  .Caption = QStringLiteral("Período Inicial")}),
 
 #include <QDate>
 #include <QList>
@@ -44,6 +44,24 @@ struct TnRequeridoQuando {
     std::function<bool()> Regra;
 };
 
+namespace Nparametros
+{
+struct TnMarcador;
+} // namespace Nparametros
+
+// Whether a standard of Nparametros (TnDeclaracaoProcesso.h) produced the
+// entry: only the standards set it, and the panel's item carries it
+// (TnPowerParamItem::DoPadrao). An entry built by hand is left unmarked.
+class TnMarcaPadrao
+{
+public:
+    explicit operator bool() const { return FMarcada; }
+
+private:
+    friend struct Nparametros::TnMarcador;
+    bool FMarcada = false;
+};
+
 // Declarations are designated initialisers that leave the members they do not
 // need to their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -76,6 +94,8 @@ struct TnParametro {
     bool EmpresaDaExecucao = false;
     // The record member that takes the value (see TnMembroParam).
     TnMembroParam Membro;
+    // Set by the standard that produced the entry (see TnMarcaPadrao).
+    TnMarcaPadrao DoPadrao;
 };
 
 namespace Nparametros {

@@ -29,6 +29,12 @@
 
 class TnClientDataSet;
 class TnPowerParam;
+struct TnParametro;
+
+namespace Nparametros
+{
+void Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros);
+} // namespace Nparametros
 
 enum class TnTipoParam {
     Texto,
@@ -82,6 +88,9 @@ public:
     QString TipoControle;
     // The one company the run works on (see TnParametro).
     bool EmpresaDaExecucao = false;
+    // Declared by a standard of Nparametros (TnParametro::DoPadrao); only
+    // Nparametros::Declarar sets it.
+    bool DoPadrao() const { return FDoPadrao; }
 
     // The caption the panel shows: the item's own, else its dictionary entry's label.
     QString CaptionMostrado() const;
@@ -154,8 +163,10 @@ public:
 
 private:
     friend class TnPowerParam;
+    friend void Nparametros::Declarar(TnPowerParam &painel, const QList<TnParametro> &parametros);
     TnPowerParam *FPainel;
     QString FAlias;
+    bool FDoPadrao = false;
     QVariant FValor;
     QString FTextoEditor;
     bool FRequired = false;

@@ -27,12 +27,15 @@ TVexaDPApuracaoEncargos::TVexaDPApuracaoEncargos(QObject *parent)
                       .Menu = false,
                       .Direito = false}},
            .Parametros =
-               {Nparametros::Empresas(&FParams.pCodigoEmpresa,
-                                      {.Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
-                                       .Dicionario = QStringLiteral("CodigoEmpresa")}),
-                {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"), .Tipo = TnTipoParam::Lookup,
-                 .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
-                 .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb"), .Membro = &FParams.pCodigoPatrimonioObjCtb},
+               {Nparametros::Empresas(
+                    &FParams.pCodigoEmpresa,
+                    {.Dica = QStringLiteral("Informe o código da empresa que deseja fazer o processamento"),
+                     .Dicionario = QStringLiteral("CodigoEmpresa")}),
+                Nparametros::Codigo(
+                    &FParams.pCodigoPatrimonioObjCtb,
+                    {.Alias = QStringLiteral("pCodigoPatrimonioObjCtb"),
+                     .Dica = QStringLiteral("Informe o código do objeto que deseja fazer o processamento"),
+                     .Dicionario = QStringLiteral("CodigoPatrimonioObjCtb")}),
                 Nparametros::DataInicial(&FParams.pDataInicial,
                                          {.Dica = QStringLiteral("Informe a data inicial para filtro do movimento")}),
                 Nparametros::DataFinal(&FParams.pDataFinal,
@@ -48,18 +51,19 @@ TVexaDPApuracaoEncargos::TVexaDPApuracaoEncargos(QObject *parent)
                                      .Caption = QStringLiteral("Individual"),
                                      .Requerido = true,
                                      .Dica = QStringLiteral("Informe se o processamento é individual (cadastro)")}),
-                Nparametros::SimNao(&FParams.pGravarEncargo,
-                                    {.Alias = QStringLiteral("pGravarEncargo"),
-                                     .Caption = QStringLiteral("Gravar Encargos"),
-                                     .Requerido = true,
-                                     .Dica = QStringLiteral(
-                                         "Informe se deseja gravar os encargos calculados para o objeto")}),
-                Nparametros::SimNao(&FParams.pExibirProgresso,
-                                    {.Alias = QStringLiteral("pExibirProgresso"),
-                                     .Caption = QStringLiteral("Exibir Progresso"),
-                                     .Padrao = QStringLiteral("0"),
-                                     .Dica = QStringLiteral(
-                                         "Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos")})},
+                Nparametros::SimNao(
+                    &FParams.pGravarEncargo,
+                    {.Alias = QStringLiteral("pGravarEncargo"),
+                     .Caption = QStringLiteral("Gravar Encargos"),
+                     .Requerido = true,
+                     .Dica = QStringLiteral("Informe se deseja gravar os encargos calculados para o objeto")}),
+                Nparametros::SimNao(
+                    &FParams.pExibirProgresso,
+                    {.Alias = QStringLiteral("pExibirProgresso"),
+                     .Caption = QStringLiteral("Exibir Progresso"),
+                     .Padrao = QStringLiteral("0"),
+                     .Dica = QStringLiteral(
+                         "Informe se deseja exibir o progresso durante a geração dos cálculos dos encargos")})},
            // Each run is its own transaction.
            .TransacaoPropria = true},
           parent)

@@ -34,30 +34,28 @@ const char *Destino(int tipoLocal)
 
 TVexaDPTransfPatObjBase::TVexaDPTransfPatObjBase(int tipoLocal, const QString &caption, const QString &menu, int ordem,
                                                  QObject *parent)
-    : TnDMPowerParam({.Caption = caption,
-                      .Selecao = QStringLiteral("CodigoEmpresa"),
-                      .Acoes = {{.Categoria = NmovimentoItem::MENU_TRANSFERENCIAS,
-                                 .Caption = menu,
-                                 .Ordem = ordem}},
-                      .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, NmovimentoItem::EMPRESA),
-                                     Nparametros::Escolha(&FParams.pTipoTransf,
-                                                          NmovimentoItem::TipoTransf(QStringLiteral("Total=1;Parcial Múltiplos=2"))),
-                                     Nparametros::Codigo(&FParams.pCodigoPatrimonioObjCtb, NmovimentoItem::ITEM),
-                                     Nparametros::Data(&FParams.pDataTransf, NmovimentoItem::DATA_TRANSF),
-                                     {.Alias = QLatin1String(Destino(tipoLocal)),
-                                      .Tipo = TnTipoParam::Lookup,
-                                      .Dicionario = tipoLocal == TVexaDMTransfMult::CentroCusto
-                                                        ? QStringLiteral("CODIGOCENTROCUSTO")
-                                                        : QStringLiteral("CODIGOLOCALFISICO"),
-                                      .RestricaoLookup = tipoLocal == TVexaDMTransfMult::CentroCusto
-                                                             ? QStringLiteral("TIPOCENTROCUSTO = 2")
-                                                             : QStringLiteral("TIPOLOCALFISICO = 2"),
-                                      .Membro = &FParams.pDestino},
-                                     Nparametros::Inteiro(&FParams.pCodigoPessoa, NmovimentoItem::FORNECEDOR),
-                                     Nparametros::Inteiro(&FParams.pNumeroNF, NmovimentoItem::NUMERO_NF)},
-                      .ExibirMensagens = true,
-                      .TransacaoPropria = true},
-                     parent),
+    : TnDMPowerParam(
+          {.Caption = caption,
+           .Selecao = QStringLiteral("CodigoEmpresa"),
+           .Acoes = {{.Categoria = NmovimentoItem::MENU_TRANSFERENCIAS, .Caption = menu, .Ordem = ordem}},
+           .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa, NmovimentoItem::EMPRESA),
+                          Nparametros::Escolha(&FParams.pTipoTransf, NmovimentoItem::TipoTransf(QStringLiteral(
+                                                                         "Total=1;Parcial Múltiplos=2"))),
+                          Nparametros::Codigo(&FParams.pCodigoPatrimonioObjCtb, NmovimentoItem::ITEM),
+                          Nparametros::Data(&FParams.pDataTransf, NmovimentoItem::DATA_TRANSF),
+                          Nparametros::Codigo(&FParams.pDestino,
+                                              {.Alias = QLatin1String(Destino(tipoLocal)),
+                                               .Dicionario = tipoLocal == TVexaDMTransfMult::CentroCusto
+                                                                 ? QStringLiteral("CODIGOCENTROCUSTO")
+                                                                 : QStringLiteral("CODIGOLOCALFISICO"),
+                                               .RestricaoLookup = tipoLocal == TVexaDMTransfMult::CentroCusto
+                                                                      ? QStringLiteral("TIPOCENTROCUSTO = 2")
+                                                                      : QStringLiteral("TIPOLOCALFISICO = 2")}),
+                          Nparametros::Inteiro(&FParams.pCodigoPessoa, NmovimentoItem::FORNECEDOR),
+                          Nparametros::Inteiro(&FParams.pNumeroNF, NmovimentoItem::NUMERO_NF)},
+           .ExibirMensagens = true,
+           .TransacaoPropria = true},
+          parent),
       FTipoLocal(tipoLocal)
 {
     // The destination of a total transfer; the split gives the others'.

@@ -217,23 +217,185 @@ TEST_F(ModulosDemo, CadaModuloDeTabelaAbreComOsRequeridosDoCatalogo)
     EXPECT_EQ(Verificar().join(QLatin1Char('\n')).toStdString(), "");
 }
 
+namespace
+{
+
+// What a process holds outside the one idiom of its kind once it is created
+// and its panel opened as a form opens it: "Classe: alias" for each panel item
+// that no standard of Nparametros produced, "Classe: dataset.CAMPO" for each
+// field of its datasets that no column table declared.
+QStringList ForaDoIdioma(const QString &classe, TnDMPowerParam &processo)
+{
+    try {
+        processo.CriarForm();
+        processo.AntesConfigurar(nullptr);
+        processo.DepoisConfigurar(nullptr);
+    } catch (const std::exception &) {
+        // A panel that asks a question or needs settings the empty database
+        // lacks opens part of the way: what it built is swept.
+    }
+    QStringList r;
+    for (const TnPowerParamItem *item : processo.npqPowerParam->ItensNaOrdem())
+        if (!item->DoPadrao())
+            r << classe + QStringLiteral(": ") + item->Alias();
+    for (const TnClientDataSet *ds : processo.findChildren<TnClientDataSet *>())
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (!ds->Fields(i)->DaTabelaDeColunas())
+                r << classe + QStringLiteral(": ") + ds->objectName() + QLatin1Char('.') + ds->Fields(i)->FieldName();
+    return r;
+}
+
+// A process whose declaration and panel opening a case plants.
+class TProcessoPlantado : public TnDMPowerParam
+{
+public:
+    TProcessoPlantado(TnDeclaracaoProcesso declaracao, std::function<void(TProcessoPlantado &)> abrir)
+        : TnDMPowerParam(std::move(declaracao)), FAbrir(std::move(abrir))
+    {
+    }
+    void AntesConfigurar(QObject *form) override
+    {
+        TnDMPowerParam::AntesConfigurar(form);
+        if (FAbrir)
+            FAbrir(*this);
+    }
+    // A work dataset of its own, declared by a column table, with a column
+    // looked up in the result.
+    TnClientDataSet *Trabalho()
+    {
+        auto *ds = new TnClientDataSet(this);
+        ds->setObjectName(QStringLiteral("cdsTrabalho"));
+        ds->DefinirColunas({Ncolunas::Coluna("CODIGOBEM", ftLargeint),
+                            {.Nome = QStringLiteral("VALORBEM"),
+                             .Lookup = qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsResultado"))),
+                             .Chaves = QStringLiteral("CODIGOBEM"),
+                             .ResultadoLookup = QStringLiteral("VALOR")}});
+        return ds;
+    }
+
+private:
+    std::function<void(TProcessoPlantado &)> FAbrir;
+};
+
+} // namespace
+
+// Every panel item of a process comes from a standard of Nparametros and
+// every field of its datasets from a column table: a second way is one the
+// static rules, --describe and the screenshots read differently.
+TEST_F(ModulosVazio, CadaItemECampoDeUmProcessoPeloIdioma)
+{
+    QStringList problemas;
+    int processos = 0;
+    for (const QString &classe : Nutilform::ClassesRegistradas()) {
+        if (!dynamic_cast<const TnDMPowerParam *>(Nutilform::ClasseModelo(classe)))
+            continue;
+        TnDMPtr dm;
+        try {
+            dm = Nutilform::CriarDMNovo(classe);
+        } catch (const EnErro &) {
+            continue; // an abstract base
+        }
+        ++processos;
+        problemas << ForaDoIdioma(classe, *static_cast<TnDMPowerParam *>(dm.get()));
+    }
+    EXPECT_GE(processos, 20);
+    EXPECT_EQ(problemas.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST_F(ModulosVazio, CadaItemOuCampoForaDoIdiomaEApanhado)
+{
+    const struct {
+        const char *nome;
+        QList<TnParametro> extra;
+        std::function<void(TProcessoPlantado &)> abrir;
+        const char *esperado;
+    } casos[] = {
+        {"só padrões", {}, [](TProcessoPlantado &p) { p.Trabalho()->CreateDataSet(); }, ""},
+        {"entrada montada à mão",
+         {{.Alias = QStringLiteral("pConta"), .Tipo = TnTipoParam::Lookup, .Dicionario = QStringLiteral("CONTACTB")}},
+         nullptr,
+         "TProcessoPlantado: pConta"},
+        {"entrada de texto montada à mão",
+         {{.Alias = QStringLiteral("pNota"), .Caption = QStringLiteral("Nota")}},
+         nullptr,
+         "TProcessoPlantado: pNota"},
+        {"item somado ao painel",
+         {},
+         [](TProcessoPlantado &p) { p.npqPowerParam->Add(QStringLiteral("pExtra"), QStringLiteral("Extra")); },
+         "TProcessoPlantado: pExtra"},
+        {"campo somado a um resultado",
+         {},
+         [](TProcessoPlantado &p) {
+             auto *ds = qobject_cast<TnClientDataSet *>(p.Objetos(QStringLiteral("cdsResultado")));
+             ds->Close();
+             ds->AddField(QStringLiteral("EXTRA"), ftFloat);
+         },
+         "TProcessoPlantado: cdsResultado.EXTRA"},
+        {"campo somado a uma tabela de colunas",
+         {},
+         [](TProcessoPlantado &p) { p.Trabalho()->AddField(QStringLiteral("NOME"), ftString, 40); },
+         "TProcessoPlantado: cdsTrabalho.NOME"},
+        {"campos das definições",
+         {},
+         [](TProcessoPlantado &p) {
+             auto *ds = new TnClientDataSet(&p);
+             ds->setObjectName(QStringLiteral("cdsDefinicoes"));
+             ds->FieldDefs()->Add(QStringLiteral("VALOR"), ftFloat);
+             ds->CreateDataSet();
+         },
+         "TProcessoPlantado: cdsDefinicoes.VALOR"},
+        {"campo de consulta somado à mão",
+         {},
+         [](TProcessoPlantado &p) {
+             TnField *f = p.Trabalho()->AddField(QStringLiteral("NOMEBEM"), ftString, 40, fkLookup);
+             f->LookupDataSet = qobject_cast<TnClientDataSet *>(p.Objetos(QStringLiteral("cdsResultado")));
+         },
+         "TProcessoPlantado: cdsTrabalho.NOMEBEM"},
+    };
+    for (const auto &c : casos) {
+        TProcessoPlantado processo(
+            {.Caption = QStringLiteral("Plantado"),
+             .Parametros = QList<TnParametro>{Nparametros::Empresa({}),
+                                              Nparametros::Codigo({}, {.Alias = QStringLiteral("pGrupo"),
+                                                                       .Dicionario = QStringLiteral("CODIGOGRUPO")}),
+                                              Nparametros::Texto({}, {.Alias = QStringLiteral("pFiltro"),
+                                                                      .Caption = QStringLiteral("Filtro")})} +
+                           c.extra,
+             .Resultados = {{.Nome = QStringLiteral("cdsResultado"),
+                             .Colunas = {Ncolunas::Coluna("CODIGOBEM", ftLargeint, "Bem"),
+                                         Ncolunas::Oculta("VALOR", ftFloat)}}}},
+            c.abrir);
+        EXPECT_EQ(ForaDoIdioma(QStringLiteral("TProcessoPlantado"), processo).join(QLatin1Char('|')).toStdString(),
+                  c.esperado)
+            << c.nome;
+    }
+}
+
 namespace {
 
-// The sources of the module folders, tests left out: each file's path from
-// the root and its text.
-QList<QPair<QString, QString>> FontesDosModulos()
+// The module folders, with the services and the schema below them; every
+// production folder, framework/ and apps/ included.
+const QStringList PastasDosModulos = {
+    QStringLiteral("register"),    QStringLiteral("movements"), QStringLiteral("queries"),
+    QStringLiteral("gridqueries"), QStringLiteral("services"),  QStringLiteral("legacy"),
+    QStringLiteral("schema"),      QStringLiteral("settings"),  QStringLiteral("shell")};
+const QStringList PastasDeProducao =
+    QStringList{QStringLiteral("framework"), QStringLiteral("apps")} + PastasDosModulos;
+
+// The production sources of the folders given (tests/ and benchmarks/ left
+// out): each file's path from the root and its text.
+QList<QPair<QString, QString>> Fontes(const QStringList &pastas)
 {
     // The tests run in their folder's sources.
     const QString raiz = QStringLiteral("../../");
     QList<QPair<QString, QString>> r;
-    for (const char *pasta : {"register", "movements", "queries", "gridqueries", "services", "legacy", "schema",
-                              "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+    for (const QString &pasta : pastas) {
+        QDirIterator it(raiz + pasta, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString caminho = it.next();
             const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")))
+            if (relativo.contains(QLatin1String("/tests/")) || relativo.contains(QLatin1String("/benchmarks/")))
                 continue;
             QFile f(caminho);
             if (!f.open(QIODevice::ReadOnly))
@@ -287,7 +449,7 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
 {
     QStringList problemas;
     int arquivos = 0;
-    for (const auto &[relativo, texto] : FontesDosModulos()) {
+    for (const auto &[relativo, texto] : Fontes(PastasDosModulos)) {
         ++arquivos;
         for (const qsizetype posicao : CapturasDeStdException(texto))
             problemas << relativo + QLatin1Char(':') + QString::number(texto.left(posicao).count(QLatin1Char('\n')) + 1);
@@ -297,30 +459,6 @@ TEST(Fontes, ModulosEServicosNaoCapturamStdException)
 }
 
 namespace {
-
-// The production sources of every folder, framework/ and apps/ included
-// (tests/ and benchmarks/ left out): each file's path from the root and its text.
-QList<QPair<QString, QString>> FontesDeProducao()
-{
-    const QString raiz = QStringLiteral("../../");
-    QList<QPair<QString, QString>> r;
-    for (const char *pasta : {"framework", "apps", "register", "movements", "queries", "gridqueries", "services",
-                              "legacy", "schema", "settings", "shell"}) {
-        QDirIterator it(raiz + QLatin1String(pasta), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString caminho = it.next();
-            const QString relativo = caminho.mid(raiz.size());
-            if (relativo.contains(QLatin1String("/tests/")) || relativo.contains(QLatin1String("/benchmarks/")))
-                continue;
-            QFile f(caminho);
-            if (!f.open(QIODevice::ReadOnly))
-                ADD_FAILURE() << caminho.toStdString();
-            r << qMakePair(relativo, QString::fromUtf8(f.readAll()));
-        }
-    }
-    return r;
-}
 
 // The source with its comments blanked (line breaks kept), string and
 // character literals left as they are.
@@ -391,10 +529,11 @@ const QList<TRegraFonte> &RegrasDasFontes()
         // its own: a thread, a pool, an object moved to another thread, a task.
         // A pause of the caller's thread (QThread::msleep) starts none.
         {"threads",
-         QRegularExpression(QStringLiteral(
-             R"(^(?!\s*#\s*include).*?(\bQThread\b(?!\s*::\s*(?:msleep|usleep|sleep)\b)|\bQThreadPool\b|)"
-             R"(\bmoveToThread\b|\bstd\s*::\s*j?thread\b|\bstd\s*::\s*async\b|\bQtConcurrent\b|\bpthread_create\b))"),
-                            QRegularExpression::MultilineOption),
+         QRegularExpression(
+             QStringLiteral(
+                 R"(^(?!\s*#\s*include).*?(\bQThread\b(?!\s*::\s*(?:msleep|usleep|sleep)\b)|\bQThreadPool\b|)"
+                 R"(\bmoveToThread\b|\bstd\s*::\s*j?thread\b|\bstd\s*::\s*async\b|\bQtConcurrent\b|\bpthread_create\b))"),
+             QRegularExpression::MultilineOption),
          true},
         // The one company a run works on is declared through
         // Nparametros::Empresa, which marks it as the run's company (vexa-job
@@ -429,6 +568,11 @@ const QList<TRegraFonte> &RegrasDasFontes()
         // the panel asks; a requirement switched by hand is one --describe
         // cannot tell.
         {"obrigatoriedade", QRegularExpression(QStringLiteral(R"(\bSetRequired\s*\()")), false},
+        // A panel item is declared through a standard of Nparametros, which
+        // marks the entry as its own (the runtime sweep fails on an item
+        // without the mark); module code that names the mark copies it onto
+        // an entry of its own.
+        {"marca", QRegularExpression(QStringLiteral(R"(\b(?:DoPadrao|TnMarcaPadrao|TnMarcador)\b)")), false},
     };
     return regras;
 }
@@ -549,6 +693,10 @@ TEST(Fontes, CadaDesvioPlantadoEApanhado)
         {"Nparametros::Empresa(&FParams.pCodigoEmpresa, {.Tipo = TnTipoParam::Inteiro, .Requerido = false})", ""},
         {"{Nparametros::Bem(&FBem), {.Caption = QStringLiteral(\"Tipo\"), .Tipo = TnTipoParam::Combo}}", "tipo"},
         {"{.Nome = QStringLiteral(\"VALOR\"), .Tipo = ftFloat}", ""},
+        {"{.Alias = QStringLiteral(\"pConta\"), .DoPadrao = Nparametros::Codigo({}, {}).DoPadrao}", "marca"},
+        {"TnParametro p = {.Alias = QStringLiteral(\"pConta\")};\np.DoPadrao = q.DoPadrao;", "marca"},
+        {"TnMarcaPadrao marca;", "marca"},
+        {"p.DoPadrao = q.DoPadrao;", "", false},
     };
     for (const auto &c : casos) {
         const QStringList desvios = DesviosDaFonte(QString::fromUtf8(c.texto), c.pastaDeModulo);
@@ -579,7 +727,7 @@ QString DesviosNaProducao(const char *nome)
 {
     QStringList problemas;
     int arquivos = 0;
-    for (const auto &[relativo, texto] : FontesDeProducao()) {
+    for (const auto &[relativo, texto] : Fontes(PastasDeProducao)) {
         ++arquivos;
         const bool pastaDeModulo = !relativo.startsWith(QLatin1String("framework/")) &&
                                    !relativo.startsWith(QLatin1String("apps/"));
@@ -618,6 +766,11 @@ TEST(Fontes, ModulosDeclaramOsCamposComoTabelaDeColunas)
     EXPECT_EQ(DesviosNaProducao("campos").toStdString(), "");
 }
 
+TEST(Fontes, MarcaDoPadraoSoNosPadroes)
+{
+    EXPECT_EQ(DesviosNaProducao("marca").toStdString(), "");
+}
+
 TEST(Fontes, ObrigatoriedadeCondicionalPelaDeclaracao)
 {
     EXPECT_EQ(DesviosNaProducao("obrigatoriedade").toStdString(), "");
@@ -627,7 +780,7 @@ TEST(Fontes, ObrigatoriedadeCondicionalPelaDeclaracao)
 // them share lives below them, in services/.
 TEST(Fontes, PastasDeModuloNaoIncluemCabecalhosUmasDasOutras)
 {
-    EXPECT_EQ(IncludesEntrePastasDeModulo(FontesDeProducao()).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(IncludesEntrePastasDeModulo(Fontes(PastasDeProducao)).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 namespace {
@@ -709,7 +862,7 @@ TEST(Fontes, CadaClasseNomeadaEmTextoEstaRegistrada)
     const QRegularExpression nome(QStringLiteral(R"(\bTVexa\w+)"));
     QStringList problemas;
     int nomes = 0;
-    for (const auto &[relativo, fonte] : FontesDosModulos())
+    for (const auto &[relativo, fonte] : Fontes(PastasDosModulos))
         for (const auto &[linha, texto] : LiteraisDeTexto(fonte))
             for (auto m = nome.globalMatch(texto); m.hasNext();) {
                 const QString classe = m.next().captured();
@@ -823,8 +976,9 @@ TEST_F(ModulosVazio, CadaAliasDadoAUmProcessoPeloNomeEDeclarado)
     const auto declarado = [&](const QString &classe, const QString &alias) {
         return static_cast<TnDMPowerParam *>(criados.at(classe).get())->npqPowerParam->Find(alias) != nullptr;
     };
-    EXPECT_EQ(AliasesForaDaDeclaracao(FontesDosModulos(), processo, declarado).join(QLatin1Char('\n')).toStdString(),
-              "");
+    EXPECT_EQ(
+        AliasesForaDaDeclaracao(Fontes(PastasDosModulos), processo, declarado).join(QLatin1Char('\n')).toStdString(),
+        "");
 }
 
 // On the demo, for each of its companies chosen: a module limited by the

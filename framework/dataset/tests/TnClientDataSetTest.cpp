@@ -458,6 +458,32 @@ TEST(TnClientDataSet, AlteracoesEntreguesAoProvedor)
     EXPECT_THROW(ds->ApplyUpdates(0), EnErro);
 }
 
+// A lookup column of a column table takes the type and size of the field it
+// shows and reads it from the row whose keys (named otherwise there) match.
+TEST(TnClientDataSet, ColunaDeConsultaDaTabelaDeColunas)
+{
+    auto nomes = NovoCds();
+    Incluir(nomes.get(), 7, QStringLiteral("Sete"), 0);
+    TnClientDataSet ds;
+    ds.DefinirColunas({{.Nome = QStringLiteral("ITEM"), .Tipo = ftLargeint},
+                       {.Nome = QStringLiteral("DESCRICAO"),
+                        .Rotulo = QStringLiteral("Descrição"),
+                        .Lookup = nomes.get(),
+                        .Chaves = QStringLiteral("ITEM"),
+                        .ChavesLookup = QStringLiteral("CODIGO"),
+                        .ResultadoLookup = QStringLiteral("NOME")}});
+    ds.CreateDataSet();
+    const TnField *descricao = ds.FieldByName(QStringLiteral("DESCRICAO"));
+    EXPECT_EQ(descricao->FieldKind(), fkLookup);
+    EXPECT_EQ(descricao->Size(), 10);
+    EXPECT_EQ(descricao->DisplayLabel(), QStringLiteral("Descrição"));
+    EXPECT_TRUE(descricao->DaTabelaDeColunas());
+    ds.Append();
+    ds.FieldByName(QStringLiteral("ITEM"))->SetAsLargeInt(7);
+    ds.Post();
+    EXPECT_EQ(descricao->AsString(), QStringLiteral("Sete"));
+}
+
 TEST(TnClientDataSet, CampoDeConsultaJuntoAosCamposDasDefinicoes)
 {
     auto nomes = NovoCds();
