@@ -62,17 +62,26 @@ TnBulkInsert::TnBulkInsert(const QString &tabela, const QStringList &colunas, Tn
 
 TnBulkInsert::~TnBulkInsert() = default;
 
+void TnBulkInsert::LinhaAdicionada()
+{
+    if (++d->Linhas >= d->LinhasPorLote)
+        Descarregar();
+}
+
 void TnBulkInsert::ConferirLinha(qsizetype valores)
 {
     if (valores != d->Colunas.size())
         throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de colunas (%2) em %3")
                          .arg(valores).arg(d->Colunas.size()).arg(d->Tabela));
-}
-
-void TnBulkInsert::LinhaAdicionada()
-{
-    if (++d->Linhas >= d->LinhasPorLote)
-        Descarregar();
+    // Room for a few rows at the first, for the whole batch once they are
+    // filled, kept from batch to batch: a buffer growing step by step would move
+    // its values and touch fresh memory at each step (the pages of the room no
+    // row reaches are never touched).
+    const size_t n = d->Valores.size() + size_t(valores);
+    if (n > d->Valores.capacity()) {
+        const int linhas = d->Valores.capacity() == 0 ? qMin(d->LinhasPorLote, 256) : qMin(d->LinhasPorLote, 20000);
+        d->Valores.reserve(qMax(n, size_t(linhas) * size_t(valores)));
+    }
 }
 
 void TnBulkInsert::Adicionar(std::initializer_list<TValorSQL> linha)
