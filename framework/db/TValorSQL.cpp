@@ -64,16 +64,38 @@ char *Digitos(char *p, int valor, int largura)
     return p;
 }
 
-// "yyyy-MM-dd", with " HH:mm:ss" when comHora and ".zzz" when there are milliseconds.
-void TextoData(QByteArray &saida, qint64 dia, int milissegundos, bool comHora)
+// Year, month and day of a Julian day: the civil calendar worked out directly
+// (QDate's year(), month() and day() each work the whole date out again); the
+// days before year 1, which QDate counts without a year 0, go through QDate.
+void PartesData(qint64 dia, int &ano, int &mes, int &diaDoMes)
 {
-    const QDate d = QDate::fromJulianDay(dia);
-    char buf[40];
-    char *p = Digitos(buf, d.year(), 4);
+    constexpr qint64 Ano1 = 1721426;   // 0001-01-01
+    if (dia < Ano1) {
+        QDate::fromJulianDay(dia).getDate(&ano, &mes, &diaDoMes);
+        return;
+    }
+    const qint64 z = dia - 2440588 + 719468;   // days from 0000-03-01
+    const qint64 era = z / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    diaDoMes = int(doy - (153 * mp + 2) / 5 + 1);
+    mes = int(mp < 10 ? mp + 3 : mp - 9);
+    ano = int(yoe + era * 400 + (mes <= 2 ? 1 : 0));
+}
+
+// "yyyy-MM-dd", with " HH:mm:ss" when comHora and ".zzz" when there are
+// milliseconds, in `buf` (40 characters); its length.
+int TextoData(char *buf, qint64 dia, int milissegundos, bool comHora)
+{
+    int ano, mes, diaDoMes;
+    PartesData(dia, ano, mes, diaDoMes);
+    char *p = Digitos(buf, ano, 4);
     *p++ = '-';
-    p = Digitos(p, d.month(), 2);
+    p = Digitos(p, mes, 2);
     *p++ = '-';
-    p = Digitos(p, d.day(), 2);
+    p = Digitos(p, diaDoMes, 2);
     if (comHora) {
         *p++ = ' ';
         p = Digitos(p, milissegundos / 3600000, 2);
@@ -86,7 +108,7 @@ void TextoData(QByteArray &saida, qint64 dia, int milissegundos, bool comHora)
             p = Digitos(p, milissegundos % 1000, 3);
         }
     }
-    saida.append(buf, p - buf);
+    return int(p - buf);
 }
 
 // A real as COPY takes it: an integral value without decimals, another with 15
@@ -167,15 +189,20 @@ int TValorSQL::VincularSQLite(sqlite3_stmt *instrucao, int n) const
                 return sqlite3_bind_double(instrucao, n, v);
             } else if constexpr (std::is_same_v<T, QByteArray>) {
                 return sqlite3_bind_blob64(instrucao, n, v.constData(), sqlite3_uint64(v.size()), SQLITE_TRANSIENT);
-            } else {
-                GTexto.clear();
+            } else if constexpr (std::is_same_v<T, TData> || std::is_same_v<T, TMomento>) {
+                // On SQLite a date-time at midnight is written as its date.
+                char buf[40];
+                int tamanho;
                 if constexpr (std::is_same_v<T, TData>)
-                    TextoData(GTexto, v.Dia, 0, false);
-                else if constexpr (std::is_same_v<T, TMomento>)
-                    TextoData(GTexto, v.Dia, v.Milissegundos, v.Milissegundos != 0);
+                    tamanho = TextoData(buf, v.Dia, 0, false);
                 else
-                    Utf8(GTexto, v);
-                return sqlite3_bind_text64(instrucao, n, GTexto.constData(), sqlite3_uint64(GTexto.size()),
+                    tamanho = TextoData(buf, v.Dia, v.Milissegundos, v.Milissegundos != 0);
+                return sqlite3_bind_text64(instrucao, n, buf, sqlite3_uint64(tamanho), SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else {
+                QByteArray &texto = GTexto;
+                texto.resize(0);
+                Utf8(texto, v);
+                return sqlite3_bind_text64(instrucao, n, texto.constData(), sqlite3_uint64(texto.size()),
                                            SQLITE_TRANSIENT, SQLITE_UTF8);
             }
         },
@@ -195,16 +222,19 @@ void TValorSQL::AcrescentarCopy(QByteArray &saida) const
             } else if constexpr (std::is_same_v<T, double>) {
                 TextoReal(saida, v);
             } else if constexpr (std::is_same_v<T, TData>) {
-                TextoData(saida, v.Dia, 0, false);
+                char buf[40];
+                saida.append(buf, TextoData(buf, v.Dia, 0, false));
             } else if constexpr (std::is_same_v<T, TMomento>) {
-                TextoData(saida, v.Dia, v.Milissegundos, true);
+                char buf[40];
+                saida.append(buf, TextoData(buf, v.Dia, v.Milissegundos, true));
             } else if constexpr (std::is_same_v<T, QByteArray>) {
                 // Bytes go as the text they read as.
                 Escapar(saida, QString::fromUtf8(v).toUtf8());
             } else {
-                GTexto.clear();
-                Utf8(GTexto, v);
-                Escapar(saida, GTexto);
+                QByteArray &texto = GTexto;
+                texto.resize(0);
+                Utf8(texto, v);
+                Escapar(saida, texto);
             }
         },
         FValor);
