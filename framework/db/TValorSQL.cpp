@@ -9,8 +9,8 @@
 
 namespace {
 
-// The values of one run are written from one thread at a time: the texts are
-// made in a buffer kept between values instead of a new one per value.
+// Texts are made in a buffer of the writing thread, kept from value to value
+// instead of a new one per value.
 thread_local QByteArray GTexto;
 
 // UTF-8 of a text. Characters outside the surrogate range are encoded here;
