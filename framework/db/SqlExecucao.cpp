@@ -4,6 +4,7 @@
 #include "Nutil.h"
 #include "SqlTexto.h"
 #include "TnClientDataSet.h"
+#include "TValorSQL.h"
 #include "TnDMConexao.h"
 
 #include <QDate>
@@ -445,31 +446,6 @@ void TComando::Rodar(const QVariantList &valores)
     }
 }
 
-namespace {
-
-// A value bound on an SQLite statement as the driver would bind it.
-int VincularValor(sqlite3_stmt *instrucao, int n, const QVariant &valor)
-{
-    const QVariant v = ValorParaMotor(valor, TTipoBanco::SQLite);
-    switch (v.metaType().id()) {
-    case QMetaType::UnknownType: return sqlite3_bind_null(instrucao, n);
-    case QMetaType::LongLong: return sqlite3_bind_int64(instrucao, n, v.toLongLong());
-    case QMetaType::Double: return sqlite3_bind_double(instrucao, n, v.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob(instrucao, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
-    default: {
-        if (v.isNull())
-            return sqlite3_bind_null(instrucao, n);
-        const QByteArray t = v.toString().toUtf8();
-        return sqlite3_bind_text(instrucao, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    }
-    }
-}
-
-} // namespace
-
 sqlite3_stmt *TComando::VincularSQLite(const QVariantList &valores)
 {
     if (FConexao.TipoBanco() != TTipoBanco::SQLite)
@@ -491,7 +467,7 @@ sqlite3_stmt *TComando::VincularSQLite(const QVariantList &valores)
     sqlite3_reset(instrucao);
     const QList<int> &indices = d->Partes.Indices;
     for (qsizetype i = 0; i < indices.size(); ++i)
-        if (VincularValor(instrucao, int(i + 1), valores[indices[i]]) != SQLITE_OK) {
+        if (TValorSQL(valores[indices[i]]).VincularSQLite(instrucao, int(i + 1)) != SQLITE_OK) {
             auto *banco = static_cast<sqlite3 *>(FConexao.HandleNativo());
             throw EnErroBanco(QString::fromUtf8(sqlite3_errmsg(banco)), QString::number(sqlite3_extended_errcode(banco)),
                               FSQL);

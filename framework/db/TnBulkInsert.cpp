@@ -1,13 +1,10 @@
 #include "TnBulkInsert.h"
 #include "EnErro.h"
 #include "EnErroBanco.h"
-#include "SqlExecucao.h"
 #include "Nutildb.h"
 #include "TnDMConexao.h"
 
 #include <QRegularExpression>
-#include <cmath>
-#include <cstdio>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -17,7 +14,9 @@ struct TnBulkInsert::TDados {
     QString Tabela;
     QStringList Colunas;
     int LinhasPorLote;
-    QList<QVariantList> Linhas;
+    // The rows held, one after another.
+    std::vector<TValorSQL> Valores;
+    int Linhas = 0;
 };
 
 namespace {
@@ -27,43 +26,6 @@ void ExigirNome(const QString &nome)
     static const QRegularExpression r(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!r.match(nome).hasMatch())
         throw EnErro(QStringLiteral("Nome inválido: %1").arg(nome));
-}
-
-QByteArray NumeroTexto(double x)
-{
-    if (!std::isfinite(x))
-        throw EnErro(QStringLiteral("Valor inválido: %1").arg(x));
-    char buf[400];
-    if (x == std::trunc(x))
-        std::snprintf(buf, sizeof buf, "%.0f", x);
-    else
-        std::snprintf(buf, sizeof buf, "%.15g", x);
-    return QByteArray(buf);
-}
-
-// A value in COPY text format.
-void CampoCopy(QByteArray &saida, const QVariant &valor)
-{
-    const QVariant v = SqlExecucao::ValorParaMotor(valor, TTipoBanco::PostgreSQL);
-    if (!v.isValid() || v.isNull()) {
-        saida += "\\N";
-        return;
-    }
-    switch (v.metaType().id()) {
-    case QMetaType::LongLong: saida += QByteArray::number(v.toLongLong()); return;
-    case QMetaType::Double: saida += NumeroTexto(v.toDouble()); return;
-    default: break;
-    }
-    const QByteArray t = v.toString().toUtf8();
-    for (const char c : t) {
-        switch (c) {
-        case '\\': saida += "\\\\"; break;
-        case '\t': saida += "\\t"; break;
-        case '\n': saida += "\\n"; break;
-        case '\r': saida += "\\r"; break;
-        default: saida += c;
-        }
-    }
 }
 
 // Runs the work of one batch inside a bracket when none is open.
@@ -87,7 +49,7 @@ void EmTransacao(TnDMConexao &c, F &&trabalho)
 } // namespace
 
 TnBulkInsert::TnBulkInsert(const QString &tabela, const QStringList &colunas, TnDMConexao *conexao, int linhasPorLote)
-    : d(new TDados{conexao ? conexao : &nDMConexao(), tabela.trimmed(), {}, qMax(1, linhasPorLote), {}})
+    : d(new TDados{conexao ? conexao : &nDMConexao(), tabela.trimmed(), {}, qMax(1, linhasPorLote), {}, 0})
 {
     ExigirNome(d->Tabela);
     for (const QString &c : colunas) {
@@ -100,19 +62,46 @@ TnBulkInsert::TnBulkInsert(const QString &tabela, const QStringList &colunas, Tn
 
 TnBulkInsert::~TnBulkInsert() = default;
 
+void TnBulkInsert::LinhaAdicionada()
+{
+    if (++d->Linhas >= d->LinhasPorLote)
+        Descarregar();
+}
+
+void TnBulkInsert::ConferirLinha(qsizetype valores)
+{
+    if (valores != d->Colunas.size())
+        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de colunas (%2) em %3")
+                         .arg(valores).arg(d->Colunas.size()).arg(d->Tabela));
+    // Room for a few rows at the first, for the whole batch once they are
+    // filled, kept from batch to batch: a buffer growing step by step would move
+    // its values and touch fresh memory at each step (the pages of the room no
+    // row reaches are never touched).
+    const size_t n = d->Valores.size() + size_t(valores);
+    if (n > d->Valores.capacity()) {
+        const int linhas = d->Valores.capacity() == 0 ? qMin(d->LinhasPorLote, 256) : qMin(d->LinhasPorLote, 20000);
+        d->Valores.reserve(qMax(n, size_t(linhas) * size_t(valores)));
+    }
+}
+
+void TnBulkInsert::Adicionar(std::initializer_list<TValorSQL> linha)
+{
+    ConferirLinha(qsizetype(linha.size()));
+    d->Valores.insert(d->Valores.end(), linha);
+    LinhaAdicionada();
+}
+
 void TnBulkInsert::Adicionar(const QVariantList &linha)
 {
-    if (linha.size() != d->Colunas.size())
-        throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de colunas (%2) em %3")
-                         .arg(linha.size()).arg(d->Colunas.size()).arg(d->Tabela));
-    d->Linhas.append(linha);
-    if (d->Linhas.size() >= d->LinhasPorLote)
-        Descarregar();
+    ConferirLinha(linha.size());
+    for (const QVariant &v : linha)
+        d->Valores.emplace_back(v);
+    LinhaAdicionada();
 }
 
 void TnBulkInsert::Descarregar()
 {
-    if (d->Linhas.isEmpty())
+    if (d->Linhas == 0)
         return;
     EmTransacao(*d->Conexao, [this] {
         if (d->Conexao->Dialeto().EhPostgreSQL())
@@ -120,8 +109,9 @@ void TnBulkInsert::Descarregar()
         else
             GravarSQLite();
     });
-    FGravadas += d->Linhas.size();
-    d->Linhas.clear();
+    FGravadas += d->Linhas;
+    d->Linhas = 0;
+    d->Valores.clear();
 }
 
 qint64 TnBulkInsert::Finalizar()
@@ -154,12 +144,13 @@ void TnBulkInsert::GravarPostgreSQL()
     PQclear(r);
     QByteArray buf;
     buf.reserve(1 << 20);
-    for (const QVariantList &linha : d->Linhas) {
-        for (int i = 0; i < linha.size(); ++i) {
-            if (i)
-                buf += '\t';
-            CampoCopy(buf, linha[i]);
-        }
+    const size_t colunas = size_t(d->Colunas.size());
+    for (size_t k = 0; k < d->Valores.size(); ++k) {
+        if (k % colunas)
+            buf += '\t';
+        d->Valores[k].AcrescentarCopy(buf);
+        if (k % colunas != colunas - 1)
+            continue;
         buf += '\n';
         if (buf.size() > (1 << 20) - 4096) {
             if (PQputCopyData(pg, buf.constData(), int(buf.size())) != 1)
@@ -197,27 +188,11 @@ void TnBulkInsert::GravarSQLite()
     const QByteArray texto = sql.toUtf8();
     if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK)
         falha();
-    for (const QVariantList &linha : d->Linhas) {
-        for (int i = 0; i < linha.size(); ++i) {
-            const QVariant v = SqlExecucao::ValorParaMotor(linha[i], TTipoBanco::SQLite);
-            int rc;
-            if (!v.isValid() || v.isNull()) {
-                rc = sqlite3_bind_null(st, i + 1);
-            } else if (v.metaType().id() == QMetaType::LongLong) {
-                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-            } else if (v.metaType().id() == QMetaType::Double) {
-                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-            } else if (v.metaType().id() == QMetaType::QByteArray) {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-            } else {
-                const QByteArray t = v.toString().toUtf8();
-                rc = sqlite3_bind_text64(st, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
-            }
-            if (rc != SQLITE_OK)
+    const size_t colunas = size_t(d->Colunas.size());
+    for (size_t inicio = 0; inicio < d->Valores.size(); inicio += colunas) {
+        for (size_t i = 0; i < colunas; ++i)
+            if (d->Valores[inicio + i].VincularSQLite(st, int(i + 1)) != SQLITE_OK)
                 falha();
-        }
         if (sqlite3_step(st) != SQLITE_DONE)
             falha();
         sqlite3_reset(st);

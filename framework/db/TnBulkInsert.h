@@ -5,7 +5,9 @@
 // batch is full), inside the caller's transaction; outside any bracket each
 // batch gets one of its own. Between batches the connection is free for other
 // statements; rows still held are not visible to them until Descarregar.
-// Values: one per column, as for bound parameters (dates, numbers, texts, null).
+// Values: one per column, each kept by its kind (TValorSQL: integers, reals,
+// dates, date-times, texts, null) and written from it, with no variant made per
+// value; a variant is taken as bound parameters take it.
 //
 //   TnBulkInsert b("PATENCARGO", {"CODIGOBEM", "DATAINICIAL", "VALOR"});
 //   for (...) b.Adicionar({codigo, data, valor});
@@ -13,9 +15,12 @@
 //
 // Destroying it without Finalizar discards the rows still held (an error path).
 
+#include "TValorSQL.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -36,6 +41,7 @@ public:
     TnBulkInsert &operator=(const TnBulkInsert &) = delete;
     ~TnBulkInsert();
 
+    void Adicionar(std::initializer_list<TValorSQL> linha);
     void Adicionar(const QVariantList &linha);
     // Writes the rows held so far.
     void Descarregar();
@@ -47,6 +53,8 @@ private:
     struct TDados;
     std::unique_ptr<TDados> d;
     qint64 FGravadas = 0;
+    void ConferirLinha(qsizetype valores);
+    void LinhaAdicionada();
     void GravarPostgreSQL();
     void GravarSQLite();
 };

@@ -57,14 +57,17 @@ int TVexaRespositorioContabilizacao::GravarGrupoLancamentos(const TGrupoLancamen
                         QStringLiteral("COMPLHIST"), QStringLiteral("VALORLCTOCTB"), QStringLiteral("SITUACAOLCTO"),
                         QStringLiteral("CODIGOORIGEM"), QStringLiteral("CHAVEORIGEM"), QStringLiteral("SEQORIGEM")});
     const QString origem = CodigoOrigem();
+    // Only the entry's key replaces its placeholder; the others stay as they are.
+    std::array<QString, NcomplementoHistorico::QuantidadeVarComplemento> valores;
+    for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
+        valores[size_t(v)] = NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v));
     for (int i = 0; i < grupo.Count(); ++i) {
         const TVexaLancamento &l = grupo[i];
-        std::array<QString, NcomplementoHistorico::QuantidadeVarComplemento> valores;
-        for (int v = 0; v < NcomplementoHistorico::QuantidadeVarComplemento; ++v)
-            valores[size_t(v)] = NcomplementoHistorico::Marcador(NcomplementoHistorico::TVarComplemento(v));
-        valores[NcomplementoHistorico::vcChaveLancamento] = QString::number(chaves[size_t(i)]);
-        const QString complemento =
-            l.ComplHistModelo.isEmpty() ? l.ComplHist : NcomplementoHistorico::Substituir(l.ComplHistModelo, valores);
+        QString complemento = l.ComplHist;
+        if (!l.ComplHistModelo.isEmpty()) {
+            valores[NcomplementoHistorico::vcChaveLancamento] = QString::number(chaves[size_t(i)]);
+            complemento = NcomplementoHistorico::Substituir(l.ComplHistModelo, valores);
+        }
         lctos.Adicionar({l.CodigoEmpresa, chaves[size_t(i)], l.CodigoEstab, l.DataLcto,
                          l.Transacao ? *l.Transacao : transacaoDe(l),
                          l.TipoLancamento.isEmpty() ? QStringLiteral("LN") : l.TipoLancamento,

@@ -363,6 +363,7 @@ void TVexaServicoContabilizacao::TDados::LerUnidades(int codigoEmpresa, int codi
                       {QStringLiteral("INI"), inicio}});
         guardadas.Desde = inicio;
     }
+    Unidades.reserve(Unidades.size() + guardadas.Linhas.size());
     for (const TUnidadeCtb &g : guardadas.Linhas)
         if (g.EmVigorNoMes(inicio, fim))
             Unidades.push_back(g);

@@ -9,6 +9,7 @@
 #include "TnDMListaErro.h"
 #include "VexaLancamento.h"
 
+#include <QHashFunctions>
 #include <utility>
 
 namespace {
@@ -19,6 +20,38 @@ template <class T> T *InstanciaGlobal(const QString &classe)
     if (!dm)
         throw EnErro(QStringLiteral("Classe não registrada: ") + classe);
     return dm;
+}
+
+// What lines of the journal must share to be posted as one: company, branch,
+// day, accounts, history and its complement, origin and its letter, transaction.
+struct TChaveGrupo {
+    int Empresa, Estab;
+    qint64 Dia, Debito, Credito;
+    int Historico;
+    QString Complemento, Origem;
+    int Letra;   // the origin key's letter; -1 when the key has none
+    qint64 Transacao;
+    bool Manual;
+
+    explicit TChaveGrupo(const TnRecLctoCtb &l)
+        : Empresa(l.CodigoEmpresa), Estab(l.CodigoEstab), Dia(l.DataLcto.toJulianDay()), Debito(l.ContaCtbDeb),
+          Credito(l.ContaCtbCred), Historico(l.CodigoHistCtb), Complemento(l.ComplHist), Origem(l.CodigoOrigem),
+          Letra(l.ChaveOrigem.size() > 11 ? l.ChaveOrigem.at(11).unicode() : -1), Transacao(l.Transacao),
+          Manual(l.TransacaoManual)
+    {
+    }
+    bool operator==(const TChaveGrupo &o) const
+    {
+        return Empresa == o.Empresa && Estab == o.Estab && Dia == o.Dia && Debito == o.Debito &&
+               Credito == o.Credito && Historico == o.Historico && Letra == o.Letra && Transacao == o.Transacao &&
+               Manual == o.Manual && Complemento == o.Complemento && Origem == o.Origem;
+    }
+};
+
+size_t qHash(const TChaveGrupo &k, size_t semente = 0)
+{
+    return qHashMulti(semente, k.Empresa, k.Estab, k.Dia, k.Debito, k.Credito, k.Historico, k.Complemento, k.Origem,
+                      k.Letra, k.Transacao, k.Manual);
 }
 
 } // namespace
@@ -142,14 +175,9 @@ void TnDPContabiliza::AgruparLcto()
     const QHash<QString, QList<TnRecLctoGer>> rateios = ger.PorLancamento();
     QList<TnRecLctoCtb> linhas;
     QList<QList<TnRecLctoGer>> rateiosDe;
-    QHash<QString, int> grupos;
+    QHash<TChaveGrupo, int> grupos;
     for (const TnRecLctoCtb &l : std::as_const(ctb.Linhas())) {
-        const QString chave = QStringList{QString::number(l.CodigoEmpresa), QString::number(l.CodigoEstab),
-                                          QString::number(l.DataLcto.toJulianDay()), QString::number(l.ContaCtbDeb),
-                                          QString::number(l.ContaCtbCred), QString::number(l.CodigoHistCtb),
-                                          l.ComplHist, l.CodigoOrigem, l.ChaveOrigem.mid(11, 1),
-                                          QString::number(l.Transacao), QString::number(int(l.TransacaoManual))}
-                                  .join(QChar(0x1f));
+        const TChaveGrupo chave(l);
         const QList<TnRecLctoGer> meus = rateios.value(TnDMLctoGer::Vinculo(l.CodigoEmpresa, l.ChaveOrigem, l.Seq));
         auto it = grupos.find(chave);
         if (it == grupos.end()) {

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -115,6 +116,126 @@ TEST_F(ConsultaEmDataSet, InsercaoEmMassaGravaTodosOsTiposEmLotes)
         EXPECT_EQ(ds->FieldByName("CODIGOPESSOA")->IsNull(), i % 2 == 0);
         EXPECT_EQ(ds->FieldByName("ALTERADO")->AsDateTime(), QDateTime(QDate(2024, 2, 1), QTime(i % 24, 30, 15)));
     }
+}
+
+namespace {
+
+// One value written to one column, and what each engine holds afterwards: on
+// SQLite its storage class and text (a real with 17 digits), on PostgreSQL the
+// column's text; "NULL" for a NULL.
+struct TValorGravado {
+    const char *Coluna;
+    QVariant Valor;
+    QString SQLite, PostgreSQL;
+    // Only through the bulk insert: COPY writes reals with 15 digits where a bound
+    // parameter gives all of them, a bound null keeps its type, and PostgreSQL's
+    // driver binds a null text as NULL.
+    bool SoEmMassa = false;
+};
+
+QString Guardado(bool pg, const char *coluna, int seq)
+{
+    const QString c = QString::fromLatin1(coluna);
+    if (pg)
+        return Nutildb::ConsultarSQL(
+                   QStringLiteral("select coalesce(CAST(%1 AS VARCHAR), 'NULL') from VALORES where SEQ = :S").arg(c),
+                   {seq})
+            .Linhas.value(0)
+            .value(0)
+            .toString();
+    // The real read back as a double, its text written with all its digits.
+    const QVariantList l = Nutildb::ConsultarSQL(QStringLiteral("select typeof(%1) || ':' || coalesce(CAST(%1 AS TEXT), "
+                                                                "'NULL'), typeof(%1), %1 from VALORES where SEQ = :S")
+                                                     .arg(c),
+                                                 {seq})
+                               .Linhas.value(0);
+    if (l.value(1).toString() == QLatin1String("real"))
+        return QStringLiteral("real:") + QString::number(l.value(2).toDouble(), 'g', 17);
+    return l.value(0).toString();
+}
+
+} // namespace
+
+TEST_F(ConsultaEmDataSet, CadaTipoDeValorGravadoExatamenteEmMassaEPorParametro)
+{
+    Nutildb::ExecutarSQLDireto("CREATE TABLE VALORES (SEQ INTEGER NOT NULL, I BIGINT, R DOUBLE PRECISION, "
+                               "N NUMERIC(15,2), D DATE, T TIMESTAMP, X VARCHAR(60))");
+    const QString texto = QStringLiteral("tab\tlinha\nbarra\\ \\N Ação ü € \U0001F600");
+    const TValorGravado casos[] = {
+        {"I", QVariant(), "null:NULL", "NULL"},
+        {"I", QVariant(QMetaType::fromType<qint64>()), "null:NULL", "NULL"},
+        {"I", QVariant(QMetaType::fromType<QString>()), "null:NULL", "NULL", true},
+        {"I", std::numeric_limits<qint64>::max(), "integer:9223372036854775807", "9223372036854775807"},
+        {"I", qint64(-9007199254740993LL), "integer:-9007199254740993", "-9007199254740993"},
+        {"I", 42, "integer:42", "42"},
+        {"I", 4000000000u, "integer:4000000000", "4000000000"},
+        {"I", true, "integer:1", "1"},
+        {"N", 1234.56, "real:1234.5599999999999", "1234.56"},
+        {"N", -0.01, "real:-0.01", "-0.01"},
+        {"N", 2500.0, "integer:2500", "2500.00"},
+        {"N", 99999999999.99, "real:99999999999.990005", "99999999999.99"},
+        {"R", 1.0 / 3, "real:0.33333333333333331", "0.333333333333333", true},
+        {"R", 1e15, "real:1000000000000000", "1e+15"},
+        {"D", QDate(2024, 2, 29), "text:2024-02-29", "2024-02-29"},
+        {"D", QDate(999, 1, 1), "text:0999-01-01", "0999-01-01"},
+        {"D", QDate(1899, 12, 30), "null:NULL", "NULL"},
+        {"D", QDate(), "null:NULL", "NULL"},
+        {"T", QDateTime(QDate(2024, 2, 1), QTime(10, 0, 15, 123)), "text:2024-02-01 10:00:15.123",
+         "2024-02-01 10:00:15.123"},
+        {"T", QDateTime(QDate(2024, 2, 1), QTime(23, 59, 59)), "text:2024-02-01 23:59:59", "2024-02-01 23:59:59"},
+        {"T", QDateTime(QDate(2024, 2, 1), QTime(0, 0)), "text:2024-02-01", "2024-02-01 00:00:00"},
+        {"T", QDateTime(QDate(1899, 12, 30), QTime(10, 0)), "null:NULL", "NULL"},
+        {"X", QString(""), "text:", ""},
+        {"X", QString(), "text:", "", true},
+        {"X", texto, "text:" + texto, texto},
+    };
+    const bool pg = EhPostgreSQL();
+    int seq = 0;
+    {
+        TnBulkInsert b("VALORES", {"SEQ", "I", "R", "N", "D", "T", "X"});
+        for (const TValorGravado &c : casos) {
+            QVariantList linha(7);
+            linha[0] = ++seq;
+            linha[QByteArray("IRNDTX").indexOf(c.Coluna[0]) + 1] = c.Valor;
+            b.Adicionar(linha);
+        }
+        b.Finalizar();
+    }
+    for (const TValorGravado &c : casos) {
+        if (c.SoEmMassa)
+            continue;
+        Nutildb::ExecutarSQLDireto(QStringLiteral("insert into VALORES (SEQ, %1) values (:S, :V)").arg(c.Coluna),
+                                   {++seq, c.Valor});
+    }
+    seq = 0;
+    for (const TValorGravado &c : casos) {
+        const QString esperado = pg ? c.PostgreSQL : c.SQLite;
+        EXPECT_EQ(Guardado(pg, c.Coluna, ++seq).toStdString(), esperado.toStdString()) << "em massa: " << seq;
+    }
+    for (const TValorGravado &c : casos) {
+        if (c.SoEmMassa)
+            continue;
+        const QString esperado = pg ? c.PostgreSQL : c.SQLite;
+        EXPECT_EQ(Guardado(pg, c.Coluna, ++seq).toStdString(), esperado.toStdString()) << "por parâmetro: " << seq;
+    }
+
+    // Plain C++ values give what their variants give.
+    {
+        TnBulkInsert b("VALORES", {"SEQ", "I", "R", "N", "D", "T", "X"});
+        b.Adicionar({1000, std::numeric_limits<qint64>::max(), 1.0 / 3, 1234.56, QDate(2024, 2, 29),
+                     QDateTime(QDate(2024, 2, 1), QTime(0, 0)), "Ação"});
+        b.Adicionar({1001, true, 1e15, 2500.0, QDate(1899, 12, 30), QDateTime(QDate(2024, 2, 1), QTime(10, 0, 15, 123)),
+                     QString()});
+        b.Finalizar();
+    }
+    const std::pair<int, int> iguais[] = {{1000, 3}, {1000, 12}, {1000, 8}, {1000, 14}, {1000, 20},
+                                          {1001, 7}, {1001, 13}, {1001, 10}, {1001, 16}, {1001, 18}, {1001, 23}};
+    for (const auto &[linha, caso] : iguais) {
+        const TValorGravado &c = casos[caso];
+        EXPECT_EQ(Guardado(pg, c.Coluna, linha).toStdString(), (pg ? c.PostgreSQL : c.SQLite).toStdString())
+            << linha << " " << c.Coluna;
+    }
+    EXPECT_EQ(Guardado(pg, "X", 1000).toStdString(), (pg ? QStringLiteral("Ação") : QStringLiteral("text:Ação")).toStdString());
 }
 
 TEST_F(ConsultaEmDataSet, InsercaoEmMassaFalhaComChaveDuplicadaSemGravarNadaDaTransacao)

@@ -1,0 +1,241 @@
+#include "TValorSQL.h"
+#include "EnErro.h"
+#include "Nutil.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace {
+
+// Texts are made in a buffer of the writing thread, kept from value to value
+// instead of a new one per value.
+thread_local QByteArray GTexto;
+
+// UTF-8 of a text. Characters outside the surrogate range are encoded here;
+// a text holding surrogates goes through Qt's encoder (pairs, and a lone one
+// replaced as Qt replaces it).
+void Utf8(QByteArray &saida, const QString &texto)
+{
+    const qsizetype n = texto.size();
+    const ushort *u = texto.utf16();
+    const qsizetype inicio = saida.size();
+    saida.resize(inicio + 3 * n);
+    char *p = saida.data() + inicio;
+    for (qsizetype i = 0; i < n; ++i) {
+        const ushort c = u[i];
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c >= 0xE000) {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            saida.resize(inicio);
+            saida += texto.toUtf8();
+            return;
+        }
+    }
+    saida.resize(p - saida.constData());
+}
+
+// A number in at least `largura` characters, zeros after its sign (printf's "%0*d").
+char *Digitos(char *p, int valor, int largura)
+{
+    char d[12];
+    int n = 0;
+    unsigned v = valor < 0 ? 0u - unsigned(valor) : unsigned(valor);
+    do {
+        d[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (valor < 0) {
+        *p++ = '-';
+        --largura;
+    }
+    for (int k = n; k < largura; ++k)
+        *p++ = '0';
+    while (n)
+        *p++ = d[--n];
+    return p;
+}
+
+// Year, month and day of a Julian day: the civil calendar worked out directly
+// (QDate's year(), month() and day() each work the whole date out again); the
+// days before year 1, which QDate counts without a year 0, go through QDate.
+void PartesData(qint64 dia, int &ano, int &mes, int &diaDoMes)
+{
+    constexpr qint64 Ano1 = 1721426;   // 0001-01-01
+    if (dia < Ano1) {
+        QDate::fromJulianDay(dia).getDate(&ano, &mes, &diaDoMes);
+        return;
+    }
+    const qint64 z = dia - 2440588 + 719468;   // days from 0000-03-01
+    const qint64 era = z / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    diaDoMes = int(doy - (153 * mp + 2) / 5 + 1);
+    mes = int(mp < 10 ? mp + 3 : mp - 9);
+    ano = int(yoe + era * 400 + (mes <= 2 ? 1 : 0));
+}
+
+// "yyyy-MM-dd", with " HH:mm:ss" when comHora and ".zzz" when there are
+// milliseconds, in `buf` (40 characters); its length.
+int TextoData(char *buf, qint64 dia, int milissegundos, bool comHora)
+{
+    int ano, mes, diaDoMes;
+    PartesData(dia, ano, mes, diaDoMes);
+    char *p = Digitos(buf, ano, 4);
+    *p++ = '-';
+    p = Digitos(p, mes, 2);
+    *p++ = '-';
+    p = Digitos(p, diaDoMes, 2);
+    if (comHora) {
+        *p++ = ' ';
+        p = Digitos(p, milissegundos / 3600000, 2);
+        *p++ = ':';
+        p = Digitos(p, milissegundos / 60000 % 60, 2);
+        *p++ = ':';
+        p = Digitos(p, milissegundos / 1000 % 60, 2);
+        if (milissegundos % 1000) {
+            *p++ = '.';
+            p = Digitos(p, milissegundos % 1000, 3);
+        }
+    }
+    return int(p - buf);
+}
+
+// A real as COPY takes it: an integral value without decimals, another with 15
+// significant digits.
+void TextoReal(QByteArray &saida, double x)
+{
+    if (!std::isfinite(x))
+        throw EnErro(QStringLiteral("Valor inválido: %1").arg(x));
+    char buf[400];
+    const std::to_chars_result r = x == std::trunc(x)
+                                       ? std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0)
+                                       : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+    saida.append(buf, r.ptr - buf);
+}
+
+// Bytes of a text field of COPY, with its special characters escaped.
+void Escapar(QByteArray &saida, const QByteArray &bytes)
+{
+    const auto especial = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
+    if (std::none_of(bytes.begin(), bytes.end(), especial)) {
+        saida += bytes;
+        return;
+    }
+    for (const char c : bytes) {
+        switch (c) {
+        case '\\': saida += "\\\\"; break;
+        case '\t': saida += "\\t"; break;
+        case '\n': saida += "\\n"; break;
+        case '\r': saida += "\\r"; break;
+        default: saida += c;
+        }
+    }
+}
+
+} // namespace
+
+TValorSQL::TValorSQL(const QDate &data)
+{
+    if (!Nutil::EhDataZero(data))
+        FValor = TData{data.toJulianDay()};
+}
+
+TValorSQL::TValorSQL(const QDateTime &momento)
+{
+    const QDate d = momento.date();
+    if (!Nutil::EhDataZero(d))
+        FValor = TMomento{d.toJulianDay(), momento.time().msecsSinceStartOfDay()};
+}
+
+TValorSQL::TValorSQL(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return;
+    switch (valor.metaType().id()) {
+    case QMetaType::QDate: *this = TValorSQL(valor.toDate()); return;
+    case QMetaType::QDateTime: *this = TValorSQL(valor.toDateTime()); return;
+    case QMetaType::Bool: FValor = qint64(valor.toBool() ? 1 : 0); return;
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+        FValor = valor.toLongLong();
+        return;
+    case QMetaType::Float: case QMetaType::Double: FValor = valor.toDouble(); return;
+    case QMetaType::QByteArray: FValor = valor.toByteArray(); return;
+    default: FValor = valor.toString(); return;
+    }
+}
+
+int TValorSQL::VincularSQLite(sqlite3_stmt *instrucao, int n) const
+{
+    return std::visit(
+        [&](const auto &v) -> int {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return sqlite3_bind_null(instrucao, n);
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                return sqlite3_bind_int64(instrucao, n, v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return sqlite3_bind_double(instrucao, n, v);
+            } else if constexpr (std::is_same_v<T, QByteArray>) {
+                return sqlite3_bind_blob64(instrucao, n, v.constData(), sqlite3_uint64(v.size()), SQLITE_TRANSIENT);
+            } else if constexpr (std::is_same_v<T, TData> || std::is_same_v<T, TMomento>) {
+                // On SQLite a date-time at midnight is written as its date.
+                char buf[40];
+                int tamanho;
+                if constexpr (std::is_same_v<T, TData>)
+                    tamanho = TextoData(buf, v.Dia, 0, false);
+                else
+                    tamanho = TextoData(buf, v.Dia, v.Milissegundos, v.Milissegundos != 0);
+                return sqlite3_bind_text64(instrucao, n, buf, sqlite3_uint64(tamanho), SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else {
+                QByteArray &texto = GTexto;
+                texto.resize(0);
+                Utf8(texto, v);
+                return sqlite3_bind_text64(instrucao, n, texto.constData(), sqlite3_uint64(texto.size()),
+                                           SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+        },
+        FValor);
+}
+
+void TValorSQL::AcrescentarCopy(QByteArray &saida) const
+{
+    std::visit(
+        [&](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                saida += "\\N";
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                char buf[24];
+                saida.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr - buf);
+            } else if constexpr (std::is_same_v<T, double>) {
+                TextoReal(saida, v);
+            } else if constexpr (std::is_same_v<T, TData>) {
+                char buf[40];
+                saida.append(buf, TextoData(buf, v.Dia, 0, false));
+            } else if constexpr (std::is_same_v<T, TMomento>) {
+                char buf[40];
+                saida.append(buf, TextoData(buf, v.Dia, v.Milissegundos, true));
+            } else if constexpr (std::is_same_v<T, QByteArray>) {
+                // Bytes go as the text they read as.
+                Escapar(saida, QString::fromUtf8(v).toUtf8());
+            } else {
+                QByteArray &texto = GTexto;
+                texto.resize(0);
+                Utf8(texto, v);
+                Escapar(saida, texto);
+            }
+        },
+        FValor);
+}
