@@ -1,20 +1,136 @@
-// Regions as aligned blocks of the heap: the allocator keeps the pages of
-// blocks given back and hands them out again, where a fresh mapping would be
-// faulted in and zeroed by the kernel page by page at every load.
+// Regions as aligned blocks of the heap. A fresh block is mapped anew by the
+// heap: each of its 512 pages is faulted in and zeroed by the kernel, then
+// cleared once more here. A region kept from a load before is cleared only
+// where it was written, on pages already in place, just before its new holder
+// writes to it.
+//
+// The bound: the general list by ledger account of 100,000 assets month by
+// month (2.4 million rows) takes 329 regions and holds 314 at its peak; each
+// pass of it faulted about 209,000 pages in, 168,000 of them its regions'.
+// 512 regions (1 GB) keep a load of that size and more. Kept regions never
+// raise the process's peak: they are what a load held before giving them
+// back, and the next load takes them before any fresh one; they wait at most
+// until the next run of a process ends.
 
 #include "NRegioes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
+namespace {
+
+void Liberar(char *inicio)
+{
+    ::operator delete(inicio, std::align_val_t(NRegioes::Tamanho));
+}
+
+struct TGlobal {
+    NRegioes::TGuarda Guarda{NRegioes::MaximoGuardadas};
+    std::mutex Trava;
+    int Execucoes = 0;
+};
+
+// Never destroyed: a dataset freed by a static destructor still gives back.
+TGlobal &Global()
+{
+    static TGlobal *g = new TGlobal;
+    return *g;
+}
+
+} // namespace
+
 char *NRegioes::Tomar(size_t n)
 {
+    if (n == 1)
+        if (char *guardada = Global().Guarda.Tomar())
+            return guardada;
     char *inicio = static_cast<char *>(::operator new(n * Tamanho, std::align_val_t(Tamanho)));
     std::memset(inicio, 0, n * Tamanho);
     return inicio;
 }
 
-void NRegioes::Devolver(char *inicio, size_t)
+void NRegioes::Devolver(char *inicio, size_t n, size_t usado)
 {
-    ::operator delete(inicio, std::align_val_t(Tamanho));
+    if (n == 1)
+        Global().Guarda.Devolver(inicio, usado);
+    else
+        Liberar(inicio);
+}
+
+size_t NRegioes::Guardadas()
+{
+    return Global().Guarda.Quantas();
+}
+
+// ---- TGuarda -------------------------------------------------------------------------
+
+NRegioes::TGuarda::TGuarda(size_t maximo) : FMaximo(maximo)
+{
+    // Devolver allocates nothing (it serves deallocate, which may not throw).
+    F.reserve(maximo);
+}
+
+char *NRegioes::TGuarda::Tomar()
+{
+    TLivre livre;
+    {
+        const std::lock_guard trava(FTrava);
+        if (F.empty())
+            return nullptr;
+        livre = F.back();
+        F.pop_back();
+    }
+    std::memset(livre.Inicio, 0, livre.Usado);
+    return livre.Inicio;
+}
+
+void NRegioes::TGuarda::Devolver(char *inicio, size_t usado)
+{
+    {
+        const std::lock_guard trava(FTrava);
+        if (F.size() < FMaximo) {
+            F.push_back({inicio, std::min(usado, Tamanho)});
+            return;
+        }
+    }
+    Liberar(inicio);
+}
+
+void NRegioes::TGuarda::Soltar()
+{
+    std::vector<TLivre> soltas;
+    soltas.reserve(FMaximo);
+    {
+        const std::lock_guard trava(FTrava);
+        F.swap(soltas);
+    }
+    for (const TLivre &l : soltas)
+        Liberar(l.Inicio);
+}
+
+size_t NRegioes::TGuarda::Quantas() const
+{
+    const std::lock_guard trava(FTrava);
+    return F.size();
+}
+
+// ---- TExecucao -----------------------------------------------------------------------
+
+NRegioes::TExecucao::TExecucao()
+{
+    TGlobal &g = Global();
+    const std::lock_guard trava(g.Trava);
+    ++g.Execucoes;
+}
+
+NRegioes::TExecucao::~TExecucao()
+{
+    TGlobal &g = Global();
+    {
+        const std::lock_guard trava(g.Trava);
+        if (--g.Execucoes > 0)
+            return;
+    }
+    g.Guarda.Soltar();
 }

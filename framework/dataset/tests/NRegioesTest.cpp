@@ -1,6 +1,6 @@
 // The regions of large columns and of the rows' order: each reads as zero and
 // is aligned to its size, alone or several in a row; a region given back dirty
-// never comes back.
+// comes back zeroed; how many are kept, and until when.
 
 #include "NRegioes.h"
 #include "TnClientDataSet.h"
@@ -23,6 +23,68 @@ TEST(NRegioes, RegioesZeradasEAlinhadas)
             NRegioes::Devolver(r, n);
         }
     EXPECT_EQ(erradas, 0);
+}
+
+// A single region given back is handed out again before a fresh one, zeroed
+// where its last holder wrote (as much as it said it used); no more than the
+// bound are kept, and they go back to the heap together.
+TEST(NRegioes, DevolvidaVoltaZeradaAteOLimite)
+{
+    const size_t tamanho = NRegioes::Tamanho;
+    const std::vector<char> zeros(tamanho);
+    struct Caso {
+        size_t Escritos, Usado;
+    };
+    const Caso casos[] = {{tamanho, tamanho}, {4099, 4099}, {100, tamanho}, {0, 0}};
+    NRegioes::TGuarda guarda(3);
+    for (const Caso &c : casos) {
+        char *r = NRegioes::Tomar();
+        std::memset(r, 0x5A, c.Escritos);
+        guarda.Devolver(r, c.Usado);
+        ASSERT_EQ(guarda.Quantas(), 1u) << c.Escritos;
+        char *s = guarda.Tomar();
+        EXPECT_EQ(s, r) << c.Escritos;
+        EXPECT_EQ(std::memcmp(s, zeros.data(), tamanho), 0) << c.Escritos;
+        NRegioes::Devolver(s);
+    }
+    std::vector<char *> regioes;
+    for (int i = 0; i < 5; ++i)
+        regioes.push_back(NRegioes::Tomar());
+    for (char *r : regioes)
+        guarda.Devolver(r, tamanho);
+    EXPECT_EQ(guarda.Quantas(), 3u);
+    guarda.Soltar();
+    EXPECT_EQ(guarda.Quantas(), 0u);
+    EXPECT_EQ(guarda.Tomar(), nullptr);
+}
+
+// The regions given back are kept through a run of a process and the runs it
+// drives, and go back to the heap when the outermost ends; several in a row
+// are never kept.
+TEST(NRegioes, GuardadasAteOFimDaExecucao)
+{
+    const size_t tamanho = NRegioes::Tamanho;
+    const std::vector<char> zeros(tamanho);
+    {
+        const NRegioes::TExecucao execucao;
+        const size_t antes = NRegioes::Guardadas();
+        char *r = NRegioes::Tomar();
+        std::memset(r, 0x5A, tamanho);
+        NRegioes::Devolver(r);
+        EXPECT_EQ(NRegioes::Guardadas(), antes + 1);
+        char *s = NRegioes::Tomar();
+        EXPECT_EQ(s, r);
+        EXPECT_EQ(std::memcmp(s, zeros.data(), tamanho), 0);
+        NRegioes::Devolver(s);
+        {
+            const NRegioes::TExecucao conduzida;
+        }
+        EXPECT_EQ(NRegioes::Guardadas(), antes + 1);
+        char *varias = NRegioes::Tomar(3);
+        NRegioes::Devolver(varias, 3, 3 * tamanho);
+        EXPECT_EQ(NRegioes::Guardadas(), antes + 1);
+    }
+    EXPECT_EQ(NRegioes::Guardadas(), 0u);
 }
 
 // A dataset whose rows by order outgrow the heap's share (their arrays then in
