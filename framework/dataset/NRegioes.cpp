@@ -1,12 +1,14 @@
-// Regions as aligned blocks of the heap. A fresh block is mapped anew by the
-// heap: each of its 512 pages is faulted in and zeroed by the kernel, then
-// cleared once more here. A region kept from a load before is cleared only
+// Regions as aligned blocks of the heap. A fresh block is most often mapped
+// anew by the heap: each of its 512 pages is faulted in and zeroed by the
+// kernel, then cleared once more here. A region kept from a load before is cleared only
 // where it was written, on pages already in place, just before its new holder
 // writes to it.
 //
 // The bound: the general list by ledger account of 100,000 assets month by
-// month (2.4 million rows) takes 329 regions and holds 314 at its peak; each
-// pass of it faulted about 209,000 pages in, 168,000 of them its regions'.
+// month (2.4 million rows) takes 329 regions and holds 314 at its peak. A pass
+// of it on fresh regions faults about 210,000 pages in, 168,000 of them its
+// regions'; run again on the regions kept, about 60,000 (where the heap,
+// left to itself, reused them from the third pass on, and not always).
 // 512 regions (1 GB) keep a load of that size and more. Kept regions never
 // raise the process's peak: they are what a load held before giving them
 // back, and the next load takes them before any fresh one; they wait at most
