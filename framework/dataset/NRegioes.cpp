@@ -1,8 +1,8 @@
 // Regions as aligned blocks of the heap. A fresh block is most often mapped
 // anew by the heap: each of its 512 pages is faulted in and zeroed by the
-// kernel, then cleared once more here. A region kept from a load before is cleared only
-// where it was written, on pages already in place, just before its new holder
-// writes to it.
+// kernel, then cleared once more here. A region kept from a load before is
+// cleared only where it was written, on pages already in place, just before
+// its new holder writes to it.
 //
 // The bound: the general list by ledger account of 100,000 assets month by
 // month (2.4 million rows) takes 329 regions and holds 314 at its peak. A pass
