@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -44,9 +45,8 @@ TGlobal &Global()
 
 char *NRegioes::Tomar(size_t n)
 {
-    if (n == 1)
-        if (char *guardada = Global().Guarda.Tomar())
-            return guardada;
+    if (char *guardada = Global().Guarda.Tomar(n))
+        return guardada;
     char *inicio = static_cast<char *>(::operator new(n * Tamanho, std::align_val_t(Tamanho)));
     std::memset(inicio, 0, n * Tamanho);
     return inicio;
@@ -54,10 +54,7 @@ char *NRegioes::Tomar(size_t n)
 
 void NRegioes::Devolver(char *inicio, size_t n, size_t usado)
 {
-    if (n == 1)
-        Global().Guarda.Devolver(inicio, usado);
-    else
-        Liberar(inicio);
+    Global().Guarda.Devolver(inicio, n, usado);
 }
 
 size_t NRegioes::Guardadas()
@@ -73,26 +70,30 @@ NRegioes::TGuarda::TGuarda(size_t maximo) : FMaximo(maximo)
     F.reserve(maximo);
 }
 
-char *NRegioes::TGuarda::Tomar()
+char *NRegioes::TGuarda::Tomar(size_t n)
 {
     TLivre livre;
     {
         const std::lock_guard trava(FTrava);
-        if (F.empty())
+        // The last given back first: its pages are the likeliest in the cache.
+        auto it = std::find_if(F.rbegin(), F.rend(), [n](const TLivre &l) { return l.Regioes == n; });
+        if (it == F.rend())
             return nullptr;
-        livre = F.back();
-        F.pop_back();
+        livre = *it;
+        F.erase(std::next(it).base());
+        FRegioes -= n;
     }
     std::memset(livre.Inicio, 0, livre.Usado);
     return livre.Inicio;
 }
 
-void NRegioes::TGuarda::Devolver(char *inicio, size_t usado)
+void NRegioes::TGuarda::Devolver(char *inicio, size_t n, size_t usado)
 {
     {
         const std::lock_guard trava(FTrava);
-        if (F.size() < FMaximo) {
-            F.push_back({inicio, std::min(usado, Tamanho)});
+        if (FRegioes + n <= FMaximo) {
+            F.push_back({inicio, n, std::min(usado, n * Tamanho)});
+            FRegioes += n;
             return;
         }
     }
@@ -106,6 +107,7 @@ void NRegioes::TGuarda::Soltar()
     {
         const std::lock_guard trava(FTrava);
         F.swap(soltas);
+        FRegioes = 0;
     }
     for (const TLivre &l : soltas)
         Liberar(l.Inicio);
@@ -114,7 +116,7 @@ void NRegioes::TGuarda::Soltar()
 size_t NRegioes::TGuarda::Quantas() const
 {
     const std::lock_guard trava(FTrava);
-    return F.size();
+    return FRegioes;
 }
 
 // ---- TExecucao -----------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // (TnRegioes), and their large arrays of rows (TnAlocadorGrande): zeroed
 // blocks of the heap aligned to their size.
 //
-// A single region given back is kept (TGuarda) and handed out again, zeroed
-// where it was written, before a fresh one is taken from the heap; what is
+// Regions given back are kept (TGuarda) and handed out again, zeroed where
+// they were written, before fresh ones are taken from the heap; what is
 // kept goes back to the heap when the outermost run of a process ends
 // (TExecucao). A list emptied and loaded again, or closed and run again, takes
 // the pages of the last load instead of faulting fresh ones in.
@@ -22,33 +22,38 @@ constexpr size_t MaximoGuardadas = 512;
 
 // n zeroed regions in a row, aligned to Tamanho, and their giving back; usado
 // is how many bytes from the start may have been written (the rest still reads
-// as zero).
+// as zero), all of them when not told.
 char *Tomar(size_t n = 1);
-void Devolver(char *inicio, size_t n = 1, size_t usado = Tamanho);
+void Devolver(char *inicio, size_t n = 1, size_t usado = size_t(-1));
 
-// Single regions given back, up to a number, to be handed out again. The lock
-// serves a dataset freed on a thread of its own (a test's).
+// Regions given back, alone or several in a row, up to a number of regions,
+// to be handed out again for as many in a row. The lock serves a dataset freed
+// on a thread of its own (a test's).
 class TGuarda {
 public:
     explicit TGuarda(size_t maximo);
     ~TGuarda() { Soltar(); }
     TGuarda(const TGuarda &) = delete;
     TGuarda &operator=(const TGuarda &) = delete;
-    // A region kept, zeroed; null when none is.
-    char *Tomar();
-    // Keeps the region, or gives it back to the heap when maximo are kept.
-    void Devolver(char *inicio, size_t usado);
+    // n regions in a row kept, zeroed; null when none are.
+    char *Tomar(size_t n = 1);
+    // Keeps the n regions, or gives them back to the heap when keeping them
+    // would pass maximo.
+    void Devolver(char *inicio, size_t n, size_t usado);
     // Everything kept goes back to the heap.
     void Soltar();
+    // The regions kept.
     size_t Quantas() const;
 
 private:
     struct TLivre {
         char *Inicio;
+        size_t Regioes;
         size_t Usado;
     };
     mutable std::mutex FTrava;
     std::vector<TLivre> F;
+    size_t FRegioes = 0;
     const size_t FMaximo;
 };
 

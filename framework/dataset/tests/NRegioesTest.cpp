@@ -25,33 +25,37 @@ TEST(NRegioes, RegioesZeradasEAlinhadas)
     EXPECT_EQ(erradas, 0);
 }
 
-// A single region given back is handed out again before a fresh one, zeroed
-// where its last holder wrote (as much as it said it used); no more than the
-// bound are kept, and they go back to the heap together.
+// Regions given back are handed out again before fresh ones, for as many in a
+// row, zeroed where their last holder wrote (as much as it said it used); no
+// more than the bound are kept, and they go back to the heap together.
 TEST(NRegioes, DevolvidaVoltaZeradaAteOLimite)
 {
     const size_t tamanho = NRegioes::Tamanho;
-    const std::vector<char> zeros(tamanho);
+    const std::vector<char> zeros(3 * tamanho);
     struct Caso {
-        size_t Escritos, Usado;
+        size_t Regioes, Escritos, Usado;
     };
-    const Caso casos[] = {{tamanho, tamanho}, {4099, 4099}, {100, tamanho}, {0, 0}};
+    const Caso casos[] = {{1, tamanho, tamanho}, {1, 4099, 4099}, {1, 100, tamanho}, {1, 0, 0},
+                          {3, 2 * tamanho + 5, 2 * tamanho + 5}, {3, 3 * tamanho, size_t(-1)}};
     NRegioes::TGuarda guarda(3);
     for (const Caso &c : casos) {
-        char *r = NRegioes::Tomar();
+        char *r = NRegioes::Tomar(c.Regioes);
         std::memset(r, 0x5A, c.Escritos);
-        guarda.Devolver(r, c.Usado);
-        ASSERT_EQ(guarda.Quantas(), 1u) << c.Escritos;
-        char *s = guarda.Tomar();
+        guarda.Devolver(r, c.Regioes, c.Usado);
+        ASSERT_EQ(guarda.Quantas(), c.Regioes) << c.Escritos;
+        EXPECT_EQ(guarda.Tomar(c.Regioes == 1 ? 2 : 1), nullptr) << c.Escritos;
+        char *s = guarda.Tomar(c.Regioes);
         EXPECT_EQ(s, r) << c.Escritos;
-        EXPECT_EQ(std::memcmp(s, zeros.data(), tamanho), 0) << c.Escritos;
-        NRegioes::Devolver(s);
+        EXPECT_EQ(std::memcmp(s, zeros.data(), c.Regioes * tamanho), 0) << c.Escritos;
+        NRegioes::Devolver(s, c.Regioes);
     }
     std::vector<char *> regioes;
     for (int i = 0; i < 5; ++i)
         regioes.push_back(NRegioes::Tomar());
+    char *varias = NRegioes::Tomar(2);
+    guarda.Devolver(varias, 2, 2 * tamanho);
     for (char *r : regioes)
-        guarda.Devolver(r, tamanho);
+        guarda.Devolver(r, 1, tamanho);
     EXPECT_EQ(guarda.Quantas(), 3u);
     guarda.Soltar();
     EXPECT_EQ(guarda.Quantas(), 0u);
@@ -59,8 +63,7 @@ TEST(NRegioes, DevolvidaVoltaZeradaAteOLimite)
 }
 
 // The regions given back are kept through a run of a process and the runs it
-// drives, and go back to the heap when the outermost ends; several in a row
-// are never kept.
+// drives, and go back to the heap when the outermost ends.
 TEST(NRegioes, GuardadasAteOFimDaExecucao)
 {
     const size_t tamanho = NRegioes::Tamanho;
@@ -82,7 +85,7 @@ TEST(NRegioes, GuardadasAteOFimDaExecucao)
         EXPECT_EQ(NRegioes::Guardadas(), antes + 1);
         char *varias = NRegioes::Tomar(3);
         NRegioes::Devolver(varias, 3, 3 * tamanho);
-        EXPECT_EQ(NRegioes::Guardadas(), antes + 1);
+        EXPECT_EQ(NRegioes::Guardadas(), antes + 4);
     }
     EXPECT_EQ(NRegioes::Guardadas(), 0u);
 }
