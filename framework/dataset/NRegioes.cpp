@@ -7,12 +7,13 @@
 // The bound: the general list by ledger account of 100,000 assets month by
 // month (2.4 million rows) takes 329 regions and holds 314 at its peak. A pass
 // of it on fresh regions faults about 210,000 pages in, 168,000 of them its
-// regions'; run again on the regions kept, about 60,000 (where the heap,
-// left to itself, reused them from the third pass on, and not always).
-// 512 regions (1 GB) keep a load of that size and more. Kept regions never
-// raise the process's peak: they are what a load held before giving them
-// back, and the next load takes them before any fresh one; they wait at most
-// until the next run of a process ends.
+// regions'; run again on the regions kept, about 25,000 (left to the heap,
+// 23,000 to 131,000: it reused them from the third pass on, and not always).
+// 512 regions (1 GB) keep a load of that size and more. Kept regions do not
+// raise the process's peak (the benchmark's went from 1.2-1.3 GB down to
+// 0.9 GB): they are what a load held before giving them back, and a load of
+// the same rows asks again for as many, alone and in a row, before any fresh
+// one; they wait at most until the next run of a process ends.
 
 #include "NRegioes.h"
 
