@@ -6,6 +6,8 @@
 // PostgreSQL when VEXA_DB (or --db) names a server.
 //
 //   ./build/bin/VexaBenchRelacaoGeral [--bens=100000]
+//
+// faltas_pagina: the pages the client faulted in per pass of the list.
 
 #include "Nprocesso.h"
 #include "TLeitorSQL.h"
@@ -20,12 +22,21 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace
 {
 
 int GBens = 100000;
 constexpr int Contas = 5;
+
+// The pages the process faulted in so far (minor faults: fresh memory).
+double FaltasDePagina()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_minflt);
+}
 
 void GerarBens(TnDMConexao &c)
 {
@@ -90,6 +101,7 @@ void RelacaoGeralMesAMes(benchmark::State &state)
 {
     qint64 linhas = 0;
     const double servidor = CpuDoServidorMs();
+    const double faltas = FaltasDePagina();
     for (auto _ : state) {
         TVexaDPRelacGeralBemContaContabil lista;
         lista.Criar();
@@ -107,6 +119,7 @@ void RelacaoGeralMesAMes(benchmark::State &state)
     }
     state.counters["linhas"] = double(linhas);
     state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
+    state.counters["faltas_pagina"] = benchmark::Counter(FaltasDePagina() - faltas, benchmark::Counter::kAvgIterations);
 }
 
 // CPU: every thread of the client; the server's apart (cpu_servidor_ms).

@@ -1,20 +1,141 @@
-// Regions as aligned blocks of the heap: the allocator keeps the pages of
-// blocks given back and hands them out again, where a fresh mapping would be
-// faulted in and zeroed by the kernel page by page at every load.
+// Regions as aligned blocks of the heap. A fresh block is most often mapped
+// anew by the heap: each of its 512 pages is faulted in and zeroed by the
+// kernel, then cleared once more here. A region kept from a load before is
+// cleared only where it was written, on pages already in place, just before
+// its new holder writes to it.
+//
+// The bound: the general list by ledger account of 100,000 assets month by
+// month (2.4 million rows) takes 329 regions and holds 314 at its peak. A pass
+// of it on fresh regions faults about 210,000 pages in, 168,000 of them its
+// regions'; run again on the regions kept, about 25,000 (left to the heap,
+// 23,000 to 131,000: it reused them from the third pass on, and not always).
+// 512 regions (1 GB) keep a load of that size and more. Kept regions do not
+// raise the process's peak (the benchmark's went from 1.2-1.3 GB down to
+// 0.9 GB): they are what a load held before giving them back, and a load of
+// the same rows asks again for as many, alone and in a row, before any fresh
+// one; they wait at most until the next run of a process ends.
 
 #include "NRegioes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
+
+namespace {
+
+void Liberar(char *inicio)
+{
+    ::operator delete(inicio, std::align_val_t(NRegioes::Tamanho));
+}
+
+struct TGlobal {
+    NRegioes::TGuarda Guarda{NRegioes::MaximoGuardadas};
+    std::mutex Trava;
+    int Execucoes = 0;
+};
+
+// Never destroyed: a dataset freed by a static destructor still gives back.
+TGlobal &Global()
+{
+    static TGlobal *g = new TGlobal;
+    return *g;
+}
+
+} // namespace
 
 char *NRegioes::Tomar(size_t n)
 {
+    if (char *guardada = Global().Guarda.Tomar(n))
+        return guardada;
     char *inicio = static_cast<char *>(::operator new(n * Tamanho, std::align_val_t(Tamanho)));
     std::memset(inicio, 0, n * Tamanho);
     return inicio;
 }
 
-void NRegioes::Devolver(char *inicio, size_t)
+void NRegioes::Devolver(char *inicio, size_t n, size_t usado)
 {
-    ::operator delete(inicio, std::align_val_t(Tamanho));
+    Global().Guarda.Devolver(inicio, n, usado);
+}
+
+size_t NRegioes::Guardadas()
+{
+    return Global().Guarda.Quantas();
+}
+
+// ---- TGuarda -------------------------------------------------------------------------
+
+NRegioes::TGuarda::TGuarda(size_t maximo) : FMaximo(maximo)
+{
+    // Devolver allocates nothing (it serves deallocate, which may not throw).
+    F.reserve(maximo);
+}
+
+char *NRegioes::TGuarda::Tomar(size_t n)
+{
+    TLivre livre;
+    {
+        const std::lock_guard trava(FTrava);
+        // The last given back first: its pages are the likeliest in the cache.
+        auto it = std::find_if(F.rbegin(), F.rend(), [n](const TLivre &l) { return l.Regioes == n; });
+        if (it == F.rend())
+            return nullptr;
+        livre = *it;
+        F.erase(std::next(it).base());
+        FRegioes -= n;
+    }
+    std::memset(livre.Inicio, 0, livre.Usado);
+    return livre.Inicio;
+}
+
+void NRegioes::TGuarda::Devolver(char *inicio, size_t n, size_t usado)
+{
+    {
+        const std::lock_guard trava(FTrava);
+        if (FRegioes + n <= FMaximo) {
+            F.push_back({inicio, n, std::min(usado, n * Tamanho)});
+            FRegioes += n;
+            return;
+        }
+    }
+    Liberar(inicio);
+}
+
+void NRegioes::TGuarda::Soltar()
+{
+    std::vector<TLivre> soltas;
+    soltas.reserve(FMaximo);
+    {
+        const std::lock_guard trava(FTrava);
+        F.swap(soltas);
+        FRegioes = 0;
+    }
+    for (const TLivre &l : soltas)
+        Liberar(l.Inicio);
+}
+
+size_t NRegioes::TGuarda::Quantas() const
+{
+    const std::lock_guard trava(FTrava);
+    return FRegioes;
+}
+
+// ---- TExecucao -----------------------------------------------------------------------
+
+NRegioes::TExecucao::TExecucao()
+{
+    TGlobal &g = Global();
+    const std::lock_guard trava(g.Trava);
+    ++g.Execucoes;
+}
+
+NRegioes::TExecucao::~TExecucao()
+{
+    TGlobal &g = Global();
+    {
+        const std::lock_guard trava(g.Trava);
+        if (--g.Execucoes > 0)
+            return;
+    }
+    g.Guarda.Soltar();
 }

@@ -2,17 +2,73 @@
 // The 2 MB regions that the large columns of datasets take their blocks from
 // (TnRegioes), and their large arrays of rows (TnAlocadorGrande): zeroed
 // blocks of the heap aligned to their size.
+//
+// Regions given back are kept (TGuarda) and handed out again, zeroed where
+// they were written, before fresh ones are taken from the heap; what is
+// kept goes back to the heap when the outermost run of a process ends
+// (TExecucao). A list emptied and loaded again, or closed and run again, takes
+// the pages of the last load instead of faulting fresh ones in.
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace NRegioes {
 
 constexpr size_t Tamanho = size_t(2) << 20;
+// The regions kept at most (why so many: NRegioes.cpp).
+constexpr size_t MaximoGuardadas = 512;
 
-// n zeroed regions in a row, aligned to Tamanho, and their giving back.
+// n zeroed regions in a row, aligned to Tamanho, and their giving back; usado
+// is how many bytes from the start may have been written (the rest still reads
+// as zero), all of them when not told.
 char *Tomar(size_t n = 1);
-void Devolver(char *inicio, size_t n = 1);
+void Devolver(char *inicio, size_t n = 1, size_t usado = size_t(-1));
+
+// Regions given back, alone or several in a row, up to a number of regions,
+// to be handed out again for as many in a row. The lock serves a dataset freed
+// on a thread of its own (a test's).
+class TGuarda {
+public:
+    explicit TGuarda(size_t maximo);
+    ~TGuarda() { Soltar(); }
+    TGuarda(const TGuarda &) = delete;
+    TGuarda &operator=(const TGuarda &) = delete;
+    // n regions in a row kept, zeroed; null when none are.
+    char *Tomar(size_t n = 1);
+    // Keeps the n regions, or gives them back to the heap when keeping them
+    // would pass maximo.
+    void Devolver(char *inicio, size_t n, size_t usado);
+    // Everything kept goes back to the heap.
+    void Soltar();
+    // The regions kept.
+    size_t Quantas() const;
+
+private:
+    struct TLivre {
+        char *Inicio;
+        size_t Regioes;
+        size_t Usado;
+    };
+    mutable std::mutex FTrava;
+    std::vector<TLivre> F;
+    size_t FRegioes = 0;
+    const size_t FMaximo;
+};
+
+// The regions kept by Tomar and Devolver.
+size_t Guardadas();
+
+// The run of a process: when the outermost one ends, what Devolver kept goes
+// back to the heap.
+class TExecucao {
+public:
+    TExecucao();
+    ~TExecucao();
+    TExecucao(const TExecucao &) = delete;
+    TExecucao &operator=(const TExecucao &) = delete;
+};
 
 } // namespace NRegioes
 
@@ -38,7 +94,7 @@ struct TnAlocadorGrande {
         if (n * sizeof(T) < NRegioes::Tamanho)
             std::allocator<T>().deallocate(p, n);
         else
-            NRegioes::Devolver(reinterpret_cast<char *>(p), Regioes(n));
+            NRegioes::Devolver(reinterpret_cast<char *>(p), Regioes(n), n * sizeof(T));
     }
     friend bool operator==(const TnAlocadorGrande &, const TnAlocadorGrande &) { return true; }
 

@@ -52,8 +52,9 @@ void *TnRegioes::Obter(size_t bytes)
 
 void TnRegioes::Liberar()
 {
+    // Every region but the last counts as written through.
     for (char *r : F)
-        NRegioes::Devolver(r);
+        NRegioes::Devolver(r, 1, r == F.back() ? Tamanho - FResta : Tamanho);
     F.clear();
     FLivre = nullptr;
     FResta = 0;

@@ -9,6 +9,7 @@
 #include "Nparametros.h"
 #include "TnPowerParam.h"
 #include "TnControleMensagem.h"
+#include "NRegioes.h"
 #include "NantesDoCommit.h"
 #include "NcadastroParametro.h"
 #include "TnDMConexao.h"
@@ -47,6 +48,9 @@ private:
 
 void ExecutarNaTransacao(TnDMPowerParam &dm)
 {
+    // The dataset regions given back and kept meanwhile go back to the heap
+    // when the outermost run ends.
+    const NRegioes::TExecucao regioes;
     TnVinculoMensagem vinculo(dm.GetMsgTreeLista());
     const TGuardaCancelamento cancelamento;
     TnDMConexao *conexao = dm.NaoCriarTrans() ? nullptr : nDMConexaoAtual();

@@ -1,6 +1,6 @@
 // The regions of large columns and of the rows' order: each reads as zero and
 // is aligned to its size, alone or several in a row; a region given back dirty
-// never comes back.
+// comes back zeroed; how many are kept, and until when.
 
 #include "NRegioes.h"
 #include "TnClientDataSet.h"
@@ -23,6 +23,71 @@ TEST(NRegioes, RegioesZeradasEAlinhadas)
             NRegioes::Devolver(r, n);
         }
     EXPECT_EQ(erradas, 0);
+}
+
+// Regions given back are handed out again before fresh ones, for as many in a
+// row, zeroed where their last holder wrote (as much as it said it used); no
+// more than the bound are kept, and they go back to the heap together.
+TEST(NRegioes, DevolvidaVoltaZeradaAteOLimite)
+{
+    const size_t tamanho = NRegioes::Tamanho;
+    const std::vector<char> zeros(3 * tamanho);
+    struct Caso {
+        size_t Regioes, Escritos, Usado;
+    };
+    const Caso casos[] = {{1, tamanho, tamanho}, {1, 4099, 4099}, {1, 100, tamanho}, {1, 0, 0},
+                          {3, 2 * tamanho + 5, 2 * tamanho + 5}, {3, 3 * tamanho, size_t(-1)}};
+    NRegioes::TGuarda guarda(3);
+    for (const Caso &c : casos) {
+        char *r = NRegioes::Tomar(c.Regioes);
+        std::memset(r, 0x5A, c.Escritos);
+        guarda.Devolver(r, c.Regioes, c.Usado);
+        ASSERT_EQ(guarda.Quantas(), c.Regioes) << c.Escritos;
+        EXPECT_EQ(guarda.Tomar(c.Regioes == 1 ? 2 : 1), nullptr) << c.Escritos;
+        char *s = guarda.Tomar(c.Regioes);
+        EXPECT_EQ(s, r) << c.Escritos;
+        EXPECT_EQ(std::memcmp(s, zeros.data(), c.Regioes * tamanho), 0) << c.Escritos;
+        NRegioes::Devolver(s, c.Regioes);
+    }
+    std::vector<char *> regioes;
+    for (int i = 0; i < 5; ++i)
+        regioes.push_back(NRegioes::Tomar());
+    char *varias = NRegioes::Tomar(2);
+    guarda.Devolver(varias, 2, 2 * tamanho);
+    for (char *r : regioes)
+        guarda.Devolver(r, 1, tamanho);
+    EXPECT_EQ(guarda.Quantas(), 3u);
+    guarda.Soltar();
+    EXPECT_EQ(guarda.Quantas(), 0u);
+    EXPECT_EQ(guarda.Tomar(), nullptr);
+}
+
+// The regions given back are kept through a run of a process and the runs it
+// drives, and go back to the heap when the outermost ends.
+TEST(NRegioes, GuardadasAteOFimDaExecucao)
+{
+    const size_t tamanho = NRegioes::Tamanho;
+    const std::vector<char> zeros(tamanho);
+    {
+        const NRegioes::TExecucao execucao;
+        const size_t antes = NRegioes::Guardadas();
+        char *r = NRegioes::Tomar();
+        std::memset(r, 0x5A, tamanho);
+        NRegioes::Devolver(r);
+        EXPECT_EQ(NRegioes::Guardadas(), antes + 1);
+        char *s = NRegioes::Tomar();
+        EXPECT_EQ(s, r);
+        EXPECT_EQ(std::memcmp(s, zeros.data(), tamanho), 0);
+        NRegioes::Devolver(s);
+        {
+            const NRegioes::TExecucao conduzida;
+        }
+        EXPECT_EQ(NRegioes::Guardadas(), antes + 1);
+        char *varias = NRegioes::Tomar(3);
+        NRegioes::Devolver(varias, 3, 3 * tamanho);
+        EXPECT_EQ(NRegioes::Guardadas(), antes + 4);
+    }
+    EXPECT_EQ(NRegioes::Guardadas(), 0u);
 }
 
 // A dataset whose rows by order outgrow the heap's share (their arrays then in

@@ -1,4 +1,5 @@
 #include "EnErro.h"
+#include "NRegioes.h"
 #include "Ndireito.h"
 #include "Nprocesso.h"
 #include "Nutil.h"
@@ -247,6 +248,24 @@ TEST_F(Processo, FalhaDoProcessoDesfazSuaTransacao)
     p->SetNaoCriarTrans(true);
     EXPECT_THROW(Nprocesso::ExecutarProcesso(*p), EnErro);
     EXPECT_EQ(Nomes(), QStringList{QStringLiteral("a")});
+}
+
+// The dataset regions kept before a run go back to the heap when it ends,
+// whether it commits or fails.
+TEST_F(Processo, RegioesGuardadasVoltamAoHeapNoFimDaExecucao)
+{
+    for (const bool falhar : {false, true}) {
+        NRegioes::Devolver(NRegioes::Tomar());
+        ASSERT_GT(NRegioes::Guardadas(), 0u);
+        auto dm = Novo(QStringLiteral("regioes"), QString());
+        auto *p = static_cast<TnDMPowerParam *>(dm.get());
+        p->Param(QStringLiteral("pFalhar"))->SetAsInteger(falhar ? 1 : 0);
+        if (falhar)
+            EXPECT_THROW(Nprocesso::ExecutarProcesso(*p), EnErro);
+        else
+            EXPECT_TRUE(Nprocesso::ExecutarProcesso(*p));
+        EXPECT_EQ(NRegioes::Guardadas(), 0u) << falhar;
+    }
 }
 
 TEST_F(Processo, ErrosDaUltimaExecucaoNaArvoreRedirecionada)
