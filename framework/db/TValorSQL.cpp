@@ -111,8 +111,8 @@ int TextoData(char *buf, qint64 dia, int milissegundos, bool comHora)
     return int(p - buf);
 }
 
-// A real as COPY takes it: an integral value without decimals, another with 15
-// significant digits.
+// A real as COPY takes it: an integral value without decimals, another in the
+// fewest digits that read back as the same double (as a bound parameter gives it).
 void TextoReal(QByteArray &saida, double x)
 {
     if (!std::isfinite(x))
@@ -120,7 +120,7 @@ void TextoReal(QByteArray &saida, double x)
     char buf[400];
     const std::to_chars_result r = x == std::trunc(x)
                                        ? std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0)
-                                       : std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+                                       : std::to_chars(buf, buf + sizeof buf, x);
     saida.append(buf, r.ptr - buf);
 }
 

@@ -127,8 +127,7 @@ struct TValorGravado {
     const char *Coluna;
     QVariant Valor;
     QString SQLite, PostgreSQL;
-    // Only through the bulk insert: COPY writes reals with 15 digits where a bound
-    // parameter gives all of them, a bound null keeps its type, and PostgreSQL's
+    // Only through the bulk insert: a bound null keeps its type, and PostgreSQL's
     // driver binds a null text as NULL.
     bool SoEmMassa = false;
 };
@@ -174,7 +173,7 @@ TEST_F(ConsultaEmDataSet, CadaTipoDeValorGravadoExatamenteEmMassaEPorParametro)
         {"N", -0.01, "real:-0.01", "-0.01"},
         {"N", 2500.0, "integer:2500", "2500.00"},
         {"N", 99999999999.99, "real:99999999999.990005", "99999999999.99"},
-        {"R", 1.0 / 3, "real:0.33333333333333331", "0.333333333333333", true},
+        {"R", 1.0 / 3, "real:0.33333333333333331", "0.3333333333333333"},
         {"R", 1e15, "real:1000000000000000", "1e+15"},
         {"D", QDate(2024, 2, 29), "text:2024-02-29", "2024-02-29"},
         {"D", QDate(999, 1, 1), "text:0999-01-01", "0999-01-01"},
@@ -188,6 +187,7 @@ TEST_F(ConsultaEmDataSet, CadaTipoDeValorGravadoExatamenteEmMassaEPorParametro)
         {"X", QString(""), "text:", ""},
         {"X", QString(), "text:", "", true},
         {"X", texto, "text:" + texto, texto},
+        {"R", 0.1 + 0.2, "real:0.30000000000000004", "0.30000000000000004"},
     };
     const bool pg = EhPostgreSQL();
     int seq = 0;
