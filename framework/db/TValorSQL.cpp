@@ -2,6 +2,7 @@
 #include "EnErro.h"
 #include "Nutil.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,34 +14,15 @@ namespace {
 // instead of a new one per value.
 thread_local QByteArray GTexto;
 
-// UTF-8 of a text. Characters outside the surrogate range are encoded here;
-// a text holding surrogates goes through Qt's encoder (pairs, and a lone one
-// replaced as Qt replaces it).
+// UTF-8 of a text appended to saida, by Qt's encoder straight into its end
+// (no array of its own per text).
 void Utf8(QByteArray &saida, const QString &texto)
 {
-    const qsizetype n = texto.size();
-    const ushort *u = texto.utf16();
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const qsizetype inicio = saida.size();
-    saida.resize(inicio + 3 * n);
-    char *p = saida.data() + inicio;
-    for (qsizetype i = 0; i < n; ++i) {
-        const ushort c = u[i];
-        if (c < 0x80) {
-            *p++ = char(c);
-        } else if (c < 0x800) {
-            *p++ = char(0xC0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0xD800 || c >= 0xE000) {
-            *p++ = char(0xE0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3F));
-            *p++ = char(0x80 | (c & 0x3F));
-        } else {
-            saida.resize(inicio);
-            saida += texto.toUtf8();
-            return;
-        }
-    }
-    saida.resize(p - saida.constData());
+    saida.resize(inicio + utf8.requiredSpace(texto.size()));
+    const char *fim = utf8.appendToBuffer(saida.data() + inicio, texto);
+    saida.resize(fim - saida.constData());
 }
 
 // A number in at least `largura` characters, zeros after its sign (printf's "%0*d").
@@ -64,33 +46,12 @@ char *Digitos(char *p, int valor, int largura)
     return p;
 }
 
-// Year, month and day of a Julian day: the civil calendar worked out directly
-// (QDate's year(), month() and day() each work the whole date out again); the
-// days before year 1, which QDate counts without a year 0, go through QDate.
-void PartesData(qint64 dia, int &ano, int &mes, int &diaDoMes)
-{
-    constexpr qint64 Ano1 = 1721426;   // 0001-01-01
-    if (dia < Ano1) {
-        QDate::fromJulianDay(dia).getDate(&ano, &mes, &diaDoMes);
-        return;
-    }
-    const qint64 z = dia - 2440588 + 719468;   // days from 0000-03-01
-    const qint64 era = z / 146097;
-    const qint64 doe = z - era * 146097;
-    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const qint64 mp = (5 * doy + 2) / 153;
-    diaDoMes = int(doy - (153 * mp + 2) / 5 + 1);
-    mes = int(mp < 10 ? mp + 3 : mp - 9);
-    ano = int(yoe + era * 400 + (mes <= 2 ? 1 : 0));
-}
-
 // "yyyy-MM-dd", with " HH:mm:ss" when comHora and ".zzz" when there are
 // milliseconds, in `buf` (40 characters); its length.
 int TextoData(char *buf, qint64 dia, int milissegundos, bool comHora)
 {
     int ano, mes, diaDoMes;
-    PartesData(dia, ano, mes, diaDoMes);
+    QDate::fromJulianDay(dia).getDate(&ano, &mes, &diaDoMes);
     char *p = Digitos(buf, ano, 4);
     *p++ = '-';
     p = Digitos(p, mes, 2);
