@@ -24,7 +24,7 @@ namespace {
 
 // What an addition takes of its source, in the order it is written.
 constexpr std::initializer_list<TTabelaCopiaBem> TABELAS_ADICAO = {
-    TTabelaCopiaBem::Alocacoes, TTabelaCopiaBem::Configuracoes, TTabelaCopiaBem::RegrasDacon,
+    TTabelaCopiaBem::Alocacoes, TTabelaCopiaBem::Transferencias, TTabelaCopiaBem::Configuracoes, TTabelaCopiaBem::RegrasDacon,
     TTabelaCopiaBem::CreditosDacon, TTabelaCopiaBem::Documentos};
 
 } // namespace
@@ -91,6 +91,28 @@ bool TVexaDPDuplicarAdicao::ListarConflitos(int empresa, int adicaoOrigem, qint6
     return !r.Linhas.isEmpty();
 }
 
+bool TVexaDPDuplicarAdicao::ListarBaixas(const TOrigem &origem, int adicaoOrigem, qint64 numeroOrigem)
+{
+    if (origem.CodigoBem == 0)
+        return false;
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select 0, B.CODIGOCONTROLEBAIXA, B.DATABAIXA from PATBAIXABEMCONTACONTABIL B join "
+                       "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where A.CODIGOBEM "
+                       "= :B union select 1, 0, G.DATAAGLUTINACAO from PATAGLUTINACAO G where G.CODIGOBEM = :B "
+                       "order by 3, 1, 2"),
+        QVariantMap{{QStringLiteral("B"), origem.CodigoBem}});
+    const auto inicio = QStringLiteral("Adição %1 do bem %2 ").arg(adicaoOrigem).arg(numeroOrigem);
+    for (const QVariantList &l : r.Linhas) {
+        const QString data = l[2].toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        GetMsgTreeLista()->MsgTree(ntMsgAviso, l[0].toInt() == 0 ? inicio + QStringLiteral("possui a baixa %1 de %2.")
+                                                                          .arg(l[1].toLongLong())
+                                                                          .arg(data)
+                                                                 : inicio + QStringLiteral("foi aglutinada em %1.")
+                                                                          .arg(data));
+    }
+    return !r.Linhas.isEmpty();
+}
+
 std::vector<qint64> TVexaDPDuplicarAdicao::InserirAdicao(const TOrigem &origem, int adicaoOrigem,
                                                          const std::vector<qint64> &numeros)
 {
@@ -119,7 +141,8 @@ void TVexaDPDuplicarAdicao::Executar()
     TnTransacao transacao;
     NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
     const TOrigem origem = LerOrigem(empresa, numeroOrigem, adicaoOrigem);
-    if (ListarConflitos(empresa, adicaoOrigem, numeroOrigem, condicao) || origem.CodigoBem == 0)
+    const bool conflitos = ListarConflitos(empresa, adicaoOrigem, numeroOrigem, condicao);
+    if (ListarBaixas(origem, adicaoOrigem, numeroOrigem) || conflitos || origem.CodigoBem == 0)
         throw EnErro(QStringLiteral("Nenhuma adição foi duplicada"));
     std::vector<qint64> numeros;
     for (const QVariantList &l :

@@ -3,9 +3,11 @@
 // machines) copied onto other asset numbers of the company. Each target number
 // receives a new addition with the source's addition number, value and
 // description, its allocations, configurations, PIS/COFINS credit rules and
-// instalments and fiscal-document links, and charges generated anew from the
-// acquisition date. A target that already holds that addition, or a source
-// addition that does not exist, stops the run before anything is written.
+// instalments and fiscal-document links, the transfers its allocations went
+// through (each under an operation of the new addition's own), and charges
+// generated anew from the acquisition date. A target that already holds that
+// addition, a source addition that does not exist, or one that was written off
+// or merged (wholly or in part), stops the run before anything is written.
 
 #include "TnDMPowerParam.h"
 
@@ -38,6 +40,9 @@ private:
     TOrigem LerOrigem(int empresa, qint64 numeroOrigem, int adicaoOrigem) const;
     // Lists every target that holds the source addition already; true when any.
     bool ListarConflitos(int empresa, int adicaoOrigem, qint64 numeroOrigem, const QString &condicao);
+    // Lists every write-off and merge of the source addition, which a copy
+    // would carry as if still there; true when any.
+    bool ListarBaixas(const TOrigem &origem, int adicaoOrigem, qint64 numeroOrigem);
     // Copies the source addition onto the target numbers, all at once; gives the
     // new asset codes, in the targets' order.
     static std::vector<qint64> InserirAdicao(const TOrigem &origem, int adicaoOrigem,

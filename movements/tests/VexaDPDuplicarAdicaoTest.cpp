@@ -167,39 +167,128 @@ protected:
 
 } // namespace
 
-// The demo's reform of the crane (asset 7, 36,500.00) moved from cost centre 22
-// to 21 on 15/01/2026 and then copied onto asset 3 (number 2): the copy's
-// second allocation continues its own first one, so each of its books is
-// charged its value once, as the source's.
-TEST_F(DuplicarAdicaoDemo, AdicaoTransferidaCopiadaComSeusEncargos)
+namespace
+{
+
+Nprocesso::TExecucaoPorNome ExecutarDemo(const char *classe, const VexaTest::TParametros &parametros)
+{
+    return VexaTest::ExecutarPorNome(QLatin1String(classe), parametros);
+}
+
+// The charges of an asset per book and charge type, summed.
+QString EncargosPorTipo(qint64 bem)
+{
+    return VexaTest::Linhas(QStringLiteral("select TIPODEPRECIACAO, TIPOCONFIGURACAO, TIPOENCARGO, sum(VALOR) from "
+                                           "PATENCCONTACONTABIL where CODIGOBEM = :B group by TIPODEPRECIACAO, "
+                                           "TIPOCONFIGURACAO, TIPOENCARGO order by 1, 2, 3"),
+                            {bem});
+}
+
+} // namespace
+
+// Moved additions copied: the demo's reform of the crane (asset 7, 36,500.00)
+// moved inside account 201 from cost centre 22 to 21 on 15/01/2026 and copied
+// onto asset number 2, and the server's memory (asset 13, 12,900.00) moved from
+// branch 1, account 204 to branch 2, account 205 on 20/02/2026 and copied onto
+// asset number 3. Each copy's move is a transfer of its own, under an operation
+// of its own dated as the source's: the same transfer rows on the copies of the
+// allocations, the same charges type by type (the transfer's, 4 and 5,
+// included), each book charged its value once; cancelling the copy's transfer
+// gives it back its one allocation and leaves the source as it was.
+TEST_F(DuplicarAdicaoDemo, AdicaoTransferidaCopiadaComSuaTransferencia)
 {
     Nmodos::DefinirModo(QStringLiteral("jobs"));
-    const Nprocesso::TExecucaoPorNome recalculo =
-        VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPRecalculoEncargo"),
-                                  {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "7"}, {"pPeriodoInicial", "01/2019"}});
+    const Nprocesso::TExecucaoPorNome recalculo = ExecutarDemo(
+        "TVexaDPRecalculoEncargo", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "7;13"}, {"pPeriodoInicial", "01/2019"}});
     ASSERT_EQ(recalculo.Status, 0) << QString(recalculo.Erro + recalculo.Mensagens).toStdString();
-    const Nprocesso::TExecucaoPorNome transferencia =
-        VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPTransferirPatBem"), {{"pCodigoEmpresa", "1"},
-                                                                              {"pCodigoBem", "7"},
-                                                                              {"pDataTransferencia", "15/01/2026"},
-                                                                              {"pCodigoEstab", "1"},
-                                                                              {"pContaCTB", ""},
-                                                                              {"pCodigoCentroCusto", "21"},
-                                                                              {"pCodigoLocalFisico", "8"}});
-    ASSERT_EQ(transferencia.Status, 0) << QString(transferencia.Erro + transferencia.Mensagens).toStdString();
-    const Nprocesso::TExecucaoPorNome copia = VexaTest::ExecutarPorNome(
-        QStringLiteral("TVexaDPDuplicarAdicao"),
-        {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", "5"}, {"pAdicaoOrigem", "1"}, {"pNumeroBem", "2"}});
-    ASSERT_EQ(copia.Status, 0) << QString(copia.Erro + copia.Mensagens).toStdString();
-    const qint64 novo = Valor(QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = 1 and NUMEROBEM = 2 "
-                                             "and ADICAO = 1"))
-                            .toLongLong();
-    ASSERT_GT(novo, 0);
-    const QString porLivro = QStringLiteral(
-        "select case when TIPODEPRECIACAO = 1 then 0 else TIPOCONFIGURACAO end, sum(case when TIPOENCARGO in (1, 5, "
-        "6) then VALOR else -VALOR end) from PATENCCONTACONTABIL where CODIGOBEM = :B group by case when "
-        "TIPODEPRECIACAO = 1 then 0 else TIPOCONFIGURACAO end order by 1");
-    EXPECT_EQ(VexaTest::Linhas(porLivro, {novo}).toStdString(), VexaTest::Linhas(porLivro, {7}).toStdString());
-    EXPECT_EQ(VexaTest::Linhas(porLivro, {novo}).toStdString(), "0|36500\n1|36500");
+    struct Caso {
+        const char *Bem, *Numero, *Adicao, *Data, *Estab, *Conta, *Centro, *Local, *Alvo;
+    };
+    const Caso casos[] = {{"7", "5", "1", "15/01/2026", "1", "", "21", "8", "2"},
+                          {"13", "10", "1", "20/02/2026", "2", "205", "32", "16", "3"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Bem);
+        const Nprocesso::TExecucaoPorNome transferencia = ExecutarDemo(
+            "TVexaDPTransferirPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", c.Bem}, {"pDataTransferencia", c.Data},
+                                        {"pCodigoEstab", c.Estab}, {"pContaCTB", c.Conta},
+                                        {"pCodigoCentroCusto", c.Centro}, {"pCodigoLocalFisico", c.Local}});
+        ASSERT_EQ(transferencia.Status, 0) << QString(transferencia.Erro + transferencia.Mensagens).toStdString();
+        const Nprocesso::TExecucaoPorNome copia = ExecutarDemo(
+            "TVexaDPDuplicarAdicao",
+            {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", c.Numero}, {"pAdicaoOrigem", c.Adicao}, {"pNumeroBem", c.Alvo}});
+        ASSERT_EQ(copia.Status, 0) << QString(copia.Erro + copia.Mensagens).toStdString();
+        const qint64 origem = QByteArray(c.Bem).toLongLong();
+        const qint64 novo = Valor(QStringLiteral("select CODIGOBEM from PATBEM where CODIGOEMPRESA = 1 and NUMEROBEM = "
+                                                 ":N and ADICAO = :A"),
+                                  {QByteArray(c.Alvo).toLongLong(), QByteArray(c.Adicao).toInt()})
+                                .toLongLong();
+        ASSERT_GT(novo, 0);
+        // The transfer rows by the position of the allocation they leave, with the
+        // operation's date, and the operation itself.
+        const QString transferencias = QStringLiteral(
+            "select (select count(*) from PATBEMCONTACONTABIL X where X.CODIGOBEM = A.CODIGOBEM and "
+            "X.CODIGOBEMCONTACONTABIL <= A.CODIGOBEMCONTACONTABIL), T.CODIGOEMPRESA, T.DATATRANSF, O.DATAOPERACAO, "
+            "T.QUANTIDADE, T.VALOR, T.CONTACTB, T.CODIGOCENTROCUSTO, T.CODIGOLOCALFISICO from PATTRANSFBEMCONTACONTABIL T "
+            "join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL join "
+            "PATCONTROLEOPERACAO O on O.CODIGOCONTROLEOPERACAO = T.CODIGOCONTROLETRANSF where A.CODIGOBEM = :B");
+        EXPECT_EQ(VexaTest::Linhas(transferencias, {novo}).toStdString(),
+                  VexaTest::Linhas(transferencias, {origem}).toStdString());
+        EXPECT_EQ(VexaTest::Linhas(transferencias, {novo}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 1);
+        const qint64 operacao =
+            Valor(QStringLiteral("select T.CODIGOCONTROLETRANSF from PATTRANSFBEMCONTACONTABIL T join "
+                                 "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = T.CODIGOBEMCONTACONTABIL where "
+                                 "A.CODIGOBEM = :B"),
+                  {novo})
+                .toLongLong();
+        EXPECT_NE(operacao, Valor(QStringLiteral("select T.CODIGOCONTROLETRANSF from PATTRANSFBEMCONTACONTABIL T join "
+                                                 "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = "
+                                                 "T.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = :B"),
+                                  {origem})
+                                .toLongLong());
+        EXPECT_EQ(EncargosPorTipo(novo).toStdString(), EncargosPorTipo(origem).toStdString());
+        EXPECT_TRUE(EncargosPorTipo(novo).contains(QStringLiteral("|4|"))) << EncargosPorTipo(novo).toStdString();
+
+        const QString antes = EncargosPorTipo(origem);
+        const Nprocesso::TExecucaoPorNome cancelamento =
+            ExecutarDemo("TVexaDPCancelarTransferenciaPatBem", {{"pCodigoEmpresa", "1"},
+                                                                {"pCodigoBem", QString::number(novo)},
+                                                                {"pCodigoControleBaixa", QString::number(operacao)}});
+        ASSERT_EQ(cancelamento.Status, 0) << QString(cancelamento.Erro + cancelamento.Mensagens).toStdString();
+        EXPECT_TRUE(cancelamento.Mensagens.contains(QStringLiteral("Cancelado com sucesso!")))
+            << cancelamento.Mensagens.toStdString();
+        EXPECT_EQ(VexaTest::Linhas(QStringLiteral("select count(*), max(DATAFINAL) from PATBEMCONTACONTABIL where "
+                                                  "CODIGOBEM = :B"),
+                                   {novo})
+                      .toStdString(),
+                  "1|null");
+        EXPECT_EQ(VexaTest::Linhas(transferencias, {novo}).toStdString(), "");
+        EXPECT_FALSE(EncargosPorTipo(novo).contains(QStringLiteral("|4|"))) << EncargosPorTipo(novo).toStdString();
+        EXPECT_EQ(EncargosPorTipo(origem).toStdString(), antes.toStdString());
+    }
     EXPECT_EQ(VexaTest::EncargosAlemDoValor().toStdString(), "");
+}
+
+// An addition written off (here the crane's reform, sold on 10/02/2026) is not
+// copied: the copy would carry as still there what left. The write-off is
+// named and nothing is written.
+TEST_F(DuplicarAdicaoDemo, AdicaoBaixadaNaoECopiada)
+{
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const Nprocesso::TExecucaoPorNome venda =
+        ExecutarDemo("TVexaDPBaixarPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "7"}, {"pTipoBaixa", "3"},
+                                             {"pDataBaixa", "10/02/2026"}, {"pBaixa", "1"}, {"pQuantidade", ""},
+                                             {"pSumaria", "Venda"}});
+    ASSERT_EQ(venda.Status, 0) << QString(venda.Erro + venda.Mensagens).toStdString();
+    const qint64 operacao = Valor(QStringLiteral("select B.CODIGOCONTROLEBAIXA from PATBAIXABEMCONTACONTABIL B join "
+                                                 "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = "
+                                                 "B.CODIGOBEMCONTACONTABIL where A.CODIGOBEM = 7"))
+                                .toLongLong();
+    const int bens = Valor(QStringLiteral("select count(*) from PATBEM")).toInt();
+    const Nprocesso::TExecucaoPorNome copia = ExecutarDemo(
+        "TVexaDPDuplicarAdicao", {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", "5"}, {"pAdicaoOrigem", "1"}, {"pNumeroBem", "2"}});
+    EXPECT_EQ(copia.Status, 1);
+    EXPECT_TRUE(copia.Mensagens.contains(QStringLiteral("Adição 1 do bem 5 possui a baixa %1 de 10/02/2026.").arg(operacao)))
+        << copia.Mensagens.toStdString();
+    EXPECT_TRUE(copia.Mensagens.contains(QStringLiteral("Nenhuma adição foi duplicada")));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATBEM")).toInt(), bens);
 }

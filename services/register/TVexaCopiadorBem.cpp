@@ -6,7 +6,9 @@
 #include "TnBulkInsert.h"
 #include "TnDMConexao.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace
@@ -140,6 +142,89 @@ void LigarOrigensCopiadas(TnDMConexao &conexao, qint64 origem)
     ligar.Executar({origem});
 }
 
+// The original's transfers again on the copies of its allocations: a copy's
+// allocation that continues another (LigarOrigensCopiadas) was left by a
+// transfer of its own, which the charges, the ledgers, the transfer queries and
+// the cancellation read as they read the original's. Each operation of the
+// original is a new operation (PATCONTROLEOPERACAO, the same date) of each new
+// asset, so that each can be cancelled on its own; its rows name the copies of
+// the allocations the original's rows name (the n-th allocation by key).
+void CopiarTransferencias(TnDMConexao &conexao, qint64 origem)
+{
+    const TResultadoSQL transferencias = Nutildb::ConsultarSQL(
+        QStringLiteral("select T.CODIGOCONTROLETRANSF, O.DATAOPERACAO, T.CODIGOBEMCONTACONTABIL, T.CODIGOEMPRESA, "
+                       "T.DATATRANSF, T.QUANTIDADE, T.VALOR, T.CONTACTB, T.CODIGOCENTROCUSTO, T.CODIGOLOCALFISICO from "
+                       "PATTRANSFBEMCONTACONTABIL T join PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = "
+                       "T.CODIGOBEMCONTACONTABIL left join PATCONTROLEOPERACAO O on O.CODIGOCONTROLEOPERACAO = "
+                       "T.CODIGOCONTROLETRANSF where A.CODIGOBEM = :ORIGEM order by T.CODIGOTRANSFBEMCONTACONTABIL"),
+        {origem});
+    if (transferencias.Linhas.isEmpty())
+        return;
+    // The original's allocations by key: their positions.
+    QHash<qint64, int> posicoes;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEMCONTACONTABIL from PATBEMCONTACONTABIL where CODIGOBEM = "
+                                              ":ORIGEM order by CODIGOBEMCONTACONTABIL"),
+                               {origem})
+             .Linhas)
+        posicoes.insert(l[0].toLongLong(), int(posicoes.size()));
+    // Each new asset's allocations by key, the new assets in the list's order.
+    std::vector<std::vector<qint64>> copias;
+    qint64 bemAtual = 0;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("select N.CODIGOBEM, A.CODIGOBEMCONTACONTABIL from %1 N join "
+                                              "PATBEMCONTACONTABIL A on A.CODIGOBEM = N.CODIGOBEM order by N.ORDEM, "
+                                              "A.CODIGOBEMCONTACONTABIL")
+                                   .arg(TABELA_NOVOS))
+             .Linhas) {
+        if (copias.empty() || l[0].toLongLong() != bemAtual) {
+            bemAtual = l[0].toLongLong();
+            copias.emplace_back();
+        }
+        copias.back().push_back(l[1].toLongLong());
+    }
+    // The original's operations in the order met; a row without one stays without.
+    std::vector<std::pair<qint64, QVariant>> operacoes;
+    for (const QVariantList &l : transferencias.Linhas)
+        if (!l[0].isNull() && std::none_of(operacoes.begin(), operacoes.end(),
+                                           [&](const auto &o) { return o.first == l[0].toLongLong(); }))
+            operacoes.push_back({l[0].toLongLong(), l[1].isNull() ? l[4] : l[1]});
+    const int n = int(copias.size()), k = int(operacoes.size());
+    const std::vector<qint64> numeros = Nutildb::ReservarSequence(QStringLiteral("GEN_CODIGOCONTROLEOPERACAO"), n * k);
+    const std::vector<qint64> chaves = Nutildb::ReservarSequence(QStringLiteral("GEN_CODIGOTRANSFBEMCONTACONTABIL"),
+                                                                 n * int(transferencias.Linhas.size()));
+    {
+        TnBulkInsert carga(QStringLiteral("PATCONTROLEOPERACAO"),
+                           {QStringLiteral("CODIGOCONTROLEOPERACAO"), QStringLiteral("DATAOPERACAO")}, &conexao);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < k; ++j)
+                carga.Adicionar({numeros[size_t(i * k + j)], operacoes[size_t(j)].second});
+        carga.Finalizar();
+    }
+    TnBulkInsert carga(QStringLiteral("PATTRANSFBEMCONTACONTABIL"),
+                       {QStringLiteral("CODIGOTRANSFBEMCONTACONTABIL"), QStringLiteral("CODIGOEMPRESA"),
+                        QStringLiteral("CODIGOCONTROLETRANSF"), QStringLiteral("CODIGOBEMCONTACONTABIL"),
+                        QStringLiteral("DATATRANSF"), QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR"),
+                        QStringLiteral("CONTACTB"), QStringLiteral("CODIGOCENTROCUSTO"),
+                        QStringLiteral("CODIGOLOCALFISICO")},
+                       &conexao);
+    size_t chave = 0;
+    for (int i = 0; i < n; ++i)
+        for (const QVariantList &l : transferencias.Linhas) {
+            const int posicao = posicoes.value(l[2].toLongLong(), -1);
+            if (posicao < 0 || posicao >= int(copias[size_t(i)].size()))
+                continue;
+            QVariant operacao = l[0];
+            if (!l[0].isNull())
+                for (int j = 0; j < k; ++j)
+                    if (operacoes[size_t(j)].first == l[0].toLongLong())
+                        operacao = numeros[size_t(i * k + j)];
+            carga.Adicionar(QVariantList{chaves[chave++], l[3], operacao, copias[size_t(i)][size_t(posicao)], l[4],
+                                         l[5], l[6], l[7], l[8], l[9]});
+        }
+    carga.Finalizar();
+}
+
 } // namespace
 
 std::vector<qint64> TVexaCopiadorBem::CopiarBens(qint64 origem, const QList<TValoresNovoBem> &novos,
@@ -175,6 +260,10 @@ std::vector<qint64> TVexaCopiadorBem::CopiarBens(qint64 origem, const QList<TVal
     const qint64 bens = bem.Executar({origem});
     if (bens > 0)
         for (const TTabelaCopiaBem tabela : tabelas) {
+            if (tabela == TTabelaCopiaBem::Transferencias) {
+                CopiarTransferencias(conexao, origem);
+                continue;
+            }
             CopiarTabela(conexao, COPIAS_BEM[size_t(tabela)], origem, int(novos.size()));
             if (tabela == TTabelaCopiaBem::Alocacoes)
                 LigarOrigensCopiadas(conexao, origem);

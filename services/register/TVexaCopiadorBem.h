@@ -25,6 +25,8 @@ enum class TTabelaCopiaBem {
     DocumentosCompra, // PATBEMDOCUMENTOFISCAL, purchase links only (TIPODOCUMENTO 0)
     DadosGrupo,       // PATBEMGRUPODETALHE
     Encargos,         // PATENCCONTACONTABIL, new keys
+    Transferencias,   // PATTRANSFBEMCONTACONTABIL on the copies of the allocations (after Alocacoes): each
+                      // transfer operation of the original again, under an operation of each new asset's own
 };
 
 // What the new PATBEM row does not take from the original; the other columns
