@@ -8,6 +8,7 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnRelatorio.h"
+#include "VexaAlocacaoMantida.h"
 
 #include <set>
 #include <string_view>
@@ -261,9 +262,11 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados() const
                      .arg(QLatin1String(ligacao))
                + PeriodoMov(QStringLiteral("T.DATATRANSF")) + QStringLiteral(" and ") + PeriodoMov(QLatin1String(data));
     };
+    // Both on the transfer's day: the allocation created starts the next day, but
+    // holds the asset from the end of that one (VexaAlocacaoMantida).
     const QString transferencias = transferencia("TRANSFERÊNCIA ORIGEM", "D.DATAFINAL", "CODIGOBEMCONTACONTABIL")
                                    + QStringLiteral(" union ")
-                                   + transferencia("TRANSFERÊNCIA DESTINO", "D.DATAINICIAL", "CODIGOORIGEM");
+                                   + transferencia("TRANSFERÊNCIA DESTINO", "T.DATATRANSF", "CODIGOORIGEM");
     const auto contas = [](const QString &filtro) {
         return Nutilinclusao::FilterInterval(QStringLiteral("S.CONTACTB"), filtro, Nutilinclusao::SemConector);
     };
@@ -325,17 +328,24 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
     using VexaMovimentacaoGeral::TEncargosBem;
     const QString livro = CondicaoLivro(QStringLiteral("C."))
                           + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
-    const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
-    // The value of each asset's allocations in force in the period; a branch and
-    // account that several of them share with another cost centre or location
-    // splits by these.
+    // The transfer balances (type 5) of a transfer on the period's last day are
+    // dated the day after it (P), and count on their transfer's day.
+    const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial},
+                              {QStringLiteral("F"), FParams.pDataFinal},
+                              {QStringLiteral("P"), FParams.pDataFinal.addDays(1)}};
+    // The value of each asset's allocations that hold it in the period (at the end
+    // of the day before it or of one of its days); a branch and account that
+    // several of them share with another cost centre or location splits by these.
     std::unordered_map<qint64, QVarLengthArray<std::pair<TDimensoes, double>, 2>> emVigor;
     for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.VALOR, A.CODIGOCENTROCUSTO, "
-                                     "A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A where A.DATAINICIAL <= :F and "
-                                     "(A.DATAFINAL is null or A.DATAFINAL >= :I) and A.CODIGOBEM in (select C.CODIGOBEM "
-                                     "from PATCFGBEM C where ")
+                                     "A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A where ")
+                          + VexaAlocacaoMantida::Sql(QStringLiteral("A"), QStringLiteral(":A"), QStringLiteral(":P"))
+                          + QStringLiteral(" and A.CODIGOBEM in (select C.CODIGOBEM from PATCFGBEM C where ")
                           + CondicaoConfiguracao() + QLatin1Char(')'),
-                      periodo);
+                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial},
+                                  {QStringLiteral("F"), FParams.pDataFinal},
+                                  {QStringLiteral("A"), FParams.pDataInicial.addDays(-1)},
+                                  {QStringLiteral("P"), FParams.pDataFinal.addDays(1)}});
          r.Proxima();)
         if (FBens.contains(r.Inteiro(0)))
             emVigor[r.Inteiro(0)].push_back({{r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)}, r.Real(3)});
@@ -358,8 +368,8 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
     // holds them; their cost centre and location, outside it, only for the assets
     // whose allocations split a branch and account. Before the period: the charges
     // and balances brought in less those that left. In it, as stored: those of
-    // depreciation begun in it per month, the balances brought in and those that
-    // left by day; each names an allocation charged in the period. Grouped or made
+    // depreciation begun in it per month, the balances brought in (on their
+    // transfer's day) and those that left by day; each names an allocation charged in the period. Grouped or made
     // distinct in the statement, PostgreSQL read them through the asset index to
     // keep the groups' order (random reads of the whole table) and SQLite sorted
     // them. The book is tested before the dates (SQLite tests the terms in their
@@ -378,8 +388,8 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
                                          "PATENCCONTACONTABIL C where (1 = 1)")
                               .arg(dimensoes)
                               + livro + bens
-                              + QStringLiteral(" and C.DATAINICIAL < :I group by C.CODIGOBEM, C.CODIGOESTAB, "
-                                               "C.CONTACTB%1")
+                              + QStringLiteral(" and (C.DATAINICIAL < :I or (C.TIPOENCARGO = 5 and C.DATAINICIAL = "
+                                               ":I)) group by C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB%1")
                                     .arg(partidos ? QStringLiteral(", ") + dimensoes : QString()),
                           QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
              r.Proxima();)
@@ -394,7 +404,8 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
                                          "C.CODIGOESTAB, C.CONTACTB, %1 from PATENCCONTACONTABIL C where (1 = 1)")
                               .arg(dimensoes)
                               + livro + bens + QStringLiteral(" and (") + PeriodoMov(QStringLiteral("C.DATAINICIAL"))
-                              + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL")) + QLatin1Char(')'),
+                              + QStringLiteral(" or ") + PeriodoMov(QStringLiteral("C.DATAFINAL"))
+                              + QStringLiteral(" or (C.TIPOENCARGO = 5 and C.DATAINICIAL = :P))"),
                           periodo);
              r.Proxima();) {
             // The rows mostly come by asset and allocation: the last ones found are tried first.
@@ -414,8 +425,8 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
                 if (std::find(bem->Alocacoes.begin(), bem->Alocacoes.end(), alocacao) == bem->Alocacoes.end())
                     bem->Alocacoes.push_back(alocacao);
             }
-            const QDate inicio = r.Data(1);
             const int tipo = int(r.Inteiro(3));
+            const QDate inicio = VexaAlocacaoMantida::DiaDoEncargo(tipo, r.Data(1));
             if (inicio >= FParams.pDataInicial && inicio <= FParams.pDataFinal)
                 (tipo == 1 ? encargos->Periodo : tipo == 5 || tipo == 6 ? encargos->Entradas
                                                                          : encargos->Baixados)[inicio] += r.Real(2);

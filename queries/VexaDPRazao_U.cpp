@@ -10,6 +10,7 @@
 #include "TnField.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "VexaAlocacaoMantida.h"
 #include "VexaRazaoLinhas.h"
 #include "VexaValorLivroAlocacao.h"
 
@@ -273,8 +274,9 @@ QString TVexaDPRazao::GetSQLSaldos() const
     const QString L = GetCodigoLocal();
     const auto mantida = [](const char *dia, const char *seguinte) {
         return QStringLiteral("PB.DATAINCORPORACAO <= %1 and (PB.SITUACAO not in (1, 2, 3, 7) or PB.DATASITUACAO > "
-                              "%1) and ALO.DATAINICIAL <= %2 and (ALO.DATAFINAL is null or ALO.DATAFINAL > %1)")
-            .arg(QLatin1String(dia), QLatin1String(seguinte));
+                              "%1) and %2")
+            .arg(QLatin1String(dia),
+                 VexaAlocacaoMantida::Sql(QStringLiteral("ALO"), QLatin1String(dia), QLatin1String(seguinte)));
     };
     const QString anterior = mantida(":DA", ":DI");
     const QString atual = mantida(":DF", ":DP");
@@ -531,7 +533,7 @@ std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::LerEncargos() const
         if (l.Nulo(1))
             continue;
         const int tipo = int(l.Inteiro(4));
-        const QDate data = tipo == 5 ? l.Data(2).addDays(-1) : l.Data(2);
+        const QDate data = VexaAlocacaoMantida::DiaDoEncargo(tipo, l.Data(2));
         if (data > FParams.pDataFinal)
             continue;
         const bool interna = l.Inteiro(6) != 0;

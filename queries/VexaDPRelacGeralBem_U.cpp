@@ -12,6 +12,7 @@
 #include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
+#include "VexaAlocacaoMantida.h"
 #include "VexaRelacGeralBemLinhas.h"
 
 #include <QHash>
@@ -57,9 +58,10 @@ bool DataValida(const QDate &d)
 } // namespace
 
 // A row of the run's main statement with what decides, pass by pass, whether
-// it is listed: the allocation in force at the pass end, the asset incorporated
-// and not written off by then, and the book's configuration in force (the
-// latest one begun by then).
+// it is listed: the allocation holding the asset at the end of the pass's last
+// day (VexaAlocacaoMantida: one a transfer of that day created, not the one it
+// left), the asset incorporated and not written off by then, and the book's
+// configuration in force (the latest one begun by then).
 struct TLinhaLida {
     TRelacGeralLinha Linha;
     QDate InicioAlocacao, FimAlocacao, Incorporacao, InicioCfg;
@@ -87,8 +89,7 @@ struct TLinhaLida {
     bool EmVigor(const QDate &fim) const
     {
         const QDate &baixa = Linha.DataSituacao;
-        return InicioAlocacao.isValid() && InicioAlocacao <= fim && (!FimAlocacao.isValid() || FimAlocacao >= fim)
-               && Incorporacao.isValid() && Incorporacao <= fim
+        return VexaAlocacaoMantida::Mantida(InicioAlocacao, FimAlocacao, fim) && Incorporacao.isValid() && Incorporacao <= fim
                && (SituacaoAtiva || (baixa.isValid() && baixa > fim));
     }
 };
@@ -309,15 +310,16 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
     if (FRelacionarContaCtb)
         sql += QStringLiteral(" , CTAREL.CONTACTB as CONTACTBREL , CTAREL.CLASSIFCONTA as CLASSIFCONTAREL , "
                               "CTAREL.DESCRCONTA as DESCRCONTAREL");
-    // Every allocation and book configuration of the run (begun by its end, an
-    // allocation still in force at the first pass's end): each pass keeps those in
-    // force at its end (TLinhaLida). TIPOLANCAMENTOCONTABIL is the asset's: for
+    // Every allocation and book configuration of the run (an allocation holding
+    // the asset at the end of some pass, a configuration begun by the run's end):
+    // each pass keeps those that hold at its end (TLinhaLida). TIPOLANCAMENTOCONTABIL is the asset's: for
     // the corporate and fair-value books a fiscal configuration counts only for
     // assets posted the normal way.
     sql += QStringLiteral(" from patbem P  left join PATGRUPO GF  on GF.CODIGOGRUPO = P.CODIGOGRUPO "
-                          " join PATBEMCONTACONTABIL ALO on ALO.CODIGOBEM = P.CODIGOBEM and "
-                          "ALO.DATAINICIAL <= :pDataFinal and (ALO.DATAFINAL is null or ALO.DATAFINAL >= :pPrimeiroFim) "
-                          "join ")
+                          " join PATBEMCONTACONTABIL ALO on ALO.CODIGOBEM = P.CODIGOBEM and ")
+           + VexaAlocacaoMantida::Sql(QStringLiteral("ALO"), QStringLiteral(":pPrimeiroFim"),
+                                      QStringLiteral(":pDiaSeguinte"))
+           + QStringLiteral(" join ")
            + GetTabelaConta() + QStringLiteral(" PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.") + codigo
            + QStringLiteral(" = ALO.") + codigo
            + QStringLiteral(" join PATCFGBEM CFG on CFG.CODIGOBEM = ALO.CODIGOBEM and CFG.DATAINICIAL <= :pDataFinal and ")
@@ -491,7 +493,8 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
 {
     QVariantMap dados{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa},
                       {QStringLiteral("pDataFinal"), FParams.pDataFinal},
-                      {QStringLiteral("pPrimeiroFim"), primeiroFim}};
+                      {QStringLiteral("pPrimeiroFim"), primeiroFim},
+                      {QStringLiteral("pDiaSeguinte"), FParams.pDataFinal.addDays(1)}};
     if (DataValida(FParams.pDataAquisicaoInicial))
         dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
     if (DataValida(FParams.pDataAquisicaoFinal))

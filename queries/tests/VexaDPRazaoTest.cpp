@@ -3,11 +3,14 @@
 // balance equation (opening + movements = closing) and the report.
 
 #include "EmpresaDeTeste.h"
+#include "Nmodos.h"
 #include "Nprocesso.h"
+#include "Nutildb.h"
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "VexaDPRazao_U.h"
+#include "VexaAlocacaoMantida.h"
 #include "VexaDPRelacGeralBem_U.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -105,6 +109,63 @@ TnClientDataSet *RodarRazao(const QString &classe, const char *livro, const char
     r = VexaTest::ExecutarPorNome(classe, parametros);
     auto *razao = qobject_cast<TVexaDPRazao *>(r.Dm.get());
     return r.Status == 0 && razao ? razao->nClientDataSet : nullptr;
+}
+
+// Per branch and entry: (value, charges) held at a period's end.
+using TPorEntrada = std::map<std::pair<qint64, qint64>, std::pair<double, double>>;
+
+QString TextoPorEntrada(const TPorEntrada &p)
+{
+    QString r;
+    for (const auto &[chave, v] : p)
+        r += QStringLiteral("filial %1 entrada %2: %3 %4\n")
+                 .arg(chave.first)
+                 .arg(chave.second)
+                 .arg(v.first, 0, 'f', 2)
+                 .arg(v.second, 0, 'f', 2);
+    return r;
+}
+
+// What a ledger closes with, per branch and entry: its closing balances of
+// values and charges, those of nothing left out.
+TPorEntrada FechamentoDoRazao(TnClientDataSet *razao)
+{
+    TPorEntrada r;
+    for (auto &[chave, somas] : Somas(razao)) {
+        const auto &[estab, entrada, origem] = chave;
+        if (qAbs(somas[13]) < 0.005)
+            continue;
+        (origem == 0 ? r[{estab, entrada}].first : r[{estab, entrada}].second) = somas[13];
+    }
+    return r;
+}
+
+// The general list (`classe`: by account or by cost centre) of company 1 at the
+// end of the period, in the book: its totals per branch and allocation (value
+// and accumulated charges); empty with the run's messages in `erro` when it
+// failed.
+TPorEntrada FechamentoDaLista(const QString &classe, const char *livro, const char *inicio, const char *fim,
+                              QString &erro)
+{
+    const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
+        classe, {{"pCodigoEmpresa", "1"}, {"pDataInicial", QLatin1String(inicio)}, {"pDataFinal", QLatin1String(fim)},
+                 {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2099"},
+                 {"pFormaDeprec", QLatin1String(livro)}, {"pModelo", "0"}, {"pRelacionarContaCtb", "0"}});
+    TPorEntrada r;
+    auto *relacao = qobject_cast<TVexaDPRelacGeralBem *>(lista.Dm.get());
+    if (lista.Status != 0 || !relacao) {
+        erro = lista.Erro + lista.Mensagens;
+        return r;
+    }
+    TnClientDataSet *l = relacao->nClientDataSet;
+    for (l->First(); !l->Eof(); l->Next())
+        if (l->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger() == 4) {
+            auto &v = r[{l->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
+                         qint64(l->FieldByName(QStringLiteral("CODIGOCONTA"))->AsFloat())}];
+            v.first += l->FieldByName(QStringLiteral("VALAQUISICAO"))->AsFloat();
+            v.second += l->FieldByName(QStringLiteral("ENCACUMULADO"))->AsFloat();
+        }
+    return r;
 }
 
 // The query tests' company with a second location, 6 "Pátio".
@@ -748,56 +809,67 @@ TEST_F(RazaoConciliacao, RelatoriosDoPeriodoFecham)
     }
 }
 
-// In every book, at the end of February and of April: the general list by
-// account holds, per branch and account, what the account ledger closes with
-// (values and charges). The end of March is left out: the list takes asset 3's
-// allocation closed by the transfer on that day as still in force there, the
-// ledger already where it went.
+// March in account 200, which assets 1 (on 20/03) and 3 (on 31/03, the period's
+// last day) enter by transfer, in every book: the general movement report has
+// each one's entry on its transfer's day, with the charges it brought, as the
+// account ledger has them: its value in less value out and its charges brought
+// in are the ledger's.
+TEST_F(RazaoConciliacao, MovimentacaoNoDiaDaTransferencia)
+{
+    for (const char *livro : {"0", "1", "2"}) {
+        SCOPED_TRACE(livro);
+        Nprocesso::TExecucaoPorNome r;
+        TnClientDataSet *razao = RodarRazao(RazaoConta, livro, "01/03/2025", "31/03/2025", r);
+        ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+        TSomas somas = Somas(razao);
+        auto &valores = somas[{1, 200, 0}];
+        auto &encargos = somas[{1, 200, 1}];
+        const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
+            QStringLiteral("TVexaDPMovimentacaoGeral"),
+            {{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
+             {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "200"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
+        ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
+        auto *dados = qobject_cast<TnClientDataSet *>(
+            qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
+        ASSERT_TRUE(dados);
+        double movimento = 0, encargosBaixados = 0;
+        QStringList entradas;
+        for (dados->First(); !dados->Eof(); dados->Next()) {
+            const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+            EXPECT_NEAR(f("SALDOINICIAL") + f("AQUISICOES") - f("BAIXAS") - f("DEPRECIACAO") + f("ENCARGOSBAIXADOS"),
+                        f("SALDOFINAL"), 0.005);
+            movimento += f("AQUISICOES") - f("BAIXAS");
+            encargosBaixados += f("ENCARGOSBAIXADOS");
+            if (f("AQUISICOES") > 0)
+                entradas << QStringLiteral("%1 %2").arg(f("CODIGOBEM")).arg(
+                    dados->FieldByName(QStringLiteral("DATA"))->AsDate().toString(QStringLiteral("dd/MM")));
+        }
+        EXPECT_EQ(entradas.join(QLatin1Char(' ')).toStdString(), "1 20/03 3 31/03");
+        EXPECT_NEAR(movimento, valores[8] + valores[10] - valores[9] - valores[11], 0.005);
+        EXPECT_NEAR(encargosBaixados, encargos[3] + encargos[4] + encargos[5] + encargos[6] - encargos[7] - encargos[1],
+                    0.005);
+    }
+}
+
+// In every book, at the end of February, of March and of April: the general
+// list by account holds, per branch and account, what the account ledger closes
+// with (values and charges). Asset 3 moved on the last day of March: at the
+// end of that day both place it where it went.
 TEST_F(RazaoConciliacao, ListaIgualAoRazao)
 {
-    using TPorConta = std::map<std::pair<qint64, qint64>, std::pair<double, double>>;
-    const auto texto = [](const TPorConta &p) {
-        QString r;
-        for (const auto &[chave, v] : p)
-            r += QStringLiteral("filial %1 conta %2: %3 %4\n")
-                     .arg(chave.first)
-                     .arg(chave.second)
-                     .arg(v.first, 0, 'f', 2)
-                     .arg(v.second, 0, 'f', 2);
-        return r;
-    };
     for (const char *livro : {"0", "1", "2"})
-        for (const auto &[inicio, fim] : {std::pair{"01/02/2025", "28/02/2025"}, std::pair{"01/04/2025", "30/04/2025"}}) {
+        for (const auto &[inicio, fim] : {std::pair{"01/02/2025", "28/02/2025"}, std::pair{"01/03/2025", "31/03/2025"},
+                                          std::pair{"01/04/2025", "30/04/2025"}}) {
             SCOPED_TRACE(std::string(livro) + " " + fim);
-            const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
-                QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
-                {{"pCodigoEmpresa", "1"}, {"pDataInicial", QLatin1String(inicio)}, {"pDataFinal", QLatin1String(fim)},
-                 {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2099"},
-                 {"pFormaDeprec", QLatin1String(livro)}, {"pModelo", "0"}});
-            ASSERT_EQ(lista.Status, 0) << QString(lista.Erro + lista.Mensagens).toStdString();
-            // The list's totals per allocation (kind 4): value and accumulated charges.
-            TPorConta daLista, doRazao;
-            auto *relacao = qobject_cast<TVexaDPRelacGeralBem *>(lista.Dm.get());
-            ASSERT_TRUE(relacao);
-            TnClientDataSet *l = relacao->nClientDataSet;
-            for (l->First(); !l->Eof(); l->Next())
-                if (l->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger() == 4) {
-                    auto &v = daLista[{l->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
-                                       qint64(l->FieldByName(QStringLiteral("CODIGOCONTA"))->AsFloat())}];
-                    v.first += l->FieldByName(QStringLiteral("VALAQUISICAO"))->AsFloat();
-                    v.second += l->FieldByName(QStringLiteral("ENCACUMULADO"))->AsFloat();
-                }
+            QString erro;
+            const TPorEntrada daLista =
+                FechamentoDaLista(QStringLiteral("TVexaDPRelacGeralBemContaContabil"), livro, inicio, fim, erro);
+            ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
             Nprocesso::TExecucaoPorNome r;
             TnClientDataSet *razao = RodarRazao(RazaoConta, livro, inicio, fim, r);
             ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
-            for (auto &[chave, somas] : Somas(razao)) {
-                const auto &[estab, conta, origem] = chave;
-                if (qAbs(somas[13]) < 0.005)
-                    continue;
-                (origem == 0 ? doRazao[{estab, conta}].first : doRazao[{estab, conta}].second) = somas[13];
-            }
             EXPECT_FALSE(daLista.empty());
-            EXPECT_EQ(texto(daLista).toStdString(), texto(doRazao).toStdString());
+            EXPECT_EQ(TextoPorEntrada(daLista).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
         }
 }
 
@@ -811,6 +883,82 @@ TEST_F(RazaoConciliacao, ListaIgualAoRazao)
 class RazaoDemoMovimentado : public TesteProcessosDemo {
 protected:
     RazaoDemoMovimentado() : TesteProcessosDemo({"VexaPkPb", "VexaPk"}) {}
+
+    // Runs a process as the job executor does; a failure fails the test.
+    static void Executar(const char *classe, const TParametros &parametros)
+    {
+        const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(QLatin1String(classe), parametros);
+        ASSERT_EQ(r.Status, 0) << classe << ": " << QString(r.Erro + r.Mensagens).toStdString();
+    }
+
+    // Every kind of asset movement on the demo with its charges recalculated,
+    // entered as the job executor enters them (questions become notices):
+    //   transfers: the demo's own of asset 29 on 20/11/2025 (branch 1 to 2, account
+    //     201); asset 5 (number 4) to account 202, cost centre 11 on 31/01/2026, the
+    //     month's last day;
+    //   moved additions copied: the crane's reform (asset 7, number 5 addition 1)
+    //     moved inside account 201 from cost centre 22 to 21 on 15/01/2026 and
+    //     copied onto number 2; the server's memory (asset 13, number 10 addition 1)
+    //     moved from branch 1, account 204 to branch 2, account 205 on 20/02/2026
+    //     and copied onto number 3;
+    //   the revalued distribution centre (asset 26, fair value 520,000.00 then
+    //     560,000.00) sold whole on 15/02/2026; 5 of asset 10's 20 chairs sold on
+    //     10/03/2026 (a partial write-off);
+    //   the asset the demo's merge made (32, on 15/12/2025) sold on 20/03/2026;
+    //   a transfer (asset 8 to cost centre 21 on 10/02/2026) and a loss (asset 9 on
+    //     25/02/2026), each cancelled.
+    static void ComporMovimentos()
+    {
+        Nmodos::TnGuardaModos modos;
+        Nmodos::DefinirModo(QStringLiteral("jobs"));
+        Executar("TVexaDPRecalculoEncargo", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "1..999"}, {"pPeriodoInicial", "01/2019"}});
+        const auto transferencia = [](const char *bem, const char *data, const char *estab, const char *conta,
+                                      const char *centro, const char *local) {
+            Executar("TVexaDPTransferirPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", bem}, {"pDataTransferencia", data},
+                                                 {"pCodigoEstab", estab}, {"pContaCTB", conta},
+                                                 {"pCodigoCentroCusto", centro}, {"pCodigoLocalFisico", local}});
+        };
+        const auto baixa = [](const char *bem, const char *tipo, const char *data, const char *forma,
+                              const char *quantidade) {
+            Executar("TVexaDPBaixarPatBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", bem}, {"pTipoBaixa", tipo},
+                                             {"pDataBaixa", data}, {"pBaixa", forma}, {"pQuantidade", quantidade},
+                                             {"pSumaria", "Baixa"}});
+        };
+        const auto duplicar = [](const char *numero, const char *alvo) {
+            Executar("TVexaDPDuplicarAdicao",
+                     {{"pCodigoEmpresa", "1"}, {"pNumeroBemOrigem", numero}, {"pAdicaoOrigem", "1"}, {"pNumeroBem", alvo}});
+        };
+        // The last operation of an asset's write-offs or transfers.
+        const auto operacao = [](const char *tabela, const char *coluna, const char *bem) {
+            return VexaTest::Valor(QStringLiteral("select max(M.%1) from %2 M join PATBEMCONTACONTABIL A on "
+                                                  "A.CODIGOBEMCONTACONTABIL = M.CODIGOBEMCONTACONTABIL where "
+                                                  "A.CODIGOBEM = %3")
+                                       .arg(QLatin1String(coluna), QLatin1String(tabela), QLatin1String(bem)))
+                .toString();
+        };
+        transferencia("7", "15/01/2026", "1", "", "21", "8");
+        duplicar("5", "2");
+        transferencia("5", "31/01/2026", "1", "202", "11", "3");
+        transferencia("8", "10/02/2026", "1", "", "21", "8");
+        Executar("TVexaDPCancelarTransferenciaPatBem",
+                 {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "8"},
+                  {"pCodigoControleBaixa", operacao("PATTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "8")}});
+        baixa("26", "3", "15/02/2026", "1", "");
+        transferencia("13", "20/02/2026", "2", "205", "32", "16");
+        duplicar("10", "3");
+        baixa("9", "2", "25/02/2026", "1", "");
+        Executar("TVexaDPCancelarBaixaPatBem",
+                 {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "9"},
+                  {"pCodigoControleBaixa", operacao("PATBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "9")}});
+        baixa("10", "3", "10/03/2026", "2", "5");
+        baixa("32", "3", "20/03/2026", "1", "");
+    }
+
+    // The periods the composed movements are checked over, one after the other:
+    // three end on a transfer's day.
+    static constexpr std::pair<const char *, const char *> Periodos[] = {
+        {"01/11/2025", "20/11/2025"}, {"21/11/2025", "31/12/2025"}, {"01/01/2026", "15/01/2026"},
+        {"16/01/2026", "31/01/2026"}, {"01/02/2026", "28/02/2026"}, {"01/03/2026", "31/03/2026"}};
 };
 
 TEST_F(RazaoDemoMovimentado, SaldosFecham)
@@ -853,5 +1001,65 @@ TEST_F(RazaoDemoMovimentado, SaldosFecham)
                 EXPECT_EQ(Descasamentos(cds).toStdString(), "");
             EXPECT_EQ(Emendas(cdsAno, cdsJaneiro).toStdString(), "");
             EXPECT_EQ(Emendas(cdsDezembro, cdsJaneiro).toStdString(), "");
+        }
+}
+
+// The composed movements, in every book and dimension and period: each entry's
+// opening + movements = closing (values and charges) and each period's closing
+// is the next one's opening; at each period's end the general list by account
+// and by cost centre holds, per branch and entry, what the ledger closes with
+// (leaving out the cost centres that hold at once more than one allocation of an
+// asset, whose list totals take the asset whole under the first).
+TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
+{
+    ComporMovimentos();
+    if (HasFatalFailure())
+        return;
+    // The cost centres (branch, centre) holding at a day's end an asset that two
+    // or more allocations hold then.
+    const auto centrosDivididos = [](const QDate &dia) {
+        std::map<qint64, std::vector<std::pair<qint64, qint64>>> porBem;
+        for (const QVariantList &l :
+             Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM, CODIGOESTAB, CODIGOCENTROCUSTO, DATAINICIAL, "
+                                                  "DATAFINAL from PATBEMCONTACONTABIL"))
+                 .Linhas)
+            if (VexaAlocacaoMantida::Mantida(l[3].toDate(), l[4].toDate(), dia))
+                porBem[l[0].toLongLong()].push_back({l[1].toLongLong(), l[2].toLongLong()});
+        std::set<std::pair<qint64, qint64>> r;
+        for (const auto &[bem, centros] : porBem)
+            if (centros.size() > 1)
+                r.insert(centros.begin(), centros.end());
+        return r;
+    };
+    for (const char *livro : {"0", "1", "2"})
+        for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal}) {
+            TnClientDataSet *anterior = nullptr;
+            std::vector<Nprocesso::TExecucaoPorNome> execucoes(std::size(Periodos));
+            for (size_t i = 0; i < std::size(Periodos); ++i) {
+                const auto &[inicio, fim] = Periodos[i];
+                SCOPED_TRACE(QStringLiteral("%1 livro %2 até %3").arg(classe, QLatin1String(livro), QLatin1String(fim))
+                                 .toStdString());
+                TnClientDataSet *cds = RodarRazao(classe, livro, inicio, fim, execucoes[i]);
+                ASSERT_TRUE(cds) << QString(execucoes[i].Erro + execucoes[i].Mensagens).toStdString();
+                EXPECT_EQ(Descasamentos(cds).toStdString(), "");
+                if (anterior)
+                    EXPECT_EQ(Emendas(anterior, cds).toStdString(), "");
+                anterior = cds;
+                if (classe == RazaoLocal)
+                    continue;
+                QString erro;
+                TPorEntrada daLista = FechamentoDaLista(classe == RazaoConta
+                                                            ? QStringLiteral("TVexaDPRelacGeralBemContaContabil")
+                                                            : QStringLiteral("TVexaDPRelacGeralBemCentroCusto"),
+                                                        livro, inicio, fim, erro);
+                ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+                TPorEntrada doRazao = FechamentoDoRazao(cds);
+                if (classe == RazaoCentro)
+                    for (const auto &centro : centrosDivididos(QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")))) {
+                        daLista.erase(centro);
+                        doRazao.erase(centro);
+                    }
+                EXPECT_EQ(TextoPorEntrada(daLista).toStdString(), TextoPorEntrada(doRazao).toStdString());
+            }
         }
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The day a transfer takes effect, one rule for every report that places an
+// asset in an allocation at the end of a day: the ledgers' balances, the
+// general list and the general movement report. A transfer dated D ends the
+// allocation it leaves on D (its DATAFINAL) and starts the one it creates on
+// D + 1 (its DATAINICIAL); at the end of D the asset is already where it went.
+// So an allocation holds the asset at the end of a day when it starts by the
+// next day and has not ended by that day; the transfer is a movement of the
+// period that holds D, and the charges it brings to the new allocation (type 5,
+// dated D + 1) count on D, with those it took from the one left (type 4).
+
+#include <QDate>
+#include <QString>
+
+namespace VexaAlocacaoMantida {
+
+// SQL condition: the allocation aliased `a` holds its asset at the end of the
+// day `dia`; `seguinte` is the day after it (both SQL text: parameters or
+// expressions). With two different days, at the end of some day from `dia` to
+// the day before `seguinte`.
+inline QString Sql(const QString &a, const QString &dia, const QString &seguinte)
+{
+    return QStringLiteral("%1.DATAINICIAL <= %3 and (%1.DATAFINAL is null or %1.DATAFINAL > %2)").arg(a, dia, seguinte);
+}
+
+// The same rule on an allocation's dates (a null start: never held).
+inline bool Mantida(const QDate &inicio, const QDate &fim, const QDate &dia)
+{
+    return inicio.isValid() && inicio <= dia.addDays(1) && (!fim.isValid() || fim > dia);
+}
+
+// The day a charge row of the type counts on: a transfer balance (5), dated
+// the day its allocation starts, on its transfer's day.
+inline QDate DiaDoEncargo(int tipoEncargo, const QDate &data)
+{
+    return tipoEncargo == 5 ? data.addDays(-1) : data;
+}
+
+} // namespace VexaAlocacaoMantida
