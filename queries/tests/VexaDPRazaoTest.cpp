@@ -906,7 +906,9 @@ protected:
     //     10/03/2026 (a partial write-off);
     //   the asset the demo's merge made (32, on 15/12/2025) sold on 20/03/2026;
     //   a transfer (asset 8 to cost centre 21 on 10/02/2026) and a loss (asset 9 on
-    //     25/02/2026), each cancelled.
+    //     25/02/2026), each cancelled;
+    //   asset 4's residual value changed from 12/2025, then the asset moved to cost
+    //     centre 21 on 12/01/2026; asset 11's quantity changed from 6 to 8.
     static void ComporMovimentos()
     {
         Nmodos::TnGuardaModos modos;
@@ -936,6 +938,11 @@ protected:
                                        .arg(QLatin1String(coluna), QLatin1String(tabela), QLatin1String(bem)))
                 .toString();
         };
+        // A residual value changed from 12/2025, then a transfer; a quantity changed.
+        Executar("TVexaDPCustoAtribuido", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "4"}, {"pDataReavaliacao", "12/2025"},
+                                           {"pValorResidual", "10000"}, {"pVidaUtil", "120"}});
+        transferencia("4", "12/01/2026", "1", "", "21", "8");
+        Executar("TVexaDPAlterarQuantidadeBem", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "11"}, {"pQuantidade", "8"}});
         transferencia("7", "15/01/2026", "1", "", "21", "8");
         duplicar("5", "2");
         transferencia("5", "31/01/2026", "1", "202", "11", "3");
