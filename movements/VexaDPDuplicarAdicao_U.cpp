@@ -24,8 +24,8 @@ namespace {
 
 // What an addition takes of its source, in the order it is written.
 constexpr std::initializer_list<TTabelaCopiaBem> TABELAS_ADICAO = {
-    TTabelaCopiaBem::Alocacoes, TTabelaCopiaBem::Transferencias, TTabelaCopiaBem::Configuracoes, TTabelaCopiaBem::RegrasDacon,
-    TTabelaCopiaBem::CreditosDacon, TTabelaCopiaBem::Documentos};
+    TTabelaCopiaBem::Alocacoes,   TTabelaCopiaBem::Transferencias, TTabelaCopiaBem::Configuracoes,
+    TTabelaCopiaBem::RegrasDacon, TTabelaCopiaBem::CreditosDacon,  TTabelaCopiaBem::Documentos};
 
 } // namespace
 

@@ -369,11 +369,11 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
     // whose allocations split a branch and account. Before the period: the charges
     // and balances brought in less those that left. In it, as stored: those of
     // depreciation begun in it per month, the balances brought in (on their
-    // transfer's day) and those that left by day; each names an allocation charged in the period. Grouped or made
-    // distinct in the statement, PostgreSQL read them through the asset index to
-    // keep the groups' order (random reads of the whole table) and SQLite sorted
-    // them. The book is tested before the dates (SQLite tests the terms in their
-    // order; a date comparison costs more).
+    // transfer's day) and those that left by day; each names an allocation charged
+    // in the period. Grouped or made distinct in the statement, PostgreSQL read
+    // them through the asset index to keep the groups' order (random reads of the
+    // whole table) and SQLite sorted them. The book is tested before the dates
+    // (SQLite tests the terms in their order; a date comparison costs more).
     const auto lerEncargos = [&](const QString &bens, bool partidos) {
         const QString dimensoes =
             partidos ? QStringLiteral("C.CODIGOCENTROCUSTO, C.CODIGOLOCALFISICO") : QStringLiteral("0, 0");
