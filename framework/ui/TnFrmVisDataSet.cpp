@@ -773,6 +773,8 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     FGrade->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrade->setAlternatingRowColors(true);
+    // Rows as high as the text needs, as in every other grid of the desktop.
+    FGrade->verticalHeader()->setDefaultSectionSize(FGrade->fontMetrics().height() + 6);
     FGrade->setSortingEnabled(true);
     FGrade->sortByColumn(-1, Qt::AscendingOrder);
     FGrade->horizontalHeader()->setSortIndicatorShown(true);
