@@ -405,20 +405,6 @@ int Linhas(const TnRelatorio &r)
     return r.DataSet && r.DataSet->Active() ? r.DataSet->RecordCount() : 0;
 }
 
-// The CSV file of one report among several: the name given with the report's
-// part appended ("lancamentos.csv" gives "lancamentos-Bens.csv").
-QString ArquivoDaParte(const QString &arquivo, const QString &parte)
-{
-    if (parte.isEmpty())
-        return arquivo;
-    QString base = arquivo;
-    if (base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-        base.chop(4);
-    QString nome = parte;
-    nome.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return base + QLatin1Char('-') + nome;
-}
-
 // The report's files after a successful run; a file that cannot be written
 // fails the job. Each file is named once it is written. Of a process with
 // several result datasets, those with rows (the first when none has): one PDF
@@ -426,20 +412,14 @@ QString ArquivoDaParte(const QString &arquivo, const QString &parte)
 int GravarRelatorio(const TOpcoes &o, TnDMPowerParam &dm, QTextStream &saida, QTextStream &erros)
 {
     try {
-        const QList<TnRelatorio> todos = Nprocesso::RelatoriosDoProcesso(dm);
-        QList<TnRelatorio> gravados;
-        for (const TnRelatorio &r : todos)
-            if (Linhas(r) > 0)
-                gravados << r;
-        if (gravados.isEmpty() && !todos.isEmpty())
-            gravados << todos.first();
+        const QList<TnRelatorio> gravados = Nprocesso::RelatoriosAGravar(dm);
         if (!o.ArquivoPdf.isEmpty()) {
             const QString gravado = Nrelatorio::ImprimirPDF(gravados, o.ArquivoPdf);
             saida << "Arquivo gravado: " << gravado << '\n';
         }
         if (!o.ArquivoCsv.isEmpty())
             for (const TnRelatorio &r : std::as_const(gravados)) {
-                const QString gravado = Nrelatorio::ExportarCSV(r, ArquivoDaParte(o.ArquivoCsv, r.Parte));
+                const QString gravado = Nrelatorio::ExportarCSV(r, Nprocesso::ArquivoDaParte(o.ArquivoCsv, r.Parte));
                 saida << "Arquivo gravado: " << gravado << '\n';
             }
     } catch (const EnErro &e) {

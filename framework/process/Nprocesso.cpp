@@ -307,4 +307,28 @@ QList<TnRelatorio> RelatoriosDoProcesso(TnDMPowerParam &dm)
     return relatorios;
 }
 
+QList<TnRelatorio> RelatoriosAGravar(TnDMPowerParam &dm)
+{
+    const QList<TnRelatorio> todos = RelatoriosDoProcesso(dm);
+    QList<TnRelatorio> gravados;
+    for (const TnRelatorio &r : todos)
+        if (r.DataSet && r.DataSet->Active() && r.DataSet->RecordCount() > 0)
+            gravados << r;
+    if (gravados.isEmpty() && !todos.isEmpty())
+        gravados << todos.first();
+    return gravados;
+}
+
+QString ArquivoDaParte(const QString &arquivo, const QString &parte)
+{
+    if (parte.isEmpty())
+        return arquivo;
+    QString base = arquivo;
+    if (base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        base.chop(4);
+    QString nome = parte;
+    nome.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return base + QLatin1Char('-') + nome;
+}
+
 } // namespace Nprocesso

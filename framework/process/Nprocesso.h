@@ -71,5 +71,12 @@ std::optional<TnRelatorio> RelatorioDoProcesso(TnDMPowerParam &dm);
 // empty when there is only one. A grid process with none of them has its grid
 // (whose fields its run may make); any other process none.
 QList<TnRelatorio> RelatoriosDoProcesso(TnDMPowerParam &dm);
+// The reports a print or an export of the process writes: those of
+// RelatoriosDoProcesso with rows, the first when none has.
+QList<TnRelatorio> RelatoriosAGravar(TnDMPowerParam &dm);
+// The CSV file of one report among several: the name given with the report's
+// part appended ("lancamentos.csv" gives "lancamentos-Bens.csv"); the name
+// itself for a report without a part.
+QString ArquivoDaParte(const QString &arquivo, const QString &parte);
 
 } // namespace Nprocesso

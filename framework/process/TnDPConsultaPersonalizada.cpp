@@ -8,6 +8,11 @@
 #include "SqlExecucao.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
+#include "TnDMTabela.h"
+#include "TnDefinicaoCampo.h"
+#include "TnField.h"
+#include "Nutildicionario.h"
+#include "Nutilform.h"
 #include "TnDMConexao.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
@@ -208,4 +213,29 @@ void TnDPConsultaPersonalizada::Executar()
     SqlExecucao::DefinirCampos(nClientDataSet, linhas);
     SqlExecucao::Preencher(nClientDataSet, linhas);
     nClientDataSet->FinalizarCarga();
+    // Each column as its table's module shows it: its caption, its display
+    // format and the texts of its codes.
+    for (int i = 0; i < FDefinicao.Colunas.size() && i < consulta.Colunas.size(); ++i) {
+        const TnColunaConsulta &c = FDefinicao.Colunas.at(i);
+        TnField *campo = nClientDataSet->FindField(consulta.Colunas.at(i));
+        if (!campo || c.Tabela < 0 || c.Tabela >= FDefinicao.Tabelas.size())
+            continue;
+        TnDefinicaoCampo d(c.Campo);
+        if (const auto *modulo = dynamic_cast<const TnDMTabela *>(Nutilform::ClasseModelo(FDefinicao.Tabelas.at(c.Tabela).Classe)))
+            for (const TnCampoTabela &t : modulo->Declaracao().Campos)
+                if (t.Campo.compare(c.Campo, Qt::CaseInsensitive) == 0) {
+                    d.Rotulo = t.Rotulo;
+                    d.FormatoExibicao = t.FormatoExibicao;
+                    d.Lista = t.Lista;
+                    d.Dicionario = t.Dicionario;
+                }
+        if (const TnEntradaDicionario *e = Nutildicionario::Entrada(d.Dicionario.isEmpty() ? c.Campo : d.Dicionario))
+            d.AplicarDicionario(*e);
+        if (!d.Rotulo.isEmpty())
+            campo->SetDisplayLabel(d.Rotulo);
+        if (!d.FormatoExibicao.isEmpty())
+            campo->DisplayFormat = d.FormatoExibicao;
+        if (!d.Lista.isEmpty())
+            Nutildicionario::LigarLista(campo, d.Lista);
+    }
 }

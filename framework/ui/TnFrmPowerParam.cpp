@@ -347,7 +347,7 @@ void TnFrmPowerParam::MontarAcoes()
     if (qobject_cast<TnDMPowerParamGrid *>(FDM) || FDM->Relatorio()) {
         auto *csv = FBarra->addAction(QStringLiteral("Exportar CSV"));
         csv->setObjectName(QStringLiteral("actExportarCSV"));
-        connect(csv, &QAction::triggered, this, [this, csv] { ExportarCSV(csv); });
+        connect(csv, &QAction::triggered, this, [this] { ExportarCSV(); });
         auto *pdf = FBarra->addAction(QStringLiteral("Imprimir PDF"));
         pdf->setObjectName(QStringLiteral("actImprimirPDF"));
         connect(pdf, &QAction::triggered, this, [this] { ImprimirPDF(); });
@@ -427,16 +427,6 @@ QAction *TnFrmPowerParam::CriarToolButton(const QString &caption, const QString 
 TnGradeDataSet *TnFrmPowerParam::ModeloGrade(int i) const
 {
     return FModelos.value(i);
-}
-
-TnGradeDataSet *TnFrmPowerParam::GradeAtual() const
-{
-    if (FAbas) {
-        QWidget *pagina = FAbas->currentWidget();
-        auto *v = pagina ? pagina->findChild<QTableView *>(QStringLiteral("nDBGrid")) : nullptr;
-        return v ? qobject_cast<TnGradeDataSet *>(v->model()) : nullptr;
-    }
-    return FModelos.value(0);
 }
 
 void TnFrmPowerParam::showEvent(QShowEvent *ev)
@@ -565,6 +555,9 @@ bool TnFrmPowerParam::Executar()
             Ndialogs::TratarExcecao(std::current_exception());
         }
     }
+    // What the results were computed with: a print or an export of other values runs again first.
+    FExecutado = ok;
+    FValoresExecutados = ok ? FDM->npqPowerParam->Valores() : QMap<QString, QString>();
     // A report that ran without lines is told apart from one that did not run.
     if (ok && FGradeRelatorio) {
         LerGradeRelatorio();
@@ -587,50 +580,66 @@ void TnFrmPowerParam::ExecutarAcaoForm(const QString &nome)
     Atualizar();
 }
 
+std::optional<QList<TnRelatorio>> TnFrmPowerParam::RelatoriosDoPainel()
+{
+    if (!FParametros->Salvar())
+        return std::nullopt;
+    if (!FExecutado || FValoresExecutados != FDM->npqPowerParam->Valores()) {
+        // Running again would drop the grid's edits.
+        auto *grade = qobject_cast<TnDMPowerParamGrid *>(FDM);
+        if (grade && grade->TemAlteracao())
+            throw EnErro(QStringLiteral("Os parâmetros foram alterados depois da última execução. Grave ou cancele as "
+                                        "alterações e execute novamente."));
+        if (!Executar())
+            return std::nullopt;
+    }
+    return Nprocesso::RelatoriosAGravar(*FDM);
+}
+
 void TnFrmPowerParam::ImprimirPDF()
 {
     try {
-        std::optional<TnRelatorio> r = FDM->Relatorio();
-        if (!r) {
-            TnGradeDataSet *grade = GradeAtual();
-            if (!grade || !grade->DataSet() || !grade->DataSet()->Active())
-                throw EnErro(QStringLiteral("Não há dados para imprimir."));
-            r = FDM->CabecalhoRelatorio();
-            r->DataSet = grade->DataSet();
-            r->CamposTotal = grade->CamposTotal();
-        } else if (!r->DataSet || !r->DataSet->Active()) {
+        const std::optional<QList<TnRelatorio>> relatorios = RelatoriosDoPainel();
+        if (!relatorios)
+            return;
+        if (relatorios->isEmpty())
             throw EnErro(QStringLiteral("Não há dados para imprimir."));
-        }
         const QString arquivo = EscolherArquivo(QStringLiteral("Imprimir PDF"),
                                                 NarquivoRelatorio::NomeSugerido(*FDM, QStringLiteral(".pdf")),
                                                 QStringLiteral("PDF (*.pdf)"));
         if (arquivo.isEmpty())
             return;
-        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(Nrelatorio::ImprimirPDF(*r, arquivo)));
+        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(Nrelatorio::ImprimirPDF(*relatorios, arquivo)));
     } catch (...) {
         Ndialogs::TratarExcecao(std::current_exception());
     }
 }
 
-void TnFrmPowerParam::ExportarCSV(QObject *origem)
+void TnFrmPowerParam::ExportarCSV()
 {
+    QStringList gravados;
     try {
-        const std::optional<TnRelatorio> r = FDM->Relatorio();
-        if (!r) {
-            qobject_cast<TnDMPowerParamGrid *>(FDM)->ExportarGridClick(origem);
+        const std::optional<QList<TnRelatorio>> relatorios = RelatoriosDoPainel();
+        if (!relatorios)
             return;
-        }
-        if (!r->DataSet || !r->DataSet->Active())
+        if (relatorios->isEmpty())
             throw EnErro(QStringLiteral("Não há dados para exportar."));
         const QString arquivo = EscolherArquivo(QStringLiteral("Exportar CSV"),
                                                 NarquivoRelatorio::NomeSugerido(*FDM, QStringLiteral(".csv")),
                                                 QStringLiteral("CSV (*.csv)"));
         if (arquivo.isEmpty())
             return;
-        Ndialogs::nShowMessage(QStringLiteral("Arquivo gravado: %1").arg(Nrelatorio::ExportarCSV(*r, arquivo)));
+        for (const TnRelatorio &r : *relatorios)
+            gravados << QStringLiteral("Arquivo gravado: %1")
+                            .arg(Nrelatorio::ExportarCSV(r, Nprocesso::ArquivoDaParte(arquivo, r.Parte)));
     } catch (...) {
+        // The files of the tabs written before the failure are whole: they are named with it.
+        if (!gravados.isEmpty())
+            Ndialogs::nShowMessage(gravados.join(QLatin1Char('\n')));
         Ndialogs::TratarExcecao(std::current_exception());
+        return;
     }
+    Ndialogs::nShowMessage(gravados.join(QLatin1Char('\n')));
 }
 
 void TnFrmPowerParam::closeEvent(QCloseEvent *ev)

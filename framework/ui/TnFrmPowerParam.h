@@ -17,9 +17,12 @@
 // editor. A grid or tab process shows " *" after its title while it has
 // changes not saved, and closing it then asks first.
 
+#include <QList>
+#include <QMap>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -33,6 +36,7 @@ class TnGradeDataSet;
 class TnPainelMensagens;
 class TnPainelParametros;
 struct TnModeloGrid;
+struct TnRelatorio;
 
 class TnFrmPowerParam : public QWidget {
     Q_OBJECT
@@ -76,14 +80,15 @@ public:
     QAction *CriarToolButton(const QString &caption, const QString &hint, int imagem, std::function<void()> handler,
                              const QString &atalho = QString());
 
-    // The grid shown (the current tab's on a tab process; nullptr: none).
-    virtual TnGradeDataSet *GradeAtual() const;
-    // PDF of the process's report (TnDMPowerParam::Relatorio), else of the
-    // current grid: the file chosen, the report of the grid's dataset with the
-    // title, the filled parameters and the totals.
+    // "Imprimir PDF" and "Exportar CSV" write the reports of the process as the
+    // job executor does (Nprocesso::RelatoriosAGravar): one PDF holding them all,
+    // one CSV file each (Nprocesso::ArquivoDaParte). Their figures are always
+    // those of the panel's values: when the panel no longer holds the values
+    // of the last run from this form (or there was none), the process runs
+    // first, and nothing is written when that run fails; a grid with edits not
+    // saved is not run again, the print refused.
     void ImprimirPDF();
-    // CSV of the process's report, else the grid's export (ExportarGridClick).
-    void ExportarCSV(QObject *origem = nullptr);
+    void ExportarCSV();
 
     // The choice of a file to write (title, suggested name, filter): the path,
     // empty when cancelled. The default opens the platform's dialog.
@@ -113,6 +118,9 @@ private:
     // The report grid follows what the process's report names now (its
     // dataset, columns and totals may change with the parameters).
     void LerGradeRelatorio();
+    // The reports to write, after a run with the panel's values when those
+    // differ from the last run's; none when that run failed.
+    std::optional<QList<TnRelatorio>> RelatoriosDoPainel();
 
     TnDMPowerParam *FDM;
     bool FGradePropria = true;
@@ -127,4 +135,7 @@ private:
     QList<TnGradeDataSet *> FModelos;
     // The grid of a report process's lines (none for other processes).
     std::unique_ptr<TnModeloGrid> FGradeRelatorio;
+    // The panel's values of the last successful run from this form.
+    bool FExecutado = false;
+    QMap<QString, QString> FValoresExecutados;
 };

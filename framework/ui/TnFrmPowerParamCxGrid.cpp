@@ -93,13 +93,6 @@ void TnFrmPowerParamCxGrid::ConfigurarCxGrid()
         dm->ConfigurarCxGrid();
 }
 
-TnGradeDataSet *TnFrmPowerParamCxGrid::GradeAtual() const
-{
-    TnGerentecxGrid *gerente = GetGerenteGrid();
-    TnGradeDataSet *m = gerente ? Modelo(gerente->FocusedView()) : nullptr;
-    return m ? m : TnFrmPowerParam::GradeAtual();
-}
-
 QAction *TnFrmPowerParamCxGrid::CriarToolButton(TnAction *action, int)
 {
     if (!action)

@@ -44,8 +44,6 @@ public:
     // step of ConfigurarGerente.
     virtual void ConfigurarCxGrid();
     void Atualizar() override;
-    // The focused view's grid (printed by "Imprimir PDF").
-    TnGradeDataSet *GradeAtual() const override;
 
     using TnFrmPowerParam::CriarToolButton;
     // A tool button running the action (its caption, hint and shortcut).

@@ -1,6 +1,7 @@
 #include "TnFrmVisDataSet.h"
 
 #include "Nmascara.h"
+#include "Nrelatorio.h"
 #include "Nutil.h"
 #include "Nutilvisual.h"
 #include "TnClientDataSet.h"
@@ -65,6 +66,11 @@ public:
     {
         if (role == Qt::DisplayRole)
             return FModelo->Celula(i.row(), i.column());
+        // Figures to the right, as in every grid of the desktop.
+        if (role == Qt::TextAlignmentRole && i.column() < FModelo->Colunas().size()) {
+            const TnField *f = FModelo->DataSet() ? FModelo->DataSet()->FindField(FModelo->Colunas()[i.column()]) : nullptr;
+            return QVariant::fromValue((f && Nrelatorio::Numerico(f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
         return QVariant();
     }
     QVariant headerData(int s, Qt::Orientation o, int role) const override
@@ -767,6 +773,8 @@ TnFrmVisDataSet::TnFrmVisDataSet(TnFormModelo *modelo, QWidget *pai)
     FGrade->setSelectionMode(QAbstractItemView::SingleSelection);
     FGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrade->setAlternatingRowColors(true);
+    // Rows as high as the text needs, as in every other grid of the desktop.
+    FGrade->verticalHeader()->setDefaultSectionSize(FGrade->fontMetrics().height() + 6);
     FGrade->setSortingEnabled(true);
     FGrade->sortByColumn(-1, Qt::AscendingOrder);
     FGrade->horizontalHeader()->setSortIndicatorShown(true);

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -311,7 +312,11 @@ void TnPainelParametros::MostrarTexto(const TnPowerParamItem &item)
     } else if (auto *e = qobject_cast<QLineEdit *>(ed)) {
         if (e->text() != texto)
             e->setText(texto);
-        if (QLabel *descricao = FDescricoes.value(item.Alias().toUpper())) {
+        QLabel *descricao = FDescricoes.value(item.Alias().toUpper());
+        // The code the description was read for keeps it: a run may take the
+        // row out of the lookup's reach (an item written off), not the code's name.
+        if (descricao && descricao->property("vexaCodigo").toString() != texto.trimmed()) {
+            descricao->setProperty("vexaCodigo", texto.trimmed());
             const TnEntradaDicionario *entrada = EntradaLookup(item);
             QString d;
             if (entrada && !texto.trimmed().isEmpty())
@@ -461,8 +466,16 @@ bool TnPainelParametros::Salvar()
 
 void TnPainelParametros::Focar(const QString &alias)
 {
-    if (QWidget *ed = Editor(alias))
-        ed->setFocus(Qt::OtherFocusReason);
+    QWidget *ed = Editor(alias);
+    if (!ed)
+        return;
+    // A panel taller than its room scrolls to the row.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *rolagem = qobject_cast<QScrollArea *>(w)) {
+            rolagem->ensureWidgetVisible(FLinhas.value(alias.toUpper(), ed));
+            break;
+        }
+    ed->setFocus(Qt::OtherFocusReason);
 }
 
 void TnPainelParametros::Escolher(const QString &alias)

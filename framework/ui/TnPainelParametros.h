@@ -45,7 +45,7 @@ public:
     // Confirms a text into an item as if the user had typed it and left: false
     // when refused.
     bool Confirmar(const QString &alias, const QString &texto);
-    // Gives the editor of the alias the focus.
+    // Gives the editor of the alias the focus, the panel scrolled to its row.
     void Focar(const QString &alias);
     // The ledger-account editor of an item bound to one (nullptr: none).
     TnEditorContaCtb *EditorConta(const QString &alias) const { return FContas.value(alias.toUpper()); }

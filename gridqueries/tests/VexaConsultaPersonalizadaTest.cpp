@@ -9,6 +9,8 @@
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TnAction.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
 #include "TnDPConsultaPersonalizada.h"
 #include "TnFrmMenuOstrane.h"
 #include "TnMenuModelo.h"
@@ -296,6 +298,27 @@ TEST_F(ConsultaPersonalizada, LeSoAEmpresaAtiva)
     Selecao().LimparEmpresa();
     EXPECT_EQ(ErroDe([&] { Montar(NconsultaPersonalizada::Ler(bens)); }).Mensagem.toStdString(),
               "Escolha a empresa para executar a consulta \"Bens\".");
+}
+
+// A saved query's grid shows each column as its table's module does: the
+// caption, and the value in its display format.
+TEST_F(ConsultaPersonalizada, ColunasComRotuloEFormatoDoCadastro)
+{
+    const qint64 codigo = Salvar(Definicao("Valores", {{QStringLiteral("TVexaDMPATBEM")}},
+                                           {{0, QStringLiteral("NUMEROBEM")}, {0, QStringLiteral("VALOR")},
+                                            {0, QStringLiteral("DATAAQUISICAO")}}));
+    const auto r = VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPConsultaPersonalizada"),
+                                             {{QStringLiteral("pConsulta"), QString::number(codigo)}});
+    ASSERT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+    auto *dm = qobject_cast<TnDPConsultaPersonalizada *>(r.Dm.get());
+    ASSERT_NE(dm, nullptr);
+    TnClientDataSet *ds = dm->nClientDataSet;
+    QStringList rotulos;
+    for (int i = 0; i < ds->FieldCount(); ++i)
+        rotulos << ds->Fields(i)->DisplayLabel();
+    EXPECT_EQ(rotulos.join(QLatin1Char('|')).toStdString(), "Número do Bem|Valor do Bem|Data Aquisição");
+    ASSERT_TRUE(ds->Locate(QStringLiteral("NUMEROBEM"), 1));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("VALOR"))->DisplayText().toStdString(), "45.200,00");
 }
 
 // A saved query reads only what the designer offers: a table outside the

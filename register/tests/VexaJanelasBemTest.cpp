@@ -267,7 +267,7 @@ TEST_F(JanelasBem, RegraDeCreditoMostraSuasParcelas)
     EXPECT_EQ(paginas->tabText(0).right(4), QStringLiteral("(&1)"));
 
     // Both grids show rows the user can read without scrolling the page: the
-    // rules a few, the instalments (one per month) some more.
+    // rules a few, the instalments (one per month) most of a year.
     paginas->setCurrentIndex(pagina);
     QApplication::processEvents();
     const QTableView *regras = nullptr, *parcelas = nullptr;
@@ -285,7 +285,15 @@ TEST_F(JanelasBem, RegraDeCreditoMostraSuasParcelas)
     ASSERT_NE(parcelas, nullptr);
     ASSERT_GE(parcelas->model()->rowCount(), 12);
     EXPECT_GE(LinhasVisiveis(regras), 2);
-    EXPECT_GE(LinhasVisiveis(parcelas), 5);
+    EXPECT_GE(LinhasVisiveis(parcelas), 8);
+    // Money to the right.
+    const QAbstractItemModel *m = parcelas->model();
+    int valor = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Valor Operação"))
+            valor = c;
+    ASSERT_GE(valor, 0);
+    EXPECT_TRUE(m->index(0, valor).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
 }
 
 // The three per-asset queries opened from the menu: the asset is chosen in the

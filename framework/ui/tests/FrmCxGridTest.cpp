@@ -323,7 +323,6 @@ TEST_F(FormCxGrid, ClosedTabHidesItsLevelUntilShownAgain)
     EXPECT_EQ(form->Modelo(aba)->LinhasDados(), 3);   // a level shows every row of its dataset
     form->Niveis()->setCurrentIndex(1);
     EXPECT_EQ(dm.GetGerenteGrid()->FocusedView(), aba);
-    EXPECT_EQ(form->GradeAtual(), form->Modelo(aba));   // what "Imprimir PDF" prints
 
     Q_EMIT form->Niveis()->tabCloseRequested(1);
     EXPECT_EQ(form->Niveis()->count(), 1);

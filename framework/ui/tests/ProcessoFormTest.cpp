@@ -293,6 +293,57 @@ TEST_F(FormProcesso, RunFromTheFormValidatesRunsInATransactionAndShowsTheTree)
     EXPECT_EQ(empresa->child(0)->text(0), QStringLiteral("Processado com sucesso!"));
 }
 
+// A required item at the foot of a panel taller than its room: the refusal
+// scrolls the panel to it. And a lookup code keeps its description when the run
+// takes its row out of the lookup (an item written off).
+TEST_F(FormProcesso, RefusedItemIsScrolledToAndACodeKeepsItsDescription)
+{
+    TnEntradaDicionario e;
+    e.Nome = QStringLiteral("CODIGOTESTEITEM");
+    e.Tipo = ftInteger;
+    e.ClasseLookup = QStringLiteral("TVexaDCTesteItem");
+    e.CamposChaveLookup = QStringLiteral("CODIGO");
+    e.CampoResultadoLookup = QStringLiteral("DESCRICAO");
+    Nutildicionario::Registrar(e);
+    TVexaDPTesteForm dm;
+    TnPowerParamItem *item = dm.npqPowerParam->Add(QStringLiteral("pItem"), QStringLiteral("Item"), TnTipoParam::Lookup);
+    item->Dicionario = e.Nome;
+    item->SetAsString(QStringLiteral("2"));
+    dm.Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("7"));
+    for (int i = 0; i < 30; ++i)
+        dm.npqPowerParam->Add(QStringLiteral("pTexto%1").arg(i), QStringLiteral("Texto %1").arg(i), TnTipoParam::Texto);
+    dm.npqPowerParam->Add(QStringLiteral("pUltimo"), QStringLiteral("Último"), TnTipoParam::Texto)->SetRequired(true);
+    TnFrmPowerParam form(&dm);
+    form.resize(1280, 700);
+    form.show();
+    QApplication::processEvents();
+    auto *descricao = form.Parametros()->findChild<QLabel *>(QStringLiteral("lblDescricaopItem"));
+    ASSERT_NE(descricao, nullptr);
+    EXPECT_EQ(descricao->text(), QStringLiteral("Veículo"));
+    auto *rolagem = form.findChild<QScrollArea *>();
+    ASSERT_NE(rolagem, nullptr);
+    QWidget *ultimo = form.Parametros()->Editor(QStringLiteral("pUltimo"));
+    auto visivel = [&] {
+        const QPoint topo = ultimo->mapTo(rolagem->viewport(), QPoint(0, 0));
+        return topo.y() >= 0 && topo.y() + ultimo->height() <= rolagem->viewport()->height();
+    };
+    ASSERT_FALSE(visivel());
+    {
+        VexaTest::Respostas r;
+        r.EsperarContendo(QStringLiteral("Último"), 0);
+        EXPECT_FALSE(form.Executar());
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(visivel());
+
+    form.Parametros()->Confirmar(QStringLiteral("pUltimo"), QStringLiteral("x"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM TESTEITEM WHERE CODIGO = 2"));
+    Nutilform::DestruirDM(QStringLiteral("TVexaDCTesteItem"));
+    EXPECT_TRUE(form.Executar());
+    EXPECT_EQ(descricao->text(), QStringLiteral("Veículo"));
+    Nutilform::DestruirDM(QStringLiteral("TVexaDCTesteItem"));
+}
+
 namespace {
 
 // A grid process loading TESTEITEM, with a totals row over value and quantity.
