@@ -221,7 +221,8 @@ TEST(Relatorio, RelatorioDoProcessoNomeadoOuDaGrade)
     EXPECT_EQ(r->Emissao, agora);
     EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(*r)),
               (QStringList{"B||Grupo", "D|7,50|Mesa", "S|7,50|Soma", "S|7,50|Total Geral"}));
-    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"TipoRegistro;Valor;Descrição", "SubTitulo;;Grupo", "Detalhe;7,50;Mesa", "Total;7,50;Soma"}));
+    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"TipoRegistro;Valor;Descrição", "SubTitulo;;Grupo", "Detalhe;7,50;Mesa", "Total;7,50;Soma",
+                          "Total;7,50;Total Geral"}));
 
     grade.Nomeia = true;
     r = Nprocesso::RelatorioDoProcesso(grade);
