@@ -411,11 +411,22 @@ double MaiorPalavra(const QFontMetricsF &fm, const QString &t)
 // The widest word of digits and signs without a letter ("08.765.432/0001-19").
 double MaiorIdentificador(const QFontMetricsF &fm, const QString &t)
 {
-    static const QRegularExpression identificador(QStringLiteral("^[^\\p{L}]*\\d[^\\p{L}]*$"));
     double maior = 0;
-    for (const QString &palavra : t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        if (identificador.match(palavra).hasMatch())
-            maior = std::max(maior, fm.horizontalAdvance(palavra));
+    qsizetype inicio = -1;
+    bool digito = false, letra = false;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i == t.size() || t.at(i).isSpace()) {
+            if (inicio >= 0 && digito && !letra)
+                maior = std::max(maior, fm.horizontalAdvance(t.mid(inicio, i - inicio)));
+            inicio = -1;
+            digito = letra = false;
+            continue;
+        }
+        if (inicio < 0)
+            inicio = i;
+        digito = digito || t.at(i).isDigit();
+        letra = letra || t.at(i).isLetter();
+    }
     return maior;
 }
 
