@@ -168,6 +168,7 @@ TVexaDPConsultaBensAtivos::TVexaDPConsultaBensAtivos(QObject *parent)
 {
     Param(QStringLiteral("pPercentualEncargo"))->SetExpressaoEnabled(QStringLiteral("IN( PFORMADEPRECIACAO, [1] )"));
     Param(QStringLiteral("pPastaDestino"))->SetVisible(false);
+    nDBGrid.ColunasChave = {QStringLiteral("NumeroBem"), QStringLiteral("Adicao")};
 
     cdsDados->setObjectName(QStringLiteral("cdsDados"));
     AddObjeto(QStringLiteral("cdsDados"), cdsDados);

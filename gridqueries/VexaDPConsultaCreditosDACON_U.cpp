@@ -172,6 +172,7 @@ std::optional<TnRelatorio> TVexaDPConsultaCreditosDACON::Relatorio()
     TnRelatorio r = CabecalhoRelatorio();
     r.Nome = QStringLiteral("VexaRRCreditosDacon");
     r.DataSet = cdsRelatorio;
+    r.ColunasChave = {QStringLiteral("NumeroBem"), QStringLiteral("Adicao")};
     r.TipoLinha = [](TnClientDataSet *ds) {
         return ds->FieldByName(QStringLiteral("TipoItemGrid"))->AsInteger() == 1 ? tlrTotal : tlrDetalhe;
     };

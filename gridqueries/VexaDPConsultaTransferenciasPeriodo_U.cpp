@@ -70,6 +70,7 @@ TVexaDPConsultaTransferenciasPeriodo::TVexaDPConsultaTransferenciasPeriodo(QObje
         ds->FieldByName(QLatin1String(oculto))->Visible = false;
     ds->SetIndexFieldNames(QStringLiteral("CodigoBem;CodigoControle"));
     ds->GridSumFields = {QStringLiteral("Valor")};
+    nDBGrid.ColunasChave = {QStringLiteral("NumeroBem"), QStringLiteral("Adicao")};
 
     TnConfigGridDataSet *grade = TnConfigGridDataSet::De(ds);
     grade->GridOptions = {goZebrar,
@@ -88,11 +89,13 @@ TVexaDPConsultaTransferenciasPeriodo::TVexaDPConsultaTransferenciasPeriodo(QObje
     grade->AddBanda(QStringLiteral("Origem"), QStringLiteral("Origem"),
                     {QStringLiteral("OrigemCodigoEstab"), QStringLiteral("OrigemContaContabil"),
                      QStringLiteral("OrigemCentroCusto"), QStringLiteral("OrigemLocalFisico")},
-                    true);
+                    true)
+        .NomeiaColunas = true;
     grade->AddBanda(QStringLiteral("Destino"), QStringLiteral("Destino"),
                     {QStringLiteral("DestinoCodigoEstab"), QStringLiteral("DestinoContaContabil"),
                      QStringLiteral("DestinoCentroCusto"), QStringLiteral("DestinoLocalFisico")},
-                    true);
+                    true)
+        .NomeiaColunas = true;
     grade->AddBanda(QStringLiteral("Valor"), QStringLiteral("   "), {QStringLiteral("Valor")});
 
     // The web client's row action; the desktop has its tool button instead.

@@ -116,6 +116,8 @@ void TVexaComparativoDepreciacaoDataSetDados::ConfigurarDataSet(TnClientDataSet 
                             goFiltrarDatasetAoFiltrarGrid, goCelulaAlturaAutomatica, goHeaderAulturaAutomatica};
         for (const auto &[nome, caption, campos] : Bandas) {
             TnGridBandsItem &banda = cfg->AddBanda(QLatin1String(nome), QString::fromUtf8(caption), {}, true);
+            // The book or the comparison tells apart the columns of one label.
+            banda.NomeiaColunas = true;
             // Each field under a child band named after it.
             for (const QString &campo : campos)
                 banda.Filhas.push_back(TnGridBandsItem{campo, QString(), true, {campo}, {}});

@@ -55,6 +55,7 @@ TVexaDPComparativoDepreciacoes::TVexaDPComparativoDepreciacoes(QObject *parent)
 {
     // The form shows the dataset published as "dataset".
     AddObjeto(QStringLiteral("dataset"), nClientDataSet);
+    nDBGrid.ColunasChave = {QStringLiteral("NumeroBem"), QStringLiteral("Adicao")};
 }
 
 void TVexaDPComparativoDepreciacoes::AntesConfigurar(QObject *form)

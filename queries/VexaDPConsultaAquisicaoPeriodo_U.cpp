@@ -139,12 +139,12 @@ TVexaDPConsultaAquisicaoPeriodo::TVexaDPConsultaAquisicaoPeriodo(QObject *parent
                                        Ncolunas::Coluna("Adicao", ftInteger, "Adição"),
                                        Ncolunas::Coluna("Descricao", ftString, "Descrição ", 300),
                                        Ncolunas::Coluna("DataAquisicao", ftDate, "Data da Aquisição"),
-                                       {.Nome = QStringLiteral("DataGarantia"), .Tipo = ftDate},
+                                       Ncolunas::Coluna("DataGarantia", ftDate, "Data Garantia"),
                                        Ncolunas::Coluna("NumeroChapeira", ftString, "Número da Chapeira", 15),
-                                       {.Nome = QStringLiteral("NumeroNF"), .Tipo = ftInteger},
-                                       {.Nome = QStringLiteral("EspecieNF"), .Tamanho = 8},
-                                       {.Nome = QStringLiteral("Serie"), .Tamanho = 4},
-                                       {.Nome = QStringLiteral("DataDocumento"), .Tipo = ftDate},
+                                       Ncolunas::Coluna("NumeroNF", ftInteger, "Número NF"),
+                                       Ncolunas::Coluna("EspecieNF", ftString, "Espécie NF", 8),
+                                       Ncolunas::Coluna("Serie", ftString, "Série NF", 4),
+                                       Ncolunas::Coluna("DataDocumento", ftDate, "Data NF"),
                                        Ncolunas::Coluna("CodigoContaCTB", ftFloat, "Conta Contábil"),
                                        Ncolunas::Coluna("CodigoCentroCusto", ftFloat, "Centro Custo"),
                                        Ncolunas::Coluna("CodigoLocalFisico", ftFloat, "Local Físico"),
@@ -153,12 +153,12 @@ TVexaDPConsultaAquisicaoPeriodo::TVexaDPConsultaAquisicaoPeriodo(QObject *parent
                                        Ncolunas::Oculta("TipoEncargo", ftInteger),
                                        Ncolunas::Oculta("TaxaEncargo", ftFloat),
                                        Ncolunas::Oculta("TipoItemGrid", ftInteger),
-                                       {.Nome = QStringLiteral("DescricaoContaCTB"), .Tamanho = 500},
+                                       Ncolunas::Coluna("DescricaoContaCTB", ftString, "Descrição da Conta", 500),
                                        Ncolunas::Coluna("CODIGOPESSOA", ftInteger, "Fornecedor"),
                                        Ncolunas::Coluna("NOMEPESSOA", ftString, "Nome Fornecedor", 150),
                                        Ncolunas::Coluna("INSCRFEDERAL", ftString, "Inscrição Federal", 20),
-                                       {.Nome = QStringLiteral("CodigoFamilia"), .Tipo = ftInteger},
-                                       {.Nome = QStringLiteral("DescricaoFamilia"), .Tamanho = 50},
+                                       Ncolunas::Coluna("CodigoFamilia", ftInteger, "Grupo"),
+                                       Ncolunas::Coluna("DescricaoFamilia", ftString, "Descrição Grupo", 50),
                                        Ncolunas::Oculta("CodigoEmpresa", ftSmallint)}}}},
           parent)
 {
@@ -169,6 +169,7 @@ TVexaDPConsultaAquisicaoPeriodo::TVexaDPConsultaAquisicaoPeriodo(QObject *parent
         return ds->FieldByName(QStringLiteral("TipoItemGrid"))->AsInteger() == 2 ? elNormal : elTotal;
     };
     nDBGrid.OnDblClick = [this] { actAbrirCadastro(); };
+    nDBGrid.ColunasChave = {QStringLiteral("NumeroBem"), QStringLiteral("Adicao")};
     FGerente.SetAutoSize(true);
     Vcp::AdicionarCadastroBem(*this, nClientDataSet);
 }

@@ -129,6 +129,7 @@ TVexaDPConsultaBaixasPeriodo::TVexaDPConsultaBaixasPeriodo(QObject *parent)
     for (TnGerenteDBGrid *g : {&FGerenteGridDetalhe, &FGerenteGridTotal})
         g->SetAutoSize(true);
     nDBGrid.OnDblClick = [this] { actAbrirCadastro(); };
+    nDBGrid.ColunasChave = {QStringLiteral("NUMEROBEM"), QStringLiteral("ADICAO")};
     Vcp::AdicionarCadastroBem(*this, nClientDataSet);
 }
 

@@ -83,7 +83,7 @@ QList<TnResultado> Resultados()
         {QStringLiteral("cdsAlocacoes"),
          {Texto("TipoAlocacao", 20, "Tipo"), Inteiro("CodigoEstab", nullptr, false),
           Texto("ApelidoEstab", 20, "Estabelecimento"), Real("CodigoAlocacao", "Alocação"),
-          Texto("Descricao", 200, "Descrição"), Data("DataInicial", "Data Inicial"), Data("DataFinal"),
+          Texto("Descricao", 200, "Descrição"), Data("DataInicial", "Data Inicial"), Data("DataFinal", "Data Final"),
           Dinheiro("Valor")}},
         {QStringLiteral("cdsConfiguracao"),
          {Inteiro("TipoDepreciacao", nullptr, false), Data("DataInicial", "Data Inicial"),

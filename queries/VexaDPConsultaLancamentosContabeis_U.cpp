@@ -111,7 +111,7 @@ void CamposLancamento(TnClientDataSet *ds, bool lista, TnClientDataSet *contas)
         {{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftFloat, .Visivel = false},
          {.Nome = QStringLiteral("DescrisaoSituacao"), .Tamanho = 30, .Rotulo = QStringLiteral("Lançamento Contábil"),
           .Visivel = lista},
-         {.Nome = QStringLiteral("ChaveLctoCtb"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Lançamento Contábil"),
+         {.Nome = QStringLiteral("ChaveLctoCtb"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Chave do Lançamento"),
           .Visivel = !lista},
          {.Nome = QStringLiteral("TipoLancamento"), .Tamanho = 40, .Rotulo = QStringLiteral("Tipo Lançamento"),
           .Visivel = !lista},
@@ -205,7 +205,8 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
                                  .Formato = QStringLiteral("###,###,##0.00")}});
     cdsDadoGer = novo("cdsDadoGer");
     cdsDadoGer->DefinirColunas({{.Nome = QStringLiteral("CodigoEmpresa"), .Tipo = ftInteger, .Visivel = false},
-                                {.Nome = QStringLiteral("ChaveLctoCtb"), .Tipo = ftFloat, .Visivel = false},
+                                {.Nome = QStringLiteral("ChaveLctoCtb"), .Tipo = ftFloat,
+                                 .Rotulo = QStringLiteral("Chave do Lançamento")},
                                 {.Nome = QStringLiteral("Natureza"), .Tamanho = 20,
                                  .Rotulo = QStringLiteral("Natureza")},
                                 {.Nome = QStringLiteral("CodigoCentroCusto"), .Tipo = ftFloat,
@@ -219,21 +220,23 @@ TVexaDPConsultaLancamentosContabeis::TVexaDPConsultaLancamentosContabeis(QObject
         AddObjeto(ds->objectName(), ds);
     }
     cdsDados->SetIndexFieldNames(QStringLiteral("CodigoEmpresa;ChaveLctoCtb"));
+    // Each tab carries the entry's key, which joins the three.
     const struct {
         const char *Caption;
         TnClientDataSet *DataSet;
         QStringList Colunas;
     } abas[] = {
         {"Lançamentos", cdsDados,
-         {"DescrisaoSituacao", "TipoLancamento", "CodigoEstab", "DataLancamento", "ContaCtbDebito", "DescrContaDebito",
+         {"ChaveLctoCtb", "DescrisaoSituacao", "TipoLancamento", "CodigoEstab", "DataLancamento", "ContaCtbDebito", "DescrContaDebito",
           "ContaCtbCredito", "DescrContaCredito", "Valor", "Historico"}},
         {"Bens", cdsDadoBem, {"ChaveLctoCtb", "CodigoBem", "Natureza", "TabelaCtb", "Seq", "Regra", "Valor"}},
-        {"Centros de Custo", cdsDadoGer, {"Natureza", "CodigoCentroCusto", "Valor"}},
+        {"Centros de Custo", cdsDadoGer, {"ChaveLctoCtb", "Natureza", "CodigoCentroCusto", "Valor"}},
     };
     for (const auto &a : abas) {
         TnTabProcesso *aba = CriarTab(QString::fromUtf8(a.Caption));
         aba->FDBGrid.DataSet = a.DataSet;
         aba->FDBGrid.Colunas = a.Colunas;
+        aba->FDBGrid.ColunasChave = {QStringLiteral("ChaveLctoCtb")};
         SetDBGridReadOnly(true);
     }
 

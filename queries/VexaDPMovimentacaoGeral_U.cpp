@@ -114,6 +114,8 @@ QList<TnColunaResultado> ColunasMovimentacao()
             ColunaValor("SALDOINICIAL", "Saldo Inicial"),
             ColunaValor("SALDOFINAL", "Saldo Final"),
             ColunaValor("SALDOFINAL_TOTALIZAR", "Saldo Final"),
+            {.Nome = QStringLiteral("SALDOINICIAL_TOTALIZAR"), .Tipo = ftFloat, .Rotulo = QStringLiteral("Saldo Inicial"),
+             .Formato = QStringLiteral("#,##0.00"), .Visivel = false},
             ColunaValor("PERCENTUALENCARGO", "% Encargo"),
             ColunaValor("TAXAENCARGO", "Taxa Encargo")};
 }
@@ -122,13 +124,28 @@ QList<TnColunaResultado> ColunasMovimentacao()
 enum TColunaDados {
     cTipoMov, cCodigoEmpresa, cCodigoEstab, cCodigoBem, cNumeroBem, cNumeroChapeira, cDataGarantia, cDescricaoBem,
     cContaCtb, cDescricaoContaCtb, cTaxaEncargo, cData, cSaldoInicial, cAquisicoes, cBaixas, cDepreciacao, cSaldoFinal,
-    cDepreciacaoTotalizar, cSaldoFinalTotalizar, cPercentualEncargo, cEncargosBaixados
+    cDepreciacaoTotalizar, cSaldoFinalTotalizar, cPercentualEncargo, cEncargosBaixados, cSaldoInicialTotalizar
 };
 const char *const NomesColunasDados[] = {
     "TIPOMOV", "CODIGOEMPRESA", "CODIGOESTAB", "CODIGOBEM", "NUMEROBEM", "NUMEROCHAPEIRA", "DATAGARANTIA",
     "DESCRICAOBEM", "CONTACTB", "DESCRICAOCONTACTB", "TAXAENCARGO", "DATA", "SALDOINICIAL", "AQUISICOES", "BAIXAS",
     "DEPRECIACAO", "SALDOFINAL", "DEPRECIACAO_TOTALIZAR", "SALDOFINAL_TOTALIZAR", "PERCENTUALENCARGO",
-    "ENCARGOSBAIXADOS"};
+    "ENCARGOSBAIXADOS", "SALDOINICIAL_TOTALIZAR"};
+
+// What a row adds to the total of a column. A movement row (its totalling
+// columns filled) adds the opening of an allocation's first row, the closing
+// of its last and each row's depreciation, so that the openings and closings
+// carried from row to row count once; a row without movement stands alone and
+// adds its own values.
+double ValorNoTotal(TnClientDataSet *cds, const QString &coluna)
+{
+    static const QStringList totalizadas{QStringLiteral("SALDOINICIAL"), QStringLiteral("DEPRECIACAO"),
+                                         QStringLiteral("SALDOFINAL")};
+    const bool comMovimento = !cds->FieldByName(QStringLiteral("DEPRECIACAO_TOTALIZAR"))->IsNull();
+    if (comMovimento && totalizadas.contains(coluna, Qt::CaseInsensitive))
+        return cds->FieldByName(coluna + QStringLiteral("_TOTALIZAR"))->AsFloat();
+    return cds->FieldByName(coluna)->AsFloat();
+}
 
 QString PeriodoMov(const QString &coluna)
 {
@@ -489,7 +506,7 @@ void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab,
                                       const QString &chapeira, const QDate &garantia, const QString &descricao,
                                       qint64 conta, const QString &descrConta, const QVariant &taxa, const QDate &data,
                                       const VexaMovimentacaoGeral::TValores &v, const QVariant &totalizar,
-                                      const TBem &cfg)
+                                      const TBem &cfg, bool primeira)
 {
     TnLinhaCarga &l = *FLinha;
     const auto c = [this](TColunaDados coluna) { return FColunas[size_t(coluna)]; };
@@ -514,11 +531,12 @@ void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab,
     l.Real(c(cEncargosBaixados), v.EncargosBaixados);
     l.Real(c(cSaldoFinal), std::max(0.0, v.SaldoFinal));
     // Totals, empty without movement: each movement row's depreciation (its own
-    // stretch), and the closing of an allocation's last row (`totalizar` true), 0
-    // on the rows before it.
+    // stretch), the closing of an allocation's last row (`totalizar` true) and
+    // the opening of its first (`primeira`), 0 on the other rows.
     if (!totalizar.isNull()) {
         l.Real(c(cDepreciacaoTotalizar), v.Depreciacao);
         l.Real(c(cSaldoFinalTotalizar), totalizar.toBool() ? std::max(0.0, v.SaldoFinal) : 0.0);
+        l.Real(c(cSaldoInicialTotalizar), primeira ? v.SaldoInicial : 0.0);
     }
     if (cfg.TemPercentual)
         l.Real(c(cPercentualEncargo), cfg.Percentual);
@@ -634,9 +652,10 @@ void TVexaDPMovimentacaoGeral::Gerar()
             TMapDados livro = l;
             livro.VALOR = ValorLivro(b, l.VALOR);
             const TValores v = CalcularMovimento(livro, saldoInicial, e, de, ate);
+            const bool primeira = !s.Iniciada;
             s = {s.Ultima, true, std::max(ate, de.addDays(-1)), v.SaldoFinal};
             Gravar(secao, l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.NUMEROBEM, l.NUMEROCHAPEIRA, l.DATAGARANTIA,
-                   l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, ultima, b);
+                   l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, ultima, b, primeira);
         }
         // Allocations with charges in the period and no movement, of an asset and
         // an account in the chart; the value of its allocations in force. The texts
@@ -682,19 +701,16 @@ std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
 {
     TnRelatorio r = CabecalhoRelatorio();
     r.CampoGrupo = QStringLiteral("TIPOMOV");
+    static const char *const somadas[] = {"AQUISICOES", "BAIXAS", "DEPRECIACAO", "SALDOFINAL", "ENCARGOSBAIXADOS"};
     if (FParams.pModelo == 2) {
         // One line per section and account, with what enters the totals.
-        std::map<std::pair<int, qint64>, std::pair<QString, std::array<double, 5>>> contas;
+        std::map<std::pair<int, qint64>, std::pair<QString, std::array<double, std::size(somadas)>>> contas;
         for (cdsDados->First(); !cdsDados->Eof(); cdsDados->Next()) {
             const auto f = [this](const char *nome) { return cdsDados->FieldByName(QLatin1String(nome)); };
             auto &[descricao, somas] = contas[{f("TIPOMOV")->AsInteger(), qint64(f("CONTACTB")->AsFloat())}];
             descricao = f("DESCRICAOCONTACTB")->AsString();
-            somas[0] += f("AQUISICOES")->AsFloat();
-            somas[1] += f("BAIXAS")->AsFloat();
-            somas[2] += f("DEPRECIACAO_TOTALIZAR")->AsFloat();
-            somas[3] += f("SALDOFINAL_TOTALIZAR")->AsFloat();
-            if (!f("DEPRECIACAO_TOTALIZAR")->IsNull())
-                somas[4] += f("ENCARGOSBAIXADOS")->AsFloat();
+            for (size_t i = 0; i < std::size(somadas); ++i)
+                somas[i] += ValorNoTotal(cdsDados, QLatin1String(somadas[i]));
         }
         cdsSintetico->EmptyDataSet();
         for (const auto &[chave, conta] : contas) {
@@ -702,9 +718,8 @@ std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
             cdsSintetico->FieldByName(QStringLiteral("TIPOMOV"))->SetAsInteger(chave.first);
             cdsSintetico->FieldByName(QStringLiteral("CONTACTB"))->SetAsFloat(double(chave.second));
             cdsSintetico->FieldByName(QStringLiteral("DESCRICAOCONTACTB"))->SetAsString(conta.first);
-            int i = 0;
-            for (const char *nome : {"AQUISICOES", "BAIXAS", "DEPRECIACAO", "SALDOFINAL", "ENCARGOSBAIXADOS"})
-                cdsSintetico->FieldByName(QLatin1String(nome))->SetAsFloat(Nutil::RoundValor(conta.second[size_t(i++)], 2));
+            for (size_t i = 0; i < std::size(somadas); ++i)
+                cdsSintetico->FieldByName(QLatin1String(somadas[i]))->SetAsFloat(Nutil::RoundValor(conta.second[i], 2));
             cdsSintetico->Post();
         }
         r.DataSet = cdsSintetico;
@@ -713,6 +728,7 @@ std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
                      QStringLiteral("SALDOFINAL")};
         r.CamposTotal = {QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS"), QStringLiteral("DEPRECIACAO"),
                          QStringLiteral("ENCARGOSBAIXADOS"), QStringLiteral("SALDOFINAL")};
+        r.ColunasChave = {QStringLiteral("CONTACTB")};
         return r;
     }
     static const char *const ordens[] = {"CODIGOBEM", "NUMEROCHAPEIRA", "DATA", "SALDOFINAL", "DATAGARANTIA", "NUMEROBEM"};
@@ -726,6 +742,9 @@ std::optional<TnRelatorio> TVexaDPMovimentacaoGeral::Relatorio()
                  QStringLiteral("PERCENTUALENCARGO")};
     if (FParams.pListarTaxaEncargo)
         r.Colunas << QStringLiteral("TAXAENCARGO");
-    r.CamposTotal = {QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS")};
+    r.CamposTotal = {QStringLiteral("SALDOINICIAL"), QStringLiteral("AQUISICOES"), QStringLiteral("BAIXAS"),
+                     QStringLiteral("DEPRECIACAO"), QStringLiteral("ENCARGOSBAIXADOS"), QStringLiteral("SALDOFINAL")};
+    r.ValorTotal = [](TnClientDataSet *cds, TnField *f) { return ValorNoTotal(cds, f->FieldName()); };
+    r.ColunasChave = {QStringLiteral("NUMEROBEM")};
     return r;
 }

@@ -235,7 +235,7 @@ private:
     void Gravar(int tipomov, qint64 empresa, qint64 estab, qint64 bem, qint64 numero, const QString &chapeira,
                 const QDate &garantia, const QString &descricao, qint64 conta, const QString &descrConta,
                 const QVariant &taxa, const QDate &data, const VexaMovimentacaoGeral::TValores &v,
-                const QVariant &totalizar, const TBem &cfg);
+                const QVariant &totalizar, const TBem &cfg, bool primeira = false);
     // A fiscal value in the book: itself, or its share of the book's value.
     double ValorLivro(const TBem &bem, double valorFiscal) const;
 

@@ -266,6 +266,7 @@ std::optional<TnRelatorio> TVexaDPRelacBensTransf::Relatorio()
 {
     TnRelatorio r = CabecalhoRelatorio();
     r.DataSet = cdsRelatorio;
+    r.ColunasChave = {QStringLiteral("NUMEROBEM"), QStringLiteral("ADICAO")};
     r.TipoLinha = [](TnClientDataSet *cds) {
         const int tipo = cds->FieldByName(QStringLiteral("TIPO"))->AsInteger();
         return tipo == 0 ? tlrMestre : tipo == 2 ? tlrTotal : tlrDetalhe;

@@ -658,7 +658,8 @@ std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()
                                         QStringLiteral("VALAQUISICAO"), QStringLiteral("ENCACUMULADO"),
                                         QStringLiteral("ENCPERIODO"), QStringLiteral("VALRESIDUAL")}
                           : QStringList{QStringLiteral("DESCRICAO"), QStringLiteral("NUMEROBEM"),
-                                        QStringLiteral("ADICAO"), QStringLiteral("CODIGOCENTROCUSTO"),
+                                        QStringLiteral("ADICAO"), QStringLiteral("CODIGOBEM"),
+                                        QStringLiteral("CODIGOCENTROCUSTO"),
                                         QStringLiteral("CODIGOLOCALFISICO"), QStringLiteral("CHAPEIRA"),
                                         QStringLiteral("DATAAQUISICAO"), QStringLiteral("VALAQUISICAO"),
                                         QStringLiteral("ENCACUMULADO"), QStringLiteral("ENCPERIODO"),
@@ -674,11 +675,16 @@ std::optional<TnRelatorio> TVexaDPRelacGeralBem::Relatorio()
             return cds->FieldByName(QStringLiteral("EhTotalBem"))->AsBoolean() ? tlrTotal : tlrDetalhe;
         return tlrTotal;
     };
-    // The addition 9999 of a total line only marks it: it is left out.
+    // An asset row is named by its number and addition (the code, which the
+    // processes take, beside them); a line of the synthetic model by its text.
+    r.ColunasChave = sintetico ? QStringList{QStringLiteral("DESCRICAO")}
+                               : QStringList{QStringLiteral("NUMEROBEM"), QStringLiteral("ADICAO")};
+    // A total line names no asset: the addition 9999 only marks it, and the
+    // number is the last one added.
     r.Texto = [tipoLinha = r.TipoLinha](TnClientDataSet *cds, TnField *f) {
-        return f->FieldName().compare(QLatin1String("ADICAO"), Qt::CaseInsensitive) == 0 && tipoLinha(cds) == tlrTotal
-                   ? QString()
-                   : f->DisplayText();
+        static const QStringList doBem{QStringLiteral("ADICAO"), QStringLiteral("NUMEROBEM"), QStringLiteral("CODIGOBEM")};
+        return tipoLinha(cds) == tlrTotal && doBem.contains(f->FieldName(), Qt::CaseInsensitive) ? QString()
+                                                                                                  : f->DisplayText();
     };
     return r;
 }

@@ -216,6 +216,7 @@ TnRelatorio RelatorioDoModelo(const TnDMPowerParam &dm, const TnModeloGrid *grad
         return r;
     r.Colunas = grade->Colunas;
     r.CamposTotal = grade->CamposTotal;
+    r.ColunasChave = grade->ColunasChave;
     if (const auto estilo = grade->EstiloLinha)
         r.TipoLinha = [estilo](TnClientDataSet *ds) {
             switch (estilo(ds)) {

@@ -53,6 +53,9 @@ struct TnGridBandsItem {
     bool Centralizado = false;
     QStringList Campos;
     std::vector<TnGridBandsItem> Filhas;
+    // The caption names the band's columns apart from those of other bands
+    // ("Fiscal", "Societária"): in print and export it goes before their labels.
+    bool NomeiaColunas = false;
 };
 
 class TnConfigGridDataSet : public QObject {

@@ -174,10 +174,19 @@ TnRelatorio TnDMPowerParam::CabecalhoRelatorio() const
         item->SetAsString(codigo);
         r.Empresa = Nparametros::TextoMostrado(*item);
     }
-    const TnPowerParamItem *inicio = npqPowerParam->Find(QStringLiteral("pDataInicial"));
-    const TnPowerParamItem *fim = npqPowerParam->Find(QStringLiteral("pDataFinal"));
-    if (inicio && fim && !inicio->Vazio() && !fim->Vazio())
-        r.Periodo = inicio->AsString().trimmed() + QStringLiteral(" a ") + fim->AsString().trimmed();
+    // The period: of dates, else of months, else the one month of a query of a
+    // month.
+    for (const auto &[de, ate] : {std::pair{"pDataInicial", "pDataFinal"}, std::pair{"pPeriodoInicial", "pPeriodoFinal"}}) {
+        const TnPowerParamItem *inicio = npqPowerParam->Find(QLatin1String(de));
+        const TnPowerParamItem *fim = npqPowerParam->Find(QLatin1String(ate));
+        if (inicio && fim && !inicio->Vazio() && !fim->Vazio()) {
+            r.Periodo = inicio->AsString().trimmed() + QStringLiteral(" a ") + fim->AsString().trimmed();
+            return r;
+        }
+    }
+    if (const TnPowerParamItem *mes = npqPowerParam->Find(QStringLiteral("pPeriodo"));
+        mes && mes->Tipo == TnTipoParam::MesAno && !mes->Vazio())
+        r.Periodo = mes->AsString().trimmed();
     return r;
 }
 

@@ -131,7 +131,8 @@ public:
     virtual QString TituloRelatorio() const;
     // A report's heading: the class name, TituloRelatorio, the company (code
     // and name: the panel's company parameter, else the session's company), the
-    // period of the pDataInicial and pDataFinal parameters, each other visible
+    // period of the pDataInicial and pDataFinal parameters (else of the months
+    // pPeriodoInicial and pPeriodoFinal, else the month pPeriodo), each other visible
     // filled parameter's caption (the item's, else its dictionary entry's label)
     // and value as the panel shows it (Nparametros::TextoMostrado), in the
     // panel's order, and the issue

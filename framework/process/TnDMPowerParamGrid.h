@@ -36,6 +36,9 @@ struct TnModeloGrid {
     bool Pesquisa = false;
     // Fields summed into a totals row under the rows (empty: no totals row).
     QStringList CamposTotal;
+    // The fields that name a row, repeated at the left of every band of the
+    // grid's printed report (empty: its first column; TnRelatorio::ColunasChave).
+    QStringList ColunasChave;
     // The style of the dataset's current row (unset: every row normal).
     std::function<TnEstiloLinha(TnClientDataSet *)> EstiloLinha;
     // A double-click on a row, the dataset's cursor being on it.

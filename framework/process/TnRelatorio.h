@@ -65,4 +65,7 @@ struct TnRelatorio {
     // Fields summed over the detail rows into a total line per group (with
     // grouping) and a general total line at the end. Empty: no total lines.
     QStringList CamposTotal;
+    // What the current detail row adds to the total of a total field (unset:
+    // the field's value).
+    std::function<double(TnClientDataSet *, TnField *)> ValorTotal;
 };

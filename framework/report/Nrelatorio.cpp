@@ -5,6 +5,7 @@
 #include "Nutil.h"
 #include "Nutilarquivo.h"
 #include "TnClientDataSet.h"
+#include "TnConfigGridDataSet.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -47,11 +49,24 @@ QString ValorCSV(const QString &s)
 // Numbers and dates keep their format, negatives included.
 // A report's texts lose the blanks that only place them on the page (indents,
 // padded codes).
+// A code of digits kept in a text field (an asset tag "000001", a document's
+// key) goes as a text formula, so that a spreadsheet keeps its zeros and
+// digits instead of reading a number.
+QString TextoCSV(const TnField *f, const QString &texto, bool relatorio)
+{
+    if (f->DataType() != ftString && f->DataType() != ftMemo)
+        return texto;
+    const QString t = texto.trimmed();
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    if ((t.startsWith(QLatin1Char('0')) && t.size() > 1) || t.size() > 15)
+        if (digitos.match(t).hasMatch())
+            return QStringLiteral("=\"") + t + QLatin1Char('"');
+    return Nrelatorio::NeutralizarFormula(relatorio ? t : texto);
+}
+
 QString Neutralizado(TnField *f, const TnRelatorio *r = nullptr)
 {
-    const QString texto = r && r->Texto ? r->Texto(r->DataSet, f) : f->DisplayText();
-    const bool campoTexto = f->DataType() == ftString || f->DataType() == ftMemo;
-    return campoTexto ? Nrelatorio::NeutralizarFormula(r ? texto.trimmed() : texto) : texto;
+    return TextoCSV(f, r && r->Texto ? r->Texto(r->DataSet, f) : f->DisplayText(), r != nullptr);
 }
 
 // Walks the visible rows from the first, then puts the cursor back.
@@ -93,6 +108,82 @@ QList<TnField *> Colunas(const TnRelatorio &r)
     return campos;
 }
 
+// A line of the report with the group it belongs to (empty on the general
+// total) and whether it is a group's heading.
+struct TnLinhaMontada {
+    TnLinhaRelatorio Linha;
+    QString Grupo;
+    bool Cabecalho = false;
+};
+
+// The report's lines in print order over the columns: the dataset's rows with
+// their kinds, a heading line opening each group, the group totals and the
+// general total of the total fields.
+QList<TnLinhaMontada> Montar(const TnRelatorio &r, const QList<TnField *> &campos)
+{
+    TnClientDataSet *cds = r.DataSet;
+    TnField *grupo = r.CampoGrupo.isEmpty() ? nullptr : cds->FieldByName(r.CampoGrupo);
+    QList<int> somados;   // column positions of the total fields
+    for (const QString &nome : r.CamposTotal) {
+        TnField *f = cds->FieldByName(nome);
+        const int pos = int(campos.indexOf(f));
+        if (pos >= 0 && !somados.contains(pos))
+            somados << pos;
+    }
+    const bool totais = !somados.isEmpty();
+    QList<double> somaGrupo(campos.size(), 0.0), somaGeral(campos.size(), 0.0);
+
+    QList<TnLinhaMontada> linhas;
+    auto linhaTotal = [&](const QString &rotulo, QList<double> &somas, const QString &textoGrupo) {
+        TnLinhaRelatorio l;
+        l.Tipo = tlrTotal;
+        for (int i = 0; i < campos.size(); ++i)
+            l.Textos << (somados.contains(i) ? Nrelatorio::TextoTotal(campos[i], somas[i]) : QString());
+        // The label takes the first column that holds no total.
+        for (int i = 0; i < campos.size(); ++i)
+            if (!somados.contains(i)) {
+                l.Textos[i] = rotulo;
+                break;
+            }
+        linhas << TnLinhaMontada{l, textoGrupo};
+        std::fill(somas.begin(), somas.end(), 0.0);
+    };
+
+    bool primeiro = true;
+    QVariant valorGrupo;
+    QString textoGrupo;
+    PercorrerLinhas(cds, [&] {
+        const TnTipoLinhaRelatorio tipo = r.TipoLinha ? r.TipoLinha(cds) : tlrDetalhe;
+        if (grupo && tipo == tlrDetalhe && (primeiro || grupo->Value() != valorGrupo)) {
+            if (!primeiro && totais)
+                linhaTotal(QStringLiteral("Total ") + textoGrupo, somaGrupo, textoGrupo);
+            primeiro = false;
+            valorGrupo = grupo->Value();
+            textoGrupo = grupo->DisplayText();
+            linhas << TnLinhaMontada{
+                TnLinhaRelatorio{tlrTitulo, {grupo->DisplayLabel() + QStringLiteral(": ") + textoGrupo}}, textoGrupo,
+                true};
+        }
+        TnLinhaRelatorio l;
+        l.Tipo = tipo;
+        for (TnField *f : campos)
+            l.Textos << (r.Texto ? r.Texto(cds, f) : f->DisplayText());
+        linhas << TnLinhaMontada{l, grupo ? grupo->DisplayText() : QString()};
+        if (tipo == tlrDetalhe)
+            for (int pos : somados) {
+                const double valor = r.ValorTotal ? r.ValorTotal(cds, campos[pos]) : campos[pos]->AsFloat();
+                somaGrupo[pos] += valor;
+                somaGeral[pos] += valor;
+            }
+    });
+    if (totais) {
+        if (grupo && !primeiro)
+            linhaTotal(QStringLiteral("Total ") + textoGrupo, somaGrupo, textoGrupo);
+        linhaTotal(QStringLiteral("Total Geral"), somaGeral, QString());
+    }
+    return linhas;
+}
+
 // With a report that has row kinds or groups, a first column names each row's
 // kind and, with groups, a second one its group.
 QStringList Csv(TnClientDataSet *cds, const QList<TnField *> &campos, const TnRelatorio *r = nullptr)
@@ -104,10 +195,25 @@ QStringList Csv(TnClientDataSet *cds, const QList<TnField *> &campos, const TnRe
     if (tipos)
         textos << QStringLiteral("TipoRegistro");
     if (grupo)
-        textos << ValorCSV(grupo->DisplayLabel());
+        textos << ValorCSV(Nrelatorio::Rotulo(grupo));
     for (TnField *f : campos)
-        textos << ValorCSV(f->DisplayLabel());
+        textos << ValorCSV(Nrelatorio::Rotulo(f));
     linhas << textos.join(QLatin1Char(';'));
+    if (tipos && !r->CamposTotal.isEmpty()) {
+        // The report's lines with their totals; a group's heading is the group
+        // column of its rows.
+        for (const TnLinhaMontada &l : Montar(*r, campos)) {
+            if (l.Cabecalho)
+                continue;
+            textos = QStringList{Nrelatorio::NomeTipoLinha(l.Linha.Tipo)};
+            if (grupo)
+                textos << ValorCSV(l.Grupo);
+            for (int i = 0; i < campos.size(); ++i)
+                textos << ValorCSV(TextoCSV(campos[i], l.Linha.Textos[i], true));
+            linhas << textos.join(QLatin1Char(';'));
+        }
+        return linhas;
+    }
     PercorrerLinhas(cds, [&] {
         textos.clear();
         if (tipos)
@@ -302,6 +408,28 @@ double MaiorPalavra(const QFontMetricsF &fm, const QString &t)
     return maior;
 }
 
+// The widest word of digits and signs without a letter ("08.765.432/0001-19").
+double MaiorIdentificador(const QFontMetricsF &fm, const QString &t)
+{
+    double maior = 0;
+    qsizetype inicio = -1;
+    bool digito = false, letra = false;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i == t.size() || t.at(i).isSpace()) {
+            if (inicio >= 0 && digito && !letra)
+                maior = std::max(maior, fm.horizontalAdvance(t.mid(inicio, i - inicio)));
+            inicio = -1;
+            digito = letra = false;
+            continue;
+        }
+        if (inicio < 0)
+            inicio = i;
+        digito = digito || t.at(i).isDigit();
+        letra = letra || t.at(i).isLetter();
+    }
+    return maior;
+}
+
 // A word of a text column narrower than this is not broken; a text column
 // keeps at least this width (or its natural one, when narrower). When the
 // columns fit no page so, the text columns wrap further, down to the second.
@@ -324,8 +452,9 @@ TnDisposicao Medir(const TnConteudo &c, const QList<QList<TnCelula>> &celulas, d
     // Half a point over the measure: the text never touches its neighbour.
     const double margem = d.Folga + 0.5;
     for (TnField *f : c.Campos) {
-        d.Naturais << fmNegrito.horizontalAdvance(f->DisplayLabel()) + margem;
-        d.Minimas << MaiorPalavra(fmNegrito, f->DisplayLabel()) + margem;
+        const QString rotulo = Nrelatorio::Rotulo(f);
+        d.Naturais << fmNegrito.horizontalAdvance(rotulo) + margem;
+        d.Minimas << MaiorPalavra(fmNegrito, rotulo) + margem;
     }
     for (int li = 0; li < c.Linhas.size(); ++li) {
         const QFontMetricsF &fm = c.Linhas[li].Tipo == tlrDetalhe ? fmNormal : fmNegrito;
@@ -339,6 +468,9 @@ TnDisposicao Medir(const TnConteudo &c, const QList<QList<TnCelula>> &celulas, d
                 d.Minimas[i] = std::max(d.Minimas[i], w);
             else if (d.Minimas[i] < palavra + margem)
                 d.Minimas[i] = std::max(d.Minimas[i], std::min(MaiorPalavra(fm, cel.Texto), palavra) + margem);
+            // An identifier (a CNPJ, an account's classification) is never broken.
+            if (c.Texto[i])
+                d.Minimas[i] = std::max(d.Minimas[i], MaiorIdentificador(fm, cel.Texto) + margem);
         }
     }
     for (int i = 0; i < d.Minimas.size(); ++i)
@@ -566,7 +698,7 @@ void Cabecalho(TnImpressao &im, QPaintDevice *dispositivo)
     for (const TnFaixa &f : im.Plano.Faixas) {
         QList<QStringList> rotulos;
         for (int k = 0; k < f.Colunas.size(); ++k) {
-            rotulos << Quebrar(im.C.Campos[f.Colunas[k]]->DisplayLabel(), d.Negrito, f.Larguras[k] - d.Folga,
+            rotulos << Quebrar(Nrelatorio::Rotulo(im.C.Campos[f.Colunas[k]]), d.Negrito, f.Larguras[k] - d.Folga,
                                 dispositivo);
             im.LinhasRotulo = std::max(im.LinhasRotulo, int(rotulos.last().size()));
         }
@@ -776,6 +908,33 @@ QString TextoTotal(const TnField *f, double valor)
     return Nutil::FloatToStr(valor);
 }
 
+QString Rotulo(const TnField *f)
+{
+    const TnConfigGridDataSet *grade = TnConfigGridDataSet::Existente(f->DataSet());
+    if (!grade)
+        return f->DisplayLabel();
+    // The captions that name columns, of the bands from the top one down to
+    // the one that holds the field.
+    QStringList caminho;
+    const std::function<bool(const std::vector<TnGridBandsItem> &)> procurar =
+        [&](const std::vector<TnGridBandsItem> &bandas) {
+            for (const TnGridBandsItem &b : bandas) {
+                caminho << (b.NomeiaColunas ? b.Caption.trimmed() : QString());
+                const bool aqui = std::any_of(b.Campos.cbegin(), b.Campos.cend(), [f](const QString &c) {
+                    return c.compare(f->FieldName(), Qt::CaseInsensitive) == 0;
+                });
+                if (aqui || procurar(b.Filhas))
+                    return true;
+                caminho.removeLast();
+            }
+            return false;
+        };
+    procurar(grade->GridBands);
+    caminho.removeAll(QString());
+    caminho << f->DisplayLabel();
+    return caminho.join(QStringLiteral(" - "));
+}
+
 QStringList CamposVisiveis(TnClientDataSet *cds)
 {
     QStringList r;
@@ -807,64 +966,11 @@ QString ExportarCSV(const TnRelatorio &relatorio, const QString &nomeArquivo)
 
 QList<TnLinhaRelatorio> MontarLinhas(const TnRelatorio &r)
 {
-    TnClientDataSet *cds = r.DataSet;
-    const QList<TnField *> campos = Colunas(r);
-    TnField *grupo = r.CampoGrupo.isEmpty() ? nullptr : cds->FieldByName(r.CampoGrupo);
-    QList<int> somados;   // column positions of the total fields
-    for (const QString &nome : r.CamposTotal) {
-        TnField *f = cds->FieldByName(nome);
-        const int pos = int(campos.indexOf(f));
-        if (pos >= 0 && !somados.contains(pos))
-            somados << pos;
-    }
-    const bool totais = !somados.isEmpty();
-    QList<double> somaGrupo(campos.size(), 0.0), somaGeral(campos.size(), 0.0);
-
+    const QList<TnLinhaMontada> montadas = Montar(r, Colunas(r));
     QList<TnLinhaRelatorio> linhas;
-    auto linhaTotal = [&](const QString &rotulo, QList<double> &somas) {
-        TnLinhaRelatorio l;
-        l.Tipo = tlrTotal;
-        for (int i = 0; i < campos.size(); ++i)
-            l.Textos << (somados.contains(i) ? TextoTotal(campos[i], somas[i]) : QString());
-        // The label takes the first column that holds no total.
-        for (int i = 0; i < campos.size(); ++i)
-            if (!somados.contains(i)) {
-                l.Textos[i] = rotulo;
-                break;
-            }
-        linhas << l;
-        std::fill(somas.begin(), somas.end(), 0.0);
-    };
-
-    bool primeiro = true;
-    QVariant valorGrupo;
-    QString textoGrupo;
-    PercorrerLinhas(cds, [&] {
-        const TnTipoLinhaRelatorio tipo = r.TipoLinha ? r.TipoLinha(cds) : tlrDetalhe;
-        if (grupo && tipo == tlrDetalhe && (primeiro || grupo->Value() != valorGrupo)) {
-            if (!primeiro && totais)
-                linhaTotal(QStringLiteral("Total ") + textoGrupo, somaGrupo);
-            primeiro = false;
-            valorGrupo = grupo->Value();
-            textoGrupo = grupo->DisplayText();
-            linhas << TnLinhaRelatorio{tlrTitulo, {grupo->DisplayLabel() + QStringLiteral(": ") + textoGrupo}};
-        }
-        TnLinhaRelatorio l;
-        l.Tipo = tipo;
-        for (TnField *f : campos)
-            l.Textos << (r.Texto ? r.Texto(cds, f) : f->DisplayText());
-        linhas << l;
-        if (tipo == tlrDetalhe)
-            for (int pos : somados) {
-                somaGrupo[pos] += campos[pos]->AsFloat();
-                somaGeral[pos] += campos[pos]->AsFloat();
-            }
-    });
-    if (totais) {
-        if (grupo && !primeiro)
-            linhaTotal(QStringLiteral("Total ") + textoGrupo, somaGrupo);
-        linhaTotal(QStringLiteral("Total Geral"), somaGeral);
-    }
+    linhas.reserve(montadas.size());
+    for (const TnLinhaMontada &l : montadas)
+        linhas << l.Linha;
     return linhas;
 }
 

@@ -36,6 +36,12 @@ QString TextoTotal(const TnField *f, double valor);
 // format, negatives included.
 QString NeutralizarFormula(const QString &texto);
 
+// A column's label in print and export: the captions of the grid bands above
+// the field that name their columns (TnGridBandsItem::NomeiaColunas), then its
+// own label, joined by " - " ("Fiscal - Residual"); its own label when no such
+// band holds it.
+QString Rotulo(const TnField *f);
+
 // The visible fields of the dataset, in field order.
 QStringList CamposVisiveis(TnClientDataSet *cds);
 
@@ -43,14 +49,19 @@ QStringList CamposVisiveis(TnClientDataSet *cds);
 // the dataset's order) with the texts shown; ";" between values; a value holding
 // ';', '"' or a line break is quoted, its quotes doubled. A text field's value
 // beginning with '=', '+', '-' or '@' gets a leading apostrophe, so that a
-// spreadsheet shows it instead of running it. The cursor is kept.
+// spreadsheet shows it instead of running it; a text field's value made of
+// digits only that begins with a zero or has more than 15 digits goes as ="..."
+// (an asset tag "000001"), so that a spreadsheet keeps it as it is. Labels as
+// Rotulo gives them. The cursor is kept.
 QStringList LinhasCSV(TnClientDataSet *cds);
 // The same of a report: its columns, then its dataset's rows in order (the
 // report's texts). A report with row kinds (TipoLinha) or groups gets a first
 // column "TipoRegistro" naming each row's kind (NomeTipoLinha) and, with groups,
 // a second one, labelled as the group field, with each row's group; a filter on
-// "Detalhe" gives the data rows. Text values lose their leading and trailing
-// blanks (indents and padding of the printed page).
+// "Detalhe" gives the data rows. Such a report with total fields has its total
+// lines among the rows, as printed ("Total" rows, a group's total with its
+// group). Text values lose their leading and trailing blanks (indents and
+// padding of the printed page).
 QStringList LinhasCSV(const TnRelatorio &relatorio);
 
 // Writes LinhasCSV in Windows-1252 with CR LF (".csv" appended when missing; the

@@ -96,10 +96,12 @@ TVexaDPConsultaTransferencia::TVexaDPConsultaTransferencia(const TVariante &v, Q
                                                                         .Caption = QStringLiteral("Fornecedor")})},
            .Resultados = {{.Nome = QStringLiteral("nClientDataSet"), .Colunas = VexaConsultaItens::Colunas()},
                           {.Nome = QStringLiteral("cdsObjeto"),
-                           .Colunas = {{.Nome = QStringLiteral("CodigoObjeto"), .Tipo = ftFloat},
-                                       {.Nome = QStringLiteral("Descricao"), .Tamanho = 30},
+                           .Colunas = {{.Nome = QStringLiteral("CodigoObjeto"), .Tipo = ftFloat,
+                                        .Rotulo = QStringLiteral("Item")},
+                                       {.Nome = QStringLiteral("Descricao"), .Tamanho = 30,
+                                        .Rotulo = QStringLiteral("Descrição")},
                                        // A path as long as the chain it names.
-                                       {.Nome = QStringLiteral("Category")}}}}},
+                                       {.Nome = QStringLiteral("Category"), .Rotulo = QStringLiteral("Caminho")}}}}},
           parent),
       FTreeView(new TnArvoreTreeView(this)), cdsObjeto(qobject_cast<TnClientDataSet *>(Objetos(QStringLiteral("cdsObjeto")))),
       FColunaEstab(v.ColunaEstab), FColunaObjeto(v.ColunaObjeto)

@@ -1,18 +1,26 @@
 // Every query and report prints and exports on the demo data as a user runs
 // them with vexa-job: the demo's charges recalculated first (as scripts/run
 // does), then each class with --pdf and --csv: the run succeeds, the PDF shows
-// every figure whole (nothing elided), and each CSV written holds rows.
+// every figure whole (nothing elided), each CSV written holds rows, and both
+// read as a user reads them: every column with a caption of its own, codes
+// kept as text, each page with the period and the row's key, the totals as
+// rows, the tabs of one query joined by one key.
 
 #include "NesquemaAdministrador.h"
+#include "TLeitorSQL.h"
 #include "VexaTestEsquema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -60,13 +68,69 @@ int LinhasDoArquivo(const QString &arquivo)
     return int(f.readAll().count("\r\n"));
 }
 
+// A CSV as a spreadsheet reads it: its lines (Windows-1252) split at ";",
+// quoted values unquoted.
+QList<QStringList> LerCsv(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringDecoder cp1252("windows-1252");
+    const QString texto = cp1252(f.readAll());
+    QList<QStringList> linhas;
+    for (const QString &linha : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        QStringList valores{QString()};
+        bool aspas = false;
+        for (qsizetype i = 0; i < linha.size(); ++i) {
+            const QChar c = linha.at(i);
+            if (aspas && c == QLatin1Char('"') && i + 1 < linha.size() && linha.at(i + 1) == QLatin1Char('"'))
+                valores.last() += linha.at(++i);
+            else if (c == QLatin1Char('"'))
+                aspas = !aspas;
+            else if (c == QLatin1Char(';') && !aspas)
+                valores << QString();
+            else
+                valores.last() += c;
+        }
+        linhas << valores;
+    }
+    return linhas;
+}
+
+// The values of a column (by its label) on the rows of a kind (any kind when
+// empty); empty when the CSV has no such column.
+QStringList Coluna(const QList<QStringList> &csv, const QString &rotulo, const QString &tipo = QString())
+{
+    if (csv.isEmpty())
+        return {};
+    const qsizetype i = csv.first().indexOf(rotulo), t = csv.first().indexOf(QStringLiteral("TipoRegistro"));
+    QStringList valores;
+    for (qsizetype l = 1; i >= 0 && l < csv.size(); ++l)
+        if (tipo.isEmpty() || (t >= 0 && csv[l].value(t) == tipo))
+            valores << csv[l].value(i);
+    return valores;
+}
+
 struct Caso {
     const char *Classe;
     QStringList Parametros;
     // False where the demo holds nothing the query lists: its CSV has its
     // labels only.
     bool ComLinhas = true;
+    // The labels of the columns that name a row, on every page of a report
+    // printed in bands.
+    QStringList Chave = {};
+    // The money columns the report totals, each on its Total rows.
+    QStringList Totais = {};
+    // The files' name when a class has more than one case.
+    const char *Arquivo = nullptr;
 };
+
+// The columns of the custom query are named by the user's own select.
+const char *const ColunasDoUsuario = "TVexaDPConsultaPersonalizada";
+// The general movement report's money columns.
+const QStringList ValoresMovimentacao{"Saldo Inicial", "Aquisições", "Baixas", "Depreciação", "Encargos Baixados",
+                                      "Saldo Final"};
 
 // The queries and reports with their parameters on the demo (company 1).
 const Caso Casos[] = {
@@ -75,7 +139,8 @@ const Caso Casos[] = {
     {"TVexaDPComparativoDepreciacoes", {"pPeriodoInicial=01/2025", "pPeriodoFinal=12/2025"}},
     {"TVexaDPConsultaAglutinacao", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2026"}},
     {"TVexaDPConsultaAglutinado", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2026"}},
-    {"TVexaDPConsultaAquisicaoPeriodo", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
+    {"TVexaDPConsultaAquisicaoPeriodo", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}, true,
+     {"Número do Bem", "Adição"}},
     {"TVexaDPConsultaBaixasBem", {"pCodigoBem=21"}},
     {"TVexaDPConsultaBaixasPeriodo", {"pDataInicial=01/01/2026", "pDataFinal=31/01/2026"}},
     {"TVexaDPConsultaBen", {"pCodigoBem=3"}},
@@ -96,7 +161,9 @@ const Caso Casos[] = {
     {"TVexaDPConsultaTransLFisico", {"pDataInicial=01/01/2020", "pDataFinal=31/12/2026"}},
     {"TVexaDPConsultaTransferenciasBem", {"pCodigoBem=29"}},
     {"TVexaDPConsultaTransferenciasPeriodo", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2026"}},
-    {"TVexaDPMovimentacaoGeral", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
+    {"TVexaDPMovimentacaoGeral", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}, true, {}, ValoresMovimentacao},
+    {"TVexaDPMovimentacaoGeral", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025", "pModelo=2"}, true, {},
+     {"Aquisições", "Baixas", "Depreciação", "Encargos Baixados", "Saldo Final"}, "TVexaDPMovimentacaoGeral-Sintetico"},
     {"TVexaDPRazaoCentroCusto", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
     {"TVexaDPRazaoContaCtb", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
     {"TVexaDPRazaoLocalFisico", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
@@ -148,9 +215,14 @@ TEST_F(RelatoriosDemo, CadaConsultaImprimeEExporta)
     ASSERT_EQ(calculo.Status, 0) << calculo.Erros.toStdString();
 
     const QRegularExpression gravado(QStringLiteral("^Arquivo gravado: (.*)$"), QRegularExpression::MultilineOption);
+    // A label as a field's name is written, not as a user reads it.
+    const QRegularExpression nomeCru(QStringLiteral("^[A-Za-z_]*([a-z][A-Z]|[A-Z]{4,}|_)[A-Za-z_]*$"));
+    const QRegularExpression cnpj(QStringLiteral("\\d{2}\\.\\d{3}\\.\\d{3}/\\d{4}-\\d{2}"));
+    const QRegularExpression comPeriodo(QStringLiteral("^p(DataInicial|PeriodoInicial|Periodo)="));
+    std::map<QString, QList<QStringList>> lidos;   // each CSV by its file's name
     for (const Caso &c : Casos) {
-        SCOPED_TRACE(c.Classe);
-        const QString base = FPasta.filePath(QLatin1String(c.Classe));
+        SCOPED_TRACE(c.Arquivo ? c.Arquivo : c.Classe);
+        const QString base = FPasta.filePath(QLatin1String(c.Arquivo ? c.Arquivo : c.Classe));
         const Resultado r = Rodar(empresa + QStringList{QStringLiteral("--pdf"), base + QStringLiteral(".pdf"),
                                                         QStringLiteral("--csv"), base + QStringLiteral(".csv"),
                                                         QLatin1String(c.Classe)}
@@ -163,12 +235,102 @@ TEST_F(RelatoriosDemo, CadaConsultaImprimeEExporta)
                 csv << arquivo;
         }
         ASSERT_FALSE(csv.isEmpty()) << r.Saida.toStdString();
-        for (const QString &arquivo : csv)
-            EXPECT_GE(LinhasDoArquivo(arquivo), c.ComLinhas ? 2 : 1) << arquivo.toStdString();
         const QString texto = TextoDoPdf(base + QStringLiteral(".pdf"));
+        QStringList paginas = texto.split(QLatin1Char('\f'));
+        paginas.removeAll(QString());
+        for (const QString &arquivo : csv) {
+            SCOPED_TRACE(arquivo.toStdString());
+            EXPECT_GE(LinhasDoArquivo(arquivo), c.ComLinhas ? 2 : 1);
+            const QList<QStringList> linhas = LerCsv(arquivo);
+            lidos[QFileInfo(arquivo).completeBaseName()] = linhas;
+            ASSERT_FALSE(linhas.isEmpty());
+            // Every column has a caption of its own, a user's words.
+            const QStringList rotulos = linhas.first();
+            EXPECT_EQ(QSet<QString>(rotulos.cbegin(), rotulos.cend()).size(), rotulos.size()) << rotulos.join(u';').toStdString();
+            for (const QString &rotulo : rotulos)
+                if (rotulo != QLatin1String("TipoRegistro") && c.Classe != QLatin1String(ColunasDoUsuario))
+                    EXPECT_FALSE(nomeCru.match(rotulo).hasMatch()) << rotulo.toStdString();
+            // A total names no asset; an asset tag keeps its zeros.
+            for (const QString &numero : Coluna(linhas, QStringLiteral("Número do Bem"), QStringLiteral("Total")))
+                EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d+$")).match(numero).hasMatch()) << numero.toStdString();
+            for (const QString &rotulo : rotulos)
+                if (rotulo.contains(QLatin1String("Chapeira")))
+                    for (const QString &chapeira : Coluna(linhas, rotulo))
+                        EXPECT_FALSE(QRegularExpression(QStringLiteral("^0\\d+$")).match(chapeira.trimmed()).hasMatch())
+                            << rotulo.toStdString() << ": " << chapeira.toStdString();
+            // A CNPJ exported is printed whole.
+            for (const QStringList &linha : linhas)
+                for (const QString &valor : linha)
+                    for (auto it = cnpj.globalMatch(valor); it.hasNext();)
+                        EXPECT_TRUE(texto.contains(it.next().captured())) << valor.toStdString();
+            // The report's totals are Total rows, each money column filled.
+            for (const QString &total : c.Totais) {
+                const QStringList valores = Coluna(linhas, total, QStringLiteral("Total"));
+                EXPECT_FALSE(valores.isEmpty()) << total.toStdString();
+                EXPECT_FALSE(valores.contains(QString())) << total.toStdString();
+            }
+        }
         EXPECT_FALSE(texto.trimmed().isEmpty());
         EXPECT_FALSE(texto.contains(QStringLiteral("…"))) << texto.toStdString();
         // The company once a page, in the heading: not again among the parameters.
         EXPECT_EQ(texto.count(QStringLiteral("Empresa: ")), texto.count(QRegularExpression(QStringLiteral("Página \\d+ de"))));
+        for (const QString &pagina : paginas) {
+            // The period on every page of a report of a period, of dates or months.
+            if (!c.Parametros.filter(comPeriodo).isEmpty())
+                EXPECT_TRUE(pagina.contains(QStringLiteral("Período: "))) << pagina.toStdString();
+            // Each band's page shows the row's key.
+            for (const QString &rotulo : c.Chave)
+                for (const QString &palavra : rotulo.split(u' '))
+                    EXPECT_TRUE(pagina.contains(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)")
+                                                                       .arg(QRegularExpression::escape(palavra)))))
+                        << rotulo.toStdString() << '\n' << pagina.toStdString();
+        }
+    }
+
+    // The general list's CSV of the README's example names each asset's
+    // internal code under the column that --describe points the user to.
+    const Resultado descricao = Rodar({QStringLiteral("--describe"), QStringLiteral("TVexaDPBaixarPatBem")});
+    const QRegularExpression apontada(QStringLiteral("TVexaDPRelacGeralBemContaContabil\\), a coluna \"([^\"]+)\""));
+    const QString colunaDoCodigo = apontada.match(descricao.Saida).captured(1);
+    ASSERT_FALSE(colunaDoCodigo.isEmpty()) << descricao.Saida.toStdString();
+    std::map<std::pair<qint64, qint64>, qint64> codigos;   // (number, addition) -> code
+    for (TLeitorSQL l(QStringLiteral("select NUMEROBEM, ADICAO, CODIGOBEM from PATBEM where CODIGOEMPRESA = 1"));
+         l.Proxima();)
+        codigos[{l.Inteiro(0), l.Inteiro(1)}] = l.Inteiro(2);
+    const QList<QStringList> &geral = lidos[QStringLiteral("TVexaDPRelacGeralBemContaContabil")];
+    const QStringList numeros = Coluna(geral, QStringLiteral("Número do Bem"), QStringLiteral("Detalhe"));
+    const QStringList adicoes = Coluna(geral, QStringLiteral("Adição"), QStringLiteral("Detalhe"));
+    const QStringList chaves = Coluna(geral, colunaDoCodigo, QStringLiteral("Detalhe"));
+    ASSERT_FALSE(numeros.isEmpty());
+    ASSERT_EQ(chaves.size(), numeros.size()) << colunaDoCodigo.toStdString();
+    int diferentes = 0;
+    for (qsizetype i = 0; i < numeros.size(); ++i) {
+        const qint64 codigo = codigos.at({numeros[i].toLongLong(), adicoes[i].toLongLong()});
+        EXPECT_EQ(chaves[i].toLongLong(), codigo) << numeros[i].toStdString();
+        diferentes += codigo != numeros[i].toLongLong();
+    }
+    EXPECT_GT(diferentes, 0);   // the demo's codes and numbers part ways
+
+    // The posted-entries query's tabs join on the entry's key.
+    const QString lancamentos = QStringLiteral("TVexaDPConsultaLancamentosContabeis-");
+    const QStringList chavesLancamentos =
+        Coluna(lidos[lancamentos + QStringLiteral("Lançamentos")], QStringLiteral("Chave do Lançamento"));
+    ASSERT_FALSE(chavesLancamentos.isEmpty());
+    for (const char *aba : {"Bens", "Centros de Custo"}) {
+        const QStringList chavesAba = Coluna(lidos[lancamentos + QString::fromUtf8(aba)], QStringLiteral("Chave do Lançamento"));
+        EXPECT_FALSE(chavesAba.isEmpty()) << aba;
+        for (const QString &chave : chavesAba)
+            EXPECT_TRUE(chavesLancamentos.contains(chave)) << aba << ' ' << chave.toStdString();
+    }
+
+    // The movement report's two models total alike.
+    for (const char *total : {"Aquisições", "Baixas", "Depreciação", "Encargos Baixados", "Saldo Final"}) {
+        const QString rotulo = QString::fromUtf8(total);
+        const QStringList analitico = Coluna(lidos[QStringLiteral("TVexaDPMovimentacaoGeral")], rotulo, QStringLiteral("Total"));
+        const QStringList sintetico =
+            Coluna(lidos[QStringLiteral("TVexaDPMovimentacaoGeral-Sintetico")], rotulo, QStringLiteral("Total"));
+        ASSERT_FALSE(analitico.isEmpty()) << total;
+        ASSERT_FALSE(sintetico.isEmpty()) << total;
+        EXPECT_EQ(analitico.last(), sintetico.last()) << total;
     }
 }

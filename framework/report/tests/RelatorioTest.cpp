@@ -221,7 +221,8 @@ TEST(Relatorio, RelatorioDoProcessoNomeadoOuDaGrade)
     EXPECT_EQ(r->Emissao, agora);
     EXPECT_EQ(Descrever(Nrelatorio::MontarLinhas(*r)),
               (QStringList{"B||Grupo", "D|7,50|Mesa", "S|7,50|Soma", "S|7,50|Total Geral"}));
-    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"TipoRegistro;Valor;Descrição", "SubTitulo;;Grupo", "Detalhe;7,50;Mesa", "Total;7,50;Soma"}));
+    EXPECT_EQ(Nrelatorio::LinhasCSV(*r), (QStringList{"TipoRegistro;Valor;Descrição", "SubTitulo;;Grupo", "Detalhe;7,50;Mesa", "Total;7,50;Soma",
+                          "Total;7,50;Total Geral"}));
 
     grade.Nomeia = true;
     r = Nprocesso::RelatorioDoProcesso(grade);
@@ -363,6 +364,8 @@ TEST(Relatorio, PdfLargoComCadaValorInteiro)
     cds->AddField(QStringLiteral("CODIGO"), ftLargeint)->SetDisplayLabel(QStringLiteral("Código"));
     cds->AddField(QStringLiteral("DESCRICAO"), ftString, 200)->SetDisplayLabel(QStringLiteral("Descrição"));
     cds->AddField(QStringLiteral("DATA"), ftDate)->SetDisplayLabel(QStringLiteral("Data Aquisição"));
+    // An identifier in a text column is whole too.
+    cds->AddField(QStringLiteral("INSCRFEDERAL"), ftString, 20)->SetDisplayLabel(QStringLiteral("Inscrição"));
     QStringList valores;
     for (const char *rotulo : {"Valor Aquisição", "Encargo Acumulado", "Encargo Período", "Valor Residual",
                                "Quota Mensal", "Valor Contábil", "Valor Fiscal", "Valor Societário", "Crédito PIS",
@@ -382,6 +385,8 @@ TEST(Relatorio, PdfLargoComCadaValorInteiro)
                                          "ferramentas e sistema de refrigeração")
                               .arg(i));
         cds->FieldByName(QStringLiteral("DATA"))->SetAsDate(QDate(2020, 1, 1).addDays(i * 17));
+        cds->FieldByName(QStringLiteral("INSCRFEDERAL"))
+            ->SetAsString(QStringLiteral("08.765.%1/0001-19").arg(i, 3, 10, QLatin1Char('0')));
         for (int v = 0; v < valores.size(); ++v)
             cds->FieldByName(valores[v])->SetAsFloat(100000.0 * (v + 1) + i * 1234.56 + (v == 3 ? -900000.0 : 0.0));
         cds->Post();
