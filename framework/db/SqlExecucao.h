@@ -98,6 +98,11 @@ public:
     // to the values; the caller resets it when done with it. nullptr on
     // PostgreSQL.
     sqlite3_stmt *VincularSQLite(const QVariantList &valores);
+    // An open reader (TLeitorSQL) holds the statement from its run to its last
+    // row: meanwhile Executar and Consultar run the text on a statement of their
+    // own, so that the reader's place is not reset under it.
+    bool EmLeitura() const;
+    void MarcarLeitura(bool emLeitura);
 
 private:
     struct TDados;

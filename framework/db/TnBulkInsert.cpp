@@ -2,6 +2,7 @@
 #include "EnErro.h"
 #include "EnErroBanco.h"
 #include "Nutildb.h"
+#include "TLeitorSQL.h"
 #include "TnDMConexao.h"
 
 #include <QRegularExpression>
@@ -138,6 +139,7 @@ void TnBulkInsert::GravarPostgreSQL()
             PQclear(resto);
         throw EnErroBanco(msg, estado, comando);
     };
+    TLeitorSQL::LiberarConexao(*d->Conexao);
     PGresult *r = PQexec(pg, comando.toUtf8().constData());
     if (PQresultStatus(r) != PGRES_COPY_IN)
         falha(r);
