@@ -122,6 +122,10 @@ QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo)
         return valor.toLongLong();
     case QMetaType::Float: return valor.toDouble();
     case QMetaType::QChar: return valor.toString();
+    case QMetaType::QString:
+        if (static_cast<const QString *>(valor.constData())->isNull())
+            return QStringLiteral("");
+        return valor;
     default: return valor;
     }
 }
@@ -402,6 +406,12 @@ void TComando::ConferirValores(const QVariantList &valores) const
     if (valores.size() != d->Partes.Nomes.size())
         throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
                          .arg(valores.size()).arg(d->Partes.Nomes.size()).arg(FSQL));
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        if (!TValorSQL::Aceito(valores[i])) {
+            const QString &nome = d->Partes.Nomes[i];
+            const QString coluna = SqlTexto::ColunaDoParametro(FSQL, nome);
+            TValorSQL(valores[i]).Recusar(coluna.isEmpty() ? QLatin1Char(':') + nome : coluna);
+        }
 }
 
 QList<TTipoValorSQL> TComando::CastsPostgreSQL(const QVariantList &valores) const
