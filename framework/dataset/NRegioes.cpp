@@ -6,16 +6,16 @@
 // process at once (the heap may keep a freed block's pages as long as it likes).
 //
 // The bound: the general list by ledger account of 100,000 assets month by
-// month (2.4 million rows) takes 329 regions and holds 314 at its peak. A pass
-// of it on fresh regions faults about 210,000 pages in, 168,000 of them its
-// regions'; run again on the regions kept, about 25,000 (left to the heap,
-// 23,000 to 131,000: it reused them from the third pass on, and not always).
-// 512 regions (1 GB) keep a load of that size and more. Kept regions do not
-// raise the process's peak (the benchmark's went from 1.2-1.3 GB down to
-// 0.9 GB): they are what a load held before giving them back, and a load of
-// the same rows asks again for as many, alone and in a row, before any fresh
-// one; they wait at most until the run ends. Outside a run, what a closed
-// list gives back is not kept past MaximoForaDeExecucao regions (16 MB).
+// month (2.4 million rows) takes 329 regions and holds 314 at its peak; 512
+// regions (1 GB) keep a load of that size and more within a run. A pass of it
+// faults about 162,000 pages in and peaks at 0.69 GB (216,000 and 0.9 GB when
+// fresh regions were heap blocks cleared whole). Kept regions do not raise the
+// process's peak: they are what a load held before giving them back, and a
+// load asks again for as many, alone and in a row, before any fresh one; they
+// wait at most until the run ends. Outside a run, what a closed list gives
+// back is not kept past MaximoForaDeExecucao regions (16 MB): the desktop with
+// that list closed holds 0.6 GB less (2.4 GB instead of 3.1 GB, the rest free
+// memory the heap keeps).
 
 #include "NRegioes.h"
 
