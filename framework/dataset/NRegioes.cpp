@@ -1,38 +1,61 @@
-// Regions as aligned blocks of the heap. A fresh block is most often mapped
-// anew by the heap: each of its 512 pages is faulted in and zeroed by the
-// kernel, then cleared once more here. A region kept from a load before is
+// Regions as aligned mappings of their own. A fresh one reads as zeros: each
+// of its 512 pages is faulted in and zeroed by the kernel when first written
+// (a page no row reaches is never taken). A region kept from a load before is
 // cleared only where it was written, on pages already in place, just before
-// its new holder writes to it.
+// its new holder writes to it. A region given back to the system leaves the
+// process at once (the heap may keep a freed block's pages as long as it likes).
 //
 // The bound: the general list by ledger account of 100,000 assets month by
-// month (2.4 million rows) takes 329 regions and holds 314 at its peak. A pass
-// of it on fresh regions faults about 210,000 pages in, 168,000 of them its
-// regions'; run again on the regions kept, about 25,000 (left to the heap,
-// 23,000 to 131,000: it reused them from the third pass on, and not always).
-// 512 regions (1 GB) keep a load of that size and more. Kept regions do not
-// raise the process's peak (the benchmark's went from 1.2-1.3 GB down to
-// 0.9 GB): they are what a load held before giving them back, and a load of
-// the same rows asks again for as many, alone and in a row, before any fresh
-// one; they wait at most until the next run of a process ends.
+// month (2.4 million rows) takes 329 regions and holds 314 at its peak; 512
+// regions (1 GB) keep a load of that size and more within a run. A pass of it
+// faults about 162,000 pages in and peaks at 0.69 GB (216,000 and 0.9 GB when
+// fresh regions were heap blocks cleared whole). Kept regions do not raise the
+// process's peak: they are what a load held before giving them back, and a
+// load asks again for as many, alone and in a row, before any fresh one; they
+// wait at most until the run ends. Outside a run, what a closed list gives
+// back is not kept past MaximoForaDeExecucao regions (16 MB): the desktop with
+// that list closed holds 0.6 GB less (2.4 GB instead of 3.1 GB, the rest free
+// memory the heap keeps).
 
 #include "NRegioes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
-void Liberar(char *inicio)
+// n zeroed regions in a row, aligned to their size: a mapping one region
+// larger, trimmed at both ends.
+char *Mapear(size_t n)
 {
-    ::operator delete(inicio, std::align_val_t(NRegioes::Tamanho));
+    const size_t tamanho = n * NRegioes::Tamanho;
+    void *p = mmap(nullptr, tamanho + NRegioes::Tamanho, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    char *bloco = static_cast<char *>(p);
+    char *inicio = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(bloco) + NRegioes::Tamanho - 1)
+                                            & ~std::uintptr_t(NRegioes::Tamanho - 1));
+    if (inicio != bloco)
+        munmap(bloco, size_t(inicio - bloco));
+    if (char *fim = inicio + tamanho; fim != bloco + tamanho + NRegioes::Tamanho)
+        munmap(fim, size_t(bloco + tamanho + NRegioes::Tamanho - fim));
+    return inicio;
+}
+
+void Liberar(char *inicio, size_t n)
+{
+    munmap(inicio, n * NRegioes::Tamanho);
 }
 
 struct TGlobal {
     NRegioes::TGuarda Guarda{NRegioes::MaximoGuardadas};
     std::mutex Trava;
-    int Execucoes = 0;
+    std::atomic<int> Execucoes{0};
 };
 
 // Never destroyed: a dataset freed by a static destructor still gives back.
@@ -48,14 +71,13 @@ char *NRegioes::Tomar(size_t n)
 {
     if (char *guardada = Global().Guarda.Tomar(n))
         return guardada;
-    char *inicio = static_cast<char *>(::operator new(n * Tamanho, std::align_val_t(Tamanho)));
-    std::memset(inicio, 0, n * Tamanho);
-    return inicio;
+    return Mapear(n);
 }
 
 void NRegioes::Devolver(char *inicio, size_t n, size_t usado)
 {
-    Global().Guarda.Devolver(inicio, n, usado);
+    TGlobal &g = Global();
+    g.Guarda.Devolver(inicio, n, usado, g.Execucoes.load() > 0 ? MaximoGuardadas : MaximoForaDeExecucao);
 }
 
 size_t NRegioes::Guardadas()
@@ -88,17 +110,17 @@ char *NRegioes::TGuarda::Tomar(size_t n)
     return livre.Inicio;
 }
 
-void NRegioes::TGuarda::Devolver(char *inicio, size_t n, size_t usado)
+void NRegioes::TGuarda::Devolver(char *inicio, size_t n, size_t usado, size_t limite)
 {
     {
         const std::lock_guard trava(FTrava);
-        if (FRegioes + n <= FMaximo) {
+        if (FRegioes + n <= std::min(FMaximo, limite)) {
             F.push_back({inicio, n, std::min(usado, n * Tamanho)});
             FRegioes += n;
             return;
         }
     }
-    Liberar(inicio);
+    Liberar(inicio, n);
 }
 
 void NRegioes::TGuarda::Soltar()
@@ -111,7 +133,7 @@ void NRegioes::TGuarda::Soltar()
         FRegioes = 0;
     }
     for (const TLivre &l : soltas)
-        Liberar(l.Inicio);
+        Liberar(l.Inicio, l.Regioes);
 }
 
 size_t NRegioes::TGuarda::Quantas() const

@@ -3,11 +3,14 @@
 // (TnRegioes), and their large arrays of rows (TnAlocadorGrande): zeroed
 // blocks of the heap aligned to their size.
 //
-// Regions given back are kept (TGuarda) and handed out again, zeroed where
-// they were written, before fresh ones are taken from the heap; what is
-// kept goes back to the heap when the outermost run of a process ends
-// (TExecucao). A list emptied and loaded again, or closed and run again, takes
-// the pages of the last load instead of faulting fresh ones in.
+// Regions are mapped from the system each on its own, so that one given back
+// to it leaves the process at once. Regions given back during the run of a
+// process (TExecucao) are kept (TGuarda) and handed out again, zeroed where
+// they were written, before fresh ones are mapped; what is kept goes back to
+// the system when the outermost run ends. A list emptied and loaded again in a
+// run, or run again by it, takes the pages of the last load instead of
+// faulting fresh ones in. Outside a run (a grid closed on the desktop) no more
+// than a few are kept: the rest go back at once.
 
 #include <cstddef>
 #include <memory>
@@ -17,8 +20,10 @@
 namespace NRegioes {
 
 constexpr size_t Tamanho = size_t(2) << 20;
-// The regions kept at most (why so many: NRegioes.cpp).
+// The regions kept at most during a run (why so many: NRegioes.cpp), and
+// outside any run.
 constexpr size_t MaximoGuardadas = 512;
+constexpr size_t MaximoForaDeExecucao = 8;
 
 // n zeroed regions in a row, aligned to Tamanho, and their giving back; usado
 // is how many bytes from the start may have been written (the rest still reads
@@ -37,10 +42,10 @@ public:
     TGuarda &operator=(const TGuarda &) = delete;
     // n regions in a row kept, zeroed; null when none are.
     char *Tomar(size_t n = 1);
-    // Keeps the n regions, or gives them back to the heap when keeping them
-    // would pass maximo.
-    void Devolver(char *inicio, size_t n, size_t usado);
-    // Everything kept goes back to the heap.
+    // Keeps the n regions, or gives them back to the system when keeping them
+    // would pass maximo (or limite, when smaller).
+    void Devolver(char *inicio, size_t n, size_t usado, size_t limite = size_t(-1));
+    // Everything kept goes back to the system.
     void Soltar();
     // The regions kept.
     size_t Quantas() const;
@@ -61,7 +66,7 @@ private:
 size_t Guardadas();
 
 // The run of a process: when the outermost one ends, what Devolver kept goes
-// back to the heap.
+// back to the system.
 class TExecucao {
 public:
     TExecucao();

@@ -3,6 +3,7 @@
 #include "EnErroBanco.h"
 #include "Nutil.h"
 #include "SqlTexto.h"
+#include "TLeitorSQL.h"
 #include "TnClientDataSet.h"
 #include "TValorSQL.h"
 #include "TnDMConexao.h"
@@ -121,6 +122,10 @@ QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo)
         return valor.toLongLong();
     case QMetaType::Float: return valor.toDouble();
     case QMetaType::QChar: return valor.toString();
+    case QMetaType::QString:
+        if (static_cast<const QString *>(valor.constData())->isNull())
+            return QStringLiteral("");
+        return valor;
     default: return valor;
     }
 }
@@ -337,6 +342,7 @@ struct TComando::TDados {
     QList<TTipoValorSQL> CastsPG;
     std::vector<Oid> TiposPG;
     bool TiposPGLidos = false;
+    bool EmLeitura = false;
 };
 
 TComando::TComando(TnDMConexao &conexao, const QString &sql)
@@ -357,6 +363,8 @@ TComando::~TComando()
 }
 
 const QStringList &TComando::Nomes() const { return d->Partes.Nomes; }
+bool TComando::EmLeitura() const { return d->EmLeitura; }
+void TComando::MarcarLeitura(bool emLeitura) { d->EmLeitura = emLeitura; }
 const QList<TTipoValorSQL> &TComando::TiposDeclarados() const { return d->Declarados; }
 
 void TComando::DeclararTipos(const QList<TTipoValorSQL> &tipos)
@@ -398,6 +406,12 @@ void TComando::ConferirValores(const QVariantList &valores) const
     if (valores.size() != d->Partes.Nomes.size())
         throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de parâmetros (%2) em: %3")
                          .arg(valores.size()).arg(d->Partes.Nomes.size()).arg(FSQL));
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        if (!TValorSQL::Aceito(valores[i])) {
+            const QString &nome = d->Partes.Nomes[i];
+            const QString coluna = SqlTexto::ColunaDoParametro(FSQL, nome);
+            TValorSQL(valores[i]).Recusar(coluna.isEmpty() ? QLatin1Char(':') + nome : coluna);
+        }
 }
 
 QList<TTipoValorSQL> TComando::CastsPostgreSQL(const QVariantList &valores) const
@@ -420,6 +434,7 @@ void TComando::Rodar(const QVariantList &valores)
     ConferirValores(valores);
     const int n = int(valores.size());
     const TTipoBanco motor = FConexao.TipoBanco();
+    TLeitorSQL::LiberarConexao(FConexao);
     const QList<TTipoValorSQL> casts = motor == TTipoBanco::PostgreSQL ? CastsPostgreSQL(valores) : QList<TTipoValorSQL>();
     if (!d->Preparado || casts != d->CastsPreparados)
         Preparar(casts);
@@ -525,7 +540,10 @@ enum : Oid {
 QSqlError ErroPostgreSQL(const TnDMConexao &conexao, const char *motivo, const PGresult *resultado)
 {
     auto *pg = static_cast<PGconn *>(conexao.HandleNativo());
-    QString texto = pg ? QString::fromUtf8(PQerrorMessage(pg)) : QString();
+    // A result's own text (a reader's result read ahead outlives the
+    // connection's last message), else the connection's.
+    const char *proprio = resultado ? PQresultErrorMessage(resultado) : "";
+    QString texto = *proprio ? QString::fromUtf8(proprio) : pg ? QString::fromUtf8(PQerrorMessage(pg)) : QString();
     QString codigo;
     if (resultado) {
         codigo = QString::fromLatin1(PQresultErrorField(resultado, PG_DIAG_SQLSTATE));
@@ -733,6 +751,11 @@ void TComando::EnviarPostgreSQL(const QVariantList &valores)
 
 qint64 TComando::Executar(const QVariantList &valores)
 {
+    if (d->EmLeitura) {
+        TComando proprio(FConexao, FSQL);
+        proprio.DeclararTipos(d->Declarados);
+        return proprio.Executar(valores);
+    }
     // On SQLite a text with parameters runs through the engine's own interface,
     // bound as the driver binds; the same error and the same count of rows.
     if (FConexao.TipoBanco() == TTipoBanco::SQLite && !d->Partes.Nomes.isEmpty()) {
@@ -756,6 +779,11 @@ qint64 TComando::Executar(const QVariantList &valores)
 
 TResultadoSQL TComando::Consultar(const QVariantList &valores)
 {
+    if (d->EmLeitura) {
+        TComando proprio(FConexao, FSQL);
+        proprio.DeclararTipos(d->Declarados);
+        return proprio.Consultar(valores);
+    }
     TResultadoSQL r;
     // A column's name as the engine gives it, kept in upper case.
     const auto nomeColuna = [this](int i, const QString &nome) {

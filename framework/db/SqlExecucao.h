@@ -26,7 +26,8 @@ namespace SqlExecucao {
 
 // The value as bound on the engine: dates and date-times as ISO texts (on SQLite a
 // date-time at midnight as its date), the zero date as NULL, booleans as 1/0,
-// integers as 64-bit.
+// integers as 64-bit, a null text (QString()) as an empty text (as TValorSQL
+// writes it).
 QVariant ValorParaMotor(const QVariant &valor, TTipoBanco tipo);
 // A column of the current row of a statement stepped through SQLite's own
 // interface, as the driver would give it.
@@ -79,7 +80,9 @@ public:
     void DeclararTipos(const QList<TTipoValorSQL> &tipos);
     const QList<TTipoValorSQL> &TiposDeclarados() const;
 
-    // Raises EnErro unless there is one value per distinct name.
+    // Raises EnErro unless there is one value per distinct name, each one that
+    // may be written (TValorSQL::Aceito: not a real that is not finite, nor a
+    // text holding U+0000), naming the column that was to take a refused one.
     void ConferirValores(const QVariantList &valores) const;
     // Runs with one value per distinct name; raises EnErro on a count mismatch
     // and EnErroBanco on an engine error. Gives the rows affected.
@@ -98,6 +101,11 @@ public:
     // to the values; the caller resets it when done with it. nullptr on
     // PostgreSQL.
     sqlite3_stmt *VincularSQLite(const QVariantList &valores);
+    // An open reader (TLeitorSQL) holds the statement from its run to its last
+    // row: meanwhile Executar and Consultar run the text on a statement of their
+    // own, so that the reader's place is not reset under it.
+    bool EmLeitura() const;
+    void MarcarLeitura(bool emLeitura);
 
 private:
     struct TDados;

@@ -272,4 +272,43 @@ bool TemComparacaoComNull(const QString &sql)
     return false;
 }
 
+QString ColunaDoParametro(const QString &sql, const QString &nome)
+{
+    QList<TToken> t = Tokenizar(sql);
+    t.removeIf([](const TToken &k) { return k.Tipo == TTipoToken::Espaco || k.Tipo == TTipoToken::Comentario; });
+    const auto texto = [&](qsizetype k) { return sql.mid(t[k].Inicio, t[k].Tamanho); };
+    const auto simbolo = [&](qsizetype k, char c) {
+        return k >= 0 && k < t.size() && t[k].Tipo == TTipoToken::Simbolo && t[k].Tamanho == 1
+               && sql[t[k].Inicio] == QLatin1Char(c);
+    };
+    const auto palavra = [&](qsizetype k) { return k >= 0 && k < t.size() && t[k].Tipo == TTipoToken::Palavra; };
+    qsizetype p = 0;
+    while (p + 1 < t.size() && !(simbolo(p, ':') && palavra(p + 1) && texto(p + 1).compare(nome, Qt::CaseInsensitive) == 0))
+        ++p;
+    if (p + 1 >= t.size())
+        return QString();
+    if (simbolo(p - 1, '=') && palavra(p - 2))
+        return texto(p - 2).toUpper();
+    // In a list of values: its position, and the column at the same position
+    // of the list before VALUES.
+    int posicao = 0, nivel = 0;
+    qsizetype k = p - 1;
+    for (; k >= 0; --k) {
+        if (simbolo(k, ')'))
+            ++nivel;
+        else if (simbolo(k, '(') && nivel-- == 0)
+            break;
+        else if (simbolo(k, ',') && nivel == 0)
+            ++posicao;
+    }
+    if (!palavra(k - 1) || texto(k - 1).compare(QLatin1String("VALUES"), Qt::CaseInsensitive) != 0
+        || !simbolo(k - 2, ')'))
+        return QString();
+    QStringList colunas;
+    for (k -= 3; k >= 0 && !simbolo(k, '('); --k)
+        if (palavra(k) && !simbolo(k + 1, '.'))
+            colunas.prepend(texto(k).toUpper());
+    return posicao < colunas.size() ? colunas[posicao] : QString();
+}
+
 } // namespace SqlTexto

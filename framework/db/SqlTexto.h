@@ -46,4 +46,10 @@ QString ReescreverParaSQLite(const QString &sql);
 // True when the text compares with NULL by "=" or "<>" outside literals.
 bool TemComparacaoComNull(const QString &sql);
 
+// The column a named parameter is written to or compared with, at its first
+// place in the statement: "COLUMN = :name" (a qualified name gives its last
+// part), or its position in "INSERT ... (columns) VALUES (values)"; upper case.
+// Empty when the statement does not say.
+QString ColunaDoParametro(const QString &sql, const QString &nome);
+
 } // namespace SqlTexto

@@ -11,7 +11,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <charconv>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -23,20 +25,23 @@ namespace {
 // The rows of a statement read through libpq on the connection's own session, in
 // single-row mode (one row in memory at a time, as the driver reads). A
 // connection sends one result at a time: the reading that has the connection is
-// noted per connection, so that a statement sent by another reader first takes
-// the rest of it (that reader then fails as the driver's did: "Unable to get
-// result"); a statement run by the driver meanwhile takes the rest itself, which
-// the reading sees as its results ending with no end.
+// noted per connection, so that before another statement is sent on it (another
+// reader's, or a command's: TLeitorSQL::LiberarConexao) the rest of the reading's
+// rows are read into its memory, where it goes on reading them. A statement
+// sent past that (the driver's own) takes the rest itself, which the reading
+// sees as its results ending with no end.
 struct TLeituraPG {
     PGconn *Conexao = nullptr;
     PGresult *Linha = nullptr;   // the current row's result; at the end, the closing one
     bool Primeira = false;       // Linha holds the first row, not yet stepped to
-    bool Perdida = false;        // another reader took the connection
     bool Ativa = false;          // its results are still coming on the connection
+    bool Retida = false;         // its results were read into Retidos
+    std::deque<PGresult *> Retidos;
 
     struct TAtivas {
         QMutex Trava;
         QHash<PGconn *, TLeituraPG *> PorConexao;
+        std::atomic<int> Quantas{0};
     };
     static TAtivas &Ativas()
     {
@@ -44,23 +49,43 @@ struct TLeituraPG {
         return a;
     }
 
-    // Takes the connection for a new statement: what is left of another
-    // reading is read and dropped.
+    // The reading that has the connection, taken off it (its results still
+    // to be read); nullptr when none has.
+    static TLeituraPG *Tirar(PGconn *pg)
+    {
+        TAtivas &a = Ativas();
+        if (a.Quantas.load(std::memory_order_relaxed) == 0)
+            return nullptr;
+        QMutexLocker trava(&a.Trava);
+        TLeituraPG *ativa = a.PorConexao.take(pg);
+        a.Quantas.store(int(a.PorConexao.size()), std::memory_order_relaxed);
+        if (ativa)
+            ativa->Ativa = false;
+        return ativa;
+    }
+    // Reads the rest of the reading that has the connection into its memory,
+    // leaving the connection free for another statement.
+    static void ReterAtiva(PGconn *pg)
+    {
+        if (TLeituraPG *ativa = Tirar(pg)) {
+            while (PGresult *r = PQgetResult(pg))
+                ativa->Retidos.push_back(r);
+            ativa->Retida = true;
+        }
+    }
+
+    // Takes the connection for a new statement, the rest of another reading
+    // first read into that one.
     void Tomar(PGconn *pg)
     {
         Conexao = pg;
-        {
-            TAtivas &a = Ativas();
-            QMutexLocker trava(&a.Trava);
-            TLeituraPG *&ativa = a.PorConexao[pg];
-            if (ativa) {
-                ativa->Perdida = true;
-                ativa->Ativa = false;
-            }
-            ativa = this;
-            Ativa = true;
-        }
+        ReterAtiva(pg);
         Descartar();
+        TAtivas &a = Ativas();
+        QMutexLocker trava(&a.Trava);
+        a.PorConexao.insert(pg, this);
+        a.Quantas.store(int(a.PorConexao.size()), std::memory_order_relaxed);
+        Ativa = true;
     }
     void Soltar()
     {
@@ -72,10 +97,22 @@ struct TLeituraPG {
         auto it = a.PorConexao.find(Conexao);
         if (it != a.PorConexao.end() && *it == this)
             a.PorConexao.erase(it);
+        a.Quantas.store(int(a.PorConexao.size()), std::memory_order_relaxed);
     }
-    void Descartar() const
+    // The next result of the statement; nullptr after the last.
+    PGresult *Proximo()
     {
-        while (PGresult *r = PQgetResult(Conexao))
+        if (!Retida)
+            return PQgetResult(Conexao);
+        if (Retidos.empty())
+            return nullptr;
+        PGresult *r = Retidos.front();
+        Retidos.pop_front();
+        return r;
+    }
+    void Descartar()
+    {
+        while (PGresult *r = Proximo())
             PQclear(r);
     }
     // The results end (or fail): the rest read, the connection given back.
@@ -87,7 +124,7 @@ struct TLeituraPG {
     ~TLeituraPG()
     {
         // A reader left half-way leaves the connection ready for the next statement.
-        if (Ativa)
+        if (Ativa || Retida)
             Terminar();
         PQclear(Linha);
     }
@@ -115,11 +152,31 @@ struct TLeitorSQL::TDados {
     int ColunaTipo = -1;
     int Tipo = SQLITE_NULL;
 
+    bool Retendo = false;                // holds Comando (TComando::MarcarLeitura)
+
     TDados(TnDMConexao &conexao, const QString &sql) : Conexao(conexao), SQL(sql) {}
-    ~TDados()
+    ~TDados() { Soltar(); }
+
+    // The statement taken for the reading: the one kept on the connection,
+    // unless another open reader is stepping through it.
+    void Reter()
     {
+        Comando = SqlExecucao::ComandoGuardado(Conexao, SQL);
+        if (Comando->EmLeitura())
+            Comando = std::make_shared<SqlExecucao::TComando>(Conexao, SQL);
+        Comando->MarcarLeitura(true);
+        Retendo = true;
+    }
+    // The statement given back once its rows are read (reset on SQLite), free
+    // for the next run of its text.
+    void Soltar()
+    {
+        if (!Retendo)
+            return;
+        Retendo = false;
         if (Instrucao)
             sqlite3_reset(Instrucao);
+        Comando->MarcarLeitura(false);
     }
 
     [[noreturn]] void ErroSQLite() const
@@ -137,6 +194,7 @@ struct TLeitorSQL::TDados {
         } catch (...) {
             PQclear(r);
             Pg.Terminar();
+            Soltar();
             throw;
         }
     }
@@ -241,6 +299,7 @@ struct TLeitorSQL::TDados {
         case PGRES_TUPLES_OK: case PGRES_COMMAND_OK:
             Fim = true;
             Pg.Terminar();
+            Soltar();
             break;
         default: ErroPG("Unable to create query", r);
         }
@@ -257,9 +316,7 @@ struct TLeitorSQL::TDados {
             Pg.Primeira = false;
             return true;
         }
-        if (Pg.Perdida)
-            ErroPG("Unable to get result", nullptr);
-        PGresult *r = PQgetResult(Pg.Conexao);
+        PGresult *r = Pg.Proximo();
         // No closing result: the driver ran another statement and took the rest.
         if (!r)
             ErroPG("Unable to get result", nullptr);
@@ -273,6 +330,7 @@ struct TLeitorSQL::TDados {
             Pg.Linha = r;
             Fim = true;
             Pg.Terminar();
+            Soltar();
             return false;
         default: ErroPG("Unable to get result", r);
         }
@@ -282,10 +340,7 @@ struct TLeitorSQL::TDados {
 TLeitorSQL::TLeitorSQL(const QString &sql, const QVariantList &valores, TnDMConexao *conexao)
     : d(std::make_unique<TDados>(conexao ? *conexao : nDMConexao(), sql))
 {
-    // The statement kept on the connection, unless another open reader is stepping through it.
-    d->Comando = SqlExecucao::ComandoGuardado(d->Conexao, sql);
-    if (d->Comando.use_count() > 2)
-        d->Comando = std::make_shared<SqlExecucao::TComando>(d->Conexao, sql);
+    d->Reter();
     if (d->Conexao.TipoBanco() == TTipoBanco::PostgreSQL) {
         d->AbrirPostgreSQL(valores);
         return;
@@ -301,6 +356,14 @@ TLeitorSQL::TLeitorSQL(const QString &sql, const QVariantMap &valores, TnDMConex
 
 TLeitorSQL::~TLeitorSQL() = default;
 
+void TLeitorSQL::LiberarConexao(TnDMConexao &conexao)
+{
+    if (TLeituraPG::Ativas().Quantas.load(std::memory_order_relaxed) == 0
+        || conexao.TipoBanco() != TTipoBanco::PostgreSQL)
+        return;
+    TLeituraPG::ReterAtiva(static_cast<PGconn *>(conexao.HandleNativo()));
+}
+
 bool TLeitorSQL::Proxima()
 {
     if (d->Fim)
@@ -314,7 +377,7 @@ bool TLeitorSQL::Proxima()
     d->Fim = true;
     if (rc != SQLITE_DONE)
         d->ErroSQLite();
-    sqlite3_reset(d->Instrucao);
+    d->Soltar();
     return false;
 }
 

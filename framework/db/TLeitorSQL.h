@@ -13,13 +13,16 @@
 // as 0, an empty text or an invalid date. The statement runs on the session's
 // connection when none is given; an engine error raises EnErroBanco. The
 // statement is the one kept on the connection (SqlExecucao::ComandoGuardado),
-// parsed once however often the text is read. On SQLite the rows are stepped
-// through the engine's own interface and on PostgreSQL read through libpq in
-// single-row mode, the values read from the engine's own bytes (no variant per
-// value) and converted as the driver converts them. On PostgreSQL a connection
-// reads one result at a time: a statement run while a reader has rows left
-// takes them, and that reader then fails at its next row; a reader destroyed
-// half-way reads and drops the rest.
+// parsed once however often the text is read, unless another open reader is
+// stepping through it; while the reader has rows left, a run of the same text
+// (Nutildb::ConsultarSQL, ExecutarSQL) takes a statement of its own. On SQLite
+// the rows are stepped through the engine's own interface and on PostgreSQL
+// read through libpq in single-row mode, the values read from the engine's own
+// bytes (no variant per value) and converted as the driver converts them. On
+// PostgreSQL a connection reads one result at a time: before the framework
+// sends another statement while a reader has rows left, it reads them into the
+// reader's memory (LiberarConexao), and the reader goes on with them; a reader
+// destroyed half-way reads and drops the rest.
 
 #include <QDate>
 #include <QString>
@@ -36,6 +39,11 @@ public:
     ~TLeitorSQL();
     TLeitorSQL(const TLeitorSQL &) = delete;
     TLeitorSQL &operator=(const TLeitorSQL &) = delete;
+
+    // Before another statement is sent on a PostgreSQL connection: the rows left
+    // to the reader reading on it are read into that reader. Nothing on SQLite
+    // or when no reader is reading.
+    static void LiberarConexao(TnDMConexao &conexao);
 
     // Moves to the next row; false after the last.
     bool Proxima();

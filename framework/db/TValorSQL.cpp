@@ -137,6 +137,44 @@ TValorSQL::TValorSQL(const QVariant &valor)
     }
 }
 
+namespace {
+
+bool TextoAceito(QStringView texto)
+{
+    return !texto.contains(QChar(0));
+}
+
+} // namespace
+
+bool TValorSQL::Aceito() const
+{
+    if (const double *x = std::get_if<double>(&FValor))
+        return std::isfinite(*x);
+    if (const QString *t = std::get_if<QString>(&FValor))
+        return TextoAceito(*t);
+    return true;
+}
+
+bool TValorSQL::Aceito(const QVariant &valor)
+{
+    switch (valor.metaType().id()) {
+    case QMetaType::Double: return std::isfinite(*static_cast<const double *>(valor.constData()));
+    case QMetaType::Float: return std::isfinite(*static_cast<const float *>(valor.constData()));
+    case QMetaType::QString: return TextoAceito(*static_cast<const QString *>(valor.constData()));
+    case QMetaType::QChar: return *static_cast<const QChar *>(valor.constData()) != QChar(0);
+    default: return true;
+    }
+}
+
+void TValorSQL::Recusar(const QString &coluna) const
+{
+    const double *x = std::get_if<double>(&FValor);
+    const QString valor = x ? QString::number(*x) : QStringLiteral("texto com caractere nulo");
+    if (coluna.startsWith(QLatin1Char(':')))
+        throw EnErro(QStringLiteral("Valor inválido (%1) no parâmetro %2").arg(valor, coluna));
+    throw EnErro(QStringLiteral("Valor inválido (%1) na coluna %2").arg(valor, coluna));
+}
+
 int TValorSQL::VincularSQLite(sqlite3_stmt *instrucao, int n) const
 {
     return std::visit(

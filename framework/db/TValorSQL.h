@@ -8,6 +8,10 @@
 // - a date-time at midnight is written on SQLite as its date;
 // - booleans are 1/0 integers; a null text (QString()) is an empty text, not NULL;
 // - a null variant, typed or not, is NULL.
+// A real that is not finite (NaN, infinities) and a text holding U+0000 are
+// not written: the engines would not keep them alike (SQLite keeps a NaN as
+// NULL and a text past its U+0000; PostgreSQL refuses both in COPY). Writers
+// ask Aceito and raise Recusar, naming the column, before writing.
 
 #include <QByteArray>
 #include <QDate>
@@ -43,6 +47,13 @@ public:
     TValorSQL(T *) = delete;
 
     bool Nulo() const { return std::holds_alternative<std::monostate>(FValor); }
+    // Whether the value may be written (see above).
+    bool Aceito() const;
+    // The same for a variant, as it is taken.
+    static bool Aceito(const QVariant &valor);
+    // Raises EnErro for a value not Aceito, naming the column that was to take
+    // it or, when that is not known, the parameter (":NAME").
+    [[noreturn]] void Recusar(const QString &coluna) const;
 
     // Bound as parameter n (from 1) of an SQLite statement; the engine's code.
     int VincularSQLite(sqlite3_stmt *instrucao, int n) const;

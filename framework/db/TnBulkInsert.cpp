@@ -2,6 +2,7 @@
 #include "EnErro.h"
 #include "EnErroBanco.h"
 #include "Nutildb.h"
+#include "TLeitorSQL.h"
 #include "TnDMConexao.h"
 
 #include <QRegularExpression>
@@ -103,6 +104,11 @@ void TnBulkInsert::Descarregar()
 {
     if (d->Linhas == 0)
         return;
+    // A value the engines would not keep alike stops the batch before any of it is written.
+    const size_t colunas = size_t(d->Colunas.size());
+    for (size_t k = 0; k < d->Valores.size(); ++k)
+        if (!d->Valores[k].Aceito())
+            d->Valores[k].Recusar(d->Colunas[qsizetype(k % colunas)]);
     EmTransacao(*d->Conexao, [this] {
         if (d->Conexao->Dialeto().EhPostgreSQL())
             GravarPostgreSQL();
@@ -138,6 +144,7 @@ void TnBulkInsert::GravarPostgreSQL()
             PQclear(resto);
         throw EnErroBanco(msg, estado, comando);
     };
+    TLeitorSQL::LiberarConexao(*d->Conexao);
     PGresult *r = PQexec(pg, comando.toUtf8().constData());
     if (PQresultStatus(r) != PGRES_COPY_IN)
         falha(r);

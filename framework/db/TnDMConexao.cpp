@@ -4,6 +4,7 @@
 #include "EnErroBanco.h"
 #include "Nutil.h"
 #include "SqlExecucao.h"
+#include "TLeitorSQL.h"
 
 #include <QAtomicInt>
 #include <QDebug>
@@ -363,6 +364,7 @@ void TnDMConexao::Executar(const QString &sql)
 {
     if (SqlExecucao::MudaEsquema(sql))
         SqlExecucao::EsquecerComandos(*this);
+    TLeitorSQL::LiberarConexao(*this);
     QSqlQuery q(Banco());
     if (!q.exec(sql))
         SqlExecucao::LancarErro(*this, q.lastError(), sql);

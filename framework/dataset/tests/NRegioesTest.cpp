@@ -63,9 +63,20 @@ TEST(NRegioes, DevolvidaVoltaZeradaAteOLimite)
 }
 
 // The regions given back are kept through a run of a process and the runs it
-// drives, and go back to the heap when the outermost ends.
+// drives, and go back to the system when the outermost ends; outside a run
+// (a grid closed) only a few are kept.
 TEST(NRegioes, GuardadasAteOFimDaExecucao)
 {
+    {
+        std::vector<char *> lista;
+        for (size_t i = 0; i < 3 * NRegioes::MaximoForaDeExecucao; ++i)
+            lista.push_back(NRegioes::Tomar());
+        for (char *r : lista)
+            NRegioes::Devolver(r);
+        EXPECT_EQ(NRegioes::Guardadas(), NRegioes::MaximoForaDeExecucao);
+        const NRegioes::TExecucao fim;
+    }
+    EXPECT_EQ(NRegioes::Guardadas(), 0u);
     const size_t tamanho = NRegioes::Tamanho;
     const std::vector<char> zeros(tamanho);
     {

@@ -9,6 +9,7 @@
 #include "VexaTestBanco.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -122,15 +123,17 @@ namespace {
 
 // One value written to one column, and what each engine holds afterwards: on
 // SQLite its storage class and text (a real with 17 digits), on PostgreSQL the
-// column's text; "NULL" for a NULL.
+// column's text; "NULL" for a NULL; RECUSADO for a value refused on both paths
+// with an error naming the column, nothing written.
 struct TValorGravado {
     const char *Coluna;
     QVariant Valor;
     QString SQLite, PostgreSQL;
-    // Only through the bulk insert: a bound null keeps its type, and PostgreSQL's
-    // driver binds a null text as NULL.
+    // Only through the bulk insert: a bound null keeps its type.
     bool SoEmMassa = false;
 };
+
+const QString RECUSADO = QStringLiteral("recusado");
 
 QString Guardado(bool pg, const char *coluna, int seq)
 {
@@ -185,39 +188,98 @@ TEST_F(ConsultaEmDataSet, CadaTipoDeValorGravadoExatamenteEmMassaEPorParametro)
         {"T", QDateTime(QDate(2024, 2, 1), QTime(0, 0)), "text:2024-02-01", "2024-02-01 00:00:00"},
         {"T", QDateTime(QDate(1899, 12, 30), QTime(10, 0)), "null:NULL", "NULL"},
         {"X", QString(""), "text:", ""},
-        {"X", QString(), "text:", "", true},
+        {"X", QString(), "text:", ""},
         {"X", texto, "text:" + texto, texto},
         {"R", 0.1 + 0.2, "real:0.30000000000000004", "0.30000000000000004"},
+        {"R", qQNaN(), RECUSADO, RECUSADO},
+        {"R", qInf(), RECUSADO, RECUSADO},
+        {"N", -qInf(), RECUSADO, RECUSADO},
+        {"R", QVariant(float(qQNaN())), RECUSADO, RECUSADO},
+        {"X", QString(QStringLiteral("antes") + QChar(0) + QStringLiteral("depois")), RECUSADO, RECUSADO},
+        {"X", QVariant(QChar(0)), RECUSADO, RECUSADO},
     };
+    const auto recusado = [](const TValorGravado &c) { return c.SQLite == RECUSADO; };
     const bool pg = EhPostgreSQL();
     int seq = 0;
+    const auto linha = [](int seq, const TValorGravado &c) {
+        QVariantList l(7);
+        l[0] = seq;
+        l[QByteArray("IRNDTX").indexOf(c.Coluna[0]) + 1] = c.Valor;
+        return l;
+    };
+    // A refused value raises on each path, whether the statement names its
+    // column or not, and leaves nothing written.
+    const auto erro = [](const std::function<void()> &gravar) {
+        try {
+            gravar();
+        } catch (const EnErro &e) {
+            return e.Mensagem();
+        }
+        return QStringLiteral("(gravado)");
+    };
     {
         TnBulkInsert b("VALORES", {"SEQ", "I", "R", "N", "D", "T", "X"});
-        for (const TValorGravado &c : casos) {
-            QVariantList linha(7);
-            linha[0] = ++seq;
-            linha[QByteArray("IRNDTX").indexOf(c.Coluna[0]) + 1] = c.Valor;
-            b.Adicionar(linha);
-        }
+        for (const TValorGravado &c : casos)
+            if (!recusado(c))
+                b.Adicionar(linha(++seq, c));
         b.Finalizar();
     }
     for (const TValorGravado &c : casos) {
-        if (c.SoEmMassa)
+        if (c.SoEmMassa || recusado(c))
             continue;
         Nutildb::ExecutarSQLDireto(QStringLiteral("insert into VALORES (SEQ, %1) values (:S, :V)").arg(c.Coluna),
                                    {++seq, c.Valor});
     }
+    const qint64 gravadas = seq;
+    for (const TValorGravado &c : casos) {
+        if (!recusado(c))
+            continue;
+        const QString motivo = c.Valor.metaType().id() == QMetaType::Double || c.Valor.metaType().id() == QMetaType::Float
+                                   ? QString::number(c.Valor.toDouble())
+                                   : QStringLiteral("texto com caractere nulo");
+        const QString naColuna = QStringLiteral("Valor inválido (%1) na coluna %2").arg(motivo, c.Coluna);
+        EXPECT_EQ(erro([&] {
+                      TnBulkInsert b("VALORES", {"SEQ", "I", "R", "N", "D", "T", "X"});
+                      b.Adicionar(linha(1000, c));
+                      b.Adicionar(linha(1001, casos[0]));
+                      b.Finalizar();
+                  }),
+                  naColuna);
+        EXPECT_EQ(erro([&] {
+                      Nutildb::ExecutarSQLDireto(
+                          QStringLiteral("insert into VALORES (SEQ, %1) values (:S, :V)").arg(c.Coluna), {1000, c.Valor});
+                  }),
+                  naColuna);
+        EXPECT_EQ(erro([&] {
+                      Nutildb::ExecutarSQLDireto(QStringLiteral("update VALORES set %1 = :V where SEQ = :S").arg(c.Coluna),
+                                                 {c.Valor, 1});
+                  }),
+                  naColuna);
+        EXPECT_EQ(erro([&] { Nutildb::ConsultarSQL(QStringLiteral("select count(*) from VALORES where :V is null"), {c.Valor}); }),
+                  QStringLiteral("Valor inválido (%1) no parâmetro :V").arg(motivo));
+    }
+    EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("select count(*), max(SEQ) from VALORES where SEQ > :S"), {0})
+                  .Linhas.value(0),
+              QVariantList({gravadas, gravadas}));
     seq = 0;
     for (const TValorGravado &c : casos) {
+        if (recusado(c))
+            continue;
         const QString esperado = pg ? c.PostgreSQL : c.SQLite;
         EXPECT_EQ(Guardado(pg, c.Coluna, ++seq).toStdString(), esperado.toStdString()) << "em massa: " << seq;
     }
     for (const TValorGravado &c : casos) {
-        if (c.SoEmMassa)
+        if (c.SoEmMassa || recusado(c))
             continue;
         const QString esperado = pg ? c.PostgreSQL : c.SQLite;
         EXPECT_EQ(Guardado(pg, c.Coluna, ++seq).toStdString(), esperado.toStdString()) << "por parâmetro: " << seq;
     }
+    // A null text is an empty text on both paths and both engines.
+    EXPECT_EQ(Nutildb::ConsultarSQL(QStringLiteral("select count(*) from VALORES where X = :X"), {QString()})
+                  .Linhas.value(0)
+                  .value(0)
+                  .toLongLong(),
+              4);
 
     // Plain C++ values give what their variants give.
     {

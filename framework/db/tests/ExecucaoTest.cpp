@@ -274,6 +274,44 @@ TEST_F(Execucao, LeitoresDoMesmoTexto)
     EXPECT_THROW(TLeitorSQL semValores(sql, QVariantList{}), EnErro);
 }
 
+// A tree read level by level runs the reader's own text inside its loop: the
+// run, as a query, as a command and as a reader of its own, leaves the reader
+// where it was, and a failure read ahead for the reader is raised at its row.
+TEST_F(Execucao, LeitorComOMesmoTextoDentroDoLaco)
+{
+    const QString sql = QStringLiteral("with recursive s(x) as (select 1 union all select x + 1 from s where x < :N) "
+                                       "select x, 100 / (x - :Z) from s");
+    QStringList lidos, dentro;
+    // Bounded: a reader put back to its first row would loop for ever.
+    for (TLeitorSQL l(sql, {5, 0}); lidos.size() < 10 && l.Proxima();) {
+        const qint64 x = l.Inteiro(0);
+        lidos << QString::number(x);
+        dentro << QString::number(Nutildb::ConsultarSQL(sql, {x, 0}).Linhas.size());
+        Nutildb::ExecutarSQLDireto(sql, {x, 0});
+        TLeitorSQL filho(sql, {x, 0});
+        dentro << Codigos(filho, 9);
+    }
+    EXPECT_EQ(lidos.join(QLatin1Char(',')), QStringLiteral("1,2,3,4,5"));
+    EXPECT_EQ(dentro.join(QLatin1Char(' ')), QStringLiteral("1 1 2 1,2 3 1,2,3 4 1,2,3,4 5 1,2,3,4,5"));
+
+    // SQLite divides by zero into NULL.
+    if (!nDMConexao().Dialeto().EhPostgreSQL())
+        return;
+    lidos.clear();
+    try {
+        for (TLeitorSQL l(sql, {5, 4}); lidos.size() < 10 && l.Proxima();) {
+            lidos << QString::number(l.Inteiro(0));
+            Nutildb::ConsultarSQL(sql, {1, 0});
+        }
+        ADD_FAILURE() << "no division by zero";
+    } catch (const EnErroBanco &e) {
+        EXPECT_EQ(e.CodigoNativo(), QStringLiteral("22012")) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("division by zero"))) << e.what();
+    }
+    EXPECT_EQ(lidos.join(QLatin1Char(',')), QStringLiteral("1,2,3"));
+    EXPECT_EQ(VexaTest::Linhas("select count(*) from BEM where CODIGOBEM > :C", {0}), QStringLiteral("3"));
+}
+
 // Every kind of column read through the reader gives what the driver's value
 // gave, converted as before (a real truncated to an integer): values down a
 // run of rows (rounding of reals and dates), signs, NULLs of each type, the
@@ -394,9 +432,9 @@ TEST_F(Execucao, LeitorVinculaComoODriver)
 }
 
 // Failures raised with the engine's code, when the statement runs and after
-// rows were read; a reader left half-way, and one whose rows another statement
-// took (PostgreSQL reads one result at a time on a connection: it fails at its
-// next row, as the driver's did), leave the connection ready; a reader inside a
+// rows were read; a reader left half-way leaves the connection ready; another
+// statement run while a reader has rows left (PostgreSQL reads one result at a
+// time on a connection) leaves the reader its rows; a reader inside a
 // transaction sees its rows.
 TEST_F(Execucao, LeitorFalhasEConexaoLivre)
 {
@@ -450,17 +488,7 @@ TEST_F(Execucao, LeitorFalhasEConexaoLivre)
         TLeitorSQL l(muitas, {10});
         EXPECT_EQ(Codigos(l, 1), QStringLiteral("10"));
         outro();
-        if (pg) {
-            try {
-                l.Proxima();
-                ADD_FAILURE() << "the reader's rows were taken";
-            } catch (const EnErroBanco &e) {
-                EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("QPSQL: Unable to get result"));
-            }
-            EXPECT_FALSE(l.Proxima());
-        } else {
-            EXPECT_EQ(Codigos(l, 2), QStringLiteral("11,12"));
-        }
+        EXPECT_EQ(Codigos(l, 2), QStringLiteral("11,12"));
         EXPECT_EQ(VexaTest::Linhas("select count(*) from BEM where CODIGOBEM > :C", {1}), QStringLiteral("2"));
     }
 
