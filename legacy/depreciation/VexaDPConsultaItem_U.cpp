@@ -196,6 +196,11 @@ TVexaDPConsultaItem::~TVexaDPConsultaItem() = default;
 void TVexaDPConsultaItem::DepoisConfigurar(QObject *form)
 {
     TnDMPowerParamTab::DepoisConfigurar(form);
+    CriarAbas();
+}
+
+void TVexaDPConsultaItem::CriarAbas()
+{
     if (CountTabs() > 0)
         return;
     // The write-offs, and the allocations of the levels the selected company uses.
@@ -242,6 +247,9 @@ bool TVexaDPConsultaItem::DescricaoAceita(const QString &descricao) const
 void TVexaDPConsultaItem::Executar()
 {
     TnDMPowerParamTab::Executar();
+    // A run without a form (vexa-job) has the form's tabs, so that its
+    // reports are those a form prints, named after them.
+    CriarAbas();
     Consultar(FParams);
 }
 
@@ -484,8 +492,7 @@ void TVexaDPConsultaItem::CarregarAtivos()
                     Nutil::Dividir(i.ValorPatrimonio, Nutil::Dividir(100, i.Taxa) * 12), 2);
             return true;
         });
-    if (TemForm())
-        CarregarInferiores(listados);
+    CarregarInferiores(listados);
 }
 
 void TVexaDPConsultaItem::CarregarBaixados()

@@ -39,7 +39,8 @@ public:
 
     // The tabs of the write-offs and of the allocations under the items.
     void DepoisConfigurar(QObject *form) override;
-    // The inherited step, then the panel's values listed.
+    // The inherited step, then the panel's values listed (with or without a
+    // form, under the tabs a form shows).
     void Executar() override;
     // The rows of the values given, as a run from the panel with the same
     // values lists them; the panel is neither read nor changed.
@@ -53,6 +54,9 @@ public:
     QString GetFiltroParams() const;
 
 private:
+    // The tabs of the write-offs and of the allocation levels the selected
+    // company uses, once.
+    void CriarAbas();
     void CarregarAtivos();
     void CarregarBaixados();
     // The write-offs and the allocations in force at the last date of the items listed.

@@ -179,6 +179,7 @@ const CasoAbas CasosAbas[] = {
     {"TVexaDPConsultaBen", {{"pCodigoBem", "3"}}},
     {"TVexaDPAuditoriaPatrimonial", {{"pAuditoria", "2;3;5;6;7;8"}}},
     {"TVexaDPConsultaAglutinado", {{"pDataInicial", "01/01/2025"}, {"pDataFinal", "31/12/2026"}}},
+    {"TVexaDPConsultaItem", {{"pDataInicial", "01/01/2020"}, {"pDataFinal", "31/12/2026"}}},
 };
 
 } // namespace
