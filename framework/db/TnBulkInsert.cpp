@@ -77,8 +77,8 @@ void TnBulkInsert::ConferirLinha(qsizetype valores)
     // once they are filled, kept from batch to batch: a buffer growing step by
     // step would move its values and touch fresh memory at each step (the pages
     // of the room no row reaches are never touched). A larger batch doubles the
-    // room from there, never past the batch, so that each value is moved a
-    // bounded number of times however many rows the batch holds.
+    // room from there, never past the batch, so that all its moves together
+    // come to fewer values than the batch holds, however many rows that is.
     const size_t n = d->Valores.size() + size_t(valores);
     const size_t capacidade = d->Valores.capacity();
     if (n > capacidade) {
