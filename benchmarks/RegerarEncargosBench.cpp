@@ -5,7 +5,8 @@
 // (or --db) names a server: the run then works in a scratch database of its own,
 // created beside the named one and dropped at the end. CargaEmMassa deletes the
 // stored rows and writes those of a whole regeneration with the bulk insert
-// alone: the reference, printed with the regeneration's time and ratio. On
+// alone: the reference, printed with the regeneration's time and ratio, and the
+// same load in the regenerator's batches beside it. On
 // PostgreSQL the server's CPU is printed apart (cpu_servidor_ms); reconstruidos
 // tells whether the run built the indexes it does not read again at its end.
 // RegerarParcela finds the share of the table's rows from which that rebuild pays
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -107,9 +109,19 @@ qint64 Contar(TnDMConexao &c)
 const QStringList IndicesDeConsulta = {QStringLiteral("IX_PATENCCONTACONTABIL_4"),
                                        QStringLiteral("IX_PATENCCONTACONTABIL_5")};
 
-// Mean wall time of one whole regeneration, for the figures printed beside the
+// Mean wall time of one whole regeneration, and its CPU (every thread of the
+// process, and the server's on PostgreSQL), for the figures printed beside the
 // others.
 double GRegerarTudoMs = 0;
+double GRegerarTudoCpuMs = 0;
+
+// The process's CPU (every thread) and the server's.
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6 + CpuDoServidorMs();
+}
 
 // Every asset's whole schedule in one run over the stored history (the company
 // recalculation: every row deleted and written again); each iteration rolls
@@ -128,22 +140,29 @@ void Regerar(benchmark::State &state, bool semIndices)
     }
     QElapsedTimer relogio;
     qint64 decorrido = 0;
+    double cpu = 0;
     const double servidor = CpuDoServidorMs();
     for (auto _ : state) {
         TnTransacao t(&c);
         relogio.start();
+        const double cpu0 = CpuMs();
         TVexaRegeradorEncargos regerador(&c);
         regerador.Regerar(GCodigos, QDate());
         linhas = regerador.LinhasGravadas();
         reconstruidos = regerador.IndicesReconstruidos();
+        cpu += CpuMs() - cpu0;
         decorrido += relogio.nsecsElapsed();
         t.RollBack();
     }
     const double ms = double(decorrido) / 1e6 / double(state.iterations());
-    if (semIndices)
+    cpu /= double(state.iterations());
+    if (semIndices && GRegerarTudoMs > 0) {
         state.counters["custo_indices"] = GRegerarTudoMs / ms;
-    else
+        state.counters["custo_indices_cpu"] = GRegerarTudoCpuMs / cpu;
+    } else if (!semIndices) {
         GRegerarTudoMs = ms;
+        GRegerarTudoCpuMs = cpu;
+    }
     state.counters["bens/s"] = benchmark::Counter(double(GCodigos.size()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas/s"] = benchmark::Counter(double(linhas), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["linhas"] = double(linhas);
@@ -169,6 +188,7 @@ void RegerarDesdeUmMes(benchmark::State &state)
     TnDMConexao &c = nDMConexao();
     qint64 linhas = 0;
     bool reconstruidos = false;
+    const double servidor = CpuDoServidorMs();
     for (auto _ : state) {
         TnTransacao t(&c);
         TVexaRegeradorEncargos regerador(&c);
@@ -187,6 +207,7 @@ void RegerarDesdeUmMes(benchmark::State &state)
     state.counters["linhas/s"] = benchmark::Counter(double(linhas), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["total"] = double(Contar(c));
     state.counters["reconstruidos"] = reconstruidos;
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
 }
 
 // The break-even of the index rebuild (SQLite): the whole schedules of the first
@@ -239,37 +260,88 @@ void RegerarParcela(benchmark::State &state)
 
 // The reference of the whole regeneration: over the same stored history, its
 // rows deleted by one statement and the rows of a whole regeneration (keys
-// included) written by the framework's bulk insert alone. Printed beside it:
-// the regeneration's own time and its ratio to this.
+// included) written by the framework's bulk insert alone, in its own batches of
+// 20,000 rows (argument 0). Printed beside it: the regeneration's own time, its
+// ratio to this (razao: wall time; razao_cpu: the process's CPU and the
+// server's) and the ratio it should stay under (meta, SQLite: the rebuild of the
+// indexes makes the regeneration cheaper than a load that keeps them).
+// With the argument 1 the same rows go in the batches the regenerator writes
+// (20,000 rows and the rest of the last asset's, one bulk insert sized to each
+// batch): razao_lotes, its ratio to the reference, stays near 1 unless the bulk
+// insert's cost per row grows with the batch.
+double GCargaMs = 0, GCargaCpuMs = 0;
+
 void CargaEmMassa(benchmark::State &state)
 {
     TnDMConexao &c = nDMConexao();
     const QList<TLinhasTabela> linhas = LinhasEscritasPor(
         [&c] { TVexaRegeradorEncargos(&c).Regerar(GCodigos, QDate()); }, {QStringLiteral("PATENCCONTACONTABIL")});
+    const TLinhasTabela &t0 = linhas[0];
+    // Where each batch ends: as the regenerator flushes, after the asset whose
+    // rows bring the batch to its size (CODIGOBEM is the second column).
+    const int colunaBem = int(t0.Colunas.indexOf(QStringLiteral("CODIGOBEM")));
+    std::vector<qsizetype> fins;
+    if (state.range(0) != 0) {
+        qsizetype inicio = 0;
+        for (qsizetype i = 0; i < t0.Linhas.size(); ++i) {
+            const bool ultimaDoBem =
+                i + 1 == t0.Linhas.size() || t0.Linhas[i + 1][colunaBem] != t0.Linhas[i][colunaBem];
+            if (ultimaDoBem && (i + 1 - inicio >= TVexaRegeradorEncargos::LinhasPorDescarga || i + 1 == t0.Linhas.size())) {
+                fins.push_back(i + 1);
+                inicio = i + 1;
+            }
+        }
+    } else {
+        fins.push_back(t0.Linhas.size());
+    }
     QElapsedTimer relogio;
     qint64 decorrido = 0;
+    double cpu = 0;
+    const double servidor = CpuDoServidorMs();
     for (auto _ : state) {
         relogio.start();
+        const double cpu0 = CpuMs();
         TnTransacao t(&c);
         SqlExecucao::TComando(c, QStringLiteral("delete from PATENCCONTACONTABIL where CODIGOBEM > 0")).Executar({});
-        TnBulkInsert insercao(linhas[0].Tabela, linhas[0].Colunas, &c, 5000);
-        for (const QVariantList &l : linhas[0].Linhas)
-            insercao.Adicionar(l);
-        insercao.Finalizar();
+        qsizetype inicio = 0;
+        for (const qsizetype fim : fins) {
+            TnBulkInsert insercao(t0.Tabela, t0.Colunas, &c,
+                                  state.range(0) != 0 ? int(fim - inicio) : TVexaRegeradorEncargos::LinhasPorDescarga);
+            for (qsizetype i = inicio; i < fim; ++i)
+                insercao.Adicionar(t0.Linhas[i]);
+            insercao.Finalizar();
+            inicio = fim;
+        }
+        cpu += CpuMs() - cpu0;
         decorrido += relogio.nsecsElapsed();
         t.RollBack();
     }
-    state.counters["linhas"] = double(linhas[0].Linhas.size());
-    if (GRegerarTudoMs > 0) {
-        const double ms = double(decorrido) / 1e6 / double(state.iterations());
-        state.counters["regerar_ms"] = GRegerarTudoMs;
-        state.counters["razao"] = GRegerarTudoMs / ms;
+    const double ms = double(decorrido) / 1e6 / double(state.iterations());
+    cpu /= double(state.iterations());
+    state.counters["linhas"] = double(t0.Linhas.size());
+    state.counters["cpu_servidor_ms"] = benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
+    if (state.range(0) == 0) {
+        GCargaMs = ms;
+        GCargaCpuMs = cpu;
+        if (GRegerarTudoMs > 0) {
+            state.counters["regerar_ms"] = GRegerarTudoMs;
+            state.counters["razao"] = GRegerarTudoMs / ms;
+            state.counters["razao_cpu"] = GRegerarTudoCpuMs / cpu;
+            if (c.Dialeto().EhSQLite())
+                state.counters["meta"] = 0.75;
+        }
+    } else {
+        state.counters["lotes"] = double(fins.size());
+        if (GCargaMs > 0) {
+            state.counters["razao_lotes"] = ms / GCargaMs;
+            state.counters["razao_lotes_cpu"] = cpu / GCargaCpuMs;
+        }
     }
 }
 
 BENCHMARK(RegerarTudo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(RegerarDesdeUmMes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(CargaEmMassa)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(CargaEmMassa)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(RegerarParcela)
     ->ArgsProduct({{5, 10, 15, 20, 25, 30, 40, 50}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

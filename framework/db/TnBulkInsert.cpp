@@ -74,14 +74,21 @@ void TnBulkInsert::ConferirLinha(qsizetype valores)
     if (valores != d->Colunas.size())
         throw EnErro(QStringLiteral("Número de valores (%1) diferente do número de colunas (%2) em %3")
                          .arg(valores).arg(d->Colunas.size()).arg(d->Tabela));
-    // Room for a few rows at the first, for the whole batch once they are
-    // filled, kept from batch to batch: a buffer growing step by step would move
-    // its values and touch fresh memory at each step (the pages of the room no
-    // row reaches are never touched).
+    // Room for a few rows at the first, for the whole batch (up to 20,000 rows)
+    // once they are filled, kept from batch to batch: a buffer growing step by
+    // step would move its values and touch fresh memory at each step (the pages
+    // of the room no row reaches are never touched). A larger batch doubles the
+    // room from there, never past the batch, so that all its moves together
+    // come to fewer values than the batch holds, however many rows that is.
     const size_t n = d->Valores.size() + size_t(valores);
-    if (n > d->Valores.capacity()) {
-        const int linhas = d->Valores.capacity() == 0 ? qMin(d->LinhasPorLote, 256) : qMin(d->LinhasPorLote, 20000);
-        d->Valores.reserve(qMax(n, size_t(linhas) * size_t(valores)));
+    const size_t capacidade = d->Valores.capacity();
+    if (n > capacidade) {
+        const size_t porLinha = size_t(valores);
+        const size_t lote = size_t(d->LinhasPorLote) * porLinha;
+        const size_t alvo = capacidade == 0
+                                ? size_t(qMin(d->LinhasPorLote, 256)) * porLinha
+                                : qMax(size_t(qMin(d->LinhasPorLote, 20000)) * porLinha, qMin(lote, 2 * capacidade));
+        d->Valores.reserve(qMax(n, alvo));
     }
 }
 

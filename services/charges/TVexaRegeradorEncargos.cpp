@@ -37,8 +37,6 @@ TVexaRegeradorEncargos::TFiltroCreditos GFiltroCreditos = nullptr;
 // Assets whose inputs are read together: a handful of statements per lot instead
 // of several per asset (lists of at most 1000 codes).
 constexpr int BensPorLote = 1000;
-// Rows held before they get their keys and are written.
-constexpr int LinhasPorDescarga = 20000;
 
 const QStringList ColunasEncargo = {
     QStringLiteral("CODIGOENCCONTACONTABIL"), QStringLiteral("CODIGOBEM"), QStringLiteral("CODIGOEMPRESA"),
@@ -287,22 +285,41 @@ void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, 
     if (!todosGravados && !d0.isValid())
         return;   // everything is regenerated: no history to read
     QString gravados = QStringLiteral("select CODIGOBEM, CODIGOESTAB, CONTACTB, CODIGOCENTROCUSTO, CODIGOLOCALFISICO, "
-                                      "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO "
-                                      "from PATENCCONTACONTABIL where CODIGOBEM in ")
+                                      "DATAINICIAL, DATAFINAL, VALOR, TIPOENCARGO, TIPODEPRECIACAO, TIPOCONFIGURACAO, "
+                                      "CODIGOENCCONTACONTABIL from PATENCCONTACONTABIL where CODIGOBEM in ")
                        + lista;
     if (!todosGravados)
         gravados += QStringLiteral(" and DATAFINAL < :D0 and TIPOENCARGO <> 6");
-    gravados += QStringLiteral(" order by CODIGOBEM, DATAINICIAL, CODIGOENCCONTACONTABIL");
+    // In the order of the writer's index, which the database walks without a
+    // sort; rows of one asset and day are put in key order here.
+    gravados += QStringLiteral(" order by CODIGOBEM, DATAINICIAL");
     // The stored history is most of what a run from a month reads: row by row,
     // typed, with no variant per value.
     TLeitorSQL l(gravados, todosGravados ? QVariantList() : QVariantList{d0}, &Conexao);
     TBemCarregado *b = nullptr;
+    // The keys of the asset's last rows of one day, from `inicioDia` on.
+    std::vector<qint64> chavesDia;
+    size_t inicioDia = 0;
+    auto ordenarDia = [&] {
+        if (chavesDia.size() > 1 && !std::is_sorted(chavesDia.begin(), chavesDia.end())) {
+            auto &gravadas = b->Entrada.EncargosGravados;
+            std::vector<std::pair<qint64, TEncargoGravado>> dia;
+            for (size_t i = 0; i < chavesDia.size(); ++i)
+                dia.emplace_back(chavesDia[i], gravadas[inicioDia + i]);
+            std::sort(dia.begin(), dia.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+            for (size_t i = 0; i < dia.size(); ++i)
+                gravadas[inicioDia + i] = dia[i].second;
+        }
+        chavesDia.clear();
+    };
     while (l.Proxima()) {
         const qint64 codigo = l.Inteiro(0);
         if (!b || b->Codigo != codigo) {
             const auto it = posicao.constFind(codigo);
             if (it == posicao.constEnd())
                 continue;
+            if (b)
+                ordenarDia();
             b = &Lote[size_t(*it)];
         }
         TEncargoGravado g;
@@ -316,8 +333,16 @@ void TVexaRegeradorEncargos::TDados::CarregarLote(const qint64 *codigos, int n, 
         g.TipoEncargo = int(l.Inteiro(8));
         g.TipoDepreciacao = int(l.Inteiro(9));
         g.TipoConfiguracao = l.Nulo(10) ? 1 : int(l.Inteiro(10));
-        b->Entrada.EncargosGravados.push_back(g);
+        auto &gravadas = b->Entrada.EncargosGravados;
+        if (chavesDia.empty() || gravadas.back().DataInicial != g.DataInicial) {
+            ordenarDia();
+            inicioDia = gravadas.size();
+        }
+        chavesDia.push_back(l.Inteiro(11));
+        gravadas.push_back(g);
     }
+    if (b)
+        ordenarDia();
 }
 
 // A step run for the assets of a lot at once (`passo(codigos, n)`), inside a

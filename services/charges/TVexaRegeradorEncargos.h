@@ -60,6 +60,11 @@ public:
     using TAoIniciarBem = std::function<void(qint64 codigoBem)>;
     void Regerar(const std::vector<qint64> &bens, const QDate &data, const TAoIniciarBem &aoIniciarBem = {});
 
+    // Rows held before they get their keys and are written: a batch holds this
+    // many and the rest of the last asset's rows, through one bulk insert sized
+    // to it.
+    static constexpr int LinhasPorDescarga = 20000;
+
     // On SQLite a many-asset run that rewrites at least this share (percent) of
     // the charge table's rows drops the indexes its writer does not read and
     // builds them again before its end (docs/charges.md); below it, and always on
