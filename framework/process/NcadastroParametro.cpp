@@ -1,7 +1,13 @@
 #include "NcadastroParametro.h"
 
+#include "EnErro.h"
 #include "EnParam.h"
+#include "Nparametros.h"
 #include "Nutildb.h"
+#include "Nutildicionario.h"
+#include "Nutilform.h"
+#include "TnClientDataSet.h"
+#include "TnDMClientDataSet.h"
 #include "TResultadoSQL.h"
 #include "TnDMConexao.h"
 #include "TnPowerParam.h"
@@ -62,6 +68,53 @@ QString Nome(const TnPowerParamItem &i)
 {
     return i.Caption.isEmpty() ? i.Alias() : i.Caption;
 }
+
+namespace {
+
+bool EntradaNumerica(const TnEntradaDicionario &e)
+{
+    return e.Tipo == ftSmallint || e.Tipo == ftInteger || e.Tipo == ftLargeint;
+}
+
+// One code of any other lookup (a cost centre, a location, an item, a CST...)
+// is sought among the rows its lookup offers for it: the lookup module reads
+// the row of that code from the database (within the session's selection),
+// and the item's lookup filter (the entry's, the restriction and the item's
+// handler) must keep it. A code of a numeric entry that is no whole number is
+// left to the item's own conversion.
+void VerificarNoLookup(const TnPowerParamItem &i)
+{
+    const TnEntradaDicionario *e = Nparametros::EntradaLookup(i);
+    if (!e || i.MultiplaSelecao || SemValor(i))
+        return;
+    const QString texto = i.AsString().trimmed();
+    QVariant codigo = texto;
+    if (EntradaNumerica(*e)) {
+        bool ok = false;
+        codigo = texto.toLongLong(&ok);
+        if (!ok)
+            return;
+    }
+    TnDMPtr dm = Nutilform::CriarDMNovo(e->ClasseLookup);
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(dm.get());
+    if (!lookup)
+        throw EnErro(QStringLiteral("Classe não registrada: %1").arg(e->ClasseLookup));
+    const QString campo = Nparametros::CampoChave(i, *e);
+    lookup->SetFiltroCampos({{campo, codigo}});
+    lookup->Abrir();
+    TnClientDataSet *ds = lookup->nClientDataSet();
+    auto &item = const_cast<TnPowerParamItem &>(i);
+    item.AplicarFiltroLookup(ds);
+    if (ds->Locate(campo, codigo))
+        return;
+    const QString tabela = e->Rotulo.isEmpty() ? e->Nome : e->Rotulo;
+    const QString nome = i.CaptionMostrado().isEmpty() ? i.Alias() : i.CaptionMostrado();
+    throw EnForaDoLookup(i.Alias(),
+                  QStringLiteral("O parâmetro \"%1\" não indica um código válido de %2: %3").arg(nome, tabela, texto),
+                  &item);
+}
+
+} // namespace
 
 // A company or branch item (by its dictionary entry) with a value must name
 // what exists: a whole number of a company, or of a branch of the panel's
@@ -129,6 +182,15 @@ void Verificar(const TnPowerParam &painel)
 {
     for (TnPowerParamItem *item : painel.ItensNaOrdem())
         VerificarItem(painel, *item);
+}
+
+void VerificarLookups(const TnPowerParam &painel)
+{
+    for (TnPowerParamItem *item : painel.ItensNaOrdem()) {
+        const QString entrada = item->Dicionario.trimmed().toUpper();
+        if (entrada != QLatin1String("CODIGOEMPRESA") && entrada != QLatin1String("CODIGOESTAB"))
+            VerificarNoLookup(*item);
+    }
 }
 
 } // namespace NcadastroParametro
