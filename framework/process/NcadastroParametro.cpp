@@ -2,6 +2,8 @@
 
 #include "EnErro.h"
 #include "EnParam.h"
+#include "Ncatalogo.h"
+#include "Nesquema.h"
 #include "Nparametros.h"
 #include "Nutildb.h"
 #include "Nutildicionario.h"
@@ -13,6 +15,7 @@
 #include "TnPowerParam.h"
 
 #include <QMutex>
+#include <memory>
 #include <QSet>
 
 namespace NcadastroParametro {
@@ -71,6 +74,19 @@ QString Nome(const TnPowerParamItem &i)
 
 namespace {
 
+// The panel's one company (its single company item); 0 when it names none.
+qint64 EmpresaDoPainel(const TnPowerParam &painel)
+{
+    qint64 codigoEmpresa = 0;
+    for (int k = 0; k < painel.Count(); ++k) {
+        const TnPowerParamItem *e = painel.Items(k);
+        if (e->Dicionario.trimmed().compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0
+            && !e->MultiplaSelecao)
+            codigoEmpresa = e->AsString().trimmed().toLongLong();
+    }
+    return codigoEmpresa;
+}
+
 bool EntradaNumerica(const TnEntradaDicionario &e)
 {
     return e.Tipo == ftSmallint || e.Tipo == ftInteger || e.Tipo == ftLargeint;
@@ -82,7 +98,7 @@ bool EntradaNumerica(const TnEntradaDicionario &e)
 // and the item's lookup filter (the entry's, the restriction and the item's
 // handler) must keep it. A code of a numeric entry that is no whole number is
 // left to the item's own conversion.
-void VerificarNoLookup(const TnPowerParamItem &i)
+void VerificarNoLookup(const TnPowerParamItem &i, qint64 codigoEmpresa)
 {
     const TnEntradaDicionario *e = Nparametros::EntradaLookup(i);
     if (!e || i.MultiplaSelecao || SemValor(i))
@@ -95,18 +111,60 @@ void VerificarNoLookup(const TnPowerParamItem &i)
         if (!ok)
             return;
     }
-    TnDMPtr dm = Nutilform::CriarDMNovo(e->ClasseLookup);
-    auto *lookup = qobject_cast<TnDMClientDataSet *>(dm.get());
+    // An instance of the lookup kept for these searches alone (a run over
+    // many rows checks the same lookups again and again): its statement reads
+    // the code's row anew each time, without opening the module.
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(
+        Nutilform::CriarDM(e->ClasseLookup, QString(), QStringLiteral("VerificarLookup")));
     if (!lookup)
         throw EnErro(QStringLiteral("Classe não registrada: %1").arg(e->ClasseLookup));
     const QString campo = Nparametros::CampoChave(i, *e);
-    lookup->SetFiltroCampos({{campo, codigo}});
-    lookup->Abrir();
-    TnClientDataSet *ds = lookup->nClientDataSet();
     auto &item = const_cast<TnPowerParamItem &>(i);
-    item.AplicarFiltroLookup(ds);
-    if (ds->Locate(campo, codigo))
+    // A code found once under the same filter is not sought again on that
+    // connection (as the companies and branches found).
+    const QString filtroLookup = item.CriarFiltroLookup();
+    const QString chave = QStringLiteral("LOOKUP|%1|%2|%3|%4|%5")
+                              .arg(e->ClasseLookup, filtroLookup, campo)
+                              .arg(codigoEmpresa)
+                              .arg(texto);
+    TCadastrosConferidos &conferidos = CadastrosConferidos();
+    if (conferidos.Contem(chave))
         return;
+    // The panel's company when the lookup's rows are a company's (its table
+    // has the column): the search goes by the key the rows are kept under.
+    const QList<QPair<QString, QVariant>> filtro{{campo, codigo}};
+    const Nesquema::TTabela *tabelaLookup = Ncatalogo::Tabela(lookup->Tabela);
+    std::pair<QString, QVariantList> leitura;
+    if (codigoEmpresa > 0 && tabelaLookup && tabelaLookup->Coluna(QStringLiteral("CODIGOEMPRESA"))
+        && campo.compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) != 0) {
+        try {
+            lookup->SetFiltroCampos(QList<QPair<QString, QVariant>>{{QStringLiteral("CODIGOEMPRESA"), codigoEmpresa}}
+                                    + filtro);
+            leitura = lookup->Leitura();
+        } catch (const EnErro &) {
+            // The module's own statement does not give the column.
+        }
+    }
+    if (leitura.first.isEmpty()) {
+        lookup->SetFiltroCampos(filtro);
+        leitura = lookup->Leitura();
+    }
+    const auto &[sql, valores] = leitura;
+    // The rows read are the code's: without a filter any row is the code's;
+    // with one, it decides over the rows as the picker's does.
+    bool achou = false;
+    if (filtroLookup.trimmed().isEmpty()) {
+        achou = !Nutildb::ConsultarSQL(sql, valores).Linhas.isEmpty();
+    } else {
+        const std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(sql, valores));
+        ds->SetFilter(filtroLookup);
+        ds->SetFiltered(true);
+        achou = ds->Locate(campo, codigo);
+    }
+    if (achou) {
+        conferidos.Inserir(chave);
+        return;
+    }
     const QString tabela = e->Rotulo.isEmpty() ? e->Nome : e->Rotulo;
     const QString nome = i.CaptionMostrado().isEmpty() ? i.Alias() : i.CaptionMostrado();
     throw EnForaDoLookup(i.Alias(),
@@ -129,14 +187,7 @@ void VerificarItem(const TnPowerParam &painel, const TnPowerParamItem &i)
     const bool empresa = entrada == QLatin1String("CODIGOEMPRESA");
     if ((!empresa && entrada != QLatin1String("CODIGOESTAB")) || SemValor(i))
         return;
-    qint64 codigoEmpresa = 0;
-    if (!empresa)
-        for (int k = 0; k < painel.Count(); ++k) {
-            const TnPowerParamItem *e = painel.Items(k);
-            if (e->Dicionario.trimmed().compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) == 0
-                && !e->MultiplaSelecao)
-                codigoEmpresa = e->AsString().trimmed().toLongLong();
-        }
+    const qint64 codigoEmpresa = empresa ? 0 : EmpresaDoPainel(painel);
     const auto recusar = [&](const QString &texto) {
         throw EnParam(i.Alias(),
                       (empresa ? QStringLiteral("O parâmetro \"%1\" não indica uma empresa cadastrada: %2")
@@ -186,10 +237,11 @@ void Verificar(const TnPowerParam &painel)
 
 void VerificarLookups(const TnPowerParam &painel)
 {
+    const qint64 codigoEmpresa = EmpresaDoPainel(painel);
     for (TnPowerParamItem *item : painel.ItensNaOrdem()) {
         const QString entrada = item->Dicionario.trimmed().toUpper();
         if (entrada != QLatin1String("CODIGOEMPRESA") && entrada != QLatin1String("CODIGOESTAB"))
-            VerificarNoLookup(*item);
+            VerificarNoLookup(*item, codigoEmpresa);
     }
 }
 
