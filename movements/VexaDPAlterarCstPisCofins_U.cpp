@@ -31,6 +31,8 @@ TVexaDPAlterarCstPisCofins::TVexaDPAlterarCstPisCofins(QObject *parent)
                                                            .Requerido = true,
                                                            .Lista = QStringLiteral("CST Pis=1;CST Cofins=2;Ambos=3"),
                                                            .Padrao = QStringLiteral("1")}),
+                                     // Any whole number: credits that carry a code the table lacks
+                                     // can still be given a valid one.
                                      Nparametros::Inteiro(
                                          &FParams.pCstAtual,
                                          {.Alias = QStringLiteral("pCstAtual"),
@@ -38,12 +40,12 @@ TVexaDPAlterarCstPisCofins::TVexaDPAlterarCstPisCofins(QObject *parent)
                                           .Requerido = true,
                                           .Dicionario = QStringLiteral("CSTPISCOFINSENT"),
                                           .Invalido = QStringLiteral("'%1' não é um valor inteiro válido")}),
-                                     Nparametros::Inteiro(
+                                     Nparametros::Codigo(
                                          &FParams.pCstNova,
                                          {.Alias = QStringLiteral("pCstNova"),
                                           .Caption = QStringLiteral("Valor Novo"),
                                           .Requerido = true,
-                                          .Dicionario = QStringLiteral("CSTPISCOFINSENT"),
+                                          .Dicionario = QStringLiteral("CSTPISCOFINS"),
                                           .Invalido = QStringLiteral("'%1' não é um valor inteiro válido")})},
                       .ExibirMensagens = true},
                      parent)

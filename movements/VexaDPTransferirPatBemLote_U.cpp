@@ -1,7 +1,6 @@
 #include "VexaDPTransferirPatBemLote_U.h"
 
 #include "EnErro.h"
-#include "Nmodos.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "Nutilinclusao.h"
@@ -13,7 +12,6 @@
 #include "VexaLeituraEncargos.h"
 #include "VexaLoteMovimentos.h"
 
-#include <QDebug>
 #include <algorithm>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBemLote);
@@ -34,10 +32,10 @@ TVexaDPTransferirPatBemLote::TVexaDPTransferirPatBemLote(QObject *parent)
                                  .Ordem = 30}},
                       .Parametros = QList<TnParametro>{Nparametros::Empresa(&FParams.pCodigoEmpresa,
                                                                             {.Dicionario = QStringLiteral("CodigoEmpresa")}),
-                                                       TVexaDPTransferirPatBem::ParametrosDestino().at(1),
-                                                       TVexaDPTransferirPatBem::ParametrosDestino().at(0),
+                                                       TVexaDPTransferirPatBem::ParametrosDestino(this).at(1),
+                                                       TVexaDPTransferirPatBem::ParametrosDestino(this).at(0),
                                                        Nparametros::Bens(&FParams.pCodigoBem, {.Requerido = false})}
-                                    + TVexaDPTransferirPatBem::ParametrosDestino().mid(2),
+                                    + TVexaDPTransferirPatBem::ParametrosDestino(this).mid(2),
                       .ExibirMensagens = true,
                       // Each asset is its own transaction, in the single transfer.
                       .TransacaoPropria = true},
@@ -123,9 +121,9 @@ void TVexaDPTransferirPatBemLote::ProcessarTransferencia(const std::vector<qint6
                                       .arg(bens[fim - 1])
                                       .arg(std::count(movidos.begin() + std::ptrdiff_t(inicio),
                                                       movidos.begin() + std::ptrdiff_t(fim), char(1)));
+            // Under the job executor the run's messages show it as it is added
+            // (--progress) and, after a stop, before the cancel line.
             GetMsgTreeLista()->MsgTree(ntMsgInformacao, texto);
-            if (Nmodos::EhExecutorJobs())
-                qInfo().noquote() << texto;
         });
     const bool falhou = std::find(falhas.begin(), falhas.end(), 1) != falhas.end();
     if (!falhou)

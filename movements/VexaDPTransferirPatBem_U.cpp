@@ -15,7 +15,28 @@
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPTransferirPatBem);
 
-QList<TnParametro> TVexaDPTransferirPatBem::ParametrosDestino(TParams *p)
+namespace {
+
+// Whether the destination branch named on the panel uses the dimension (the
+// branch setting UTILCENTROCUSTO or UTILLOCALFISICO): the transfer then needs it.
+bool FilialDestinoUtiliza(const TnDMPowerParam *dono, const QString &configuracao)
+{
+    const TnPowerParam *painel = dono->npqPowerParam;
+    const TnPowerParamItem *empresa = painel->Find(QStringLiteral("pCodigoEmpresa"));
+    const TnPowerParamItem *estab = painel->Find(QStringLiteral("pCodigoEstab"));
+    if (!empresa || !estab)
+        return false;
+    bool ok = false;
+    const int codigoEstab = estab->AsString().trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    return ControleEstab().AsBoolean(int(Nutil::StrToIntDef(empresa->AsString().trimmed(), 0)), codigoEstab,
+                                     configuracao);
+}
+
+} // namespace
+
+QList<TnParametro> TVexaDPTransferirPatBem::ParametrosDestino(const TnDMPowerParam *dono, TParams *p)
 {
     const auto membro = [p](auto TParams::*m) -> TnMembroParam {
         if (p)
@@ -38,11 +59,15 @@ QList<TnParametro> TVexaDPTransferirPatBem::ParametrosDestino(TParams *p)
         Nparametros::Codigo(membro(&TParams::pCodigoCentroCusto),
                             {.Alias = QStringLiteral("pCodigoCentroCusto"),
                              .Caption = QStringLiteral("Centro Custo Destino"),
+                             .RequeridoQuando = {QStringLiteral("a filial de destino utiliza centro de custo"),
+                                                 [dono] { return FilialDestinoUtiliza(dono, QStringLiteral("UTILCENTROCUSTO")); }},
                              .Dicionario = QStringLiteral("CODIGOCENTROCUSTO"),
                              .RestricaoLookup = QStringLiteral("TIPOCENTROCUSTO = 2")}),
         Nparametros::Codigo(membro(&TParams::pCodigoLocalFisico),
                             {.Alias = QStringLiteral("pCodigoLocalFisico"),
                              .Caption = QStringLiteral("Local Físico Destino"),
+                             .RequeridoQuando = {QStringLiteral("a filial de destino utiliza local físico"),
+                                                 [dono] { return FilialDestinoUtiliza(dono, QStringLiteral("UTILLOCALFISICO")); }},
                              .Dicionario = QStringLiteral("CODIGOLOCALFISICO"),
                              .RestricaoLookup = QStringLiteral("TIPOLOCALFISICO = 2")}),
     };
@@ -60,7 +85,7 @@ TVexaDPTransferirPatBem::TVexaDPTransferirPatBem(QObject *parent)
                                                                         {.Requerido = true,
                                                                          .Invalido = QStringLiteral(
                                                                              "Valor inválido para o parâmetro pCodigoBem")})}
-                                    + ParametrosDestino(&FParams)
+                                    + ParametrosDestino(this, &FParams)
                                     + QList<TnParametro>{Nparametros::SimNao(
                                         {}, {.Alias = QStringLiteral("pRelacionarDoc"),
                                              .Caption = QStringLiteral("Relacionar Documento"),

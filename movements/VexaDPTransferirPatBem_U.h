@@ -38,8 +38,9 @@ public:
         qint64 pCodigoLocalFisico = 0;
     };
     // Date, branch, account, cost centre and location of the destination,
-    // bound to the members of p when given.
-    static QList<TnParametro> ParametrosDestino(TParams *p = nullptr);
+    // bound to the members of p when given; the cost centre and the location
+    // are required where the destination branch of dono's panel uses them.
+    static QList<TnParametro> ParametrosDestino(const TnDMPowerParam *dono, TParams *p = nullptr);
 
     void ValidarDado() override;
     void Executar() override;

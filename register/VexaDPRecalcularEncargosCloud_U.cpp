@@ -20,7 +20,9 @@ TVexaDPRecalcularEncargosCloud::TVexaDPRecalcularEncargosCloud(QObject *parent)
                       .Acoes = {{.Caption = QStringLiteral("Informe a data inicial para recálculo"),
                                  .Ordem = 1,
                                  .Menu = false,
-                                 .Direito = false}},
+                                 .Direito = false,
+                                 .AcessoPor = QStringLiteral("\"Recalcular Encargos\" de Pat 2.0 > Consultas > "
+                                                             "Consulta de Encargos por Bem")}},
                       .Parametros = {Nparametros::Texto(&FParams.pCodigoBem, {.Alias = QStringLiteral("pCodigoBem"),
                                                                               .Caption = QStringLiteral("Codigo Bem")}),
                                      Nparametros::MesAno(&FParams.pData, {.Alias = QStringLiteral("pData"),

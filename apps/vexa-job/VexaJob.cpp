@@ -269,21 +269,32 @@ QString VerificarEmpresaEstab(const TOpcoes &o)
     return QString();
 }
 
-// The classes a job can run: the module's first (their names begin with
-// "TVexa"), then those of the suite the module stands on; abstract classes,
-// which nothing runs, are left out.
+// The classes a job can run, the processes: the module's first (their names
+// begin with "TVexa"), then those of the suite the module stands on; abstract
+// classes, tables, lookups and forms, which no job runs, are left out. Each
+// with its menu path; a class without a menu entry says so, and through which
+// action it is reached when its declaration names one.
 int Listar(QTextStream &saida)
 {
     TnActionList acoes;
     Nmenu::GerarAcoes(acoes, {}, {Nmodos::PegarModuloAtual()});
     QStringList modulo, suite;
     for (const QString &classe : Nutilform::ClassesRegistradas())
-        if (!Nutilform::ClasseAbstrata(classe))
+        if (!Nutilform::ClasseAbstrata(classe) && qobject_cast<const TnDMPowerParam *>(Nutilform::ClasseModelo(classe)))
             (classe.startsWith(QLatin1String("TVexa"), Qt::CaseInsensitive) ? modulo : suite) << classe;
     for (const QString &classe : modulo + suite) {
         saida << classe;
-        if (acoes.FindClasse(classe))
-            saida << '\t' << Nutilform::GetMenuAction(QStringLiteral("act") + classe);
+        if (const TnAction *a = acoes.FindClasse(classe)) {
+            if (a->CriarMenu && !a->Category.isEmpty()) {
+                saida << '\t' << Nutilform::GetMenuAction(a->Name);
+            } else {
+                const QString acesso = a->Opcoes.value(QStringLiteral("AcessoPor")).toString();
+                saida << '\t' << QStringLiteral("sem entrada no menu");
+                if (!acesso.isEmpty())
+                    saida << QStringLiteral(", pela ação %1").arg(acesso);
+                saida << QStringLiteral(" (\"%1\")").arg(a->Caption);
+            }
+        }
         saida << '\n';
     }
     return 0;
@@ -462,6 +473,11 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(
         o.Classe, o.Parametros, verificar, o.Progresso ? std::function<void(const QString &)>(aoMensagem) : nullptr);
     if (TnProgressoConsole::CancelamentoPedido() && r.Status != 0) {
+        // A run that commits as it goes (month by month, branch by branch)
+        // keeps what it committed before the stop: its messages name it.
+        erros << r.Mensagens;
+        if (!r.Mensagens.isEmpty() && !r.Mensagens.endsWith(QLatin1Char('\n')))
+            erros << '\n';
         erros << "Execução cancelada por sinal: a transação em curso foi desfeita.\n";
         return 1;
     }

@@ -253,6 +253,12 @@ void TnDMClientDataSet::SetFiltroCampos(const QList<QPair<QString, QVariant>> &f
     FFiltroCampos = filtros;
 }
 
+std::pair<QString, QVariantList> TnDMClientDataSet::Leitura()
+{
+    PrepararSQL();
+    return {FSQL, FValoresSQL};
+}
+
 void TnDMClientDataSet::Abrir()
 {
     if (FCds->Active())

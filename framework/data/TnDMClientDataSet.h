@@ -146,6 +146,10 @@ public:
     // an error. An empty list lifts the limit.
     void SetFiltroCampos(const QList<QPair<QString, QVariant>> &filtros);
     const QList<QPair<QString, QVariant>> &FiltroCampos() const { return FFiltroCampos; }
+    // The statement the next reading runs, with its bound values (the
+    // selection and the field limits), for a caller that reads the rows
+    // itself without opening the module (a search that only tests a key).
+    std::pair<QString, QVariantList> Leitura();
     // Writes the change log; on an error the apply is undone, the rows stay in the
     // change log and the error is raised. On the desktop it runs after each post
     // and delete (OnLine); in the web modes rows are only posted and the request

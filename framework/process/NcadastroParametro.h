@@ -6,6 +6,14 @@
 // the selection's own parse). A branch is sought in the panel's one company
 // (in any company when the panel names none, or several). Each value found is
 // not looked up again on that connection.
+//
+// A single code of any other lookup (a cost centre, a location, an item, a CST
+// code) is sought among the rows its lookup offers for the item
+// (VerificarLookups): the process's validation asks it after its own checks,
+// so that a process that refuses an unknown code in words of its own keeps
+// them.
+
+#include "EnParam.h"
 
 #include <QString>
 
@@ -24,5 +32,14 @@ QString Nome(const TnPowerParamItem &item);
 void VerificarItem(const TnPowerParam &painel, const TnPowerParamItem &item);
 // Every item of the panel, in order.
 void Verificar(const TnPowerParam &painel);
+
+// A code its lookup does not offer: a usage error of the run (vexa-job exits 2).
+class EnForaDoLookup : public EnParam {
+public:
+    using EnParam::EnParam;
+};
+// Raises EnForaDoLookup naming the first single-code lookup item, in order,
+// whose code its lookup does not offer.
+void VerificarLookups(const TnPowerParam &painel);
 
 } // namespace NcadastroParametro

@@ -173,8 +173,17 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametrosPorAlia
             arvore->SetAoAdicionar({});
             return recusa(2, e.Mensagem());
         }
-        if (!ExecutarProcesso(*processo) || processo->ErrosUltimaExecucao() > 0)
-            r.Status = 1;
+        try {
+            if (!ExecutarProcesso(*processo) || processo->ErrosUltimaExecucao() > 0)
+                r.Status = 1;
+        } catch (const NcadastroParametro::EnForaDoLookup &e) {
+            // Refused by the run's own validation, before anything ran: a
+            // usage error, as an unknown company or branch.
+            if (processo->ValidadoParaVersaoAtual())
+                throw;
+            arvore->SetAoAdicionar({});
+            return recusa(2, e.Mensagem());
+        }
     } catch (const EAbort &) {
         r.Status = 1;
     } catch (const std::exception &e) {

@@ -25,6 +25,8 @@ void AdicionarAcoes(TnActionList &lista, const TnDM *classe, const TnNotifyActio
         a->SetControlaDireito(declarada.Direito);
         if (!declarada.Pai.isEmpty())
             a->FHash = TnActionList::Hash(declarada.Pai);
+        if (!declarada.AcessoPor.isEmpty())
+            a->Opcoes.insert(QStringLiteral("AcessoPor"), declarada.AcessoPor);
     }
 }
 

@@ -37,6 +37,10 @@ struct TnAcaoMenu {
     // The action this one is a detail of ("actTVexaDMPATBEM"): the master's form
     // offers it among its details.
     QString Pai;
+    // Without a menu entry: the action of another class that opens it, as the
+    // user finds it ("\"Recalcular Encargos\" de Pat 2.0 > ..."); kept in the
+    // action's options under "AcessoPor" (vexa-job's --list names it).
+    QString AcessoPor;
 };
 
 namespace Nmenu {

@@ -1,4 +1,6 @@
 #include "TnDMPowerParam.h"
+
+#include "NcadastroParametro.h"
 #include "Nutil.h"
 #include "Nparametros.h"
 #include "Ndireito.h"
@@ -208,6 +210,9 @@ void TnDMPowerParam::ExecutarValidacao()
         TnVinculoMensagem vinculo(arvore);
         npqPowerParam->VerificarObrigatorios();
         ValidarDado();
+        // After the process's own checks, which may name an unknown code in
+        // words of their own.
+        NcadastroParametro::VerificarLookups(*npqPowerParam);
     }
     FErrosValidacao = arvore->ErrosAdicionados() - antes;
     FPrimeiroErroValidacao.clear();

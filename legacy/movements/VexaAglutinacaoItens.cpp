@@ -404,6 +404,15 @@ qint64 Aglutinar(const TNovoItem &novo, const std::vector<qint64> &fontes)
     }
 }
 
+void VerificarItemExiste(int empresa, qint64 item)
+{
+    if (Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATRIMONIOOBJCTB where CODIGOEMPRESA = :E and "
+                                             "CODIGOPATRIMONIOOBJCTB = :I"),
+                              {empresa, item})
+            .Linhas.isEmpty())
+        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"), QStringLiteral("Código do item inexistente!"));
+}
+
 void Confirmar(int empresa, qint64 item, const QString &pergunta)
 {
     const TResultadoSQL r = Nutildb::ConsultarSQL(

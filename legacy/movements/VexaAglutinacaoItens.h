@@ -54,6 +54,9 @@ void VerificarItemAglutinado(int empresa, qint64 item);
 // header: raises EnParam on the item when the item does not exist or the
 // answer is not "Sim".
 void Confirmar(int empresa, qint64 item, const QString &pergunta);
+// An item code the company does not have: "Código do item inexistente!" on
+// the item, raised by the validation before the lookup's own refusal.
+void VerificarItemExiste(int empresa, qint64 item);
 
 // A message of a run (kind of TnTipoMensagem, text).
 using TMensagem = std::function<void(int tipo, const QString &texto)>;

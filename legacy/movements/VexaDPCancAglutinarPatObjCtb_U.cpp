@@ -54,6 +54,7 @@ void TVexaDPCancAglutinarPatObjCtb::ValidarDado()
     const QString limite = ControleUsuario().VerificarLimiteUsuarioLctoPat(empresa, 1, data, data, false);
     if (!limite.isEmpty())
         throw EnErro(QStringLiteral("Data inválida pois este usuário é limitado no módulo Patrimônio.") + limite);
+    VexaAglutinacaoItens::VerificarItemExiste(empresa, FParams.pCodigoPatrimonioObjCtb);
 }
 
 void TVexaDPCancAglutinarPatObjCtb::Executar()

@@ -105,6 +105,7 @@ void TVexaDPCancBaixarPatObjCtb::ValidarDado()
     if (ControleApuracao().ProcurarApuracao(empresa, data, true))
         throw EnParam(QStringLiteral("pDataBaixa"), QStringLiteral("Já foi efetuada a apuração nesse período. Exclua a "
                                                                    "apuração para poder cancelar a baixa do item"));
+    VexaAglutinacaoItens::VerificarItemExiste(empresa, FParams.pCodigoPatrimonioObjCtb);
 }
 
 void TVexaDPCancBaixarPatObjCtb::Executar()

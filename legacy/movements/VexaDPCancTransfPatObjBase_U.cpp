@@ -103,11 +103,6 @@ void TVexaDPCancTransfPatObjBase::ValidarDado()
         ControleUsuario().VerificarLimiteUsuarioLctoPat(FCodigoEmpresa, 1, FDataLctoPat, FDataLctoPat, false);
     if (!limite.isEmpty())
         throw EnErro(QStringLiteral("Data inválida pois este usuário é limitado no módulo Patrimônio.") + limite);
-}
-
-void TVexaDPCancTransfPatObjBase::Executar()
-{
-    TnDMPowerParam::Executar();
     const TResultadoSQL item = Nutildb::ConsultarSQL(
         QStringLiteral(
             "select O.DESCRPATRIMONIO from PATRIMONIOOBJCTB C left join PATRIMONIOOBJ O on O.CODIGOEMPRESA = "
@@ -117,8 +112,14 @@ void TVexaDPCancTransfPatObjBase::Executar()
     if (item.Linhas.isEmpty())
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
                       QStringLiteral("Item número lançamento %1 não encontrado!").arg(FCodigoPatrimonioObjCtb));
+    FDescricaoItem = item.Linhas.first().value(0).toString();
+}
+
+void TVexaDPCancTransfPatObjBase::Executar()
+{
+    TnDMPowerParam::Executar();
     NmovimentoItem::Confirmar(QStringLiteral("Deseja realmente realizar o cancelamento da transferência do item: ") +
-                                  item.Linhas.first().value(0).toString(),
+                                  FDescricaoItem,
                               QStringLiteral("pCodigoPatrimonioObjCtb"));
     CancelarTransf();
     NmovimentoItem::AtualizarModulos(FCodigoEmpresa, false);
@@ -151,6 +152,7 @@ void TVexaDPCancTransfPatObjBase::CancelarTransf()
     GetMsgTreeLista()->Msg(ntMsgConfirmacao, QStringLiteral("A transferência do Item número lançamento: ") +
                                                  QString::number(FCodigoPatrimonioObjCtb) +
                                                  QStringLiteral(" foi cancelada com sucesso!"));
+    GetMsgTreeLista()->Msg(ntMsgInformacao, NmovimentoItem::IdentificacaoItem(FCodigoEmpresa, FCodigoPatrimonioObjCtb));
 }
 
 // ---- The two dimensions ----------------------------------------------------------------------------------------

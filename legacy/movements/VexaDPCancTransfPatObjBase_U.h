@@ -43,6 +43,8 @@ private:
     int FCodigoEmpresa = 0;
     qint64 FCodigoPatrimonioObjCtb = 0;
     QDate FDataLctoPat;
+    // The item's description, read when the item is validated.
+    QString FDescricaoItem;
 };
 
 class TVexaDPCancTransfPatObjCCusto : public TVexaDPCancTransfPatObjBase

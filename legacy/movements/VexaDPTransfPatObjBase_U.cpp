@@ -85,6 +85,9 @@ void TVexaDPTransfPatObjBase::ValidarDado()
     FTransf = NmovimentoItem::LerTransferencia(FParams);
     FDestino = FParams.pDestino;
     const Vexasfuncoes_u::TItemNaData &item = FTransf.Item;
+    // The split among places is made in a dialog.
+    if (FTransf.TipoTransf == 2)
+        NmovimentoItem::ExigirDesktop();
     // 6 to 9.
     NmovimentoItem::ValidarLimiteUsuario(FTransf);
     NmovimentoItem::ValidarPeriodoTransferencia(FTransf);
@@ -124,6 +127,8 @@ void TVexaDPTransfPatObjBase::Executar()
         else
             TransfMult();
         transacao.Commit();
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao,
+                                   NmovimentoItem::IdentificacaoItem(FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb));
     } catch (...) {
         transacao.RollBack();
         GetMsgTreeLista()->LimparListaMensagem();

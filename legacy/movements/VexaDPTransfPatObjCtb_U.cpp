@@ -115,6 +115,11 @@ void TVexaDPTransfPatObjCtb::ValidarDado()
         contas.AsInteger(FTransf.CodigoEmpresa, FContaCtb, QStringLiteral("TipoEncargo")) == 1)
         throw EnParam(QStringLiteral("pContaCtb"),
                       QStringLiteral("Não é possível transferir este item para uma conta que não calcula encargo!"));
+    // The split among accounts, and the new item's among the places the
+    // company uses, are made in dialogs.
+    if (FTransf.TipoTransf == 3 || ControleEstab().AsBoolean(FTransf.CodigoEmpresa, 1, QStringLiteral("UtilCentroCusto"))
+        || ControleEstab().AsBoolean(FTransf.CodigoEmpresa, 1, QStringLiteral("UtilLocalFisico")))
+        NmovimentoItem::ExigirDesktop();
     // 8.
     NmovimentoItem::ValidarLimiteUsuario(FTransf);
     // 9.

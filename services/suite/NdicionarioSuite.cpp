@@ -43,6 +43,13 @@ const TnRegistroDicionario vexaDicionarioSuite({
      .Tipo = ftString,
      .Tamanho = 2,
      .Rotulo = QStringLiteral("CST PIS/COFINS")},
+    // A CST code given alone (a process's parameter): one of the entry codes.
+    {.Nome = QStringLiteral("CSTPISCOFINS"),
+     .Tipo = ftSmallint,
+     .Rotulo = QStringLiteral("CST PIS/COFINS"),
+     .ClasseLookup = QStringLiteral("TCorvoDCCodigoCSTEnt"),
+     .CamposChaveLookup = QStringLiteral("CODIGOCST"),
+     .CampoResultadoLookup = QStringLiteral("DESCRICAOCST")},
     {.Nome = QStringLiteral("CODIGOSITUACAOTRIBUTARIA"),
      .Tipo = ftString,
      .Tamanho = 3,

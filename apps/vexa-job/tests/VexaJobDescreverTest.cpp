@@ -1,17 +1,23 @@
 // What --describe says of a class's parameters holds when the class runs: every
 // class --list lists runs on the demo database with exactly the parameters its
 // --describe marks required (always, or under a condition it names), each
-// valued by its default or from the demo, and no run is refused for a required
-// parameter left out. A run may still fail for other reasons (a question
-// answered "Não", a period already posted, a dialog the job cannot show).
+// valued by its default or from the demo, and no run is refused for a value
+// left out: neither by the job ("Falta o parâmetro obrigatório") nor by the
+// panel or the module's own checks ("Informe o parâmetro", "Centro de custo de
+// destino obrigatório.", "A data da baixa deve ser informada."). A run may
+// still fail for other reasons (a question answered "Não", a period already
+// posted, a dialog the job cannot show).
 
 #include "NesquemaAdministrador.h"
 #include "TnDMConexao.h"
+#include "TnProgressoConsole.h"
 #include "VexaJob.h"
 #include "VexaPacotes.h"
 #include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -72,11 +78,14 @@ protected:
         int Status;
         QString Texto;
     };
-    // vexa-job in this process, as the user types it.
-    TSaida Job(const QStringList &args)
+    // vexa-job in this process, as the user types it; its stderr, when given,
+    // goes there.
+    TSaida Job(const QStringList &args, QIODevice *dispositivoErros = nullptr)
     {
         QString saida, erros;
         QTextStream s(&saida), e(&erros);
+        if (dispositivoErros)
+            e.setDevice(dispositivoErros);
         const int status = VexaJob::Executar(
             QStringList{QStringLiteral("vexa-job"), QStringLiteral("--db"), Configuracao(), QStringLiteral("--user"),
                         QStringLiteral("admin")}
@@ -87,6 +96,32 @@ protected:
         Conexao().TornarAtual();
         return {status, saida + erros};
     }
+};
+
+// The job's stderr: asks the run to stop, as a signal does, once `gatilho`
+// has been written to it (a message shown as the run adds it, --progress).
+class TErrosComParada : public QIODevice {
+public:
+    explicit TErrosComParada(QString gatilho) : FGatilho(std::move(gatilho)) { open(QIODevice::WriteOnly); }
+    ~TErrosComParada() override { TnProgressoConsole::LimparCancelamento(); }
+    QString Texto;
+    // Where the text stood when the stop was asked; -1 before.
+    qsizetype Parada = -1;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *dados, qint64 tamanho) override
+    {
+        Texto += QString::fromUtf8(dados, tamanho);
+        if (Parada < 0 && Texto.contains(FGatilho)) {
+            Parada = Texto.size();
+            TnProgressoConsole::PedirCancelamento();
+        }
+        return tamanho;
+    }
+
+private:
+    QString FGatilho;
 };
 
 } // namespace
@@ -108,6 +143,7 @@ TEST_F(DescreverNoDemo, CadaClasseRodaComOsObrigatoriosQueDescreve)
         {QStringLiteral("CODIGOPATRIMONIOOBJCTB"), QStringLiteral("1")},
         {QStringLiteral("CODIGOCONTROLEBAIXA"), QStringLiteral("101")},
         {QStringLiteral("CODIGOCONTROLETRANSF"), QStringLiteral("102")},
+        {QStringLiteral("CSTPISCOFINS"), QStringLiteral("50")},
         // The demo has none: the run refuses the code, not the missing parameter.
         {QStringLiteral("CODIGOREAVALIACAO"), QStringLiteral("1")},
     };
@@ -119,9 +155,11 @@ TEST_F(DescreverNoDemo, CadaClasseRodaComOsObrigatoriosQueDescreve)
     for (const QString &linha : lista.Texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString classe = linha.section(QLatin1Char('\t'), 0, 0).trimmed();
         const TSaida descricao = Job({QStringLiteral("--describe"), classe});
-        // Abstract classes and table modules are not run.
-        if (descricao.Status != 0)
+        // --list lists what a job runs: processes only.
+        if (descricao.Status != 0) {
+            problemas << classe + QStringLiteral(": ") + descricao.Texto.trimmed();
             continue;
+        }
         QStringList args{QStringLiteral("--company"), QStringLiteral("1"), classe};
         for (const TItemDescrito &item : LerDescricao(descricao.Texto)) {
             if (!Obrigatorio(item) || item.DaExecucao)
@@ -160,7 +198,12 @@ TEST_F(DescreverNoDemo, CadaClasseRodaComOsObrigatoriosQueDescreve)
         }
         const TSaida r = Job(args);
         ++rodadas;
-        if (r.Texto.contains(QStringLiteral("Falta o parâmetro obrigatório")))
+        static const QRegularExpression faltaValor(
+            QStringLiteral("obrigatóri[oa]|Informe o parâmetro|deve ser informad|não informad"));
+        // One of several, none of them required alone: the location chart's
+        // nine new masks, of which a run needs at least one.
+        static const QString umDeVarios = QStringLiteral("Máscaras iguais ou não informadas.");
+        if (r.Texto.contains(faltaValor) && !r.Texto.contains(umDeVarios))
             problemas << args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.Texto.trimmed();
     }
     EXPECT_GE(rodadas, 100);
@@ -184,6 +227,10 @@ TEST_F(DescreverNoDemo, DizOQueCadaParametroRecebeEQuandoEObrigatorio)
          QStringLiteral("obrigatório quando a configuração societária do bem deprecia em linha reta, decrescente ou "
                         "crescente")},
         {"TVexaDPAglutinarBem", "pCentroCusto", QStringLiteral("obrigatório quando a empresa utiliza centro de custo")},
+        {"TVexaDPTransferirPatBem", "pCodigoCentroCusto",
+         QStringLiteral("obrigatório quando a filial de destino utiliza centro de custo")},
+        {"TVexaDPTransferirPatBemLote", "pCodigoLocalFisico",
+         QStringLiteral("obrigatório quando a filial de destino utiliza local físico")},
     };
     for (const auto &c : casos) {
         const TSaida r = Job({QStringLiteral("--describe"), QLatin1String(c.Classe)});
@@ -196,5 +243,129 @@ TEST_F(DescreverNoDemo, DizOQueCadaParametroRecebeEQuandoEObrigatorio)
         const qsizetype ate = r.Texto.indexOf(proximo, de + 1);
         EXPECT_TRUE(r.Texto.mid(de, ate < 0 ? -1 : ate - de).contains(c.Detalhe))
             << c.Classe << ' ' << c.Alias << '\n' << r.Texto.toStdString();
+    }
+}
+
+// A class without a menu entry is listed as such, with the action that reaches
+// it when it has one.
+TEST_F(DescreverNoDemo, ListaDizComoSeChegaAQuemNaoTemMenu)
+{
+    const TSaida lista = Job({QStringLiteral("--list")});
+    ASSERT_EQ(lista.Status, 0) << lista.Texto.toStdString();
+    EXPECT_TRUE(lista.Texto.contains(QStringLiteral(
+        "TVexaDPRecalcularEncargosCloud\tsem entrada no menu, pela ação \"Recalcular Encargos\" de Pat 2.0 > "
+        "Consultas > Consulta de Encargos por Bem (\"Informe a data inicial para recálculo\")\n")))
+        << lista.Texto.toStdString();
+}
+
+// A single code given to a lookup parameter is sought in its lookup, as the
+// desktop's picker offers it, before anything runs: a code no register names
+// (or one the lookup does not offer, a synthetic cost centre) is refused naming
+// it, exit 2, and nothing is written. A code the lookup offers passes on to
+// the run.
+TEST_F(DescreverNoDemo, CodigoForaDoLookupERecusadoAntesDaExecucao)
+{
+    const QStringList empresa{QStringLiteral("--company"), QStringLiteral("1")};
+    const QString estado = QStringLiteral(
+        "select (select count(*) from PATRIMONIOOBJCCUSTO), (select count(*) from PATRIMONIOOBJLFISICO), "
+        "(select count(*) from PATTRANSFBEMCONTACONTABIL), (select count(*) from PATCREDITODACON where "
+        "CDSITUATRIBUTPIS not in (50, 51) or CDSITUATRIBUTCOFINS not in (50, 51))");
+    const QStringList itemCentro{QStringLiteral("TVexaDPTransfPatObjCCusto"), QStringLiteral("pCodigoPatrimonioObjCtb=1"),
+                                 QStringLiteral("pDataTransf=28/02/2026")};
+    const QStringList itemLocal{QStringLiteral("TVexaDPTransfPatObjLFisico"), QStringLiteral("pCodigoPatrimonioObjCtb=1"),
+                                QStringLiteral("pDataTransf=28/02/2026")};
+    const QStringList cst{QStringLiteral("TVexaDPAlterarCstPisCofins"), QStringLiteral("pPeriodoInicial=01/2025"),
+                          QStringLiteral("pPeriodoFinal=12/2025"), QStringLiteral("pAlterar=3"),
+                          QStringLiteral("pCstAtual=50")};
+    const QStringList bem{QStringLiteral("TVexaDPTransferirPatBem"), QStringLiteral("pCodigoBem=11"),
+                          QStringLiteral("pDataTransferencia=28/02/2026"), QStringLiteral("pCodigoEstab=2")};
+    const struct {
+        QStringList Args;
+        QString Recusa;
+    } casos[] = {
+        {itemCentro + QStringList{QStringLiteral("pCodigoCentroCusto=999999")},
+         QStringLiteral("O parâmetro \"Centro de Custo\" não indica um código válido de Centro de Custo: 999999")},
+        {itemCentro + QStringList{QStringLiteral("pCodigoCentroCusto=-5")},
+         QStringLiteral("O parâmetro \"Centro de Custo\" não indica um código válido de Centro de Custo: -5")},
+        // A synthetic cost centre: registered, not offered.
+        {itemCentro + QStringList{QStringLiteral("pCodigoCentroCusto=1")},
+         QStringLiteral("O parâmetro \"Centro de Custo\" não indica um código válido de Centro de Custo: 1")},
+        {itemLocal + QStringList{QStringLiteral("pCodigoLocalFisico=999999")},
+         QStringLiteral("O parâmetro \"Local Físico\" não indica um código válido de Local Físico: 999999")},
+        {cst + QStringList{QStringLiteral("pCstNova=-7")},
+         QStringLiteral("O parâmetro \"Valor Novo\" não indica um código válido de CST PIS/COFINS: -7")},
+        {cst + QStringList{QStringLiteral("pCstNova=12345")},
+         QStringLiteral("O parâmetro \"Valor Novo\" não indica um código válido de CST PIS/COFINS: 12345")},
+        {bem + QStringList{QStringLiteral("pCodigoCentroCusto=999999"), QStringLiteral("pCodigoLocalFisico=3")},
+         QStringLiteral("O parâmetro \"Centro Custo Destino\" não indica um código válido de Centro de Custo: 999999")},
+    };
+    const QString antes = VexaTest::Linhas(estado);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const TSaida r = Job(empresa + c.Args);
+        EXPECT_EQ(r.Status, 2) << r.Texto.toStdString();
+        EXPECT_TRUE(r.Texto.contains(c.Recusa)) << r.Texto.toStdString();
+        EXPECT_EQ(VexaTest::Linhas(estado), antes);
+    }
+    // What the lookup offers runs, and the item's movement names the item.
+    const TSaida aceito = Job(empresa + itemCentro + QStringList{QStringLiteral("pCodigoCentroCusto=11")});
+    EXPECT_EQ(aceito.Status, 0) << aceito.Texto.toStdString();
+    const QString item = VexaTest::Linhas(QStringLiteral(
+        "select C.NUMEROITEM, C.NUMEROADICAO, O.DESCRPATRIMONIO from PATRIMONIOOBJCTB C join PATRIMONIOOBJ O on "
+        "O.CODIGOEMPRESA = C.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = C.CODIGOPATRIMONIOOBJ where "
+        "C.CODIGOEMPRESA = 1 and C.CODIGOPATRIMONIOOBJCTB = 1"));
+    const QStringList partes = item.split(QLatin1Char('|'));
+    ASSERT_EQ(partes.size(), 3) << item.toStdString();
+    EXPECT_TRUE(aceito.Texto.contains(QStringLiteral("Item: código 1, número %1, adição %2 - %3")
+                                          .arg(partes.at(0), partes.at(1), partes.at(2))))
+        << aceito.Texto.toStdString();
+}
+
+// A run that commits as it goes, stopped midway: before the cancel line the
+// job prints the run's messages, which name what was committed (the months
+// of the item charge run, the branch of the item posting run), and the
+// database holds exactly that.
+TEST_F(DescreverNoDemo, ParadaNoMeioDizOQueFicouGravado)
+{
+    const QString cancelado = QStringLiteral("Execução cancelada por sinal: a transação em curso foi desfeita.\n");
+    const struct {
+        QStringList Args;
+        QString Gatilho;     // the message after which the stop is asked
+        QStringList Feito;   // what the summary must name
+        QString Estado;      // what was committed
+        QString Esperado;
+    } casos[] = {
+        {{QStringLiteral("TVexaDPApurarEncargos"), QStringLiteral("pCompetInicial=02/2026"),
+          QStringLiteral("pCompetFinal=12/2026"), QStringLiteral("pCodigoEmpresa=1")},
+         QStringLiteral("Apurando 01/04/2026 e 30/04/2026"),
+         {QStringLiteral("Apurando 01/02/2026 e 28/02/2026"), QStringLiteral("Apurando 01/03/2026 e 31/03/2026"),
+          QStringLiteral("Apurando 01/04/2026 e 30/04/2026")},
+         QStringLiteral("select count(*) from PERIODOAPURADOPAT where CODIGOEMPRESA = 1 and DATAINICIAL >= "
+                        "'2026-02-01'"),
+         QStringLiteral("3")},
+        {{QStringLiteral("--yes"), QStringLiteral("TVexaDPContabilizar"), QStringLiteral("pDataInicial=01/01/2026"),
+          QStringLiteral("pDataFinal=31/01/2026"), QStringLiteral("pContabilizar=2"),
+          QStringLiteral("pTipoContabilizar=2"), QStringLiteral("pCodigoEstab=1..2"),
+          QStringLiteral("pArquivo=itens.txt"), QStringLiteral("pOrigem=0")},
+         QStringLiteral("Estabelecimento: 2 - "),
+         {QStringLiteral("Estabelecimento: 1 - MATRIZ BLUMENAU\nConfirmação: Contabilização com sucesso.")},
+         QStringLiteral("select count(distinct CODIGOESTAB) from LCTOCTB where CODIGOEMPRESA = 1 and "
+                        "CODIGOORIGEM = 'IM'"),
+         QStringLiteral("1")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        TErrosComParada erros(c.Gatilho);
+        const TSaida r = Job(QStringList{QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--progress")}
+                                 + c.Args,
+                             &erros);
+        EXPECT_EQ(r.Status, 1) << erros.Texto.toStdString();
+        ASSERT_GE(erros.Parada, 0) << erros.Texto.toStdString();
+        ASSERT_TRUE(erros.Texto.endsWith(cancelado)) << erros.Texto.toStdString();
+        // After the stop: the summary, then the cancel line.
+        const QString depois = erros.Texto.mid(erros.Parada);
+        for (const QString &feito : c.Feito)
+            EXPECT_TRUE(depois.contains(feito)) << depois.toStdString();
+        EXPECT_EQ(VexaTest::Linhas(c.Estado), c.Esperado);
     }
 }

@@ -288,7 +288,8 @@ TEST_F(TransfConta, TransferenciaECancelamentoDevolvemAsLinhas)
         EXPECT_EQ(Transferir(c.Valores), SemErro);
         EXPECT_NE(Tabelas(), antes);
         EXPECT_EQ(Cancelar(1), SemErro);
-        EXPECT_EQ(Mensagens(), "Confirmação: A transferência do item número lançamento: 1 foi cancelada com sucesso!");
+        EXPECT_EQ(Mensagens(), "Confirmação: A transferência do item número lançamento: 1 foi cancelada com sucesso!\n"
+                               "Informação: Item: código 1, número 1, adição 0 - Estantes");
         EXPECT_EQ(Tabelas(), antes);
     }
 }

@@ -177,7 +177,8 @@ TEST_F(TransfLocal, TotalDivididaESubstituicaoNaMesmaData)
                         "1|9|2026-02-10|null|88|10|1000|1|7");
     EXPECT_EQ(Mensagens(), "Informação: Transferido para Local Físico: 9 - Casa de Máquinas\n"
                            "  Confirmação: Quantidade: 10\n"
-                           "  Confirmação: Valor do Item: 1.000,00");
+                           "  Confirmação: Valor do Item: 1.000,00\n"
+                           "Informação: Item: código 1, número 1, adição 0 - Estantes");
 
     FRespostas.Esperar(QStringLiteral("Já houve uma transferência para este item nesta data. Deseja excluir estes "
                                       "registros e gerar novos?"),
@@ -202,7 +203,8 @@ TEST_F(TransfLocal, TotalDivididaESubstituicaoNaMesmaData)
                         "1|9|2026-02-10|null|null|10|1000|1|7");
     EXPECT_EQ(Mensagens(), "Informação: Transferido para Local Físico: 9 - Casa de Máquinas\n"
                            "  Confirmação: Quantidade: 10\n"
-                           "  Confirmação: Valor do Item: 1.000,00");
+                           "  Confirmação: Valor do Item: 1.000,00\n"
+                           "Informação: Item: código 1, número 1, adição 0 - Estantes");
 }
 
 TEST_F(TransfLocal, TransferenciaECancelamentoDevolvemAsLinhas)
@@ -238,7 +240,8 @@ TEST_F(TransfLocal, TransferenciaECancelamentoDevolvemAsLinhas)
                   SemErro);
         EXPECT_NE(Tabelas(), antes);
         EXPECT_EQ(Cancelar(c.Cancelamento, "20/02/2026"), SemErro);
-        EXPECT_EQ(Mensagens(), "Confirmação: A transferência do Item número lançamento: 1 foi cancelada com sucesso!");
+        EXPECT_EQ(Mensagens(), "Confirmação: A transferência do Item número lançamento: 1 foi cancelada com sucesso!\n"
+                               "Informação: Item: código 1, número 1, adição 0 - Estantes");
         EXPECT_EQ(Tabelas(), antes);
     }
 }
