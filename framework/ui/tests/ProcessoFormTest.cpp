@@ -45,6 +45,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A process with every editor kind the tests use. pArquivo is enabled and
@@ -83,7 +85,11 @@ public:
                                    QVariantMap{{QStringLiteral("pCodigo"), Param(QStringLiteral("pCodigoEmpresa"))->AsInteger()}});
         TnMsgNode *empresa = GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Empresa %1").arg(Param(QStringLiteral("pCodigoEmpresa"))->AsString()));
         GetMsgTreeLista()->MsgTree(ntMsgConfirmacao, QStringLiteral("Processado com sucesso!"), empresa);
+        if (DepoisDeGravar)
+            DepoisDeGravar();
     }
+    // What the run does last (an item written off leaving its lookup).
+    std::function<void()> DepoisDeGravar;
 };
 
 void CriarTabela(TnDMConexao &)
@@ -337,8 +343,10 @@ TEST_F(FormProcesso, RefusedItemIsScrolledToAndACodeKeepsItsDescription)
     EXPECT_TRUE(visivel());
 
     form.Parametros()->Confirmar(QStringLiteral("pUltimo"), QStringLiteral("x"));
-    Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM TESTEITEM WHERE CODIGO = 2"));
-    Nutilform::DestruirDM(QStringLiteral("TVexaDCTesteItem"));
+    dm.DepoisDeGravar = [] {
+        Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM TESTEITEM WHERE CODIGO = 2"));
+        Nutilform::DestruirDM(QStringLiteral("TVexaDCTesteItem"));
+    };
     EXPECT_TRUE(form.Executar());
     EXPECT_EQ(descricao->text(), QStringLiteral("Veículo"));
     Nutilform::DestruirDM(QStringLiteral("TVexaDCTesteItem"));
