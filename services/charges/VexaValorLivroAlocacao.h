@@ -34,8 +34,28 @@ namespace VexaValorLivroAlocacao {
 // asset's own rows).
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens = QString());
 
-// The condition that a row R of SqlValores is in force on `data` (SQL text).
+// The condition that a row R of SqlValores or SqlVigencias is in force on
+// `data` (SQL text).
 QString EmVigor(const QString &r, const QString &data);
+
+// A derived table with one row per configuration of the company's assets in a
+// book (TIPODEPRECIACAO `livro`, "= 1" or "<> 1", and TIPOCONFIGURACAO
+// `tipoConfiguracao`) that is ever in force: CODIGOBEM, CODIGOCFGBEM,
+// VALORSOCIETARIO, DESDE and ATE as in SqlValores. `bens` as in SqlValores.
+QString SqlVigencias(const QString &empresa, const QString &livro, int tipoConfiguracao,
+                     const QString &bens = QString());
+
+// The part of an allocation's book value (R.VALOR, a row of SqlValores) that
+// rows of value `v` and quantity `q` took from the allocation `alocacao` (a
+// write-off, what a transfer moved): in the proportion of v to the
+// allocation's VALOR, of q to its QUANTIDADE when that VALOR is 0.
+QString ValorDe(const QString &r, const QString &alocacao, const QString &v, const QString &q);
+
+// The condition (" and ...") on a table of charges (prefix `p`, "E.") that
+// takes a book's charges: in the fiscal book its own; in the others theirs and
+// the fiscal charges of the assets that hold their fiscal figures there
+// (SqlBensComValoresFiscais).
+QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, int tipoConfiguracao);
 
 // The company's assets posted the normal way (TIPOLANCAMENTOCONTABIL 1) with a
 // fiscal configuration of that configuration type and no configuration of the
