@@ -251,7 +251,8 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados() const
                       QStringLiteral("D.CODIGOBEMCONTACONTABIL"), QStringLiteral("D.DATAINICIAL"),
                       QStringLiteral("D.QUANTIDADE"))
         + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBEM B on B.CODIGOBEM = D.CODIGOBEM and "
-                         "B.DATAAQUISICAO = D.DATAINICIAL where D.CODIGOEMPRESA = :E");
+                         "B.DATAAQUISICAO = D.DATAINICIAL where D.CODIGOEMPRESA = :E and ")
+        + PeriodoMov(QStringLiteral("D.DATAINICIAL"));
     const QString baixas =
         QStringLiteral("select ")
         + colunas.arg(QStringLiteral("case B.TIPOBAIXA when 2 then 'PERDA' when 3 then 'VENDA' when 7 then 'DEVOLUÇÃO' "
@@ -259,7 +260,8 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados() const
                       QStringLiteral("B.DATABAIXA"), QStringLiteral("B.VALOR"), QStringLiteral("D.CODIGOBEMCONTACONTABIL"),
                       QStringLiteral("B.DATABAIXA"), QStringLiteral("B.QUANTIDADE"))
         + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
-                         "D.CODIGOBEMCONTACONTABIL where D.CODIGOEMPRESA = :E");
+                         "D.CODIGOBEMCONTACONTABIL where D.CODIGOEMPRESA = :E and ")
+        + PeriodoMov(QStringLiteral("B.DATABAIXA"));
     // An allocation a transfer closed in the period, and one it created: an allocation
     // both created and closed by transfers in the period is both. Each moves what
     // the transfer moved (less than the allocation after a partial write-off).
@@ -292,14 +294,17 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados() const
         QStringLiteral("select S.CODIGOEMPRESA, S.CODIGOBEM, PB.DESCRISAO, PB.NUMEROBEM, PB.NUMEROCHAPEIRA, "
                        "PB.DATAGARANTIA, S.TIPO, S.DATA, S.CODIGOESTAB, S.CONTACTB, P.DESCRCONTA, P.TAXAENCARGO, "
                        "%1, %2, S.CODIGOCENTROCUSTO, S.CODIGOLOCALFISICO, S.LINHA, %3 from (")
-            .arg(valor, ValorAbertura(QStringLiteral("DL"), QStringLiteral("S.DATAVALOR")), ValorCheio(QStringLiteral("DL")))
+            .arg(valor, ValorAbertura(QStringLiteral("DL"), fiscal ? QString() : QStringLiteral("S.DATAVALOR")),
+                 ValorCheio(QStringLiteral("DL")))
         + compras + QStringLiteral(" union ") + baixas + QStringLiteral(" union ") + transferencias
         + QStringLiteral(") S join PLANOESPEC P on P.CODIGOEMPRESA = S.CODIGOEMPRESA and P.CONTACTB = S.CONTACTB "
-                         "join PATBEM PB on PB.CODIGOBEM = S.CODIGOBEM join PATBEMCONTACONTABIL AL on "
-                         "AL.CODIGOBEMCONTACONTABIL = S.ALOCACAO join PATBEMCONTACONTABIL DL on "
+                         "join PATBEM PB on PB.CODIGOBEM = S.CODIGOBEM join PATBEMCONTACONTABIL DL on "
                          "DL.CODIGOBEMCONTACONTABIL = S.LINHA ")
-        + JoinAbertura(QStringLiteral("AL"), QStringLiteral("S.DATAVALOR"))
-        + JoinAbertura(QStringLiteral("DL"), QStringLiteral("S.DATAVALOR")) + QStringLiteral(" where ")
+        + (fiscal ? JoinBaixadoAntes(QStringLiteral("DL"))
+                  : QStringLiteral(" join PATBEMCONTACONTABIL AL on AL.CODIGOBEMCONTACONTABIL = S.ALOCACAO ")
+                        + JoinAbertura(QStringLiteral("AL"), QStringLiteral("S.DATAVALOR"))
+                        + JoinAbertura(QStringLiteral("DL"), QStringLiteral("S.DATAVALOR")))
+        + QStringLiteral(" where ")
         + PeriodoMov(QStringLiteral("S.DATA"))
         + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOESTAB"), FParams.pCodigoEstab)
         + QStringLiteral(" and (") + contas(FParams.pContaCtbImo) + QStringLiteral(" or ") + contas(FContaCtbInt)
@@ -324,6 +329,14 @@ QString TVexaDPMovimentacaoGeral::JoinAbertura(const QString &alocacao, const QS
            + VexaValorLivroAlocacao::EmVigor(QStringLiteral("RA") + alocacao, data);
 }
 
+QString TVexaDPMovimentacaoGeral::JoinBaixadoAntes(const QString &alocacao) const
+{
+    return QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, sum(VALOR) as VALOR, sum(QUANTIDADE) as "
+                          "QUANTIDADE from PATBAIXABEMCONTACONTABIL where DATABAIXA < :I group by "
+                          "CODIGOBEMCONTACONTABIL) WB%1 on WB%1.CODIGOBEMCONTACONTABIL = %1.CODIGOBEMCONTACONTABIL ")
+        .arg(alocacao);
+}
+
 QString TVexaDPMovimentacaoGeral::ValorCheio(const QString &alocacao) const
 {
     return FParams.pFormaDeprec == 0 ? QStringLiteral("COALESCE(%1.VALOR, 0)").arg(alocacao)
@@ -332,7 +345,11 @@ QString TVexaDPMovimentacaoGeral::ValorCheio(const QString &alocacao) const
 
 QString TVexaDPMovimentacaoGeral::ValorAbertura(const QString &alocacao, const QString &data) const
 {
-    const auto baixado = [&](const char *coluna) {
+    // Written off before the day: read per row, or (data empty) from WB + alias,
+    // what write-offs took before the period (JoinBaixadoAntes).
+    const auto baixado = [&](const char *coluna) -> QString {
+        if (data.isEmpty())
+            return QStringLiteral("WB%1.%2").arg(alocacao, QLatin1String(coluna));
         return QStringLiteral("(select sum(X.%1) from PATBAIXABEMCONTACONTABIL X where X.CODIGOBEMCONTACONTABIL = "
                               "%2.CODIGOBEMCONTACONTABIL and X.DATABAIXA < %3)")
             .arg(QLatin1String(coluna), alocacao, data);
@@ -347,8 +364,7 @@ QString TVexaDPMovimentacaoGeral::ValorAbertura(const QString &alocacao, const Q
 QString TVexaDPMovimentacaoGeral::SqlBensDoLivro() const
 {
     const int tipoConfiguracao = FParams.pFormaDeprec == 2 ? 2 : 1;
-    QString sql = QStringLiteral("select C.CODIGOBEM from PATCFGBEM C where C.CODIGOBEM in (select CODIGOBEM from "
-                                 "PATBEM where CODIGOEMPRESA = :E)")
+    QString sql = QStringLiteral("select C.CODIGOBEM from PATCFGBEM C where C.CODIGOEMPRESA = :E")
                   + CondicaoLivro(QStringLiteral("C."));
     if (FParams.pFormaDeprec != 0)
         sql += QStringLiteral(" union ") + VexaValorLivroAlocacao::SqlBensComValoresFiscais(QStringLiteral(":E"), tipoConfiguracao);
@@ -371,8 +387,8 @@ void TVexaDPMovimentacaoGeral::LerConfiguracoes()
                       .arg(VexaValorLivroAlocacao::SqlBensComValoresFiscais(QStringLiteral(":E"), tipoConfiguracao));
     for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM, C.PERCENTUALENCARGO, "
                                      "PB.CODIGOBEM, PB.NUMEROBEM, PB.DESCRISAO, PB.NUMEROCHAPEIRA, PB.DATAGARANTIA "
-                                     "from PATCFGBEM C join PATBEM PB on PB.CODIGOBEM = C.CODIGOBEM where "
-                                     "PB.CODIGOEMPRESA = :E")
+                                     "from PATCFGBEM C left join PATBEM PB on PB.CODIGOBEM = C.CODIGOBEM where "
+                                     "C.CODIGOEMPRESA = :E")
                           + livro,
                       QVariantMap{{QStringLiteral("E"), FEmpresa}});
          r.Proxima();) {
@@ -388,7 +404,7 @@ void TVexaDPMovimentacaoGeral::LerConfiguracoes()
         b.Configuracao = configuracao;
         b.Percentual = r.Real(3);
         b.TemPercentual = !r.Nulo(3);
-        if (b.Cadastrado)
+        if (b.Cadastrado || r.Nulo(4))
             continue;
         b.Cadastrado = true;
         b.NUMEROBEM = r.Inteiro(5);
@@ -410,13 +426,16 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
                               {QStringLiteral("F"), FParams.pDataFinal},
                               {QStringLiteral("E"), FEmpresa}};
     // What each asset's allocations in force in the period held in the book at
-    // its start; a branch and account that several of them share with another
-    // cost centre or location splits by these.
+    // its start (at the configuration in force at its end: an allocation without
+    // movement takes a change of configuration into its opening; none was
+    // written off in the period); a branch and account that several of them
+    // share with another cost centre or location splits by these.
     std::unordered_map<qint64, QVarLengthArray<std::pair<TDimensoes, double>, 2>> emVigor;
     for (TLeitorSQL r(ComValoresLivro(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, %1, "
                                                      "A.CODIGOCENTROCUSTO, A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A ")
-                                          .arg(ValorAbertura(QStringLiteral("A"), QStringLiteral(":F")))
+                                          .arg(ValorAbertura(QStringLiteral("A"), QString()))
                                       + JoinAbertura(QStringLiteral("A"), QStringLiteral(":F"))
+                                      + JoinBaixadoAntes(QStringLiteral("A"))
                                       + QStringLiteral(" where A.CODIGOEMPRESA = :E and A.DATAINICIAL <= :F and "
                                                        "(A.DATAFINAL is null or A.DATAFINAL >= :I) and A.CODIGOBEM in (")
                                       + SqlBensDoLivro() + QLatin1Char(')')),

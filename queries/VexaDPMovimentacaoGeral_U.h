@@ -248,6 +248,9 @@ private:
     QString ValorAbertura(const QString &alocacao, const QString &data) const;
     // The allocation's whole value in the book on that day.
     QString ValorCheio(const QString &alocacao) const;
+    // What write-offs took of each allocation (alias) before the period, as
+    // WB + alias (ValorAbertura with no day).
+    QString JoinBaixadoAntes(const QString &alocacao) const;
     // Whether a value is in a filter: 0 and 1 the sections' accounts
     // (pContaCtbImo, pContaCtbInt or "0"), 2 the branches.
     bool Incluido(int filtro, qint64 valor);
