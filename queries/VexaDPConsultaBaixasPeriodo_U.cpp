@@ -195,36 +195,25 @@ QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
 {
     // Each write-off valued as the ledgers value it (VexaValorLivroAlocacao): in
     // the fiscal book at the value written off, in the others at its share of
-    // the allocation's value in the configuration in force on its day; with the
-    // code of the configuration in force (for an asset that holds its fiscal
-    // figures in the book, the fiscal one's). The inner joins leave out the
-    // assets outside the book.
-    const QString empresa = QStringLiteral(":pCodigoEmpresa");
-    const QString bens = QStringLiteral("A.CODIGOBEM in ") + BensDoPeriodo();
-    const QString vigenciaFiscal =
-        VexaValorLivroAlocacao::SqlVigencias(empresa, QStringLiteral("= 1"), FTipoConfiguracao, bens);
-    const auto emVigor = [](const char *r) -> QString {
-        return QStringLiteral(" AND ") + VexaValorLivroAlocacao::EmVigor(QLatin1String(r), QStringLiteral("BCO.DATABAIXA"));
-    };
+    // the allocation's value in the configuration in force on its day, with that
+    // configuration's code (0: an asset that holds its fiscal figures there;
+    // none in the fiscal book, where the ledgers take the first configuration).
+    // The inner join leaves out the assets outside the book.
     const QString baixas = QStringLiteral(
         " FROM PATCONTROLEOPERACAO CB JOIN PATBAIXABEMCONTACONTABIL BCO ON CB.CODIGOCONTROLEOPERACAO = "
         "BCO.CODIGOCONTROLEBAIXA JOIN PATBEMCONTACONTABIL CO ON BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL ");
     QString livro;
     if (FFormaDepreciacao == 1)
-        livro = QStringLiteral("SUM(BCO.VALOR) VALORLIVRO ,MAX(VIG.CODIGOCFGBEM) CONFIGURACAO") + baixas
-                + QStringLiteral("JOIN %1 VIG ON VIG.CODIGOBEM = CO.CODIGOBEM").arg(vigenciaFiscal) + emVigor("VIG");
+        livro = QStringLiteral("SUM(BCO.VALOR) VALORLIVRO ,0 CONFIGURACAO") + baixas;
     else
-        livro = QStringLiteral("SUM(%1) VALORLIVRO ,MAX(case when RAT.CODIGOCFGBEM = 0 then VIG.CODIGOCFGBEM else "
-                               "RAT.CODIGOCFGBEM end) CONFIGURACAO")
+        livro = QStringLiteral("SUM(%1) VALORLIVRO ,MAX(RAT.CODIGOCFGBEM) CONFIGURACAO")
                     .arg(VexaValorLivroAlocacao::ValorDe(QStringLiteral("RAT"), QStringLiteral("CO"),
                                                          QStringLiteral("BCO.VALOR"), QStringLiteral("BCO.QUANTIDADE")))
                 + baixas
-                + QStringLiteral("JOIN %1 RAT ON RAT.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL")
-                      .arg(VexaValorLivroAlocacao::SqlValores(empresa, FTipoConfiguracao, bens))
-                + emVigor("RAT")
-                + QStringLiteral(" LEFT JOIN %1 VIG ON RAT.CODIGOCFGBEM = 0 AND VIG.CODIGOBEM = CO.CODIGOBEM")
-                      .arg(vigenciaFiscal)
-                + emVigor("VIG");
+                + QStringLiteral("JOIN %1 RAT ON RAT.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL AND ")
+                      .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":pCodigoEmpresa"), FTipoConfiguracao,
+                                                              QStringLiteral("A.CODIGOBEM in ") + BensDoPeriodo()))
+                + VexaValorLivroAlocacao::EmVigor(QStringLiteral("RAT"), QStringLiteral("BCO.DATABAIXA"));
     QString filtro = Nutilinclusao::FilterInterval(QStringLiteral("CO.CODIGOESTAB"), FParams.pCodigoEstab.trimmed())
                      + Nutilinclusao::FilterInterval(QStringLiteral("CO.CONTACTB"), FParams.pContaContabil.trimmed());
     if (FUsaCentroCusto)
@@ -288,9 +277,9 @@ QString TVexaDPConsultaBaixasPeriodo::SQLConfiguracoes() const
     return QStringLiteral("select CFG.CODIGOCFGBEM ,CFG.TIPODEPRECIACAO ,case CFG.TIPODEPRECIACAO when 1 then BEM.VALOR "
                           "else CFG.VALORSOCIETARIO end Valor ,case CFG.TIPODEPRECIACAO when 1 then "
                           "CFG.PERCENTUALENCARGO when 4 then CFG.PRODUCAOTOTALUNIDADES else CFG.VIDAUTIL end UTILIZACAO "
-                          ",CFG.UNIDADEMEDIDA from PATCFGBEM CFG join PATBEM BEM on BEM.CODIGOBEM = CFG.CODIGOBEM "
-                          "where CFG.CODIGOBEM in ")
-           + BensDoPeriodo();
+                          ",CFG.UNIDADEMEDIDA ,CFG.CODIGOBEM ,CFG.TIPOCONFIGURACAO from PATCFGBEM CFG join PATBEM BEM "
+                          "on BEM.CODIGOBEM = CFG.CODIGOBEM where CFG.CODIGOBEM in ")
+           + BensDoPeriodo() + QStringLiteral(" order by CFG.CODIGOCFGBEM");
 }
 
 // The book's charges that the period's write-offs took (loss, sale, return),
@@ -318,10 +307,16 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
                               {QStringLiteral("pDataInicial"), FParams.pDataInicial},
                               {QStringLiteral("pDataFinal"), FParams.pDataFinal}};
     // The configurations and the book's charges of the assets written off in the
-    // period, each read once.
+    // period, each read once; each asset's first fiscal configuration of the
+    // configuration type, in force for the fiscal book and for an asset that
+    // holds its fiscal figures in another (code 0).
     QHash<qint64, TConfiguracaoBaixa> configuracoes;
-    for (TLeitorSQL l(SQLConfiguracoes(), valores); l.Proxima();)
+    QHash<qint64, qint64> primeiraFiscal;
+    for (TLeitorSQL l(SQLConfiguracoes(), valores); l.Proxima();) {
         configuracoes.insert(l.Inteiro(0), {int(l.Inteiro(1)), l.Real(2), l.Real(3), l.Texto(4)});
+        if (l.Inteiro(1) == 1 && l.Inteiro(6) == FTipoConfiguracao && !primeiraFiscal.contains(l.Inteiro(5)))
+            primeiraFiscal.insert(l.Inteiro(5), l.Inteiro(0));
+    }
     std::map<TChaveBaixa, double> encargosBaixa;
     QHash<qint64, double> encargosMes;
     for (TLeitorSQL l(SQLEncargos(), valores); l.Proxima();) {
@@ -344,7 +339,8 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
     for (TLeitorSQL l(SQLBaixas(), valores); l.Proxima();) {
         const qint64 bem = l.Inteiro(bxCodigoBem);
         // The configuration in force on the write-off's day.
-        const auto cfg = configuracoes.constFind(l.Inteiro(bxConfiguracao));
+        const qint64 configuracao = l.Inteiro(bxConfiguracao);
+        const auto cfg = configuracoes.constFind(configuracao ? configuracao : primeiraFiscal.value(bem));
         if (cfg == configuracoes.constEnd())
             continue;
         // What this write-off moved: its value in the book and the charges it

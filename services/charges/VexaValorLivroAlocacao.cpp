@@ -16,14 +16,24 @@ QString SqlBensComValoresFiscais(const QString &empresa, int tipoConfiguracao)
 
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens)
 {
-    // VIGENCIA: the book's configurations of the company's assets, each with the
-    // dates it is in force (SqlVigencias). PESO: the typed allocations with each configuration's value
+    // CFG: the book's configurations of the company's assets, each with the
+    // dates it is in force (VIGENCIA): the highest code started by a date is the
+    // one in force, so a configuration holds from its start until a higher code
+    // starts (ATE), and one that a higher code started before or with it never
+    // holds; the one in force on the asset's earliest start also holds before it
+    // (DESDE null). PESO: the typed allocations with each configuration's value
     // and their weight; CRU: each one's rounded share; PARTE: the last one takes
     // the remainder; ALOC: the typed allocations and, down the transfers, those
     // that continue them, each with what it carries of its typed allocation's part;
     // then the allocations of the assets that hold their fiscal figures in the book.
     const QString sql = QStringLiteral(
-        "(with recursive VIGENCIA as (select * from %7 V), "
+        "(with recursive CFG as (select A.CODIGOBEM, A.CODIGOCFGBEM, A.VALORSOCIETARIO, A.DATAINICIAL, "
+        "row_number() over (partition by A.CODIGOBEM order by A.DATAINICIAL, A.CODIGOCFGBEM desc) as PRIMEIRA, "
+        "min(A.DATAINICIAL) over (partition by A.CODIGOBEM order by A.CODIGOCFGBEM desc rows between unbounded "
+        "preceding and 1 preceding) as ATE from PATCFGBEM A where A.TIPODEPRECIACAO <> 1 and A.TIPOCONFIGURACAO = %2 "
+        "and A.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = %1) %3), "
+        "VIGENCIA as (select CODIGOBEM, CODIGOCFGBEM, VALORSOCIETARIO, case when PRIMEIRA = 1 then null else "
+        "DATAINICIAL end as DESDE, ATE from CFG where PRIMEIRA = 1 or ATE is null or ATE > DATAINICIAL), "
         "PESO as (select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, CF.CODIGOCFGBEM, CF.DESDE, CF.ATE, A.VALOR, "
         "A.QUANTIDADE, cast(coalesce(CF.VALORSOCIETARIO, 0) as numeric(15,2)) as V, "
         "case when max(case when coalesce(A.VALORSOCIETARIO, 0) <> 0 then 1 else 0 end) over (partition by "
@@ -48,35 +58,16 @@ QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &
         "union all select A.CODIGOBEMCONTACONTABIL, A.CODIGOBEM, 0, cast(null as date), cast(null as date), "
         "cast(coalesce(A.VALOR, 0) as double precision) from PATBEMCONTACONTABIL A where A.CODIGOEMPRESA = %1 and "
         "A.CODIGOBEM in (%4) %3)");
-    // The placeholders in their order (%2 is no longer used): the company, the
-    // assets, the assets with fiscal figures, the typed allocations, those that
-    // continue them, the configurations in force.
-    return sql.arg(empresa, bens.isEmpty() ? QString() : QStringLiteral("and ") + bens,
-                   SqlBensComValoresFiscais(empresa, tipoConfiguracao),
-                   VexaAlocacaoTipada::SqlTipada(QStringLiteral("A")),
-                   VexaAlocacaoTipada::SqlContinua(QStringLiteral("F"), QStringLiteral("R")),
-                   SqlVigencias(empresa, QStringLiteral("<> 1"), tipoConfiguracao, bens));
+    return sql.arg(empresa)
+        .arg(tipoConfiguracao)
+        .arg(bens.isEmpty() ? QString() : QStringLiteral("and ") + bens, SqlBensComValoresFiscais(empresa, tipoConfiguracao),
+             VexaAlocacaoTipada::SqlTipada(QStringLiteral("A")),
+             VexaAlocacaoTipada::SqlContinua(QStringLiteral("F"), QStringLiteral("R")));
 }
 
-QString SqlVigencias(const QString &empresa, const QString &livro, int tipoConfiguracao, const QString &bens)
+QString EmVigor(const QString &r, const QString &data)
 {
-    // CFG: each configuration with its rank among the asset's by start (the
-    // highest code first among those of a day) and the earliest start of a higher
-    // code (ATE): the highest code started by a date is the one in force, so a
-    // configuration holds from its start until a higher code starts, and one that
-    // a higher code started before or with it never holds; the one in force on
-    // the asset's earliest start also holds before it (DESDE null).
-    return QStringLiteral(
-               "(with CFG as (select A.CODIGOBEM, A.CODIGOCFGBEM, A.VALORSOCIETARIO, A.DATAINICIAL, "
-               "row_number() over (partition by A.CODIGOBEM order by A.DATAINICIAL, A.CODIGOCFGBEM desc) as PRIMEIRA, "
-               "min(A.DATAINICIAL) over (partition by A.CODIGOBEM order by A.CODIGOCFGBEM desc rows between unbounded "
-               "preceding and 1 preceding) as ATE from PATCFGBEM A where A.TIPODEPRECIACAO %4 and A.TIPOCONFIGURACAO = "
-               "%2 and A.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = %1) %3) "
-               "select CODIGOBEM, CODIGOCFGBEM, VALORSOCIETARIO, case when PRIMEIRA = 1 then null else DATAINICIAL end "
-               "as DESDE, ATE from CFG where PRIMEIRA = 1 or ATE is null or ATE > DATAINICIAL)")
-        .arg(empresa)
-        .arg(tipoConfiguracao)
-        .arg(bens.isEmpty() ? QString() : QStringLiteral("and ") + bens, livro);
+    return QStringLiteral("(%1.DESDE is null or %1.DESDE <= %2) and (%1.ATE is null or %1.ATE > %2)").arg(r, data);
 }
 
 QString ValorDe(const QString &r, const QString &alocacao, const QString &v, const QString &q)
@@ -93,11 +84,6 @@ QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, 
     return QStringLiteral(" and (%1TIPODEPRECIACAO <> 1 or %1CODIGOBEM in (%2)) and %1TIPOCONFIGURACAO = %3 ")
         .arg(p, SqlBensComValoresFiscais(empresa, tipoConfiguracao))
         .arg(tipoConfiguracao);
-}
-
-QString EmVigor(const QString &r, const QString &data)
-{
-    return QStringLiteral("(%1.DESDE is null or %1.DESDE <= %2) and (%1.ATE is null or %1.ATE > %2)").arg(r, data);
 }
 
 } // namespace VexaValorLivroAlocacao

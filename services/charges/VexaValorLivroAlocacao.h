@@ -34,16 +34,8 @@ namespace VexaValorLivroAlocacao {
 // asset's own rows).
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens = QString());
 
-// The condition that a row R of SqlValores or SqlVigencias is in force on
-// `data` (SQL text).
+// The condition that a row R of SqlValores is in force on `data` (SQL text).
 QString EmVigor(const QString &r, const QString &data);
-
-// A derived table with one row per configuration of the company's assets in a
-// book (TIPODEPRECIACAO `livro`, "= 1" or "<> 1", and TIPOCONFIGURACAO
-// `tipoConfiguracao`) that is ever in force: CODIGOBEM, CODIGOCFGBEM,
-// VALORSOCIETARIO, DESDE and ATE as in SqlValores. `bens` as in SqlValores.
-QString SqlVigencias(const QString &empresa, const QString &livro, int tipoConfiguracao,
-                     const QString &bens = QString());
 
 // The part of an allocation's book value (R.VALOR, a row of SqlValores) that
 // rows of value `v` and quantity `q` took from the allocation `alocacao` (a
