@@ -14,12 +14,12 @@
 // of a book and their values are the ledgers' (VexaValorLivroAlocacao): those
 // with a configuration of the book, and outside the fiscal book those posted
 // the normal way that hold their fiscal figures there; each movement valued at
-// the configuration in force on its day. An allocation's opening is valued at
-// the configuration in force on the day its first row ends (its first
-// movement's, or the period's end): a change of configuration in the period (a
-// revaluation) shows in the opening, so that the row foots with the movements
-// and the closing the ledgers hold. Balances and charges are an allocation's: the charges
-// of its branch, account, cost centre and location, its value less what partial
+// the configuration in force on its day. A change of configuration in the
+// period (a revaluation), which the ledgers list apart, goes into the opening
+// of the allocation's first row after it (an allocation without movement: into
+// its opening), so that each row foots with the movements and the closing the
+// ledgers hold. Balances and charges are an allocation's: the charges of its
+// branch, account, cost centre and location, its value less what partial
 // write-offs took of it.
 
 #include "TnClientDataSet.h"
@@ -219,8 +219,9 @@ private:
         std::map<TDimensoes, VexaMovimentacaoGeral::TEncargosBem> Encargos;
         // Company and dimensions charged in the period.
         QVarLengthArray<std::pair<qint64, TDimensoes>, 2> Alocacoes;
-        // Dimensions and value in the book at the period's start (VALORALOCACAO)
-        // of the allocations in force in the period.
+        // Dimensions and value in the book (less what was written off before the
+        // period, at the configuration in force at its end) of the allocations in
+        // force in the period.
         QVarLengthArray<std::pair<TDimensoes, double>, 2> Valores;
         // The branches and accounts that several of its allocations in force
         // share with another cost centre or location.
