@@ -290,6 +290,12 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados() const
                : QStringLiteral("case when S.TIPO = 'COMPRA' then COALESCE(RAAL.VALOR, 0) else %1 end")
                      .arg(VexaValorLivroAlocacao::ValorDe(QStringLiteral("RAAL"), QStringLiteral("AL"),
                                                           QStringLiteral("S.VALOR"), QStringLiteral("S.QUANTIDADE")));
+    // The book's values of the assets that moved in the period alone.
+    const QString movimentados = QStringLiteral(
+        "A.CODIGOBEM in (select D.CODIGOBEM from PATBEMCONTACONTABIL D where D.CODIGOEMPRESA = :E and "
+        "(D.DATAINICIAL between :I and :F or D.DATAFINAL between :I and :F) union select X.CODIGOBEM from "
+        "PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL X on X.CODIGOBEMCONTACONTABIL = "
+        "B.CODIGOBEMCONTACONTABIL where B.DATABAIXA between :I and :F)");
     return ComValoresLivro(
         QStringLiteral("select S.CODIGOEMPRESA, S.CODIGOBEM, PB.DESCRISAO, PB.NUMEROBEM, PB.NUMEROCHAPEIRA, "
                        "PB.DATAGARANTIA, S.TIPO, S.DATA, S.CODIGOESTAB, S.CONTACTB, P.DESCRCONTA, P.TAXAENCARGO, "
@@ -308,15 +314,15 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados() const
         + PeriodoMov(QStringLiteral("S.DATA"))
         + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOESTAB"), FParams.pCodigoEstab)
         + QStringLiteral(" and (") + contas(FParams.pContaCtbImo) + QStringLiteral(" or ") + contas(FContaCtbInt)
-        + QLatin1Char(')'));
+        + QLatin1Char(')'), movimentados);
 }
 
-QString TVexaDPMovimentacaoGeral::ComValoresLivro(const QString &select) const
+QString TVexaDPMovimentacaoGeral::ComValoresLivro(const QString &select, const QString &bens) const
 {
     if (FParams.pFormaDeprec == 0)
         return select;
     return QStringLiteral("with RAT as (select * from %1 R) ")
-               .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FParams.pFormaDeprec == 2 ? 2 : 1))
+               .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FParams.pFormaDeprec == 2 ? 2 : 1, bens))
            + select;
 }
 

@@ -239,8 +239,8 @@ private:
     // The company's assets of the book: a select of CODIGOBEM.
     QString SqlBensDoLivro() const;
     // A select given, outside the fiscal book, the company's book values as RAT
-    // (VexaValorLivroAlocacao::SqlValores).
-    QString ComValoresLivro(const QString &select) const;
+    // (VexaValorLivroAlocacao::SqlValores; of the assets `bens` selects).
+    QString ComValoresLivro(const QString &select, const QString &bens = QString()) const;
     // The join and the value of what an allocation (alias) held in the book on
     // `data` (SQL text) before that day's movements: its value less what
     // write-offs took of it before, valued at the configuration in force on that
