@@ -884,7 +884,7 @@ TEST_F(RazaoConciliacao, RelatoriosDoPeriodoFecham)
 
         const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
             QStringLiteral("TVexaDPMovimentacaoGeral"),
-            {{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
+            {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
              {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "100"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
         ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
         auto *dados = qobject_cast<TnClientDataSet *>(
@@ -946,7 +946,7 @@ TEST_F(RazaoConciliacao, MovimentacaoNoDiaDaTransferencia)
         auto &encargos = somas[{1, 200, 1}];
         const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
             QStringLiteral("TVexaDPMovimentacaoGeral"),
-            {{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
+            {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
              {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "200"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
         ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
         auto *dados = qobject_cast<TnClientDataSet *>(
@@ -1052,35 +1052,39 @@ std::map<std::pair<qint64, qint64>, std::map<int, double>> MovimentosDoRazao(con
 // In every book and period: per branch and account, the write-offs query's
 // value written off and charges written off are the ledger's write-offs and the
 // charges that left with them (loss, sale, return), whatever the fixture holds.
+void ConferirBaixas(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
+                                                         fim.toString(Qt::ISODate))
+                     .toStdString());
+    bool ok = false;
+    auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
+    ASSERT_TRUE(ok);
+    TPorContaValores doRazao, daConsulta;
+    for (auto &[chave, m] : razao)
+        doRazao[chave] = {m[VexaRazao::opBaixa], m[103] + m[104] + m[105]};
+    const Nprocesso::TExecucaoPorNome baixas = VexaTest::ExecutarPorNome(
+        QStringLiteral("TVexaDPConsultaBaixasPeriodo"),
+        {{"pCodigoEmpresa", "1"}, {"pFormaDepreciacao", QString::number(QByteArray(livro).toInt() + 1)},
+         {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
+         {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}});
+    ASSERT_EQ(baixas.Status, 0) << QString(baixas.Erro + baixas.Mensagens).toStdString();
+    TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(baixas.Dm.get())->nClientDataSet;
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        auto &v = daConsulta[{lista->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
+                              qint64(lista->FieldByName(QStringLiteral("CONTACTB"))->AsFloat())}];
+        v.resize(2);
+        v[0] += lista->FieldByName(QStringLiteral("VALORBAIXADO"))->AsFloat();
+        v[1] += lista->FieldByName(QStringLiteral("EncargoAcumulado"))->AsFloat();
+    }
+    EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(doRazao).toStdString());
+}
+
 TEST_F(RazaoConciliacao, BaixasIguaisAoRazao)
 {
     for (const char *livro : {"0", "1", "2"})
-        for (const auto &[inicio, fim] : PeriodosDeConferencia()) {
-            SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
-                                                                 fim.toString(Qt::ISODate))
-                             .toStdString());
-            bool ok = false;
-            auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
-            ASSERT_TRUE(ok);
-            TPorContaValores doRazao, daConsulta;
-            for (auto &[chave, m] : razao)
-                doRazao[chave] = {m[VexaRazao::opBaixa], m[103] + m[104] + m[105]};
-            const Nprocesso::TExecucaoPorNome baixas = VexaTest::ExecutarPorNome(
-                QStringLiteral("TVexaDPConsultaBaixasPeriodo"),
-                {{"pCodigoEmpresa", "1"}, {"pFormaDepreciacao", QString::number(QByteArray(livro).toInt() + 1)},
-                 {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
-                 {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}});
-            ASSERT_EQ(baixas.Status, 0) << QString(baixas.Erro + baixas.Mensagens).toStdString();
-            TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(baixas.Dm.get())->nClientDataSet;
-            for (lista->First(); !lista->Eof(); lista->Next()) {
-                auto &v = daConsulta[{lista->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
-                                      qint64(lista->FieldByName(QStringLiteral("CONTACTB"))->AsFloat())}];
-                v.resize(2);
-                v[0] += lista->FieldByName(QStringLiteral("VALORBAIXADO"))->AsFloat();
-                v[1] += lista->FieldByName(QStringLiteral("EncargoAcumulado"))->AsFloat();
-            }
-            EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(doRazao).toStdString());
-        }
+        for (const auto &[inicio, fim] : PeriodosDeConferencia())
+            ConferirBaixas(livro, inicio, fim);
 }
 
 // In every book and period: each row of the movement report foots, and per
@@ -1091,44 +1095,48 @@ TEST_F(RazaoConciliacao, BaixasIguaisAoRazao)
 // period's charges, and the charges that left less those brought in. A change
 // of configuration (the ledger's revaluation line) is no movement of the
 // report, whose rows take it into their opening.
+void ConferirMovimentacao(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
+                                                         fim.toString(Qt::ISODate))
+                     .toStdString());
+    bool ok = false;
+    auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
+    ASSERT_TRUE(ok);
+    TPorContaValores doRazao, doRelatorio;
+    for (auto &[chave, m] : razao)
+        doRazao[chave] = {m[VexaRazao::opAcrescimo] + m[VexaRazao::opEntradaTransf] - m[VexaRazao::opBaixa]
+                              - m[VexaRazao::opSaidaTransf],
+                          m[102], m[103] + m[104] + m[105] + m[106] - m[107] - m[101]};
+    const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
+        QStringLiteral("TVexaDPMovimentacaoGeral"),
+        {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)},
+         {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
+         {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}, {"pListarTaxaEncargo", "0"},
+         {"pOrdem", "1"}});
+    ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
+    auto *dados = qobject_cast<TnClientDataSet *>(
+        qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
+    ASSERT_TRUE(dados);
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+        EXPECT_NEAR(f("SALDOINICIAL") + f("AQUISICOES") - f("BAIXAS") - f("DEPRECIACAO") + f("ENCARGOSBAIXADOS"),
+                    f("SALDOFINAL"), 0.005)
+            << "bem " << f("CODIGOBEM") << " " << dados->FieldByName(QStringLiteral("DATA"))->AsString().toStdString();
+        auto &v = doRelatorio[{dados->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(), qint64(f("CONTACTB"))}];
+        v.resize(3);
+        v[0] += f("AQUISICOES") - f("BAIXAS");
+        v[1] += f("DEPRECIACAO");
+        v[2] += f("ENCARGOSBAIXADOS");
+    }
+    EXPECT_EQ(Texto(doRelatorio).toStdString(), Texto(doRazao).toStdString());
+}
+
 TEST_F(RazaoConciliacao, MovimentacaoIgualAoRazao)
 {
     for (const char *livro : {"0", "1", "2"})
-        for (const auto &[inicio, fim] : PeriodosDeConferencia()) {
-            SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
-                                                                 fim.toString(Qt::ISODate))
-                             .toStdString());
-            bool ok = false;
-            auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
-            ASSERT_TRUE(ok);
-            TPorContaValores doRazao, doRelatorio;
-            for (auto &[chave, m] : razao)
-                doRazao[chave] = {m[VexaRazao::opAcrescimo] + m[VexaRazao::opEntradaTransf] - m[VexaRazao::opBaixa]
-                                      - m[VexaRazao::opSaidaTransf],
-                                  m[102], m[103] + m[104] + m[105] + m[106] - m[107] - m[101]};
-            const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
-                QStringLiteral("TVexaDPMovimentacaoGeral"),
-                {{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)},
-                 {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
-                 {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}, {"pListarTaxaEncargo", "0"},
-                 {"pOrdem", "1"}});
-            ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
-            auto *dados = qobject_cast<TnClientDataSet *>(
-                qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
-            ASSERT_TRUE(dados);
-            for (dados->First(); !dados->Eof(); dados->Next()) {
-                const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
-                EXPECT_NEAR(f("SALDOINICIAL") + f("AQUISICOES") - f("BAIXAS") - f("DEPRECIACAO") + f("ENCARGOSBAIXADOS"),
-                            f("SALDOFINAL"), 0.005)
-                    << "bem " << f("CODIGOBEM") << " " << dados->FieldByName(QStringLiteral("DATA"))->AsString().toStdString();
-                auto &v = doRelatorio[{dados->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(), qint64(f("CONTACTB"))}];
-                v.resize(3);
-                v[0] += f("AQUISICOES") - f("BAIXAS");
-                v[1] += f("DEPRECIACAO");
-                v[2] += f("ENCARGOSBAIXADOS");
-            }
-            EXPECT_EQ(Texto(doRelatorio).toStdString(), Texto(doRazao).toStdString());
-        }
+        for (const auto &[inicio, fim] : PeriodosDeConferencia())
+            ConferirMovimentacao(livro, inicio, fim);
 }
 
 // The demo with its charges recalculated and these movements entered as the job
@@ -1327,4 +1335,17 @@ TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
                 EXPECT_EQ(TextoPorEntrada(daLista).toStdString(), TextoPorEntrada(doRazao).toStdString());
             }
         }
+}
+
+// The composed movements, in every book and period: the write-offs query meets
+// the account ledger (ConferirBaixas).
+TEST_F(RazaoDemoMovimentado, BaixasIguaisAoRazao)
+{
+    ComporMovimentos();
+    if (HasFatalFailure())
+        return;
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[de, ate] : Periodos)
+            ConferirBaixas(livro, QDate::fromString(QLatin1String(de), QStringLiteral("dd/MM/yyyy")),
+                           QDate::fromString(QLatin1String(ate), QStringLiteral("dd/MM/yyyy")));
 }
