@@ -11,6 +11,7 @@
 #include "TnPowerParam.h"
 #include "TnUtilCFGPat.h"
 #include "VexaConsultasPeriodo.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <QHash>
 #include <map>
@@ -30,10 +31,10 @@ enum ColunaBaixa {
     bxCodigoBem, bxNumeroBem, bxAdicao, bxChaveLctoFisEnt, bxDescrisao, bxValorBem, bxDataAquisicao, bxCodigoEstab,
     bxCodigoEmpresa, bxContaCtb, bxCentroCusto, bxLocalFisico, bxCodigoControleBaixa, bxDataBaixa, bxDataGarantia,
     bxChapeira, bxNumeroNF, bxEspecieNF, bxSerieNF, bxDataLcto, bxCodigoPessoa, bxNomePessoa, bxInscrFederal,
-    bxQuantidade, bxValor, bxTipoBaixa, bxSumariaBaixa
+    bxQuantidade, bxValor, bxTipoBaixa, bxSumariaBaixa, bxValorLivro, bxConfiguracao
 };
 
-// The asset's configuration in the book.
+// A configuration of an asset written off.
 struct TConfiguracaoBaixa {
     int TipoDepreciacao = 0;
     double Valor = 0;
@@ -175,13 +176,6 @@ void TVexaDPConsultaBaixasPeriodo::ValidarDado()
     FUsaLocalFisico = ControlePat().UtilizaLocalFisico();
 }
 
-QString TVexaDPConsultaBaixasPeriodo::CondicaoLivro(const QString &prefixo) const
-{
-    return QStringLiteral(" and %1TIPODEPRECIACAO %2 1 and %1TIPOCONFIGURACAO = %3 ")
-        .arg(prefixo, FFormaDepreciacao == 1 ? QStringLiteral("=") : QStringLiteral("<>"))
-        .arg(FTipoConfiguracao);
-}
-
 // The assets with a write-off of the company in the period (a superset of the
 // listed ones: no branch or allocation filter). Read from the period's
 // operations (CROSS JOIN keeps that order on SQLite), not from every allocation
@@ -200,6 +194,27 @@ QString TVexaDPConsultaBaixasPeriodo::BensDoPeriodo() const
 // where to start.
 QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
 {
+    // Each write-off valued as the ledgers value it (VexaValorLivroAlocacao): in
+    // the fiscal book at the value written off, in the others at its share of
+    // the allocation's value in the configuration in force on its day, with that
+    // configuration's code (0: an asset that holds its fiscal figures there;
+    // none in the fiscal book, where the ledgers take the first configuration).
+    // The inner join leaves out the assets outside the book.
+    const QString baixas = QStringLiteral(
+        " FROM PATCONTROLEOPERACAO CB JOIN PATBAIXABEMCONTACONTABIL BCO ON CB.CODIGOCONTROLEOPERACAO = "
+        "BCO.CODIGOCONTROLEBAIXA JOIN PATBEMCONTACONTABIL CO ON BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL ");
+    QString livro;
+    if (FFormaDepreciacao == 1)
+        livro = QStringLiteral("SUM(BCO.VALOR) VALORLIVRO ,0 CONFIGURACAO") + baixas;
+    else
+        livro = QStringLiteral("SUM(%1) VALORLIVRO ,MAX(RAT.CODIGOCFGBEM) CONFIGURACAO")
+                    .arg(VexaValorLivroAlocacao::ValorDe(QStringLiteral("RAT"), QStringLiteral("CO"),
+                                                         QStringLiteral("BCO.VALOR"), QStringLiteral("BCO.QUANTIDADE")))
+                + baixas
+                + QStringLiteral("JOIN %1 RAT ON RAT.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL AND ")
+                      .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":pCodigoEmpresa"), FTipoConfiguracao,
+                                                              QStringLiteral("A.CODIGOBEM in ") + BensDoPeriodo()))
+                + VexaValorLivroAlocacao::EmVigor(QStringLiteral("RAT"), QStringLiteral("BCO.DATABAIXA"));
     QString filtro = Nutilinclusao::FilterInterval(QStringLiteral("CO.CODIGOESTAB"), FParams.pCodigoEstab.trimmed())
                      + Nutilinclusao::FilterInterval(QStringLiteral("CO.CONTACTB"), FParams.pContaContabil.trimmed());
     if (FUsaCentroCusto)
@@ -218,9 +233,10 @@ QString TVexaDPConsultaBaixasPeriodo::SQLBaixas() const
                ",B.DATAGARANTIA ,B.NUMEROCHAPEIRA ,D.NUMERONF ,D.ESPECIENF ,D.SERIENF ,D.DATALCTO ,PE.CODIGOPESSOA "
                ",PE.NOMEPESSOA ,PE.INSCRFEDERAL ,SUM(BCO.QUANTIDADE) QUANTIDADE ,cast(SUM(BCO.VALOR) as "
                "numeric(15,2)) VALOR ,case BCO.TIPOBAIXA when 2 then 'Perda' when 7 then 'Devolução' else 'Venda' "
-               "end TIPOBAIXA ,BCO.SUMARIABAIXA FROM PATCONTROLEOPERACAO CB JOIN PATBAIXABEMCONTACONTABIL BCO "
-               "ON CB.CODIGOCONTROLEOPERACAO = BCO.CODIGOCONTROLEBAIXA JOIN PATBEMCONTACONTABIL CO ON "
-               "BCO.CODIGOBEMCONTACONTABIL = CO.CODIGOBEMCONTACONTABIL LEFT JOIN PATBEM B ON CO.CODIGOBEM = "
+               "end TIPOBAIXA ,BCO.SUMARIABAIXA ,")
+           + livro
+           + QStringLiteral(
+               " LEFT JOIN PATBEM B ON CO.CODIGOBEM = "
                "B.CODIGOBEM LEFT JOIN patbemdocumentofiscal PD ON PD.CODIGOBEM = B.CODIGOBEM AND PD.TIPODOCUMENTO = "
                "0 LEFT JOIN lctodocumentofiscal D ON D.CODIGODOCUMENTOFISCAL = PD.CODIGODOCUMENTOFISCAL LEFT JOIN "
                "PESSOA PE ON PE.CODIGOPESSOA = D.CODIGOPESSOA WHERE CO.CODIGOEMPRESA = :pCodigoEmpresa AND "
@@ -259,13 +275,12 @@ QString TVexaDPConsultaBaixasPeriodo::SQLAlocacoes() const
 
 QString TVexaDPConsultaBaixasPeriodo::SQLConfiguracoes() const
 {
-    return QStringLiteral("select CFG.CODIGOBEM ,CFG.TIPODEPRECIACAO ,case CFG.TIPODEPRECIACAO when 1 then BEM.VALOR "
+    return QStringLiteral("select CFG.CODIGOCFGBEM ,CFG.TIPODEPRECIACAO ,case CFG.TIPODEPRECIACAO when 1 then BEM.VALOR "
                           "else CFG.VALORSOCIETARIO end Valor ,case CFG.TIPODEPRECIACAO when 1 then "
                           "CFG.PERCENTUALENCARGO when 4 then CFG.PRODUCAOTOTALUNIDADES else CFG.VIDAUTIL end UTILIZACAO "
-                          ",CFG.UNIDADEMEDIDA from PATCFGBEM CFG join PATBEM BEM on BEM.CODIGOBEM = CFG.CODIGOBEM "
-                          "where CFG.CODIGOBEM in ")
-           + BensDoPeriodo() + CondicaoLivro(QStringLiteral("CFG."))
-           + QStringLiteral("order by CFG.CODIGOBEM, CFG.CODIGOCFGBEM");
+                          ",CFG.UNIDADEMEDIDA ,CFG.CODIGOBEM ,CFG.TIPOCONFIGURACAO from PATCFGBEM CFG join PATBEM BEM "
+                          "on BEM.CODIGOBEM = CFG.CODIGOBEM where CFG.CODIGOBEM in ")
+           + BensDoPeriodo() + QStringLiteral(" order by CFG.CODIGOCFGBEM");
 }
 
 // The book's charges that the period's write-offs took (loss, sale, return),
@@ -276,7 +291,9 @@ QString TVexaDPConsultaBaixasPeriodo::SQLEncargos() const
     return QStringLiteral("select E.CODIGOBEM, E.TIPOENCARGO, E.DATAFINAL, E.CODIGOESTAB, E.CONTACTB, "
                           "coalesce(E.CODIGOCENTROCUSTO, 0), coalesce(E.CODIGOLOCALFISICO, 0), sum(E.VALOR) from "
                           "PATENCCONTACONTABIL E where E.CODIGOBEM in ")
-           + BensDoPeriodo() + CondicaoLivro(QStringLiteral("E."))
+           + BensDoPeriodo()
+           + VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), FFormaDepreciacao == 1,
+                                                      QStringLiteral(":pCodigoEmpresa"), FTipoConfiguracao)
            + QStringLiteral("and E.DATAFINAL between :pDataInicial and :pDataFinal and E.TIPOENCARGO in (1, 2, 3, 7) "
                             "group by E.CODIGOBEM, E.TIPOENCARGO, E.DATAFINAL, E.CODIGOESTAB, E.CONTACTB, "
                             "coalesce(E.CODIGOCENTROCUSTO, 0), coalesce(E.CODIGOLOCALFISICO, 0)");
@@ -290,12 +307,17 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
     const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FParams.pCodigoEmpresa},
                               {QStringLiteral("pDataInicial"), FParams.pDataInicial},
                               {QStringLiteral("pDataFinal"), FParams.pDataFinal}};
-    // The book's configuration (the asset's first) and charges of the assets
-    // written off in the period, each read once.
+    // The configurations and the book's charges of the assets written off in the
+    // period, each read once; each asset's first fiscal configuration of the
+    // configuration type, in force for the fiscal book and for an asset that
+    // holds its fiscal figures in another (code 0).
     QHash<qint64, TConfiguracaoBaixa> configuracoes;
-    for (TLeitorSQL l(SQLConfiguracoes(), valores); l.Proxima();)
-        if (!configuracoes.contains(l.Inteiro(0)))
-            configuracoes.insert(l.Inteiro(0), {int(l.Inteiro(1)), l.Real(2), l.Real(3), l.Texto(4)});
+    QHash<qint64, qint64> primeiraFiscal;
+    for (TLeitorSQL l(SQLConfiguracoes(), valores); l.Proxima();) {
+        configuracoes.insert(l.Inteiro(0), {int(l.Inteiro(1)), l.Real(2), l.Real(3), l.Texto(4)});
+        if (l.Inteiro(1) == 1 && l.Inteiro(6) == FTipoConfiguracao && !primeiraFiscal.contains(l.Inteiro(5)))
+            primeiraFiscal.insert(l.Inteiro(5), l.Inteiro(0));
+    }
     std::map<TChaveBaixa, double> encargosBaixa;
     QHash<qint64, double> encargosMes;
     for (TLeitorSQL l(SQLEncargos(), valores); l.Proxima();) {
@@ -317,17 +339,14 @@ void TVexaDPConsultaBaixasPeriodo::Executar()
     QHash<qint64, QVariant> datasBaixa;
     for (TLeitorSQL l(SQLBaixas(), valores); l.Proxima();) {
         const qint64 bem = l.Inteiro(bxCodigoBem);
-        const auto cfg = configuracoes.constFind(bem);
+        // The configuration in force on the write-off's day.
+        const qint64 configuracao = l.Inteiro(bxConfiguracao);
+        const auto cfg = configuracoes.constFind(configuracao ? configuracao : primeiraFiscal.value(bem));
         if (cfg == configuracoes.constEnd())
             continue;
-        // What this write-off moved: its value in the book (fiscal: the value
-        // written off; another book: its value in the share of the fiscal value
-        // written off) and the charges it took from the allocation that day.
-        const double baixado = l.Real(bxValor);
-        const double valorFiscal = l.Real(bxValorBem);
-        const double valorBaixado =
-            FFormaDepreciacao == 1 ? Nutil::RoundValor(baixado, 2)
-                                   : (valorFiscal > 0 ? Nutil::RoundValor(cfg->Valor * baixado / valorFiscal, 2) : 0.0);
+        // What this write-off moved: its value in the book and the charges it
+        // took from the allocation that day.
+        const double valorBaixado = Nutil::RoundValor(l.Real(bxValorLivro), 2);
         const double encargoBaixado = Nutil::RoundValor(
             encargosBaixa[{bem, l.Data(bxDataBaixa).toJulianDay(), l.Inteiro(bxCodigoEstab), l.Inteiro(bxContaCtb),
                            l.Inteiro(bxCentroCusto), l.Inteiro(bxLocalFisico)}],

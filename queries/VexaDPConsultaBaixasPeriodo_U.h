@@ -54,6 +54,5 @@ private:
     bool FUsaCentroCusto = false, FUsaLocalFisico = false;
     TnGerenteDBGrid FGerenteGridDetalhe{&FDBGridDet}, FGerenteGridTotal{&FDBGridTotal};
 
-    QString CondicaoLivro(const QString &prefixo) const;
     QString BensDoPeriodo() const;
 };

@@ -9,6 +9,7 @@
 #include "TnPowerParam.h"
 #include "TnRelatorio.h"
 #include "VexaAlocacaoMantida.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <set>
 #include <string_view>
@@ -255,27 +256,40 @@ bool TVexaDPMovimentacaoGeral::Incluido(int filtro, qint64 valor)
 
 QString TVexaDPMovimentacaoGeral::GetSQLDados() const
 {
+    // Each movement with the allocation it is valued on (for a transfer, the one
+    // left), the day it is valued at, the quantity it moved and its own
+    // allocation (LINHA).
     const QString colunas = QStringLiteral("D.CODIGOEMPRESA, D.CODIGOBEM, %1 as TIPO, %2 as DATA, D.CODIGOESTAB, "
-                                           "D.CONTACTB, %3 as VALOR, D.VALOR as VALORALOCACAO, D.CODIGOCENTROCUSTO, "
-                                           "D.CODIGOLOCALFISICO");
-    const QString compras = QStringLiteral("select ") + colunas.arg(QStringLiteral("'COMPRA'"), QStringLiteral("D.DATAINICIAL"), QStringLiteral("D.VALOR"))
-                            + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBEM B on B.CODIGOBEM = D.CODIGOBEM and "
-                                             "B.DATAAQUISICAO = D.DATAINICIAL");
+                                           "D.CONTACTB, %3 as VALOR, D.CODIGOCENTROCUSTO, D.CODIGOLOCALFISICO, %4 as "
+                                           "ALOCACAO, %5 as DATAVALOR, %6 as QUANTIDADE, D.CODIGOBEMCONTACONTABIL as "
+                                           "LINHA");
+    const QString compras =
+        QStringLiteral("select ")
+        + colunas.arg(QStringLiteral("'COMPRA'"), QStringLiteral("D.DATAINICIAL"), QStringLiteral("D.VALOR"),
+                      QStringLiteral("D.CODIGOBEMCONTACONTABIL"), QStringLiteral("D.DATAINICIAL"),
+                      QStringLiteral("D.QUANTIDADE"))
+        + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBEM B on B.CODIGOBEM = D.CODIGOBEM and "
+                         "B.DATAAQUISICAO = D.DATAINICIAL where D.CODIGOEMPRESA = :E and ")
+        + PeriodoMov(QStringLiteral("D.DATAINICIAL"));
     const QString baixas =
         QStringLiteral("select ")
         + colunas.arg(QStringLiteral("case B.TIPOBAIXA when 2 then 'PERDA' when 3 then 'VENDA' when 7 then 'DEVOLUÇÃO' "
                                      "else '' end"),
-                      QStringLiteral("B.DATABAIXA"), QStringLiteral("B.VALOR"))
+                      QStringLiteral("B.DATABAIXA"), QStringLiteral("B.VALOR"), QStringLiteral("D.CODIGOBEMCONTACONTABIL"),
+                      QStringLiteral("B.DATABAIXA"), QStringLiteral("B.QUANTIDADE"))
         + QStringLiteral(" from PATBEMCONTACONTABIL D join PATBAIXABEMCONTACONTABIL B on B.CODIGOBEMCONTACONTABIL = "
-                         "D.CODIGOBEMCONTACONTABIL");
+                         "D.CODIGOBEMCONTACONTABIL where D.CODIGOEMPRESA = :E and ")
+        + PeriodoMov(QStringLiteral("B.DATABAIXA"));
     // An allocation a transfer closed in the period, and one it created: an allocation
     // both created and closed by transfers in the period is both. Each moves what
     // the transfer moved (less than the allocation after a partial write-off).
     const auto transferencia = [&](const char *tipo, const char *data, const char *ligacao) -> QString {
-        return QStringLiteral("select ") + colunas.arg(QStringLiteral("'%1'").arg(QString::fromUtf8(tipo)),
-                                                       QLatin1String(data), QStringLiteral("T.VALOR"))
+        return QStringLiteral("select ")
+               + colunas.arg(QStringLiteral("'%1'").arg(QString::fromUtf8(tipo)), QLatin1String(data),
+                             QStringLiteral("T.VALOR"), QStringLiteral("T.CODIGOBEMCONTACONTABIL"),
+                             QStringLiteral("T.DATATRANSF"), QStringLiteral("T.QUANTIDADE"))
                + QStringLiteral(" from PATBEMCONTACONTABIL D join PATTRANSFBEMCONTACONTABIL T on "
-                                "T.CODIGOBEMCONTACONTABIL = D.%1 where ")
+                                "T.CODIGOBEMCONTACONTABIL = D.%1 where D.CODIGOEMPRESA = :E and ")
                      .arg(QLatin1String(ligacao))
                + PeriodoMov(QStringLiteral("T.DATATRANSF")) + QStringLiteral(" and ") + PeriodoMov(QLatin1String(data));
     };
@@ -287,82 +301,178 @@ QString TVexaDPMovimentacaoGeral::GetSQLDados() const
     const auto contas = [](const QString &filtro) {
         return Nutilinclusao::FilterInterval(QStringLiteral("S.CONTACTB"), filtro, Nutilinclusao::SemConector);
     };
-    return QStringLiteral("select S.CODIGOEMPRESA, S.CODIGOBEM, PB.DESCRISAO, PB.NUMEROBEM, PB.NUMEROCHAPEIRA, "
-                          "PB.DATAGARANTIA, S.TIPO, S.DATA, S.CODIGOESTAB, S.CONTACTB, P.DESCRCONTA, P.TAXAENCARGO, "
-                          "S.VALOR, S.VALORALOCACAO, S.CODIGOCENTROCUSTO, S.CODIGOLOCALFISICO from (")
-           + compras + QStringLiteral(" union ") + baixas + QStringLiteral(" union ") + transferencias
-           + QStringLiteral(") S join PLANOESPEC P on P.CODIGOEMPRESA = S.CODIGOEMPRESA and P.CONTACTB = S.CONTACTB "
-                            "join PATBEM PB on PB.CODIGOBEM = S.CODIGOBEM where ")
-           + PeriodoMov(QStringLiteral("S.DATA"))
-           + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
-           + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOESTAB"), FParams.pCodigoEstab)
-           + QStringLiteral(" and (") + contas(FParams.pContaCtbImo) + QStringLiteral(" or ") + contas(FContaCtbInt)
-           + QLatin1Char(')');
+    // The movement in the book: the fiscal book's own value; in the others, an
+    // acquisition the allocation's value, what the others moved its share of it,
+    // on their day.
+    const bool fiscal = FParams.pFormaDeprec == 0;
+    const QString valor =
+        fiscal ? QStringLiteral("S.VALOR")
+               : QStringLiteral("case when S.TIPO = 'COMPRA' then COALESCE(RAAL.VALOR, 0) else %1 end")
+                     .arg(VexaValorLivroAlocacao::ValorDe(QStringLiteral("RAAL"), QStringLiteral("AL"),
+                                                          QStringLiteral("S.VALOR"), QStringLiteral("S.QUANTIDADE")));
+    // The book's values of the assets that moved in the period alone.
+    const QString movimentados = QStringLiteral(
+        "A.CODIGOBEM in (select D.CODIGOBEM from PATBEMCONTACONTABIL D where D.CODIGOEMPRESA = :E and "
+        "(D.DATAINICIAL between :I and :F or D.DATAFINAL between :I and :F) union select X.CODIGOBEM from "
+        "PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL X on X.CODIGOBEMCONTACONTABIL = "
+        "B.CODIGOBEMCONTACONTABIL where B.DATABAIXA between :I and :F)");
+    return ComValoresLivro(
+        QStringLiteral("select S.CODIGOEMPRESA, S.CODIGOBEM, PB.DESCRISAO, PB.NUMEROBEM, PB.NUMEROCHAPEIRA, "
+                       "PB.DATAGARANTIA, S.TIPO, S.DATA, S.CODIGOESTAB, S.CONTACTB, P.DESCRCONTA, P.TAXAENCARGO, "
+                       "%1, %2, S.CODIGOCENTROCUSTO, S.CODIGOLOCALFISICO, S.LINHA, %3 from (")
+            .arg(valor, ValorAbertura(QStringLiteral("DL"), fiscal ? QString() : QStringLiteral("S.DATAVALOR")),
+                 ValorCheio(QStringLiteral("DL")))
+        + compras + QStringLiteral(" union ") + baixas + QStringLiteral(" union ") + transferencias
+        + QStringLiteral(") S join PLANOESPEC P on P.CODIGOEMPRESA = S.CODIGOEMPRESA and P.CONTACTB = S.CONTACTB "
+                         "join PATBEM PB on PB.CODIGOBEM = S.CODIGOBEM join PATBEMCONTACONTABIL DL on "
+                         "DL.CODIGOBEMCONTACONTABIL = S.LINHA ")
+        + (fiscal ? JoinBaixadoAntes(QStringLiteral("DL"))
+                  : QStringLiteral(" join PATBEMCONTACONTABIL AL on AL.CODIGOBEMCONTACONTABIL = S.ALOCACAO ")
+                        + JoinAbertura(QStringLiteral("AL"), QStringLiteral("S.DATAVALOR"))
+                        + JoinAbertura(QStringLiteral("DL"), QStringLiteral("S.DATAVALOR")))
+        + QStringLiteral(" where ")
+        + PeriodoMov(QStringLiteral("S.DATA"))
+        + Nutilinclusao::FilterInterval(QStringLiteral("S.CODIGOESTAB"), FParams.pCodigoEstab)
+        + QStringLiteral(" and (") + contas(FParams.pContaCtbImo) + QStringLiteral(" or ") + contas(FContaCtbInt)
+        + QLatin1Char(')'), movimentados);
+}
+
+QString TVexaDPMovimentacaoGeral::ComValoresLivro(const QString &select, const QString &bens) const
+{
+    if (FParams.pFormaDeprec == 0)
+        return select;
+    return QStringLiteral("with RAT as (select * from %1 R) ")
+               .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FParams.pFormaDeprec == 2 ? 2 : 1, bens))
+           + select;
+}
+
+QString TVexaDPMovimentacaoGeral::JoinAbertura(const QString &alocacao, const QString &data) const
+{
+    if (FParams.pFormaDeprec == 0)
+        return QString();
+    return QStringLiteral(" left join RAT RA%1 on RA%1.CODIGOBEMCONTACONTABIL = %1.CODIGOBEMCONTACONTABIL and ")
+               .arg(alocacao)
+           + VexaValorLivroAlocacao::EmVigor(QStringLiteral("RA") + alocacao, data);
+}
+
+QString TVexaDPMovimentacaoGeral::JoinBaixadoAntes(const QString &alocacao) const
+{
+    return QStringLiteral(" left join (select CODIGOBEMCONTACONTABIL, sum(VALOR) as VALOR, sum(QUANTIDADE) as "
+                          "QUANTIDADE from PATBAIXABEMCONTACONTABIL where DATABAIXA < :I group by "
+                          "CODIGOBEMCONTACONTABIL) WB%1 on WB%1.CODIGOBEMCONTACONTABIL = %1.CODIGOBEMCONTACONTABIL ")
+        .arg(alocacao);
+}
+
+QString TVexaDPMovimentacaoGeral::ValorCheio(const QString &alocacao) const
+{
+    return FParams.pFormaDeprec == 0 ? QStringLiteral("COALESCE(%1.VALOR, 0)").arg(alocacao)
+                                     : QStringLiteral("COALESCE(RA%1.VALOR, 0)").arg(alocacao);
+}
+
+QString TVexaDPMovimentacaoGeral::ValorAbertura(const QString &alocacao, const QString &data) const
+{
+    // Written off before the day: read per row, or (data empty) from WB + alias,
+    // what write-offs took before the period (JoinBaixadoAntes).
+    const auto baixado = [&](const char *coluna) -> QString {
+        if (data.isEmpty())
+            return QStringLiteral("WB%1.%2").arg(alocacao, QLatin1String(coluna));
+        return QStringLiteral("(select sum(X.%1) from PATBAIXABEMCONTACONTABIL X where X.CODIGOBEMCONTACONTABIL = "
+                              "%2.CODIGOBEMCONTACONTABIL and X.DATABAIXA < %3)")
+            .arg(QLatin1String(coluna), alocacao, data);
+    };
+    if (FParams.pFormaDeprec == 0)
+        return QStringLiteral("COALESCE(%1.VALOR, 0) - COALESCE(%2, 0)").arg(alocacao, baixado("VALOR"));
+    return QStringLiteral("COALESCE(RA%1.VALOR, 0) - %2")
+        .arg(alocacao, VexaValorLivroAlocacao::ValorDe(QStringLiteral("RA") + alocacao, alocacao, baixado("VALOR"),
+                                                       baixado("QUANTIDADE")));
+}
+
+QString TVexaDPMovimentacaoGeral::SqlBensDoLivro() const
+{
+    const int tipoConfiguracao = FParams.pFormaDeprec == 2 ? 2 : 1;
+    QString sql = QStringLiteral("select C.CODIGOBEM from PATCFGBEM C where C.CODIGOEMPRESA = :E")
+                  + CondicaoLivro(QStringLiteral("C."));
+    if (FParams.pFormaDeprec != 0)
+        sql += QStringLiteral(" union ") + VexaValorLivroAlocacao::SqlBensComValoresFiscais(QStringLiteral(":E"), tipoConfiguracao);
+    return sql;
 }
 
 void TVexaDPMovimentacaoGeral::LerConfiguracoes()
 {
-    FBens.clear();
-    // The book's configuration in force in the period, the latest (by start, then
-    // code) when several are, with its asset's description. Chosen here: sorted
-    // in the statement, SQLite took five times as long.
+    // The book's configurations of the company's assets (outside the fiscal book,
+    // the fiscal ones of the assets that hold their fiscal figures there), with
+    // the asset's description; the one shown is the latest (by start, then code)
+    // started by the period's end, else the first. Chosen here: sorted in the
+    // statement, SQLite took five times as long.
+    const int tipoConfiguracao = FParams.pFormaDeprec == 2 ? 2 : 1;
+    QString livro = CondicaoLivro(QStringLiteral("C."));
+    if (FParams.pFormaDeprec != 0)
+        livro = QStringLiteral(" and ((1 = 1") + livro
+                + QStringLiteral(") or (C.TIPODEPRECIACAO = 1 and C.TIPOCONFIGURACAO = %1 and C.CODIGOBEM in (%2)))")
+                      .arg(tipoConfiguracao)
+                      .arg(VexaValorLivroAlocacao::SqlBensComValoresFiscais(QStringLiteral(":E"), tipoConfiguracao));
     for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.DATAINICIAL, C.CODIGOCFGBEM, C.PERCENTUALENCARGO, "
-                                     "C.VALORSOCIETARIO, PB.CODIGOBEM, PB.NUMEROBEM, PB.DESCRISAO, PB.NUMEROCHAPEIRA, "
-                                     "PB.DATAGARANTIA, PB.VALOR from PATCFGBEM C left join PATBEM PB on PB.CODIGOBEM = "
-                                     "C.CODIGOBEM where ")
-                          + CondicaoConfiguracao(),
-                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}});
+                                     "PB.CODIGOBEM, PB.NUMEROBEM, PB.DESCRISAO, PB.NUMEROCHAPEIRA, PB.DATAGARANTIA "
+                                     "from PATCFGBEM C left join PATBEM PB on PB.CODIGOBEM = C.CODIGOBEM where "
+                                     "C.CODIGOEMPRESA = :E")
+                          + livro,
+                      QVariantMap{{QStringLiteral("E"), FEmpresa}});
          r.Proxima();) {
         const auto [it, novo] = FBens.try_emplace(r.Inteiro(0));
         TBem &b = it->second;
         const std::pair<QDate, qint64> configuracao{r.Data(1), r.Inteiro(2)};
-        if (!novo && configuracao < b.Configuracao)
+        const auto iniciada = [this](const std::pair<QDate, qint64> &c) { return c.first <= FParams.pDataFinal; };
+        if (!novo && (iniciada(configuracao) != iniciada(b.Configuracao)
+                          ? !iniciada(configuracao)
+                          : iniciada(configuracao) ? configuracao < b.Configuracao
+                                                   : b.Configuracao < configuracao))
             continue;
         b.Configuracao = configuracao;
         b.Percentual = r.Real(3);
         b.TemPercentual = !r.Nulo(3);
-        b.ValorSocietario = r.Real(4);
-        if (b.Cadastrado || r.Nulo(5))
+        if (b.Cadastrado || r.Nulo(4))
             continue;
         b.Cadastrado = true;
-        b.NUMEROBEM = r.Inteiro(6);
-        b.DESCRICAOBEM = r.Texto(7);
-        b.NUMEROCHAPEIRA = r.Texto(8);
-        b.DATAGARANTIA = r.Nulo(9) ? QDate() : r.Data(9);
-        b.ValorBem = r.Real(10);
+        b.NUMEROBEM = r.Inteiro(5);
+        b.DESCRICAOBEM = r.Texto(6);
+        b.NUMEROCHAPEIRA = r.Texto(7);
+        b.DATAGARANTIA = r.Nulo(8) ? QDate() : r.Data(8);
     }
-}
-
-QString TVexaDPMovimentacaoGeral::CondicaoConfiguracao() const
-{
-    return QStringLiteral("C.DATAINICIAL <= :F and (C.DATAFINAL is null or C.DATAFINAL >= :I)")
-           + CondicaoLivro(QStringLiteral("C."))
-           + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
 }
 
 void TVexaDPMovimentacaoGeral::LerEncargos()
 {
     using VexaMovimentacaoGeral::TEncargosBem;
-    const QString livro = CondicaoLivro(QStringLiteral("C."))
-                          + Nutilinclusao::FilterInterval(QStringLiteral("C.CODIGOEMPRESA"), FParams.pCodigoEmpresa);
+    // The book's charges (VexaValorLivroAlocacao) of the company.
+    const QString livro = VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("C."), FParams.pFormaDeprec == 0,
+                                                                   QStringLiteral(":E"),
+                                                                   FParams.pFormaDeprec == 2 ? 2 : 1)
+                          + QStringLiteral(" and C.CODIGOEMPRESA = :E");
     // The transfer balances (type 5) of a transfer on the period's last day are
     // dated the day after it (P), and count on their transfer's day.
     const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial},
                               {QStringLiteral("F"), FParams.pDataFinal},
-                              {QStringLiteral("P"), FParams.pDataFinal.addDays(1)}};
-    // The value of each asset's allocations that hold it in the period (at the end
-    // of the day before it or of one of its days); a branch and account that
-    // several of them share with another cost centre or location splits by these.
+                              {QStringLiteral("A"), FParams.pDataInicial.addDays(-1)},
+                              {QStringLiteral("P"), FParams.pDataFinal.addDays(1)},
+                              {QStringLiteral("E"), FEmpresa}};
+    // What each asset's allocations that hold it in the period (at the end of the
+    // day before it or of one of its days) held in the book at its start (at the
+    // configuration in force at its end: an allocation without movement takes a
+    // change of configuration into its opening; none was written off in the
+    // period); a branch and account that several of them share with another cost
+    // centre or location splits by these.
     std::unordered_map<qint64, QVarLengthArray<std::pair<TDimensoes, double>, 2>> emVigor;
-    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.VALOR, A.CODIGOCENTROCUSTO, "
-                                     "A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A where ")
-                          + VexaAlocacaoMantida::Sql(QStringLiteral("A"), QStringLiteral(":A"), QStringLiteral(":P"))
-                          + QStringLiteral(" and A.CODIGOBEM in (select C.CODIGOBEM from PATCFGBEM C where ")
-                          + CondicaoConfiguracao() + QLatin1Char(')'),
-                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial},
-                                  {QStringLiteral("F"), FParams.pDataFinal},
-                                  {QStringLiteral("A"), FParams.pDataInicial.addDays(-1)},
-                                  {QStringLiteral("P"), FParams.pDataFinal.addDays(1)}});
+    for (TLeitorSQL r(ComValoresLivro(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, %1, "
+                                                     "A.CODIGOCENTROCUSTO, A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A ")
+                                          .arg(ValorAbertura(QStringLiteral("A"), QString()))
+                                      + JoinAbertura(QStringLiteral("A"), QStringLiteral(":F"))
+                                      + JoinBaixadoAntes(QStringLiteral("A"))
+                                      + QStringLiteral(" where A.CODIGOEMPRESA = :E and ")
+                                      + VexaAlocacaoMantida::Sql(QStringLiteral("A"), QStringLiteral(":A"),
+                                                                 QStringLiteral(":P"))
+                                      + QStringLiteral(" and A.CODIGOBEM in (")
+                                      + SqlBensDoLivro() + QLatin1Char(')')),
+                      periodo);
          r.Proxima();)
         if (FBens.contains(r.Inteiro(0)))
             emVigor[r.Inteiro(0)].push_back({{r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)}, r.Real(3)});
@@ -408,7 +518,7 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
                               + QStringLiteral(" and (C.DATAINICIAL < :I or (C.TIPOENCARGO = 5 and C.DATAINICIAL = "
                                                ":I)) group by C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB%1")
                                     .arg(partidos ? QStringLiteral(", ") + dimensoes : QString()),
-                          QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
+                          periodo);
              r.Proxima();)
             if (TBem *b = bemDe(r.Inteiro(0), r.Inteiro(1), r.Inteiro(2)))
                 b->Encargos[Dimensoes(*b, r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4))].Anteriores +=
@@ -456,22 +566,6 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
             partidos << QString::number(codigo);
     for (qsizetype i = 0; i < partidos.size(); i += 500)
         lerEncargos(QStringLiteral(" and C.CODIGOBEM in (%1)").arg(partidos.mid(i, 500).join(QLatin1Char(','))), true);
-    // The value each allocation's write-offs took before the period.
-    for (TLeitorSQL r(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.CODIGOCENTROCUSTO, "
-                                     "A.CODIGOLOCALFISICO, sum(B.VALOR) from PATBAIXABEMCONTACONTABIL B join "
-                                     "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where "
-                                     "B.DATABAIXA < :I")
-                          + Nutilinclusao::FilterInterval(QStringLiteral("A.CODIGOEMPRESA"), FParams.pCodigoEmpresa)
-                          + QStringLiteral(" group by A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, A.CODIGOCENTROCUSTO, "
-                                           "A.CODIGOLOCALFISICO"),
-                      QVariantMap{{QStringLiteral("I"), FParams.pDataInicial}});
-         r.Proxima();) {
-        const auto it = FBens.find(r.Inteiro(0));
-        if (it != FBens.end())
-            it->second
-                .Encargos[Dimensoes(it->second, r.Inteiro(1), r.Inteiro(2), r.Inteiro(3), r.Inteiro(4))]
-                .ValorBaixadoAntes += r.Real(5);
-    }
 }
 
 TVexaDPMovimentacaoGeral::TDimensoes TVexaDPMovimentacaoGeral::Dimensoes(const TBem &bem, qint64 estab, qint64 conta,
@@ -491,15 +585,6 @@ const TVexaDPMovimentacaoGeral::TConta &TVexaDPMovimentacaoGeral::Conta(qint64 e
              r.Proxima();)
             it->second = {true, r.Texto(0), r.Nulo(1) ? QVariant() : QVariant(r.Real(1))};
     return it->second;
-}
-
-double TVexaDPMovimentacaoGeral::ValorLivro(const TBem &bem, double valorFiscal) const
-{
-    // The fiscal book's value is the allocation's; the others' the share of their
-    // configuration's that the allocation holds of the asset's value.
-    if (FParams.pFormaDeprec == 0)
-        return valorFiscal;
-    return bem.ValorBem != 0 ? valorFiscal * bem.ValorSocietario / bem.ValorBem : bem.ValorSocietario;
 }
 
 void TVexaDPMovimentacaoGeral::Gravar(int tipomov, qint64 empresa, qint64 estab, qint64 bem, qint64 numero,
@@ -578,28 +663,39 @@ void TVexaDPMovimentacaoGeral::Gerar()
     FContas.clear();
     for (auto &incluidos : FIncluidos)
         incluidos.clear();
-    LerConfiguracoes();
-    LerEncargos();
-    const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial}, {QStringLiteral("F"), FParams.pDataFinal}};
-    // Both sections' movements in one read, each row going to the sections of its account.
+    // Both sections' movements in one read per company, each row going to the
+    // sections of its account.
     std::vector<TMapDados> linhas[2];
-    for (TLeitorSQL r(GetSQLDados(), periodo); r.Proxima();) {
-        // Only assets in the book: those with its configuration in force.
-        const auto bem = FBens.find(r.Inteiro(1));
-        if (bem == FBens.end())
-            continue;
-        const TBem &b = bem->second;
-        const qint64 empresa = r.Inteiro(0), conta = r.Inteiro(9);
-        // Texts of the same asset or account are shared by its rows.
-        TConta &c = FContas[{empresa, conta}];
-        if (!c.Existe)
-            c = {true, r.Texto(10), r.Nulo(11) ? QVariant() : QVariant(r.Real(11))};
-        for (int secao = 1; secao <= 2; ++secao)
-            if (Incluido(secao - 1, conta))
-                linhas[secao - 1].push_back({secao, empresa, bem->first, b.NUMEROBEM, r.Inteiro(8), conta,
-                                             b.DESCRICAOBEM, b.NUMEROCHAPEIRA, r.Texto(6).trimmed(), c.DESCRCONTA,
-                                             b.DATAGARANTIA, r.Data(7), c.TAXAENCARGO, r.Real(12), r.Inteiro(14),
-                                             r.Inteiro(15), r.Real(13)});
+    std::vector<qint64> empresas;
+    for (TLeitorSQL r(QStringLiteral("select distinct CODIGOEMPRESA from PATBEM where 1 = 1")
+                      + Nutilinclusao::FilterInterval(QStringLiteral("CODIGOEMPRESA"), FParams.pCodigoEmpresa));
+         r.Proxima();)
+        empresas.push_back(r.Inteiro(0));
+    for (const qint64 codigo : empresas) {
+        FEmpresa = codigo;
+        LerConfiguracoes();
+        LerEncargos();
+        const QVariantMap periodo{{QStringLiteral("I"), FParams.pDataInicial},
+                                  {QStringLiteral("F"), FParams.pDataFinal},
+                                  {QStringLiteral("E"), codigo}};
+        for (TLeitorSQL r(GetSQLDados(), periodo); r.Proxima();) {
+            // Only assets in the book.
+            const auto bem = FBens.find(r.Inteiro(1));
+            if (bem == FBens.end())
+                continue;
+            const TBem &b = bem->second;
+            const qint64 empresa = r.Inteiro(0), conta = r.Inteiro(9);
+            // Texts of the same asset or account are shared by its rows.
+            TConta &c = FContas[{empresa, conta}];
+            if (!c.Existe)
+                c = {true, r.Texto(10), r.Nulo(11) ? QVariant() : QVariant(r.Real(11))};
+            for (int secao = 1; secao <= 2; ++secao)
+                if (Incluido(secao - 1, conta))
+                    linhas[secao - 1].push_back({secao, empresa, bem->first, b.NUMEROBEM, r.Inteiro(8), conta,
+                                                 b.DESCRICAOBEM, b.NUMEROCHAPEIRA, r.Texto(6).trimmed(), c.DESCRCONTA,
+                                                 b.DATAGARANTIA, r.Data(7), c.TAXAENCARGO, r.Real(12), r.Inteiro(14),
+                                                 r.Inteiro(15), r.Real(13), r.Inteiro(16), r.Real(17)});
+        }
     }
     static const TEncargosBem semEncargos;
     for (int secao = 1; secao <= 2; ++secao) {
@@ -619,6 +715,9 @@ void TVexaDPMovimentacaoGeral::Gerar()
             bool Iniciada = false;
             QDate Anterior;
             double Saldo = 0;
+            // The last row's allocation and its whole value in the book then.
+            qint64 Alocacao = 0;
+            double Cheio = 0;
         };
         std::map<TChaveAlocacao, TSequencia> sequencias;
         std::set<TChaveAlocacao> movimentados;
@@ -643,17 +742,16 @@ void TVexaDPMovimentacaoGeral::Gerar()
             const QDate ate = ultima ? FParams.pDataFinal : l.DATA;
             // The first row's opening: nothing for what enters in the period; else
             // the allocation less what was written off before, less its charges.
-            const double saldoInicial =
-                s.Iniciada ? s.Saldo
-                           : EhAquisicao(l.TIPO)
-                                 ? 0.0
-                                 : ValorLivro(b, l.VALORALOCACAO - e.ValorBaixadoAntes) - e.AntesDe(FParams.pDataInicial);
-            // The movement in the book.
-            TMapDados livro = l;
-            livro.VALOR = ValorLivro(b, l.VALOR);
-            const TValores v = CalcularMovimento(livro, saldoInicial, e, de, ate);
+            // A later row's, the closing of the one before, and what a change of
+            // the book's configuration since it added to what the allocation held.
+            double saldoInicial = s.Iniciada ? s.Saldo
+                                  : EhAquisicao(l.TIPO) ? 0.0
+                                                        : l.VALORALOCACAO - e.AntesDe(FParams.pDataInicial);
+            if (s.Iniciada && s.Alocacao == l.ALOCACAO && l.VALORCHEIO != 0)
+                saldoInicial += l.VALORALOCACAO * (1 - s.Cheio / l.VALORCHEIO);
+            const TValores v = CalcularMovimento(l, saldoInicial, e, de, ate);
             const bool primeira = !s.Iniciada;
-            s = {s.Ultima, true, std::max(ate, de.addDays(-1)), v.SaldoFinal};
+            s = {s.Ultima, true, std::max(ate, de.addDays(-1)), v.SaldoFinal, l.ALOCACAO, l.VALORCHEIO};
             Gravar(secao, l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.NUMEROBEM, l.NUMEROCHAPEIRA, l.DATAGARANTIA,
                    l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, ultima, b, primeira);
         }
@@ -689,7 +787,7 @@ void TVexaDPMovimentacaoGeral::Gerar()
             const TEncargosBem &e = encargos == b.Encargos.end() ? semEncargos : encargos->second;
             Gravar(secao, s.Empresa, estab, s.CodigoBem, b.NUMEROBEM, b.NUMEROCHAPEIRA, b.DATAGARANTIA, b.DESCRICAOBEM,
                    conta, c.DESCRCONTA, c.TAXAENCARGO, QDate(),
-                   CalcularSemMovimento(ValorLivro(b, valor - e.ValorBaixadoAntes), e, FParams.pDataInicial,
+                   CalcularSemMovimento(valor, e, FParams.pDataInicial,
                                         FParams.pDataFinal),
                    QVariant(), b);
         }

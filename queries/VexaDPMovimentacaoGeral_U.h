@@ -10,11 +10,17 @@
 // other in date order (CalcularMovimento).
 //
 // Books: fiscal = TIPODEPRECIACAO 1 with TIPOCONFIGURACAO 1, corporate = other
-// methods with TIPOCONFIGURACAO 1, fair value = other methods with 2. An asset
-// counts in a book through that book's configuration in force in the period.
-// Balances and charges are an allocation's: the charges of its branch, account,
-// cost centre and location, its value less what partial write-offs took of it
-// (outside the fiscal book its share of the book's value).
+// methods with TIPOCONFIGURACAO 1, fair value = other methods with 2. The assets
+// of a book and their values are the ledgers' (VexaValorLivroAlocacao): those
+// with a configuration of the book, and outside the fiscal book those posted
+// the normal way that hold their fiscal figures there; each movement valued at
+// the configuration in force on its day. A change of configuration in the
+// period (a revaluation), which the ledgers list apart, goes into the opening
+// of the allocation's first row after it (an allocation without movement: into
+// its opening), so that each row foots with the movements and the closing the
+// ledgers hold. Balances and charges are an allocation's: the charges of its
+// branch, account, cost centre and location, its value less what partial
+// write-offs took of it.
 
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
@@ -43,13 +49,17 @@ struct TMapDados {
     QString DESCRICAOBEM, NUMEROCHAPEIRA, TIPO, DESCRCONTA;
     QDate DATAGARANTIA, DATA;
     QVariant TAXAENCARGO;
-    // What the movement moved: the allocation's value, on a write-off the value
-    // written off.
+    // What the movement moved in the book: the allocation's value, on a
+    // write-off the value written off.
     double VALOR = 0;
     // The allocation's cost centre and location (0: none).
     qint64 CODIGOCENTROCUSTO = 0, CODIGOLOCALFISICO = 0;
-    // The allocation's value.
+    // What the row's allocation held before the movement's day (its value less
+    // what write-offs took of it before), and its whole value, in the book at
+    // the configuration in force on that day.
     double VALORALOCACAO = 0;
+    qint64 ALOCACAO = 0;
+    double VALORCHEIO = 0;
 };
 
 // An allocation with charges in the period (VALOR: the value of its
@@ -124,13 +134,12 @@ private:
 // write-offs and transfers), and within the period each month's charges, the
 // balances brought in by day (transfer balances, opening balances) and those
 // that left by day (written off with a loss, sale or return, or with a
-// transfer); the value its write-offs took before the period.
+// transfer).
 struct TEncargosBem {
     double Anteriores = 0;
     TMesesEncargo Periodo;
     TMesesEncargo Entradas;
     TMesesEncargo Baixados;
-    double ValorBaixadoAntes = 0;
     // Accumulated before `data` (data within or at the end of the period), what
     // left in the period aside.
     double AntesDe(const QDate &data) const;
@@ -181,9 +190,10 @@ public:
     void Executar() override;
     std::optional<TnRelatorio> Relatorio() override;
 
-    // The book's condition on a table of configurations or charges ("C.").
+    // The book's condition on a table of configurations ("C.").
     QString CondicaoLivro(const QString &prefixo) const;
-    // The movement select of both sections (the accounts of either).
+    // The movement select of both sections (the accounts of either) of the
+    // company :E, each movement with its value in the book.
     QString GetSQLDados() const;
 
 private:
@@ -195,15 +205,13 @@ private:
     };
     // An allocation's branch, account, cost centre and location.
     using TDimensoes = std::array<qint64, 4>;
-    // An asset of the book: its configuration in force, its description, its
-    // charges by allocation and the allocations (company and dimensions) they
-    // were charged to.
+    // An asset of the book: its configuration shown (the latest started by the
+    // period's end, else the first), its description, its charges by allocation
+    // and the allocations (company and dimensions) they were charged to.
     struct TBem {
         std::pair<QDate, qint64> Configuracao;   // start and code
         double Percentual = 0;
         bool TemPercentual = false;
-        double ValorSocietario = 0;
-        double ValorBem = 0;   // the asset's fiscal value
         bool Cadastrado = false;   // in PATBEM
         qint64 NUMEROBEM = 0;
         QString DESCRICAOBEM, NUMEROCHAPEIRA;
@@ -211,7 +219,9 @@ private:
         std::map<TDimensoes, VexaMovimentacaoGeral::TEncargosBem> Encargos;
         // Company and dimensions charged in the period.
         QVarLengthArray<std::pair<qint64, TDimensoes>, 2> Alocacoes;
-        // Dimensions and value of the allocations in force in the period.
+        // Dimensions and value in the book (less what was written off before the
+        // period, at the configuration in force at its end) of the allocations in
+        // force in the period.
         QVarLengthArray<std::pair<TDimensoes, double>, 2> Valores;
         // The branches and accounts that several of its allocations in force
         // share with another cost centre or location.
@@ -223,10 +233,25 @@ private:
     static TDimensoes Dimensoes(const TBem &bem, qint64 estab, qint64 conta, qint64 centro, qint64 local);
     // The run's rows into cdsDados, being loaded.
     void Gerar();
+    // The company's assets of the book and their charges (company FEmpresa).
     void LerConfiguracoes();
     void LerEncargos();
-    // The book's configurations in force in the period ("C.").
-    QString CondicaoConfiguracao() const;
+    // The company's assets of the book: a select of CODIGOBEM.
+    QString SqlBensDoLivro() const;
+    // A select given, outside the fiscal book, the company's book values as RAT
+    // (VexaValorLivroAlocacao::SqlValores; of the assets `bens` selects).
+    QString ComValoresLivro(const QString &select, const QString &bens = QString()) const;
+    // The join and the value of what an allocation (alias) held in the book on
+    // `data` (SQL text) before that day's movements: its value less what
+    // write-offs took of it before, valued at the configuration in force on that
+    // day (the join brings its values as RA + alias).
+    QString JoinAbertura(const QString &alocacao, const QString &data) const;
+    QString ValorAbertura(const QString &alocacao, const QString &data) const;
+    // The allocation's whole value in the book on that day.
+    QString ValorCheio(const QString &alocacao) const;
+    // What write-offs took of each allocation (alias) before the period, as
+    // WB + alias (ValorAbertura with no day).
+    QString JoinBaixadoAntes(const QString &alocacao) const;
     // Whether a value is in a filter: 0 and 1 the sections' accounts
     // (pContaCtbImo, pContaCtbInt or "0"), 2 the branches.
     bool Incluido(int filtro, qint64 valor);
@@ -236,10 +261,9 @@ private:
                 const QDate &garantia, const QString &descricao, qint64 conta, const QString &descrConta,
                 const QVariant &taxa, const QDate &data, const VexaMovimentacaoGeral::TValores &v,
                 const QVariant &totalizar, const TBem &cfg, bool primeira = false);
-    // A fiscal value in the book: itself, or its share of the book's value.
-    double ValorLivro(const TBem &bem, double valorFiscal) const;
-
     TParams FParams;
+    // The company being read.
+    qint64 FEmpresa = 0;
     QString FContaCtbInt;
     TnClientDataSet *cdsDados = nullptr;
     TnClientDataSet *cdsSintetico = nullptr;

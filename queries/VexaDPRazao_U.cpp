@@ -247,9 +247,7 @@ QString TVexaDPRazao::ValorLivroDe(const QString &v, const QString &q, const QSt
 {
     if (FTipoDepreciacao == VexaRazaoConsts::tdFiscal)
         return QStringLiteral("COALESCE(%1, 0)").arg(v);
-    return QStringLiteral("COALESCE(%3.VALOR, 0) * COALESCE(%1 * 1.0 / NULLIF(ALO.VALOR, 0), %2 * 1.0 / "
-                          "NULLIF(ALO.QUANTIDADE, 0), 0)")
-        .arg(v, q, r);
+    return VexaValorLivroAlocacao::ValorDe(r, QStringLiteral("ALO"), v, q);
 }
 
 QVariantMap TVexaDPRazao::Valores() const
@@ -487,11 +485,9 @@ QString TVexaDPRazao::GetSQLEncargos() const
                        "from PATBEM where CODIGOEMPRESA = :E) ")
             .arg(L, interna)
         + FiltroEstab(QStringLiteral("ENC")) + FiltroParamTabelaParaAlias(QStringLiteral("ENC"))
-        + QStringLiteral(" and ENC.DATAFINAL <= :DP and ENC.TIPOCONFIGURACAO = %1").arg(FTipoConfiguracao)
-        + (FTipoDepreciacao == VexaRazaoConsts::tdFiscal
-               ? QStringLiteral(" and ENC.TIPODEPRECIACAO = 1")
-               : QStringLiteral(" and (ENC.TIPODEPRECIACAO <> 1 or ENC.CODIGOBEM in (%1))")
-                     .arg(VexaValorLivroAlocacao::SqlBensComValoresFiscais(QStringLiteral(":E"), FTipoConfiguracao)));
+        + QStringLiteral(" and ENC.DATAFINAL <= :DP")
+        + VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("ENC."), FTipoDepreciacao == VexaRazaoConsts::tdFiscal,
+                                                   QStringLiteral(":E"), FTipoConfiguracao);
     if (!agrupar)
         return linhas;
     return QStringLiteral("select CODIGOESTAB, CODIGOLOCAL, DATAFINAL, CONTACTB, TIPOENCARGO, SUM(VALOR), INTERNA from (")

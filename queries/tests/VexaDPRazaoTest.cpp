@@ -5,6 +5,7 @@
 #include "EmpresaDeTeste.h"
 #include "Nmodos.h"
 #include "Nprocesso.h"
+#include "Nutil.h"
 #include "Nutildb.h"
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -481,6 +483,123 @@ TEST_F(RazaoDemo, AglutinacaoSaiComoBaixaEEntraComoAcrescimo)
               "202 0 Acréscimo no Período 7000.00\n202 0 Baixa no Período 7000.00");
 }
 
+// Write-offs after changes of the book's configuration, a merge then a sale and
+// assets of the fiscal book alone, branch 1, from May 2025 (after the periods
+// the totals below are taken over):
+//   asset 41 1,000.00 (corporate 1,200.00, fair value 1,500.00), account 100, cc 10, location 5;
+//            both books revalued from 01/07 (1,400.00 and 1,800.00); sold whole on 20/08.
+//   asset 42 4 units, 400.00 (corporate 800.00, fair value 1,200.00), account 200, cc 20,
+//            location 6; both books revalued from 01/07 (1,000.00 and 1,600.00); one unit sold
+//            on 10/09.
+//   asset 43 20 units, 23,800.00 in every book, account 100, cc 10, location 5; a fair-value
+//            configuration of 30,000.00 from 01/10 (a later code, as the register writes it);
+//            5 units sold on 15/11.
+//   assets 44 (500.00) and 45 (700.00), fiscal book only, posted the normal way, account 200,
+//            cc 20, location 6, bought 01/06 and merged on 16/06 into asset 46 (1,200.00, the
+//            same book and posting), sold whole on 20/10.
+//   asset 47 2 units, 600.00, fiscal book only, posted the normal way, account 100, cc 10,
+//            location 5; one unit lost on 05/12.
+// Each book charges 1% of its first value a month from the month after the purchase; a
+// write-off month up to its day (half a month), its day the share of the charges it took,
+// what remains charged on in proportion.
+void InserirBaixasDoLivro()
+{
+    struct TComposicao {
+        int Bem, Quantidade;
+        double Valor, Societario, ValorJusto;
+        QDate Compra;
+        int Conta, Centro, Local;
+        // later configurations: corporate and fair value from a date (0: none)
+        QDate Reavaliacao;
+        double NovoSocietario, NovoValorJusto;
+        // write-off: operation, day, kind, units (0: none)
+        int Operacao;
+        QDate Baixa;
+        int TipoBaixa, QuantidadeBaixa;
+        int Situacao;
+        QDate DataSituacao;
+    };
+    const QDate maio = D(1, 5, 2025), junho = D(1, 6, 2025), fusao = D(16, 6, 2025);
+    const TComposicao composicoes[] = {
+        {41, 1, 1000.0, 1200.0, 1500.0, maio, 100, 10, 5, D(1, 7, 2025), 1400.0, 1800.0, 941, D(20, 8, 2025), 3, 1, 2,
+         D(20, 8, 2025)},
+        {42, 4, 400.0, 800.0, 1200.0, maio, 200, 20, 6, D(1, 7, 2025), 1000.0, 1600.0, 942, D(10, 9, 2025), 3, 1, 0,
+         QDate()},
+        {43, 20, 23800.0, 23800.0, 23800.0, maio, 100, 10, 5, D(1, 10, 2025), 0.0, 30000.0, 943, D(15, 11, 2025), 3, 5,
+         0, QDate()},
+        {44, 1, 500.0, 0.0, 0.0, junho, 200, 20, 6, QDate(), 0.0, 0.0, 0, QDate(), 0, 0, 3, fusao},
+        {45, 1, 700.0, 0.0, 0.0, junho, 200, 20, 6, QDate(), 0.0, 0.0, 0, QDate(), 0, 0, 3, fusao},
+        {46, 1, 1200.0, 0.0, 0.0, fusao, 200, 20, 6, QDate(), 0.0, 0.0, 944, D(20, 10, 2025), 3, 1, 2, D(20, 10, 2025)},
+        {47, 2, 600.0, 0.0, 0.0, maio, 100, 10, 5, QDate(), 0.0, 0.0, 945, D(5, 12, 2025), 2, 1, 0, QDate()},
+    };
+    int encargo = 40000;
+    for (const TComposicao &c : composicoes) {
+        const bool soFiscal = c.Societario == 0.0;
+        const TBemTeste ativo(c.Bem, {{"ADICAO", 0}, {"QUANTIDADE", c.Quantidade}, {"VALOR", c.Valor},
+                                      {"DATAAQUISICAO", c.Compra}, {"DATAINCORPORACAO", c.Compra},
+                                      {"SITUACAO", c.Situacao}, {"DATASITUACAO", c.DataSituacao.isValid() ? QVariant(c.DataSituacao) : NuloData},
+                                      {"DESCRISAO", QStringLiteral("Bem %1").arg(c.Bem)},
+                                      {"BEMAGLUTINADO", c.Bem == 46 ? "1" : "0"}, {"TIPOLANCAMENTOCONTABIL", 1}});
+        // book: method, kind, first value
+        QList<std::tuple<int, int, double>> livros = {{1, 1, c.Valor}};
+        if (!soFiscal)
+            livros << std::tuple{2, 1, c.Societario} << std::tuple{2, 2, c.ValorJusto};
+        int cfg = c.Bem * 10;
+        for (const auto &[metodo, tipo, valor] : livros)
+            ativo.Livro(cfg++, {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"PERCENTUALENCARGO", 12.0},
+                                {"VIDAUTIL", 100}, {"VALORSOCIETARIO", metodo == 1 ? NuloReal : QVariant(valor)}});
+        cfg = c.Bem * 10 + 5;
+        for (const auto &[tipo, valor] : {std::pair{1, c.NovoSocietario}, std::pair{2, c.NovoValorJusto}})
+            if (valor != 0.0)
+                ativo.Livro(cfg++, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", tipo}, {"DATAINICIAL", c.Reavaliacao},
+                                    {"PERCENTUALENCARGO", 12.0}, {"VIDAUTIL", 90}, {"VALORSOCIETARIO", valor}});
+        const qint64 alocacao = c.Bem * 10;
+        ativo.Alocacao(alocacao, {{"CODIGOESTAB", 1}, {"CONTACTB", c.Conta}, {"CODIGOCENTROCUSTO", c.Centro},
+                                  {"CODIGOLOCALFISICO", c.Local}, {"QUANTIDADE", c.Quantidade}, {"VALOR", c.Valor},
+                                  {"VALORSOCIETARIO", c.Valor}});
+        const double parte = c.QuantidadeBaixa * 1.0 / c.Quantidade;
+        if (c.Operacao) {
+            Inserir("PATCONTROLEOPERACAO", {{"CODIGOCONTROLEOPERACAO", c.Operacao}, {"DATAOPERACAO", c.Baixa}});
+            Inserir("PATBAIXABEMCONTACONTABIL",
+                    {{"CODIGOBAIXABEMCONTACONTABIL", c.Bem}, {"CODIGOCONTROLEBAIXA", c.Operacao},
+                     {"CODIGOBEMCONTACONTABIL", alocacao}, {"DATABAIXA", c.Baixa}, {"QUANTIDADE", c.QuantidadeBaixa},
+                     {"VALOR", c.Valor * parte}, {"TIPOBAIXA", c.TipoBaixa}, {"SUMARIABAIXA", "Baixa"}});
+        }
+        // The charges, through 2025 or up to the write-off of what was written off.
+        if (c.Situacao == 3)
+            continue;
+        for (const auto &[metodo, tipo, valor] : livros) {
+            const auto lancar = [&](const QDate &inicio, const QDate &fim, double v, int tipoEncargo) {
+                ativo.Encargo(++encargo, {{"CODIGOESTAB", 1}, {"CONTACTB", c.Conta}, {"CODIGOCENTROCUSTO", c.Centro},
+                                          {"CODIGOLOCALFISICO", c.Local}, {"DATAINICIAL", inicio}, {"DATAFINAL", fim},
+                                          {"VALOR", v}, {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", metodo},
+                                          {"TIPOCONFIGURACAO", tipo}});
+            };
+            double mensal = valor / 100.0, acumulado = 0;
+            for (QDate mes = c.Compra.addMonths(1).addDays(1 - c.Compra.day()); mes.year() == 2025;
+                 mes = mes.addMonths(1)) {
+                const QDate fim = mes.addMonths(1).addDays(-1);
+                if (c.Operacao && c.Baixa >= mes && c.Baixa <= fim) {
+                    lancar(mes, c.Baixa, mensal / 2, 1);
+                    acumulado += mensal / 2;
+                    lancar(c.Baixa, c.Baixa, Nutil::RoundValor(acumulado * parte, 2), c.TipoBaixa);
+                    acumulado -= Nutil::RoundValor(acumulado * parte, 2);
+                    mensal *= 1 - parte;
+                    if (mensal < 0.005)
+                        break;
+                    lancar(c.Baixa.addDays(1), fim, mensal / 2, 1);
+                    acumulado += mensal / 2;
+                    continue;
+                }
+                lancar(mes, fim, mensal, 1);
+                acumulado += mensal;
+            }
+        }
+    }
+    Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
+            {{41, 44, 46, fusao}, {42, 45, 46, fusao}});
+}
+
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
 //   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
 //            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
@@ -651,6 +770,7 @@ protected:
             encargo(20, 6, D(25, 3, 2025), D(25, 3, 2025), 12.0, 2);
             encargo(20, 6, D(1, 4, 2025), D(30, 4, 2025), 2.0, 1);
         }
+        InserirBaixasDoLivro();
     }
 };
 
@@ -764,7 +884,7 @@ TEST_F(RazaoConciliacao, RelatoriosDoPeriodoFecham)
 
         const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
             QStringLiteral("TVexaDPMovimentacaoGeral"),
-            {{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
+            {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
              {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "100"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
         ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
         auto *dados = qobject_cast<TnClientDataSet *>(
@@ -826,7 +946,7 @@ TEST_F(RazaoConciliacao, MovimentacaoNoDiaDaTransferencia)
         auto &encargos = somas[{1, 200, 1}];
         const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
             QStringLiteral("TVexaDPMovimentacaoGeral"),
-            {{"pModelo", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
+            {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
              {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "200"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
         ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
         auto *dados = qobject_cast<TnClientDataSet *>(
@@ -871,6 +991,152 @@ TEST_F(RazaoConciliacao, ListaIgualAoRazao)
             EXPECT_FALSE(daLista.empty());
             EXPECT_EQ(TextoPorEntrada(daLista).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
         }
+}
+
+// The periods the write-offs query and the movement report are held against the
+// ledger over: each month of 2025 and the year.
+QList<std::pair<QDate, QDate>> PeriodosDeConferencia()
+{
+    QList<std::pair<QDate, QDate>> periodos = {{D(1, 1, 2025), D(31, 12, 2025)}};
+    for (int mes = 1; mes <= 12; ++mes)
+        periodos.append({D(1, mes, 2025), D(1, mes, 2025).addMonths(1).addDays(-1)});
+    return periodos;
+}
+
+// A per branch and account map as text, one line per key with its values.
+using TPorContaValores = std::map<std::pair<qint64, qint64>, std::vector<double>>;
+QString Texto(const TPorContaValores &p)
+{
+    QString r;
+    for (const auto &[chave, valores] : p) {
+        if (std::all_of(valores.begin(), valores.end(), [](double x) { return qAbs(x) < 0.005; }))
+            continue;
+        QStringList v;
+        for (double x : valores)
+            v << QString::number(Nutil::RoundValor(x, 2) + 0.0, 'f', 2);
+        r += QStringLiteral("filial %1 conta %2: %3\n").arg(chave.first).arg(chave.second).arg(v.join(QLatin1Char(' ')));
+    }
+    return r;
+}
+
+// The account ledger's movements per branch and account for the book and period
+// (values, charges), by operation; a merge's leaving, dated on its day, aside
+// (no write-off row records it).
+std::map<std::pair<qint64, qint64>, std::map<int, double>> MovimentosDoRazao(const char *livro, const QDate &inicio,
+                                                                               const QDate &fim, bool &ok)
+{
+    std::map<std::pair<qint64, qint64>, std::map<int, double>> r;
+    Nprocesso::TExecucaoPorNome e;
+    const QByteArray de = inicio.toString(QStringLiteral("dd/MM/yyyy")).toLatin1(),
+                     ate = fim.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    TnClientDataSet *cds = RodarRazao(RazaoConta, livro, de.constData(), ate.constData(), e);
+    ok = cds != nullptr;
+    if (!cds)
+        return r;
+    const QString fusoes = Linhas(QStringLiteral("select DATAAGLUTINACAO from PATAGLUTINACAO"), {});
+    for (cds->First(); !cds->Eof(); cds->Next()) {
+        if (cds->FieldByName(QStringLiteral("TipoRegistro"))->AsInteger() != 2)
+            continue;
+        const int operacao = cds->FieldByName(QStringLiteral("Operacao"))->AsInteger();
+        const int origem = cds->FieldByName(QStringLiteral("Origem"))->AsInteger();
+        if (origem == 0 && operacao == VexaRazao::opBaixa
+            && fusoes.contains(cds->FieldByName(QStringLiteral("Data"))->AsDate().toString(Qt::ISODate)))
+            continue;
+        r[{cds->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt(),
+           cds->FieldByName(QStringLiteral("CodigoLocal"))->AsLargeInt()}][origem * 100 + operacao] +=
+            cds->FieldByName(QStringLiteral("Valor"))->AsFloat();
+    }
+    return r;
+}
+
+// In every book and period: per branch and account, the write-offs query's
+// value written off and charges written off are the ledger's write-offs and the
+// charges that left with them (loss, sale, return), whatever the fixture holds.
+void ConferirBaixas(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
+                                                         fim.toString(Qt::ISODate))
+                     .toStdString());
+    bool ok = false;
+    auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
+    ASSERT_TRUE(ok);
+    TPorContaValores doRazao, daConsulta;
+    for (auto &[chave, m] : razao)
+        doRazao[chave] = {m[VexaRazao::opBaixa], m[103] + m[104] + m[105]};
+    const Nprocesso::TExecucaoPorNome baixas = VexaTest::ExecutarPorNome(
+        QStringLiteral("TVexaDPConsultaBaixasPeriodo"),
+        {{"pCodigoEmpresa", "1"}, {"pFormaDepreciacao", QString::number(QByteArray(livro).toInt() + 1)},
+         {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
+         {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}});
+    ASSERT_EQ(baixas.Status, 0) << QString(baixas.Erro + baixas.Mensagens).toStdString();
+    TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(baixas.Dm.get())->nClientDataSet;
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        auto &v = daConsulta[{lista->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(),
+                              qint64(lista->FieldByName(QStringLiteral("CONTACTB"))->AsFloat())}];
+        v.resize(2);
+        v[0] += lista->FieldByName(QStringLiteral("VALORBAIXADO"))->AsFloat();
+        v[1] += lista->FieldByName(QStringLiteral("EncargoAcumulado"))->AsFloat();
+    }
+    EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(doRazao).toStdString());
+}
+
+TEST_F(RazaoConciliacao, BaixasIguaisAoRazao)
+{
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : PeriodosDeConferencia())
+            ConferirBaixas(livro, inicio, fim);
+}
+
+// In every book and period: each row of the movement report foots, and per
+// branch and account its rows (those of the allocations it lists) add up to the
+// ledger's movements: value in (acquisitions, transfers in) less value out
+// (write-offs, transfers out; net, as a move between cost centres of one
+// account is both in the report and neither in the account ledger), the
+// period's charges, and the charges that left less those brought in. A change
+// of configuration (the ledger's revaluation line) is no movement of the
+// report, whose rows take it into their opening.
+void ConferirMovimentacao(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
+                                                         fim.toString(Qt::ISODate))
+                     .toStdString());
+    bool ok = false;
+    auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
+    ASSERT_TRUE(ok);
+    TPorContaValores doRazao, doRelatorio;
+    for (auto &[chave, m] : razao)
+        doRazao[chave] = {m[VexaRazao::opAcrescimo] + m[VexaRazao::opEntradaTransf] - m[VexaRazao::opBaixa]
+                              - m[VexaRazao::opSaidaTransf],
+                          m[102], m[103] + m[104] + m[105] + m[106] - m[107] - m[101]};
+    const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
+        QStringLiteral("TVexaDPMovimentacaoGeral"),
+        {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)},
+         {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
+         {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}, {"pListarTaxaEncargo", "0"},
+         {"pOrdem", "1"}});
+    ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
+    auto *dados = qobject_cast<TnClientDataSet *>(
+        qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
+    ASSERT_TRUE(dados);
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+        EXPECT_NEAR(f("SALDOINICIAL") + f("AQUISICOES") - f("BAIXAS") - f("DEPRECIACAO") + f("ENCARGOSBAIXADOS"),
+                    f("SALDOFINAL"), 0.005)
+            << "bem " << f("CODIGOBEM") << " " << dados->FieldByName(QStringLiteral("DATA"))->AsString().toStdString();
+        auto &v = doRelatorio[{dados->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(), qint64(f("CONTACTB"))}];
+        v.resize(3);
+        v[0] += f("AQUISICOES") - f("BAIXAS");
+        v[1] += f("DEPRECIACAO");
+        v[2] += f("ENCARGOSBAIXADOS");
+    }
+    EXPECT_EQ(Texto(doRelatorio).toStdString(), Texto(doRazao).toStdString());
+}
+
+TEST_F(RazaoConciliacao, MovimentacaoIgualAoRazao)
+{
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : PeriodosDeConferencia())
+            ConferirMovimentacao(livro, inicio, fim);
 }
 
 // The demo with its charges recalculated and these movements entered as the job
@@ -1069,4 +1335,17 @@ TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
                 EXPECT_EQ(TextoPorEntrada(daLista).toStdString(), TextoPorEntrada(doRazao).toStdString());
             }
         }
+}
+
+// The composed movements, in every book and period: the write-offs query meets
+// the account ledger (ConferirBaixas).
+TEST_F(RazaoDemoMovimentado, BaixasIguaisAoRazao)
+{
+    ComporMovimentos();
+    if (HasFatalFailure())
+        return;
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[de, ate] : Periodos)
+            ConferirBaixas(livro, QDate::fromString(QLatin1String(de), QStringLiteral("dd/MM/yyyy")),
+                           QDate::fromString(QLatin1String(ate), QStringLiteral("dd/MM/yyyy")));
 }

@@ -70,4 +70,20 @@ QString EmVigor(const QString &r, const QString &data)
     return QStringLiteral("(%1.DESDE is null or %1.DESDE <= %2) and (%1.ATE is null or %1.ATE > %2)").arg(r, data);
 }
 
+QString ValorDe(const QString &r, const QString &alocacao, const QString &v, const QString &q)
+{
+    return QStringLiteral("COALESCE(%1.VALOR, 0) * COALESCE(%3 * 1.0 / NULLIF(%2.VALOR, 0), %4 * 1.0 / "
+                          "NULLIF(%2.QUANTIDADE, 0), 0)")
+        .arg(r, alocacao, v, q);
+}
+
+QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, int tipoConfiguracao)
+{
+    if (fiscal)
+        return QStringLiteral(" and %1TIPODEPRECIACAO = 1 and %1TIPOCONFIGURACAO = %2 ").arg(p).arg(tipoConfiguracao);
+    return QStringLiteral(" and (%1TIPODEPRECIACAO <> 1 or %1CODIGOBEM in (%2)) and %1TIPOCONFIGURACAO = %3 ")
+        .arg(p, SqlBensComValoresFiscais(empresa, tipoConfiguracao))
+        .arg(tipoConfiguracao);
+}
+
 } // namespace VexaValorLivroAlocacao

@@ -37,6 +37,18 @@ QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &
 // The condition that a row R of SqlValores is in force on `data` (SQL text).
 QString EmVigor(const QString &r, const QString &data);
 
+// The part of an allocation's book value (R.VALOR, a row of SqlValores) that
+// rows of value `v` and quantity `q` took from the allocation `alocacao` (a
+// write-off, what a transfer moved): in the proportion of v to the
+// allocation's VALOR, of q to its QUANTIDADE when that VALOR is 0.
+QString ValorDe(const QString &r, const QString &alocacao, const QString &v, const QString &q);
+
+// The condition (" and ...") on a table of charges (prefix `p`, "E.") that
+// takes a book's charges: in the fiscal book its own; in the others theirs and
+// the fiscal charges of the assets that hold their fiscal figures there
+// (SqlBensComValoresFiscais).
+QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, int tipoConfiguracao);
+
 // The company's assets posted the normal way (TIPOLANCAMENTOCONTABIL 1) with a
 // fiscal configuration of that configuration type and no configuration of the
 // book: their fiscal values and charges are the book's (a select of CODIGOBEM).
