@@ -128,7 +128,7 @@ void TVexaDPTransfPatObjBase::Executar()
             TransfMult();
         transacao.Commit();
         GetMsgTreeLista()->MsgTree(ntMsgInformacao,
-                                   NmovimentoItem::IdentificacaoItem(FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb));
+                                   Vexasfuncoes_u::IdentificacaoItem(FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb));
     } catch (...) {
         transacao.RollBack();
         GetMsgTreeLista()->LimparListaMensagem();
