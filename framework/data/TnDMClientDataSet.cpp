@@ -167,6 +167,11 @@ void TnDMClientDataSet::InstalarEventos()
 
 void TnDMClientDataSet::PrepararSQL()
 {
+    FSQL = MontarLeitura(QString());
+}
+
+QString TnDMClientDataSet::MontarLeitura(const QString &colunas)
+{
     FValoresSQL.clear();
     const bool proprio = !CommandText.trimmed().isEmpty();
     if (!proprio && Tabela.trimmed().isEmpty())
@@ -206,22 +211,25 @@ void TnDMClientDataSet::PrepararSQL()
         condicoes = QStringList{QStringLiteral("1 = 0")};
         FValoresSQL.clear();
     }
+    const QString lidas = colunas.isEmpty() ? QStringLiteral("*") : colunas;
+    QString sql;
     if (!proprio)
-        FSQL = QStringLiteral("select * from ") + Nutildb::IdentificadorSQL(Tabela);
-    else if (condicoes.isEmpty())
-        FSQL = CommandText;
+        sql = QStringLiteral("select ") + lidas + QStringLiteral(" from ") + Nutildb::IdentificadorSQL(Tabela);
+    else if (condicoes.isEmpty() && colunas.isEmpty())
+        sql = CommandText;
     else
-        FSQL = LeituraDerivada(CommandText);
+        sql = LeituraDerivada(CommandText, lidas);
     if (!condicoes.isEmpty())
-        FSQL += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
+        sql += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
+    return sql;
 }
 
-QString TnDMClientDataSet::LeituraDerivada(const QString &sql)
+QString TnDMClientDataSet::LeituraDerivada(const QString &sql, const QString &colunas)
 {
     QString texto = sql.trimmed();
     while (texto.endsWith(QLatin1Char(';')))
         texto = texto.chopped(1).trimmed();
-    return QStringLiteral("select * from (") + texto + QStringLiteral(") vexa_leitura");
+    return QStringLiteral("select ") + colunas + QStringLiteral(" from (") + texto + QStringLiteral(") vexa_leitura");
 }
 
 bool TnDMClientDataSet::ColunaPropria(const QString &nome)
@@ -253,10 +261,14 @@ void TnDMClientDataSet::SetFiltroCampos(const QList<QPair<QString, QVariant>> &f
     FFiltroCampos = filtros;
 }
 
-std::pair<QString, QVariantList> TnDMClientDataSet::Leitura()
+std::pair<QString, QVariantList> TnDMClientDataSet::Leitura(const QString &colunas)
 {
-    PrepararSQL();
-    return {FSQL, FValoresSQL};
+    if (colunas.isEmpty()) {
+        PrepararSQL();
+        return {FSQL, FValoresSQL};
+    }
+    const QString sql = MontarLeitura(colunas);
+    return {sql, FValoresSQL};
 }
 
 void TnDMClientDataSet::Abrir()

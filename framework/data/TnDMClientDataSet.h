@@ -149,7 +149,8 @@ public:
     // The statement the next reading runs, with its bound values (the
     // selection and the field limits), for a caller that reads the rows
     // itself without opening the module (a search that only tests a key).
-    std::pair<QString, QVariantList> Leitura();
+    // Given columns (SQL, of the module's rows), the same rows give only them.
+    std::pair<QString, QVariantList> Leitura(const QString &colunas = QString());
     // Writes the change log; on an error the apply is undone, the rows stay in the
     // change log and the error is raised. On the desktop it runs after each post
     // and delete (OnLine); in the web modes rows are only posted and the request
@@ -249,8 +250,11 @@ private:
     struct TnRegra;
     void InstalarEventos();
     void CarregarLinhas(TnClientDataSet *ds);
+    // The reading statement of the columns given (every column when empty),
+    // its values in FValoresSQL.
+    QString MontarLeitura(const QString &colunas);
     // The module's own statement as a derived table ("select * from (...) alias").
-    static QString LeituraDerivada(const QString &sql);
+    static QString LeituraDerivada(const QString &sql, const QString &colunas = QStringLiteral("*"));
     // Whether the module's own statement gives a column of that name (its
     // columns read once per statement, without rows).
     bool ColunaPropria(const QString &nome);

@@ -6,6 +6,7 @@
 #include "Nesquema.h"
 #include "Nparametros.h"
 #include "Nutildb.h"
+#include "NutilCDS.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
 #include "TnClientDataSet.h"
@@ -132,6 +133,10 @@ void VerificarNoLookup(const TnPowerParamItem &i, qint64 codigoEmpresa)
         return;
     // The panel's company when the lookup's rows are a company's (its table
     // has the column): the search goes by the key the rows are kept under.
+    // Without a filter the rows' key alone tells whether the code is offered;
+    // a filter decides over the whole rows, as the picker's does.
+    const bool semFiltro = filtroLookup.trimmed().isEmpty();
+    const QString colunas = semFiltro ? Nutildb::IdentificadorSQL(campo) : QString();
     const QList<QPair<QString, QVariant>> filtro{{campo, codigo}};
     const Nesquema::TTabela *tabelaLookup = Ncatalogo::Tabela(lookup->Tabela);
     std::pair<QString, QVariantList> leitura;
@@ -140,20 +145,18 @@ void VerificarNoLookup(const TnPowerParamItem &i, qint64 codigoEmpresa)
         try {
             lookup->SetFiltroCampos(QList<QPair<QString, QVariant>>{{QStringLiteral("CODIGOEMPRESA"), codigoEmpresa}}
                                     + filtro);
-            leitura = lookup->Leitura();
+            leitura = lookup->Leitura(colunas);
         } catch (const EnErro &) {
             // The module's own statement does not give the column.
         }
     }
     if (leitura.first.isEmpty()) {
         lookup->SetFiltroCampos(filtro);
-        leitura = lookup->Leitura();
+        leitura = lookup->Leitura(colunas);
     }
     const auto &[sql, valores] = leitura;
-    // The rows read are the code's: without a filter any row is the code's;
-    // with one, it decides over the rows as the picker's does.
     bool achou = false;
-    if (filtroLookup.trimmed().isEmpty()) {
+    if (semFiltro) {
         achou = !Nutildb::ConsultarSQL(sql, valores).Linhas.isEmpty();
     } else {
         const std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(sql, valores));

@@ -118,6 +118,7 @@ void TVexaDPCancBaixarPatObjCtb::Executar()
                                         [this](int tipo, const QString &texto) {
                                             GetMsgTreeLista()->MsgTree(TnTipoMensagem(tipo), texto);
                                         });
+    GetMsgTreeLista()->MsgTree(ntMsgInformacao, Vexasfuncoes_u::IdentificacaoItem(empresa, FParams.pCodigoPatrimonioObjCtb));
     for (const char *classe : {"TVexaDMPatrimonioObjCtb", "TVexaDCPatrimonioObjCtb"})
         Nutildb::AtualizarDM(QLatin1String(classe), QString(), empresa);
 }

@@ -152,7 +152,7 @@ void TVexaDPCancTransfPatObjBase::CancelarTransf()
     GetMsgTreeLista()->Msg(ntMsgConfirmacao, QStringLiteral("A transferência do Item número lançamento: ") +
                                                  QString::number(FCodigoPatrimonioObjCtb) +
                                                  QStringLiteral(" foi cancelada com sucesso!"));
-    GetMsgTreeLista()->Msg(ntMsgInformacao, NmovimentoItem::IdentificacaoItem(FCodigoEmpresa, FCodigoPatrimonioObjCtb));
+    GetMsgTreeLista()->Msg(ntMsgInformacao, Vexasfuncoes_u::IdentificacaoItem(FCodigoEmpresa, FCodigoPatrimonioObjCtb));
 }
 
 // ---- The two dimensions ----------------------------------------------------------------------------------------

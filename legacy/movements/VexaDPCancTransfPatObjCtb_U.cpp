@@ -149,5 +149,5 @@ void TVexaDPCancTransfPatObjCtb::CancelarTransfCtb()
     GetMsgTreeLista()->Msg(ntMsgConfirmacao, QStringLiteral("A transferência do item número lançamento: ") +
                                                  QString::number(FCodigoPatrimonioObjCtb) +
                                                  QStringLiteral(" foi cancelada com sucesso!"));
-    GetMsgTreeLista()->Msg(ntMsgInformacao, NmovimentoItem::IdentificacaoItem(FCodigoEmpresa, FCodigoPatrimonioObjCtb));
+    GetMsgTreeLista()->Msg(ntMsgInformacao, Vexasfuncoes_u::IdentificacaoItem(FCodigoEmpresa, FCodigoPatrimonioObjCtb));
 }

@@ -126,9 +126,10 @@ void TVexaDPTransfPatObjBase::Executar()
             TransfTotal();
         else
             TransfMult();
+        // Read within the transaction already open, shown after the commit.
+        const QString item = Vexasfuncoes_u::IdentificacaoItem(FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb);
         transacao.Commit();
-        GetMsgTreeLista()->MsgTree(ntMsgInformacao,
-                                   NmovimentoItem::IdentificacaoItem(FTransf.CodigoEmpresa, FTransf.CodigoPatrimonioObjCtb));
+        GetMsgTreeLista()->MsgTree(ntMsgInformacao, item);
     } catch (...) {
         transacao.RollBack();
         GetMsgTreeLista()->LimparListaMensagem();

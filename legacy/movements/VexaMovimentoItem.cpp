@@ -126,23 +126,6 @@ QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
         .toString();
 }
 
-QString IdentificacaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
-{
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select C.NUMEROITEM, C.NUMEROADICAO, O.DESCRPATRIMONIO from PATRIMONIOOBJCTB C left join "
-                       "PATRIMONIOOBJ O on O.CODIGOEMPRESA = C.CODIGOEMPRESA and O.CODIGOPATRIMONIOOBJ = "
-                       "C.CODIGOPATRIMONIOOBJ where C.CODIGOEMPRESA = :E and C.CODIGOPATRIMONIOOBJCTB = :I"),
-        {codigoEmpresa, codigoPatrimonioObjCtb});
-    QString texto = QStringLiteral("Item: código %1").arg(codigoPatrimonioObjCtb);
-    if (r.Linhas.isEmpty())
-        return texto;
-    const QVariantList &l = r.Linhas.first();
-    return texto + QStringLiteral(", número %1, adição %2 - %3")
-                       .arg(l.at(0).toLongLong())
-                       .arg(l.at(1).toLongLong())
-                       .arg(l.at(2).toString().trimmed());
-}
-
 void ExigirDesktop()
 {
     if (Nmodos::EhExecutorJobs())

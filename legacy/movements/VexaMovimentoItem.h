@@ -101,9 +101,6 @@ void ConfirmarEncargosApurados();
 
 // The header's description of an item (empty when the item or its header is missing).
 QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
-// The item as a movement's message names it: "Item: código 12, número 7,
-// adição 0 - Torno mecânico" (the code alone when the item is missing).
-QString IdentificacaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
 
 // A transfer whose split among places or accounts the user makes in a dialog
 // is refused under the job executor, which shows none, before anything is

@@ -259,6 +259,7 @@ void TVexaDPBaixarPatObjCtb::Executar()
         BaixarTotal();
     else
         BaixarParcial();
+    Mensagem(ntMsgInformacao, Vexasfuncoes_u::IdentificacaoItem(FCodigoEmpresa, FCodigoPatrimonioObjCtb));
     for (const char *classe : {"TVexaDMPatrimonioObjCtb", "TVexaDCPatrimonioObjCtb", "TVexaDMPatrimonioObjLFisico",
                                "TVexaDCPatrimonioObjLFisico", "TVexaDMPatrimonioObjCCusto", "TVexaDCPatrimonioObjCCusto"})
         Nutildb::AtualizarDM(QLatin1String(classe), QString(), FCodigoEmpresa);

@@ -40,4 +40,8 @@ bool VerificarDataObjeto(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const
 // the error's text.
 QString AtualizaBaixaObjCtb(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
 
+// The item as a movement's message names it: "Item: código 12, número 7,
+// adição 0 - Torno mecânico" (the code alone when the item is missing).
+QString IdentificacaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
+
 } // namespace Vexasfuncoes_u

@@ -250,7 +250,15 @@ TEST_F(AglutinacaoItens, MovimentoSeguidoDoCancelamentoDevolveAsTabelas)
                                             {"DATAINICIAL", D(1, 2, 2026)}, {"DATAFINAL", D(28, 2, 2026)}});
              return e;
          },
-         [] { return CancelarBaixa(1, "15/02/2026"); }},
+         [] {
+             // The cancellation names the item as the other item movements do.
+             QString mensagens;
+             const TErro e = CancelarBaixa(1, "15/02/2026", &mensagens);
+             EXPECT_EQ(mensagens, "Confirmação: A baixa parcial do item: 1 foi cancelada com sucesso!\n"
+                                  "Confirmação: A baixa do item número lançamento: 1 foi cancelada com sucesso!\n"
+                                  "Informação: Item: código 1, número 1, adição 0 - Item 1");
+             return e;
+         }},
         {"baixa total depois de uma transferência de local no mesmo dia",
          [] {
              Item({.Codigo = 1});

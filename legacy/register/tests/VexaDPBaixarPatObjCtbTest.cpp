@@ -245,7 +245,8 @@ TEST_F(BaixaItem, ParcialPorQuantidadeDivideOItem)
     // One cost-centre row: the remainder gets its share without a dialog.
     EXPECT_EQ(Centros(), "1|31|2026-01-10|10|1000\n2|31|2026-02-14|7|700");
     EXPECT_EQ(Mensagens(), "Confirmação: Item número lançamento: 1 - Baixado com sucesso!\n"
-                           "Confirmação: Item número lançamento: 2 - Criado com sucesso!");
+                           "Confirmação: Item número lançamento: 2 - Criado com sucesso!\n"
+                           "Informação: Item: código 1, número 1, adição 0 - Estantes");
 }
 
 // W by quantity is the unit value rounded times the quantity, never more than
@@ -303,7 +304,8 @@ TEST_F(BaixaItem, TotalConduzidoPorTransferencia)
     EXPECT_EQ(Baixas(), "1|1|3|2026-02-20|10|1000|10|1000|1|Baixa realizada por transferência de conta contábil.|"
                         "2027-12-31");
     EXPECT_EQ(Linhas(QStringLiteral("select BAIXADO, DATAFINALCRED from PATRIMONIOOBJCTB")), "1|2026-02-20");
-    EXPECT_EQ(Mensagens(), "Confirmação: Item número lançamento: 1 - Baixado com sucesso!");
+    EXPECT_EQ(Mensagens(), "Confirmação: Item número lançamento: 1 - Baixado com sucesso!\n"
+                           "Informação: Item: código 1, número 1, adição 0 - Estantes");
 }
 
 // The question of check 10 is asked once per run; "Sim" writes a total
