@@ -113,6 +113,21 @@ TnClientDataSet *RodarRazao(const QString &classe, const char *livro, const char
     return r.Status == 0 && razao ? razao->nClientDataSet : nullptr;
 }
 
+// The general movement report's analytic rows in a book and period, of one
+// account or (conta empty) of every account.
+TnClientDataSet *RodarMovimentacao(const char *livro, const QString &inicio, const QString &fim, const QString &conta,
+                                   Nprocesso::TExecucaoPorNome &mov)
+{
+    TParametros parametros = {{"pModelo", "1"},         {"pCodigoEmpresa", "1"}, {"pFormaDeprec", livro},
+                              {"pDataInicial", inicio}, {"pDataFinal", fim},     {"pListarTaxaEncargo", "0"},
+                              {"pOrdem", "1"}};
+    if (!conta.isEmpty())
+        parametros.append({QStringLiteral("pContaCtbImo"), conta});
+    mov = VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPMovimentacaoGeral"), parametros);
+    auto *dm = qobject_cast<TnDMPowerParam *>(mov.Dm.get());
+    return mov.Status == 0 && dm ? qobject_cast<TnClientDataSet *>(dm->Objetos(QStringLiteral("cdsDados"))) : nullptr;
+}
+
 // Per branch and entry: (value, charges) held at a period's end.
 using TPorEntrada = std::map<std::pair<qint64, qint64>, std::pair<double, double>>;
 
@@ -882,14 +897,10 @@ TEST_F(RazaoConciliacao, RelatoriosDoPeriodoFecham)
         auto &valores = somas[{1, 100, 0}];
         auto &encargos = somas[{1, 100, 1}];
 
-        const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
-            QStringLiteral("TVexaDPMovimentacaoGeral"),
-            {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
-             {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "100"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
-        ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
-        auto *dados = qobject_cast<TnClientDataSet *>(
-            qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
-        ASSERT_TRUE(dados);
+        Nprocesso::TExecucaoPorNome mov;
+        TnClientDataSet *dados = RodarMovimentacao(livro, QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"),
+                                                   QStringLiteral("100"), mov);
+        ASSERT_TRUE(dados) << QString(mov.Erro + mov.Mensagens).toStdString();
         double movimento = 0, depreciacao = 0, encargosBaixados = 0;
         int linhas = 0;
         for (dados->First(); !dados->Eof(); dados->Next()) {
@@ -944,14 +955,10 @@ TEST_F(RazaoConciliacao, MovimentacaoNoDiaDaTransferencia)
         TSomas somas = Somas(razao);
         auto &valores = somas[{1, 200, 0}];
         auto &encargos = somas[{1, 200, 1}];
-        const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
-            QStringLiteral("TVexaDPMovimentacaoGeral"),
-            {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)}, {"pDataInicial", "01/03/2025"},
-             {"pDataFinal", "31/03/2025"}, {"pContaCtbImo", "200"}, {"pListarTaxaEncargo", "0"}, {"pOrdem", "1"}});
-        ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
-        auto *dados = qobject_cast<TnClientDataSet *>(
-            qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
-        ASSERT_TRUE(dados);
+        Nprocesso::TExecucaoPorNome mov;
+        TnClientDataSet *dados = RodarMovimentacao(livro, QStringLiteral("01/03/2025"), QStringLiteral("31/03/2025"),
+                                                   QStringLiteral("200"), mov);
+        ASSERT_TRUE(dados) << QString(mov.Erro + mov.Mensagens).toStdString();
         double movimento = 0, encargosBaixados = 0;
         QStringList entradas;
         for (dados->First(); !dados->Eof(); dados->Next()) {
@@ -1108,16 +1115,10 @@ void ConferirMovimentacao(const char *livro, const QDate &inicio, const QDate &f
         doRazao[chave] = {m[VexaRazao::opAcrescimo] + m[VexaRazao::opEntradaTransf] - m[VexaRazao::opBaixa]
                               - m[VexaRazao::opSaidaTransf],
                           m[102], m[103] + m[104] + m[105] + m[106] - m[107] - m[101]};
-    const Nprocesso::TExecucaoPorNome mov = VexaTest::ExecutarPorNome(
-        QStringLiteral("TVexaDPMovimentacaoGeral"),
-        {{"pModelo", "1"}, {"pCodigoEmpresa", "1"}, {"pFormaDeprec", QLatin1String(livro)},
-         {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
-         {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}, {"pListarTaxaEncargo", "0"},
-         {"pOrdem", "1"}});
-    ASSERT_EQ(mov.Status, 0) << QString(mov.Erro + mov.Mensagens).toStdString();
-    auto *dados = qobject_cast<TnClientDataSet *>(
-        qobject_cast<TnDMPowerParam *>(mov.Dm.get())->Objetos(QStringLiteral("cdsDados")));
-    ASSERT_TRUE(dados);
+    Nprocesso::TExecucaoPorNome mov;
+    TnClientDataSet *dados = RodarMovimentacao(livro, inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                               fim.toString(QStringLiteral("dd/MM/yyyy")), QString(), mov);
+    ASSERT_TRUE(dados) << QString(mov.Erro + mov.Mensagens).toStdString();
     for (dados->First(); !dados->Eof(); dados->Next()) {
         const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
         EXPECT_NEAR(f("SALDOINICIAL") + f("AQUISICOES") - f("BAIXAS") - f("DEPRECIACAO") + f("ENCARGOSBAIXADOS"),
@@ -1315,8 +1316,9 @@ TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
                 TnClientDataSet *cds = RodarRazao(classe, livro, inicio, fim, execucoes[i]);
                 ASSERT_TRUE(cds) << QString(execucoes[i].Erro + execucoes[i].Mensagens).toStdString();
                 EXPECT_EQ(Descasamentos(cds).toStdString(), "");
-                if (anterior)
+                if (anterior) {
                     EXPECT_EQ(Emendas(anterior, cds).toStdString(), "");
+                }
                 anterior = cds;
                 if (classe == RazaoLocal)
                     continue;
