@@ -7,6 +7,7 @@
 #include "Nprocesso.h"
 #include "Nutil.h"
 #include "Nutildb.h"
+#include "Nutilform.h"
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
@@ -998,6 +999,55 @@ TEST_F(RazaoConciliacao, ListaIgualAoRazao)
             EXPECT_FALSE(daLista.empty());
             EXPECT_EQ(TextoPorEntrada(daLista).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
         }
+}
+
+// The active-assets query (of the grid package, loaded as the programs load it)
+// of company 1 for the month, in the fiscal book: its rows summed per branch
+// and account (value and accumulated charges); empty with the run's messages
+// in `erro` when it failed.
+TPorEntrada FechamentoDosBensAtivos(const QDate &mes, QString &erro)
+{
+    const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+        QStringLiteral("TVexaDPConsultaBensAtivos"),
+        {{"pCodigoEmpresa", "1"}, {"pPeriodo", mes.toString(QStringLiteral("MM/yyyy"))}, {"pFormaDepreciacao", "1"}});
+    auto *dm = qobject_cast<TnDMPowerParam *>(r.Dm.get());
+    auto *dados = dm ? qobject_cast<TnClientDataSet *>(dm->Objetos(QStringLiteral("cdsDados"))) : nullptr;
+    TPorEntrada p;
+    if (r.Status != 0 || !dados) {
+        erro = r.Erro + r.Mensagens;
+        return p;
+    }
+    for (dados->First(); !dados->Eof(); dados->Next()) {
+        auto &v = p[{dados->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt(),
+                     qint64(dados->FieldByName(QStringLiteral("ContaCtb"))->AsFloat())}];
+        v.first += dados->FieldByName(QStringLiteral("Valor"))->AsFloat();
+        v.second += dados->FieldByName(QStringLiteral("EncargoFiscal"))->AsFloat();
+    }
+    return p;
+}
+
+// In the fiscal book, at the end of February, of March and of April: the
+// active-assets query holds, per branch and account, what the account ledger
+// closes the month with (values and charges). Asset 3 moved on the last day of
+// March: at the end of that day both place it, with its charges, where it went.
+TEST_F(RazaoConciliacao, BensAtivosIgualAoRazao)
+{
+    VexaTest::CarregarPacotesConstruidos({QStringLiteral("VexaPkDevExpress")});
+    if (!Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPConsultaBensAtivos")))
+        GTEST_SKIP() << "the grid package is built with the desktop";
+    for (const auto &[inicio, fim] : {std::pair{"01/02/2025", "28/02/2025"}, std::pair{"01/03/2025", "31/03/2025"},
+                                      std::pair{"01/04/2025", "30/04/2025"}}) {
+        SCOPED_TRACE(fim);
+        QString erro;
+        const TPorEntrada daConsulta =
+            FechamentoDosBensAtivos(QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")), erro);
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+        Nprocesso::TExecucaoPorNome r;
+        TnClientDataSet *razao = RodarRazao(RazaoConta, "0", inicio, fim, r);
+        ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+        EXPECT_FALSE(daConsulta.empty());
+        EXPECT_EQ(TextoPorEntrada(daConsulta).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
+    }
 }
 
 // The periods the write-offs query and the movement report are held against the

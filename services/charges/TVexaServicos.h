@@ -129,12 +129,13 @@ public:
     static double CalcularQuotaMensalLinhaReta(double valor, int vidaUtilMeses);
 
     // ---- Period lists (VexaListasPeriodo.cpp) ---------------------------------------------
-    // The allocations in force on `data` of the company's assets active then
-    // (incorporated by then, not written off, merged or returned by then), by
-    // asset number, addition and allocation; branches, accounts, cost centres and
-    // locations are inclusion texts (empty: all), numeroBem 0 all numbers. A
-    // company text that is not a code lists nothing; a filter that does not parse
-    // raises EnErro.
+    // The allocations that hold at the end of `data` (VexaAlocacaoMantida: a
+    // transfer of that day has already moved the asset, with its charges) the
+    // company's assets active then (incorporated by then, not written off,
+    // merged or returned by then), by asset number, addition and allocation;
+    // branches, accounts, cost centres and locations are inclusion texts
+    // (empty: all), numeroBem 0 all numbers. A company text that is not a code
+    // lists nothing; a filter that does not parse raises EnErro.
     static std::vector<TBemAtivoPeriodo> ListaBensAtivosPeriodo(const QDate &data, const QString &codigoEmpresa,
                                                                 const QString &codigoEstab, const QString &contaCtb,
                                                                 const QString &centroCusto,

@@ -8,6 +8,7 @@
 #include "Nutil.h"
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
+#include "VexaAlocacaoMantida.h"
 
 #include <QHash>
 #include <QSet>
@@ -84,10 +85,14 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     const QString numero = numeroBem != 0 ? QStringLiteral(" and B.NUMEROBEM = :N") : QString();
     const QString filtros = Filtro("A.CODIGOESTAB", codigoEstab) + Filtro("A.CONTACTB", contaCtb) +
                             Filtro("A.CODIGOCENTROCUSTO", centroCusto) + Filtro("A.CODIGOLOCALFISICO", localFisico);
-    const QString vigente = QStringLiteral("%1.DATAINICIAL <= :D and (%1.DATAFINAL is null or %1.DATAFINAL >= :D)");
+    // The allocations that hold the asset at the end of the date: one a
+    // transfer of that day created, not the one it left.
+    const auto vigente = [](char alias) {
+        return VexaAlocacaoMantida::Sql(QString(QLatin1Char(alias)), QStringLiteral(":D"), QStringLiteral(":S"));
+    };
     const QString ativo = QStringLiteral(" and B.DATAINCORPORACAO <= :D and (coalesce(B.SITUACAO, 0) not in (1, 2, 3, 7) "
                                          "or B.DATASITUACAO > :D)");
-    QVariantMap valores{{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}};
+    QVariantMap valores{{QStringLiteral("E"), empresa}, {QStringLiteral("D"), data}, {QStringLiteral("S"), data.addDays(1)}};
     if (numeroBem != 0)
         valores.insert(QStringLiteral("N"), numeroBem);
 
@@ -105,7 +110,7 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
                            "from PATBEMCONTACONTABIL A join PATBEM B on B.CODIGOBEM = A.CODIGOBEM "
                            "join (select X.CODIGOBEM, sum(coalesce(X.VALORSOCIETARIO, 0)) SOCIETARIO, "
                            "sum(X.VALOR) VALOR from PATBEMCONTACONTABIL X where X.CODIGOEMPRESA = :E and ") +
-            vigente.arg(QLatin1Char('X')) +
+            vigente('X') +
             QStringLiteral(" group by X.CODIGOBEM) T on T.CODIGOBEM = A.CODIGOBEM "
                            "left join (select Y.CODIGOBEMCONTACONTABIL, sum(Y.QUANTIDADE) Q, sum(Y.VALOR) V "
                            "from PATBAIXABEMCONTACONTABIL Y join PATBEMCONTACONTABIL YA on "
@@ -113,7 +118,7 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
                            "Y.DATABAIXA <= :D group by Y.CODIGOBEMCONTACONTABIL) W on "
                            "W.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL "
                            "where A.CODIGOEMPRESA = :E and ") +
-            vigente.arg(QLatin1Char('A')) + ativo + numero + filtros +
+            vigente('A') + ativo + numero + filtros +
             QStringLiteral(" order by B.NUMEROBEM, B.ADICAO, A.CODIGOBEMCONTACONTABIL");
         for (TLeitorSQL l(sql, valores); l.Proxima();) {
             TBemAtivoPeriodo b;
@@ -195,14 +200,17 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     }
 
     // The charges up to the date, summed per allocation and book as they stream:
-    // accumulated (signed) and of the month.
+    // accumulated (signed) and of the month. The balance a transfer of the date
+    // brings to the allocation it created, dated the next day, counts on the
+    // date (VexaAlocacaoMantida::DiaDoEncargo).
     {
         const QString sql =
             QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, E.CODIGOCENTROCUSTO, E.CODIGOLOCALFISICO, ") +
             LivroSql("E") +
             QStringLiteral(", case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR else -E.VALOR end, "
-                           "case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end "
-                           "from PATENCCONTACONTABIL E where E.CODIGOEMPRESA = :E and E.DATAFINAL <= :D") +
+                           "case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end, "
+                           "E.TIPOENCARGO, E.DATAFINAL "
+                           "from PATENCCONTACONTABIL E where E.CODIGOEMPRESA = :E and E.DATAFINAL <= :S") +
             bensDoNumero('E');
         QVariantMap comInicio = valores;
         comInicio.insert(QStringLiteral("I"), Nutil::StartOfTheMonth(data));
@@ -211,6 +219,8 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
         TChaveAlocacao ultima{-1, 0, 0, 0, 0};
         qsizetype indice = -1;
         for (TLeitorSQL l(sql, comInicio); l.Proxima();) {
+            if (VexaAlocacaoMantida::DiaDoEncargo(int(l.Inteiro(8)), l.Data(9)) > data)
+                continue;
             const TChaveAlocacao chave{l.Inteiro(0), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), int(l.Inteiro(1))};
             if (!(chave == ultima)) {
                 ultima = chave;

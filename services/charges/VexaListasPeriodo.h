@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// One allocation in force of an asset active at the date. Values are the
+// One allocation that holds an asset active at the end of the date. Values are the
 // allocation's: its quantity and fiscal value less the write-offs up to the
 // date, its share of the corporate and fair-value books' values (the
 // configurations in force), the month's charges and the charges accumulated up
