@@ -139,6 +139,31 @@ TEST_F(Comparativo, ServicoPorLivro)
     EXPECT_EQ(Listar(QStringLiteral("1"), {}, QStringLiteral("102..103")).count(QLatin1Char('\n')), 3);
 }
 
+// The account an asset is listed under when a transfer moved it from account
+// 202 to 203 around the period (January to March): where it stood at the end of
+// the period's last day, so also after a transfer on that day; not after one
+// of the next day.
+TEST_F(Comparativo, ContaNoFimDoPeriodo)
+{
+    const std::pair<QDate, const char *> casos[] = {
+        {D(31, 12, 2024), "203"}, {D(15, 2, 2025), "203"}, {D(31, 3, 2025), "203"}, {D(1, 4, 2025), "202"}};
+    for (const auto &[transferencia, conta] : casos) {
+        SCOPED_TRACE(transferencia.toString(Qt::ISODate).toStdString());
+        Sql(QStringLiteral("delete from PATBEMCONTACONTABIL where CODIGOBEMCONTACONTABIL = 71"));
+        Sql(QStringLiteral("update PATBEMCONTACONTABIL set DATAINICIAL = :I, DATAFINAL = :F where "
+                           "CODIGOBEMCONTACONTABIL = 1"),
+            {D(1, 1, 2024), transferencia});
+        Inserir("PATBEMCONTACONTABIL", {{"CODIGOBEMCONTACONTABIL", 71}, {"CODIGOORIGEM", 1}, {"CODIGOEMPRESA", 1},
+                                        {"CODIGOBEM", 1}, {"CODIGOESTAB", 1}, {"CONTACTB", 203},
+                                        {"DATAINICIAL", transferencia.addDays(1)}, {"QUANTIDADE", 1}, {"VALOR", 1200.0}});
+        TnClientDataSet *ds = TVexaServicosEncargo::ListarEncargoComparativoDepreciacao(
+            QStringLiteral("1"), {}, QString(), D(1, 1, 2025), D(1, 3, 2025), QStringLiteral("101"));
+        ASSERT_EQ(ds->RecordCount(), 1);
+        EXPECT_EQ(ds->FieldByName(QStringLiteral("CONTACTB"))->AsString().toStdString(), conta);
+        Nutildb::DestruirSQL(ds);
+    }
+}
+
 // The value columns by form: all twelve, the residuals and differences, none
 // beyond the listed forms.
 TEST_F(Comparativo, ColunasPorForma)

@@ -6,6 +6,7 @@
 #include "Nutilinclusao.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
+#include "VexaAlocacaoMantida.h"
 
 namespace
 {
@@ -39,8 +40,11 @@ TnClientDataSet *TVexaServicosEncargo::ListarEncargoComparativoDepreciacao(const
     }
     const QString corporativo = QStringLiteral("%1.TIPODEPRECIACAO <> 1 and %1.TIPOCONFIGURACAO = 1");
     const QString justo = QStringLiteral("%1.TIPODEPRECIACAO <> 1 and %1.TIPOCONFIGURACAO = 2");
-    // The allocations held at any day of the period; per asset the latest started, the highest code first.
-    const QString vigente = QStringLiteral("X.DATAINICIAL <= :FIM and (X.DATAFINAL is null or X.DATAFINAL >= :INICIO)");
+    // The allocations held at the end of some day from the one before the period
+    // to its last (VexaAlocacaoMantida: one a transfer of the last day created,
+    // not the one it left); per asset the latest started, the highest code first.
+    const QString vigente =
+        VexaAlocacaoMantida::Sql(QStringLiteral("X"), QStringLiteral(":ANTES"), QStringLiteral(":SEGUINTE"));
     // What partial write-offs up to the end left of the asset: in the fiscal
     // book its value less theirs, in the others the same share of the book's
     // value (by value, or by quantity for an asset of no value).
@@ -86,9 +90,11 @@ TnClientDataSet *TVexaServicosEncargo::ListarEncargoComparativoDepreciacao(const
         Nutilinclusao::FilterInterval(QStringLiteral("A.CONTACTB"), contaContabil) +
         Nutilinclusao::FilterInterval(QStringLiteral("B.NUMEROBEM"), numeroBem) +
         QStringLiteral(" order by A.CODIGOESTAB, B.CODIGOBEM");
-    TnClientDataSet *ds =
-        Nutildb::ExecutarSQL(sql, QVariantMap{{QStringLiteral("INICIO"), Nutil::StartOfTheMonth(periodoInicial)},
-                                              {QStringLiteral("FIM"), Nutil::EndOfTheMonth(periodoFinal)}});
+    const QDate inicio = Nutil::StartOfTheMonth(periodoInicial), fim = Nutil::EndOfTheMonth(periodoFinal);
+    TnClientDataSet *ds = Nutildb::ExecutarSQL(sql, QVariantMap{{QStringLiteral("INICIO"), inicio},
+                                                               {QStringLiteral("FIM"), fim},
+                                                               {QStringLiteral("ANTES"), inicio.addDays(-1)},
+                                                               {QStringLiteral("SEGUINTE"), fim.addDays(1)}});
     // Sums of stored cents and the values' shares, rounded back to cents (a
     // book without configuration stays empty).
     try {

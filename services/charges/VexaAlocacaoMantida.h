@@ -1,10 +1,10 @@
 #pragma once
 // The day a transfer takes effect, one rule for every reader that places an
 // asset in an allocation at the end of a day: the ledgers' balances, the
-// general list, the general movement report and the active-assets list. A
-// transfer dated D ends the allocation it leaves on D (its DATAFINAL) and
-// starts the one it creates on D + 1 (its DATAINICIAL); at the end of D the
-// asset is already where it went. So an allocation holds
+// general list, the general movement report, the active-assets list and the
+// depreciation comparison. A transfer dated D ends the allocation it leaves on
+// D (its DATAFINAL) and starts the one it creates on D + 1 (its DATAINICIAL);
+// at the end of D the asset is already where it went. So an allocation holds
 // the asset at the end of a day when it starts by the next day and has not
 // ended by that day (the allocation in force on a day, from its start to its
 // end, is the one that held the asset at the end of the day before); the
