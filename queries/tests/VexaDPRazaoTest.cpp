@@ -1389,6 +1389,31 @@ TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
         }
 }
 
+// The composed movements, in the fiscal book at the end of December and of the
+// months of 2026 (asset 5 moved on 31/01): the active-assets query holds, per
+// branch and account, what the account ledger closes the month with.
+TEST_F(RazaoDemoMovimentado, BensAtivosIgualAoRazao)
+{
+    VexaTest::CarregarPacotesConstruidos({QStringLiteral("VexaPkDevExpress")});
+    if (!Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPConsultaBensAtivos")))
+        GTEST_SKIP() << "the grid package is built with the desktop";
+    ComporMovimentos();
+    if (HasFatalFailure())
+        return;
+    for (const auto &[inicio, fim] : {std::pair{"01/12/2025", "31/12/2025"}, std::pair{"01/01/2026", "31/01/2026"},
+                                      std::pair{"01/02/2026", "28/02/2026"}, std::pair{"01/03/2026", "31/03/2026"}}) {
+        SCOPED_TRACE(fim);
+        QString erro;
+        const TPorEntrada daConsulta =
+            FechamentoDosBensAtivos(QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")), erro);
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+        Nprocesso::TExecucaoPorNome r;
+        TnClientDataSet *razao = RodarRazao(RazaoConta, "0", inicio, fim, r);
+        ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+        EXPECT_EQ(TextoPorEntrada(daConsulta).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
+    }
+}
+
 // The composed movements, in every book and period: the write-offs query meets
 // the account ledger (ConferirBaixas).
 TEST_F(RazaoDemoMovimentado, BaixasIguaisAoRazao)
