@@ -1026,28 +1026,41 @@ TPorEntrada FechamentoDosBensAtivos(const QDate &mes, QString &erro)
     return p;
 }
 
-// In the fiscal book, at the end of February, of March and of April: the
-// active-assets query holds, per branch and account, what the account ledger
-// closes the month with (values and charges). Asset 3 moved on the last day of
-// March: at the end of that day both place it, with its charges, where it went.
-TEST_F(RazaoConciliacao, BensAtivosIgualAoRazao)
+// Whether the active-assets query is there: the grid package, built with the
+// desktop, loaded as the programs load it.
+bool ConsultaBensAtivosCarregada()
 {
     VexaTest::CarregarPacotesConstruidos({QStringLiteral("VexaPkDevExpress")});
-    if (!Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPConsultaBensAtivos")))
+    return Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPConsultaBensAtivos"));
+}
+
+// In the fiscal book: the active-assets query of the month that ends the period
+// holds, per branch and account, what the account ledger closes the period
+// with (values and charges).
+void ConferirBensAtivos(const char *inicio, const char *fim)
+{
+    SCOPED_TRACE(fim);
+    QString erro;
+    const TPorEntrada daConsulta =
+        FechamentoDosBensAtivos(QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")), erro);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    Nprocesso::TExecucaoPorNome r;
+    TnClientDataSet *razao = RodarRazao(RazaoConta, "0", inicio, fim, r);
+    ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+    EXPECT_FALSE(daConsulta.empty());
+    EXPECT_EQ(TextoPorEntrada(daConsulta).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
+}
+
+// At the end of February, of March and of April (ConferirBensAtivos). Asset 3
+// moved on the last day of March: at the end of that day the query and the
+// ledger place it, with its charges, where it went.
+TEST_F(RazaoConciliacao, BensAtivosIgualAoRazao)
+{
+    if (!ConsultaBensAtivosCarregada())
         GTEST_SKIP() << "the grid package is built with the desktop";
     for (const auto &[inicio, fim] : {std::pair{"01/02/2025", "28/02/2025"}, std::pair{"01/03/2025", "31/03/2025"},
-                                      std::pair{"01/04/2025", "30/04/2025"}}) {
-        SCOPED_TRACE(fim);
-        QString erro;
-        const TPorEntrada daConsulta =
-            FechamentoDosBensAtivos(QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")), erro);
-        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
-        Nprocesso::TExecucaoPorNome r;
-        TnClientDataSet *razao = RodarRazao(RazaoConta, "0", inicio, fim, r);
-        ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
-        EXPECT_FALSE(daConsulta.empty());
-        EXPECT_EQ(TextoPorEntrada(daConsulta).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
-    }
+                                      std::pair{"01/04/2025", "30/04/2025"}})
+        ConferirBensAtivos(inicio, fim);
 }
 
 // The periods the write-offs query and the movement report are held against the
@@ -1389,29 +1402,18 @@ TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
         }
 }
 
-// The composed movements, in the fiscal book at the end of December and of the
-// months of 2026 (asset 5 moved on 31/01): the active-assets query holds, per
-// branch and account, what the account ledger closes the month with.
+// The composed movements at the end of December and of the months of 2026
+// (ConferirBensAtivos): asset 5 moved on 31/01.
 TEST_F(RazaoDemoMovimentado, BensAtivosIgualAoRazao)
 {
-    VexaTest::CarregarPacotesConstruidos({QStringLiteral("VexaPkDevExpress")});
-    if (!Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPConsultaBensAtivos")))
+    if (!ConsultaBensAtivosCarregada())
         GTEST_SKIP() << "the grid package is built with the desktop";
     ComporMovimentos();
     if (HasFatalFailure())
         return;
     for (const auto &[inicio, fim] : {std::pair{"01/12/2025", "31/12/2025"}, std::pair{"01/01/2026", "31/01/2026"},
-                                      std::pair{"01/02/2026", "28/02/2026"}, std::pair{"01/03/2026", "31/03/2026"}}) {
-        SCOPED_TRACE(fim);
-        QString erro;
-        const TPorEntrada daConsulta =
-            FechamentoDosBensAtivos(QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")), erro);
-        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
-        Nprocesso::TExecucaoPorNome r;
-        TnClientDataSet *razao = RodarRazao(RazaoConta, "0", inicio, fim, r);
-        ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
-        EXPECT_EQ(TextoPorEntrada(daConsulta).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
-    }
+                                      std::pair{"01/02/2026", "28/02/2026"}, std::pair{"01/03/2026", "31/03/2026"}})
+        ConferirBensAtivos(inicio, fim);
 }
 
 // The composed movements, in every book and period: the write-offs query meets
