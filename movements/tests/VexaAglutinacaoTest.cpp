@@ -257,8 +257,9 @@ TEST_F(Aglutinacao, CancelamentoRecusaVendidoAglutinadoENaoAglutinadoEAvisaNoExe
                                           {QStringLiteral("pCodigoBem"), QString::number(bem)}});
         return ErroDe([&] { Nprocesso::ExecutarProcesso(PPAglutinacao(dm)); }).Mensagem;
     };
-    // The land, which no merge gave: refused as such by the process and by the
-    // cancellation itself, and kept.
+    // The land, which no merge gave, with no posted period in the way: refused
+    // as such by the process and by the cancellation itself, and kept.
+    Sql("delete from PATPERIODOCONTABILIZADO");
     const QString naoEncontrada = QStringLiteral("Aglutinação não encontrada para o Bem informado!");
     EXPECT_EQ(cancelar(20), naoEncontrada);
     EXPECT_EQ(ErroDe([] { VexaAglutinacao::CancelarAglutinacao(20); }).Mensagem, naoEncontrada);
