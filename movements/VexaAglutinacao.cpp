@@ -155,6 +155,11 @@ QString PeriodoContabilizadoCancelamento()
                           "aglutinação!");
 }
 
+QString AglutinacaoNaoEncontrada()
+{
+    return QStringLiteral("Aglutinação não encontrada para o Bem informado!");
+}
+
 TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate &data)
 {
     TTotaisAglutinacao t;
@@ -289,6 +294,8 @@ void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)>
         QVariantMap{{QStringLiteral("B"), bemAglutinado}});
     const QVariantList linha = data.Linhas.value(0);
     const QDate dataAglutinacao = linha.value(0).toDate();
+    if (!dataAglutinacao.isValid())
+        throw EnErro(AglutinacaoNaoEncontrada());
     VerificarPeriodoContabilizado(linha.value(1).toInt(), linha.value(2).toInt(), dataAglutinacao,
                                   PeriodoContabilizadoCancelamento());
 

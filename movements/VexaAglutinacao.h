@@ -42,6 +42,9 @@ namespace VexaAglutinacao
 // period of the branch (checked by the processes and again under the lock).
 QString PeriodoContabilizadoAglutinacao();
 QString PeriodoContabilizadoCancelamento();
+// The refusal of a cancellation for an asset that no merge gave (checked by the
+// process and again under the lock).
+QString AglutinacaoNaoEncontrada();
 
 TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate &data);
 // Writes the merged asset, its allocation, configuration and credit rule, one
@@ -58,7 +61,8 @@ std::vector<qint64> Fontes(qint64 bemAglutinado);
 // and every rule ended at the normal end of the type of its first rule other
 // than type 1, by SEQ), deletes the merged asset with everything that hangs
 // from it, and regenerates the sources' charges and instalments. `aoIniciar`,
-// when given, is told each source's code first (progress).
+// when given, is told each source's code first (progress). Refuses an asset
+// that no merge gave, and a merge dated on or before a posted period.
 void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)> &aoIniciar = {});
 
 } // namespace VexaAglutinacao

@@ -102,8 +102,9 @@ void TVexaDPCancelarAglutinacaoBem::ValidarDado()
         QStringLiteral("select min(DATAAGLUTINACAO) from PATAGLUTINACAO where CODIGOBEMAGLUTINADO = :BEM"),
         QVariantList{bem});
     FDataAglutinacao = data.Linhas.isEmpty() ? QDate() : data.Linhas[0][0].toDate();
-    if (FDataAglutinacao.isValid() &&
-        ControleApuracao().TemAlgumaApuracao(GetCodigoEmpresa(), Nutil::StartOfTheMonth(FDataAglutinacao),
+    if (!FDataAglutinacao.isValid())
+        throw EnErro(VexaAglutinacao::AglutinacaoNaoEncontrada());
+    if (ControleApuracao().TemAlgumaApuracao(GetCodigoEmpresa(), Nutil::StartOfTheMonth(FDataAglutinacao),
                                              Nutil::EndOfTheMonth(FDataAglutinacao)))
         throw EnErro(
             QStringLiteral("Não é possível cancelar a aglutinação pois existem períodos apurados após a mesma!"));

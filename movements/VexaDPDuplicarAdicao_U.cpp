@@ -16,6 +16,7 @@
 #include "TnSelecao.h"
 #include "TnTransacao.h"
 
+#include <algorithm>
 #include <vector>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPDuplicarAdicao);
@@ -113,6 +114,18 @@ bool TVexaDPDuplicarAdicao::ListarBaixas(const TOrigem &origem, int adicaoOrigem
     return !r.Linhas.isEmpty();
 }
 
+bool TVexaDPDuplicarAdicao::ListarInexistentes(const QString &alvos, qint64 numeroOrigem,
+                                              const std::vector<qint64> &numeros)
+{
+    bool algum = false;
+    for (const qint64 numero : Nutilinclusao::ValoresUnicos(alvos))
+        if (numero != numeroOrigem && std::find(numeros.begin(), numeros.end(), numero) == numeros.end()) {
+            GetMsgTreeLista()->MsgTree(ntMsgAviso, QStringLiteral("Bem %1 não existe na empresa.").arg(numero));
+            algum = true;
+        }
+    return algum;
+}
+
 std::vector<qint64> TVexaDPDuplicarAdicao::InserirAdicao(const TOrigem &origem, int adicaoOrigem,
                                                          const std::vector<qint64> &numeros)
 {
@@ -142,8 +155,7 @@ void TVexaDPDuplicarAdicao::Executar()
     NbloqueioBem::BloquearNumeracaoBens(nDMConexao(), empresa);
     const TOrigem origem = LerOrigem(empresa, numeroOrigem, adicaoOrigem);
     const bool conflitos = ListarConflitos(empresa, adicaoOrigem, numeroOrigem, condicao);
-    if (ListarBaixas(origem, adicaoOrigem, numeroOrigem) || conflitos || origem.CodigoBem == 0)
-        throw EnErro(QStringLiteral("Nenhuma adição foi duplicada"));
+    const bool baixas = ListarBaixas(origem, adicaoOrigem, numeroOrigem);
     std::vector<qint64> numeros;
     for (const QVariantList &l :
          Nutildb::ConsultarSQL(QStringLiteral("SELECT DISTINCT P.NUMEROBEM FROM PATBEM P WHERE P.CODIGOEMPRESA = "
@@ -152,6 +164,9 @@ void TVexaDPDuplicarAdicao::Executar()
                                {empresa, numeroOrigem})
              .Linhas)
         numeros.push_back(l[0].toLongLong());
+    const bool inexistentes = ListarInexistentes(alvos, numeroOrigem, numeros);
+    if (conflitos || baixas || inexistentes || origem.CodigoBem == 0)
+        throw EnErro(QStringLiteral("Nenhuma adição foi duplicada"));
     std::vector<qint64> novos;
     try {
         novos = InserirAdicao(origem, adicaoOrigem, numeros);

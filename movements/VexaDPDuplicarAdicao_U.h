@@ -6,8 +6,9 @@
 // instalments and fiscal-document links, the transfers its allocations went
 // through (each under an operation of the new addition's own), and charges
 // generated anew from the acquisition date. A target that already holds that
-// addition, a source addition that does not exist, or one that was written off
-// or merged (wholly or in part), stops the run before anything is written.
+// addition, a target number no asset has, a source addition that does not
+// exist, or one that was written off or merged (wholly or in part), stops the
+// run before anything is written.
 
 #include "TnDMPowerParam.h"
 
@@ -43,6 +44,9 @@ private:
     // Lists every write-off and merge of the source addition, which a copy
     // would carry as if still there; true when any.
     bool ListarBaixas(const TOrigem &origem, int adicaoOrigem, qint64 numeroOrigem);
+    // Lists every single target number (ranges take what exists) that no asset
+    // of the company has; true when any.
+    bool ListarInexistentes(const QString &alvos, qint64 numeroOrigem, const std::vector<qint64> &numeros);
     // Copies the source addition onto the target numbers, all at once; gives the
     // new asset codes, in the targets' order.
     static std::vector<qint64> InserirAdicao(const TOrigem &origem, int adicaoOrigem,

@@ -113,4 +113,13 @@ bool CheckInInclusion(const QVariant &valor, const QString &texto, TTipoInclusao
     return false;
 }
 
+QList<qint64> ValoresUnicos(const QString &texto)
+{
+    QList<qint64> valores;
+    for (const TItem &i : Ler(texto, Inteiro))
+        if (i.Ate.isEmpty() && !valores.contains(i.NDe))
+            valores.append(i.NDe);
+    return valores;
+}
+
 } // namespace Nutilinclusao

@@ -12,6 +12,7 @@
 // "col IN (v1, v2, ...)" for the single values and "col BETWEEN a AND b" per
 // range, joined with OR, made only of literals generated here.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -31,5 +32,9 @@ QString FilterInterval(const QString &coluna, const QString &texto, bool comCone
 
 // True when the value is included (an empty text includes everything).
 bool CheckInInclusion(const QVariant &valor, const QString &texto, TTipoInclusao tipo = Inteiro);
+
+// The single whole numbers of the text, each once, in the order given; ranges
+// are left out. An invalid text raises as FilterInterval does.
+QList<qint64> ValoresUnicos(const QString &texto);
 
 } // namespace Nutilinclusao

@@ -9,6 +9,7 @@
 #include "TnMsgTreeLista.h"
 #include "VexaAglutinacaoItens.h"
 #include "VexaMovimentoItem.h"
+#include "VexasfuncoesItens.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPCancAglutinarPatObjCtb);
 
@@ -63,10 +64,13 @@ void TVexaDPCancAglutinarPatObjCtb::Executar()
     const int empresa = int(FParams.pCodigoEmpresa);
     VexaAglutinacaoItens::Confirmar(empresa, FParams.pCodigoPatrimonioObjCtb,
                                     QStringLiteral("Deseja realmente realizar o cancelamento da aglutinação do item: "));
+    // Named as it was: the cancellation ends the merged item.
+    const QString identificacao = Vexasfuncoes_u::IdentificacaoItem(empresa, FParams.pCodigoPatrimonioObjCtb);
     VexaAglutinacaoItens::CancelarAglutinacao(empresa, FParams.pCodigoPatrimonioObjCtb,
                                               [this](int tipo, const QString &texto) {
                                                   GetMsgTreeLista()->MsgTree(TnTipoMensagem(tipo), texto);
                                               });
+    GetMsgTreeLista()->MsgTree(ntMsgInformacao, identificacao);
     for (const char *classe : {"TVexaDMPatrimonioObjCtb", "TVexaDCPatrimonioObjCtb"})
         Nutildb::AtualizarDM(QLatin1String(classe), QString(), empresa);
 }

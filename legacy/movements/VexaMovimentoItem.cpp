@@ -45,6 +45,7 @@ TTransferencia LerTransferencia(const TEntradasTransferencia &entradas)
     t.CodigoPessoa = InteiroOpcional(entradas.pCodigoPessoa, QStringLiteral("pCodigoPessoa"));
     t.NumeroNF = InteiroOpcional(entradas.pNumeroNF, QStringLiteral("pNumeroNF"));
     t.Item = Vexasfuncoes_u::LerItemNaData(t.CodigoEmpresa, t.CodigoPatrimonioObjCtb, t.DataTransf);
+    Vexasfuncoes_u::ExigirItem(t.Item, t.CodigoEmpresa, t.CodigoPatrimonioObjCtb);
     if (t.Item.Valor == 0)
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
                       QStringLiteral("Este item já foi baixado completamente!"));

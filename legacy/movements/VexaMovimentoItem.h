@@ -74,9 +74,9 @@ struct TTransferencia {
 
 // Reads the entries (a supplier or invoice number that is no whole number
 // raises EnParam on its parameter, the supplier first) and the item, after
-// the first checks: something available ("Este item já foi baixado
-// completamente!" on the item) and a date not before the item's entry (on
-// pDataTransf).
+// the first checks: an item of the company (Vexasfuncoes_u::ExigirItem),
+// something available ("Este item já foi baixado completamente!" on the item)
+// and a date not before the item's entry (on pDataTransf).
 TTransferencia LerTransferencia(const TEntradasTransferencia &entradas);
 // The user's posting window, read with the item, on the transfer date (a plain error).
 void ValidarLimiteUsuario(const TTransferencia &transferencia);

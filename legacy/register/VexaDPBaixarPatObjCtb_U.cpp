@@ -133,11 +133,7 @@ void TVexaDPBaixarPatObjCtb::ValidarDado()
     FValorPatrimonioDisponivel = lido.Valor;
 
     const QString item = Nutil::FloatToStr(double(FCodigoPatrimonioObjCtb));
-    // A code the company has no item of is said as such, before the checks of
-    // an item that has nothing left.
-    if (!lido.Existe)
-        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
-                      QStringLiteral("Item número lançamento %1 não encontrado na empresa %2!").arg(item).arg(FCodigoEmpresa));
+    Vexasfuncoes_u::ExigirItem(lido, FCodigoEmpresa, FCodigoPatrimonioObjCtb);
     // 3.
     if (lido.Existe && lido.DataLctoPat > FDataBaixa)
         throw EnParam(QStringLiteral("pDataBaixa"),

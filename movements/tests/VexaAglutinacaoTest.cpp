@@ -246,25 +246,32 @@ TEST_F(Aglutinacao, SemRegistroVoltaAoFimNormalDaPrimeiraRegra)
     EXPECT_EQ(Linhas("select SITUACAO, DATASITUACAO from PATBEM where CODIGOBEM = 321"), "0|null");
 }
 
-TEST_F(Aglutinacao, CancelamentoRecusaVendidoEAglutinadoEAvisaNoExecutor)
+TEST_F(Aglutinacao, CancelamentoRecusaVendidoAglutinadoENaoAglutinadoEAvisaNoExecutor)
 {
     Nmodos::TnGuardaModos guarda;
     Nmodos::DefinirModo(QStringLiteral("jobs"));
     const qint64 novo = VexaAglutinacao::Aglutinar(Dados(), {321, 322});
-    auto cancelar = [&] {
+    auto cancelar = [&](qint64 bem) {
         TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPCancelarAglutinacaoBem"),
                                          {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-                                          {QStringLiteral("pCodigoBem"), QString::number(novo)}});
+                                          {QStringLiteral("pCodigoBem"), QString::number(bem)}});
         return ErroDe([&] { Nprocesso::ExecutarProcesso(PPAglutinacao(dm)); }).Mensagem;
     };
+    // The land, which no merge gave, with no posted period in the way: refused
+    // as such by the process and by the cancellation itself, and kept.
+    Sql("delete from PATPERIODOCONTABILIZADO");
+    const QString naoEncontrada = QStringLiteral("Aglutinação não encontrada para o Bem informado!");
+    EXPECT_EQ(cancelar(20), naoEncontrada);
+    EXPECT_EQ(ErroDe([] { VexaAglutinacao::CancelarAglutinacao(20); }).Mensagem, naoEncontrada);
+    EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOBEM = 20").toInt(), 1);
     for (const auto &[situacao, mensagem] :
          {std::pair{2, "Não é possível cancelar a aglutinação pois o Bem já foi vendido totalmente!"},
           std::pair{3, "Não é possível cancelar a aglutinação pois o Bem já foi aglutinado a outro Bem!"}}) {
         Sql("update PATBEM set SITUACAO = :S where CODIGOBEM = :B", {situacao, novo});
-        EXPECT_EQ(cancelar(), QString::fromUtf8(mensagem));
+        EXPECT_EQ(cancelar(novo), QString::fromUtf8(mensagem));
     }
     Sql("update PATBEM set SITUACAO = 0 where CODIGOBEM = :B", {novo});
-    EXPECT_EQ(cancelar(), "");
+    EXPECT_EQ(cancelar(novo), "");
     EXPECT_EQ(Valor("select count(*) from PATBEM where CODIGOBEM = :B", {novo}).toInt(), 0);
     EXPECT_EQ(Linhas("select SITUACAO from PATBEM where CODIGOBEM in (321, 322)"), "0\n0");
 }

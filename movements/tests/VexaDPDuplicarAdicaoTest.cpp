@@ -114,23 +114,42 @@ TEST_F(DuplicarAdicao, CopiaAAdicaoUmaVezParaCadaBem)
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATBEM where NUMEROBEM = 10")).toInt(), 3);
 }
 
-// A target holding the addition already, or a source addition that does not
+// A target holding the addition already, a target number no asset has (named
+// one by one; a range takes what exists), or a source addition that does not
 // exist: nothing is written and no success is reported.
-TEST_F(DuplicarAdicao, ConflitoOuOrigemInexistenteNaoGravaNada)
+TEST_F(DuplicarAdicao, ConflitoAlvoOuOrigemInexistenteNaoGravaNada)
 {
     Nmodos::DefinirModo(QStringLiteral("jobs"));
-    Sql("update PATBEM set ADICAO = 2 where NUMEROBEM = 12 and ADICAO = 1");
-    const Nprocesso::TExecucaoPorNome conflito = Rodar(QStringLiteral("11;12"));
-    EXPECT_EQ(conflito.Status, 1);
-    EXPECT_TRUE(conflito.Mensagens.contains(QStringLiteral("Adição 2 já existe para o bem 12.")))
-        << conflito.Mensagens.toStdString();
-    EXPECT_TRUE(conflito.Mensagens.contains(QStringLiteral("Nenhuma adição foi duplicada")));
-    Sql("update PATBEM set ADICAO = 1 where NUMEROBEM = 12 and ADICAO = 2");
-    const Nprocesso::TExecucaoPorNome semOrigem = Rodar(QStringLiteral("11"), 5);
-    EXPECT_EQ(semOrigem.Status, 1);
-    EXPECT_TRUE(semOrigem.Mensagens.contains(QStringLiteral("Nenhuma adição foi duplicada")));
-    EXPECT_FALSE(semOrigem.Mensagens.contains(QStringLiteral("sucesso")));
-    EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATBEM")).toInt(), 7);
+    struct Caso {
+        const char *Alvos;
+        int Adicao;
+        QStringList Avisos;
+        const char *Antes = "";
+    };
+    const Caso casos[] = {
+        {"11;12", 2, {QStringLiteral("Adição 2 já existe para o bem 12.")},
+         "update PATBEM set ADICAO = 2 where NUMEROBEM = 12 and ADICAO = 1"},
+        {"11;99;12..20;98;99", 2,
+         {QStringLiteral("Bem 99 não existe na empresa."), QStringLiteral("Bem 98 não existe na empresa.")},
+         "update PATBEM set ADICAO = 1 where NUMEROBEM = 12 and ADICAO = 2"},
+        {"11", 5, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Alvos);
+        if (*c.Antes)
+            Sql(c.Antes);
+        const Nprocesso::TExecucaoPorNome r = Rodar(QLatin1String(c.Alvos), c.Adicao);
+        EXPECT_EQ(r.Status, 1);
+        for (const QString &aviso : c.Avisos)
+            EXPECT_EQ(r.Mensagens.count(aviso), 1) << r.Mensagens.toStdString();
+        // The range, the source and the numbers that exist are not named.
+        EXPECT_EQ(r.Mensagens.count(QStringLiteral("não existe na empresa")),
+                  c.Avisos.filter(QStringLiteral("não existe na empresa")).size())
+            << r.Mensagens.toStdString();
+        EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Nenhuma adição foi duplicada")));
+        EXPECT_FALSE(r.Mensagens.contains(QStringLiteral("sucesso")));
+        EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATBEM")).toInt(), 7);
+    }
 }
 
 // On the desktop "Não" ends the run; "Sim" writes and shows the count.

@@ -1,6 +1,7 @@
 #include "VexasfuncoesItens.h"
 
 #include "Abort.h"
+#include "EnParam.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "TResultadoSQL.h"
@@ -56,6 +57,15 @@ TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, cons
     item.CentroCustoDepois = l.value(10).toLongLong() > 0;
     item.LocalFisicoDepois = l.value(11).toLongLong() > 0;
     return item;
+}
+
+void ExigirItem(const TItemNaData &item, int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
+{
+    if (!item.Existe)
+        throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
+                      QStringLiteral("Item número lançamento %1 não encontrado na empresa %2!")
+                          .arg(codigoPatrimonioObjCtb)
+                          .arg(codigoEmpresa));
 }
 
 bool VerificarDataObjeto(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data)

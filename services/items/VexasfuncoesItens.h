@@ -30,6 +30,10 @@ struct TItemNaData {
     QDate InicioJanelaUsuario, FimJanelaUsuario;
 };
 TItemNaData LerItemNaData(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);
+// A code the company has no item of is refused as such, on
+// pCodigoPatrimonioObjCtb, before the checks of an item with nothing left:
+// "Item número lançamento 99 não encontrado na empresa 1!".
+void ExigirItem(const TItemNaData &item, int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
 
 // False when the date lies before the item's DATALCTOPAT (true for an unknown item).
 bool VerificarDataObjeto(int codigoEmpresa, qint64 codigoPatrimonioObjCtb, const QDate &data);

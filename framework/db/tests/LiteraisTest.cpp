@@ -128,6 +128,8 @@ TEST_F(Literais, FilterIntervalListasEFaixas)
             incluidos += Nutilinclusao::CheckInInclusion(i, QString::fromUtf8(c.texto));
         EXPECT_EQ(incluidos, c.linhas) << c.texto;
     }
+    // The single values alone, each once, in order.
+    EXPECT_EQ(Nutilinclusao::ValoresUnicos(QStringLiteral("7; 2..4 ;3;7; 10 .. 12")), (QList<qint64>{7, 3}));
     EXPECT_EQ(FilterInterval("CODIGO", "", Nutilinclusao::SemConector), " (1 = 1) ");
     EXPECT_EQ(FilterInterval("CODIGO", "1", false, 1, 0, 2), " (CODIGO IN (1)) ");
     EXPECT_EQ(FilterInterval("CLASSIF", "1.02..1.04;1.11", Nutilinclusao::ComConector, Nutilinclusao::Classificacao),

@@ -486,8 +486,9 @@ TEST_F(AglutinacaoItens, CancelamentoDaAglutinacaoRecusaSemMudarNada)
     EXPECT_EQ(Tabelas(), antes);
     QString mensagens;
     EXPECT_EQ(CancelarAglutinacao(5, &mensagens), SemErro);
-    EXPECT_TRUE(mensagens.endsWith(QStringLiteral("Aglutinação do item: 5 cancelada com sucesso!")))
-        << mensagens.toStdString();
+    // The merged item named as it was, as the other item movements name theirs.
+    EXPECT_EQ(mensagens, "Confirmação: Aglutinação do item: 5 cancelada com sucesso!\n"
+                         "Informação: Item: código 5, número 1, adição 0 - Conjunto");
 }
 
 TEST_F(AglutinacaoItens, CancelamentoDaBaixaRecusaSemMudarNada)

@@ -137,12 +137,17 @@ TEST_F(TransfLocal, JanelaDoUsuarioRecusaAData)
     Ndireito::Logout();
 }
 
-// The supplier, then the invoice number, then an item with nothing left: each
+// The supplier, then the invoice number, then a code the company has no item
+// of (none at all, another company's), then an item with nothing left: each
 // transfer class refuses them alike, in that order, on the same parameter.
 TEST_F(TransfLocal, EntradasEItemRecusadosIgualEmCadaTransferencia)
 {
     Item({});
     BaixaDoItem(D(20, 1, 2026), 10, 1000);
+    Inserir("EMPRESA", {{"CODIGOEMPRESA", 2}, {"NOMEEMPRESA", "Outra"}});
+    TItemTeste(5, {{"CODIGOEMPRESA", 2}, {"DESCRPATRIMONIO", "Outra"}})
+        .Alocacao(5, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"DATALCTOPAT", D(10, 1, 2026)}, {"QUANTIDADE", 1},
+                      {"VALORPATRIMONIO", 100}, {"BAIXADO", "0"}});
     const QList<QPair<QString, QList<QPair<QString, QString>>>> classes = {
         {LOCAL, {{"pCodigoLocalFisico", "9"}}},
         {CENTRO, {{"pCodigoCentroCusto", "32"}}},
@@ -153,6 +158,10 @@ TEST_F(TransfLocal, EntradasEItemRecusadosIgualEmCadaTransferencia)
          Erro("Valor inválido: \"abc\" não é um número inteiro.", "pCodigoPessoa")},
         {{{"pCodigoPessoa", " "}, {"pNumeroNF", "x"}},
          Erro("Valor inválido: \"x\" não é um número inteiro.", "pNumeroNF")},
+        {{{"pCodigoPatrimonioObjCtb", "99"}},
+         Erro("Item número lançamento 99 não encontrado na empresa 1!", "pCodigoPatrimonioObjCtb")},
+        {{{"pCodigoPatrimonioObjCtb", "5"}},
+         Erro("Item número lançamento 5 não encontrado na empresa 1!", "pCodigoPatrimonioObjCtb")},
         {{{"pNumeroNF", "12"}}, Erro("Este item já foi baixado completamente!", "pCodigoPatrimonioObjCtb")},
     };
     const QString antes = Tabelas();
