@@ -424,10 +424,20 @@ void TVexaDMPATCFGBEM::nClientDataSetVALORRESIDUALDefIntEnter(TnField *campo)
 
 void TVexaDMPATCFGBEM::nClientDataSetPERCENTUALENCARGODefIntEnter(TnField *campo)
 {
+    if (SugerirPercentualEncargo(true))
+        SelecionarConteudo(campo);
+}
+
+bool TVexaDMPATCFGBEM::SugerirPercentualEncargo(bool mesmoZero)
+{
+    TnField *campo = Campo("PERCENTUALENCARGO");
     if (!IsSugerir(campo) || FImportacao)
-        return;
-    campo->SetAsFloat(GetPercentualEncargo(EmpresaSelecionada(), double(FCodigoBem), 0));
-    SelecionarConteudo(campo);
+        return false;
+    const double taxa = GetPercentualEncargo(EmpresaSelecionada(), double(FCodigoBem), 0);
+    if (taxa == 0 && !mesmoZero)
+        return false;
+    campo->SetAsFloat(taxa);
+    return true;
 }
 
 IConfiguracao TVexaDMPATCFGBEM::ConfiguracaoEditada()
@@ -496,6 +506,11 @@ void TVexaDMPATCFGBEM::ValidarDado()
     }
     if (ModoWeb() && Campo("TIPOCONFIGURACAO")->IsNull())
         Campo("TIPOCONFIGURACAO")->SetAsInteger(1);
+    // A fiscal row saved with its rate left empty takes the rate the field
+    // proposes, before the required fields are checked; where the account
+    // gives none the user types it.
+    if (Tipo() == 1)
+        SugerirPercentualEncargo(false);
     TVexaDMPatBemDetalhe::ValidarDado();
     if (FImportacao)
         return;

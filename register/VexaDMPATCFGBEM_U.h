@@ -99,6 +99,9 @@ public:
 private:
     TnField *Campo(const char *nome) const;
     int Tipo() const;
+    // The account's rate into an empty PERCENTUALENCARGO while the row is
+    // edited (a rate of 0 only when `mesmoZero`); true when written.
+    bool SugerirPercentualEncargo(bool mesmoZero);
     // The row being edited as the charge engine sees a configuration.
     IConfiguracao ConfiguracaoEditada();
     void AplicarRegras();

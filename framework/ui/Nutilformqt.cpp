@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -511,6 +512,20 @@ QWidget *MainForm()
         if (auto *menu = qobject_cast<TnFrmMenuOstrane *>(w))
             return menu;
     return nullptr;
+}
+
+void Focar(QWidget *editor, QWidget *linha)
+{
+    if (!linha)
+        linha = editor;
+    // Innermost first: an outer area then brings the inner one's view along.
+    for (QWidget *w = linha->parentWidget(); w; w = w->parentWidget())
+        if (auto *rolagem = qobject_cast<QScrollArea *>(w)) {
+            if (QWidget *conteudo = rolagem->widget(); conteudo && conteudo->layout())
+                conteudo->layout()->activate();
+            rolagem->ensureWidgetVisible(linha);
+        }
+    editor->setFocus(Qt::OtherFocusReason);
 }
 
 bool AplicarApresentacao(QWidget *janela, const TnDM *dm)

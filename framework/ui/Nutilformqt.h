@@ -63,6 +63,10 @@ QWidget *CriarJanelaDM(TnDM *dm, QWidget *pai = nullptr);
 bool AplicarApresentacao(QWidget *janela, const TnDM *dm);
 // The program's main window (the menu form), nullptr when there is none.
 QWidget *MainForm();
+// Gives the editor the focus, every scroll area around it scrolled so that
+// `linha` (the editor's row, or the editor itself) is in view: a refused field
+// or parameter below the visible part of its panel is shown.
+void Focar(QWidget *editor, QWidget *linha = nullptr);
 
 // The row chooser over the rows of a lookup's dataset that the filter keeps
 // (within the dataset's own filter; an empty filter keeps them all).

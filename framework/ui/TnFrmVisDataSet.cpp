@@ -3,6 +3,7 @@
 #include "Nmascara.h"
 #include "Nrelatorio.h"
 #include "Nutil.h"
+#include "Nutilformqt.h"
 #include "Nutilvisual.h"
 #include "TnClientDataSet.h"
 #include "TnControleColuna.h"
@@ -330,7 +331,7 @@ TnPainelCampos::TnPainelCampos(TnFormModelo *modelo, QWidget *pai, const QString
         // A search window that just closed may have left no window active.
         if (ed->isVisible() && !ed->window()->isActiveWindow() && !QApplication::activeModalWidget())
             ed->window()->activateWindow();
-        ed->setFocus(Qt::OtherFocusReason);
+        Nutilformqt::Focar(ed, FLinhas.value(campo.toUpper(), ed));
     });
     Ler();
 }

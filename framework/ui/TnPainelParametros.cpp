@@ -25,7 +25,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -466,16 +465,8 @@ bool TnPainelParametros::Salvar()
 
 void TnPainelParametros::Focar(const QString &alias)
 {
-    QWidget *ed = Editor(alias);
-    if (!ed)
-        return;
-    // A panel taller than its room scrolls to the row.
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-        if (auto *rolagem = qobject_cast<QScrollArea *>(w)) {
-            rolagem->ensureWidgetVisible(FLinhas.value(alias.toUpper(), ed));
-            break;
-        }
-    ed->setFocus(Qt::OtherFocusReason);
+    if (QWidget *ed = Editor(alias))
+        Nutilformqt::Focar(ed, FLinhas.value(alias.toUpper(), ed));
 }
 
 void TnPainelParametros::Escolher(const QString &alias)

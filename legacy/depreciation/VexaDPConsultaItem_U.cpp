@@ -26,10 +26,18 @@ namespace {
 
 const QString FormatoValorItem = QStringLiteral("#,##0.00");
 
+// The item's entry number leads the list and each tab below it, the number
+// that opens "Nro Lcto/Item/Adição/Descrição": it tells apart two equal rows
+// of a tab and joins the tabs' files to the items'.
+TnColunaResultado ChaveItem()
+{
+    return Ncolunas::Coluna("CodigoPatrimonioObjCtb", ftLargeint, "Nro Lcto");
+}
+
 QList<TnResultado> ResultadosItem()
 {
     return {{.Nome = QStringLiteral("nClientDataSet"),
-             .Colunas = {Ncolunas::Oculta("CodigoPatrimonioObjCtb", ftLargeint),
+             .Colunas = {ChaveItem(),
                          Ncolunas::Coluna("ApelidoEstab", ftString, "Filial", 10),
                          Ncolunas::Oculta("ContaCtb", ftString, 20),
                          Ncolunas::Coluna("DescrConta", ftString, "Conta Contábil", 50),
@@ -55,7 +63,7 @@ QList<TnResultado> ResultadosItem()
                          Ncolunas::Coluna("NumeroChap", ftString, "Número Chapeira", 15),
                          Ncolunas::Oculta("SumariaBaixa", ftString, 100)}},
             {.Nome = QStringLiteral("cdsBaixa"),
-             .Colunas = {Ncolunas::Oculta("CodigoPatrimonioObjCtb", ftLargeint),
+             .Colunas = {ChaveItem(),
                          Ncolunas::Coluna("Baixa", ftSmallint, "Baixa"),
                          Ncolunas::Coluna("TipoBaixa", ftSmallint, "Tipo Baixa"),
                          Ncolunas::Coluna("DataBaixa", ftDate, "Data Baixa"),
@@ -63,7 +71,7 @@ QList<TnResultado> ResultadosItem()
                          Ncolunas::Coluna("QuantidadeBaixa", ftInteger, "Quantidade")},
              .Indice = QStringLiteral("Baixa")},
             {.Nome = QStringLiteral("cdsCCusto"),
-             .Colunas = {Ncolunas::Oculta("CodigoPatrimonioObjCtb", ftLargeint),
+             .Colunas = {ChaveItem(),
                          Ncolunas::Oculta("CodigoCentroCusto", ftLargeint),
                          Ncolunas::Coluna("CentroCusto", ftString, "Centro Custo", 20),
                          Ncolunas::Coluna("DataLctoPat", ftDate, "Data"),
@@ -71,7 +79,7 @@ QList<TnResultado> ResultadosItem()
                          Ncolunas::Coluna("Quantidade", ftInteger, "Quantidade")},
              .Indice = QStringLiteral("CodigoCentroCusto;DataLctoPat")},
             {.Nome = QStringLiteral("cdsLFisico"),
-             .Colunas = {Ncolunas::Oculta("CodigoPatrimonioObjCtb", ftLargeint),
+             .Colunas = {ChaveItem(),
                          Ncolunas::Oculta("CodigoLocalFisico", ftLargeint),
                          Ncolunas::Coluna("LocalFisico", ftString, "Local Físico", 20),
                          Ncolunas::Coluna("DataLctoPat", ftDate, "Data"),
@@ -212,7 +220,9 @@ void TVexaDPConsultaItem::CriarAbas()
     for (const auto &[caption, ds, uso] : abas) {
         if (uso && !ControleEstab().AsBoolean(empresa, 1, QLatin1String(uso)))
             continue;
-        CriarTab(QString::fromUtf8(caption))->FDBGrid.DataSet = ds;
+        TnTabProcesso *aba = CriarTab(QString::fromUtf8(caption));
+        aba->FDBGrid.DataSet = ds;
+        aba->FDBGrid.ColunasChave = {QStringLiteral("CodigoPatrimonioObjCtb")};
         SetDBGridOrdenar(true);
         SetDBGridReadOnly(true);
     }

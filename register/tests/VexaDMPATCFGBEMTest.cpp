@@ -10,6 +10,7 @@
 #include "NutilWeb.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
+#include "TVexaDMControleContaCtb.h"
 #include "TnClientDataSet.h"
 #include "TnPowerParam.h"
 #include "TnSelecao.h"
@@ -186,6 +187,29 @@ TEST_F(ConfiguracaoBem, CronogramaAlemDoHorizonteRecusado)
                                        "ou a produção mensal."));
     Nova(1, D(1, 3, 2024));
     EXPECT_EQ(Postar(), QString());
+}
+
+// A fiscal row saved with its rate left empty takes the rate of the asset's
+// account, as entering the field proposes it, before the required fields are
+// checked; an asset whose account gives no rate (none: asset 2 has no
+// allocation) is refused on the empty rate, for the user to type it.
+TEST_F(ConfiguracaoBem, TaxaVaziaTomaADaContaNoPrimeiroGravar)
+{
+    Sql("insert into PLANOESPEC (CODIGOEMPRESA, CONTACTB, CLASSIFCONTA, DESCRCONTA, TIPOCONTA, TAXAENCARGO) "
+        "values (1, 100, '1.2.3.01', 'Máquinas', 2, 12.5)");
+    ControleContaCtb().Refresh();
+    Nova(1, D(1, 3, 2024));
+    F("PERCENTUALENCARGO")->Clear();
+    EXPECT_EQ(Postar(), QString());
+    EXPECT_EQ(Valor("select PERCENTUALENCARGO from PATCFGBEM where CODIGOBEM = 1 and DATAINICIAL = :D", {D(1, 3, 2024)})
+                  .toDouble(),
+              12.5);
+
+    Abrir(2);
+    Nova(1, D(1, 3, 2024));
+    F("PERCENTUALENCARGO")->Clear();
+    EXPECT_EQ(Postar(), QStringLiteral("O campo 'Percentual de Encargo' deve ser informado!"));
+    EXPECT_EQ(Valor("select count(*) from PATCFGBEM where CODIGOBEM = 2").toLongLong(), 0);
 }
 
 TEST_F(ConfiguracaoBem, InicioAnteriorAAquisicaoComDepreciacaoRetroativa)

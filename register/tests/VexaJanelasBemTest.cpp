@@ -96,12 +96,24 @@ protected:
     std::unique_ptr<TnFrmMenuOstrane> FMenu;
 };
 
-// How many rows a grid shows whole to the user: those that fit in the part of
-// its viewport that its scroll areas and splitters leave on screen.
+// How many rows a grid shows whole to the user: the rows, each as high as the
+// grid draws it, that lie whole in the part of its viewport that its scroll
+// areas and splitters leave on screen; below the last row, the rows of the
+// grid's default height that the room left would hold.
 int LinhasVisiveis(const QTableView *grade)
 {
-    const int linha = grade->verticalHeader()->defaultSectionSize();
-    return linha > 0 ? grade->viewport()->visibleRegion().boundingRect().height() / linha : 0;
+    const QRect visivel = grade->viewport()->visibleRegion().boundingRect();
+    int linhas = 0, fim = 0;
+    for (int r = 0; r < grade->model()->rowCount(); ++r) {
+        if (grade->isRowHidden(r))
+            continue;
+        const int topo = grade->rowViewportPosition(r);
+        fim = topo + grade->rowHeight(r);
+        if (topo >= visivel.top() && fim <= visivel.bottom() + 1)
+            ++linhas;
+    }
+    const int padrao = grade->verticalHeader()->defaultSectionSize();
+    return linhas + (padrao > 0 ? qMax(0, visivel.bottom() + 1 - qMax(fim, visivel.top())) / padrao : 0);
 }
 
 int LinhasNasGrades(const QWidget *form)

@@ -323,6 +323,24 @@ TEST_F(RelatoriosDemo, CadaConsultaImprimeEExporta)
             EXPECT_TRUE(chavesLancamentos.contains(chave)) << aba << ' ' << chave.toStdString();
     }
 
+    // The item query's tabs are led by the item's entry number, which joins
+    // them to the items' file and tells apart two allocations alike (the demo's
+    // items 41 and 42 share a cost centre, a location, a date and a value).
+    const QString itens = QStringLiteral("TVexaDPConsultaItem-");
+    const QStringList numerosItens = Coluna(lidos[itens + QStringLiteral("Itens")], QStringLiteral("Nro Lcto"));
+    ASSERT_FALSE(numerosItens.isEmpty());
+    for (const char *aba : {"Centros de Custo", "Locais Físicos"}) {
+        const QList<QStringList> &linhas = lidos[itens + QString::fromUtf8(aba)];
+        ASSERT_GT(linhas.size(), 1) << aba;
+        EXPECT_EQ(linhas.first().value(0), QStringLiteral("Nro Lcto")) << aba;
+        QSet<QString> distintas;
+        for (qsizetype l = 1; l < linhas.size(); ++l) {
+            EXPECT_TRUE(numerosItens.contains(linhas[l].value(0))) << aba << ' ' << linhas[l].join(u';').toStdString();
+            distintas << linhas[l].join(u';');
+        }
+        EXPECT_EQ(distintas.size(), linhas.size() - 1) << aba;
+    }
+
     // The movement report's two models total alike.
     for (const char *total : {"Aquisições", "Baixas", "Depreciação", "Encargos Baixados", "Saldo Final"}) {
         const QString rotulo = QString::fromUtf8(total);

@@ -12,10 +12,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -249,6 +251,47 @@ TEST(FrmVisDataSet, WindowRendersTheModelAndFocusesTheFieldInError)
     EXPECT_EQ(a.ds.State(), dsBrowse);
     EXPECT_EQ(w.Grade()->model()->rowCount(), 1);
     EXPECT_EQ(w.Grade()->model()->index(0, 1).data().toString(), QStringLiteral("Prensa"));
+}
+
+// A record panel shorter than its fields: a field refused at the save is
+// scrolled into view with the focus, as a refused parameter is in a process
+// panel.
+TEST(FrmVisDataSet, AFieldRefusedBelowTheVisiblePartIsScrolledIntoView)
+{
+    Amostra a;
+    a.ds.BeforePost = [](TnClientDataSet *d) {
+        if (d->FieldByName(QStringLiteral("ATIVO"))->IsNull())
+            throw EnField(QStringLiteral("ATIVO"), QStringLiteral("Informe se está ativo."));
+    };
+    TnFormModelo m(&a.ds, a.ligacao);
+    TnFrmVisDataSet w(&m);
+    w.resize(640, 300);
+    w.show();
+    QApplication::processEvents();
+    auto *rolagem = w.findChild<QScrollArea *>();
+    ASSERT_NE(rolagem, nullptr);
+    QWidget *ativo = w.findChild<QComboBox *>(QStringLiteral("edATIVO"));
+    ASSERT_NE(ativo, nullptr);
+    auto visivel = [&] {
+        const QPoint topo = ativo->mapTo(rolagem->viewport(), QPoint(0, 0));
+        return topo.y() >= 0 && topo.y() + ativo->height() <= rolagem->viewport()->height();
+    };
+    ASSERT_FALSE(visivel());
+
+    m.ExecutarAcao(QStringLiteral("nActFInserir"));
+    m.DefinirTexto(QStringLiteral("CODIGO"), QStringLiteral("9"));
+    m.DefinirTexto(QStringLiteral("DESCRICAO"), QStringLiteral("Prensa"));
+    QApplication::processEvents();
+    ASSERT_FALSE(visivel());
+    {
+        VexaTest::Respostas r;
+        r.Esperar(QStringLiteral("Informe se está ativo."), 0);
+        EXPECT_FALSE(m.Gravar());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(m.FocoCampo(), QStringLiteral("ATIVO"));
+    EXPECT_EQ(w.focusWidget(), ativo);
+    EXPECT_TRUE(visivel());
 }
 
 namespace {
