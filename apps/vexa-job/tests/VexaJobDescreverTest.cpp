@@ -246,16 +246,28 @@ TEST_F(DescreverNoDemo, DizOQueCadaParametroRecebeEQuandoEObrigatorio)
     }
 }
 
-// A class without a menu entry is listed as such, with the action that reaches
-// it when it has one.
-TEST_F(DescreverNoDemo, ListaDizComoSeChegaAQuemNaoTemMenu)
+// Each class is listed with the path the desktop's menu shows it under (the
+// reports under "Relatórios"); a class without a menu entry as such, with the
+// action that reaches it when it has one.
+TEST_F(DescreverNoDemo, ListaDizComoSeChegaACadaClasse)
 {
     const TSaida lista = Job({QStringLiteral("--list")});
     ASSERT_EQ(lista.Status, 0) << lista.Texto.toStdString();
-    EXPECT_TRUE(lista.Texto.contains(QStringLiteral(
-        "TVexaDPRecalcularEncargosCloud\tsem entrada no menu, pela ação \"Recalcular Encargos\" de Pat 2.0 > "
-        "Consultas > Consulta de Encargos por Bem (\"Informe a data inicial para recálculo\")\n")))
-        << lista.Texto.toStdString();
+    for (const char *linha : {
+             "TVexaDPRecalcularEncargosCloud\tsem entrada no menu, pela ação \"Recalcular Encargos\" de Pat 2.0 > "
+             "Consultas > Consulta de Encargos por Bem (\"Informe a data inicial para recálculo\")",
+             "TVexaDPRelacGeralBemContaContabil\tRelatórios > Relação Geral de Bens Conta Contábil",
+             "TVexaDPRelacGeralBemCentroCusto\tRelatórios > Relação Geral de Bens Centro Custo",
+             "TVexaDPRelacGeralBemLocalFisico\tRelatórios > Relação Geral de Bens Local Físico",
+             "TVexaDPRelacBensTransfContaContabil\tRelatórios > Relação de Bens Transferidos - Conta Contábil",
+             "TVexaDPRelacBensTransfCentroCusto\tRelatórios > Relação de Bens Transferidos - Centro de Custo",
+             "TVexaDPRelacBensTransfLocalFisico\tRelatórios > Relação de Bens Transferidos - Local Físico",
+             "TVexaDPMovimentacaoGeral\tRelatórios > Movimentação Geral",
+             "TVexaDPGerarRazaoCentroCusto\tRelatórios > Razão por Centro de Custo",
+             "TVexaDPGerarRazaoLocalFisico\tRelatórios > Razão Local Físico",
+         })
+        EXPECT_TRUE(lista.Texto.contains(QString::fromUtf8(linha) + QLatin1Char('\n')))
+            << linha << '\n' << lista.Texto.toStdString();
 }
 
 // A single code given to a lookup parameter is sought in its lookup, as the
