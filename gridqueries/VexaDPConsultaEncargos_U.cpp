@@ -59,6 +59,9 @@ TVexaDPConsultaEncargos::TVexaDPConsultaEncargos(QObject *parent)
                           Nparametros::SimNao(&FParams.pRelacionarConta,
                                               {.Alias = QStringLiteral("pRelacionarConta"),
                                                .Caption = QStringLiteral("Relacionar Conta Contábil"),
+                                               .RequeridoQuando = {QStringLiteral("o tipo é Centro Custo ou Local Físico "
+                                                                                  "(pTipoEncargo=2 ou 3)"),
+                                                                   [this] { return ValorAtual(&FParams.pTipoEncargo) >= 2; }},
                                                .Padrao = QStringLiteral("0")})},
            .Resultados = {{.Nome = QStringLiteral("nClientDataSet"),
                            .Colunas = {{.Nome = QStringLiteral("TipoConta"), .Tamanho = 1,
@@ -90,7 +93,6 @@ TVexaDPConsultaEncargos::TVexaDPConsultaEncargos(QObject *parent)
     Param(QStringLiteral("pCodigoCentroCusto"))->SetExpressaoEnabled(QStringLiteral("IN( PTIPOENCARGO, [2] )"));
     Param(QStringLiteral("pCodigoLocalFisico"))->SetExpressaoEnabled(QStringLiteral("IN( PTIPOENCARGO, [3] )"));
     Param(QStringLiteral("pRelacionarConta"))->SetExpressaoEnabled(QStringLiteral("IN( PTIPOENCARGO, [2,3] )"));
-    Param(QStringLiteral("pRelacionarConta"))->SetExpressaoRequired(QStringLiteral("IN( PTIPOENCARGO, [2,3] )"));
 
     cdsDados->setObjectName(QStringLiteral("cdsDados"));
     AddObjeto(QStringLiteral("cdsDados"), cdsDados);

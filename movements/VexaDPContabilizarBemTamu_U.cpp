@@ -26,9 +26,7 @@ void TVexaDPContabilizarBemTamu::DataModuleCreate()
     if (TnPowerParamItem *caminho = npqPowerParam->Find(QStringLiteral("pCaminhoArquivo")))
         caminho->SetTextoEditor(QString());
     Param(QStringLiteral("pConferencia"))->SetExpressaoExtra(QStringLiteral("false"));
-    TnPowerParamItem *origem = Param(QStringLiteral("pOrigem"));
-    origem->SetExpressaoEnabled(QStringLiteral("DIFERENTE(PTIPOCONTABILIZAR, 0)"));
-    origem->SetExpressaoRequired(QStringLiteral("DIFERENTE(PTIPOCONTABILIZAR, 0)"));
+    Param(QStringLiteral("pOrigem"))->SetExpressaoEnabled(QStringLiteral("DIFERENTE(PTIPOCONTABILIZAR, 0)"));
 }
 
 void TVexaDPContabilizarBemTamu::ConfigurarTamuProcedimento(bool configurar)

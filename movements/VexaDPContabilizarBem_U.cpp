@@ -86,7 +86,7 @@ TVexaDPContabilizarBem::TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject 
                                       .Dica = QStringLiteral("Informe as filiais para filtrar o movimento")}),
                 Nparametros::Arquivo(&FParams.pArquivo,
                                      {.Alias = QStringLiteral("pArquivo"),
-                                      .Requerido = true,
+                                      .RequeridoQuando = EmArquivo(this),
                                       .Dica = QStringLiteral(
                                           "Informe o nome do arquivo onde será gerado os lançamentos"),
                                       .Dicionario = QStringLiteral("DICARQUIVOSALVAR")}),
@@ -94,7 +94,7 @@ TVexaDPContabilizarBem::TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject 
                 Nparametros::SimNao({},
                                     {.Alias = QStringLiteral("pOrigem"),
                                      .Caption = QStringLiteral("Incluir Origem"),
-                                     .Requerido = true,
+                                     .RequeridoQuando = EmArquivo(this),
                                      .Dica = QStringLiteral(
                                          "Informe se deseja incluir a origem do lançamento no arquivo")}),
                 Nparametros::SimNao({},
@@ -107,10 +107,8 @@ TVexaDPContabilizarBem::TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject 
 {
     TnPowerParamItem *arquivo = Param(NcontabilizarBem::Arquivo);
     arquivo->Filtro = QStringLiteral("Filter=Arquivo Texto(*.txt)|*.txt|Todos|*.*");
-    for (TnPowerParamItem *item : {arquivo, Param(QStringLiteral("pOrigem"))}) {
+    for (TnPowerParamItem *item : {arquivo, Param(QStringLiteral("pOrigem"))})
         item->SetExpressaoEnabled(NcontabilizarBem::ExpressaoArquivo);
-        item->SetExpressaoRequired(NcontabilizarBem::ExpressaoArquivo);
-    }
 
     auto *auditoria = new TnActAbrirProcesso();
     auditoria->Name = QStringLiteral("nActAbrirAuditoria");
@@ -129,6 +127,12 @@ TVexaDPContabilizarBem::TVexaDPContabilizarBem(QList<TnAcaoMenu> acoes, QObject 
 }
 
 TVexaDPContabilizarBem::~TVexaDPContabilizarBem() = default;
+
+TnRequeridoQuando TVexaDPContabilizarBem::EmArquivo(const TVexaDPContabilizarBem *dm)
+{
+    return {QStringLiteral("a contabilização é em arquivo (pTipoContabilizar=1 ou 2)"),
+            [dm] { return dm->ValorAtual(&dm->FParams.pTipoContabilizar) != 0; }};
+}
 
 void TVexaDPContabilizarBem::DataModuleCreate()
 {

@@ -74,6 +74,8 @@ protected:
     void ConfigurarArquivoTamu();
 
 private:
+    // The file and the origin's flag are required while the run writes a file.
+    static TnRequeridoQuando EmArquivo(const TVexaDPContabilizarBem *dm);
     void VerificarContabilizaItem();
     void ExecutarAuditoria();
     // The company as a list of companies (empty: every company).

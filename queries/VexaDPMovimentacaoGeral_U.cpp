@@ -158,8 +158,8 @@ QString PeriodoMov(const QString &coluna)
 TVexaDPMovimentacaoGeral::TVexaDPMovimentacaoGeral(QObject *parent)
     : TnDMPowerParam(
           {.Caption = QStringLiteral("Movimentação Geral"),
-           .Acoes = {{.Categoria = QStringLiteral("Processos"), .Caption = QStringLiteral("Movimentação Geral"),
-                      .Menu = false, .Direito = false}},
+           .Acoes = {{.Categoria = QStringLiteral("Relatórios"), .Caption = QStringLiteral("Movimentação Geral"),
+                      .Ordem = 70, .Separador = true, .Direito = false}},
            .Parametros = {Nparametros::Escolha(&FParams.pModelo, {.Alias = QStringLiteral("pModelo"),
                                                                   .Caption = QStringLiteral("Modelo"),
                                                                   .Requerido = true,

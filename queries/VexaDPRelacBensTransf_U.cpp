@@ -50,13 +50,21 @@ QList<TnParametro> ParametrosTransferidos(const QString &dicionarioLocal, TVexaD
     };
 }
 
+// A report's entry under "Relatórios", in its place; the reports check no right of their own.
+TnAcaoMenu EntradaEmRelatorios(const QString &caption, TnAcaoMenu lugar)
+{
+    lugar.Categoria = QStringLiteral("Relatórios");
+    lugar.Caption = caption;
+    lugar.Direito = false;
+    return lugar;
+}
+
 } // namespace
 
 TVexaDPRelacBensTransf::TVexaDPRelacBensTransf(const QString &caption, const QString &dicionarioLocal,
-                                               QObject *parent)
+                                               TnAcaoMenu lugar, QObject *parent)
     : TnDMPowerParam({.Caption = caption,
-                      .Acoes = {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = caption, .Menu = false,
-                                 .Direito = false}},
+                      .Acoes = {EntradaEmRelatorios(caption, std::move(lugar))},
                       .Parametros = ParametrosTransferidos(dicionarioLocal, FParams)},
                      parent),
       nClientDataSet(new TnClientDataSet(this)), nClientDataSetReg(new TnClientDataSet(this)),

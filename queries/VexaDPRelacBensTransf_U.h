@@ -8,6 +8,7 @@
 //
 // Abstract: the dimension comes from the four getters of the concrete reports.
 
+#include "TnAcaoMenu.h"
 #include "TnDMPowerParam.h"
 
 #include <QDate>
@@ -40,8 +41,9 @@ public:
     QString GetSQLTransf() const;
 
 protected:
-    // A concrete report: its caption and the dictionary of pCodigoLocal.
-    TVexaDPRelacBensTransf(const QString &caption, const QString &dicionarioLocal, QObject *parent);
+    // A concrete report: its caption, the dictionary of pCodigoLocal and its
+    // menu entry's place under "Relatórios" (order, separator).
+    TVexaDPRelacBensTransf(const QString &caption, const QString &dicionarioLocal, TnAcaoMenu lugar, QObject *parent);
 
 private:
     TParams FParams;

@@ -232,8 +232,8 @@ TnDeclaracaoProcesso TVexaDPRelacGeralBem::Declaracao(const TPainel &p, TParams 
         {QStringLiteral("pCodigoBem"), Nparametros::Texto(&v.pCodigoBem, {})},
     };
     TnDeclaracaoProcesso d{.Caption = p.Caption,
-                           .Acoes = {{.Categoria = QStringLiteral("Pat 2.0"), .Caption = p.Caption,
-                                      .Ordem = p.OrdemMenu, .Menu = false, .Direito = false}}};
+                           .Acoes = {{.Categoria = QStringLiteral("Relatórios"), .Caption = p.Caption,
+                                      .Ordem = p.OrdemMenu, .Direito = false}}};
     for (const QString &alias : p.Ordem) {
         TnParametro item = todos.value(alias);
         item.Alias = alias;

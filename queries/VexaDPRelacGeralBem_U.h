@@ -81,7 +81,7 @@ public:
         // pListarMesAMes as yes/no (else a plain text).
         bool MesAMesSimNao = false;
         QStringList Ocultos;
-        // The menu action: caption and order in "Pat 2.0" (no menu entry).
+        // The menu entry's order under "Relatórios" (its caption the panel's).
         int OrdemMenu = 0;
     };
 

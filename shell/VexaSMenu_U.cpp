@@ -5,7 +5,6 @@
 #include "Ndialogs.h"
 #include "Nutil.h"
 #include "Nutilform.h"
-#include "TnAction.h"
 #include "TnSelecao.h"
 #include "TnUtilCFGPat.h"
 
@@ -41,42 +40,6 @@ void TVexaSMenu::actShowForm(QObject *sender)
         return;
     }
     TnFrmMenuOstrane::actShowForm(sender);
-}
-
-void TVexaSMenu::AcrescentarAcoes(TnActionList &acoes)
-{
-    // The report classes register their actions without a menu entry, and no
-    // screen opens them: each gets one here, as its class declares it.
-    struct TRelatorio {
-        const char *Classe;
-        bool Separador;
-    };
-    static const TRelatorio relatorios[] = {
-        {"TVexaDPRelacGeralBemContaContabil", false},   {"TVexaDPRelacGeralBemCentroCusto", false},
-        {"TVexaDPRelacGeralBemLocalFisico", false},     {"TVexaDPRelacBensTransfContaContabil", true},
-        {"TVexaDPRelacBensTransfCentroCusto", false},   {"TVexaDPRelacBensTransfLocalFisico", false},
-        {"TVexaDPMovimentacaoGeral", true},             {"TVexaDPGerarRazaoCentroCusto", true},
-        {"TVexaDPGerarRazaoLocalFisico", false},
-    };
-    int ordem = 0;
-    for (const TRelatorio &r : relatorios) {
-        const TnAction *origem = acoes.FindClasse(QLatin1String(r.Classe));
-        if (!origem)
-            continue;
-        auto *a = acoes.Add();
-        a->Category = QStringLiteral("Relatórios");
-        a->Caption = origem->Caption;
-        a->Name = origem->Name;
-        a->Hint = origem->Hint;
-        a->OnExecute = origem->OnExecute;
-        a->ImageIndex = origem->ImageIndex;
-        a->VerificaSelecao = origem->VerificaSelecao;
-        a->Opcoes = origem->Opcoes;
-        a->FDireitoProprio = origem->FDireitoProprio;
-        a->SetControlaDireito(origem->ControlaDireito());
-        a->MenuIndex = ordem += 10;
-        a->MenuSeparador = r.Separador;
-    }
 }
 
 void TVexaSMenu::AbrirConfiguracaoEmpresa(QObject *sender)

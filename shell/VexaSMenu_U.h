@@ -13,9 +13,6 @@ public:
     ~TVexaSMenu() override;
 
     void actShowForm(QObject *sender) override;
-    // The reports whose classes make no menu entry of their own, under
-    // "Relatórios".
-    void AcrescentarAcoes(TnActionList &acoes) override;
     void ConfigurarVisualMenu() override;
     void CriarBtnToolBar() override;
     void FormClose(QObject *sender) override;

@@ -269,11 +269,23 @@ QString VerificarEmpresaEstab(const TOpcoes &o)
     return QString();
 }
 
+// Of a process only the desktop runs (always, or under the condition its
+// declaration names): "interativo[ quando ...]: use o desktop"; else empty.
+QString Interativo(const TnDMPowerParam &processo)
+{
+    const TnInterativo &i = processo.Declaracao().Interativo;
+    if (!i.Regra)
+        return QString();
+    return QStringLiteral("interativo%1: use o desktop")
+        .arg(i.Quando.isEmpty() ? QString() : QStringLiteral(" quando ") + i.Quando);
+}
+
 // The classes a job can run, the processes: the module's first (their names
 // begin with "TVexa"), then those of the suite the module stands on; abstract
 // classes, tables, lookups and forms, which no job runs, are left out. Each
 // with its menu path; a class without a menu entry says so, and through which
-// action it is reached when its declaration names one.
+// action it is reached when its declaration names one; a class only the
+// desktop runs is marked after a further tab.
 int Listar(QTextStream &saida)
 {
     TnActionList acoes;
@@ -295,6 +307,9 @@ int Listar(QTextStream &saida)
                 saida << QStringLiteral(" (\"%1\")").arg(a->Caption);
             }
         }
+        if (const QString marca = Interativo(*qobject_cast<const TnDMPowerParam *>(Nutilform::ClasseModelo(classe)));
+            !marca.isEmpty())
+            saida << '\t' << marca;
         saida << '\n';
     }
     return 0;
@@ -370,6 +385,8 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     saida << o.Descrever;
     if (!processo->npqPowerParam->Caption.isEmpty())
         saida << " - " << processo->npqPowerParam->Caption;
+    if (const QString marca = Interativo(*processo); !marca.isEmpty())
+        saida << '\n' << QStringLiteral("Processo %1; vexa-job recusa a execução (saída 2).").arg(marca);
     saida << "\nParâmetros (alias=valor):\n";
     for (TnPowerParamItem *item : processo->npqPowerParam->ItensNaOrdem()) {
         saida << "  " << item->Alias();
@@ -383,8 +400,6 @@ int Descrever(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
             detalhes << QStringLiteral("obrigatório quando %1").arg(item->RequeridoQuando());
         else if (item->Required())
             detalhes << QStringLiteral("obrigatório");
-        else if (!item->ExpressaoRequired().Texto().isEmpty())
-            detalhes << QStringLiteral("obrigatório quando %1").arg(item->ExpressaoRequired().Texto());
         const QString padrao = item->Vazio() ? item->Default : item->AsString();
         if (!padrao.trimmed().isEmpty())
             detalhes << QStringLiteral("padrão: %1").arg(padrao);

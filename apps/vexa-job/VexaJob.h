@@ -10,8 +10,9 @@
 // on stderr when the run fails) and gives
 // 0 on success, 1 when the run raised, left an error message, was cancelled or
 // the user lacks the right, 2 on a usage error found before the run (an unknown
-// option, class or parameter, a required parameter not given, a company
-// parameter other than --company), 3 when the login is refused.
+// option, class or parameter, a run only the desktop makes, a required
+// parameter not given, a company parameter other than --company), 3 when the
+// login is refused.
 // The company and branch must exist; a parameter naming the one company the run
 // works on (pCodigoEmpresa, not a multiple selection) takes --company when left
 // out and must equal it. An option or a parameter given twice is a usage error.

@@ -5,6 +5,7 @@
 #include "EnParam.h"
 #include "Ndialogs.h"
 #include "Ndireito.h"
+#include "Nmodos.h"
 #include "TnMsgTreeLista.h"
 #include "Nparametros.h"
 #include "TnPowerParam.h"
@@ -160,6 +161,12 @@ TExecucaoPorNome ExecutarPorNome(const QString &classe, const TParametrosPorAlia
             // As a user fills the panel; the change and exit steps write to the run's messages.
             TnVinculoMensagem vinculo(arvore);
             processo->npqPowerParam->PreencherComoUsuario(parametros);
+        }
+        // A run only the desktop makes, before the values are checked.
+        if (const TnInterativo &interativo = processo->Declaracao().Interativo;
+            Nmodos::EhExecutorJobs() && interativo.Regra && interativo.Regra()) {
+            arvore->SetAoAdicionar({});
+            return recusa(2, QStringLiteral("Processo interativo: use o desktop."));
         }
         if (const QString falta = ObrigatorioNaoInformado(*processo->npqPowerParam, parametros); !falta.isEmpty()) {
             arvore->SetAoAdicionar({});

@@ -39,9 +39,11 @@ void ExecutarConduzido(TnDMPowerParam &dm);
 // run raised, left error messages, left a question unanswered or the user
 // lacks the right, 2 the class is unknown or no process, or a parameter unknown,
 // or `verificar`, asked of the instance before anything runs, gave an error text
-// (it may complete the parameters first), or a required parameter, not given,
-// is still empty once the given ones are set (before validation). `aoMensagem`,
-// when given, receives each message of the run as it is added.
+// (it may complete the parameters first), or, under the job executor, the
+// values given make a run only the desktop makes (TnInterativo), or a required
+// parameter, not given, is still empty once the given ones are set (before
+// validation). `aoMensagem`, when given, receives each message of the run as
+// it is added.
 struct TExecucaoPorNome {
     int Status = 0;
     QString Erro;        // why the run did not start (status 2, or the right)

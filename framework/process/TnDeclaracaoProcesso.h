@@ -30,6 +30,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Declarations are designated initialisers that leave the members they do not
 // need to their defaults.
@@ -42,6 +43,17 @@ struct TnResultado {
     QList<TnColunaResultado> Colunas;
     // The fields the rows are kept in order of ("DATAINICIAL;TIPOENCARGO").
     QString Indice;
+};
+
+// A run only the desktop makes (a split the user makes in a dialog): vexa-job
+// marks the class in --list and --describe, and a run by name under the job
+// executor is refused as a usage error ("Processo interativo: use o desktop.")
+// before the values given are checked. Quando says when, as the user reads it;
+// Regra, asked once the given values are in the panel, whether it holds.
+// Unset Regra: not interactive.
+struct TnInterativo {
+    QString Quando;
+    std::function<bool()> Regra;
 };
 
 struct TnDeclaracaoProcesso {
@@ -61,6 +73,7 @@ struct TnDeclaracaoProcesso {
     // The right a run by class name needs when the process has no menu entry
     // in the current edition (empty: an administrator's).
     QString Direito;
+    TnInterativo Interativo;
 };
 
 class TnPowerParam;

@@ -33,12 +33,11 @@ enum class TnTipoParam;
 using TnMembroParam =
     std::variant<std::monostate, QString *, qint64 *, int *, double *, bool *, QDate *, QList<qint64> *, QStringList *>;
 
-// An item required while a condition holds that the other values of the panel
-// do not tell by themselves (the company's settings, the asset's depreciation
-// method): the condition as the user reads it (vexa-job's --describe prints
-// "obrigatório quando " and the text) and the rule the panel asks whenever it
-// checks the item. The one way a process makes an item required after its
-// declaration.
+// An item required while a condition holds (another parameter's choice, the
+// company's settings, the asset's depreciation method): the condition as the
+// user reads it (vexa-job's --describe prints "obrigatório quando " and the
+// text) and the rule the panel asks whenever it checks the item. The one way a
+// process makes an item required after its declaration.
 struct TnRequeridoQuando {
     QString Texto;
     std::function<bool()> Regra;

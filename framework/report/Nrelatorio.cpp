@@ -48,14 +48,15 @@ QString ValorCSV(const QString &s)
 // for a formula (it begins with '=', '+', '-' or '@') gets a leading apostrophe.
 // Numbers and dates keep their format, negatives included.
 // A report's texts lose the blanks that only place them on the page (indents,
-// padded codes).
+// padded codes), in whatever column the report prints them (a ledger's heading
+// across its date column).
 // A code of digits kept in a text field (an asset tag "000001", a document's
 // key) goes as a text formula, so that a spreadsheet keeps its zeros and
 // digits instead of reading a number.
 QString TextoCSV(const TnField *f, const QString &texto, bool relatorio)
 {
     if (f->DataType() != ftString && f->DataType() != ftMemo)
-        return texto;
+        return relatorio ? texto.trimmed() : texto;
     const QString t = texto.trimmed();
     static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
     if ((t.startsWith(QLatin1Char('0')) && t.size() > 1) || t.size() > 15)

@@ -344,8 +344,6 @@ TnFrmMenuOstrane::~TnFrmMenuOstrane() = default;
 
 void TnFrmMenuOstrane::Montar(TnActionList *acoes)
 {
-    if (acoes)
-        AcrescentarAcoes(*acoes);
     FModelo = std::make_unique<TnMenuModelo>(ItensTopo);
     FModelo->Montar(acoes);
     Renderizar();
@@ -461,7 +459,6 @@ void TnFrmMenuOstrane::actShowForm(QObject *sender)
         AbrirClasse(a->data().toString(), a->property("vexaParametros").toMap(), a->property("vexaExecutar").toBool());
 }
 
-void TnFrmMenuOstrane::AcrescentarAcoes(TnActionList &) {}
 void TnFrmMenuOstrane::ConfigurarVisualMenu() {}
 void TnFrmMenuOstrane::CriarBtnToolBar() {}
 void TnFrmMenuOstrane::FormClose(QObject *) {}

@@ -79,8 +79,8 @@ public:
     static QString TextoSobre();
 
     // Builds the menu model of the action list (not owned; it must outlive the
-    // window's menu) under ItensTopo, after AcrescentarAcoes, and renders it;
-    // then calls ConfigurarVisualMenu and CriarBtnToolBar.
+    // window's menu) under ItensTopo and renders it; then calls
+    // ConfigurarVisualMenu and CriarBtnToolBar.
     void Montar(TnActionList *acoes);
     // The list built by `gerar` (emptied first), then the menu over it as
     // above; whenever the classes' actions change (Nmenu::AvisarAcoesMudaram:
@@ -93,9 +93,6 @@ public:
     // Opens the action's class (sender: the QAction of the entry, its data the
     // class name).
     virtual void actShowForm(QObject *sender);
-    // Actions of the program's own added to the list before the menu is built
-    // from it (entries the classes themselves do not put in the menu).
-    virtual void AcrescentarAcoes(TnActionList &acoes);
     virtual void ConfigurarVisualMenu();
     virtual void CriarBtnToolBar();
     virtual void FormClose(QObject *sender);

@@ -10,9 +10,10 @@ TVexaDPGerarRazaoCentroCusto::TVexaDPGerarRazaoCentroCusto(QObject *parent)
                                  .Dicionario = QStringLiteral("CODIGOCENTROCUSTO"),
                                  .RelacConta = true,
                                  .ListaTipos = ListaTiposBase,
-                                 .Acao = {.Categoria = QStringLiteral("Consultas"),
+                                 .Acao = {.Categoria = QStringLiteral("Relatórios"),
                                           .Caption = QStringLiteral("Razão por Centro de Custo"),
-                                          .Menu = false}},
+                                          .Ordem = 80,
+                                          .Separador = true}},
                                 parent)
 {
 }

@@ -10,9 +10,9 @@ TVexaDPGerarRazaoLocalFisico::TVexaDPGerarRazaoLocalFisico(QObject *parent)
                                  .Dicionario = QStringLiteral("CODIGOLOCALFISICO"),
                                  .RelacConta = true,
                                  .ListaTipos = ListaTiposBase,
-                                 .Acao = {.Categoria = QStringLiteral("04 Consultas"),
+                                 .Acao = {.Categoria = QStringLiteral("Relatórios"),
                                           .Caption = QStringLiteral("Razão Local Físico"),
-                                          .Menu = false}},
+                                          .Ordem = 90}},
                                 parent)
 {
 }

@@ -45,6 +45,8 @@ TVexaDPTransfPatObjBase::TVexaDPTransfPatObjBase(int tipoLocal, const QString &c
                           Nparametros::Data(&FParams.pDataTransf, NmovimentoItem::DATA_TRANSF),
                           Nparametros::Codigo(&FParams.pDestino,
                                               {.Alias = QLatin1String(Destino(tipoLocal)),
+                                               .RequeridoQuando = {QStringLiteral("a transferência é Total (pTipoTransf=1)"),
+                                                                   [this] { return ValorAtual(&FParams.pTipoTransf) == 1; }},
                                                .Dicionario = tipoLocal == TVexaDMTransfMult::CentroCusto
                                                                  ? QStringLiteral("CODIGOCENTROCUSTO")
                                                                  : QStringLiteral("CODIGOLOCALFISICO"),
@@ -54,14 +56,16 @@ TVexaDPTransfPatObjBase::TVexaDPTransfPatObjBase(int tipoLocal, const QString &c
                           Nparametros::Inteiro(&FParams.pCodigoPessoa, NmovimentoItem::FORNECEDOR),
                           Nparametros::Inteiro(&FParams.pNumeroNF, NmovimentoItem::NUMERO_NF)},
            .ExibirMensagens = true,
-           .TransacaoPropria = true},
+           .TransacaoPropria = true,
+           // The split among places is made in a dialog.
+           .Interativo = {QStringLiteral("a transferência é Parcial Múltiplos (pTipoTransf=2)"),
+                          [this] { return ValorAtual(&FParams.pTipoTransf) == 2; }}},
           parent),
       FTipoLocal(tipoLocal)
 {
     // The destination of a total transfer; the split gives the others'.
     TnPowerParamItem *destino = Param(QLatin1String(Destino(tipoLocal)));
     destino->SetExpressaoEnabled(QStringLiteral("IGUAL(PTIPOTRANSF,1)"));
-    destino->SetExpressaoRequired(QStringLiteral("IGUAL(PTIPOTRANSF,1)"));
 }
 
 QString TVexaDPTransfPatObjBase::GetNomeTabela() const
@@ -85,9 +89,6 @@ void TVexaDPTransfPatObjBase::ValidarDado()
     FTransf = NmovimentoItem::LerTransferencia(FParams);
     FDestino = FParams.pDestino;
     const Vexasfuncoes_u::TItemNaData &item = FTransf.Item;
-    // The split among places is made in a dialog.
-    if (FTransf.TipoTransf == 2)
-        NmovimentoItem::ExigirDesktop();
     // 6 to 9.
     NmovimentoItem::ValidarLimiteUsuario(FTransf);
     NmovimentoItem::ValidarPeriodoTransferencia(FTransf);

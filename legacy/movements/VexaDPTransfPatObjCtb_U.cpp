@@ -64,29 +64,53 @@ TVexaDPTransfPatObjCtb::TVexaDPTransfPatObjCtb(QObject *parent)
                           Nparametros::Codigo(&FParams.pCodigoEstab, {.Alias = QStringLiteral("pCodigoEstab"),
                                                                       .Requerido = true,
                                                                       .Dicionario = QStringLiteral("CodigoEstab")}),
-                          Nparametros::Codigo(&FParams.pContaCtb, {.Alias = QStringLiteral("pContaCtb"),
-                                                                   .Dicionario = QStringLiteral("CONTACTBIMOB")}),
+                          Nparametros::Codigo(&FParams.pContaCtb,
+                                              {.Alias = QStringLiteral("pContaCtb"),
+                                               .RequeridoQuando = {QStringLiteral("a transferência é Total ou Parcial "
+                                                                                  "(pTipoTransf=1 ou 2)"),
+                                                                   [this] { return ValorAtual(&FParams.pTipoTransf) <= 2; }},
+                                               .Dicionario = QStringLiteral("CONTACTBIMOB")}),
                           Nparametros::Inteiro(&FParams.pQuantidade, {.Alias = QStringLiteral("pQuantidade"),
                                                                       .Caption = QStringLiteral("Quantidade"),
+                                                                      .RequeridoQuando = Parcial(this),
                                                                       .Dicionario = QStringLiteral("DICINTEIRO6")}),
                           Nparametros::Numero(&FParams.pValorPatrimonio, {.Alias = QStringLiteral("pValorPatrimonio"),
                                                                           .Caption = QStringLiteral("Valor Item"),
+                                                                          .RequeridoQuando = Parcial(this),
                                                                           .Dicionario = QStringLiteral("DICVALOR")}),
                           Nparametros::Inteiro(&FParams.pCodigoPessoa, NmovimentoItem::FORNECEDOR),
                           Nparametros::Inteiro(&FParams.pNumeroNF, NmovimentoItem::NUMERO_NF)},
            .ExibirMensagens = true,
-           .TransacaoPropria = true},
+           .TransacaoPropria = true,
+           .Interativo = SoNoDesktop(this)},
           parent)
 {
     // The destination account for a total or partial transfer, the amounts
     // for a partial one; nothing of them for a multiple one.
     for (const auto &[alias, expressao] :
          {std::pair{"pContaCtb", "MENORIGUAL(PTIPOTRANSF,2)"}, std::pair{"pQuantidade", "IGUAL(PTIPOTRANSF,2)"},
-          std::pair{"pValorPatrimonio", "IGUAL(PTIPOTRANSF,2)"}}) {
-        TnPowerParamItem *p = Param(QLatin1String(alias));
-        p->SetExpressaoEnabled(QLatin1String(expressao));
-        p->SetExpressaoRequired(QLatin1String(expressao));
-    }
+          std::pair{"pValorPatrimonio", "IGUAL(PTIPOTRANSF,2)"}})
+        Param(QLatin1String(alias))->SetExpressaoEnabled(QLatin1String(expressao));
+}
+
+TnInterativo TVexaDPTransfPatObjCtb::SoNoDesktop(const TVexaDPTransfPatObjCtb *dm)
+{
+    // The split among accounts, and the new item's among the places the
+    // company uses, are made in dialogs.
+    return {QStringLiteral("a transferência é Parcial Múltiplos (pTipoTransf=3) ou a empresa utiliza centro de custo "
+                           "ou local físico"),
+            [dm] {
+                const int empresa = int(dm->ValorAtual(&dm->FParams.pCodigoEmpresa));
+                return dm->ValorAtual(&dm->FParams.pTipoTransf) == 3
+                       || ControleEstab().AsBoolean(empresa, 1, QStringLiteral("UtilCentroCusto"))
+                       || ControleEstab().AsBoolean(empresa, 1, QStringLiteral("UtilLocalFisico"));
+            }};
+}
+
+TnRequeridoQuando TVexaDPTransfPatObjCtb::Parcial(const TVexaDPTransfPatObjCtb *dm)
+{
+    return {QStringLiteral("a transferência é Parcial (pTipoTransf=2)"),
+            [dm] { return dm->ValorAtual(&dm->FParams.pTipoTransf) == 2; }};
 }
 
 // ---- Checks ----------------------------------------------------------------------------------------------------
@@ -115,11 +139,6 @@ void TVexaDPTransfPatObjCtb::ValidarDado()
         contas.AsInteger(FTransf.CodigoEmpresa, FContaCtb, QStringLiteral("TipoEncargo")) == 1)
         throw EnParam(QStringLiteral("pContaCtb"),
                       QStringLiteral("Não é possível transferir este item para uma conta que não calcula encargo!"));
-    // The split among accounts, and the new item's among the places the
-    // company uses, are made in dialogs.
-    if (FTransf.TipoTransf == 3 || ControleEstab().AsBoolean(FTransf.CodigoEmpresa, 1, QStringLiteral("UtilCentroCusto"))
-        || ControleEstab().AsBoolean(FTransf.CodigoEmpresa, 1, QStringLiteral("UtilLocalFisico")))
-        NmovimentoItem::ExigirDesktop();
     // 8.
     NmovimentoItem::ValidarLimiteUsuario(FTransf);
     // 9.

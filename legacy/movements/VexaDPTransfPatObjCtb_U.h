@@ -45,6 +45,9 @@ public:
     int TipoTransf() const { return FTransf.TipoTransf; }
 
 private:
+    static TnInterativo SoNoDesktop(const TVexaDPTransfPatObjCtb *dm);
+    // The amounts are required while the transfer is partial.
+    static TnRequeridoQuando Parcial(const TVexaDPTransfPatObjCtb *dm);
     // The origin's columns the new rows copy.
     struct TOrigem {
         qint64 Objeto = 0;

@@ -3,7 +3,6 @@
 #include "EnErro.h"
 #include "EnParam.h"
 #include "Ndialogs.h"
-#include "Nmodos.h"
 #include "Nparametros.h"
 #include "Nutil.h"
 #include "Nutildb.h"
@@ -125,12 +124,6 @@ QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb)
         .Linhas.value(0)
         .value(0)
         .toString();
-}
-
-void ExigirDesktop()
-{
-    if (Nmodos::EhExecutorJobs())
-        throw EnErro(QStringLiteral("Processo interativo: use o desktop."));
 }
 
 void AtualizarModulos(int codigoEmpresa, bool contas)

@@ -102,11 +102,6 @@ void ConfirmarEncargosApurados();
 // The header's description of an item (empty when the item or its header is missing).
 QString DescricaoItem(int codigoEmpresa, qint64 codigoPatrimonioObjCtb);
 
-// A transfer whose split among places or accounts the user makes in a dialog
-// is refused under the job executor, which shows none, before anything is
-// read or written: "Processo interativo: use o desktop.".
-void ExigirDesktop();
-
 // Refreshes, for the company, the open item modules and lookups (contas: the
 // item per account ones too), by class name.
 void AtualizarModulos(int codigoEmpresa, bool contas);

@@ -71,12 +71,18 @@ TVexaDPBaixarPatObjCtb::TVexaDPBaixarPatObjCtb(QObject *parent)
                                                                  .Padrao = QStringLiteral("1")}),
                           Nparametros::Data(&FParams.pDataBaixa, {.Alias = QStringLiteral("pDataBaixa"),
                                                                   .Caption = QStringLiteral("Data Baixa")}),
-                          Nparametros::Inteiro(&FParams.pQuantidade, {.Alias = QStringLiteral("pQuantidade"),
-                                                                      .Caption = QStringLiteral("Quantidade"),
-                                                                      .Dicionario = QStringLiteral("DICINTEIRO6")}),
-                          Nparametros::Numero(&FParams.pValorPatrimonio, {.Alias = QStringLiteral("pValorPatrimonio"),
-                                                                          .Caption = QStringLiteral("Valor do Item"),
-                                                                          .Dicionario = QStringLiteral("DICVALOR")}),
+                          Nparametros::Inteiro(&FParams.pQuantidade,
+                                               {.Alias = QStringLiteral("pQuantidade"),
+                                                .Caption = QStringLiteral("Quantidade"),
+                                                .RequeridoQuando = {QStringLiteral("a baixa é Parcial Quantidade (pBaixa=2)"),
+                                                                    [this] { return ValorAtual(&FParams.pBaixa) == 2; }},
+                                                .Dicionario = QStringLiteral("DICINTEIRO6")}),
+                          Nparametros::Numero(&FParams.pValorPatrimonio,
+                                              {.Alias = QStringLiteral("pValorPatrimonio"),
+                                               .Caption = QStringLiteral("Valor do Item"),
+                                               .RequeridoQuando = {QStringLiteral("a baixa é Parcial Valor (pBaixa=3)"),
+                                                                   [this] { return ValorAtual(&FParams.pBaixa) == 3; }},
+                                               .Dicionario = QStringLiteral("DICVALOR")}),
                           Nparametros::Texto(&FParams.pSumariaBaixa, {.Alias = QStringLiteral("pSumariaBaixa"),
                                                                       .Caption = QStringLiteral("Sumaria"),
                                                                       .Dicionario = QStringLiteral("DICTEXTO")})},
@@ -88,7 +94,6 @@ TVexaDPBaixarPatObjCtb::TVexaDPBaixarPatObjCtb(QObject *parent)
     for (const auto &[alias, baixa] : {std::pair{"pQuantidade", "2"}, std::pair{"pValorPatrimonio", "3"}}) {
         TnPowerParamItem *p = Param(QLatin1String(alias));
         p->SetExpressaoEnabled(QStringLiteral("IGUAL(PBAIXA,%1)").arg(QLatin1String(baixa)));
-        p->SetExpressaoRequired(QStringLiteral("IGUAL(PBAIXA,%1)").arg(QLatin1String(baixa)));
         p->SetExpressaoLimpar(QStringLiteral("DIFERENTE(PBAIXA,%1)").arg(QLatin1String(baixa)));
     }
 }

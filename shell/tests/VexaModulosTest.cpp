@@ -564,10 +564,11 @@ const QList<TRegraFonte> &RegrasDasFontes()
         // added one call at a time is a second way.
         {"campos", QRegularExpression(QStringLiteral(R"(\bAddField\s*\()")), false},
         // An item a process makes required after its declaration declares the
-        // condition (TnRequeridoQuando), which vexa-job's --describe prints and
-        // the panel asks; a requirement switched by hand is one --describe
-        // cannot tell.
-        {"obrigatoriedade", QRegularExpression(QStringLiteral(R"(\bSetRequired\s*\()")), false},
+        // condition (TnRequeridoQuando), which vexa-job's --describe prints in
+        // words and the panel asks; a requirement switched by hand, or by an
+        // expression over the panel's values, is one --describe cannot tell.
+        {"obrigatoriedade", QRegularExpression(QStringLiteral(R"(\b(?:SetRequired|SetExpressaoRequired)\s*\()")),
+         false},
         // A panel item is declared through a standard of Nparametros, which
         // marks the entry as its own (the runtime sweep fails on an item
         // without the mark); module code that names the mark copies it onto

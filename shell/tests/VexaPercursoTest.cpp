@@ -231,7 +231,9 @@ TEST_F(MenuCompleto, NenhumaTeclaTemDoisDonos)
               QStringList{QStringLiteral("Antigo Patrimonial > Consultas > Itens")});
 }
 
-TEST_F(MenuCompleto, RelatoriosSemEntradaPropriaFicamEmRelatorios)
+// The reports' entries, which their classes declare, under "Relatórios" in
+// their order (vexa-job's --list names the same paths).
+TEST_F(MenuCompleto, RelatoriosFicamEmRelatorios)
 {
     QStringList relatorios;
     for (const auto &[caminho, acao] : TodasAsEntradas())

@@ -231,6 +231,17 @@ TEST_F(DescreverNoDemo, DizOQueCadaParametroRecebeEQuandoEObrigatorio)
          QStringLiteral("obrigatório quando a filial de destino utiliza centro de custo")},
         {"TVexaDPTransferirPatBemLote", "pCodigoLocalFisico",
          QStringLiteral("obrigatório quando a filial de destino utiliza local físico")},
+        // Another parameter's choice, in words.
+        {"TVexaDPTransfPatObjCCusto", "pCodigoCentroCusto",
+         QStringLiteral("obrigatório quando a transferência é Total (pTipoTransf=1)")},
+        {"TVexaDPTransfPatObjLFisico", "pCodigoLocalFisico",
+         QStringLiteral("obrigatório quando a transferência é Total (pTipoTransf=1)")},
+        {"TVexaDPTransfPatObjCtb", "pContaCtb",
+         QStringLiteral("obrigatório quando a transferência é Total ou Parcial (pTipoTransf=1 ou 2)")},
+        {"TVexaDPTransfPatObjCtb", "pQuantidade",
+         QStringLiteral("obrigatório quando a transferência é Parcial (pTipoTransf=2)")},
+        {"TVexaDPBaixarPatObjCtb", "pValorPatrimonio",
+         QStringLiteral("obrigatório quando a baixa é Parcial Valor (pBaixa=3)")},
     };
     for (const auto &c : casos) {
         const TSaida r = Job({QStringLiteral("--describe"), QLatin1String(c.Classe)});
@@ -246,16 +257,75 @@ TEST_F(DescreverNoDemo, DizOQueCadaParametroRecebeEQuandoEObrigatorio)
     }
 }
 
-// A class without a menu entry is listed as such, with the action that reaches
-// it when it has one.
-TEST_F(DescreverNoDemo, ListaDizComoSeChegaAQuemNaoTemMenu)
+// Each class is listed with the path the desktop's menu shows it under (the
+// reports under "Relatórios"); a class without a menu entry as such, with the
+// action that reaches it when it has one.
+TEST_F(DescreverNoDemo, ListaDizComoSeChegaACadaClasse)
 {
     const TSaida lista = Job({QStringLiteral("--list")});
     ASSERT_EQ(lista.Status, 0) << lista.Texto.toStdString();
-    EXPECT_TRUE(lista.Texto.contains(QStringLiteral(
-        "TVexaDPRecalcularEncargosCloud\tsem entrada no menu, pela ação \"Recalcular Encargos\" de Pat 2.0 > "
-        "Consultas > Consulta de Encargos por Bem (\"Informe a data inicial para recálculo\")\n")))
-        << lista.Texto.toStdString();
+    for (const char *linha : {
+             "TVexaDPRecalcularEncargosCloud\tsem entrada no menu, pela ação \"Recalcular Encargos\" de Pat 2.0 > "
+             "Consultas > Consulta de Encargos por Bem (\"Informe a data inicial para recálculo\")",
+             "TVexaDPRelacGeralBemContaContabil\tRelatórios > Relação Geral de Bens Conta Contábil",
+             "TVexaDPRelacGeralBemCentroCusto\tRelatórios > Relação Geral de Bens Centro Custo",
+             "TVexaDPRelacGeralBemLocalFisico\tRelatórios > Relação Geral de Bens Local Físico",
+             "TVexaDPRelacBensTransfContaContabil\tRelatórios > Relação de Bens Transferidos - Conta Contábil",
+             "TVexaDPRelacBensTransfCentroCusto\tRelatórios > Relação de Bens Transferidos - Centro de Custo",
+             "TVexaDPRelacBensTransfLocalFisico\tRelatórios > Relação de Bens Transferidos - Local Físico",
+             "TVexaDPMovimentacaoGeral\tRelatórios > Movimentação Geral",
+             "TVexaDPGerarRazaoCentroCusto\tRelatórios > Razão por Centro de Custo",
+             "TVexaDPGerarRazaoLocalFisico\tRelatórios > Razão Local Físico",
+         })
+        EXPECT_TRUE(lista.Texto.contains(QString::fromUtf8(linha) + QLatin1Char('\n')))
+            << linha << '\n' << lista.Texto.toStdString();
+}
+
+// A class only the desktop runs (a split made in a dialog) is marked in --list
+// and --describe with its condition, and a run whose values meet it is refused
+// as a usage error before any other value is checked (nothing else given here);
+// the same class with other values goes on to the usual checks.
+TEST_F(DescreverNoDemo, InterativoMarcadoERecusadoAntesDosParametros)
+{
+    const QString porLocal = QStringLiteral("interativo quando a transferência é Parcial Múltiplos (pTipoTransf=2): "
+                                            "use o desktop");
+    const QString porConta = QStringLiteral(
+        "interativo quando a transferência é Parcial Múltiplos (pTipoTransf=3) ou a empresa utiliza centro de custo "
+        "ou local físico: use o desktop");
+    const TSaida lista = Job({QStringLiteral("--list")});
+    ASSERT_EQ(lista.Status, 0) << lista.Texto.toStdString();
+    const QString transferencias = QStringLiteral("\tAntigo Patrimonial > Movimentos > Transferências > ");
+    const struct {
+        const char *Classe;
+        QString Caminho, Marca;
+        QStringList Recusado, Segue;   // values refused as interactive; values that go on to the checks
+    } casos[] = {
+        {"TVexaDPTransfPatObjCCusto", transferencias + QStringLiteral("Item por Centro Custo"), porLocal,
+         {QStringLiteral("pTipoTransf=2")}, {QStringLiteral("pTipoTransf=1")}},
+        {"TVexaDPTransfPatObjLFisico", transferencias + QStringLiteral("Item por Local Físico"), porLocal,
+         {QStringLiteral("pTipoTransf=2")}, {QStringLiteral("pTipoTransf=1")}},
+        // The demo's company uses cost centres and locations.
+        {"TVexaDPTransfPatObjCtb", transferencias + QStringLiteral("Item por Conta Contábil"), porConta,
+         {QStringLiteral("pTipoTransf=1")}, {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Classe);
+        const QString classe = QLatin1String(c.Classe);
+        EXPECT_TRUE(lista.Texto.contains(classe + c.Caminho + QLatin1Char('\t') + c.Marca + QLatin1Char('\n')))
+            << lista.Texto.toStdString();
+        const TSaida descricao = Job({QStringLiteral("--describe"), classe});
+        EXPECT_TRUE(descricao.Texto.contains(
+            QStringLiteral("\nProcesso %1; vexa-job recusa a execução (saída 2).\nParâmetros").arg(c.Marca)))
+            << descricao.Texto.toStdString();
+        const TSaida recusado = Job(QStringList{QStringLiteral("--company"), QStringLiteral("1"), classe} + c.Recusado);
+        EXPECT_EQ(recusado.Status, 2);
+        EXPECT_EQ(recusado.Texto, QStringLiteral("Processo interativo: use o desktop.\n"));
+        if (!c.Segue.isEmpty()) {
+            const TSaida segue = Job(QStringList{QStringLiteral("--company"), QStringLiteral("1"), classe} + c.Segue);
+            EXPECT_EQ(segue.Status, 2);
+            EXPECT_TRUE(segue.Texto.startsWith(QStringLiteral("Falta o parâmetro obrigatório"))) << segue.Texto.toStdString();
+        }
+    }
 }
 
 // A single code given to a lookup parameter is sought in its lookup, as the

@@ -164,6 +164,9 @@ const Caso Casos[] = {
     {"TVexaDPMovimentacaoGeral", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}, true, {}, ValoresMovimentacao},
     {"TVexaDPMovimentacaoGeral", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025", "pModelo=2"}, true, {},
      {"Aquisições", "Baixas", "Depreciação", "Encargos Baixados", "Saldo Final"}, "TVexaDPMovimentacaoGeral-Sintetico"},
+    {"TVexaDPGerarRazaoCentroCusto", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
+    {"TVexaDPGerarRazaoContaCtb", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
+    {"TVexaDPGerarRazaoLocalFisico", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
     {"TVexaDPRazaoCentroCusto", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
     {"TVexaDPRazaoContaCtb", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
     {"TVexaDPRazaoLocalFisico", {"pDataInicial=01/01/2025", "pDataFinal=31/12/2025"}},
@@ -201,7 +204,7 @@ TEST_F(RelatoriosDemo, CadaConsultaImprimeEExporta)
     for (const char *c : Fora)
         conhecidas << QLatin1String(c);
     const QRegularExpression familias(
-        QStringLiteral("^TVexaDP(Consulta|Relac|RELAC|Razao|Comparativo|Movimentacao|Auditoria)"));
+        QStringLiteral("^TVexaDP(Consulta|Relac|RELAC|Razao|GerarRazao|Comparativo|Movimentacao|Auditoria)"));
     for (const QString &linha : lista.Saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString classe = linha.section(QLatin1Char('\t'), 0, 0);
         if (familias.match(classe).hasMatch())
@@ -250,6 +253,11 @@ TEST_F(RelatoriosDemo, CadaConsultaImprimeEExporta)
             for (const QString &rotulo : rotulos)
                 if (rotulo != QLatin1String("TipoRegistro") && c.Classe != QLatin1String(ColunasDoUsuario))
                     EXPECT_FALSE(nomeCru.match(rotulo).hasMatch()) << rotulo.toStdString();
+            // No value keeps the blanks that placed it on the page (a ledger's
+            // heading indented across its date column).
+            for (qsizetype l = 1; l < linhas.size(); ++l)
+                for (const QString &valor : linhas[l])
+                    EXPECT_EQ(valor.toStdString(), valor.trimmed().toStdString()) << linhas[l].join(u';').toStdString();
             // A total names no asset; an asset tag keeps its zeros.
             for (const QString &numero : Coluna(linhas, QStringLiteral("Número do Bem"), QStringLiteral("Total")))
                 EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d+$")).match(numero).hasMatch()) << numero.toStdString();
