@@ -710,6 +710,8 @@ void TVexaServicoContabilizacao::TDados::SomarEncargos(const TLeituraMes &mes)
     for (const TUnidadeCtb &u : Unidades)
         if (u.Inicio == seguinte && (comecam.empty() || comecam.back() != u.Bem))
             comecam.push_back(u.Bem);
+    if (comecam.empty())
+        return;
     anterior = std::numeric_limits<qint64>::min();
     dele = {};
     LerPorCodigos(colunas + QStringLiteral("%1 and CODIGOEMPRESA = :E and CODIGOESTAB = :F and DATAINICIAL = :SEG"),
@@ -836,20 +838,28 @@ void TVexaServicoContabilizacao::TDados::LerContasEncargo(const TLeituraMes &mes
     }
 }
 
-// The month's merges: the sources' allocations and the merged asset's.
+// The month's merges: the allocations the sources held at the end of the day
+// before the merge (those it takes them from) and the one the merged asset holds
+// at the end of its day (VexaAlocacaoMantida), not those a transfer of the month
+// left or created on either side of it.
 void TVexaServicoContabilizacao::TDados::MarcarAglutinacoes(const TLeituraMes &mes)
 {
-    for (TLeitorSQL r(QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO from PATAGLUTINACAO G join PATBEM B "
-                                     "on B.CODIGOBEM = G.CODIGOBEM where B.CODIGOEMPRESA = :E and "
-                                     "G.DATAAGLUTINACAO between :INI and :FIM"),
+    for (TLeitorSQL r(QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO, G.DATAAGLUTINACAO from "
+                                     "PATAGLUTINACAO G join PATBEM B on B.CODIGOBEM = G.CODIGOBEM where "
+                                     "B.CODIGOEMPRESA = :E and G.DATAAGLUTINACAO between :INI and :FIM"),
                       mes.PEmpresa);
          r.Proxima();) {
-        const TFaixa origem = Faixa(r.Inteiro(0));
-        for (int i = origem.Inicio; i < origem.Fim; ++i)
-            Unidades[size_t(i)].Valores[size_t(Var.AglutBaixa)] = Unidades[size_t(i)].Valor;
-        const TFaixa aglutinado = Faixa(r.Inteiro(1));
-        for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
-            Unidades[size_t(i)].Valores[size_t(Var.Aglut)] = Unidades[size_t(i)].Valor;
+        const QDate dia = r.Data(2);
+        const auto marcar = [&](qint64 bem, int variavel, const QDate &mantidaEm) {
+            const TFaixa dele = Faixa(bem);
+            for (int i = dele.Inicio; i < dele.Fim; ++i) {
+                TUnidadeCtb &u = Unidades[size_t(i)];
+                if (VexaAlocacaoMantida::Mantida(u.Inicio, u.Fim, mantidaEm))
+                    u.Valores[size_t(variavel)] = u.Valor;
+            }
+        };
+        marcar(r.Inteiro(0), Var.AglutBaixa, dia.addDays(-1));
+        marcar(r.Inteiro(1), Var.Aglut, dia);
     }
 }
 

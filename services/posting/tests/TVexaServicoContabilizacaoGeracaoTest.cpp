@@ -273,6 +273,36 @@ TEST_F(GeracaoLancamentos, TransferenciaNoMesDoSeuDia)
     }
 }
 
+// A merge posts on the allocations its sources held at the end of the day before
+// it and on the one the merged asset holds at the end of its day, once each,
+// whatever transfers the month had before or after it: a source moved within the
+// branch before the merge (41 to 42), the merged asset moved to branch 2 on the
+// month's last day.
+TEST_F(GeracaoLancamentos, AglutinacaoNaAlocacaoDoSeuDia)
+{
+    Nutildb::ExecutarSQLDireto("update PATBEMCONTACONTABIL set DATAFINAL = :D where CODIGOBEMCONTACONTABIL = 41",
+                               {D(10, 1, 2026)});
+    Nutildb::ExecutarSQLDireto("update PATBEMCONTACONTABIL set DATAFINAL = :D where CODIGOBEMCONTACONTABIL = 61",
+                               {D(31, 1, 2026)});
+    TBemTeste::Gravado(4).Alocacao(42, {{"CODIGOESTAB", 1}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 20},
+                                        {"DATAINICIAL", D(11, 1, 2026)}, {"VALOR", 300.0}, {"CODIGOORIGEM", 41}});
+    TBemTeste::Gravado(6).Alocacao(62, {{"CODIGOESTAB", 2}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 30},
+                                        {"DATAINICIAL", D(1, 2, 2026)}, {"VALOR", 500.0}, {"CODIGOORIGEM", 61}});
+    Inserir("PATTRANSFBEMCONTACONTABIL", {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
+                                          "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO"},
+            {{2, 1, 41, D(10, 1, 2026), 1.0, 300.0, 2011, 20}, {3, 1, 61, D(31, 1, 2026), 1.0, 500.0, 2011, 30}});
+    QStringList linhas;
+    for (int estab : {1, 2})
+        for (const TVexaLancamento &l : Gerar(estab, "LF", true))
+            if (l.LetraOrigem == 'A')
+                linhas << QStringLiteral("F%1 %2 %3 %4")
+                              .arg(estab)
+                              .arg(l.Bens.first().CodigoBem)
+                              .arg(l.ComplHist, Nutil::FormatFloat("0.00", l.Valor));
+    EXPECT_EQ(linhas.join('\n').toStdString(),
+              "F1 4 Aglutinação baixa 300,00\nF1 5 Aglutinação baixa 200,00\nF1 6 Aglutinação 500,00");
+}
+
 TEST_F(GeracaoLancamentos, RegraComVariavelRemovidaInterrompe)
 {
     Inserir("PATTABELACTBLCTO", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 2011}, {"SEQ", 19}, {"TIPOLANCAMENTO", "LF"},
