@@ -617,10 +617,10 @@ TEST_F(ContabilizarBem, TransferenciaNoUltimoDiaDoMes)
     }
     PostarJaneiro();
     const QString transferencias = QStringLiteral(
-        "select CODIGOESTAB, DATALCTOCTB, CONTACTBDEB, CONTACTBCRED, VALORLCTOCTB from LCTOCTB where CHAVEORIGEM like "
-        "'PAT________T%' order by 1, 3, 4");
-    EXPECT_EQ(Linhas(transferencias).toStdString(), "1|2026-01-31|null|203|320000\n1|2026-01-31|103|null|320000\n"
-                                                    "2|2026-01-31|null|103|320000\n2|2026-01-31|203|null|320000");
+        "select CODIGOESTAB, DATALCTOCTB, coalesce(CONTACTBDEB, 0), coalesce(CONTACTBCRED, 0), VALORLCTOCTB from LCTOCTB "
+        "where CHAVEORIGEM like 'PAT________T%' order by 1, 3, 4");
+    EXPECT_EQ(Linhas(transferencias).toStdString(), "1|2026-01-31|0|203|320000\n1|2026-01-31|103|0|320000\n"
+                                                    "2|2026-01-31|0|103|320000\n2|2026-01-31|203|0|320000");
 
     Nmodos::TnGuardaModos guarda;
     Nmodos::DefinirModo(QStringLiteral("jobs"));
