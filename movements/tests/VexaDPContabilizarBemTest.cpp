@@ -12,6 +12,7 @@
 #include "TVexaServicoContabilizacao.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
+#include "TVexaServicosTransferencia.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnDMControleEstab.h"
@@ -593,6 +594,53 @@ TEST_F(ContabilizarBem, LimparEContabilizarDeNovo)
     auto p = Processo();
     EXPECT_TRUE(Executar(*p).endsWith("Confirmação: Contabilizado com sucesso!\n"));
     EXPECT_EQ(Lancamentos(), lancamentos);
+}
+
+// A transfer on the month's last day posts its "Saída" and its "Entrada" in that
+// month, each in its branch; the transfer cannot be cancelled while the month is
+// posted in the branch it went to, and the month's clearing takes its entries.
+TEST_F(ContabilizarBem, TransferenciaNoUltimoDiaDoMes)
+{
+    ITransferenciaInfo info;
+    info.CodigoEmpresa = 1;
+    info.CodigoBem = 27;
+    info.DataTransferencia = D(31, 1, 2026);
+    info.CodigoEstab = 2;
+    info.ContaCtb = 203;
+    info.CodigoCentroCusto = 32;
+    info.CodigoLocalFisico = 16;
+    qint64 operacao = 0;
+    {
+        TnTransacao t;
+        operacao = TVexaServicosTransferencia::EFetuarTranferencia(27, info);
+        t.Commit();
+    }
+    PostarJaneiro();
+    const QString transferencias = QStringLiteral(
+        "select CODIGOESTAB, DATALCTOCTB, coalesce(CONTACTBDEB, 0), coalesce(CONTACTBCRED, 0), VALORLCTOCTB from LCTOCTB "
+        "where CHAVEORIGEM like 'PAT________T%' order by 1, 3, 4");
+    EXPECT_EQ(Linhas(transferencias).toStdString(), "1|2026-01-31|0|203|320000\n1|2026-01-31|103|0|320000\n"
+                                                    "2|2026-01-31|0|103|320000\n2|2026-01-31|203|0|320000");
+
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const auto executar = [](const QString &classe, const TParametros &valores) {
+        TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+        auto *p = qobject_cast<TnDMPowerParam *>(dm.get());
+        for (const auto &[alias, valor] : valores)
+            p->Param(alias)->SetAsString(valor);
+        Nprocesso::ExecutarProcesso(*p);
+        return p->GetMsgTreeLista()->Texto();
+    };
+    const TParametros cancelar = {
+        {"pCodigoEmpresa", "1"}, {"pCodigoBem", "27"}, {"pCodigoControleBaixa", QString::number(operacao)}};
+    EXPECT_EQ(ErroDe([&] { executar(QStringLiteral("TVexaDPCancelarTransferenciaPatBem"), cancelar); }),
+              Erro("Não é possível cancelar a transferência pois existem contabilizações após a data da mesma!"));
+    executar(QStringLiteral("TVexaDPLimparContabilizacaoBem"),
+             {{"pCodigoEmpresa", "1"}, {"pCompetInicial", "01/2026"}, {"pCompetFinal", "01/2026"}});
+    EXPECT_EQ(Linhas(transferencias), "");
+    EXPECT_TRUE(executar(QStringLiteral("TVexaDPCancelarTransferenciaPatBem"), cancelar)
+                    .contains("Confirmação: Cancelado com sucesso!"));
 }
 
 TEST_F(ContabilizarBem, ConsultaDosLancamentos)

@@ -9,6 +9,7 @@
 #include "TnDMRegraBaseCalculo.h"
 #include "TnProgresso.h"
 #include "TnTransacao.h"
+#include "VexaAlocacaoMantida.h"
 #include "VexaComplementoHistorico.h"
 #include "VexaLancamento.h"
 
@@ -116,9 +117,10 @@ struct TUnidadeCtb {
     bool AglutinadoOuSemMarca = false;
     bool ComBem = false;         // its asset was read
 
+    // A unit of the month from `inicio` to `fim` (EmVigor).
     bool EmVigorNoMes(const QDate &inicio, const QDate &fim) const
     {
-        return Inicio.isValid() && Inicio <= fim && (!Fim.isValid() || Fim >= inicio);
+        return VexaAlocacaoMantida::MantidaEntre(Inicio, Fim, inicio.addDays(-1), fim);
     }
     bool AquisicaoNoMes(const QDate &inicio, const QDate &fim) const
     {
@@ -157,8 +159,15 @@ struct TParteLivro {
     double Valor;
 };
 
-// The allocations (A) and the configurations (C) in force in the month.
-constexpr QLatin1String EmVigor(" A.DATAINICIAL <= :FIM and (A.DATAFINAL is null or A.DATAFINAL >= :INI) ");
+// The allocations (A) of the month: those holding the asset at its opening (the
+// end of the day before, ANT) or at the end of one of its days (SEG: the day
+// after its last). So the allocation a transfer on the month's last day creates,
+// starting the next day, is one of them, as the one it leaves is: the transfer is
+// a movement of the month that holds its day.
+const QString EmVigor = QLatin1Char(' ') +
+                        VexaAlocacaoMantida::Sql(QStringLiteral("A"), QStringLiteral(":ANT"), QStringLiteral(":SEG")) +
+                        QLatin1Char(' ');
+// The configurations (C) in force in the month.
 constexpr QLatin1String
     ConfigsEmVigor(" C.CODIGOEMPRESA = :E and C.DATAINICIAL <= :FIM and (C.DATAFINAL is null or C.DATAFINAL >= :INI) ");
 
@@ -307,7 +316,7 @@ struct TVexaServicoContabilizacao::TDados {
     // allocation), and the parts of values waiting for the books' configurations
     // of the assets with an event.
     struct TLeituraMes {
-        QDate Inicio;
+        QDate Inicio, Fim;
         QVariantMap P, PEmpresa;
         QHash<qint64, int> PorAlocacao;
         std::vector<TParteLivro> PartesLivro;
@@ -570,10 +579,13 @@ void TVexaServicoContabilizacao::TDados::LerMes(int codigoEmpresa, int codigoEst
     BensDoMes = 0;
     TLeituraMes mes;
     mes.Inicio = inicio;
+    mes.Fim = fim;
     mes.P = {{QStringLiteral("E"), codigoEmpresa},
              {QStringLiteral("F"), codigoEstab},
              {QStringLiteral("INI"), inicio},
-             {QStringLiteral("FIM"), fim}};
+             {QStringLiteral("FIM"), fim},
+             {QStringLiteral("ANT"), inicio.addDays(-1)},
+             {QStringLiteral("SEG"), fim.addDays(1)}};
     mes.PEmpresa = {
         {QStringLiteral("E"), codigoEmpresa}, {QStringLiteral("INI"), inicio}, {QStringLiteral("FIM"), fim}};
     // The month's units and their table of values are kept by the service, so that
@@ -651,20 +663,22 @@ void TVexaServicoContabilizacao::TDados::IndexarAlocacoes(TLeituraMes &mes) cons
 }
 
 // The month's charges, each on the allocation of its account and cost centre,
-// else on the asset's first one here.
+// else on the asset's first one here: the rows that count on one of its days
+// (VexaAlocacaoMantida::DiaDoEncargo). Those dated the day after it that count in
+// it, the balances that transfers of its last day brought (dated the day their
+// allocation starts), are sought on the units starting that day.
 void TVexaServicoContabilizacao::TDados::SomarEncargos(const TLeituraMes &mes)
 {
     qint64 anterior = std::numeric_limits<qint64>::min();
     TFaixa dele;
-    for (TLeitorSQL r(QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, TIPODEPRECIACAO, "
-                                     "TIPOCONFIGURACAO, VALOR from PATENCCONTACONTABIL where CODIGOEMPRESA = :E "
-                                     "and CODIGOESTAB = :F and DATAINICIAL between :INI and :FIM"),
-                      mes.P);
-         r.Proxima();) {
+    const auto somar = [&](const TLeitorSQL &r) {
         const int tipo = int(r.Inteiro(3));
         const int livro = r.Inteiro(4) == 1 ? 0 : r.Inteiro(5) == 2 ? 2 : 1;
         if (tipo < 1 || tipo > 7 || Var.Enc[tipo][livro] < 0)
-            continue;
+            return;
+        const QDate dia = VexaAlocacaoMantida::DiaDoEncargo(tipo, r.Data(7));
+        if (dia < mes.Inicio || dia > mes.Fim)
+            return;
         // The charges come in code order (the asset's charges together): the same
         // asset's units, else the next asset's.
         const qint64 bem = r.Inteiro(0);
@@ -673,7 +687,7 @@ void TVexaServicoContabilizacao::TDados::SomarEncargos(const TLeituraMes &mes)
             anterior = bem;
         }
         if (dele.Inicio == dele.Fim)
-            continue;
+            return;
         int alvo = dele.Inicio;
         const qint64 tabela = r.Inteiro(1), centro = r.Inteiro(2);
         for (int i = dele.Inicio; i < dele.Fim; ++i)
@@ -682,7 +696,26 @@ void TVexaServicoContabilizacao::TDados::SomarEncargos(const TLeituraMes &mes)
                 break;
             }
         Unidades[size_t(alvo)].Valores[size_t(Var.Enc[tipo][livro])] += r.Real(6);
-    }
+    };
+    const QString colunas = QStringLiteral("select CODIGOBEM, CONTACTB, CODIGOCENTROCUSTO, TIPOENCARGO, "
+                                           "TIPODEPRECIACAO, TIPOCONFIGURACAO, VALOR, DATAINICIAL from "
+                                           "PATENCCONTACONTABIL where ");
+    for (TLeitorSQL r(colunas + QStringLiteral("CODIGOEMPRESA = :E and CODIGOESTAB = :F and DATAINICIAL between "
+                                               ":INI and :FIM"),
+                      mes.P);
+         r.Proxima();)
+        somar(r);
+    const QDate seguinte = mes.Fim.addDays(1);
+    std::vector<qint64> comecam;
+    for (const TUnidadeCtb &u : Unidades)
+        if (u.Inicio == seguinte && (comecam.empty() || comecam.back() != u.Bem))
+            comecam.push_back(u.Bem);
+    if (comecam.empty())
+        return;
+    anterior = std::numeric_limits<qint64>::min();
+    dele = {};
+    LerPorCodigos(colunas + QStringLiteral("%1 and CODIGOEMPRESA = :E and CODIGOESTAB = :F and DATAINICIAL = :SEG"),
+                  QStringLiteral("CODIGOBEM"), mes.P, comecam, somar);
 }
 
 // The month's write-offs (sale 3, loss 2, return 7) and the first one's summary.
@@ -715,9 +748,10 @@ void TVexaServicoContabilizacao::TDados::SomarBaixas(TLeituraMes &mes)
     }
 }
 
-// The allocations leaving the branch or the account in the month (the sum of
-// their transfers) and those entering it (their value): rows of the allocation,
-// whether it changes branch or account and, leaving, the value.
+// The allocations leaving the branch or the account by transfers of the month
+// (the sum of their transfers) and those entering it (their value): those the
+// month's transfers created, starting by the day after its last; rows of the
+// allocation, whether it changes branch or account and, leaving, the value.
 void TVexaServicoContabilizacao::TDados::SomarTransferencias(TLeituraMes &mes)
 {
     IndexarAlocacoes(mes);
@@ -734,7 +768,7 @@ void TVexaServicoContabilizacao::TDados::SomarTransferencias(TLeituraMes &mes)
          true, Var.SaiTransf, Var.SaiTransfSoc, Var.SaiTransfJus},
         {"select N.CODIGOBEMCONTACONTABIL, case when O.CODIGOESTAB <> N.CODIGOESTAB or O.CONTACTB <> N.CONTACTB then "
          "1 else 0 end from PATBEMCONTACONTABIL N join PATBEMCONTACONTABIL O on O.CODIGOBEMCONTACONTABIL = "
-         "N.CODIGOORIGEM where N.CODIGOEMPRESA = :E and N.CODIGOESTAB = :F and N.DATAINICIAL between :INI and :FIM "
+         "N.CODIGOORIGEM where N.CODIGOEMPRESA = :E and N.CODIGOESTAB = :F and N.DATAINICIAL between :INI and :SEG "
          "and exists (select 1 from PATTRANSFBEMCONTACONTABIL T where T.CODIGOBEMCONTACONTABIL = "
          "O.CODIGOBEMCONTACONTABIL and T.DATATRANSF between :INI and :FIM)",
          false, Var.EntTransf, Var.EntTransfSoc, Var.EntTransfJus},
@@ -804,20 +838,28 @@ void TVexaServicoContabilizacao::TDados::LerContasEncargo(const TLeituraMes &mes
     }
 }
 
-// The month's merges: the sources' allocations and the merged asset's.
+// The month's merges: the allocations the sources held at the end of the day
+// before the merge (those it takes them from) and the one the merged asset holds
+// at the end of its day (VexaAlocacaoMantida), not those a transfer of the month
+// left or created on either side of it.
 void TVexaServicoContabilizacao::TDados::MarcarAglutinacoes(const TLeituraMes &mes)
 {
-    for (TLeitorSQL r(QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO from PATAGLUTINACAO G join PATBEM B "
-                                     "on B.CODIGOBEM = G.CODIGOBEM where B.CODIGOEMPRESA = :E and "
-                                     "G.DATAAGLUTINACAO between :INI and :FIM"),
+    for (TLeitorSQL r(QStringLiteral("select G.CODIGOBEM, G.CODIGOBEMAGLUTINADO, G.DATAAGLUTINACAO from "
+                                     "PATAGLUTINACAO G join PATBEM B on B.CODIGOBEM = G.CODIGOBEM where "
+                                     "B.CODIGOEMPRESA = :E and G.DATAAGLUTINACAO between :INI and :FIM"),
                       mes.PEmpresa);
          r.Proxima();) {
-        const TFaixa origem = Faixa(r.Inteiro(0));
-        for (int i = origem.Inicio; i < origem.Fim; ++i)
-            Unidades[size_t(i)].Valores[size_t(Var.AglutBaixa)] = Unidades[size_t(i)].Valor;
-        const TFaixa aglutinado = Faixa(r.Inteiro(1));
-        for (int i = aglutinado.Inicio; i < aglutinado.Fim; ++i)
-            Unidades[size_t(i)].Valores[size_t(Var.Aglut)] = Unidades[size_t(i)].Valor;
+        const QDate dia = r.Data(2);
+        const auto marcar = [&](qint64 bem, int variavel, const QDate &mantidaEm) {
+            const TFaixa dele = Faixa(bem);
+            for (int i = dele.Inicio; i < dele.Fim; ++i) {
+                TUnidadeCtb &u = Unidades[size_t(i)];
+                if (VexaAlocacaoMantida::Mantida(u.Inicio, u.Fim, mantidaEm))
+                    u.Valores[size_t(variavel)] = u.Valor;
+            }
+        };
+        marcar(r.Inteiro(0), Var.AglutBaixa, dia.addDays(-1));
+        marcar(r.Inteiro(1), Var.Aglut, dia);
     }
 }
 

@@ -210,6 +210,99 @@ TEST_F(GeracaoLancamentos, BemDeCodigoDistante)
     ConferirTexto("esperado/geracao/bem-distante.txt", depois.mid(antes.size()));
 }
 
+// A transfer is a movement of the month that holds its day, whichever day of
+// the month it is: its "Saída" and the charges it takes from the allocation left
+// (type 4, dated that day), its "Entrada" and the charges it brings to the
+// allocation created the next day (type 5, dated then) all post in that month,
+// and in no other.
+TEST_F(GeracaoLancamentos, TransferenciaNoMesDoSeuDia)
+{
+    Inserir("PATTABELACTBLCTO", {"CODIGOEMPRESA", "CONTACTB", "SEQ", "TIPOLANCAMENTO", "NATUREZA", "CONTACTBLCTO",
+                                 "CODIGOHISTCTB", "COMPLHISTCTB", "REGRAVALORLCTOCTB"},
+            {{1, 2011, 19, "LF", 1, 301, 7, "Encargos levados", "VlrSaiTransfEnc"},
+             {1, 2011, 20, "LF", -1, 103, 7, "Encargos levados", "VlrSaiTransfEnc"},
+             {1, 2011, 21, "LF", 1, 103, 7, "Encargos trazidos", "VlrEntTransfEnc"},
+             {1, 2011, 22, "LF", -1, 301, 7, "Encargos trazidos", "VlrEntTransfEnc"}});
+    // The transfer's credits, by month and branch.
+    const auto creditos = [] {
+        QStringList linhas;
+        auto servico = TVexaFactoryContabilizacao::NovoServicoContabilizacao();
+        for (const QDate &mes : {D(1, 12, 2025), D(1, 1, 2026), D(1, 2, 2026)})
+            for (int estab : {1, 2}) {
+                TGrupoLancamento g;
+                servico->GerarLancamentosMes(g, 1, estab, mes, "LN;LF;LS", true);
+                for (const TVexaLancamento &l : g)
+                    if (l.LetraOrigem == 'T' && l.ContaCtbCred != 0)
+                        linhas << QStringLiteral("%1 F%2 %3 %4")
+                                      .arg(l.DataLcto.toString("dd/MM/yyyy"))
+                                      .arg(estab)
+                                      .arg(l.ComplHist, Nutil::FormatFloat("0.00", l.Valor));
+            }
+        return linhas.join(QLatin1Char('\n'));
+    };
+    const auto noMes = [](const QString &fim) {
+        return QStringList{fim + " F1 Saída 500,00", fim + " F1 Encargos levados 5,00", fim + " F2 Entrada 500,00",
+                           fim + " F2 Encargos trazidos 5,00"}
+            .join(QLatin1Char('\n'));
+    };
+    const struct {
+        QDate Dia;
+        QString Esperado;
+    } casos[] = {
+        {D(15, 1, 2026), noMes("31/01/2026")},
+        {D(1, 1, 2026), noMes("31/01/2026")},
+        {D(31, 1, 2026), noMes("31/01/2026")},
+        {D(31, 12, 2025), noMes("31/12/2025")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Dia.toString("dd/MM/yyyy").toStdString());
+        Nutildb::ExecutarSQLDireto("update PATBEMCONTACONTABIL set DATAFINAL = :D where CODIGOBEMCONTACONTABIL = 31",
+                                   {caso.Dia});
+        Nutildb::ExecutarSQLDireto("update PATBEMCONTACONTABIL set DATAINICIAL = :D where CODIGOBEMCONTACONTABIL = 32",
+                                   {caso.Dia.addDays(1)});
+        Nutildb::ExecutarSQLDireto("update PATTRANSFBEMCONTACONTABIL set DATATRANSF = :D", {caso.Dia});
+        Nutildb::ExecutarSQLDireto("update PATENCCONTACONTABIL set DATAINICIAL = :D, DATAFINAL = :D where CODIGOBEM = 3 "
+                                   "and TIPOENCARGO = 4",
+                                   {caso.Dia});
+        Nutildb::ExecutarSQLDireto("delete from PATENCCONTACONTABIL where TIPOENCARGO = 5");
+        TBemTeste::Gravado(3).Encargo(100, {{"CODIGOESTAB", 2}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 30},
+                                            {"DATAINICIAL", caso.Dia.addDays(1)}, {"DATAFINAL", caso.Dia.addDays(1)},
+                                            {"TIPOENCARGO", 5}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1},
+                                            {"VALOR", 5.0}});
+        EXPECT_EQ(creditos().toStdString(), caso.Esperado.toStdString());
+    }
+}
+
+// A merge posts on the allocations its sources held at the end of the day before
+// it and on the one the merged asset holds at the end of its day, once each,
+// whatever transfers the month had before or after it: a source moved within the
+// branch before the merge (41 to 42), the merged asset moved to branch 2 on the
+// month's last day.
+TEST_F(GeracaoLancamentos, AglutinacaoNaAlocacaoDoSeuDia)
+{
+    Nutildb::ExecutarSQLDireto("update PATBEMCONTACONTABIL set DATAFINAL = :D where CODIGOBEMCONTACONTABIL = 41",
+                               {D(10, 1, 2026)});
+    Nutildb::ExecutarSQLDireto("update PATBEMCONTACONTABIL set DATAFINAL = :D where CODIGOBEMCONTACONTABIL = 61",
+                               {D(31, 1, 2026)});
+    TBemTeste::Gravado(4).Alocacao(42, {{"CODIGOESTAB", 1}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 20},
+                                        {"DATAINICIAL", D(11, 1, 2026)}, {"VALOR", 300.0}, {"CODIGOORIGEM", 41}});
+    TBemTeste::Gravado(6).Alocacao(62, {{"CODIGOESTAB", 2}, {"CONTACTB", 2011}, {"CODIGOCENTROCUSTO", 30},
+                                        {"DATAINICIAL", D(1, 2, 2026)}, {"VALOR", 500.0}, {"CODIGOORIGEM", 61}});
+    Inserir("PATTRANSFBEMCONTACONTABIL", {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
+                                          "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO"},
+            {{2, 1, 41, D(10, 1, 2026), 1.0, 300.0, 2011, 20}, {3, 1, 61, D(31, 1, 2026), 1.0, 500.0, 2011, 30}});
+    QStringList linhas;
+    for (int estab : {1, 2})
+        for (const TVexaLancamento &l : Gerar(estab, "LF", true))
+            if (l.LetraOrigem == 'A')
+                linhas << QStringLiteral("F%1 %2 %3 %4")
+                              .arg(estab)
+                              .arg(l.Bens.first().CodigoBem)
+                              .arg(l.ComplHist, Nutil::FormatFloat("0.00", l.Valor));
+    EXPECT_EQ(linhas.join('\n').toStdString(),
+              "F1 4 Aglutinação baixa 300,00\nF1 5 Aglutinação baixa 200,00\nF1 6 Aglutinação 500,00");
+}
+
 TEST_F(GeracaoLancamentos, RegraComVariavelRemovidaInterrompe)
 {
     Inserir("PATTABELACTBLCTO", {{"CODIGOEMPRESA", 1}, {"CONTACTB", 2011}, {"SEQ", 19}, {"TIPOLANCAMENTO", "LF"},
