@@ -1,8 +1,9 @@
 // The active-assets query and its CSV export on one small company: four assets
 // active in January 2026 (a fiscal and corporate one with two purchase
 // documents, one fully depreciated, one with only a negative fair value, one in
-// an unknown situation), one sold before, and another company without cost
-// centres.
+// an unknown situation; the last three, posted the normal way without a
+// corporate configuration, hold their fiscal figures in the corporate book),
+// one sold before, and another company without cost centres.
 
 #include "Nprocesso.h"
 #include "Nutilarquivo.h"
@@ -249,7 +250,7 @@ TEST_F(BensAtivos, ExportacaoAntesEDepoisDeUmaExecucao)
     ASSERT_TRUE(Nprocesso::ExecutarProcesso(q));
     ASSERT_EQ(q.cdsDados->RecordCount(), 4);
     // After a run it keeps the rows just exported: those of the new parameters.
-    Preencher(q, {{"pFormaDepreciacao", "2"}});
+    Preencher(q, {{"pFormaDepreciacao", "3"}});
     q.nActExportarDadosCSVExecute();
     EXPECT_EQ(q.cdsDados->RecordCount(), 1);
     EXPECT_EQ(Arquivos().size(), 2);

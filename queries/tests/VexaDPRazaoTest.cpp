@@ -1002,14 +1002,22 @@ TEST_F(RazaoConciliacao, ListaIgualAoRazao)
 }
 
 // The active-assets query (of the grid package, loaded as the programs load it)
-// of company 1 for the month, in the fiscal book: its rows summed per branch
-// and account (value and accumulated charges); empty with the run's messages
-// in `erro` when it failed.
-TPorEntrada FechamentoDosBensAtivos(const QDate &mes, QString &erro)
+// of company 1 for the month, in the book of the ledger's `livro` ("0" fiscal,
+// "1" corporate, "2" fair value): its rows summed per branch and account (the
+// book's value and accumulated charges); empty with the run's messages in
+// `erro` when it failed.
+TPorEntrada FechamentoDosBensAtivos(const char *livro, const QDate &mes, QString &erro)
 {
+    struct TColunas {
+        const char *Forma, *Valor, *Encargo;
+    };
+    static const std::map<std::string, TColunas> colunas = {{"0", {"1", "Valor", "EncargoFiscal"}},
+                                                            {"1", {"2", "ValorSocietario", "EncargoSocietario"}},
+                                                            {"2", {"3", "ValorJusto", "EncargoJusto"}}};
+    const TColunas &c = colunas.at(livro);
     const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
         QStringLiteral("TVexaDPConsultaBensAtivos"),
-        {{"pCodigoEmpresa", "1"}, {"pPeriodo", mes.toString(QStringLiteral("MM/yyyy"))}, {"pFormaDepreciacao", "1"}});
+        {{"pCodigoEmpresa", "1"}, {"pPeriodo", mes.toString(QStringLiteral("MM/yyyy"))}, {"pFormaDepreciacao", c.Forma}});
     auto *dm = qobject_cast<TnDMPowerParam *>(r.Dm.get());
     auto *dados = dm ? qobject_cast<TnClientDataSet *>(dm->Objetos(QStringLiteral("cdsDados"))) : nullptr;
     TPorEntrada p;
@@ -1020,8 +1028,8 @@ TPorEntrada FechamentoDosBensAtivos(const QDate &mes, QString &erro)
     for (dados->First(); !dados->Eof(); dados->Next()) {
         auto &v = p[{dados->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt(),
                      qint64(dados->FieldByName(QStringLiteral("ContaCtb"))->AsFloat())}];
-        v.first += dados->FieldByName(QStringLiteral("Valor"))->AsFloat();
-        v.second += dados->FieldByName(QStringLiteral("EncargoFiscal"))->AsFloat();
+        v.first += dados->FieldByName(QLatin1String(c.Valor))->AsFloat();
+        v.second += dados->FieldByName(QLatin1String(c.Encargo))->AsFloat();
     }
     return p;
 }
@@ -1034,33 +1042,41 @@ bool ConsultaBensAtivosCarregada()
     return Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPConsultaBensAtivos"));
 }
 
-// In the fiscal book: the active-assets query of the month that ends the period
+// In every book: the active-assets query of the month that ends each period
 // holds, per branch and account, what the account ledger closes the period
-// with (values and charges).
-void ConferirBensAtivos(const char *inicio, const char *fim)
+// with (values and charges); and each book lists rows in some period.
+void ConferirBensAtivos(const QList<std::pair<const char *, const char *>> &periodos)
 {
-    SCOPED_TRACE(fim);
-    QString erro;
-    const TPorEntrada daConsulta =
-        FechamentoDosBensAtivos(QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")), erro);
-    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
-    Nprocesso::TExecucaoPorNome r;
-    TnClientDataSet *razao = RodarRazao(RazaoConta, "0", inicio, fim, r);
-    ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
-    EXPECT_FALSE(daConsulta.empty());
-    EXPECT_EQ(TextoPorEntrada(daConsulta).toStdString(), TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
+    for (const char *livro : {"0", "1", "2"}) {
+        bool listou = false;
+        for (const auto &[inicio, fim] : periodos) {
+            SCOPED_TRACE(std::string(livro) + " " + fim);
+            QString erro;
+            const TPorEntrada daConsulta = FechamentoDosBensAtivos(
+                livro, QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")), erro);
+            ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+            Nprocesso::TExecucaoPorNome r;
+            TnClientDataSet *razao = RodarRazao(RazaoConta, livro, inicio, fim, r);
+            ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+            listou = listou || !daConsulta.empty();
+            EXPECT_EQ(TextoPorEntrada(daConsulta).toStdString(),
+                      TextoPorEntrada(FechamentoDoRazao(razao)).toStdString());
+        }
+        EXPECT_TRUE(listou) << livro;
+    }
 }
 
 // At the end of February, of March and of April (ConferirBensAtivos). Asset 3
 // moved on the last day of March: at the end of that day the query and the
-// ledger place it, with its charges, where it went.
+// ledger place it, with its charges, where it went. In the corporate and
+// fair-value books an allocation holds its part of the book's value (assets 1
+// and 11 moved in part), and asset 9, posted the normal way with a fiscal
+// configuration only, holds its fiscal figures there.
 TEST_F(RazaoConciliacao, BensAtivosIgualAoRazao)
 {
     if (!ConsultaBensAtivosCarregada())
         GTEST_SKIP() << "the grid package is built with the desktop";
-    for (const auto &[inicio, fim] : {std::pair{"01/02/2025", "28/02/2025"}, std::pair{"01/03/2025", "31/03/2025"},
-                                      std::pair{"01/04/2025", "30/04/2025"}})
-        ConferirBensAtivos(inicio, fim);
+    ConferirBensAtivos({{"01/02/2025", "28/02/2025"}, {"01/03/2025", "31/03/2025"}, {"01/04/2025", "30/04/2025"}});
 }
 
 // The periods the write-offs query and the movement report are held against the
@@ -1403,7 +1419,9 @@ TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
 }
 
 // The composed movements at the end of December and of the months of 2026
-// (ConferirBensAtivos): asset 5 moved on 31/01.
+// (ConferirBensAtivos): asset 5 moved on 31/01; the land (asset 20, fiscal
+// only, posted the normal way) in the corporate book; the revalued
+// distribution centre in the fair-value book until its sale.
 TEST_F(RazaoDemoMovimentado, BensAtivosIgualAoRazao)
 {
     if (!ConsultaBensAtivosCarregada())
@@ -1411,9 +1429,8 @@ TEST_F(RazaoDemoMovimentado, BensAtivosIgualAoRazao)
     ComporMovimentos();
     if (HasFatalFailure())
         return;
-    for (const auto &[inicio, fim] : {std::pair{"01/12/2025", "31/12/2025"}, std::pair{"01/01/2026", "31/01/2026"},
-                                      std::pair{"01/02/2026", "28/02/2026"}, std::pair{"01/03/2026", "31/03/2026"}})
-        ConferirBensAtivos(inicio, fim);
+    ConferirBensAtivos({{"01/12/2025", "31/12/2025"}, {"01/01/2026", "31/01/2026"}, {"01/02/2026", "28/02/2026"},
+                        {"01/03/2026", "31/03/2026"}});
 }
 
 // The composed movements, in every book and period: the write-offs query meets

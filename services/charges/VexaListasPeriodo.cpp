@@ -9,11 +9,11 @@
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
 #include "VexaAlocacaoMantida.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <QHash>
 #include <QSet>
 
-#include <algorithm>
 #include <array>
 
 namespace
@@ -30,13 +30,6 @@ bool EmpresaDoTexto(const QString &texto, int &empresa)
 QString Filtro(const char *coluna, const QString &texto)
 {
     return Nutilinclusao::FilterInterval(QLatin1String(coluna), texto.trimmed());
-}
-
-// The book of a charge or configuration row: 0 fiscal, 1 corporate, 2 fair value.
-QString LivroSql(const char *alias)
-{
-    return QStringLiteral("case when %1.TIPODEPRECIACAO = 1 then 0 when %1.TIPOCONFIGURACAO = 1 then 1 else 2 end")
-        .arg(QLatin1String(alias));
 }
 
 // The allocation an asset's charges belong to: branch, account, cost centre and location.
@@ -56,20 +49,6 @@ size_t qHash(const TChaveAlocacao &c, size_t semente = 0)
 {
     return qHashMulti(semente, c.Bem, c.Conta, c.Centro, c.Local, c.Estab);
 }
-
-// What the allocation query gives beside the row: the weights that split the
-// asset's corporate and fair values over its allocations in force.
-struct TPesoAlocacao {
-    double Peso = 0;
-    double PesoTotal = 0;
-    // Share of the allocation left after its write-offs.
-    double Restante = 1;
-};
-
-struct TValoresLivro {
-    double Valor = 0;
-    bool Existe = false;
-};
 
 } // namespace
 
@@ -96,30 +75,51 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     if (numeroBem != 0)
         valores.insert(QStringLiteral("N"), numeroBem);
 
+    // The asset number chosen, as a condition on a table's assets (empty: every asset).
+    const auto bensDoNumero = [&numero](char alias) -> QString {
+        return numero.isEmpty() ? QString()
+                                : QStringLiteral("%1.CODIGOBEM in (select B.CODIGOBEM from PATBEM B where "
+                                                 "B.CODIGOEMPRESA = :E%2)")
+                                      .arg(QLatin1Char(alias))
+                                      .arg(numero);
+    };
+    const auto eBensDoNumero = [&](char alias) -> QString {
+        return numero.isEmpty() ? QString() : QStringLiteral(" and ") + bensDoNumero(alias);
+    };
+
     std::vector<TBemAtivoPeriodo> bens;
-    std::vector<TPesoAlocacao> pesos;
-    QHash<qint64, std::vector<size_t>> porBem;
     QHash<TChaveAlocacao, size_t> porChave;
     {
+        // The allocation's part of the corporate (RS) and fair-value (RJ) books'
+        // values in force at the date, less what its write-offs took of it, as
+        // the ledgers value it (VexaValorLivroAlocacao).
+        const auto livro = [&](const char *r, int tipoConfiguracao) -> QString {
+            return QStringLiteral(" left join %1 %2 on %2.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL and ")
+                       .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), tipoConfiguracao,
+                                                               bensDoNumero('A')),
+                            QLatin1String(r)) +
+                   VexaValorLivroAlocacao::EmVigor(QLatin1String(r), QStringLiteral(":D"));
+        };
+        const auto valor = [](const char *r) -> QString {
+            return QStringLiteral("coalesce(%1.VALOR, 0) - %2")
+                .arg(QLatin1String(r), VexaValorLivroAlocacao::ValorDe(QLatin1String(r), QStringLiteral("A"),
+                                                                       QStringLiteral("coalesce(W.V, 0)"),
+                                                                       QStringLiteral("coalesce(W.Q, 0)")));
+        };
         const QString sql =
             QStringLiteral("select A.CODIGOBEMCONTACONTABIL, B.CODIGOBEM, A.CODIGOESTAB, B.DESCRISAO, B.NUMEROBEM, "
-                           "B.ADICAO, B.DATAAQUISICAO, A.QUANTIDADE, A.VALOR, coalesce(A.VALORSOCIETARIO, 0), "
+                           "B.ADICAO, B.DATAAQUISICAO, A.QUANTIDADE, A.VALOR, %1, "
                            "A.CONTACTB, coalesce(A.CODIGOCENTROCUSTO, 0), coalesce(A.CODIGOLOCALFISICO, 0), "
-                           "B.NUMEROCHAPEIRA, coalesce(B.SITUACAO, 0), coalesce(W.Q, 0), coalesce(W.V, 0), "
-                           "T.SOCIETARIO, T.VALOR "
+                           "B.NUMEROCHAPEIRA, coalesce(B.SITUACAO, 0), coalesce(W.Q, 0), coalesce(W.V, 0), %2 "
                            "from PATBEMCONTACONTABIL A join PATBEM B on B.CODIGOBEM = A.CODIGOBEM "
-                           "join (select X.CODIGOBEM, sum(coalesce(X.VALORSOCIETARIO, 0)) SOCIETARIO, "
-                           "sum(X.VALOR) VALOR from PATBEMCONTACONTABIL X where X.CODIGOEMPRESA = :E and ") +
-            vigente('X') +
-            QStringLiteral(" group by X.CODIGOBEM) T on T.CODIGOBEM = A.CODIGOBEM "
                            "left join (select Y.CODIGOBEMCONTACONTABIL, sum(Y.QUANTIDADE) Q, sum(Y.VALOR) V "
                            "from PATBAIXABEMCONTACONTABIL Y join PATBEMCONTACONTABIL YA on "
                            "YA.CODIGOBEMCONTACONTABIL = Y.CODIGOBEMCONTACONTABIL where YA.CODIGOEMPRESA = :E and "
                            "Y.DATABAIXA <= :D group by Y.CODIGOBEMCONTACONTABIL) W on "
-                           "W.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL "
-                           "where A.CODIGOEMPRESA = :E and ") +
-            vigente('A') + ativo + numero + filtros +
-            QStringLiteral(" order by B.NUMEROBEM, B.ADICAO, A.CODIGOBEMCONTACONTABIL");
+                           "W.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL")
+                .arg(valor("RS"), valor("RJ")) +
+            livro("RS", 1) + livro("RJ", 2) + QStringLiteral(" where A.CODIGOEMPRESA = :E and ") + vigente('A') +
+            ativo + numero + filtros + QStringLiteral(" order by B.NUMEROBEM, B.ADICAO, A.CODIGOBEMCONTACONTABIL");
         for (TLeitorSQL l(sql, valores); l.Proxima();) {
             TBemAtivoPeriodo b;
             b.CodigoBemContaContabil = l.Inteiro(0);
@@ -129,89 +129,58 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             b.NumeroBem = l.Inteiro(4);
             b.Adicao = int(l.Inteiro(5));
             b.DataAquisicao = l.Data(6);
-            const double valorAlocado = l.Real(8);
             b.Quantidade = l.Real(7) - l.Real(15);
-            b.Valor = Nutil::RoundValor(valorAlocado - l.Real(16), 2);
+            b.Valor = Nutil::RoundValor(l.Real(8) - l.Real(16), 2);
             b.ContaCtb = l.Inteiro(10);
             b.CodigoCentroCusto = l.Inteiro(11);
             b.CodigoLocalFisico = l.Inteiro(12);
             b.NumeroChapeira = l.Texto(13);
             b.Situacao = int(l.Inteiro(14));
-            // The engine's weights: the allocations' corporate values, their values when those are all 0.
-            TPesoAlocacao p;
-            const bool porSocietario = l.Real(17) > 0;
-            p.Peso = porSocietario ? l.Real(9) : valorAlocado;
-            p.PesoTotal = porSocietario ? l.Real(17) : l.Real(18);
-            p.Restante = valorAlocado > 0 ? 1 - l.Real(16) / valorAlocado : 1;
+            b.ValorSocietario = Nutil::RoundValor(l.Real(9), 2);
+            b.ValorJusto = Nutil::RoundValor(l.Real(17), 2);
             const size_t i = bens.size();
-            porBem[b.CodigoBem].push_back(i);
             // Two allocations alike take the charges once, on the first.
             const TChaveAlocacao chave{b.CodigoBem, b.ContaCtb, b.CodigoCentroCusto, b.CodigoLocalFisico, b.CodigoEstab};
             if (!porChave.contains(chave))
                 porChave.insert(chave, i);
             bens.push_back(std::move(b));
-            pesos.push_back(p);
         }
     }
     if (bens.empty())
         return bens;
-    // The asset number chosen, on the other tables.
-    const auto bensDoNumero = [&numero](char alias) {
-        return numero.isEmpty() ? QString()
-                                : QStringLiteral(" and %1.CODIGOBEM in (select B.CODIGOBEM from PATBEM B where "
-                                                 "B.CODIGOEMPRESA = :E%2)")
-                                      .arg(QLatin1Char(alias))
-                                      .arg(numero);
-    };
-
-    // The configurations started by the date; per book the highest code is in force.
+    // The fiscal rate of the configuration started by the date with the highest code.
     {
-        QHash<qint64, std::array<TValoresLivro, 3>> livros;
         QHash<qint64, double> taxas;
-        const QString sql = QStringLiteral("select C.CODIGOBEM, ") + LivroSql("C") +
-                            QStringLiteral(", C.VALORSOCIETARIO, C.PERCENTUALENCARGO from PATCFGBEM C where "
-                                           "C.CODIGOEMPRESA = :E and C.DATAINICIAL <= :D") +
-                            bensDoNumero('C') +
-                            QStringLiteral(" order by C.CODIGOBEM, C.CODIGOCFGBEM");
-        for (TLeitorSQL l(sql, valores); l.Proxima();) {
-            const qint64 bem = l.Inteiro(0);
-            if (!porBem.contains(bem))
-                continue;
-            const int livro = int(l.Inteiro(1));
-            if (livro == 0)
-                taxas[bem] = l.Real(3);
-            else
-                livros[bem][size_t(livro)] = {l.Real(2), true};
-        }
-        for (auto it = porBem.cbegin(); it != porBem.cend(); ++it) {
-            const auto livro = livros.constFind(it.key());
-            const double taxa = taxas.value(it.key());
-            for (const size_t i : it.value()) {
-                TBemAtivoPeriodo &b = bens[i];
-                b.PercentualEncargo = taxa;
-                if (livro == livros.cend())
-                    continue;
-                const TPesoAlocacao &p = pesos[i];
-                const double parte = (p.PesoTotal != 0 ? p.Peso / p.PesoTotal : 1.0) * p.Restante;
-                b.ValorSocietario = Nutil::RoundValor((*livro)[1].Valor * parte, 2);
-                b.ValorJusto = Nutil::RoundValor((*livro)[2].Valor * parte, 2);
-            }
-        }
+        for (TLeitorSQL l(QStringLiteral("select C.CODIGOBEM, C.PERCENTUALENCARGO from PATCFGBEM C where "
+                                         "C.CODIGOEMPRESA = :E and C.TIPODEPRECIACAO = 1 and C.DATAINICIAL <= :D") +
+                              eBensDoNumero('C') + QStringLiteral(" order by C.CODIGOBEM, C.CODIGOCFGBEM"),
+                          valores);
+             l.Proxima();)
+            taxas[l.Inteiro(0)] = l.Real(1);
+        for (TBemAtivoPeriodo &b : bens)
+            b.PercentualEncargo = taxas.value(b.CodigoBem);
     }
 
     // The charges up to the date, summed per allocation and book as they stream:
-    // accumulated (signed) and of the month. The balance a transfer of the date
+    // accumulated (signed) and of the month; each book takes the rows the ledgers
+    // take (VexaValorLivroAlocacao::CondicaoEncargos). The balance a transfer of the date
     // brings to the allocation it created, dated the next day, counts on the
     // date (VexaAlocacaoMantida::DiaDoEncargo).
     {
+        const auto doLivro = [](bool fiscal, int tipoConfiguracao) -> QString {
+            return QStringLiteral("case when 1 = 1") +
+                   VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), fiscal, QStringLiteral(":E"),
+                                                            tipoConfiguracao) +
+                   QStringLiteral("then 1 else 0 end, ");
+        };
         const QString sql =
             QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, E.CODIGOCENTROCUSTO, E.CODIGOLOCALFISICO, ") +
-            LivroSql("E") +
-            QStringLiteral(", case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR else -E.VALOR end, "
+            doLivro(true, 1) + doLivro(false, 1) + doLivro(false, 2) +
+            QStringLiteral("case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR else -E.VALOR end, "
                            "case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end, "
                            "E.TIPOENCARGO, E.DATAFINAL "
                            "from PATENCCONTACONTABIL E where E.CODIGOEMPRESA = :E and E.DATAFINAL <= :S") +
-            bensDoNumero('E');
+            eBensDoNumero('E');
         QVariantMap comInicio = valores;
         comInicio.insert(QStringLiteral("I"), Nutil::StartOfTheMonth(data));
         std::vector<std::array<double, 6>> somas(bens.size(), std::array<double, 6>{});
@@ -219,7 +188,7 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
         TChaveAlocacao ultima{-1, 0, 0, 0, 0};
         qsizetype indice = -1;
         for (TLeitorSQL l(sql, comInicio); l.Proxima();) {
-            if (VexaAlocacaoMantida::DiaDoEncargo(int(l.Inteiro(8)), l.Data(9)) > data)
+            if (VexaAlocacaoMantida::DiaDoEncargo(int(l.Inteiro(10)), l.Data(11)) > data)
                 continue;
             const TChaveAlocacao chave{l.Inteiro(0), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), int(l.Inteiro(1))};
             if (!(chave == ultima)) {
@@ -229,9 +198,11 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             }
             if (indice < 0)
                 continue;
-            const size_t livro = size_t(std::clamp<qint64>(l.Inteiro(5), 0, 2));
-            somas[size_t(indice)][livro] += l.Real(6);
-            somas[size_t(indice)][3 + livro] += l.Real(7);
+            for (size_t livro = 0; livro < 3; ++livro)
+                if (l.Inteiro(5 + int(livro)) != 0) {
+                    somas[size_t(indice)][livro] += l.Real(8);
+                    somas[size_t(indice)][3 + livro] += l.Real(9);
+                }
         }
         for (size_t i = 0; i < bens.size(); ++i) {
             const std::array<double, 6> &s = somas[i];

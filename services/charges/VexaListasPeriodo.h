@@ -10,9 +10,11 @@
 
 // One allocation that holds an asset active at the end of the date. Values are the
 // allocation's: its quantity and fiscal value less the write-offs up to the
-// date, its share of the corporate and fair-value books' values (the
-// configurations in force), the month's charges and the charges accumulated up
-// to the date per book (signed: write-offs and transfers out subtract).
+// date, its part of the corporate and fair-value books' values as the ledgers
+// value it (VexaValorLivroAlocacao, the configurations in force) less what the
+// write-offs took of it, the month's charges and the charges accumulated up
+// to the date per book, the books' charges as the ledgers take them (signed:
+// write-offs and transfers out subtract).
 struct TBemAtivoPeriodo {
     qint64 CodigoBemContaContabil = 0;
     qint64 CodigoBem = 0;

@@ -23,7 +23,9 @@ protected:
     {
         TesteEsquema::SetUp();
         // Asset 1: two allocations, the second partly written off in January; asset 2
-        // transferred on 15/01; asset 3 incorporated after January; asset 4 lost in February.
+        // transferred on 15/01, with a fiscal configuration only and posted the normal
+        // way (its fiscal figures are its corporate ones); asset 3 incorporated after
+        // January; asset 4 lost in February.
         // code, number, incorporation, situation, situation date
         const QList<QVariantList> bens = {{1, 1, D(1, 3, 2025), 0, NuloData},
                                           {2, 2, D(1, 3, 2025), 0, NuloData},
@@ -122,7 +124,7 @@ TEST_F(ListasPeriodo, AlocacoesEmVigorComSeusLivros)
 {
     const QString a11 = QStringLiteral("11|1|100|6|600|5|5|540|0|0|-120|1.5|1.5|12.5|0");
     const QString a12 = QStringLiteral("12|2|200|3|300|3.33|11.33|270|6|6|-60|0|0|12.5|0");
-    const QString a22 = QStringLiteral("22|1|200|1|300|5|20|0|0|0|0|0|0|10|0");
+    const QString a22 = QStringLiteral("22|1|200|1|300|5|20|300|5|20|0|0|0|10|0");
     const QString a41 = QStringLiteral("41|1|100|1|70|0|0|0|0|0|0|0|0|0|1");
     const struct {
         QDate Data;
@@ -136,7 +138,7 @@ TEST_F(ListasPeriodo, AlocacoesEmVigorComSeusLivros)
         {D(31, 1, 2026), "", "", 2, {a22}},
         // Before the transfer and the write-off: the first allocations, the month's charges only.
         {D(31, 12, 2025), "1", "100", 0,
-         {QStringLiteral("11|1|100|6|600|0|0|540|0|0|-120|0|0|10|0"), QStringLiteral("21|1|100|1|300|10|10|0|0|0|0|0|0|10|0"),
+         {QStringLiteral("11|1|100|6|600|0|0|540|0|0|-120|0|0|10|0"), QStringLiteral("21|1|100|1|300|10|10|300|10|10|0|0|0|10|0"),
           QStringLiteral("41|1|100|1|70|0|0|0|0|0|0|0|0|0|1")}},
         // Asset 4 lost in February, asset 3 incorporated then.
         {D(28, 2, 2026), "", "100", 0,
@@ -145,8 +147,10 @@ TEST_F(ListasPeriodo, AlocacoesEmVigorComSeusLivros)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Data.toString().toStdString() + c.Estab + c.Conta);
         EXPECT_EQ(Texto(TVexaServicos::ListaBensAtivosPeriodo(c.Data, QStringLiteral("1"), QLatin1String(c.Estab),
-                                                              QLatin1String(c.Conta), QString(), QString(), c.Numero)),
-                  c.Linhas);
+                                                              QLatin1String(c.Conta), QString(), QString(), c.Numero))
+                      .join(QLatin1Char('\n'))
+                      .toStdString(),
+                  c.Linhas.join(QLatin1Char('\n')).toStdString());
     }
     // Another company's text, or none that is a code, lists nothing; a filter that does not parse is refused.
     for (const char *empresa : {"2", "x", ""})
