@@ -1,7 +1,8 @@
 #pragma once
 // The class registry: data modules are created by class name. Lookups ignore
-// letter case. Framework-owned instances are kept per (class, key); those with
-// an empty key are also known by their instance name.
+// letter case. Framework-owned instances are kept per session (thread, see
+// TnDM::SessaoAtual), class and key; those with an empty key are also known by
+// their instance name. Any thread may use the registry.
 
 #include <QString>
 #include <QStringList>
@@ -40,17 +41,21 @@ QStringList ClassesRegistradas();
 // creation step. Owned by the registry; nullptr when absent or abstract.
 const TnDM *ClasseModelo(const QString &nomeClasse);
 
-// The framework-owned instance of (class, key), created on first use.
+// The calling session's framework-owned instance of (class, key), created on
+// first use.
 TnDM *CriarDM(const QString &nomeClasse, const QString &acao = QString(), const QString &chave = QString());
 // A new instance owned by the caller.
 TnDMPtr CriarDMNovo(const QString &nomeClasse, const QString &acao = QString());
-// Frees the framework-owned instance of (class, key); nothing when absent.
+// Frees the calling session's framework-owned instance of (class, key); nothing
+// when absent.
 void DestruirDM(const QString &nomeClasse, const QString &chave = QString());
-// The framework-owned instance with an empty key known by this instance name.
+// The calling session's framework-owned instance with an empty key known by
+// this instance name.
 TnDM *FindGlobalDataModule(const QString &nomeInstancia);
 // Frees a framework-owned instance; nothing for any other pointer.
 void DestruirDMDefinitivo(TnDM *dm);
-// Frees every framework-owned instance, newest first (shutdown).
+// Frees every session's framework-owned instances, newest first (shutdown, with
+// the program's thread alone).
 void DestruirTodosDM();
 
 // Shows a module's window, not modal, the way the installed viewer does it (the
@@ -62,8 +67,8 @@ void ExibirDM(TnDM *dm);
 } // namespace Nutilform
 
 namespace Nutildb {
-// Refreshes the open instances of a class, given with or without its leading
-// "T". An empty key means every key; company 0 means every company.
+// Refreshes the calling session's open instances of a class, given with or
+// without its leading "T". An empty key means every key; company 0 means every company.
 void AtualizarDM(const QString &nomeClasse, const QString &chave = QString(), qint64 empresa = 0);
 } // namespace Nutildb
 

@@ -54,7 +54,7 @@ TnMsgNode *TnControleMensagem::AddErro(const QString &texto, const QString &deta
 
 TnControleMensagem &ControleMensagem()
 {
-    static TnControleMensagem c;
+    thread_local TnControleMensagem c;
     return c;
 }
 

@@ -32,6 +32,8 @@ private:
     TnMsgTreeLista *FPropria;
 };
 
+// The calling thread's sink: each thread is a session of its own (TnDM::SessaoAtual),
+// whose runs bind and write only its own.
 TnControleMensagem &ControleMensagem();
 
 // Binds the sink for a scope and restores the previous binding when leaving it.

@@ -4,23 +4,47 @@
 
 #include <QList>
 
+#include <atomic>
+#include <mutex>
+#include <utility>
+
 namespace {
-// Never freed: modules may outlive other statics at exit.
-QList<TnDM *> &Abertas()
+
+// Every module alive with its session: each thread adds and removes its own, and
+// reads only its own. Never freed: modules may outlive other statics at exit.
+struct TAbertas {
+    std::mutex Trava;
+    QList<std::pair<TnDM *, quint64>> Lista;
+};
+
+TAbertas &Abertas()
 {
-    static auto *lista = new QList<TnDM *>;
-    return *lista;
+    static auto *abertas = new TAbertas;
+    return *abertas;
 }
+
+std::atomic<quint64> GSessoes{0};
+
 } // namespace
 
-TnDM::TnDM(QObject *parent) : QObject(parent)
+quint64 TnDM::SessaoAtual()
 {
-    Abertas().append(this);
+    thread_local const quint64 sessao = ++GSessoes;
+    return sessao;
+}
+
+TnDM::TnDM(QObject *parent) : QObject(parent), FSessao(SessaoAtual())
+{
+    TAbertas &a = Abertas();
+    std::lock_guard trava(a.Trava);
+    a.Lista.append({this, FSessao});
 }
 
 TnDM::~TnDM()
 {
-    Abertas().removeOne(this);
+    TAbertas &a = Abertas();
+    std::lock_guard trava(a.Trava);
+    a.Lista.removeOne(std::pair<TnDM *, quint64>(this, FSessao));
 }
 
 QString TnDM::NomeClasse() const
@@ -116,5 +140,12 @@ void TnDM::ErroTipoComponente(const QString &nome) const
 
 QList<TnDM *> TnDM::InstanciasAbertas()
 {
-    return Abertas();
+    const quint64 sessao = SessaoAtual();
+    TAbertas &a = Abertas();
+    std::lock_guard trava(a.Trava);
+    QList<TnDM *> r;
+    for (const auto &[dm, daSessao] : std::as_const(a.Lista))
+        if (daSessao == sessao)
+            r.append(dm);
+    return r;
 }

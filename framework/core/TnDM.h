@@ -104,7 +104,17 @@ public:
     virtual QString PegarVerificaSelecao() const;
     virtual QString GetFormClass() const;
 
-    // Every data module alive, in order of creation.
+    // Each thread is a session of its own (a test's second session runs on a
+    // thread with its own connection): the modules a thread creates are its
+    // session's, and the open modules, the framework-owned instances and the
+    // message sink it sees are its session's only. The number of the calling
+    // thread's session, never reused in the process.
+    static quint64 SessaoAtual();
+    // The session the module was created in.
+    quint64 Sessao() const { return FSessao; }
+
+    // Every data module alive in the calling thread's session, in order of
+    // creation.
     static QList<TnDM *> InstanciasAbertas();
 
 protected:
@@ -120,6 +130,7 @@ private:
     QString FChave;
     QString FAcao;
     QString FVerificaSelecaoManual;
+    const quint64 FSessao;
     qint64 FCodigoEmpresa = 0;
     bool FTemForm = false;
     bool FTemVerificaSelecaoManual = false;

@@ -5,7 +5,7 @@ namespace NantesDoCommit {
 namespace {
 TVerificacao &Verificacao()
 {
-    static TVerificacao verificacao;
+    thread_local TVerificacao verificacao;
     return verificacao;
 }
 } // namespace

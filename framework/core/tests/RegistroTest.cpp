@@ -2,13 +2,17 @@
 #include "Ndialogs.h"
 #include "Npacotes.h"
 #include "Nutilform.h"
+#include "TnControleMensagem.h"
 #include "TnDM.h"
+#include "TnMsgTreeLista.h"
 #include "TnSelecao.h"
 #include "Utilitarios.h"
 #include "VexaTestKit.h"
 #include "VexaTestRespostas.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using VexaTest::Erro;
 using VexaTest::ErroDe;
@@ -152,6 +156,59 @@ TEST_F(Registro, AtualizarDMPorClasseChaveEEmpresa)
         EXPECT_EQ(Teste(novo.get())->Atualizacoes, c.novo);
         EXPECT_EQ(outraClasse->Atualizacoes, 0);
     }
+}
+
+// A second session runs on a thread of its own (as the tests of two users at
+// once do): it gets framework-owned instances of its own, refreshes and lists
+// only its own modules and writes its messages to its own sink, and it creates
+// and frees modules while the first session walks its own.
+TEST_F(Registro, OutraThreadEOutraSessao)
+{
+    Nutilform::nRegisterClass([] { return new TVexaDMTeste; }, QStringLiteral("TVexaDMSessao"));
+    TnDM *nosso = Nutilform::CriarDM(QStringLiteral("TVexaDMPatBem"));
+    auto *daCorrida = Teste(Nutilform::CriarDM(QStringLiteral("TVexaDMSessao")));
+    TnMsgTreeLista arvore;
+    TnVinculoMensagem vinculo(&arvore);
+
+    TnDM *dela = nullptr;
+    QList<TnDM *> abertasDela;
+    QString mensagensDela;
+    std::atomic<bool> fim{false};
+    std::thread outra([&] {
+        dela = Nutilform::CriarDM(QStringLiteral("TVexaDMPatBem"));
+        Nutildb::AtualizarDM(QStringLiteral("TVexaDMPatBem"));
+        abertasDela = TnDM::InstanciasAbertas();
+        ControleMensagem().AddAviso(QStringLiteral("Da outra sessão"));
+        mensagensDela = ControleMensagem().Destino().Texto();
+        for (int i = 0; i < 2000; ++i) {
+            TnDMPtr novo = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMSessao"));
+            const QString chave = QString::number(i % 8);
+            Nutilform::CriarDM(QStringLiteral("TVexaDMSessao"), QString(), chave);
+            Nutildb::AtualizarDM(QStringLiteral("TVexaDMSessao"));
+            if (i % 2)
+                Nutilform::DestruirDM(QStringLiteral("TVexaDMSessao"), chave);
+        }
+        for (int i = 0; i < 8; ++i)
+            Nutilform::DestruirDM(QStringLiteral("TVexaDMSessao"), QString::number(i));
+        Nutilform::DestruirDM(QStringLiteral("TVexaDMPatBem"));
+        fim = true;
+    });
+    int atualizacoes = 0;
+    while (!fim) {
+        Nutildb::AtualizarDM(QStringLiteral("TVexaDMSessao"));
+        ++atualizacoes;
+        EXPECT_EQ(Nutilform::CriarDM(QStringLiteral("TVexaDMSessao")), daCorrida);
+    }
+    outra.join();
+
+    EXPECT_NE(dela, nosso);
+    EXPECT_EQ(Teste(nosso)->Atualizacoes, 0);
+    EXPECT_EQ(abertasDela, QList<TnDM *>{dela});
+    EXPECT_EQ(mensagensDela.trimmed(), QStringLiteral("Aviso: Da outra sessão"));
+    EXPECT_EQ(arvore.Texto(), QString());
+    EXPECT_EQ(daCorrida->Atualizacoes, atualizacoes);
+    EXPECT_EQ(Nutilform::CriarDM(QStringLiteral("TVexaDMPatBem")), nosso);
+    Nutilform::nUnRegisterClass(QStringLiteral("TVexaDMSessao"));
 }
 
 TEST_F(Registro, ComponentesPorNome)

@@ -1,4 +1,5 @@
 #include "EnErro.h"
+#include "NantesDoCommit.h"
 #include "Nutildb.h"
 #include "TnDMSQLDataSet.h"
 #include "TnTransacao.h"
@@ -7,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -117,6 +119,34 @@ TEST_F(Transacao, GeradorNoSQLiteAndaComATransacao)
     // A sequence is not transactional on PostgreSQL; values still grow strictly.
     const qint64 esperado = EhPostgreSQL() ? 2 : 1;
     EXPECT_EQ(Nutildb::PegarProximaSequence("GEN_ITEM"), esperado);
+}
+
+// The check before the commit is the installing session's (thread's): a stop
+// asked of one session's run does not undo another session's commit.
+TEST_F(Transacao, VerificacaoAntesDoCommitSoDaPropriaSessao)
+{
+    const NantesDoCommit::TVerificacao anterior =
+        NantesDoCommit::Instalar([] { throw EnErro(QStringLiteral("Execução cancelada.")); });
+    QString erroDaOutra;
+    const QString config = Configuracao();
+    std::thread outra([&] {
+        TnDMConexao b(config);
+        b.TornarAtualNestaThread();
+        b.StartTransaction(1);
+        Nutildb::ExecutarSQLDireto("insert into ITEM values (2, 'y')");
+        try {
+            b.Commit(1);
+        } catch (const EnErro &e) {
+            erroDaOutra = e.Mensagem();
+        }
+    });
+    outra.join();
+    Conexao().StartTransaction(1);
+    Inserir(1);
+    EXPECT_THROW(Conexao().Commit(1), EnErro);
+    NantesDoCommit::Instalar(anterior);
+    EXPECT_EQ(erroDaOutra.toStdString(), "");
+    EXPECT_EQ(Duraveis(), QList<qint64>({2}));
 }
 
 TEST_F(Transacao, ProximoCodigoSerializadoEntreDuasConexoes)

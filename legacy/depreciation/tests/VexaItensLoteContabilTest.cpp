@@ -377,8 +377,10 @@ TEST_F(LoteContabilItens, ContabilizacaoAoLadoDeUmaReapuracao)
         QString contabilizacao;
         std::thread outra;
         int vistos = 0;
+        // The recalculation's progress: the posting run's, in the other session, is not watched.
+        const std::thread::id principal = std::this_thread::get_id();
         observador = [&](const QString &texto) {
-            if (!texto.contains(QLatin1String(m.Texto)) || ++vistos != 2)
+            if (std::this_thread::get_id() != principal || !texto.contains(QLatin1String(m.Texto)) || ++vistos != 2)
                 return;
             outra = std::thread([&] {
                 auto conexao = NovaConexao();
@@ -396,9 +398,9 @@ TEST_F(LoteContabilItens, ContabilizacaoAoLadoDeUmaReapuracao)
             }
         };
         const std::string reapuracao = Rodar(apurar, meses);
-        observador = nullptr;
         if (outra.joinable())
             outra.join();
+        observador = nullptr;
         EXPECT_EQ(reapuracao.substr(0, 2), "0\n") << reapuracao;
         const QString postados = LancamentosItens();
         if (contabilizacao.contains(QStringLiteral("não foram apurados"))) {
