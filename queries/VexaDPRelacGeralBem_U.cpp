@@ -13,13 +13,16 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaAlocacaoMantida.h"
+#include "VexaRazaoConsts_U.h"
 #include "VexaRelacGeralBemLinhas.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <limits>
 #include <memory>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
@@ -31,8 +34,8 @@ namespace {
 enum Coluna {
     cCodigoBem, cQuantidade, cDataAquisicao, cValAquisicao, cNumeroBem, cAdicao, cDescricao, cChapeira,
     cDataGarantia, cSituacao, cDataSituacao, cCodigoFamilia, cDescricaoFamilia, cNumeroNF, cEspecieNF, cSerieNF,
-    cDataLcto, cValorContabil, cCodigoConta, cCodigoEstab, cClassifConta, cDescrConta, cValorSocietarioAlocacao,
-    cPercentualEncargo, cDataInicialCfg, cTipoDepreciacao, cVidaUtil, cProducaoTotalUnidades, cUnidadeMedida,
+    cDataLcto, cValorContabil, cCodigoConta, cCodigoEstab, cClassifConta, cDescrConta, cAlocacao,
+    cPercentualEncargo, cContaCtb, cTipoDepreciacao, cVidaUtil, cProducaoTotalUnidades, cUnidadeMedida,
     cCodigoPessoa, cNomePessoa, cInscrFederal, cDocumento, cInicioAlocacao, cFimAlocacao, cIncorporacao,
     cCodigoCfg, cCentroCusto, cLocalFisico, cContaCtbRel, cClassifContaRel, cDescrContaRel
 };
@@ -57,24 +60,33 @@ bool DataValida(const QDate &d)
 
 } // namespace
 
+// The key of an allocation's charges: asset, branch, ledger account, cost
+// centre and location (0: none).
+using TChaveEncargo = std::array<qint64, 5>;
+
 // A row of the run's main statement with what decides, pass by pass, whether
 // it is listed: the allocation holding the asset at the end of the pass's last
 // day (VexaAlocacaoMantida: one a transfer of that day created, not the one it
 // left), the asset incorporated and not written off by then, and the book's
-// configuration in force (the latest one begun by then).
+// configuration in force then (VexaValorLivroAlocacao::SqlVigencias).
 struct TLinhaLida {
     TRelacGeralLinha Linha;
-    QDate InicioAlocacao, FimAlocacao, Incorporacao, InicioCfg;
+    QDate InicioAlocacao, FimAlocacao, Incorporacao;
+    // The dates the row's configuration is in force (null: open).
+    QDate DesdeCfg, AteCfg;
     bool SituacaoAtiva = false;
-    qint64 CodigoCfg = 0;
-    // The asset's value in the book before any write-off, and its partial
-    // write-offs by date (null: none): each pass lists what remains at its end.
+    TChaveEncargo Chave{};
+    // Where the allocation's charges stand (TEncargosDoPeriodo::Indice).
+    int IndiceEncargo = -1;
+    // The allocation's value in the book before any write-off (its part of the
+    // configuration's value outside the fiscal book), and its partial write-offs
+    // by date (null: none): each pass lists what remains at its end.
     double ValorLivro = 0;
     const std::vector<std::pair<QDate, double>> *Baixas = nullptr;
 
     // The value left at the pass end after the partial write-offs up to it (a
     // fiscal write-off takes its value, one of another book its share of the
-    // asset's value).
+    // allocation's value).
     double ValorRestante(const QDate &fim, bool fiscal) const
     {
         if (!Baixas)
@@ -90,17 +102,20 @@ struct TLinhaLida {
     {
         const QDate &baixa = Linha.DataSituacao;
         return VexaAlocacaoMantida::Mantida(InicioAlocacao, FimAlocacao, fim) && Incorporacao.isValid() && Incorporacao <= fim
-               && (SituacaoAtiva || (baixa.isValid() && baixa > fim));
+               && (SituacaoAtiva || (baixa.isValid() && baixa > fim))
+               && VexaValorLivroAlocacao::EmVigor(DesdeCfg, AteCfg, fim);
     }
 };
 
-// The charges of the run's passes: the accumulated charges before the run as
-// one sum per asset and book, then each pass's rows (the charges that end in
-// it), read and added as the passes come (the first pass's rows complete the
-// accumulated sums). Sums are kept to the cent, as the charges are. Only the
-// (asset, book) pairs of the run's rows are kept, each in its place among them
-// in order (Indice), so that the passes and the lines reach the sums with no
-// search; charges of other pairs are never listed.
+// The charges of the run's passes, per allocation key (TChaveEncargo), each
+// counted on its day (VexaAlocacaoMantida::DiaDoEncargo) with its sign in the
+// balance (VexaRazaoConsts::SinalEncargo), as the ledgers count them: the
+// accumulated charges before the run as one sum per key and type, then each
+// pass's rows (the charges of its days), read and added as the passes come.
+// Sums are kept to the cent, as the charges are. Only the keys of the run's
+// rows are kept, each in its place among them in order (Indice), so that the
+// passes and the lines reach the sums with no search; charges of other keys
+// are never listed.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
@@ -109,7 +124,7 @@ public:
     {
         FChaves.reserve(lidas.size());
         for (const TLinhaLida &l : lidas)
-            FChaves.push_back({l.Linha.CodigoBem, l.Linha.TipoDepreciacao});
+            FChaves.push_back(l.Chave);
         std::sort(FChaves.begin(), FChaves.end());
         FChaves.erase(std::unique(FChaves.begin(), FChaves.end()), FChaves.end());
         FAcumuladoBruto.resize(FChaves.size());
@@ -117,39 +132,44 @@ public:
         const QVariantMap antes{{QStringLiteral("pCodigoEmpresa"), FEmpresa},
                                 {QStringLiteral("pDataInicial"), FPassos.first().first}};
         for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), antes); l.Proxima();) {
-            const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            const int i = LugarDe(Chave(l));
             if (i >= 0)
-                FAcumuladoBruto[size_t(i)] = l.Real(2);
+                FAcumuladoBruto[size_t(i)] += VexaRazaoConsts::SinalEncargo(int(l.Inteiro(5))) * l.Real(6);
         }
     }
 
-    // The place of the charges of a row's asset in its book.
-    int Indice(qint64 codigoBem, int tipoDepreciacao) const
+    // The place of the charges of an allocation key.
+    int Indice(const TChaveEncargo &chave) const
     {
-        const TChave chave{codigoBem, tipoDepreciacao};
         return int(std::lower_bound(FChaves.begin(), FChaves.end(), chave) - FChaves.begin());
     }
+    int Chaves() const { return int(FChaves.size()); }
 
     // Moves to the pass (in order, from the first): its charge rows are read
-    // and added.
+    // and added. A transfer balance dated the pass's first day counts on the
+    // day before: in the pass before (which read it), or, in the first pass,
+    // among the charges before the run.
     void Avancar(int passo)
     {
         const QDate &inicio = FPassos[passo].first;
+        const QDate &fim = FPassos[passo].second;
         const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FEmpresa},
                                   {QStringLiteral("pInicioPasso"), inicio},
-                                  {QStringLiteral("pFimPasso"), FPassos[passo].second}};
+                                  {QStringLiteral("pDiaAposPasso"), fim.addDays(1)}};
         std::vector<double> &periodo = FPeriodoBruto;
         periodo.assign(FAcumulado.size(), 0.0);
         for (TLeitorSQL l(FSqlPeriodo, valores); l.Proxima();) {
-            const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+            const int tipo = int(l.Inteiro(5));
+            const QDate dia = VexaAlocacaoMantida::DiaDoEncargo(tipo, l.Data(7));
+            if (dia > fim || (dia < inicio && passo > 0))
+                continue;
+            const int lugar = LugarDe(Chave(l));
             if (lugar < 0)
                 continue;
-            // A charge written off with a partial write-off leaves the accumulated one.
-            const qint64 tipo = l.Inteiro(3);
-            const double valor = tipo == 2 || tipo == 3 || tipo == 7 ? -l.Real(4) : l.Real(4);
+            const double valor = VexaRazaoConsts::SinalEncargo(tipo) * l.Real(8);
             FAcumuladoBruto[size_t(lugar)] += valor;
             // A monthly charge begun in the pass enters its period charge.
-            if (tipo == 1 && l.Data(2) >= inicio)
+            if (tipo == 1 && l.Data(6) >= inicio)
                 periodo[size_t(lugar)] += valor;
         }
         for (size_t i = 0; i < FAcumuladoBruto.size(); ++i)
@@ -162,20 +182,25 @@ public:
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
-    using TChave = std::pair<qint64, int>;
     const QList<QPair<QDate, QDate>> &FPassos;
     const QString FSqlPeriodo;
     const qint64 FEmpresa;
-    // The rows' (asset, book) pairs in order; a pair's place is its position.
-    std::vector<TChave> FChaves;
+    // The rows' keys in order; a key's place is its position.
+    std::vector<TChaveEncargo> FChaves;
     // The sums by place, as read and added, and to the cent.
     TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodo, FPeriodoBruto;
     // The place last found.
     size_t FUltimo = 0;
 
-    // The place of (asset, book); -1 when no row has it. The charges mostly
-    // come in asset order: the place after the last one found is tried first.
-    int LugarDe(const TChave &chave)
+    // The key of a charge row (its first five columns).
+    static TChaveEncargo Chave(const TLeitorSQL &l)
+    {
+        return {l.Inteiro(0), l.Inteiro(1), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4)};
+    }
+
+    // The place of a key; -1 when no row has it. The charges mostly come in
+    // key order: the place after the last one found is tried first.
+    int LugarDe(const TChaveEncargo &chave)
     {
         if (FChaves.empty())
             return -1;
@@ -294,15 +319,13 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
     const QString bemNaoAglutinado =
         QStringLiteral("((coalesce(P.BEMAGLUTINADO, '0') = '0') or (P.BEMAGLUTINADO is null))");
     QString sql =
-        QStringLiteral("select P.CODIGOBEM , P.QUANTIDADE , P.DATAAQUISICAO , "
-                       "coalesce(case CFG.TIPODEPRECIACAO when 1 then P.VALOR else CFG.VALORSOCIETARIO end, P.VALOR) "
-                       "as VALAQUISICAO , P.NUMEROBEM , P.ADICAO , P.DESCRISAO as DESCRICAO , P.NUMEROCHAPEIRA as "
-                       "CHAPEIRA , P.DATAGARANTIA , P.SITUACAO , P.DATASITUACAO , GF.CODIGOGRUPO as CODIGOFAMILIA , "
+        QStringLiteral("select P.CODIGOBEM , P.QUANTIDADE , P.DATAAQUISICAO , ALO.VALOR , P.NUMEROBEM , P.ADICAO , "
+                       "P.DESCRISAO as DESCRICAO , P.NUMEROCHAPEIRA as CHAPEIRA , P.DATAGARANTIA , P.SITUACAO , P.DATASITUACAO , GF.CODIGOGRUPO as CODIGOFAMILIA , "
                        "GF.DESCRICAO as DESCRICAOFAMILIA , DOCCOMPRA.NUMERONF , DOCCOMPRA.ESPECIENF , "
                        "DOCCOMPRA.SERIENF , DOCCOMPRA.DATALCTO , DOCVENDA.VALORCONTABIL , ALO.")
         + codigo + QStringLiteral(" as CODIGOCONTA , ALO.CODIGOESTAB , PE.") + GetClassifConta()
         + QStringLiteral(" as CLASSIFCONTA , PE.") + GetDescrConta()
-        + QStringLiteral(" as DESCRCONTA , ALO.VALORSOCIETARIO , CFG.PERCENTUALENCARGO , CFG.DATAINICIAL , "
+        + QStringLiteral(" as DESCRCONTA , ALO.CODIGOBEMCONTACONTABIL , CFG.PERCENTUALENCARGO , ALO.CONTACTB , "
                          "CFG.TIPODEPRECIACAO , CFG.VIDAUTIL , CFG.PRODUCAOTOTALUNIDADES , CFG.UNIDADEMEDIDA , "
                          "PA.CODIGOPESSOA , PA.NOMEPESSOA , PA.INSCRFEDERAL , PDC.CODIGODOCUMENTOFISCAL , "
                          "ALO.DATAINICIAL as INICIOALOCACAO , ALO.DATAFINAL as FIMALOCACAO , P.DATAINCORPORACAO , "
@@ -310,11 +333,10 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
     if (FRelacionarContaCtb)
         sql += QStringLiteral(" , CTAREL.CONTACTB as CONTACTBREL , CTAREL.CLASSIFCONTA as CLASSIFCONTAREL , "
                               "CTAREL.DESCRCONTA as DESCRCONTAREL");
-    // Every allocation and book configuration of the run (an allocation holding
-    // the asset at the end of some pass, a configuration begun by the run's end):
-    // each pass keeps those that hold at its end (TLinhaLida). TIPOLANCAMENTOCONTABIL is the asset's: for
-    // the corporate and fair-value books a fiscal configuration counts only for
-    // assets posted the normal way.
+    // Every allocation holding the asset at the end of some pass, with each of
+    // the book's configurations (VexaValorLivroAlocacao::CondicaoEncargos: in the
+    // other books the fiscal ones only of the assets that hold their fiscal
+    // figures there): each pass keeps those that hold at its end (TLinhaLida).
     sql += QStringLiteral(" from patbem P  left join PATGRUPO GF  on GF.CODIGOGRUPO = P.CODIGOGRUPO "
                           " join PATBEMCONTACONTABIL ALO on ALO.CODIGOBEM = P.CODIGOBEM and ")
            + VexaAlocacaoMantida::Sql(QStringLiteral("ALO"), QStringLiteral(":pPrimeiroFim"),
@@ -322,10 +344,9 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
            + QStringLiteral(" join ")
            + GetTabelaConta() + QStringLiteral(" PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.") + codigo
            + QStringLiteral(" = ALO.") + codigo
-           + QStringLiteral(" join PATCFGBEM CFG on CFG.CODIGOBEM = ALO.CODIGOBEM and CFG.DATAINICIAL <= :pDataFinal and ")
-           + (AFormaDeprec == 0 ? QStringLiteral("CFG.TIPODEPRECIACAO = 1")
-                                : QStringLiteral("(P.TIPOLANCAMENTOCONTABIL = 1 or CFG.TIPODEPRECIACAO <> 1)"))
-           + QStringLiteral(" and CFG.TIPOCONFIGURACAO = ") + QString::number(FTipoConfiguracao) + QLatin1Char(' ');
+           + QStringLiteral(" join PATCFGBEM CFG on CFG.CODIGOBEM = ALO.CODIGOBEM ")
+           + VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("CFG."), AFormaDeprec == 0,
+                                                      QStringLiteral(":pCodigoEmpresa"), FTipoConfiguracao);
     if (FRelacionarContaCtb)
         sql += QStringLiteral("JOIN PLANOESPEC CTAREL ON CTAREL.CODIGOEMPRESA = ALO.CODIGOEMPRESA AND "
                               "CTAREL.CONTACTB = ALO.CONTACTB ");
@@ -366,27 +387,31 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
     return sql + FiltroCodigoLocal;
 }
 
+// The book's charges (VexaValorLivroAlocacao::CondicaoEncargos) of the
+// company's assets, by allocation key (TChaveEncargo) and type.
+static QString EncargosDoLivro(const QString &colunas, const QString &condicao, bool fiscal, int tipoConfiguracao)
+{
+    return QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
+                          "coalesce(E.CODIGOLOCALFISICO, 0), E.TIPOENCARGO, %1 from PATENCCONTACONTABIL E where "
+                          "E.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = :pCodigoEmpresa) and %2")
+               .arg(colunas, condicao)
+           + VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), fiscal, QStringLiteral(":pCodigoEmpresa"),
+                                                      tipoConfiguracao);
+}
+
 QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
 {
-    // The charges net of those written off with partial write-offs.
-    return QStringLiteral("select ACU.CODIGOBEM , ACU.TIPODEPRECIACAO , sum(case when ACU.TIPOENCARGO in (2, 3, 7) then "
-                          "-ACU.VALOR else ACU.VALOR end) as ENCACUMULADO from PATENCCONTACONTABIL ACU where "
-                          "ACU.CODIGOEMPRESA = :pCodigoEmpresa and ACU.DATAFINAL < :pDataInicial and ACU.TIPOENCARGO in "
-                          "(1, 2, 3, 6, 7) and ACU.TIPOCONFIGURACAO = ")
-           + QString::number(FTipoConfiguracao)
-           + (AFormaDeprec == 0 ? QStringLiteral(" and ACU.TIPODEPRECIACAO = 1") : QString())
-           + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
+    return EncargosDoLivro(QStringLiteral("sum(E.VALOR)"), QStringLiteral("E.DATAFINAL < :pDataInicial"),
+                           AFormaDeprec == 0, FTipoConfiguracao)
+           + QStringLiteral(" group by E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
+                            "coalesce(E.CODIGOLOCALFISICO, 0), E.TIPOENCARGO");
 }
 
 QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
 {
-    // With the charges written off by partial write-offs (the reading deducts them).
-    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.TIPOENCARGO , EP.VALOR from "
-                          "PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and EP.TIPOCONFIGURACAO = ")
-           + QString::number(FTipoConfiguracao)
-           + QStringLiteral(" and EP.DATAFINAL >= :pInicioPasso and EP.DATAFINAL <= :pFimPasso and "
-                            "EP.TIPOENCARGO in (1, 2, 3, 6, 7)")
-           + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString());
+    return EncargosDoLivro(QStringLiteral("E.DATAINICIAL, E.DATAFINAL, E.VALOR"),
+                           QStringLiteral("E.DATAFINAL >= :pInicioPasso and E.DATAFINAL <= :pDiaAposPasso"),
+                           AFormaDeprec == 0, FTipoConfiguracao);
 }
 
 void TVexaDPRelacGeralBem::Executar()
@@ -423,7 +448,7 @@ void TVexaDPRelacGeralBem::Executar()
     std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second, iniciosDia);
     const std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> baixas = LerBaixas();
     for (TLinhaLida &l : lidas) {
-        const auto it = baixas.find(l.Linha.CodigoBem);
+        const auto it = baixas.find(l.Linha.CodigoAlocacao);
         if (it != baixas.end())
             l.Baixas = &it->second;
     }
@@ -464,23 +489,21 @@ void TVexaDPRelacGeralBem::Executar()
             }
     }
     lidas.clear();
-    QHash<QPair<qint64, int>, int> bens;
+    QHash<qint64, int> alocacoes;
     for (TLinhaLida *l : ordem) {
-        const QPair<qint64, int> bem{l->Linha.NumeroBem, l->Linha.Adicao};
-        l->Linha.Bem = bens.value(bem, -1);
-        if (l->Linha.Bem < 0) {
-            l->Linha.Bem = int(bens.size());
-            bens.insert(bem, l->Linha.Bem);
+        l->Linha.Alocacao = alocacoes.value(l->Linha.CodigoAlocacao, -1);
+        if (l->Linha.Alocacao < 0) {
+            l->Linha.Alocacao = int(alocacoes.size());
+            alocacoes.insert(l->Linha.CodigoAlocacao, l->Linha.Alocacao);
         }
-        l->Linha.Encargo = encargos->Indice(l->Linha.CodigoBem, l->Linha.TipoDepreciacao);
+        l->IndiceEncargo = encargos->Indice(l->Chave);
     }
     // The lines go into the dataset as they are made; a failed run leaves it empty.
     nClientDataSet->IniciarCarga();
     try {
-        std::vector<char> cfgEmVigor;
         if (encargos)
             for (int i = 0; i < passos.size(); ++i)
-                GerarPasso(i, passos, ordem, *encargos, opcoes, cfgEmVigor);
+                GerarPasso(i, passos, ordem, *encargos, opcoes);
     } catch (...) {
         nClientDataSet->EmptyDataSet();
         throw;
@@ -499,6 +522,23 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
         dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
     if (DataValida(FParams.pDataAquisicaoFinal))
         dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
+    // The dates each of the book's configurations is in force and, outside the
+    // fiscal book, each allocation's part of each configuration's value.
+    const bool fiscal = AFormaDeprec == 0;
+    const QVariantMap empresa{{QStringLiteral("E"), ACodigoEmpresa}};
+    QHash<qint64, std::pair<QDate, QDate>> vigencias;
+    for (TLeitorSQL l(QStringLiteral("select V.CODIGOCFGBEM, V.DESDE, V.ATE from %1 V")
+                          .arg(VexaValorLivroAlocacao::SqlVigencias(QStringLiteral(":E"), fiscal, FTipoConfiguracao)),
+                      empresa);
+         l.Proxima();)
+        vigencias.insert(l.Inteiro(0), {l.Data(1), l.Data(2)});
+    QHash<QPair<qint64, qint64>, double> partes;
+    if (!fiscal)
+        for (TLeitorSQL l(QStringLiteral("select R.CODIGOBEMCONTACONTABIL, R.CODIGOCFGBEM, R.VALOR from %1 R")
+                              .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao)),
+                          empresa);
+             l.Proxima();)
+            partes.insert({l.Inteiro(0), l.Inteiro(1)}, l.Real(2));
     std::deque<TLinhaLida> lidas;
     // Texts that hang on a code (the allocation's, the related account's, the
     // group's, the supplier's) are read once per code: the rows share them.
@@ -513,10 +553,21 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
                 it = lidos.insert(codigo, {l.Texto(a), b < 0 ? QString() : l.Texto(b)});
             return *it;
         };
-        const double valAquisicao = l.Real(cValAquisicao);
+        // The configuration's dates, and the allocation's value in the book: its
+        // own in the fiscal book and for the assets that hold their fiscal
+        // figures in another, else its part of the configuration's value.
+        const auto vigencia = vigencias.constFind(l.Inteiro(cCodigoCfg));
+        if (vigencia == vigencias.cend())
+            continue;
+        const qint64 alocacao = l.Inteiro(cAlocacao);
+        const double valAquisicao = fiscal || l.Inteiro(cTipoDepreciacao) == 1
+                                        ? l.Real(cValAquisicao)
+                                        : partes.value({alocacao, l.Inteiro(cCodigoCfg)});
         if (!(valAquisicao > 0))
             continue;
         TLinhaLida &lida = lidas.emplace_back();
+        lida.DesdeCfg = vigencia->first;
+        lida.AteCfg = vigencia->second;
         TRelacGeralLinha &r = lida.Linha;
         r.CodigoBem = l.Inteiro(cCodigoBem);
         r.Quantidade = l.Real(cQuantidade);
@@ -560,6 +611,7 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
             r.InscrFederal = pessoa.B;
         }
         r.Documento = l.Inteiro(cDocumento);
+        r.CodigoAlocacao = alocacao;
         r.CodigoCentroCusto = Opcional(l, cCentroCusto, l.Inteiro(cCentroCusto));
         r.CodigoLocalFisico = Opcional(l, cLocalFisico, l.Inteiro(cLocalFisico));
         if (FRelacionarContaCtb) {
@@ -573,69 +625,59 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
         lida.InicioAlocacao = l.Data(cInicioAlocacao);
         lida.FimAlocacao = l.Data(cFimAlocacao);
         lida.Incorporacao = l.Data(cIncorporacao);
-        lida.InicioCfg = l.Data(cDataInicialCfg);
-        lida.CodigoCfg = l.Inteiro(cCodigoCfg);
+        lida.Chave = {r.CodigoBem, r.CodigoEstab, l.Inteiro(cContaCtb), r.CodigoCentroCusto.value_or(0),
+                      r.CodigoLocalFisico.value_or(0)};
     }
     return lidas;
 }
 
-// The partial write-offs up to the run's end of the company's assets, by asset:
-// in the fiscal book the value written off, in the others the share of the
-// asset's value (by value, or by quantity for an asset of no value).
+// The partial write-offs up to the run's end of the company's allocations, by
+// allocation: in the fiscal book the value written off, in the others the
+// share of the allocation's value (VexaValorLivroAlocacao::ParteDe).
 std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> TVexaDPRelacGeralBem::LerBaixas() const
 {
     std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> baixas;
-    const bool fiscal = AFormaDeprec == 0;
-    for (TLeitorSQL l(QStringLiteral("select ALO.CODIGOBEM, BXA.DATABAIXA, BXA.VALOR, BXA.QUANTIDADE, P.VALOR, "
-                                     "P.QUANTIDADE from PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
-                                     "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL join PATBEM P on "
-                                     "P.CODIGOBEM = ALO.CODIGOBEM where P.CODIGOEMPRESA = :pCodigoEmpresa and "
-                                     "BXA.DATABAIXA <= :pDataFinal"),
+    const QString parte = AFormaDeprec == 0 ? QStringLiteral("BXA.VALOR")
+                                            : VexaValorLivroAlocacao::ParteDe(QStringLiteral("ALO"),
+                                                                              QStringLiteral("BXA.VALOR"),
+                                                                              QStringLiteral("BXA.QUANTIDADE"));
+    for (TLeitorSQL l(QStringLiteral("select ALO.CODIGOBEMCONTACONTABIL, BXA.DATABAIXA, %1 from "
+                                     "PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
+                                     "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL where "
+                                     "ALO.CODIGOEMPRESA = :pCodigoEmpresa and BXA.DATABAIXA <= :pDataFinal")
+                          .arg(parte),
                       QVariantMap{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa},
                                   {QStringLiteral("pDataFinal"), FParams.pDataFinal}});
-         l.Proxima();) {
-        const double valor = l.Real(2), quantidade = l.Real(3), valorBem = l.Real(4), quantidadeBem = l.Real(5);
-        const double parte = fiscal ? valor
-                             : valorBem != 0 ? valor / valorBem
-                             : quantidadeBem != 0 ? quantidade / quantidadeBem
-                                                 : 0.0;
-        baixas[l.Inteiro(0)].push_back({l.Data(1), parte});
-    }
+         l.Proxima();)
+        baixas[l.Inteiro(0)].push_back({l.Data(1), l.Real(2)});
     return baixas;
 }
 
 void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
                                       const std::vector<TLinhaLida *> &lidas, TEncargosDoPeriodo &encargos,
-                                      const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
+                                      const TRelacGeralOpcoes &opcoesRun)
 {
     const QDate &fim = passos[passo].second;
-    // The book's configuration in force at the pass end is the asset's latest
-    // begun by then: which rows hold it changes only when a configuration
-    // begins inside the pass.
-    const auto comecaNoPasso = [&](const TLinhaLida *l) {
-        return l->InicioCfg.isValid() && l->InicioCfg <= fim && l->InicioCfg > passos[passo - 1].second;
-    };
-    if (passo == 0 || std::any_of(lidas.cbegin(), lidas.cend(), comecaNoPasso)) {
-        QHash<qint64, qint64> configuracao;
-        for (const TLinhaLida *l : lidas)
-            if (l->InicioCfg.isValid() && l->InicioCfg <= fim) {
-                qint64 &maior = configuracao[l->Linha.CodigoBem];
-                maior = std::max(maior, l->CodigoCfg);
+    // What partial write-offs left of each allocation at the pass end; one they
+    // took whole is not listed. Two allocations of an asset alike (one key) in
+    // force together take the key's charges once, on the first by code.
+    std::vector<TLinhaLida *> emVigor;
+    std::vector<qint64> donos(size_t(encargos.Chaves()), std::numeric_limits<qint64>::max());
+    for (TLinhaLida *l : lidas)
+        if (l->EmVigor(fim)) {
+            l->Linha.ValAquisicao = l->ValorRestante(fim, AFormaDeprec == 0);
+            if (l->Linha.ValAquisicao > 0) {
+                emVigor.push_back(l);
+                qint64 &dono = donos[size_t(l->IndiceEncargo)];
+                dono = std::min(dono, l->Linha.CodigoAlocacao);
             }
-        cfgEmVigor.resize(lidas.size());
-        for (size_t i = 0; i < lidas.size(); ++i)
-            cfgEmVigor[i] = configuracao.value(lidas[i]->Linha.CodigoBem) == lidas[i]->CodigoCfg;
-    }
-    // What partial write-offs left of each asset at the pass end; an asset they
-    // took whole is not listed.
-    std::vector<const TRelacGeralLinha *> linhas;
-    for (size_t i = 0; i < lidas.size(); ++i)
-        if (cfgEmVigor[i] && lidas[i]->EmVigor(fim)) {
-            TLinhaLida &l = *lidas[i];
-            l.Linha.ValAquisicao = l.ValorRestante(fim, AFormaDeprec == 0);
-            if (l.Linha.ValAquisicao > 0)
-                linhas.push_back(&l.Linha);
         }
+    std::vector<const TRelacGeralLinha *> linhas;
+    linhas.reserve(emVigor.size());
+    for (TLinhaLida *l : emVigor) {
+        l->Linha.Encargo = donos[size_t(l->IndiceEncargo)] == l->Linha.CodigoAlocacao ? l->IndiceEncargo : -1;
+        linhas.push_back(&l->Linha);
+    }
     // The charges move on pass by pass, also when a pass lists nothing.
     encargos.Avancar(passo);
     if (linhas.empty())

@@ -3,6 +3,7 @@
 // books, shared among the allocations as the charge engine shares the book, so
 // that a query summing allocations counts an asset's book value once.
 
+#include <QDate>
 #include <QString>
 
 namespace VexaValorLivroAlocacao {
@@ -34,19 +35,33 @@ namespace VexaValorLivroAlocacao {
 // asset's own rows).
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens = QString());
 
-// The condition that a row R of SqlValores is in force on `data` (SQL text).
+// The configurations of the book (CondicaoEncargos: the fiscal book's, or the
+// other book's and the fiscal ones of the assets that hold their fiscal figures
+// there) of the company's assets, as a derived table (to be given an alias):
+// CODIGOBEM, CODIGOCFGBEM and the dates each is in force, DESDE and ATE, as in
+// SqlValores (so the book's first configuration holds from before its start,
+// from the asset's incorporation). `bens` as in SqlValores.
+QString SqlVigencias(const QString &empresa, bool fiscal, int tipoConfiguracao, const QString &bens = QString());
+
+// The condition that a row R of SqlValores or SqlVigencias is in force on
+// `data` (SQL text), and the same on the row's dates.
 QString EmVigor(const QString &r, const QString &data);
+inline bool EmVigor(const QDate &desde, const QDate &ate, const QDate &data)
+{
+    return (!desde.isValid() || desde <= data) && (!ate.isValid() || ate > data);
+}
 
 // The part of an allocation's book value (R.VALOR, a row of SqlValores) that
 // rows of value `v` and quantity `q` took from the allocation `alocacao` (a
-// write-off, what a transfer moved): in the proportion of v to the
+// write-off, what a transfer moved): in the proportion (ParteDe) of v to the
 // allocation's VALOR, of q to its QUANTIDADE when that VALOR is 0.
 QString ValorDe(const QString &r, const QString &alocacao, const QString &v, const QString &q);
+QString ParteDe(const QString &alocacao, const QString &v, const QString &q);
 
 // The condition (" and ...") on a table of charges (prefix `p`, "E.") that
 // takes a book's charges: in the fiscal book its own; in the others theirs and
 // the fiscal charges of the assets that hold their fiscal figures there
-// (SqlBensComValoresFiscais).
+// (SqlBensComValoresFiscais). On configurations, the book's.
 QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, int tipoConfiguracao);
 
 // The company's assets posted the normal way (TIPOLANCAMENTOCONTABIL 1) with a
