@@ -274,8 +274,10 @@ TEST_F(RelacGeralBem, ParametrosRecusados)
     }
 }
 
-// The list's report: kinds 0-2 title lines, asset totals and kinds 4-7 total
-// lines; the synthetic columns when pModelo is 1.
+// The list's report: the heading's parameters (a ledger account given to the
+// account list, which never relates accounts, filters nothing and is not
+// named), kinds 0-2 title lines, asset totals and kinds 4-7 total lines; the
+// synthetic columns when pModelo is 1.
 TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
 {
     for (const char *modelo : {"0", "1"}) {
@@ -283,11 +285,14 @@ TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
         const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
             ListaConta, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/01/2024"},
                     {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
-                    {"pFormaDeprec", "0"}, {"pModelo", QString::fromLatin1(modelo)}, {"pCodigoEstab", "1"}});
+                    {"pFormaDeprec", "0"}, {"pModelo", QString::fromLatin1(modelo)}, {"pCodigoEstab", "1"},
+                    {"pContaContabil", "100"}});
         ASSERT_EQ(r.Status, 0) << r.Mensagens.toStdString();
         const std::optional<TnRelatorio> relatorio = Nprocesso::RelatorioDoProcesso(*qobject_cast<TnDMPowerParam *>(r.Dm.get()));
         ASSERT_TRUE(relatorio);
         QStringList linhas;
+        for (const auto &[rotulo, valor] : relatorio->Parametros)
+            linhas << QStringLiteral("P|") + rotulo + QLatin1Char('|') + valor;
         const QList<TnLinhaRelatorio> montadas = Nrelatorio::MontarLinhas(*relatorio);
         for (const TnLinhaRelatorio &l : montadas)
             linhas << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
