@@ -35,9 +35,9 @@ enum Coluna {
     cCodigoBem, cQuantidade, cDataAquisicao, cValAquisicao, cNumeroBem, cAdicao, cDescricao, cChapeira,
     cDataGarantia, cSituacao, cDataSituacao, cCodigoFamilia, cDescricaoFamilia, cNumeroNF, cEspecieNF, cSerieNF,
     cDataLcto, cValorContabil, cCodigoConta, cCodigoEstab, cClassifConta, cDescrConta, cAlocacao,
-    cPercentualEncargo, cContaCtb, cTipoDepreciacao, cVidaUtil, cProducaoTotalUnidades, cUnidadeMedida,
+    cPercentualEncargo, cDataInicialCfg, cTipoDepreciacao, cVidaUtil, cProducaoTotalUnidades, cUnidadeMedida,
     cCodigoPessoa, cNomePessoa, cInscrFederal, cDocumento, cInicioAlocacao, cFimAlocacao, cIncorporacao,
-    cCodigoCfg, cCentroCusto, cLocalFisico, cContaCtbRel, cClassifContaRel, cDescrContaRel
+    cCodigoCfg, cCentroCusto, cLocalFisico, cContaCtb, cContaCtbRel, cClassifContaRel, cDescrContaRel
 };
 
 template <class T>
@@ -68,12 +68,14 @@ using TChaveEncargo = std::array<qint64, 5>;
 // it is listed: the allocation holding the asset at the end of the pass's last
 // day (VexaAlocacaoMantida: one a transfer of that day created, not the one it
 // left), the asset incorporated and not written off by then, and the book's
-// configuration in force then (VexaValorLivroAlocacao::SqlVigencias).
+// configuration in force then (VexaValorLivroAlocacao::Vigencias).
 struct TLinhaLida {
     TRelacGeralLinha Linha;
     QDate InicioAlocacao, FimAlocacao, Incorporacao;
-    // The dates the row's configuration is in force (null: open).
+    // The row's configuration and the dates it is in force (null: open), if ever.
+    qint64 CodigoCfg = 0;
     QDate DesdeCfg, AteCfg;
+    bool CfgVigora = false;
     bool SituacaoAtiva = false;
     TChaveEncargo Chave{};
     // Where the allocation's charges stand (TEncargosDoPeriodo::Indice).
@@ -102,25 +104,24 @@ struct TLinhaLida {
     {
         const QDate &baixa = Linha.DataSituacao;
         return VexaAlocacaoMantida::Mantida(InicioAlocacao, FimAlocacao, fim) && Incorporacao.isValid() && Incorporacao <= fim
-               && (SituacaoAtiva || (baixa.isValid() && baixa > fim))
+               && (SituacaoAtiva || (baixa.isValid() && baixa > fim)) && CfgVigora
                && VexaValorLivroAlocacao::EmVigor(DesdeCfg, AteCfg, fim);
     }
 };
 
 // The charges of the run's passes, per allocation key (TChaveEncargo), each
 // counted on its day (VexaAlocacaoMantida::DiaDoEncargo) with its sign in the
-// balance (VexaRazaoConsts::SinalEncargo), as the ledgers count them: the
-// accumulated charges before the run as one sum per key and type, then each
-// pass's rows (the charges of its days), read and added as the passes come.
-// Sums are kept to the cent, as the charges are. Only the keys of the run's
-// rows are kept, each in its place among them in order (Indice), so that the
-// passes and the lines reach the sums with no search; charges of other keys
-// are never listed.
+// balance (VexaRazaoConsts::SinalEncargo), as the ledgers count them. They are
+// read once, up to the run's end: those of days before the run into the
+// accumulated sums, the others into their pass's, which each pass adds as it
+// comes (Avancar). Sums are kept to the cent, as the charges are. Only the keys
+// of the run's rows are kept, each in its place among them in order (Indice),
+// so that the passes and the lines reach the sums with no search; charges of
+// other keys are never listed.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
                        const std::deque<TLinhaLida> &lidas)
-        : FPassos(passos), FSqlPeriodo(lista.GetSQLEncargoPeriodo()), FEmpresa(lista.CodigoEmpresa())
     {
         FChaves.reserve(lidas.size());
         for (const TLinhaLida &l : lidas)
@@ -129,12 +130,34 @@ public:
         FChaves.erase(std::unique(FChaves.begin(), FChaves.end()), FChaves.end());
         FAcumuladoBruto.resize(FChaves.size());
         FAcumulado.resize(FChaves.size());
-        const QVariantMap antes{{QStringLiteral("pCodigoEmpresa"), FEmpresa},
-                                {QStringLiteral("pDataInicial"), FPassos.first().first}};
-        for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), antes); l.Proxima();) {
-            const int i = LugarDe(Chave(l));
-            if (i >= 0)
-                FAcumuladoBruto[size_t(i)] += VexaRazaoConsts::SinalEncargo(int(l.Inteiro(5))) * l.Real(6);
+        FDosPassos.assign(size_t(passos.size()), {});
+        const QDate &fim = passos.last().second;
+        const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
+                                  {QStringLiteral("pDiaAposFim"), fim.addDays(1)}};
+        for (TLeitorSQL l(lista.GetSQLEncargos(), valores); l.Proxima();) {
+            const int tipo = int(l.Inteiro(5));
+            const QDate dia = VexaAlocacaoMantida::DiaDoEncargo(tipo, l.Data(7));
+            if (dia > fim)
+                continue;
+            const int lugar = LugarDe(Chave(l));
+            if (lugar < 0)
+                continue;
+            const double valor = VexaRazaoConsts::SinalEncargo(tipo) * l.Real(8);
+            const auto passo = std::lower_bound(passos.cbegin(), passos.cend(), dia,
+                                                [](const QPair<QDate, QDate> &p, const QDate &d) { return p.second < d; });
+            if (dia < passo->first) {
+                FAcumuladoBruto[size_t(lugar)] += valor;
+                continue;
+            }
+            TSomasDoPasso &somas = FDosPassos[size_t(passo - passos.cbegin())];
+            if (somas.Acumulado.empty()) {
+                somas.Acumulado.resize(FChaves.size());
+                somas.Periodo.resize(FChaves.size());
+            }
+            somas.Acumulado[size_t(lugar)] += valor;
+            // A monthly charge begun in the pass enters its period charge.
+            if (tipo == 1 && l.Data(6) >= passo->first)
+                somas.Periodo[size_t(lugar)] += valor;
         }
     }
 
@@ -145,50 +168,31 @@ public:
     }
     int Chaves() const { return int(FChaves.size()); }
 
-    // Moves to the pass (in order, from the first): its charge rows are read
-    // and added. A transfer balance dated the pass's first day counts on the
-    // day before: in the pass before (which read it), or, in the first pass,
-    // among the charges before the run.
+    // Moves to the pass (in order, from the first): its charges are added.
     void Avancar(int passo)
     {
-        const QDate &inicio = FPassos[passo].first;
-        const QDate &fim = FPassos[passo].second;
-        const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FEmpresa},
-                                  {QStringLiteral("pInicioPasso"), inicio},
-                                  {QStringLiteral("pDiaAposPasso"), fim.addDays(1)}};
-        std::vector<double> &periodo = FPeriodoBruto;
-        periodo.assign(FAcumulado.size(), 0.0);
-        for (TLeitorSQL l(FSqlPeriodo, valores); l.Proxima();) {
-            const int tipo = int(l.Inteiro(5));
-            const QDate dia = VexaAlocacaoMantida::DiaDoEncargo(tipo, l.Data(7));
-            if (dia > fim || (dia < inicio && passo > 0))
-                continue;
-            const int lugar = LugarDe(Chave(l));
-            if (lugar < 0)
-                continue;
-            const double valor = VexaRazaoConsts::SinalEncargo(tipo) * l.Real(8);
-            FAcumuladoBruto[size_t(lugar)] += valor;
-            // A monthly charge begun in the pass enters its period charge.
-            if (tipo == 1 && l.Data(6) >= inicio)
-                periodo[size_t(lugar)] += valor;
-        }
+        TSomasDoPasso somas = std::move(FDosPassos[size_t(passo)]);
+        for (size_t i = 0; i < somas.Acumulado.size(); ++i)
+            FAcumuladoBruto[i] += somas.Acumulado[i];
         for (size_t i = 0; i < FAcumuladoBruto.size(); ++i)
             FAcumulado[i] = Nutil::RoundValor(FAcumuladoBruto[i], 2);
-        FPeriodo.resize(periodo.size());
-        for (size_t i = 0; i < periodo.size(); ++i)
-            FPeriodo[i] = Nutil::RoundValor(periodo[i], 2);
+        FPeriodo.assign(FChaves.size(), 0.0);
+        for (size_t i = 0; i < somas.Periodo.size(); ++i)
+            FPeriodo[i] = Nutil::RoundValor(somas.Periodo[i], 2);
     }
     const TRelacGeralEncargos &Acumulado() const { return FAcumulado; }
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
-    const QList<QPair<QDate, QDate>> &FPassos;
-    const QString FSqlPeriodo;
-    const qint64 FEmpresa;
+    // A pass's charges by place (empty: none): all, and its period's.
+    struct TSomasDoPasso {
+        TRelacGeralEncargos Acumulado, Periodo;
+    };
     // The rows' keys in order; a key's place is its position.
     std::vector<TChaveEncargo> FChaves;
-    // The sums by place, as read and added, and to the cent.
-    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodo, FPeriodoBruto;
+    // The sums by place, as read and added, and to the cent; each pass's to come.
+    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodo;
+    std::vector<TSomasDoPasso> FDosPassos;
     // The place last found.
     size_t FUltimo = 0;
 
@@ -325,11 +329,11 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
                        "DOCCOMPRA.SERIENF , DOCCOMPRA.DATALCTO , DOCVENDA.VALORCONTABIL , ALO.")
         + codigo + QStringLiteral(" as CODIGOCONTA , ALO.CODIGOESTAB , PE.") + GetClassifConta()
         + QStringLiteral(" as CLASSIFCONTA , PE.") + GetDescrConta()
-        + QStringLiteral(" as DESCRCONTA , ALO.CODIGOBEMCONTACONTABIL , CFG.PERCENTUALENCARGO , ALO.CONTACTB , "
+        + QStringLiteral(" as DESCRCONTA , ALO.CODIGOBEMCONTACONTABIL , CFG.PERCENTUALENCARGO , CFG.DATAINICIAL , "
                          "CFG.TIPODEPRECIACAO , CFG.VIDAUTIL , CFG.PRODUCAOTOTALUNIDADES , CFG.UNIDADEMEDIDA , "
                          "PA.CODIGOPESSOA , PA.NOMEPESSOA , PA.INSCRFEDERAL , PDC.CODIGODOCUMENTOFISCAL , "
                          "ALO.DATAINICIAL as INICIOALOCACAO , ALO.DATAFINAL as FIMALOCACAO , P.DATAINCORPORACAO , "
-                         "CFG.CODIGOCFGBEM , ALO.CODIGOCENTROCUSTO , ALO.CODIGOLOCALFISICO");
+                         "CFG.CODIGOCFGBEM , ALO.CODIGOCENTROCUSTO , ALO.CODIGOLOCALFISICO , ALO.CONTACTB");
     if (FRelacionarContaCtb)
         sql += QStringLiteral(" , CTAREL.CONTACTB as CONTACTBREL , CTAREL.CLASSIFCONTA as CLASSIFCONTAREL , "
                               "CTAREL.DESCRCONTA as DESCRCONTAREL");
@@ -387,31 +391,14 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
     return sql + FiltroCodigoLocal;
 }
 
-// The book's charges (VexaValorLivroAlocacao::CondicaoEncargos) of the
-// company's assets, by allocation key (TChaveEncargo) and type.
-static QString EncargosDoLivro(const QString &colunas, const QString &condicao, bool fiscal, int tipoConfiguracao)
+QString TVexaDPRelacGeralBem::GetSQLEncargos() const
 {
     return QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
-                          "coalesce(E.CODIGOLOCALFISICO, 0), E.TIPOENCARGO, %1 from PATENCCONTACONTABIL E where "
-                          "E.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = :pCodigoEmpresa) and %2")
-               .arg(colunas, condicao)
-           + VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), fiscal, QStringLiteral(":pCodigoEmpresa"),
-                                                      tipoConfiguracao);
-}
-
-QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
-{
-    return EncargosDoLivro(QStringLiteral("sum(E.VALOR)"), QStringLiteral("E.DATAFINAL < :pDataInicial"),
-                           AFormaDeprec == 0, FTipoConfiguracao)
-           + QStringLiteral(" group by E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
-                            "coalesce(E.CODIGOLOCALFISICO, 0), E.TIPOENCARGO");
-}
-
-QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
-{
-    return EncargosDoLivro(QStringLiteral("E.DATAINICIAL, E.DATAFINAL, E.VALOR"),
-                           QStringLiteral("E.DATAFINAL >= :pInicioPasso and E.DATAFINAL <= :pDiaAposPasso"),
-                           AFormaDeprec == 0, FTipoConfiguracao);
+                          "coalesce(E.CODIGOLOCALFISICO, 0), E.TIPOENCARGO, E.DATAINICIAL, E.DATAFINAL, E.VALOR from "
+                          "PATENCCONTACONTABIL E where E.CODIGOBEM in (select CODIGOBEM from PATBEM where "
+                          "CODIGOEMPRESA = :pCodigoEmpresa) and E.DATAFINAL <= :pDiaAposFim")
+           + VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), AFormaDeprec == 0,
+                                                      QStringLiteral(":pCodigoEmpresa"), FTipoConfiguracao);
 }
 
 void TVexaDPRelacGeralBem::Executar()
@@ -522,23 +509,18 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
         dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
     if (DataValida(FParams.pDataAquisicaoFinal))
         dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
-    // The dates each of the book's configurations is in force and, outside the
-    // fiscal book, each allocation's part of each configuration's value.
+    // Outside the fiscal book, each allocation's part of each configuration's value.
     const bool fiscal = AFormaDeprec == 0;
-    const QVariantMap empresa{{QStringLiteral("E"), ACodigoEmpresa}};
-    QHash<qint64, std::pair<QDate, QDate>> vigencias;
-    for (TLeitorSQL l(QStringLiteral("select V.CODIGOCFGBEM, V.DESDE, V.ATE from %1 V")
-                          .arg(VexaValorLivroAlocacao::SqlVigencias(QStringLiteral(":E"), fiscal, FTipoConfiguracao)),
-                      empresa);
-         l.Proxima();)
-        vigencias.insert(l.Inteiro(0), {l.Data(1), l.Data(2)});
     QHash<QPair<qint64, qint64>, double> partes;
     if (!fiscal)
         for (TLeitorSQL l(QStringLiteral("select R.CODIGOBEMCONTACONTABIL, R.CODIGOCFGBEM, R.VALOR from %1 R")
                               .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao)),
-                          empresa);
+                          QVariantMap{{QStringLiteral("E"), ACodigoEmpresa}});
              l.Proxima();)
             partes.insert({l.Inteiro(0), l.Inteiro(1)}, l.Real(2));
+    // Each asset's configurations of the book (every one is on the rows of each
+    // of its allocations), from which the dates each is in force.
+    std::vector<std::tuple<qint64, qint64, QDate>> configuracoes;
     std::deque<TLinhaLida> lidas;
     // Texts that hang on a code (the allocation's, the related account's, the
     // group's, the supplier's) are read once per code: the rows share them.
@@ -553,12 +535,10 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
                 it = lidos.insert(codigo, {l.Texto(a), b < 0 ? QString() : l.Texto(b)});
             return *it;
         };
-        // The configuration's dates, and the allocation's value in the book: its
-        // own in the fiscal book and for the assets that hold their fiscal
-        // figures in another, else its part of the configuration's value.
-        const auto vigencia = vigencias.constFind(l.Inteiro(cCodigoCfg));
-        if (vigencia == vigencias.cend())
-            continue;
+        configuracoes.emplace_back(l.Inteiro(cCodigoBem), l.Inteiro(cCodigoCfg), l.Data(cDataInicialCfg));
+        // The allocation's value in the book: its own in the fiscal book and for
+        // the assets that hold their fiscal figures in another, else its part of
+        // the configuration's value.
         const qint64 alocacao = l.Inteiro(cAlocacao);
         const double valAquisicao = fiscal || l.Inteiro(cTipoDepreciacao) == 1
                                         ? l.Real(cValAquisicao)
@@ -566,8 +546,7 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
         if (!(valAquisicao > 0))
             continue;
         TLinhaLida &lida = lidas.emplace_back();
-        lida.DesdeCfg = vigencia->first;
-        lida.AteCfg = vigencia->second;
+        lida.CodigoCfg = l.Inteiro(cCodigoCfg);
         TRelacGeralLinha &r = lida.Linha;
         r.CodigoBem = l.Inteiro(cCodigoBem);
         r.Quantidade = l.Real(cQuantidade);
@@ -627,6 +606,26 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
         lida.Incorporacao = l.Data(cIncorporacao);
         lida.Chave = {r.CodigoBem, r.CodigoEstab, l.Inteiro(cContaCtb), r.CodigoCentroCusto.value_or(0),
                       r.CodigoLocalFisico.value_or(0)};
+    }
+    std::sort(configuracoes.begin(), configuracoes.end());
+    configuracoes.erase(std::unique(configuracoes.begin(), configuracoes.end()), configuracoes.end());
+    QHash<qint64, VexaValorLivroAlocacao::TVigencia> vigencias;
+    vigencias.reserve(qsizetype(configuracoes.size()));
+    std::vector<VexaValorLivroAlocacao::TVigencia> doBem;
+    for (auto c = configuracoes.cbegin(); c != configuracoes.cend();) {
+        doBem.clear();
+        const qint64 bem = std::get<0>(*c);
+        for (; c != configuracoes.cend() && std::get<0>(*c) == bem; ++c)
+            doBem.push_back({.Codigo = std::get<1>(*c), .Inicio = std::get<2>(*c)});
+        VexaValorLivroAlocacao::Vigencias(doBem);
+        for (const VexaValorLivroAlocacao::TVigencia &v : doBem)
+            vigencias.insert(v.Codigo, v);
+    }
+    for (TLinhaLida &lida : lidas) {
+        const VexaValorLivroAlocacao::TVigencia &v = vigencias[lida.CodigoCfg];
+        lida.DesdeCfg = v.Desde;
+        lida.AteCfg = v.Ate;
+        lida.CfgVigora = v.Vigora;
     }
     return lidas;
 }

@@ -58,14 +58,13 @@ public:
     // synthetic columns.
     std::optional<TnRelatorio> Relatorio() override;
 
-    // The run's main statement and the charge statements: the book's charges
-    // before the run (:pDataInicial) by allocation key and type, and the charge
-    // rows that end inside one pass or on the day after it (:pInicioPasso to
-    // :pDiaAposPasso), each counted on its day; a pass's period charge is made
-    // of its monthly charges begun in the pass.
+    // The run's main statement, and the charge statement: the book's charges
+    // (VexaValorLivroAlocacao::CondicaoEncargos) of the company's assets that
+    // end by the day after the run (:pDiaAposFim), with their allocation key
+    // (asset, branch, account, cost centre, location), type, start, end and
+    // value; a pass's period charge is made of its monthly charges begun in it.
     QString GetSQLDados() const;
-    QString GetSQLEncargoAcumulado() const;
-    QString GetSQLEncargoPeriodo() const;
+    QString GetSQLEncargos() const;
     qint64 CodigoEmpresa() const { return ACodigoEmpresa; }
 
     // What the panels of the concrete lists differ in.

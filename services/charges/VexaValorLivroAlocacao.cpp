@@ -2,6 +2,8 @@
 
 #include "VexaAlocacaoTipada.h"
 
+#include <algorithm>
+
 namespace VexaValorLivroAlocacao {
 
 QString SqlBensComValoresFiscais(const QString &empresa, int tipoConfiguracao)
@@ -16,10 +18,11 @@ QString SqlBensComValoresFiscais(const QString &empresa, int tipoConfiguracao)
 
 namespace {
 
-// The common table expressions CFG and VIGENCIA (SqlVigencias) over the
-// configurations A of the company's assets that `livro` (a condition on A)
-// selects, of the assets `bens` (" and ..." on A.CODIGOBEM, or empty) selects.
-QString Vigencias(const QString &empresa, const QString &livro, const QString &bens)
+// The common table expressions CFG and VIGENCIA over the configurations A of
+// the company's assets that `livro` (a condition on A) selects, of the assets
+// `bens` (" and ..." on A.CODIGOBEM, or empty) selects; Vigencias below is the
+// same rule on one asset's configurations.
+QString SqlVigencias(const QString &empresa, const QString &livro, const QString &bens)
 {
     // The highest code started by a date is the one in force, so a
     // configuration holds from its start until a higher code starts (ATE), and
@@ -42,14 +45,6 @@ QString CondicaoBens(const QString &bens)
 }
 
 } // namespace
-
-QString SqlVigencias(const QString &empresa, bool fiscal, int tipoConfiguracao, const QString &bens)
-{
-    return QStringLiteral("(with %1 select CODIGOBEM, CODIGOCFGBEM, DESDE, ATE from VIGENCIA)")
-        .arg(Vigencias(empresa, QStringLiteral("1 = 1") + CondicaoEncargos(QStringLiteral("A."), fiscal, empresa,
-                                                                            tipoConfiguracao),
-                       CondicaoBens(bens)));
-}
 
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens)
 {
@@ -86,9 +81,27 @@ QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &
         "cast(coalesce(A.VALOR, 0) as double precision) from PATBEMCONTACONTABIL A where A.CODIGOEMPRESA = %1 and "
         "A.CODIGOBEM in (%4) %3)");
     const QString livro = QStringLiteral("A.TIPODEPRECIACAO <> 1 and A.TIPOCONFIGURACAO = %1").arg(tipoConfiguracao);
-    return sql.arg(empresa, Vigencias(empresa, livro, CondicaoBens(bens)), CondicaoBens(bens),
+    return sql.arg(empresa, SqlVigencias(empresa, livro, CondicaoBens(bens)), CondicaoBens(bens),
                    SqlBensComValoresFiscais(empresa, tipoConfiguracao), VexaAlocacaoTipada::SqlTipada(QStringLiteral("A")),
                    VexaAlocacaoTipada::SqlContinua(QStringLiteral("F"), QStringLiteral("R")));
+}
+
+void Vigencias(std::vector<TVigencia> &configuracoes)
+{
+    // The first: the earliest start, of two on one day the higher code.
+    const auto primeira =
+        std::min_element(configuracoes.begin(), configuracoes.end(), [](const TVigencia &a, const TVigencia &b) {
+            return a.Inicio != b.Inicio ? a.Inicio < b.Inicio : a.Codigo > b.Codigo;
+        });
+    for (TVigencia &c : configuracoes) {
+        // Until the earliest start of a higher code.
+        c.Ate = QDate();
+        for (const TVigencia &d : configuracoes)
+            if (d.Codigo > c.Codigo && (!c.Ate.isValid() || d.Inicio < c.Ate))
+                c.Ate = d.Inicio;
+        c.Vigora = &c == &*primeira || !c.Ate.isValid() || c.Ate > c.Inicio;
+        c.Desde = &c == &*primeira ? QDate() : c.Inicio;
+    }
 }
 
 QString EmVigor(const QString &r, const QString &data)

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
 namespace VexaValorLivroAlocacao {
 
 // A derived table (to be given an alias) with one row per allocation of the
@@ -35,21 +37,26 @@ namespace VexaValorLivroAlocacao {
 // asset's own rows).
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens = QString());
 
-// The configurations of the book (CondicaoEncargos: the fiscal book's, or the
-// other book's and the fiscal ones of the assets that hold their fiscal figures
-// there) of the company's assets, as a derived table (to be given an alias):
-// CODIGOBEM, CODIGOCFGBEM and the dates each is in force, DESDE and ATE, as in
-// SqlValores (so the book's first configuration holds from before its start,
-// from the asset's incorporation). `bens` as in SqlValores.
-QString SqlVigencias(const QString &empresa, bool fiscal, int tipoConfiguracao, const QString &bens = QString());
-
-// The condition that a row R of SqlValores or SqlVigencias is in force on
-// `data` (SQL text), and the same on the row's dates.
+// The condition that a row R of SqlValores is in force on `data` (SQL text),
+// and the same on the row's dates (TVigencia).
 QString EmVigor(const QString &r, const QString &data);
 inline bool EmVigor(const QDate &desde, const QDate &ate, const QDate &data)
 {
     return (!desde.isValid() || desde <= data) && (!ate.isValid() || ate > data);
 }
+
+// One configuration of an asset's book: its code and start, and the dates it
+// is in force (Desde, Ate, as DESDE and ATE of SqlValores) or that it never is.
+struct TVigencia {
+    qint64 Codigo = 0;
+    QDate Inicio;
+    QDate Desde, Ate;
+    bool Vigora = false;
+};
+// SqlValores's rule of the configuration in force on the configurations of one
+// asset's book (a report that reads them with its own rows): the book's first
+// configuration holds from before its start, from the asset's incorporation.
+void Vigencias(std::vector<TVigencia> &configuracoes);
 
 // The part of an allocation's book value (R.VALOR, a row of SqlValores) that
 // rows of value `v` and quantity `q` took from the allocation `alocacao` (a
