@@ -606,13 +606,6 @@ std::vector<TVexaDPRazao::TLinhaLida> TVexaDPRazao::Ler(const QString &sql) cons
     return lidas;
 }
 
-// Charges of the month (1), transfer balances (5) and opening balances (6) add
-// to the balance; write-offs (2, 3, 7) and transfers out (4) subtract.
-static double Sinal(int tipoEncargo)
-{
-    return tipoEncargo == 1 || tipoEncargo == 5 || tipoEncargo == 6 ? 1.0 : -1.0;
-}
-
 void TVexaDPRazao::GerarSaldos(TMontadorRazao &m, const std::vector<TLinhaLida> &encargos) const
 {
     // Both value balances of each group, read before the descriptions are looked up.
@@ -629,7 +622,7 @@ void TVexaDPRazao::GerarSaldos(TMontadorRazao &m, const std::vector<TLinhaLida> 
         m.Saldo(VexaRazaoConsts::toValoresNormais, operacao, v);
     for (const TLinhaLida &r : encargos) {
         TMapValores assinado = r.Valores;
-        assinado.Valor *= Sinal(r.TipoEncargo);
+        assinado.Valor *= VexaRazaoConsts::SinalEncargo(r.TipoEncargo);
         if (r.Valores.Data < FParams.pDataInicial)
             m.Saldo(VexaRazaoConsts::toEncargos, VexaRazao::opSaldoAnterior, assinado);
         m.Saldo(VexaRazaoConsts::toEncargos, VexaRazao::opSaldoAtual, assinado);

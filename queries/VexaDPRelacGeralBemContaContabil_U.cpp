@@ -21,7 +21,10 @@ const TVexaDPRelacGeralBem::TPainel &PainelContaContabil()
         .PadraoRelacionar = QStringLiteral("0"),
         .RelacionarRequerido = false,
         .MesAMesSimNao = true,
-        .Ocultos = {QStringLiteral("pRelacionarContaCtb"), QStringLiteral("pListarMesAMes"), QStringLiteral("pCodigoBem")},
+        // The account list never relates the accounts: pContaContabil, which
+        // only then applies, is not offered (nor named in the report's heading).
+        .Ocultos = {QStringLiteral("pContaContabil"), QStringLiteral("pRelacionarContaCtb"),
+                    QStringLiteral("pListarMesAMes"), QStringLiteral("pCodigoBem")},
         .OrdemMenu = 10};
     return painel;
 }

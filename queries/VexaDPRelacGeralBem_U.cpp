@@ -13,13 +13,16 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaAlocacaoMantida.h"
+#include "VexaRazaoConsts_U.h"
 #include "VexaRelacGeralBemLinhas.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <limits>
 #include <memory>
 
 VEXA_REGISTRAR_CLASSE_ABSTRATA(TVexaDPRelacGeralBem);
@@ -31,10 +34,10 @@ namespace {
 enum Coluna {
     cCodigoBem, cQuantidade, cDataAquisicao, cValAquisicao, cNumeroBem, cAdicao, cDescricao, cChapeira,
     cDataGarantia, cSituacao, cDataSituacao, cCodigoFamilia, cDescricaoFamilia, cNumeroNF, cEspecieNF, cSerieNF,
-    cDataLcto, cValorContabil, cCodigoConta, cCodigoEstab, cClassifConta, cDescrConta, cValorSocietarioAlocacao,
+    cDataLcto, cValorContabil, cCodigoConta, cCodigoEstab, cClassifConta, cDescrConta, cAlocacao,
     cPercentualEncargo, cDataInicialCfg, cTipoDepreciacao, cVidaUtil, cProducaoTotalUnidades, cUnidadeMedida,
     cCodigoPessoa, cNomePessoa, cInscrFederal, cDocumento, cInicioAlocacao, cFimAlocacao, cIncorporacao,
-    cCodigoCfg, cCentroCusto, cLocalFisico, cContaCtbRel, cClassifContaRel, cDescrContaRel
+    cCodigoCfg, cCentroCusto, cLocalFisico, cContaCtb, cContaCtbRel, cClassifContaRel, cDescrContaRel
 };
 
 template <class T>
@@ -57,24 +60,35 @@ bool DataValida(const QDate &d)
 
 } // namespace
 
+// The key of an allocation's charges: asset, branch, ledger account, cost
+// centre and location (0: none).
+using TChaveEncargo = std::array<qint64, 5>;
+
 // A row of the run's main statement with what decides, pass by pass, whether
 // it is listed: the allocation holding the asset at the end of the pass's last
 // day (VexaAlocacaoMantida: one a transfer of that day created, not the one it
 // left), the asset incorporated and not written off by then, and the book's
-// configuration in force (the latest one begun by then).
+// configuration in force then (VexaValorLivroAlocacao::Vigencias).
 struct TLinhaLida {
     TRelacGeralLinha Linha;
-    QDate InicioAlocacao, FimAlocacao, Incorporacao, InicioCfg;
-    bool SituacaoAtiva = false;
+    QDate InicioAlocacao, FimAlocacao, Incorporacao;
+    // The row's configuration and the dates it is in force (null: open), if ever.
     qint64 CodigoCfg = 0;
-    // The asset's value in the book before any write-off, and its partial
-    // write-offs by date (null: none): each pass lists what remains at its end.
+    QDate DesdeCfg, AteCfg;
+    bool CfgVigora = false;
+    bool SituacaoAtiva = false;
+    TChaveEncargo Chave{};
+    // Where the allocation's charges stand (TEncargosDoPeriodo::Indice).
+    int IndiceEncargo = -1;
+    // The allocation's value in the book before any write-off (its part of the
+    // configuration's value outside the fiscal book), and its partial write-offs
+    // by date (null: none): each pass lists what remains at its end.
     double ValorLivro = 0;
     const std::vector<std::pair<QDate, double>> *Baixas = nullptr;
 
     // The value left at the pass end after the partial write-offs up to it (a
     // fiscal write-off takes its value, one of another book its share of the
-    // asset's value).
+    // allocation's value).
     double ValorRestante(const QDate &fim, bool fiscal) const
     {
         if (!Baixas)
@@ -90,92 +104,107 @@ struct TLinhaLida {
     {
         const QDate &baixa = Linha.DataSituacao;
         return VexaAlocacaoMantida::Mantida(InicioAlocacao, FimAlocacao, fim) && Incorporacao.isValid() && Incorporacao <= fim
-               && (SituacaoAtiva || (baixa.isValid() && baixa > fim));
+               && (SituacaoAtiva || (baixa.isValid() && baixa > fim)) && CfgVigora
+               && VexaValorLivroAlocacao::EmVigor(DesdeCfg, AteCfg, fim);
     }
 };
 
-// The charges of the run's passes: the accumulated charges before the run as
-// one sum per asset and book, then each pass's rows (the charges that end in
-// it), read and added as the passes come (the first pass's rows complete the
-// accumulated sums). Sums are kept to the cent, as the charges are. Only the
-// (asset, book) pairs of the run's rows are kept, each in its place among them
-// in order (Indice), so that the passes and the lines reach the sums with no
-// search; charges of other pairs are never listed.
+// The charges of the run's passes, per allocation key (TChaveEncargo), each
+// counted on its day (VexaAlocacaoMantida::DiaDoEncargo) with its sign in the
+// balance (VexaRazaoConsts::SinalEncargo), as the ledgers count them. They are
+// read once, up to the run's end: those of days before the run into the
+// accumulated sums, the others into their pass's, which each pass adds as it
+// comes (Avancar). Sums are kept to the cent, as the charges are. Only the keys
+// of the run's rows are kept, each in its place among them in order (Indice),
+// so that the passes and the lines reach the sums with no search; charges of
+// other keys are never listed.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
                        const std::deque<TLinhaLida> &lidas)
-        : FPassos(passos), FSqlPeriodo(lista.GetSQLEncargoPeriodo()), FEmpresa(lista.CodigoEmpresa())
     {
         FChaves.reserve(lidas.size());
         for (const TLinhaLida &l : lidas)
-            FChaves.push_back({l.Linha.CodigoBem, l.Linha.TipoDepreciacao});
+            FChaves.push_back(l.Chave);
         std::sort(FChaves.begin(), FChaves.end());
         FChaves.erase(std::unique(FChaves.begin(), FChaves.end()), FChaves.end());
         FAcumuladoBruto.resize(FChaves.size());
         FAcumulado.resize(FChaves.size());
-        const QVariantMap antes{{QStringLiteral("pCodigoEmpresa"), FEmpresa},
-                                {QStringLiteral("pDataInicial"), FPassos.first().first}};
-        for (TLeitorSQL l(lista.GetSQLEncargoAcumulado(), antes); l.Proxima();) {
-            const int i = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
-            if (i >= 0)
-                FAcumuladoBruto[size_t(i)] = l.Real(2);
-        }
-    }
-
-    // The place of the charges of a row's asset in its book.
-    int Indice(qint64 codigoBem, int tipoDepreciacao) const
-    {
-        const TChave chave{codigoBem, tipoDepreciacao};
-        return int(std::lower_bound(FChaves.begin(), FChaves.end(), chave) - FChaves.begin());
-    }
-
-    // Moves to the pass (in order, from the first): its charge rows are read
-    // and added.
-    void Avancar(int passo)
-    {
-        const QDate &inicio = FPassos[passo].first;
-        const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FEmpresa},
-                                  {QStringLiteral("pInicioPasso"), inicio},
-                                  {QStringLiteral("pFimPasso"), FPassos[passo].second}};
-        std::vector<double> &periodo = FPeriodoBruto;
-        periodo.assign(FAcumulado.size(), 0.0);
-        for (TLeitorSQL l(FSqlPeriodo, valores); l.Proxima();) {
-            const int lugar = LugarDe({l.Inteiro(0), int(l.Inteiro(1))});
+        FDosPassos.assign(size_t(passos.size()), {});
+        const QDate &fim = passos.last().second;
+        const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
+                                  {QStringLiteral("pDiaAposFim"), fim.addDays(1)}};
+        for (TLeitorSQL l(lista.GetSQLEncargos(), valores); l.Proxima();) {
+            const int tipo = int(l.Inteiro(5));
+            const QDate dia = VexaAlocacaoMantida::DiaDoEncargo(tipo, l.Data(7));
+            if (dia > fim)
+                continue;
+            const int lugar = LugarDe(Chave(l));
             if (lugar < 0)
                 continue;
-            // A charge written off with a partial write-off leaves the accumulated one.
-            const qint64 tipo = l.Inteiro(3);
-            const double valor = tipo == 2 || tipo == 3 || tipo == 7 ? -l.Real(4) : l.Real(4);
-            FAcumuladoBruto[size_t(lugar)] += valor;
+            const double valor = VexaRazaoConsts::SinalEncargo(tipo) * l.Real(8);
+            const auto passo = std::lower_bound(passos.cbegin(), passos.cend(), dia,
+                                                [](const QPair<QDate, QDate> &p, const QDate &d) { return p.second < d; });
+            if (dia < passo->first) {
+                FAcumuladoBruto[size_t(lugar)] += valor;
+                continue;
+            }
+            TSomasDoPasso &somas = FDosPassos[size_t(passo - passos.cbegin())];
+            if (somas.Acumulado.empty()) {
+                somas.Acumulado.resize(FChaves.size());
+                somas.Periodo.resize(FChaves.size());
+            }
+            somas.Acumulado[size_t(lugar)] += valor;
             // A monthly charge begun in the pass enters its period charge.
-            if (tipo == 1 && l.Data(2) >= inicio)
-                periodo[size_t(lugar)] += valor;
+            if (tipo == 1 && l.Data(6) >= passo->first)
+                somas.Periodo[size_t(lugar)] += valor;
         }
+    }
+
+    // The place of the charges of an allocation key.
+    int Indice(const TChaveEncargo &chave) const
+    {
+        return int(std::lower_bound(FChaves.begin(), FChaves.end(), chave) - FChaves.begin());
+    }
+    int Chaves() const { return int(FChaves.size()); }
+
+    // Moves to the pass (in order, from the first): its charges are added.
+    void Avancar(int passo)
+    {
+        TSomasDoPasso somas = std::move(FDosPassos[size_t(passo)]);
+        for (size_t i = 0; i < somas.Acumulado.size(); ++i)
+            FAcumuladoBruto[i] += somas.Acumulado[i];
         for (size_t i = 0; i < FAcumuladoBruto.size(); ++i)
             FAcumulado[i] = Nutil::RoundValor(FAcumuladoBruto[i], 2);
-        FPeriodo.resize(periodo.size());
-        for (size_t i = 0; i < periodo.size(); ++i)
-            FPeriodo[i] = Nutil::RoundValor(periodo[i], 2);
+        FPeriodo.assign(FChaves.size(), 0.0);
+        for (size_t i = 0; i < somas.Periodo.size(); ++i)
+            FPeriodo[i] = Nutil::RoundValor(somas.Periodo[i], 2);
     }
     const TRelacGeralEncargos &Acumulado() const { return FAcumulado; }
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
-    using TChave = std::pair<qint64, int>;
-    const QList<QPair<QDate, QDate>> &FPassos;
-    const QString FSqlPeriodo;
-    const qint64 FEmpresa;
-    // The rows' (asset, book) pairs in order; a pair's place is its position.
-    std::vector<TChave> FChaves;
-    // The sums by place, as read and added, and to the cent.
-    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodo, FPeriodoBruto;
+    // A pass's charges by place (empty: none): all, and its period's.
+    struct TSomasDoPasso {
+        TRelacGeralEncargos Acumulado, Periodo;
+    };
+    // The rows' keys in order; a key's place is its position.
+    std::vector<TChaveEncargo> FChaves;
+    // The sums by place, as read and added, and to the cent; each pass's to come.
+    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodo;
+    std::vector<TSomasDoPasso> FDosPassos;
     // The place last found.
     size_t FUltimo = 0;
 
-    // The place of (asset, book); -1 when no row has it. The charges mostly
-    // come in asset order: the place after the last one found is tried first.
-    int LugarDe(const TChave &chave)
+    // The key of a charge row (its first five columns).
+    static TChaveEncargo Chave(const TLeitorSQL &l)
+    {
+        return {l.Inteiro(0), l.Inteiro(1), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4)};
+    }
+
+    // The place of a key; -1 when no row has it. The charges mostly come in
+    // key order: the place after the last one found is tried first.
+    int LugarDe(const TChaveEncargo &chave)
     {
         if (FChaves.empty())
             return -1;
@@ -294,27 +323,24 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
     const QString bemNaoAglutinado =
         QStringLiteral("((coalesce(P.BEMAGLUTINADO, '0') = '0') or (P.BEMAGLUTINADO is null))");
     QString sql =
-        QStringLiteral("select P.CODIGOBEM , P.QUANTIDADE , P.DATAAQUISICAO , "
-                       "coalesce(case CFG.TIPODEPRECIACAO when 1 then P.VALOR else CFG.VALORSOCIETARIO end, P.VALOR) "
-                       "as VALAQUISICAO , P.NUMEROBEM , P.ADICAO , P.DESCRISAO as DESCRICAO , P.NUMEROCHAPEIRA as "
-                       "CHAPEIRA , P.DATAGARANTIA , P.SITUACAO , P.DATASITUACAO , GF.CODIGOGRUPO as CODIGOFAMILIA , "
+        QStringLiteral("select P.CODIGOBEM , P.QUANTIDADE , P.DATAAQUISICAO , ALO.VALOR , P.NUMEROBEM , P.ADICAO , "
+                       "P.DESCRISAO as DESCRICAO , P.NUMEROCHAPEIRA as CHAPEIRA , P.DATAGARANTIA , P.SITUACAO , P.DATASITUACAO , GF.CODIGOGRUPO as CODIGOFAMILIA , "
                        "GF.DESCRICAO as DESCRICAOFAMILIA , DOCCOMPRA.NUMERONF , DOCCOMPRA.ESPECIENF , "
                        "DOCCOMPRA.SERIENF , DOCCOMPRA.DATALCTO , DOCVENDA.VALORCONTABIL , ALO.")
         + codigo + QStringLiteral(" as CODIGOCONTA , ALO.CODIGOESTAB , PE.") + GetClassifConta()
         + QStringLiteral(" as CLASSIFCONTA , PE.") + GetDescrConta()
-        + QStringLiteral(" as DESCRCONTA , ALO.VALORSOCIETARIO , CFG.PERCENTUALENCARGO , CFG.DATAINICIAL , "
+        + QStringLiteral(" as DESCRCONTA , ALO.CODIGOBEMCONTACONTABIL , CFG.PERCENTUALENCARGO , CFG.DATAINICIAL , "
                          "CFG.TIPODEPRECIACAO , CFG.VIDAUTIL , CFG.PRODUCAOTOTALUNIDADES , CFG.UNIDADEMEDIDA , "
                          "PA.CODIGOPESSOA , PA.NOMEPESSOA , PA.INSCRFEDERAL , PDC.CODIGODOCUMENTOFISCAL , "
                          "ALO.DATAINICIAL as INICIOALOCACAO , ALO.DATAFINAL as FIMALOCACAO , P.DATAINCORPORACAO , "
-                         "CFG.CODIGOCFGBEM , ALO.CODIGOCENTROCUSTO , ALO.CODIGOLOCALFISICO");
+                         "CFG.CODIGOCFGBEM , ALO.CODIGOCENTROCUSTO , ALO.CODIGOLOCALFISICO , ALO.CONTACTB");
     if (FRelacionarContaCtb)
         sql += QStringLiteral(" , CTAREL.CONTACTB as CONTACTBREL , CTAREL.CLASSIFCONTA as CLASSIFCONTAREL , "
                               "CTAREL.DESCRCONTA as DESCRCONTAREL");
-    // Every allocation and book configuration of the run (an allocation holding
-    // the asset at the end of some pass, a configuration begun by the run's end):
-    // each pass keeps those that hold at its end (TLinhaLida). TIPOLANCAMENTOCONTABIL is the asset's: for
-    // the corporate and fair-value books a fiscal configuration counts only for
-    // assets posted the normal way.
+    // Every allocation holding the asset at the end of some pass, with each of
+    // the book's configurations (VexaValorLivroAlocacao::CondicaoEncargos: in the
+    // other books the fiscal ones only of the assets that hold their fiscal
+    // figures there): each pass keeps those that hold at its end (TLinhaLida).
     sql += QStringLiteral(" from patbem P  left join PATGRUPO GF  on GF.CODIGOGRUPO = P.CODIGOGRUPO "
                           " join PATBEMCONTACONTABIL ALO on ALO.CODIGOBEM = P.CODIGOBEM and ")
            + VexaAlocacaoMantida::Sql(QStringLiteral("ALO"), QStringLiteral(":pPrimeiroFim"),
@@ -322,10 +348,9 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
            + QStringLiteral(" join ")
            + GetTabelaConta() + QStringLiteral(" PE on PE.CODIGOEMPRESA = P.CODIGOEMPRESA and PE.") + codigo
            + QStringLiteral(" = ALO.") + codigo
-           + QStringLiteral(" join PATCFGBEM CFG on CFG.CODIGOBEM = ALO.CODIGOBEM and CFG.DATAINICIAL <= :pDataFinal and ")
-           + (AFormaDeprec == 0 ? QStringLiteral("CFG.TIPODEPRECIACAO = 1")
-                                : QStringLiteral("(P.TIPOLANCAMENTOCONTABIL = 1 or CFG.TIPODEPRECIACAO <> 1)"))
-           + QStringLiteral(" and CFG.TIPOCONFIGURACAO = ") + QString::number(FTipoConfiguracao) + QLatin1Char(' ');
+           + QStringLiteral(" join PATCFGBEM CFG on CFG.CODIGOBEM = ALO.CODIGOBEM ")
+           + VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("CFG."), AFormaDeprec == 0,
+                                                      QStringLiteral(":pCodigoEmpresa"), FTipoConfiguracao);
     if (FRelacionarContaCtb)
         sql += QStringLiteral("JOIN PLANOESPEC CTAREL ON CTAREL.CODIGOEMPRESA = ALO.CODIGOEMPRESA AND "
                               "CTAREL.CONTACTB = ALO.CONTACTB ");
@@ -366,27 +391,14 @@ QString TVexaDPRelacGeralBem::GetSQLDados() const
     return sql + FiltroCodigoLocal;
 }
 
-QString TVexaDPRelacGeralBem::GetSQLEncargoAcumulado() const
+QString TVexaDPRelacGeralBem::GetSQLEncargos() const
 {
-    // The charges net of those written off with partial write-offs.
-    return QStringLiteral("select ACU.CODIGOBEM , ACU.TIPODEPRECIACAO , sum(case when ACU.TIPOENCARGO in (2, 3, 7) then "
-                          "-ACU.VALOR else ACU.VALOR end) as ENCACUMULADO from PATENCCONTACONTABIL ACU where "
-                          "ACU.CODIGOEMPRESA = :pCodigoEmpresa and ACU.DATAFINAL < :pDataInicial and ACU.TIPOENCARGO in "
-                          "(1, 2, 3, 6, 7) and ACU.TIPOCONFIGURACAO = ")
-           + QString::number(FTipoConfiguracao)
-           + (AFormaDeprec == 0 ? QStringLiteral(" and ACU.TIPODEPRECIACAO = 1") : QString())
-           + QStringLiteral(" group by ACU.CODIGOBEM , ACU.TIPODEPRECIACAO");
-}
-
-QString TVexaDPRelacGeralBem::GetSQLEncargoPeriodo() const
-{
-    // With the charges written off by partial write-offs (the reading deducts them).
-    return QStringLiteral("select EP.CODIGOBEM , EP.TIPODEPRECIACAO , EP.DATAINICIAL , EP.TIPOENCARGO , EP.VALOR from "
-                          "PATENCCONTACONTABIL EP where EP.CODIGOEMPRESA = :pCodigoEmpresa and EP.TIPOCONFIGURACAO = ")
-           + QString::number(FTipoConfiguracao)
-           + QStringLiteral(" and EP.DATAFINAL >= :pInicioPasso and EP.DATAFINAL <= :pFimPasso and "
-                            "EP.TIPOENCARGO in (1, 2, 3, 6, 7)")
-           + (AFormaDeprec == 0 ? QStringLiteral(" and EP.TIPODEPRECIACAO = 1") : QString());
+    return QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, coalesce(E.CODIGOCENTROCUSTO, 0), "
+                          "coalesce(E.CODIGOLOCALFISICO, 0), E.TIPOENCARGO, E.DATAINICIAL, E.DATAFINAL, E.VALOR from "
+                          "PATENCCONTACONTABIL E where E.CODIGOBEM in (select CODIGOBEM from PATBEM where "
+                          "CODIGOEMPRESA = :pCodigoEmpresa) and E.DATAFINAL <= :pDiaAposFim")
+           + VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), AFormaDeprec == 0,
+                                                      QStringLiteral(":pCodigoEmpresa"), FTipoConfiguracao);
 }
 
 void TVexaDPRelacGeralBem::Executar()
@@ -423,7 +435,7 @@ void TVexaDPRelacGeralBem::Executar()
     std::deque<TLinhaLida> lidas = LerLinhas(passos.first().second, iniciosDia);
     const std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> baixas = LerBaixas();
     for (TLinhaLida &l : lidas) {
-        const auto it = baixas.find(l.Linha.CodigoBem);
+        const auto it = baixas.find(l.Linha.CodigoAlocacao);
         if (it != baixas.end())
             l.Baixas = &it->second;
     }
@@ -464,23 +476,21 @@ void TVexaDPRelacGeralBem::Executar()
             }
     }
     lidas.clear();
-    QHash<QPair<qint64, int>, int> bens;
+    QHash<qint64, int> alocacoes;
     for (TLinhaLida *l : ordem) {
-        const QPair<qint64, int> bem{l->Linha.NumeroBem, l->Linha.Adicao};
-        l->Linha.Bem = bens.value(bem, -1);
-        if (l->Linha.Bem < 0) {
-            l->Linha.Bem = int(bens.size());
-            bens.insert(bem, l->Linha.Bem);
+        l->Linha.Alocacao = alocacoes.value(l->Linha.CodigoAlocacao, -1);
+        if (l->Linha.Alocacao < 0) {
+            l->Linha.Alocacao = int(alocacoes.size());
+            alocacoes.insert(l->Linha.CodigoAlocacao, l->Linha.Alocacao);
         }
-        l->Linha.Encargo = encargos->Indice(l->Linha.CodigoBem, l->Linha.TipoDepreciacao);
+        l->IndiceEncargo = encargos->Indice(l->Chave);
     }
     // The lines go into the dataset as they are made; a failed run leaves it empty.
     nClientDataSet->IniciarCarga();
     try {
-        std::vector<char> cfgEmVigor;
         if (encargos)
             for (int i = 0; i < passos.size(); ++i)
-                GerarPasso(i, passos, ordem, *encargos, opcoes, cfgEmVigor);
+                GerarPasso(i, passos, ordem, *encargos, opcoes);
     } catch (...) {
         nClientDataSet->EmptyDataSet();
         throw;
@@ -499,6 +509,18 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
         dados.insert(QStringLiteral("pAquisicaoInicial"), FParams.pDataAquisicaoInicial);
     if (DataValida(FParams.pDataAquisicaoFinal))
         dados.insert(QStringLiteral("pAquisicaoFinal"), FParams.pDataAquisicaoFinal);
+    // Outside the fiscal book, each allocation's part of each configuration's value.
+    const bool fiscal = AFormaDeprec == 0;
+    QHash<QPair<qint64, qint64>, double> partes;
+    if (!fiscal)
+        for (TLeitorSQL l(QStringLiteral("select R.CODIGOBEMCONTACONTABIL, R.CODIGOCFGBEM, R.VALOR from %1 R")
+                              .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), FTipoConfiguracao)),
+                          QVariantMap{{QStringLiteral("E"), ACodigoEmpresa}});
+             l.Proxima();)
+            partes.insert({l.Inteiro(0), l.Inteiro(1)}, l.Real(2));
+    // Each asset's configurations of the book (every one is on the rows of each
+    // of its allocations), from which the dates each is in force.
+    std::vector<std::tuple<qint64, qint64, QDate>> configuracoes;
     std::deque<TLinhaLida> lidas;
     // Texts that hang on a code (the allocation's, the related account's, the
     // group's, the supplier's) are read once per code: the rows share them.
@@ -513,10 +535,18 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
                 it = lidos.insert(codigo, {l.Texto(a), b < 0 ? QString() : l.Texto(b)});
             return *it;
         };
-        const double valAquisicao = l.Real(cValAquisicao);
+        configuracoes.emplace_back(l.Inteiro(cCodigoBem), l.Inteiro(cCodigoCfg), l.Data(cDataInicialCfg));
+        // The allocation's value in the book: its own in the fiscal book and for
+        // the assets that hold their fiscal figures in another, else its part of
+        // the configuration's value.
+        const qint64 alocacao = l.Inteiro(cAlocacao);
+        const double valAquisicao = fiscal || l.Inteiro(cTipoDepreciacao) == 1
+                                        ? l.Real(cValAquisicao)
+                                        : partes.value({alocacao, l.Inteiro(cCodigoCfg)});
         if (!(valAquisicao > 0))
             continue;
         TLinhaLida &lida = lidas.emplace_back();
+        lida.CodigoCfg = l.Inteiro(cCodigoCfg);
         TRelacGeralLinha &r = lida.Linha;
         r.CodigoBem = l.Inteiro(cCodigoBem);
         r.Quantidade = l.Real(cQuantidade);
@@ -560,6 +590,7 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
             r.InscrFederal = pessoa.B;
         }
         r.Documento = l.Inteiro(cDocumento);
+        r.CodigoAlocacao = alocacao;
         r.CodigoCentroCusto = Opcional(l, cCentroCusto, l.Inteiro(cCentroCusto));
         r.CodigoLocalFisico = Opcional(l, cLocalFisico, l.Inteiro(cLocalFisico));
         if (FRelacionarContaCtb) {
@@ -573,69 +604,79 @@ std::deque<TLinhaLida> TVexaDPRelacGeralBem::LerLinhas(const QDate &primeiroFim,
         lida.InicioAlocacao = l.Data(cInicioAlocacao);
         lida.FimAlocacao = l.Data(cFimAlocacao);
         lida.Incorporacao = l.Data(cIncorporacao);
-        lida.InicioCfg = l.Data(cDataInicialCfg);
-        lida.CodigoCfg = l.Inteiro(cCodigoCfg);
+        lida.Chave = {r.CodigoBem, r.CodigoEstab, l.Inteiro(cContaCtb), r.CodigoCentroCusto.value_or(0),
+                      r.CodigoLocalFisico.value_or(0)};
+    }
+    std::sort(configuracoes.begin(), configuracoes.end());
+    configuracoes.erase(std::unique(configuracoes.begin(), configuracoes.end()), configuracoes.end());
+    QHash<qint64, VexaValorLivroAlocacao::TVigencia> vigencias;
+    vigencias.reserve(qsizetype(configuracoes.size()));
+    std::vector<VexaValorLivroAlocacao::TVigencia> doBem;
+    for (auto c = configuracoes.cbegin(); c != configuracoes.cend();) {
+        doBem.clear();
+        const qint64 bem = std::get<0>(*c);
+        for (; c != configuracoes.cend() && std::get<0>(*c) == bem; ++c)
+            doBem.push_back({.Codigo = std::get<1>(*c), .Inicio = std::get<2>(*c)});
+        VexaValorLivroAlocacao::Vigencias(doBem);
+        for (const VexaValorLivroAlocacao::TVigencia &v : doBem)
+            vigencias.insert(v.Codigo, v);
+    }
+    for (TLinhaLida &lida : lidas) {
+        const VexaValorLivroAlocacao::TVigencia &v = vigencias[lida.CodigoCfg];
+        lida.DesdeCfg = v.Desde;
+        lida.AteCfg = v.Ate;
+        lida.CfgVigora = v.Vigora;
     }
     return lidas;
 }
 
-// The partial write-offs up to the run's end of the company's assets, by asset:
-// in the fiscal book the value written off, in the others the share of the
-// asset's value (by value, or by quantity for an asset of no value).
+// The partial write-offs up to the run's end of the company's allocations, by
+// allocation: in the fiscal book the value written off, in the others the
+// share of the allocation's value (VexaValorLivroAlocacao::ParteDe).
 std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> TVexaDPRelacGeralBem::LerBaixas() const
 {
     std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> baixas;
-    const bool fiscal = AFormaDeprec == 0;
-    for (TLeitorSQL l(QStringLiteral("select ALO.CODIGOBEM, BXA.DATABAIXA, BXA.VALOR, BXA.QUANTIDADE, P.VALOR, "
-                                     "P.QUANTIDADE from PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
-                                     "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL join PATBEM P on "
-                                     "P.CODIGOBEM = ALO.CODIGOBEM where P.CODIGOEMPRESA = :pCodigoEmpresa and "
-                                     "BXA.DATABAIXA <= :pDataFinal"),
+    const QString parte = AFormaDeprec == 0 ? QStringLiteral("BXA.VALOR")
+                                            : VexaValorLivroAlocacao::ParteDe(QStringLiteral("ALO"),
+                                                                              QStringLiteral("BXA.VALOR"),
+                                                                              QStringLiteral("BXA.QUANTIDADE"));
+    for (TLeitorSQL l(QStringLiteral("select ALO.CODIGOBEMCONTACONTABIL, BXA.DATABAIXA, %1 from "
+                                     "PATBAIXABEMCONTACONTABIL BXA join PATBEMCONTACONTABIL ALO on "
+                                     "ALO.CODIGOBEMCONTACONTABIL = BXA.CODIGOBEMCONTACONTABIL where "
+                                     "ALO.CODIGOEMPRESA = :pCodigoEmpresa and BXA.DATABAIXA <= :pDataFinal")
+                          .arg(parte),
                       QVariantMap{{QStringLiteral("pCodigoEmpresa"), ACodigoEmpresa},
                                   {QStringLiteral("pDataFinal"), FParams.pDataFinal}});
-         l.Proxima();) {
-        const double valor = l.Real(2), quantidade = l.Real(3), valorBem = l.Real(4), quantidadeBem = l.Real(5);
-        const double parte = fiscal ? valor
-                             : valorBem != 0 ? valor / valorBem
-                             : quantidadeBem != 0 ? quantidade / quantidadeBem
-                                                 : 0.0;
-        baixas[l.Inteiro(0)].push_back({l.Data(1), parte});
-    }
+         l.Proxima();)
+        baixas[l.Inteiro(0)].push_back({l.Data(1), l.Real(2)});
     return baixas;
 }
 
 void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos,
                                       const std::vector<TLinhaLida *> &lidas, TEncargosDoPeriodo &encargos,
-                                      const TRelacGeralOpcoes &opcoesRun, std::vector<char> &cfgEmVigor)
+                                      const TRelacGeralOpcoes &opcoesRun)
 {
     const QDate &fim = passos[passo].second;
-    // The book's configuration in force at the pass end is the asset's latest
-    // begun by then: which rows hold it changes only when a configuration
-    // begins inside the pass.
-    const auto comecaNoPasso = [&](const TLinhaLida *l) {
-        return l->InicioCfg.isValid() && l->InicioCfg <= fim && l->InicioCfg > passos[passo - 1].second;
-    };
-    if (passo == 0 || std::any_of(lidas.cbegin(), lidas.cend(), comecaNoPasso)) {
-        QHash<qint64, qint64> configuracao;
-        for (const TLinhaLida *l : lidas)
-            if (l->InicioCfg.isValid() && l->InicioCfg <= fim) {
-                qint64 &maior = configuracao[l->Linha.CodigoBem];
-                maior = std::max(maior, l->CodigoCfg);
+    // What partial write-offs left of each allocation at the pass end; one they
+    // took whole is not listed. Two allocations of an asset alike (one key) in
+    // force together take the key's charges once, on the first by code.
+    std::vector<TLinhaLida *> emVigor;
+    std::vector<qint64> donos(size_t(encargos.Chaves()), std::numeric_limits<qint64>::max());
+    for (TLinhaLida *l : lidas)
+        if (l->EmVigor(fim)) {
+            l->Linha.ValAquisicao = l->ValorRestante(fim, AFormaDeprec == 0);
+            if (l->Linha.ValAquisicao > 0) {
+                emVigor.push_back(l);
+                qint64 &dono = donos[size_t(l->IndiceEncargo)];
+                dono = std::min(dono, l->Linha.CodigoAlocacao);
             }
-        cfgEmVigor.resize(lidas.size());
-        for (size_t i = 0; i < lidas.size(); ++i)
-            cfgEmVigor[i] = configuracao.value(lidas[i]->Linha.CodigoBem) == lidas[i]->CodigoCfg;
-    }
-    // What partial write-offs left of each asset at the pass end; an asset they
-    // took whole is not listed.
-    std::vector<const TRelacGeralLinha *> linhas;
-    for (size_t i = 0; i < lidas.size(); ++i)
-        if (cfgEmVigor[i] && lidas[i]->EmVigor(fim)) {
-            TLinhaLida &l = *lidas[i];
-            l.Linha.ValAquisicao = l.ValorRestante(fim, AFormaDeprec == 0);
-            if (l.Linha.ValAquisicao > 0)
-                linhas.push_back(&l.Linha);
         }
+    std::vector<const TRelacGeralLinha *> linhas;
+    linhas.reserve(emVigor.size());
+    for (TLinhaLida *l : emVigor) {
+        l->Linha.Encargo = donos[size_t(l->IndiceEncargo)] == l->Linha.CodigoAlocacao ? l->IndiceEncargo : -1;
+        linhas.push_back(&l->Linha);
+    }
     // The charges move on pass by pass, also when a pass lists nothing.
     encargos.Avancar(passo);
     if (linhas.empty())

@@ -58,13 +58,13 @@ public:
     // synthetic columns.
     std::optional<TnRelatorio> Relatorio() override;
 
-    // The run's main statement and the charge statements of a pass.
+    // The run's main statement, and the charge statement: the book's charges
+    // (VexaValorLivroAlocacao::CondicaoEncargos) of the company's assets that
+    // end by the day after the run (:pDiaAposFim), with their allocation key
+    // (asset, branch, account, cost centre, location), type, start, end and
+    // value; a pass's period charge is made of its monthly charges begun in it.
     QString GetSQLDados() const;
-    QString GetSQLEncargoAcumulado() const;
-    // The charge rows (monthly charges and opening balances) that end inside
-    // one pass (:pInicioPasso to :pFimPasso); a pass's period charge is made
-    // of its monthly charges begun in the pass.
-    QString GetSQLEncargoPeriodo() const;
+    QString GetSQLEncargos() const;
     qint64 CodigoEmpresa() const { return ACodigoEmpresa; }
 
     // What the panels of the concrete lists differ in.
@@ -103,16 +103,16 @@ private:
     bool AMultiEstab = true;
     QString FiltroCodigoEstab, FiltroCodigoLocal, FiltroContaContabil, FiltroCodigoBem;
 
-    // The partial write-offs of the company's assets up to the run's end, by
-    // asset and date: what each takes of the asset's value in the book.
+    // The partial write-offs of the company's allocations up to the run's end,
+    // by allocation and date: what each takes of the allocation's value in the
+    // book (its value in the fiscal book, its share in the others).
     std::unordered_map<qint64, std::vector<std::pair<QDate, double>>> LerBaixas() const;
     // The run's rows of positive acquisition value, read once (the first pass's
     // end bounds the allocations); each acquisition day's start is made once,
     // in iniciosDia, where the rows point.
     std::deque<TLinhaLida> LerLinhas(const QDate &primeiroFim, std::unordered_map<qint64, QVariant> &iniciosDia) const;
     // One pass: the rows in force at its end and its charges, its lines loaded
-    // into nClientDataSet. `cfgEmVigor` carries from pass to pass whether each
-    // row holds its asset's configuration in force.
+    // into nClientDataSet.
     void GerarPasso(int passo, const QList<QPair<QDate, QDate>> &passos, const std::vector<TLinhaLida *> &lidas,
-                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes, std::vector<char> &cfgEmVigor);
+                    TEncargosDoPeriodo &encargos, const TRelacGeralOpcoes &opcoes);
 };

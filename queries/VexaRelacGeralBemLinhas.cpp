@@ -94,10 +94,10 @@ public:
     void Gerar(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
     {
         const TRelacGeralLinha &primeira = *linhas.front();
-        int bens = 0;
+        int alocacoes = 0;
         for (const TRelacGeralLinha *r : linhas)
-            bens = std::max(bens, r->Bem + 1);
-        FVistos.assign(size_t(bens), 0);
+            alocacoes = std::max(alocacoes, r->Alocacao + 1);
+        FVistos.assign(size_t(alocacoes), 0);
         AbrirConta(primeira);
         AbrirEstab(primeira);
         if (O.RelacionarContaCtb)
@@ -121,7 +121,7 @@ private:
     const QDate FFimMes;
     TnClientDataSet *FDestino;
     TnLinhaCarga FLinha;
-    // By TRelacGeralLinha::Bem, a bit per kind met.
+    // By TRelacGeralLinha::Alocacao: whether the allocation is in the totals.
     std::vector<quint8> FVistos;
     TRecTotal FTotalEstab, FTotalBem, FTotalConta, FTotalContaRel, FTotalPeriodo;
     int FOldEstab = 0;
@@ -142,16 +142,22 @@ private:
         return FLinha;
     }
 
-    // True when the asset (number and addition) was met before under this kind;
-    // else it is registered now.
-    bool EhMesmoBem(int tipo, const TRelacGeralLinha &r)
+    // True when the row's allocation was met before (a further purchase
+    // document); else it is registered now.
+    bool EhMesmaAlocacao(const TRelacGeralLinha &r)
     {
-        quint8 &visto = FVistos[size_t(r.Bem)];
-        const auto bit = quint8(1U << tipo);
-        if (visto & bit)
+        quint8 &visto = FVistos[size_t(r.Alocacao)];
+        if (visto)
             return true;
-        visto |= bit;
+        visto = 1;
         return false;
+    }
+    // Whether row b goes on with row a's asset in the same group (branch,
+    // related account, allocation code): the asset's total waits for its last.
+    bool MesmoGrupoDoBem(const TRelacGeralLinha &a, const TRelacGeralLinha &b) const
+    {
+        return a.NumeroBem == b.NumeroBem && a.Adicao == b.Adicao && a.CodigoEstab == b.CodigoEstab
+               && a.CodigoConta == b.CodigoConta && (!O.RelacionarContaCtb || a.ContaCtbRel == b.ContaCtbRel);
     }
 
     QString TituloEstab(const TRelacGeralLinha &r) const
@@ -333,9 +339,6 @@ private:
 
     void Analitico(const std::vector<const TRelacGeralLinha *> &linhas, TnProgresso *progresso)
     {
-        // The first asset's key is registered before its first row, so that it
-        // gets one asset total like the others.
-        EhMesmoBem(2, *linhas.front());
         Titulo(2, *linhas.front());
         if (progresso)
             progresso->ConfigurarProgressoTotal(int(linhas.size()), QStringLiteral("Carregando Dados..."));
@@ -370,7 +373,7 @@ private:
             const double acumulado = Acumulado(r);
             const double periodo = Periodo(r);
             LinhaBem(r, acumulado, periodo);
-            if (!EhMesmoBem(1, r)) {
+            if (!EhMesmaAlocacao(r)) {
                 if (O.MultiEstab)
                     Somar(FTotalEstab, r, acumulado, periodo);
                 Somar(FTotalBem, r, acumulado, periodo);
@@ -380,15 +383,9 @@ private:
                 Somar(FTotalPeriodo, r, acumulado, periodo);
             }
             FOldBem = r.NumeroBem;
-            // The row now current: the next one, or the last when they ended.
-            const bool fim = i + 1 >= n;
-            const TRelacGeralLinha &atual = fim ? r : *linhas[i + 1];
-            if (EhMesmoBem(2, atual)) {
-                if (atual.CodigoConta != FOldConta || fim)
-                    TotalBem(r);
-            } else {
+            // The asset's total after its last row in the group.
+            if (i + 1 >= n || !MesmoGrupoDoBem(r, *linhas[i + 1]))
                 TotalBem(r);
-            }
             if (progresso)
                 progresso->IncProgressoTotal();
         }
@@ -420,7 +417,7 @@ private:
                 Titulo(1, r);
             }
             FOldConta = r.CodigoConta;
-            if (!EhMesmoBem(1, r)) {
+            if (!EhMesmaAlocacao(r)) {
                 const double acumulado = Acumulado(r);
                 const double periodo = Periodo(r);
                 TLinha &l = Nova();
@@ -494,7 +491,7 @@ bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionar
 {
     const auto chave = [relacionarContaCtb](const TRelacGeralLinha &r) {
         return std::tuple(r.CodigoEstab, relacionarContaCtb ? r.ContaCtbRel : 0, r.CodigoConta, r.NumeroBem,
-                          r.CodigoBem, r.Documento);
+                          r.CodigoBem, r.CodigoAlocacao, r.Documento);
     };
     return chave(a) < chave(b);
 }

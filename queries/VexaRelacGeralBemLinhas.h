@@ -72,12 +72,15 @@ struct TRelacGeralLinha {
     // The allocation's cost centre and location (none when it has none): they
     // tell apart the rows of an asset split over several allocations.
     std::optional<qint64> CodigoCentroCusto, CodigoLocalFisico;
-    // The purchase document's code: keeps an asset's documents in one order.
+    // The allocation's code (PATBEMCONTACONTABIL), which keeps an allocation's
+    // rows together, and the purchase document's, which keeps its documents in
+    // one order.
+    qint64 CodigoAlocacao = 0;
     qint64 Documento = 0;
-    // The place of the row's (asset number, addition) among the run's, from 0:
-    // rows of the same pair share it (the pass's seen-asset list is kept by it).
-    int Bem = 0;
-    // Where the charges of the asset in the row's book stand (TRelacGeralEncargos);
+    // The place of the row's allocation among the run's, from 0: rows of the same
+    // allocation (one per purchase document) share it, and the totals take it once.
+    int Alocacao = 0;
+    // Where the charges of the allocation in the book stand (TRelacGeralEncargos);
     // -1 when it has none, which counts as 0.
     int Encargo = -1;
     // Texts every pass writes, made once: the tag number as the line shows it,
@@ -85,7 +88,7 @@ struct TRelacGeralLinha {
     mutable QString ChapeiraPreenchida, TextoValTipo, TextoTotalBem;
 };
 
-// Charges of the rows' assets in their books, by TRelacGeralLinha::Encargo.
+// Charges of the rows' allocations in the book, by TRelacGeralLinha::Encargo.
 using TRelacGeralEncargos = std::vector<double>;
 
 struct TRelacGeralOpcoes {
@@ -111,13 +114,16 @@ double CotaMensal(const TRelacGeralLinha &r, double encargoPeriodo);
 QString DescTipoDepreciacao(int tipoDepreciacao);
 QString ValTipoDepreciacao(const TRelacGeralLinha &r);
 
-// The order of the lines: branch, related account (when relating), allocation,
-// asset number, asset code and purchase document.
+// The order of the lines: branch, related account (when relating), allocation
+// code of the dimension, asset number, asset code, allocation and purchase
+// document.
 bool Antes(const TRelacGeralLinha &a, const TRelacGeralLinha &b, bool relacionarContaCtb);
 // Loads the lines of one pass into `destino` (a dataset of CriarCampos's
 // fields, between IniciarCarga and FinalizarCarga), as they are made:
 // `linhas` are the pass's rows of positive acquisition value, in the order of
-// Antes, their Bem numbered.
+// Antes, their Alocacao numbered. Each allocation's row shows its own value and
+// charges, and every total adds its allocations once (not the rows repeated
+// for its purchase documents).
 // Nothing is added for a pass without rows. The progress, when given, advances
 // once per row (analytic).
 void GerarPasso(TnClientDataSet *destino, const std::vector<const TRelacGeralLinha *> &linhas,

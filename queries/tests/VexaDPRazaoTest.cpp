@@ -12,7 +12,6 @@
 #include "TnClientDataSet.h"
 #include "TnField.h"
 #include "VexaDPRazao_U.h"
-#include "VexaAlocacaoMantida.h"
 #include "VexaDPRelacGeralBem_U.h"
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
@@ -23,7 +22,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace {
 
@@ -616,6 +614,48 @@ void InserirBaixasDoLivro()
             {{41, 44, 46, fusao}, {42, 45, 46, fusao}});
 }
 
+// An asset held by two accounts at once from its acquisition, as the register's
+// allocation screen lets several allocations be typed together, each with its
+// value: asset 12, 1,000.00 (corporate 1,400.00, fair value 2,000.00), bought
+// 01/06/2024, 700.00 in account 100, cc 10, location 5 and 300.00 in account
+// 200, cc 20, location 6. Each book shares its value by them (70% and 30%) and
+// charges each its share: an opening balance of 5% at the end of 2024, then 1%
+// a month; the fair value, whose configuration (the book's first) starts on
+// 01/06/2025, 1% a month from then, and holds the asset from its incorporation.
+void InserirBemEmDuasContas()
+{
+    const TBemTeste bem(12, {{"ADICAO", 0}, {"QUANTIDADE", 2}, {"VALOR", 1000.0}, {"DATAAQUISICAO", D(1, 6, 2024)},
+                             {"DATAINCORPORACAO", D(1, 6, 2024)}, {"SITUACAO", 0}, {"DESCRISAO", "Bem 12"},
+                             {"BEMAGLUTINADO", "0"}, {"TIPOLANCAMENTOCONTABIL", 1}});
+    // method, configuration kind, value, start
+    const std::tuple<int, int, double, QDate> livros[] = {
+        {1, 1, 1000.0, D(1, 6, 2024)}, {2, 1, 1400.0, D(1, 6, 2024)}, {2, 2, 2000.0, D(1, 6, 2025)}};
+    int codigo = 120;
+    for (const auto &[metodo, tipo, valor, inicio] : livros)
+        bem.Livro(++codigo, {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"DATAINICIAL", inicio},
+                             {"PERCENTUALENCARGO", 12.0}, {"VIDAUTIL", 100},
+                             {"VALORSOCIETARIO", metodo == 1 ? NuloReal : QVariant(valor)}});
+    // allocation, account, cost centre, location, share
+    const std::tuple<int, int, int, int, double> alocacoes[] = {{121, 100, 10, 5, 0.7}, {122, 200, 20, 6, 0.3}};
+    for (const auto &[alocacao, conta, centro, local, parte] : alocacoes) {
+        bem.Alocacao(alocacao, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                                {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", D(1, 6, 2024)}, {"QUANTIDADE", 1},
+                                {"VALOR", 1000.0 * parte}, {"VALORSOCIETARIO", 1000.0 * parte}});
+        for (const auto &[metodo, tipo, valor, inicio] : livros) {
+            const auto encargo = [&](const QDate &de, const QDate &ate, double v, int tipoEncargo) {
+                bem.Encargo(++codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                                       {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", de}, {"DATAFINAL", ate},
+                                       {"VALOR", v}, {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", metodo},
+                                       {"TIPOCONFIGURACAO", tipo}});
+            };
+            if (inicio.year() == 2024)
+                encargo(D(31, 12, 2024), D(31, 12, 2024), valor * parte * 0.05, 6);
+            for (QDate mes = std::max(inicio, D(1, 1, 2025)); mes.year() == 2025; mes = mes.addMonths(1))
+                encargo(mes, mes.addMonths(1).addDays(-1), valor * parte * 0.01, 1);
+        }
+    }
+}
+
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
 //   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
 //            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
@@ -644,6 +684,7 @@ void InserirBaixasDoLivro()
 //            account 100 (cc 10 / location 5 and cc 20 / location 6), split before 2025 in
 //            halves: asset 16 (its addition 1, 1 unit in each allocation) as the split writes it,
 //            its allocations with origin 0.
+//   asset 12 held by accounts 100 and 200 at once (InserirBemEmDuasContas).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -787,6 +828,7 @@ protected:
             encargo(20, 6, D(1, 4, 2025), D(30, 4, 2025), 2.0, 1);
         }
         InserirBaixasDoLivro();
+        InserirBemEmDuasContas();
     }
 };
 
@@ -804,12 +846,14 @@ TEST_F(RazaoConciliacao, SaldosFecham)
     };
     // Assets 9 and 10 in the fiscal book, asset 9 alone in the corporate one, with
     // their charges; asset 1's remaining half at its revalued fair value.
+    // Asset 12 whole in each book, with its charges (8% and 9% of its value; none
+    // yet in the fair-value book).
     const Livro livros[] = {
-        {"0", 500.0 + 300.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 800.0 + 900.0 + 400.0,
-         80.0 + 13.0 + 2 * 80.0, 90.0 + 15.0 + 2 * 90.0},
-        {"1", 600.0 + 1000.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 800.0 + 800.0, 80.0 + 13.0 + 80.0,
-         90.0 + 15.0 + 90.0},
-        {"2", 1050.0 + 500.0 + 600.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 1200.0, 80.0 + 13.0, 90.0 + 15.0},
+        {"0", 500.0 + 300.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 800.0 + 900.0 + 400.0 + 1000.0,
+         80.0 + 13.0 + 2 * 80.0 + 80.0, 90.0 + 15.0 + 2 * 90.0 + 90.0},
+        {"1", 600.0 + 1000.0 + 400.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 800.0 + 800.0 + 1400.0,
+         80.0 + 13.0 + 80.0 + 112.0, 90.0 + 15.0 + 90.0 + 126.0},
+        {"2", 1050.0 + 500.0 + 600.0 + 1000.0 + 250.0 + 150.0 + 200.0 + 1200.0 + 2000.0, 80.0 + 13.0, 90.0 + 15.0},
     };
     EXPECT_EQ(EncargosAlemDoValor().toStdString(), "");
     for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal})
@@ -879,7 +923,8 @@ TEST_F(RazaoConciliacao, TransferenciaNaMesmaContaSemEncargosDeTransferencia)
 // value out, the period's charges, the charges that left less those that came
 // in, and the write-offs with their charges. Asset 11's two partial write-offs
 // and its move between cost centres (both sides of it in the report), assets 1
-// and 3 leaving the account.
+// and 3 leaving the account, asset 12's month of charges on its allocation there
+// (none yet in the fair-value book).
 TEST_F(RazaoConciliacao, RelatoriosDoPeriodoFecham)
 {
     for (const char *livro : {"0", "1", "2"}) {
@@ -914,7 +959,7 @@ TEST_F(RazaoConciliacao, RelatoriosDoPeriodoFecham)
             depreciacao += f("DEPRECIACAO");
             encargosBaixados += f("ENCARGOSBAIXADOS");
         }
-        EXPECT_EQ(linhas, 6);
+        EXPECT_EQ(linhas, QByteArray(livro) == "2" ? 6 : 7);
         EXPECT_NEAR(movimento, valores[8] + valores[10] - valores[9] - valores[11], 0.005);
         EXPECT_NEAR(depreciacao, encargos[2], 0.005);
         EXPECT_NEAR(encargosBaixados, encargos[3] + encargos[4] + encargos[5] + encargos[6] - encargos[7] - encargos[1],
@@ -1255,8 +1300,25 @@ protected:
     //     25/02/2026), each cancelled;
     //   asset 4's residual value changed from 12/2025, then the asset moved to cost
     //     centre 21 on 12/01/2026; asset 11's quantity changed from 6 to 8.
+    // Demo asset 6 (number 5, the overhead crane, 210,000.00 in branch 1,
+    // account 201, cost centre 22, location 8) held by two accounts at once from
+    // its acquisition, as the register's allocation screen lets several
+    // allocations be typed together: 150,000.00 there and 60,000.00 in account
+    // 202, cost centre 11, location 3 (its charges are then recalculated with
+    // the movements').
+    static void DividirBemEntreContas()
+    {
+        Sql("update PATBEMCONTACONTABIL set VALOR = 150000, VALORSOCIETARIO = 150000 where CODIGOBEM = 6");
+        const qint64 codigo = Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOBEMCONTACONTABIL"));
+        Inserir("PATBEMCONTACONTABIL",
+                {{"CODIGOBEMCONTACONTABIL", codigo}, {"CODIGOEMPRESA", 1}, {"CODIGOBEM", 6}, {"CODIGOESTAB", 1},
+                 {"CONTACTB", 202}, {"CODIGOCENTROCUSTO", 11}, {"CODIGOLOCALFISICO", 3}, {"DATAINICIAL", D(1, 4, 2021)},
+                 {"QUANTIDADE", 1}, {"VALOR", 60000.0}, {"VALORSOCIETARIO", 60000.0}});
+    }
+
     static void ComporMovimentos()
     {
+        DividirBemEntreContas();
         Nmodos::TnGuardaModos modos;
         Nmodos::DefinirModo(QStringLiteral("jobs"));
         Executar("TVexaDPRecalculoEncargo", {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "1..999"}, {"pPeriodoInicial", "01/2019"}});
@@ -1361,29 +1423,13 @@ TEST_F(RazaoDemoMovimentado, SaldosFecham)
 // opening + movements = closing (values and charges) and each period's closing
 // is the next one's opening; at each period's end the general list by account
 // and by cost centre holds, per branch and entry, what the ledger closes with
-// (leaving out the cost centres that hold at once more than one allocation of an
-// asset, whose list totals take the asset whole under the first).
+// (the assets split over several allocations, such as asset 6 over two
+// accounts, included).
 TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
 {
     ComporMovimentos();
     if (HasFatalFailure())
         return;
-    // The cost centres (branch, centre) holding at a day's end an asset that two
-    // or more allocations hold then.
-    const auto centrosDivididos = [](const QDate &dia) {
-        std::map<qint64, std::vector<std::pair<qint64, qint64>>> porBem;
-        for (const QVariantList &l :
-             Nutildb::ConsultarSQL(QStringLiteral("select CODIGOBEM, CODIGOESTAB, CODIGOCENTROCUSTO, DATAINICIAL, "
-                                                  "DATAFINAL from PATBEMCONTACONTABIL"))
-                 .Linhas)
-            if (VexaAlocacaoMantida::Mantida(l[3].toDate(), l[4].toDate(), dia))
-                porBem[l[0].toLongLong()].push_back({l[1].toLongLong(), l[2].toLongLong()});
-        std::set<std::pair<qint64, qint64>> r;
-        for (const auto &[bem, centros] : porBem)
-            if (centros.size() > 1)
-                r.insert(centros.begin(), centros.end());
-        return r;
-    };
     for (const char *livro : {"0", "1", "2"})
         for (const QString &classe : {RazaoConta, RazaoCentro, RazaoLocal}) {
             TnClientDataSet *anterior = nullptr;
@@ -1402,18 +1448,13 @@ TEST_F(RazaoDemoMovimentado, TodosOsMovimentosConciliam)
                 if (classe == RazaoLocal)
                     continue;
                 QString erro;
-                TPorEntrada daLista = FechamentoDaLista(classe == RazaoConta
-                                                            ? QStringLiteral("TVexaDPRelacGeralBemContaContabil")
-                                                            : QStringLiteral("TVexaDPRelacGeralBemCentroCusto"),
-                                                        livro, inicio, fim, erro);
+                const TPorEntrada daLista = FechamentoDaLista(classe == RazaoConta
+                                                                  ? QStringLiteral("TVexaDPRelacGeralBemContaContabil")
+                                                                  : QStringLiteral("TVexaDPRelacGeralBemCentroCusto"),
+                                                              livro, inicio, fim, erro);
                 ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
-                TPorEntrada doRazao = FechamentoDoRazao(cds);
-                if (classe == RazaoCentro)
-                    for (const auto &centro : centrosDivididos(QDate::fromString(QLatin1String(fim), QStringLiteral("dd/MM/yyyy")))) {
-                        daLista.erase(centro);
-                        doRazao.erase(centro);
-                    }
-                EXPECT_EQ(TextoPorEntrada(daLista).toStdString(), TextoPorEntrada(doRazao).toStdString());
+                EXPECT_EQ(TextoPorEntrada(daLista).toStdString(),
+                          TextoPorEntrada(FechamentoDoRazao(cds)).toStdString());
             }
         }
 }

@@ -32,8 +32,10 @@ protected:
     //   asset 2  (no. 2)  value 0; asset 6 (no. 6) value -50: never listed.
     //   asset 3  (no. 3)  branch 2, account 200, no cost centre: fiscal 12%, 8.00 a month;
     //                     not posted the normal way (TIPOLANCAMENTOCONTABIL 2).
-    //   asset 4  (no. 4)  branch 1, two allocations in force (account 100 / cost centre 10 and
-    //                     account 200 / cost centre 20), fiscal 10%, 5.00 a month.
+    //   asset 4  (no. 4)  branch 1, two allocations in force, 400.00 in account 100 / cost
+    //                     centre 10 and 200.00 in account 200 / cost centre 20, fiscal 10%, 5.00
+    //                     and 2.50 a month; fair value 720.00 (480.00 and 240.00), 12.00 a month
+    //                     on the first.
     //   asset 5  (no. 5)  branch 2, account 100, units produced (10,000 UN) in the corporate book
     //                     only.
     //   asset 7  (no. 7, addition 1) branch 1, account 100, incorporated 10/02/2024: fiscal 10%.
@@ -66,7 +68,7 @@ protected:
         const QList<QVariantList> cfgs = {
             {11, 1, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {12, 1, 2, 1, NuloReal, 60, 1500.0, NuloReal},
             {13, 2, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {31, 3, 1, 1, 12.0, NuloInteiro, NuloReal, NuloReal},
-            {41, 4, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {51, 5, 4, 1, NuloReal, NuloInteiro, NuloReal, 10000.0},
+            {41, 4, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {51, 5, 4, 1, NuloReal, NuloInteiro, 1000.0, 10000.0},
             {61, 6, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal}, {71, 7, 1, 1, 10.0, NuloInteiro, NuloReal, NuloReal},
             // Asset 4 in the fair-value book too.
             {49, 4, 2, 2, NuloReal, 60, 720.0, NuloReal},
@@ -77,17 +79,18 @@ protected:
                                            {"DATAINICIAL", D(1, 1, 2023)}, {"PERCENTUALENCARGO", c[4]},
                                            {"VIDAUTIL", c[5]}, {"VALORSOCIETARIO", c[6]},
                                            {"PRODUCAOTOTALUNIDADES", c[7]}, {"UNIDADEMEDIDA", "UN"}});
-        // allocation, asset, branch, account, cost centre, location
+        // allocation, asset, branch, account, cost centre, location, value
         const QList<QVariantList> alocacoes = {
-            {1, 1, 1, 100, 10, 5},         {2, 2, 1, 100, 10, 5},           {3, 3, 2, 200, NuloInteiro, NuloInteiro},
-            {4, 4, 1, 100, 10, NuloInteiro}, {5, 4, 1, 200, 20, NuloInteiro}, {6, 5, 2, 100, 10, 5},
-            {7, 6, 1, 100, 10, 5},         {8, 7, 1, 100, 10, 5},
+            {1, 1, 1, 100, 10, 5, 1200.0},           {2, 2, 1, 100, 10, 5, 0.0},
+            {3, 3, 2, 200, NuloInteiro, NuloInteiro, 800.0}, {4, 4, 1, 100, 10, NuloInteiro, 400.0},
+            {5, 4, 1, 200, 20, NuloInteiro, 200.0},  {6, 5, 2, 100, 10, 5, 1000.0},
+            {7, 6, 1, 100, 10, 5, -50.0},            {8, 7, 1, 100, 10, 5, 300.0},
         };
         for (const QVariantList &a : alocacoes)
             FAtivos.at(a[1].toLongLong())
                 .Alocacao(a[0].toLongLong(), {{"CODIGOESTAB", a[2]}, {"CONTACTB", a[3]}, {"CODIGOCENTROCUSTO", a[4]},
                                               {"CODIGOLOCALFISICO", a[5]}, {"DATAINICIAL", D(1, 1, 2023)},
-                                              {"VALOR", 0}});
+                                              {"VALOR", a[6]}});
         // Documents: two purchases of asset 1 (the second without series), a sale.
         Inserir("LCTODOCUMENTOFISCAL",
                 {"CODIGODOCUMENTOFISCAL", "CODIGOPESSOA", "NUMERONF", "ESPECIENF", "SERIENF", "DATALCTO", "VALORCONTABIL"},
@@ -96,11 +99,16 @@ protected:
         Inserir("PATBEMDOCUMENTOFISCAL", {"CODIGOBEM", "CODIGODOCUMENTOFISCAL", "TIPODOCUMENTO"},
                 {{1, 501, 0}, {1, 502, 0}, {1, 601, 1}});
         // Charges: asset 1's opening balance at the end of 2023, then monthly charges in
-        // January to March 2024 (asset 7 from February).
+        // January to March 2024 (asset 7 from February), each on the asset's
+        // allocation of the branch and account.
         int codigo = 0;
         auto encargo = [&](int bem, int estab, int conta, const QDate &inicio, double valor, int tipoEncargo,
                            int tipoDepreciacao, int tipoConfiguracao = 1) {
-            FAtivos.at(bem).Encargo(++codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"DATAINICIAL", inicio},
+            const QVariantList &a = *std::find_if(alocacoes.begin(), alocacoes.end(), [&](const QVariantList &a) {
+                return a[1].toInt() == bem && a[2].toInt() == estab && a[3].toInt() == conta;
+            });
+            FAtivos.at(bem).Encargo(++codigo, {{"CODIGOESTAB", estab}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", a[4]},
+                                               {"CODIGOLOCALFISICO", a[5]}, {"DATAINICIAL", inicio},
                                                {"DATAFINAL", inicio.addMonths(1).addDays(-1)}, {"VALOR", valor},
                                                {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", tipoDepreciacao},
                                                {"TIPOCONFIGURACAO", tipoConfiguracao}});
@@ -112,6 +120,7 @@ protected:
             encargo(1, 1, 100, D(1, mes, 2024), 25.0, 1, 2);
             encargo(3, 2, 200, D(1, mes, 2024), 8.0, 1, 1);
             encargo(4, 1, 100, D(1, mes, 2024), 5.0, 1, 1);
+            encargo(4, 1, 200, D(1, mes, 2024), 2.5, 1, 1);
             encargo(4, 1, 100, D(1, mes, 2024), 12.0, 1, 2, 2);
             encargo(5, 2, 100, D(1, mes, 2024), 7.5 * mes, 1, 4);
             if (mes > 1)
@@ -265,8 +274,10 @@ TEST_F(RelacGeralBem, ParametrosRecusados)
     }
 }
 
-// The list's report: kinds 0-2 title lines, asset totals and kinds 4-7 total
-// lines; the synthetic columns when pModelo is 1.
+// The list's report: the heading's parameters (a ledger account given to the
+// account list, which never relates accounts, filters nothing and is not
+// named), kinds 0-2 title lines, asset totals and kinds 4-7 total lines; the
+// synthetic columns when pModelo is 1.
 TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
 {
     for (const char *modelo : {"0", "1"}) {
@@ -274,11 +285,14 @@ TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
         const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
             ListaConta, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/01/2024"},
                     {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
-                    {"pFormaDeprec", "0"}, {"pModelo", QString::fromLatin1(modelo)}, {"pCodigoEstab", "1"}});
+                    {"pFormaDeprec", "0"}, {"pModelo", QString::fromLatin1(modelo)}, {"pCodigoEstab", "1"},
+                    {"pContaContabil", "100"}});
         ASSERT_EQ(r.Status, 0) << r.Mensagens.toStdString();
         const std::optional<TnRelatorio> relatorio = Nprocesso::RelatorioDoProcesso(*qobject_cast<TnDMPowerParam *>(r.Dm.get()));
         ASSERT_TRUE(relatorio);
         QStringList linhas;
+        for (const auto &[rotulo, valor] : relatorio->Parametros)
+            linhas << QStringLiteral("P|") + rotulo + QLatin1Char('|') + valor;
         const QList<TnLinhaRelatorio> montadas = Nrelatorio::MontarLinhas(*relatorio);
         for (const TnLinhaRelatorio &l : montadas)
             linhas << QString(QLatin1String("DTSBM")[int(l.Tipo)]) + QLatin1Char('|') + l.Textos.join(QLatin1Char('|'));
@@ -288,12 +302,12 @@ TEST_F(RelacGeralBem, RelatorioComTitulosTotaisEColunasDoModelo)
 }
 
 // An asset split over two cost centres of one account has a detail row for
-// each in the CSV, told apart by the allocation's cost centre and location
-// (the account's total counts the asset once).
+// each in the CSV, told apart by the allocation's cost centre and location,
+// each with its own value.
 TEST_F(RelacGeralBem, CsvDistingueAsAlocacoesDoBem)
 {
     FAtivos.at(4).Alocacao(9, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", 20}, {"CODIGOLOCALFISICO", 5},
-                               {"DATAINICIAL", D(1, 1, 2023)}, {"VALOR", 0}});
+                               {"DATAINICIAL", D(1, 1, 2023)}, {"VALOR", 100.0}});
     const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
         ListaConta, {{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2024"}, {"pDataFinal", "31/01/2024"},
                      {"pDataAquisicaoInicial", "01/01/2000"}, {"pDataAquisicaoFinal", "31/12/2024"},
@@ -338,21 +352,20 @@ TEST_F(RelacGeralBem, ConfiguracaoQueComecaNoMes)
 }
 
 // An opening balance that ends inside the first month enters the accumulated
-// charge once and never the period's (asset 4: 50.00 at 31/01/2024, on both
-// allocations).
+// charge once and never the period's (asset 4: 50.00 at 31/01/2024, on its
+// allocation in account 100; the one in account 200 keeps its own charges).
 TEST_F(RelacGeralBem, SaldoInicialNoPrimeiroMes)
 {
-    FAtivos.at(4).Encargo(900, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"DATAINICIAL", D(1, 1, 2024)},
-                                {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 50.0}, {"TIPOENCARGO", 6},
-                                {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
+    FAtivos.at(4).Encargo(900, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"CODIGOCENTROCUSTO", 10},
+                                {"DATAINICIAL", D(1, 1, 2024)}, {"DATAFINAL", D(31, 1, 2024)}, {"VALOR", 50.0},
+                                {"TIPOENCARGO", 6}, {"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}});
     const QString texto = Rodar(ListaConta, {{"pDataFinal", "29/02/2024"}, {"pListarMesAMes", "1"}});
     QStringList valores;
     for (const QString &linha : texto.split(QLatin1Char('\n')))
         if (linha.startsWith(QLatin1String("3|Bem 4|")))
             valores << linha.section(QLatin1Char('|'), 5, 6) + QLatin1Char('|') + linha.section(QLatin1Char('|'), -1);
-    const QString jan = QStringLiteral("55|5|2024-01-31");
-    const QString fev = QStringLiteral("60|5|2024-02-29");
-    EXPECT_EQ(valores, QStringList({jan, jan, fev, fev})) << texto.toStdString();
+    EXPECT_EQ(valores, QStringList({"55|5|2024-01-31", "2.5|2.5|2024-01-31", "60|5|2024-02-29", "5|2.5|2024-02-29"}))
+        << texto.toStdString();
 }
 
 // Twelve chairs of 100.00 (asset 8, account 300 alone), 4 sold on 15/02/2024 with

@@ -3,7 +3,10 @@
 // books, shared among the allocations as the charge engine shares the book, so
 // that a query summing allocations counts an asset's book value once.
 
+#include <QDate>
 #include <QString>
+
+#include <vector>
 
 namespace VexaValorLivroAlocacao {
 
@@ -34,19 +37,38 @@ namespace VexaValorLivroAlocacao {
 // asset's own rows).
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens = QString());
 
-// The condition that a row R of SqlValores is in force on `data` (SQL text).
+// The condition that a row R of SqlValores is in force on `data` (SQL text),
+// and the same on the row's dates (TVigencia).
 QString EmVigor(const QString &r, const QString &data);
+inline bool EmVigor(const QDate &desde, const QDate &ate, const QDate &data)
+{
+    return (!desde.isValid() || desde <= data) && (!ate.isValid() || ate > data);
+}
+
+// One configuration of an asset's book: its code and start, and the dates it
+// is in force (Desde, Ate, as DESDE and ATE of SqlValores) or that it never is.
+struct TVigencia {
+    qint64 Codigo = 0;
+    QDate Inicio;
+    QDate Desde, Ate;
+    bool Vigora = false;
+};
+// SqlValores's rule of the configuration in force on the configurations of one
+// asset's book (a report that reads them with its own rows): the book's first
+// configuration holds from before its start, from the asset's incorporation.
+void Vigencias(std::vector<TVigencia> &configuracoes);
 
 // The part of an allocation's book value (R.VALOR, a row of SqlValores) that
 // rows of value `v` and quantity `q` took from the allocation `alocacao` (a
-// write-off, what a transfer moved): in the proportion of v to the
+// write-off, what a transfer moved): in the proportion (ParteDe) of v to the
 // allocation's VALOR, of q to its QUANTIDADE when that VALOR is 0.
 QString ValorDe(const QString &r, const QString &alocacao, const QString &v, const QString &q);
+QString ParteDe(const QString &alocacao, const QString &v, const QString &q);
 
 // The condition (" and ...") on a table of charges (prefix `p`, "E.") that
 // takes a book's charges: in the fiscal book its own; in the others theirs and
 // the fiscal charges of the assets that hold their fiscal figures there
-// (SqlBensComValoresFiscais).
+// (SqlBensComValoresFiscais). On configurations, the book's.
 QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, int tipoConfiguracao);
 
 // The company's assets posted the normal way (TIPOLANCAMENTOCONTABIL 1) with a

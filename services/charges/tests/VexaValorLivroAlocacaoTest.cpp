@@ -121,6 +121,21 @@ TEST_F(ValorLivroAlocacao, ConfiguracaoEmVigorNaData)
                          {1, c.Data}),
                   c.Valores);
     }
+    // The same rule on the configurations' own dates (Vigencias): 10 until 12
+    // starts, also before its own start; 11 never; 12 from its start on.
+    std::vector<VexaValorLivroAlocacao::TVigencia> vigencias = {
+        {.Codigo = 10, .Inicio = D(1, 1, 2025)}, {.Codigo = 11, .Inicio = D(1, 7, 2025)}, {.Codigo = 12, .Inicio = D(1, 5, 2025)}};
+    VexaValorLivroAlocacao::Vigencias(vigencias);
+    QStringList regra;
+    for (const VexaValorLivroAlocacao::TVigencia &v : vigencias)
+        if (v.Vigora)
+            regra << QStringLiteral("%1|%2|%3").arg(v.Codigo).arg(VexaTest::Texto(v.Desde.isValid() ? v.Desde : NuloData),
+                                                                  VexaTest::Texto(v.Ate.isValid() ? v.Ate : NuloData));
+    EXPECT_EQ(regra.join(QLatin1Char('\n')),
+              Linhas(QStringLiteral("select distinct R.CODIGOCFGBEM, R.DESDE, R.ATE from %1 R where R.CODIGOBEM = 1 order "
+                                    "by 1")
+                         .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), 1)),
+                     {1}));
 }
 
 } // namespace
