@@ -24,7 +24,8 @@ TnMsgTreeLista::TnMsgTreeLista() = default;
 
 TnMsgTreeLista::~TnMsgTreeLista()
 {
-    Ntransacao::Sair(*this);
+    if (FInscrita)
+        Ntransacao::Sair(*this);
 }
 
 namespace {
@@ -94,8 +95,7 @@ TnMsgNode *TnMsgTreeLista::MsgTree(TnTipoMensagem tipo, const QString &texto, Tn
     (pai ? pai->FFilhos : FRaizes).push_back(std::move(no));
     if (tipo == ntMsgErro)
         ++FErrosAdicionados;
-    if (const quint64 numero = Ntransacao::Numerar(*this))
-        FPendentes.push_back({numero, r, -1});
+    Pendente(r, -1);
     if (FAoAdicionar)
         FAoAdicionar(Linha(tipo, texto, Nivel(r)));
     Alterou();
@@ -107,8 +107,7 @@ void TnMsgTreeLista::Msg(TnTipoMensagem tipo, const QString &texto)
     FLista.append({tipo, texto, false});
     if (tipo == ntMsgErro)
         ++FErrosAdicionados;
-    if (const quint64 numero = Ntransacao::Numerar(*this))
-        FPendentes.push_back({numero, nullptr, FLista.size() - 1});
+    Pendente(nullptr, FLista.size() - 1);
     if (FAoAdicionar)
         FAoAdicionar(Linha(tipo, texto, 0));
     Alterou();
@@ -116,8 +115,10 @@ void TnMsgTreeLista::Msg(TnTipoMensagem tipo, const QString &texto)
 
 void TnMsgTreeLista::LimparListaMensagem()
 {
+    if (FInscrita)
+        Ntransacao::Sair(*this);
+    FInscrita = false;
     FPendentes.clear();
-    Ntransacao::Sair(*this);
     FRaizes.clear();
     FLista.clear();
     Alterou();
@@ -189,8 +190,17 @@ void TnMsgTreeLista::Desfazer(quint64 marca)
         Alterou();
 }
 
+void TnMsgTreeLista::Pendente(TnMsgNode *no, qsizetype indice)
+{
+    if (const quint64 numero = Ntransacao::Numerar(*this)) {
+        FInscrita = true;
+        FPendentes.push_back({numero, no, indice});
+    }
+}
+
 void TnMsgTreeLista::Encerrar()
 {
+    FInscrita = false;
     FPendentes.clear();
 }
 

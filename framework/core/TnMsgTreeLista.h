@@ -133,7 +133,9 @@ private:
         TnMsgNode *No;
         qsizetype Indice;
     };
+    void Pendente(TnMsgNode *no, qsizetype indice);
     std::vector<TPendente> FPendentes;
+    bool FInscrita = false;   // among the participants of the open transactions
     std::vector<std::unique_ptr<TnMsgNode>> FRaizes;
     QList<TnMensagem> FLista;
     std::function<void()> FAoAlterar;
