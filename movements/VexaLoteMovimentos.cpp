@@ -17,8 +17,11 @@ namespace {
 // Rows whose charges and credits are regenerated together.
 constexpr size_t LinhasPorLoteMovimento = 500;
 
+// What a rolled-back savepoint of a row said is left behind.
 void CopiarNoMovimento(const TnMsgNode &de, TnMsgTreeLista &para, TnMsgNode *pai)
 {
+    if (!de.Mostrado())
+        return;
     TnMsgNode *novo = para.MsgTree(de.Tipo(), de.Texto(), pai);
     novo->SetErro(de.Erro());
     novo->Expand(de.Expandido());
@@ -31,7 +34,8 @@ void CopiarMensagensMovimento(const TnMsgTreeLista &de, TnMsgTreeLista &para)
     for (int i = 0; i < de.Count(); ++i)
         CopiarNoMovimento(*de.Raiz(i), para, nullptr);
     for (const TnMensagem &m : de.Lista())
-        para.Msg(m.Tipo, m.Texto);
+        if (!m.Desfeito)
+            para.Msg(m.Tipo, m.Texto);
 }
 
 } // namespace

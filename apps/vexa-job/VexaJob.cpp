@@ -489,7 +489,8 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
         o.Classe, o.Parametros, verificar, o.Progresso ? std::function<void(const QString &)>(aoMensagem) : nullptr);
     if (TnProgressoConsole::CancelamentoPedido() && r.Status != 0) {
         // A run that commits as it goes (month by month, branch by branch)
-        // keeps what it committed before the stop: its messages name it.
+        // keeps what it committed before the stop: its messages name it, and
+        // no longer what the undone transaction said (TnMsgTreeLista).
         erros << r.Mensagens;
         if (!r.Mensagens.isEmpty() && !r.Mensagens.endsWith(QLatin1Char('\n')))
             erros << '\n';

@@ -1,6 +1,7 @@
 #include "TnMsgTreeLista.h"
 
 #include "EnErro.h"
+#include "TnProgresso.h"
 
 TnMsgNode::TnMsgNode(TnTipoMensagem tipo, QString texto, TnMsgNode *pai)
     : FTipo(tipo), FTexto(std::move(texto)), FPai(pai)
@@ -9,8 +10,23 @@ TnMsgNode::TnMsgNode(TnTipoMensagem tipo, QString texto, TnMsgNode *pai)
 
 TnMsgNode::~TnMsgNode() = default;
 
+bool TnMsgNode::Mostrado() const
+{
+    if (!FDesfeito)
+        return true;
+    for (const auto &f : FFilhos)
+        if (f->Mostrado())
+            return true;
+    return false;
+}
+
 TnMsgTreeLista::TnMsgTreeLista() = default;
-TnMsgTreeLista::~TnMsgTreeLista() = default;
+
+TnMsgTreeLista::~TnMsgTreeLista()
+{
+    if (FInscrita)
+        Ntransacao::Sair(*this);
+}
 
 namespace {
 bool Pertence(const std::vector<std::unique_ptr<TnMsgNode>> &raizes, const TnMsgNode *no)
@@ -25,6 +41,8 @@ bool Pertence(const std::vector<std::unique_ptr<TnMsgNode>> &raizes, const TnMsg
 
 void Contar(const TnMsgNode *no, TnTipoMensagem tipo, int &n)
 {
+    if (!no->Mostrado())
+        return;
     if (no->Tipo() == tipo)
         ++n;
     for (int i = 0; i < no->Count(); ++i)
@@ -60,6 +78,8 @@ int Nivel(const TnMsgNode *no)
 
 void Escrever(const TnMsgNode *no, int nivel, QString &saida)
 {
+    if (!no->Mostrado())
+        return;
     saida += Linha(no->Tipo(), no->Texto(), nivel);
     for (int i = 0; i < no->Count(); ++i)
         Escrever(no->Filho(i), nivel + 1, saida);
@@ -75,6 +95,7 @@ TnMsgNode *TnMsgTreeLista::MsgTree(TnTipoMensagem tipo, const QString &texto, Tn
     (pai ? pai->FFilhos : FRaizes).push_back(std::move(no));
     if (tipo == ntMsgErro)
         ++FErrosAdicionados;
+    Pendente(r, -1);
     if (FAoAdicionar)
         FAoAdicionar(Linha(tipo, texto, Nivel(r)));
     Alterou();
@@ -83,9 +104,10 @@ TnMsgNode *TnMsgTreeLista::MsgTree(TnTipoMensagem tipo, const QString &texto, Tn
 
 void TnMsgTreeLista::Msg(TnTipoMensagem tipo, const QString &texto)
 {
-    FLista.append({tipo, texto});
+    FLista.append({tipo, texto, false});
     if (tipo == ntMsgErro)
         ++FErrosAdicionados;
+    Pendente(nullptr, FLista.size() - 1);
     if (FAoAdicionar)
         FAoAdicionar(Linha(tipo, texto, 0));
     Alterou();
@@ -93,6 +115,10 @@ void TnMsgTreeLista::Msg(TnTipoMensagem tipo, const QString &texto)
 
 void TnMsgTreeLista::LimparListaMensagem()
 {
+    if (FInscrita)
+        Ntransacao::Sair(*this);
+    FInscrita = false;
+    FPendentes.clear();
     FRaizes.clear();
     FLista.clear();
     Alterou();
@@ -104,7 +130,7 @@ int TnMsgTreeLista::Quantidade(TnTipoMensagem tipo) const
     for (const auto &r : FRaizes)
         Contar(r.get(), tipo, n);
     for (const TnMensagem &m : FLista)
-        if (m.Tipo == tipo)
+        if (m.Tipo == tipo && !m.Desfeito)
             ++n;
     return n;
 }
@@ -126,8 +152,56 @@ QString TnMsgTreeLista::Texto() const
     for (const auto &r : FRaizes)
         Escrever(r.get(), 0, s);
     for (const TnMensagem &m : FLista)
-        s += Linha(m.Tipo, m.Texto, 0);
+        if (!m.Desfeito)
+            s += Linha(m.Tipo, m.Texto, 0);
     return s;
+}
+
+bool TnMsgTreeLista::DizFeito(TnTipoMensagem tipo)
+{
+    return tipo == ntMsgInformacao || tipo == ntMsgConfirmacao || tipo == ntMsgExclusao;
+}
+
+void TnMsgTreeLista::Desfazer(quint64 marca)
+{
+    // A roll-back for an error leaves the messages as they are: the run's error
+    // says what failed. They stay pending with the enclosing transaction.
+    if (!TnProgresso::ParadaPedida())
+        return;
+    bool alterou = false;
+    for (; !FPendentes.empty() && FPendentes.back().Numero > marca; FPendentes.pop_back()) {
+        const TPendente &p = FPendentes.back();
+        if (!p.No) {
+            TnMensagem &m = FLista[p.Indice];
+            m.Desfeito = m.Desfeito || DizFeito(m.Tipo);
+            alterou = true;
+            continue;
+        }
+        // The detail of a notice stays with it.
+        bool desfaz = true;
+        for (const TnMsgNode *no = p.No; no && desfaz; no = no->Pai())
+            desfaz = DizFeito(no->Tipo());
+        if (desfaz) {
+            p.No->FDesfeito = true;
+            alterou = true;
+        }
+    }
+    if (alterou)
+        Alterou();
+}
+
+void TnMsgTreeLista::Pendente(TnMsgNode *no, qsizetype indice)
+{
+    if (const quint64 numero = Ntransacao::Numerar(*this)) {
+        FInscrita = true;
+        FPendentes.push_back({numero, no, indice});
+    }
+}
+
+void TnMsgTreeLista::Encerrar()
+{
+    FInscrita = false;
+    FPendentes.clear();
 }
 
 QString TnMsgTreeLista::NomeTipo(TnTipoMensagem tipo)

@@ -1,8 +1,21 @@
 #pragma once
 // The messages of a run: a tree of nodes {kind, text, error mark, children}
 // and a flat list. Views render it; tests and the job executor read it.
+//
+// A stopped run names only what is stored: a message that says something was
+// done (information, confirmation, deletion), said while a transaction bracket
+// was open, is undone with that bracket when it is rolled back once a stop of
+// the run was asked (TnProgresso::ParadaPedida: an inner roll-back to its
+// savepoint, or the outermost roll-back, as when the stop refuses the
+// outermost commit), unless it is the detail of a notice (an error, a
+// warning). An undone message is not shown (Texto, the views), except as the
+// heading of a message still shown. A released savepoint keeps its messages
+// pending until the outermost commit; a roll-back for an error leaves them as
+// they are (the run's error says what failed).
 
 #include <QList>
+#include "Ntransacao.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,6 +53,10 @@ public:
     void SetErro(bool erro) { FErro = erro; }
     bool Expandido() const { return FExpandido; }
     void Expand(bool expandir = true) { FExpandido = expandir; }
+    // Said in a transaction that was rolled back.
+    bool Desfeito() const { return FDesfeito; }
+    // Shown: not undone, or the heading of a message shown.
+    bool Mostrado() const;
 
 private:
     friend class TnMsgTreeLista;
@@ -48,15 +65,17 @@ private:
     TnMsgNode *FPai;
     bool FErro = false;
     bool FExpandido = false;
+    bool FDesfeito = false;
     std::vector<std::unique_ptr<TnMsgNode>> FFilhos;
 };
 
 struct TnMensagem {
     TnTipoMensagem Tipo;
     QString Texto;
+    bool Desfeito = false;   // said in a transaction that was rolled back: not shown
 };
 
-class TnMsgTreeLista {
+class TnMsgTreeLista final : private Ntransacao::TParticipante {
 public:
     TnMsgTreeLista();
     ~TnMsgTreeLista();
@@ -82,7 +101,11 @@ public:
     const QList<TnMensagem> &Lista() const { return FLista; }
     bool Vazia() const { return FRaizes.empty() && FLista.isEmpty(); }
 
-    // Messages of a kind now in the tree and the list.
+    // Whether a message of the kind says something was done, and so is undone
+    // with the transaction it was said in.
+    static bool DizFeito(TnTipoMensagem tipo);
+
+    // Messages of a kind now shown in the tree and the list.
     int Quantidade(TnTipoMensagem tipo) const;
     // Error messages added since this object was made; clearing does not reset
     // it, so a caller can tell what one run added.
@@ -90,7 +113,7 @@ public:
     // The first error text in the tree (depth first) or else the list.
     QString PrimeiroErro() const;
 
-    // The tree then the list as text, one message per line, two spaces of
+    // The tree then the list as text, one message shown per line, two spaces of
     // indent per level, each line prefixed by its kind ("Erro: ").
     QString Texto() const;
     static QString NomeTipo(TnTipoMensagem tipo);
@@ -102,6 +125,17 @@ public:
 
 private:
     void Alterou();
+    void Desfazer(quint64 marca) override;
+    void Encerrar() override;
+    // A message said in an open transaction: a node, or else the list's entry.
+    struct TPendente {
+        quint64 Numero;
+        TnMsgNode *No;
+        qsizetype Indice;
+    };
+    void Pendente(TnMsgNode *no, qsizetype indice);
+    std::vector<TPendente> FPendentes;
+    bool FInscrita = false;   // among the participants of the open transactions
     std::vector<std::unique_ptr<TnMsgNode>> FRaizes;
     QList<TnMensagem> FLista;
     std::function<void()> FAoAlterar;

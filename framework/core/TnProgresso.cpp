@@ -1,8 +1,13 @@
 #include "TnProgresso.h"
 
+#include "TnProgressoConsole.h"
+
 #include <typeinfo>
 
 namespace {
+// A progress of this thread's run was cancelled.
+thread_local bool GCancelado = false;
+
 // False for the default, which shows nothing: the texts of the steps, made once
 // per row of a long run, are then not built.
 bool TemVista(const TnProgresso &p)
@@ -152,9 +157,20 @@ void TnProgresso::SetCursorEspera(bool espera)
 void TnProgresso::Cancelar()
 {
     FCancelado = true;
+    GCancelado = true;
     Mudou(QStringLiteral("Cancelar"), QString());
     if (FAoCancelar)
         FAoCancelar();
+}
+
+bool TnProgresso::ParadaPedida()
+{
+    return GCancelado || TnProgressoConsole::CancelamentoPedido();
+}
+
+void TnProgresso::EsquecerCancelamento()
+{
+    GCancelado = false;
 }
 
 void TnProgresso::ProgressoDestruir()

@@ -42,6 +42,12 @@ public:
     void SetCursorEspera(bool espera);
     // The cancel button: sets the flag, then runs the handler if any.
     void Cancelar();
+    // A stop of the run asked: a progress's cancel since the run began, or the
+    // job executor's signal (TnProgressoConsole). What a transaction rolled
+    // back meanwhile said was done is undone with it (TnMsgTreeLista).
+    static bool ParadaPedida();
+    // A new run: a cancel of an earlier one is forgotten.
+    static void EsquecerCancelamento();
     void SetAoCancelar(std::function<void()> f) { FAoCancelar = std::move(f); }
     bool Cancelado() const { return FCancelado; }
     void ProgressoDestruir();

@@ -28,7 +28,11 @@ TnProgressoConsole::TnProgressoConsole(Escritor escritor, Relogio relogio, qint6
 
 void TnProgressoConsole::PedirCancelamento() noexcept { gCancelamento = 1; }
 bool TnProgressoConsole::CancelamentoPedido() noexcept { return gCancelamento != 0; }
-void TnProgressoConsole::LimparCancelamento() noexcept { gCancelamento = 0; }
+void TnProgressoConsole::LimparCancelamento() noexcept
+{
+    gCancelamento = 0;
+    EsquecerCancelamento();
+}
 
 void TnProgressoConsole::Mudou(const QString &operacao, const QString &)
 {

@@ -1,5 +1,6 @@
 #include "TnDMConexao.h"
 #include "NantesDoCommit.h"
+#include "Ntransacao.h"
 #include "EnErro.h"
 #include "EnErroBanco.h"
 #include "Nutil.h"
@@ -186,6 +187,8 @@ TnDMConexao::TnDMConexao(const QString &configuracao, TAberturaBanco abertura)
 TnDMConexao::~TnDMConexao()
 {
     if (!FNiveis.empty()) {
+        for (auto aberto = FNiveis.rbegin(); aberto != FNiveis.rend(); ++aberto)
+            Fechar(*aberto, true);
         try {
             Executar(QStringLiteral("ROLLBACK"));
         } catch (...) {
@@ -391,26 +394,32 @@ void TnDMConexao::Iniciar(bool somenteLeitura)
         }
         FIdentidade = ++GIdentidades;
         FSomenteLeitura = somenteLeitura;
-        FNiveis.push_back(nvReal);
+        FNiveis.push_back({nvReal, !somenteLeitura, somenteLeitura ? 0 : Ntransacao::Abrir()});
     } else if (somenteLeitura) {
-        FNiveis.push_back(nvJunto);
+        FNiveis.push_back({nvJunto, false, 0});
     } else {
         Executar(QStringLiteral("SAVEPOINT SP%1").arg(FNiveis.size()));
-        FNiveis.push_back(nvSavepoint);
+        FNiveis.push_back({nvSavepoint, true, Ntransacao::Abrir()});
     }
 }
 
 void TnDMConexao::StartTransaction(int, bool, bool) { Iniciar(false); }
 void TnDMConexao::StartTransactionRO(int) { Iniciar(true); }
 
+void TnDMConexao::Fechar(const TAberto &aberto, bool desfeita)
+{
+    if (aberto.Desfaz)
+        Ntransacao::Fechar(aberto.Marca, desfeita);
+}
+
 void TnDMConexao::Commit(int)
 {
     if (FNiveis.empty())
         throw EnErro(QStringLiteral("Commit sem transação aberta"));
-    const TNivel nivel = FNiveis.back();
-    if (nivel == nvSavepoint)
+    const TAberto aberto = FNiveis.back();
+    if (aberto.Nivel == nvSavepoint)
         Executar(QStringLiteral("RELEASE SAVEPOINT SP%1").arg(FNiveis.size() - 1));
-    else if (nivel == nvReal) {
+    else if (aberto.Nivel == nvReal) {
         try {
             // A check installed for the outermost commit (a run's stop asked).
             if (const NantesDoCommit::TVerificacao &verificacao = NantesDoCommit::Atual())
@@ -421,6 +430,7 @@ void TnDMConexao::Commit(int)
         } catch (...) {
             // A failed commit leaves nothing open behind it.
             FNiveis.clear();
+            Fechar(aberto, true);
             try {
                 Executar(QStringLiteral("ROLLBACK"));
             } catch (...) {
@@ -429,6 +439,7 @@ void TnDMConexao::Commit(int)
         }
     }
     FNiveis.pop_back();
+    Fechar(aberto, false);
 }
 
 void TnDMConexao::CommitRO(int transacao) { Commit(transacao); }
@@ -441,14 +452,15 @@ void TnDMConexao::RollBack(int)
 #endif
         return;
     }
-    const TNivel nivel = FNiveis.back();
+    const TAberto aberto = FNiveis.back();
     FNiveis.pop_back();
-    if (nivel == nvSavepoint) {
+    Fechar(aberto, true);
+    if (aberto.Nivel == nvSavepoint) {
         FIdentidade = ++GIdentidades;
         const QString sp = QStringLiteral("SP%1").arg(FNiveis.size());
         Executar(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
         Executar(QStringLiteral("RELEASE SAVEPOINT ") + sp);
-    } else if (nivel == nvReal) {
+    } else if (aberto.Nivel == nvReal) {
         FNiveis.clear();
         Executar(QStringLiteral("ROLLBACK"));
     }

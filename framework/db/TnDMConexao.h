@@ -104,7 +104,15 @@ private:
     qint64 FCodigoUsuario = 0;
     int FEsperaBloqueio = 30;
     enum TNivel : char { nvReal, nvSavepoint, nvJunto };
-    std::vector<TNivel> FNiveis;   // the open brackets, outermost first
+    struct TAberto {
+        TNivel Nivel;
+        bool Desfaz;       // a write bracket: its rollback undoes what was said in it (Ntransacao)
+        quint64 Marca;
+    };
+    std::vector<TAberto> FNiveis;   // the open brackets, outermost first
+    // The bracket leaves: what was said in it is undone with it, or stays
+    // pending until the outermost commit.
+    static void Fechar(const TAberto &aberto, bool desfeita);
     quint64 FIdentidade = 0;
     bool FSomenteLeitura = false;   // the real transaction's kind
     QString FArquivoWal;            // empty: not checked

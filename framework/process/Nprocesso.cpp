@@ -19,6 +19,7 @@
 #include "TnDMPowerParamTab.h"
 #include "TnClientDataSet.h"
 #include "TnDeclaracaoProcesso.h"
+#include "TnProgresso.h"
 #include "TnProgressoConsole.h"
 
 #include <algorithm>
@@ -100,6 +101,7 @@ namespace Nprocesso {
 
 bool ExecutarProcesso(TnDMPowerParam &dm)
 {
+    TnProgresso::EsquecerCancelamento();
     dm.ExecutarValidacao();
     if (dm.ErrosValidacao() > 0)
         return false;

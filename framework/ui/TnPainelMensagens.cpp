@@ -162,6 +162,9 @@ void TnPainelMensagens::SoltarArvore()
 
 void TnPainelMensagens::Adicionar(const TnMsgNode *no, QTreeWidgetItem *pai)
 {
+    // What a rolled-back transaction said is not shown (TnMsgTreeLista).
+    if (!no->Mostrado())
+        return;
     QTreeWidgetItem *it = Item(no->Tipo(), no->Texto(), no->Erro());
     pai ? pai->addChild(it) : addTopLevelItem(it);
     for (int i = 0; i < no->Count(); ++i)
@@ -180,5 +183,6 @@ void TnPainelMensagens::Ler()
     for (int i = 0; i < FArvore->Count(); ++i)
         Adicionar(FArvore->Raiz(i), nullptr);
     for (const TnMensagem &m : FArvore->Lista())
-        addTopLevelItem(Item(m.Tipo, m.Texto, false));
+        if (!m.Desfeito)
+            addTopLevelItem(Item(m.Tipo, m.Texto, false));
 }

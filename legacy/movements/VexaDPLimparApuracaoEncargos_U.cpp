@@ -73,13 +73,22 @@ void TVexaDPLimparApuracaoEncargos::Executar()
         const int empresa = empresas->FieldByName(QStringLiteral("CodigoEmpresa"))->AsInteger();
         const QString rotulo = Nutil::FormatFloat(QStringLiteral("0000"), empresa) + QStringLiteral(" - ")
                                + empresas->FieldByName(QStringLiteral("NomeEmpresa"))->AsString();
-        progresso->IncProgressoTotal(rotulo);
-        TnMsgNode *no = arvore.MsgTree(ntMsgConfirmacao, rotulo);
+        TnMsgNode *no = nullptr;
         try {
-            problemas |= !LimparEmpresa(empresa, no);
+            // The company's node is opened in its transaction: undone with it,
+            // it no longer names the company as cleared.
+            TnTransacao transacao;
+            progresso->IncProgressoTotal(rotulo);
+            no = arvore.MsgTree(ntMsgConfirmacao, rotulo);
+            if (LimparEmpresa(empresa, no))
+                transacao.Commit();
+            else
+                problemas = true;
         } catch (...) {
             const QString erro = TextoDoErro();
             problemas = true;
+            if (!no)
+                no = arvore.MsgTree(ntMsgConfirmacao, rotulo);
             Kxsfuncoes_u::SetarIconErro(no);
             arvore.MsgTree(ntMsgErro, erro, no);
         }
@@ -100,7 +109,6 @@ bool TVexaDPLimparApuracaoEncargos::LimparEmpresa(int empresa, TnMsgNode *no)
         Kxsfuncoes_u::SetarIconErro(no);
         return false;
     };
-    TnTransacao transacao;
     // Nothing calculates or posts the company's charges until its clearing ends.
     NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), empresa);
     const QString janela =
@@ -116,6 +124,5 @@ bool TVexaDPLimparApuracaoEncargos::LimparEmpresa(int empresa, TnMsgNode *no)
                                        .arg(QLatin1String(tabela)),
                                    {empresa, FCompetInicial, FCompetFinal});
     ControleApuracao().LimparApuracaoBD(empresa, FCompetInicial, FCompetFinal, 3);
-    transacao.Commit();
     return true;
 }

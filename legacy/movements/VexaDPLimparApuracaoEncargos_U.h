@@ -28,7 +28,8 @@ public:
     void Executar() override;
 
 private:
-    // False when the company was refused (reported under its node).
+    // In the company's transaction: false when the company was refused
+    // (reported under its node).
     bool LimparEmpresa(int empresa, TnMsgNode *no);
 
     TParams FParams;

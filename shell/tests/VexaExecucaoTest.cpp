@@ -45,18 +45,22 @@ protected:
 };
 
 // Answers "Sim" to every question and asks the run to stop, as a signal to the
-// job executor does, when a question or a message of the run holds `gatilho`.
+// job executor does, when the `vez`-th question or message of the run holding
+// `gatilho` comes.
 class TParadaEm : public TnResponder {
 public:
-    explicit TParadaEm(QString gatilho) : FGatilho(std::move(gatilho)), FAnterior(Ndialogs::InstalarResponder(this)) {}
+    explicit TParadaEm(QString gatilho, int vez = 1)
+        : FGatilho(std::move(gatilho)), FVezes(vez), FAnterior(Ndialogs::InstalarResponder(this))
+    {
+    }
     ~TParadaEm() override
     {
         Ndialogs::InstalarResponder(FAnterior);
         TnProgressoConsole::LimparCancelamento();
     }
-    void Ver(const QString &texto) const
+    void Ver(const QString &texto)
     {
-        if (texto.contains(FGatilho))
+        if (texto.contains(FGatilho) && --FVezes == 0)
             TnProgressoConsole::PedirCancelamento();
     }
     int Perguntar(const TnPergunta &pergunta) override
@@ -69,7 +73,24 @@ public:
 
 private:
     QString FGatilho;
+    int FVezes;
     TnResponder *FAnterior;
+};
+
+// As the job executor runs: a console progress that stops at a step seeing the request.
+class TProgressoDoJob {
+public:
+    TProgressoDoJob()
+        : FAnterior(TnProgresso::InstalarFabrica(
+              [](QObject *) { return std::make_unique<TnProgressoConsole>(TnProgressoConsole::Escritor()); }))
+    {
+    }
+    ~TProgressoDoJob() { TnProgresso::InstalarFabrica(FAnterior); }
+    TProgressoDoJob(const TProgressoDoJob &) = delete;
+    TProgressoDoJob &operator=(const TProgressoDoJob &) = delete;
+
+private:
+    TnProgresso::Fabrica FAnterior;
 };
 
 // A stop asked where no progress step of the run looks before its commit (the
@@ -82,13 +103,7 @@ TEST_F(ExecucaoDemo, ParadaPedidaDuranteAExecucaoDesfazTudo)
     Sql("insert into PERIODOAPURADOPAT (CODIGOEMPRESA, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, DATAHORAUSUARIO) "
         "values (1, :I, :F, 901, :A)",
         {D(1, 12, 2026), D(31, 12, 2026), DH(5, 1, 2027, 9)});
-    // As the job executor runs: a console progress that stops at a step seeing the request.
-    const TnProgresso::Fabrica anterior = TnProgresso::InstalarFabrica(
-        [](QObject *) { return std::make_unique<TnProgressoConsole>(TnProgressoConsole::Escritor()); });
-    struct TRestaurar {
-        TnProgresso::Fabrica Fabrica;
-        ~TRestaurar() { TnProgresso::InstalarFabrica(Fabrica); }
-    } restaurar{anterior};
+    const TProgressoDoJob progresso;
     const QString estado =
         QStringLiteral("select (select count(*) from PATRIMONIOENCCTB), (select count(*) from PATRIMONIOOBJCTB), "
                        "(select sum(VALORENCARGOACUM) from PATRIMONIOOBJCTB), (select count(*) from PERIODOAPURADOPAT), "
@@ -126,6 +141,59 @@ TEST_F(ExecucaoDemo, ParadaPedidaDuranteAExecucaoDesfazTudo)
 } // namespace
 
 namespace {
+
+// A run that commits as it goes (the item posting branch by branch, the
+// clearing of item charges company by company), stopped midway, names only
+// what is stored: what the transaction undone by the stop said (a branch's
+// success, the deletion of its earlier entries, a cleared company) is not in
+// its messages, and the database holds what they name.
+TEST_F(ExecucaoDemo, ParadaNoMeioNomeiaSoOQueFicouGravado)
+{
+    const TProgressoDoJob progresso;
+    const TParametros lancar{{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
+                             {"pContabilizar", "2"},  {"pTipoContabilizar", "2"},     {"pCodigoEstab", "1..2"},
+                             {"pArquivo", "itens.txt"}, {"pOrigem", "0"}};
+    const QString lancamentos = QStringLiteral(
+        "select CODIGOESTAB, count(*) from LCTOCTB where CODIGOEMPRESA = 1 and CODIGOORIGEM = 'IM' group by "
+        "CODIGOESTAB order by 1");
+    const QString filial = QStringLiteral("Informação: Empresa: 1 - Metalúrgica Vale do Itajaí Ltda. / Estabelecimento: %1\n");
+    struct Caso {
+        const char *Classe;
+        TParametros Parametros;
+        const char *Gatilho;   // the message at which the stop is asked
+        int Vez;               // at its n-th time
+        QString Mensagens;     // all the run says
+        QString Estado;
+        QString Esperado;      // what is stored
+    };
+    const Caso casos[] = {
+        // In the second branch, its entries written: the first one's entries are kept.
+        {"TVexaDPContabilizar", lancar, "Contabilização com sucesso.", 2,
+         filial.arg(QStringLiteral("1 - MATRIZ BLUMENAU")) + QStringLiteral("Confirmação: Contabilização com sucesso.\n")
+             + filial.arg(QStringLiteral("2 - FILIAL JOINVILLE")),
+         lancamentos, QStringLiteral("1|4")},
+        // Again, in the deletion of the first branch's earlier entries: they stay.
+        {"TVexaDPContabilizar", lancar, "Excluídos ", 1, filial.arg(QStringLiteral("1 - MATRIZ BLUMENAU")), lancamentos,
+         QStringLiteral("1|4")},
+        // In the second company: the first one is cleared, the second keeps its calculated months.
+        {"TVexaDPLimparApuracaoEncargos",
+         {{"pCompetInicial", "01/2026"}, {"pCompetFinal", "12/2026"}, {"pCodigoEmpresa", "1;2"}},
+         "0002 - ", 1, QStringLiteral("Confirmação: 0001 - Metalúrgica Vale do Itajaí Ltda.\n"),
+         QStringLiteral("select (select count(*) from PATRIMONIOENCCTB where CODIGOEMPRESA = 1), (select count(*) "
+                        "from PERIODOAPURADOPAT where CODIGOEMPRESA = 2)"),
+         QStringLiteral("0|2")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.Classe) + " " + c.Gatilho);
+        TParadaEm parada{QString::fromUtf8(c.Gatilho), c.Vez};
+        const Nprocesso::TExecucaoPorNome r = Nprocesso::ExecutarPorNome(
+            QString::fromUtf8(c.Classe), c.Parametros, {}, [&parada](const QString &linha) { parada.Ver(linha); });
+        EXPECT_TRUE(TnProgressoConsole::CancelamentoPedido());
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Mensagens, c.Mensagens) << r.Mensagens.toStdString();
+        EXPECT_EQ(Linhas(c.Estado), c.Esperado);
+    }
+}
 
 // A run that writes nothing (here the ledger) reads in a read transaction: on
 // SQLite it waits for no other session's write transaction and reads the last

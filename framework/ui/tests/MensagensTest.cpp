@@ -4,6 +4,7 @@
 
 #include "TnMsgTreeLista.h"
 #include "TnPainelMensagens.h"
+#include "TnProgresso.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QtMath>
 #include <QTextLayout>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 TEST(Mensagens, ALongMessageWrapsIsWholeInItsTooltipAndIsCopied)
@@ -46,6 +48,32 @@ TEST(Mensagens, ALongMessageWrapsIsWholeInItsTooltipAndIsCopied)
     item->setSelected(true);
     QTest::keyClick(&painel, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), longa);
+}
+
+// What a transaction rolled back by a stop (here the progress's "Cancelar")
+// said was done is left out of the panel, as out of the job's summary: the
+// heading of an error it kept stays.
+TEST(Mensagens, WhatAStoppedTransactionSaidIsNotShown)
+{
+    TnProgresso progresso;
+    progresso.Cancelar();
+    TnMsgTreeLista lista;
+    TnPainelMensagens painel;
+    painel.SetArvore(&lista);
+    lista.MsgTree(ntMsgConfirmacao, QStringLiteral("Estabelecimento 1: sucesso"));
+    const quint64 marca = Ntransacao::Abrir();
+    lista.MsgTree(ntMsgConfirmacao, QStringLiteral("Estabelecimento 2: sucesso"));
+    TnMsgNode *estab = lista.MsgTree(ntMsgInformacao, QStringLiteral("Estabelecimento 3"));
+    lista.MsgTree(ntMsgErro, QStringLiteral("Conta não encontrada"), estab);
+    lista.Msg(ntMsgInformacao, QStringLiteral("Excluídos 4"));
+    Ntransacao::Fechar(marca, true);
+    QApplication::processEvents();
+    QStringList mostrados;
+    for (QTreeWidgetItemIterator it(&painel); *it; ++it)
+        mostrados << (*it)->text(0);
+    EXPECT_EQ(mostrados, QStringList({QStringLiteral("Estabelecimento 1: sucesso"), QStringLiteral("Estabelecimento 3"),
+                                      QStringLiteral("Conta não encontrada")}));
+    TnProgresso::EsquecerCancelamento();
 }
 
 namespace {

@@ -1,0 +1,100 @@
+// A stopped run names only what is stored: once a stop is asked, what was
+// said while a transaction bracket was open is undone with it when it is
+// rolled back (to its savepoint, or the outermost one, as when the stop
+// refuses the outermost commit); a released savepoint keeps it pending and the
+// outermost commit makes it durable. A notice and its detail always stay, and
+// an undone heading stays shown above a notice. A roll-back for an error, no
+// stop asked, leaves the messages as they were.
+
+#include "Abort.h"
+#include "NantesDoCommit.h"
+#include "Nutildb.h"
+#include "TnDMConexao.h"
+#include "TnMsgTreeLista.h"
+#include "TnProgressoConsole.h"
+#include "VexaTestBanco.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MensagensDesfeitas : public VexaTest::TesteBanco {
+protected:
+    void SetUp() override
+    {
+        TesteBanco::SetUp();
+        Nutildb::ExecutarSQLDireto("CREATE TABLE ITEM (CODIGO BIGINT NOT NULL PRIMARY KEY)");
+    }
+    void Gravar(int codigo, const QString &texto, TnMsgNode *pai = nullptr)
+    {
+        Nutildb::ExecutarSQLDireto("insert into ITEM values (:c)", {codigo});
+        FArvore.MsgTree(ntMsgConfirmacao, texto, pai);
+    }
+    // The rows as another session sees them.
+    QString Duraveis()
+    {
+        auto outra = NovaConexao();
+        outra->TornarAtualNestaThread();
+        const TResultadoSQL r = Nutildb::ConsultarSQL("select CODIGO from ITEM order by CODIGO");
+        Conexao().TornarAtualNestaThread();
+        QStringList codigos;
+        for (const auto &l : r.Linhas)
+            codigos << l[0].toString();
+        return codigos.join(QLatin1Char(' '));
+    }
+    TnMsgTreeLista FArvore;
+};
+
+} // namespace
+
+TEST_F(MensagensDesfeitas, ParadaDizSoODuravel)
+{
+    TnDMConexao &c = Conexao();
+    TnMsgTreeLista &m = FArvore;
+    m.MsgTree(ntMsgInformacao, QStringLiteral("Início"));
+    c.StartTransaction(1, true, false);
+    Gravar(1, QStringLiteral("Gravado 1"));
+    c.StartTransaction(1);   // released
+    Gravar(2, QStringLiteral("Gravado 2"));
+    c.Commit(1);
+    c.StartTransaction(1);   // rolled back for an error: said as before
+    Gravar(3, QStringLiteral("Gravado 3"));
+    c.RollBack(1);
+    c.Commit(1);
+
+    TnProgressoConsole::PedirCancelamento();
+    c.StartTransaction(1, true, false);
+    Gravar(4, QStringLiteral("Gravado 4"));
+    c.StartTransaction(1);   // rolled back to its savepoint after the stop
+    TnMsgNode *passo = m.MsgTree(ntMsgInformacao, QStringLiteral("Passo 5"));
+    Gravar(5, QStringLiteral("Gravado 5"), passo);
+    TnMsgNode *erro = m.MsgTree(ntMsgErro, QStringLiteral("Falhou 5"), passo);
+    m.MsgTree(ntMsgInformacao, QStringLiteral("Detalhe de 5"), erro);
+    m.MsgTree(ntMsgAviso, QStringLiteral("Aviso de 5"));
+    m.Msg(ntMsgConfirmacao, QStringLiteral("Lista 5"));
+    c.RollBack(1);
+    c.StartTransaction(1);   // released, then undone with the outermost
+    Gravar(6, QStringLiteral("Gravado 6"));
+    m.Msg(ntMsgConfirmacao, QStringLiteral("Lista 6"));
+    c.Commit(1);
+    // The stop refuses the outermost commit.
+    const NantesDoCommit::TVerificacao anterior = NantesDoCommit::Instalar([] { Abort(); });
+    EXPECT_THROW(c.Commit(1), EAbort);
+    NantesDoCommit::Instalar(anterior);
+    TnProgressoConsole::LimparCancelamento();
+    EXPECT_FALSE(c.EmTransacao());
+    m.MsgTree(ntMsgInformacao, QStringLiteral("Depois"));
+
+    EXPECT_EQ(Duraveis(), QStringLiteral("1 2"));
+    EXPECT_EQ(m.Texto(), QStringLiteral("Informação: Início\n"
+                                        "Confirmação: Gravado 1\n"
+                                        "Confirmação: Gravado 2\n"
+                                        "Confirmação: Gravado 3\n"
+                                        "Informação: Passo 5\n"
+                                        "  Erro: Falhou 5\n"
+                                        "    Informação: Detalhe de 5\n"
+                                        "Aviso: Aviso de 5\n"
+                                        "Informação: Depois\n"));
+    EXPECT_EQ(m.Quantidade(ntMsgConfirmacao), 3);
+    EXPECT_EQ(m.Quantidade(ntMsgInformacao), 4);
+}
