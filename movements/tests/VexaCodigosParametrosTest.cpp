@@ -1,7 +1,7 @@
 // Values given by name (as to vexa-job) that a process does not declare are
 // refused on their own parameter before anything is read or written: a combo's
 // or check list's code outside its list, a branch the company does not have, a
-// quantity below one.
+// quantity below one, a code its lookup no longer offers.
 
 #include "Nmodos.h"
 #include "Nprocesso.h"
