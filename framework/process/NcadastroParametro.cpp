@@ -9,48 +9,63 @@
 #include "NutilCDS.h"
 #include "Nutildicionario.h"
 #include "Nutilform.h"
-#include "TnClientDataSet.h"
+#include "SqlExecucao.h"
+#include "TnFiltroCDS.h"
 #include "TnDMClientDataSet.h"
+#include "TLeitorSQL.h"
 #include "TResultadoSQL.h"
 #include "TnDMConexao.h"
 #include "TnPowerParam.h"
+#include "TnSelecao.h"
 
+#include <QHash>
 #include <QMutex>
 #include <memory>
-#include <QSet>
+#include <tuple>
 
 namespace NcadastroParametro {
 
 namespace {
 
-// The company and branch values found, per connection (whose names are never
-// reused in the process): found once, a value is not looked up again by any
-// panel on that connection; another connection looks it up again.
-class TCadastrosConferidos {
+// What seeks a lookup's code on a connection: the statement that reads the
+// code's row, built by the lookup module once (its own statement or table, the
+// session's selection, the panel's company when the rows are a company's) and
+// bound to each run's codes again (the connection keeps it prepared), and the
+// item's filter compiled over the columns it reads. Codes themselves are never
+// kept: each run seeks them afresh.
+struct TLeituraLookup {
+    QString Sql;
+    QVariantList Valores;   // the panel's company (when bound) and the code last
+    bool PorEmpresa = false;
+    std::shared_ptr<const TnFiltroCDS> Filtro;
+    QList<TTipoValorSQL> TiposDoFiltro;   // the kinds of the columns it was compiled over
+};
+
+// Per connection (whose names are never reused in the process), lookup class,
+// key column, filter, panel company or none, and the session's selection the
+// statement binds. An entry is changed only by its connection's thread.
+class TLeiturasLookup {
 public:
-    bool Contem(const QString &chave)
+    std::shared_ptr<TLeituraLookup> Buscar(const QString &chave)
     {
-        const TnDMConexao *conexao = nDMConexaoAtual();
         QMutexLocker bloqueio(&FTrava);
-        return conexao && FChaves.contains(conexao->NomeConexao() + QLatin1Char('|') + chave);
+        return FLeituras.value(chave);
     }
-    void Inserir(const QString &chave)
+    void Guardar(const QString &chave, const std::shared_ptr<TLeituraLookup> &leitura)
     {
-        if (const TnDMConexao *conexao = nDMConexaoAtual()) {
-            QMutexLocker bloqueio(&FTrava);
-            FChaves.insert(conexao->NomeConexao() + QLatin1Char('|') + chave);
-        }
+        QMutexLocker bloqueio(&FTrava);
+        FLeituras.insert(chave, leitura);
     }
 
 private:
     QMutex FTrava;
-    QSet<QString> FChaves;
+    QHash<QString, std::shared_ptr<TLeituraLookup>> FLeituras;
 };
 
-TCadastrosConferidos &CadastrosConferidos()
+TLeiturasLookup &LeiturasLookup()
 {
-    static TCadastrosConferidos conferidos;
-    return conferidos;
+    static TLeiturasLookup leituras;
+    return leituras;
 }
 
 } // namespace
@@ -93,12 +108,87 @@ bool EntradaNumerica(const TnEntradaDicionario &e)
     return e.Tipo == ftSmallint || e.Tipo == ftInteger || e.Tipo == ftLargeint;
 }
 
+// The columns a filter reads, as it names them.
+QStringList ColunasDoFiltro(const QString &filtro)
+{
+    QStringList nomes;
+    const TnFiltroCDS lido(filtro, [&nomes](const QString &nome, TnFieldType &) {
+        qsizetype k = 0;
+        while (k < nomes.size() && nomes.at(k).compare(nome, Qt::CaseInsensitive) != 0)
+            ++k;
+        if (k == nomes.size())
+            nomes << nome;
+        return int(k);
+    });
+    return nomes;
+}
+
+// The statement that reads the row of a code from the lookup module's rows
+// (within the session's selection, and the panel's company when its table has
+// the column): the key column, and the columns the filter reads.
+std::shared_ptr<TLeituraLookup> MontarLeitura(const QString &classe, const QString &campo, const QVariant &codigo,
+                                              qint64 codigoEmpresa, const QString &filtroLookup)
+{
+    const TnDMPtr dm = Nutilform::CriarDMNovo(classe);
+    auto *lookup = qobject_cast<TnDMClientDataSet *>(dm.get());
+    if (!lookup)
+        throw EnErro(QStringLiteral("Classe não registrada: %1").arg(classe));
+    QStringList colunas{Nutildb::IdentificadorSQL(campo)};
+    for (const QString &nome : ColunasDoFiltro(filtroLookup))
+        if (!colunas.contains(Nutildb::IdentificadorSQL(nome), Qt::CaseInsensitive))
+            colunas << Nutildb::IdentificadorSQL(nome);
+    const QList<QPair<QString, QVariant>> filtro{{campo, codigo}};
+    auto leitura = std::make_shared<TLeituraLookup>();
+    const Nesquema::TTabela *tabelaLookup = Ncatalogo::Tabela(lookup->Tabela);
+    if (codigoEmpresa > 0 && tabelaLookup && tabelaLookup->Coluna(QStringLiteral("CODIGOEMPRESA"))
+        && campo.compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) != 0) {
+        try {
+            lookup->SetFiltroCampos(QList<QPair<QString, QVariant>>{{QStringLiteral("CODIGOEMPRESA"), codigoEmpresa}}
+                                    + filtro);
+            std::tie(leitura->Sql, leitura->Valores) = lookup->Leitura(colunas.join(QStringLiteral(", ")));
+            leitura->PorEmpresa = true;
+            return leitura;
+        } catch (const EnErro &) {
+            // The module's own statement does not give the column.
+        }
+    }
+    lookup->SetFiltroCampos(filtro);
+    std::tie(leitura->Sql, leitura->Valores) = lookup->Leitura(colunas.join(QStringLiteral(", ")));
+    return leitura;
+}
+
+// Whether a row read passes the item's filter (each value as the picker's
+// dataset holds it); the filter is compiled again when the columns' kinds change.
+bool PassaNoFiltro(TLeituraLookup &leitura, const QString &filtroLookup, const TResultadoSQL &r)
+{
+    if (r.Linhas.isEmpty())
+        return false;
+    QList<TTipoValorSQL> tipos;
+    for (const TColunaSQL &c : r.Colunas)
+        tipos << c.Tipo;
+    if (!leitura.Filtro || leitura.TiposDoFiltro != tipos) {
+        leitura.Filtro = std::make_shared<const TnFiltroCDS>(filtroLookup, [&r](const QString &nome, TnFieldType &tipo) {
+            for (qsizetype c = 0; c < r.Colunas.size(); ++c)
+                if (r.Colunas.at(c).Nome.compare(nome, Qt::CaseInsensitive) == 0) {
+                    tipo = SqlExecucao::TipoDeCampo(r.Colunas.at(c).Tipo);
+                    return int(c);
+                }
+            return -1;
+        });
+        leitura.TiposDoFiltro = tipos;
+    }
+    for (const QVariantList &linha : r.Linhas)
+        if (leitura.Filtro->Avaliar([&linha](int c) { return linha.at(c); }))
+            return true;
+    return false;
+}
+
 // One code of any other lookup (a cost centre, a location, an item, a CST...)
-// is sought among the rows its lookup offers for it: the lookup module reads
-// the row of that code from the database (within the session's selection),
-// and the item's lookup filter (the entry's, the restriction and the item's
-// handler) must keep it. A code of a numeric entry that is no whole number is
-// left to the item's own conversion.
+// is sought among the rows its lookup offers for it, on every run: the
+// lookup's statement reads the row of that code from the database, and the
+// item's lookup filter (the entry's, the restriction and the item's handler)
+// must keep it. A code of a numeric entry that is no whole number is left to
+// the item's own conversion.
 void VerificarNoLookup(const TnPowerParamItem &i, qint64 codigoEmpresa)
 {
     const TnEntradaDicionario *e = Nparametros::EntradaLookup(i);
@@ -112,62 +202,28 @@ void VerificarNoLookup(const TnPowerParamItem &i, qint64 codigoEmpresa)
         if (!ok)
             return;
     }
-    // An instance of the lookup kept for these searches alone (a run over
-    // many rows checks the same lookups again and again): its statement reads
-    // the code's row anew each time, without opening the module.
-    auto *lookup = qobject_cast<TnDMClientDataSet *>(
-        Nutilform::CriarDM(e->ClasseLookup, QString(), QStringLiteral("VerificarLookup")));
-    if (!lookup)
-        throw EnErro(QStringLiteral("Classe não registrada: %1").arg(e->ClasseLookup));
     const QString campo = Nparametros::CampoChave(i, *e);
     auto &item = const_cast<TnPowerParamItem &>(i);
-    // A code found once under the same filter is not sought again on that
-    // connection (as the companies and branches found).
-    const QString filtroLookup = item.CriarFiltroLookup();
-    const QString chave = QStringLiteral("LOOKUP|%1|%2|%3|%4|%5")
-                              .arg(e->ClasseLookup, filtroLookup, campo)
-                              .arg(codigoEmpresa)
-                              .arg(texto);
-    TCadastrosConferidos &conferidos = CadastrosConferidos();
-    if (conferidos.Contem(chave))
+    const QString filtroLookup = item.CriarFiltroLookup().trimmed();
+    QString chave = nDMConexao().NomeConexao() + QLatin1Char('|') + e->ClasseLookup + QLatin1Char('|') + campo
+                    + QLatin1Char('|') + filtroLookup + QLatin1Char('|')
+                    + (codigoEmpresa > 0 ? QLatin1String("empresa") : QLatin1String("todas"));
+    const TnParams &selecao = Selecao().GetParams();
+    for (const QString &nome : selecao.Nomes())
+        chave += QLatin1Char('|') + nome.toUpper() + QLatin1Char('=') + selecao.Valor(nome).toString();
+    TLeiturasLookup &leituras = LeiturasLookup();
+    std::shared_ptr<TLeituraLookup> leitura = leituras.Buscar(chave);
+    if (!leitura) {
+        leitura = MontarLeitura(e->ClasseLookup, campo, codigo, codigoEmpresa, filtroLookup);
+        leituras.Guardar(chave, leitura);
+    }
+    QVariantList valores = leitura->Valores;
+    valores.last() = codigo;
+    if (leitura->PorEmpresa)
+        valores[valores.size() - 2] = codigoEmpresa;
+    if (filtroLookup.isEmpty() ? TLeitorSQL(leitura->Sql, valores).Proxima()
+                               : PassaNoFiltro(*leitura, filtroLookup, Nutildb::ConsultarSQL(leitura->Sql, valores)))
         return;
-    // The panel's company when the lookup's rows are a company's (its table
-    // has the column): the search goes by the key the rows are kept under.
-    // Without a filter the rows' key alone tells whether the code is offered;
-    // a filter decides over the whole rows, as the picker's does.
-    const bool semFiltro = filtroLookup.trimmed().isEmpty();
-    const QString colunas = semFiltro ? Nutildb::IdentificadorSQL(campo) : QString();
-    const QList<QPair<QString, QVariant>> filtro{{campo, codigo}};
-    const Nesquema::TTabela *tabelaLookup = Ncatalogo::Tabela(lookup->Tabela);
-    std::pair<QString, QVariantList> leitura;
-    if (codigoEmpresa > 0 && tabelaLookup && tabelaLookup->Coluna(QStringLiteral("CODIGOEMPRESA"))
-        && campo.compare(QLatin1String("CODIGOEMPRESA"), Qt::CaseInsensitive) != 0) {
-        try {
-            lookup->SetFiltroCampos(QList<QPair<QString, QVariant>>{{QStringLiteral("CODIGOEMPRESA"), codigoEmpresa}}
-                                    + filtro);
-            leitura = lookup->Leitura(colunas);
-        } catch (const EnErro &) {
-            // The module's own statement does not give the column.
-        }
-    }
-    if (leitura.first.isEmpty()) {
-        lookup->SetFiltroCampos(filtro);
-        leitura = lookup->Leitura(colunas);
-    }
-    const auto &[sql, valores] = leitura;
-    bool achou = false;
-    if (semFiltro) {
-        achou = !Nutildb::ConsultarSQL(sql, valores).Linhas.isEmpty();
-    } else {
-        const std::unique_ptr<TnClientDataSet> ds(Nutildb::ExecutarSQL(sql, valores));
-        ds->SetFilter(filtroLookup);
-        ds->SetFiltered(true);
-        achou = ds->Locate(campo, codigo);
-    }
-    if (achou) {
-        conferidos.Inserir(chave);
-        return;
-    }
     const QString tabela = e->Rotulo.isEmpty() ? e->Nome : e->Rotulo;
     const QString nome = i.CaptionMostrado().isEmpty() ? i.Alias() : i.CaptionMostrado();
     throw EnForaDoLookup(i.Alias(),
@@ -185,7 +241,6 @@ void VerificarNoLookup(const TnPowerParamItem &i, qint64 codigoEmpresa)
 // neither a code nor a range is left to the selection's own parse.
 void VerificarItem(const TnPowerParam &painel, const TnPowerParamItem &i)
 {
-    TCadastrosConferidos &conferidos = CadastrosConferidos();
     const QString entrada = i.Dicionario.trimmed().toUpper();
     const bool empresa = entrada == QLatin1String("CODIGOEMPRESA");
     if ((!empresa && entrada != QLatin1String("CODIGOESTAB")) || SemValor(i))
@@ -199,22 +254,16 @@ void VerificarItem(const TnPowerParam &painel, const TnPowerParamItem &i)
                       const_cast<TnPowerParamItem *>(&i));
     };
     const auto existe = [&](qint64 codigo) {
-        const QString chave = entrada + QLatin1Char('|') + QString::number(codigoEmpresa) + QLatin1Char('|')
-                              + QString::number(codigo);
-        if (conferidos.Contem(chave))
-            return true;
-        const TResultadoSQL r =
-            empresa ? Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM EMPRESA WHERE CODIGOEMPRESA = :C"),
-                                            {codigo})
-            : codigoEmpresa > 0
-                ? Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOEMPRESA = :E "
-                                                       "AND CODIGOESTAB = :C"),
-                                        {codigoEmpresa, codigo})
-                : Nutildb::ConsultarSQL(QStringLiteral("SELECT COUNT(*) FROM ESTAB WHERE CODIGOESTAB = :C"), {codigo});
-        const bool ok = r.Linhas.at(0).at(0).toLongLong() > 0;
-        if (ok)
-            conferidos.Inserir(chave);
-        return ok;
+        return empresa ? TLeitorSQL(QStringLiteral("SELECT CODIGOEMPRESA FROM EMPRESA WHERE CODIGOEMPRESA = :C"),
+                                    {codigo})
+                             .Proxima()
+               : codigoEmpresa > 0
+                   ? TLeitorSQL(QStringLiteral("SELECT CODIGOESTAB FROM ESTAB WHERE CODIGOEMPRESA = :E "
+                                               "AND CODIGOESTAB = :C"),
+                                {codigoEmpresa, codigo})
+                         .Proxima()
+                   : TLeitorSQL(QStringLiteral("SELECT CODIGOESTAB FROM ESTAB WHERE CODIGOESTAB = :C"), {codigo})
+                         .Proxima();
     };
     const QString texto = i.AsString().trimmed();
     if (!i.MultiplaSelecao) {

@@ -4,14 +4,16 @@
 // single code of a selection of several ("1;2;5..9": a range takes what exists
 // within it and is not looked up; what is neither a code nor a range is left to
 // the selection's own parse). A branch is sought in the panel's one company
-// (in any company when the panel names none, or several). Each value found is
-// not looked up again on that connection.
+// (in any company when the panel names none, or several).
 //
 // A single code of any other lookup (a cost centre, a location, an item, a CST
 // code) is sought among the rows its lookup offers for the item
 // (VerificarLookups): the process's validation asks it after its own checks,
 // so that a process that refuses an unknown code in words of its own keeps
 // them.
+//
+// Every code is sought afresh on every check: a row deleted, or no longer
+// offered, since the last run is refused on the same connection.
 
 #include "EnParam.h"
 

@@ -1,9 +1,11 @@
 // Values given by name (as to vexa-job) that a process does not declare are
 // refused on their own parameter before anything is read or written: a combo's
 // or check list's code outside its list, a branch the company does not have, a
-// quantity below one.
+// quantity below one, a code its lookup no longer offers.
 
+#include "Nmodos.h"
 #include "Nprocesso.h"
+#include "Nutildb.h"
 #include "VexaTestKit.h"
 #include "VexaTestProcesso.h"
 #include "VexaTestProcessosDemo.h"
@@ -78,4 +80,55 @@ TEST_F(CodigosParametros, ValorForaDoDeclaradoRecusadoNoParametro)
     const auto r = ExecutarPorNome(QStringLiteral("TVexaDPContabilizarBem"),
                                    contabilizar + TParametros{{"pTipoLancamento", " LN "}});
     EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+}
+
+// A code its lookup offers runs; once its row leaves the lookup (deleted, or
+// no longer kept by the lookup's filter), the next run on the same connection
+// refuses it, naming it, before anything is written (runs as the job
+// executor's).
+TEST_F(CodigosParametros, CodigoQueSaiDoLookupRecusadoNaExecucaoSeguinte)
+{
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    Nutildb::ExecutarSQLDireto(QStringLiteral(
+        "insert into CENTROCUSTO (CODIGOEMPRESA, CODIGOCENTROCUSTO, CLASSIFCENTROCUSTO, DESCRCENTROCUSTO, "
+        "TIPOCENTROCUSTO) values (1, 14, '1.04', 'Jurídico', 2), (1, 15, '1.05', 'Compras', 2)"));
+    const auto centro = [](const char *item, const char *codigo) {
+        return TParametros{{"pCodigoEmpresa", "1"},      {"pTipoTransf", "1"},
+                           {"pCodigoPatrimonioObjCtb", item}, {"pDataTransf", "28/02/2026"},
+                           {"pCodigoCentroCusto", codigo}};
+    };
+    const QString cst = QStringLiteral("O parâmetro \"Valor Novo\" não indica um código válido de CST PIS/COFINS: ");
+    const struct {
+        const char *Classe;
+        TParametros Parametros;
+        const char *Mudanca;
+        QString Recusa;
+    } casos[] = {
+        {"TVexaDPTransfPatObjCCusto", centro("1", "14"), "delete from CENTROCUSTO where CODIGOCENTROCUSTO = 14",
+         "O parâmetro \"Centro de Custo\" não indica um código válido de Centro de Custo: 14"},
+        // Made synthetic: still registered, no longer offered by the lookup's filter.
+        {"TVexaDPTransfPatObjCCusto", centro("4", "15"),
+         "update CENTROCUSTO set TIPOCENTROCUSTO = 1 where CODIGOCENTROCUSTO = 15",
+         "O parâmetro \"Centro de Custo\" não indica um código válido de Centro de Custo: 15"},
+        // A lookup without a filter: its key alone is sought.
+        {"TVexaDPAlterarCstPisCofins",
+         {{"pCodigoEmpresa", "1"}, {"pPeriodoInicial", "01/2025"}, {"pPeriodoFinal", "12/2025"}, {"pAlterar", "3"},
+          {"pCstAtual", "50"}, {"pCstNova", "53"}},
+         "delete from CSTPISCOFINSENT where CODIGOCST = 53", cst + "53"},
+    };
+    const QString estado = QStringLiteral(
+        "select (select count(*) from PATRIMONIOOBJCCUSTO), (select count(*) from PATCREDITODACON where "
+        "CDSITUATRIBUTPIS = 53 or CDSITUATRIBUTCOFINS = 53)");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Mudanca);
+        const auto aceito = ExecutarPorNome(QString::fromLatin1(c.Classe), c.Parametros);
+        ASSERT_EQ(aceito.Status, 0) << aceito.Erro.toStdString() << aceito.Mensagens.toStdString();
+        Nutildb::ExecutarSQLDireto(QString::fromLatin1(c.Mudanca));
+        const QString antes = Linhas(estado);
+        const auto recusado = ExecutarPorNome(QString::fromLatin1(c.Classe), c.Parametros);
+        EXPECT_EQ(recusado.Status, 2);
+        EXPECT_EQ(recusado.Erro.toStdString(), c.Recusa.toStdString()) << recusado.Mensagens.toStdString();
+        EXPECT_EQ(Linhas(estado), antes);
+    }
 }

@@ -370,9 +370,8 @@ TEST_F(Processo, SessaoPreencheSoCamposDeUmValor)
     EXPECT_EQ(valores, (QStringList{QStringLiteral("1"), QString(), QStringLiteral("3"), QString()}));
 }
 
-// A panel looks up a company or branch value once, yet a value it has not found
-// is looked up again: a value changed to a missing one is refused, and a branch
-// is found under the company given beside it, not under the one before.
+// A value changed to a missing one is refused, and a branch is found under the
+// company given beside it, not under the one before.
 TEST_F(Processo, EmpresaEEstabelecimentoConferidosPorValor)
 {
     nDMConexao().Executar(QStringLiteral("CREATE TABLE EMPRESA (CODIGOEMPRESA INTEGER NOT NULL)"));
@@ -402,9 +401,9 @@ TEST_F(Processo, EmpresaEEstabelecimentoConferidosPorValor)
     }
 }
 
-// A company found is not looked up again by any panel on that connection;
-// another connection looks it up again.
-TEST_F(Processo, EmpresaConferidaUmaVezPorConexao)
+// A company found by one check is sought again by the next on the same
+// connection: deleted since, it is refused.
+TEST_F(Processo, EmpresaApagadaRecusadaNaMesmaConexao)
 {
     nDMConexao().Executar(QStringLiteral("CREATE TABLE EMPRESA (CODIGOEMPRESA INTEGER NOT NULL)"));
     Nutildb::ExecutarSQLDireto(QStringLiteral("INSERT INTO EMPRESA (CODIGOEMPRESA) VALUES (:C)"), {7});
@@ -417,11 +416,7 @@ TEST_F(Processo, EmpresaConferidaUmaVezPorConexao)
     };
     EXPECT_EQ(erro(), QString());
     Nutildb::ExecutarSQLDireto(QStringLiteral("DELETE FROM EMPRESA WHERE CODIGOEMPRESA = :C"), {7});
-    EXPECT_EQ(erro(), QString());
-    const std::unique_ptr<TnDMConexao> outra = NovaConexao();
-    outra->TornarAtualNestaThread();
     EXPECT_EQ(erro(), QStringLiteral("O parâmetro \"Empresa\" não indica uma empresa cadastrada: 7"));
-    Conexao().TornarAtualNestaThread();
 }
 
 } // namespace
