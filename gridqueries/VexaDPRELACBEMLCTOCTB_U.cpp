@@ -4,7 +4,6 @@
 #include "EnErro.h"
 #include "EnField.h"
 #include "Ndialogs.h"
-#include "Nmodos.h"
 #include "Nutildb.h"
 #include "Nutildicionario.h"
 #include "Nutilinclusao.h"
@@ -86,7 +85,9 @@ TVexaDPRELACBEMLCTOCTB::TVexaDPRELACBEMLCTOCTB(QObject *parent)
                                         .Total = true},
                                        Ncolunas::Coluna("CodigoBem", ftLargeint, "Bem"),
                                        Ncolunas::Coluna("CodigoBemAnterior", ftLargeint),
-                                       Ncolunas::Coluna("Alterado", ftSmallint)}}}},
+                                       Ncolunas::Coluna("Alterado", ftSmallint)}}},
+           // The assets are typed by a user.
+           .Interativo = TnInterativo::Sempre()},
           parent)
 {
     TnClientDataSet *ds = nClientDataSet;
@@ -155,19 +156,9 @@ void TVexaDPRELACBEMLCTOCTB::ConfigurarCxGrid()
     GetGerenteGrid()->ActiveView()->Grade.EstiloLinha = &TVexaDPRELACBEMLCTOCTB::EstiloLinha;
 }
 
-void TVexaDPRELACBEMLCTOCTB::ValidarDado()
-{
-    TnDMPowerParamcxGrid::ValidarDado();
-    // The assets are typed by a user: nothing to do under the job executor.
-    if (Nmodos::EhExecutorJobs())
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
-}
-
 void TVexaDPRELACBEMLCTOCTB::Executar()
 {
     TnDMPowerParamcxGrid::Executar();
-    if (Nmodos::EhExecutorJobs())
-        return;
     if (TemAlteracao())
         PerguntarGravarAlteracoes();
     else

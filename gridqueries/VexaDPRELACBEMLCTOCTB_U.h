@@ -27,7 +27,6 @@ public:
         QString pSubConta;
     };
 
-    void ValidarDado() override;
     void Executar() override;
     void ConfigurarCxGrid() override;
     void actGravarExecute(TnAction *sender) override;

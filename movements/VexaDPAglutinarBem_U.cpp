@@ -100,7 +100,9 @@ TVexaDPAglutinarBem::TVexaDPAglutinarBem(QObject *parent)
                 Nparametros::Memo(&FParams.pDescrisao, {.Alias = QStringLiteral("pDescrisao"),
                                                         .Caption = QStringLiteral("Descrição Bem"),
                                                         .Requerido = true})},
-           .TransacaoPropria = true},
+           .TransacaoPropria = true,
+           // The sources are listed by a user.
+           .Interativo = TnInterativo::Sempre()},
           parent)
 {
     Param(QStringLiteral("pDescrisao"))->TamanhoMaximo = 300;
@@ -224,9 +226,6 @@ void TVexaDPAglutinarBem::ValidarDado()
             throw EnErro(QStringLiteral("Conta contábil inválida!\n\rA conta contábil informada deve ser do tipo "
                                         "analítica!"));
     }
-    // The sources are listed by a user: nothing to do under the job executor.
-    if (Nmodos::EhExecutorJobs())
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
 }
 
 void TVexaDPAglutinarBem::Executar()

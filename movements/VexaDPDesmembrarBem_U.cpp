@@ -34,7 +34,9 @@ TVexaDPDesmembrarBem::TVexaDPDesmembrarBem(QObject *parent)
                                         Nparametros::Bem(&FParams.pCodigoBem,
                                                          {.Requerido = true,
                                                           .Invalido = QStringLiteral("Valor inválido para Codigo do Bem")})},
-                         .TransacaoPropria = true},
+                         .TransacaoPropria = true,
+                         // The parts are typed by a user.
+                         .Interativo = TnInterativo::Sempre()},
                         parent)
 {
 }
@@ -105,9 +107,6 @@ void TVexaDPDesmembrarBem::ValidarDado()
     FValorBem = r.Linhas[0][0].toDouble();
     if (Nutil::RoundValor(FValorBem, 2) == 0)
         throw EnErro(QStringLiteral("Não é possível desmembrar um bem sem valor!"));
-    // The parts are typed by a user: nothing to do under the job executor.
-    if (Nmodos::EhExecutorJobs())
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
 }
 
 void TVexaDPDesmembrarBem::Executar()

@@ -4,7 +4,6 @@
 #include "EnErro.h"
 #include "NbloqueioBem.h"
 #include "Ndialogs.h"
-#include "Nmodos.h"
 #include "Nutildb.h"
 #include "PrepararDM.h"
 #include "TnAcaoMenu.h"
@@ -95,7 +94,9 @@ TVexaDPTrocarContaCtbPatrimonio::TVexaDPTrocarContaCtbPatrimonio(QObject *parent
                                         .Rotulo = QStringLiteral("Descrição")},
                                        {.Nome = QStringLiteral("ContaCtbNova"),
                                         .Tipo = ftLargeint,
-                                        .Rotulo = QStringLiteral("Conta Contábil")}}}}},
+                                        .Rotulo = QStringLiteral("Conta Contábil")}}}},
+           // The accounts are chosen by a user.
+           .Interativo = TnInterativo::Sempre()},
           parent)
 {
 }
@@ -139,16 +140,11 @@ void TVexaDPTrocarContaCtbPatrimonio::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
     FCodigoEmpresa = int(FParams.pCodigoEmpresa);
-    // The accounts are chosen by a user: nothing to do under the job executor.
-    if (Nmodos::EhExecutorJobs())
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
 }
 
 void TVexaDPTrocarContaCtbPatrimonio::Executar()
 {
     TnDMPowerParamTab::Executar();
-    if (Nmodos::EhExecutorJobs())
-        return;
     CarregarPlanoEspec();
     nClientDataSet->First();
 }

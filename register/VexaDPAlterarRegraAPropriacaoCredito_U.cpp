@@ -205,7 +205,9 @@ TVexaDPAlterarRegraAPropriacaoCredito::TVexaDPAlterarRegraAPropriacaoCredito(QOb
                                       .Dica = QStringLiteral("Informe o Novo Aproveitamento")})},
            .ExibirMensagens = true,
            // Listing only reads; the save and the simulation bracket their own writes.
-           .TransacaoPropria = true},
+           .TransacaoPropria = true,
+           // The grid is edited by a user.
+           .Interativo = TnInterativo::Sempre()},
           parent)
 {
     Param(QStringLiteral("pCodigoEmpresa"))->SetVisible(false);
@@ -335,11 +337,6 @@ void TVexaDPAlterarRegraAPropriacaoCredito::ValidarOpcaoAlteracao()
 void TVexaDPAlterarRegraAPropriacaoCredito::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    // The grid is edited by a user: nothing to do without one.
-    if (Nmodos::EhExecutorJobs()) {
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
-        return;
-    }
     FParans = {};
     FParans.CodigoEmpresa = int(FParams.pCodigoEmpresa);
     FParans.CodigoEstab = int(FParams.pCodigoEstab);

@@ -55,7 +55,9 @@ TVexaDPCfgBemUnidadeProduzida::TVexaDPCfgBemUnidadeProduzida(QObject *parent)
                          .Parametros = {Nparametros::Empresa(&FParams.pCodigoEmpresa),
                                         Nparametros::MesAno(&FParams.pPeriodo,
                                                             {.Alias = QStringLiteral("pPeriodo"),
-                                                             .Caption = QStringLiteral("Período")})}},
+                                                             .Caption = QStringLiteral("Período")})},
+                         // The figures are typed in the grid.
+                         .Interativo = TnInterativo::Sempre()},
                         parent)
 {
 }
@@ -146,11 +148,6 @@ TnField *TVexaDPCfgBemUnidadeProduzida::Campo(const char *nome) const
 void TVexaDPCfgBemUnidadeProduzida::ValidarDado()
 {
     TnDMPowerParamTab::ValidarDado();
-    // The figures are typed in the grid: nothing to do without a user.
-    if (Nmodos::EhExecutorJobs()) {
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
-        return;
-    }
     VerificarPeriodosContabilizados();
 }
 

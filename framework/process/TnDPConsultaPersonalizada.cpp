@@ -3,7 +3,6 @@
 #include "EnErro.h"
 #include "NutilCDS.h"
 #include "Nmenu.h"
-#include "Nmodos.h"
 #include "Nutildb.h"
 #include "SqlExecucao.h"
 #include "TnAction.h"
@@ -98,11 +97,14 @@ qint64 TnFormConfigConsulta::Salvar()
 
 namespace {
 
-// The designer's own form unless the declaration names another.
+// The designer's own form unless the declaration names another; the query is
+// designed in it by a user, so the job executor refuses the class.
 TnDeclaracaoProcesso ComForm(TnDeclaracaoProcesso d)
 {
     if (d.Form.isEmpty())
         d.Form = QStringLiteral("TnFrmConfiguradorConsulta");
+    if (!d.Interativo.Regra)
+        d.Interativo = TnInterativo::Sempre();
     return d;
 }
 
@@ -164,7 +166,8 @@ void TnDPConfiguradorConsultaPersonalizada::ActMostrarSQLExecute(QObject *)
 void TnDPConfiguradorConsultaPersonalizada::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
-    if (Nmodos::EhExecutorJobs() || EhConduzido())
+    // Nor is it run by code, without its form (the job executor refuses it first).
+    if (EhConduzido())
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
 }
 

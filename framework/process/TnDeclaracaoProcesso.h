@@ -54,6 +54,8 @@ struct TnResultado {
 struct TnInterativo {
     QString Quando;
     std::function<bool()> Regra;
+    // Whatever the values given (the rows the run works on are a user's).
+    static TnInterativo Sempre() { return {QString(), [] { return true; }}; }
 };
 
 struct TnDeclaracaoProcesso {

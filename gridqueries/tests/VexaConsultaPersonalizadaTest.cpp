@@ -214,11 +214,17 @@ TEST_F(ConsultaPersonalizada, ConsultaSalvaEhAcaoDoMenuERodaPorNome)
     // A code without a query; the designer, which needs a user.
     ConferirExecucao(QStringLiteral("esperado/consulta-personalizada/inexistente"),
                      QStringLiteral("TVexaDPConsultaPersonalizada"), {{QStringLiteral("pConsulta"), QStringLiteral("9")}});
+    // Run by code without its form, the designer refuses itself; the job
+    // executor refuses it as a usage error.
+    const auto conduzido = ExecutarPorNome(Configurador, {});
+    EXPECT_EQ(conduzido.Status, 1);
+    EXPECT_TRUE(conduzido.Mensagens.contains(QStringLiteral("Processo interativo: use o desktop.")))
+        << conduzido.Mensagens.toStdString();
     Nmodos::TnGuardaModos guarda;
     Nmodos::DefinirModo(QStringLiteral("jobs"));
     const auto designer = ExecutarPorNome(Configurador, {});
-    EXPECT_NE(designer.Status, 0);
-    EXPECT_TRUE(QString(designer.Erro + designer.Mensagens).contains(QStringLiteral("Processo interativo: use o desktop.")));
+    EXPECT_EQ(designer.Status, 2);
+    EXPECT_EQ(designer.Erro, QStringLiteral("Processo interativo: use o desktop."));
 }
 
 // A query saved from the designer reaches the open menu at once, beside the

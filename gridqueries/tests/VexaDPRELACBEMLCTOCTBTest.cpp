@@ -276,23 +276,25 @@ TEST_F(RelacionamentoBemLancamento, BemMostradoComADescricaoEDigitadoPeloCodigo)
 
 TEST_F(RelacionamentoBemLancamento, NoExecutorConfereOPainelENaoGrava)
 {
-    Nmodos::TnGuardaModos guarda;
-    Nmodos::DefinirModo(QStringLiteral("jobs"));
     NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("relac"), QStringLiteral("s3nha-Rel"));
     const TParametros base = {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
                               {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
                               {QStringLiteral("pDataInicial"), QStringLiteral("01/01/2026")}};
-    const auto r = ExecutarPorNome(QStringLiteral("TVexaDPRELACBEMLCTOCTB"),
-                                   base + TParametros{{QStringLiteral("pDataFinal"), QStringLiteral("31/01/2026")}},
-                                   QStringLiteral("relac"));
-    EXPECT_EQ(r.Status, 1);
-    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Processo interativo: use o desktop."))) << r.Mensagens.toStdString();
-    EXPECT_EQ(qobject_cast<TVexaDPRELACBEMLCTOCTB *>(r.Dm.get())->cdsLctoCtb()->RecordCount(), 0);
+    // The panel's checks, by name without the job executor.
     const auto x = ExecutarPorNome(QStringLiteral("TVexaDPRELACBEMLCTOCTB"),
                                    base + TParametros{{QStringLiteral("pDataFinal"), QStringLiteral("x")}},
                                    QStringLiteral("relac"));
     EXPECT_NE(x.Status, 0);
     EXPECT_TRUE(QString(x.Erro + x.Mensagens).contains(QStringLiteral("Data Final"))) << QString(x.Erro + x.Mensagens).toStdString();
+    // The job executor refuses the run before anything is read.
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const auto r = ExecutarPorNome(QStringLiteral("TVexaDPRELACBEMLCTOCTB"),
+                                   base + TParametros{{QStringLiteral("pDataFinal"), QStringLiteral("31/01/2026")}},
+                                   QStringLiteral("relac"));
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Erro, QStringLiteral("Processo interativo: use o desktop."));
+    EXPECT_EQ(qobject_cast<TVexaDPRELACBEMLCTOCTB *>(r.Dm.get())->cdsLctoCtb()->RecordCount(), 0);
     EXPECT_EQ(Linhas(Ligacoes), "1|2|2\n2|7|3");
 }
 

@@ -5,7 +5,6 @@
 #include "EnParam.h"
 #include "Kxsfuncoes_u.h"
 #include "Ndialogs.h"
-#include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
@@ -90,7 +89,9 @@ TVexaDPAglutinarPatObjCtb::TVexaDPAglutinarPatObjCtb(QObject *parent)
                                                                   .Caption = QStringLiteral("Descrição"),
                                                                   .Dicionario = QStringLiteral("DICMEMO")})},
            .ExibirMensagens = true,
-           .TransacaoPropria = true},
+           .TransacaoPropria = true,
+           // The items are listed by a user.
+           .Interativo = TnInterativo::Sempre()},
           parent)
 {
 }
@@ -225,9 +226,6 @@ void TVexaDPAglutinarPatObjCtb::ValidarDado()
         if (tipo.isNull() || tipo.toString().trimmed() == QLatin1String("1"))
             throw EnParam(QLatin1String(p.Alias), QString::fromUtf8(p.Mensagem));
     }
-    // The items are listed by a user: nothing to do under the job executor.
-    if (Nmodos::EhExecutorJobs())
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
 }
 
 void TVexaDPAglutinarPatObjCtb::Executar()

@@ -3,7 +3,6 @@
 #include "Abort.h"
 #include "EnErro.h"
 #include "NbloqueioBem.h"
-#include "Nmodos.h"
 #include "NutilCDS.h"
 #include "Nutildb.h"
 #include "Nutildicionario.h"
@@ -75,7 +74,9 @@ TVexaDPAjustarPorcEncargo::TVexaDPAjustarPorcEncargo(QObject *parent)
                                         .Rotulo = QStringLiteral("Data Final")},
                                        {.Nome = QStringLiteral("Percentual"), .Tipo = ftFloat},
                                        {.Nome = QStringLiteral("Banco"), .Tipo = ftSmallint,
-                                        .Visivel = false}}}}},
+                                        .Visivel = false}}}},
+           // The decisions are a user's.
+           .Interativo = TnInterativo::Sempre()},
           parent)
 {
     // The company is the selection's.
@@ -132,19 +133,9 @@ void TVexaDPAjustarPorcEncargo::DataModuleCreate()
     }
 }
 
-void TVexaDPAjustarPorcEncargo::ValidarDado()
-{
-    TnDMPowerParamTab::ValidarDado();
-    // The decisions are a user's: nothing to do under the job executor.
-    if (Nmodos::EhExecutorJobs())
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
-}
-
 void TVexaDPAjustarPorcEncargo::Executar()
 {
     TnDMPowerParamTab::Executar();
-    if (Nmodos::EhExecutorJobs())
-        return;
     Carregar();
 }
 

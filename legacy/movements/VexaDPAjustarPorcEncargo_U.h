@@ -27,7 +27,6 @@ public:
     enum { BancoExiste = 1, BancoNovo = 2 };
 
     void DataModuleCreate() override;
-    void ValidarDado() override;
     void Executar() override;
     void actGravarExecute(TnAction *sender) override;
 

@@ -4,7 +4,6 @@
 #include "EnParam.h"
 #include "NbloqueioBem.h"
 #include "Ndialogs.h"
-#include "Nmodos.h"
 #include "Nutil.h"
 #include "Nutildb.h"
 #include "Nutildicionario.h"
@@ -77,7 +76,9 @@ TVexaDPConfigContabilizacaoItem::TVexaDPConfigContabilizacaoItem(QObject *parent
                                        {.Nome = QStringLiteral("ContaCtbEncargo"), .Tipo = ftLargeint,
                                         .Rotulo = QStringLiteral("Conta Contábil Encargo")},
                                        {.Nome = QStringLiteral("Alterado"), .Tipo = ftSmallint,
-                                        .Visivel = false}}}}},
+                                        .Visivel = false}}}},
+           // The accounts are a user's.
+           .Interativo = TnInterativo::Sempre()},
           parent)
 {
 }
@@ -140,16 +141,11 @@ void TVexaDPConfigContabilizacaoItem::ValidarDado()
     TnDMPowerParamTab::ValidarDado();
     if (FParams.pCodigoEmpresa == 0)
         throw EnParam(QStringLiteral("pCodigoEmpresa"), QStringLiteral("Valor inválido para Código Empresa!"));
-    // The accounts are a user's: nothing to do under the job executor.
-    if (Nmodos::EhExecutorJobs())
-        GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Processo interativo: use o desktop."));
 }
 
 void TVexaDPConfigContabilizacaoItem::Executar()
 {
     TnDMPowerParamTab::Executar();
-    if (Nmodos::EhExecutorJobs())
-        return;
     Carregar();
 }
 

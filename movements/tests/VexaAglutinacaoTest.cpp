@@ -280,23 +280,26 @@ TEST_F(Aglutinacao, AglutinarNoExecutorConfereOPainelERecusa)
 {
     Nmodos::TnGuardaModos guarda;
     Nmodos::DefinirModo(QStringLiteral("jobs"));
-    auto aglutinar = [](const char *chapeira) {
-        TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"),
-                                         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
-                                          {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
-                                          {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
-                                          {QStringLiteral("pContaContabil"), QStringLiteral("202")},
-                                          {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
-                                          {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
-                                          {QStringLiteral("pTipoDaconCredito"), QStringLiteral("1")},
-                                          {QStringLiteral("pNumeroChapeira"), QString::fromLatin1(chapeira)},
-                                          {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
-                                          {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}});
-        const QString erro = ErroDe([&] { Nprocesso::ExecutarProcesso(PPAglutinacao(dm)); }).Mensagem;
-        return erro.isEmpty() ? PPAglutinacao(dm).GetMsgTreeLista()->PrimeiroErro() : erro;
+    const auto painel = [](const char *chapeira) {
+        return TParametros{{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                           {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
+                           {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
+                           {QStringLiteral("pContaContabil"), QStringLiteral("202")},
+                           {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
+                           {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
+                           {QStringLiteral("pTipoDaconCredito"), QStringLiteral("1")},
+                           {QStringLiteral("pNumeroChapeira"), QString::fromLatin1(chapeira)},
+                           {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
+                           {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}};
     };
-    EXPECT_EQ(aglutinar("000321"), "Já existe um bem cadastrado com o número de chapeira informado!");
-    EXPECT_EQ(aglutinar(""), "Processo interativo: use o desktop.");
+    // The panel's checks, the run's own.
+    TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"), painel("000321"));
+    EXPECT_EQ(ErroDe([&] { Nprocesso::ExecutarProcesso(PPAglutinacao(dm)); }).Mensagem,
+              "Já existe um bem cadastrado com o número de chapeira informado!");
+    // By name, as vexa-job runs it: the sources are a user's.
+    const Nprocesso::TExecucaoPorNome job = ExecutarPorNome(QStringLiteral("TVexaDPAglutinarBem"), painel(""));
+    EXPECT_EQ(job.Status, 2);
+    EXPECT_EQ(job.Erro, QStringLiteral("Processo interativo: use o desktop."));
     EXPECT_EQ(Valor("select count(*) from PATBEM where BEMAGLUTINADO = '1' and CODIGOBEM <> 32").toInt(), 0);
 }
 

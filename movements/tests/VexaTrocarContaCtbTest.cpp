@@ -390,16 +390,8 @@ TEST_F(TrocaContaDemo, TrocaEsperaAContabilizacaoEmOutraSessao)
 
 TEST_F(TrocaContaDemo, NoExecutorConfereOPainelENaoGrava)
 {
-    Nmodos::TnGuardaModos guarda;
-    Nmodos::DefinirModo(QStringLiteral("jobs"));
     NesquemaAdministrador::CriarAdministrador(Conexao(), QStringLiteral("troca"), QStringLiteral("s3nha-Trc"));
-    const auto r = ExecutarPorNome(
-        QStringLiteral("TVexaDPTrocarContaCtbPatrimonio"),
-        {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pGrupo"), QStringLiteral("1")}},
-        QStringLiteral("troca"));
-    EXPECT_NE(r.Status, 0);
-    EXPECT_TRUE(r.Mensagens.contains(QStringLiteral("Processo interativo: use o desktop.")))
-        << r.Mensagens.toStdString();
+    // The panel's checks, by name without the job executor.
     const auto x = ExecutarPorNome(
         QStringLiteral("TVexaDPTrocarContaCtbPatrimonio"),
         {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pGrupo"), QStringLiteral("x")}},
@@ -407,6 +399,15 @@ TEST_F(TrocaContaDemo, NoExecutorConfereOPainelENaoGrava)
     EXPECT_NE(x.Status, 0);
     EXPECT_TRUE(QString(x.Erro + x.Mensagens).contains(QStringLiteral("Grupo")))
         << QString(x.Erro + x.Mensagens).toStdString();
+    // The job executor refuses the run before anything is read.
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const auto r = ExecutarPorNome(
+        QStringLiteral("TVexaDPTrocarContaCtbPatrimonio"),
+        {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}, {QStringLiteral("pGrupo"), QStringLiteral("1")}},
+        QStringLiteral("troca"));
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Erro, QStringLiteral("Processo interativo: use o desktop."));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "VexaTestBens.h"
 #include "VexaTestEsquema.h"
 #include "VexaTestKit.h"
+#include "VexaTestProcesso.h"
 #include "VexaTestRespostas.h"
 
 #include <gtest/gtest.h>
@@ -314,24 +315,28 @@ TEST_F(UnidadesProduzidas, RecusasNaValidacao)
     Sql("insert into PATPERIODOCONTABILIZADO (CODIGOEMPRESA, CODIGOESTAB, DATAINICIAL, DATAFINAL, CODIGOUSUARIO, "
              "DATAHORAUSUARIO) values (1, 1, :I, :F, 1, :H)",
              {D(1, 12, 2025), D(31, 12, 2025), QDateTime(D(2, 1, 2026), QTime(8, 0))});
-    for (const char *modo : {"desktop", "jobs"}) {
-        Nmodos::TnGuardaModos guarda;
-        Nmodos::DefinirModo(QString::fromLatin1(modo));
-        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPCfgBemUnidadeProduzida"));
-        auto *p = static_cast<TVexaDPCfgBemUnidadeProduzida *>(dm.get());
-        p->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-        p->Param(QStringLiteral("pPeriodo"))->SetAsString(QStringLiteral("12/2025"));
-        try {
-            p->Executar();
-            ADD_FAILURE() << modo;
-        } catch (const EnErro &e) {
-            EXPECT_EQ(e.Mensagem(), QString::fromLatin1(modo) == QLatin1String("jobs")
-                                        ? QStringLiteral("Processo interativo: use o desktop.")
-                                        : QStringLiteral("Existem contabilizações no período ou posteriores ao "
-                                                         "período informado!"));
-        }
-        EXPECT_TRUE(p->nClientDataSet->IsEmpty() || !p->nClientDataSet->Active());
+    const VexaTest::TParametros painel{{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                       {QStringLiteral("pPeriodo"), QStringLiteral("12/2025")}};
+    TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPCfgBemUnidadeProduzida"));
+    auto *p = static_cast<TVexaDPCfgBemUnidadeProduzida *>(dm.get());
+    for (const auto &[alias, valor] : painel)
+        p->Param(alias)->SetAsString(valor);
+    try {
+        p->Executar();
+        ADD_FAILURE();
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Existem contabilizações no período ou posteriores ao período informado!"));
     }
+    EXPECT_TRUE(p->nClientDataSet->IsEmpty() || !p->nClientDataSet->Active());
+    // The figures are typed in the grid: the job executor refuses the run
+    // before anything is read.
+    Nmodos::TnGuardaModos guarda;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const Nprocesso::TExecucaoPorNome job = VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPCfgBemUnidadeProduzida"), painel);
+    EXPECT_EQ(job.Status, 2);
+    EXPECT_EQ(job.Erro, QStringLiteral("Processo interativo: use o desktop."));
+    auto *recusado = static_cast<TVexaDPCfgBemUnidadeProduzida *>(job.Dm.get());
+    EXPECT_TRUE(recusado->nClientDataSet->IsEmpty() || !recusado->nClientDataSet->Active());
 }
 
 TEST_F(UnidadesProduzidas, NavegacaoPeloEnter)

@@ -281,9 +281,10 @@ TEST_F(DescreverNoDemo, ListaDizComoSeChegaACadaClasse)
             << linha << '\n' << lista.Texto.toStdString();
 }
 
-// A class only the desktop runs (a split made in a dialog) is marked in --list
-// and --describe with its condition, and a run whose values meet it is refused
-// as a usage error before any other value is checked (nothing else given here);
+// A class only the desktop runs (a split made in a dialog, rows a user types
+// or picks) is marked in --list and --describe, with its condition when it has
+// one, and a run whose values meet it is refused as a usage error before any
+// other value is checked (nothing else given here, required ones included);
 // the same class with other values goes on to the usual checks.
 TEST_F(DescreverNoDemo, InterativoMarcadoERecusadoAntesDosParametros)
 {
@@ -292,6 +293,7 @@ TEST_F(DescreverNoDemo, InterativoMarcadoERecusadoAntesDosParametros)
     const QString porConta = QStringLiteral(
         "interativo quando a transferência é Parcial Múltiplos (pTipoTransf=3) ou a empresa utiliza centro de custo "
         "ou local físico: use o desktop");
+    const QString sempre = QStringLiteral("interativo: use o desktop");
     const TSaida lista = Job({QStringLiteral("--list")});
     ASSERT_EQ(lista.Status, 0) << lista.Texto.toStdString();
     const QString transferencias = QStringLiteral("\tAntigo Patrimonial > Movimentos > Transferências > ");
@@ -307,6 +309,25 @@ TEST_F(DescreverNoDemo, InterativoMarcadoERecusadoAntesDosParametros)
         // The demo's company uses cost centres and locations.
         {"TVexaDPTransfPatObjCtb", transferencias + QStringLiteral("Item por Conta Contábil"), porConta,
          {QStringLiteral("pTipoTransf=1")}, {}},
+        // Whatever the values.
+        {"TVexaDPCfgBemUnidadeProduzida", QStringLiteral("\tCadastros > Bem > Unidades Produzidas por Mês"), sempre},
+        {"TVexaDPAglutinarBem", QStringLiteral("\tMovimentos > Aglutinações > Aglutinar Bens"), sempre},
+        {"TVexaDPConfiguradorConsultaPersonalizada",
+         QStringLiteral("\tConsultas > Consultas Personalizadas > Gerador de Consultas"), sempre},
+        {"TVexaDPDesmembrarBem", QStringLiteral("\tUtilitários > Desmembramento > Pela Quantidade"), sempre},
+        {"TVexaDPRELACBEMLCTOCTB",
+         QStringLiteral("\tUtilitários > Lançamentos Contábeis > Relacionamento do Bem com o Lançamento Societário"),
+         sempre},
+        {"TVexaDPTrocarContaCtbPatrimonio",
+         QStringLiteral("\tUtilitários > Plano de Contas > Trocar Contas Contábeis dos Itens"), sempre},
+        {"TVexaDPAlterarRegraAPropriacaoCredito",
+         QStringLiteral("\tUtilitários > Dacon > Incluir \\ Alterar Crédito Pis e Cofins"), sempre},
+        {"TVexaDPConfigContabilizacaoItem",
+         QStringLiteral("\tAntigo Patrimonial > Cadastros > Contabilização > Configurar Contabilização Itens"), sempre},
+        {"TVexaDPAjustarPorcEncargo",
+         QStringLiteral("\tAntigo Patrimonial > Movimentos > Item > Gerar Percentuais de Encargo"), sempre},
+        {"TVexaDPAglutinarPatObjCtb", QStringLiteral("\tAntigo Patrimonial > Movimentos > Aglutinações > Aglutinar Item"),
+         sempre},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Classe);

@@ -130,6 +130,6 @@ TEST_F(AjustarPorcEncargo, PeloExecutorDeJobsRecusa)
                          {QStringLiteral("pDataInicial"), QStringLiteral("01/03/2026")},
                          {QStringLiteral("pDataFinal"), QStringLiteral("31/12/2026")},
                          {QStringLiteral("pPercentual"), QStringLiteral("35")}});
-    EXPECT_NE(e.Status, 0);
-    EXPECT_TRUE(e.Mensagens.contains(QStringLiteral("Processo interativo: use o desktop."))) << e.Mensagens.toStdString();
+    EXPECT_EQ(e.Status, 2);
+    EXPECT_EQ(e.Erro, QStringLiteral("Processo interativo: use o desktop."));
 }

@@ -126,6 +126,6 @@ TEST_F(ConfigContabilizacaoItem, PeloExecutorDeJobsRecusa)
     Nmodos::DefinirModo(QStringLiteral("jobs"));
     const Nprocesso::TExecucaoPorNome e = ExecutarPorNome(QStringLiteral("TVexaDPConfigContabilizacaoItem"),
                                                           {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")}});
-    EXPECT_NE(e.Status, 0);
-    EXPECT_TRUE(e.Mensagens.contains(QStringLiteral("Processo interativo: use o desktop."))) << e.Mensagens.toStdString();
+    EXPECT_EQ(e.Status, 2);
+    EXPECT_EQ(e.Erro, QStringLiteral("Processo interativo: use o desktop."));
 }
