@@ -357,6 +357,38 @@ function(vexa_unidades)
   endforeach()
 endfunction()
 
+# vexa_test_pacotes(TESTE ... PACOTES NAME ...): test programs that load packages
+# at run time as the programs do (PACOTES TODOS: every package); the packages are
+# built before them, wherever they are built (their folders may come after the
+# test's). Resolved by vexa_ligar_pacotes_testes once every folder is added.
+function(vexa_test_pacotes)
+  cmake_parse_arguments(A "" "" "TESTE;PACOTES" ${ARGN})
+  foreach(teste IN LISTS A_TESTE)
+    foreach(pacote IN LISTS A_PACOTES)
+      set_property(GLOBAL APPEND PROPERTY VEXA_PACOTES_TESTES "${teste}>${pacote}")
+    endforeach()
+  endforeach()
+endfunction()
+
+function(vexa_ligar_pacotes_testes)
+  get_property(pacotes GLOBAL PROPERTY VEXA_PACOTES)
+  get_property(pares GLOBAL PROPERTY VEXA_PACOTES_TESTES)
+  foreach(par IN LISTS pares)
+    string(REPLACE ">" ";" par "${par}")
+    list(GET par 0 teste)
+    list(GET par 1 pacote)
+    set(lista ${pacote})
+    if(pacote STREQUAL "TODOS")
+      set(lista ${pacotes})
+    endif()
+    foreach(p IN LISTS lista)
+      if(TARGET ${teste} AND TARGET ${p})
+        add_dependencies(${teste} ${p})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # Writes generated/VexaPacotes.h: the packages declared with vexa_pacote, which
 # the programs load at start. Called once every folder is added.
 function(vexa_escrever_pacotes)
