@@ -510,10 +510,9 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
             return it == FBens.end() || it->second.Partidos.contains({estab, conta}) != partidos ? nullptr
                                                                                                 : &it->second;
         };
-        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB, %1, sum(case when "
-                                         "C.TIPOENCARGO in (1, 5, 6) then C.VALOR else -C.VALOR end) from "
+        for (TLeitorSQL r(QStringLiteral("select C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB, %1, sum(%2) from "
                                          "PATENCCONTACONTABIL C where (1 = 1)")
-                              .arg(dimensoes)
+                              .arg(dimensoes, VexaValorLivroAlocacao::EncargoAssinado(QStringLiteral("C.")))
                               + livro + bens
                               + QStringLiteral(" and (C.DATAINICIAL < :I or (C.TIPOENCARGO = 5 and C.DATAINICIAL = "
                                                ":I)) group by C.CODIGOBEM, C.CODIGOESTAB, C.CONTACTB%1")

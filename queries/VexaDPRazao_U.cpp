@@ -622,7 +622,7 @@ void TVexaDPRazao::GerarSaldos(TMontadorRazao &m, const std::vector<TLinhaLida> 
         m.Saldo(VexaRazaoConsts::toValoresNormais, operacao, v);
     for (const TLinhaLida &r : encargos) {
         TMapValores assinado = r.Valores;
-        assinado.Valor *= VexaRazaoConsts::SinalEncargo(r.TipoEncargo);
+        assinado.Valor *= VexaValorLivroAlocacao::SinalEncargo(r.TipoEncargo);
         if (r.Valores.Data < FParams.pDataInicial)
             m.Saldo(VexaRazaoConsts::toEncargos, VexaRazao::opSaldoAnterior, assinado);
         m.Saldo(VexaRazaoConsts::toEncargos, VexaRazao::opSaldoAtual, assinado);

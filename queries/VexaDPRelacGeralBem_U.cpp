@@ -13,7 +13,6 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaAlocacaoMantida.h"
-#include "VexaRazaoConsts_U.h"
 #include "VexaRelacGeralBemLinhas.h"
 #include "VexaValorLivroAlocacao.h"
 
@@ -111,7 +110,7 @@ struct TLinhaLida {
 
 // The charges of the run's passes, per allocation key (TChaveEncargo), each
 // counted on its day (VexaAlocacaoMantida::DiaDoEncargo) with its sign in the
-// balance (VexaRazaoConsts::SinalEncargo), as the ledgers count them. They are
+// balance (VexaValorLivroAlocacao::SinalEncargo), as the ledgers count them. They are
 // read once, up to the run's end: those of days before the run into the
 // accumulated sums, the others into their pass's, which each pass adds as it
 // comes (Avancar). Sums are kept to the cent, as the charges are. Only the keys
@@ -142,7 +141,7 @@ public:
             const int lugar = LugarDe(Chave(l));
             if (lugar < 0)
                 continue;
-            const double valor = VexaRazaoConsts::SinalEncargo(tipo) * l.Real(8);
+            const double valor = VexaValorLivroAlocacao::SinalEncargo(tipo) * l.Real(8);
             const auto passo = std::lower_bound(passos.cbegin(), passos.cend(), dia,
                                                 [](const QPair<QDate, QDate> &p, const QDate &d) { return p.second < d; });
             if (dia < passo->first) {

@@ -15,14 +15,6 @@ enum TTipoDepreciacao : unsigned char { tdFiscal = 0, tdSocietario = 1, tdValorJ
 // The origin of a ledger line: the assets' values or their charges.
 enum TTipoOrigem { toValoresNormais = 0, toEncargos = 1 };
 
-// The sign of a charge in the balance of the charges: charges of the month (1),
-// transfer balances (5) and opening balances (6) add; write-offs (2, 3, 7),
-// transfers out (4) and any other kind subtract.
-inline double SinalEncargo(int tipoEncargo)
-{
-    return tipoEncargo == 1 || tipoEncargo == 5 || tipoEncargo == 6 ? 1.0 : -1.0;
-}
-
 struct TTipoOrigemHelper {
     // "Valores Normais", "Encargos"; empty for any other value.
     static QString Descricao(int origem)

@@ -176,8 +176,8 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
         const QString sql =
             QStringLiteral("select E.CODIGOBEM, E.CODIGOESTAB, E.CONTACTB, E.CODIGOCENTROCUSTO, E.CODIGOLOCALFISICO, ") +
             doLivro(true, 1) + doLivro(false, 1) + doLivro(false, 2) +
-            QStringLiteral("case when E.TIPOENCARGO in (1, 5, 6) then E.VALOR else -E.VALOR end, "
-                           "case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end, "
+            VexaValorLivroAlocacao::EncargoAssinado(QStringLiteral("E.")) +
+            QStringLiteral(", case when E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I then E.VALOR else 0 end, "
                            "E.TIPOENCARGO, E.DATAFINAL "
                            "from PATENCCONTACONTABIL E where E.CODIGOEMPRESA = :E and E.DATAFINAL <= :S") +
             eBensDoNumero('E');

@@ -16,6 +16,11 @@ QString SqlBensComValoresFiscais(const QString &empresa, int tipoConfiguracao)
         .arg(tipoConfiguracao);
 }
 
+QString EncargoAssinado(const QString &p)
+{
+    return QStringLiteral("case when %1TIPOENCARGO in (1, 5, 6) then %1VALOR else -%1VALOR end").arg(p);
+}
+
 namespace {
 
 // The common table expressions CFG and VIGENCIA over the configurations A of

@@ -71,6 +71,16 @@ QString ParteDe(const QString &alocacao, const QString &v, const QString &q);
 // (SqlBensComValoresFiscais). On configurations, the book's.
 QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, int tipoConfiguracao);
 
+// The sign of a charge in the balance of a book's charges: charges of the month
+// (1), transfer balances (5) and opening balances (6) add; write-offs (2, 3, 7),
+// transfers out (4) and any other kind subtract. EncargoAssinado is the same
+// rule in SQL: the signed VALOR of a row of charges (prefix `p`, "E.").
+inline double SinalEncargo(int tipoEncargo)
+{
+    return tipoEncargo == 1 || tipoEncargo == 5 || tipoEncargo == 6 ? 1.0 : -1.0;
+}
+QString EncargoAssinado(const QString &p);
+
 // The company's assets posted the normal way (TIPOLANCAMENTOCONTABIL 1) with a
 // fiscal configuration of that configuration type and no configuration of the
 // book: their fiscal values and charges are the book's (a select of CODIGOBEM).
