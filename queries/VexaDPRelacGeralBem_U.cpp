@@ -13,6 +13,7 @@
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
 #include "VexaAlocacaoMantida.h"
+#include "VexaEncargosAlocacao.h"
 #include "VexaRelacGeralBemLinhas.h"
 #include "VexaValorLivroAlocacao.h"
 
@@ -108,74 +109,104 @@ struct TLinhaLida {
     }
 };
 
-// The charges of the run's passes, per allocation key (TChaveEncargo), each
-// counted on its day (VexaAlocacaoMantida::DiaDoEncargo) with its sign in the
-// balance (VexaValorLivroAlocacao::SinalEncargo), as the ledgers count them. They are
-// read once, up to the run's end: those of days before the run into the
-// accumulated sums, the others into their pass's, which each pass adds as it
-// comes (Avancar). Sums are kept to the cent, as the charges are. Only the keys
-// of the run's rows are kept, each in its place among them in order (Indice),
-// so that the passes and the lines reach the sums with no search; charges of
-// other keys are never listed.
+// The charges of the run's passes, each counted on its day
+// (VexaAlocacaoMantida::DiaDoEncargo) with its sign in the balance
+// (VexaValorLivroAlocacao::SinalEncargo), as the ledgers count them, and given to
+// the allocations whose they are (VexaEncargosAlocacao): the balance of each
+// place (TChaveEncargo) of the run's rows at a pass's end to the allocations
+// holding it then, the charges of the month of a pass's period to the
+// allocations held at its end that took them or continue one that did. They
+// are read once, up to the run's end: those of days before the run into the
+// places' balances, the others into their pass's, which each pass adds as it
+// comes (Avancar). Sums are kept to the cent, as the charges are. The run's
+// allocations are numbered in order (Indice), so that the passes and the lines
+// reach their sums with no search.
 class TEncargosDoPeriodo {
 public:
     TEncargosDoPeriodo(const TVexaDPRelacGeralBem &lista, const QList<QPair<QDate, QDate>> &passos,
                        const std::deque<TLinhaLida> &lidas)
+        : FRepartidor(QVariantMap{{QStringLiteral("E"), lista.CodigoEmpresa()}}, passos.last().second),
+          FPassos(passos)
     {
         FChaves.reserve(lidas.size());
-        for (const TLinhaLida &l : lidas)
+        FAlocacoes.reserve(lidas.size());
+        for (const TLinhaLida &l : lidas) {
             FChaves.push_back(l.Chave);
-        std::sort(FChaves.begin(), FChaves.end());
-        FChaves.erase(std::unique(FChaves.begin(), FChaves.end()), FChaves.end());
-        FAcumuladoBruto.resize(FChaves.size());
-        FAcumulado.resize(FChaves.size());
+            FAlocacoes.push_back(l.Linha.CodigoAlocacao);
+        }
+        const auto ordenar = [](auto &v) {
+            std::sort(v.begin(), v.end());
+            v.erase(std::unique(v.begin(), v.end()), v.end());
+        };
+        ordenar(FChaves);
+        ordenar(FAlocacoes);
+        FSaldoBruto.resize(FChaves.size());
+        FAcumulado.resize(FAlocacoes.size());
         FDosPassos.assign(size_t(passos.size()), {});
         const QDate &fim = passos.last().second;
         const QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), lista.CodigoEmpresa()},
                                   {QStringLiteral("pDiaAposFim"), fim.addDays(1)}};
+        std::vector<VexaEncargosAlocacao::TParte> partes;
         for (TLeitorSQL l(lista.GetSQLEncargos(), valores); l.Proxima();) {
             const int tipo = int(l.Inteiro(5));
             const QDate dia = VexaAlocacaoMantida::DiaDoEncargo(tipo, l.Data(7));
             if (dia > fim)
                 continue;
-            const int lugar = LugarDe(Chave(l));
-            if (lugar < 0)
-                continue;
+            const TChaveEncargo chave = Chave(l);
             const double valor = VexaValorLivroAlocacao::SinalEncargo(tipo) * l.Real(8);
             const auto passo = std::lower_bound(passos.cbegin(), passos.cend(), dia,
                                                 [](const QPair<QDate, QDate> &p, const QDate &d) { return p.second < d; });
+            const int lugar = LugarDe(chave);
             if (dia < passo->first) {
-                FAcumuladoBruto[size_t(lugar)] += valor;
+                if (lugar >= 0)
+                    FSaldoBruto[size_t(lugar)] += valor;
                 continue;
             }
             TSomasDoPasso &somas = FDosPassos[size_t(passo - passos.cbegin())];
-            if (somas.Acumulado.empty()) {
-                somas.Acumulado.resize(FChaves.size());
-                somas.Periodo.resize(FChaves.size());
+            if (somas.Saldo.empty()) {
+                somas.Saldo.resize(FChaves.size());
+                somas.Periodo.resize(FAlocacoes.size());
             }
-            somas.Acumulado[size_t(lugar)] += valor;
-            // A monthly charge begun in the pass enters its period charge.
-            if (tipo == 1 && l.Data(6) >= passo->first)
-                somas.Periodo[size_t(lugar)] += valor;
+            if (lugar >= 0)
+                somas.Saldo[size_t(lugar)] += valor;
+            // A monthly charge begun in the pass enters the period charge of its allocations.
+            if (tipo == 1 && l.Data(6) >= passo->first) {
+                FRepartidor.DoPeriodo(chave, l.Data(7), valor, passo->second, partes);
+                for (const VexaEncargosAlocacao::TParte &p : partes) {
+                    const int alocacao = Indice(p.Alocacao);
+                    if (alocacao >= 0)
+                        somas.Periodo[size_t(alocacao)] += p.Valor;
+                }
+            }
         }
     }
 
-    // The place of the charges of an allocation key.
-    int Indice(const TChaveEncargo &chave) const
+    // The place of an allocation's charges among the run's (-1: not one of them).
+    int Indice(qint64 alocacao) const
     {
-        return int(std::lower_bound(FChaves.begin(), FChaves.end(), chave) - FChaves.begin());
+        const auto it = std::lower_bound(FAlocacoes.begin(), FAlocacoes.end(), alocacao);
+        return it == FAlocacoes.end() || *it != alocacao ? -1 : int(it - FAlocacoes.begin());
     }
-    int Chaves() const { return int(FChaves.size()); }
 
-    // Moves to the pass (in order, from the first): its charges are added.
+    // Moves to the pass (in order, from the first): its charges are added and
+    // each place's balance is shared among the allocations holding it at its end.
     void Avancar(int passo)
     {
         TSomasDoPasso somas = std::move(FDosPassos[size_t(passo)]);
-        for (size_t i = 0; i < somas.Acumulado.size(); ++i)
-            FAcumuladoBruto[i] += somas.Acumulado[i];
-        for (size_t i = 0; i < FAcumuladoBruto.size(); ++i)
-            FAcumulado[i] = Nutil::RoundValor(FAcumuladoBruto[i], 2);
-        FPeriodo.assign(FChaves.size(), 0.0);
+        for (size_t i = 0; i < somas.Saldo.size(); ++i)
+            FSaldoBruto[i] += somas.Saldo[i];
+        const QDate &fim = FPassos[passo].second;
+        FAcumulado.assign(FAlocacoes.size(), 0.0);
+        std::vector<VexaEncargosAlocacao::TParte> partes;
+        for (size_t i = 0; i < FChaves.size(); ++i) {
+            FRepartidor.Saldo(FChaves[i], Nutil::RoundValor(FSaldoBruto[i], 2), fim, partes);
+            for (const VexaEncargosAlocacao::TParte &p : partes) {
+                const int alocacao = Indice(p.Alocacao);
+                if (alocacao >= 0)
+                    FAcumulado[size_t(alocacao)] = p.Valor;
+            }
+        }
+        FPeriodo.assign(FAlocacoes.size(), 0.0);
         for (size_t i = 0; i < somas.Periodo.size(); ++i)
             FPeriodo[i] = Nutil::RoundValor(somas.Periodo[i], 2);
     }
@@ -183,14 +214,20 @@ public:
     const TRelacGeralEncargos &Periodo() const { return FPeriodo; }
 
 private:
-    // A pass's charges by place (empty: none): all, and its period's.
+    // A pass's sums (empty: none): the balances it adds by place and its period's
+    // charges by allocation.
     struct TSomasDoPasso {
-        TRelacGeralEncargos Acumulado, Periodo;
+        std::vector<double> Saldo, Periodo;
     };
-    // The rows' keys in order; a key's place is its position.
+    VexaEncargosAlocacao::TRepartidor FRepartidor;
+    QList<QPair<QDate, QDate>> FPassos;
+    // The rows' places and allocations in order; each one's place is its position.
     std::vector<TChaveEncargo> FChaves;
-    // The sums by place, as read and added, and to the cent; each pass's to come.
-    TRelacGeralEncargos FAcumuladoBruto, FAcumulado, FPeriodo;
+    std::vector<qint64> FAlocacoes;
+    // The places' balances as read and added; by allocation the balances' parts
+    // at the pass end and the pass's period charges, to the cent; each pass's to come.
+    std::vector<double> FSaldoBruto;
+    TRelacGeralEncargos FAcumulado, FPeriodo;
     std::vector<TSomasDoPasso> FDosPassos;
     // The place last found.
     size_t FUltimo = 0;
@@ -482,7 +519,7 @@ void TVexaDPRelacGeralBem::Executar()
             l->Linha.Alocacao = int(alocacoes.size());
             alocacoes.insert(l->Linha.CodigoAlocacao, l->Linha.Alocacao);
         }
-        l->IndiceEncargo = encargos->Indice(l->Chave);
+        l->IndiceEncargo = encargos->Indice(l->Linha.CodigoAlocacao);
     }
     // The lines go into the dataset as they are made; a failed run leaves it empty.
     nClientDataSet->IniciarCarga();
@@ -657,25 +694,16 @@ void TVexaDPRelacGeralBem::GerarPasso(int passo, const QList<QPair<QDate, QDate>
 {
     const QDate &fim = passos[passo].second;
     // What partial write-offs left of each allocation at the pass end; one they
-    // took whole is not listed. Two allocations of an asset alike (one key) in
-    // force together take the key's charges once, on the first by code.
-    std::vector<TLinhaLida *> emVigor;
-    std::vector<qint64> donos(size_t(encargos.Chaves()), std::numeric_limits<qint64>::max());
+    // took whole is not listed.
+    std::vector<const TRelacGeralLinha *> linhas;
     for (TLinhaLida *l : lidas)
         if (l->EmVigor(fim)) {
             l->Linha.ValAquisicao = l->ValorRestante(fim, AFormaDeprec == 0);
             if (l->Linha.ValAquisicao > 0) {
-                emVigor.push_back(l);
-                qint64 &dono = donos[size_t(l->IndiceEncargo)];
-                dono = std::min(dono, l->Linha.CodigoAlocacao);
+                l->Linha.Encargo = l->IndiceEncargo;
+                linhas.push_back(&l->Linha);
             }
         }
-    std::vector<const TRelacGeralLinha *> linhas;
-    linhas.reserve(emVigor.size());
-    for (TLinhaLida *l : emVigor) {
-        l->Linha.Encargo = donos[size_t(l->IndiceEncargo)] == l->Linha.CodigoAlocacao ? l->IndiceEncargo : -1;
-        linhas.push_back(&l->Linha);
-    }
     // The charges move on pass by pass, also when a pass lists nothing.
     encargos.Avancar(passo);
     if (linhas.empty())

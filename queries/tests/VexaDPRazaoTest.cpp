@@ -656,6 +656,73 @@ void InserirBemEmDuasContas()
     }
 }
 
+// Two assets of branch 2 acquired on 01/06/2025, with the same charges in every
+// book (the charge table keeps them by place: branch, account, cost centre,
+// location):
+//   asset 101 1,200.00 in account 100, cc 10, location 5, moved to account 200,
+//             cc 20, location 6 on 20/07/2025: 20.00 in June and 12.90 for
+//             1-20/07 before the move, 32.90 taken along, then 7.10 for the rest
+//             of July and 20.00 in August;
+//   asset 102 10 units, 1,000.00: 6 units (600.00) in account 100, cc 10,
+//             location 5 and 4 (400.00) in account 200, cc 20, location 6, the
+//             second moved onto the first's place on 30/06/2025: two allocations
+//             in one place from July, whose charges come in one row (6.00 and
+//             4.00 in June, 10.00 in July).
+void InserirBensTransferidosNoPeriodo()
+{
+    const QDate compra = D(1, 6, 2025);
+    for (const auto &[bem, quantidade, valor] : {std::tuple{101, 1, 1200.0}, std::tuple{102, 10, 1000.0}}) {
+        const TBemTeste ativo(bem, {{"ADICAO", 0}, {"QUANTIDADE", quantidade}, {"VALOR", valor},
+                                    {"DATAAQUISICAO", compra}, {"DATAINCORPORACAO", compra}, {"SITUACAO", 0},
+                                    {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}, {"BEMAGLUTINADO", "0"}});
+        int cfg = bem == 101 ? 101 : 104;
+        for (const auto &[metodo, tipo] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}})
+            ativo.Livro(cfg++, {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"PERCENTUALENCARGO", 10.0},
+                                {"VIDAUTIL", 60}, {"VALORSOCIETARIO", metodo == 1 ? NuloReal : QVariant(valor)}});
+    }
+    // allocation, origin, asset, account, cc, location, start, end, quantity, value
+    const QList<QVariantList> alocacoes = {
+        {102, NuloInteiro, 101, 100, 10, 5, compra, D(20, 7, 2025), 1, 1200.0},
+        {103, 102, 101, 200, 20, 6, D(21, 7, 2025), NuloData, 1, 1200.0},
+        {104, NuloInteiro, 102, 100, 10, 5, compra, NuloData, 6, 600.0},
+        {105, NuloInteiro, 102, 200, 20, 6, compra, D(30, 6, 2025), 4, 400.0},
+        {106, 105, 102, 100, 10, 5, D(1, 7, 2025), NuloData, 4, 400.0},
+    };
+    for (const QVariantList &a : alocacoes)
+        TBemTeste::Gravado(a[2].toLongLong())
+            .Alocacao(a[0].toLongLong(), {{"CODIGOORIGEM", a[1]}, {"CODIGOESTAB", 2}, {"CONTACTB", a[3]},
+                                          {"CODIGOCENTROCUSTO", a[4]}, {"CODIGOLOCALFISICO", a[5]},
+                                          {"DATAINICIAL", a[6]}, {"DATAFINAL", a[7]}, {"QUANTIDADE", a[8]},
+                                          {"VALOR", a[9]}, {"VALORSOCIETARIO", a[9]}});
+    Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
+            {{101, D(20, 7, 2025)}, {102, D(30, 6, 2025)}});
+    Inserir("PATTRANSFBEMCONTACONTABIL",
+            {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
+             "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"},
+            {{101, 101, 1, 102, D(20, 7, 2025), 1, 1200.0, 200, 20, 6},
+             {102, 102, 1, 105, D(30, 6, 2025), 4, 400.0, 100, 10, 5}});
+    // asset, account (cc 10 / location 5 with 100, cc 20 / location 6 with 200), start, end, value, kind
+    const QList<QVariantList> encargos = {
+        {101, 100, D(1, 6, 2025), D(30, 6, 2025), 20.0, 1},  {101, 100, D(1, 7, 2025), D(20, 7, 2025), 12.9, 1},
+        {101, 100, D(20, 7, 2025), D(20, 7, 2025), 32.9, 4}, {101, 200, D(21, 7, 2025), D(21, 7, 2025), 32.9, 5},
+        {101, 200, D(21, 7, 2025), D(31, 7, 2025), 7.1, 1},  {101, 200, D(1, 8, 2025), D(31, 8, 2025), 20.0, 1},
+        {102, 100, D(1, 6, 2025), D(30, 6, 2025), 6.0, 1},   {102, 200, D(1, 6, 2025), D(30, 6, 2025), 4.0, 1},
+        {102, 200, D(30, 6, 2025), D(30, 6, 2025), 4.0, 4},  {102, 100, D(1, 7, 2025), D(1, 7, 2025), 4.0, 5},
+        {102, 100, D(1, 7, 2025), D(31, 7, 2025), 10.0, 1},
+    };
+    int codigo = 100;
+    for (const auto &[metodo, configuracao] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}})
+        for (const QVariantList &e : encargos) {
+            const bool conta100 = e[1].toInt() == 100;
+            TBemTeste::Gravado(e[0].toLongLong())
+                .Encargo(codigo, {{"CODIGOESTAB", 2}, {"CONTACTB", e[1]}, {"CODIGOCENTROCUSTO", conta100 ? 10 : 20},
+                                  {"CODIGOLOCALFISICO", conta100 ? 5 : 6}, {"DATAINICIAL", e[2]}, {"DATAFINAL", e[3]},
+                                  {"VALOR", e[4]}, {"TIPOENCARGO", e[5]}, {"TIPODEPRECIACAO", metodo},
+                                  {"TIPOCONFIGURACAO", configuracao}});
+            codigo = codigo == 123 ? 190 : codigo + 1;
+        }
+}
+
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
 //   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
 //            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
@@ -685,6 +752,7 @@ void InserirBemEmDuasContas()
 //            halves: asset 16 (its addition 1, 1 unit in each allocation) as the split writes it,
 //            its allocations with origin 0.
 //   asset 12 held by accounts 100 and 200 at once (InserirBemEmDuasContas).
+//   assets 101 and 102 of branch 2 moved in mid-2025 (InserirBensTransferidosNoPeriodo).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -829,6 +897,7 @@ protected:
         }
         InserirBaixasDoLivro();
         InserirBemEmDuasContas();
+        InserirBensTransferidosNoPeriodo();
     }
 };
 
@@ -1262,6 +1331,142 @@ TEST_F(RazaoConciliacao, MovimentacaoIgualAoRazao)
     for (const char *livro : {"0", "1", "2"})
         for (const auto &[inicio, fim] : PeriodosDeConferencia())
             ConferirMovimentacao(livro, inicio, fim);
+}
+
+// The charges of an allocation in the general list and the active-assets query
+// (branch 2: assets 101 and 102, InserirBensTransferidosNoPeriodo), in every
+// book: an asset moved in the period keeps in its row what it took before the
+// move, and two allocations of an asset in one place share the place's charges
+// by their values, so each row's residual is its own; the period's charges of
+// the rows add up to the account ledger's "Encargos do Período".
+
+// The ledger's charges of the period of branch 2, summed over its accounts.
+double EncargosDoPeriodoDaFilial2(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    bool ok = false;
+    double total = 0;
+    for (auto &[chave, m] : MovimentosDoRazao(livro, inicio, fim, ok))
+        if (chave.first == 2)
+            total += m[102]; // charges (origin 1), "Encargos do Período" (operation 2)
+    EXPECT_TRUE(ok);
+    return total;
+}
+
+TEST_F(RazaoConciliacao, EncargosDoPeriodoDasAlocacoesNaLista)
+{
+    struct TCaso {
+        const char *Inicio, *Fim;
+        // Per row: asset, account, value, accumulated, period, residual.
+        const char *Linhas;
+        double TotalPeriodo;
+    };
+    const TCaso casos[] = {
+        // Asset 102's allocation moved on 30/06 is held at the end of June where it went.
+        {"01/06/2025", "30/06/2025",
+         "101 100 1200.00 20.00 20.00 1180.00\n"
+         "102 100 600.00 6.00 6.00 594.00\n"
+         "102 100 400.00 4.00 4.00 396.00\n",
+         30.0},
+        {"01/07/2025", "31/07/2025",
+         "102 100 600.00 12.00 6.00 588.00\n"
+         "102 100 400.00 8.00 4.00 392.00\n"
+         "101 200 1200.00 40.00 20.00 1160.00\n",
+         30.0},
+        {"01/01/2025", "31/12/2025",
+         "102 100 600.00 12.00 12.00 588.00\n"
+         "102 100 400.00 8.00 8.00 392.00\n"
+         "101 200 1200.00 60.00 60.00 1140.00\n",
+         80.0},
+    };
+    for (const char *livro : {"0", "1", "2"})
+        for (const TCaso &c : casos) {
+            SCOPED_TRACE(std::string(livro) + " " + c.Inicio + " " + c.Fim);
+            const Nprocesso::TExecucaoPorNome lista = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPRelacGeralBemContaContabil"),
+                {{"pCodigoEmpresa", "1"}, {"pDataInicial", QLatin1String(c.Inicio)},
+                 {"pDataFinal", QLatin1String(c.Fim)}, {"pDataAquisicaoInicial", "01/01/2000"},
+                 {"pDataAquisicaoFinal", "31/12/2099"}, {"pCodigoEstab", "2"}, {"pFormaDeprec", QLatin1String(livro)},
+                 {"pModelo", "0"}, {"pRelacionarContaCtb", "0"}});
+            auto *relacao = qobject_cast<TVexaDPRelacGeralBem *>(lista.Dm.get());
+            ASSERT_TRUE(lista.Status == 0 && relacao) << QString(lista.Erro + lista.Mensagens).toStdString();
+            TnClientDataSet *l = relacao->nClientDataSet;
+            const auto f = [l](const char *campo) { return l->FieldByName(QLatin1String(campo))->AsFloat(); };
+            QString linhas;
+            double totalPeriodo = -1;
+            for (l->First(); !l->Eof(); l->Next()) {
+                const int tipo = l->FieldByName(QStringLiteral("TIPOREGISTRO"))->AsInteger();
+                if (tipo == 7)
+                    totalPeriodo = f("ENCPERIODO");
+                if (tipo == 3 && !l->FieldByName(QStringLiteral("EhTotalBem"))->AsBoolean())
+                    linhas += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                                  .arg(f("CODIGOBEM"))
+                                  .arg(f("CODIGOCONTA"))
+                                  .arg(f("VALAQUISICAO"), 0, 'f', 2)
+                                  .arg(f("ENCACUMULADO"), 0, 'f', 2)
+                                  .arg(f("ENCPERIODO"), 0, 'f', 2)
+                                  .arg(f("VALRESIDUAL"), 0, 'f', 2);
+            }
+            EXPECT_EQ(linhas.toStdString(), c.Linhas);
+            EXPECT_NEAR(totalPeriodo, c.TotalPeriodo, 0.005);
+            const QDate inicio = QDate::fromString(QLatin1String(c.Inicio), QStringLiteral("dd/MM/yyyy"));
+            const QDate fim = QDate::fromString(QLatin1String(c.Fim), QStringLiteral("dd/MM/yyyy"));
+            EXPECT_NEAR(totalPeriodo, EncargosDoPeriodoDaFilial2(livro, inicio, fim), 0.005);
+        }
+}
+
+// The active-assets query of June, July and August: per branch and account the
+// ledger's closing (ConferirBensAtivos), and per row of branch 2 the month's
+// and accumulated charges and the residual; the month's charges add up to the
+// ledger's of the month.
+TEST_F(RazaoConciliacao, EncargosDoMesDasAlocacoesNosBensAtivos)
+{
+    if (!ConsultaBensAtivosCarregada())
+        GTEST_SKIP() << "the grid package is built with the desktop";
+    ConferirBensAtivos({{"01/06/2025", "30/06/2025"}, {"01/07/2025", "31/07/2025"}, {"01/08/2025", "31/08/2025"}});
+    // Per row: asset, account, value, the month's charges, accumulated, residual.
+    const std::pair<QDate, const char *> meses[] = {
+        {D(30, 6, 2025),
+         "101 100 1200.00 20.00 20.00 1180.00\n102 100 400.00 4.00 4.00 396.00\n102 100 600.00 6.00 6.00 594.00\n"},
+        {D(31, 7, 2025),
+         "101 200 1200.00 20.00 40.00 1160.00\n102 100 400.00 4.00 8.00 392.00\n102 100 600.00 6.00 12.00 588.00\n"},
+        {D(31, 8, 2025),
+         "101 200 1200.00 20.00 60.00 1140.00\n102 100 400.00 0.00 8.00 392.00\n102 100 600.00 0.00 12.00 588.00\n"},
+    };
+    struct TColunas {
+        const char *Forma, *Valor, *Mes, *Encargo, *Residual;
+    };
+    const std::pair<const char *, TColunas> livros[] = {
+        {"0", {"1", "Valor", "EncargoMesFiscal", "EncargoFiscal", "ResidualFiscal"}},
+        {"1", {"2", "ValorSocietario", "EncargoMesSocietario", "EncargoSocietario", "ResidualSocietario"}},
+        {"2", {"3", "ValorJusto", "EncargoMesJusto", "EncargoJusto", "ResidualJusto"}},
+    };
+    for (const auto &[livro, c] : livros)
+        for (const auto &[mes, esperado] : meses) {
+            SCOPED_TRACE(std::string(livro) + " " + mes.toString(Qt::ISODate).toStdString());
+            const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPConsultaBensAtivos"),
+                {{"pCodigoEmpresa", "1"}, {"pCodigoEstab", "2"}, {"pPeriodo", mes.toString(QStringLiteral("MM/yyyy"))},
+                 {"pFormaDepreciacao", QLatin1String(c.Forma)}});
+            auto *dm = qobject_cast<TnDMPowerParam *>(r.Dm.get());
+            auto *dados = dm ? qobject_cast<TnClientDataSet *>(dm->Objetos(QStringLiteral("cdsDados"))) : nullptr;
+            ASSERT_TRUE(r.Status == 0 && dados) << QString(r.Erro + r.Mensagens).toStdString();
+            const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+            QStringList linhas;
+            double doMes = 0;
+            for (dados->First(); !dados->Eof(); dados->Next()) {
+                linhas << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                              .arg(f("Codigobem"))
+                              .arg(f("ContaCtb"))
+                              .arg(f(c.Valor), 0, 'f', 2)
+                              .arg(f(c.Mes), 0, 'f', 2)
+                              .arg(f(c.Encargo), 0, 'f', 2)
+                              .arg(f(c.Residual), 0, 'f', 2);
+                doMes += f(c.Mes);
+            }
+            linhas.sort();
+            EXPECT_EQ(linhas.join(QString()).toStdString(), esperado);
+            EXPECT_NEAR(doMes, EncargosDoPeriodoDaFilial2(livro, mes.addDays(1 - mes.day()), mes), 0.005);
+        }
 }
 
 // The demo with its charges recalculated and these movements entered as the job

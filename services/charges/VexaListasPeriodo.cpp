@@ -9,6 +9,7 @@
 #include "Nutilinclusao.h"
 #include "TLeitorSQL.h"
 #include "VexaAlocacaoMantida.h"
+#include "VexaEncargosAlocacao.h"
 #include "VexaValorLivroAlocacao.h"
 
 #include <QHash>
@@ -88,7 +89,9 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     };
 
     std::vector<TBemAtivoPeriodo> bens;
-    QHash<TChaveAlocacao, size_t> porChave;
+    // The places of the rows' charges (VexaEncargosAlocacao), each with its
+    // balance in the three books.
+    QHash<TChaveAlocacao, std::array<double, 3>> saldos;
     {
         // The allocation's part of the corporate (RS) and fair-value (RJ) books'
         // values in force at the date, less what its write-offs took of it, as
@@ -138,11 +141,7 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             b.Situacao = int(l.Inteiro(14));
             b.ValorSocietario = Nutil::RoundValor(l.Real(9), 2);
             b.ValorJusto = Nutil::RoundValor(l.Real(17), 2);
-            const size_t i = bens.size();
-            // Two allocations alike take the charges once, on the first.
-            const TChaveAlocacao chave{b.CodigoBem, b.ContaCtb, b.CodigoCentroCusto, b.CodigoLocalFisico, b.CodigoEstab};
-            if (!porChave.contains(chave))
-                porChave.insert(chave, i);
+            saldos.insert({b.CodigoBem, b.ContaCtb, b.CodigoCentroCusto, b.CodigoLocalFisico, b.CodigoEstab}, {});
             bens.push_back(std::move(b));
         }
     }
@@ -161,11 +160,13 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             b.PercentualEncargo = taxas.value(b.CodigoBem);
     }
 
-    // The charges up to the date, summed per allocation and book as they stream:
-    // accumulated (signed) and of the month; each book takes the rows the ledgers
-    // take (VexaValorLivroAlocacao::CondicaoEncargos). The balance a transfer of the date
+    // The charges up to the date, in each book the rows the ledgers take
+    // (VexaValorLivroAlocacao::CondicaoEncargos), each counted on its day
+    // (VexaAlocacaoMantida::DiaDoEncargo: the balance a transfer of the date
     // brings to the allocation it created, dated the next day, counts on the
-    // date (VexaAlocacaoMantida::DiaDoEncargo).
+    // date): the balance (signed) of each row's place and the month's charges
+    // as they stream, each of the allocations whose it is (VexaEncargosAlocacao:
+    // those of the allocations a row continues since the month began included).
     {
         const auto doLivro = [](bool fiscal, int tipoConfiguracao) -> QString {
             return QStringLiteral("case when 1 = 1") +
@@ -183,36 +184,63 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             eBensDoNumero('E');
         QVariantMap comInicio = valores;
         comInicio.insert(QStringLiteral("I"), Nutil::StartOfTheMonth(data));
-        std::vector<std::array<double, 6>> somas(bens.size(), std::array<double, 6>{});
-        // The rows of an allocation come together: the last one found is tried first.
+        const VexaEncargosAlocacao::TRepartidor repartidor(valores, data, bensDoNumero('A'));
+        QHash<qint64, size_t> linhaDaAlocacao;
+        for (size_t i = 0; i < bens.size(); ++i)
+            linhaDaAlocacao.insert(bens[i].CodigoBemContaContabil, i);
+        std::vector<std::array<double, 3>> doMes(bens.size(), std::array<double, 3>{});
+        std::vector<VexaEncargosAlocacao::TParte> partes;
+        // The rows of a place come together: the last one found is tried first.
         TChaveAlocacao ultima{-1, 0, 0, 0, 0};
-        qsizetype indice = -1;
+        std::array<double, 3> *saldo = nullptr;
         for (TLeitorSQL l(sql, comInicio); l.Proxima();) {
-            if (VexaAlocacaoMantida::DiaDoEncargo(int(l.Inteiro(10)), l.Data(11)) > data)
+            const QDate dia = VexaAlocacaoMantida::DiaDoEncargo(int(l.Inteiro(10)), l.Data(11));
+            if (dia > data)
                 continue;
             const TChaveAlocacao chave{l.Inteiro(0), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), int(l.Inteiro(1))};
             if (!(chave == ultima)) {
                 ultima = chave;
-                const auto it = porChave.constFind(chave);
-                indice = it == porChave.cend() ? -1 : qsizetype(*it);
+                const auto it = saldos.find(chave);
+                saldo = it == saldos.end() ? nullptr : &*it;
             }
-            if (indice < 0)
+            const double doPeriodo = l.Real(9);
+            if (!saldo && doPeriodo == 0)
                 continue;
+            if (doPeriodo != 0)
+                repartidor.DoPeriodo({chave.Bem, chave.Estab, chave.Conta, chave.Centro, chave.Local}, l.Data(11),
+                                     doPeriodo, data, partes);
             for (size_t livro = 0; livro < 3; ++livro)
                 if (l.Inteiro(5 + int(livro)) != 0) {
-                    somas[size_t(indice)][livro] += l.Real(8);
-                    somas[size_t(indice)][3 + livro] += l.Real(9);
+                    if (saldo)
+                        (*saldo)[livro] += l.Real(8);
+                    for (const VexaEncargosAlocacao::TParte &p : partes) {
+                        const auto linha = linhaDaAlocacao.constFind(p.Alocacao);
+                        if (linha != linhaDaAlocacao.cend())
+                            doMes[*linha][livro] += p.Valor;
+                    }
                 }
+            partes.clear();
         }
         for (size_t i = 0; i < bens.size(); ++i) {
-            const std::array<double, 6> &s = somas[i];
             TBemAtivoPeriodo &b = bens[i];
-            b.EncargoFiscal = Nutil::RoundValor(s[0], 2);
-            b.EncargoSocietario = Nutil::RoundValor(s[1], 2);
-            b.EncargoJusto = Nutil::RoundValor(s[2], 2);
-            b.EncargoFiscalMes = Nutil::RoundValor(s[3], 2);
-            b.EncargoSocietarioMes = Nutil::RoundValor(s[4], 2);
-            b.EncargoJustoMes = Nutil::RoundValor(s[5], 2);
+            b.EncargoFiscalMes = Nutil::RoundValor(doMes[i][0], 2);
+            b.EncargoSocietarioMes = Nutil::RoundValor(doMes[i][1], 2);
+            b.EncargoJustoMes = Nutil::RoundValor(doMes[i][2], 2);
+        }
+        // Each place's balance shared among the allocations that hold it.
+        for (auto it = saldos.cbegin(); it != saldos.cend(); ++it) {
+            const TChaveAlocacao &c = it.key();
+            for (size_t livro = 0; livro < 3; ++livro) {
+                repartidor.Saldo({c.Bem, c.Estab, c.Conta, c.Centro, c.Local}, Nutil::RoundValor((*it)[livro], 2),
+                                 data, partes);
+                for (const VexaEncargosAlocacao::TParte &p : partes) {
+                    const auto linha = linhaDaAlocacao.constFind(p.Alocacao);
+                    if (linha == linhaDaAlocacao.cend())
+                        continue;
+                    TBemAtivoPeriodo &b = bens[*linha];
+                    (livro == 0 ? b.EncargoFiscal : livro == 1 ? b.EncargoSocietario : b.EncargoJusto) = p.Valor;
+                }
+            }
         }
     }
     return bens;

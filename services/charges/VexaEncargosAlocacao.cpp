@@ -1,0 +1,224 @@
+#include "VexaEncargosAlocacao.h"
+
+#include "Nutil.h"
+#include "TLeitorSQL.h"
+#include "VexaAlocacaoMantida.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace VexaEncargosAlocacao {
+
+namespace {
+
+// A chain of transfers longer than this is a loop in the data.
+constexpr int ProfundidadeMaxima = 256;
+
+} // namespace
+
+TRepartidor::TRepartidor(const QVariantMap &valores, const QDate &ate, const QString &bens)
+{
+    const QString condicao = bens.isEmpty() ? QString() : QStringLiteral(" and ") + bens;
+    struct TLida {
+        TLugar Lugar;
+        qint64 Origem;
+        TAlocacao Alocacao;
+    };
+    std::vector<TLida> lidas;
+    for (TLeitorSQL l(QStringLiteral("select A.CODIGOBEMCONTACONTABIL, coalesce(A.CODIGOORIGEM, 0), A.CODIGOBEM, "
+                                     "A.CODIGOESTAB, A.CONTACTB, coalesce(A.CODIGOCENTROCUSTO, 0), "
+                                     "coalesce(A.CODIGOLOCALFISICO, 0), A.DATAINICIAL, A.DATAFINAL, "
+                                     "coalesce(A.VALOR, 0), coalesce(A.QUANTIDADE, 0) from PATBEMCONTACONTABIL A "
+                                     "where A.CODIGOEMPRESA = :E") +
+                          condicao,
+                      valores);
+         l.Proxima();) {
+        TLida &a = lidas.emplace_back();
+        a.Lugar = {l.Inteiro(2), l.Inteiro(3), l.Inteiro(4), l.Inteiro(5), l.Inteiro(6)};
+        a.Origem = l.Inteiro(1);
+        a.Alocacao.Codigo = l.Inteiro(0);
+        a.Alocacao.Inicio = l.Data(7);
+        a.Alocacao.Fim = l.Data(8);
+        a.Alocacao.Valor = l.Real(9);
+        a.Alocacao.Quantidade = l.Real(10);
+    }
+    std::sort(lidas.begin(), lidas.end(), [](const TLida &a, const TLida &b) {
+        return a.Lugar != b.Lugar ? a.Lugar < b.Lugar : a.Alocacao.Codigo < b.Alocacao.Codigo;
+    });
+    // Each allocation's place in FAlocacoes, and its asset, by code.
+    std::unordered_map<qint64, std::pair<int, qint64>> porCodigo;
+    porCodigo.reserve(lidas.size());
+    FAlocacoes.reserve(lidas.size());
+    for (size_t i = 0; i < lidas.size(); ++i) {
+        const TLida &a = lidas[i];
+        auto lugar = FLugares.try_emplace(a.Lugar, int(i), int(i)).first;
+        lugar->second.second = int(i) + 1;
+        porCodigo.emplace(a.Alocacao.Codigo, std::pair{int(i), a.Lugar[0]});
+        FAlocacoes.push_back(std::move(lidas[i].Alocacao));
+    }
+    // What continues an allocation: another allocation of the same asset naming
+    // it as its origin (VexaAlocacaoTipada).
+    std::vector<std::pair<qint64, int>> continuacoes;
+    for (size_t i = 0; i < lidas.size(); ++i) {
+        const auto origem = porCodigo.find(lidas[i].Origem);
+        if (lidas[i].Origem != 0 && origem != porCodigo.end() && origem->second.second == lidas[i].Lugar[0]
+            && origem->second.first != int(i))
+            continuacoes.emplace_back(FAlocacoes[i].Codigo, int(i));
+    }
+    std::sort(continuacoes.begin(), continuacoes.end());
+    for (const auto &[codigo, i] : continuacoes)
+        FAlocacoes[size_t(porCodigo.at(lidas[size_t(i)].Origem).first)].Seguintes.push_back(i);
+
+    for (TLeitorSQL l(QStringLiteral("select Y.CODIGOBEMCONTACONTABIL, Y.DATABAIXA, coalesce(Y.VALOR, 0), "
+                                     "coalesce(Y.QUANTIDADE, 0) from PATBAIXABEMCONTACONTABIL Y join "
+                                     "PATBEMCONTACONTABIL A on A.CODIGOBEMCONTACONTABIL = Y.CODIGOBEMCONTACONTABIL "
+                                     "where A.CODIGOEMPRESA = :E and Y.DATABAIXA <= :pAteBaixas") +
+                          condicao,
+                      [&] {
+                          QVariantMap v = valores;
+                          v.insert(QStringLiteral("pAteBaixas"), ate);
+                          return v;
+                      }());
+         l.Proxima();) {
+        const auto a = porCodigo.find(l.Inteiro(0));
+        if (a != porCodigo.end())
+            FAlocacoes[size_t(a->second.first)].Baixas.push_back({l.Data(1), l.Real(2), l.Real(3)});
+    }
+}
+
+std::pair<double, double> TRepartidor::Restante(const TAlocacao &a, const QDate &dia, bool incluindo) const
+{
+    std::pair<double, double> r{a.Valor, a.Quantidade};
+    for (const TBaixa &b : a.Baixas)
+        if (b.Data < dia || (incluindo && b.Data == dia)) {
+            r.first -= b.Valor;
+            r.second -= b.Quantidade;
+        }
+    return r;
+}
+
+void TRepartidor::Repartir(double valor, const std::vector<double> &pesos, std::vector<double> &partes)
+{
+    partes.assign(pesos.size(), 0.0);
+    if (pesos.empty())
+        return;
+    const double soma = std::accumulate(pesos.begin(), pesos.end(), 0.0);
+    double dado = 0;
+    for (size_t i = 0; i + 1 < pesos.size(); ++i) {
+        partes[i] = Nutil::RoundValor(soma > 0 ? valor * pesos[i] / soma : valor / double(pesos.size()), 2);
+        dado += partes[i];
+    }
+    partes.back() = Nutil::RoundValor(valor - dado, 2);
+}
+
+void TRepartidor::PorValores(const std::vector<int> &indices, double valor, const QDate &dia, bool incluindo,
+                             std::vector<double> &partes) const
+{
+    std::vector<double> valores, quantidades;
+    valores.reserve(indices.size());
+    quantidades.reserve(indices.size());
+    double somaValores = 0;
+    for (const int i : indices) {
+        const auto [v, q] = Restante(FAlocacoes[size_t(i)], dia, incluindo);
+        valores.push_back(std::max(v, 0.0));
+        quantidades.push_back(std::max(q, 0.0));
+        somaValores += valores.back();
+    }
+    Repartir(valor, somaValores > 0 ? valores : quantidades, partes);
+}
+
+void TRepartidor::Saldo(const TLugar &lugar, double saldo, const QDate &fim, std::vector<TParte> &partes) const
+{
+    partes.clear();
+    const auto it = FLugares.find(lugar);
+    if (it == FLugares.end())
+        return;
+    const auto [de, ate] = it->second;
+    // Mostly one allocation in a place.
+    if (ate - de == 1) {
+        const TAlocacao &a = FAlocacoes[size_t(de)];
+        if (VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim))
+            partes.push_back({a.Codigo, saldo});
+        return;
+    }
+    std::vector<int> mantidas;
+    for (int i = de; i < ate; ++i)
+        if (VexaAlocacaoMantida::Mantida(FAlocacoes[size_t(i)].Inicio, FAlocacoes[size_t(i)].Fim, fim))
+            mantidas.push_back(i);
+    std::vector<double> valores;
+    PorValores(mantidas, saldo, fim, true, valores);
+    for (size_t k = 0; k < mantidas.size(); ++k)
+        partes.push_back({FAlocacoes[size_t(mantidas[k])].Codigo, valores[k]});
+}
+
+void TRepartidor::Levar(int indice, double valor, const QDate &fim, std::vector<TParte> &partes,
+                        double &semDono, int profundidade) const
+{
+    const TAlocacao &a = FAlocacoes[size_t(indice)];
+    if (VexaAlocacaoMantida::Mantida(a.Inicio, a.Fim, fim)) {
+        partes.push_back({a.Codigo, valor});
+        return;
+    }
+    if (a.Seguintes.empty() || profundidade > ProfundidadeMaxima) {
+        semDono += valor;
+        return;
+    }
+    if (a.Seguintes.size() == 1) {
+        Levar(a.Seguintes.front(), valor, fim, partes, semDono, profundidade + 1);
+        return;
+    }
+    // Shared as the engine shares the balance a transfer carries: by VALOR,
+    // by QUANTIDADE when those are all 0.
+    std::vector<double> valores, quantidades, divididos;
+    double somaValores = 0;
+    for (const int s : a.Seguintes) {
+        valores.push_back(FAlocacoes[size_t(s)].Valor);
+        quantidades.push_back(FAlocacoes[size_t(s)].Quantidade);
+        somaValores += valores.back();
+    }
+    Repartir(valor, somaValores > 0 ? valores : quantidades, divididos);
+    for (size_t k = 0; k < a.Seguintes.size(); ++k)
+        Levar(a.Seguintes[k], divididos[k], fim, partes, semDono, profundidade + 1);
+}
+
+void TRepartidor::DoPeriodo(const TLugar &lugar, const QDate &dia, double valor, const QDate &fim,
+                            std::vector<TParte> &partes) const
+{
+    partes.clear();
+    const auto it = FLugares.find(lugar);
+    if (it == FLugares.end())
+        return;
+    const auto [de, ate] = it->second;
+    const auto cobre = [&dia](const TAlocacao &a) {
+        return (!a.Inicio.isValid() || a.Inicio <= dia) && (!a.Fim.isValid() || a.Fim >= dia);
+    };
+    // What no allocation held on the day, or what went to one that left
+    // nothing held at `fim`, goes to the place's allocations then.
+    double semDono = 0;
+    if (ate - de == 1) {
+        if (cobre(FAlocacoes[size_t(de)]))
+            Levar(de, valor, fim, partes, semDono, 0);
+        else
+            semDono = valor;
+    } else {
+        std::vector<int> donos;
+        for (int i = de; i < ate; ++i)
+            if (cobre(FAlocacoes[size_t(i)]))
+                donos.push_back(i);
+        if (donos.empty()) {
+            semDono = valor;
+        } else {
+            std::vector<double> valores;
+            PorValores(donos, valor, dia, false, valores);
+            for (size_t k = 0; k < donos.size(); ++k)
+                Levar(donos[k], valores[k], fim, partes, semDono, 0);
+        }
+    }
+    if (semDono != 0) {
+        std::vector<TParte> doLugar;
+        Saldo(lugar, Nutil::RoundValor(semDono, 2), fim, doLugar);
+        partes.insert(partes.end(), doLugar.begin(), doLugar.end());
+    }
+}
+
+} // namespace VexaEncargosAlocacao

@@ -1,0 +1,104 @@
+#pragma once
+// Whose charges the rows of PATENCCONTACONTABIL are. The table keeps an asset's
+// charges by place (branch, ledger account, cost centre, location), not by
+// allocation, so a report that shows them per allocation decides here, one
+// rule for the general list and the active-assets list:
+// - the balance of a place at the end of a day (the signed charges up to it,
+//   VexaValorLivroAlocacao::SinalEncargo) belongs to the allocations of the
+//   asset that hold the place then (VexaAlocacaoMantida), shared by their
+//   values; one allocation takes it whole;
+// - a charge of the month (kind 1) belongs to the allocations of the asset that
+//   held its place on the charge's last day, shared by their values then, and
+//   what an allocation took before it left by transfer goes on to the
+//   allocations that continue it (CODIGOORIGEM), shared by their VALOR as the
+//   charge engine shares the balance it carries: the charges of a period are
+//   those of the allocations held at its end and of every one they continue, so
+//   that an asset moved in the period keeps what it took before the move, as
+//   the ledgers count it. A charge of a place no allocation held on its day,
+//   or of allocations that no allocation held at the period's end continues,
+//   belongs to those holding the place then.
+// An allocation's value on a day is its VALOR less what its write-offs took
+// before that day (for a balance at the end of a day: up to it); by QUANTIDADE,
+// less what was written off, when those values add up to 0; in equal parts when
+// those do too. Parts are in cents, the last allocation by code taking the
+// remainder, so the parts of an amount add up to it.
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+namespace VexaEncargosAlocacao {
+
+// An asset's place: asset, branch, ledger account, cost centre and location
+// (0: none), as PATENCCONTACONTABIL keys its rows.
+using TLugar = std::array<qint64, 5>;
+
+// An allocation's part of an amount.
+struct TParte {
+    qint64 Alocacao = 0;
+    double Valor = 0;
+};
+
+class TRepartidor {
+public:
+    // The allocations of the company's assets (`valores` binds :E, the company)
+    // and their write-offs up to `ate`. `bens`, when given, is an SQL condition on
+    // A.CODIGOBEM that limits the assets (its parameters bound in `valores`).
+    TRepartidor(const QVariantMap &valores, const QDate &ate, const QString &bens = QString());
+
+    // The parts of the balance `saldo` of the place at the end of `fim`, each to
+    // an allocation holding the place then (none: no allocation holds it).
+    void Saldo(const TLugar &lugar, double saldo, const QDate &fim, std::vector<TParte> &partes) const;
+
+    // The parts of a charge of the month `valor` of the place, whose last day is
+    // `dia`, in a period that ends on `fim`: each to an allocation held at the
+    // end of `fim` (none: the charge's allocations left no successor held then).
+    void DoPeriodo(const TLugar &lugar, const QDate &dia, double valor, const QDate &fim,
+                   std::vector<TParte> &partes) const;
+
+    // Shares `valor` by `pesos` in cents, the last one taking the remainder (equal
+    // parts when the weights add up to 0 or less).
+    static void Repartir(double valor, const std::vector<double> &pesos, std::vector<double> &partes);
+
+private:
+    struct TBaixa {
+        QDate Data;
+        double Valor = 0, Quantidade = 0;
+    };
+    struct TAlocacao {
+        qint64 Codigo = 0;
+        QDate Inicio, Fim;
+        double Valor = 0, Quantidade = 0;
+        std::vector<TBaixa> Baixas;
+        // The allocations that continue it, by code.
+        std::vector<int> Seguintes;
+    };
+    // The allocations by place, in code order within each place.
+    std::vector<TAlocacao> FAlocacoes;
+    struct THashLugar {
+        size_t operator()(const TLugar &l) const
+        {
+            return size_t(qHashMulti(0, l[0], l[1], l[2], l[3], l[4]));
+        }
+    };
+    std::unordered_map<TLugar, std::pair<int, int>, THashLugar> FLugares;
+
+    // Value and quantity left of an allocation by the write-offs before `dia`
+    // (`incluindo`: up to it).
+    std::pair<double, double> Restante(const TAlocacao &a, const QDate &dia, bool incluindo) const;
+    // Shares `valor` among the allocations `indices` by what is left of them on `dia`.
+    void PorValores(const std::vector<int> &indices, double valor, const QDate &dia, bool incluindo,
+                    std::vector<double> &partes) const;
+    // Gives `valor` of the allocation `indice` to it when it is held at the end of
+    // `fim`, else on to those that continue it; what reaches none held then is
+    // added to `semDono`.
+    void Levar(int indice, double valor, const QDate &fim, std::vector<TParte> &partes, double &semDono,
+               int profundidade) const;
+};
+
+} // namespace VexaEncargosAlocacao
