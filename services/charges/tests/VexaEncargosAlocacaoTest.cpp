@@ -1,0 +1,70 @@
+// Whose charges the rows of a place are, on both engines: an allocation's charges
+// follow it down its transfers, shared among what continues it by VALOR, and
+// the allocations of one place share by what their write-offs left of them, in
+// cents, the last by code taking the remainder.
+
+#include "VexaEncargosAlocacao.h"
+#include "VexaTestBens.h"
+#include "VexaTestEsquema.h"
+#include "VexaTestKit.h"
+
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+class EncargosAlocacao : public TesteEsquema {};
+
+// Asset 1 in branch 1, from 01/01/2025, by account (cost centre and location none):
+//   allocation 1  300.00 in account 100, left on 10/03 for 2 (100.00, account 200)
+//                 and 3 (200.00, account 300); 3 left on 20/03 for 4 (account 400);
+//   allocation 5  200.00 in account 200 beside 2, 100.00 of it written off on 20/03.
+TEST_F(EncargosAlocacao, PartesPorAlocacao)
+{
+    TBemTeste(1, {{"VALOR", 500.0}, {"DATAAQUISICAO", D(1, 1, 2025)}})
+        .Alocacoes({"CODIGOBEMCONTACONTABIL", "CODIGOORIGEM", "CODIGOESTAB", "CONTACTB", "DATAINICIAL", "DATAFINAL",
+                    "QUANTIDADE", "VALOR"},
+                   {{1, NuloInteiro, 1, 100, D(1, 1, 2025), D(10, 3, 2025), 3, 300.0},
+                    {2, 1, 1, 200, D(11, 3, 2025), NuloData, 1, 100.0},
+                    {3, 1, 1, 300, D(11, 3, 2025), D(20, 3, 2025), 2, 200.0},
+                    {4, 3, 1, 400, D(21, 3, 2025), NuloData, 2, 200.0},
+                    {5, NuloInteiro, 1, 200, D(1, 1, 2025), NuloData, 2, 200.0}});
+    Inserir("PATBAIXABEMCONTACONTABIL",
+            {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOBEMCONTACONTABIL", "DATABAIXA", "QUANTIDADE", "VALOR"},
+            {{1, 5, D(20, 3, 2025), 1, 100.0}});
+    const VexaEncargosAlocacao::TRepartidor repartidor({{QStringLiteral("E"), 1}}, D(31, 12, 2025));
+    struct TCaso {
+        const char *Nome;
+        bool DoPeriodo;
+        qint64 Conta;
+        QDate Dia, Fim;
+        double Valor;
+        const char *Partes;
+    };
+    const TCaso casos[] = {
+        {"down the transfers, shared by VALOR", true, 100, D(10, 3, 2025), D(31, 3, 2025), 10.0, "2:3.33 4:6.67"},
+        {"to what holds it at the period's end", true, 100, D(10, 3, 2025), D(15, 3, 2025), 10.0, "2:3.33 3:6.67"},
+        {"before the write-off, by the values", true, 200, D(15, 3, 2025), D(31, 3, 2025), 10.0, "2:3.33 5:6.67"},
+        {"after the write-off, what it left", true, 200, D(31, 3, 2025), D(31, 3, 2025), 10.01, "2:5.01 5:5"},
+        {"a balance with the write-off of its day", false, 200, QDate(), D(20, 3, 2025), 10.01, "2:5.01 5:5"},
+        {"a balance of a place left", false, 100, QDate(), D(31, 3, 2025), 10.0, ""},
+        {"no allocation on its day nor at the end", true, 100, D(20, 3, 2025), D(31, 3, 2025), 10.0, ""},
+        {"a place of no allocation", true, 900, D(20, 3, 2025), D(31, 3, 2025), 10.0, ""},
+    };
+    std::vector<VexaEncargosAlocacao::TParte> partes;
+    for (const TCaso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const VexaEncargosAlocacao::TLugar lugar{1, 1, c.Conta, 0, 0};
+        if (c.DoPeriodo)
+            repartidor.DoPeriodo(lugar, c.Dia, c.Valor, c.Fim, partes);
+        else
+            repartidor.Saldo(lugar, c.Valor, c.Fim, partes);
+        QStringList texto;
+        for (const VexaEncargosAlocacao::TParte &p : partes)
+            texto << QStringLiteral("%1:%2").arg(p.Alocacao).arg(p.Valor);
+        EXPECT_EQ(texto.join(QLatin1Char(' ')).toStdString(), c.Partes);
+    }
+}
+
+} // namespace
