@@ -10,6 +10,8 @@
 #include "VexaAlocacaoMantida.h"
 #include "VexaValorLivroAlocacao.h"
 
+#include <tuple>
+
 namespace
 {
 
@@ -48,6 +50,7 @@ QString AlocacoesNoFim(const QString &e, const QString &numeros, const QString &
             .arg(r, ValorDe(r, QStringLiteral("ALO"), QStringLiteral("BX.V"), QStringLiteral("BX.Q")));
     };
     return QStringLiteral("select ALO.CODIGOBEM, ALO.CODIGOBEMCONTACONTABIL, ALO.CODIGOESTAB, ALO.CONTACTB, "
+                          "PB.DESCRISAO, PB.NUMEROBEM, PB.ADICAO, PB.DATAAQUISICAO, "
                           "case when 1 = 1 %1 then 1 else 0 end SEL, coalesce(ALO.VALOR, 0) - coalesce(BX.V, 0) PESO, "
                           "case when exists (select 1 from PATCFGBEM C where C.CODIGOBEM = ALO.CODIGOBEM %2) then "
                           "coalesce(ALO.VALOR, 0) - coalesce(BX.V, 0) end FISCAL, %3 SOCIETARIO, %4 JUSTO "
@@ -64,22 +67,28 @@ QString AlocacoesNoFim(const QString &e, const QString &numeros, const QString &
 }
 
 // Of the company `e`, per asset, each book's charges counted by the end of :FIM
-// with their signs, as the ledgers take them.
+// with their signs, as the ledgers take them. Each book's charges are read
+// apart, their condition in the WHERE clause (within a CASE, PostgreSQL ran the
+// subquery of the assets that hold their fiscal figures in the book once per
+// charge row).
 QString EncargosNoFim(const QString &e, const QString &numeros)
 {
-    const auto livro = [&](bool fiscal, int tipoConfiguracao) {
-        return QStringLiteral("sum(case when 1 = 1 %1 then %2 else 0 end)")
-            .arg(CondicaoEncargos(QStringLiteral("E."), fiscal, e, tipoConfiguracao),
-                 EncargoAssinado(QStringLiteral("E.")));
-    };
-    return QStringLiteral("select E.CODIGOBEM, %1 FISCAL, %2 SOCIETARIO, %3 JUSTO from PATENCCONTACONTABIL E where "
-                          "E.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = %4) and %5 ")
-               .arg(livro(true, 1), livro(false, 1), livro(false, 2), e,
-                    VexaAlocacaoMantida::SqlEncargoAte(QStringLiteral("E."), QStringLiteral(":FIM"),
-                                                       QStringLiteral(":SEGUINTE"))) +
-           (numeros.isEmpty() ? QString()
-                              : QStringLiteral(" and ") + BensDosNumeros(QStringLiteral("E.CODIGOBEM"), numeros)) +
-           QStringLiteral(" group by E.CODIGOBEM");
+    const QString ate =
+        VexaAlocacaoMantida::SqlEncargoAte(QStringLiteral("E."), QStringLiteral(":FIM"), QStringLiteral(":SEGUINTE"));
+    const QString bens = numeros.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" and ") + BensDosNumeros(QStringLiteral("E.CODIGOBEM"), numeros);
+    QStringList livros;
+    for (const auto &[livro, fiscal, tipoConfiguracao] :
+         {std::tuple{0, true, 1}, std::tuple{1, false, 1}, std::tuple{2, false, 2}})
+        livros << QStringLiteral("select E.CODIGOBEM, %1 LIVRO, %2 V from PATENCCONTACONTABIL E where E.CODIGOBEM in "
+                                 "(select CODIGOBEM from PATBEM where CODIGOEMPRESA = %3) and %4 %5 %6")
+                      .arg(QString::number(livro), EncargoAssinado(QStringLiteral("E.")), e, ate, bens,
+                           CondicaoEncargos(QStringLiteral("E."), fiscal, e, tipoConfiguracao));
+    return QStringLiteral("select CODIGOBEM, sum(case when LIVRO = 0 then V else 0 end) FISCAL, sum(case when LIVRO = "
+                          "1 then V else 0 end) SOCIETARIO, sum(case when LIVRO = 2 then V else 0 end) JUSTO from (%1) "
+                          "X group by CODIGOBEM")
+        .arg(livros.join(QStringLiteral(" union all ")));
 }
 
 } // namespace
@@ -121,20 +130,23 @@ TnClientDataSet *TVexaServicosEncargo::ListarEncargoComparativoDepreciacao(const
     // One row per asset held at the end of the period that the filters select (an
     // allocation of it in the branches and accounts chosen), under its allocation
     // so selected with the largest value held, of equal ones the lowest code; its
-    // figures are the whole asset's.
+    // figures are the whole asset's. The charges are joined to every allocation
+    // and the row chosen only then: a filter on a window's result leaves both
+    // engines guessing its rows, and PostgreSQL then joined the rest in nested
+    // loops.
     const QString sql =
-        QStringLiteral("with ALOCACAO as (") + alocacoes.join(uniao) +
-        QStringLiteral("), LIVROS as (select CODIGOBEM, sum(FISCAL) FISCAL, sum(SOCIETARIO) SOCIETARIO, sum(JUSTO) "
-                       "JUSTO from ALOCACAO group by CODIGOBEM), "
-                       "LUGAR as (select CODIGOBEM, CODIGOESTAB, CONTACTB, row_number() over (partition by CODIGOBEM "
-                       "order by PESO desc, CODIGOBEMCONTACONTABIL) ORDEM from ALOCACAO where SEL = 1) "
-                       "select B.CODIGOBEM, P.CODIGOESTAB, B.DESCRISAO DESCRICAO, B.NUMEROBEM, B.ADICAO, "
-                       "B.DATAAQUISICAO, V.FISCAL VALOR, V.SOCIETARIO VALORSOCIETARIO, V.JUSTO VALORJUSTO, "
-                       "P.CONTACTB CONTACTB, coalesce(ENC.FISCAL, 0.0) ENCARGOFISCAL, coalesce(ENC.SOCIETARIO, 0.0) "
-                       "ENCARGOSOCIETARIO, coalesce(ENC.JUSTO, 0.0) ENCARGOJUSTO from LUGAR P join LIVROS V on "
-                       "V.CODIGOBEM = P.CODIGOBEM join PATBEM B on B.CODIGOBEM = P.CODIGOBEM left join (") +
-        encargos.join(uniao) +
-        QStringLiteral(") ENC on ENC.CODIGOBEM = P.CODIGOBEM where P.ORDEM = 1 order by P.CODIGOESTAB, B.CODIGOBEM");
+        QStringLiteral("select CODIGOBEM, CODIGOESTAB, DESCRICAO, NUMEROBEM, ADICAO, DATAAQUISICAO, VALOR, "
+                       "VALORSOCIETARIO, VALORJUSTO, CONTACTB, ENCARGOFISCAL, ENCARGOSOCIETARIO, ENCARGOJUSTO from ("
+                       "select A.CODIGOBEM, A.CODIGOESTAB, A.DESCRISAO DESCRICAO, A.NUMEROBEM, A.ADICAO, "
+                       "A.DATAAQUISICAO, sum(A.FISCAL) over (partition by A.CODIGOBEM) VALOR, sum(A.SOCIETARIO) over "
+                       "(partition by A.CODIGOBEM) VALORSOCIETARIO, sum(A.JUSTO) over (partition by A.CODIGOBEM) "
+                       "VALORJUSTO, A.CONTACTB, coalesce(ENC.FISCAL, 0.0) ENCARGOFISCAL, coalesce(ENC.SOCIETARIO, 0.0) "
+                       "ENCARGOSOCIETARIO, coalesce(ENC.JUSTO, 0.0) ENCARGOJUSTO, max(A.SEL) over (partition by "
+                       "A.CODIGOBEM) SELECIONADO, row_number() over (partition by A.CODIGOBEM order by A.SEL desc, "
+                       "A.PESO desc, A.CODIGOBEMCONTACONTABIL) ORDEM from (") +
+        alocacoes.join(uniao) + QStringLiteral(") A left join (") + encargos.join(uniao) +
+        QStringLiteral(") ENC on ENC.CODIGOBEM = A.CODIGOBEM) X where ORDEM = 1 and SELECIONADO = 1 order by "
+                       "CODIGOESTAB, CODIGOBEM");
     const QDate fim = Nutil::EndOfTheMonth(periodoFinal);
     TnClientDataSet *ds = Nutildb::ExecutarSQL(
         sql, QVariantMap{{QStringLiteral("FIM"), fim}, {QStringLiteral("SEGUINTE"), fim.addDays(1)}});
