@@ -1,7 +1,8 @@
 // The depreciation comparison for one year over a company of generated assets
 // in three books (fiscal, corporate, fair value) with monthly charges, next to
 // one SELECT of the rows it reads. SQLite in a temporary file by default;
-// PostgreSQL when VEXA_DB (or --db) names a server.
+// PostgreSQL when VEXA_DB (or --db) names a server. CPU is every thread's of
+// the process; cpu_servidor_ms the PostgreSQL server's.
 //
 //   ./build/bin/VexaBenchComparativoDepreciacoes [--bens=100000]
 
@@ -26,6 +27,7 @@ int GBens = 100000;
 // The reference: the assets with their allocation, configurations and the year's charges.
 void SelectDasLinhas(benchmark::State &state)
 {
+    const double servidor = CpuDoServidorMs();
     qint64 linhas = 0;
     for (auto _ : state) {
         linhas = 0;
@@ -45,10 +47,13 @@ void SelectDasLinhas(benchmark::State &state)
         benchmark::DoNotOptimize(soma);
     }
     state.counters["linhas"] = double(linhas);
+    state.counters["cpu_servidor_ms"] =
+        benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
 }
 
 void ComparativoDoAno(benchmark::State &state)
 {
+    const double servidor = CpuDoServidorMs();
     qint64 linhas = 0;
     for (auto _ : state) {
         TVexaDPComparativoDepreciacoes p;
@@ -63,10 +68,12 @@ void ComparativoDoAno(benchmark::State &state)
         linhas = p.nClientDataSet->RecordCount();
     }
     state.counters["linhas"] = double(linhas);
+    state.counters["cpu_servidor_ms"] =
+        benchmark::Counter(CpuDoServidorMs() - servidor, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(ComparativoDoAno)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(SelectDasLinhas)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ComparativoDoAno)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -121,18 +121,20 @@ protected:
 
 // Each book from its own charges up to the end of the period (April left out),
 // the opening balance counted, another company's asset left out; the corporate
-// value with its residual value; a partial sale takes its value off each book
-// (outside the fiscal book by the same share) and its written-off charges off
-// the charges; a company text that is not a code selects nothing.
+// value with its residual value; the assets posted the normal way without a
+// corporate configuration (1, 3, 4) with their fiscal figures in that book; a
+// partial sale takes its value off each book (outside the fiscal book by the
+// same share) and its written-off charges off the charges; a company text that
+// is not a code selects nothing.
 TEST_F(Comparativo, ServicoPorLivro)
 {
     EXPECT_EQ(Listar(QStringLiteral("1")).toStdString(),
               "CODIGOBEM|CODIGOESTAB|DESCRICAO|NUMEROBEM|ADICAO|DATAAQUISICAO|VALOR|VALORSOCIETARIO|VALORJUSTO|"
               "CONTACTB|ENCARGOFISCAL|ENCARGOSOCIETARIO|ENCARGOJUSTO\n"
-              "1|1|Bem 1|101|0|2025-01-01|1200|null|null|202|30|0|0\n"
+              "1|1|Bem 1|101|0|2025-01-01|1200|1200|null|202|30|30|0\n"
               "2|1|Bem 2|102|0|2025-01-01|1200|1000|null|202|0|45|0\n"
-              "3|1|Bem 3|103|0|2025-01-01|1200|null|900|202|0|0|60\n"
-              "4|1|Bem 4|104|0|2025-01-01|1200|null|null|202|310|0|0\n"
+              "3|1|Bem 3|103|0|2025-01-01|1200|1200|900|202|0|0|60\n"
+              "4|1|Bem 4|104|0|2025-01-01|1200|1200|null|202|310|310|0\n"
               "6|1|Bem 6|106|0|2025-01-01|800|666.67|null|202|25|35|0\n");
     EXPECT_EQ(Listar(QStringLiteral("x")).count(QLatin1Char('\n')), 1);
     EXPECT_EQ(Listar(QStringLiteral("1"), QStringLiteral("2")).count(QLatin1Char('\n')), 1);

@@ -11,6 +11,8 @@
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
+#include "TnMsgTreeLista.h"
+#include "VexaDPComparativoDepreciacoes_U.h"
 #include "VexaDPRazao_U.h"
 #include "VexaDPRelacGeralBem_U.h"
 #include "VexaTestBens.h"
@@ -723,6 +725,84 @@ void InserirBensTransferidosNoPeriodo()
         }
 }
 
+// The books of assets that a depreciation comparison must read as the ledgers
+// do, branch 1, from 2026 (after the periods the totals above are taken over),
+// each acquired on 10/01/2026 and charged from February:
+//   asset 201 1,000.00 (corporate 1,200.00), account 100, cc 10, location 5; both books
+//             configured from 01/03 with an opening balance dated 28/02 (300.00 and
+//             360.00), then 1% a month.
+//   asset 202 800.00, fiscal book only, posted the normal way, account 200, cc 20,
+//             location 6: 8.00 a month, its figures the corporate book's too.
+//   assets 203 (500.00, corporate 600.00) and 204 (300.00, corporate 400.00), account
+//             200, cc 20, location 6, uncharged, merged on 15/02 into asset 205 (800.00,
+//             corporate 1,000.00, the same place), charged 1% a month from March.
+//   asset 206 1,000.00 in the fiscal and corporate books, account 100, cc 10, location
+//             5, 1% a month; a fair value of 1,500.00 from 01/03, its book's first
+//             configuration, 1% a month from then.
+void InserirLivrosDoComparativo()
+{
+    const QDate compra = D(10, 1, 2026), fusao = D(15, 2, 2026), marco = D(1, 3, 2026);
+    struct TComposicao {
+        int Bem;
+        double Valor, Societario, ValorJusto;
+        QDate Compra, Configuracao, ValorJustoDesde;
+        int Conta, Centro, Local;
+        // an opening balance on the day before the configurations start (fiscal,
+        // corporate; 0: none); the month the charges start (0: none)
+        double SaldoFiscal, SaldoSocietario;
+        int PrimeiroMes;
+    };
+    const TComposicao composicoes[] = {
+        {201, 1000.0, 1200.0, 0.0, compra, marco, QDate(), 100, 10, 5, 300.0, 360.0, 3},
+        {202, 800.0, 0.0, 0.0, compra, compra, QDate(), 200, 20, 6, 0.0, 0.0, 2},
+        {203, 500.0, 600.0, 0.0, compra, compra, QDate(), 200, 20, 6, 0.0, 0.0, 0},
+        {204, 300.0, 400.0, 0.0, compra, compra, QDate(), 200, 20, 6, 0.0, 0.0, 0},
+        {205, 800.0, 1000.0, 0.0, fusao, fusao, QDate(), 200, 20, 6, 0.0, 0.0, 3},
+        {206, 1000.0, 1000.0, 1500.0, compra, compra, marco, 100, 10, 5, 0.0, 0.0, 2},
+    };
+    // The codes of the configurations (from 210) and of the charges (from 230).
+    int configuracao = 209, encargos = 229;
+    for (const TComposicao &c : composicoes) {
+        const bool fonte = c.Bem == 203 || c.Bem == 204;
+        const TBemTeste bem(c.Bem, {{"ADICAO", 0}, {"QUANTIDADE", 1}, {"VALOR", c.Valor}, {"DATAAQUISICAO", c.Compra},
+                                    {"DATAINCORPORACAO", c.Compra}, {"SITUACAO", fonte ? 3 : 0},
+                                    {"DATASITUACAO", fonte ? QVariant(fusao) : NuloData},
+                                    {"DESCRISAO", QStringLiteral("Bem %1").arg(c.Bem)},
+                                    {"BEMAGLUTINADO", c.Bem == 205 ? "1" : "0"}, {"TIPOLANCAMENTOCONTABIL", 1}});
+        bem.Alocacao(c.Bem, {{"CODIGOESTAB", 1}, {"CONTACTB", c.Conta}, {"CODIGOCENTROCUSTO", c.Centro},
+                             {"CODIGOLOCALFISICO", c.Local}, {"QUANTIDADE", 1}, {"VALOR", c.Valor},
+                             {"VALORSOCIETARIO", c.Valor}});
+        // method, configuration kind, value, start, opening balance
+        QList<std::tuple<int, int, double, QDate, double>> livros = {
+            {1, 1, c.Valor, c.Configuracao, c.SaldoFiscal}};
+        if (c.Societario != 0.0)
+            livros.append({2, 1, c.Societario, c.Configuracao, c.SaldoSocietario});
+        if (c.ValorJusto != 0.0)
+            livros.append({2, 2, c.ValorJusto, c.ValorJustoDesde, 0.0});
+        for (const auto &[metodo, tipo, valor, inicio, saldo] : livros) {
+            bem.Livro(++configuracao, {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo},
+                                                   {"DATAINICIAL", inicio}, {"PERCENTUALENCARGO", 12.0},
+                                                   {"VIDAUTIL", 100},
+                                                   {"VALORSOCIETARIO", metodo == 1 ? NuloReal : QVariant(valor)}});
+            const auto encargo = [&](const QDate &de, const QDate &ate, double v, int tipoEncargo) {
+                bem.Encargo(++encargos, {{"CODIGOESTAB", 1}, {"CONTACTB", c.Conta}, {"CODIGOCENTROCUSTO", c.Centro},
+                                         {"CODIGOLOCALFISICO", c.Local}, {"DATAINICIAL", de}, {"DATAFINAL", ate},
+                                         {"VALOR", v}, {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", metodo},
+                                         {"TIPOCONFIGURACAO", tipo}});
+            };
+            if (saldo != 0.0)
+                encargo(inicio.addDays(-1), inicio.addDays(-1), saldo, 6);
+            if (c.PrimeiroMes == 0)
+                continue;
+            for (QDate mes = std::max(D(1, c.PrimeiroMes, 2026), inicio); mes.year() == 2026 && mes.month() <= 4;
+                 mes = mes.addMonths(1))
+                encargo(mes, mes.addMonths(1).addDays(-1), valor * 0.01, 1);
+        }
+    }
+    Inserir("PATAGLUTINACAO", {"CODIGOAGLUTINACAO", "CODIGOBEM", "CODIGOBEMAGLUTINADO", "DATAAGLUTINACAO"},
+            {{203, 203, 205, fusao}, {204, 204, 205, fusao}});
+}
+
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
 //   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
 //            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
@@ -753,6 +833,7 @@ void InserirBensTransferidosNoPeriodo()
 //            its allocations with origin 0.
 //   asset 12 held by accounts 100 and 200 at once (InserirBemEmDuasContas).
 //   assets 101 and 102 of branch 2 moved in mid-2025 (InserirBensTransferidosNoPeriodo).
+//   assets 201 to 206 in 2026 (InserirLivrosDoComparativo).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -898,6 +979,7 @@ protected:
         InserirBaixasDoLivro();
         InserirBemEmDuasContas();
         InserirBensTransferidosNoPeriodo();
+        InserirLivrosDoComparativo();
     }
 };
 
@@ -1467,6 +1549,132 @@ TEST_F(RazaoConciliacao, EncargosDoMesDasAlocacoesNosBensAtivos)
             EXPECT_EQ(linhas.join(QString()).toStdString(), esperado);
             EXPECT_NEAR(doMes, EncargosDoPeriodoDaFilial2(livro, mes.addDays(1 - mes.day()), mes), 0.005);
         }
+}
+
+// The depreciation comparison of company 1 for the month ending `fim`, its
+// rows as "number branch/account: fiscal | corporate | fair value" (each book
+// value/depreciation/residual), of the asset numbers and accounts chosen; the
+// run's messages in `erro` when it failed.
+QStringList LinhasDoComparativo(const QDate &fim, const QString &numeros, const QString &conta, QString &erro)
+{
+    TParametros parametros = {{"pCodigoEmpresa", "1"},
+                              {"pPeriodoInicial", fim.toString(QStringLiteral("MM/yyyy"))},
+                              {"pPeriodoFinal", fim.toString(QStringLiteral("MM/yyyy"))},
+                              {"pFormaDepreciacao", "0"}};
+    if (!numeros.isEmpty())
+        parametros.append({QStringLiteral("pNumeroBem"), numeros});
+    if (!conta.isEmpty())
+        parametros.append({QStringLiteral("pContaContabil"), conta});
+    const Nprocesso::TExecucaoPorNome r =
+        VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPComparativoDepreciacoes"), parametros);
+    auto *dm = qobject_cast<TVexaDPComparativoDepreciacoes *>(r.Dm.get());
+    QStringList linhas;
+    if (r.Status != 0 || !dm || !dm->GetMsgTreeLista()->Lista().empty()) {
+        erro = r.Erro + r.Mensagens;
+        return linhas;
+    }
+    TnClientDataSet *cds = dm->nClientDataSet;
+    for (cds->First(); !cds->Eof(); cds->Next()) {
+        QStringList livros;
+        for (const char *livro : {"Fiscal", "Societario", "Justo"}) {
+            QStringList v;
+            for (const char *coluna : {"Valor", "Depreciacao", "Residual"})
+                v << QString::number(cds->FieldByName(QLatin1String(livro) + QLatin1String(coluna))->AsFloat(), 'f', 2);
+            livros << v.join(QLatin1Char('/'));
+        }
+        linhas << QStringLiteral("%1 %2/%3: %4")
+                      .arg(cds->FieldByName(QStringLiteral("NumeroBem"))->AsInteger())
+                      .arg(cds->FieldByName(QStringLiteral("CodigoEstab"))->AsInteger())
+                      .arg(qint64(cds->FieldByName(QStringLiteral("ContaCtb"))->AsFloat()))
+                      .arg(livros.join(QStringLiteral(" | ")));
+    }
+    return linhas;
+}
+
+// At the end of a merge month and of months around changes of configuration,
+// in 2025 and 2026: in every book, the comparison's values and depreciation
+// add up to what the account ledger closes the month with, and no asset's
+// residual is below zero. The assets that left by the month's end (sold,
+// merged) are not listed; a book's first configuration holds from the
+// incorporation, with an opening balance dated before it starts (asset 201)
+// and a fair value begun mid-life (assets 12 and 206); an asset posted the
+// normal way with a fiscal configuration only holds its fiscal figures in the
+// corporate book (assets 9 and 202).
+TEST_F(RazaoConciliacao, ComparativoIgualAoRazao)
+{
+    for (const QDate &fim : {D(31, 3, 2025), D(30, 6, 2025), D(31, 1, 2026), D(28, 2, 2026), D(31, 3, 2026)}) {
+        SCOPED_TRACE(fim.toString(Qt::ISODate).toStdString());
+        QString erro;
+        const QStringList linhas = LinhasDoComparativo(fim, QString(), QString(), erro);
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+        // Per book: value and depreciation summed; the rows with a residual below zero.
+        double valores[3] = {}, depreciacoes[3] = {};
+        QStringList negativos;
+        for (const QString &linha : linhas) {
+            const QStringList livros = linha.section(QStringLiteral(": "), 1).split(QStringLiteral(" | "));
+            for (int i = 0; i < 3; ++i) {
+                const QStringList v = livros[i].split(QLatin1Char('/'));
+                valores[i] += v[0].toDouble();
+                depreciacoes[i] += v[1].toDouble();
+                if (v[2].toDouble() < -0.005)
+                    negativos << linha;
+            }
+        }
+        EXPECT_EQ(negativos.join(QLatin1Char('\n')).toStdString(), "");
+        const QByteArray de = fim.addDays(1 - fim.day()).toString(QStringLiteral("dd/MM/yyyy")).toLatin1(),
+                         ate = fim.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+        for (int livro = 0; livro < 3; ++livro) {
+            SCOPED_TRACE(livro);
+            Nprocesso::TExecucaoPorNome r;
+            TnClientDataSet *razao =
+                RodarRazao(RazaoConta, QByteArray::number(livro).constData(), de.constData(), ate.constData(), r);
+            ASSERT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+            double valor = 0, encargos = 0;
+            for (const auto &[chave, v] : FechamentoDoRazao(razao)) {
+                valor += v.first;
+                encargos += v.second;
+            }
+            EXPECT_NEAR(valores[livro], valor, 0.005);
+            EXPECT_NEAR(depreciacoes[livro], encargos, 0.005);
+        }
+    }
+}
+
+// Each 2026 asset at the end of February, as its ledger holds it, in the
+// fiscal, corporate and fair-value books; the merged sources gone on their
+// merge day.
+TEST_F(RazaoConciliacao, ComparativoPorBem)
+{
+    QString erro;
+    const QStringList linhas = LinhasDoComparativo(D(28, 2, 2026), QStringLiteral("201..206"), QString(), erro);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(),
+              "201 1/100: 1000.00/300.00/700.00 | 1200.00/360.00/840.00 | 0.00/0.00/0.00\n"
+              "202 1/200: 800.00/8.00/792.00 | 800.00/8.00/792.00 | 0.00/0.00/0.00\n"
+              "205 1/200: 800.00/0.00/800.00 | 1000.00/0.00/1000.00 | 0.00/0.00/0.00\n"
+              "206 1/100: 1000.00/10.00/990.00 | 1000.00/10.00/990.00 | 1500.00/0.00/1500.00");
+}
+
+// Asset 12, held by accounts 100 (700.00) and 200 (300.00) at once: one row, its
+// whole figures, under its allocation of the largest value, or under the one
+// in the account chosen; none for an account that holds none of it.
+TEST_F(RazaoConciliacao, ComparativoDoBemEmDuasContas)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"", "12 1/100: 1000.00/170.00/830.00 | 1400.00/238.00/1162.00 | 2000.00/140.00/1860.00"},
+        {"100", "12 1/100: 1000.00/170.00/830.00 | 1400.00/238.00/1162.00 | 2000.00/140.00/1860.00"},
+        {"200", "12 1/200: 1000.00/170.00/830.00 | 1400.00/238.00/1162.00 | 2000.00/140.00/1860.00"},
+        {"100;200", "12 1/100: 1000.00/170.00/830.00 | 1400.00/238.00/1162.00 | 2000.00/140.00/1860.00"},
+        {"300", ""},
+    };
+    for (const auto &[conta, esperado] : casos) {
+        SCOPED_TRACE(conta);
+        QString erro;
+        const QStringList linhas =
+            LinhasDoComparativo(D(31, 12, 2025), QStringLiteral("12"), QLatin1String(conta), erro);
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+        EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(), esperado);
+    }
 }
 
 // The demo with its charges recalculated and these movements entered as the job

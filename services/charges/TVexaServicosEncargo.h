@@ -9,17 +9,20 @@ class TnClientDataSet;
 class TVexaServicosEncargo
 {
 public:
-    // The three books of each asset side by side: one row per asset of the
-    // companies, branches, accounts and asset numbers chosen (inclusion texts,
-    // empty: all) that is held at any day from the first day of the first month
-    // to the last day of the last, with the branch and account of its latest
-    // allocation in that time. Valor is the fiscal value, ValorSocietario the
-    // corporate value (salvage value included) and ValorJusto the fair value of
-    // the configurations in force at the end, each less what partial write-offs
-    // up to the end took of it; EncargoFiscal, EncargoSocietario and
-    // EncargoJusto each book's charges accumulated up to the end (month's
-    // charges and opening balances, less the charges written off by losses,
-    // sales and returns), rounded to cents.
+    // The three books of each asset side by side at the end of the last month,
+    // as the ledgers value them then: one row per asset of the companies and
+    // asset numbers chosen (inclusion texts, empty: all) held then (incorporated,
+    // not written off or merged, an allocation holding it at the end of that
+    // day) with an allocation in the branches and accounts chosen, under that
+    // allocation of them with the largest value held (of equal ones the lowest
+    // code). Its figures are the whole asset's: Valor, ValorSocietario and
+    // ValorJusto the values its allocations hold in the fiscal, corporate and
+    // fair-value books (VexaValorLivroAlocacao: the configuration in force, the
+    // fiscal figures of an asset posted the normal way without the book's, less
+    // what write-offs took), empty for a book the asset is not in;
+    // EncargoFiscal, EncargoSocietario and EncargoJusto each book's charges
+    // counted by then with their signs (CondicaoEncargos, EncargoAssinado),
+    // rounded to cents. The first month is not read.
     // Columns: CodigoBem, CodigoEstab, Descricao, NumeroBem, Adicao,
     // DataAquisicao, Valor, ValorSocietario, ValorJusto, ContaCtb, EncargoFiscal,
     // EncargoSocietario, EncargoJusto. A company text that is not a code selects

@@ -48,4 +48,11 @@ inline QDate DiaDoEncargo(int tipoEncargo, const QDate &data)
     return tipoEncargo == 5 ? data.addDays(-1) : data;
 }
 
+// SQL condition: the charge row (prefix `p`, "E.") counts by the end of the day
+// `dia` (DiaDoEncargo on its DATAFINAL); `seguinte` is the day after it.
+inline QString SqlEncargoAte(const QString &p, const QString &dia, const QString &seguinte)
+{
+    return QStringLiteral("(%1DATAFINAL <= %2 or (%1TIPOENCARGO = 5 and %1DATAFINAL <= %3))").arg(p, dia, seguinte);
+}
+
 } // namespace VexaAlocacaoMantida
