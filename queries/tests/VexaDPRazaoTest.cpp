@@ -1264,6 +1264,54 @@ TEST_F(RazaoConciliacao, MovimentacaoIgualAoRazao)
             ConferirMovimentacao(livro, inicio, fim);
 }
 
+// Whether the charges query is there: the grid package, built with the
+// desktop, loaded as the programs load it.
+bool ConsultaEncargosCarregada()
+{
+    VexaTest::CarregarPacotesConstruidos({QStringLiteral("VexaPkDevExpress")});
+    return Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPConsultaEncargos"));
+}
+
+// In every book and month of 2025: per account, the charges query's (of the
+// grid package) are the ledger's charges of the month over the branches.
+// Outside the fiscal book the assets posted the normal way with a fiscal
+// configuration only (9, 44 to 47) bring their fiscal charges, as in the
+// ledger.
+TEST_F(RazaoConciliacao, EncargosIguaisAoRazao)
+{
+    if (!ConsultaEncargosCarregada())
+        GTEST_SKIP() << "the grid package is built with the desktop";
+    for (const char *livro : {"0", "1", "2"})
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QDate inicio = D(1, mes, 2025), fim = inicio.addMonths(1).addDays(-1);
+            SCOPED_TRACE(QStringLiteral("livro %1 mes %2").arg(QLatin1String(livro)).arg(mes).toStdString());
+            bool ok = false;
+            auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
+            ASSERT_TRUE(ok);
+            TPorContaValores doRazao, daConsulta;
+            for (auto &[chave, m] : razao) {
+                auto &v = doRazao[{0, chave.second}];
+                v.resize(1);
+                v[0] += m[102];
+            }
+            const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPConsultaEncargos"),
+                {{"pCodigoEmpresa", "1"}, {"pPeriodo", inicio.toString(QStringLiteral("MM/yyyy"))},
+                 {"pTipoEncargo", "1"}, {"pTipoDepreciacao", QLatin1String(livro)}});
+            ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+            auto *dados = qobject_cast<TnClientDataSet *>(
+                qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("cdsDados")));
+            ASSERT_TRUE(dados);
+            for (dados->First(); !dados->Eof(); dados->Next())
+                if (dados->FieldByName(QStringLiteral("Tipo"))->AsInteger() == 2) {
+                    auto &v = daConsulta[{0, qint64(dados->FieldByName(QStringLiteral("CodigoAlocacao"))->AsFloat())}];
+                    v.resize(1);
+                    v[0] += dados->FieldByName(QStringLiteral("Valor"))->AsFloat();
+                }
+            EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(doRazao).toStdString());
+        }
+}
+
 // The demo with its charges recalculated and these movements entered as the job
 // executor enters them: a sale of 4 of asset 10's chairs on 15/09/2025, the loss of
 // asset 9 on 10/12/2025, asset 15 to cost centre 12 and location 4 on 31/08/2025,
