@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -1262,6 +1263,62 @@ TEST_F(RazaoConciliacao, MovimentacaoIgualAoRazao)
     for (const char *livro : {"0", "1", "2"})
         for (const auto &[inicio, fim] : PeriodosDeConferencia())
             ConferirMovimentacao(livro, inicio, fim);
+}
+
+// In every book and period: per branch and account, the acquisitions query's
+// lines (each allocation of an asset once, whatever its purchase documents)
+// add up to the ledger's acquisitions, and its total line to all of them.
+// Assets 44 to 47, posted the normal way with a fiscal configuration only, are
+// bought in 2025: outside the fiscal book they come in at their fiscal values,
+// as in the ledger.
+void ConferirAquisicoes(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
+                                                         fim.toString(Qt::ISODate))
+                     .toStdString());
+    bool ok = false;
+    auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
+    ASSERT_TRUE(ok);
+    TPorContaValores doRazao, daConsulta;
+    double totalDoRazao = 0;
+    for (auto &[chave, m] : razao) {
+        doRazao[chave] = {m[VexaRazao::opAcrescimo]};
+        totalDoRazao += m[VexaRazao::opAcrescimo];
+    }
+    const Nprocesso::TExecucaoPorNome aquisicoes = VexaTest::ExecutarPorNome(
+        QStringLiteral("TVexaDPConsultaAquisicaoPeriodo"),
+        {{"pCodigoEmpresa", "1"}, {"pTipoDepreciacao", QLatin1String(livro)},
+         {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
+         {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}});
+    ASSERT_EQ(aquisicoes.Status, 0) << QString(aquisicoes.Erro + aquisicoes.Mensagens).toStdString();
+    TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(aquisicoes.Dm.get())->nClientDataSet;
+    std::set<std::tuple<qint64, qint64, qint64, double, double>> contadas;
+    double total = 0;
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        const auto f = [lista](const char *campo) { return lista->FieldByName(QLatin1String(campo))->AsFloat(); };
+        if (lista->FieldByName(QStringLiteral("TipoItemGrid"))->AsInteger() != 2) {
+            total = f("Valor");
+            continue;
+        }
+        const qint64 estab = lista->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt();
+        const qint64 conta = qint64(f("CodigoContaCTB"));
+        if (!contadas.insert({lista->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt(), estab, conta,
+                              f("CodigoCentroCusto"), f("CodigoLocalFisico")})
+                 .second)
+            continue;
+        auto &v = daConsulta[{estab, conta}];
+        v.resize(1);
+        v[0] += f("Valor");
+    }
+    EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(doRazao).toStdString());
+    EXPECT_NEAR(total, totalDoRazao, 0.005);
+}
+
+TEST_F(RazaoConciliacao, AquisicoesIguaisAoRazao)
+{
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : PeriodosDeConferencia())
+            ConferirAquisicoes(livro, inicio, fim);
 }
 
 // Whether the charges query is there: the grid package, built with the
