@@ -11,12 +11,11 @@
 #include "TnUtilCFGPat.h"
 #include "VexaConsultasPeriodo.h"
 #include "VexaFiltroGrupo.h"
-#include "TVexaMotorEncargos.h"
+#include "VexaValorLivroAlocacao.h"
 
 #include <algorithm>
 #include <optional>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPConsultaAquisicaoPeriodo);
@@ -31,7 +30,7 @@ enum ColunaAquisicao {
     aqCodigoBem, aqNumeroBem, aqAdicao, aqDescrisao, aqDataAquisicao, aqChapeira, aqDataGarantia, aqNumeroNF,
     aqEspecieNF, aqSerieNF, aqDataLcto, aqCodigoPessoa, aqNomePessoa, aqInscrFederal, aqCodigoFamilia,
     aqDescricaoFamilia, aqQuantidade, aqValor, aqPercentualEncargo, aqCodigoEstab, aqCodigoEmpresa, aqContaCtb,
-    aqCentroCusto, aqLocalFisico, aqClassifConta, aqDescrConta, aqValorLivro
+    aqCentroCusto, aqLocalFisico, aqClassifConta, aqDescrConta
 };
 
 // The result's columns, in their definition order.
@@ -43,65 +42,6 @@ enum ColunaConjunto {
 };
 
 using TAlocacao = std::tuple<qint64, qint64, qint64, qint64>;
-
-// The acquisition allocations (those starting on the acquisition date) of the
-// assets of the run, by asset in code order: a line's share of the book's value
-// is the sum of the shares of its allocations (branch, account, cost centre,
-// location), the value split by the charge engine's weights.
-class TPartesLivro
-{
-public:
-    void Adicionar(qint64 bem, const TAlocacao &alocacao, double valor, double valorSocietario)
-    {
-        std::vector<TAlocacaoBem> &alocacoes = FBens[bem];
-        TAlocacaoBem &a = alocacoes.emplace_back();
-        a.Chave = alocacao;
-        a.Encargo.Valor = valor;
-        a.Encargo.ValorSocietario = valorSocietario;
-    }
-
-    // The share of `valorLivro` of the asset's allocations of that key; the whole
-    // value for an asset without acquisition allocations.
-    double Parte(qint64 bem, const TAlocacao &alocacao, double valorLivro) const
-    {
-        const auto it = FBens.find(bem);
-        if (it == FBens.end() || it->second.empty())
-            return valorLivro;
-        std::vector<TAlocacaoEncargo> encargos;
-        for (const TAlocacaoBem &a : it->second)
-            encargos.push_back(a.Encargo);
-        const std::vector<double> pesos = VexaEncargos::PesosSocietarios(encargos);
-        std::vector<double> partes(pesos.size());
-        VexaEncargos::Ratear(valorLivro, pesos.data(), int(pesos.size()), partes.data());
-        double parte = 0;
-        for (size_t i = 0; i < partes.size(); ++i)
-            if (it->second[i].Chave == alocacao)
-                parte += partes[i];
-        return Nutil::RoundValor(parte, 2);
-    }
-
-private:
-    struct TAlocacaoBem {
-        TAlocacao Chave;
-        TAlocacaoEncargo Encargo;
-    };
-    std::unordered_map<qint64, std::vector<TAlocacaoBem>> FBens;
-};
-
-TPartesLivro LerPartesLivro(const QVariantMap &valores)
-{
-    TPartesLivro partes;
-    for (TLeitorSQL l(QStringLiteral("select BCT.CODIGOBEM, BCT.CODIGOESTAB, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, "
-                                     "BCT.CODIGOLOCALFISICO, BCT.VALOR, BCT.VALORSOCIETARIO from PATBEM B join "
-                                     "PATBEMCONTACONTABIL BCT on BCT.CODIGOBEM = B.CODIGOBEM and BCT.DATAINICIAL = "
-                                     "B.DATAAQUISICAO where B.CODIGOEMPRESA = :pCodigoEmpresa and B.DATAINCORPORACAO "
-                                     "between :pDataInicial and :pDataFinal order by BCT.CODIGOBEM, "
-                                     "BCT.CODIGOBEMCONTACONTABIL"),
-                      valores);
-         l.Proxima();)
-        partes.Adicionar(l.Inteiro(0), {l.Inteiro(1), l.Inteiro(2), l.Inteiro(3), l.Inteiro(4)}, l.Real(5), l.Real(6));
-    return partes;
-}
 
 } // namespace
 
@@ -204,7 +144,7 @@ void TVexaDPConsultaAquisicaoPeriodo::ValidarDado()
 
 QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
 {
-    const QString op = FTipoDepreciacao == 0 ? QStringLiteral("=") : QStringLiteral("<>");
+    const bool fiscal = FTipoDepreciacao == 0;
     QString filtro = Nutilinclusao::FilterInterval(QStringLiteral("BCT.CODIGOESTAB"), FParams.pCodigoEstab.trimmed())
                      + Nutilinclusao::FilterInterval(QStringLiteral("BCT.CONTACTB"), FParams.pContaContabil.trimmed());
     if (FUsaCentroCusto)
@@ -226,6 +166,13 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
         "BCT.CODIGOLOCALFISICO, LD.NUMERONF, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, B.DATAGARANTIA, "
         "LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, GF.CODIGOGRUPO, CF.PERCENTUALENCARGO, "
         "BCT.CODIGOEMPRESA, PC.CLASSIFCONTA, PC.DESCRCONTA");
+    // The book's configurations as the ledgers take them: outside the fiscal
+    // book, an asset posted the normal way with a fiscal configuration only
+    // holds its fiscal figures there (VexaValorLivroAlocacao).
+    const auto livro = [&](const QString &p) {
+        return VexaValorLivroAlocacao::CondicaoEncargos(p, fiscal, QStringLiteral(":pCodigoEmpresa"),
+                                                        FTipoConfiguracao);
+    };
     // The book's first configuration (the lowest code in the book). PostgreSQL
     // numbers the book's configurations of each asset, read in asset order from
     // its index, instead of hashing them all a second time for a comparison with
@@ -236,28 +183,43 @@ QString TVexaDPConsultaAquisicaoPeriodo::SQLAquisicao() const
     // merges or hashes the joins (a quarter less time at 100,000 assets).
     const QString configuracao =
         nDMConexao().Dialeto().EhPostgreSQL()
-            ? QStringLiteral("(select CODIGOBEM, TIPODEPRECIACAO, VALORSOCIETARIO, PERCENTUALENCARGO, row_number() "
-                             "over (partition by CODIGOBEM order by CODIGOCFGBEM) ORDEM from PATCFGBEM where "
-                             "TIPODEPRECIACAO %1 1 and TIPOCONFIGURACAO = :pTipoConfiguracao) CF on CF.CODIGOBEM = "
-                             "B.CODIGOBEM and CF.ORDEM < 2")
-            : QStringLiteral("PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM and CF.TIPODEPRECIACAO %1 1 and "
-                             "CF.TIPOCONFIGURACAO = :pTipoConfiguracao and not exists (select 1 from PATCFGBEM C where "
-                             "C.CODIGOBEM = CF.CODIGOBEM and C.TIPODEPRECIACAO %1 1 and C.TIPOCONFIGURACAO = "
-                             ":pTipoConfiguracao and C.CODIGOCFGBEM < CF.CODIGOCFGBEM)");
+            ? QStringLiteral("(select X.CODIGOBEM, X.VALORSOCIETARIO, X.PERCENTUALENCARGO, row_number() over (partition "
+                             "by X.CODIGOBEM order by X.CODIGOCFGBEM) ORDEM from PATCFGBEM X where 1 = 1%1) CF on "
+                             "CF.CODIGOBEM = B.CODIGOBEM and CF.ORDEM < 2")
+                  .arg(livro(QStringLiteral("X.")))
+            : QStringLiteral("PATCFGBEM CF on CF.CODIGOBEM = B.CODIGOBEM%1and not exists (select 1 from PATCFGBEM C "
+                             "where C.CODIGOBEM = CF.CODIGOBEM%2and C.CODIGOCFGBEM < CF.CODIGOCFGBEM)")
+                  .arg(livro(QStringLiteral("CF.")), livro(QStringLiteral("C.")));
+    // The value in the book: in the fiscal book the acquisition allocation's
+    // own; in the others its part of the book's value in force on the
+    // incorporation date, as the ledgers value it (an asset without an
+    // acquisition allocation: the configuration's value).
+    const QString valor = fiscal ? QStringLiteral("COALESCE(BCT.VALOR,0)")
+                                 : QStringLiteral("case when BCT.CODIGOBEMCONTACONTABIL is null then "
+                                                  "COALESCE(CF.VALORSOCIETARIO,0) else COALESCE(RAT.VALOR,0) end");
+    const QString valores =
+        fiscal ? QString()
+               : QStringLiteral(" left join %1 RAT on RAT.CODIGOBEMCONTACONTABIL = BCT.CODIGOBEMCONTACONTABIL and ")
+                         .arg(VexaValorLivroAlocacao::SqlValores(
+                             QStringLiteral(":pCodigoEmpresa"), FTipoConfiguracao,
+                             QStringLiteral("A.CODIGOBEM in (select CODIGOBEM from PATBEM where CODIGOEMPRESA = "
+                                            ":pCodigoEmpresa and DATAINCORPORACAO between :pDataInicial and "
+                                            ":pDataFinal)")))
+                     + VexaValorLivroAlocacao::EmVigor(QStringLiteral("RAT"), QStringLiteral("B.DATAINCORPORACAO"));
     return QStringLiteral(
                "select CF.CODIGOBEM, B.NUMEROBEM, B.ADICAO, B.DESCRISAO, B.DATAAQUISICAO, B.NUMEROCHAPEIRA, "
                "B.DATAGARANTIA, LD.NUMERONF, LD.ESPECIENF, LD.SERIENF, LD.DATALCTO, PE.CODIGOPESSOA, PE.NOMEPESSOA, "
                "PE.INSCRFEDERAL, GF.CODIGOGRUPO as CODIGOFAMILIA, GF.DESCRICAO as DESCRICAOFAMILIA, sum(B.QUANTIDADE) "
-               "QUANTIDADE, cast(SUM(case CF.TIPODEPRECIACAO when 1 then COALESCE(BCT.VALOR,0) else "
-               "COALESCE(CF.VALORSOCIETARIO,0) end) as numeric(15,2)) VALOR, CF.PERCENTUALENCARGO, BCT.CODIGOESTAB, "
+               "QUANTIDADE, cast(SUM(%1) as numeric(15,2)) VALOR, CF.PERCENTUALENCARGO, BCT.CODIGOESTAB, "
                "BCT.CODIGOEMPRESA, BCT.CONTACTB, BCT.CODIGOCENTROCUSTO, BCT.CODIGOLOCALFISICO, PC.CLASSIFCONTA, "
-               "PC.DESCRCONTA, max(CF.VALORSOCIETARIO) VALORLIVRO from PATBEM B left join PATGRUPO GF on GF.CODIGOGRUPO = B.CODIGOGRUPO left join "
+               "PC.DESCRCONTA from PATBEM B left join PATGRUPO GF on GF.CODIGOGRUPO = B.CODIGOGRUPO left join "
                "PATBEMDOCUMENTOFISCAL D on D.CODIGOBEM = B.CODIGOBEM and D.TIPODOCUMENTO = 0 left join "
                "LCTODOCUMENTOFISCAL LD on LD.CODIGODOCUMENTOFISCAL = D.CODIGODOCUMENTOFISCAL left join PESSOA PE on "
                "PE.CODIGOPESSOA = LD.CODIGOPESSOA left join PATBEMCONTACONTABIL BCT on B.CODIGOBEM = BCT.CODIGOBEM and "
                "BCT.DATAINICIAL = B.DATAAQUISICAO left join PLANOESPEC PC on PC.CODIGOEMPRESA = B.CODIGOEMPRESA and "
                "PC.CONTACTB = BCT.CONTACTB join ")
-           + configuracao.arg(op)
+               .arg(valor)
+           + configuracao + valores
            + QStringLiteral(" WHERE B.CODIGOEMPRESA = :pCodigoEmpresa AND B.DATAINCORPORACAO BETWEEN :pDataInicial AND "
                             ":pDataFinal")
            + filtro
@@ -274,8 +236,7 @@ void TVexaDPConsultaAquisicaoPeriodo::Executar()
     ds->EmptyDataSet();
     QVariantMap valores{{QStringLiteral("pCodigoEmpresa"), FParams.pCodigoEmpresa},
                         {QStringLiteral("pDataInicial"), FParams.pDataInicial},
-                        {QStringLiteral("pDataFinal"), FParams.pDataFinal},
-                        {QStringLiteral("pTipoConfiguracao"), FTipoConfiguracao}};
+                        {QStringLiteral("pDataFinal"), FParams.pDataFinal}};
     if (!FParams.pGrupo.trimmed().isEmpty())
         valores.insert(QStringLiteral("pGrupo"), FParams.pGrupo.trimmed().toInt());
     // An asset counts once per allocation in the total, whatever the purchase
@@ -284,9 +245,6 @@ void TVexaDPConsultaAquisicaoPeriodo::Executar()
     std::vector<TAlocacao> contadas;
     qint64 bemAtual = 0;
     double total = 0;
-    // Outside the fiscal book each line carries its allocations' share of the
-    // configuration's value, split as the charges are.
-    const TPartesLivro partes = FTipoDepreciacao == 0 ? TPartesLivro() : LerPartesLivro(valores);
     ds->IniciarCarga();
     TnLinhaCarga linha(ds);
     for (TLeitorSQL l(SQLAquisicao(), valores); l.Proxima();) {
@@ -333,7 +291,7 @@ void TVexaDPConsultaAquisicaoPeriodo::Executar()
         usado(cdLocalFisico, local, FUsaLocalFisico);
         linha.Real(cdQuantidade, l.Real(aqQuantidade));
         const TAlocacao alocacao{estab.value_or(0), conta.value_or(0), centro.value_or(0), local.value_or(0)};
-        const double valor = FTipoDepreciacao == 0 ? l.Real(aqValor) : partes.Parte(bem, alocacao, l.Real(aqValorLivro));
+        const double valor = l.Real(aqValor);
         linha.Real(cdValor, valor);
         linha.Real(cdTaxaEncargo, l.Real(aqPercentualEncargo));
         linha.Inteiro(cdTipoItemGrid, 2);

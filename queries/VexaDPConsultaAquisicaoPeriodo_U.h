@@ -2,8 +2,9 @@
 // The acquisitions of a period ("Consulta de Aquisições por Período"): for one
 // company, a range of incorporation dates and one depreciation book, every
 // asset incorporated in the range with the allocation made on its acquisition
-// date, its value in the book (the book's first configuration), rate, purchase
-// document, supplier and group, then the grand total line. From a line the user
+// date, its value in the book (as the ledgers value it), rate (the book's first
+// configuration), purchase document, supplier and group, then the grand total
+// line. From a line the user
 // opens the asset register.
 
 #include "TnDMPowerParamGrid.h"

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -1675,6 +1676,110 @@ TEST_F(RazaoConciliacao, ComparativoDoBemEmDuasContas)
         ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
         EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(), esperado);
     }
+}
+
+// In every book and period: per branch and account, the acquisitions query's
+// lines (each allocation of an asset once, whatever its purchase documents)
+// add up to the ledger's acquisitions, and its total line to all of them.
+// Assets 44 to 47, posted the normal way with a fiscal configuration only, are
+// bought in 2025: outside the fiscal book they come in at their fiscal values,
+// as in the ledger.
+void ConferirAquisicoes(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
+                                                         fim.toString(Qt::ISODate))
+                     .toStdString());
+    bool ok = false;
+    auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
+    ASSERT_TRUE(ok);
+    TPorContaValores doRazao, daConsulta;
+    double totalDoRazao = 0;
+    for (auto &[chave, m] : razao) {
+        doRazao[chave] = {m[VexaRazao::opAcrescimo]};
+        totalDoRazao += m[VexaRazao::opAcrescimo];
+    }
+    const Nprocesso::TExecucaoPorNome aquisicoes = VexaTest::ExecutarPorNome(
+        QStringLiteral("TVexaDPConsultaAquisicaoPeriodo"),
+        {{"pCodigoEmpresa", "1"}, {"pTipoDepreciacao", QLatin1String(livro)},
+         {"pDataInicial", inicio.toString(QStringLiteral("dd/MM/yyyy"))},
+         {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}});
+    ASSERT_EQ(aquisicoes.Status, 0) << QString(aquisicoes.Erro + aquisicoes.Mensagens).toStdString();
+    TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(aquisicoes.Dm.get())->nClientDataSet;
+    std::set<std::tuple<qint64, qint64, qint64, double, double>> contadas;
+    double total = 0;
+    for (lista->First(); !lista->Eof(); lista->Next()) {
+        const auto f = [lista](const char *campo) { return lista->FieldByName(QLatin1String(campo))->AsFloat(); };
+        if (lista->FieldByName(QStringLiteral("TipoItemGrid"))->AsInteger() != 2) {
+            total = f("Valor");
+            continue;
+        }
+        const qint64 estab = lista->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt();
+        const qint64 conta = qint64(f("CodigoContaCTB"));
+        if (!contadas.insert({lista->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt(), estab, conta,
+                              f("CodigoCentroCusto"), f("CodigoLocalFisico")})
+                 .second)
+            continue;
+        auto &v = daConsulta[{estab, conta}];
+        v.resize(1);
+        v[0] += f("Valor");
+    }
+    EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(doRazao).toStdString());
+    EXPECT_NEAR(total, totalDoRazao, 0.005);
+}
+
+TEST_F(RazaoConciliacao, AquisicoesIguaisAoRazao)
+{
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : PeriodosDeConferencia())
+            ConferirAquisicoes(livro, inicio, fim);
+}
+
+// Whether the charges query is there: the grid package, built with the
+// desktop, loaded as the programs load it.
+bool ConsultaEncargosCarregada()
+{
+    VexaTest::CarregarPacotesConstruidos({QStringLiteral("VexaPkDevExpress")});
+    return Nutilform::ClasseRegistrada(QStringLiteral("TVexaDPConsultaEncargos"));
+}
+
+// In every book and month of 2025: per account, the charges query's (of the
+// grid package) are the ledger's charges of the month over the branches.
+// Outside the fiscal book the assets posted the normal way with a fiscal
+// configuration only (9, 44 to 47) bring their fiscal charges, as in the
+// ledger.
+TEST_F(RazaoConciliacao, EncargosIguaisAoRazao)
+{
+    if (!ConsultaEncargosCarregada())
+        GTEST_SKIP() << "the grid package is built with the desktop";
+    for (const char *livro : {"0", "1", "2"})
+        for (int mes = 1; mes <= 12; ++mes) {
+            const QDate inicio = D(1, mes, 2025), fim = inicio.addMonths(1).addDays(-1);
+            SCOPED_TRACE(QStringLiteral("livro %1 mes %2").arg(QLatin1String(livro)).arg(mes).toStdString());
+            bool ok = false;
+            auto razao = MovimentosDoRazao(livro, inicio, fim, ok);
+            ASSERT_TRUE(ok);
+            TPorContaValores doRazao, daConsulta;
+            for (auto &[chave, m] : razao) {
+                auto &v = doRazao[{0, chave.second}];
+                v.resize(1);
+                v[0] += m[102];
+            }
+            const Nprocesso::TExecucaoPorNome r = VexaTest::ExecutarPorNome(
+                QStringLiteral("TVexaDPConsultaEncargos"),
+                {{"pCodigoEmpresa", "1"}, {"pPeriodo", inicio.toString(QStringLiteral("MM/yyyy"))},
+                 {"pTipoEncargo", "1"}, {"pTipoDepreciacao", QLatin1String(livro)}});
+            ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+            auto *dados = qobject_cast<TnClientDataSet *>(
+                qobject_cast<TnDMPowerParam *>(r.Dm.get())->Objetos(QStringLiteral("cdsDados")));
+            ASSERT_TRUE(dados);
+            for (dados->First(); !dados->Eof(); dados->Next())
+                if (dados->FieldByName(QStringLiteral("Tipo"))->AsInteger() == 2) {
+                    auto &v = daConsulta[{0, qint64(dados->FieldByName(QStringLiteral("CodigoAlocacao"))->AsFloat())}];
+                    v.resize(1);
+                    v[0] += dados->FieldByName(QStringLiteral("Valor"))->AsFloat();
+                }
+            EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(doRazao).toStdString());
+        }
 }
 
 // The demo with its charges recalculated and these movements entered as the job

@@ -147,7 +147,8 @@ public:
     // account, cost centre or location of the company (charges without a centre or
     // location are left out of those lists). The book: tipoDepreciacao 0 fiscal,
     // otherwise the non-fiscal book of tipoConfiguracao (1 corporate, 2 fair
-    // value). With the accounts related, one row per entry and account.
+    // value), taken as the ledgers take it (VexaValorLivroAlocacao::
+    // CondicaoEncargos). With the accounts related, one row per entry and account.
     static std::vector<TEncargoAlocacao> ListaEncargosContabeisPeriodo(const QDate &data, const QString &codigoEmpresa,
                                                                        const QString &codigoEstab,
                                                                        const QString &contaCtb, int tipoConfiguracao,

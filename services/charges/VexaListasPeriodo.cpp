@@ -296,8 +296,10 @@ std::vector<TEncargoAlocacao> ListaEncargos(const TDimensaoEncargo &dim, const Q
     int empresa = 0;
     if (!EmpresaDoTexto(codigoEmpresa, empresa) || !data.isValid())
         return {};
-    const QString livro = tipoDepreciacao == 0 ? QStringLiteral(" and E.TIPODEPRECIACAO = 1")
-                                               : QStringLiteral(" and E.TIPODEPRECIACAO <> 1");
+    // The book's charges as the ledgers take them: outside the fiscal book also
+    // the fiscal charges of the assets that hold their fiscal figures there.
+    const QString livro = VexaValorLivroAlocacao::CondicaoEncargos(QStringLiteral("E."), tipoDepreciacao == 0,
+                                                                   QStringLiteral(":E"), tipoConfiguracao);
     const QString filtros = Filtro("E.CODIGOESTAB", codigoEstab) + Filtro(dim.Coluna, selecao);
     const QString conta = relacionarContas ? QStringLiteral(", E.CONTACTB, PC.DESCRCONTA") : QString();
     const QString sql =
@@ -309,7 +311,7 @@ std::vector<TEncargoAlocacao> ListaEncargos(const TDimensaoEncargo &dim, const Q
                                            "PC.CONTACTB = E.CONTACTB ")
                           : QString()) +
         QStringLiteral("where E.CODIGOEMPRESA = :E and E.TIPOENCARGO = 1 and E.DATAINICIAL >= :I and "
-                       "E.DATAFINAL <= :F and E.TIPOCONFIGURACAO = :C") +
+                       "E.DATAFINAL <= :F") +
         livro + filtros +
         QStringLiteral(" group by P.%1, E.%2, P.%3%4 order by P.%1%5")
             .arg(QLatin1String(dim.Classificacao), QLatin1String(dim.Codigo), QLatin1String(dim.Descricao), conta,
@@ -317,8 +319,7 @@ std::vector<TEncargoAlocacao> ListaEncargos(const TDimensaoEncargo &dim, const Q
     std::vector<TEncargoAlocacao> linhas;
     for (TLeitorSQL l(sql, QVariantMap{{QStringLiteral("E"), empresa},
                                        {QStringLiteral("I"), Nutil::StartOfTheMonth(data)},
-                                       {QStringLiteral("F"), Nutil::EndOfTheMonth(data)},
-                                       {QStringLiteral("C"), tipoConfiguracao}});
+                                       {QStringLiteral("F"), Nutil::EndOfTheMonth(data)}});
          l.Proxima();) {
         TEncargoAlocacao e;
         e.Classif = l.Texto(0);
