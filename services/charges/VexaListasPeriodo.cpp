@@ -93,36 +93,28 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
     // balance in the three books.
     QHash<TChaveAlocacao, std::array<double, 3>> saldos;
     {
-        // The allocation's part of the corporate (RS) and fair-value (RJ) books'
-        // values in force at the date, less what its write-offs took of it, as
-        // the ledgers value it (VexaValorLivroAlocacao).
-        const auto livro = [&](const char *r, int tipoConfiguracao) -> QString {
-            return QStringLiteral(" left join %1 %2 on %2.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL and ")
-                       .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), tipoConfiguracao,
-                                                               bensDoNumero('A')),
-                            QLatin1String(r)) +
-                   VexaValorLivroAlocacao::EmVigor(QLatin1String(r), QStringLiteral(":D"));
-        };
-        const auto valor = [](const char *r) -> QString {
-            return QStringLiteral("coalesce(%1.VALOR, 0) - %2")
-                .arg(QLatin1String(r), VexaValorLivroAlocacao::ValorDe(QLatin1String(r), QStringLiteral("A"),
-                                                                       QStringLiteral("coalesce(W.V, 0)"),
-                                                                       QStringLiteral("coalesce(W.Q, 0)")));
-        };
+        // The allocation's part of the corporate and fair-value books' values in
+        // force at the date, less what its write-offs took of it (the column
+        // ParteDe), as the ledgers value it (VexaValorLivroAlocacao).
+        const std::vector<QHash<qint64, double>> livros =
+            VexaValorLivroAlocacao::ValoresEmVigor(QStringLiteral(":E"), {1, 2}, data, valores, bensDoNumero('A'));
         const QString sql =
             QStringLiteral("select A.CODIGOBEMCONTACONTABIL, B.CODIGOBEM, A.CODIGOESTAB, B.DESCRISAO, B.NUMEROBEM, "
                            "B.ADICAO, B.DATAAQUISICAO, A.QUANTIDADE, A.VALOR, %1, "
                            "A.CONTACTB, coalesce(A.CODIGOCENTROCUSTO, 0), coalesce(A.CODIGOLOCALFISICO, 0), "
-                           "B.NUMEROCHAPEIRA, coalesce(B.SITUACAO, 0), coalesce(W.Q, 0), coalesce(W.V, 0), %2 "
+                           "B.NUMEROCHAPEIRA, coalesce(B.SITUACAO, 0), coalesce(W.Q, 0), coalesce(W.V, 0) "
                            "from PATBEMCONTACONTABIL A join PATBEM B on B.CODIGOBEM = A.CODIGOBEM "
                            "left join (select Y.CODIGOBEMCONTACONTABIL, sum(Y.QUANTIDADE) Q, sum(Y.VALOR) V "
                            "from PATBAIXABEMCONTACONTABIL Y join PATBEMCONTACONTABIL YA on "
                            "YA.CODIGOBEMCONTACONTABIL = Y.CODIGOBEMCONTACONTABIL where YA.CODIGOEMPRESA = :E and "
                            "Y.DATABAIXA <= :D group by Y.CODIGOBEMCONTACONTABIL) W on "
                            "W.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL")
-                .arg(valor("RS"), valor("RJ")) +
-            livro("RS", 1) + livro("RJ", 2) + QStringLiteral(" where A.CODIGOEMPRESA = :E and ") + vigente('A') +
-            ativo + numero + filtros + QStringLiteral(" order by B.NUMEROBEM, B.ADICAO, A.CODIGOBEMCONTACONTABIL");
+                .arg(VexaValorLivroAlocacao::ParteDe(QStringLiteral("A"), QStringLiteral("coalesce(W.V, 0)"),
+                                                     QStringLiteral("coalesce(W.Q, 0)"))) +
+            QStringLiteral(" where A.CODIGOEMPRESA = :E and ") + vigente('A') + ativo + numero + filtros +
+            QStringLiteral(" order by B.NUMEROBEM, B.ADICAO, A.CODIGOBEMCONTACONTABIL");
+        // ValorDe: the book value less its part that the write-offs took.
+        const auto mantido = [](double valor, double parte) { return valor - valor * parte; };
         for (TLeitorSQL l(sql, valores); l.Proxima();) {
             TBemAtivoPeriodo b;
             b.CodigoBemContaContabil = l.Inteiro(0);
@@ -139,8 +131,8 @@ std::vector<TBemAtivoPeriodo> TVexaServicos::ListaBensAtivosPeriodo(const QDate 
             b.CodigoLocalFisico = l.Inteiro(12);
             b.NumeroChapeira = l.Texto(13);
             b.Situacao = int(l.Inteiro(14));
-            b.ValorSocietario = Nutil::RoundValor(l.Real(9), 2);
-            b.ValorJusto = Nutil::RoundValor(l.Real(17), 2);
+            b.ValorSocietario = Nutil::RoundValor(mantido(livros[0].value(b.CodigoBemContaContabil), l.Real(9)), 2);
+            b.ValorJusto = Nutil::RoundValor(mantido(livros[1].value(b.CodigoBemContaContabil), l.Real(9)), 2);
             saldos.insert({b.CodigoBem, b.ContaCtb, b.CodigoCentroCusto, b.CodigoLocalFisico, b.CodigoEstab}, {});
             bens.push_back(std::move(b));
         }

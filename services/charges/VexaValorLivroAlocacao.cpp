@@ -1,6 +1,11 @@
 #include "VexaValorLivroAlocacao.h"
 
+#include "TLeitorSQL.h"
+#include "TVexaMotorEncargos.h"
 #include "VexaAlocacaoTipada.h"
+
+#include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -8,10 +13,12 @@ namespace VexaValorLivroAlocacao {
 
 QString SqlBensComValoresFiscais(const QString &empresa, int tipoConfiguracao)
 {
-    return QStringLiteral("select P.CODIGOBEM from PATBEM P where P.CODIGOEMPRESA = %1 and P.TIPOLANCAMENTOCONTABIL = 1 "
-                          "and exists (select 1 from PATCFGBEM M where M.CODIGOBEM = P.CODIGOBEM and "
-                          "M.TIPODEPRECIACAO = 1 and M.TIPOCONFIGURACAO = %2) and not exists (select 1 from PATCFGBEM M "
-                          "where M.CODIGOBEM = P.CODIGOBEM and M.TIPODEPRECIACAO <> 1 and M.TIPOCONFIGURACAO = %2)")
+    // One pass over the configurations of the type, grouped by asset: SQLite
+    // took half as long again to look each asset's up twice.
+    return QStringLiteral("select M.CODIGOBEM from PATCFGBEM M where M.TIPOCONFIGURACAO = %2 and M.CODIGOBEM in "
+                          "(select P.CODIGOBEM from PATBEM P where P.CODIGOEMPRESA = %1 and P.TIPOLANCAMENTOCONTABIL = 1) "
+                          "group by M.CODIGOBEM having max(case when M.TIPODEPRECIACAO = 1 then 1 else 0 end) = 1 and "
+                          "max(case when M.TIPODEPRECIACAO <> 1 then 1 else 0 end) = 0")
         .arg(empresa)
         .arg(tipoConfiguracao);
 }
@@ -89,6 +96,189 @@ QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &
     return sql.arg(empresa, SqlVigencias(empresa, livro, CondicaoBens(bens)), CondicaoBens(bens),
                    SqlBensComValoresFiscais(empresa, tipoConfiguracao), VexaAlocacaoTipada::SqlTipada(QStringLiteral("A")),
                    VexaAlocacaoTipada::SqlContinua(QStringLiteral("F"), QStringLiteral("R")));
+}
+
+namespace {
+
+// An allocation as ValoresEmVigor reads it.
+struct TAlocacaoLida {
+    qint64 Codigo = 0;
+    qint64 Origem = 0;
+    double Valor = 0;
+    double Quantidade = 0;
+    double ValorSocietario = 0;
+};
+
+// A configuration of one of the books ValoresEmVigor values: the book's place
+// among them, its dates and VALORSOCIETARIO.
+struct TConfiguracaoLivro {
+    size_t Livro = 0;
+    TVigencia Vigencia;
+    double Valor = 0;
+};
+
+// For each of an asset's allocations (in code order), the typed allocation it
+// descends from, itself when typed (ALOC of SqlValores); -1 when its origins
+// never reach one.
+std::vector<int> TipadasDe(const std::vector<TAlocacaoLida> &alocacoes)
+{
+    const int n = int(alocacoes.size());
+    std::vector<int> maes(size_t(n), -1);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (j != i && alocacoes[size_t(j)].Codigo == alocacoes[size_t(i)].Origem)
+                maes[size_t(i)] = j;
+    std::vector<int> tipadas(size_t(n), -1);
+    for (int i = 0; i < n; ++i) {
+        int j = i;
+        for (int passos = 0; passos <= n && j >= 0; ++passos) {
+            if (VexaAlocacaoTipada::Tipada(alocacoes[size_t(j)].Origem, maes[size_t(j)] >= 0)) {
+                tipadas[size_t(i)] = j;
+                break;
+            }
+            j = maes[size_t(j)];
+        }
+    }
+    return tipadas;
+}
+
+// The values of one asset's allocations in force on `data` in each book, into
+// `valores` (SqlValores's rule on the asset's own rows).
+void ValorarBem(const std::vector<TAlocacaoLida> &alocacoes, const std::vector<TConfiguracaoLivro> &configuracoes,
+                const std::vector<bool> &fiscais, const QDate &data, std::vector<QHash<qint64, double>> &valores)
+{
+    if (alocacoes.empty())
+        return;
+    const std::vector<int> tipadas = TipadasDe(alocacoes);
+    std::vector<int> indices;
+    std::vector<TAlocacaoEncargo> doRateio;
+    for (size_t i = 0; i < alocacoes.size(); ++i)
+        if (tipadas[i] == int(i)) {
+            indices.push_back(int(i));
+            TAlocacaoEncargo a;
+            a.Valor = alocacoes[i].Valor;
+            a.ValorSocietario = alocacoes[i].ValorSocietario;
+            doRateio.push_back(a);
+        }
+    const std::vector<double> pesos = VexaEncargos::PesosSocietarios(doRateio);
+    std::vector<double> partes(pesos.size());
+    std::vector<double> parteDe(alocacoes.size());
+    std::vector<TVigencia> vigencias;
+    for (size_t livro = 0; livro < valores.size(); ++livro) {
+        if (fiscais[livro]) {
+            for (const TAlocacaoLida &a : alocacoes)
+                valores[livro].insert(a.Codigo, a.Valor);
+            continue;
+        }
+        vigencias.clear();
+        std::vector<double> valoresCfg;
+        for (const TConfiguracaoLivro &c : configuracoes)
+            if (c.Livro == livro) {
+                vigencias.push_back(c.Vigencia);
+                valoresCfg.push_back(c.Valor);
+            }
+        Vigencias(vigencias);
+        size_t k = 0;
+        while (k < vigencias.size() &&
+               !(vigencias[k].Vigora && EmVigor(vigencias[k].Desde, vigencias[k].Ate, data)))
+            ++k;
+        if (k == vigencias.size() || indices.empty())
+            continue;
+        VexaEncargos::Ratear(valoresCfg[k], pesos.data(), int(pesos.size()), partes.data());
+        for (size_t t = 0; t < indices.size(); ++t)
+            parteDe[size_t(indices[t])] = partes[t];
+        // What a transfer moved of a typed allocation carries its part in the
+        // proportion of its value to the typed one's (of its quantity; whole).
+        for (size_t i = 0; i < alocacoes.size(); ++i) {
+            const int t = tipadas[i];
+            if (t < 0)
+                continue;
+            const TAlocacaoLida &tipada = alocacoes[size_t(t)];
+            const TAlocacaoLida &a = alocacoes[i];
+            const double parte = parteDe[size_t(t)];
+            valores[livro].insert(a.Codigo, t == int(i)                ? parte
+                                            : tipada.Valor != 0        ? parte * (a.Valor / tipada.Valor)
+                                            : tipada.Quantidade != 0   ? parte * (a.Quantidade / tipada.Quantidade)
+                                                                       : parte);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<QHash<qint64, double>> ValoresEmVigor(const QString &empresa, const std::vector<int> &tiposConfiguracao,
+                                                  const QDate &data, const QVariantMap &parametros, const QString &bens)
+{
+    std::vector<QHash<qint64, double>> valores(tiposConfiguracao.size());
+    if (tiposConfiguracao.empty())
+        return valores;
+    QStringList tipos;
+    for (const int t : tiposConfiguracao)
+        tipos << QString::number(t);
+    const auto livroDoTipo = [&](int tipo) {
+        return size_t(std::find(tiposConfiguracao.begin(), tiposConfiguracao.end(), tipo) - tiposConfiguracao.begin());
+    };
+    // The books' configurations of each asset, and of its fiscal ones whether
+    // there are any of each configuration type.
+    QHash<qint64, std::vector<TConfiguracaoLivro>> configuracoes;
+    QHash<qint64, std::pair<int, std::vector<bool>>> fiscais;
+    for (TLeitorSQL l(QStringLiteral("select A.CODIGOBEM, A.TIPOCONFIGURACAO, A.TIPODEPRECIACAO, A.CODIGOCFGBEM, "
+                                     "A.DATAINICIAL, coalesce(A.VALORSOCIETARIO, 0), P.TIPOLANCAMENTOCONTABIL from "
+                                     "PATCFGBEM A join PATBEM P on P.CODIGOBEM = A.CODIGOBEM where P.CODIGOEMPRESA = %1 "
+                                     "and A.TIPOCONFIGURACAO in (%2) and A.TIPODEPRECIACAO is not null %3")
+                          .arg(empresa, tipos.join(QStringLiteral(", ")), CondicaoBens(bens)),
+                      parametros);
+         l.Proxima();) {
+        const size_t livro = livroDoTipo(int(l.Inteiro(1)));
+        if (l.Inteiro(2) == 1) {
+            auto &f = fiscais[l.Inteiro(0)];
+            f.first = int(l.Inteiro(6));
+            f.second.resize(tiposConfiguracao.size());
+            f.second[livro] = true;
+            continue;
+        }
+        TConfiguracaoLivro c;
+        c.Livro = livro;
+        c.Vigencia.Codigo = l.Inteiro(3);
+        c.Vigencia.Inicio = l.Data(4);
+        c.Valor = l.Real(5);
+        configuracoes[l.Inteiro(0)].push_back(c);
+    }
+
+    // The allocations come asset by asset; each asset is valued once its rows are read.
+    const std::vector<TConfiguracaoLivro> nenhuma;
+    std::vector<TAlocacaoLida> doBem;
+    std::vector<bool> fiscaisDoBem(tiposConfiguracao.size());
+    qint64 bem = 0;
+    const auto valorar = [&]() {
+        const auto c = configuracoes.constFind(bem);
+        const auto f = fiscais.constFind(bem);
+        for (size_t livro = 0; livro < tiposConfiguracao.size(); ++livro)
+            fiscaisDoBem[livro] =
+                f != fiscais.cend() &&
+                ComValoresFiscais(f->first, f->second[livro],
+                                  c != configuracoes.cend() && std::any_of(c->begin(), c->end(),
+                                                                           [livro](const TConfiguracaoLivro &x) {
+                                                                               return x.Livro == livro;
+                                                                           }));
+        ValorarBem(doBem, c == configuracoes.cend() ? nenhuma : *c, fiscaisDoBem, data, valores);
+        doBem.clear();
+    };
+    for (TLeitorSQL l(QStringLiteral("select A.CODIGOBEM, A.CODIGOBEMCONTACONTABIL, coalesce(A.CODIGOORIGEM, 0), "
+                                     "coalesce(A.VALOR, 0), coalesce(A.QUANTIDADE, 0), coalesce(A.VALORSOCIETARIO, 0) "
+                                     "from PATBEMCONTACONTABIL A where A.CODIGOEMPRESA = %1 %2 order by A.CODIGOBEM, "
+                                     "A.CODIGOBEMCONTACONTABIL")
+                          .arg(empresa, CondicaoBens(bens)),
+                      parametros);
+         l.Proxima();) {
+        if (l.Inteiro(0) != bem) {
+            valorar();
+            bem = l.Inteiro(0);
+        }
+        doBem.push_back({l.Inteiro(1), l.Inteiro(2), l.Real(3), l.Real(4), l.Real(5)});
+    }
+    valorar();
+    return valores;
 }
 
 void Vigencias(std::vector<TVigencia> &configuracoes)

@@ -4,7 +4,9 @@
 // that a query summing allocations counts an asset's book value once.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <QVariantMap>
 
 #include <vector>
 
@@ -36,6 +38,17 @@ namespace VexaValorLivroAlocacao {
 // a statement needs: the value of one asset's allocations depends only on the
 // asset's own rows).
 QString SqlValores(const QString &empresa, int tipoConfiguracao, const QString &bens = QString());
+
+// SqlValores's values in force on `data` in several books at once, worked out
+// from one read of the allocations and one of the books' configurations (for a
+// reader that values many assets in more than one book: the share rule run once
+// in memory, not once per book in SQL). One table per configuration type in
+// `tiposConfiguracao`, in that order: each allocation with a value in force in
+// that book, and the value (R.VALOR of the row in force). `empresa` and `bens`
+// as in SqlValores; `parametros` binds the names they use.
+std::vector<QHash<qint64, double>> ValoresEmVigor(const QString &empresa, const std::vector<int> &tiposConfiguracao,
+                                                  const QDate &data, const QVariantMap &parametros,
+                                                  const QString &bens = QString());
 
 // The condition that a row R of SqlValores is in force on `data` (SQL text),
 // and the same on the row's dates (TVigencia).
@@ -85,5 +98,11 @@ QString EncargoAssinado(const QString &p);
 // fiscal configuration of that configuration type and no configuration of the
 // book: their fiscal values and charges are the book's (a select of CODIGOBEM).
 QString SqlBensComValoresFiscais(const QString &empresa, int tipoConfiguracao);
+// The same rule on one asset's rows: its TIPOLANCAMENTOCONTABIL, whether it has
+// a fiscal configuration of the configuration type and one of the book.
+inline bool ComValoresFiscais(int tipoLancamentoContabil, bool fiscal, bool doLivro)
+{
+    return tipoLancamentoContabil == 1 && fiscal && !doLivro;
+}
 
 } // namespace VexaValorLivroAlocacao

@@ -9,11 +9,38 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace VexaTest;
 
 namespace {
 
 class ValorLivroAlocacao : public TesteEsquema {};
+
+// The values in force on `data` that the one-pass form gives for the corporate
+// and fair-value books at once are the rows of SqlValores in force then, book by
+// book (company 1; `bens` as SqlValores takes it).
+void ComoOsValoresDoSql(const QDate &data, const QString &bens = QString())
+{
+    SCOPED_TRACE(data.toString(Qt::ISODate).toStdString() + " " + bens.toStdString());
+    const int tipos[] = {1, 2};
+    const std::vector<QHash<qint64, double>> livros = VexaValorLivroAlocacao::ValoresEmVigor(
+        QStringLiteral(":E"), {tipos[0], tipos[1]}, data, {{QStringLiteral("E"), 1}}, bens);
+    ASSERT_EQ(livros.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        QList<qint64> codigos = livros[k].keys();
+        std::sort(codigos.begin(), codigos.end());
+        QStringList linhas;
+        for (const qint64 c : codigos)
+            linhas << QString::number(c) + QLatin1Char('|') + VexaTest::Texto(QVariant(livros[k].value(c)));
+        EXPECT_EQ(linhas.join(QLatin1Char('\n')),
+                  Linhas(QStringLiteral("select R.CODIGOBEMCONTACONTABIL, R.VALOR from %1 R where %2 order by 1")
+                             .arg(VexaValorLivroAlocacao::SqlValores(QStringLiteral(":E"), tipos[k], bens),
+                                  VexaValorLivroAlocacao::EmVigor(QStringLiteral("R"), QStringLiteral(":D"))),
+                         {1, data}))
+            << "tipo de configuração " << tipos[k];
+    }
+}
 
 // One asset per case, its allocations typed on acquisition (VALOR, VALORSOCIETARIO)
 // and the book value shared among them.
@@ -54,6 +81,8 @@ TEST_F(ValorLivroAlocacao, PartesComoORateioDosEncargos)
                          {bem}),
                   c.Partes);
     }
+    for (const QDate &data : {D(31, 12, 2024), D(31, 12, 2025), D(1, 1, 2026)})
+        ComoOsValoresDoSql(data);
 }
 
 // Two vans, one sold, the other moved twice: the allocations the transfers created
@@ -79,6 +108,8 @@ TEST_F(ValorLivroAlocacao, TransferenciaLevaOQueRestou)
     };
     EXPECT_EQ(partes(1), "1|150000\n2|75000\n3|75000");
     EXPECT_EQ(partes(2), "1|200000\n2|100000\n3|100000");
+    for (const QDate &data : {D(1, 2, 2024), D(1, 3, 2026)})
+        ComoOsValoresDoSql(data);
 }
 
 // The value of an allocation on a date is that of the book's configuration in
@@ -120,7 +151,9 @@ TEST_F(ValorLivroAlocacao, ConfiguracaoEmVigorNaData)
                                   VexaValorLivroAlocacao::EmVigor(QStringLiteral("R"), QStringLiteral(":D"))),
                          {1, c.Data}),
                   c.Valores);
+        ComoOsValoresDoSql(c.Data);
     }
+    ComoOsValoresDoSql(D(1, 5, 2025), QStringLiteral("A.CODIGOBEM in (1, 2)"));
     // The same rule on the configurations' own dates (Vigencias): 10 until 12
     // starts, also before its own start; 11 never; 12 from its start on.
     std::vector<VexaValorLivroAlocacao::TVigencia> vigencias = {
