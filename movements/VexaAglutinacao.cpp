@@ -13,10 +13,10 @@
 #include "TVexaRepositorioConfiguracao.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosDACON.h"
-#include "TnControleContabilizacaoPat.h"
 #include "TnDMConexao.h"
 #include "TnDMSQLDataSet.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaRegrasAglutinacao.h"
 
 #include <algorithm>
@@ -98,16 +98,6 @@ qint64 InserirNovoBem(const TDadosAglutinacao &d, const TTotaisAglutinacao &tota
     regra.ExecSQL();
     regra.Finalizar();
     return novo;
-}
-
-// Refuses a date on or before a posted period of the branch; called once the
-// company's charges are locked, so that no posting run slips in before the commit.
-void VerificarPeriodoContabilizado(int empresa, int estab, const QDate &data, const QString &mensagem)
-{
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(empresa);
-    if (periodos.PossuiContabilizacaoAposData(estab, data))
-        throw EnErro(mensagem);
 }
 
 // The sources the eligibility lookup offers for the company, in the new
@@ -210,9 +200,12 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
     TnDMConexao &conexao = nDMConexao();
     TnTransacao t(&conexao);
     // The company's charges, its numbering (the new asset's number), then the
-    // sources; the posted periods are read under the charge lock.
+    // sources; the posted periods (of the new asset's branch and of the sources'
+    // allocations it ends) are read under the charge lock.
     NbloqueioBem::BloquearEncargosEmpresa(conexao, dados.CodigoEmpresa);
-    VerificarPeriodoContabilizado(dados.CodigoEmpresa, dados.CodigoEstab, dados.Data, PeriodoContabilizadoAglutinacao());
+    VexaContabilizacaoMovimento::Verificar(dados.CodigoEmpresa, dados.Data,
+                                           {.Bens = fontes, .Estabs = {dados.CodigoEstab}},
+                                           PeriodoContabilizadoAglutinacao());
     NbloqueioBem::BloquearNumeracaoBens(conexao, dados.CodigoEmpresa);
     NbloqueioBem::BloquearBens(conexao, fontes);
     VerificarFontes(dados, fontes);
@@ -287,17 +280,16 @@ void CancelarAglutinacao(qint64 bemAglutinado, const std::function<void(qint64)>
     std::sort(bloqueio.begin(), bloqueio.end());
     NbloqueioBem::BloquearBens(conexao, bloqueio);
     const TResultadoSQL data = Nutildb::ConsultarSQL(
-        QStringLiteral("select min(A.DATAAGLUTINACAO), min(B.CODIGOEMPRESA), (select C.CODIGOESTAB from "
-                       "PATBEMCONTACONTABIL C where C.CODIGOBEMCONTACONTABIL = (select min(X.CODIGOBEMCONTACONTABIL) "
-                       "from PATBEMCONTACONTABIL X where X.CODIGOBEM = :B and X.DATAFINAL is null)) from PATBEM B left join PATAGLUTINACAO A on "
-                       "A.CODIGOBEMAGLUTINADO = B.CODIGOBEM where B.CODIGOBEM = :B"),
+        QStringLiteral("select min(A.DATAAGLUTINACAO), min(B.CODIGOEMPRESA) from PATBEM B left join PATAGLUTINACAO A "
+                       "on A.CODIGOBEMAGLUTINADO = B.CODIGOBEM where B.CODIGOBEM = :B"),
         QVariantMap{{QStringLiteral("B"), bemAglutinado}});
     const QVariantList linha = data.Linhas.value(0);
     const QDate dataAglutinacao = linha.value(0).toDate();
     if (!dataAglutinacao.isValid())
         throw EnErro(AglutinacaoNaoEncontrada());
-    VerificarPeriodoContabilizado(linha.value(1).toInt(), linha.value(2).toInt(), dataAglutinacao,
-                                  PeriodoContabilizadoCancelamento());
+    // The merged asset goes, the sources' allocations take their charges back.
+    VexaContabilizacaoMovimento::Verificar(linha.value(1).toInt(), dataAglutinacao, {.Bens = bloqueio},
+                                           PeriodoContabilizadoCancelamento());
 
     std::vector<qint64> regerarCreditos;
     std::vector<qint64> semRegistro;

@@ -10,7 +10,7 @@
 #include "TnAcaoMenu.h"
 #include "TnAction.h"
 #include "TnClientDataSet.h"
-#include "TnControleContabilizacaoPat.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "TnDMClientDataSet.h"
 #include "TnField.h"
 #include "TnMsgTreeLista.h"
@@ -213,11 +213,10 @@ void TVexaDPAglutinarBem::ValidarDado()
                                QVariantList{empresa, chapeira})
              .Linhas.isEmpty())
         throw EnErro(QStringLiteral("Já existe um bem cadastrado com o número de chapeira informado!"));
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(empresa);
-    if (periodos.PossuiContabilizacaoAposData(int(FParams.pCodigoEstab),
-                                              FParams.pDataAglutinacao))
-        throw EnErro(VexaAglutinacao::PeriodoContabilizadoAglutinacao());
+    // The new asset's branch; the merge checks its sources' too.
+    VexaContabilizacaoMovimento::Verificar(empresa, FParams.pDataAglutinacao,
+                                           {.Estabs = {int(FParams.pCodigoEstab)}},
+                                           VexaAglutinacao::PeriodoContabilizadoAglutinacao());
     if (FParams.pContaContabil != 0) {
         const TResultadoSQL conta = Nutildb::ConsultarSQL(
             QStringLiteral("select TIPOCONTA from PLANOESPEC where CODIGOEMPRESA = :EMPRESA and CONTACTB = :CONTA"),

@@ -10,7 +10,7 @@
 #include "TVexaDMControleApuracao.h"
 #include "TVexaServicos.h"
 #include "TnAcaoMenu.h"
-#include "TnControleContabilizacaoPat.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 #include "TnProgresso.h"
@@ -72,15 +72,6 @@ qint64 TVexaDPCancelarAglutinacaoBem::GetCodigobem() const
     return bem;
 }
 
-int TVexaDPCancelarAglutinacaoBem::CodigoEstab() const
-{
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :BEM and DATAFINAL is null "
-                       "order by CODIGOBEMCONTACONTABIL"),
-        QVariantList{GetCodigobem()});
-    return r.Linhas.isEmpty() ? 0 : r.Linhas[0][0].toInt();
-}
-
 void TVexaDPCancelarAglutinacaoBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
@@ -114,10 +105,10 @@ void TVexaDPCancelarAglutinacaoBem::ValidarDado()
         GetMsgTreeLista()->MsgTree(ntMsgErro, QStringLiteral("Cancelado pelo Usuário!"));
         Abort();
     }
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(GetCodigoEmpresa());
-    if (periodos.PossuiContabilizacaoAposData(CodigoEstab(), FDataAglutinacao))
-        throw EnErro(VexaAglutinacao::PeriodoContabilizadoCancelamento());
+    std::vector<qint64> bens = VexaAglutinacao::Fontes(bem);
+    bens.push_back(bem);
+    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), FDataAglutinacao, {.Bens = bens},
+                                           VexaAglutinacao::PeriodoContabilizadoCancelamento());
 }
 
 void TVexaDPCancelarAglutinacaoBem::Executar()

@@ -26,7 +26,6 @@ public:
 private:
     qint64 GetCodigobem() const;
     int GetCodigoEmpresa() const;
-    int CodigoEstab() const;
 
     TParams FParams;
     QDate FDataAglutinacao;

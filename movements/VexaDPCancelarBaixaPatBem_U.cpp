@@ -31,16 +31,6 @@ TVexaDPCancelarBaixaPatBem::TVexaDPCancelarBaixaPatBem(QObject *parent)
 {
 }
 
-// The branch of the asset's newest allocation.
-int TVexaDPCancelarBaixaPatBem::CodigoEstab() const
-{
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :BEM "
-                       "order by CODIGOBEMCONTACONTABIL desc"),
-        QVariantList{GetCodigoBem()});
-    return r.Linhas.isEmpty() ? 0 : int(VexaLeituraEncargos::Inteiro(r.Linhas.first().at(0)));
-}
-
 void TVexaDPCancelarBaixaPatBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
@@ -52,7 +42,7 @@ void TVexaDPCancelarBaixaPatBem::ValidarDado()
     if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data)
         && !TVexaServicos::EhUltimaBaixaDoDia(GetCodigoControle()))
         throw EnErro(QStringLiteral("Não é possivel cancelar a baixa pois o bem possui movimentação após a mesma."));
-    ValidarContabilizacao(CodigoEstab(), data,
+    ValidarContabilizacao({.Alocacoes = TVexaServicosBaixa::AlocacoesDaBaixa(GetCodigoControle())}, data,
                           QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos contabilizados "
                                          "após a data da baixa!"));
 }

@@ -18,7 +18,6 @@ public:
     void Executar() override;
 
 private:
-    int CodigoEstab() const;
     void ValidaCodigoControleBaixa();
     void ValidarPeriodoApuradoAposABaixa();
     void AtualizarDMConsultaControleBaixa();

@@ -11,6 +11,7 @@
 #include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaCustoAtribuido.h"
 #include "VexaLeituraEncargos.h"
 
@@ -87,8 +88,8 @@ void TVexaDPCancelarCustoAtribuido::ValidarDado()
     if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data))
         throw EnErro(
             QStringLiteral("Não é possível cancelar a reavaliação pois o bem possúi movimentação após a mesma!"));
-    VexaCustoAtribuido::VerificarPeriodoContabilizado(
-        empresa, GetCodigoBem(), data,
+    VexaContabilizacaoMovimento::Verificar(
+        empresa, data, {.Bens = {GetCodigoBem()}},
         QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!"));
 }
 
@@ -112,8 +113,8 @@ void TVexaDPCancelarCustoAtribuido::Cancelar()
     const QDate data = DataReavaliacao();
     VexaCustoAtribuido::Bloquear(int(FParams.pCodigoEmpresa), bem);
     // Posted months checked again under the lock: a posting run may have ended meanwhile.
-    VexaCustoAtribuido::VerificarPeriodoContabilizado(
-        int(FParams.pCodigoEmpresa), bem, data,
+    VexaContabilizacaoMovimento::Verificar(
+        int(FParams.pCodigoEmpresa), data, {.Bens = {bem}},
         QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!"));
     Nutildb::ExecutarSQLDireto(QStringLiteral("delete from PATCFGBEM where DATAINICIAL >= :pDATA "
                                               "and CODIGOBEM = :pCodigoBem and TIPODEPRECIACAO <> 1 "

@@ -5,7 +5,6 @@
 #include "NbloqueioBem.h"
 #include "Nutildb.h"
 #include "TVexaServicos.h"
-#include "TnControleContabilizacaoPat.h"
 #include "TnMsgTreeLista.h"
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
@@ -76,13 +75,11 @@ QDate TVexaDPCancelarOperacaoBem::DataDaOperacao(const QString &sql) const
     return r.Linhas.isEmpty() ? QDate() : VexaLeituraEncargos::Data(r.Linhas.first().at(0));
 }
 
-void TVexaDPCancelarOperacaoBem::ValidarContabilizacao(int codigoEstab, const QDate &data, const QString &mensagem)
+void TVexaDPCancelarOperacaoBem::ValidarContabilizacao(const TAlocacoesMovimento &alocacoes, const QDate &data,
+                                                       const QString &mensagem)
 {
-    FVerificacao = TVerificacaoContabilizacao{codigoEstab, data, mensagem};
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(GetCodigoEmpresa());
-    if (periodos.PossuiContabilizacaoAposData(codigoEstab, data))
-        throw EnErro(mensagem);
+    FVerificacao = TVerificacaoContabilizacao{alocacoes, data, mensagem};
+    VexaContabilizacaoMovimento::Verificar(GetCodigoEmpresa(), data, alocacoes, mensagem);
 }
 
 void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()> &cancelar, const QString &contexto,
@@ -93,7 +90,7 @@ void TVexaDPCancelarOperacaoBem::ExecutarCancelamento(const std::function<void()
             TnTransacao transacao;
             NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), GetCodigoEmpresa());
             if (FVerificacao)
-                ValidarContabilizacao(FVerificacao->CodigoEstab, FVerificacao->Data, FVerificacao->Mensagem);
+                ValidarContabilizacao(FVerificacao->Alocacoes, FVerificacao->Data, FVerificacao->Mensagem);
             cancelar();
             transacao.Commit();
         } catch (...) {

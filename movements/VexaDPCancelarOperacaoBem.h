@@ -5,6 +5,7 @@
 // services in one transaction and reports a failure in the message tree.
 
 #include "TnDMPowerParam.h"
+#include "VexaContabilizacaoMovimento.h"
 
 #include <QDate>
 #include <functional>
@@ -35,9 +36,10 @@ protected:
     void ValidarBemDaEmpresa();
     // The date of the operation's first row read by `sql` (:OPERACAO); null when none.
     QDate DataDaOperacao(const QString &sql) const;
-    // Refuses with `mensagem` when the branch has a posted period after the date;
-    // the cancellation checks it again once it holds the company's charges.
-    void ValidarContabilizacao(int codigoEstab, const QDate &data, const QString &mensagem);
+    // Refuses with `mensagem` when a branch of the allocations the cancellation
+    // changes has a posted period from the date on; the cancellation checks it
+    // again once it holds the company's charges.
+    void ValidarContabilizacao(const TAlocacoesMovimento &alocacoes, const QDate &data, const QString &mensagem);
     // The cancellation in its transaction, after the company's charge lock and
     // the posted-period check; a failure becomes the entry `contexto` + its
     // message, success the entry `sucesso`.
@@ -47,7 +49,7 @@ protected:
 
 private:
     struct TVerificacaoContabilizacao {
-        int CodigoEstab;
+        TAlocacoesMovimento Alocacoes;
         QDate Data;
         QString Mensagem;
     };

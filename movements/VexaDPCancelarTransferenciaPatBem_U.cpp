@@ -1,12 +1,10 @@
 #include "VexaDPCancelarTransferenciaPatBem_U.h"
 
 #include "EnErro.h"
-#include "Nutildb.h"
 #include "TVexaServicos.h"
 #include "TVexaServicosTransferencia.h"
 #include "TnAcaoMenu.h"
 #include "TnPowerParam.h"
-#include "VexaLeituraEncargos.h"
 
 VEXA_REGISTRAR_PROCESSO(TVexaDPCancelarTransferenciaPatBem);
 
@@ -26,16 +24,6 @@ TVexaDPCancelarTransferenciaPatBem::TVexaDPCancelarTransferenciaPatBem(QObject *
 {
 }
 
-// The branch of the asset's current allocation (the lowest code still open).
-int TVexaDPCancelarTransferenciaPatBem::CodigoEstab() const
-{
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :BEM and DATAFINAL is null "
-                       "order by CODIGOBEMCONTACONTABIL"),
-        QVariantList{GetCodigoBem()});
-    return r.Linhas.isEmpty() ? 0 : int(VexaLeituraEncargos::Inteiro(r.Linhas.first().at(0)));
-}
-
 void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
 {
     TnDMPowerParam::ValidarDado();
@@ -45,7 +33,9 @@ void TVexaDPCancelarTransferenciaPatBem::ValidarDado()
     if (TVexaServicos::PossuiMovimentoAposData(GetCodigoBem(), data))
         throw EnErro(
             QStringLiteral("Não é possivel cancelar a transferência pois o bem possui movimentação após a mesma."));
-    ValidarContabilizacao(CodigoEstab(), data,
+    ValidarContabilizacao({.Alocacoes = TVexaServicosTransferencia::AlocacoesDaTransferencia(GetCodigoBem(),
+                                                                                             GetCodigoControle())},
+                          data,
                           QStringLiteral("Não é possível cancelar a transferência pois existem contabilizações após "
                                          "a data da mesma!"));
 }

@@ -16,7 +16,4 @@ public:
 
     void ValidarDado() override;
     void Executar() override;
-
-private:
-    int CodigoEstab() const;
 };

@@ -15,6 +15,7 @@
 #include "TnParametro.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaCustoAtribuido.h"
 #include "VexaLeituraEncargos.h"
 
@@ -170,8 +171,8 @@ void TVexaDPCustoAtribuido::ValidarDado()
                                     "movimentação após a data informada!"));
     if (Nutil::RoundValor(FValorReavaliacao - FValorEncargosAtehAData, 2) < Nutil::RoundValor(FValorResidual, 2))
         throw EnErro(QStringLiteral("O Bem não possúi valor residual suficiente para realizar a operação"));
-    VexaCustoAtribuido::VerificarPeriodoContabilizado(
-        FCodigoEmpresa, FCodigoBem, FDataReavaliacao,
+    VexaContabilizacaoMovimento::Verificar(
+        FCodigoEmpresa, FDataReavaliacao, {.Bens = {FCodigoBem}},
         QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"));
 }
 
@@ -200,8 +201,8 @@ void TVexaDPCustoAtribuido::Executar()
                 TnTransacao transacao;
                 VexaCustoAtribuido::Bloquear(FCodigoEmpresa, FCodigoBem);
                 // Posted months checked again under the lock: a posting run may have ended meanwhile.
-                VexaCustoAtribuido::VerificarPeriodoContabilizado(
-                    FCodigoEmpresa, FCodigoBem, FDataReavaliacao,
+                VexaContabilizacaoMovimento::Verificar(
+                    FCodigoEmpresa, FDataReavaliacao, {.Bens = {FCodigoBem}},
                     QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"));
                 InserirNovaCFG();
                 GerarReavaliacaoCFG();

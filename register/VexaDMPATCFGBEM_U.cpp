@@ -16,7 +16,7 @@
 #include "TnAction.h"
 #include "TnClientDataSet.h"
 #include "TnControleConfiguracaoPat.h"
-#include "TnControleContabilizacaoPat.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "TnDefinicaoCampo.h"
 #include "TnExpressao.h"
 #include "TnSelecao.h"
@@ -650,11 +650,9 @@ bool TVexaDMPATCFGBEM::PrimeiraConfiguracaoSocietaria(qint64 codigoBem, int tipo
 
 void TVexaDMPATCFGBEM::VerificarContabilizacao(qint64 bem, const QDate &inicio)
 {
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(FCodigoEmpresa);
-    if (periodos.PossuiContabilizacaoAposData(PegarCodigoEstab(bem, inicio), inicio))
-        throw EnErro(QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados "
-                                    "após a data inicial da mesma"));
+    VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, inicio, {.Bens = {bem}},
+                                           QStringLiteral("Não é possível incluir a configuração pois existem "
+                                                          "períodos contabilizados após a data inicial da mesma"));
 }
 
 void TVexaDMPATCFGBEM::Regerar(qint64 codigoBem, const std::function<void()> &passos)
@@ -740,11 +738,10 @@ void TVexaDMPATCFGBEM::nClientDataSetBeforeEdit(TnClientDataSet *)
     if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, inicio))
         throw EnErro(QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui "
                                     "movimentações após a data inicial da mesma."));
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(FCodigoEmpresa);
-    if (periodos.PossuiContabilizacaoAposData(PegarCodigoEstab(Campo("CODIGOBEM")->AsLargeInt(), inicio), inicio))
-        throw EnErro(QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui "
-                                    "períodos contabilizados após a data inicial da mesma!"));
+    VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, inicio, {.Bens = {Campo("CODIGOBEM")->AsLargeInt()}},
+                                           QStringLiteral("Não é possível alterar as informações da configuração "
+                                                          "pois o bem possui períodos contabilizados após a data "
+                                                          "inicial da mesma!"));
 }
 
 void TVexaDMPATCFGBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
@@ -756,11 +753,10 @@ void TVexaDMPATCFGBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
         if (TVexaServicos::PossuiMovimentoAposData(bem, inicio))
             throw EnErro(QStringLiteral(
                 "Não é possível deletar a configuração pois existem movimentações após a data inicial da mesma!"));
-        TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-        periodos.SetCodigoEmpresa(FCodigoEmpresa);
-        if (periodos.PossuiContabilizacaoAposData(PegarCodigoEstab(bem, inicio), inicio))
-            throw EnErro(QStringLiteral("Não é possível deletar a configuração pois existem períodos contabilizados "
-                                        "após a data inicial da mesma!"));
+        VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, inicio, {.Bens = {bem}},
+                                               QStringLiteral("Não é possível deletar a configuração pois existem "
+                                                              "períodos contabilizados após a data inicial da "
+                                                              "mesma!"));
         if (Tipo() != 1) {
             TnTransacao leitura(nullptr, true);
             const QString sql = QStringLiteral(

@@ -11,7 +11,7 @@
 #include "TVexaServicos.h"
 #include "TVexaServicosBaixa.h"
 #include "TnAcaoMenu.h"
-#include "TnControleContabilizacaoPat.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "TnMsgTreeLista.h"
 #include "TnPowerParam.h"
 
@@ -120,20 +120,14 @@ void TVexaDPBaixarPatBem::VerificarData(const IBaixaInfo &pedido) const
 }
 
 // The cancellation refuses a write-off dated in or before a posted period of
-// the asset's branch: the write-off is refused there by the same rule, so that
-// no write-off stands that cannot be undone (and no posted month changes).
+// a branch of the allocations it wrote off: the write-off is refused by the
+// same rule in every branch of the asset's allocations held then, so that no
+// write-off stands that cannot be undone (and no posted month changes).
 void TVexaDPBaixarPatBem::ValidarContabilizacao(const IBaixaInfo &pedido) const
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select CODIGOESTAB from PATBEMCONTACONTABIL where CODIGOBEM = :BEM "
-                       "order by CODIGOBEMCONTACONTABIL desc"),
-        QVariantList{pedido.CodigoBem});
-    const int estab = r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toInt();
-    TnControleContabilizacaoPat &periodos = ControleContabilizacaoPat();
-    periodos.SetCodigoEmpresa(pedido.CodigoEmpresa);
-    if (periodos.PossuiContabilizacaoAposData(estab, pedido.DataBaixa))
-        throw EnErro(QStringLiteral("Não é possível realizar a baixa pois existem períodos contabilizados na data "
-                                    "da baixa ou após a mesma!"));
+    VexaContabilizacaoMovimento::Verificar(pedido.CodigoEmpresa, pedido.DataBaixa, {.Bens = {pedido.CodigoBem}},
+                                           QStringLiteral("Não é possível realizar a baixa pois existem períodos "
+                                                          "contabilizados na data da baixa ou após a mesma!"));
 }
 
 // The asset's current allocation: the lowest code still open.

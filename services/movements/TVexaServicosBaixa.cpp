@@ -168,3 +168,15 @@ void TVexaServicosBaixa::CancelarBaixa(qint64 codigoBem, qint64 codigoControleOp
     Regerar(codigoBem, data);
     transacao.Commit();
 }
+
+std::vector<qint64> TVexaServicosBaixa::AlocacoesDaBaixa(qint64 codigoControleOperacao)
+{
+    std::vector<qint64> alocacoes;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(QStringLiteral("select distinct CODIGOBEMCONTACONTABIL from PATBAIXABEMCONTACONTABIL "
+                                              "where CODIGOCONTROLEBAIXA = :OPERACAO"),
+                               QVariantList{codigoControleOperacao})
+             .Linhas)
+        alocacoes.push_back(Inteiro(l.at(0)));
+    return alocacoes;
+}

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 class TnPowerParam;
 
@@ -55,4 +56,6 @@ public:
     static qint64 EfetuarBaixa(qint64 codigoBem, const IBaixaInfo &info, qint64 chaveLctoFisSai);
     // Undoes the asset's write-off operation.
     static void CancelarBaixa(qint64 codigoBem, qint64 codigoControleOperacao);
+    // What the cancellation changes: the allocations the operation wrote off.
+    static std::vector<qint64> AlocacoesDaBaixa(qint64 codigoControleOperacao);
 };

@@ -167,3 +167,19 @@ void TVexaServicosTransferencia::CancelarTransferencia(qint64 codigoBem, qint64 
     Regerar(codigoBem, data);
     transacao.Commit();
 }
+
+std::vector<qint64> TVexaServicosTransferencia::AlocacoesDaTransferencia(qint64 codigoBem, qint64 codigoControleOperacao)
+{
+    std::vector<qint64> alocacoes;
+    for (const QVariantList &l :
+         Nutildb::ConsultarSQL(
+             QStringLiteral("select T.CODIGOBEMCONTACONTABIL from PATTRANSFBEMCONTACONTABIL T "
+                            "where T.CODIGOCONTROLETRANSF = :OPERACAO union "
+                            "select D.CODIGOBEMCONTACONTABIL from PATBEMCONTACONTABIL D "
+                            "join PATTRANSFBEMCONTACONTABIL T on T.CODIGOBEMCONTACONTABIL = D.CODIGOORIGEM "
+                            "where T.CODIGOCONTROLETRANSF = :OPERACAO and D.CODIGOBEM = :BEM"),
+             QVariantMap{{QStringLiteral("OPERACAO"), codigoControleOperacao}, {QStringLiteral("BEM"), codigoBem}})
+             .Linhas)
+        alocacoes.push_back(Inteiro(l.at(0)));
+    return alocacoes;
+}

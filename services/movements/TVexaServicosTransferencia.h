@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QtGlobal>
+#include <vector>
 
 class TnPowerParam;
 
@@ -42,4 +43,7 @@ public:
     // Undoes the asset's transfer operation; refused when the asset moved again
     // from the destination.
     static void CancelarTransferencia(qint64 codigoBem, qint64 codigoControleOperacao);
+    // What the cancellation changes: the allocations the operation left (it
+    // reopens them) and those it created for the asset (it deletes them).
+    static std::vector<qint64> AlocacoesDaTransferencia(qint64 codigoBem, qint64 codigoControleOperacao);
 };

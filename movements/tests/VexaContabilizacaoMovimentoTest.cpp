@@ -1,0 +1,291 @@
+// Posted months in every branch a movement changes: each guard, run as the job
+// executor and the register run it, is refused with its own message when the
+// month is posted for either of the two branches whose allocations it changes,
+// and leaves the tables as they were.
+
+#include "EnErro.h"
+#include "Nmodos.h"
+#include "Nprocesso.h"
+#include "Nutildb.h"
+#include "Nutilform.h"
+#include "TVexaDMPatBemDetalhe.h"
+#include "TVexaServicos.h"
+#include "TnClientDataSet.h"
+#include "TnField.h"
+#include "TnSelecao.h"
+#include "TnTransacao.h"
+#include "VexaAglutinacao.h"
+#include "VexaTestBens.h"
+#include "VexaTestKit.h"
+#include "VexaTestProcessosDemo.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace VexaTest;
+
+namespace {
+
+using TParametrosMov = QList<QPair<QString, QString>>;
+
+QPair<QString, QString> P(const char *alias, const QString &valor)
+{
+    return {QLatin1String(alias), valor};
+}
+
+class ContabilizacaoMovimento : public TesteProcessosDemo {
+protected:
+    ContabilizacaoMovimento() : TesteProcessosDemo({"VexaPkPb", "VexaPk"}) {}
+
+    void SetUp() override
+    {
+        TesteProcessosDemo::SetUp();
+        Selecao().SetCodigoEmpresa(1);
+    }
+    void TearDown() override
+    {
+        Selecao().LimparEmpresa();
+        TesteProcessosDemo::TearDown();
+    }
+
+    // Asset `bem` of company 1, 1,000.00 acquired 01/01/2025, split between
+    // branch 1 (600.00, allocation bem * 10) and branch 2 (400.00, bem * 10 + 1);
+    // a fiscal book at `taxa` % a year and a straight-line corporate book of 120
+    // months; its charges generated.
+    static void BemEmDoisEstabs(qint64 bem, double taxa)
+    {
+        const TBemTeste ativo(bem, {{"DATAAQUISICAO", D(1, 1, 2025)},
+                                    {"DATAINCORPORACAO", D(1, 1, 2025)},
+                                    {"QUANTIDADE", 2},
+                                    {"VALOR", 1000},
+                                    {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)},
+                                    {"SITUACAO", 0}});
+        ativo.Alocacao(bem * 10, {{"CODIGOESTAB", 1}, {"CONTACTB", 201}, {"VALOR", 600}, {"VALORSOCIETARIO", 600}});
+        ativo.Alocacao(bem * 10 + 1,
+                       {{"CODIGOESTAB", 2}, {"CONTACTB", 201}, {"VALOR", 400}, {"VALORSOCIETARIO", 400}});
+        ativo.Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
+                    {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", taxa},
+                     {"CONTACTBENCARGO", 501}});
+        ativo.Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
+                    {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 1000},
+                     {"VIDAUTIL", 120}, {"CONTACTBENCARGO", 501}});
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(bem, QDate());
+        t.Commit();
+    }
+
+    static void Contabilizar(int estab, const QDate &mes)
+    {
+        Inserir("PATPERIODOCONTABILIZADO", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", estab}, {"DATAINICIAL", mes},
+                                            {"DATAFINAL", mes.addMonths(1).addDays(-1)}, {"CODIGOUSUARIO", 1},
+                                            {"DATAHORAUSUARIO", DH(1, 1, 2026)}});
+    }
+
+    // A process's status, error and message tree.
+    static QString Rodar(const char *classe, const TParametrosMov &p)
+    {
+        const auto r = Nprocesso::ExecutarPorNome(QLatin1String(classe), p);
+        return QString::number(r.Status) + QLatin1Char(' ') + r.Erro + r.Mensagens;
+    }
+
+    static QString Baixar(qint64 bem)
+    {
+        return Rodar("TVexaDPBaixarPatBem",
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                      P("pTipoBaixa", QStringLiteral("2")), P("pDataBaixa", QStringLiteral("15/03/2026")),
+                      P("pBaixa", QStringLiteral("1")), P("pSumaria", QStringLiteral("Perda"))});
+    }
+
+    static QString AlterarResidual(qint64 bem)
+    {
+        return Rodar("TVexaDPCustoAtribuido",
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                      P("pDataReavaliacao", QStringLiteral("03/2026")), P("pValorResidual", QStringLiteral("100")),
+                      P("pVidaUtil", QStringLiteral("120"))});
+    }
+
+    // The new asset of a merge of `fonte` on 15/03/2026 in branch 1.
+    static qint64 Aglutinar(qint64 fonte)
+    {
+        TDadosAglutinacao d;
+        d.CodigoEmpresa = 1;
+        d.Data = D(15, 3, 2026);
+        d.CodigoEstab = 1;
+        d.ContaCtb = 202;
+        d.CentroCusto = 11;
+        d.LocalFisico = 3;
+        d.TipoDaconCredito = 1;
+        d.Descricao = QStringLiteral("Aglutinado");
+        return VexaAglutinacao::Aglutinar(d, {fonte});
+    }
+
+    // The asset's depreciation configurations in the register, a step on them
+    // and what it raised.
+    static QString NaConfiguracao(qint64 bem, const std::function<void(TnClientDataSet *)> &passo)
+    {
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPATCFGBEM"));
+        auto *detalhe = qobject_cast<TVexaDMPatBemDetalhe *>(dm.get());
+        detalhe->CarregarInfoLancamentoBemBanco(bem);
+        detalhe->Abrir();
+        TnClientDataSet *cds = detalhe->nClientDataSet();
+        const QString erro = ErroDe([&] { passo(cds); }).Mensagem;
+        if (cds->State() != dsBrowse)
+            cds->Cancel();
+        return erro;
+    }
+
+    // A fiscal row of 20 % a year from `inicio`, saved.
+    static QString NovaConfiguracaoFiscal(qint64 bem, const QDate &inicio)
+    {
+        return NaConfiguracao(bem, [&](TnClientDataSet *cds) {
+            cds->Append();
+            cds->FieldByName(QStringLiteral("TIPODEPRECIACAO"))->SetAsInteger(1);
+            cds->FieldByName(QStringLiteral("TIPOCONFIGURACAO"))->SetAsInteger(1);
+            cds->FieldByName(QStringLiteral("DATAINICIAL"))->SetAsDate(inicio);
+            cds->FieldByName(QStringLiteral("PERCENTUALENCARGO"))->SetAsFloat(20);
+            cds->Post();
+        });
+    }
+
+    static void LocalizarSocietaria(TnClientDataSet *cds, qint64 bem)
+    {
+        ASSERT_TRUE(cds->Locate(QStringLiteral("CODIGOCFGBEM"),
+                                Valor("select CODIGOCFGBEM from PATCFGBEM where CODIGOBEM = :B and TIPODEPRECIACAO = 2",
+                                      {bem})));
+    }
+
+    // Every row a movement or its cancellation writes.
+    static QString Estado()
+    {
+        QStringList partes;
+        for (const char *tabela :
+             {"PATBEM", "PATBEMCONTACONTABIL", "PATCFGBEM", "PATENCCONTACONTABIL", "PATBAIXABEMCONTACONTABIL",
+              "PATTRANSFBEMCONTACONTABIL", "PATREAVALIACAO", "PATAGLUTINACAO", "PATCONTROLEOPERACAO"})
+            partes << Linhas(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(tabela)));
+        return partes.join(QStringLiteral("\n--\n"));
+    }
+};
+
+} // namespace
+
+TEST_F(ContabilizacaoMovimento, CadaGuardaRecusaOMesContabilizadoEmQualquerEstabDoMovimento)
+{
+    struct Guarda {
+        const char *Nome;
+        qint64 Bem;       // 0: the demo's forklift (29), moved from branch 1 to 2 on 20/11/2025
+        double Taxa;      // its fiscal rate (a merge takes assets of rate 0)
+        QDate Mes;        // the month posted
+        std::function<void(qint64)> Preparar;   // what is cancelled, before the month is posted
+        std::function<QString(qint64)> Executar;
+        QString Mensagem;
+    };
+    qint64 aglutinado = 0;
+    qint64 operacao = 0;
+    const QDate marco = D(1, 3, 2026);
+    const std::vector<Guarda> guardas = {
+        {"nova configuração", 900, 10, marco, {},
+         [](qint64 bem) { return NovaConfiguracaoFiscal(bem, D(1, 3, 2026)); },
+         QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados após a data "
+                        "inicial da mesma")},
+        {"alteração da configuração", 901, 10, marco, {},
+         [](qint64 bem) {
+             return NaConfiguracao(bem, [bem](TnClientDataSet *cds) {
+                 LocalizarSocietaria(cds, bem);
+                 cds->Edit();
+             });
+         },
+         QStringLiteral("Não é possível alterar as informações da configuração pois o bem possui períodos "
+                        "contabilizados após a data inicial da mesma!")},
+        {"exclusão da configuração", 902, 10, marco, {},
+         [](qint64 bem) {
+             return NaConfiguracao(bem, [bem](TnClientDataSet *cds) {
+                 LocalizarSocietaria(cds, bem);
+                 cds->Delete();
+             });
+         },
+         QStringLiteral("Não é possível deletar a configuração pois existem períodos contabilizados após a data "
+                        "inicial da mesma!")},
+        {"baixa", 903, 10, marco, {}, [](qint64 bem) { return Baixar(bem); },
+         QStringLiteral("Não é possível realizar a baixa pois existem períodos contabilizados na data da baixa ou "
+                        "após a mesma!")},
+        {"cancelamento da baixa", 904, 10, marco,
+         [&](qint64 bem) {
+             ASSERT_TRUE(Baixar(bem).startsWith(QStringLiteral("0 ")));
+             operacao = Valor("select max(CODIGOCONTROLEOPERACAO) from PATCONTROLEOPERACAO").toLongLong();
+         },
+         [&](qint64 bem) {
+             return Rodar("TVexaDPCancelarBaixaPatBem",
+                          {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                           P("pCodigoControleBaixa", QString::number(operacao))});
+         },
+         QStringLiteral("Não é possível cancelar baixar o bem pois existem períodos contabilizados após a data da "
+                        "baixa!")},
+        {"cancelamento da transferência", 0, 0, D(1, 11, 2025), {},
+         [](qint64) {
+             return Rodar("TVexaDPCancelarTransferenciaPatBem",
+                          {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QStringLiteral("29")),
+                           P("pCodigoControleBaixa", QStringLiteral("102"))});
+         },
+         QStringLiteral("Não é possível cancelar a transferência pois existem contabilizações após a data da "
+                        "mesma!")},
+        {"alteração do valor residual", 905, 10, marco, {}, [](qint64 bem) { return AlterarResidual(bem); },
+         QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!")},
+        {"cancelamento da alteração do valor residual", 906, 10, marco,
+         [](qint64 bem) { ASSERT_TRUE(AlterarResidual(bem).startsWith(QStringLiteral("0 "))); },
+         [](qint64 bem) {
+             return Rodar("TVexaDPCancelarCustoAtribuido",
+                          {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                           P("pCodigoReavaliacao",
+                             Valor("select max(CODIGOREAVALIACAO) from PATREAVALIACAO").toString())});
+         },
+         QStringLiteral("Não é possível cancelar a operação pois existem perídos apurados após a mesma!")},
+        // The new asset lies in branch 1; its source ends there and in branch 2.
+        {"aglutinação", 907, 0, marco, {},
+         [](qint64 bem) { return ErroDe([bem] { Aglutinar(bem); }).Mensagem; },
+         VexaAglutinacao::PeriodoContabilizadoAglutinacao()},
+        {"cancelamento da aglutinação", 908, 0, marco, [&](qint64 bem) { aglutinado = Aglutinar(bem); },
+         [&](qint64) {
+             Nmodos::TnGuardaModos guarda;
+             Nmodos::DefinirModo(QStringLiteral("jobs"));
+             return Rodar("TVexaDPCancelarAglutinacaoBem", {P("pCodigoEmpresa", QStringLiteral("1")),
+                                                            P("pCodigoBem", QString::number(aglutinado))});
+         },
+         VexaAglutinacao::PeriodoContabilizadoCancelamento()},
+    };
+    for (const Guarda &g : guardas) {
+        SCOPED_TRACE(g.Nome);
+        if (g.Bem)
+            BemEmDoisEstabs(g.Bem, g.Taxa);
+        if (g.Preparar)
+            g.Preparar(g.Bem);
+        for (int estab : {1, 2}) {
+            SCOPED_TRACE(estab);
+            Contabilizar(estab, g.Mes);
+            const QString antes = Estado();
+            const QString obtido = g.Executar(g.Bem);
+            EXPECT_TRUE(obtido.contains(g.Mensagem)) << obtido.toStdString();
+            EXPECT_EQ(Estado(), antes);
+            Sql("delete from PATPERIODOCONTABILIZADO where DATAINICIAL = :D", {g.Mes});
+        }
+    }
+}
+
+// The demo's forklift left branch 1 on 20/11/2025: a configuration from
+// 01/02/2026 changes the charges of its branch-2 allocation alone, so branch
+// 2's posted February stops it and branch 1's does not.
+TEST_F(ContabilizacaoMovimento, ContamOsEstabsDasAlocacoesMantidasDesdeAData)
+{
+    const QDate fevereiro = D(1, 2, 2026);
+    Contabilizar(2, fevereiro);
+    const QString antes = Estado();
+    EXPECT_EQ(NovaConfiguracaoFiscal(29, fevereiro),
+              QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados após a data "
+                             "inicial da mesma"));
+    EXPECT_EQ(Estado(), antes);
+
+    Sql("delete from PATPERIODOCONTABILIZADO where DATAINICIAL = :D", {fevereiro});
+    Contabilizar(1, fevereiro);
+    EXPECT_EQ(NovaConfiguracaoFiscal(29, fevereiro), QString());
+    EXPECT_EQ(Valor("select count(*) from PATCFGBEM where CODIGOBEM = 29 and DATAINICIAL = :D", {fevereiro}).toInt(),
+              1);
+}
