@@ -1,6 +1,7 @@
 #include "TVexaServicosBaixa.h"
 
 #include "ErroServico.h"
+#include "Nutil.h"
 #include "Nutildb.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
@@ -167,4 +168,15 @@ void TVexaServicosBaixa::CancelarBaixa(qint64 codigoBem, qint64 codigoControleOp
     }
     Regerar(codigoBem, data);
     transacao.Commit();
+}
+
+TFigurasBaixa TVexaServicosBaixa::FigurasBaixa(qint64 codigoBem, bool total, double quantidade)
+{
+    TFigurasBaixa figuras;
+    for (const TLinhaBaixaMovimento &l : VexaCalculoMovimento::LinhasDaBaixa(AlocacoesAtuais(codigoBem), total, quantidade)) {
+        figuras.Quantidade += l.Quantidade;
+        figuras.Valor += l.Valor;
+    }
+    figuras.Valor = Nutil::RoundValor(figuras.Valor, 2);
+    return figuras;
 }
