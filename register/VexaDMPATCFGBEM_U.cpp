@@ -76,14 +76,16 @@ TVexaDMPATCFGBEM::TVexaDMPATCFGBEM(QObject *parent)
                    {.Campo = QStringLiteral("DATAINICIAL"),
                     .AoEntrar = [this](TnField *f) { nClientDataSetDATAINICIALDefIntEnter(f); }},
                    {.Campo = QStringLiteral("DATAFINAL"), .Ajustar = [](TnDefinicaoCampo &d) { d.SomenteLeitura = true; }},
-                   // The asset's value outside the web modes; typed in web mode.
+                   // Outside the web modes the asset's value at the configuration's
+                   // start (all its allocations in force then); what the user types
+                   // where the form lets them stands. Typed in web mode.
                    {.Campo = QStringLiteral("VALORSOCIETARIO"),
                     .AoEntrar = [this](TnField *f) { nClientDataSetVALORSOCIETARIODefIntEnter(f); },
                     .Ajustar =
                         [this](TnDefinicaoCampo &d) {
                             if (!ModoWeb())
-                                d.ExpressaoValorForcado = QStringLiteral(
-                                    "EXTERNO(\"PEGARVALORPATBEMCONTACONTABIL\" , [CODIGOBEM, CODIGOEMPRESA])");
+                                d.ExpressaoValor = QStringLiteral("EXTERNO(\"PEGARVALORPATBEMCONTACONTABIL\" , "
+                                                                  "[CODIGOBEM, CODIGOEMPRESA, DATAINICIAL])");
                         }},
                    {.Campo = QStringLiteral("VALORRESIDUAL"),
                     .AoEntrar = [this](TnField *f) { nClientDataSetVALORRESIDUALDefIntEnter(f); }},

@@ -107,7 +107,7 @@ void TVexaDPBaixarPatBem::ValidarDado()
 void TVexaDPBaixarPatBem::VerificarBem(const IBaixaInfo &pedido)
 {
     TVexaServicos::VerificaSeBemPertenceEmpresa(pedido.CodigoBem, pedido.CodigoEmpresa);
-    CarregarDadosAtuaisBem(pedido.CodigoBem);
+    CarregarDadosAtuaisBem(pedido);
     // The value follows the quantity: a quantity below one is refused on its own item.
     if (pedido.Baixa != 1 && pedido.Quantidade <= 0)
         throw EnParam(QStringLiteral("pQuantidade"), QStringLiteral("A quantidade da baixa deve ser maior que zero."));
@@ -130,31 +130,23 @@ void TVexaDPBaixarPatBem::ValidarContabilizacao(const IBaixaInfo &pedido) const
                                                           "contabilizados na data da baixa ou após a mesma!"));
 }
 
-// The asset's current allocation: the lowest code still open.
-void TVexaDPBaixarPatBem::CarregarDadosAtuaisBem(qint64 bem)
+// What the write-off takes of the asset's current allocations: all of them, or
+// the quantity asked, each allocation at its own unit value.
+void TVexaDPBaixarPatBem::CarregarDadosAtuaisBem(const IBaixaInfo &pedido)
 {
-    const TResultadoSQL r = Nutildb::ConsultarSQL(
-        QStringLiteral("select VALOR, QUANTIDADE from PATBEMCONTACONTABIL where CODIGOBEM = :pCODIGOBEM "
-                       "and DATAFINAL is null order by CODIGOBEMCONTACONTABIL"),
-        QVariantList{bem});
-    FValorAtualBem = r.Linhas.isEmpty() ? 0 : r.Linhas.first().value(0).toDouble();
-    FQuantidadeAtualBem = r.Linhas.isEmpty() ? 0 : int(r.Linhas.first().value(1).toDouble());
+    FFiguras = TVexaServicosBaixa::FigurasBaixa(pedido.CodigoBem, pedido.Baixa == 1, pedido.Quantidade);
 }
 
 int TVexaDPBaixarPatBem::QuantidadeBaixa(const IBaixaInfo &pedido) const
 {
-    return pedido.Baixa == 1 ? FQuantidadeAtualBem : int(pedido.Quantidade);
+    return pedido.Baixa == 1 ? int(FFiguras.Quantidade) : int(pedido.Quantidade);
 }
 
-// A partial write-off of an allocation without quantity hands over 0; the
+// A partial write-off of allocations without quantity hands over 0; the
 // services then refuse the quantity.
-double TVexaDPBaixarPatBem::ValorBaixa(const IBaixaInfo &pedido) const
+double TVexaDPBaixarPatBem::ValorBaixa(const IBaixaInfo &) const
 {
-    if (pedido.Baixa == 1)
-        return FValorAtualBem;
-    if (FQuantidadeAtualBem == 0)
-        return 0;
-    return Nutil::RoundValor(FValorAtualBem / FQuantidadeAtualBem * pedido.Quantidade, 2);
+    return FFiguras.Valor;
 }
 
 void TVexaDPBaixarPatBem::ValidarReavaliacao(const IBaixaInfo &pedido) const

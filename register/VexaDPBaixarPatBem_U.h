@@ -1,6 +1,6 @@
 #pragma once
 // Write-off of an asset by loss, sale or return: the request checked, its
-// quantity and value completed from the asset's current allocation, and the
+// quantity and value completed from the asset's current allocations, and the
 // write-off carried out by the asset services in one transaction. A failure is
 // reported in the message tree, not raised, and leaves nothing written. A run
 // from the panel makes the request of the panel's values; a process that drives
@@ -46,7 +46,7 @@ private:
     // The write-off of the asset and of the request `pedido` gives, carried
     // out; a failure (the request's included) goes to the message tree.
     void Efetuar(qint64 bem, const std::function<IBaixaInfo()> &pedido, qint64 chaveLctoFisSai);
-    void CarregarDadosAtuaisBem(qint64 bem);
+    void CarregarDadosAtuaisBem(const IBaixaInfo &pedido);
     void ValidarReavaliacao(const IBaixaInfo &pedido) const;
     void ValidarContabilizacao(const IBaixaInfo &pedido) const;
     double ValorBaixa(const IBaixaInfo &pedido) const;
@@ -54,7 +54,6 @@ private:
     qint64 GetCodigobem() const;
 
     TParams FParams;
-    double FValorAtualBem = 0;
-    int FQuantidadeAtualBem = 0;
+    TFigurasBaixa FFiguras;
     qint64 FUltimaOperacao = 0;
 };

@@ -249,13 +249,12 @@ QVariant TVexaFieldExpressions::PEGAVALORPATBEM(const QStringList &args)
     return !v.isValid() || d > v;
 }
 
+// The asset's value at the start of a configuration: its allocations in force
+// on the date (the third argument; without it, the current ones), summed.
 QVariant TVexaFieldExpressions::PEGARVALORPATBEMCONTACONTABIL(const QStringList &args)
 {
-    const QString condicao = QStringLiteral("CODIGOBEM = ") + Nutil::ValorParaFiltro(ComoNumero(Arg(args, 0)))
-                             + QStringLiteral(" and CODIGOEMPRESA = ")
-                             + Nutil::ValorParaFiltro(ComoInteiro(Arg(args, 1)));
-    return NumeroDe(TnDMSQLDataSet::PegarValorCampo(QStringLiteral("PATBEMCONTACONTABIL"), QStringLiteral("VALOR"),
-                                                    condicao));
+    return TVexaServicos::ValorAlocadoBem(Codigo(ComoNumero(Arg(args, 0))), int(ComoInteiro(Arg(args, 1))),
+                                          ComoData(Arg(args, 2)));
 }
 
 void TVexaFieldExpressions::CarregarValorConfiguracao(double codigoBem)

@@ -1813,7 +1813,9 @@ protected:
     //   the revalued distribution centre (asset 26, fair value 520,000.00 then
     //     560,000.00) sold whole on 15/02/2026; 5 of asset 10's 20 chairs sold on
     //     10/03/2026 (a partial write-off);
-    //   the asset the demo's merge made (32, on 15/12/2025) sold on 20/03/2026;
+    //   12 of asset 14's notebooks sold on 12/03/2026, 10 units in each of its two
+//     allocations (6,500.00 and 3,250.00 a unit);
+//   the asset the demo's merge made (32, on 15/12/2025) sold on 20/03/2026;
     //   a transfer (asset 8 to cost centre 21 on 10/02/2026) and a loss (asset 9 on
     //     25/02/2026), each cancelled;
     //   asset 4's residual value changed from 12/2025, then the asset moved to cost
@@ -1884,6 +1886,11 @@ protected:
                  {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "9"},
                   {"pCodigoControleBaixa", operacao("PATBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "9")}});
         baixa("10", "3", "10/03/2026", "2", "5");
+        // The notebooks (asset 14) with 10 units in each allocation, 6,500.00 and
+        // 3,250.00 a unit: 12 sold take 10 of the first and 2 of the second.
+        Sql("update PATBEMCONTACONTABIL set QUANTIDADE = 10 where CODIGOBEM = 14");
+        Sql("update PATBEM set QUANTIDADE = 20 where CODIGOBEM = 14");
+        baixa("14", "3", "12/03/2026", "2", "12");
         baixa("32", "3", "20/03/2026", "1", "");
     }
 

@@ -86,6 +86,34 @@ TEST_F(BaixaBem, QuantidadeEValorEntreguesPelaValidacao)
     }
 }
 
+// Asset 14 (97,500.00) with 10 units in each allocation, 65,000.00 and
+// 32,500.00: each allocation written off at its own unit value, in code order.
+TEST_F(BaixaBem, ParcialEmDuasAlocacoesCadaUmaPeloSeuValorUnitario)
+{
+    Sql("update PATBEMCONTACONTABIL set QUANTIDADE = 10 where CODIGOBEM = 14");
+    struct Caso {
+        const char *baixa, *quantidade, *esperadaQuantidade;
+        double esperadoValor;
+        const char *linhas;
+    } casos[] = {
+        {"2", "12", "12", 71500.00, "2026-02-20|10|65000|3\n2026-02-20|2|6500|3"},
+        {"2", "4", "4", 26000.00, "2026-02-20|4|26000|3"},
+        {"1", "", "20", 97500.00, "2026-02-20|10|65000|3\n2026-02-20|10|32500|3"},
+    };
+    for (const Caso &c : casos) {
+        const auto r = Baixar({{QStringLiteral("pCodigoBem"), QStringLiteral("14")},
+                               {QStringLiteral("pBaixa"), QLatin1String(c.baixa)},
+                               {QStringLiteral("pQuantidade"), QLatin1String(c.quantidade)}});
+        EXPECT_EQ(r.Status, 0) << r.Mensagens.toStdString();
+        auto *p = qobject_cast<TnDMPowerParam *>(r.Dm.get());
+        EXPECT_EQ(p->Param(QStringLiteral("pQuantidade"))->AsString(), QLatin1String(c.esperadaQuantidade)) << c.quantidade;
+        EXPECT_DOUBLE_EQ(p->Param(QStringLiteral("pValor"))->AsFloat(), c.esperadoValor) << c.quantidade;
+        EXPECT_EQ(Baixas(14), QLatin1String(c.linhas)) << c.quantidade;
+        Sql("delete from PATBAIXABEMCONTACONTABIL where CODIGOBAIXABEMCONTACONTABIL > 101");
+        Sql("update PATBEM set SITUACAO = 0, DATASITUACAO = null where CODIGOBEM = 14");
+    }
+}
+
 TEST_F(BaixaBem, RegistroDeValorResidualNoDiaPassaNaVesperaRecusa)
 {
     Sql("insert into PATREAVALIACAO (CODIGOREAVALIACAO, CODIGOCFGBEM, DATA, VALORANTIGO, VALORNOVO, VALORRESIDUALENCARGO) "

@@ -301,6 +301,45 @@ TEST_F(ConfiguracaoBem, GravarRecalculaDatasFinaisEEncargos)
     EXPECT_EQ(Encargos(2), 0);
 }
 
+// An asset split over two allocations: a new corporate row proposes the whole
+// value, whose charges reach it; a value the user types on the new row is
+// the one saved. The allocations take their shares.
+TEST_F(ConfiguracaoBem, ValorSocietarioDoBemEmDuasAlocacoes)
+{
+    struct Caso {
+        qint64 bem;
+        QVariant digitado;
+        double gravado;
+        const char *alocacoes;
+    } casos[] = {{3, QVariant(), 1200, "800\n400"}, {4, 1000.0, 1000, "666.67\n333.33"}};
+    for (const Caso &c : casos) {
+        Bem(c.bem, 1)
+            .Alocacao(c.bem * 10 + 1, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"VALOR", 800}})
+            .Alocacao(c.bem * 10 + 2, {{"CODIGOESTAB", 1}, {"CONTACTB", 100}, {"VALOR", 400}});
+        Abrir(c.bem);
+        Nova(2, D(1, 3, 2024));
+        F("VALORRESIDUAL")->SetAsFloat(0);
+        EXPECT_DOUBLE_EQ(F("VALORSOCIETARIO")->AsFloat(), 1200) << c.bem;
+        EXPECT_TRUE(Dm()->EdFieldEnabled(QStringLiteral("VALORSOCIETARIO"))) << c.bem;
+        if (!c.digitado.isNull())
+            F("VALORSOCIETARIO")->SetAsFloat(c.digitado.toDouble());
+        EXPECT_EQ(Postar(), QString()) << c.bem;
+        EXPECT_DOUBLE_EQ(Valor("select VALORSOCIETARIO from PATCFGBEM where CODIGOBEM = :B", {c.bem}).toDouble(),
+                         c.gravado)
+            << c.bem;
+        EXPECT_NEAR(Valor("select sum(VALOR) from PATENCCONTACONTABIL where CODIGOBEM = :B and TIPODEPRECIACAO = 2",
+                          {c.bem})
+                        .toDouble(),
+                    c.gravado, 0.005)
+            << c.bem;
+        EXPECT_EQ(VexaTest::Linhas("select VALORSOCIETARIO from PATBEMCONTACONTABIL where CODIGOBEM = :B "
+                                   "order by CODIGOBEMCONTACONTABIL",
+                                   {c.bem}),
+                  QLatin1String(c.alocacoes))
+            << c.bem;
+    }
+}
+
 TEST_F(ConfiguracaoBem, ExcluirERecusas)
 {
     Cfg(11, 1, 1, 1, D(1, 5, 2024));

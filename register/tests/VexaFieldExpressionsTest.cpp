@@ -180,6 +180,35 @@ TEST_F(FuncoesCampo, DescricaoEValorAlocadoDoBem)
     EXPECT_DOUBLE_EQ(F("PEGARVALORPATBEMCONTACONTABIL", {QStringLiteral("20"), QStringLiteral("1")}).toDouble(), 0);
 }
 
+// The asset's value at a configuration's start is every allocation in force on
+// that day, whichever row the database gives first.
+TEST_F(FuncoesCampo, ValorAlocadoDoBemNoInicio)
+{
+    // Asset 10 (acquired 15/01/2024) transferred on 31/05/2024 into two
+    // allocations, after a write-off of 2,000.00 had left 10,000.00.
+    VexaTest::TBemTeste::Gravado(10).Alocacoes(
+        {"CODIGOBEMCONTACONTABIL", "CODIGOESTAB", "CONTACTB", "DATAINICIAL", "DATAFINAL", "VALOR"},
+        {{1, 1, 1000, D(15, 1, 2024), D(31, 5, 2024), 12000},
+         {2, 1, 1000, D(1, 6, 2024), VexaTest::NuloData, 7000},
+         {3, 2, 1000, D(1, 6, 2024), VexaTest::NuloData, 3000}});
+    struct Caso {
+        const char *bem, *empresa, *inicio;
+        double valor;
+    } casos[] = {
+        {"10", "1", "01/03/2024", 12000}, {"10", "1", "31/05/2024", 12000}, {"10", "1", "01/06/2024", 10000},
+        {"10", "1", "01/06/2025", 10000},
+        // Before the first allocation: the first; without a start: the current ones.
+        {"10", "1", "01/01/2024", 12000}, {"10", "1", "", 10000},
+        {"10", "2", "01/06/2024", 0},     {"20", "1", "01/06/2024", 0},
+    };
+    for (const Caso &c : casos)
+        EXPECT_DOUBLE_EQ(F("PEGARVALORPATBEMCONTACONTABIL",
+                           {QLatin1String(c.bem), QLatin1String(c.empresa), QLatin1String(c.inicio)})
+                             .toDouble(),
+                         c.valor)
+            << c.bem << " " << c.empresa << " " << c.inicio;
+}
+
 TEST_F(FuncoesCampo, ValoresDeUmaNovaRegraDeCredito)
 {
     // Asset 10: no rule yet. Asset 20: latest rule (SEQ 2) with two instalments.

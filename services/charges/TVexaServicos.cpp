@@ -9,6 +9,7 @@
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "TnUtilCFGPat.h"
+#include "VexaAlocacaoMantida.h"
 #include "VexaLeituraEncargos.h"
 #include "VexaRegrasMovimento.h"
 
@@ -134,6 +135,30 @@ void TVexaServicos::AtualizarValorSocietarioAlocacoes(qint64 codigoBem, double v
             atualizar.Executar({partes[size_t(i)], Inteiro(r.Linhas[i][0])});
     }
     t.Commit();
+}
+
+double TVexaServicos::ValorAlocadoBem(qint64 codigoBem, int codigoEmpresa, const QDate &dia)
+{
+    const QString soma = QStringLiteral("select coalesce(sum(A.VALOR), 0) from PATBEMCONTACONTABIL A "
+                                        "where A.CODIGOBEM = :BEM and A.CODIGOEMPRESA = :EMPRESA and ");
+    QVariantMap valores{{QStringLiteral("BEM"), codigoBem}, {QStringLiteral("EMPRESA"), qint64(codigoEmpresa)}};
+    if (!dia.isValid())
+        return Numero(Nutildb::ConsultarSQL(soma + QStringLiteral("A.DATAFINAL is null"), valores).Linhas.value(0).value(0));
+    const QDate primeira = Nutildb::ConsultarSQL(QStringLiteral("select min(DATAINICIAL) from PATBEMCONTACONTABIL "
+                                                                "where CODIGOBEM = :BEM and CODIGOEMPRESA = :EMPRESA"),
+                                                 valores)
+                               .Linhas.value(0)
+                               .value(0)
+                               .toDate();
+    const QDate noDia = primeira.isValid() && dia < primeira ? primeira : dia;
+    // In force on the day: held at the end of the day before.
+    valores.insert(QStringLiteral("VESPERA"), noDia.addDays(-1));
+    valores.insert(QStringLiteral("DIA"), noDia);
+    return Numero(Nutildb::ConsultarSQL(soma + VexaAlocacaoMantida::Sql(QStringLiteral("A"), QStringLiteral(":VESPERA"),
+                                                                        QStringLiteral(":DIA")),
+                                        valores)
+                      .Linhas.value(0)
+                      .value(0));
 }
 
 IConfiguracao TVexaServicos::PegarObjetoConfiguracaoFake(int tipoDepreciacao, qint64 codigoBem,

@@ -56,6 +56,12 @@ public:
     // Splits `valor` over the allocations in force by their VALOR (the last by
     // code takes the rounding remainder) into VALORSOCIETARIO.
     static void AtualizarValorSocietarioAlocacoes(qint64 codigoBem, double valor);
+    // The asset's value on the day `dia`: the VALOR of the company's allocations
+    // of it in force on that day (those that held it at the end of the day
+    // before), summed; a write-off leaves VALOR as it is. A day before the
+    // asset's first allocation takes the first allocations; no day, the current
+    // ones (DATAFINAL null). 0 without an allocation.
+    static double ValorAlocadoBem(qint64 codigoBem, int codigoEmpresa, const QDate &dia);
 
     // An unsaved configuration, in the order of the configuration's fields.
     static IConfiguracao PegarObjetoConfiguracaoFake(int tipoDepreciacao, qint64 codigoBem,

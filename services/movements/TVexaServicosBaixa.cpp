@@ -1,6 +1,7 @@
 #include "TVexaServicosBaixa.h"
 
 #include "ErroServico.h"
+#include "Nutil.h"
 #include "Nutildb.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
@@ -179,4 +180,15 @@ std::vector<qint64> TVexaServicosBaixa::AlocacoesDaBaixa(qint64 codigoControleOp
              .Linhas)
         alocacoes.push_back(Inteiro(l.at(0)));
     return alocacoes;
+}
+
+TFigurasBaixa TVexaServicosBaixa::FigurasBaixa(qint64 codigoBem, bool total, double quantidade)
+{
+    TFigurasBaixa figuras;
+    for (const TLinhaBaixaMovimento &l : VexaCalculoMovimento::LinhasDaBaixa(AlocacoesAtuais(codigoBem), total, quantidade)) {
+        figuras.Quantidade += l.Quantidade;
+        figuras.Valor += l.Valor;
+    }
+    figuras.Valor = Nutil::RoundValor(figuras.Valor, 2);
+    return figuras;
 }

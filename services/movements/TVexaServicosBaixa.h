@@ -26,6 +26,12 @@ struct IBaixaInfo {
     double Valor = -1;          // < 0: computed from the allocations
 };
 
+// What a write-off takes of the asset, over its allocations.
+struct TFigurasBaixa {
+    double Quantidade = 0;
+    double Valor = 0;
+};
+
 class TBaixaFactory {
 public:
     // The request of a panel, by alias (pCodigoEmpresa, pCodigoBem, pTipoBaixa,
@@ -58,4 +64,8 @@ public:
     static void CancelarBaixa(qint64 codigoBem, qint64 codigoControleOperacao);
     // What the cancellation changes: the allocations the operation wrote off.
     static std::vector<qint64> AlocacoesDaBaixa(qint64 codigoControleOperacao);
+    // The quantity and value the write-off of the asset takes as it stands:
+    // all that remains of its current allocations (`total`), or `quantidade`
+    // units of them, each allocation at its own unit value. Nothing is checked.
+    static TFigurasBaixa FigurasBaixa(qint64 codigoBem, bool total, double quantidade);
 };

@@ -33,14 +33,37 @@ bool TAlocacaoMovimento::Esgotada() const
 
 namespace VexaCalculoMovimento {
 
-std::vector<TLinhaBaixaMovimento> CalcularBaixa(const std::vector<TAlocacaoMovimento> &alocacoes, bool total,
-                                                double quantidade, double valor)
+std::vector<TLinhaBaixaMovimento> LinhasDaBaixa(const std::vector<TAlocacaoMovimento> &alocacoes, bool total,
+                                                double quantidade)
 {
     std::vector<TLinhaBaixaMovimento> linhas;
     if (total) {
         for (const TAlocacaoMovimento &a : alocacoes)
             if (!a.Esgotada())
                 linhas.push_back({a.Codigo, std::max(0.0, a.QuantidadeRestante()), std::max(0.0, a.ValorRestante())});
+        return linhas;
+    }
+    double falta = quantidade;
+    for (const TAlocacaoMovimento &a : alocacoes) {
+        if (falta <= 1e-9)
+            break;
+        const double disponivel = std::max(0.0, a.QuantidadeRestante());
+        if (disponivel <= 1e-9)
+            continue;
+        const double q = std::min(falta, disponivel);
+        // The whole remainder leaves with the last unit; otherwise the unit value.
+        const double v = q >= disponivel - 1e-9 ? a.ValorRestante() : R2Movimento(a.ValorRestante() / disponivel * q);
+        linhas.push_back({a.Codigo, q, v});
+        falta -= q;
+    }
+    return linhas;
+}
+
+std::vector<TLinhaBaixaMovimento> CalcularBaixa(const std::vector<TAlocacaoMovimento> &alocacoes, bool total,
+                                                double quantidade, double valor)
+{
+    if (total) {
+        std::vector<TLinhaBaixaMovimento> linhas = LinhasDaBaixa(alocacoes, true, 0);
         if (linhas.empty())
             throw ErroServico(QStringLiteral("O bem não possui saldo para baixar."));
         return linhas;
@@ -59,27 +82,20 @@ std::vector<TLinhaBaixaMovimento> CalcularBaixa(const std::vector<TAlocacaoMovim
     if (valor > R2Movimento(valorRestante) + EpsilonMovimento)
         throw ErroServico(QStringLiteral("O valor da baixa é maior que o valor atual do bem!"));
 
-    double falta = quantidade;
-    for (const TAlocacaoMovimento &a : alocacoes) {
-        if (falta <= 1e-9)
-            break;
-        const double disponivel = std::max(0.0, a.QuantidadeRestante());
-        if (disponivel <= 1e-9)
-            continue;
-        const double q = std::min(falta, disponivel);
-        // The whole remainder leaves with the last unit; otherwise the unit value.
-        const double v = q >= disponivel - 1e-9 ? a.ValorRestante() : R2Movimento(a.ValorRestante() / disponivel * q);
-        linhas.push_back({a.Codigo, q, v});
-        falta -= q;
-    }
-    if (valor >= 0) {
-        // The value asked is shared by quantity; the last row takes the remainder.
+    std::vector<TLinhaBaixaMovimento> linhas = LinhasDaBaixa(alocacoes, false, quantidade);
+    double proprio = 0;
+    for (const TLinhaBaixaMovimento &l : linhas)
+        proprio += l.Valor;
+    proprio = R2Movimento(proprio);
+    if (valor >= 0 && std::abs(valor - proprio) >= EpsilonMovimento) {
+        // The value asked is shared by the rows' own values; the last row takes the remainder.
         double distribuido = 0;
         for (size_t i = 0; i < linhas.size(); ++i) {
             if (i + 1 == linhas.size())
                 linhas[i].Valor = R2Movimento(valor - distribuido);
             else
-                linhas[i].Valor = R2Movimento(valor * linhas[i].Quantidade / quantidade);
+                linhas[i].Valor = R2Movimento(proprio > 0 ? valor * linhas[i].Valor / proprio
+                                                          : valor * linhas[i].Quantidade / quantidade);
             distribuido += linhas[i].Valor;
         }
     }

@@ -42,12 +42,19 @@ struct TLinhaTransferenciaMovimento {
 
 namespace VexaCalculoMovimento {
 
-// Total (`total`): every allocation that still holds something gives up all of
-// it; the request's figures are not used. Partial: `quantidade` is taken from
-// the allocations in code order; the value is `valor` when given (>= 0), shared
-// by quantity over the rows, otherwise each row's remaining value for its
-// quantity. Refuses a quantity of zero or above what remains and a value above
-// what remains.
+// What a write-off takes, unchecked. Total (`total`): every allocation that
+// still holds something gives up all of it. Partial: `quantidade` is taken from
+// the allocations in code order (no more than they hold), each row at its own
+// allocation's remaining value per unit, the whole remainder with its last unit.
+std::vector<TLinhaBaixaMovimento> LinhasDaBaixa(const std::vector<TAlocacaoMovimento> &alocacoes, bool total,
+                                                double quantidade);
+
+// The rows of a write-off (LinhasDaBaixa); a total one does not use the
+// request's figures. A partial one takes the value `valor` when given (>= 0),
+// shared over the rows in proportion to their own values (by quantity when
+// those are nothing), so that the value they come to leaves each row as it is.
+// Refuses a quantity of zero or above what remains and a value above what
+// remains.
 std::vector<TLinhaBaixaMovimento> CalcularBaixa(const std::vector<TAlocacaoMovimento> &alocacoes, bool total,
                                                 double quantidade, double valor);
 

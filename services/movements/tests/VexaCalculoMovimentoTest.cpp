@@ -48,6 +48,9 @@ TEST(CalculoMovimento, BaixaTotalEParcialPorQuantidade)
         {"partial: the unit value", uma, false, 2, -1, "1:2:480.00"},
         {"partial: the value asked", uma, false, 2, 500, "1:2:500.00"},
         {"partial over two allocations, first code first", duas, false, 2, -1, "1:1:90000.00 2:1:100.00"},
+        // A value asked is shared by what each row is worth; their own sum leaves them as they are.
+        {"partial over two: the value they come to", duas, false, 2, 90100, "1:1:90000.00 2:1:100.00"},
+        {"partial over two: another value, by their worth", duas, false, 2, 45050, "1:1:45000.00 2:1:50.00"},
         {"the last unit takes the remainder", {Aloc(1, 3, 100)}, false, 3, -1, "1:3:100.00"},
     };
     for (const Caso &c : casos)
