@@ -1,7 +1,8 @@
-// The period lists of the grid queries. Each table is read once per list, its
-// rows streamed (TLeitorSQL) with the company and dates bound and the inclusion
-// texts turned into conditions by FilterInterval; the rows are put together in
-// memory.
+// The period lists of the grid queries. Each table is read once per list (the
+// allocations and write-offs once more by VexaEncargosAlocacao, which says whose
+// the charges are), its rows streamed (TLeitorSQL) with the company and dates
+// bound and the inclusion texts turned into conditions by FilterInterval; the
+// rows are put together in memory.
 
 #include "TVexaServicos.h"
 
