@@ -490,7 +490,10 @@ int Rodar(const TOpcoes &o, QTextStream &saida, QTextStream &erros)
     if (TnProgressoConsole::CancelamentoPedido() && r.Status != 0) {
         // A run that commits as it goes (month by month, branch by branch)
         // keeps what it committed before the stop: its messages name it, and
-        // no longer what the undone transaction said (TnMsgTreeLista).
+        // no longer what the undone transaction said (TnMsgTreeLista). Shown
+        // live, the run's lines said it too: the summary has a heading of its own.
+        if (o.Progresso)
+            erros << "Gravado:\n";
         erros << r.Mensagens;
         if (!r.Mensagens.isEmpty() && !r.Mensagens.endsWith(QLatin1Char('\n')))
             erros << '\n';

@@ -164,28 +164,36 @@ bool TnMsgTreeLista::DizFeito(TnTipoMensagem tipo)
 
 void TnMsgTreeLista::Desfazer(quint64 marca)
 {
-    // A roll-back for an error leaves the messages as they are: the run's error
-    // says what failed. They stay pending with the enclosing transaction.
-    if (!TnProgresso::ParadaPedida())
-        return;
+    // After a stop the level undoes all it said was done. Rolled back for an
+    // error, it undoes what it claimed done (confirmations, deletions): its
+    // information stays, the context of the error the run reports, and stays
+    // pending with the enclosing transaction.
+    const bool parada = TnProgresso::ParadaPedida();
+    const auto desfaz = [parada](TnTipoMensagem tipo) {
+        return parada ? DizFeito(tipo) : tipo == ntMsgConfirmacao || tipo == ntMsgExclusao;
+    };
     bool alterou = false;
-    for (; !FPendentes.empty() && FPendentes.back().Numero > marca; FPendentes.pop_back()) {
-        const TPendente &p = FPendentes.back();
-        if (!p.No) {
-            TnMensagem &m = FLista[p.Indice];
-            m.Desfeito = m.Desfeito || DizFeito(m.Tipo);
-            alterou = true;
+    for (auto p = FPendentes.rbegin(); p != FPendentes.rend() && p->Numero > marca; ++p) {
+        if (!p->No) {
+            TnMensagem &m = FLista[p->Indice];
+            if (!m.Desfeito && desfaz(m.Tipo)) {
+                m.Desfeito = true;
+                alterou = true;
+            }
             continue;
         }
         // The detail of a notice stays with it.
-        bool desfaz = true;
-        for (const TnMsgNode *no = p.No; no && desfaz; no = no->Pai())
-            desfaz = DizFeito(no->Tipo());
-        if (desfaz) {
-            p.No->FDesfeito = true;
+        bool desfeito = !p->No->FDesfeito && desfaz(p->No->Tipo());
+        for (const TnMsgNode *no = p->No->Pai(); no && desfeito; no = no->Pai())
+            desfeito = DizFeito(no->Tipo());
+        if (desfeito) {
+            p->No->FDesfeito = true;
             alterou = true;
         }
     }
+    if (parada)
+        while (!FPendentes.empty() && FPendentes.back().Numero > marca)
+            FPendentes.pop_back();
     if (alterou)
         Alterou();
 }

@@ -10,8 +10,11 @@
 // outermost commit), unless it is the detail of a notice (an error, a
 // warning). An undone message is not shown (Texto, the views), except as the
 // heading of a message still shown. A released savepoint keeps its messages
-// pending until the outermost commit; a roll-back for an error leaves them as
-// they are (the run's error says what failed).
+// pending until the outermost commit. A run that fails shows no undone work as
+// done: a roll-back for an error undoes in the same way the messages that
+// claim work done (confirmation, deletion), and leaves the information said
+// in the bracket, which gives the run's error its context (the company or
+// branch it concerns, the notice of a question).
 
 #include <QList>
 #include "Ntransacao.h"

@@ -30,13 +30,16 @@ namespace {
 // A stop asked while a run works (a signal to the job executor) is seen at the
 // run's next progress step; where none comes before a commit (a run without
 // steps, or whose last step is behind it), the commit raises the silent abort
-// instead of making the work durable, so the run rolls back as cancelled.
+// instead of making the work durable, so the run rolls back as cancelled. A
+// check installed around the run is asked too.
 class TGuardaCancelamento {
 public:
     TGuardaCancelamento()
-        : FAnterior(NantesDoCommit::Instalar([] {
+        : FAnterior(NantesDoCommit::Instalar([anterior = NantesDoCommit::Atual()] {
               if (TnProgressoConsole::CancelamentoPedido())
                   Abort();
+              if (anterior)
+                  anterior();
           }))
     {
     }

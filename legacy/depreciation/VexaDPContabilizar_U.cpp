@@ -172,7 +172,7 @@ void TVexaDPContabilizar::LimparLctoContabilizacao()
     const qint64 excluidos =
         Vexasfuncoes_u::ExcluirLancamentosItens(CodigoEmpresa(), CodigoEstab(), DataInicial(), DataFinal(), LetrasOrigem());
     if (excluidos > 0)
-        GetMsgTreeLista()->MsgTree(ntMsgInformacao, QStringLiteral("Excluídos ") + QString::number(excluidos)
+        GetMsgTreeLista()->MsgTree(ntMsgExclusao, QStringLiteral("Excluídos ") + QString::number(excluidos)
                                                         + QStringLiteral(" lançamentos contábeis anteriores."));
     Vexasfuncoes_u::LimparLctoTemporario();
 }

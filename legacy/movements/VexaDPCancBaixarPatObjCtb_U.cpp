@@ -61,9 +61,16 @@ void TVexaDPCancBaixarPatObjCtb::DepoisConfigurar(QObject *form)
 void TVexaDPCancBaixarPatObjCtb::npqPowerParamParamExit(TnPowerParam *sender, TnPowerParamItem *item)
 {
     TnDMPowerParam::npqPowerParamParamExit(sender, item);
+    // A date the user gave stays; only an empty one, or the one proposed for
+    // the item before, takes the proposal.
+    TnPowerParamItem *data = Param(QStringLiteral("pDataBaixa"));
+    if (!data->Vazio() && (!FDataProposta.isValid() || data->AsDate() != FDataProposta))
+        return;
     const QDate ultima = UltimaBaixa();
-    if (ultima.isValid())
-        Param(QStringLiteral("pDataBaixa"))->SetAsDate(ultima);
+    if (!ultima.isValid())
+        return;
+    data->SetAsDate(ultima);
+    FDataProposta = ultima;
 }
 
 QDate TVexaDPCancBaixarPatObjCtb::UltimaBaixa() const

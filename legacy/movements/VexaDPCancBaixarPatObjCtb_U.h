@@ -23,7 +23,8 @@ public:
     void ValidarDado() override;
     void Executar() override;
     void DepoisConfigurar(QObject *form) override;
-    // Leaving any parameter proposes the item's latest write-off date.
+    // Leaving any parameter proposes the item's latest write-off date into an
+    // empty date, or into the date proposed before.
     void npqPowerParamParamExit(TnPowerParam *sender, TnPowerParamItem *item) override;
     // The latest write-off date of the item in the editors, or null.
     QDate UltimaBaixa() const;
@@ -32,4 +33,5 @@ public:
 
 private:
     TParams FParams;
+    QDate FDataProposta;
 };

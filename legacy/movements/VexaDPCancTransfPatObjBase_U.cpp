@@ -68,8 +68,9 @@ bool TVexaDPCancTransfPatObjBase::EscolherDataTransferencia()
     const qint64 item = ValorAtual(&FParams.pCodigoPatrimonioObjCtb);
     const TResultadoSQL r = Nutildb::ConsultarSQL(
         QStringLiteral("select CODIGOPATRIMONIOOBJCTB, %2, DATALCTOPAT, QUANTIDADE from %1 where CODIGOEMPRESA = "
-                       ":pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb order by DATALCTOPAT, %2")
-            .arg(GetNomeTabela(), GetNomeCampo()),
+                       ":pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = :pCodigoPatrimonioObjCtb and %3 order by "
+                       "DATALCTOPAT, %2")
+            .arg(GetNomeTabela(), GetNomeCampo(), DataDeTransferencia()),
         {empresa, item});
     TnClientDataSet lista;
     lista.DefinirColunas({{.Nome = QStringLiteral("CODIGOPATRIMONIOOBJCTB"), .Tipo = ftLargeint},
@@ -91,6 +92,13 @@ bool TVexaDPCancTransfPatObjBase::EscolherDataTransferencia()
         return false;
     Param(QStringLiteral("pDataLctoPat"))->SetAsDate(lista.FieldByName(QStringLiteral("DATALCTOPAT"))->AsDate());
     return true;
+}
+
+QString TVexaDPCancTransfPatObjBase::DataDeTransferencia() const
+{
+    return QStringLiteral("DATALCTOPAT > (select min(P.DATALCTOPAT) from %1 P where P.CODIGOEMPRESA = "
+                          "%1.CODIGOEMPRESA and P.CODIGOPATRIMONIOOBJCTB = %1.CODIGOPATRIMONIOOBJCTB)")
+        .arg(GetNomeTabela());
 }
 
 void TVexaDPCancTransfPatObjBase::ValidarDado()
@@ -134,6 +142,13 @@ void TVexaDPCancTransfPatObjBase::CancelarTransf()
             .Linhas.isEmpty())
         throw EnParam(QStringLiteral("pCodigoPatrimonioObjCtb"),
                       QStringLiteral("Não foram encontradas transferências deste item nesta data!"));
+    if (Nutildb::ConsultarSQL(QStringLiteral("select CODIGOEMPRESA from ") + GetNomeTabela() + naData +
+                                  QStringLiteral(" and ") + DataDeTransferencia(),
+                              valores)
+            .Linhas.isEmpty())
+        throw EnParam(QStringLiteral("pDataLctoPat"),
+                      QStringLiteral("Nesta data está a alocação inicial do item, não uma transferência. Não é "
+                                     "possível cancelá-la!"));
     if (!Nutildb::ConsultarSQL(QStringLiteral("select CODIGOPATRIMONIOOBJCTB from ") + GetNomeTabelaEncargo() +
                                    QStringLiteral(" where CODIGOEMPRESA = :pCodigoEmpresa and CODIGOPATRIMONIOOBJCTB = "
                                                   ":pCodigoPatrimonioObjCtb"),

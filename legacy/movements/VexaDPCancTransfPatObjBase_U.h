@@ -37,6 +37,10 @@ protected:
 
 private:
     void CancelarTransf();
+    // The condition on a row of the allocation table that it was written by a
+    // transfer: the item's first rows in the dimension are where it was put
+    // when launched, with nothing before them to be in force again.
+    QString DataDeTransferencia() const;
 
     int FTipoLocal;
     TParams FParams;

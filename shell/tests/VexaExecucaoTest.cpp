@@ -1,6 +1,8 @@
 // Runs by class name on the demo database with every package loaded, as the
 // job executor makes them: what a run does with a stop asked while it works.
 
+#include "EnErro.h"
+#include "NantesDoCommit.h"
 #include "Ndialogs.h"
 #include "Ndireito.h"
 #include "Nprocesso.h"
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -193,6 +196,70 @@ TEST_F(ExecucaoDemo, ParadaNoMeioNomeiaSoOQueFicouGravado)
         EXPECT_EQ(r.Mensagens, c.Mensagens) << r.Mensagens.toStdString();
         EXPECT_EQ(Linhas(c.Estado), c.Esperado);
     }
+}
+
+// Answers "Sim" to every question; once the `vez`-th message holding `gatilho`
+// is said, the next outermost commit fails, as a database refusing it.
+class TFalhaNoCommitApos : public TnResponder {
+public:
+    TFalhaNoCommitApos(QString gatilho, int vez)
+        : FGatilho(std::move(gatilho)), FVezes(vez), FResponder(Ndialogs::InstalarResponder(this)),
+          FVerificacao(NantesDoCommit::Instalar([this] {
+              if (std::exchange(FArmada, false))
+                  throw EnErro(QStringLiteral("falha simulada no commit"));
+          }))
+    {
+    }
+    ~TFalhaNoCommitApos() override
+    {
+        NantesDoCommit::Instalar(std::move(FVerificacao));
+        Ndialogs::InstalarResponder(FResponder);
+    }
+    void Ver(const QString &texto)
+    {
+        if (texto.contains(FGatilho) && --FVezes == 0)
+            FArmada = true;
+    }
+    int Perguntar(const TnPergunta &pergunta) override { return Ndialogs::BotaoConfirmacao(pergunta.Botoes); }
+    std::optional<QString> PedirTexto(const TnPedidoTexto &) override { return std::nullopt; }
+    int ExibirModal(const TnPedidoModal &) override { return mrCancel; }
+
+private:
+    QString FGatilho;
+    int FVezes;
+    bool FArmada = false;
+    TnResponder *FResponder;
+    NantesDoCommit::TVerificacao FVerificacao;
+};
+
+// A run that fails with an error shows no undone work as done: the item
+// posting run again over a posted month, whose second branch fails at its
+// commit once its entries were replaced and its batch said its success, names
+// the first branch's deletion and success, the second branch's heading with
+// its error, and the second branch keeps its earlier entries.
+TEST_F(ExecucaoDemo, FalhaNoMeioNomeiaSoOQueFicouGravado)
+{
+    const TParametros lancar{{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
+                             {"pContabilizar", "2"},  {"pTipoContabilizar", "2"},     {"pCodigoEstab", "1..2"},
+                             {"pArquivo", "itens.txt"}, {"pOrigem", "0"}};
+    const QString lancamentos = QStringLiteral(
+        "select CODIGOESTAB, count(*), sum(VALORLCTOCTB) from LCTOCTB where CODIGOEMPRESA = 1 and CODIGOORIGEM = "
+        "'IM' group by CODIGOESTAB order by 1");
+    ASSERT_EQ(Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPContabilizar"), lancar).Status, 0);
+    const QString postados = Linhas(lancamentos);
+    TFalhaNoCommitApos falha(QStringLiteral("Contabilização com sucesso."), 2);
+    const Nprocesso::TExecucaoPorNome r =
+        Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPContabilizar"), lancar, {},
+                                   [&falha](const QString &linha) { falha.Ver(linha); });
+    EXPECT_EQ(r.Status, 1);
+    const QString filial = QStringLiteral("Informação: Empresa: 1 - Metalúrgica Vale do Itajaí Ltda. / Estabelecimento: %1\n");
+    EXPECT_EQ(r.Mensagens.toStdString(),
+              QString(filial.arg(QStringLiteral("1 - MATRIZ BLUMENAU"))
+               + QStringLiteral("Exclusão: Excluídos 4 lançamentos contábeis anteriores.\n"
+                                "Confirmação: Contabilização com sucesso.\n")
+               + filial.arg(QStringLiteral("2 - FILIAL JOINVILLE")) + QStringLiteral("  Erro: falha simulada no commit\n"))
+                  .toStdString());
+    EXPECT_EQ(Linhas(lancamentos), postados);
 }
 
 // A run that writes nothing (here the ledger) reads in a read transaction: on

@@ -453,10 +453,14 @@ TEST_F(DescreverNoDemo, ParadaNoMeioDizOQueFicouGravado)
         EXPECT_EQ(r.Status, 1) << erros.Texto.toStdString();
         ASSERT_GE(erros.Parada, 0) << erros.Texto.toStdString();
         ASSERT_TRUE(erros.Texto.endsWith(cancelado)) << erros.Texto.toStdString();
-        // After the stop: the summary, then the cancel line.
+        // After the stop and the live lines: the summary under its heading,
+        // then the cancel line.
         const QString depois = erros.Texto.mid(erros.Parada);
+        const qsizetype gravado = depois.indexOf(QStringLiteral("\nGravado:\n"));
+        ASSERT_GE(gravado, 0) << depois.toStdString();
+        const QString resumo = depois.mid(gravado);
         for (const QString &feito : c.Feito)
-            EXPECT_TRUE(depois.contains(feito)) << depois.toStdString();
+            EXPECT_TRUE(resumo.contains(feito)) << resumo.toStdString();
         EXPECT_EQ(VexaTest::Linhas(c.Estado), c.Esperado);
     }
 }

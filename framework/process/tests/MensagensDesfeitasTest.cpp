@@ -4,7 +4,8 @@
 // refuses the outermost commit); a released savepoint keeps it pending and the
 // outermost commit makes it durable. A notice and its detail always stay, and
 // an undone heading stays shown above a notice. A roll-back for an error, no
-// stop asked, leaves the messages as they were.
+// stop asked, undoes what claimed work done (a confirmation, a deletion) and
+// leaves the information, the error's context.
 
 #include "Abort.h"
 #include "NantesDoCommit.h"
@@ -57,9 +58,13 @@ TEST_F(MensagensDesfeitas, ParadaDizSoODuravel)
     c.StartTransaction(1);   // released
     Gravar(2, QStringLiteral("Gravado 2"));
     c.Commit(1);
-    c.StartTransaction(1);   // rolled back for an error: said as before
-    Gravar(3, QStringLiteral("Gravado 3"));
+    c.StartTransaction(1);   // rolled back for an error: its claims go, its information stays
+    TnMsgNode *ramo = m.MsgTree(ntMsgInformacao, QStringLiteral("Ramo 3"));
+    Gravar(3, QStringLiteral("Gravado 3"), ramo);
+    m.MsgTree(ntMsgExclusao, QStringLiteral("Excluído 3"));
+    m.Msg(ntMsgConfirmacao, QStringLiteral("Lista 3"));
     c.RollBack(1);
+    m.MsgTree(ntMsgErro, QStringLiteral("Falhou 3"), ramo);
     c.Commit(1);
 
     TnProgressoConsole::PedirCancelamento();
@@ -89,12 +94,13 @@ TEST_F(MensagensDesfeitas, ParadaDizSoODuravel)
     EXPECT_EQ(m.Texto(), QStringLiteral("Informação: Início\n"
                                         "Confirmação: Gravado 1\n"
                                         "Confirmação: Gravado 2\n"
-                                        "Confirmação: Gravado 3\n"
+                                        "Informação: Ramo 3\n"
+                                        "  Erro: Falhou 3\n"
                                         "Informação: Passo 5\n"
                                         "  Erro: Falhou 5\n"
                                         "    Informação: Detalhe de 5\n"
                                         "Aviso: Aviso de 5\n"
                                         "Informação: Depois\n"));
-    EXPECT_EQ(m.Quantidade(ntMsgConfirmacao), 3);
-    EXPECT_EQ(m.Quantidade(ntMsgInformacao), 4);
+    EXPECT_EQ(m.Quantidade(ntMsgConfirmacao), 2);
+    EXPECT_EQ(m.Quantidade(ntMsgInformacao), 5);
 }

@@ -157,15 +157,14 @@ protected:
             *novo = DP(dm)->CodigoItemAglutinado();
         return e;
     }
-    // A process driven by name with its question answered `resposta`.
+    // A process driven by name with its question answered `resposta`, its
+    // panel filled as a user (and vexa-job) fills it, leaving each parameter.
     static TErro Conduzir(const QString &classe, const QList<QPair<QString, QString>> &valores,
                           const QString &pergunta = {}, int resposta = 0, QString *mensagens = nullptr)
     {
         TnDMPtr dm = Nutilform::CriarDMNovo(classe);
         auto *dp = qobject_cast<TnDMPowerParam *>(dm.get());
-        dp->Param(QStringLiteral("pCodigoEmpresa"))->SetAsString(QStringLiteral("1"));
-        for (const auto &[alias, valor] : valores)
-            dp->Param(alias)->SetAsString(valor);
+        dp->npqPowerParam->PreencherComoUsuario(QList<QPair<QString, QString>>{{"pCodigoEmpresa", "1"}} + valores);
         Respostas r;
         if (!pergunta.isEmpty())
             r.EsperarContendo(pergunta, resposta);
@@ -510,6 +509,7 @@ TEST_F(AglutinacaoItens, CancelamentoDaBaixaRecusaSemMudarNada)
         const char *Data;
         TErro Esperado;
     } casos[] = {
+        // A date given is kept: the item's latest write-off is no proposal over it.
         {1, "11/02/2026", Erro(PREFIXO + "Não existe baixa nesta data!")},
         // The remainder has no write-off of its own.
         {4, "10/02/2026", Erro(PREFIXO + "Não existe baixa nesta data!")},

@@ -259,6 +259,17 @@ TEST_F(TransfLocal, CancelamentoRecusaOuPerguntaAntesDeExcluir)
 {
     Item({});
     Alocar("PATRIMONIOOBJLFISICO", 1, 9, D(20, 2, 2026), 10, 1000);
+    // The item's launch rows are no transfer: cancelling them would leave it
+    // nowhere, with a transfer after them or none.
+    const QString lancado = Tabelas();
+    for (const char *classe : {"TVexaDPCancTransfPatObjCCusto", "TVexaDPCancTransfPatObjLFisico"}) {
+        SCOPED_TRACE(classe);
+        EXPECT_EQ(Cancelar(QLatin1String(classe), "10/01/2026"),
+                  Erro("Nesta data está a alocação inicial do item, não uma transferência. Não é possível "
+                       "cancelá-la!",
+                       "pDataLctoPat"));
+        EXPECT_EQ(Tabelas(), lancado);
+    }
     // Only the dimension's own rows count.
     EXPECT_EQ(Cancelar(QStringLiteral("TVexaDPCancTransfPatObjCCusto"), "20/02/2026"),
               Erro("Não foram encontradas transferências deste item nesta data!", "pCodigoPatrimonioObjCtb"));
@@ -288,7 +299,7 @@ TEST_F(TransfLocal, CancelamentoRecusaOuPerguntaAntesDeExcluir)
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from PATRIMONIOENCLFISICO")).toInt(), 1);
 }
 
-// The list of transfer dates fills the date chosen.
+// The list of transfer dates, without the item's launch, fills the date chosen.
 TEST_F(TransfLocal, ListaDeDatasPreencheAData)
 {
     Item({});
@@ -299,7 +310,7 @@ TEST_F(TransfLocal, ListaDeDatasPreencheAData)
     c->Param(QStringLiteral("pCodigoPatrimonioObjCtb"))->SetAsString(QStringLiteral("1"));
     FRespostas.EsperarModal(QStringLiteral("Transferências em Local Físico"), [](const TnPedidoModal &p) {
         auto *ds = qobject_cast<TnClientDataSet *>(p.Modelo);
-        EXPECT_EQ(ds->RecordCount(), 2);
+        EXPECT_EQ(ds->RecordCount(), 1);
         ds->Last();
         return 1;
     });
