@@ -972,19 +972,22 @@ void TVexaDPMovimentacaoGeral::Gerar()
             const TBem &b = FBens.at(s.CodigoBem);
             double valor = 0;
             bool movida = false;
-            std::set<qint64> linhas;
             for (const TAlocacao &a : b.Valores)
                 if (a.Dimensoes == s.Dimensoes) {
-                    if (sequencias.contains(a.Linha)) {
+                    if (sequencias.contains(a.Linha))
                         movida = true;
-                        continue;
-                    }
-                    valor += a.Valor;
-                    linhas.insert(a.Linha);
+                    else
+                        valor += a.Valor;
                 }
             TEncargosBem soma;
-            for (const qint64 linha : linhas)
-                Somar(soma, EncargosDe(b, linha, s.Dimensoes));
+            if (movida) {
+                std::set<qint64> linhas;
+                for (const TAlocacao &a : b.Valores)
+                    if (a.Dimensoes == s.Dimensoes && !sequencias.contains(a.Linha))
+                        linhas.insert(a.Linha);
+                for (const qint64 linha : linhas)
+                    Somar(soma, EncargosDe(b, linha, s.Dimensoes));
+            }
             Gravar(secao, s.Empresa, estab, s.CodigoBem, b.NUMEROBEM, b.NUMEROCHAPEIRA, b.DATAGARANTIA, b.DESCRICAOBEM,
                    conta, c.DESCRCONTA, c.TAXAENCARGO, QDate(),
                    CalcularSemMovimento(valor, movida ? soma : EncargosDe(b, 0, s.Dimensoes), FParams.pDataInicial,
