@@ -40,6 +40,14 @@ double Centavos(double v)
     return Nutil::RoundValor(v, 2);
 }
 
+void Somar(TEncargosBem &soma, const TEncargosBem &e)
+{
+    soma.Anteriores += e.Anteriores;
+    for (TMesesEncargo TEncargosBem::*membro : {&TEncargosBem::Periodo, &TEncargosBem::Entradas, &TEncargosBem::Baixados})
+        for (const auto &[dia, valor] : e.*membro)
+            (soma.*membro)[dia] += valor;
+}
+
 } // namespace
 
 bool EhAquisicao(const QString &tipo)
@@ -461,9 +469,11 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
     // change of configuration into its opening; none was written off in the
     // period); a branch and account that several of them share with another cost
     // centre or location splits by these.
-    std::unordered_map<qint64, QVarLengthArray<std::pair<TDimensoes, double>, 2>> emVigor;
+    std::unordered_map<qint64, QVarLengthArray<TAlocacao, 2>> emVigor;
     for (TLeitorSQL r(ComValoresLivro(QStringLiteral("select A.CODIGOBEM, A.CODIGOESTAB, A.CONTACTB, %1, "
-                                                     "A.CODIGOCENTROCUSTO, A.CODIGOLOCALFISICO from PATBEMCONTACONTABIL A ")
+                                                     "A.CODIGOCENTROCUSTO, A.CODIGOLOCALFISICO, "
+                                                     "A.CODIGOBEMCONTACONTABIL, A.DATAINICIAL, A.DATAFINAL, "
+                                                     "A.CODIGOORIGEM from PATBEMCONTACONTABIL A ")
                                           .arg(ValorAbertura(QStringLiteral("A"), QString()))
                                       + JoinAbertura(QStringLiteral("A"), QStringLiteral(":F"))
                                       + JoinBaixadoAntes(QStringLiteral("A"))
@@ -475,20 +485,32 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
                       periodo);
          r.Proxima();)
         if (FBens.contains(r.Inteiro(0)))
-            emVigor[r.Inteiro(0)].push_back({{r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)}, r.Real(3)});
-    for (const auto &[codigo, alocacoes] : emVigor) {
+            emVigor[r.Inteiro(0)].push_back({r.Inteiro(6), r.Nulo(9) ? 0 : r.Inteiro(9), r.Inteiro(6),
+                                             {r.Inteiro(1), r.Inteiro(2), r.Inteiro(4), r.Inteiro(5)}, r.Data(7),
+                                             r.Nulo(8) ? QDate() : r.Data(8), r.Real(3)});
+    for (auto &[codigo, alocacoes] : emVigor) {
         TBem &b = FBens.at(codigo);
-        for (const auto &[d, valor] : alocacoes)
-            for (const auto &[outra, v] : alocacoes)
-                if (outra[0] == d[0] && outra[1] == d[1] && outra != d && !b.Partidos.contains({d[0], d[1]}))
+        for (const TAlocacao &a : alocacoes)
+            for (const TAlocacao &outra : alocacoes) {
+                const TDimensoes &d = a.Dimensoes, &o = outra.Dimensoes;
+                if (o[0] == d[0] && o[1] == d[1] && o != d && !b.Partidos.contains({d[0], d[1]}))
                     b.Partidos.push_back({d[0], d[1]});
-        for (const auto &[dimensoes, valor] : alocacoes) {
-            const TDimensoes d = Dimensoes(b, dimensoes[0], dimensoes[1], dimensoes[2], dimensoes[3]);
-            const auto v = std::find_if(b.Valores.begin(), b.Valores.end(), [&](const auto &x) { return x.first == d; });
-            if (v == b.Valores.end())
-                b.Valores.emplace_back(d, valor);
-            else
-                v->second += valor;
+            }
+        for (TAlocacao &a : alocacoes) {
+            a.Dimensoes = Dimensoes(b, a.Dimensoes[0], a.Dimensoes[1], a.Dimensoes[2], a.Dimensoes[3]);
+            b.Valores.push_back(a);
+        }
+        for (TAlocacao &a : b.Valores) {
+            const TAlocacao *atual = &a;
+            for (qsizetype passos = 0; passos < b.Valores.size() && atual->Origem != 0; ++passos) {
+                const auto origem = std::find_if(b.Valores.begin(), b.Valores.end(), [&](const TAlocacao &o) {
+                    return o.Codigo == atual->Origem;
+                });
+                if (origem == b.Valores.end() || origem->Dimensoes != a.Dimensoes)
+                    break;
+                atual = &*origem;
+            }
+            a.Linha = atual->Codigo;
         }
     }
     // The charges per allocation, read by branch and account from the index that
@@ -565,6 +587,172 @@ void TVexaDPMovimentacaoGeral::LerEncargos()
             partidos << QString::number(codigo);
     for (qsizetype i = 0; i < partidos.size(); i += 500)
         lerEncargos(QStringLiteral(" and C.CODIGOBEM in (%1)").arg(partidos.mid(i, 500).join(QLatin1Char(','))), true);
+    std::vector<TBem *> variasAlocacoes;
+    for (const auto &[codigo, alocacoes] : emVigor)
+        if (alocacoes.size() > 1)
+            variasAlocacoes.push_back(&FBens.at(codigo));
+    RepartirEncargos(variasAlocacoes);
+}
+
+void TVexaDPMovimentacaoGeral::RepartirEncargos(const std::vector<TBem *> &variasAlocacoes)
+{
+    std::unordered_map<qint64, TAlocacao *> gemeas;
+    std::vector<TBem *> bens;
+    for (TBem *b : variasAlocacoes) {
+        const size_t antes = gemeas.size();
+        for (TAlocacao &a : b->Valores)
+            for (const TAlocacao &outra : b->Valores)
+                if (outra.Linha != a.Linha && outra.Dimensoes == a.Dimensoes)
+                    gemeas[a.Codigo] = &a;
+        if (gemeas.size() != antes)
+            bens.push_back(b);
+    }
+    if (gemeas.empty())
+        return;
+    QStringList codigos;
+    for (const auto &[codigo, a] : gemeas)
+        codigos << QString::number(codigo);
+    // Each write-off's part of what the allocation held when the period began
+    // (its fiscal value less what write-offs took before).
+    for (qsizetype i = 0; i < codigos.size(); i += 500)
+        for (TLeitorSQL r(QStringLiteral("select B.CODIGOBEMCONTACONTABIL, B.DATABAIXA, B.VALOR, A.VALOR - "
+                                         "COALESCE((select sum(X.VALOR) from PATBAIXABEMCONTACONTABIL X where "
+                                         "X.CODIGOBEMCONTACONTABIL = A.CODIGOBEMCONTACONTABIL and X.DATABAIXA < :I), 0) "
+                                         "from PATBAIXABEMCONTACONTABIL B join PATBEMCONTACONTABIL A on "
+                                         "A.CODIGOBEMCONTACONTABIL = B.CODIGOBEMCONTACONTABIL where ")
+                              + PeriodoMov(QStringLiteral("B.DATABAIXA"))
+                              + QStringLiteral(" and B.CODIGOBEMCONTACONTABIL in (%1)")
+                                    .arg(codigos.mid(i, 500).join(QLatin1Char(','))),
+                          QVariantMap{{QStringLiteral("I"), FParams.pDataInicial},
+                                      {QStringLiteral("F"), FParams.pDataFinal}});
+             r.Proxima();)
+            gemeas.at(r.Inteiro(0))->Baixas.push_back({r.Data(1), r.Real(3) > 0 ? r.Real(2) / r.Real(3) : 1.0});
+    for (TBem *b : bens)
+        RepartirEncargos(*b);
+}
+
+void TVexaDPMovimentacaoGeral::RepartirEncargos(TBem &bem) const
+{
+    using VexaMovimentacaoGeral::TEncargosBem;
+    using VexaMovimentacaoGeral::TMesesEncargo;
+    for (const auto &[lugar, encargos] : bem.Encargos) {
+        std::vector<const TAlocacao *> alocacoes;
+        for (const TAlocacao &a : bem.Valores)
+            if (a.Dimensoes == lugar)
+                alocacoes.push_back(&a);
+        if (std::all_of(alocacoes.begin(), alocacoes.end(),
+                        [&](const TAlocacao *a) { return a->Linha == alocacoes.front()->Linha; }))
+            continue;
+        std::sort(alocacoes.begin(), alocacoes.end(),
+                  [](const TAlocacao *a, const TAlocacao *b) { return a->Codigo < b->Codigo; });
+        std::vector<TEncargosBem> partesPorAlocacao(alocacoes.size());
+        std::vector<TEncargosBem *> partes;
+        for (TEncargosBem &e : partesPorAlocacao)
+            partes.push_back(&e);
+        // What an allocation holds at the start of the day, and what write-offs
+        // took of it on the day.
+        const auto retida = [](const TAlocacao &a, const QDate &dia) {
+            double parte = 1;
+            for (const auto &[data, p] : a.Baixas)
+                if (data < dia)
+                    parte -= p;
+            return a.Valor * std::max(0.0, parte);
+        };
+        const auto baixada = [](const TAlocacao &a, const QDate &dia) {
+            double parte = 0;
+            for (const auto &[data, p] : a.Baixas)
+                if (data == dia)
+                    parte += p;
+            return a.Valor * parte;
+        };
+        // A sum among the allocations holding the asset at the end of a day from
+        // `de` to `ate` (all of them when none does), by the weights, to the cent,
+        // what rounding leaves going to the last; equal shares when every weight
+        // is 0.
+        std::vector<std::pair<size_t, double>> donas;
+        const auto repartir = [&](double valor, const QDate &de, const QDate &ate, auto &&peso, auto &&somar) {
+            donas.clear();
+            for (size_t i = 0; i < alocacoes.size(); ++i)
+                if (VexaAlocacaoMantida::MantidaEntre(alocacoes[i]->Inicio, alocacoes[i]->Fim, de, ate))
+                    donas.push_back({i, peso(*alocacoes[i])});
+            if (donas.empty())
+                for (size_t i = 0; i < alocacoes.size(); ++i)
+                    donas.push_back({i, peso(*alocacoes[i])});
+            double total = 0;
+            for (const auto &[i, p] : donas)
+                total += p;
+            double acumulado = 0, dado = 0;
+            for (size_t k = 0; k < donas.size(); ++k) {
+                acumulado += total > 0 ? donas[k].second : 1.0;
+                const double limite = k + 1 == donas.size()
+                                          ? valor
+                                          : Nutil::RoundValor(valor * acumulado / (total > 0 ? total : double(donas.size())), 2);
+                somar(*partes[donas[k].first], limite - dado);
+                dado = limite;
+            }
+        };
+        // What it had before the period, by what each held when it began.
+        const QDate vespera = FParams.pDataInicial.addDays(-1);
+        repartir(
+            encargos.Anteriores, vespera, vespera, [](const TAlocacao &a) { return a.Valor; },
+            [](TEncargosBem &e, double v) { e.Anteriores += v; });
+        // A day's sum among those holding the asset at the end of it or of the day
+        // before: those `propria` picks when there are any (by `peso`), else all of
+        // them by what each held at the day's start.
+        const auto doDia = [&](const TMesesEncargo &meses, TMesesEncargo TEncargosBem::*membro, auto &&propria,
+                               auto &&peso) {
+            for (const auto &[dia, valor] : meses) {
+                const bool alguma = std::any_of(alocacoes.begin(), alocacoes.end(),
+                                                [&, dia = dia](const TAlocacao *a) { return propria(*a, dia); });
+                repartir(
+                    valor, dia.addDays(-1), dia,
+                    [&, dia = dia](const TAlocacao &a) {
+                        return !alguma ? retida(a, dia) : propria(a, dia) ? peso(a, dia) : 0.0;
+                    },
+                    [membro, dia = dia](TEncargosBem &e, double v) { (e.*membro)[dia] += v; });
+            }
+        };
+        const auto nenhuma = [](const TAlocacao &, const QDate &) { return false; };
+        // The month's charges.
+        doDia(encargos.Periodo, &TEncargosBem::Periodo, nenhuma, retida);
+        // A transfer's balance (on its transfer's day) with the allocation it
+        // created; an opening balance by what each held.
+        doDia(
+            encargos.Entradas, &TEncargosBem::Entradas,
+            [](const TAlocacao &a, const QDate &dia) { return a.Inicio == dia.addDays(1); }, retida);
+        // What left: with the allocations written off that day, by what they
+        // took, and those a transfer ended that day, by what they held.
+        doDia(
+            encargos.Baixados, &TEncargosBem::Baixados,
+            [&](const TAlocacao &a, const QDate &dia) { return baixada(a, dia) > 0 || a.Fim == dia; },
+            [&](const TAlocacao &a, const QDate &dia) {
+                return baixada(a, dia) + (a.Fim == dia ? retida(a, dia) : 0.0);
+            });
+        // Each line takes what its allocations took.
+        std::map<qint64, TEncargosBem> linhas;
+        for (size_t i = 0; i < alocacoes.size(); ++i)
+            VexaMovimentacaoGeral::Somar(linhas[alocacoes[i]->Linha], *partes[i]);
+        for (auto &[linha, e] : linhas)
+            bem.EncargosAlocacao[linha] = std::move(e);
+    }
+}
+
+qint64 TVexaDPMovimentacaoGeral::LinhaDe(const TBem &bem, qint64 alocacao)
+{
+    for (const TAlocacao &a : bem.Valores)
+        if (a.Codigo == alocacao)
+            return a.Linha;
+    return alocacao;
+}
+
+const VexaMovimentacaoGeral::TEncargosBem &TVexaDPMovimentacaoGeral::EncargosDe(const TBem &bem, qint64 linha,
+                                                                              const TDimensoes &lugar)
+{
+    static const VexaMovimentacaoGeral::TEncargosBem semEncargos;
+    if (const auto a = bem.EncargosAlocacao.find(linha); a != bem.EncargosAlocacao.end())
+        return a->second;
+    const auto e = bem.Encargos.find(lugar);
+    return e == bem.Encargos.end() ? semEncargos : e->second;
 }
 
 TVexaDPMovimentacaoGeral::TDimensoes TVexaDPMovimentacaoGeral::Dimensoes(const TBem &bem, qint64 estab, qint64 conta,
@@ -696,19 +884,17 @@ void TVexaDPMovimentacaoGeral::Gerar()
                                                  r.Inteiro(15), r.Real(13), r.Inteiro(16), r.Real(17)});
         }
     }
-    static const TEncargosBem semEncargos;
     for (int secao = 1; secao <= 2; ++secao) {
         std::vector<TMapDados> &movimentos = linhas[secao - 1];
         std::stable_sort(movimentos.begin(), movimentos.end(), [](const TMapDados &a, const TMapDados &b) {
             return std::tie(a.CODIGOBEM, a.DATA, a.CODIGOESTAB, a.CONTACTB, a.TIPO, a.VALOR)
                    < std::tie(b.CODIGOBEM, b.DATA, b.CODIGOESTAB, b.CONTACTB, b.TIPO, b.VALOR);
         });
-        // The rows of one allocation (company, asset and dimensions) follow each
+        // The rows of one line of allocations (TAlocacao::Linha) follow each
         // other: each one's stretch runs from the day after the one before (the
         // period's start for the first) to its own date (the period's end for the
         // last), and its opening is the closing of the one before; only the last
         // one's closing enters the totals.
-        using TChaveAlocacao = std::tuple<qint64, qint64, TDimensoes>;
         struct TSequencia {
             size_t Ultima = 0;
             bool Iniciada = false;
@@ -718,24 +904,21 @@ void TVexaDPMovimentacaoGeral::Gerar()
             qint64 Alocacao = 0;
             double Cheio = 0;
         };
-        std::map<TChaveAlocacao, TSequencia> sequencias;
-        std::set<TChaveAlocacao> movimentados;
-        const auto dimensoes = [this](const TMapDados &l) {
+        std::unordered_map<qint64, TSequencia> sequencias;
+        std::vector<qint64> linhaDe(movimentos.size());
+        for (size_t i = 0; i < movimentos.size(); ++i) {
+            linhaDe[i] = LinhaDe(FBens.at(movimentos[i].CODIGOBEM), movimentos[i].ALOCACAO);
+            sequencias[linhaDe[i]].Ultima = i;
+        }
+        const auto lugar = [this](const TMapDados &l) {
             return Dimensoes(FBens.at(l.CODIGOBEM), l.CODIGOESTAB, l.CONTACTB, l.CODIGOCENTROCUSTO,
                              l.CODIGOLOCALFISICO);
         };
         for (size_t i = 0; i < movimentos.size(); ++i) {
             const TMapDados &l = movimentos[i];
-            sequencias[{l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)}].Ultima = i;
-            movimentados.insert({l.CODIGOEMPRESA, l.CODIGOBEM, dimensoes(l)});
-        }
-        for (size_t i = 0; i < movimentos.size(); ++i) {
-            const TMapDados &l = movimentos[i];
             const TBem &b = FBens.at(l.CODIGOBEM);
-            const TDimensoes d = dimensoes(l);
-            const auto encargos = b.Encargos.find(d);
-            const TEncargosBem &e = encargos == b.Encargos.end() ? semEncargos : encargos->second;
-            TSequencia &s = sequencias.at({l.CODIGOEMPRESA, l.CODIGOBEM, d});
+            const TEncargosBem &e = EncargosDe(b, linhaDe[i], lugar(l));
+            TSequencia &s = sequencias.at(linhaDe[i]);
             const bool ultima = s.Ultima == i;
             const QDate de = s.Iniciada ? s.Anterior.addDays(1) : FParams.pDataInicial;
             const QDate ate = ultima ? FParams.pDataFinal : l.DATA;
@@ -754,9 +937,11 @@ void TVexaDPMovimentacaoGeral::Gerar()
             Gravar(secao, l.CODIGOEMPRESA, l.CODIGOESTAB, l.CODIGOBEM, l.NUMEROBEM, l.NUMEROCHAPEIRA, l.DATAGARANTIA,
                    l.DESCRICAOBEM, l.CONTACTB, l.DESCRCONTA, l.TAXAENCARGO, l.DATA, v, ultima, b, primeira);
         }
-        // Allocations with charges in the period and no movement, of an asset and
-        // an account in the chart; the value of its allocations in force. The texts
-        // are the asset's, taken when the row is written.
+        // The places with charges in the period, of an account in the chart, with
+        // the allocations in force there that have no movement: one row for them
+        // all, with their value and charges (a place charged with none in force:
+        // its charges alone; where another of its allocations moved, without it).
+        // The texts are the asset's, taken when the row is written.
         struct TSemMovimento {
             qint64 CodigoBem, Empresa;
             TDimensoes Dimensoes;
@@ -765,9 +950,16 @@ void TVexaDPMovimentacaoGeral::Gerar()
         for (const auto &[codigo, b] : FBens) {
             if (!b.Cadastrado)
                 continue;
-            for (const auto &[empresa, d] : b.Alocacoes)
-                if (Incluido(secao - 1, d[1]) && Incluido(2, d[0]) && !movimentados.contains({empresa, codigo, d}))
+            for (const auto &[empresa, d] : b.Alocacoes) {
+                if (!Incluido(secao - 1, d[1]) || !Incluido(2, d[0]))
+                    continue;
+                bool movida = false, parada = false;
+                for (const TAlocacao &a : b.Valores)
+                    if (a.Dimensoes == d)
+                        (sequencias.contains(a.Linha) ? movida : parada) = true;
+                if (parada || !movida)
                     semMovimento.push_back({codigo, empresa, d});
+            }
         }
         std::sort(semMovimento.begin(), semMovimento.end(), [](const TSemMovimento &a, const TSemMovimento &b) {
             return std::tie(a.CodigoBem, a.Empresa, a.Dimensoes) < std::tie(b.CodigoBem, b.Empresa, b.Dimensoes);
@@ -779,14 +971,26 @@ void TVexaDPMovimentacaoGeral::Gerar()
                 continue;
             const TBem &b = FBens.at(s.CodigoBem);
             double valor = 0;
-            for (const auto &[d, v] : b.Valores)
-                if (d == s.Dimensoes)
-                    valor = v;
-            const auto encargos = b.Encargos.find(s.Dimensoes);
-            const TEncargosBem &e = encargos == b.Encargos.end() ? semEncargos : encargos->second;
+            bool movida = false;
+            for (const TAlocacao &a : b.Valores)
+                if (a.Dimensoes == s.Dimensoes) {
+                    if (sequencias.contains(a.Linha))
+                        movida = true;
+                    else
+                        valor += a.Valor;
+                }
+            TEncargosBem soma;
+            if (movida) {
+                std::set<qint64> linhas;
+                for (const TAlocacao &a : b.Valores)
+                    if (a.Dimensoes == s.Dimensoes && !sequencias.contains(a.Linha))
+                        linhas.insert(a.Linha);
+                for (const qint64 linha : linhas)
+                    Somar(soma, EncargosDe(b, linha, s.Dimensoes));
+            }
             Gravar(secao, s.Empresa, estab, s.CodigoBem, b.NUMEROBEM, b.NUMEROCHAPEIRA, b.DATAGARANTIA, b.DESCRICAOBEM,
                    conta, c.DESCRCONTA, c.TAXAENCARGO, QDate(),
-                   CalcularSemMovimento(valor, e, FParams.pDataInicial,
+                   CalcularSemMovimento(valor, movida ? soma : EncargosDe(b, 0, s.Dimensoes), FParams.pDataInicial,
                                         FParams.pDataFinal),
                    QVariant(), b);
         }

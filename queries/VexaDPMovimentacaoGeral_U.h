@@ -18,9 +18,11 @@
 // period (a revaluation), which the ledgers list apart, goes into the opening
 // of the allocation's first row after it (an allocation without movement: into
 // its opening), so that each row foots with the movements and the closing the
-// ledgers hold. Balances and charges are an allocation's: the charges of its
-// branch, account, cost centre and location, its value less what partial
-// write-offs took of it.
+// ledgers hold. Balances and charges are an allocation's (its rows, its value
+// less what partial write-offs took of it), each listed whatever its twins at
+// the same place do; the charges are stored by place (branch, account, cost
+// centre and location), and where several allocations of an asset hold one
+// place in the period they share its charges (RepartirEncargos).
 
 #include "TnClientDataSet.h"
 #include "TnDMPowerParam.h"
@@ -58,6 +60,8 @@ struct TMapDados {
     // what write-offs took of it before), and its whole value, in the book at
     // the configuration in force on that day.
     double VALORALOCACAO = 0;
+    // The row's own allocation (CODIGOBEMCONTACONTABIL): a row's figures are
+    // its allocation's.
     qint64 ALOCACAO = 0;
     double VALORCHEIO = 0;
 };
@@ -205,9 +209,24 @@ private:
     };
     // An allocation's branch, account, cost centre and location.
     using TDimensoes = std::array<qint64, 4>;
+    // An allocation in force in the period: its code, dimensions (Dimensoes),
+    // dates and value in the book (less what was written off before the period,
+    // at the configuration in force at its end); where it shares its place, its
+    // write-offs in the period (day and the part of that value each took).
+    struct TAlocacao {
+        qint64 Codigo = 0;
+        // Its origin, and the first allocation of its line at the place: an
+        // allocation whose origin held the same place continues it (a part of
+        // it), and takes its movements and charges with it.
+        qint64 Origem = 0, Linha = 0;
+        TDimensoes Dimensoes{};
+        QDate Inicio, Fim;
+        double Valor = 0;
+        QVarLengthArray<std::pair<QDate, double>, 1> Baixas;
+    };
     // An asset of the book: its configuration shown (the latest started by the
-    // period's end, else the first), its description, its charges by allocation
-    // and the allocations (company and dimensions) they were charged to.
+    // period's end, else the first), its description, its charges by place
+    // and the places (company and dimensions) they were charged to.
     struct TBem {
         std::pair<QDate, qint64> Configuracao;   // start and code
         double Percentual = 0;
@@ -219,10 +238,11 @@ private:
         std::map<TDimensoes, VexaMovimentacaoGeral::TEncargosBem> Encargos;
         // Company and dimensions charged in the period.
         QVarLengthArray<std::pair<qint64, TDimensoes>, 2> Alocacoes;
-        // Dimensions and value in the book (less what was written off before the
-        // period, at the configuration in force at its end) of the allocations in
-        // force in the period.
-        QVarLengthArray<std::pair<TDimensoes, double>, 2> Valores;
+        // The allocations in force in the period.
+        QVarLengthArray<TAlocacao, 2> Valores;
+        // The charges of each line of allocations that shares its place with
+        // another in the period (RepartirEncargos); the others take their place's.
+        std::unordered_map<qint64, VexaMovimentacaoGeral::TEncargosBem> EncargosAlocacao;
         // The branches and accounts that several of its allocations in force
         // share with another cost centre or location.
         QVarLengthArray<std::pair<qint64, qint64>, 1> Partidos;
@@ -231,6 +251,22 @@ private:
     // location only where the asset's allocations split that branch and account
     // (elsewhere 0).
     static TDimensoes Dimensoes(const TBem &bem, qint64 estab, qint64 conta, qint64 centro, qint64 local);
+    // The charges of an allocation's line (its first allocation's code) at its place.
+    static const VexaMovimentacaoGeral::TEncargosBem &EncargosDe(const TBem &bem, qint64 linha,
+                                                                 const TDimensoes &lugar);
+    // The line (TAlocacao::Linha) of an allocation, itself when not in force.
+    static qint64 LinhaDe(const TBem &bem, qint64 alocacao);
+    // Where several lines of allocations of an asset hold one place in the
+    // period (two allocations moved onto it, one that left and one that came
+    // back), each allocation takes the place's charges of the days it holds the
+    // asset there, shared by the value each holds among those holding it
+    // together, and a line the sum of its allocations'; what leaves with a
+    // write-off or a transfer goes with the allocation written off or left.
+    void RepartirEncargos(TBem &bem) const;
+    // The same for the assets given (with several allocations in force), their
+    // write-offs in the period read first for the allocations that share a place
+    // with another line.
+    void RepartirEncargos(const std::vector<TBem *> &variasAlocacoes);
     // The run's rows into cdsDados, being loaded.
     void Gerar();
     // The company's assets of the book and their charges (company FEmpresa).

@@ -804,6 +804,77 @@ void InserirLivrosDoComparativo()
             {{203, 203, 205, fusao}, {204, 204, 205, fusao}});
 }
 
+// Two allocations of one asset moved onto one place on a month's last day, then
+// a partial loss of one of them: asset 401, 20 units, 2,000.00 (corporate
+// 3,000.00, fair value 4,000.00), bought 02/05/2025, 12 units (1,200.00) in
+// account 100, cc 10, location 5 (allocation 401) and 8 units (800.00) in
+// account 100, cc 20, location 6 (402); both moved to account 200, cc 20,
+// location 6 on 31/07/2025 (403 and 404, from 01/08); 5 of 403's 12 units lost
+// on 15/08/2025. Each book charges 1% of its value a month from June, as the
+// charge engine writes it: on the transfer day what each allocation left had
+// taken, the next day the same brought to the place reached (one row per
+// allocation); the loss month's halves around the loss, which takes the lost
+// units' share of 403's charges.
+void InserirAlocacoesGemeas()
+{
+    const QDate compra = D(2, 5, 2025), transferencia = D(31, 7, 2025), perda = D(15, 8, 2025);
+    const TBemTeste bem(401, {{"ADICAO", 0}, {"QUANTIDADE", 20}, {"VALOR", 2000.0}, {"DATAAQUISICAO", compra},
+                              {"DATAINCORPORACAO", compra}, {"SITUACAO", 0}, {"DESCRISAO", "Bem 401"},
+                              {"BEMAGLUTINADO", "0"}, {"TIPOLANCAMENTOCONTABIL", 1}});
+    // method, configuration kind, the book's value as a multiple of the fiscal one
+    const std::tuple<int, int, double> livros[] = {{1, 1, 1.0}, {2, 1, 1.5}, {2, 2, 2.0}};
+    int codigo = 400;
+    for (const auto &[metodo, tipo, fator] : livros)
+        bem.Livro(++codigo, {{"TIPODEPRECIACAO", metodo}, {"TIPOCONFIGURACAO", tipo}, {"PERCENTUALENCARGO", 12.0},
+                             {"VIDAUTIL", 100}, {"VALORSOCIETARIO", metodo == 1 ? NuloReal : QVariant(2000.0 * fator)}});
+    // allocation, origin, account, cost centre, location, start, end, units, value
+    const QList<QVariantList> alocacoes = {
+        {401, NuloInteiro, 100, 10, 5, compra, transferencia, 12, 1200.0},
+        {402, NuloInteiro, 100, 20, 6, compra, transferencia, 8, 800.0},
+        {403, 401, 200, 20, 6, transferencia.addDays(1), NuloData, 12, 1200.0},
+        {404, 402, 200, 20, 6, transferencia.addDays(1), NuloData, 8, 800.0},
+    };
+    for (const QVariantList &a : alocacoes)
+        bem.Alocacao(a[0].toLongLong(), {{"CODIGOORIGEM", a[1]}, {"CODIGOESTAB", 1}, {"CONTACTB", a[2]},
+                                         {"CODIGOCENTROCUSTO", a[3]}, {"CODIGOLOCALFISICO", a[4]},
+                                         {"DATAINICIAL", a[5]}, {"DATAFINAL", a[6]}, {"QUANTIDADE", a[7]},
+                                         {"VALOR", a[8]}, {"VALORSOCIETARIO", a[8]}});
+    Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"},
+            {{401, transferencia}, {402, transferencia}, {403, perda}});
+    Inserir("PATTRANSFBEMCONTACONTABIL",
+            {"CODIGOTRANSFBEMCONTACONTABIL", "CODIGOCONTROLETRANSF", "CODIGOEMPRESA", "CODIGOBEMCONTACONTABIL",
+             "DATATRANSF", "QUANTIDADE", "VALOR", "CONTACTB", "CODIGOCENTROCUSTO", "CODIGOLOCALFISICO"},
+            {{401, 401, 1, 401, transferencia, 12, 1200.0, 200, 20, 6},
+             {402, 402, 1, 402, transferencia, 8, 800.0, 200, 20, 6}});
+    Inserir("PATBAIXABEMCONTACONTABIL",
+            {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
+             "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
+            {{401, 403, 403, perda, 5, 500.0, 2, "Perda de 5 unidades"}});
+    codigo = 400;
+    for (const auto &[metodo, tipo, fator] : livros) {
+        const auto encargo = [&](int conta, int centro, int local, const QDate &de, const QDate &ate, double v,
+                                 int tipoEncargo) {
+            bem.Encargo(++codigo, {{"CODIGOESTAB", 1}, {"CONTACTB", conta}, {"CODIGOCENTROCUSTO", centro},
+                                   {"CODIGOLOCALFISICO", local}, {"DATAINICIAL", de}, {"DATAFINAL", ate},
+                                   {"VALOR", v * fator}, {"TIPOENCARGO", tipoEncargo}, {"TIPODEPRECIACAO", metodo},
+                                   {"TIPOCONFIGURACAO", tipo}});
+        };
+        const auto mes = [](int m) { return std::pair{D(1, m, 2025), D(1, m, 2025).addMonths(1).addDays(-1)}; };
+        // cost centre, location, the allocation's value
+        for (const auto &[centro, local, valor] : {std::tuple{10, 5, 1200.0}, std::tuple{20, 6, 800.0}}) {
+            for (int m : {6, 7})
+                encargo(100, centro, local, mes(m).first, mes(m).second, valor * 0.01, 1);
+            encargo(100, centro, local, transferencia, transferencia, valor * 0.02, 4);
+            encargo(200, 20, 6, transferencia.addDays(1), transferencia.addDays(1), valor * 0.02, 5);
+        }
+        encargo(200, 20, 6, D(1, 8, 2025), perda, 10.0, 1);
+        encargo(200, 20, 6, perda, perda, 12.5, 2);
+        encargo(200, 20, 6, perda.addDays(1), D(31, 8, 2025), 7.5, 1);
+        for (int m = 9; m <= 12; ++m)
+            encargo(200, 20, 6, mes(m).first, mes(m).second, 15.0, 1);
+    }
+}
+
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
 //   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
 //            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
@@ -835,6 +906,7 @@ void InserirLivrosDoComparativo()
 //   asset 12 held by accounts 100 and 200 at once (InserirBemEmDuasContas).
 //   assets 101 and 102 of branch 2 moved in mid-2025 (InserirBensTransferidosNoPeriodo).
 //   assets 201 to 206 in 2026 (InserirLivrosDoComparativo).
+//   asset 401 two allocations moved onto one place, then one partly lost (InserirAlocacoesGemeas).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -981,6 +1053,7 @@ protected:
         InserirBemEmDuasContas();
         InserirBensTransferidosNoPeriodo();
         InserirLivrosDoComparativo();
+        InserirAlocacoesGemeas();
     }
 };
 
@@ -1780,6 +1853,95 @@ TEST_F(RazaoConciliacao, EncargosIguaisAoRazao)
                 }
             EXPECT_EQ(Texto(daConsulta).toStdString(), Texto(doRazao).toStdString());
         }
+}
+
+// Per branch and account, the account ledger's opening and closing in the book
+// and period (values less charges; a change of configuration, which the
+// movement report takes into its openings, added to the opening).
+TPorContaValores SaldosDoRazao(const char *livro, const QDate &inicio, const QDate &fim)
+{
+    const QByteArray de = inicio.toString(QStringLiteral("dd/MM/yyyy")).toLatin1(),
+                     ate = fim.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    Nprocesso::TExecucaoPorNome r;
+    TnClientDataSet *razao = RodarRazao(RazaoConta, livro, de.constData(), ate.constData(), r);
+    EXPECT_TRUE(razao) << QString(r.Erro + r.Mensagens).toStdString();
+    TPorContaValores saldos;
+    if (!razao)
+        return saldos;
+    for (auto &[chave, s] : Somas(razao)) {
+        const auto &[estab, conta, origem] = chave;
+        auto &v = saldos[{estab, conta}];
+        v.resize(2);
+        const double sinal = origem == 0 ? 1.0 : -1.0;
+        v[0] += sinal * (s[VexaRazao::opSaldoAnterior] + s[VexaRazao::opReavaliacao]);
+        v[1] += sinal * s[VexaRazao::opSaldoAtual];
+    }
+    return saldos;
+}
+
+// Per branch and account, the opening and closing of one asset's rows in the
+// movement report, as they enter its totals (an allocation's first opening and
+// last closing; a row without movement, its own).
+TPorContaValores SaldosDaMovimentacao(const char *livro, const QDate &inicio, const QDate &fim, qint64 bem)
+{
+    Nprocesso::TExecucaoPorNome mov;
+    TnClientDataSet *dados = RodarMovimentacao(livro, inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                               fim.toString(QStringLiteral("dd/MM/yyyy")), QString(), mov);
+    EXPECT_TRUE(dados) << QString(mov.Erro + mov.Mensagens).toStdString();
+    TPorContaValores saldos;
+    for (dados->First(); dados && !dados->Eof(); dados->Next()) {
+        const auto f = [dados](const char *campo) { return dados->FieldByName(QLatin1String(campo))->AsFloat(); };
+        if (qint64(f("CODIGOBEM")) != bem)
+            continue;
+        const bool movimento = !dados->FieldByName(QStringLiteral("DEPRECIACAO_TOTALIZAR"))->IsNull();
+        auto &v = saldos[{dados->FieldByName(QStringLiteral("CODIGOESTAB"))->AsLargeInt(), qint64(f("CONTACTB"))}];
+        v.resize(2);
+        v[0] += movimento ? f("SALDOINICIAL_TOTALIZAR") : f("SALDOINICIAL");
+        v[1] += movimento ? f("SALDOFINAL_TOTALIZAR") : f("SALDOFINAL");
+    }
+    return saldos;
+}
+
+// Asset 401's two allocations moved onto one place at July's end and one of
+// them partly lost in August: in every book and period, what the asset adds to
+// the account ledger's opening and closing per account (the ledger with it less
+// the ledger without it) is what its rows of the movement report open and
+// close with: each of its allocations is listed, with its own value.
+TEST_F(RazaoConciliacao, MovimentacaoAbreEFechaComORazao)
+{
+    const qint64 bem = 401;
+    using TCaso = std::tuple<const char *, QDate, QDate>;
+    std::vector<TCaso> casos;
+    for (const char *livro : {"0", "1", "2"})
+        for (const auto &[inicio, fim] : PeriodosDeConferencia())
+            casos.emplace_back(livro, inicio, fim);
+    std::vector<TPorContaValores> comOBem, doRelatorio;
+    for (const auto &[livro, inicio, fim] : casos) {
+        comOBem.push_back(SaldosDoRazao(livro, inicio, fim));
+        doRelatorio.push_back(SaldosDaMovimentacao(livro, inicio, fim, bem));
+    }
+    for (const char *tabela : {"PATENCCONTACONTABIL", "PATCFGBEM"})
+        Sql(QStringLiteral("delete from %1 where CODIGOBEM = %2").arg(QLatin1String(tabela)).arg(bem));
+    for (const char *tabela : {"PATBAIXABEMCONTACONTABIL", "PATTRANSFBEMCONTACONTABIL"})
+        Sql(QStringLiteral("delete from %1 where CODIGOBEMCONTACONTABIL in (select CODIGOBEMCONTACONTABIL from "
+                           "PATBEMCONTACONTABIL where CODIGOBEM = %2)")
+                .arg(QLatin1String(tabela))
+                .arg(bem));
+    Sql(QStringLiteral("delete from PATBEMCONTACONTABIL where CODIGOBEM = %1").arg(bem));
+    Sql(QStringLiteral("delete from PATBEM where CODIGOBEM = %1").arg(bem));
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const auto &[livro, inicio, fim] = casos[i];
+        SCOPED_TRACE(QStringLiteral("livro %1 %2 a %3").arg(QLatin1String(livro), inicio.toString(Qt::ISODate),
+                                                             fim.toString(Qt::ISODate))
+                         .toStdString());
+        TPorContaValores doBem = comOBem[i];
+        for (const auto &[chave, v] : SaldosDoRazao(livro, inicio, fim))
+            for (size_t k = 0; k < v.size(); ++k) {
+                doBem[chave].resize(2);
+                doBem[chave][k] -= v[k];
+            }
+        EXPECT_EQ(Texto(doRelatorio[i]).toStdString(), Texto(doBem).toStdString());
+    }
 }
 
 // The demo with its charges recalculated and these movements entered as the job
