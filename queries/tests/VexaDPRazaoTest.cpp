@@ -1778,7 +1778,10 @@ void ConferirAquisicoes(const char *livro, const QDate &inicio, const QDate &fim
          {"pDataFinal", fim.toString(QStringLiteral("dd/MM/yyyy"))}});
     ASSERT_EQ(aquisicoes.Status, 0) << QString(aquisicoes.Erro + aquisicoes.Mensagens).toStdString();
     TnClientDataSet *lista = qobject_cast<TnDMPowerParamGrid *>(aquisicoes.Dm.get())->nClientDataSet;
-    std::set<std::tuple<qint64, qint64, qint64, double, double>> contadas;
+    // A row repeated for a further purchase document repeats its allocation's
+    // place and value; the place alone does not tell two allocations apart
+    // where the company shows no cost centres or locations.
+    std::set<std::tuple<qint64, qint64, qint64, double, double, double>> contadas;
     double total = 0;
     for (lista->First(); !lista->Eof(); lista->Next()) {
         const auto f = [lista](const char *campo) { return lista->FieldByName(QLatin1String(campo))->AsFloat(); };
@@ -1789,7 +1792,7 @@ void ConferirAquisicoes(const char *livro, const QDate &inicio, const QDate &fim
         const qint64 estab = lista->FieldByName(QStringLiteral("CodigoEstab"))->AsLargeInt();
         const qint64 conta = qint64(f("CodigoContaCTB"));
         if (!contadas.insert({lista->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt(), estab, conta,
-                              f("CodigoCentroCusto"), f("CodigoLocalFisico")})
+                              f("CodigoCentroCusto"), f("CodigoLocalFisico"), f("Valor")})
                  .second)
             continue;
         auto &v = daConsulta[{estab, conta}];
