@@ -9,6 +9,7 @@
 #include "TnPowerParam.h"
 #include "TnRelatorio.h"
 #include "VexaAlocacaoMantida.h"
+#include "VexaEncargosAlocacao.h"
 #include "VexaValorLivroAlocacao.h"
 
 #include <set>
@@ -666,10 +667,10 @@ void TVexaDPMovimentacaoGeral::RepartirEncargos(TBem &bem) const
             return a.Valor * parte;
         };
         // A sum among the allocations holding the asset at the end of a day from
-        // `de` to `ate` (all of them when none does), by the weights, to the cent,
-        // what rounding leaves going to the last; equal shares when every weight
-        // is 0.
+        // `de` to `ate` (all of them when none does), by the weights, in cents as
+        // the lists share a place's charges (VexaEncargosAlocacao).
         std::vector<std::pair<size_t, double>> donas;
+        std::vector<double> pesos, cotas;
         const auto repartir = [&](double valor, const QDate &de, const QDate &ate, auto &&peso, auto &&somar) {
             donas.clear();
             for (size_t i = 0; i < alocacoes.size(); ++i)
@@ -678,18 +679,12 @@ void TVexaDPMovimentacaoGeral::RepartirEncargos(TBem &bem) const
             if (donas.empty())
                 for (size_t i = 0; i < alocacoes.size(); ++i)
                     donas.push_back({i, peso(*alocacoes[i])});
-            double total = 0;
+            pesos.clear();
             for (const auto &[i, p] : donas)
-                total += p;
-            double acumulado = 0, dado = 0;
-            for (size_t k = 0; k < donas.size(); ++k) {
-                acumulado += total > 0 ? donas[k].second : 1.0;
-                const double limite = k + 1 == donas.size()
-                                          ? valor
-                                          : Nutil::RoundValor(valor * acumulado / (total > 0 ? total : double(donas.size())), 2);
-                somar(*partes[donas[k].first], limite - dado);
-                dado = limite;
-            }
+                pesos.push_back(p);
+            VexaEncargosAlocacao::TRepartidor::Repartir(valor, pesos, cotas);
+            for (size_t k = 0; k < donas.size(); ++k)
+                somar(*partes[donas[k].first], cotas[k]);
         };
         // What it had before the period, by what each held when it began.
         const QDate vespera = FParams.pDataInicial.addDays(-1);
