@@ -150,6 +150,25 @@ QString AglutinacaoNaoEncontrada()
     return QStringLiteral("Aglutinação não encontrada para o Bem informado!");
 }
 
+QString FonteComEncargos(qint64 fonte)
+{
+    return QStringLiteral("Não é possível realizar a aglutinação pois o bem possui encargos de depreciação!\n") +
+           TVexaServicos::IdentificacaoBem(fonte);
+}
+
+qint64 PrimeiraFonteComEncargos(const std::vector<qint64> &fontes, const QDate &data)
+{
+    const QString condicao = CondicaoCodigos(fontes, QStringLiteral("E.CODIGOBEM"));
+    if (condicao.isEmpty())
+        return 0;
+    const TResultadoSQL r = Nutildb::ConsultarSQL(
+        QStringLiteral("select min(E.CODIGOBEM) from PATENCCONTACONTABIL E where E.VALOR <> 0 and E.DATAINICIAL <= "
+                       ":DATA and (%1)")
+            .arg(condicao),
+        QVariantMap{{QStringLiteral("DATA"), data}});
+    return r.Linhas.isEmpty() ? 0 : r.Linhas[0][0].toLongLong();
+}
+
 TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate &data)
 {
     TTotaisAglutinacao t;
@@ -247,8 +266,13 @@ qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &font
         QVariantList{novo});
 
     // The sources' charges stop at the merge; their rules ended the month before.
+    // Their whole schedule is regenerated, so that what they were charged before
+    // the merge is seen even where it was never stored: a source with any charge
+    // left would keep it in the ledgers beside the merged asset's own.
     TVexaServicosDACON::RegerarCreditosDaconBens(fontes, QDate());
-    TVexaServicos::RegerarEncargos(fontes, dados.Data);
+    TVexaServicos::RegerarEncargos(fontes, QDate());
+    if (const qint64 comEncargos = PrimeiraFonteComEncargos(fontes, dados.Data))
+        throw EnErro(FonteComEncargos(comEncargos));
     TVexaServicos::RegerarEncargos(novo, dados.Data);
     TVexaServicosDACON::GerarCreditosDaconBem(novo, QDate(), 0);
     t.Commit();

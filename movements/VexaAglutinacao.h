@@ -45,6 +45,12 @@ QString PeriodoContabilizadoCancelamento();
 // The refusal of a cancellation for an asset that no merge gave (checked by the
 // process and again under the lock).
 QString AglutinacaoNaoEncontrada();
+// The refusal of a source that was charged: only assets that do not depreciate
+// are merged, the merged asset charging the whole value again. Names the asset.
+QString FonteComEncargos(qint64 fonte);
+// The first of `fontes`, by code, with a charge of any kind in any book dated
+// on or before `data` (what stays with it after a merge on that date); 0 for none.
+qint64 PrimeiraFonteComEncargos(const std::vector<qint64> &fontes, const QDate &data);
 
 TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate &data);
 // Writes the merged asset, its allocation, configuration and credit rule, one
@@ -52,8 +58,9 @@ TTotaisAglutinacao CalcularTotal(const std::vector<qint64> &fontes, const QDate 
 // the cancellation), the sources merged, their credit rules ended the month
 // before, their document links copied; regenerates the sources' and the new
 // asset's charges and instalments. Gives the new asset's code. Refuses a date
-// on or before a posted period of the new asset's branch, and a source that the
-// eligibility lookup does not offer in that branch.
+// on or before a posted period of the new asset's branch, a source that the
+// eligibility lookup does not offer in that branch, and a source with charges
+// up to the merge date once its whole schedule is regenerated.
 qint64 Aglutinar(const TDadosAglutinacao &dados, const std::vector<qint64> &fontes);
 // The sources of a merged asset, in code order.
 std::vector<qint64> Fontes(qint64 bemAglutinado);

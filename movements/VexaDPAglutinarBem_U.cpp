@@ -259,6 +259,10 @@ void TVexaDPAglutinarBem::VerificaEstabelecimentoBem(TnClientDataSet *ds)
         int(ValorAtual(&FParams.pCodigoEstab)))
         throw EnErro(QStringLiteral("O bem selecionado não pertence ao mesmo estabelecimeto do novo bem, favor "
                                     "verificar!"));
+    // The merge refuses it again once its schedule is regenerated.
+    const qint64 codigo = ds->FieldByName(QStringLiteral("CodigoBem"))->AsLargeInt();
+    if (VexaAglutinacao::PrimeiraFonteComEncargos({codigo}, ValorAtual(&FParams.pDataAglutinacao)))
+        throw EnErro(VexaAglutinacao::FonteComEncargos(codigo));
     ds->FieldByName(QStringLiteral("Descricao"))
         ->SetAsString(bens->FieldByName(QStringLiteral("DESCRISAO"))->AsString());
 }

@@ -66,6 +66,9 @@ protected:
     }
     void TearDown() override
     {
+        // The source list keeps the session's lookup open; the next test's
+        // database is another one.
+        Nutilform::DestruirDM(QStringLiteral("TVexaDCPatBemParaAglutinacao"));
         Ndireito::Logout();
         TesteEsquemaDemo::TearDown();
     }
@@ -712,4 +715,110 @@ TEST_F(Aglutinacao, DesmembramentoEQuantidadeDeBemMovimentado)
     EXPECT_TRUE(cancelamento.contains(QStringLiteral("Cancelado com Sucesso"))) << cancelamento.toStdString();
     EXPECT_EQ(Linhas(valores10).toStdString(), antesDaAlteracao.toStdString());
     EXPECT_EQ(EncargosAlemDoValor().toStdString(), "");
+}
+
+// Only assets that do not depreciate are merged: a source charged in any book
+// up to the merge date would keep its charges in the ledgers while the merged
+// asset charges its value again. Each source below is offered by the eligibility
+// lookup (it has a configuration of rate 0) and is refused by the merge, which
+// writes nothing, and by the source list with the same message where its
+// charges are stored.
+TEST_F(Aglutinacao, FonteComEncargosRecusada)
+{
+    // The milling machine (60,000.00, fiscal and corporate books from April 2025) at
+    // rate 0 in the fiscal book from November 2025; its corporate book goes on.
+    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 701},
+                          {"CODIGOEMPRESA", 1},
+                          {"CODIGOBEM", 23},
+                          {"TIPODEPRECIACAO", 1},
+                          {"TIPOCONFIGURACAO", 1},
+                          {"DATAINICIAL", D(1, 11, 2025)},
+                          {"PERCENTUALENCARGO", 0},
+                          {"CONTACTBENCARGO", 501}});
+    // The partitions charged in the corporate book alone.
+    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 702},
+                          {"CODIGOEMPRESA", 1},
+                          {"CODIGOBEM", 321},
+                          {"TIPODEPRECIACAO", 2},
+                          {"TIPOCONFIGURACAO", 1},
+                          {"DATAINICIAL", D(6, 10, 2025)},
+                          {"VALORSOCIETARIO", 18000.0},
+                          {"PERCENTUALENCARGO", 1.67},
+                          {"VIDAUTIL", 60},
+                          {"CONTACTBENCARGO", 501}});
+    // The blinds with an opening balance and nothing charged since.
+    Sql("update PATCFGBEM set ENCARGOACUMULADO = 650 where CODIGOBEM = 322");
+    TVexaServicos::RegerarEncargos(std::vector<qint64>{23, 321, 322}, QDate());
+    // The land at 10 % through 2020, its charges never generated (the demo as
+    // shipped, before a charge recalculation).
+    Sql("update PATCFGBEM set DATAINICIAL = :D where CODIGOBEM = 20", {D(1, 1, 2021)});
+    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 703},
+                          {"CODIGOEMPRESA", 1},
+                          {"CODIGOBEM", 20},
+                          {"TIPODEPRECIACAO", 1},
+                          {"TIPOCONFIGURACAO", 1},
+                          {"DATAINICIAL", D(15, 1, 2020)},
+                          {"PERCENTUALENCARGO", 10},
+                          {"CONTACTBENCARGO", 501}});
+
+    TnDMPtr dm = ProcessoAglutinacao(QStringLiteral("TVexaDPAglutinarBem"),
+                                     {{QStringLiteral("pCodigoEmpresa"), QStringLiteral("1")},
+                                      {QStringLiteral("pDataAglutinacao"), QStringLiteral("15/03/2026")},
+                                      {QStringLiteral("pCodigoEstab"), QStringLiteral("1")},
+                                      {QStringLiteral("pContaContabil"), QStringLiteral("202")},
+                                      {QStringLiteral("pCentroCusto"), QStringLiteral("11")},
+                                      {QStringLiteral("pLocalFisico"), QStringLiteral("3")},
+                                      {QStringLiteral("pTipoDaconCredito"), QStringLiteral("1")},
+                                      {QStringLiteral("pDataGarantia"), QStringLiteral("15/03/2027")},
+                                      {QStringLiteral("pDescrisao"), QStringLiteral("Instalações")}});
+    auto &p = *qobject_cast<TnDMPowerParamGrid *>(dm.get());
+    Nprocesso::ExecutarProcesso(p);
+    TnClientDataSet *lista = p.nClientDataSet;
+    auto incluir = [&](qint64 bem) {
+        const QString erro = ErroDe([&] {
+                                 lista->Append();
+                                 lista->FieldByName(QStringLiteral("CodigoBem"))->SetAsLargeInt(bem);
+                                 lista->Post();
+                             }).Mensagem;
+        if (lista->State() != dsBrowse)
+            lista->Cancel();
+        return erro;
+    };
+
+    const QString antes = Estado();
+    struct TCaso {
+        qint64 Bem;
+        bool NaLista; // its charges are stored, so the list sees them
+    };
+    for (const TCaso &c : {TCaso{23, true}, TCaso{321, true}, TCaso{322, true}, TCaso{20, false}}) {
+        SCOPED_TRACE(c.Bem);
+        const QString recusa = QStringLiteral("Não é possível realizar a aglutinação pois o bem possui encargos de "
+                                              "depreciação!\n") +
+                               TVexaServicos::IdentificacaoBem(c.Bem);
+        EXPECT_EQ(incluir(c.Bem).toStdString(), c.NaLista ? recusa.toStdString() : "");
+        EXPECT_EQ(ErroDe([&] { VexaAglutinacao::Aglutinar(Dados(1), {c.Bem}); }).Mensagem.toStdString(),
+                  recusa.toStdString());
+        EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+    }
+}
+
+// Charges that would start only after the merge date are not the sources': the
+// merge drops them and its cancellation gives them back.
+TEST_F(Aglutinacao, EncargosDepoisDaAglutinacaoNaoImpedem)
+{
+    Inserir("PATCFGBEM", {{"CODIGOCFGBEM", 704},
+                          {"CODIGOEMPRESA", 1},
+                          {"CODIGOBEM", 321},
+                          {"TIPODEPRECIACAO", 1},
+                          {"TIPOCONFIGURACAO", 1},
+                          {"DATAINICIAL", D(1, 1, 2027)},
+                          {"PERCENTUALENCARGO", 10},
+                          {"CONTACTBENCARGO", 501}});
+    const std::vector<qint64> fontes = PrepararFontes();
+    ASSERT_GT(Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM = 321").toInt(), 0);
+    const QString antes = Estado();
+    const qint64 novo = VexaAglutinacao::Aglutinar(Dados(), fontes);
+    EXPECT_EQ(Valor("select count(*) from PATENCCONTACONTABIL where CODIGOBEM in (20, 321, 322)").toInt(), 0);
+    VexaAglutinacao::CancelarAglutinacao(novo);
+    EXPECT_EQ(Estado().toStdString(), antes.toStdString());
 }

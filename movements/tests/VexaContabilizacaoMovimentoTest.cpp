@@ -66,9 +66,11 @@ protected:
         ativo.Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
                     {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", taxa},
                      {"CONTACTBENCARGO", 501}});
-        ativo.Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
-                    {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 1000},
-                     {"VIDAUTIL", 120}, {"CONTACTBENCARGO", 501}});
+        // At rate 0 it depreciates in no book, as the merge asks of its sources.
+        if (taxa != 0)
+            ativo.Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
+                        {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"VALORSOCIETARIO", 1000},
+                         {"VIDAUTIL", 120}, {"CONTACTBENCARGO", 501}});
         TnTransacao t;
         TVexaServicos::RegerarEncargos(bem, QDate());
         t.Commit();
