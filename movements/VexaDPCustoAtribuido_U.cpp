@@ -18,6 +18,7 @@
 #include "VexaContabilizacaoMovimento.h"
 #include "VexaCustoAtribuido.h"
 #include "VexaLeituraEncargos.h"
+#include "VexaValorLivroAlocacao.h"
 
 using namespace VexaLeituraEncargos;
 
@@ -169,27 +170,30 @@ void TVexaDPCustoAtribuido::ValidarDado()
     if (TVexaServicos::PossuiMovimentoAposData(FCodigoBem, FDataReavaliacao))
         throw EnErro(QStringLiteral("Não é possível gerar um custo atribuído ao bem pois o mesmo possúi "
                                     "movimentação após a data informada!"));
-    if (Nutil::RoundValor(FValorReavaliacao - FValorEncargosAtehAData, 2) < Nutil::RoundValor(FValorResidual, 2))
+    if (Nutil::RoundValor(FValorDoLivro - FValorEncargosAtehAData, 2) < Nutil::RoundValor(FValorResidual, 2))
         throw EnErro(QStringLiteral("O Bem não possúi valor residual suficiente para realizar a operação"));
     VexaContabilizacaoMovimento::Verificar(
         FCodigoEmpresa, FDataReavaliacao, {.Bens = {FCodigoBem}},
         QStringLiteral("Não é possível realizar a operação pois existem perídos apurados após a mesma!"));
 }
 
-// The latest corporate useful-life configuration: what its book charged before
-// the change date, and its corporate value.
+// The latest corporate useful-life configuration's value (the whole asset's,
+// carried into the new one), and what the book holds on the day before the
+// change and has charged on it: the new configuration spreads the one less the
+// other less the residual value.
 void TVexaDPCustoAtribuido::ValorEncargosAtehAData()
 {
-    FValorEncargosAtehAData = 0;
     FValorReavaliacao = 0;
     const auto &cfgs = FBem->Configuracoes();
-    for (auto it = cfgs.rbegin(); it != cfgs.rend(); ++it) {
-        if (it->Configuracao.TipoDepreciacao == 1 || it->Configuracao.TipoConfiguracao != 1)
-            continue;
-        FValorEncargosAtehAData = FBem->EncargosContabeis().ValorTotal(*it, FDataReavaliacao);
-        FValorReavaliacao = it->Configuracao.ValorSocietario;
-        return;
-    }
+    for (auto it = cfgs.rbegin(); it != cfgs.rend(); ++it)
+        if (it->Configuracao.TipoDepreciacao != 1 && it->Configuracao.TipoConfiguracao == 1) {
+            FValorReavaliacao = it->Configuracao.ValorSocietario;
+            break;
+        }
+    const VexaValorLivroAlocacao::TLivroDoBem livro =
+        VexaValorLivroAlocacao::LivroDoBemEm(FCodigoBem, 1, FDataReavaliacao.addDays(-1));
+    FValorDoLivro = livro.Valor;
+    FValorEncargosAtehAData = livro.Encargos;
 }
 
 void TVexaDPCustoAtribuido::Executar()
@@ -228,7 +232,7 @@ void TVexaDPCustoAtribuido::Executar()
 void TVexaDPCustoAtribuido::InserirNovaCFG()
 {
     const TResultadoSQL aberta = Nutildb::ConsultarSQL(
-        QStringLiteral("select CODIGOCFGBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, CONTACTBENCARGO, VALORSOCIETARIO "
+        QStringLiteral("select CODIGOCFGBEM, TIPODEPRECIACAO, TIPOCONFIGURACAO, CONTACTBENCARGO "
                        "from PATCFGBEM where CODIGOBEM = :BEM and TIPOCONFIGURACAO = 1 and TIPODEPRECIACAO <> 1 "
                        "and DATAFINAL is null order by CODIGOCFGBEM"),
         QVariantList{FCodigoBem});
@@ -252,10 +256,12 @@ void TVexaDPCustoAtribuido::InserirNovaCFG()
     nova.Finalizar();
     FCodigoCFG = Inteiro(cfg.at(0));
     FCodigoCFGReavaliada = nova.GetCODIGOCFGBEM();
-    FValoAntigo = Numero(cfg.at(4));
     TVexaServicos::AtualizarDataFinalCFGs(FCodigoBem);
 }
 
+// The change keeps the book's value: before and after it, what the book holds
+// on the day before (the configurations' value less what write-offs took), with
+// what it has charged on it.
 void TVexaDPCustoAtribuido::GerarReavaliacaoCFG()
 {
     Nutildb::ExecutarSQLDireto(
@@ -265,8 +271,8 @@ void TVexaDPCustoAtribuido::GerarReavaliacaoCFG()
         QVariantList{FCodigoReavaliacao = TnDMSQLDataSet::PegarProximoCodigo(QStringLiteral("PATREAVALIACAO"),
                                                                              QStringLiteral("CODIGOREAVALIACAO"),
                                                                              QString()),
-                     FCodigoCFG, FDataReavaliacao, Nutil::RoundValor(FValoAntigo, 2),
-                     Nutil::RoundValor(FValorReavaliacao, 2), Nutil::RoundValor(FValorEncargosAtehAData, 2)});
+                     FCodigoCFG, FDataReavaliacao, Nutil::RoundValor(FValorDoLivro, 2),
+                     Nutil::RoundValor(FValorDoLivro, 2), Nutil::RoundValor(FValorEncargosAtehAData, 2)});
 }
 
 void TVexaDPCustoAtribuido::GerarReavaliacaoAlocacoes()
@@ -275,7 +281,7 @@ void TVexaDPCustoAtribuido::GerarReavaliacaoAlocacoes()
         const auto gerador = TVexaFactoryGerador::GerarorReavaliacao();
         FBem = TVexaRepositorioBem::BemPeloCodigo(FCodigoBem);
         gerador->Gerar(*FBem, FDataReavaliacao,
-                       Nutil::RoundValor(FValorReavaliacao - FValorResidual - FValorEncargosAtehAData, 2),
+                       Nutil::RoundValor(FValorDoLivro - FValorResidual - FValorEncargosAtehAData, 2),
                        FCodigoReavaliacao);
         TVexaRepositorioBem::SalvarAlteracoes(*FBem);
     } catch (...) {

@@ -64,7 +64,9 @@ private:
     qint64 FCodigoCFGReavaliada = 0;
     qint64 FCodigoCFG = 0;
     qint64 FCodigoReavaliacao = 0;
-    double FValoAntigo = 0;
+    // What the book holds on the day before the change (the configuration's
+    // whole value less what write-offs took) and what it has charged on it.
+    double FValorDoLivro = 0;
     double FValorEncargosAtehAData = 0;
     std::unique_ptr<IBem> FBem;
 };

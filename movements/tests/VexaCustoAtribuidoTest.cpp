@@ -291,3 +291,38 @@ TEST_F(CustoAtribuido, AlteracaoConsultaECancelamentoDoBem3)
                       P("pCodigoReavaliacao", QString::number(UltimaAlteracao()))});
     EXPECT_EQ(Estado(3).toStdString(), antes.toStdString());
 }
+
+// After a sale the change works on what the corporate book holds. Asset 904:
+// 1,000.00 in two allocations (600.00 and 400.00), 100.00 a month; the 400.00
+// allocation sold whole on 31/03/2025. On 01/07/2025 the book holds 600.00 of
+// its 1,000.00 and has charged 360.00 on it: a residual of 240.00 passes and
+// 240.01 is refused; the change records 600.00 and 360.00 and keeps the
+// configuration's value, the whole asset's.
+TEST_F(CustoAtribuido, AlteracaoDepoisDeVendaDeUmaAlocacao)
+{
+    Bem(904, 2, 0, 2);
+    Inserir("PATCONTROLEOPERACAO", {{"CODIGOCONTROLEOPERACAO", 9041}, {"DATAOPERACAO", D(31, 3, 2025)}});
+    Inserir("PATBAIXABEMCONTACONTABIL",
+            {{"CODIGOBAIXABEMCONTACONTABIL", 9041}, {"CODIGOCONTROLEBAIXA", 9041}, {"CODIGOBEMCONTACONTABIL", 9041},
+             {"DATABAIXA", D(31, 3, 2025)}, {"QUANTIDADE", 1}, {"VALOR", 400.0}, {"TIPOBAIXA", 3},
+             {"SUMARIABAIXA", "Venda"}});
+    {
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(904, QDate());
+        t.Commit();
+    }
+    EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(904, "07/2025", "240,01")),
+              "1 Erro: O Bem não possúi valor residual suficiente para realizar a operação");
+    EXPECT_EQ(Rodar("TVexaDPCustoAtribuido", Alteracao(904, "07/2025", "240", "12")),
+              Sucesso("Operação realizada com Sucesso", 904));
+    EXPECT_EQ(Linhas("select C.VALORSOCIETARIO, C.VALORRESIDUAL, R.VALORANTIGO, R.VALORNOVO, R.VALORRESIDUALENCARGO "
+                     "from PATREAVALIACAO R join PATCFGBEM C on C.CODIGOBEM = 904 and C.DATAINICIAL = R.DATA "
+                     "and C.TIPODEPRECIACAO = 2")
+                  .toStdString(),
+              "1000|240|600|600|360");
+    // Nothing is left to charge: the book ends at 600.00 less 240.00.
+    EXPECT_EQ(Linhas("select sum(case when TIPOENCARGO in (1, 5, 6) then VALOR else -VALOR end) from "
+                     "PATENCCONTACONTABIL where CODIGOBEM = 904 and TIPODEPRECIACAO = 2")
+                  .toStdString(),
+              "360");
+}

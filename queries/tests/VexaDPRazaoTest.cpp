@@ -11,7 +11,9 @@
 #include "Nrelatorio.h"
 #include "TnClientDataSet.h"
 #include "TnField.h"
+#include "TVexaServicos.h"
 #include "TnMsgTreeLista.h"
+#include "TnTransacao.h"
 #include "VexaDPComparativoDepreciacoes_U.h"
 #include "VexaDPRazao_U.h"
 #include "VexaDPRelacGeralBem_U.h"
@@ -875,6 +877,77 @@ void InserirAlocacoesGemeas()
     }
 }
 
+// Two assets whose corporate configuration starts after a write-off, their
+// charges written by the charge engine, in 2027 and after (past every period
+// the other rows are read over), 3,000.00 bought 01/02/2027 in branch 1 at 10 %:
+//   asset 501  3 units in account 100, cc 10, location 5, corporate 4,500.00
+//              straight line over 24 months; one unit (1,000.00) sold on
+//              20/04/2027; from 01/2028 a residual value of 300.00 over 12
+//              months, entered as the job executor enters it.
+//   asset 502  2 units (2,000.00) in account 100, cc 10, location 5 and 1 unit
+//              (1,000.00) in account 200, cc 20, location 6, fiscal book only
+//              (posted by book); the unit of account 200 sold on 20/04/2027;
+//              from 01/01/2028 a corporate configuration of the value the register
+//              proposes, 300.00 residual over 48 months, saved as the register
+//              saves it.
+// What each book then holds is two thirds of its value: it ends at 3,000.00 and
+// 2,000.00 less 300.00.
+void InserirConfiguracoesDepoisDeBaixas()
+{
+    const QDate compra = D(1, 2, 2027), venda = D(20, 4, 2027);
+    for (const qint64 bem : {501, 502}) {
+        const TBemTeste ativo(bem, {{"ADICAO", 0}, {"QUANTIDADE", 3}, {"VALOR", 3000.0}, {"DATAAQUISICAO", compra},
+                                    {"DATAINCORPORACAO", compra}, {"SITUACAO", 0},
+                                    {"DESCRISAO", QStringLiteral("Bem %1").arg(bem)}, {"BEMAGLUTINADO", "0"},
+                                    {"TIPOLANCAMENTOCONTABIL", bem == 501 ? 1 : 4}});
+        ativo.Livro(bem, {{"TIPODEPRECIACAO", 1}, {"TIPOCONFIGURACAO", 1}, {"PERCENTUALENCARGO", 10.0}});
+        if (bem == 501)
+            ativo.Livro(510, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"VIDAUTIL", 24},
+                              {"VALORSOCIETARIO", 4500.0}, {"VALORRESIDUAL", 0.0}});
+    }
+    // allocation, asset, account, cost centre, location, units, value
+    for (const auto &[alocacao, bem, conta, centro, local, unidades, valor] :
+         {std::tuple{501, 501, 100, 10, 5, 3, 3000.0}, std::tuple{502, 502, 100, 10, 5, 2, 2000.0},
+          std::tuple{503, 502, 200, 20, 6, 1, 1000.0}})
+        TBemTeste::Gravado(bem).Alocacao(alocacao, {{"CODIGOESTAB", 1}, {"CONTACTB", conta},
+                                                    {"CODIGOCENTROCUSTO", centro}, {"CODIGOLOCALFISICO", local},
+                                                    {"QUANTIDADE", unidades}, {"VALOR", valor},
+                                                    {"VALORSOCIETARIO", valor}});
+    Inserir("PATCONTROLEOPERACAO", {"CODIGOCONTROLEOPERACAO", "DATAOPERACAO"}, {{501, venda}, {502, venda}});
+    Inserir("PATBAIXABEMCONTACONTABIL",
+            {"CODIGOBAIXABEMCONTACONTABIL", "CODIGOCONTROLEBAIXA", "CODIGOBEMCONTACONTABIL", "DATABAIXA",
+             "QUANTIDADE", "VALOR", "TIPOBAIXA", "SUMARIABAIXA"},
+            {{501, 501, 501, venda, 1, 1000.0, 3, "Venda de uma unidade"},
+             {502, 502, 503, venda, 1, 1000.0, 3, "Venda de uma unidade"}});
+    // The engine's charge rows take codes from 5,000,001 on, past every row
+    // typed here; the residual value change's configuration is 521.
+    Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOENCCONTACONTABIL"), 5000000);
+    Nutildb::DefinirValorGerador(QStringLiteral("GEN_CODIGOCFGBEM"), 520);
+    {
+        TnTransacao t;
+        for (const qint64 bem : {501, 502})
+            TVexaServicos::RegerarEncargos(bem, QDate());
+        t.Commit();
+    }
+    Nmodos::TnGuardaModos modos;
+    Nmodos::DefinirModo(QStringLiteral("jobs"));
+    const Nprocesso::TExecucaoPorNome r =
+        VexaTest::ExecutarPorNome(QStringLiteral("TVexaDPCustoAtribuido"),
+                                  {{"pCodigoEmpresa", "1"}, {"pCodigoBem", "501"}, {"pDataReavaliacao", "01/2028"},
+                                   {"pValorResidual", "300"}, {"pVidaUtil", "12"}});
+    ASSERT_EQ(r.Status, 0) << QString(r.Erro + r.Mensagens).toStdString();
+    // The register's save of a first corporate configuration.
+    const QDate inicio = D(1, 1, 2028);
+    TBemTeste::Gravado(502).Livro(511, {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 1}, {"DATAINICIAL", inicio},
+                                        {"VIDAUTIL", 48}, {"VALORRESIDUAL", 300.0},
+                                        {"VALORSOCIETARIO", TVexaServicos::ValorAlocadoBem(502, 1, QDate())}});
+    TnTransacao t;
+    TVexaServicos::AtualizarDataFinalCFGs(502);
+    TVexaServicos::AtualizarValorSocietarioAlocacoes(502, TVexaServicos::ValorAlocadoBem(502, 1, QDate()) - 300.0);
+    TVexaServicos::RegerarEncargos(502, inicio);
+    t.Commit();
+}
+
 // One movement of each kind that must reconcile, branch 1, first quarter of 2025:
 //   asset 1  2 units, 1,000.00 (corporate 1,200.00, fair value 1,500.00) in account 100, cc 10,
 //            location 5; one unit sold 10/02; the other moved to account 200, cc 20,
@@ -907,6 +980,7 @@ void InserirAlocacoesGemeas()
 //   assets 101 and 102 of branch 2 moved in mid-2025 (InserirBensTransferidosNoPeriodo).
 //   assets 201 to 206 in 2026 (InserirLivrosDoComparativo).
 //   asset 401 two allocations moved onto one place, then one partly lost (InserirAlocacoesGemeas).
+//   assets 501 and 502 configured anew after a sale, from 2028 (InserirConfiguracoesDepoisDeBaixas).
 class RazaoConciliacao : public TesteEsquema {
 protected:
     void SetUp() override
@@ -1054,6 +1128,7 @@ protected:
         InserirBensTransferidosNoPeriodo();
         InserirLivrosDoComparativo();
         InserirAlocacoesGemeas();
+        InserirConfiguracoesDepoisDeBaixas();
     }
 };
 
@@ -1676,7 +1751,8 @@ QStringList LinhasDoComparativo(const QDate &fim, const QString &numeros, const 
 // corporate book (assets 9 and 202).
 TEST_F(RazaoConciliacao, ComparativoIgualAoRazao)
 {
-    for (const QDate &fim : {D(31, 3, 2025), D(30, 6, 2025), D(31, 1, 2026), D(28, 2, 2026), D(31, 3, 2026)}) {
+    for (const QDate &fim : {D(31, 3, 2025), D(30, 6, 2025), D(31, 1, 2026), D(28, 2, 2026), D(31, 3, 2026),
+                             D(31, 12, 2027), D(31, 1, 2028), D(31, 12, 2031)}) {
         SCOPED_TRACE(fim.toString(Qt::ISODate).toStdString());
         QString erro;
         const QStringList linhas = LinhasDoComparativo(fim, QString(), QString(), erro);
@@ -1749,6 +1825,41 @@ TEST_F(RazaoConciliacao, ComparativoDoBemEmDuasContas)
         ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
         EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(), esperado);
     }
+}
+
+// Assets 501 and 502, configured anew after a sale (InserirConfiguracoesDepoisDeBaixas),
+// in the corporate book: the new configuration spreads what the asset holds
+// less the residual value less what was charged on it (501: (3,000.00 - 300.00
+// - 1,375.00) / 12 = 110.42 a month; 502: (2,000.00 - 300.00) / 37, the months
+// left of its life, = 45.95), so the residual never goes below the configured
+// 300.00 and the book ends at its value less it. The residual value change
+// records what the book held and had charged: 3,000.00 and 1,375.00.
+TEST_F(RazaoConciliacao, ConfiguracaoDepoisDeBaixaFechaNoResidual)
+{
+    const std::pair<QDate, const char *> casos[] = {
+        {D(31, 12, 2027), "501: 3000.00/1375.00/1625.00\n502: 2000.00/0.00/2000.00"},
+        {D(31, 1, 2028), "501: 3000.00/1485.42/1514.58\n502: 2000.00/45.95/1954.05"},
+        {D(31, 12, 2028), "501: 3000.00/2700.00/300.00\n502: 2000.00/551.40/1448.60"},
+        {D(31, 12, 2031), "501: 3000.00/2700.00/300.00\n502: 2000.00/1700.00/300.00"},
+    };
+    for (const auto &[fim, esperado] : casos) {
+        SCOPED_TRACE(fim.toString(Qt::ISODate).toStdString());
+        QString erro;
+        QStringList societario;
+        for (const QString &linha : LinhasDoComparativo(fim, QStringLiteral("501..502"), QString(), erro))
+            societario << linha.section(QLatin1Char(' '), 0, 0) + QStringLiteral(": ") +
+                              linha.section(QStringLiteral(": "), 1).split(QStringLiteral(" | ")).value(1);
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+        EXPECT_EQ(societario.join(QLatin1Char('\n')).toStdString(), esperado);
+    }
+    const TResultadoSQL mudanca = Nutildb::ConsultarSQL(
+        QStringLiteral("select R.VALORANTIGO, R.VALORNOVO, R.VALORRESIDUALENCARGO from PATREAVALIACAO R join "
+                       "PATCFGBEM C on C.CODIGOCFGBEM = R.CODIGOCFGBEM where C.CODIGOBEM = 501"));
+    ASSERT_EQ(mudanca.Linhas.size(), 1);
+    const QVariantList &m = mudanca.Linhas.first();
+    EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(m[0].toDouble(), 0, 'f', 2).arg(m[1].toDouble(), 0, 'f', 2)
+                  .arg(m[2].toDouble(), 0, 'f', 2).toStdString(),
+              "3000.00 3000.00 1375.00");
 }
 
 // In every book and period: per branch and account, the acquisitions query's

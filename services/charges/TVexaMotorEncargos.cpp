@@ -255,6 +255,8 @@ struct TVexaMotorEncargos::TEstado {
         bool Viva = true;
         double BaseFiscal = 0;      // allocation value less its write-offs
         double FatorBaixa = 1;      // what is left after write-offs
+        int Raiz = -1;              // the typed allocation it descends from (index into the input)
+        double Fracao = 1;          // what it holds of that allocation's value (VALOR moved, less write-offs)
         bool Iniciada = false;      // has a configuration state
         bool Encerrada = false;     // its configuration's schedule is complete
         bool SemLimite = false;     // fiscal: the end of life left more than a quota; goes on at the rate
@@ -298,6 +300,7 @@ struct TVexaMotorEncargos::TEstado {
     std::vector<std::pair<int, int>> Cortes;   // cut days of the whole run
     std::vector<double> Pesos, Partes;
     std::vector<int> Indices;
+    std::vector<int> Raizes;        // the typed allocations, in code order
     std::vector<Ajuste> Ajustes;
     std::vector<TLinhaEncargo> Linhas;   // rows of the book being simulated
     Vida V;
@@ -422,6 +425,33 @@ struct TVexaMotorEncargos::TEstado {
         }
     }
 
+    // What each track in force (Indices) holds of a book value `valor` (the
+    // whole asset's), into `partes`, as the ledgers value it: the value split
+    // over the typed allocations by the book's weights (in code order, the last
+    // taking the remainder), each track's part of its typed allocation in the
+    // proportion of the value it holds of it (what transfers moved, less what
+    // write-offs took). Returns their sum.
+    double ValorRestante(double valor, std::vector<double> &partes) const
+    {
+        std::vector<TAlocacaoEncargo> tipadas;
+        for (int r : Raizes)
+            tipadas.push_back(In->Alocacoes[size_t(r)]);
+        const std::vector<double> pesos = VexaEncargos::PesosSocietarios(tipadas);
+        std::vector<double> dasTipadas(Raizes.size());
+        VexaEncargos::Ratear(valor, pesos.data(), int(pesos.size()), dasTipadas.data());
+        partes.assign(Indices.size(), 0.0);
+        double restante = 0;
+        for (size_t k = 0; k < Indices.size(); ++k) {
+            const Trilha &t = Trilhas[size_t(Indices[k])];
+            const auto raiz = std::find(Raizes.begin(), Raizes.end(), t.Raiz);
+            if (raiz == Raizes.end())
+                continue;
+            partes[k] = dasTipadas[size_t(raiz - Raizes.begin())] * t.Fracao;
+            restante += partes[k];
+        }
+        return R2(restante);
+    }
+
     // Gives the tracks their state under a configuration starting on its DataInicial.
     void IniciarConfiguracao(int cfg, bool primeira)
     {
@@ -451,8 +481,18 @@ struct TVexaMotorEncargos::TEstado {
         const double posInicio = primeira && c.DataInicial > L0 ? PosicaoNoDia(c.DataInicial.addDays(-1)) : 0;
 
         if (!fiscal && n > 0) {
-            const double valor = Livro == leValorJusto ? c.ValorSocietario : c.ValorSocietario - c.ValorResidual;
-            VexaEncargos::Ratear(primeira ? valor : valor - acumLivro, Pesos.data(), n, Partes.data());
+            // VALORSOCIETARIO is the whole asset's value, whenever the
+            // configuration starts: what write-offs took before it is not
+            // depreciated again. The book spreads what is left of it less the
+            // residual value (what it keeps of what is left) and less what it
+            // has charged on what is left; after a write-off, over the
+            // allocations by what each holds.
+            std::vector<double> restantes;
+            const double restante = ValorRestante(c.ValorSocietario, restantes);
+            if (std::fabs(restante - R2(c.ValorSocietario)) >= Meio)
+                std::copy(restantes.begin(), restantes.end(), Pesos.begin());
+            const double residual = Livro == leValorJusto ? 0 : c.ValorResidual;
+            VexaEncargos::Ratear(restante - residual - acumLivro, Pesos.data(), n, Partes.data());
         }
         for (int k = 0; k < n; ++k) {
             auto &t = Trilhas[size_t(Indices[size_t(k)])];
@@ -464,7 +504,7 @@ struct TVexaMotorEncargos::TEstado {
                 t.Alvo = t.BaseFiscal;
                 t.Quota = R2(t.BaseFiscal * c.PercentualEncargo / 1200);
             } else {
-                const double parte = primeira ? R2(Partes[size_t(k)] * t.FatorBaixa) : Partes[size_t(k)];
+                const double parte = Partes[size_t(k)];
                 t.Alvo = R2(t.Acum + parte);
                 t.CustoUnidade = c.ProducaoTotalUnidades > 0 ? parte / c.ProducaoTotalUnidades : 0;
             }
@@ -563,6 +603,7 @@ struct TVexaMotorEncargos::TEstado {
         }
         t.BaseFiscal = R2(std::max(0.0, base - b.Valor));
         t.FatorBaixa *= 1 - r;
+        t.Fracao *= 1 - r;
         if (r >= 1 - 1e-12)
             t.Viva = false;
     }
@@ -614,6 +655,9 @@ struct TVexaMotorEncargos::TEstado {
             t.Alvo = acum[size_t(n + k)];
             t.BaseFiscal = acum[size_t(2 * n + k)];
             t.Espalhar = origem.Espalhar * f;
+            // What it holds of the typed allocation: what the transfer moved of it.
+            const double valorRaiz = origem.Raiz >= 0 ? In->Alocacoes[size_t(origem.Raiz)].Valor : 0;
+            t.Fracao = valorRaiz != 0 ? In->Alocacoes[size_t(t.Aloc)].Valor / valorRaiz : origem.Fracao * f;
             if (Livro == leFiscal && cfg >= 0)
                 t.Quota = n == 1 ? origem.Quota : R2(t.BaseFiscal * Cfg(cfg).PercentualEncargo / 1200);
             t.CustoUnidade = origem.CustoUnidade * f;
@@ -753,6 +797,7 @@ bool TVexaMotorEncargos::TEstado::ReunirConfiguracoes(int livro)
 
 bool TVexaMotorEncargos::TEstado::IniciarTrilhas(QDate &inicio, QDate &ultimoEvento)
 {
+    Raizes.clear();
     Fins.resize(In->Alocacoes.size());
     for (int k = 0; k < int(In->Alocacoes.size()); ++k)
         Fins[size_t(k)] = CalcularFimAlocacao(k);
@@ -770,6 +815,8 @@ bool TVexaMotorEncargos::TEstado::IniciarTrilhas(QDate &inicio, QDate &ultimoEve
             continue;
         Trilha t;
         t.Aloc = k;
+        t.Raiz = k;
+        Raizes.push_back(k);
         // Allocations typed with the acquisition are in force from the life start,
         // which is earlier under retroactive depreciation.
         const bool inicial = !a.DataInicial.isValid() || !In->DataAquisicao.isValid()
@@ -784,6 +831,9 @@ bool TVexaMotorEncargos::TEstado::IniciarTrilhas(QDate &inicio, QDate &ultimoEve
         return false;
     std::sort(Trilhas.begin(), Trilhas.end(), [&](const Trilha &a, const Trilha &b) {
         return Aloc(a).CodigoBemContaContabil < Aloc(b).CodigoBemContaContabil;
+    });
+    std::sort(Raizes.begin(), Raizes.end(), [&](int a, int b) {
+        return In->Alocacoes[size_t(a)].CodigoBemContaContabil < In->Alocacoes[size_t(b)].CodigoBemContaContabil;
     });
     for (const auto &b : In->Baixas)
         if (b.DataBaixa.isValid() && b.DataBaixa > ultimoEvento)

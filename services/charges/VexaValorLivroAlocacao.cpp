@@ -1,6 +1,8 @@
 #include "VexaValorLivroAlocacao.h"
 
+#include "Nutil.h"
 #include "TLeitorSQL.h"
+#include "VexaAlocacaoMantida.h"
 #include "TVexaMotorEncargos.h"
 #include "VexaAlocacaoTipada.h"
 
@@ -322,6 +324,41 @@ QString CondicaoEncargos(const QString &p, bool fiscal, const QString &empresa, 
     return QStringLiteral(" and (%1TIPODEPRECIACAO <> 1 or %1CODIGOBEM in (%2)) and %1TIPOCONFIGURACAO = %3 ")
         .arg(p, SqlBensComValoresFiscais(empresa, tipoConfiguracao))
         .arg(tipoConfiguracao);
+}
+
+TLivroDoBem LivroDoBemEm(qint64 bem, int tipoConfiguracao, const QDate &dia)
+{
+    TLivroDoBem livro;
+    const QVariantMap parametros{{QStringLiteral("BEM"), bem},
+                                 {QStringLiteral("FIM"), dia},
+                                 {QStringLiteral("SEGUINTE"), dia.addDays(1)}};
+    const QString empresa = QStringLiteral("(select CODIGOEMPRESA from PATBEM where CODIGOBEM = :BEM)");
+    for (TLeitorSQL l(QStringLiteral("select count(R.CODIGOBEMCONTACONTABIL), sum(R.VALOR - %1) from PATBEMCONTACONTABIL "
+                                     "ALO join %2 R on R.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL and %3 "
+                                     "left join (select CODIGOBEMCONTACONTABIL, sum(VALOR) V, sum(QUANTIDADE) Q from "
+                                     "PATBAIXABEMCONTACONTABIL where DATABAIXA <= :FIM group by CODIGOBEMCONTACONTABIL) "
+                                     "BX on BX.CODIGOBEMCONTACONTABIL = ALO.CODIGOBEMCONTACONTABIL where ALO.CODIGOBEM "
+                                     "= :BEM and R.CODIGOCFGBEM <> 0 and %4")
+                          .arg(ValorDe(QStringLiteral("R"), QStringLiteral("ALO"), QStringLiteral("coalesce(BX.V, 0)"),
+                                       QStringLiteral("coalesce(BX.Q, 0)")),
+                               SqlValores(empresa, tipoConfiguracao, QStringLiteral("A.CODIGOBEM = :BEM")),
+                               EmVigor(QStringLiteral("R"), QStringLiteral(":FIM")),
+                               VexaAlocacaoMantida::Sql(QStringLiteral("ALO"), QStringLiteral(":FIM"),
+                                                        QStringLiteral(":SEGUINTE"))),
+                      parametros);
+         l.Proxima();) {
+        livro.Existe = l.Inteiro(0) > 0;
+        livro.Valor = Nutil::RoundValor(l.Real(1), 2);
+    }
+    for (TLeitorSQL l(QStringLiteral("select sum(%1) from PATENCCONTACONTABIL E where E.CODIGOBEM = :BEM and %2 %3")
+                          .arg(EncargoAssinado(QStringLiteral("E.")),
+                               VexaAlocacaoMantida::SqlEncargoAte(QStringLiteral("E."), QStringLiteral(":FIM"),
+                                                                  QStringLiteral(":SEGUINTE")),
+                               CondicaoEncargos(QStringLiteral("E."), false, empresa, tipoConfiguracao)),
+                      parametros);
+         l.Proxima();)
+        livro.Encargos = Nutil::RoundValor(l.Real(0), 2);
+    return livro;
 }
 
 } // namespace VexaValorLivroAlocacao

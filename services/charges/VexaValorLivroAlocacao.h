@@ -105,4 +105,20 @@ inline bool ComValoresFiscais(int tipoLancamentoContabil, bool fiscal, bool doLi
     return tipoLancamentoContabil == 1 && fiscal && !doLivro;
 }
 
+// What one asset holds in a corporate or fair-value book (configuration type
+// `tipoConfiguracao`) at the end of `dia`, as the ledgers value it: Valor, the
+// parts of its allocations held then (VexaAlocacaoMantida) of the book's
+// configuration then in force (SqlValores, whose VALORSOCIETARIO is the whole
+// asset's) less what the write-offs up to then took of them (ValorDe); and
+// Encargos, the book's charges counted by then with their signs. A
+// configuration of the book that starts the next day depreciates Valor less
+// its residual value less Encargos, as the charge engine spreads it. Both
+// rounded to cents; Existe is false when no configuration of the book holds.
+struct TLivroDoBem {
+    bool Existe = false;
+    double Valor = 0;
+    double Encargos = 0;
+};
+TLivroDoBem LivroDoBemEm(qint64 bem, int tipoConfiguracao, const QDate &dia);
+
 } // namespace VexaValorLivroAlocacao

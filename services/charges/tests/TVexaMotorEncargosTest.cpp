@@ -870,3 +870,62 @@ TEST_F(MotorEncargos, HistoricoDeAlocacaoEncerradaPorTransferencia)
     EXPECT_EQ(out.Linhas.back().CodigoBemContaContabil, 2);
     EXPECT_NEAR(out.Linhas.back().Valor, completo.Linhas.back().Valor - 10, 0.001);
 }
+
+// A corporate or fair-value configuration's value is the whole asset's, whenever
+// it starts: one that starts after a write-off spreads what the asset still
+// holds of it (as the ledgers value it) less its residual value and less what
+// the book has charged on what is left. Acquired 01/01/2024 for 3,000.00
+// (corporate and fair value 4,500.00 over 24 months: 187.50 a month); a third
+// of it sold on 20/03/2024, or its second allocation (1,000.00 of 3,000.00)
+// sold whole; from 01/07/2024 a configuration of 12 months with a residual value
+// of 300.00 (none in the fair-value book): by then 750.00 was charged on what
+// is left, so it spreads (3,000.00 - 300.00 - 750.00) / 12 = 162.50 a month.
+TEST_F(MotorEncargos, ConfiguracaoDepoisDeBaixa)
+{
+    struct Caso {
+        const char *Nome;
+        std::vector<double> Alocacoes;   // values of allocations 1, 2, ...
+        qint64 Vendida;                  // the allocation the sale takes 1,000.00 from
+        bool Transferida;                // allocation 1's remainder moved to allocation 9 on 31/05/2024
+        bool Primeira;                   // the book had no configuration before 01/07/2024
+        int TipoConfiguracao;
+        double Valor;                    // VALORSOCIETARIO of the configuration from 01/07/2024
+        double Julho, Base;              // July's charge; where the book ends
+    };
+    const Caso casos[] = {
+        {"residual change after a partial sale", {3000}, 1, false, false, 1, 4500, 162.50, 2700},
+        {"after the sale of a whole allocation", {2000, 1000}, 2, false, false, 1, 4500, 162.50, 2700},
+        {"after a partial sale and a transfer", {3000}, 1, true, false, 1, 4500, 162.50, 2700},
+        // The first configuration starts on the life's seventh month: 2,700.00 over 6.
+        {"first configuration after a partial sale", {3000}, 1, false, true, 1, 4500, 450.00, 2700},
+        // 6,000.00 holding two thirds: (4,000.00 - 750.00) / 12.
+        {"revaluation after a partial sale", {3000}, 1, false, false, 2, 6000, 270.83, 4000},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        in.Limpar();
+        in.DataAquisicao = D(1, 1, 2024);
+        for (size_t k = 0; k < c.Alocacoes.size(); ++k)
+            in.Alocacoes.push_back(Alocacao(qint64(k + 1), c.Alocacoes[k], in.DataAquisicao));
+        in.Baixas = {{1, c.Vendida, D(20, 3, 2024), 1000, teBaixaVenda}};
+        if (c.Transferida) {
+            in.Alocacoes[0].DataFinal = D(31, 5, 2024);
+            in.Alocacoes.push_back(Alocacao(9, 2000, D(1, 6, 2024), 1));
+            in.Transferencias = {{1, D(31, 5, 2024)}};
+        }
+        in.Configuracoes = {Fiscal(1, in.DataAquisicao, 10)};
+        if (!c.Primeira)
+            in.Configuracoes.push_back(Societaria(2, tdLinhaReta, in.DataAquisicao, 4500, 0, 24, c.TipoConfiguracao));
+        in.Configuracoes.push_back(
+            Societaria(3, tdLinhaReta, D(1, 7, 2024), c.Valor, 300, 12, c.TipoConfiguracao));
+        VexaEncargos::CalcularDatasFinais(in.Configuracoes);
+        Calcular();
+        const TLivroEncargo livro = c.TipoConfiguracao == 2 ? leValorJusto : leSocietario;
+        double julho = 0;
+        for (const auto &l : DoLivro(out, livro))
+            if (l.TipoEncargo == teEncargoMes && l.DataInicial == D(1, 7, 2024))
+                julho += l.Valor;
+        EXPECT_NEAR(julho, c.Julho, 0.001);
+        ConferirLivro(out, livro, c.Base);
+    }
+}
