@@ -376,12 +376,20 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::ListarDadosCds()
         condicoes << QStringLiteral("PB.DATAAQUISICAO <= :pDataFinal");
         valores.insert(QStringLiteral("pDataFinal"), FParans.DataFinal);
     }
-    // Each asset with its latest allocation still open at the date given.
-    QString alocacaoAberta;
-    if (const QDate data = FParans.DataFinal.isValid() ? FParans.DataFinal : FParans.DataInicial; data.isValid()) {
-        alocacaoAberta = QStringLiteral(" and ((PCC.DATAFINAL >= :pDataAlocacao) or (PCC.DATAFINAL is null))");
-        valores.insert(QStringLiteral("pDataAlocacao"), data);
-    }
+    // Each asset once, with its latest allocation still open at the date given
+    // (of those starting together, the first by code the account filter takes).
+    const QDate dataAlocacao = FParans.DataFinal.isValid() ? FParans.DataFinal : FParans.DataInicial;
+    if (dataAlocacao.isValid())
+        valores.insert(QStringLiteral("pDataAlocacao"), dataAlocacao);
+    const auto aberta = [&](const QString &alias) {
+        return dataAlocacao.isValid()
+                   ? QStringLiteral(" and ((%1.DATAFINAL >= :pDataAlocacao) or (%1.DATAFINAL is null))").arg(alias)
+                   : QString();
+    };
+    const auto conta = [&](const QString &alias) {
+        return comConta ? Nutilinclusao::FilterInterval(alias + QStringLiteral(".CONTACTB"), FParans.ContaContabil)
+                        : QString();
+    };
     const QString sql =
         QStringLiteral("select PB.CODIGOEMPRESA, PB.CODIGOBEM, PB.NUMEROBEM, PB.ADICAO, PB.DESCRISAO, PB.DATAAQUISICAO, "
                        "PD.TIPODACONCREDITO, PD.SEQ, PD.DATAINICIAL, PD.DATAFINAL, PD.BASECALCULO, PD.TIPOAPURACAO, "
@@ -392,10 +400,14 @@ void TVexaIncluirAlterarRegraApropriacaoCredito::ListarDadosCds()
                        "MAIORFIMUSO from PATBEM PB left join PATCFGDACON PD on PD.CODIGOBEM = PB.CODIGOBEM "
                        "join PATBEMCONTACONTABIL CC on PB.CODIGOEMPRESA = CC.CODIGOEMPRESA and PB.CODIGOBEM = "
                        "CC.CODIGOBEM ")
-        + (comConta ? Nutilinclusao::FilterInterval(QStringLiteral("CC.CONTACTB"), FParans.ContaContabil) : QString())
+        + conta(QStringLiteral("CC"))
         + QStringLiteral(" and CC.DATAINICIAL = (select max(PCC.DATAINICIAL) from PATBEMCONTACONTABIL PCC where "
                          "PCC.CODIGOEMPRESA = PB.CODIGOEMPRESA and PCC.CODIGOBEM = PB.CODIGOBEM")
-        + alocacaoAberta + QStringLiteral(")")
+        + aberta(QStringLiteral("PCC")) + QStringLiteral(")")
+        + QStringLiteral(" and CC.CODIGOBEMCONTACONTABIL = (select min(C2.CODIGOBEMCONTACONTABIL) from "
+                         "PATBEMCONTACONTABIL C2 where C2.CODIGOEMPRESA = CC.CODIGOEMPRESA and C2.CODIGOBEM = "
+                         "CC.CODIGOBEM and C2.DATAINICIAL = CC.DATAINICIAL")
+        + conta(QStringLiteral("C2")) + aberta(QStringLiteral("C2")) + QStringLiteral(")")
         + (condicoes.isEmpty() ? QString() : QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and ")))
         + QStringLiteral(" order by PB.CODIGOBEM, PD.SEQ");
     const TResultadoSQL banco = Nutildb::ConsultarSQL(sql, valores);

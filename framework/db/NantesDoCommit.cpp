@@ -3,23 +3,23 @@
 namespace NantesDoCommit {
 
 namespace {
-TVerificacao &Verificacao()
+TVerificacao &Verificacao(TMomento momento)
 {
-    thread_local TVerificacao verificacao;
-    return verificacao;
+    thread_local TVerificacao commit, liberacao;
+    return momento == TMomento::Commit ? commit : liberacao;
 }
 } // namespace
 
-TVerificacao Instalar(TVerificacao verificacao)
+TVerificacao Instalar(TVerificacao verificacao, TMomento momento)
 {
-    TVerificacao anterior = std::move(Verificacao());
-    Verificacao() = std::move(verificacao);
+    TVerificacao anterior = std::move(Verificacao(momento));
+    Verificacao(momento) = std::move(verificacao);
     return anterior;
 }
 
-const TVerificacao &Atual()
+const TVerificacao &Atual(TMomento momento)
 {
-    return Verificacao();
+    return Verificacao(momento);
 }
 
 } // namespace NantesDoCommit

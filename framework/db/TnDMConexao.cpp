@@ -417,9 +417,22 @@ void TnDMConexao::Commit(int)
     if (FNiveis.empty())
         throw EnErro(QStringLiteral("Commit sem transação aberta"));
     const TAberto aberto = FNiveis.back();
-    if (aberto.Nivel == nvSavepoint)
-        Executar(QStringLiteral("RELEASE SAVEPOINT SP%1").arg(FNiveis.size() - 1));
-    else if (aberto.Nivel == nvReal) {
+    if (aberto.Nivel == nvSavepoint) {
+        try {
+            if (const NantesDoCommit::TVerificacao &verificacao =
+                    NantesDoCommit::Atual(NantesDoCommit::TMomento::Liberacao))
+                verificacao();
+            Executar(QStringLiteral("RELEASE SAVEPOINT SP%1").arg(FNiveis.size() - 1));
+        } catch (...) {
+            // A failed release ends its level as a rollback does: the enclosing
+            // level goes on without its work (and without what it said it did).
+            try {
+                RollBack(1);
+            } catch (...) {
+            }
+            throw;
+        }
+    } else if (aberto.Nivel == nvReal) {
         try {
             // A check installed for the outermost commit (a run's stop asked).
             if (const NantesDoCommit::TVerificacao &verificacao = NantesDoCommit::Atual())

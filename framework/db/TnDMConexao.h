@@ -17,7 +17,10 @@
 // Brackets: the outermost StartTransaction opens the real transaction (SQLite
 // BEGIN IMMEDIATE); a nested one opens a savepoint, a nested Commit releases it
 // and a nested RollBack rolls back to it, so only the outermost Commit makes
-// anything durable. Read-only brackets (StartTransactionRO) open BEGIN DEFERRED
+// anything durable. A Commit that fails (the COMMIT or RELEASE refused, or the
+// check before it: NantesDoCommit) rolls its bracket back and closes it before
+// the error goes on, so the enclosing bracket, or none, is the one open after
+// it. Read-only brackets (StartTransactionRO) open BEGIN DEFERRED
 // on SQLite and BEGIN READ ONLY on PostgreSQL, and join an open transaction.
 // Statements outside any bracket run in autocommit. The transaction number and
 // the trailing arguments are accepted and ignored (there is one transaction).

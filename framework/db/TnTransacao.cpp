@@ -2,6 +2,7 @@
 #include "TnDMConexao.h"
 
 #include <QDebug>
+#include <utility>
 
 TnTransacao::TnTransacao(TnDMConexao *conexao, bool somenteLeitura)
     : FConexao(conexao ? conexao : &nDMConexao())
@@ -31,6 +32,8 @@ void TnTransacao::Commit()
 
 void TnTransacao::RollBack()
 {
-    FAberta = false;
-    FConexao->RollBack(1);
+    // After a Commit (one that failed has rolled the bracket back) nothing is
+    // left to undo: the enclosing bracket is not this one's.
+    if (std::exchange(FAberta, false))
+        FConexao->RollBack(1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A transaction bracket for C++ callers: opened by the constructor, rolled back
-// by the destructor unless Commit was called.
+// by the destructor unless Commit was called (a Commit that fails has rolled
+// the bracket back already). RollBack after Commit does nothing.
 //
 //   TnTransacao t;            // StartTransaction on nDMConexao()
 //   ... writes ...

@@ -295,3 +295,33 @@ TEST_F(ApropriacaoCredito, FiltrosDeBensEContas)
     Listar(Inclusao12Meses + TParametros{{QStringLiteral("pDataFinal"), QStringLiteral("01/01/2021")}});
     EXPECT_EQ(listados(), QStringLiteral("1,2"));
 }
+
+// An asset held by two allocations that start together lists once, with the
+// first allocation's account or the one the account filter names, and its rule
+// is written once.
+TEST_F(ApropriacaoCredito, BemEmDuasAlocacoesListadoUmaVez)
+{
+    for (qint64 bem : {1, 3})
+        TBemTeste::Gravado(bem).Alocacao(10 + bem, {{"CODIGOESTAB", 1}, {"CONTACTB", 210 + bem}, {"VALOR", 500.0},
+                                                    {"VALORSOCIETARIO", 0}});
+    const auto listados = [&] {
+        QStringList bens;
+        for (Cds()->First(); !Cds()->Eof(); Cds()->Next())
+            bens << F("CodigoBem")->AsString() + QLatin1Char(':') + F("CONTACTB")->AsString();
+        return bens.join(QLatin1Char(','));
+    };
+    for (const auto &[parametros, esperado] :
+         {std::pair{Inclusao12Meses, "1:201,2:202,4:204"}, std::pair{AlteracaoTodos, "2:202,3:203,5:205"},
+          std::pair{AlteracaoTodos + TParametros{{QStringLiteral("pContaContabil"), QStringLiteral("213")}}, "3:213"}}) {
+        Listar(parametros);
+        EXPECT_EQ(listados(), QLatin1String(esperado));
+    }
+    Listar(Inclusao12Meses);
+    Definir(4, "SELECIONADO", 0);
+    {
+        Respostas respostas;
+        respostas.Esperar(PerguntaInclusao, 0);
+        EXPECT_NO_THROW(Dp()->nActOperacaoDatasetSalvarExecute());
+    }
+    EXPECT_EQ(Linhas("select CODIGOBEM, SEQ from PATCFGDACON where CODIGOBEM in (1, 2) order by 1, 2"), "1|1\n2|1\n2|2");
+}

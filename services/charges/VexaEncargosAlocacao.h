@@ -20,7 +20,7 @@
 // An allocation's value on a day is its VALOR less what its write-offs took
 // before that day (for a balance at the end of a day: up to it); by QUANTIDADE,
 // less what was written off, when those values add up to 0; in equal parts when
-// those do too. Parts are in cents, the last allocation by code taking the
+// those do too. Shares are in cents, the last allocation by code taking the
 // remainder, so the parts of an amount add up to it.
 
 #include <QDate>

@@ -199,20 +199,24 @@ TEST_F(ExecucaoDemo, ParadaNoMeioNomeiaSoOQueFicouGravado)
 }
 
 // Answers "Sim" to every question; once the `vez`-th message holding `gatilho`
-// is said, the next outermost commit fails, as a database refusing it.
+// is said, the next outermost commit (or savepoint release, as asked) fails, as
+// a database refusing it.
 class TFalhaNoCommitApos : public TnResponder {
 public:
-    TFalhaNoCommitApos(QString gatilho, int vez)
-        : FGatilho(std::move(gatilho)), FVezes(vez), FResponder(Ndialogs::InstalarResponder(this)),
-          FVerificacao(NantesDoCommit::Instalar([this] {
-              if (std::exchange(FArmada, false))
-                  throw EnErro(QStringLiteral("falha simulada no commit"));
-          }))
+    TFalhaNoCommitApos(QString gatilho, int vez,
+                       NantesDoCommit::TMomento momento = NantesDoCommit::TMomento::Commit)
+        : FGatilho(std::move(gatilho)), FVezes(vez), FMomento(momento), FResponder(Ndialogs::InstalarResponder(this)),
+          FVerificacao(NantesDoCommit::Instalar(
+              [this] {
+                  if (std::exchange(FArmada, false))
+                      throw EnErro(QStringLiteral("falha simulada no commit"));
+              },
+              momento))
     {
     }
     ~TFalhaNoCommitApos() override
     {
-        NantesDoCommit::Instalar(std::move(FVerificacao));
+        NantesDoCommit::Instalar(std::move(FVerificacao), FMomento);
         Ndialogs::InstalarResponder(FResponder);
     }
     void Ver(const QString &texto)
@@ -227,6 +231,7 @@ public:
 private:
     QString FGatilho;
     int FVezes;
+    NantesDoCommit::TMomento FMomento;
     bool FArmada = false;
     TnResponder *FResponder;
     NantesDoCommit::TVerificacao FVerificacao;
@@ -260,6 +265,51 @@ TEST_F(ExecucaoDemo, FalhaNoMeioNomeiaSoOQueFicouGravado)
                + filial.arg(QStringLiteral("2 - FILIAL JOINVILLE")) + QStringLiteral("  Erro: falha simulada no commit\n"))
                   .toStdString());
     EXPECT_EQ(Linhas(lancamentos), postados);
+}
+
+// A branch whose batch fails at its savepoint's release (after the branch's
+// earlier entries were deleted) ends its own transaction there: the other
+// branch posts in a transaction of its own and is named, the failed one keeps
+// its earlier entries and names neither their deletion nor its success.
+TEST_F(ExecucaoDemo, LiberacaoQueFalhaEncerraSoAFilial)
+{
+    const TParametros lancar{{"pCodigoEmpresa", "1"}, {"pDataInicial", "01/01/2026"}, {"pDataFinal", "31/01/2026"},
+                             {"pContabilizar", "2"},  {"pTipoContabilizar", "2"},     {"pCodigoEstab", "1..2"},
+                             {"pArquivo", "itens.txt"}, {"pOrigem", "0"}};
+    ASSERT_EQ(Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPContabilizar"), lancar).Status, 0);
+    const QString filial = QStringLiteral("Informação: Empresa: 1 - Metalúrgica Vale do Itajaí Ltda. / Estabelecimento: %1\n");
+    const QString matriz = filial.arg(QStringLiteral("1 - MATRIZ BLUMENAU")),
+                  joinville = filial.arg(QStringLiteral("2 - FILIAL JOINVILLE"));
+    const QString falhou = QStringLiteral("  Erro: falha simulada no commit\n");
+    const QString postou = QStringLiteral("Exclusão: Excluídos %1 lançamentos contábeis anteriores.\n"
+                                          "Confirmação: Contabilização com sucesso.\n");
+    struct Caso {
+        int Vez;            // the branch whose release fails
+        QString Mensagens;
+        const char *Novos;  // per branch, the entries written by this run
+    };
+    const Caso casos[] = {
+        {1, matriz + falhou + joinville + postou.arg(2), "2|2"},
+        {2, matriz + postou.arg(4) + joinville + falhou, "1|4"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.Vez);
+        const QVariant ultimo = Valor(QStringLiteral("select max(CHAVELCTOCTB) from LCTOCTB"));
+        TFalhaNoCommitApos falha(QStringLiteral("lançamentos contábeis anteriores."), c.Vez,
+                                 NantesDoCommit::TMomento::Liberacao);
+        const Nprocesso::TExecucaoPorNome r =
+            Nprocesso::ExecutarPorNome(QStringLiteral("TVexaDPContabilizar"), lancar, {},
+                                       [&falha](const QString &linha) { falha.Ver(linha); });
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_FALSE(Conexao().EmTransacao());
+        while (Conexao().EmTransacao())
+            Conexao().RollBack(1);
+        EXPECT_EQ(r.Mensagens.toStdString(), c.Mensagens.toStdString());
+        EXPECT_EQ(Linhas(QStringLiteral("select CODIGOESTAB, count(*) from LCTOCTB where CODIGOEMPRESA = 1 and "
+                                        "CODIGOORIGEM = 'IM' and CHAVELCTOCTB > :U group by CODIGOESTAB"),
+                         {ultimo}),
+                  QLatin1String(c.Novos));
+    }
 }
 
 // A run that writes nothing (here the ledger) reads in a read transaction: on

@@ -8,11 +8,13 @@
 // leaves the information, the error's context.
 
 #include "Abort.h"
+#include "EnErro.h"
 #include "NantesDoCommit.h"
 #include "Nutildb.h"
 #include "TnDMConexao.h"
 #include "TnMsgTreeLista.h"
 #include "TnProgressoConsole.h"
+#include "TnTransacao.h"
 #include "VexaTestBanco.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +105,67 @@ TEST_F(MensagensDesfeitas, ParadaDizSoODuravel)
                                         "Informação: Depois\n"));
     EXPECT_EQ(m.Quantidade(ntMsgConfirmacao), 2);
     EXPECT_EQ(m.Quantidade(ntMsgInformacao), 5);
+}
+
+// A level whose release fails is rolled back and removed before the error goes
+// on: the enclosing level goes on at its own depth without the inner work, so
+// its commit keeps only its own and its rollback leaves nothing, and what the
+// inner level claimed done is not shown. The outermost COMMIT refused by the
+// engine (a deferred foreign key) leaves no transaction open either.
+TEST_F(MensagensDesfeitas, NivelQueFalhaAoFecharEDesfeito)
+{
+    TnDMConexao &c = Conexao();
+    TnMsgTreeLista &m = FArvore;
+    for (const bool confirmar : {true, false}) {
+        SCOPED_TRACE(confirmar ? "commit" : "rollback");
+        m.LimparListaMensagem();
+        Nutildb::ExecutarSQLDireto("delete from ITEM");
+        const NantesDoCommit::TVerificacao anterior = NantesDoCommit::Instalar(
+            [] { throw EnErro(QStringLiteral("falha simulada na liberação")); }, NantesDoCommit::TMomento::Liberacao);
+        {
+            TnTransacao externa;
+            Gravar(1, QStringLiteral("Gravado 1"));
+            TnMsgNode *ramo = m.MsgTree(ntMsgInformacao, QStringLiteral("Ramo 2"));
+            TnTransacao interna;
+            try {
+                Gravar(2, QStringLiteral("Gravado 2"), ramo);
+                m.MsgTree(ntMsgExclusao, QStringLiteral("Excluído 2"), ramo);
+                interna.Commit();
+                ADD_FAILURE() << "the release did not fail";
+            } catch (const EnErro &e) {
+                interna.RollBack();   // as a caller rolling back on any error does: the enclosing level stays
+                m.MsgTree(ntMsgErro, e.Mensagem(), ramo);
+            }
+            NantesDoCommit::Instalar(anterior, NantesDoCommit::TMomento::Liberacao);
+            EXPECT_EQ(c.NivelTransacao(), 1);
+            Gravar(3, QStringLiteral("Gravado 3"));
+            if (confirmar)
+                externa.Commit();
+        }
+        EXPECT_FALSE(c.EmTransacao());
+        while (c.EmTransacao())
+            c.RollBack(1);
+        EXPECT_EQ(Duraveis().toStdString(), confirmar ? "1 3" : "");
+        EXPECT_EQ(m.Texto().toStdString(), confirmar ? ("Confirmação: Gravado 1\n"
+                                                        "Informação: Ramo 2\n"
+                                                        "  Erro: falha simulada na liberação\n"
+                                                        "Confirmação: Gravado 3\n")
+                                                     : ("Informação: Ramo 2\n"
+                                                        "  Erro: falha simulada na liberação\n"));
+    }
+
+    m.LimparListaMensagem();
+    Nutildb::ExecutarSQLDireto("CREATE TABLE FILHO (CODIGO BIGINT NOT NULL PRIMARY KEY, ITEM BIGINT REFERENCES ITEM "
+                               "(CODIGO) DEFERRABLE INITIALLY DEFERRED)");
+    c.StartTransaction(1);
+    Nutildb::ExecutarSQLDireto("insert into FILHO values (1, 99)");
+    m.MsgTree(ntMsgConfirmacao, QStringLiteral("Filho gravado"));
+    EXPECT_THROW(c.Commit(1), EnErro);
+    EXPECT_FALSE(c.EmTransacao());
+    c.StartTransaction(1);   // a transaction of its own, not one left behind
+    Gravar(4, QStringLiteral("Gravado 4"));
+    c.Commit(1);
+    EXPECT_EQ(Duraveis().toStdString(), "4");
+    EXPECT_EQ(Nutildb::ConsultarSQL("select count(*) from FILHO").Linhas.value(0).value(0).toInt(), 0);
+    EXPECT_EQ(m.Texto().toStdString(), "Confirmação: Gravado 4\n");
 }
