@@ -4,6 +4,7 @@
 #include "TnClientDataSet.h"
 #include "TnDefinicaoCampo.h"
 #include "TnFiltroInativos.h"
+#include "TnProvedor.h"
 #include "VexaPatBemRegras.h"
 
 namespace {
@@ -106,6 +107,15 @@ void TVexaDCPATBEM::nClientDataSetBeforeDelete(TnClientDataSet *ds)
     VexaPatBemRegras::VerificarExclusao(ds->FieldByName(QStringLiteral("CODIGOBEM"))->AsLargeInt(),
                                         ds->FieldByName(QStringLiteral("CODIGOEMPRESA"))->AsInteger(),
                                         ds->FieldByName(QStringLiteral("DATAAQUISICAO"))->AsDate());
+}
+
+void TVexaDCPATBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
+{
+    TnDMTabela::BeforeUpdateRecord(delta, kind, applied);
+    if (kind == ukDelete)
+        VexaPatBemRegras::VerificarExclusaoAoGravar(PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong(),
+                                                    PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
+                                                    PegarValorDelta(delta, QStringLiteral("DATAAQUISICAO")).toDate());
 }
 
 QDate TVexaDCPATBEM::DataParaVerificacaoDaContabilizacao() const

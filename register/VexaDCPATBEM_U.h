@@ -20,6 +20,7 @@ public:
     void DataModuleCreate() override;
     void nClientDataSetCalcFields(TnClientDataSet *ds);
     void nClientDataSetBeforeDelete(TnClientDataSet *ds) override;
+    void BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied) override;
 
     QDate DataParaVerificacaoDaContabilizacao() const;
     int PegarCodigoEstabBem() const;

@@ -286,7 +286,9 @@ void TVexaDMPATBEMCONTACONTABIL::MarcarRegeneracao(const QDate &data)
 void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforePost(TnClientDataSet *ds)
 {
     TVexaDMPatBemDetalhe::nClientDataSetBeforePost(ds);
-    if (ds->State() == dsEdit && JapossuiCFG(Campo("CODIGOBEM")->AsLargeInt()) && PossuiContabilizacao())
+    // A new or changed allocation of a configured asset rewrites its branch's
+    // charges from its start.
+    if (ds->State() != dsBrowse && JapossuiCFG(Campo("CODIGOBEM")->AsLargeInt()) && PossuiContabilizacao())
         throw EnErro(ALOCACAO_CONTABILIZADA);
     TnField *inicio = Campo("DATAINICIAL");
     MarcarRegeneracao(inicio->AsDate());
@@ -298,6 +300,8 @@ void TVexaDMPATBEMCONTACONTABIL::nClientDataSetBeforeDelete(TnClientDataSet *ds)
 {
     TVexaDMPatBemDetalhe::nClientDataSetBeforeDelete(ds);
     // The deleted allocation's charges and credits go with it.
+    if (JapossuiCFG(Campo("CODIGOBEM")->AsLargeInt()) && PossuiContabilizacao())
+        throw EnErro(ALOCACAO_CONTABILIZADA);
     MarcarRegeneracao(Campo("DATAINICIAL")->AsDate());
 }
 
@@ -305,10 +309,10 @@ void TVexaDMPATBEMCONTACONTABIL::BeforeUpdateRecord(TnClientDataSet *delta, TnUp
 {
     TVexaDMPatBemDetalhe::BeforeUpdateRecord(delta, kind, applied);
     const qint64 bem = PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong();
-    // The company's charges first; an edit's posted periods are read again under
-    // the lock, here and before the charges are regenerated.
+    // The company's charges first; the posted periods of the row's branch are
+    // read again under the lock, here and before the charges are regenerated.
     NbloqueioBem::BloquearEncargosDosBens(nDMConexao(), {bem});
-    if (kind != ukModify || !JapossuiCFG(bem))
+    if (!JapossuiCFG(bem))
         return;
     const TVerificacao v{PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
                          PegarValorDelta(delta, QStringLiteral("CODIGOESTAB")).toInt(),

@@ -257,7 +257,7 @@ void TVexaDMPATBEM::ExibirConsulta(const QString &classe)
 
 void TVexaDMPATBEM::ConfirmarContabilizacaoPosterior()
 {
-    if (!VexaPatBemRegras::PossuiContabilizacaoAposData(CodigoEmpresa(), Campo("DATAAQUISICAO")->AsDate()))
+    if (!VexaPatBemRegras::PossuiContabilizacaoAposData(CodigoEmpresa(), BemGravado(), Campo("DATAAQUISICAO")->AsDate()))
         return;
     SelecionarConteudo(Campo("DATAAQUISICAO"));
     const int resposta = Ndialogs::nMessageDlgAviso(
@@ -310,7 +310,7 @@ QString TVexaDMPATBEM::PegarJsonConfigExtra() const
     o.insert(QStringLiteral("PossuiMovimentoAposData"), TVexaServicos::PossuiMovimentoAposData(codigo, aquisicao));
     o.insert(QStringLiteral("BemAglutinado"), TVexaServicos::BemAglutinado(codigo));
     o.insert(QStringLiteral("PossuiContabilizacaoAposData"),
-             verificacao.isValid() && VexaPatBemRegras::PossuiContabilizacaoAposData(empresa, verificacao));
+             verificacao.isValid() && VexaPatBemRegras::PossuiContabilizacaoAposData(empresa, BemGravado(), verificacao));
     o.insert(QStringLiteral("UtilizaControleChapeira"), cfg.UtilizaControleChapeira());
     o.insert(QStringLiteral("UtilizaControleDeGarantia"), cfg.UtilizaControleGarantia());
     o.insert(QStringLiteral("UtilizaControleGrupo"), cfg.UtilizaControleGrupo());
@@ -358,6 +358,12 @@ int TVexaDMPATBEM::CodigoEmpresa() const
 int TVexaDMPATBEM::PegarCodigoEstabBem() const
 {
     return VexaPatBemRegras::PegarCodigoEstabBem();
+}
+
+// The asset of the current row once stored; 0 while it is being inserted.
+qint64 TVexaDMPATBEM::BemGravado() const
+{
+    return nClientDataSet()->State() == dsInsert ? 0 : Campo("CODIGOBEM")->AsLargeInt();
 }
 
 QDate TVexaDMPATBEM::DataParaVerificacaoDaContabilizacao() const
@@ -419,7 +425,7 @@ void TVexaDMPATBEM::HabilitarCampos()
         const QDate aquisicao = Campo("DATAAQUISICAO")->AsDate();
         habilitar = !TVexaServicos::PossuiMovimentoAposData(codigo, aquisicao) && !TVexaServicos::BemAglutinado(codigo)
                     && (!aquisicao.isValid()
-                        || !VexaPatBemRegras::PossuiContabilizacaoAposData(CodigoEmpresa(),
+                        || !VexaPatBemRegras::PossuiContabilizacaoAposData(CodigoEmpresa(), BemGravado(),
                                                                            DataParaVerificacaoDaContabilizacao()));
     }
     for (const char *campo : CAMPOS_AQUISICAO)
@@ -635,6 +641,10 @@ void TVexaDMPATBEM::VerificarTipoLancamentoContabil()
 void TVexaDMPATBEM::BeforeUpdateRecord(TnClientDataSet *delta, TnUpdateKind kind, bool &applied)
 {
     TnDMTabela::BeforeUpdateRecord(delta, kind, applied);
+    if (kind == ukDelete)
+        VexaPatBemRegras::VerificarExclusaoAoGravar(PegarValorDelta(delta, QStringLiteral("CODIGOBEM")).toLongLong(),
+                                                    PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt(),
+                                                    PegarValorDelta(delta, QStringLiteral("DATAAQUISICAO")).toDate());
     if (kind != ukInsert)
         return;
     const int empresa = PegarValorDelta(delta, QStringLiteral("CODIGOEMPRESA")).toInt();

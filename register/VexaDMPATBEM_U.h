@@ -108,6 +108,7 @@ public:
     int PegarCodigoEstabBem() const;
 
 private:
+    qint64 BemGravado() const;
     TnField *Campo(const char *nome) const;
     int CodigoEmpresa() const;
     void AtribuirProximoNumero();

@@ -1,13 +1,16 @@
 #include "VexaPatBemRegras.h"
 
 #include "EnErro.h"
+#include "NbloqueioBem.h"
 #include "Nutil.h"
 #include "NutilSQL.h"
 #include "TVexaServicos.h"
 #include "TnControleContabilizacaoPat.h"
+#include "TnDMConexao.h"
 #include "TnDMTabela.h"
 #include "TnDMSQLDataSet.h"
 #include "TnSelecao.h"
+#include "VexaContabilizacaoMovimento.h"
 
 namespace VexaPatBemRegras {
 
@@ -91,8 +94,10 @@ int PegarCodigoEstabBem()
     return int(Nutil::StrToIntDef(ExternalVar(QStringLiteral("gCodigoEstab")), 0));
 }
 
-bool PossuiContabilizacaoAposData(int codigoEmpresa, const QDate &data)
+bool PossuiContabilizacaoAposData(int codigoEmpresa, qint64 codigoBem, const QDate &data)
 {
+    if (codigoBem != 0)
+        return VexaContabilizacaoMovimento::PossuiContabilizacao(codigoEmpresa, data, {.Bens = {codigoBem}});
     ControleContabilizacaoPat().SetCodigoEmpresa(codigoEmpresa);
     return ControleContabilizacaoPat().PossuiContabilizacaoAposData(PegarCodigoEstabBem(), data);
 }
@@ -105,9 +110,17 @@ void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAqu
     if (TVexaServicos::BemAglutinado(codigoBem))
         throw EnErro(QStringLiteral("Não é permitido excluir um bem que foi aglutinado. Para poder exclui-lo, "
                                     "primeiramente cancele a aglutinação"));
-    if (PossuiContabilizacaoAposData(codigoEmpresa, DataParaVerificacaoDaContabilizacao(codigoBem, dataAquisicao)))
-        throw EnErro(QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi valores contabilizados, "
-                                    "primeiramente limpe as contabilizações"));
+    VexaContabilizacaoMovimento::Verificar(codigoEmpresa, DataParaVerificacaoDaContabilizacao(codigoBem, dataAquisicao),
+                                           {.Bens = {codigoBem}},
+                                           QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi "
+                                                          "valores contabilizados, primeiramente limpe as "
+                                                          "contabilizações"));
+}
+
+void VerificarExclusaoAoGravar(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao)
+{
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), codigoEmpresa);
+    VerificarExclusao(codigoBem, codigoEmpresa, dataAquisicao);
 }
 
 } // namespace VexaPatBemRegras

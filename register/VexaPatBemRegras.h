@@ -28,10 +28,17 @@ QString DescricaoSituacao(int situacao, const QDate &dataSituacao);
 QDate DataParaVerificacaoDaContabilizacao(qint64 codigoBem, const QDate &dataAquisicao);
 // The branch the user works in (the selection's), 0 when none.
 int PegarCodigoEstabBem();
-// Posted periods of the user's branch of the company on or after the date.
-bool PossuiContabilizacaoAposData(int codigoEmpresa, const QDate &data);
+// Posted periods of the company ending on the date or later: for a stored
+// asset in a branch of its allocations held on the date or later (every branch
+// when it has none), whichever branch the user works in; for a new one (code
+// 0) in the user's branch.
+bool PossuiContabilizacaoAposData(int codigoEmpresa, qint64 codigoBem, const QDate &data);
 // Raises when the asset may not be deleted: it came out of a merge, it was
-// merged into another, or it has posted values.
+// merged into another, or it has posted values (its charges go with it, in
+// every branch).
 void VerificarExclusao(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao);
+// The same inside the transaction that deletes the asset, after the company's
+// charge lock, so that no month is posted between the check and the delete.
+void VerificarExclusaoAoGravar(qint64 codigoBem, int codigoEmpresa, const QDate &dataAquisicao);
 
 } // namespace VexaPatBemRegras

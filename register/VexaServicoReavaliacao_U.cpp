@@ -14,11 +14,7 @@
 #include "TnDMConexao.h"
 #include "TnTransacao.h"
 #include "Utilitarios.h"
-
-namespace {
-
-
-} // namespace
+#include "VexaContabilizacaoMovimento.h"
 
 TVexaServicoReavaliacao::~TVexaServicoReavaliacao()
 {
@@ -115,6 +111,18 @@ void TVexaServicoReavaliacao::ValidarOperacao()
     // The latest fair-value row would end before its own start.
     else if (FDataUltimaValorJusto == FDataReav)
         Falhar(QStringLiteral("Impossível reavaliar, já existe uma configuração justa na data informada!"));
+    else
+        // The charges are written anew from the first of the month, in every
+        // branch the asset lies in from then on.
+        try {
+            VexaContabilizacaoMovimento::Verificar(FCodigoEmpresa, Nutil::StartOfTheMonth(FDataReav),
+                                                   {.Bens = {qint64(FCodigoBem)}},
+                                                   QStringLiteral("Não é possível incluir a configuração pois "
+                                                                  "existem períodos contabilizados após a data "
+                                                                  "inicial da mesma"));
+        } catch (const EnErro &e) {
+            Falhar(e.Mensagem());
+        }
 }
 
 void TVexaServicoReavaliacao::EncerrarConfiguracaoAtual()
@@ -156,32 +164,29 @@ void TVexaServicoReavaliacao::CriarNovaConfiguracao()
 
 void TVexaServicoReavaliacao::RealizarNovaConfiguracao()
 {
-    {
-        TnTransacao a;
-        try {
-            // The company's charges first in both brackets, as every writer of charges.
-            NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
-            ValidarOperacao();
-            if (!FMensagemErro.isEmpty())
-                return;
-            EncerrarConfiguracaoAtual();
-            CriarNovaConfiguracao();
-            a.Commit();
-        } catch (...) {
-            const QString erro = TextoDoErro();
-            a.RollBack();
-            Falhar(QStringLiteral("Problemas ao efetuar reavaliação: ") + erro);
-            return;
-        }
-    }
-    TnTransacao b;
+    // The new configuration and the charges regenerated from it commit together,
+    // under the company's charge lock taken before the posted months are read:
+    // a refusal or a failed regeneration leaves nothing written.
+    TnTransacao t;
     try {
         NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), FCodigoEmpresa);
-        TVexaServicos::RegerarEncargos(qint64(FCodigoBem), Nutil::StartOfTheMonth(FDataReav));
-        b.Commit();
+        ValidarOperacao();
+        if (!FMensagemErro.isEmpty())
+            return;
+        EncerrarConfiguracaoAtual();
+        CriarNovaConfiguracao();
     } catch (...) {
         const QString erro = TextoDoErro();
-        b.RollBack();
+        t.RollBack();
+        Falhar(QStringLiteral("Problemas ao efetuar reavaliação: ") + erro);
+        return;
+    }
+    try {
+        TVexaServicos::RegerarEncargos(qint64(FCodigoBem), Nutil::StartOfTheMonth(FDataReav));
+        t.Commit();
+    } catch (...) {
+        const QString erro = TextoDoErro();
+        t.RollBack();
         Falhar(QStringLiteral("Problemas ao regerar encargos: ") + erro);
     }
 }

@@ -6,6 +6,7 @@
 #include "EnErro.h"
 #include "Nmodos.h"
 #include "Nprocesso.h"
+#include "NutilWeb.h"
 #include "Nutildb.h"
 #include "Nutilform.h"
 #include "TVexaDMPatBemDetalhe.h"
@@ -156,13 +157,78 @@ protected:
                                       {bem})));
     }
 
+    // The transfer of `bem` on 15/03/2026 to branch 2 (account 205, cost
+    // centre 32, location 16), as the job executor runs it.
+    static QString Transferir(qint64 bem)
+    {
+        return Rodar("TVexaDPTransferirPatBem",
+                     {P("pCodigoEmpresa", QStringLiteral("1")), P("pCodigoBem", QString::number(bem)),
+                      P("pDataTransferencia", QStringLiteral("15/03/2026")), P("pCodigoEstab", QStringLiteral("2")),
+                      P("pContaCTB", QStringLiteral("205")), P("pCodigoCentroCusto", QStringLiteral("32")),
+                      P("pCodigoLocalFisico", QStringLiteral("16"))});
+    }
+
+    // The asset's allocations both in branch 1, its charges regenerated.
+    static void SoNoEstab1(qint64 bem)
+    {
+        Sql("update PATBEMCONTACONTABIL set CODIGOESTAB = 1 where CODIGOBEM = :B", {bem});
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(bem, QDate());
+        t.Commit();
+    }
+
+    // A fair-value book of 1,000.00 over 120 months from the acquisition, its
+    // charges regenerated.
+    static void LivroJusto(qint64 bem)
+    {
+        TBemTeste::Gravado(bem).Livro(Nutildb::PegarProximaSequence(QStringLiteral("GEN_CODIGOCFGBEM")),
+                                      {{"TIPODEPRECIACAO", 2}, {"TIPOCONFIGURACAO", 2}, {"VALORSOCIETARIO", 1000},
+                                       {"VIDAUTIL", 120}, {"CONTACTBENCARGO", 501}});
+        TnTransacao t;
+        TVexaServicos::RegerarEncargos(bem, QDate());
+        t.Commit();
+    }
+
+    // A revaluation from 03/2026 to 2,000.00 over 60 months, as the web page
+    // asks it.
+    static QString Reavaliar(qint64 bem)
+    {
+        Nmodos::TnGuardaModos guarda;
+        Nmodos::DefinirFlag(TnFlagModo::HttpExe, true);
+        TnDMPtr web = Nutilform::CriarDMNovo(QStringLiteral("TVexaDPReavaliacaoBemCloud"));
+        return NutilWeb::InvocarMetodoWeb(web.get(), QStringLiteral("ReavaliarBemCloudAjax"),
+                                          QJsonObject{{QStringLiteral("CodigoEmpresa"), 1},
+                                                      {QStringLiteral("CodigoBem"), bem},
+                                                      {QStringLiteral("Data"), QStringLiteral("2026-03-01")},
+                                                      {QStringLiteral("Valor"), 2000},
+                                                      {QStringLiteral("VidaUtil"), 60}})
+            .value(QStringLiteral("Resultado"))
+            .toString();
+    }
+
+    // The asset deleted in the register by a user working in branch 1.
+    static QString ExcluirBem(qint64 bem)
+    {
+        Selecao().SetCodigoEstab(1);
+        TnDMPtr dm = Nutilform::CriarDMNovo(QStringLiteral("TVexaDMPatBem"));
+        auto *cadastro = qobject_cast<TnDMClientDataSet *>(dm.get());
+        cadastro->Abrir();
+        TnClientDataSet *cds = cadastro->nClientDataSet();
+        QString erro = QStringLiteral("bem não encontrado");
+        if (cds->Locate(QStringLiteral("CODIGOBEM"), bem))
+            erro = ErroDe([cds] { cds->Delete(); }).Mensagem;
+        Selecao().SetCodigoEstab(0);
+        return erro;
+    }
+
     // Every row a movement or its cancellation writes.
     static QString Estado()
     {
         QStringList partes;
         for (const char *tabela :
              {"PATBEM", "PATBEMCONTACONTABIL", "PATCFGBEM", "PATENCCONTACONTABIL", "PATBAIXABEMCONTACONTABIL",
-              "PATTRANSFBEMCONTACONTABIL", "PATREAVALIACAO", "PATAGLUTINACAO", "PATCONTROLEOPERACAO"})
+              "PATTRANSFBEMCONTACONTABIL", "PATREAVALIACAO", "PATAGLUTINACAO", "PATCONTROLEOPERACAO",
+              "PATCREDITODACON"})
             partes << Linhas(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(tabela)));
         return partes.join(QStringLiteral("\n--\n"));
     }
@@ -253,6 +319,19 @@ TEST_F(ContabilizacaoMovimento, CadaGuardaRecusaOMesContabilizadoEmQualquerEstab
                                                             P("pCodigoBem", QString::number(aglutinado))});
          },
          VexaAglutinacao::PeriodoContabilizadoCancelamento()},
+        // Wholly in branch 1, moved to branch 2: its origin and its destination.
+        {"transferência", 910, 10, marco, SoNoEstab1, Transferir,
+         QStringLiteral("Não é possível realizar a transferência pois existem períodos contabilizados na data da "
+                        "transferência ou após a mesma!")},
+        {"transferência do bem em dois estabs", 911, 10, marco, {}, Transferir,
+         QStringLiteral("Não é possível realizar a transferência pois existem períodos contabilizados na data da "
+                        "transferência ou após a mesma!")},
+        {"reavaliação", 912, 10, marco, LivroJusto, Reavaliar,
+         QStringLiteral("Não é possível incluir a configuração pois existem períodos contabilizados após a data "
+                        "inicial da mesma")},
+        {"exclusão do bem", 913, 10, marco, {}, ExcluirBem,
+         QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi valores contabilizados, primeiramente "
+                        "limpe as contabilizações")},
     };
     for (const Guarda &g : guardas) {
         SCOPED_TRACE(g.Nome);

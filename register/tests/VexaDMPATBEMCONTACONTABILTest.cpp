@@ -217,6 +217,38 @@ TEST_F(Alocacao, MesContabilizadoAntesDaGravacaoRecusaAAlteracao)
               1000.0);
 }
 
+// An allocation added to or deleted from a configured asset rewrites its
+// branch's charges from its start, as an edit does: a month posted there
+// refuses it and nothing changes; another branch's posted month does not.
+TEST_F(Alocacao, InclusaoEExclusaoRecusadasNoMesContabilizadoDoEstab)
+{
+    Configuracao(1);
+    Nova(1000, 4, D(10, 1, 2024));
+    Cds()->Post();
+    ASSERT_GT(Encargos(1), 0);
+    Inserir("PATPERIODOCONTABILIZADO", {{"CODIGOEMPRESA", 1}, {"CODIGOESTAB", 1}, {"DATAINICIAL", D(1, 2, 2024)},
+                                        {"DATAFINAL", D(29, 2, 2024)}});
+    const auto estado = []() -> QString {
+        return Linhas("select * from PATBEMCONTACONTABIL order by 1")
+               + Linhas("select * from PATENCCONTACONTABIL order by 1");
+    };
+    const QString antes = estado();
+    const TErro contabilizada =
+        Erro(QStringLiteral("Não é permitido alterar a alocação pois existem períodos contabilizados!"));
+    EXPECT_EQ(ErroDe([&] { Cds()->Delete(); }), contabilizada);
+    FRespostas.Esperar(QStringLiteral("O valores lançados são maiores que o valor total do Bem! Confirma valores?"), 0);
+    Nova(500, 0, D(10, 1, 2024));
+    EXPECT_EQ(ErroDe([&] { Cds()->Post(); }), contabilizada);
+    Cds()->Cancel();
+    EXPECT_EQ(estado(), antes);
+
+    Sql("update PATPERIODOCONTABILIZADO set CODIGOESTAB = 2");
+    ASSERT_TRUE(Cds()->Locate(QStringLiteral("CODIGOBEMCONTACONTABIL"),
+                              Valor("select min(CODIGOBEMCONTACONTABIL) from PATBEMCONTACONTABIL")));
+    EXPECT_EQ(ErroDe([&] { Cds()->Delete(); }), SemErro);
+    EXPECT_EQ(Encargos(1), 0);
+}
+
 TEST_F(Alocacao, DiferencaDoValorDoBem)
 {
     // 900.00 of 1000.00: "Não" keeps the row in insert with the focus on the branch.

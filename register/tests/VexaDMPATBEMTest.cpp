@@ -317,14 +317,22 @@ TEST_F(CadastroBem, CamposDaAquisicaoBloqueadosPorAglutinacaoOuContabilizacao)
             EXPECT_EQ(Dm()->EdFieldEnabled(campo), c.Habilitado) << c.Bem << " " << campo.toStdString();
         EXPECT_FALSE(Dm()->EdFieldEnabled(QStringLiteral("DATAINCORPORACAO"))) << c.Bem;
     }
-    // Another branch's postings do not lock the asset; kind 3 opens the incorporation date.
+    // The branches the asset lies in count, not the user's: postings of a branch
+    // it does not lie in leave it open (kind 3 opens the incorporation date),
+    // while one without allocations is locked by any branch's.
     Selecao().SetCodigoEstab(2);
+    VexaTest::TBemTeste::Gravado(7).Alocacao(70, {{"CODIGOESTAB", 2}, {"CONTACTB", 100}, {"VALOR", 1000}});
     Executar("update PATBEM set TIPOPATRIMONIO = 3 where CODIGOBEM = 7");
     Dm()->Refresh();
     Ir(8);
+    EXPECT_FALSE(Dm()->EdFieldEnabled(QStringLiteral("VALOR")));
     Ir(7);
     EXPECT_TRUE(Dm()->EdFieldEnabled(QStringLiteral("VALOR")));
     EXPECT_TRUE(Dm()->EdFieldEnabled(QStringLiteral("DATAINCORPORACAO")));
+    Executar("update PATBEMCONTACONTABIL set CODIGOESTAB = 1 where CODIGOBEMCONTACONTABIL = 70");
+    Dm()->Refresh();
+    Ir(7);
+    EXPECT_FALSE(Dm()->EdFieldEnabled(QStringLiteral("VALOR")));
 }
 
 TEST_F(CadastroBem, PerguntaSobreContabilizacaoPosterior)
@@ -384,6 +392,26 @@ TEST_F(CadastroBem, ExclusaoRecusadaNaOrdem)
     Ir(7);
     Cds()->Delete();
     EXPECT_TRUE(Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATBEM where CODIGOBEM = 7")).Linhas.isEmpty());
+}
+
+// The delete is checked again when it is written, under the charge lock: a
+// month posted meanwhile (the change log written later, as the web modes write
+// it) in the branch the asset lies in stops it, whatever the user's branch.
+TEST_F(CadastroBem, MesContabilizadoAntesDaGravacaoRecusaAExclusao)
+{
+    VexaTest::TBemTeste::Gravado(7).Alocacao(70, {{"CODIGOESTAB", 2}, {"CONTACTB", 100}, {"VALOR", 1000}});
+    Dm()->OnLine = false;
+    Ir(7);
+    Cds()->Delete();
+    PeriodoContabilizado(2, D(1, 3, 2024), D(31, 3, 2024));
+    try {
+        Dm()->Gravar();
+        ADD_FAILURE() << "excluído";
+    } catch (const EnErro &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Não é permitido excluir um bem quando o mesmo possúi valores "
+                                               "contabilizados, primeiramente limpe as contabilizações"));
+    }
+    EXPECT_FALSE(Nutildb::ConsultarSQL(QStringLiteral("select 1 from PATBEM where CODIGOBEM = 7")).Linhas.isEmpty());
 }
 
 TEST_F(CadastroBem, DocumentoDoLancamentoFiscalDaCompra)

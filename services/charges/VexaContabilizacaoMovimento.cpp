@@ -43,6 +43,12 @@ namespace VexaContabilizacaoMovimento {
 
 void Verificar(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &alocacoes, const QString &mensagem)
 {
+    if (PossuiContabilizacao(codigoEmpresa, data, alocacoes))
+        throw ErroServico(mensagem);
+}
+
+bool PossuiContabilizacao(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &alocacoes)
+{
     std::vector<int> estabs = EstabsDasAlocacoes(data, alocacoes);
     if (estabs.empty())
         estabs.push_back(0);
@@ -50,7 +56,8 @@ void Verificar(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &
     periodos.SetCodigoEmpresa(codigoEmpresa);
     for (int estab : estabs)
         if (periodos.PossuiContabilizacaoAposData(estab, data))
-            throw ErroServico(mensagem);
+            return true;
+    return false;
 }
 
 } // namespace VexaContabilizacaoMovimento

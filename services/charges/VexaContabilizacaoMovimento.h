@@ -28,5 +28,7 @@ namespace VexaContabilizacaoMovimento {
 // whole company when there is none) has a posted period ending on the date or
 // later.
 void Verificar(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &alocacoes, const QString &mensagem);
+// Whether Verificar would refuse: for a screen that warns or locks fields.
+bool PossuiContabilizacao(int codigoEmpresa, const QDate &data, const TAlocacoesMovimento &alocacoes);
 
 } // namespace VexaContabilizacaoMovimento

@@ -1,10 +1,13 @@
 #include "TVexaServicosTransferencia.h"
 
 #include "ErroServico.h"
+#include "NbloqueioBem.h"
 #include "Nutildb.h"
+#include "TnDMConexao.h"
 #include "TnDMControleEstab.h"
 #include "TnPowerParam.h"
 #include "TnTransacao.h"
+#include "VexaContabilizacaoMovimento.h"
 #include "VexaLeituraEncargos.h"
 #include "VexaMovimentoBanco.h"
 
@@ -83,6 +86,9 @@ ITransferenciaInfo TTransferenciaFactory::npqPowerParamToTransferenciaInfo(const
 qint64 TVexaServicosTransferencia::EFetuarTranferencia(qint64 codigoBem, const ITransferenciaInfo &info)
 {
     TnTransacao transacao;
+    // The company's charges first, as every writer of charges: a posting run
+    // waits for the transfer, or the transfer sees the months it posted.
+    NbloqueioBem::BloquearEncargosEmpresa(nDMConexao(), info.CodigoEmpresa);
     const TBemMovimento bem = CarregarBem(codigoBem, info.CodigoEmpresa);
     if (SituacaoBaixada(bem.Situacao))
         throw ErroServico(QStringLiteral("O bem já se encontra baixado!"));
@@ -97,6 +103,12 @@ qint64 TVexaServicosTransferencia::EFetuarTranferencia(qint64 codigoBem, const I
         if (a.DataInicial.isValid() && data < a.DataInicial)
             throw ErroServico(QStringLiteral("A data da transferência é anterior ao início da alocação atual do bem!"));
     VerificarDestino(info);
+    // From the date on the charges of the allocations it ends and of those it
+    // opens in the destination branch are written anew.
+    VexaContabilizacaoMovimento::Verificar(bem.CodigoEmpresa, data, {.Bens = {codigoBem}, .Estabs = {info.CodigoEstab}},
+                                           QStringLiteral("Não é possível realizar a transferência pois existem "
+                                                          "períodos contabilizados na data da transferência ou após "
+                                                          "a mesma!"));
 
     const qint64 operacao = NovaOperacao(data);
     for (const TLinhaTransferenciaMovimento &l : linhas) {
