@@ -149,6 +149,11 @@ void TVexaDMPATCFGBEM::DataModuleCreate()
     TnClientDataSet *ds = nClientDataSet();
     ds->BeforeEdit = [this](TnClientDataSet *d) { nClientDataSetBeforeEdit(d); };
     ds->AfterInsert = [this](TnClientDataSet *d) { nClientDataSetAfterInsert(d); };
+    // A row given up leaves the label of the row that is current again.
+    ds->AfterCancel = [this](TnClientDataSet *d) {
+        if (d->Active() && !d->IsEmpty())
+            AtualizarRotuloValorSocietario();
+    };
     ControleConfiguracaoPat().IniciarVariaveis();
 }
 
@@ -359,12 +364,15 @@ void TVexaDMPATCFGBEM::AtualizarInfo()
                                                                      QStringLiteral("dd/MM/yyyy"));
 }
 
+QString TVexaDMPATCFGBEM::TituloColuna(const QString &campo) const
+{
+    return VexaPatCfgBem::TituloValor(nClientDataSet(), campo);
+}
+
 void TVexaDMPATCFGBEM::AtualizarRotuloValorSocietario()
 {
     TnDefinicaoCampo &d = Definir(QStringLiteral("VALORSOCIETARIO"));
-    d.Rotulo = Campo("TIPOCONFIGURACAO")->AsInteger() == 1 || Campo("TIPOCONFIGURACAO")->IsNull()
-                   ? QStringLiteral("Valor Societário")
-                   : QStringLiteral("Valor Justo");
+    d.Rotulo = VexaPatCfgBem::RotuloValor(Campo("TIPOCONFIGURACAO")->AsInteger());
     d.AplicarAoCampo(Campo("VALORSOCIETARIO"));
 }
 

@@ -77,6 +77,9 @@ public:
         return campo.compare(QLatin1String("TIPODEPRECIACAO"), Qt::CaseInsensitive) == 0 ? QVariant(FLblInfo)
                                                                                           : QVariant();
     }
+    // The grid's title of VALORSOCIETARIO over the rows listed
+    // (VexaPatCfgBem::TituloValor); the editor's label is the current row's.
+    Q_INVOKABLE QString TituloColuna(const QString &campo) const;
     // Charges posted per item (CFGEMPRESAPAT.TIPOCONTABILIZACAO 2); false importing.
     bool ContabilizaPorItem() const;
     // The branch of the asset's allocations (at the date unless the company allows
